@@ -52,6 +52,24 @@ protected:
         m_sea.GetLine(key, zeile);
         return zeile;
     }
+    // A layout of two text boxes (A empty, B for the serial numbers' box, whose graph options
+    // the association file gives) and the time's box assigned to a module that is not there.
+    void ZweiTextboxen() {
+        auto datei = [this](char const* name, std::string const& text) {
+            std::ofstream(m_ordner / name, std::ios::binary) << "\xef\xbb\xbf" << text;
+        };
+        datei("L1.sea",
+              "LayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Leer Leer 63\r\n\tCGTextBox Serien Serien 63\r\n"
+              "}\r\nLeer_CGRectangle: 1 1 1 5 0\r\nSerien_CGRectangle: 1 3 1 5 0\r\n");
+        datei("Associate.sea", "3-2-GraphZuordnungen: {\r\n\tAB\r\n}\r\n3-2-GraphOptionen: 4 1\r\n"
+                               "3-1-GraphZuordnungen: {\r\n\tAZ\r\n}\r\n");
+        CResourceList(&m_sea, L"ArchivPresent-LayoutListe").AddLineTail()->SetString(L"L1.sea", 0);
+    }
+    CGTextBox* Textbox(wchar_t const* code) {
+        CLayoutViewContainer* seite = m_modul->LayoutSeite()->SeiteAn(0);
+        return seite != nullptr ? dynamic_cast<CGTextBox*>(seite->SubModules().FindModuleByPositionCode(code))
+                                : nullptr;
+    }
     PrWin::OutputHandler m_alterAusgang;
 };
 
@@ -186,16 +204,7 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
 // module for its extractor, archives, colours and display options; showing what is assigned
 // feeds each box that holds data to the modules the association file names for it.
 TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServices) {
-    auto datei = [this](char const* name, std::string const& text) {
-        std::ofstream(m_ordner / name, std::ios::binary) << "\xef\xbb\xbf" << text;
-    };
-    datei("L1.sea",
-          "LayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Leer Leer 63\r\n\tCGTextBox Serien Serien 63\r\n"
-          "}\r\nLeer_CGRectangle: 1 1 1 5 0\r\nSerien_CGRectangle: 1 3 1 5 0\r\n");
-    // The serial numbers' box in the second text box; the time's box in a module that is not there.
-    datei("Associate.sea", "3-2-GraphZuordnungen: {\r\n\tAB\r\n}\r\n3-2-GraphOptionen: 4 1\r\n"
-                           "3-1-GraphZuordnungen: {\r\n\tAZ\r\n}\r\n");
-    CResourceList(&m_sea, L"ArchivPresent-LayoutListe").AddLineTail()->SetString(L"L1.sea", 0);
+    ZweiTextboxen();
     m_sea.Set(L"ArchivPresent-Farben", L"%d %d %d %d", 4, 5, 6, 7);
     m_sea.Set(L"DarstellOptionen-Kurven-Legende", L"%d %d %d %d %d %d %d %s %d %d", 1, 0, 1, 0, 0, 0, 0, L"-", 0, 0);
     Machen();
@@ -244,4 +253,37 @@ TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServ
     EXPECT_EQ(baum.seriennummer->farbe, 4u) << "the box's colours from the association file";
     EXPECT_EQ(leer->GetTextStr(), CString());
     EXPECT_EQ(baum.zeitpunkt->graphZuordnungen.GetCount(), 0) << "a code that finds no module is dropped";
+}
+
+// The module's refresh re-shows assigned data: the general data always, then every category
+// after a change of markings or of the marking filter, else the page's current box or the root.
+// Wiping empties the module; a box without data shows nothing.
+TEST_F(DatenSeiteModul, TheRefreshShowsAssignedDataAgainAndWipingEmptiesTheModule) {
+    ZweiTextboxen();
+    Machen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    m_modul->ArchivLadenAbschliessen();
+    CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+    CGTextBox* serien = Textbox(L"B");
+    CGTextBox* leer = Textbox(L"A");
+    ASSERT_TRUE(serien != nullptr && leer != nullptr);
+    auto zeigt = [&] {
+        std::string const text = platform::ToUtf8(serien->GetTextStr());
+        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
+    };
+    EXPECT_TRUE(zeigt()) << "the load's refresh of the markings shows them";
+    int const vorher = m_modul->Darstellungen(true);
+    for (unsigned flags : {0x20u, 0x80u, 0u}) {
+        m_modul->DatenWegwischen(baum.seriennummer);
+        EXPECT_FALSE(zeigt()) << flags;
+        m_modul->DarstellungAktualisieren(flags);
+        EXPECT_TRUE(zeigt()) << flags;
+    }
+    EXPECT_EQ(m_modul->Darstellungen(true), vorher + 1);
+    EXPECT_EQ(leer->GetTextStr(), CString());
+    // The tree's assigned boxes with data: the serial numbers only (the time's module is missing).
+    EXPECT_EQ(m_modul->DatenRekursivZeigen(&baum.wurzel, 0), 1);
+    EXPECT_EQ(m_modul->DatenRekursivZeigen(&baum.berichtsTexte, 0), 0);
+    EXPECT_EQ(m_modul->DatenBoxZeigen(&baum.spektren, 0), 0) << "no data";
+    EXPECT_TRUE(zeigt());
 }

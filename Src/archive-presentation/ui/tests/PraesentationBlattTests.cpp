@@ -9,9 +9,12 @@
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
 #include "archive/MessungReferenz.h"
+#include "graphic-modules/GTextBox.h"
+#include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/CommandDispatcher.h"
 #include "production-database/DatabaseConnectionData.h"
 #include "production-database/ui/DatabaseConnectionListDialog.h"
@@ -20,6 +23,7 @@
 #include "SeaTestSupport.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
@@ -38,6 +42,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -612,4 +617,44 @@ TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
         EXPECT_TRUE(gesehen) << "the connection list's names";
     }
     EXPECT_EQ(m_modul.SQLSeite()->Verbindungen().GetCurrentName(), L"Standard");
+}
+
+// The page's buttons show and wipe through the module: the selected box prepares its data and
+// the module writes them into the text box its assignment names; the recursive showing of
+// "Allgemeine Daten" reaches the same box.
+TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
+    std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
+        << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
+           "Serien_CGRectangle: 1 1 1 5 0\r\n";
+    ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
+    ASSERT_NE(see, nullptr);
+    see->CreateEntry(L"3-2-GraphZuordnungen", CResourceEntry::kListEntry);
+    CResourceList(see, L"3-2-GraphZuordnungen").AddLineTail()->SetString(L"AA", 0);
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    m_modul.ArchivLadenAbschliessen();
+    auto* serien =
+        dynamic_cast<CGTextBox*>(m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    ASSERT_NE(serien, nullptr);
+    auto zeigt = [&] {
+        std::string const text = platform::ToUtf8(serien->GetTextStr());
+        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
+    };
+    m_modul.DialogZeigen();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'D');
+    CGtrArPrDaten& seite = blatt->datenSeite;
+    ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    for (CDatenBox* box : {baum.seriennummer, static_cast<CDatenBox*>(&baum.allgemeineDaten)}) {
+        seite.BoxWaehlen(box);
+        ASSERT_EQ(seite.SelektierteBox(), box);
+        seite.GetDlgItem(CGtrArPrDaten::IdWegwischen)->SendMessage(BM_CLICK);
+        EXPECT_FALSE(zeigt()) << platform::ToUtf8(box->name);
+        seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+        EXPECT_TRUE(zeigt()) << platform::ToUtf8(box->name);
+    }
+    EXPECT_TRUE(boxen.empty());
+    m_modul.DialogSchliessen();
 }
