@@ -1188,6 +1188,37 @@ void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {
     }
 }
 
+unsigned CGtrArchivPresent::KurvenLegendeFlags() const { return m_darstellOptionen->LegendenFlags(); }
+CString CGtrArchivPresent::KurvenLegendeText() const { return m_darstellOptionen->ZusatzText(); }
+unsigned CGtrArchivPresent::ProtokollTextFlags() const { return m_darstellOptionen->ProtokollTextFlags(); }
+CString CGtrArchivPresent::ProtokollZahlenFormat() const { return m_darstellOptionen->ZahlenFormat(); }
+unsigned CGtrArchivPresent::ProtokollLabelFlags() const { return m_darstellOptionen->MvdLabelFlags(); }
+bool CGtrArchivPresent::SpektrogrammOption1() const { return m_darstellOptionen->AlleMessungenLaden(); }
+bool CGtrArchivPresent::SpektrogrammOption2() const { return m_darstellOptionen->Zeitachse(); }
+
+int CGtrArchivPresent::AllgDatenFlags() const {
+    SDarstellAllgDatenSeite const& a = m_darstellOptionen->allgDatenSeite;
+    int const anordnung = a.bezeichnungVoranstellen == 0 ? 0 : (a.uebereinander != 0 ? 3 : 1);
+    return anordnung | (a.tabellenSpalten << 2) | (a.laufendeNummer != 0 ? 16 : 0) | (a.zusammenfassung << 7);
+}
+
+int CGtrArchivPresent::OptionenDialog(CDatenBox* box) {
+    CGtrArPrDatenBaum const& baum = *m_datenBaum;
+    // The category: the box's ancestor just below the root.
+    CDatenBox const* kategorie = box;
+    while (kategorie != nullptr && kategorie->eltern != nullptr && kategorie->eltern != &baum.wurzel)
+        kategorie = kategorie->eltern;
+    int seite = CDarstellOptionen::SeiteKurven;
+    if (kategorie == &baum.einzahlKennwerte)
+        seite = CDarstellOptionen::SeiteProtokoll;
+    else if (kategorie == &baum.berichtsTexte || kategorie == &baum.allgemeineDaten)
+        seite = CDarstellOptionen::SeiteAllgDaten;
+    else if (kategorie == &baum.spektrogramme)
+        seite = CDarstellOptionen::SeiteSpektrogramme;
+    m_darstellOptionen->startSeite = seite;
+    return m_darstellOptionen->Zeigen(nullptr);
+}
+
 // ---- list export ----------------------------------------------------------------------------------
 
 std::string CGtrArchivPresent::HtmlText(CString const& text) { return ::HtmlText(text); }

@@ -249,6 +249,21 @@ public:
     void DarstellungAktualisieren(unsigned flags);
     void DarstellungAktualisierenNurMarken(unsigned flags) { DarstellungAktualisieren(flags | 0x20); }
     void DatenMessungenZusatzInfosSetzen(CString const& title, int column);
+    // The display options the data boxes label and format with.
+    unsigned KurvenLegendeFlags() const;
+    CString KurvenLegendeText() const;
+    unsigned ProtokollTextFlags() const;
+    CString ProtokollZahlenFormat() const;
+    // The five general-data options packed: bits 0-1 0 (option 0 off), 1 (on) or 3 (with option 1
+    // on too), option 2 from bit 2, 16 with option 4, option 3 from bit 7.
+    int AllgDatenFlags() const;
+    unsigned ProtokollLabelFlags() const;
+    bool SpektrogrammOption1() const;
+    bool SpektrogrammOption2() const;
+    // The display-options sheet, modal, at the page of the box's category (single values, report
+    // texts or general data, spectrograms, else curves); its result (IDCANCEL without the window
+    // library).
+    int OptionenDialog(CDatenBox* box);
 
     // How often the list was rebuilt and the display redrawn (only markings: the second), for
     // the windows that follow them.

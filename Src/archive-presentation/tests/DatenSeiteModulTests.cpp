@@ -287,3 +287,69 @@ TEST_F(DatenSeiteModul, TheRefreshShowsAssignedDataAgainAndWipingEmptiesTheModul
     EXPECT_EQ(m_modul->DatenBoxZeigen(&baum.spektren, 0), 0) << "no data";
     EXPECT_TRUE(zeigt());
 }
+
+// The display options the module hands to the data boxes, as the application sea holds them, and
+// the options sheet opened at the page of the box's category with its answer.
+TEST_F(DatenSeiteModul, DisplayOptionAccessorsAndTheOptionsSheetByCategory) {
+    m_sea.Set(L"DarstellOptionen-Kurven-Legende", L"%d %d %d %d %d %d %d %s %d %d", 0, 1, 0, 0, 1, 0, 1, L"Schicht", 0,
+              0);
+    m_sea.Set(L"DarstellOptionen-Protokoll-Text", L"%d %d %d %d %d %d", 1, 0, 1, 0, 0, 0);
+    m_sea.Set(L"DarstellOptionen-Protokoll-Weitere", L"%d %d %d", 0, 1, 3);
+    m_sea.Set(L"DarstellOptionen-Protokoll-MvdLabel", L"%d %d %d %d", 0, 1, 1, 0);
+    m_sea.Set(L"DarstellOptionen-Spektrogramme", L"%d %d", 0, 1);
+    Machen();
+    EXPECT_EQ(m_modul->KurvenLegendeFlags(), CDarstellOptionen::LegendeUrsprung | CDarstellOptionen::LegendeSeriennummer |
+                                                 CDarstellOptionen::LegendeZusatzInfo);
+    EXPECT_EQ(m_modul->KurvenLegendeText(), L"Schicht");
+    EXPECT_EQ(m_modul->ProtokollTextFlags(), 0x1u | 0x4u);
+    EXPECT_EQ(m_modul->ProtokollZahlenFormat(), L"%5.3f");
+    EXPECT_EQ(m_modul->ProtokollLabelFlags(), 0x2u | 0x4u);
+    EXPECT_FALSE(m_modul->SpektrogrammOption1());
+    EXPECT_TRUE(m_modul->SpektrogrammOption2());
+
+    // The general-data options (prefix, stacked, columns, summary, running number) packed.
+    struct Fall {
+        int optionen[5];
+        int flags;
+    };
+    Fall const faelle[] = {{{0, 0, 0, 0, 0}, 0},        {{1, 0, 0, 0, 0}, 1},       {{1, 1, 0, 0, 0}, 3},
+                           {{0, 1, 0, 0, 0}, 0},        {{0, 0, 2, 0, 0}, 8},       {{0, 0, 0, 0, 1}, 16},
+                           {{0, 0, 0, 3, 0}, 3 << 7},   {{1, 1, 1, 2, 1}, 3 | 4 | 16 | 256}};
+    for (Fall const& fall : faelle) {
+        m_sea.Set(L"DarstellOptionen-AllgDaten", L"%d %d %d %d %d", fall.optionen[0], fall.optionen[1],
+                  fall.optionen[2], fall.optionen[3], fall.optionen[4]);
+        m_modul->DatenBaum()->wurzel.umgebung->DarstellOptionen()->OptionenLookup(&m_sea, 3);
+        EXPECT_EQ(m_modul->AllgDatenFlags(), fall.flags) << fall.optionen[0] << fall.optionen[1] << fall.optionen[2]
+                                                          << fall.optionen[3] << fall.optionen[4];
+    }
+
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+    CDatenBox* einzahl = baum.einzahlKennwerte.unterboxen.IsEmpty()
+                             ? &baum.einzahlKennwerte
+                             : static_cast<CDatenBox*>(baum.einzahlKennwerte.unterboxen.GetTail());
+    struct Seite {
+        CDatenBox* box;
+        int seite;
+    };
+    Seite const seiten[] = {{&baum.wurzel, CDarstellOptionen::SeiteKurven},
+                            {&baum.spektren, CDarstellOptionen::SeiteKurven},
+                            {einzahl, CDarstellOptionen::SeiteProtokoll},
+                            {baum.seriennummer, CDarstellOptionen::SeiteAllgDaten},
+                            {baum.messBericht, CDarstellOptionen::SeiteAllgDaten},
+                            {&baum.spektrogramme, CDarstellOptionen::SeiteSpektrogramme},
+                            {nullptr, CDarstellOptionen::SeiteKurven}};
+    for (int antwort : {IDOK, IDCANCEL}) {
+        pelliontest::BlattProtokoll blatt;
+        blatt.antwort = antwort;
+        std::vector<int32_t> erwartet;
+        for (Seite const& s : seiten) {
+            EXPECT_EQ(m_modul->OptionenDialog(s.box), antwort);
+            erwartet.push_back(s.seite);
+        }
+        EXPECT_EQ(blatt.seiten, erwartet);
+        // The sheet's change is taken into the masks.
+        EXPECT_NE(m_modul->KurvenLegendeFlags() & CDarstellOptionen::LegendePruefstand, 0u);
+    }
+    EXPECT_EQ(m_modul->OptionenDialog(baum.seriennummer), IDCANCEL) << "without the window library";
+}
