@@ -2,8 +2,10 @@
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/data-page/DatenAuflistung.h"
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
@@ -220,6 +222,34 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_baum(baum) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     BilderMachen();
+    AuflistungMachen();
+}
+
+void CGtrArPrDaten::AuflistungMachen() {
+    m_auflistung = std::make_unique<CGtrArPrDatenAuflistung>(&m_auflistungListe);
+    // "Aktualisieren" collects again for the selected box while this is the active page.
+    m_auflistung->seiteSammeln = [this] {
+        if (!aktiv)
+            return false;
+        AuflistungSammeln(SelektierteBox(), false);
+        return true;
+    };
+}
+
+void CGtrArPrDaten::AuflistungSammeln(CDatenBox* box, bool alle) {
+    if (auflistungUnterdrueckt > 0)
+        return;
+    m_auflistungListe.clear();
+    if (box != nullptr)
+        CDatenAuflistung::Sammeln(m_baum.eigeneBoxen, box, alle, m_auflistungListe);
+}
+
+void CGtrArPrDaten::ArchivVergleichZeigen() {
+    m_auflistung->AuflistungSchliessen();
+    AuflistungSammeln(&m_baum.wurzel, true);
+    m_auflistung->referenzBox = m_baum.zeitpunkt;
+    m_auflistung->vergleich = true;
+    m_auflistung->AuflistungZeigen();
 }
 
 void CGtrArPrDaten::BilderMachen() {
@@ -241,9 +271,11 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
     m_zuordnen = std::make_unique<CGraphikZuordnenDialog>(module.CommandDispatcher(),
                                                           &CGtrArPrDaten::OnGraphikZuordnung, this, nullptr);
     m_zuordnen->WurzelBox(&m_baum.wurzel);
+    AuflistungMachen();
 }
 
 CGtrArPrDaten::~CGtrArPrDaten() {
+    m_auflistung.reset();
     m_zuordnen.reset();
     if (m_module != nullptr)
         m_module->DatenFensterSetzen(nullptr);
@@ -409,6 +441,10 @@ void CGtrArPrDaten::BaumFuellen() {
         m_baumCtrl.EnsureVisible(aktuellesItem);
         m_baumCtrl.SetItemState(aktuellesItem, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         m_baumCtrl.SelectItem(aktuellesItem);
+        if (m_auflistung->gezeigt && !m_auflistung->vergleich) {
+            AuflistungSammeln(aktuelleBox, false);
+            m_auflistung->AuflistungAuffrischen();
+        }
     }
 }
 
@@ -657,8 +693,17 @@ void CGtrArPrDaten::OnDatenMenue(UINT id) {
     CDatenBox* box = SelektierteBox();
     if (box == nullptr)
         return;
-    if (index > 0)
+    if (index > 0) {
         box->KontextMenueKommando(index);
-    else if (datenInfo)
+    } else if (datenInfo) {
         datenInfo(box);
+    } else {
+        AuflistungSammeln(box, false);
+        if (m_auflistungListe.empty()) {
+            AfxMessageBox(box->InfoText(), MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        m_auflistung->vergleich = false;
+        m_auflistung->AuflistungZeigen();
+    }
 }

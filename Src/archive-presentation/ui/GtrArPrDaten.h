@@ -18,9 +18,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDatenBox;
 class CGraphikZuordnenDialog;
+class CGtrArPrDatenAuflistung;
 class CGtrArchivPresent;
 class CGtrArPrDatenBaum;
 class CResourceSea;
@@ -93,6 +95,14 @@ public:
     // association sea (not while a report runs), and the box is selected.
     static void OnGraphikZuordnung(int ereignis, CDatenBox* box, void* seite);
 
+    // The listing: the list collected for a box (nothing while suppressed), the dialog, and its
+    // comparison mode over the whole tree with "Zeitpunkt" standing for all measurements.
+    void AuflistungSammeln(CDatenBox* box, bool alle);
+    CGtrArPrDatenAuflistung& Auflistung() { return *m_auflistung; }
+    std::vector<CDatenBox*> const& AuflistungListe() const { return m_auflistungListe; }
+    void ArchivVergleichZeigen();
+    int auflistungUnterdrueckt = 0;
+
     CTreeCtrl& Baum() { return m_baumCtrl; }
     CImageList& Bilder() { return m_bilder; }
     CImageList& ZustandsBilder() { return m_zustandsBilder; }
@@ -140,6 +150,7 @@ private:
     // The module's options into the page's members and back.
     void OptionenHolen();
     void BilderMachen();
+    void AuflistungMachen();
     // Tells the report recorder what the user did to the selected box (1 show, 2 wipe, 3 choose).
     void Ansagen(int aktion);
     // "%1: keine Daten vorhanden.": to the output window while a report runs, else a message box.
@@ -156,6 +167,9 @@ private:
     CGtrArPrDatenKommandos* m_kommandos = nullptr;
     CGtrArPrDatenBaum& m_baum;
     std::unique_ptr<CGraphikZuordnenDialog> m_zuordnen;
+    // The listing dialog over the listing list; owned.
+    std::vector<CDatenBox*> m_auflistungListe;
+    std::unique_ptr<CGtrArPrDatenAuflistung> m_auflistung;
     // The three buttons' captions and tool tips for this box name.
     void KnoepfeBenennen(CString const& name);
 

@@ -10,6 +10,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
 #include "archive/MessungReferenz.h"
@@ -41,6 +42,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -656,5 +658,88 @@ TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
         EXPECT_TRUE(zeigt()) << platform::ToUtf8(box->name);
     }
     EXPECT_TRUE(boxen.empty());
+    // The limit display: the active page's controls are read first, and setting it shows it there.
+    auto* grenzen = static_cast<CButton*>(seite.GetDlgItem(CGtrArPrDaten::IdGrenzen));
+    auto* letzte = static_cast<CButton*>(seite.GetDlgItem(CGtrArPrDaten::IdNurLetzteGrenze));
+    ASSERT_TRUE(grenzen != nullptr && letzte != nullptr);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 0);
+    grenzen->SetCheck(BST_CHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 1);
+    letzte->SetCheck(BST_CHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 2);
+    m_modul.GrenzenZeigenModusSetzen(0);
+    EXPECT_EQ(grenzen->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 0);
+    m_modul.GrenzenZeigenModusSetzen(2);
+    EXPECT_EQ(grenzen->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(letzte->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 2);
+    m_modul.DialogSchliessen();
+}
+
+// The page owns the listing: "Daten-Info" lists the boxes below the selected box, a box without
+// any shows its information; the comparison lists the whole tree against "Zeitpunkt". The
+// dialog's texts are the resource language's.
+TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
+    m_modul.DialogZeigen();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'D');
+    CGtrArPrDaten& seite = blatt->datenSeite;
+    ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    CGtrArPrDatenAuflistung& auflistung = seite.Auflistung();
+    // Before anything is loaded the root has nothing to list and shows its information instead.
+    seite.BoxWaehlen(&baum.wurzel);
+    ASSERT_EQ(seite.SelektierteBox(), &baum.wurzel);
+    seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo);
+    EXPECT_FALSE(auflistung.gezeigt);
+    EXPECT_TRUE(seite.AuflistungListe().empty());
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], std::wstring(baum.wurzel.InfoText().GetString()));
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    seite.BaumNeuZeichnen();
+    auto spalte = [&](int nummer) {
+        wchar_t text[80] = {};
+        LVCOLUMN info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = text;
+        info.cchTextMax = 80;
+        auflistung.liste.GetColumn(nummer, &info);
+        return std::wstring(text);
+    };
+    auto titel = [&] {
+        CString text;
+        auflistung.GetWindowText(text);
+        return std::wstring(text.GetString());
+    };
+    struct Sprache {
+        LANGID sprache;
+        std::wstring titel, typ, wert, vorhanden;
+    };
+    for (Sprache const& s : {Sprache{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Alle Messdaten", L"Typ", L"Wert",
+                                     L"Vorhanden in"},
+                             Sprache{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"All measurement data", L"Type",
+                                     L"Value", L"Present in"}}) {
+        platform::SetResourceLanguage(s.sprache);
+        seite.BoxWaehlen(&baum.allgemeineDaten);
+        seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo);
+        ASSERT_TRUE(auflistung.gezeigt);
+        EXPECT_FALSE(auflistung.vergleich);
+        std::vector<CDatenBox*> const& liste = seite.AuflistungListe();
+        EXPECT_EQ(std::count(liste.begin(), liste.end(), baum.seriennummer), 1);
+        EXPECT_EQ(std::count(liste.begin(), liste.end(), static_cast<CDatenBox*>(&baum.spektren)), 0);
+        EXPECT_EQ(auflistung.liste.GetItemCount(), int(liste.size()));
+        EXPECT_EQ(titel(), s.titel);
+        EXPECT_EQ(spalte(0), s.typ);
+        EXPECT_EQ(spalte(8), s.wert);
+        auflistung.AuflistungSchliessen();
+        seite.ArchivVergleichZeigen();
+        ASSERT_TRUE(auflistung.gezeigt);
+        EXPECT_TRUE(auflistung.vergleich);
+        EXPECT_EQ(auflistung.referenzBox, baum.zeitpunkt);
+        EXPECT_EQ(spalte(8), s.vorhanden);
+        auflistung.AuflistungSchliessen();
+    }
     m_modul.DialogSchliessen();
 }
