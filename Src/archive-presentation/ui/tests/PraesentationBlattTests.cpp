@@ -79,6 +79,15 @@ protected:
         platform::SetResourceLanguage(0);
     }
     CString Archiv(char const* name) const { return CString((m_ordner.Path() / name).c_str()); }
+    // The sheet shown with its data page active; null when the page has no window.
+    CGtrArPrDaten* DatenSeiteOeffnen() {
+        m_modul.DialogZeigen();
+        CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+        if (blatt == nullptr)
+            return nullptr;
+        blatt->SeiteWaehlen(L'D');
+        return blatt->datenSeite.GetSafeHwnd() != nullptr ? &blatt->datenSeite : nullptr;
+    }
     static std::vector<std::wstring> Reiter(CGtrArchivPresentPSheet& blatt) {
         std::vector<std::wstring> titel;
         CTabCtrl* reiter = blatt.GetTabControl();
@@ -642,12 +651,9 @@ TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
         std::string const text = platform::ToUtf8(serien->GetTextStr());
         return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
     };
-    m_modul.DialogZeigen();
-    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
-    ASSERT_NE(blatt, nullptr);
-    blatt->SeiteWaehlen(L'D');
-    CGtrArPrDaten& seite = blatt->datenSeite;
-    ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
     CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
     for (CDatenBox* box : {baum.seriennummer, static_cast<CDatenBox*>(&baum.allgemeineDaten)}) {
         seite.BoxWaehlen(box);
@@ -681,12 +687,9 @@ TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
 // any shows its information; the comparison lists the whole tree against "Zeitpunkt". The
 // dialog's texts are the resource language's.
 TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
-    m_modul.DialogZeigen();
-    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
-    ASSERT_NE(blatt, nullptr);
-    blatt->SeiteWaehlen(L'D');
-    CGtrArPrDaten& seite = blatt->datenSeite;
-    ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
     CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
     CGtrArPrDatenAuflistung& auflistung = seite.Auflistung();
     // Before anything is loaded the root has nothing to list and shows its information instead.
