@@ -456,6 +456,11 @@ void CGtrArchivPresent::DatenbankSeiteZeigen(bool show) {
         g_fenster->DatenbankSeite(*this, show);
 }
 
+void CGtrArchivPresent::AuswerteAssistentStarten(bool) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the evaluation wizard is not available yet\n",
+                  UserIfName().GetString());
+}
+
 int CGtrArchivPresent::DatenbankAssistentRufen() { return m_sqlSeite ? m_sqlSeite->AbfrageDialogOeffnen() : 2; }
 
 bool CGtrArchivPresent::DatenbankVerzeichnisseOrganisieren() {

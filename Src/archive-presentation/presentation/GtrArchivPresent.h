@@ -131,6 +131,8 @@ public:
     // The database page's customer query (2 without a current connection, else 1) and its
     // archive search folders.
     int DatenbankAssistentRufen();
+    // The evaluation wizard; not available yet (reported to the output window).
+    void AuswerteAssistentStarten(bool flag);
     bool DatenbankVerzeichnisseOrganisieren();
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }

@@ -216,6 +216,7 @@ ON_NOTIFY(TVN_SELCHANGED, CGtrArPrDaten::IdBaum, OnSelchangedBaum)
 ON_NOTIFY(NM_DBLCLK, CGtrArPrDaten::IdBaum, OnDblclkBaum)
 ON_NOTIFY(NM_RCLICK, CGtrArPrDaten::IdBaum, OnRclickBaum)
 ON_COMMAND_RANGE(6000, 6099, OnDatenMenue)
+ON_BN_CLICKED(CGtrArPrDaten::IdAuswerten, OnAuswerten)
 END_MESSAGE_MAP()
 
 CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
@@ -684,6 +685,11 @@ void CGtrArPrDaten::OnRclickBaum(NMHDR*, LRESULT* ergebnis) {
     m_baumCtrl.GetItemRect(item, &rechteck, TRUE);
     m_baumCtrl.ClientToScreen(&rechteck);
     popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_TOPALIGN, rechteck.CenterPoint().x, rechteck.bottom, this);
+}
+
+void CGtrArPrDaten::OnAuswerten() {
+    if (m_module != nullptr)
+        m_module->AuswerteAssistentStarten(false);
 }
 
 void CGtrArPrDaten::OnDatenMenue(UINT id) {

@@ -140,6 +140,7 @@ protected:
     void OnDblclkBaum(NMHDR* kopf, LRESULT* ergebnis);
     void OnRclickBaum(NMHDR* kopf, LRESULT* ergebnis);
     void OnDatenMenue(UINT id);
+    void OnAuswerten();
     DECLARE_MESSAGE_MAP()
 
 private:

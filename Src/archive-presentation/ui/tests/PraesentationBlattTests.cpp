@@ -744,5 +744,16 @@ TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
         EXPECT_EQ(spalte(8), s.vorhanden);
         auflistung.AuflistungSchliessen();
     }
+    // "Auswerten..." asks the module for the evaluation wizard, which is still to come.
+    std::vector<std::wstring> ausgaben;
+    PrWin::OutputHandler const vorher = PrWin::InstallOutputHandler(
+        [&ausgaben](PrWin::Category, PrWin::Style, wchar_t const* text) { ausgaben.emplace_back(text); });
+    seite.GetDlgItem(CGtrArPrDaten::IdAuswerten)->SendMessage(BM_CLICK);
+    PrWin::InstallOutputHandler(vorher);
+    EXPECT_EQ(std::count_if(ausgaben.begin(), ausgaben.end(),
+                            [](std::wstring const& z) {
+                                return z.find(L"the evaluation wizard is not available yet") != std::wstring::npos;
+                            }),
+              1);
     m_modul.DialogSchliessen();
 }
