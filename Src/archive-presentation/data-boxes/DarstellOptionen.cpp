@@ -5,6 +5,8 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/MessageBox.h"
+
 #include <algorithm>
 
 namespace {
@@ -69,10 +71,12 @@ void CDarstellOptionen::FlagsBerechnen() {
     zahlenFormat.Format(L"%%5.%df", p.nachkommastellen);
 }
 
-void CDarstellOptionen::Zeigen(CWnd* eltern) {
+int CDarstellOptionen::Zeigen(CWnd* eltern) {
+    int ergebnis = IDCANCEL;
     if (pellion::PellionWindows* fenster = pellion::PellionWindowsOrReport(L"Display options"))
-        fenster->DarstellOptionenZeigen(*this, eltern);
+        ergebnis = fenster->DarstellOptionenZeigen(*this, eltern);
     FlagsBerechnen();
+    return ergebnis;
 }
 
 void CDarstellOptionen::OrdnungenSkalierenSetzen(CString const& wert) {

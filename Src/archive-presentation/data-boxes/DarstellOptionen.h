@@ -100,8 +100,9 @@ public:
     // outside 0 to 9 are bounded first.
     void FlagsBerechnen();
     // Shows the sheet (through the window library) at startSeite, then FlagsBerechnen whatever
-    // the button. Without the window library it reports and only recomputes.
-    void Zeigen(CWnd* eltern);
+    // the button; the sheet's result. Without the window library it reports, only recomputes and
+    // answers IDCANCEL.
+    int Zeigen(CWnd* eltern);
     // The report option "SpektrenAbsOrdnung": true unless the text is "0".
     void OrdnungenSkalierenSetzen(CString const& wert);
 

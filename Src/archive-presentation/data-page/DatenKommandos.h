@@ -36,6 +36,10 @@ public:
     virtual void ExtraktionBilden(CDatenBox* box, int nummer) = 0;
     // The tree shows the boxes anew (after their assignments changed).
     virtual void BaumNeuZeichnen() {}
+    // The page's current box (null for none) and, while the page is active, its controls read
+    // into the options.
+    virtual CDatenBox* AktuelleBox() const { return nullptr; }
+    virtual void OptionenLesen() {}
 };
 
 class PELLION_EXPORT CGtrArPrDatenKommandos {

@@ -30,4 +30,11 @@ constexpr unsigned Einzahlkennwert = 2420;
 constexpr unsigned SonstigeDaten = 2421;
 constexpr unsigned Zusammenfassung = 2422;
 constexpr unsigned ZusatzinfoFehlt = 2423;
+// Progress of an import from the result database.
+constexpr unsigned ZusatzinfoAbfragen = 2424;
+constexpr unsigned ZusatzinfoEinlesen = 2425;
+constexpr unsigned EinzahlwerteAbfragen = 2426;
+constexpr unsigned EinzahlwerteEinlesen = 2427;
+constexpr unsigned KurvenAbfragen = 2428;
+constexpr unsigned KurvenEinlesen = 2429;
 }  // namespace datenseite_text

@@ -18,6 +18,15 @@
 #include "archive/StoreModule.h"
 #include "archive/ValMonStore.h"
 
+#include "production-database/AdditionalInfoTable.h"
+#include "production-database/ArchiveDataTable.h"
+#include "production-database/DatabaseAccessor.h"
+#include "production-database/MainDataQueries.h"
+#include "production-database/ProtocolTable.h"
+#include "production-database/TemporaryTable.h"
+
+#include "result-views/ProgressTree.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
@@ -278,12 +287,16 @@ void CGtrArPrDatenBaum::Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info)
         return;
     CString text;
     if (info != nullptr && info->HasData() && info->ZusatzInfos()->Lookup(L"{LocalTimeZone}", text)) {
-        int aufnahme = lokalerBias;
-        DatenBaumGanzzahl(text, aufnahme);
-        messung->ZeitzonenKorrekturSetzen(lokalerBias - aufnahme);
+        OrtszeitAusText(messung, text);
     } else if (festerAufnahmeBias != -1) {
         messung->ZeitzonenKorrekturSetzen(lokalerBias - festerAufnahmeBias);
     }
+}
+
+void CGtrArPrDatenBaum::OrtszeitAusText(CMessungReferenz* messung, CString const& text) {
+    int aufnahme = lokalerBias;
+    DatenBaumGanzzahl(text, aufnahme);
+    messung->ZeitzonenKorrekturSetzen(lokalerBias - aufnahme);
 }
 
 int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix) {
@@ -467,6 +480,23 @@ CDatenBox* DatenBaumNeueEbenen(CDatenBox* kategorie, wchar_t const* mode, CStrin
     return e2->ZKTBoxHolen(mode, kanal, nullptr, nullptr, instrument);
 }
 
+// The levels of an older measurement's spectrum below (mode): the channel name K, then the
+// instrument in the location slot, then the location in the parameter slot; the deepest box.
+CDatenBox* DatenBaumAeltereSpektrumEbenen(CDatenBox* spektren, wchar_t const* mode, CString const& kanal,
+                                          wchar_t const* instrument, wchar_t const* ort) {
+    CDatenBox* e1 = spektren->ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    CDatenBox* tiefste = e1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
+    bool const instrumentEbene = !DatenBaumIstLeer(instrument) && !DatenBaumEndSpektren(instrument);
+    if (instrumentEbene)
+        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
+    if (!DatenBaumIstLeer(ort) && ort[0] != L'-')
+        return tiefste->ZKTBoxHolen(mode, kanal, instrument, ort, nullptr);
+    // The instrument level once: an instrument already given its level is not repeated below it.
+    if (!instrumentEbene)
+        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
+    return tiefste;
+}
+
 }  // namespace
 
 CDatenBox* CGtrArPrDatenBaum::SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
@@ -481,20 +511,8 @@ CDatenBox* CGtrArPrDatenBaum::SpektrumEinordnen(CCurveStore* speicher, CString c
             return e3->ZKTBoxHolen(mode, kanal, nullptr, parameter, speicher->Instrument());
         return e3;
     }
-    CString const kanal = CString(speicher->Kanal()) + suffix;
-    CDatenBox* e1 = spektren.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
-    CDatenBox* tiefste = e1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
-    wchar_t const* instrument = speicher->Instrument();
-    bool const instrumentEbene = !DatenBaumIstLeer(instrument) && !DatenBaumEndSpektren(instrument);
-    if (instrumentEbene)
-        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
-    wchar_t const* ort = speicher->Location();
-    if (!DatenBaumIstLeer(ort) && ort[0] != L'-')
-        return tiefste->ZKTBoxHolen(mode, kanal, instrument, ort, nullptr);
-    // The instrument level once: an instrument already given its level is not repeated below it.
-    if (!instrumentEbene)
-        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
-    return tiefste;
+    return DatenBaumAeltereSpektrumEbenen(&spektren, mode, CString(speicher->Kanal()) + suffix, speicher->Instrument(),
+                                          speicher->Location());
 }
 
 CDatenBox* CGtrArPrDatenBaum::KurveEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
@@ -951,4 +969,282 @@ bool CGtrArPrDatenBaum::HatKanalInfo(CDatenBox* box, CMessungReferenz* messung) 
 
 bool CGtrArPrDatenBaum::HatSpurInfo(CDatenBox* box, CMessungReferenz* messung) {
     return DatenBaumHatDatenZu(box != nullptr ? box->BoxMitTyp(CDatenBox::TypInfo, 35) : nullptr, messung);
+}
+
+// ---- import from the result database ----------------------------------------------------------
+
+namespace {
+
+// "%s (%s)" of the key's location and channel-plus-sensor, then the suffix.
+CString DatenBaumKanalText(CQuinterMFC const& schluessel, CString const& suffix) {
+    CString text(schluessel.Location());
+    text += L" (";
+    text += schluessel.GetChanPlusSensor();
+    text += L")";
+    return text + suffix;
+}
+
+// Progress of i of n done.
+void DatenBaumAnteil(CNumberProgress& schritt, long i, long n) {
+    schritt.SetProgress(n > 0 ? std::min(1.0f, float(i) / float(n)) : 1.0f);
+}
+
+}  // namespace
+
+CDatenBox* CGtrArPrDatenBaum::SoftwareVersionBox() {
+    for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* box = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+        if (box->IstTyp(CDatenBox::TypInfo, CDatenBoxInfo::UntertypZusatzInfo) && box->name == L"{SoftwareVersion}")
+            return box;
+    }
+    return nullptr;
+}
+
+int CGtrArPrDatenBaum::DatenbankInhaltEinlesen(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                                               _ProgressContainer& fortschritt, bool mitDaten, wchar_t const* suffix) {
+    if (!m_erzeugt || quellen.hauptDaten == nullptr || quellen.protokoll == nullptr ||
+        quellen.zusatzInfos == nullptr || quellen.archivDaten == nullptr)
+        return 1;
+    filterQuinter = CQuinterMFC::TheAsterisks();
+    // Every reference goes through the boxes' own search: a measurement may hold some already.
+    m_frisch = false;
+    m_diesmal.clear();
+    CString const zusatz(suffix != nullptr ? suffix : L"");
+    CContainerProgress infoAbfrage(fortschritt, 1.0f);
+    CContainerProgress infoLesen(fortschritt, 3.0f);
+    CContainerProgress einzahlAbfrage(fortschritt, mitDaten ? 10.0f : 0.0f);
+    CContainerProgress einzahlLesen(fortschritt, mitDaten ? 70.0f : 0.0f);
+    CContainerProgress kurvenAbfrage(fortschritt, 2.0f);
+    CContainerProgress kurvenLesen(fortschritt, 10.0f);
+    // One connection for all statements of the import, released at the end.
+    COpenConnection const verbindung = quellen.protokoll->GetOpenConnection();
+    DatenbankZusatzInfos(quellen, messungen, infoAbfrage, infoLesen);
+    DatenbankEinzahlwerte(quellen, messungen, einzahlAbfrage, einzahlLesen, mitDaten, zusatz);
+    DatenbankKurven(quellen, messungen, kurvenAbfrage, kurvenLesen, zusatz);
+    return 1;
+}
+
+void CGtrArPrDatenBaum::DatenbankZusatzInfos(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                                             _ProgressContainer& abfrage, _ProgressContainer& lesen) {
+    CNumberProgress abgefragt(abfrage, 1.0f);
+    CNumberProgress gelesen(lesen, 1.0f);
+    abfrage.Info(PellionLoadString(datenseite_text::ZusatzinfoAbfragen));
+    CAdditionalInfoTable& tabelle = *quellen.zusatzInfos;
+    CDatabaseReader leser = tabelle.ReadInfos(messungen.TableName());
+    abgefragt.SetProgress(1.0f);
+    lesen.Info(PellionLoadString(datenseite_text::ZusatzinfoEinlesen));
+    long const anzahl = messungen.Rows();
+    long fertig = 0;
+    long vorige = 0;
+    bool erste = true;
+    CMessungReferenz* messung = nullptr;
+    for (bool weiter = leser && !leser->Empty(); weiter; weiter = leser->MoveNext()) {
+        long const ident = tabelle.GetIdent();
+        if (erste || ident != vorige) {
+            erste = false;
+            vorige = ident;
+            messung = m_sammlung != nullptr ? m_sammlung->FindeMessung(int(ident)) : nullptr;
+            if (messung != nullptr && zeitzonenKorrektur && festerAufnahmeBias != -1 &&
+                messung->ZeitzonenKorrektur() == 0)
+                messung->ZeitzonenKorrekturSetzen(lokalerBias - festerAufnahmeBias);
+            DatenBaumAnteil(gelesen, ++fertig, anzahl);
+        }
+        if (messung == nullptr)
+            continue;
+        CString const name = tabelle.GetKey();
+        CString const wert = tabelle.GetValue();
+        ZusatzInfoEintragen(messung, name, wert, CDatenBoxInfo::UntertypZusatzInfo);
+        if (zeitzonenKorrektur && name == L"{LocalTimeZone}")
+            OrtszeitAusText(messung, wert);
+    }
+    gelesen.SetProgress(1.0f);
+}
+
+void CGtrArPrDatenBaum::DatenbankEinzahlwerte(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                                              _ProgressContainer& abfrage, _ProgressContainer& lesen, bool mitDaten,
+                                              CString const& suffix) {
+    CNumberProgress abgefragt(abfrage, 1.0f);
+    CNumberProgress gelesen(lesen, 1.0f);
+    CDatenBox* version = SoftwareVersionBox();
+    abfrage.Info(PellionLoadString(datenseite_text::EinzahlwerteAbfragen));
+    CProtocolTable& protokoll = *quellen.protokoll;
+    CDatabaseReader zeilen = protokoll.GetDatabaseReader(messungen.TableName(), messungen.m_ident.ColumnName());
+    abgefragt.SetProgress(1.0f);
+    lesen.Info(PellionLoadString(datenseite_text::EinzahlwerteEinlesen));
+    long const anzahl = messungen.Rows();
+    long fertig = 0;
+
+    if (!zeilen || zeilen->Empty() || !mitDaten) {
+        zeilen = CDatabaseReader();
+        CMainDataTable::CMeasurementReader leser = quellen.hauptDaten->GetMeasurementReader(messungen);
+        CString offen;
+        for (bool weiter = leser.first && !leser.first->Empty(); weiter; weiter = leser.first->MoveNext()) {
+            DatenBaumAnteil(gelesen, ++fertig, anzahl);
+            CMessungReferenz* messung =
+                m_sammlung != nullptr ? m_sammlung->FindeMessung(int(leser.second->m_ident.m_value)) : nullptr;
+            if (messung == nullptr)
+                continue;
+            if (!mitDaten) {
+                Referenz(&nichtGeladen, messung, 0);
+                continue;
+            }
+            CString archiv;
+            if (m_extraktor == nullptr || !quellen.archivName || !quellen.archivName(messung, archiv))
+                continue;
+            CGtrExtraktor& extraktor = *m_extraktor;
+            if (archiv != offen || !extraktor.IstOffen()) {
+                if (extraktor.IstOffen())
+                    extraktor.ArchivSchliessen();
+                offen.Empty();
+                if (!extraktor.ArchivOeffnen(archiv, nullptr))
+                    continue;
+                offen = archiv;
+            }
+            if (extraktor.MainChunk() != nullptr)
+                extraktor.MainChunk()->ResetContent();
+            extraktor.KurvendatenSollenGelesenWerden(false, false);
+            bool const vorher = extraktor.ExceptionsWerfen(false);
+            bool const da = extraktor.MainChunkExtrahieren(messung->StartImFile(), nullptr);
+            extraktor.ExceptionsWerfen(vorher);
+            if (!da)
+                continue;
+            ProtokollEinlesen(messung, dynamic_cast<CGtrProtocolStore*>(extraktor.ProtokollChunk()), suffix);
+            EzakeweEinlesen(messung, dynamic_cast<CEzakeweStore*>(extraktor.EzakeweChunk()), suffix);
+        }
+        if (!offen.IsEmpty() && m_extraktor->IstOffen())
+            m_extraktor->ArchivSchliessen();
+        gelesen.SetProgress(1.0f);
+        return;
+    }
+
+    long vorige = 0;
+    bool erste = true;
+    CMessungReferenz* messung = nullptr;
+    CDatenBox* e1 = nullptr;
+    CDatenBox* e2 = nullptr;
+    CProtocolItem item;
+    do {
+        long ident = 0;
+        protokoll.ReadCurrent(ident, item);
+        if (erste || ident != vorige) {
+            erste = false;
+            vorige = ident;
+            e1 = e2 = nullptr;
+            messung = m_sammlung != nullptr ? m_sammlung->FindeMessung(int(ident)) : nullptr;
+            if (messung != nullptr && (version == nullptr || version->DRefZurMessung(messung) == nullptr))
+                messung->SetzeQmr73Messung(true);
+            DatenBaumAnteil(gelesen, ++fertig, anzahl);
+        }
+        if (messung == nullptr)
+            continue;
+        CQuinterMFC const& schluessel = item.Quinter();
+        CString const& mode = schluessel.Mode();
+        CDatenBox* ziel = nullptr;
+        int weitere = 0;
+        if (!messung->IstQmr73Messung()) {
+            CString const kanal = DatenBaumKanalText(schluessel, suffix);
+            CDatenBox* n1 = einzahlKennwerte.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+            CDatenBox* n2 = n1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
+            ziel = n2->ZKTBoxHolen(mode, kanal, schluessel.Instrument(), nullptr, nullptr);
+        } else {
+            CString const kanal = schluessel.GetChanPlusSensor() + suffix;
+            if (e1 == nullptr || e1->QuinterTexte().mode != mode) {
+                e1 = einzahlKennwerte.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+                e2 = nullptr;
+            }
+            if (e2 == nullptr || e2->QuinterTexte().channel != kanal)
+                e2 = e1->ZKTBoxHolen(nullptr, kanal, nullptr, nullptr, nullptr);
+            CString const& parameter = schluessel.Parameter();
+            ziel = !parameter.IsEmpty() && parameter != L"-"
+                       ? e2->ZKTBoxHolen(nullptr, nullptr, schluessel.Instrument(), nullptr, nullptr)
+                       : e2;
+            weitere = 1;
+        }
+        EzakeweEintragen(ziel, schluessel, weitere, messung, 0, item.Value(), item.Limit(), item.Position(),
+                         item.Average(), item.Unit(), item.Specification());
+    } while (zeilen->MoveNext());
+    gelesen.SetProgress(1.0f);
+}
+
+void CGtrArPrDatenBaum::DatenbankKurven(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                                        _ProgressContainer& abfrage, _ProgressContainer& lesen,
+                                        CString const& suffix) {
+    CNumberProgress abgefragt(abfrage, 1.0f);
+    CNumberProgress gelesen(lesen, 1.0f);
+    CDatenBox* version = SoftwareVersionBox();
+    abfrage.Info(PellionLoadString(datenseite_text::KurvenAbfragen));
+    CMeasurementPartReader teile(messungen, *quellen.archivDaten);
+    abgefragt.SetProgress(1.0f);
+    lesen.Info(PellionLoadString(datenseite_text::KurvenEinlesen));
+    bool const maxImmer = m_sea != nullptr && m_sea->LookupGetBool(L"KurvenParameterMaxImmerZeigen", 0, false);
+    long const anzahl = messungen.Rows();
+    long fertig = 0;
+    std::unordered_set<long> gesehen;
+    long vorige = 0;
+    bool erste = true;
+    CMessungReferenz* messung = nullptr;
+    bool neu = false;
+    for (bool weiter = !teile.Empty(); weiter; weiter = teile.MoveNext()) {
+        long const ident = teile.Ident();
+        if (erste || ident != vorige) {
+            erste = false;
+            vorige = ident;
+            messung = m_sammlung != nullptr ? m_sammlung->FindeMessung(int(ident)) : nullptr;
+            if (messung != nullptr && gesehen.insert(ident).second) {
+                neu = version != nullptr && version->DRefZurMessung(messung) != nullptr;
+                if (!neu)
+                    messung->SetzeQmr73Messung(true);
+                for (CDatenBox* box :
+                     {static_cast<CDatenBox*>(&wurzel), zeitpunkt, seriennummer, typBox, basistyp, bewertung,
+                      pruefstand, projekt, dateiname, messArt, eigenschaften,
+                      static_cast<CDatenBox*>(messBericht), static_cast<CDatenBox*>(alleBerichte),
+                      static_cast<CDatenBox*>(langerBericht), static_cast<CDatenBox*>(fehlerBerichte)})
+                    Referenz(box, messung, 0);
+                if (m_extraktor != nullptr && m_extraktor->ValMonChunk() != nullptr)
+                    m_extraktor->ValMonChunk()->LadeAllesUnbesehen(neu);
+                DatenBaumAnteil(gelesen, ++fertig, anzahl);
+            } else if (messung != nullptr) {
+                neu = !messung->IstQmr73Messung();
+            }
+        }
+        if (messung == nullptr)
+            continue;
+        CString const modul = teile.StoreModule();
+        int untertyp = 0;
+        CDatenBox* kategorie = nullptr;
+        if (modul == L"MCC") {
+            untertyp = 7;
+            kategorie = &spektren;
+        } else if (modul == L"VMC") {
+            untertyp = 8;
+            kategorie = &messKurven;
+        } else if (modul == L"VMS") {
+            untertyp = 9;
+            kategorie = &spektrogramme;
+        } else {
+            continue;
+        }
+        CQuinterMFC const schluessel = teile.Quinter();
+        CString const& mode = schluessel.Mode();
+        CDatenBox* blatt = nullptr;
+        if (neu) {
+            CString const kanal = DatenBaumKanalText(schluessel, suffix);
+            blatt = DatenBaumNeueEbenen(kategorie, mode, kanal, schluessel.Instrument());
+            CString const& parameter = schluessel.Parameter();
+            if (!parameter.IsEmpty() && (maxImmer || parameter != L"Max"))
+                blatt = blatt->ZKTBoxHolen(mode, kanal, nullptr, parameter, schluessel.Instrument());
+        } else if (untertyp == 7) {
+            blatt = DatenBaumAeltereSpektrumEbenen(&spektren, mode, schluessel.Channel() + suffix,
+                                                   schluessel.Instrument(), schluessel.Location());
+        } else if (untertyp == 8) {
+            CDatenBox* e1 = messKurven.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+            CDatenBox* e2 = e1->ZKTBoxHolen(mode, schluessel.Channel(), nullptr, nullptr, nullptr);
+            blatt = e2->ZKTBoxHolen(mode, schluessel.Channel(), schluessel.Location() + suffix, nullptr, nullptr);
+        } else {
+            CDatenBox* e1 = spektrogramme.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+            blatt = e1->ZKTBoxHolen(mode, schluessel.Channel() + suffix, nullptr, nullptr, nullptr);
+        }
+        BlattSetzen(blatt, untertyp, schluessel, schluessel.Location(), messung, teile.Offset());
+    }
+    gelesen.SetProgress(1.0f);
 }

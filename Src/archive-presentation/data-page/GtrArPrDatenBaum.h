@@ -15,11 +15,15 @@
 #include "platform/core/List.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_set>
 #include <vector>
 
+class _ProgressContainer;
+class CAdditionalInfoTable;
+class CArchiveDataTable;
 class CCurveStore;
 class CDatenReferenz;
 class CEzakeweStore;
@@ -29,10 +33,23 @@ class CGtrVMCStore;
 class CGtrExtraktor;
 class CGtrInfoStore;
 class CGtrVMSStore;
+class CMainDataTable;
 class CMessungReferenz;
 class CMessungReferenzSammlung;
 class CModule;
+class CProtocolTable;
 class CResourceSea;
+class CTemporaryTable;
+
+// What an import from the result database reads: the database page's main-data, protocol,
+// additional-information and archive-data tables, and the archive file of a measurement.
+struct PELLION_EXPORT CDatenbankQuellen {
+    CMainDataTable* hauptDaten = nullptr;
+    CProtocolTable* protokoll = nullptr;
+    CAdditionalInfoTable* zusatzInfos = nullptr;
+    CArchiveDataTable* archivDaten = nullptr;
+    std::function<bool(CMessungReferenz const*, CString&)> archivName;
+};
 
 class PELLION_EXPORT CGtrArPrDatenBaum {
 public:
@@ -58,6 +75,13 @@ public:
     // adds its content; 1 read, 0 not read (the tree unchanged). `suffix` (may be null) is appended
     // to every channel text. A storage exception is shown and written to the output window.
     int DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix);
+    // Adds the content of the query's measurements (registered in the collection before; other
+    // idents are skipped) from the database: information, single values (from the protocol
+    // table, or with `mitDaten` and no protocol rows from the archives; without `mitDaten` a
+    // reference in "(nicht geladen)") and the curves of the archive-data rows. Database errors
+    // are thrown (CDatabaseAccessorException), a progress interruption too. 1.
+    int DatenbankInhaltEinlesen(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                                _ProgressContainer& fortschritt, bool mitDaten, wchar_t const* suffix);
     // The boxes below "weitere Informationen" for every additional information of the chunk.
     void ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info);
     // One information value of a database row: the box below "weitere Informationen" of that name,
@@ -156,6 +180,18 @@ private:
     // placed by "AdditionalInfoOrder" when there is none.
     CDatenBox* ZusatzInfoBox(CString const& name, int untertyp);
     void Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info);
+    // The correction from a recorded "{LocalTimeZone}" text (the local bias when it does not parse).
+    void OrtszeitAusText(CMessungReferenz* messung, CString const& text);
+    // The parts of a database import.
+    void DatenbankZusatzInfos(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                              _ProgressContainer& abfrage, _ProgressContainer& lesen);
+    void DatenbankEinzahlwerte(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                               _ProgressContainer& abfrage, _ProgressContainer& lesen, bool mitDaten,
+                               CString const& suffix);
+    void DatenbankKurven(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
+                         _ProgressContainer& abfrage, _ProgressContainer& lesen, CString const& suffix);
+    // The "{SoftwareVersion}" information box, null when there is none.
+    CDatenBox* SoftwareVersionBox();
     // The key levels of one store below its category; the deepest box.
     CDatenBox* SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
                                  unsigned gleiche);

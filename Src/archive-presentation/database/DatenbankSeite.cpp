@@ -13,6 +13,7 @@
 #include "databases/ResultDbArchiveFileService.h"
 
 #include "production-database/AdditionalInfoTable.h"
+#include "production-database/ArchiveDataTable.h"
 #include "production-database/DatabaseAccessor.h"
 #include "production-database/DatabaseConnectionData.h"
 #include "production-database/MainDataQueries.h"
@@ -109,10 +110,12 @@ CGtrArPrSQL::CGtrArPrSQL()
     m_hauptDaten = std::make_unique<CMainDataTable>(*m_verbindung);
     m_protokoll = std::make_unique<CProtocolTable>(*m_verbindung);
     m_zusatzInfos = std::make_unique<CAdditionalInfoTable>(*m_verbindung);
+    m_archivDaten = std::make_unique<CArchiveDataTable>(*m_verbindung);
 }
 
 CGtrArPrSQL::~CGtrArPrSQL() {
     m_abfrage.reset();
+    m_archivDaten.reset();
     m_zusatzInfos.reset();
     m_protokoll.reset();
     m_hauptDaten.reset();

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CAdditionalInfoTable;
+class CArchiveDataTable;
 class CContainerProgress;
 class CDatabaseConnectionData;
 class CDatabaseConnectionDataList;
@@ -151,13 +152,17 @@ public:
     CDatabaseConnectionDataList& Verbindungen() { return *m_verbindungen; }
     CDatabaseConnectionData& Verbindung() { return *m_verbindung; }
     CMainDataTable& HauptDaten() { return *m_hauptDaten; }
+    // The protocol, additional-information and archive-data tables the data page reads from.
+    CProtocolTable& Protokoll() { return *m_protokoll; }
+    CAdditionalInfoTable& ZusatzInfos() { return *m_zusatzInfos; }
+    CArchiveDataTable& ArchivDaten() { return *m_archivDaten; }
     CDravikAbfrage* AbfrageDialog() const { return m_abfrage.get(); }
     CString const& LetzteSeriennummer() const { return m_letzteSeriennummer; }
     // The customer query's settings of the current connection.
     std::unique_ptr<CDravikQuerySettings> Einstellungen() const;
 
     // The presentation's data page reads additional information and data of the new
-    // measurements (set by the presentation; until then the progress part is completed).
+    // measurements (the presentation sets it; while unset the progress part is completed).
     CArgDelegate<CDatenbankLadeAuftrag&> DatenSeiteLaden;
 
 private:
@@ -177,6 +182,7 @@ private:
     std::unique_ptr<CMainDataTable> m_hauptDaten;
     std::unique_ptr<CProtocolTable> m_protokoll;
     std::unique_ptr<CAdditionalInfoTable> m_zusatzInfos;
+    std::unique_ptr<CArchiveDataTable> m_archivDaten;
     std::unique_ptr<CResultDbArchiveFileService> m_archivDateien;
     std::unique_ptr<CDravikAbfrage> m_abfrage;
     CString m_letzteSeriennummer;

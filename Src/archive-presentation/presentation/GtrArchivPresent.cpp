@@ -21,6 +21,7 @@
 #include "archive/MessungReferenz.h"
 #include "archive/StoreModule.h"
 #include "graphic-modules/LayoutViewContainer.h"
+#include "result-views/Progress.h"
 #include "module-framework/LittleMessageWindow.h"
 #include "module-framework/ModuleMaker.h"
 
@@ -226,6 +227,11 @@ public:
         if (ziel != nullptr)
             ziel->BaumNeuZeichnen();
     }
+    CDatenBox* AktuelleBox() const override { return ziel != nullptr ? ziel->AktuelleBox() : nullptr; }
+    void OptionenLesen() override {
+        if (ziel != nullptr)
+            ziel->OptionenLesen();
+    }
     CDatenSeitenFenster* ziel = nullptr;
 
 private:
@@ -396,6 +402,7 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     m_gruppenSeite->LookupParams(kLesen, Name(), m_sea);
     m_sqlSeite = std::make_unique<CGtrArPrSQL>();
     m_sqlSeite->PraesentationSetzen(this);
+    m_sqlSeite->DatenSeiteLaden = ArgDelegate::MakeClient(this, &CGtrArchivPresent::DatenbankLaden);
     m_archivSeite->AlleArchiveNeuLesen();
     NeueMessungenGeladen();
     if (dispatcher != nullptr) {
@@ -447,6 +454,11 @@ void CGtrArchivPresent::DatenbankSeiteZeigen(bool show) {
     m_datenbankSeite = show ? 1 : 0;
     if (g_fenster != nullptr)
         g_fenster->DatenbankSeite(*this, show);
+}
+
+void CGtrArchivPresent::AuswerteAssistentStarten(bool) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the evaluation wizard is not available yet\n",
+                  UserIfName().GetString());
 }
 
 int CGtrArchivPresent::DatenbankAssistentRufen() { return m_sqlSeite ? m_sqlSeite->AbfrageDialogOeffnen() : 2; }
@@ -959,22 +971,29 @@ void CGtrArchivPresent::DatenZeigen(CDatenBox* box, int flags) {
         m_layoutSeite->DatenZeigen(box, flags);
 }
 int CGtrArchivPresent::ZugeordneteDatenZeigen() {
-    int const flags = m_datenKommandos->DarstellungsFlags() | (m_datenKommandos->optionBit16 ? 0x10 : 0);
-    CResourceSea* see = m_datenKommandos->aktuelleSee;
+    return DatenRekursivZeigen(&m_datenBaum->wurzel,
+                               m_datenKommandos->DarstellungsFlags() | (m_datenKommandos->optionBit16 ? 0x10 : 0));
+}
+
+int CGtrArchivPresent::DatenBoxZeigen(CDatenBox* box, int flags) {
+    int const n = box->Extrahieren(m_extraktor.get(), flags);
+    if (n > 0)
+        DatenZeigen(box, flags);
+    return n;
+}
+
+bool CGtrArchivPresent::DatenZuordnungenHolen(CDatenBox* box) {
+    if (box->graphZuordnungen.IsEmpty() && m_datenKommandos->aktuelleSee != nullptr)
+        box->GraphZuordnungenLookup(m_datenKommandos->aktuelleSee, 1, false);
+    return !box->graphZuordnungen.IsEmpty();
+}
+
+int CGtrArchivPresent::DatenRekursivZeigen(CDatenBox* box, int flags) {
     int gezeigt = 0;
-    std::function<void(CDatenBox*)> zeigen = [&](CDatenBox* box) {
-        if (box->HatDaten(false)) {
-            if (box->graphZuordnungen.IsEmpty() && see != nullptr)
-                box->GraphZuordnungenLookup(see, 1, false);
-            if (!box->graphZuordnungen.IsEmpty() && box->Extrahieren(m_extraktor.get(), flags) > 0) {
-                DatenZeigen(box, flags);
-                ++gezeigt;
-            }
-        }
-        for (POSITION position = box->unterboxen.GetHeadPosition(); position != nullptr;)
-            zeigen(static_cast<CDatenBox*>(box->unterboxen.GetNext(position)));
-    };
-    zeigen(&m_datenBaum->wurzel);
+    if (box->HatDaten(false) && DatenZuordnungenHolen(box) && DatenBoxZeigen(box, flags) > 0)
+        ++gezeigt;
+    for (POSITION position = box->unterboxen.GetHeadPosition(); position != nullptr;)
+        gezeigt += DatenRekursivZeigen(static_cast<CDatenBox*>(box->unterboxen.GetNext(position)), flags);
     return gezeigt;
 }
 
@@ -1086,6 +1105,7 @@ void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
 void CGtrArchivPresent::DatenFensterSetzen(CDatenSeitenFenster* window) { m_datenFenster->ziel = window; }
 
 int CGtrArchivPresent::GrenzenZeigenModus() const {
+    m_datenFenster->OptionenLesen();
     if (!m_datenKommandos->grenzenZeigen)
         return 0;
     return m_datenKommandos->nurLetzteGrenze ? 2 : 1;
@@ -1121,6 +1141,26 @@ int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CStrin
     return m_datenBaum->DatenInhaltEinlesen(measurement, archive, suffix);
 }
 
+int CGtrArchivPresent::DatenbankInhaltEinlesen(CTemporaryTable const& rows, _ProgressContainer& progress,
+                                               bool loadData, wchar_t const* suffix) {
+    if (!m_sqlSeite)
+        return 1;
+    CDatenbankQuellen quellen;
+    quellen.hauptDaten = &m_sqlSeite->HauptDaten();
+    quellen.protokoll = &m_sqlSeite->Protokoll();
+    quellen.zusatzInfos = &m_sqlSeite->ZusatzInfos();
+    quellen.archivDaten = &m_sqlSeite->ArchivDaten();
+    quellen.archivName = [this](CMessungReferenz const* messung, CString& datei) {
+        return ArchivNamenNennen(messung, datei);
+    };
+    return m_datenBaum->DatenbankInhaltEinlesen(quellen, rows, progress, loadData, suffix);
+}
+
+void CGtrArchivPresent::DatenbankLaden(CDatenbankLadeAuftrag& auftrag) {
+    DatenbankInhaltEinlesen(auftrag.table, auftrag.progress, auftrag.fullLoad,
+                            auftrag.nameExtension != nullptr ? auftrag.nameExtension->GetString() : nullptr);
+}
+
 bool CGtrArchivPresent::DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value) {
     return m_datenBaum->MessungHatEigenschaft(measurement, title, value);
 }
@@ -1134,6 +1174,54 @@ void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {
         ++m_nurMarken;
     else
         ++m_darstellungen;
+    m_datenFenster->OptionenLesen();
+    int const alle = int(flags) | m_datenKommandos->DarstellungsFlags();
+    CGtrArPrDatenBaum& baum = *m_datenBaum;
+    std::vector<CDatenBox*> boxen{&baum.allgemeineDaten, &baum.berichtsTexte};
+    if ((flags & 0xa0) != 0) {
+        boxen.insert(boxen.end(),
+                     {&baum.spektren, &baum.messKurven, &baum.spektrogramme, &baum.einzahlKennwerte, &baum.extraktionen});
+    } else {
+        CDatenBox* aktuelle = m_datenFenster->AktuelleBox();
+        boxen.push_back(aktuelle != nullptr ? aktuelle : &baum.wurzel);
+    }
+    // A cancelled preparation ends the refresh without a message.
+    try {
+        for (CDatenBox* box : boxen)
+            DatenRekursivZeigen(box, alle);
+    } catch (CUserInterruption const&) {
+    }
+}
+
+unsigned CGtrArchivPresent::KurvenLegendeFlags() const { return m_darstellOptionen->LegendenFlags(); }
+CString CGtrArchivPresent::KurvenLegendeText() const { return m_darstellOptionen->ZusatzText(); }
+unsigned CGtrArchivPresent::ProtokollTextFlags() const { return m_darstellOptionen->ProtokollTextFlags(); }
+CString CGtrArchivPresent::ProtokollZahlenFormat() const { return m_darstellOptionen->ZahlenFormat(); }
+unsigned CGtrArchivPresent::ProtokollLabelFlags() const { return m_darstellOptionen->MvdLabelFlags(); }
+bool CGtrArchivPresent::SpektrogrammOption1() const { return m_darstellOptionen->AlleMessungenLaden(); }
+bool CGtrArchivPresent::SpektrogrammOption2() const { return m_darstellOptionen->Zeitachse(); }
+
+int CGtrArchivPresent::AllgDatenFlags() const {
+    SDarstellAllgDatenSeite const& a = m_darstellOptionen->allgDatenSeite;
+    int const anordnung = a.bezeichnungVoranstellen == 0 ? 0 : (a.uebereinander != 0 ? 3 : 1);
+    return anordnung | (a.tabellenSpalten << 2) | (a.laufendeNummer != 0 ? 16 : 0) | (a.zusammenfassung << 7);
+}
+
+int CGtrArchivPresent::OptionenDialog(CDatenBox* box) {
+    CGtrArPrDatenBaum const& baum = *m_datenBaum;
+    // The category: the box's ancestor just below the root.
+    CDatenBox const* kategorie = box;
+    while (kategorie != nullptr && kategorie->eltern != nullptr && kategorie->eltern != &baum.wurzel)
+        kategorie = kategorie->eltern;
+    int seite = CDarstellOptionen::SeiteKurven;
+    if (kategorie == &baum.einzahlKennwerte)
+        seite = CDarstellOptionen::SeiteProtokoll;
+    else if (kategorie == &baum.berichtsTexte || kategorie == &baum.allgemeineDaten)
+        seite = CDarstellOptionen::SeiteAllgDaten;
+    else if (kategorie == &baum.spektrogramme)
+        seite = CDarstellOptionen::SeiteSpektrogramme;
+    m_darstellOptionen->startSeite = seite;
+    return m_darstellOptionen->Zeigen(nullptr);
 }
 
 // ---- list export ----------------------------------------------------------------------------------

@@ -22,6 +22,9 @@
 
 class CCmdUI;
 class CDatenSeitenFenster;
+class CTemporaryTable;
+class _ProgressContainer;
+struct CDatenbankLadeAuftrag;
 class CDatenZuordnungsSeen;
 class CGtrArPrArchive;
 class CGtrArPrDatenBaum;
@@ -128,6 +131,8 @@ public:
     // The database page's customer query (2 without a current connection, else 1) and its
     // archive search folders.
     int DatenbankAssistentRufen();
+    // The evaluation wizard; not available yet (reported to the output window).
+    void AuswerteAssistentStarten(bool flag);
     bool DatenbankVerzeichnisseOrganisieren();
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
@@ -168,6 +173,16 @@ public:
     // assignments read from the current association sea when it has none) prepared and shown
     // with the display flags, without asking; the number of boxes shown.
     int ZugeordneteDatenZeigen();
+    // The box prepares its data with the reader and the flags; more than 0 shows them
+    // (DatenZeigen). The preparation's result: 0 no data, -1 none for the marking filter, below
+    // -1 a load error.
+    int DatenBoxZeigen(CDatenBox* box, int flags);
+    // The box's graph assignments, read from the current association sea when it has none; false
+    // when it still has none.
+    bool DatenZuordnungenHolen(CDatenBox* box);
+    // The box and every box below it that holds data and has assignments prepared and shown,
+    // without messages; the number shown.
+    int DatenRekursivZeigen(CDatenBox* box, int flags);
     void DatenWegwischen(CDatenBox* box);
     void AlleSeitenWischen();
     void AlleSeitenErneuern();
@@ -223,11 +238,34 @@ public:
     // The open sheet's data page becomes the active page (not during a report run).
     void ZeigeDatenSeite();
     int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);
+    // The content of a database query's measurements (registered in the collection before) from
+    // the database page's tables into the data tree; with `loadData` the single values too. 1.
+    // Database errors are thrown.
+    int DatenbankInhaltEinlesen(CTemporaryTable const& rows, _ProgressContainer& progress, bool loadData,
+                                wchar_t const* suffix);
     bool DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value);
     bool DatenMessungHatDatenInMode(CMessungReferenz* measurement, CString testState, int kind);
+    // Re-shows assigned data with flags | the page's display flags: "Allgemeine Daten" and
+    // "Berichtstexte", then with 0x20 or 0x80 every data category, else the page's current box
+    // (the root without one). Boxes without assignments are skipped; a cancel ends it silently.
     void DarstellungAktualisieren(unsigned flags);
     void DarstellungAktualisierenNurMarken(unsigned flags) { DarstellungAktualisieren(flags | 0x20); }
     void DatenMessungenZusatzInfosSetzen(CString const& title, int column);
+    // The display options the data boxes label and format with.
+    unsigned KurvenLegendeFlags() const;
+    CString KurvenLegendeText() const;
+    unsigned ProtokollTextFlags() const;
+    CString ProtokollZahlenFormat() const;
+    // The five general-data options packed: bits 0-1 0 (option 0 off), 1 (on) or 3 (with option 1
+    // on too), option 2 from bit 2, 16 with option 4, option 3 from bit 7.
+    int AllgDatenFlags() const;
+    unsigned ProtokollLabelFlags() const;
+    bool SpektrogrammOption1() const;
+    bool SpektrogrammOption2() const;
+    // The display-options sheet, modal, at the page of the box's category (single values, report
+    // texts or general data, spectrograms, else curves); its result (IDCANCEL without the window
+    // library).
+    int OptionenDialog(CDatenBox* box);
 
     // How often the list was rebuilt and the display redrawn (only markings: the second), for
     // the windows that follow them.
@@ -245,6 +283,8 @@ protected:
     void DatenLookup(int mode);
 
 private:
+    // The database page's load reaches the data tree.
+    void DatenbankLaden(CDatenbankLadeAuftrag& auftrag);
     class RapportAnbindung;
     class DatenFensterWeiche;
     class BoxUmgebung;

@@ -310,33 +310,7 @@ TEST_F(DarstellOptionenTest, ScalingOrdersByReportOption) {
     }
 }
 
-// Stands in for the window library: records what the sheet was opened with and confirms a
-// changed field.
-class BlattProtokoll : public pellion::PellionWindows {
-public:
-    BlattProtokoll() : m_vorher(pellion::GetPellionWindows()) { pellion::RegisterPellionWindows(this); }
-    ~BlattProtokoll() override { pellion::RegisterPellionWindows(m_vorher); }
-
-    int MenuCount(CMenu*) override { return 0; }
-    void InsertMenuEntry(CMenu*, int, unsigned, CString const&) override {}
-    void DisableMenuEntry(CMenu*, unsigned) override {}
-    int DarstellOptionenZeigen(CDarstellOptionen& optionen, CWnd* eltern) override {
-        seiten.push_back(optionen.startSeite);
-        this->eltern = eltern;
-        optionen.kurvenSeite.pruefstand = 1;
-        return antwort;
-    }
-    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
-        return arbeit(nullptr);
-    }
-
-    std::vector<int32_t> seiten;
-    CWnd* eltern = nullptr;
-    int antwort = IDOK;
-
-private:
-    pellion::PellionWindows* m_vorher;
-};
+using pelliontest::BlattProtokoll;
 
 TEST_F(DarstellOptionenTest, TheSheetOpensAtItsStartPageAndTheMasksFollowWhateverTheButton) {
     for (int antwort : {IDOK, IDCANCEL}) {

@@ -52,6 +52,24 @@ protected:
         m_sea.GetLine(key, zeile);
         return zeile;
     }
+    // A layout of two text boxes (A empty, B for the serial numbers' box, whose graph options
+    // the association file gives) and the time's box assigned to a module that is not there.
+    void ZweiTextboxen() {
+        auto datei = [this](char const* name, std::string const& text) {
+            std::ofstream(m_ordner / name, std::ios::binary) << "\xef\xbb\xbf" << text;
+        };
+        datei("L1.sea",
+              "LayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Leer Leer 63\r\n\tCGTextBox Serien Serien 63\r\n"
+              "}\r\nLeer_CGRectangle: 1 1 1 5 0\r\nSerien_CGRectangle: 1 3 1 5 0\r\n");
+        datei("Associate.sea", "3-2-GraphZuordnungen: {\r\n\tAB\r\n}\r\n3-2-GraphOptionen: 4 1\r\n"
+                               "3-1-GraphZuordnungen: {\r\n\tAZ\r\n}\r\n");
+        CResourceList(&m_sea, L"ArchivPresent-LayoutListe").AddLineTail()->SetString(L"L1.sea", 0);
+    }
+    CGTextBox* Textbox(wchar_t const* code) {
+        CLayoutViewContainer* seite = m_modul->LayoutSeite()->SeiteAn(0);
+        return seite != nullptr ? dynamic_cast<CGTextBox*>(seite->SubModules().FindModuleByPositionCode(code))
+                                : nullptr;
+    }
     PrWin::OutputHandler m_alterAusgang;
 };
 
@@ -186,16 +204,7 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
 // module for its extractor, archives, colours and display options; showing what is assigned
 // feeds each box that holds data to the modules the association file names for it.
 TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServices) {
-    auto datei = [this](char const* name, std::string const& text) {
-        std::ofstream(m_ordner / name, std::ios::binary) << "\xef\xbb\xbf" << text;
-    };
-    datei("L1.sea",
-          "LayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Leer Leer 63\r\n\tCGTextBox Serien Serien 63\r\n"
-          "}\r\nLeer_CGRectangle: 1 1 1 5 0\r\nSerien_CGRectangle: 1 3 1 5 0\r\n");
-    // The serial numbers' box in the second text box; the time's box in a module that is not there.
-    datei("Associate.sea", "3-2-GraphZuordnungen: {\r\n\tAB\r\n}\r\n3-2-GraphOptionen: 4 1\r\n"
-                           "3-1-GraphZuordnungen: {\r\n\tAZ\r\n}\r\n");
-    CResourceList(&m_sea, L"ArchivPresent-LayoutListe").AddLineTail()->SetString(L"L1.sea", 0);
+    ZweiTextboxen();
     m_sea.Set(L"ArchivPresent-Farben", L"%d %d %d %d", 4, 5, 6, 7);
     m_sea.Set(L"DarstellOptionen-Kurven-Legende", L"%d %d %d %d %d %d %d %s %d %d", 1, 0, 1, 0, 0, 0, 0, L"-", 0, 0);
     Machen();
@@ -244,4 +253,103 @@ TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServ
     EXPECT_EQ(baum.seriennummer->farbe, 4u) << "the box's colours from the association file";
     EXPECT_EQ(leer->GetTextStr(), CString());
     EXPECT_EQ(baum.zeitpunkt->graphZuordnungen.GetCount(), 0) << "a code that finds no module is dropped";
+}
+
+// The module's refresh re-shows assigned data: the general data always, then every category
+// after a change of markings or of the marking filter, else the page's current box or the root.
+// Wiping empties the module; a box without data shows nothing.
+TEST_F(DatenSeiteModul, TheRefreshShowsAssignedDataAgainAndWipingEmptiesTheModule) {
+    ZweiTextboxen();
+    Machen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    m_modul->ArchivLadenAbschliessen();
+    CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+    CGTextBox* serien = Textbox(L"B");
+    CGTextBox* leer = Textbox(L"A");
+    ASSERT_TRUE(serien != nullptr && leer != nullptr);
+    auto zeigt = [&] {
+        std::string const text = platform::ToUtf8(serien->GetTextStr());
+        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
+    };
+    EXPECT_TRUE(zeigt()) << "the load's refresh of the markings shows them";
+    int const vorher = m_modul->Darstellungen(true);
+    for (unsigned flags : {0x20u, 0x80u, 0u}) {
+        m_modul->DatenWegwischen(baum.seriennummer);
+        EXPECT_FALSE(zeigt()) << flags;
+        m_modul->DarstellungAktualisieren(flags);
+        EXPECT_TRUE(zeigt()) << flags;
+    }
+    EXPECT_EQ(m_modul->Darstellungen(true), vorher + 1);
+    EXPECT_EQ(leer->GetTextStr(), CString());
+    // The tree's assigned boxes with data: the serial numbers only (the time's module is missing).
+    EXPECT_EQ(m_modul->DatenRekursivZeigen(&baum.wurzel, 0), 1);
+    EXPECT_EQ(m_modul->DatenRekursivZeigen(&baum.berichtsTexte, 0), 0);
+    EXPECT_EQ(m_modul->DatenBoxZeigen(&baum.spektren, 0), 0) << "no data";
+    EXPECT_TRUE(zeigt());
+}
+
+// The display options the module hands to the data boxes, as the application sea holds them, and
+// the options sheet opened at the page of the box's category with its answer.
+TEST_F(DatenSeiteModul, DisplayOptionAccessorsAndTheOptionsSheetByCategory) {
+    m_sea.Set(L"DarstellOptionen-Kurven-Legende", L"%d %d %d %d %d %d %d %s %d %d", 0, 1, 0, 0, 1, 0, 1, L"Schicht", 0,
+              0);
+    m_sea.Set(L"DarstellOptionen-Protokoll-Text", L"%d %d %d %d %d %d", 1, 0, 1, 0, 0, 0);
+    m_sea.Set(L"DarstellOptionen-Protokoll-Weitere", L"%d %d %d", 0, 1, 3);
+    m_sea.Set(L"DarstellOptionen-Protokoll-MvdLabel", L"%d %d %d %d", 0, 1, 1, 0);
+    m_sea.Set(L"DarstellOptionen-Spektrogramme", L"%d %d", 0, 1);
+    Machen();
+    EXPECT_EQ(m_modul->KurvenLegendeFlags(), CDarstellOptionen::LegendeUrsprung | CDarstellOptionen::LegendeSeriennummer |
+                                                 CDarstellOptionen::LegendeZusatzInfo);
+    EXPECT_EQ(m_modul->KurvenLegendeText(), L"Schicht");
+    EXPECT_EQ(m_modul->ProtokollTextFlags(), 0x1u | 0x4u);
+    EXPECT_EQ(m_modul->ProtokollZahlenFormat(), L"%5.3f");
+    EXPECT_EQ(m_modul->ProtokollLabelFlags(), 0x2u | 0x4u);
+    EXPECT_FALSE(m_modul->SpektrogrammOption1());
+    EXPECT_TRUE(m_modul->SpektrogrammOption2());
+
+    // The general-data options (prefix, stacked, columns, summary, running number) packed.
+    struct Fall {
+        int optionen[5];
+        int flags;
+    };
+    Fall const faelle[] = {{{0, 0, 0, 0, 0}, 0},        {{1, 0, 0, 0, 0}, 1},       {{1, 1, 0, 0, 0}, 3},
+                           {{0, 1, 0, 0, 0}, 0},        {{0, 0, 2, 0, 0}, 8},       {{0, 0, 0, 0, 1}, 16},
+                           {{0, 0, 0, 3, 0}, 3 << 7},   {{1, 1, 1, 2, 1}, 3 | 4 | 16 | 256}};
+    for (Fall const& fall : faelle) {
+        m_sea.Set(L"DarstellOptionen-AllgDaten", L"%d %d %d %d %d", fall.optionen[0], fall.optionen[1],
+                  fall.optionen[2], fall.optionen[3], fall.optionen[4]);
+        m_modul->DatenBaum()->wurzel.umgebung->DarstellOptionen()->OptionenLookup(&m_sea, 3);
+        EXPECT_EQ(m_modul->AllgDatenFlags(), fall.flags) << fall.optionen[0] << fall.optionen[1] << fall.optionen[2]
+                                                          << fall.optionen[3] << fall.optionen[4];
+    }
+
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+    CDatenBox* einzahl = baum.einzahlKennwerte.unterboxen.IsEmpty()
+                             ? &baum.einzahlKennwerte
+                             : static_cast<CDatenBox*>(baum.einzahlKennwerte.unterboxen.GetTail());
+    struct Seite {
+        CDatenBox* box;
+        int seite;
+    };
+    Seite const seiten[] = {{&baum.wurzel, CDarstellOptionen::SeiteKurven},
+                            {&baum.spektren, CDarstellOptionen::SeiteKurven},
+                            {einzahl, CDarstellOptionen::SeiteProtokoll},
+                            {baum.seriennummer, CDarstellOptionen::SeiteAllgDaten},
+                            {baum.messBericht, CDarstellOptionen::SeiteAllgDaten},
+                            {&baum.spektrogramme, CDarstellOptionen::SeiteSpektrogramme},
+                            {nullptr, CDarstellOptionen::SeiteKurven}};
+    for (int antwort : {IDOK, IDCANCEL}) {
+        pelliontest::BlattProtokoll blatt;
+        blatt.antwort = antwort;
+        std::vector<int32_t> erwartet;
+        for (Seite const& s : seiten) {
+            EXPECT_EQ(m_modul->OptionenDialog(s.box), antwort);
+            erwartet.push_back(s.seite);
+        }
+        EXPECT_EQ(blatt.seiten, erwartet);
+        // The sheet's change is taken into the masks.
+        EXPECT_NE(m_modul->KurvenLegendeFlags() & CDarstellOptionen::LegendePruefstand, 0u);
+    }
+    EXPECT_EQ(m_modul->OptionenDialog(baum.seriennummer), IDCANCEL) << "without the window library";
 }

@@ -2,12 +2,15 @@
 // Helpers of the library's tests: the test-data folder, a sea file as a separate reader
 // (testdata/read_sea.py) sees it, and a presentation for the boxes.
 
+#include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 
 #include "archive/CurveStore.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/MessageBox.h"
 
 #include <algorithm>
 #include <functional>
@@ -136,6 +139,34 @@ public:
     int sortierung = 0;
     int modus = 0;
     CDarstellOptionen* optionen = nullptr;
+};
+
+// Stands in for the window library: records what the sheet was opened with and confirms a
+// changed field.
+class BlattProtokoll : public pellion::PellionWindows {
+public:
+    BlattProtokoll() : m_vorher(pellion::GetPellionWindows()) { pellion::RegisterPellionWindows(this); }
+    ~BlattProtokoll() override { pellion::RegisterPellionWindows(m_vorher); }
+
+    int MenuCount(CMenu*) override { return 0; }
+    void InsertMenuEntry(CMenu*, int, unsigned, CString const&) override {}
+    void DisableMenuEntry(CMenu*, unsigned) override {}
+    int DarstellOptionenZeigen(CDarstellOptionen& optionen, CWnd* eltern) override {
+        seiten.push_back(optionen.startSeite);
+        this->eltern = eltern;
+        optionen.kurvenSeite.pruefstand = 1;
+        return antwort;
+    }
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        return arbeit(nullptr);
+    }
+
+    std::vector<int32_t> seiten;
+    CWnd* eltern = nullptr;
+    int antwort = IDOK;
+
+private:
+    pellion::PellionWindows* m_vorher;
 };
 
 }  // namespace pelliontest

@@ -8,11 +8,28 @@
 
 #include "dialog-toolkit/DialogResizer.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
 
 using AuflistungFenster = CGtrArPrDatenAuflistung;
+
+// The texts of the dialog: numbers of this library's string table, in the thread's language.
+enum : UINT {
+    kAuflistungTitel = 25301,
+    kAuflistungAktualisieren = 25302,
+    // "Typ", the six key parts, "Anzahl", "Wert", "Vorhanden in".
+    kAuflistungSpalte0 = 25303,
+    kAuflistungWert = 25311,
+    kAuflistungVorhanden = 25312
+};
+
+CString AuflistungText(UINT id) {
+    CString text;
+    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
+    return text;
+}
 
 const DialogTemplate kAuflistungVorlage{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
@@ -21,13 +38,13 @@ const DialogTemplate kAuflistungVorlage{
     0,
     420,
     220,
-    L"Alle Messdaten",
+    MAKEINTRESOURCEW(kAuflistungTitel),
     nullptr,
     0,
     {
         {WC_LISTVIEW, AuflistungFenster::IdListe, L"",
          LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 410, 185},
-        {WC_BUTTON, AuflistungFenster::IdAktualisieren, L"Aktualisieren", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5,
+        {WC_BUTTON, AuflistungFenster::IdAktualisieren, MAKEINTRESOURCEW(kAuflistungAktualisieren), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5,
          198, 60, 16},
         {WC_EDIT, AuflistungFenster::IdZusammenfassung, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 150, 198, 120, 14},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 355, 198, 60, 16},
@@ -69,14 +86,15 @@ void CGtrArPrDatenAuflistung::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGtrArPrDatenAuflistung::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    // The window manager knows the dialog by its German title; the caption is the language's.
+    SetWindowText(AuflistungText(kAuflistungTitel));
     liste.SetFullRowSelect();
     liste.SetHeaderAutoCheckbox(false);
-    liste.InsertColumn(0, L"Typ", LVCFMT_LEFT, 170);
-    int spalte = 1;
-    for (wchar_t const* titel : {L"Prüfzustand", L"Instrument", L"Kanal", L"Location", L"Parameter", L"Sensor"})
-        liste.InsertColumn(spalte++, titel, LVCFMT_LEFT, 70);
-    liste.InsertColumn(7, L"Anzahl", LVCFMT_RIGHT, 50);
-    liste.InsertColumn(8, vergleich ? L"Vorhanden in" : L"Wert", LVCFMT_RIGHT, 120);
+    liste.InsertColumn(0, AuflistungText(kAuflistungSpalte0), LVCFMT_LEFT, 170);
+    for (int spalte = 1; spalte <= 6; ++spalte)
+        liste.InsertColumn(spalte, AuflistungText(kAuflistungSpalte0 + UINT(spalte)), LVCFMT_LEFT, 70);
+    liste.InsertColumn(7, AuflistungText(kAuflistungSpalte0 + 7), LVCFMT_RIGHT, 50);
+    liste.InsertColumn(8, AuflistungText(vergleich ? kAuflistungVorhanden : kAuflistungWert), LVCFMT_RIGHT, 120);
     liste.m_DblClickCallback = [this](int zeile, int) {
         if (CDatenBox* box = liste.GetItemDataPtr(zeile))
             box->InfoZeigen();

@@ -2,10 +2,14 @@
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/data-page/DatenAuflistung.h"
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
+
+#include "result-views/Progress.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
@@ -14,6 +18,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
 
 #include <string>
@@ -211,12 +216,41 @@ ON_NOTIFY(TVN_SELCHANGED, CGtrArPrDaten::IdBaum, OnSelchangedBaum)
 ON_NOTIFY(NM_DBLCLK, CGtrArPrDaten::IdBaum, OnDblclkBaum)
 ON_NOTIFY(NM_RCLICK, CGtrArPrDaten::IdBaum, OnRclickBaum)
 ON_COMMAND_RANGE(6000, 6099, OnDatenMenue)
+ON_BN_CLICKED(CGtrArPrDaten::IdAuswerten, OnAuswerten)
 END_MESSAGE_MAP()
 
 CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_baum(baum) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     BilderMachen();
+    AuflistungMachen();
+}
+
+void CGtrArPrDaten::AuflistungMachen() {
+    m_auflistung = std::make_unique<CGtrArPrDatenAuflistung>(&m_auflistungListe);
+    // "Aktualisieren" collects again for the selected box while this is the active page.
+    m_auflistung->seiteSammeln = [this] {
+        if (!aktiv)
+            return false;
+        AuflistungSammeln(SelektierteBox(), false);
+        return true;
+    };
+}
+
+void CGtrArPrDaten::AuflistungSammeln(CDatenBox* box, bool alle) {
+    if (auflistungUnterdrueckt > 0)
+        return;
+    m_auflistungListe.clear();
+    if (box != nullptr)
+        CDatenAuflistung::Sammeln(m_baum.eigeneBoxen, box, alle, m_auflistungListe);
+}
+
+void CGtrArPrDaten::ArchivVergleichZeigen() {
+    m_auflistung->AuflistungSchliessen();
+    AuflistungSammeln(&m_baum.wurzel, true);
+    m_auflistung->referenzBox = m_baum.zeitpunkt;
+    m_auflistung->vergleich = true;
+    m_auflistung->AuflistungZeigen();
 }
 
 void CGtrArPrDaten::BilderMachen() {
@@ -238,9 +272,11 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
     m_zuordnen = std::make_unique<CGraphikZuordnenDialog>(module.CommandDispatcher(),
                                                           &CGtrArPrDaten::OnGraphikZuordnung, this, nullptr);
     m_zuordnen->WurzelBox(&m_baum.wurzel);
+    AuflistungMachen();
 }
 
 CGtrArPrDaten::~CGtrArPrDaten() {
+    m_auflistung.reset();
     m_zuordnen.reset();
     if (m_module != nullptr)
         m_module->DatenFensterSetzen(nullptr);
@@ -287,6 +323,11 @@ void CGtrArPrDaten::ZeigeDatenSeite() {
 }
 
 bool CGtrArPrDaten::FensterDa() const { return GetSafeHwnd() != nullptr; }
+
+void CGtrArPrDaten::OptionenLesen() {
+    if (aktiv && GetSafeHwnd() != nullptr)
+        UpdateData(TRUE);
+}
 
 void CGtrArPrDaten::BoxWaehlen(CDatenBox* box) {
     if (box == nullptr || box->baumEintrag == nullptr || m_baumCtrl.GetSafeHwnd() == nullptr)
@@ -401,6 +442,10 @@ void CGtrArPrDaten::BaumFuellen() {
         m_baumCtrl.EnsureVisible(aktuellesItem);
         m_baumCtrl.SetItemState(aktuellesItem, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         m_baumCtrl.SelectItem(aktuellesItem);
+        if (m_auflistung->gezeigt && !m_auflistung->vergleich) {
+            AuflistungSammeln(aktuelleBox, false);
+            m_auflistung->AuflistungAuffrischen();
+        }
     }
 }
 
@@ -470,8 +515,14 @@ void CGtrArPrDaten::AnzeigenFreigeben() {
 
 void CGtrArPrDaten::OnAnzeigen() {
     UpdateData(TRUE);
-    if (SelektionAnzeigen(0))
-        Ansagen(1);
+    // A cancelled preparation ends the command without an announcement.
+    try {
+        if (!SelektionAnzeigen(0))
+            return;
+    } catch (CUserInterruption const&) {
+        return;
+    }
+    Ansagen(1);
 }
 
 void CGtrArPrDaten::Ansagen(int aktion) {
@@ -495,32 +546,63 @@ bool CGtrArPrDaten::SelektionAnzeigen(int extraFlags) {
         option16 = m_kommandos->optionBit16;
     int const flags = DarstellungsFlags() | (option16 ? 0x10 : 0) | extraFlags;
     if (rekursiv != 0 && !box->unterboxen.IsEmpty()) {
-        std::function<void(CDatenBox*)> rekursivZeigen = [&](CDatenBox* b) {
-            if (b->HatDaten(false) && DatenHatZuordnungen(b) && anzeigen)
-                anzeigen(b, flags);
-            for (POSITION pos = b->unterboxen.GetHeadPosition(); pos != nullptr;)
-                rekursivZeigen(static_cast<CDatenBox*>(b->unterboxen.GetNext(pos)));
-        };
-        rekursivZeigen(box);
+        CWaitCursor warten;
+        BoxRekursivAnzeigen(box, flags);
         return true;
     }
+    BoxAnzeigen(box, flags, true);
+    return true;
+}
+
+void CGtrArPrDaten::BoxRekursivAnzeigen(CDatenBox* box, int flags) {
+    BoxAnzeigen(box, flags, false);
+    for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr;)
+        BoxRekursivAnzeigen(static_cast<CDatenBox*>(box->unterboxen.GetNext(pos)), flags);
+}
+
+void CGtrArPrDaten::BoxAnzeigen(CDatenBox* box, int flags, bool interaktiv) {
     if (!box->HatDaten(false)) {
-        KeineDaten(box);
-        return true;
+        if (interaktiv)
+            KeineDaten(box);
+        return;
     }
     ZuordnungenLesen(box);
     if (!DatenHatZuordnungen(box)) {
-        OnDarstellenIn();
-        return true;
+        if (interaktiv)
+            OnDarstellenIn();
+        return;
     }
-    if (anzeigen)
+    if (anzeigen) {
         anzeigen(box, flags);
-    return true;
+        return;
+    }
+    if (m_module == nullptr)
+        return;
+    int const n = m_module->DatenBoxZeigen(box, flags);
+    if (n > 0) {
+        return;
+    } else if (n == 0) {
+        if (interaktiv)
+            KeineDaten(box);
+    } else if (n == -1) {
+        if (!interaktiv)
+            return;
+        wchar_t const* const text = L"Es sind keine Daten anzuzeigen, weil \"nur markierte zeigen\"\n"
+                                    L"eingeschaltet, aber keine Messung markiert ist, oder umgekehrt.";
+        if (m_module->RapportLaeuft())
+            PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s: %s\n", box->PfadName().GetString(), text);
+        else
+            AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    } else {
+        AfxMessageBox(DatenMitName(L"%1:\nFehler beim Laden der Daten!", box->PfadName()), MB_OK | MB_ICONERROR);
+    }
 }
 
 void CGtrArPrDaten::Wegwischen(CDatenBox* box) {
     if (wegwischen)
         wegwischen(box);
+    else if (m_module != nullptr)
+        m_module->DatenWegwischen(box);
     for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr;)
         Wegwischen(static_cast<CDatenBox*>(box->unterboxen.GetNext(pos)));
 }
@@ -555,6 +637,8 @@ void CGtrArPrDaten::OnOptionGeaendert() {
         letzte->EnableWindow(grenzenZeigen != 0);
     if (darstellungAktualisieren)
         darstellungAktualisieren(0x20 | DarstellungsFlags());
+    else if (m_module != nullptr)
+        m_module->DarstellungAktualisieren(0x20);
     if (rekursiv != 0)
         if (CWnd* knopf = GetDlgItem(IdAnzeigen))
             knopf->EnableWindow(TRUE);
@@ -564,6 +648,8 @@ void CGtrArPrDaten::OnMarkierungsFilter() {
     UpdateData(TRUE);
     if (darstellungAktualisieren)
         darstellungAktualisieren(0x80 | DarstellungsFlags());
+    else if (m_module != nullptr)
+        m_module->DarstellungAktualisieren(0x80);
 }
 
 void CGtrArPrDaten::OnDblclkBaum(NMHDR*, LRESULT* ergebnis) {
@@ -601,6 +687,11 @@ void CGtrArPrDaten::OnRclickBaum(NMHDR*, LRESULT* ergebnis) {
     popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_TOPALIGN, rechteck.CenterPoint().x, rechteck.bottom, this);
 }
 
+void CGtrArPrDaten::OnAuswerten() {
+    if (m_module != nullptr)
+        m_module->AuswerteAssistentStarten(false);
+}
+
 void CGtrArPrDaten::OnDatenMenue(UINT id) {
     int const index = int(id) - int(MenueDatenInfo);
     if (index < 0 || index > 99)
@@ -608,8 +699,17 @@ void CGtrArPrDaten::OnDatenMenue(UINT id) {
     CDatenBox* box = SelektierteBox();
     if (box == nullptr)
         return;
-    if (index > 0)
+    if (index > 0) {
         box->KontextMenueKommando(index);
-    else if (datenInfo)
+    } else if (datenInfo) {
         datenInfo(box);
+    } else {
+        AuflistungSammeln(box, false);
+        if (m_auflistungListe.empty()) {
+            AfxMessageBox(box->InfoText(), MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        m_auflistung->vergleich = false;
+        m_auflistung->AuflistungZeigen();
+    }
 }

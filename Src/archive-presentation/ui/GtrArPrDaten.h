@@ -18,9 +18,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDatenBox;
 class CGraphikZuordnenDialog;
+class CGtrArPrDatenAuflistung;
 class CGtrArchivPresent;
 class CGtrArPrDatenBaum;
 class CResourceSea;
@@ -83,6 +85,8 @@ public:
     void AbsoluteOrdnungSetzen(bool an) override;
     void ExtraktionBilden(CDatenBox* box, int nummer) override;
     void BaumNeuZeichnen() override { BaumFuellen(); }
+    CDatenBox* AktuelleBox() const override { return aktuelleBox; }
+    void OptionenLesen() override;
 
     // Made on a module: the graphic assignment dialog "darstellen in..." shows (unless
     // darstellenIn is set), with the module's dispatcher and the tree's root box.
@@ -90,6 +94,14 @@ public:
     // The dialog's callback: after OK or Apply the tree writes its assignments into the current
     // association sea (not while a report runs), and the box is selected.
     static void OnGraphikZuordnung(int ereignis, CDatenBox* box, void* seite);
+
+    // The listing: the list collected for a box (nothing while suppressed), the dialog, and its
+    // comparison mode over the whole tree with "Zeitpunkt" standing for all measurements.
+    void AuflistungSammeln(CDatenBox* box, bool alle);
+    CGtrArPrDatenAuflistung& Auflistung() { return *m_auflistung; }
+    std::vector<CDatenBox*> const& AuflistungListe() const { return m_auflistungListe; }
+    void ArchivVergleichZeigen();
+    int auflistungUnterdrueckt = 0;
 
     CTreeCtrl& Baum() { return m_baumCtrl; }
     CImageList& Bilder() { return m_bilder; }
@@ -109,7 +121,8 @@ public:
     // The current association sea the boxes read their graph assignments from; not owned.
     CResourceSea* zuordnungsSee = nullptr;
 
-    // The module's showing and wiping of one box, and what follows the controls.
+    // Stand-ins of the module's showing (preparation and DatenZeigen) and wiping of one box (the
+    // module's own when unset), and what follows the controls.
     std::function<void(CDatenBox*, int flags)> anzeigen;
     std::function<void(CDatenBox*)> wegwischen;
     std::function<void(CDatenBox*)> darstellenIn;
@@ -127,6 +140,7 @@ protected:
     void OnDblclkBaum(NMHDR* kopf, LRESULT* ergebnis);
     void OnRclickBaum(NMHDR* kopf, LRESULT* ergebnis);
     void OnDatenMenue(UINT id);
+    void OnAuswerten();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -137,16 +151,26 @@ private:
     // The module's options into the page's members and back.
     void OptionenHolen();
     void BilderMachen();
+    void AuflistungMachen();
     // Tells the report recorder what the user did to the selected box (1 show, 2 wipe, 3 choose).
     void Ansagen(int aktion);
     // "%1: keine Daten vorhanden.": to the output window while a report runs, else a message box.
     void KeineDaten(CDatenBox* box);
+    // One box shown: nothing without data; without assignments (read from the current sea
+    // first) the assignment dialog with interaction; else the box prepares its data with the
+    // module's reader and the module shows them. Messages only with interaction, except a load
+    // error.
+    void BoxAnzeigen(CDatenBox* box, int flags, bool interaktiv);
+    void BoxRekursivAnzeigen(CDatenBox* box, int flags);
     void OptionenAbgeben();
 
     CGtrArchivPresent* m_module = nullptr;
     CGtrArPrDatenKommandos* m_kommandos = nullptr;
     CGtrArPrDatenBaum& m_baum;
     std::unique_ptr<CGraphikZuordnenDialog> m_zuordnen;
+    // The listing dialog over the listing list; owned.
+    std::vector<CDatenBox*> m_auflistungListe;
+    std::unique_ptr<CGtrArPrDatenAuflistung> m_auflistung;
     // The three buttons' captions and tool tips for this box name.
     void KnoepfeBenennen(CString const& name);
 

@@ -18,6 +18,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
@@ -53,6 +54,9 @@ class DatenAuflistungFenster : public ::testing::Test {
 protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
+        // The dialog's texts in German, as the tests name them.
+        m_sprache = platform::GetResourceLanguage();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
             boxen.emplace_back(text.GetString());
             return IDOK;
@@ -92,7 +96,9 @@ protected:
     void TearDown() override {
         dialog.AuflistungSchliessen();
         platform::SetMessageBoxHook(m_vorher);
+        platform::SetResourceLanguage(m_sprache);
     }
+    LANGID m_sprache = 0;
 
     // The rows the listing gives for the collected boxes.
     std::vector<SDatenAuflistungZeile> Erwartet() const {

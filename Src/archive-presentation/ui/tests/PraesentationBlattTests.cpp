@@ -9,9 +9,13 @@
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
 #include "archive/MessungReferenz.h"
+#include "graphic-modules/GTextBox.h"
+#include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/CommandDispatcher.h"
 #include "production-database/DatabaseConnectionData.h"
 #include "production-database/ui/DatabaseConnectionListDialog.h"
@@ -20,6 +24,7 @@
 #include "SeaTestSupport.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
@@ -37,7 +42,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -72,6 +79,15 @@ protected:
         platform::SetResourceLanguage(0);
     }
     CString Archiv(char const* name) const { return CString((m_ordner.Path() / name).c_str()); }
+    // The sheet shown with its data page active; null when the page has no window.
+    CGtrArPrDaten* DatenSeiteOeffnen() {
+        m_modul.DialogZeigen();
+        CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+        if (blatt == nullptr)
+            return nullptr;
+        blatt->SeiteWaehlen(L'D');
+        return blatt->datenSeite.GetSafeHwnd() != nullptr ? &blatt->datenSeite : nullptr;
+    }
     static std::vector<std::wstring> Reiter(CGtrArchivPresentPSheet& blatt) {
         std::vector<std::wstring> titel;
         CTabCtrl* reiter = blatt.GetTabControl();
@@ -612,4 +628,132 @@ TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
         EXPECT_TRUE(gesehen) << "the connection list's names";
     }
     EXPECT_EQ(m_modul.SQLSeite()->Verbindungen().GetCurrentName(), L"Standard");
+}
+
+// The page's buttons show and wipe through the module: the selected box prepares its data and
+// the module writes them into the text box its assignment names; the recursive showing of
+// "Allgemeine Daten" reaches the same box.
+TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
+    std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
+        << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
+           "Serien_CGRectangle: 1 1 1 5 0\r\n";
+    ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
+    ASSERT_NE(see, nullptr);
+    see->CreateEntry(L"3-2-GraphZuordnungen", CResourceEntry::kListEntry);
+    CResourceList(see, L"3-2-GraphZuordnungen").AddLineTail()->SetString(L"AA", 0);
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    m_modul.ArchivLadenAbschliessen();
+    auto* serien =
+        dynamic_cast<CGTextBox*>(m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    ASSERT_NE(serien, nullptr);
+    auto zeigt = [&] {
+        std::string const text = platform::ToUtf8(serien->GetTextStr());
+        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
+    };
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    for (CDatenBox* box : {baum.seriennummer, static_cast<CDatenBox*>(&baum.allgemeineDaten)}) {
+        seite.BoxWaehlen(box);
+        ASSERT_EQ(seite.SelektierteBox(), box);
+        seite.GetDlgItem(CGtrArPrDaten::IdWegwischen)->SendMessage(BM_CLICK);
+        EXPECT_FALSE(zeigt()) << platform::ToUtf8(box->name);
+        seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+        EXPECT_TRUE(zeigt()) << platform::ToUtf8(box->name);
+    }
+    EXPECT_TRUE(boxen.empty());
+    // The limit display: the active page's controls are read first, and setting it shows it there.
+    auto* grenzen = static_cast<CButton*>(seite.GetDlgItem(CGtrArPrDaten::IdGrenzen));
+    auto* letzte = static_cast<CButton*>(seite.GetDlgItem(CGtrArPrDaten::IdNurLetzteGrenze));
+    ASSERT_TRUE(grenzen != nullptr && letzte != nullptr);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 0);
+    grenzen->SetCheck(BST_CHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 1);
+    letzte->SetCheck(BST_CHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 2);
+    m_modul.GrenzenZeigenModusSetzen(0);
+    EXPECT_EQ(grenzen->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 0);
+    m_modul.GrenzenZeigenModusSetzen(2);
+    EXPECT_EQ(grenzen->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(letzte->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(m_modul.GrenzenZeigenModus(), 2);
+    m_modul.DialogSchliessen();
+}
+
+// The page owns the listing: "Daten-Info" lists the boxes below the selected box, a box without
+// any shows its information; the comparison lists the whole tree against "Zeitpunkt". The
+// dialog's texts are the resource language's.
+TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    CGtrArPrDatenAuflistung& auflistung = seite.Auflistung();
+    // Before anything is loaded the root has nothing to list and shows its information instead.
+    seite.BoxWaehlen(&baum.wurzel);
+    ASSERT_EQ(seite.SelektierteBox(), &baum.wurzel);
+    seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo);
+    EXPECT_FALSE(auflistung.gezeigt);
+    EXPECT_TRUE(seite.AuflistungListe().empty());
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], std::wstring(baum.wurzel.InfoText().GetString()));
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    seite.BaumNeuZeichnen();
+    auto spalte = [&](int nummer) {
+        wchar_t text[80] = {};
+        LVCOLUMN info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = text;
+        info.cchTextMax = 80;
+        auflistung.liste.GetColumn(nummer, &info);
+        return std::wstring(text);
+    };
+    auto titel = [&] {
+        CString text;
+        auflistung.GetWindowText(text);
+        return std::wstring(text.GetString());
+    };
+    struct Sprache {
+        LANGID sprache;
+        std::wstring titel, typ, wert, vorhanden;
+    };
+    for (Sprache const& s : {Sprache{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Alle Messdaten", L"Typ", L"Wert",
+                                     L"Vorhanden in"},
+                             Sprache{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"All measurement data", L"Type",
+                                     L"Value", L"Present in"}}) {
+        platform::SetResourceLanguage(s.sprache);
+        seite.BoxWaehlen(&baum.allgemeineDaten);
+        seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo);
+        ASSERT_TRUE(auflistung.gezeigt);
+        EXPECT_FALSE(auflistung.vergleich);
+        std::vector<CDatenBox*> const& liste = seite.AuflistungListe();
+        EXPECT_EQ(std::count(liste.begin(), liste.end(), baum.seriennummer), 1);
+        EXPECT_EQ(std::count(liste.begin(), liste.end(), static_cast<CDatenBox*>(&baum.spektren)), 0);
+        EXPECT_EQ(auflistung.liste.GetItemCount(), int(liste.size()));
+        EXPECT_EQ(titel(), s.titel);
+        EXPECT_EQ(spalte(0), s.typ);
+        EXPECT_EQ(spalte(8), s.wert);
+        auflistung.AuflistungSchliessen();
+        seite.ArchivVergleichZeigen();
+        ASSERT_TRUE(auflistung.gezeigt);
+        EXPECT_TRUE(auflistung.vergleich);
+        EXPECT_EQ(auflistung.referenzBox, baum.zeitpunkt);
+        EXPECT_EQ(spalte(8), s.vorhanden);
+        auflistung.AuflistungSchliessen();
+    }
+    // "Auswerten..." asks the module for the evaluation wizard, which is still to come.
+    std::vector<std::wstring> ausgaben;
+    PrWin::OutputHandler const vorher = PrWin::InstallOutputHandler(
+        [&ausgaben](PrWin::Category, PrWin::Style, wchar_t const* text) { ausgaben.emplace_back(text); });
+    seite.GetDlgItem(CGtrArPrDaten::IdAuswerten)->SendMessage(BM_CLICK);
+    PrWin::InstallOutputHandler(vorher);
+    EXPECT_EQ(std::count_if(ausgaben.begin(), ausgaben.end(),
+                            [](std::wstring const& z) {
+                                return z.find(L"the evaluation wizard is not available yet") != std::wstring::npos;
+                            }),
+              1);
+    m_modul.DialogSchliessen();
 }
