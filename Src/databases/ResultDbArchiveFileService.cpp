@@ -107,12 +107,21 @@ bool CResultDbArchiveFileService::GetArchiveInfo(CVyrDbConnection* connection, i
     CResultDbIdNameService files;
     if (!files.GetFileName(m_archiveId, name, connection))
         return false;
+    return ArchivNameSetzen(name);
+}
+
+bool CResultDbArchiveFileService::ArchivNameSetzen(const CString& name) {
+    m_archiveName[0] = L'\0';
     CString reason;
-    if (!IsRelativeArchiveName(name, reason)) {
-        PrWin::Output(PrWin::CatInternal, CVyrDbConnection::MessageLevel(), L"Error: %s\n", reason);
+    if (name.GetLength() > static_cast<int>(kNameLength))
+        reason.Format(L"The archive name '%s' is longer than %u characters.", name.GetString(), kNameLength);
+    else
+        IsRelativeArchiveName(name, reason);
+    if (!reason.IsEmpty()) {
+        PrWin::Output(PrWin::CatInternal, CVyrDbConnection::MessageLevel(), L"Error: %s\n", reason.GetString());
         return false;
     }
-    std::wcscpy(m_archiveName, name);
+    std::wcscpy(m_archiveName, name.GetString());
     for (wchar_t* at = m_archiveName; *at; ++at)
         if (*at == L'\\')
             *at = L'/';

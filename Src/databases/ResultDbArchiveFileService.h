@@ -48,6 +48,11 @@ public:
     // As ArchivPfadBilden, else asks the user for the folder until the file is found there.
     bool ArchivPfadNachfragen(CString& path);
 
+    // Takes a given archive name in place of the last GetArchiveInfo's, so that the path
+    // operations complete it. A name that is empty, absolute, climbs out with ".." or is longer
+    // than kNameLength is refused (false, the message logged) and leaves no name.
+    bool ArchivNameSetzen(const CString& name);
+
     // Whether a stored archive name stays below a search path; false with the reason.
     static bool IsRelativeArchiveName(const CString& name, CString& reason);
 

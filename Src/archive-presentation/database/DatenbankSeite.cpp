@@ -221,6 +221,10 @@ void CGtrArPrSQL::DatenbankVerbindungWaehlen() {
 
 bool CGtrArPrSQL::ArchivVerzeichnisseOrganisieren() { return m_archivDateien->ArchivSuchpfadeOrganisieren(); }
 
+bool CGtrArPrSQL::ArchivPfadNachfragen(CString const& name, CString& path) {
+    return m_archivDateien->ArchivNameSetzen(name) && m_archivDateien->ArchivPfadNachfragen(path);
+}
+
 void CGtrArPrSQL::DatenbankMessungenEntfernen() {
     if (m_praesentation == nullptr)
         return;

@@ -112,6 +112,10 @@ public:
     int AbfrageDialogOeffnen();
     void DatenbankVerbindungWaehlen();
     bool ArchivVerzeichnisseOrganisieren();
+    // A relative archive name completed under the archive search folders, else in the folder the
+    // user picks; false for a refused name (empty, absolute, climbing out, too long) or when
+    // the file is not found.
+    bool ArchivPfadNachfragen(CString const& name, CString& path);
     void DatenbankMessungenEntfernen();
     int GetTypeList(std::list<CIdNamePair>& out);
     int GetBenchList(std::list<CIdNamePair>& out);
@@ -157,6 +161,7 @@ public:
     CAdditionalInfoTable& ZusatzInfos() { return *m_zusatzInfos; }
     CArchiveDataTable& ArchivDaten() { return *m_archivDaten; }
     CDravikAbfrage* AbfrageDialog() const { return m_abfrage.get(); }
+    CResultDbArchiveFileService& ArchivDateien() { return *m_archivDateien; }
     CString const& LetzteSeriennummer() const { return m_letzteSeriennummer; }
     // The customer query's settings of the current connection.
     std::unique_ptr<CDravikQuerySettings> Einstellungen() const;

@@ -1078,13 +1078,14 @@ bool CGtrArchivPresent::ArchivNamenNennen(CMessungReferenz const* measurement, C
     CString name;
     if (measurement == nullptr || !measurement->ArchivNamenNennen(name) || name.IsEmpty())
         return false;
-    if (!std::filesystem::path(platform::NativePath(name)).is_absolute()) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                      L"%s: the archive %s is not completed: the database page's search path is not available yet\n",
-                      UserIfName().GetString(), name.GetString());
-        return false;
+    if (std::filesystem::path(platform::NativePath(name)).is_absolute()) {
+        file = name;
+        return true;
     }
-    file = name;
+    CString pfad;
+    if (!m_sqlSeite || !m_sqlSeite->ArchivPfadNachfragen(name, pfad))
+        return false;
+    file = pfad;
     return true;
 }
 

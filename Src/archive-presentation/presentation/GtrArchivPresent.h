@@ -201,8 +201,9 @@ public:
     // Every measurement unmarked (the list page's window is still to come).
     void ListeAlleMarkenLoeschen();
     int Sortierung() const;
-    // The measurement's archive file. A relative name needs the database page's search path,
-    // still to come: false, as for a measurement without an archive.
+    // The measurement's archive file: an absolute name as it is, a relative one completed by the
+    // database page's archive search folders (or the folder the user picks); false without an
+    // archive, for a refused name or when the file is not found.
     bool ArchivNamenNennen(CMessungReferenz const* measurement, CString& file) const;
     void ArchivKurvenEditorRufen();
     // The visible measurements as a spreadsheet-HTML table, saved where the user chooses and

@@ -5,11 +5,15 @@
 
 #include "PraesentationTestSupport.h"
 
+#include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 
 #include "archive/GtrInfoStore.h"
 #include "archive/MessungReferenz.h"
 
+#include "databases/ResultDbArchiveFileService.h"
+
+#include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 
 #include "PellionTestSupport.h"
@@ -17,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using pelliontest::PraesentationTest;
 
@@ -397,11 +403,60 @@ TEST_F(PraesentationBearbeiten, MarksSortingArchiveNamesAndTheRetiredCurveEditor
     EXPECT_FALSE(m_modul->ArchivNamenNennen(nullptr, datei));
     CMessungReferenz* relativ = messungen.NeueMessung();
     relativ->HerkunftSetzen(-1, messungen.ArchivEintragen(L"relative/archive.mzq", -1), 0);
-    EXPECT_FALSE(m_modul->ArchivNamenNennen(relativ, datei)) << "needs the database page's search path";
+    m_antworten = {IDCANCEL};
+    EXPECT_FALSE(m_modul->ArchivNamenNennen(relativ, datei)) << "under no search folder, the question cancelled";
     EXPECT_EQ(datei, L"unchanged");
+    ASSERT_EQ(m_boxen.size(), 1u);
+    m_boxen.clear();
 
     m_modul->ArchivKurvenEditorRufen();
     ASSERT_EQ(m_boxen.size(), 1u);
     EXPECT_EQ(m_boxen[0].text, L"This tool is no longer available.");
     EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(PraesentationBearbeiten, RelativeArchiveNamesAreCompletedUnderTheDatabasePagesSearchFolders) {
+    Machen();
+    ASSERT_NE(m_modul->SQLSeite(), nullptr);
+    std::filesystem::path const basis = m_ordner.Path() / "suche";
+    std::filesystem::create_directories(basis / "eins");
+    std::filesystem::create_directories(basis / "zwei/sub");
+    std::string const gefunden = (basis / "zwei/sub/run.mzq").string();
+    seatest::WriteBytes(CString(platform::Utf8ToWide(gefunden).c_str()), "archive");
+    CResultDbArchiveFileService& dateien = m_modul->SQLSeite()->ArchivDateien();
+    dateien.ArchivSuchpfadHinzunehmen(platform::Utf8ToWide((basis / "eins").string()).c_str());
+    dateien.ArchivSuchpfadHinzunehmen(platform::Utf8ToWide((basis / "zwei").string()).c_str());
+
+    struct Fall {
+        std::wstring name;
+        bool ergebnis;
+        size_t fragen;  // message boxes of the folder question
+    };
+    std::wstring const absolut = platform::Utf8ToWide(gefunden);
+    std::vector<Fall> const faelle = {
+        {L"sub/run.mzq", true, 0},
+        {L"sub\\run.mzq", true, 0},
+        {absolut, true, 0},
+        // The file exists there, but the name climbs out of the search folder.
+        {L"../zwei/sub/run.mzq", false, 0},
+        {L"sub/../../zwei/sub/run.mzq", false, 0},
+        {L"sub/" + std::wstring(300, L'a') + L".mzq", false, 0},
+        {L"", false, 0},
+        // Under no search folder: the user is asked for the folder and cancels.
+        {L"sub/fehlt.mzq", false, 1},
+    };
+    CMessungReferenzSammlung& messungen = *m_modul->Messungen();
+    for (Fall const& fall : faelle) {
+        m_boxen.clear();
+        m_antworten = {IDCANCEL};
+        CMessungReferenz* messung = messungen.NeueMessung();
+        messung->HerkunftSetzen(-1, messungen.ArchivEintragen(fall.name.c_str(), -1), 0);
+        CString datei = L"unchanged";
+        EXPECT_EQ(m_modul->ArchivNamenNennen(messung, datei), fall.ergebnis) << platform::WideToUtf8(fall.name);
+        EXPECT_EQ(std::wstring(datei.GetString()), fall.ergebnis ? absolut : std::wstring(L"unchanged"))
+            << platform::WideToUtf8(fall.name);
+        EXPECT_EQ(m_boxen.size(), fall.fragen) << platform::WideToUtf8(fall.name);
+    }
+    EXPECT_GE(Meldungen(L"leaves its folder"), 2u);
+    EXPECT_GE(Meldungen(L"is longer than 259 characters"), 1u);
 }

@@ -337,6 +337,40 @@ TEST(ArchiveNames, RelativeNamesOfAnyLetterPassAndClimbingOrAbsoluteOnesAreRefus
     }
 }
 
+TEST_F(ArchiveSearch, AGivenRelativeNameIsCompletedAndAHostileOneLeavesNoName) {
+    CResultDbArchiveFileService archive;
+    archive.ArchivSuchpfadHinzunehmen(Folder("one").c_str());
+    archive.ArchivSuchpfadHinzunehmen(Folder("two").c_str());
+    const std::wstring longest = L"sub/" + std::wstring(CResultDbArchiveFileService::kNameLength - 4, L'a');
+    const std::pair<std::wstring, bool> cases[] = {{L"sub/run.arc", true},
+                                                   {L"sub\\run.arc", true},
+                                                   {longest, true},
+                                                   {longest + L"a", false},
+                                                   {L"", false},
+                                                   {L"..", false},
+                                                   {L"../two/sub/run.arc", false},
+                                                   {Folder("two") + L"/sub/run.arc", false},
+                                                   {L"C:\\two\\sub\\run.arc", false}};
+    for (const auto& [name, taken] : cases) {
+        // A name taken before must not survive a refused one.
+        ASSERT_TRUE(archive.ArchivNameSetzen(L"sub/run.arc"));
+        EXPECT_EQ(archive.ArchivNameSetzen(name.c_str()), taken) << platform::WideToUtf8(name);
+        CString path = L"unchanged";
+        if (!taken) {
+            EXPECT_STREQ(archive.ArchivName(), L"") << platform::WideToUtf8(name);
+            EXPECT_FALSE(archive.ArchivPfadNachfragen(path)) << platform::WideToUtf8(name);
+            EXPECT_EQ(path, L"unchanged");
+        } else if (name != longest) {
+            EXPECT_STREQ(archive.ArchivName(), L"sub/run.arc");
+            ASSERT_TRUE(archive.ArchivPfadNachfragen(path));
+            EXPECT_EQ(path.GetString(), Folder("two") + L"/sub/run.arc");
+        } else {
+            EXPECT_EQ(std::wstring(archive.ArchivName()), longest);
+        }
+    }
+    EXPECT_TRUE(m_boxes.empty()) << "nothing asked";
+}
+
 TEST_F(ArchiveSearch, TheUserIsAskedUntilTheChosenFolderHoldsTheFile) {
     CResultDbArchiveFileService archive;
     ASSERT_TRUE(Located(archive, m_folder));

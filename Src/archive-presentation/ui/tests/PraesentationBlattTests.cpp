@@ -757,3 +757,50 @@ TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
               1);
     m_modul.DialogSchliessen();
 }
+
+TEST_F(PraesentationBlatt, TheDatabasePageFollowsAResizedSheetAndKeepsItsButtonsAtTheTopLeft) {
+    // The presentation's sheet keeps its size; the page on the module's engine in a resizable sheet.
+    CGtrArPrSQLSeite seite(*m_modul.SQLSeite());
+    CPropertySheet3d blatt(L"Datenbankseite");
+    blatt.SetResizable(true);
+    blatt.AddPage(&seite);
+    ASSERT_EQ(blatt.DisplayDialog(nullptr), 1);
+    ASSERT_EQ(blatt.GetActivePage(), &seite);
+    const int knoepfe[] = {CGtrArPrSQLSeite::IdAbfrage, CGtrArPrSQLSeite::IdVerbindung,
+                           CGtrArPrSQLSeite::IdVerzeichnisse};
+    // Each button's rectangle in the page's client coordinates.
+    const auto rechtecke = [&] {
+        std::vector<CRect> r;
+        for (int id : knoepfe) {
+            CRect rechteck;
+            seite.GetDlgItem(id)->GetWindowRect(&rechteck);
+            seite.ScreenToClient(&rechteck);
+            r.push_back(rechteck);
+        }
+        return r;
+    };
+    const std::vector<CRect> vorher = rechtecke();
+    CRect seiteVorher, blattVorher;
+    seite.GetClientRect(&seiteVorher);
+    blatt.GetWindowRect(&blattVorher);
+    for (const CSize wuchs : {CSize(160, 120), CSize(40, 200)}) {
+        blatt.MoveWindow(blattVorher.left, blattVorher.top, blattVorher.Width() + wuchs.cx,
+                         blattVorher.Height() + wuchs.cy);
+        platform::ui::PumpPending();
+        CRect seiteNachher;
+        seite.GetClientRect(&seiteNachher);
+        EXPECT_EQ(seiteNachher.Width(), seiteVorher.Width() + wuchs.cx) << "the page fills the sheet";
+        EXPECT_EQ(seiteNachher.Height(), seiteVorher.Height() + wuchs.cy);
+        const std::vector<CRect> nachher = rechtecke();
+        for (size_t i = 0; i < vorher.size(); ++i)
+            EXPECT_EQ(nachher[i], vorher[i]) << "button " << knoepfe[i];
+    }
+    // Back to the first size: the page as it was.
+    blatt.MoveWindow(&blattVorher);
+    platform::ui::PumpPending();
+    CRect seiteZurueck;
+    seite.GetClientRect(&seiteZurueck);
+    EXPECT_EQ(seiteZurueck, seiteVorher);
+    EXPECT_EQ(rechtecke(), vorher);
+    blatt.CloseDialog();
+}
