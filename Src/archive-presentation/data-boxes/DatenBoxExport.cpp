@@ -33,7 +33,7 @@ constexpr wchar_t kExportPfad[] = L"StandardExportPfad";
 constexpr wchar_t kBegrenzteSpalten[] = L"ExcelExport-LimitedColumns";
 // Bytes of a file name without its extension: room for the extension, a number and the atomic
 // writer's temporary name beside it within the 255 of the file system.
-constexpr size_t kNamenBytes = 200;
+constexpr size_t kExportNamenBytes = 200;
 
 CResourceSea* ExportSee(CGtrArchivPresent const* praesentation) {
     return praesentation != nullptr ? praesentation->ApplicationSea() : nullptr;
@@ -43,13 +43,13 @@ std::filesystem::path ExportNativ(CString const& pfad) {
     return std::filesystem::path(platform::WideToUtf8(pfad.GetString()));
 }
 
-size_t Utf8Bytes(wchar_t c) {
+size_t ExportUtf8Bytes(wchar_t c) {
     auto const code = static_cast<uint32_t>(c);
     return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
 }
 
 // A file that cannot be opened: string 10 with its path.
-void OeffnenFehler(CString const& pfad) {
+void ExportOeffnenFehler(CString const& pfad) {
     AfxMessageBox(PellionFormatString(10, pfad), MB_OK | MB_ICONSTOP);
 }
 
@@ -62,7 +62,7 @@ bool ExportDateiAnlegen(CUnicodeFile& datei, CString const& pfad) {
         fehler->Delete();
     }
     if (!ok)
-        OeffnenFehler(pfad);
+        ExportOeffnenFehler(pfad);
     return ok;
 }
 
@@ -80,7 +80,7 @@ bool ExportSchreiben(CDatenBox* box, CUnicodeFile& datei, CString const& pfad, i
     }
     if (!ok) {
         datei.Abort();
-        AfxMessageBox(PellionFormatString(10, pfad), MB_OK | MB_ICONSTOP);
+        ExportOeffnenFehler(pfad);
     }
     return ok;
 }
@@ -168,8 +168,8 @@ void CDatenBox::ExportDateiName(CDatenBox const* box, CDatenBox const* bezug, wc
     size_t laenge = 0;
     size_t bytes = 0;
     for (wchar_t const* c = pfad.GetString(); *c != L'\0' && laenge + 1 < MAX_PATH; ++c) {
-        bytes += Utf8Bytes(*c);
-        if (bytes > kNamenBytes)
+        bytes += ExportUtf8Bytes(*c);
+        if (bytes > kExportNamenBytes)
             break;
         ziel[laenge++] = *c;
     }

@@ -524,3 +524,18 @@ TEST_F(ExportTest, AFullDiscLosesNoEarlierFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportTest, TheGeneralInformationGroupRunsTheListExport) {
+    WerteBox allgemein, info;
+    Machen(allgemein, L"Allgemein", CDatenBox::TypGruppe, 16, &wurzel, {});
+    Machen(info, L"Info", CDatenBox::TypInfo, 1, &allgemein, {1.0});
+    allgemein.ExcelExport(false);
+    ASSERT_EQ(anfragen.size(), 1u);
+    EXPECT_EQ(U(anfragen[0].filter), "Html files (*.htm)|*.htm|All files (*.*)|*.*||");
+    EXPECT_EQ(info.exporte, 0);
+    EXPECT_TRUE(meldungen.empty());
+}
+
+}  // namespace
