@@ -228,8 +228,9 @@ public:
     // The names from below `bis` (or below the nearest group box) down to this box, joined
     // with "'".
     CString ExportPfadName(CDatenBox const* bis) const;
-    // The box's ExportPfadName below `bezug`, safe as one file name of at most MAX_PATH - 1
-    // characters, into `ziel` (MAX_PATH characters).
+    // The box's ExportPfadName below `bezug`, safe as one file name (cut to 200 bytes in UTF-8,
+    // room for extension, number and the atomic writer's temporary name), into `ziel` (MAX_PATH
+    // characters).
     static void ExportDateiName(CDatenBox const* box, CDatenBox const* bezug, wchar_t* ziel);
 
     // Sets the subtype; a non-zero one also sets datenquellenArten: scopes for 11, else curve
