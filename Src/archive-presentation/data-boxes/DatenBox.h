@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class CAuswLinearkombiParametersatz;
+class CUnicodeFile;
 class CContainerProgress;
 class CCurveStore;
 class CDatenBox;
@@ -182,6 +183,13 @@ public:
     // scope. The box kinds evaluate here and may throw CDatenBoxException.
     virtual bool Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter);
     virtual CString BeschreibungText();
+    // Export formats and layouts.
+    enum Exportformat { ExportText = 0, ExportHtml = 1, ExportCsv = 2 };
+    enum Exportanordnung { AnordnungSpalten = 4, AnordnungZeilen = 5 };
+    // The head of an export: maxSpalten from "ExcelExport-LimitedColumns", numeric locale "C",
+    // the PfadName as a line (text, CSV) or the spreadsheet-HTML head (escaped, UTF-16
+    // declared); false for any other format. The box kinds write their tables after it.
+    virtual bool Exportieren(CUnicodeFile* datei, int format, int anordnung);
 
     // Drivers over the subtree. Data kinds in `flags`: 1 single values, 2 curves, 4 spectra,
     // 8 spectrograms. A box of type 4 or more is in scope when its datenQuinter matches the
@@ -204,6 +212,26 @@ public:
     void BoxenMitDatenSammeln(CObList* liste, bool nurGeladene, CQuinterMFC const* filter);
     // Sorts the references by the presentation's sort key, keeping the direction.
     void DatenSortieren();
+
+    // Export. "StandardExportFormat": sets exportUnterformat, stores the layout (4 columns,
+    // 5 rows) into *anordnung when given; returns 1.
+    int ExportFormatLesen(int* anordnung);
+    // The context-menu export: loads all data unless `datenGeladen`, asks for the file (in
+    // "StandardExportPfad", else the user's documents folder) and writes it; a group box writes
+    // a folder named after the chosen file instead.
+    void ExcelExport(bool datenGeladen);
+    // Every box of the subtree with extracted data into its own file in the folder `pfad`
+    // without its extension; returns the number of files written.
+    int ExportInVerzeichnis(CString const& pfad, int format, int anordnung);
+    // The foot: string 7 when `keineDaten`, the closing tags for spreadsheet-HTML; true.
+    bool ExportFuss(CUnicodeFile* datei, int format, int anordnung, bool keineDaten);
+    // The names from below `bis` (or below the nearest group box) down to this box, joined
+    // with "'".
+    CString ExportPfadName(CDatenBox const* bis) const;
+    // The box's ExportPfadName below `bezug`, safe as one file name (cut to 200 bytes in UTF-8,
+    // room for extension, number and the atomic writer's temporary name), into `ziel` (MAX_PATH
+    // characters).
+    static void ExportDateiName(CDatenBox const* box, CDatenBox const* bezug, wchar_t* ziel);
 
     // Sets the subtype; a non-zero one also sets datenquellenArten: scopes for 11, else curve
     // plots and arrays.

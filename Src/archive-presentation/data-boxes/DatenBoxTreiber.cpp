@@ -206,10 +206,10 @@ bool CDatenBox::KontextMenueKommando(int code) {
         }
         return true;
     case MenueAlleLaden - MenueBasis: AlleLaden(); return true;
-    case MenueExport - MenueBasis:
+    case MenueExport - MenueBasis: ExcelExport(false); return true;
     case MenueExportFilter - MenueBasis:
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: %s not available yet\n", name.GetString(),
-                      code == MenueExport - MenueBasis ? L"Excel export" : L"export filter");
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: export filter not available yet\n",
+                      name.GetString());
         return true;
     default: return false;
     }

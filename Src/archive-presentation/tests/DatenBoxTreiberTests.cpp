@@ -331,9 +331,10 @@ TEST(DatenBoxKommandos, OptionsOpenAtTheGroupsPageAndLoadAllLoads) {
     EXPECT_TRUE(boxen[0]->KontextMenueKommando(4));
     EXPECT_EQ(blatt.balken, 1);
     EXPECT_TRUE(boxen[1]->geladen);
+    // The export loads all data first, under the progress bar.
     EXPECT_TRUE(boxen[0]->KontextMenueKommando(2));
+    EXPECT_EQ(blatt.balken, 2);
     EXPECT_TRUE(boxen[0]->KontextMenueKommando(7));
-    EXPECT_EQ(meldungen.Containing(L"Excel export not available yet").size(), 1u);
     EXPECT_EQ(meldungen.Containing(L"export filter not available yet").size(), 1u);
     for (int code : {0, 1, 5, 6, 8, 99, -1})
         EXPECT_FALSE(boxen[0]->KontextMenueKommando(code)) << code;

@@ -59,6 +59,16 @@ CString UserMusicFolder() {
     return FromNativePath(path);
 }
 
+CString UserDocumentsFolder() {
+    std::string path;
+    if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+        documents != nullptr && UserFoldersIsFolder(documents))
+        path = documents;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && UserFoldersIsFolder(home))
+        path = home;
+    return FromNativePath(path);
+}
+
 CString LoginName() {
     std::string name;
     std::vector<char> buffer(16384);

@@ -17,6 +17,10 @@ PLATFORMCORE_EXPORT CString UserFolderOf(LPCWSTR path);
 // that exists; empty when neither does.
 PLATFORMCORE_EXPORT CString UserMusicFolder();
 
+// The user's documents folder: XDG_DOCUMENTS_DIR when it names an existing folder, else $HOME
+// when that exists; empty when neither does.
+PLATFORMCORE_EXPORT CString UserDocumentsFolder();
+
 // The login name of the process's user (the password database's entry of the real user id, else
 // $USER); at most 256 characters, empty when neither names one.
 PLATFORMCORE_EXPORT CString LoginName();

@@ -5,7 +5,10 @@
 
 #include "archive/MessungReferenz.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/testing/Environment.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Menu.h"
 
 #include "../../tests/PellionTestSupport.h"
@@ -13,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <string>
 #include <utility>
@@ -114,4 +120,56 @@ TEST(PellionUi, LoadingAllDataRunsUnderTheProgressBar) {
     EXPECT_EQ(gezeigt, 4);
     EXPECT_TRUE(spektrum.geladen);
     EXPECT_TRUE(balkenOffen);
+}
+
+namespace {
+
+// Head and foot around one line.
+class Ausfuhr : public CDatenBox {
+public:
+    bool Exportieren(CUnicodeFile* datei, int format, int anordnung) override {
+        return CDatenBox::Exportieren(datei, format, anordnung) && ExportFuss(datei, format, anordnung, false);
+    }
+};
+
+}  // namespace
+
+// Without a display the window library's save dialog answers with the proposed name in the
+// documents folder; the folder of files is written under the real progress bar.
+TEST(PellionUi, GroupExportGoesThroughTheSaveDialogAndTheProgressBar) {
+    facettatest::StartWindowsAndSeas();
+    LANGID const sprache = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    platform::testing::TempFolder ordner;
+    platform::testing::ScopedEnv dokumente("XDG_DOCUMENTS_DIR", ordner.Path().string().c_str());
+    std::vector<std::wstring> meldungen;
+    auto alt = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+        meldungen.emplace_back(text.GetString());
+        return IDOK;
+    });
+    CMessungReferenzSammlung sammlung;
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, 1, 0);
+    wurzel.wurzel = &wurzel;
+    Ausfuhr gruppe, a, b;
+    gruppe.Initialisieren(&sammlung, 2, 20);
+    gruppe.name = L"Kurven";
+    wurzel.UnterboxEinfuegen(&gruppe, nullptr);
+    for (Ausfuhr* box : {&a, &b}) {
+        box->Initialisieren(&sammlung, 4, 8);
+        box->name = box == &a ? L"A" : L"B";
+        gruppe.UnterboxEinfuegen(box, nullptr);
+        box->NeueReferenz(sammlung.NeueMessung(), 0);
+        box->geladen = true;
+    }
+    gruppe.ExcelExport(true);
+    platform::SetMessageBoxHook(alt);
+    platform::SetResourceLanguage(sprache);
+    EXPECT_EQ(meldungen, std::vector<std::wstring>{L"2 Messgrößen exportiert."});
+    EXPECT_FALSE(std::filesystem::exists(ordner.Path() / "Kurven.htm"));
+    for (char const* name : {"A.htm", "B.htm"}) {
+        std::ifstream datei(ordner.Path() / "Kurven" / name, std::ios::binary);
+        std::string const inhalt{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(inhalt.substr(0, 4), std::string("\xff\xfe<\0", 4)) << name;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -34,6 +35,32 @@ TEST(UserFolders, MusicFolderFromXdgThenHomeElseEmpty) {
         UserFoldersEnv music("XDG_MUSIC_DIR", nullptr);
         UserFoldersEnv homeEnv("HOME", bare.c_str());
         EXPECT_TRUE(platform::UserMusicFolder().IsEmpty());
+    }
+}
+
+TEST(UserFolders, DocumentsFolderFromXdgThenHomeElseEmpty) {
+    platform::testing::TempFolder temp;
+    std::filesystem::path const root = temp.Path();
+    std::filesystem::create_directories(root / "docs");
+    std::filesystem::create_directories(root / "home");
+    std::filesystem::path const file = root / "file";
+    { std::ofstream(file) << "x"; }
+    struct Fall {
+        std::filesystem::path xdg;  // empty: unset
+        std::filesystem::path home;
+        std::wstring expected;
+    };
+    Fall const faelle[] = {
+        {root / "docs", root / "home", (root / "docs").wstring()},
+        {root / "missing", root / "home", (root / "home").wstring()},
+        {file, root / "home", (root / "home").wstring()},
+        {{}, root / "home", (root / "home").wstring()},
+        {{}, root / "missing", L""},
+    };
+    for (Fall const& fall : faelle) {
+        UserFoldersEnv documents("XDG_DOCUMENTS_DIR", fall.xdg.empty() ? nullptr : fall.xdg.string().c_str());
+        UserFoldersEnv homeEnv("HOME", fall.home.string().c_str());
+        EXPECT_EQ(std::wstring(platform::UserDocumentsFolder().GetString()), fall.expected) << fall.xdg << " " << fall.home;
     }
 }
 
