@@ -10,6 +10,8 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
+#include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 
 #include "archive/MessungReferenz.h"
 #include "module-framework/CommandDispatcher.h"
@@ -309,12 +311,60 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
         }
     }
 
-    // "Neu..." needs the group page.
-    boxen.clear();
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
-    klicken(AS::IdGruppe);
-    platform::ui::PumpPending();
-    EXPECT_EQ(boxen, std::vector<std::wstring>{L"not available yet"});
+    // "Neu..." runs the group page's dialog; OK gives the archive's measurements the new group,
+    // cancel changes nothing.
+    auto neueGruppe = [&](wchar_t const* name) {
+        boxen.clear();
+        QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
+        QTimer dialogWarten;
+        int versuche = 0;
+        bool gesehen = false;
+        QObject::connect(&dialogWarten, &QTimer::timeout, [&] {
+            CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+            CString text;
+            if (dialog != nullptr)
+                dialog->GetWindowText(text);
+            if (text == L"Gruppen-Eigenschaften") {
+                gesehen = true;
+                dialogWarten.stop();
+                if (name != nullptr) {
+                    dialog->SetDlgItemText(CMessungGruppeDialog::IdName, name);
+                    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+                } else {
+                    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+                }
+            } else if (++versuche == 250) {
+                dialogWarten.stop();
+                if (platform::ui::PopupMenuOpen())
+                    platform::ui::ChooseFromOpenPopupMenu(0);
+            }
+        });
+        dialogWarten.start(20);
+        klicken(AS::IdGruppe);
+        platform::ui::PumpPending();
+        dialogWarten.stop();
+        EXPECT_TRUE(gesehen) << "the group dialog was shown";
+        EXPECT_TRUE(boxen.empty());
+    };
+    unsigned const vorher = messungen.GruppenAnzahl();
+    std::vector<int> const bisher = gruppenDerArchive();
+    neueGruppe(nullptr);
+    EXPECT_EQ(messungen.GruppenAnzahl(), vorher);
+    EXPECT_EQ(gruppenDerArchive(), bisher);
+
+    neueGruppe(L"Nachlese");
+    ASSERT_EQ(messungen.GruppenAnzahl(), vorher + 1);
+    CMessungGruppe const* neu = m_modul.GruppenSeite()->GruppeZuName(L"Nachlese");
+    ASSERT_NE(neu, nullptr);
+    std::vector<int> erwartet;
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i)
+        erwartet.push_back(messungen.Messung(i)->ArchivId() == drei ? neu->Id() : -7);
+    EXPECT_EQ(gruppenDerArchive(), erwartet);
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        if (messungen.Messung(i)->ArchivId() != drei) {
+            EXPECT_EQ(messungen.Messung(i)->GruppenId(), -1) << "the other archive keeps its measurements' groups";
+        }
+    }
 }
 
 TEST_F(PraesentationBlatt, InBorrowedProjectsModeTheDialogBackgroundIsChecked) {
