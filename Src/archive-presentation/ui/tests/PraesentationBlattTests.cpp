@@ -10,6 +10,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 
@@ -29,6 +30,7 @@
 #include "platform/testing/Environment.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
@@ -39,6 +41,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -46,6 +49,37 @@
 #include <vector>
 
 namespace {
+
+// Runs `ausloesen`; the first active window whose title contains `titel` gets `antwort`. A popup
+// menu or another window still open after 5 s is closed. True when the window was met.
+bool DialogBeantworten(wchar_t const* titel, std::function<void()> const& ausloesen,
+                       std::function<void(CWnd&)> const& antwort) {
+    QTimer warten;
+    int versuche = 0;
+    bool gesehen = false;
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+        CString text;
+        if (dialog != nullptr)
+            dialog->GetWindowText(text);
+        if (text.Find(titel) >= 0) {
+            gesehen = true;
+            warten.stop();
+            antwort(*dialog);
+        } else if (++versuche == 250) {
+            warten.stop();
+            if (platform::ui::PopupMenuOpen())
+                platform::ui::ChooseFromOpenPopupMenu(0);
+            else if (dialog != nullptr)
+                dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    warten.start(20);
+    ausloesen();
+    platform::ui::PumpPending();
+    warten.stop();
+    return gesehen;
+}
 
 class PraesentationBlatt : public ::testing::Test {
 protected:
@@ -316,33 +350,14 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
     auto neueGruppe = [&](wchar_t const* name) {
         boxen.clear();
         QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
-        QTimer dialogWarten;
-        int versuche = 0;
-        bool gesehen = false;
-        QObject::connect(&dialogWarten, &QTimer::timeout, [&] {
-            CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
-            CString text;
-            if (dialog != nullptr)
-                dialog->GetWindowText(text);
-            if (text == L"Gruppen-Eigenschaften") {
-                gesehen = true;
-                dialogWarten.stop();
-                if (name != nullptr) {
-                    dialog->SetDlgItemText(CMessungGruppeDialog::IdName, name);
-                    dialog->SendMessage(WM_COMMAND, IDOK, 0);
-                } else {
-                    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
-                }
-            } else if (++versuche == 250) {
-                dialogWarten.stop();
-                if (platform::ui::PopupMenuOpen())
-                    platform::ui::ChooseFromOpenPopupMenu(0);
+        bool const gesehen = DialogBeantworten(L"Gruppen-Eigenschaften", [&] { klicken(AS::IdGruppe); }, [name](CWnd& dialog) {
+            if (name != nullptr) {
+                dialog.SetDlgItemText(CMessungGruppeDialog::IdName, name);
+                dialog.SendMessage(WM_COMMAND, IDOK, 0);
+            } else {
+                dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
             }
         });
-        dialogWarten.start(20);
-        klicken(AS::IdGruppe);
-        platform::ui::PumpPending();
-        dialogWarten.stop();
         EXPECT_TRUE(gesehen) << "the group dialog was shown";
         EXPECT_TRUE(boxen.empty());
     };
@@ -524,6 +539,69 @@ TEST_F(PraesentationBlatt, AReportRunsOnTheActiveReportPageAndThePreviousPageCom
     EXPECT_TRUE(boxen.empty());
     m_dispatcher.RemoveClient(&empfaenger);
     blatt->DestroyWindow();
+}
+
+TEST_F(PraesentationBlatt, AReportsParameterIsNarrowedToTheLoadedModesAndAskedInTheQuery) {
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    BlattRapportEmpfaenger empfaenger;
+    m_dispatcher.AddClient(pellion::kFernbedienen, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
+                           L"test", nullptr);
+    // Curves of the first measurement in "Auslauf" and "Leerlauf": the loaded modes.
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    CMessungReferenz* erste = m_modul.Messungen()->Messung(0);
+    for (wchar_t const* mode : {L"Auslauf", L"Leerlauf"})
+        baum.messKurven.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr)
+            ->ZKTBoxHolen(mode, L"Welle", nullptr, nullptr, nullptr)
+            ->NeueReferenz(erste, 9);
+    CGtrArPrRapport& seite = *m_modul.RapportSeite();
+    seite.DialogeUnsichtbar = 0;
+    CRapport* rapport = seite.RapportListe.NeuerRapport(L"Lauf");
+    rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"", L"", L"", L"", L"", L"[M]", L"", L"", L"", L"", L"");
+    CRapportVariable m(L"M", L"Betriebsart");
+    for (wchar_t const* wert : {L"Vorlauf", L"Auslauf", L"Leerlauf"})
+        m.AuswahlHinzufuegen({wert, wert});
+    rapport->Parameter.VariableEinfuegen(m, true);
+
+    // "Vorlauf" is not loaded: the query offers the other two; the second is chosen.
+    std::vector<CString> angeboten;
+    bool ok = false;
+    bool const gefragt = DialogBeantworten(
+        L"Lauf", [&] { ok = m_modul.StarteRapport(L"Lauf", false, false, 0); },
+        [&angeboten](CWnd& dialog) {
+            auto* auswahl = static_cast<CComboBox*>(dialog.GetDlgItem(CRapportParameterDialog::AuswahlId(0)));
+            if (auswahl == nullptr) {
+                dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            for (int i = 0; i < auswahl->GetCount(); ++i) {
+                CString text;
+                auswahl->GetLBText(i, text);
+                angeboten.push_back(text);
+            }
+            auswahl->SetCurSel(1);
+            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_TRUE(gefragt) << "the parameter query was shown";
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(angeboten, (std::vector<CString>{L"Auslauf", L"Leerlauf"}));
+    EXPECT_EQ(rapport->Parameter.VariableSuchen(L"M")->Wert(), CString(L"Leerlauf"));
+    EXPECT_EQ(std::count(empfaenger.texte.begin(), empfaenger.texte.end(), L"Layouts:WipeAll"), 1);
+    EXPECT_TRUE(boxen.empty()) << (boxen.empty() ? std::wstring() : boxen[0]);
+
+    // Nothing loaded fits: no query, no run, the refusal names the parameter.
+    rapport->Parameter.variablen.clear();
+    CRapportVariable fremd(L"M", L"Betriebsart");
+    for (wchar_t const* wert : {L"Vorlauf", L"Nachlauf"})
+        fremd.AuswahlHinzufuegen({wert, wert});
+    rapport->Parameter.VariableEinfuegen(fremd, true);
+    empfaenger.texte.clear();
+    EXPECT_FALSE(m_modul.StarteRapport(L"Lauf", false, false, 0));
+    EXPECT_EQ(std::count(empfaenger.texte.begin(), empfaenger.texte.end(), L"Layouts:WipeAll"), 0);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_NE(boxen[0].find(L"\"M\""), std::wstring::npos) << boxen[0];
+    m_dispatcher.RemoveClient(&empfaenger);
+    if (CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul))
+        blatt->DestroyWindow();
 }
 
 TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataCommands) {
