@@ -1067,6 +1067,10 @@ void CGtrArchivPresent::GruppenAlleLoesen() {
         m_messungen->Messung(i)->GruppeSetzen(-1);
 }
 
+CMessungGruppe* CGtrArchivPresent::NeueGruppe() {
+    return m_gruppenSeite ? m_gruppenSeite->NeueGruppe() : nullptr;
+}
+
 void CGtrArchivPresent::ListeAlleMarkenLoeschen() {
     for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
         m_messungen->Messung(i)->Markieren(false);

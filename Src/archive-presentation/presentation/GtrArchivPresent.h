@@ -198,6 +198,8 @@ public:
     void ArchivMessungenZuGruppe(int archivId, int group);
     void ListeNeuDarstellen(bool onlyMarks);
     void GruppenAlleLoesen();
+    // A group made through the group page's dialog; null when cancelled.
+    CMessungGruppe* NeueGruppe();
     // Every measurement unmarked (the list page's window is still to come).
     void ListeAlleMarkenLoeschen();
     int Sortierung() const;

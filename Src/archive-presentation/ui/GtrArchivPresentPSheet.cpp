@@ -1,6 +1,7 @@
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
@@ -387,8 +388,9 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case IdGruppe: GruppenMenue(); return TRUE;
     case IdNeueGruppe:
-        if (m_liste.GetCurSel() >= 0)
-            AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION);
+        if (int const id = Ausgewaehlt(); id >= 0)
+            if (CMessungGruppe const* gruppe = m_module.NeueGruppe())
+                m_module.ArchivMessungenZuGruppe(id, gruppe->Id());
         return TRUE;
     case IdFilterDialog: FilterDialog(); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);

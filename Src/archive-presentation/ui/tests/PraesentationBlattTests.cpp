@@ -12,6 +12,9 @@
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/reports/RapportParameterDialog.h"
+#include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
+#include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 
 #include "archive/MessungReferenz.h"
 #include "graphic-modules/GTextBox.h"
@@ -32,6 +35,7 @@
 #include "platform/testing/Environment.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
@@ -51,6 +55,37 @@
 #include <vector>
 
 namespace {
+
+// Runs `ausloesen`; the first active window whose title contains `titel` gets `antwort`. A popup
+// menu or another window still open after 5 s is closed. True when the window was met.
+bool DialogBeantworten(wchar_t const* titel, std::function<void()> const& ausloesen,
+                       std::function<void(CWnd&)> const& antwort) {
+    QTimer warten;
+    int versuche = 0;
+    bool gesehen = false;
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+        CString text;
+        if (dialog != nullptr)
+            dialog->GetWindowText(text);
+        if (text.Find(titel) >= 0) {
+            gesehen = true;
+            warten.stop();
+            antwort(*dialog);
+        } else if (++versuche == 250) {
+            warten.stop();
+            if (platform::ui::PopupMenuOpen())
+                platform::ui::ChooseFromOpenPopupMenu(0);
+            else if (dialog != nullptr)
+                dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    warten.start(20);
+    ausloesen();
+    platform::ui::PumpPending();
+    warten.stop();
+    return gesehen;
+}
 
 class PraesentationBlatt : public ::testing::Test {
 protected:
@@ -325,12 +360,41 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
         }
     }
 
-    // "Neu..." needs the group page.
-    boxen.clear();
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
-    klicken(AS::IdGruppe);
-    platform::ui::PumpPending();
-    EXPECT_EQ(boxen, std::vector<std::wstring>{L"not available yet"});
+    // "Neu..." runs the group page's dialog; OK gives the archive's measurements the new group,
+    // cancel changes nothing.
+    auto neueGruppe = [&](wchar_t const* name) {
+        boxen.clear();
+        QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
+        bool const gesehen = DialogBeantworten(L"Gruppen-Eigenschaften", [&] { klicken(AS::IdGruppe); }, [name](CWnd& dialog) {
+            if (name != nullptr) {
+                dialog.SetDlgItemText(CMessungGruppeDialog::IdName, name);
+                dialog.SendMessage(WM_COMMAND, IDOK, 0);
+            } else {
+                dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        EXPECT_TRUE(gesehen) << "the group dialog was shown";
+        EXPECT_TRUE(boxen.empty());
+    };
+    unsigned const vorher = messungen.GruppenAnzahl();
+    std::vector<int> const bisher = gruppenDerArchive();
+    neueGruppe(nullptr);
+    EXPECT_EQ(messungen.GruppenAnzahl(), vorher);
+    EXPECT_EQ(gruppenDerArchive(), bisher);
+
+    neueGruppe(L"Nachlese");
+    ASSERT_EQ(messungen.GruppenAnzahl(), vorher + 1);
+    CMessungGruppe const* neu = m_modul.GruppenSeite()->GruppeZuName(L"Nachlese");
+    ASSERT_NE(neu, nullptr);
+    std::vector<int> erwartet;
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i)
+        erwartet.push_back(messungen.Messung(i)->ArchivId() == drei ? neu->Id() : -7);
+    EXPECT_EQ(gruppenDerArchive(), erwartet);
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        if (messungen.Messung(i)->ArchivId() != drei) {
+            EXPECT_EQ(messungen.Messung(i)->GruppenId(), -1) << "the other archive keeps its measurements' groups";
+        }
+    }
 }
 
 TEST_F(PraesentationBlatt, InBorrowedProjectsModeTheDialogBackgroundIsChecked) {
@@ -490,6 +554,69 @@ TEST_F(PraesentationBlatt, AReportRunsOnTheActiveReportPageAndThePreviousPageCom
     EXPECT_TRUE(boxen.empty());
     m_dispatcher.RemoveClient(&empfaenger);
     blatt->DestroyWindow();
+}
+
+TEST_F(PraesentationBlatt, AReportsParameterIsNarrowedToTheLoadedModesAndAskedInTheQuery) {
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    BlattRapportEmpfaenger empfaenger;
+    m_dispatcher.AddClient(pellion::kFernbedienen, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
+                           L"test", nullptr);
+    // Curves of the first measurement in "Auslauf" and "Leerlauf": the loaded modes.
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    CMessungReferenz* erste = m_modul.Messungen()->Messung(0);
+    for (wchar_t const* mode : {L"Auslauf", L"Leerlauf"})
+        baum.messKurven.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr)
+            ->ZKTBoxHolen(mode, L"Welle", nullptr, nullptr, nullptr)
+            ->NeueReferenz(erste, 9);
+    CGtrArPrRapport& seite = *m_modul.RapportSeite();
+    seite.DialogeUnsichtbar = 0;
+    CRapport* rapport = seite.RapportListe.NeuerRapport(L"Lauf");
+    rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"", L"", L"", L"", L"", L"[M]", L"", L"", L"", L"", L"");
+    CRapportVariable m(L"M", L"Betriebsart");
+    for (wchar_t const* wert : {L"Vorlauf", L"Auslauf", L"Leerlauf"})
+        m.AuswahlHinzufuegen({wert, wert});
+    rapport->Parameter.VariableEinfuegen(m, true);
+
+    // "Vorlauf" is not loaded: the query offers the other two; the second is chosen.
+    std::vector<CString> angeboten;
+    bool ok = false;
+    bool const gefragt = DialogBeantworten(
+        L"Lauf", [&] { ok = m_modul.StarteRapport(L"Lauf", false, false, 0); },
+        [&angeboten](CWnd& dialog) {
+            auto* auswahl = static_cast<CComboBox*>(dialog.GetDlgItem(CRapportParameterDialog::AuswahlId(0)));
+            if (auswahl == nullptr) {
+                dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            for (int i = 0; i < auswahl->GetCount(); ++i) {
+                CString text;
+                auswahl->GetLBText(i, text);
+                angeboten.push_back(text);
+            }
+            auswahl->SetCurSel(1);
+            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_TRUE(gefragt) << "the parameter query was shown";
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(angeboten, (std::vector<CString>{L"Auslauf", L"Leerlauf"}));
+    EXPECT_EQ(rapport->Parameter.VariableSuchen(L"M")->Wert(), CString(L"Leerlauf"));
+    EXPECT_EQ(std::count(empfaenger.texte.begin(), empfaenger.texte.end(), L"Layouts:WipeAll"), 1);
+    EXPECT_TRUE(boxen.empty()) << (boxen.empty() ? std::wstring() : boxen[0]);
+
+    // Nothing loaded fits: no query, no run, the refusal names the parameter.
+    rapport->Parameter.variablen.clear();
+    CRapportVariable fremd(L"M", L"Betriebsart");
+    for (wchar_t const* wert : {L"Vorlauf", L"Nachlauf"})
+        fremd.AuswahlHinzufuegen({wert, wert});
+    rapport->Parameter.VariableEinfuegen(fremd, true);
+    empfaenger.texte.clear();
+    EXPECT_FALSE(m_modul.StarteRapport(L"Lauf", false, false, 0));
+    EXPECT_EQ(std::count(empfaenger.texte.begin(), empfaenger.texte.end(), L"Layouts:WipeAll"), 0);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_NE(boxen[0].find(L"\"M\""), std::wstring::npos) << boxen[0];
+    m_dispatcher.RemoveClient(&empfaenger);
+    if (CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul))
+        blatt->DestroyWindow();
 }
 
 TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataCommands) {
