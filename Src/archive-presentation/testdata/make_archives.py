@@ -166,7 +166,7 @@ def database(folder):
     """The database fixture's measurements as archives: the same information, protocol rows
     (older format) and stores, the storage module the tree ignores left out."""
     sys.path.insert(0, os.path.join(HERE, "..", "database", "tests"))
-    import db_tree_fixture as db  # noqa: E402
+    import db_tree_fixture as db
     os.makedirs(folder, exist_ok=True)
     data = b""
     for ident in range(1, 9):
