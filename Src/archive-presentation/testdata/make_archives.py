@@ -27,6 +27,12 @@ loading them must give, worked out here from the same records.
                                   and boxes-long.mzq: two measurements whose K1 track holds a curve
                                   of 9 999 and of 10 000 lines, y = line % 13 over x 0 to lines:
            long      file  test  serial  offset  lines
+  make_archives.py --database FOLDER
+                                  database.mzq: the measurements 1 to 8 of the data tree's
+                                  database fixture (database/tests/db_tree_fixture.py) in ident
+                                  order, with its information, protocol rows and stores;
+                                  prints "empty-parameter INSTRUMENT" for every spectrum and
+                                  curve store with an empty parameter
 
 Catalogue lines (tab-separated, UTF-8):
   archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
@@ -158,6 +164,92 @@ def infos(folder):
     older = [(("Drive", "K1", "Lager", "Spec", "Max", ""), channel_info_chunk("M", "Welle", 2.0, [("Rad", 4.0)]))]
     with open(os.path.join(folder, "infos.mzq"), "wb") as f:
         f.write(info_test(1, spectra, curves) + info_test(0, older, curves[:1]))
+
+
+def vms_chunk(mode, channel, location, instrument, parameter, sensor):
+    names = b"".join(at.fixed(t, 40, "utf-8") for t in (mode, channel, instrument, location, parameter, sensor))
+    return at.chunk(at.MAGICS_CURVES["VMS"], b"GtVs", struct.pack("<II", 0xFEDC, 2) + names + struct.pack("<I", 1) +
+                   spectrogram_array())
+
+
+def spectrogram_array():
+    """A curve array without curves: marker, version 1, an empty name, a unit of version 0, the
+    count 0 and its time axis."""
+    unit = struct.pack("<BB", 0, 0) + struct.pack("<hhf", 0, 0, 0.0)
+    return struct.pack("<III", 0xCDEF, 1, 0) + b"\0" + unit + struct.pack("<I5fI", 0, 0.0, 1.0, 0.1, 0.0, 1.0, 1)
+
+
+def database(folder):
+    """The database fixture's measurements as archives: the same information, protocol rows
+    (older format) and stores, the storage module the tree ignores left out."""
+    sys.path.insert(0, os.path.join(HERE, "..", "database", "tests"))
+    import db_tree_fixture as db
+    os.makedirs(folder, exist_ok=True)
+    data = b""
+    for ident in range(1, 9):
+        kinds = {"MCC": [], "VMC": [], "VMS": []}
+        for qid, _ in db.archive(ident):
+            module, mode, stored, location, instrument, parameter = db.QUINTERS[qid]
+            channel, sensor = db.split(stored)
+            kind = db.STORE_MODULES[module]
+            if kind in kinds:
+                kinds[kind].append((mode, channel, location, instrument, parameter, sensor))
+        units = at.fixed("Hz", 10, "utf-8") + at.fixed("dB", 10, "utf-8")
+        spectra = at.chunk(at.MAGICS["MesskurvenStore"], b"GtCS",
+                           struct.pack("<II", len(kinds["MCC"]), 1) +
+                           b"".join(at.label_set(5, q[1], q[0], *q[2:]) for q in kinds["MCC"]),
+                           b"".join(at.chunk(at.MAGICS_CURVES["MCC"], b"GtMC",
+                                             b"\0" + struct.pack("<I", 1) + at.label_set(5, *q) +
+                                             struct.pack("<I", 2 << 8 | 1) + units) for q in kinds["MCC"]))
+        orders = struct.pack("<24f", *([1.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
+        tracks = b"".join(at.chunk(at.MAGICS_CURVES["VMC"], b"GtVC",
+                                   b"\0" + struct.pack("<I", 2) + at.label_set(5, *q) + orders +
+                                   struct.pack("<II", 0, 2 << 8 | 1)) for q in kinds["VMC"])
+        tracks += b"".join(vms_chunk(*q) for q in kinds["VMS"])
+        # Version 1 of the container lists the spectrograms (channel, mode) after the curves.
+        valmon = at.chunk(at.MAGICS["ValMonStore"], b"GtVS",
+                          struct.pack("<II", len(kinds["VMC"]), 1) +
+                          b"".join(at.label_set(3, q[1], q[0], *q[2:]) for q in kinds["VMC"]) +
+                          struct.pack("<I", len(kinds["VMS"])) +
+                          b"".join(at.qtext_field(q[1], 12) + at.qtext_field(q[0], 12) for q in kinds["VMS"]), tracks)
+        infos = [(key, value, 0) for key, value in db.infos(ident)]
+        # Newer measurements keep their single values in the single-value chunk, older ones in
+        # the protocol chunk.
+        rows = db.protocol(ident)
+        tables = {name: {} for name in at.TABLES}
+
+        def table_id(name, text):
+            if not text:
+                return -1
+            ids = tables[name]
+            for i, t in ids.items():
+                if t == text:
+                    return i
+            ids[len(ids)] = text
+            return len(ids) - 1
+        if not rows:
+            values = b""
+        elif any(key == "{SoftwareVersion}" for key, _ in db.infos(ident)):
+            records = []
+            for mode, stored, location, instrument, parameter, value, limit, average, position, unit, _ in rows:
+                channel, sensor = db.split(stored)
+                ids = (table_id("modes", mode), table_id("instruments", instrument), table_id("channels", channel),
+                       table_id("locations", location), table_id("parameters", parameter),
+                       table_id("sensors", sensor))
+                records.append((ids, 0, value, limit, position, average, table_id("units", unit), 0))
+            values = at.ezkw_chunk(2, records)
+        else:
+            values = at.gtps_v0([(mode, channel, location, instrument, parameter, value, limit, position, unit, "",
+                                  extra)
+                                 for mode, channel, location, instrument, parameter, value, limit, _, position, unit,
+                                 extra in rows])
+        data += at.main_chunk(3, "Typ", "S-%d" % ident, "B", 1, table_entries=tables, time=BASE_TIME + ident,
+                              nested=at.info_chunk("S-%d" % ident, infos) + spectra + valmon + values)
+    with open(os.path.join(folder, "database.mzq"), "wb") as f:
+        f.write(data)
+    for module, _, _, _, instrument, parameter in db.QUINTERS.values():
+        if db.STORE_MODULES[module] in ("MCC", "VMC") and not parameter:
+            print("empty-parameter %s" % instrument)
 
 
 def main(folder):
@@ -395,6 +487,9 @@ def bench(folder, archives, per):
 
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--boxes":
     boxes(sys.argv[2])
+    sys.exit(0)
+if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--database":
+    database(sys.argv[2])
     sys.exit(0)
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--infos":
     infos(sys.argv[2])

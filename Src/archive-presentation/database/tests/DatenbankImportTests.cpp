@@ -137,19 +137,23 @@ protected:
     }
 
     // The tree as the model writes it: boxes the filling made by name, the skeleton's "*".
-    std::string Dump(CDatenBox* box, int tiefe) {
-        CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+    std::string Dump(CDatenBox* box, int tiefe) { return Dump(*m_modul->DatenBaum(), box, tiefe, true); }
+
+    // With `stellen` false the references are written without their offsets; with `berichte`
+    // false the report boxes' references are left out.
+    static std::string Dump(CGtrArPrDatenBaum& baum, CDatenBox* box, int tiefe, bool stellen,
+                            std::map<CMessungReferenz*, int> const* idents = nullptr, bool berichte = true) {
         bool const gemacht = baum.eigeneBoxen.Find(box) != nullptr &&
                              !(box->typ == CDatenBox::TypInfo && box->untertyp != 6 && box->eltern == &baum.weitereInfos) &&
                              box->eltern != &baum.allgemeineDaten && box->eltern != &baum.berichtsTexte;
         bool const texte = (box->typ == CDatenBox::TypInfo && box->untertyp == 6) ||
                            (box->typ == CDatenBox::TypEzakewe && box->untertyp == 0);
         std::vector<std::pair<int, std::string>> refs;
-        if (box->datenReferenzBox != nullptr)
+        if (box->datenReferenzBox != nullptr && (berichte || box->eltern != &baum.berichtsTexte))
             for (unsigned i = 0; i < box->datenReferenzBox->Anzahl(); ++i) {
                 CDatenReferenz* r = (*box->datenReferenzBox)[i];
-                int const ident = r->Messung()->PkIdent();
-                std::string text = std::to_string(ident) + "@" + std::to_string(r->StartImFile());
+                int const ident = idents != nullptr ? idents->at(r->Messung()) : r->Messung()->PkIdent();
+                std::string text = std::to_string(ident) + (stellen ? "@" + std::to_string(r->StartImFile()) : "");
                 if (texte)
                     text += "=" + ImportUtf8(r->TextWert());
                 refs.emplace_back(ident, text);
@@ -162,7 +166,8 @@ protected:
                             std::to_string(box->untertyp) + " " + (gemacht ? ImportUtf8(box->name) : "*") + " | " +
                             liste + "\n";
         for (POSITION p = box->unterboxen.GetHeadPosition(); p != nullptr;)
-            zeile += Dump(static_cast<CDatenBox*>(box->unterboxen.GetNext(p)), tiefe + 1);
+            zeile += Dump(baum, static_cast<CDatenBox*>(box->unterboxen.GetNext(p)), tiefe + 1, stellen, idents,
+                          berichte);
         return zeile;
     }
 
@@ -237,6 +242,125 @@ TEST_P(DatenbankImportTest, TheTreeIsTheModels) {
                              ImportUtf8(liste.GetCurrentLine()->EintragText(1)));
         EXPECT_EQ(zeilen, (std::vector<std::string>{"Alpha=0", "Operator=0", "Shift=0", "WaveFileName=1", "Zeta=0",
                                                     "{LocalTimeZone}=0", "{SoftwareVersion}=1"}));
+        EXPECT_TRUE(m_boxen.empty());
+    }
+}
+
+// The archive import's dump with the level "Max" below the given instruments taken away: the
+// deepest box moves up one level, with its subtype and references.
+std::string OhneMaxEbene(std::string const& dump, std::vector<std::string> const& instrumente) {
+    std::vector<std::string> zeilen;
+    std::istringstream strom(dump);
+    for (std::string zeile; std::getline(strom, zeile);)
+        zeilen.push_back(zeile);
+    std::string text;
+    for (size_t i = 0; i < zeilen.size(); ++i) {
+        std::istringstream felder(zeilen[i]);
+        std::string box, name;
+        int tiefe = 0, typ = 0, untertyp = 0;
+        felder >> box >> tiefe >> typ >> untertyp >> name;
+        std::string const unten = i + 1 < zeilen.size() ? zeilen[i + 1] : "";
+        std::string const vorn = "box " + std::to_string(tiefe + 1) + " 4 ";
+        if (typ == 4 && untertyp == 0 && zeilen[i] == "box " + std::to_string(tiefe) + " 4 0 " + name + " | " &&
+            std::find(instrumente.begin(), instrumente.end(), name) != instrumente.end() &&
+            unten.rfind(vorn, 0) == 0 && unten.find(" Max | ") == vorn.size() + 1) {
+            text += "box " + std::to_string(tiefe) + " 4 " + unten.substr(vorn.size(), 1) + " " + name +
+                    unten.substr(unten.find(" | ")) + "\n";
+            ++i;
+        } else {
+            text += zeilen[i] + "\n";
+        }
+    }
+    return text;
+}
+
+// The same measurements written once as archives (make_archives.py: newer ones with the
+// single-value chunk, older ones with the protocol chunk) and once as database rows give the same
+// tree, the archive import's against the database import's, with the differences the import
+// rules make: a database reference stands at position 0 or the archive row's offset, an archive
+// reference at its chunk (offsets left out); the database import gives every measurement a
+// reference in the four report boxes, the archives hold no reports; with
+// "KurvenParameterMaxImmerZeigen" the archive import gives a store of an empty parameter the
+// level "Max", the database import a level only for a non-empty parameter.
+TEST_P(DatenbankImportTest, TheTreeIsTheArchiveImports) {
+    auto const ordner = m_database.Folder().Path() / "archives";
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_MAKE_ARCHIVES) +
+                                                " --database " + ShellQuoted(ordner.string()),
+                                            ausgabe),
+              0)
+        << ausgabe;
+    std::vector<std::string> leer;
+    {
+        std::istringstream zeilen(ausgabe);
+        for (std::string zeile; std::getline(zeilen, zeile);)
+            if (zeile.rfind("empty-parameter ", 0) == 0)
+                leer.push_back(zeile.substr(16));
+    }
+    ASSERT_FALSE(leer.empty());
+    // The model's measurement starts in the archive.
+    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DATA_TREE) + " " +
+                                                ShellQuoted((ordner / "database.mzq").string()),
+                                            ausgabe),
+              0)
+        << ausgabe;
+    std::vector<uint64_t> starts;
+    std::istringstream strom(ausgabe);
+    for (std::string zeile; std::getline(strom, zeile);)
+        if (zeile.rfind("test ", 0) == 0)
+            starts.push_back(std::stoull(zeile.substr(zeile.rfind(' ') + 1)));
+    ASSERT_EQ(starts.size(), 8u);
+    struct Fall {
+        char const* name;
+        wchar_t const* suffix;
+        bool maxImmer;
+    };
+    for (Fall const& fall : {Fall{"plain", nullptr, false}, Fall{"suffix, Max always", L"_B", true}}) {
+        SCOPED_TRACE(fall.name);
+        NeuesModul();
+        m_sea->LookupSetBool(L"KurvenParameterMaxImmerZeigen", fall.maxImmer);
+        m_modul->DatenBaum()->lokalerBias = 60;
+        Eintragen(Acht());
+        auto table = Tabelle(Acht());
+        ImportFortschritt wurzel;
+        CContainerProgress oben(wurzel, 1.0f);
+        ASSERT_EQ(m_modul->DatenbankInhaltEinlesen(*table, oben, true, fall.suffix), 1);
+
+        CResourceSea archivSea;
+        archivSea.LookupSetBool(L"KurvenParameterMaxImmerZeigen", fall.maxImmer);
+        CGtrArchivPresent archivModul;
+        archivModul.AttachApplicationSea(&archivSea, CString(m_database.Folder().Path().wstring().c_str()));
+        archivModul.Create(L"ArchivPresent", nullptr);
+        archivModul.DatenBaum()->lokalerBias = 60;
+        CString const archiv((ordner / "database.mzq").wstring().c_str());
+        std::map<CMessungReferenz*, int> idents;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            CMessungReferenz* m = archivModul.Messungen()->NeueMessung();
+            m->HerkunftSetzen(-1, 0, starts[i]);
+            idents[m] = int(i) + 1;
+            ASSERT_EQ(archivModul.DatenInhaltEinlesen(m, archiv, fall.suffix), 1) << i;
+        }
+        std::map<CMessungReferenz*, int> db;
+        for (long ident : Acht())
+            db[m_modul->Messungen()->FindeMessung(int(ident))] = int(ident);
+        CGtrArPrDatenBaum& aus = *m_modul->DatenBaum();
+        CGtrArPrDatenBaum& von = *archivModul.DatenBaum();
+        std::string const archivBaum = Dump(von, &von.wurzel, 0, false, &idents, false);
+        EXPECT_EQ(Dump(aus, &aus.wurzel, 0, false, &db, false),
+                  fall.maxImmer ? OhneMaxEbene(archivBaum, leer) : archivBaum);
+        if (fall.maxImmer) {
+            EXPECT_NE(OhneMaxEbene(archivBaum, leer), archivBaum);
+        }
+        for (POSITION p = aus.berichtsTexte.unterboxen.GetHeadPosition(); p != nullptr;)
+            EXPECT_EQ(static_cast<CDatenBox*>(aus.berichtsTexte.unterboxen.GetNext(p))->AnzahlSichtbare(false), 8u);
+        EXPECT_EQ(aus.berichtsTexte.unterboxen.GetCount(), 4);
+        EXPECT_FALSE(von.berichtsTexte.HatDaten(true));
+        for (long ident : Acht()) {
+            CMessungReferenz* a = m_modul->Messungen()->FindeMessung(int(ident));
+            CMessungReferenz* b = archivModul.Messungen()->Messung(int(ident) - 1);
+            EXPECT_EQ(a->IstQmr73Messung(), b->IstQmr73Messung()) << ident;
+            EXPECT_EQ(a->ZeitzonenKorrektur(), b->ZeitzonenKorrektur()) << ident;
+        }
         EXPECT_TRUE(m_boxen.empty());
     }
 }
