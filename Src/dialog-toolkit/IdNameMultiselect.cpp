@@ -5,6 +5,7 @@
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/ui/FlatScrollBar.h"
 #include "platform/ui/Icons.h"
 
 #include <cwchar>
@@ -13,7 +14,6 @@ UINT WM_IDNAME_MULTISELECT_EVENT = ::RegisterWindowMessageW(L"WM_IDNAME_MULTISEL
 
 namespace {
 
-constexpr DWORD kFlatScrollBars = 0x100;  // LVS_EX_FLATSB
 constexpr int kButtonRow = 22;
 constexpr int kMaxItemText = 499;
 constexpr UINT kEmptyMapText = 14;
@@ -129,7 +129,7 @@ void CIdNameMultiselectCtrl::CreateChildren(const CRect& area) {
     const CRect listRect(area.left, area.top, area.right, area.bottom - kButtonRow);
     m_list.Create(WS_CHILD | WS_VISIBLE | LVS_LIST | LVS_NOCOLUMNHEADER, listRect, this, IdList);
     m_list.InsertColumn(0, L"Name");
-    m_list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | kFlatScrollBars);
+    m_list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_FLATSB);
     struct ButtonSpec {
         CButton* button;
         UINT id;

@@ -8,7 +8,9 @@
 #include "platform/core/LibraryStrings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FlatScrollBar.h"
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -82,7 +84,7 @@ private:
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CCreateIndividPolyDialog, CDialogEx)
+BEGIN_MESSAGE_MAP(CCreateIndividPolyDialog, CDialog3d)
 ON_BN_CLICKED(IdReferences, OnReferences)
 ON_BN_CLICKED(IdOnlyWithReferences, OnOnlyWithReferences)
 ON_BN_CLICKED(IdShowOnlyThese, OnShowOnlyThese)
@@ -91,26 +93,34 @@ ON_BN_CLICKED(IdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 CCreateIndividPolyDialog::CCreateIndividPolyDialog(CIndividPolyWizard& wizard, CWnd* parent)
-    : CDialogEx(IDD, parent), m_wizard(wizard) {}
+    : CDialog3d(CDialog3d::NO_DLL, IDD, parent), m_wizard(wizard) {}
 
 CCreateIndividPolyDialog::~CCreateIndividPolyDialog() = default;
 
 INT_PTR CCreateIndividPolyDialog::DoModal() {
     InitModalIndirect(&kWizardTemplate, m_pParentWnd);
-    return CDialogEx::DoModal();
+    return CDialog3d::DoModal();
 }
 
 BOOL CCreateIndividPolyDialog::CreateModeless(CWnd* parent) { return CreateIndirect(kWizardTemplate, parent); }
 
 BOOL CCreateIndividPolyDialog::OnInitDialog() {
-    CDialogEx::OnInitDialog();
+    CDialog3d::OnInitDialog();
+    D3dLayoutChild(IdHeader, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    for (UINT id : {IdStatus, IdContentLabel, IdBasedOnLabel, IdReferences, IdOnlyWithReferences})
+        D3dLayoutChild(id, CEdges::BOTTOM_LEFT_RIGHT());
+    for (UINT id : std::initializer_list<UINT>{IdLimitLabel, IdLimit, IdLimitUnit, IDCANCEL})
+        D3dLayoutChild(id, CEdges::BOTTOM_LEFT());
+    for (UINT id : std::initializer_list<UINT>{IdUpdate, IdSettings, IdShowOnlyThese, IDOK})
+        D3dLayoutChild(id, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_limit = m_wizard.ListLimit();
     m_useReferences = m_wizard.UseReferences() ? 1 : 0;
     m_onlyWithReferences = m_wizard.OnlyWithReferences() ? 1 : 0;
     m_showOnlyThese = m_wizard.ShowOnlyThese() ? 1 : 0;
     m_list.SubclassDlgItem(IdList, this);
-    // Flat scroll bars have no counterpart here.
-    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE);
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_FLATSB);
     m_list.InsertColumn(0, L"QIdx8", LVCFMT_LEFT, 400);
     if (LoadPaneImages(m_images, ImagesBitmap, RGB(255, 0, 0)))
         m_list.SetImageList(&m_images, LVSIL_SMALL);
@@ -124,7 +134,7 @@ BOOL CCreateIndividPolyDialog::OnInitDialog() {
 }
 
 void CCreateIndividPolyDialog::DoDataExchange(CDataExchange* pDX) {
-    CDialogEx::DoDataExchange(pDX);
+    CDialog3d::DoDataExchange(pDX);
     DDX_Text(pDX, IdLimit, m_limit);
     DDX_Check(pDX, IdReferences, m_useReferences);
     DDX_Check(pDX, IdOnlyWithReferences, m_onlyWithReferences);
@@ -199,7 +209,7 @@ void CCreateIndividPolyDialog::OnOK() {
     if (!m_wizard.Confirm(&progress))
         return;
     ShowHeader(m_wizard.Chosen().size());
-    CDialogEx::OnOK();
+    CDialog3d::OnOK();
 }
 
 void InstallIndividPolyWizardDialog() {

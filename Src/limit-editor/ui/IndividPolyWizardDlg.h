@@ -3,11 +3,12 @@
 // (image 7 for keys with reference data), the header and status texts, the list limit, the
 // reference options and the generator's settings, OK and Cancel. The work is the engine's
 // CIndividPolyWizard; progress windows run on their own thread. InstallIndividPolyWizardDialog
-// makes the wizard run through it. Main thread only.
+// makes the wizard run through it. Resizable: the list grows with the window. Main thread only.
 
 #include "limit-editor/IndividPolyWizard.h"
 
-#include "platform/ui/Dialog.h"
+#include "dialog-toolkit/Dialog3d.h"
+
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListCtrl.h"
 
@@ -15,7 +16,7 @@
 
 class CFortschrittAnzeiger2;
 
-class KESTRIMUI_EXPORT CCreateIndividPolyDialog : public CDialogEx {
+class KESTRIMUI_EXPORT CCreateIndividPolyDialog : public CDialog3d {
 public:
     enum : UINT {
         IDD = 323,

@@ -38,8 +38,10 @@ const DialogTemplate kPropertiesTemplate{
 
 }  // namespace
 
-CPolygonPropertiesDialog::CPolygonPropertiesDialog(CKestrimDoc& document) : CDialogEx(IDD, nullptr), m_texts(document) {
+CPolygonPropertiesDialog::CPolygonPropertiesDialog(CKestrimDoc& document)
+    : CDialog3d(CDialog3d::NO_DLL, IDD, nullptr), m_texts(document) {
     m_texts.SetPolygon(-1);
+    DurchsichtigkeitBeiInaktiv(kInactiveAlpha);
 }
 
 void CPolygonPropertiesDialog::ShowDialog(CWnd* parent) {
@@ -66,7 +68,16 @@ void CPolygonPropertiesDialog::SetPolygon(int id) {
 }
 
 BOOL CPolygonPropertiesDialog::OnInitDialog() {
-    CDialogEx::OnInitDialog();
+    CDialog3d::OnInitDialog();
+    D3dLayoutChild(IdHeadline, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IdUsedForLabel, CEdges::TOP_LEFT());
+    D3dLayoutChild(IdUsage, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IdChangeGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IdRenameLabel, CEdges::TOP_LEFT());
+    D3dLayoutChild(IdRename, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     ShowTexts();
     return TRUE;
 }

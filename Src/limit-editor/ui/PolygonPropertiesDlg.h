@@ -2,17 +2,17 @@
 // The polygon properties window (dialog 317), modeless: the current polygon's headline, where it
 // is used, and a name to rename it to. Its texts follow the document's current polygon also
 // while the window is closed; OK renames when asked and closes, unless the document refused the
-// name. Main thread only.
+// name. Resizable, and partly transparent while inactive. Main thread only.
 
 #include "limit-editor/PolygonProperties.h"
 
-#include "platform/ui/Dialog.h"
+#include "dialog-toolkit/Dialog3d.h"
 
 #include "limit-editor/ui/KestrimUiExport.h"
 
 class CKestrimDoc;
 
-class KESTRIMUI_EXPORT CPolygonPropertiesDialog : public CDialogEx {
+class KESTRIMUI_EXPORT CPolygonPropertiesDialog : public CDialog3d {
 public:
     enum : UINT {
         IDD = 317,
@@ -23,6 +23,8 @@ public:
         IdRenameLabel = 1047,
         IdRename = 1045
     };
+    // The alpha of the window while another one is active.
+    static constexpr BYTE kInactiveAlpha = 180;
 
     explicit CPolygonPropertiesDialog(CKestrimDoc& document);
 

@@ -1,6 +1,7 @@
 // CListCtrl: the list view's control messages, run on its peer on the Qt thread.
 
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/FlatScrollBar.h"
 #include "platform/ui/internal/ListPeer.h"
 
 using platform::ui::ListPeer;
@@ -18,7 +19,7 @@ BOOL CListCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd*
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
-    return OnList(m_hWnd, DWORD{0}, [&](ListPeer& peer) {
+    const DWORD previous = OnList(m_hWnd, DWORD{0}, [&](ListPeer& peer) {
         const DWORD previous = peer.m_exStyle;
         peer.m_exStyle = dwNewStyle;
         if (peer.m_view) {
@@ -32,6 +33,14 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
         }
         return previous;
     });
+    // The flat scroll bars follow their style.
+    if ((dwNewStyle ^ previous) & LVS_EX_FLATSB) {
+        if (dwNewStyle & LVS_EX_FLATSB)
+            InitializeFlatSB(m_hWnd);
+        else
+            UninitializeFlatSB(m_hWnd);
+    }
+    return previous;
 }
 
 DWORD CListCtrl::GetExtendedStyle() const {

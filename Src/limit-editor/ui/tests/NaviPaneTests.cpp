@@ -20,12 +20,14 @@
 #include "platform/testing/Waiting.h"
 #include "result-views/FortschrittAnzeiger.h"
 #include "platform/ui/ContextMenuManager.h"
+#include "platform/ui/FlatScrollBar.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <list>
 #include <functional>
@@ -766,6 +768,99 @@ TEST_F(NaviPaneTest, ThePropertiesWindowFollowsThePolygonAndKeepsARefusedName) {
     EXPECT_EQ(Narrow(dialog.Texts().Headline()), "beta (RMS, Standard polygon)");
 }
 
+// One control and the change of its left, top, right and bottom when its dialog grows.
+struct AnchoredMove {
+    UINT id;
+    int moves[4];
+};
+
+// Grows the dialog by dx x dy and checks that each control moved as given.
+void ExpectAnchoredGrowth(CWnd& dialog, int dx, int dy, const std::vector<AnchoredMove>& cases) {
+    auto place = [&](UINT id) {
+        CRect rect;
+        dialog.GetDlgItem(id)->GetWindowRect(&rect);
+        dialog.ScreenToClient(&rect);
+        return rect;
+    };
+    std::vector<CRect> before;
+    for (const AnchoredMove& c : cases)
+        before.push_back(place(c.id));
+    CRect window;
+    dialog.GetWindowRect(&window);
+    dialog.SetWindowPos(nullptr, 0, 0, window.Width() + dx, window.Height() + dy, SWP_NOMOVE | SWP_NOZORDER);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const CRect after = place(cases[i].id);
+        EXPECT_EQ(after.left - before[i].left, cases[i].moves[0]) << cases[i].id;
+        EXPECT_EQ(after.top - before[i].top, cases[i].moves[1]) << cases[i].id;
+        EXPECT_EQ(after.right - before[i].right, cases[i].moves[2]) << cases[i].id;
+        EXPECT_EQ(after.bottom - before[i].bottom, cases[i].moves[3]) << cases[i].id;
+    }
+}
+
+TEST_F(NaviPaneTest, ThePropertiesWindowFadesWhileInactiveAndGrowsWithItsFrame) {
+    Open("fixed");
+    CPolygonPropertiesDialog dialog(*m_document);
+    dialog.SetPolygon(20);
+    dialog.ShowDialog(m_frame);
+    ASSERT_TRUE(::IsWindow(dialog.GetSafeHwnd()));
+    EXPECT_EQ(dialog.CurrentAlpha(), 255);
+    EXPECT_FALSE(dialog.GetExStyle() & WS_EX_LAYERED);
+    // Another window active: the window fades to its inactive alpha, tick by tick.
+    dialog.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    std::vector<int> alphas;
+    for (int tick = 0; tick < 40 && dialog.CurrentAlpha() != CPolygonPropertiesDialog::kInactiveAlpha; ++tick) {
+        dialog.SendMessage(WM_TIMER, 99, 0);
+        alphas.push_back(dialog.CurrentAlpha());
+    }
+    ASSERT_GE(alphas.size(), 2u) << "a fade, not a jump";
+    EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend())) << "the alpha only falls";
+    EXPECT_EQ(dialog.CurrentAlpha(), 180);
+    EXPECT_TRUE(dialog.GetExStyle() & WS_EX_LAYERED);
+    // Active again: opaque at once.
+    dialog.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(dialog.CurrentAlpha(), 255);
+    EXPECT_FALSE(dialog.GetExStyle() & WS_EX_LAYERED);
+    // Resizable both ways; the controls follow their anchors.
+    EXPECT_EQ(dialog.ResizeDims(), CDialogResizer::RESIZE_BOTH);
+    using P = CPolygonPropertiesDialog;
+    ExpectAnchoredGrowth(dialog, 100, 60,
+                         {{P::IdHeadline, {0, 0, 100, 0}},
+                          {P::IdUsedForLabel, {0, 0, 0, 0}},
+                          {P::IdUsage, {0, 0, 100, 0}},
+                          {P::IdChangeGroup, {0, 0, 100, 60}},
+                          {P::IdRenameLabel, {0, 0, 0, 0}},
+                          {P::IdRename, {0, 0, 100, 0}},
+                          {IDCANCEL, {0, 60, 0, 60}},
+                          {IDOK, {100, 60, 100, 60}}});
+    dialog.HideDialog();
+}
+
+TEST_F(NaviPaneTest, TheWizardWindowGrowsItsListWithTheFrame) {
+    Open("wizard");
+    CIndividPolyWizard& wizard = m_document->IndividualWizard();
+    CCreateIndividPolyDialog dialog(wizard);
+    ASSERT_TRUE(dialog.CreateModeless(m_frame));
+    EXPECT_EQ(dialog.ResizeDims(), CDialogResizer::RESIZE_BOTH);
+    using D = CCreateIndividPolyDialog;
+    ExpectAnchoredGrowth(dialog, 80, 50,
+                         {{D::IdHeader, {0, 0, 80, 0}},
+                          {D::IdList, {0, 0, 80, 50}},
+                          {D::IdStatus, {0, 50, 80, 50}},
+                          {D::IdContentLabel, {0, 50, 80, 50}},
+                          {D::IdLimitLabel, {0, 50, 0, 50}},
+                          {D::IdLimit, {0, 50, 0, 50}},
+                          {D::IdLimitUnit, {0, 50, 0, 50}},
+                          {D::IdUpdate, {80, 50, 80, 50}},
+                          {D::IdBasedOnLabel, {0, 50, 80, 50}},
+                          {D::IdReferences, {0, 50, 80, 50}},
+                          {D::IdSettings, {80, 50, 80, 50}},
+                          {D::IdOnlyWithReferences, {0, 50, 80, 50}},
+                          {D::IdShowOnlyThese, {80, 50, 80, 50}},
+                          {IDCANCEL, {0, 50, 0, 50}},
+                          {IDOK, {80, 50, 80, 50}}});
+    dialog.DestroyWindow();
+}
+
 TEST_F(NaviPaneTest, TheWizardWindowListsChecksAndCreates) {
     Open("wizard");
     CIndividPolyWizard& wizard = m_document->IndividualWizard();
@@ -788,6 +883,12 @@ TEST_F(NaviPaneTest, TheWizardWindowListsChecksAndCreates) {
               "This assistant creates individual polygones as fixed limits for the following 5 measurements:");
     EXPECT_EQ(text(CCreateIndividPolyDialog::IdStatus), "");
     EXPECT_FALSE(dialog.GetDlgItem(CCreateIndividPolyDialog::IdSettings)->IsWindowEnabled());
+    // Check boxes, one-click activation and flat scroll bars on the list.
+    EXPECT_EQ(dialog.List().GetExtendedStyle() & (LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_FLATSB),
+              LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_FLATSB);
+    int barMode = -1;
+    EXPECT_TRUE(FlatSB_GetScrollProp(dialog.List().GetSafeHwnd(), WSB_PROP_VSTYLE, &barMode));
+    EXPECT_EQ(barMode, FSB_FLAT_MODE);
     const std::string folder = platform::testing::PictureFolder("kestrim").string();
     EXPECT_TRUE(platform::ui::RenderToPng(dialog, Wide(folder + "/individual-polygons-wizard.png")));
     // "Show only these" without reference measurements empties the list.
