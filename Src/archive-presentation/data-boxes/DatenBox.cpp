@@ -5,6 +5,7 @@
 #include "archive-presentation/PellionWindows.h"
 
 #include "archive/DatenReferenz.h"
+#include "archive/MessungReferenz.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
@@ -189,6 +190,24 @@ bool CDatenBox::DatenZeigenFragen() {
     frage.Format(L"%s\n\n%s", static_cast<wchar_t const*>(InfoText()),
                  static_cast<wchar_t const*>(PellionLoadString(pellion_text::DatenAnzeigen)));
     return AfxMessageBox(frage, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CDatenBox::MessungFokussieren(CMessungReferenz* messung) {
+    CDatenBoxUmgebung const* umgebung = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    if (umgebung == nullptr)
+        return;
+    umgebung->ZeigeListenSeite();
+    umgebung->ListenFokusSetzen(messung);
+}
+
+void CDatenBox::MessungMarkieren(CMessungReferenz* messung, bool markieren) {
+    CDatenBoxUmgebung const* umgebung = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    if (umgebung != nullptr)
+        umgebung->ZeigeListenSeite();
+    if (messung != nullptr)
+        messung->Markieren(markieren);
+    if (umgebung != nullptr)
+        umgebung->MarkenNeuDarstellen();
 }
 
 void CDatenBox::Leeren() {

@@ -265,6 +265,10 @@ public:
 
     // Asks with InfoText whether to show the data; true for Yes.
     bool DatenZeigenFragen();
+    // The presentation's list page shown, the measurement made its focus, or marked or unmarked
+    // (the marks redrawn). Without a presentation only the mark changes.
+    void MessungFokussieren(CMessungReferenz* messung);
+    void MessungMarkieren(CMessungReferenz* messung, bool markieren);
 
     // Graph assignments: graphZuordnungen holds the assigned modules under their position codes
     // in the layout tree below layoutWurzel, quellenIds the source id a box registered with a

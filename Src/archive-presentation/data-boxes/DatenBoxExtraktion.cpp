@@ -10,3 +10,15 @@ void CDatenBoxExtraktion::Leeren() {
     quellBoxen.RemoveAll();
     CDatenBox::Leeren();
 }
+
+void CDatenBoxExtraktion::QuellBoxenSetzen(CObList const& liste) {
+    if (&liste == &quellBoxen)
+        return;
+    quellBoxen.RemoveAll();
+    quellBoxen.AddTail(&liste);
+}
+
+CDatenBoxExtraktModeKurven::CDatenBoxExtraktModeKurven() { datenquellenArten = QuelleArray | QuelleKurven; }
+
+// The lists and arrays free their curves with themselves, the pools included.
+CDatenBoxExtraktModeKurven::~CDatenBoxExtraktModeKurven() = default;

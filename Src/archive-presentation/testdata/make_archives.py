@@ -10,6 +10,23 @@ loading them must give, worked out here from the same records.
                                   channel information (synchronous with two wheels, own sampling,
                                   no rotor, mixed) and whose curves carry track information
                                   (absolute base order, trigger range, none)
+  make_archives.py --boxes FOLDER boxes-a.mzq (two measurements) and boxes-b.mzq (one), each with
+                                  the spectra K1 (with a limit or without) and K2 of mode
+                                  "Hochlauf", location "Lager", instrument "Spec", parameter "Max",
+                                  stored unpacked; and boxes.txt, a line per spectrum:
+           spectrum  file  test  serial  channel  offset  x-min  x-max  values (comma-separated)
+                     limit values (comma-separated; "-" without a limit)
+                                  and a value-monitor track of K1 (location "Lager", no instrument
+                                  or parameter) holding a point list, with a limit polygon or
+                                  without, a line each:
+           points    file  test  serial  channel  offset  x  y  polygon-x  polygon-y ("-": none)
+                                  and a spectrogram of K1 (instrument "Spec", parameter "Max") of
+                                  5, 6 and 7 rows of 32 lines over x 0 to 320, with limit rows, a
+                                  line per row:
+           spectrogram  file  test  serial  offset  row  date  values  limit values
+                                  and boxes-long.mzq: two measurements whose K1 track holds a curve
+                                  of 9 999 and of 10 000 lines, y = line % 13 over x 0 to lines:
+           long      file  test  serial  offset  lines
 
 Catalogue lines (tab-separated, UTF-8):
   archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
@@ -202,6 +219,171 @@ def main(folder):
         f.write("\n".join(lines) + "\n")
 
 
+CURVE_MAGIC = 497  # GtMC
+SPECTRA_MAGIC = 1725485  # GtCS
+
+
+def numbers(values):
+    return ",".join("%.9g" % v for v in values)
+
+
+def unit_record():
+    # A measuring unit of version 0 without text: no unit index, exponent, power and log reference.
+    return struct.pack("<BB", 0, 0) + b"\0" * 8
+
+
+def curve_record(name, x_min, x_max, values):
+    """A windowed curve of curve-file version 2, unpacked: signal section (name, x and y unit),
+    data head, the values as floats, then date and valid range."""
+    raw = name.encode("ascii")[:39]
+    out = raw + b"\0" * (40 - len(raw)) + unit_record() + unit_record()
+    payload = struct.pack("<%df" % len(values), *values)
+    out += struct.pack("<iIiffff", 0, len(payload), 28 + len(payload), x_min, x_max, min(values), max(values))
+    return out + payload + struct.pack("<fff", 0.0, x_min, x_max)
+
+
+def spectrum_chunk(channel, x_min, x_max, values, limit):
+    labels = at.label_set(5, "Hochlauf", channel, "Lager", "Spec", "Max", "")
+    content = 1 | (2 if limit else 0)
+    own = b"\0" + struct.pack("<I", 1) + labels + struct.pack("<I", content | (2 << 8))
+    own += b"\0" * 10 + b"\0" * 10
+    own += curve_record(channel, x_min, x_max, values)
+    if limit:
+        own += curve_record(channel + " (lim)", x_min, x_max, limit)
+    return at.chunk(CURVE_MAGIC, b"GtMC", own)
+
+
+TRACKS_MAGIC = 114989  # GtVS
+TRACK_MAGIC = 385  # GtVC
+
+
+def pairs_record(name, xs, ys):
+    """A point list of curve-file version 2: signal section, then the pair head (buffer length,
+    count, parameter, number, name) and the x and y blocks, each half the buffer."""
+    raw = name.encode("ascii")[:39]
+    out = raw + b"\0" * (40 - len(raw)) + unit_record() + unit_record()
+    n = len(xs)
+    head = struct.pack("<IIIfi", 2 * n, 0, n, 0.0, 0) + b"\0" * 20 + raw + b"\0" * (40 - len(raw))
+    return out + head + struct.pack("<%df" % n, *xs) + struct.pack("<%df" % n, *ys)
+
+
+def track_curve_chunk(channel, values):
+    """A track holding a curve alone (flags: no limit curve), behind the curve the valid range and
+    date again."""
+    labels = at.label_set(5, "Hochlauf", channel, "Lager", "", "", "")
+    orders = struct.pack("<24f", *([0.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
+    x_max = float(len(values))
+    own = b"\0" + struct.pack("<I", 2) + labels + orders + struct.pack("<II", 4, 1 | (2 << 8))
+    own += b"\0" * 10 + b"\0" * 10 + curve_record(channel, 0.0, x_max, values) + struct.pack("<fff", 0.0, x_max, 0.0)
+    return at.chunk(TRACK_MAGIC, b"GtVC", own)
+
+
+SPECTROGRAM_MAGIC = 401  # GtVs
+
+
+def array_section(name, rows):
+    """A curve array: head, name, third-axis unit, count, t range and step, visible t range, the
+    curves' file version, then each row as a windowed curve dated by its row."""
+    raw = name.encode("utf-8")
+    out = struct.pack("<III", 0xCDEF, 2, len(raw)) + raw + b"\0" + unit_record()
+    count = len(rows)
+    out += struct.pack("<IfffffI", count, 0.0, float(count - 1), 1.0, 0.0, float(count - 1), 2)
+    for r, (x_max, values) in enumerate(rows):
+        record = curve_record(name, 0.0, x_max, values)
+        # The date sits first in the tail behind the values.
+        out += record[:-12] + struct.pack("<fff", float(r), 0.0, x_max)
+    return out
+
+
+def spectrogram_chunk(channel, rows, limits):
+    names = b"".join(at.fixed(t, 40, "utf-8") for t in ("Hochlauf", channel, "Spec", "Lager", "Max", ""))
+    own = struct.pack("<II", 0xFEDC, 0xFFFFFF82) + names + struct.pack("<I", 1)
+    own += array_section(channel, rows) + array_section(channel + " (lim)", limits)
+    return at.chunk(SPECTROGRAM_MAGIC, b"GtVs", own)
+
+
+def track_chunk(channel, points, polygon):
+    labels = at.label_set(5, "Hochlauf", channel, "Lager", "", "", "")
+    orders = struct.pack("<24f", *([0.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
+    # Track flags: point list, no curve, no limit curve, and the polygon when there is one.
+    flags = 1 | 2 | 4 | (8 if polygon else 0)
+    content = 4 | (8 if polygon else 0)
+    own = b"\0" + struct.pack("<I", 2) + labels + orders + struct.pack("<II", flags, content | (2 << 8))
+    own += b"\0" * 10 + b"\0" * 10 + pairs_record(channel, *points)
+    if polygon:
+        own += pairs_record(channel + " (lim)", *polygon)
+    return at.chunk(TRACK_MAGIC, b"GtVC", own)
+
+
+def boxes(folder):
+    os.makedirs(folder, exist_ok=True)
+    # (file, serial, scale, with limit); 64 lines each, exact in single precision.
+    tests = [("boxes-a.mzq", "SA-0", 1.0, True), ("boxes-a.mzq", "SA-1", 2.0, False),
+             ("boxes-b.mzq", "SB-0", 3.0, True)]
+    files = {}
+    lines = []
+    for index, (name, serial, scale, with_limit) in enumerate(tests):
+        data = files.setdefault(name, bytearray())
+        test = sum(1 for t in tests[:index] if t[0] == name)
+        spectra = []
+        for channel, factor in (("K1", scale), ("K2", 100.0)):
+            values = [factor * (i % 13) + 0.25 * (i % 4) for i in range(64)]
+            limit = [2 * v + 1 for v in values] if with_limit and channel == "K1" else None
+            spectra.append((channel, 0.0, 50.0 * factor, values, limit))
+        stores = [spectrum_chunk(*sp) for sp in spectra]
+        directory = b"".join(at.label_set(5, sp[0], "Hochlauf", "Lager", "Spec", "Max", "") for sp in spectra)
+        container = at.chunk(SPECTRA_MAGIC, b"GtCS", struct.pack("<II", len(spectra), 1) + directory,
+                             b"".join(stores))
+        points = ([100.0 * i for i in range(5)], [scale * i + 0.5 for i in range(5)])
+        polygon = ([0.0, 200.0, 400.0], [10 * scale, 10 * scale + 5, 10 * scale + 2.5]) if with_limit else None
+        track = track_chunk("K1", points, polygon)
+        row_count = 5 + index
+        rows = [(320.0, [10 * scale + r + 0.25 * (i % 4) for i in range(32)]) for r in range(row_count)]
+        limit_rows = [(320.0, [100 * scale + 0.5 * (i % 2) for i in range(32)]) for r in range(row_count)]
+        spectrogram = spectrogram_chunk("K1", rows, limit_rows)
+        # Container version 1: the curve directory, then the spectrograms by channel and mode.
+        tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
+                          struct.pack("<II", 1, 1) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", "") +
+                          struct.pack("<I", 1) + at.fixed("K1", 12, "utf-8") + at.fixed("Hochlauf", 12, "utf-8"),
+                          track + spectrogram)
+        block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
+        main = at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
+                             at.info_chunk(serial, [("Comment", "-", 0)]) + container + tracks,
+                             time=BASE_TIME + index)
+        start = len(data)
+        data += main
+        for sp, store in zip(spectra, stores):
+            offset = bytes(data).find(store, start)
+            channel, x_min, x_max, values, limit = sp
+            lines.append("spectrum\t%s\t%d\t%s\t%s\t%d\t%.9g\t%.9g\t%s\t%s" % (
+                name, test, serial, channel, offset, x_min, x_max, numbers(values), numbers(limit) if limit else "-"))
+        lines.append("points\t%s\t%d\t%s\tK1\t%d\t%s\t%s\t%s\t%s" % (
+            name, test, serial, bytes(data).find(track, start), numbers(points[0]), numbers(points[1]),
+            numbers(polygon[0]) if polygon else "-", numbers(polygon[1]) if polygon else "-"))
+        at_offset = bytes(data).find(spectrogram, start)
+        for r in range(row_count):
+            lines.append("spectrogram\t%s\t%d\t%s\t%d\t%d\t%d\t%s\t%s" % (
+                name, test, serial, at_offset, r, r, numbers(rows[r][1]), numbers(limit_rows[r][1])))
+    long_file = bytearray()
+    for test, lines_count in enumerate((9999, 10000)):
+        serial = "SL-%d" % test
+        track = track_curve_chunk("K1", [float(i % 13) for i in range(lines_count)])
+        tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
+                          struct.pack("<II", 1, 0) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", ""), track)
+        block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
+        start = len(long_file)
+        long_file += at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
+                                   at.info_chunk(serial, [("Comment", "-", 0)]) + tracks, time=BASE_TIME + 10 + test)
+        lines.append("long\tboxes-long.mzq\t%d\t%s\t%d\t%d" % (test, serial, bytes(long_file).find(track, start),
+                                                                lines_count))
+    files["boxes-long.mzq"] = long_file
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bytes(data))
+    with open(os.path.join(folder, "boxes.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def bench(folder, archives, per):
     os.makedirs(folder, exist_ok=True)
     for a in range(archives):
@@ -211,6 +393,9 @@ def bench(folder, archives, per):
             f.write(b"".join(r.chunk() for r in recs))
 
 
+if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--boxes":
+    boxes(sys.argv[2])
+    sys.exit(0)
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--infos":
     infos(sys.argv[2])
     sys.exit(0)

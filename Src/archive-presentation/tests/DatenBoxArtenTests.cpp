@@ -598,6 +598,24 @@ TEST(DatenBoxArten, EveryKindThroughItsSetters) {
              return static_cast<CDatenBox*>(box);
          },
          "CDatenBox", 2, 24, 1, L"Extractions", nullptr},
+        {"mode-curve extraction",
+         [](ArtenBaum& b, CMessungReferenz* m) {
+             CDatenBox* quelle = b.gruppe.ZKTBoxHolen(L"M", L"C", L"L", L"Terz", L"Pegel");
+             quelle->UntertypSetzen(7);
+             quelle->NeueReferenz(m, 0x40);
+             auto* box = new CDatenBoxExtraktModeKurven;
+             b.liste.AddTail(box);
+             box->Initialisieren(&b.sammlung, 7, 7);
+             box->name = L"Pegel";
+             box->extraktionsArt = CDatenBoxExtraktModeKurven::ArtAbstandGrenze;
+             box->ordnungsMarken = false;
+             CObList quellen;
+             quellen.AddTail(quelle);
+             box->QuellBoxenSetzen(quellen);
+             b.wurzel.UnterboxEinfuegen(box, nullptr);
+             return static_cast<CDatenBox*>(box);
+         },
+         "CDatenBox", 7, 7, 12, L"Pegel", nullptr},
     };
     for (Fall const& fall : faelle) {
         ArtenBaum baum;
@@ -613,7 +631,7 @@ TEST(DatenBoxArten, EveryKindThroughItsSetters) {
         EXPECT_EQ(box->wurzel, &baum.wurzel) << fall.art;
         EXPECT_TRUE(box->LiegtUnter(&baum.wurzel)) << fall.art;
         // The extraction box has data through its sources, the others through their references.
-        EXPECT_EQ(box->HatDaten(false), fall.textWert != nullptr || fall.untertyp == 24) << fall.art;
+        EXPECT_EQ(box->HatDaten(false), fall.textWert != nullptr || fall.untertyp == 24 || fall.typ == 7) << fall.art;
         CDatenReferenz* ref = box->DRefZurMessung(messung);
         if (fall.textWert == nullptr) {
             EXPECT_EQ(ref, nullptr) << fall.art;

@@ -14,6 +14,8 @@
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
+#include "PellionTestSupport.h"
+
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
@@ -131,6 +133,7 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
     CDatenBoxBerichte berichte;
     CDatenBoxAlleInfos alleInfos;
     CDatenBoxExtraktion extraktion;
+    CDatenBoxExtraktModeKurven modeKurven;
     CDatenBoxZKT zkt;
     CDatenBoxEzakewe ezakewe;
     CDatenBoxInfo info;
@@ -141,9 +144,10 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
         uint32_t quellen;
     } const faelle[] = {
         {&box, "CDatenBox", 0, 1},
-        // The root and the extraction box have no run-time class of their own.
+        // The root and the extraction boxes have no run-time class of their own.
         {&wurzel, "CDatenBox", 0, 1},
         {&extraktion, "CDatenBox", 7, 1},
+        {&modeKurven, "CDatenBox", 7, 12},
         {&extra, "CDatenBoxExtra", 0, 1},
         {&berichte, "CDatenBoxBerichte", 6, 3},
         {&alleInfos, "CDatenBoxAlleInfos", 2, 3},
@@ -163,6 +167,8 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
     EXPECT_TRUE(berichte.berichtsZeilen.empty());
     EXPECT_TRUE(alleInfos.zeilen.empty());
     EXPECT_TRUE(extraktion.quellBoxen.IsEmpty());
+    EXPECT_TRUE(modeKurven.IsKindOf(RUNTIME_CLASS(CDatenBox)));
+    EXPECT_FALSE(modeKurven.IsKindOf(RUNTIME_CLASS(CDatenBoxExtra)));
 }
 
 TEST(DatenBox, SubtypeSetsTheSourceKinds) {
@@ -195,6 +201,107 @@ TEST(DatenBox, ExtractionBoxHasDataThroughItsSources) {
     EXPECT_TRUE(extraktion.quellBoxen.IsEmpty());
     EXPECT_TRUE(unten.quellBoxen.IsEmpty());
     EXPECT_FALSE(extraktion.HatDaten(true));
+}
+
+TEST(DatenBox, ModeCurveExtractionBoxFieldsAndSources) {
+    KleinerBaum baum;
+    CDatenBoxExtraktModeKurven box;
+    EXPECT_EQ(box.typ, 7);
+    EXPECT_EQ(box.untertyp, 0);
+    EXPECT_EQ(box.extraktionsArt, CDatenBoxExtraktModeKurven::ArtWerte);
+    EXPECT_TRUE(box.ordnungsMarken);
+    EXPECT_TRUE(box.kurven.IsEmpty() && box.grenzKurven.IsEmpty());
+    EXPECT_TRUE(box.paare.IsEmpty() && box.grenzPaare.IsEmpty());
+    EXPECT_EQ(box.datenArray.ALen(), 0u);
+    EXPECT_EQ(box.grenzArray.ALen(), 0u);
+    // The subtype is that of the sources, set as the box is initialised.
+    box.Initialisieren(&baum.sammlung, 7, 8);
+    EXPECT_EQ(box.untertyp, 8);
+    EXPECT_EQ(box.datenquellenArten, 12u);
+    EXPECT_FALSE(box.HatDaten(false));
+
+    CDatenBox zweite;
+    zweite.Initialisieren(&baum.sammlung, 4, 8);
+    CObList quellen;
+    quellen.AddTail(&zweite);
+    quellen.AddTail(&baum.blatt);
+    box.QuellBoxenSetzen(quellen);
+    ASSERT_EQ(box.quellBoxen.GetCount(), 2);
+    EXPECT_EQ(box.quellBoxen.GetHead(), &zweite);
+    EXPECT_EQ(box.quellBoxen.GetTail(), &baum.blatt);
+    EXPECT_TRUE(box.HatDaten(false));
+    // A new list replaces the sources; the list itself keeps them.
+    CObList eine;
+    eine.AddTail(&baum.blatt);
+    box.QuellBoxenSetzen(eine);
+    ASSERT_EQ(box.quellBoxen.GetCount(), 1);
+    EXPECT_EQ(box.quellBoxen.GetHead(), &baum.blatt);
+    box.QuellBoxenSetzen(box.quellBoxen);
+    EXPECT_EQ(box.quellBoxen.GetCount(), 1);
+    box.QuellBoxenSetzen(CObList());
+    EXPECT_TRUE(box.quellBoxen.IsEmpty());
+    EXPECT_FALSE(box.HatDaten(true));
+    EXPECT_EQ(eine.GetCount(), 1);
+    EXPECT_EQ(zweite.eltern, nullptr);
+
+    // Curves in the lists and their pools, rows in both arrays: all go with the box.
+    auto* voll = new CDatenBoxExtraktModeKurven;
+    voll->kurven.NeueKurve(16);
+    voll->kurven.NeueKurve(8);
+    voll->kurven.AllesInDenVorrat();
+    voll->kurven.NeueKurve(4);
+    voll->grenzKurven.NeueKurve(16);
+    voll->paare.NeuesObjekt(3);
+    voll->grenzPaare.NeuesObjekt(3);
+    voll->grenzPaare.AllesInDenVorrat();
+    voll->datenArray.Expandieren(3);
+    voll->grenzArray.Expandieren(1);
+    EXPECT_EQ(voll->kurven.Anzahl(), 1);
+    EXPECT_EQ(voll->datenArray.ALen(), 3u);
+    delete voll;
+}
+
+TEST(DatenBox, FocusingAndMarkingAMeasurementThroughTheListPage) {
+    struct Fall {
+        char const* was;
+        bool mitPraesentation;
+        bool listenSeiteGewechselt;
+        int aktion;  // 0 focus, 1 mark, 2 unmark
+        std::vector<std::string> aufrufe;
+        bool markiert;
+    } const faelle[] = {
+        {"focus", true, true, 0, {"ZeigeListenSeite", "ListenFokusSetzen(m)"}, true},
+        // The list page already shown: the focus still moves.
+        {"focus, page shown", true, false, 0, {"ZeigeListenSeite", "ListenFokusSetzen(m)"}, true},
+        {"mark", true, true, 1, {"ZeigeListenSeite", "MarkenNeuDarstellen"}, true},
+        {"unmark", true, false, 2, {"ZeigeListenSeite", "MarkenNeuDarstellen"}, false},
+        {"focus alone", false, true, 0, {}, true},
+        {"unmark alone", false, true, 2, {}, false},
+    };
+    for (Fall const& fall : faelle) {
+        KleinerBaum baum;
+        pelliontest::TestPraesentation praesentation;
+        praesentation.listenSeiteGewechselt = fall.listenSeiteGewechselt;
+        if (fall.mitPraesentation)
+            baum.wurzel.umgebung = &praesentation;
+        CMessungReferenz* messung = baum.sammlung.NeueMessung();
+        // Marked before, so that a focus that touched the mark would show.
+        messung->Markieren(true);
+        if (fall.aktion == 0)
+            baum.blatt.MessungFokussieren(messung);
+        else
+            baum.blatt.MessungMarkieren(messung, fall.aktion == 1);
+        EXPECT_EQ(praesentation.aufrufe, fall.aufrufe) << fall.was;
+        EXPECT_EQ(messung->IstMarkiert(), fall.markiert) << fall.was;
+        EXPECT_EQ(praesentation.listenFokus, fall.mitPraesentation && fall.aktion == 0 ? messung : nullptr)
+            << fall.was;
+    }
+    // A null measurement only redraws.
+    KleinerBaum baum;
+    pelliontest::TestPraesentation praesentation;
+    baum.wurzel.umgebung = &praesentation;
+    baum.blatt.MessungMarkieren(nullptr, true);
+    EXPECT_EQ(praesentation.aufrufe, (std::vector<std::string>{"ZeigeListenSeite", "MarkenNeuDarstellen"}));
 }
 
 TEST(DatenBox, InitialisingDetachesAndKeepsTheReferenceBox) {

@@ -1217,3 +1217,326 @@ TEST(DatenBoxZKT, ArrayRowsTakeTheLongestCurvesLength) {
     EXPECT_EQ(box.datenArray->Kurve(0)->ExtData(), ersteReferenz);
     EXPECT_EQ(box.grenzArray->Kurve(1)->ExtData(), zweiteReferenz);
 }
+
+namespace {
+
+// One spectrum of testdata/make_archives.py --boxes, as its boxes.txt lists it.
+struct FixtureSpektrum {
+    std::string datei, seriennummer, kanal;
+    int test = 0;
+    uint64_t position = 0;
+    float xMin = 0, xMax = 0;
+    std::vector<float> werte, grenze;
+};
+
+std::vector<float> Zahlen(std::string const& text) {
+    std::vector<float> zahlen;
+    if (text == "-")
+        return zahlen;
+    std::istringstream felder(text);
+    for (std::string feld; std::getline(felder, feld, ',');)
+        zahlen.push_back(std::stof(feld));
+    return zahlen;
+}
+
+// A point list of the same script, with its limit polygon (empty without).
+struct FixturePunkte {
+    std::string datei, seriennummer;
+    uint64_t position = 0;
+    std::vector<float> x, y, polygonX, polygonY;
+};
+
+// The tab-separated fields of the lines of boxes.txt of that kind.
+std::vector<std::vector<std::string>> KatalogZeilen(std::filesystem::path const& ordner, char const* art,
+                                                    size_t felderAnzahl = 10) {
+    std::vector<std::vector<std::string>> zeilen;
+    std::ifstream katalog(ordner / "boxes.txt");
+    for (std::string zeile; std::getline(katalog, zeile);) {
+        std::vector<std::string> teile;
+        std::istringstream felder(zeile);
+        for (std::string feld; std::getline(felder, feld, '\t');)
+            teile.push_back(feld);
+        if (teile.size() == felderAnzahl && teile[0] == art)
+            zeilen.push_back(teile);
+    }
+    return zeilen;
+}
+
+std::vector<FixturePunkte> BoxPunkteLesen(std::filesystem::path const& ordner) {
+    std::vector<FixturePunkte> listen;
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner, "points")) {
+        FixturePunkte p;
+        p.datei = teile[1];
+        p.seriennummer = teile[3];
+        p.position = std::stoull(teile[5]);
+        p.x = Zahlen(teile[6]);
+        p.y = Zahlen(teile[7]);
+        p.polygonX = Zahlen(teile[8]);
+        p.polygonY = Zahlen(teile[9]);
+        listen.push_back(p);
+    }
+    return listen;
+}
+
+std::vector<FixtureSpektrum> BoxArchiveSchreiben(std::filesystem::path const& ordner) {
+    std::string ausgabe;
+    EXPECT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) +
+                      " --boxes " + platform::testing::ShellQuoted(ordner.string()),
+                  ausgabe),
+              0)
+        << ausgabe;
+    std::vector<FixtureSpektrum> spektren;
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner, "spectrum")) {
+        FixtureSpektrum s;
+        s.datei = teile[1];
+        s.test = std::stoi(teile[2]);
+        s.seriennummer = teile[3];
+        s.kanal = teile[4];
+        s.position = std::stoull(teile[5]);
+        s.xMin = std::stof(teile[6]);
+        s.xMax = std::stof(teile[7]);
+        s.werte = Zahlen(teile[8]);
+        s.grenze = Zahlen(teile[9]);
+        spektren.push_back(s);
+    }
+    return spektren;
+}
+
+// The archives of the fixture script: three measurements in two files, each with the spectra K1
+// (two with a limit) and K2, extracted by one box per channel, and a point list (two with a limit
+// polygon); the curves, point lists and limits are those the script wrote, value for value, under
+// their measurements' states.
+class DatenBoxZKTFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        spektren = BoxArchiveSchreiben(ordner.Path());
+        ASSERT_TRUE(extraktor.Initialisieren(true));
+        praesentation.extraktor = &extraktor;
+        wurzel.Initialisieren(&sammlung, 1, 0);
+        wurzel.wurzel = &wurzel;
+        wurzel.umgebung = &praesentation;
+    }
+
+    // The measurement of that serial number in that file of the folder, made when new.
+    CMessungReferenz* Messung(std::string const& seriennummer, std::string const& datei) {
+        CMessungReferenz*& m = messungen[seriennummer];
+        if (m == nullptr) {
+            m = sammlung.NeueMessung();
+            m->EigenschaftenSetzen(1700000000 + int64_t(messungen.size()), CString(seriennummer.c_str()), L"Typ",
+                                   L"", L"", L"");
+            praesentation.archive[m] = CString((ordner.Path() / datei).c_str());
+        }
+        return m;
+    }
+
+    // A limit-curve box of that subtype and key under the root.
+    void BoxAnlegen(CDatenBoxZKT& box, int untertyp, wchar_t const* instrument, wchar_t const* kanal,
+                    wchar_t const* parameter) {
+        box.Initialisieren(&sammlung, CDatenBox::TypZKT, untertyp);
+        wurzel.UnterboxEinfuegen(&box, nullptr);
+        box.TexteSetzen(L"Hochlauf", instrument, kanal, L"Lager", parameter);
+        box.datenQuinter = box.quinter;
+    }
+
+    platform::testing::TempFolder ordner;
+    std::vector<FixtureSpektrum> spektren;
+    CGtrExtraktor extraktor;
+    TestPraesentation praesentation;
+    CMessungReferenzSammlung sammlung;
+    CDatenBoxWurzel wurzel;
+    std::map<std::string, CMessungReferenz*> messungen;
+};
+
+TEST_F(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
+    ASSERT_EQ(spektren.size(), 6u);
+    for (FixtureSpektrum const& s : spektren)
+        Messung(s.seriennummer, s.datei);
+    ASSERT_EQ(messungen.size(), 3u);
+    messungen["SA-0"]->Markieren(true);
+    messungen["SB-0"]->FokusSetzen(true);
+    std::map<std::string, unsigned> const zustaende = {{"SA-0", 1}, {"SA-1", 0}, {"SB-0", 2}};
+
+    for (char const* kanal : {"K1", "K2"}) {
+        CDatenBoxZKT box;
+        CString const kanalText(kanal);
+        BoxAnlegen(box, 7, L"Spec", kanalText, L"Max");
+        std::map<CMessungReferenz const*, FixtureSpektrum const*> erwartet;
+        size_t grenzen = 0;
+        for (FixtureSpektrum const& s : spektren) {
+            if (s.kanal != kanal)
+                continue;
+            box.NeueReferenz(messungen[s.seriennummer], s.position);
+            erwartet[messungen[s.seriennummer]] = &s;
+            grenzen += s.grenze.empty() ? 0 : 1;
+        }
+        EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3) << kanal;
+        EXPECT_EQ(box.zusatzMerker, grenzen > 0) << kanal;
+        ASSERT_EQ(box.kurven.Anzahl(), 3) << kanal;
+        ASSERT_EQ(size_t(box.grenzKurven.Anzahl()), grenzen) << kanal;
+        for (bool grenze : {false, true}) {
+            CSigCurveList& liste = grenze ? box.grenzKurven : box.kurven;
+            for (POSITION position = liste.GetHeadPosition(); position != nullptr;) {
+                CSigCurveExt const* kurve = liste.GetNext(position);
+                auto const* referenz = static_cast<CDatenReferenz const*>(kurve->ExtData());
+                ASSERT_NE(referenz, nullptr);
+                FixtureSpektrum const& s = *erwartet.at(referenz->Messung());
+                std::vector<float> const& werte = grenze ? s.grenze : s.werte;
+                ASSERT_EQ(kurve->DLen(), werte.size()) << s.seriennummer << " " << kanal;
+                for (size_t i = 0; i < werte.size(); ++i)
+                    EXPECT_EQ(kurve->FData()[i], werte[i]) << s.seriennummer << " " << kanal << " " << i;
+                EXPECT_FLOAT_EQ(kurve->XMin(), s.xMin);
+                EXPECT_FLOAT_EQ(kurve->XMax(), s.xMax);
+                EXPECT_EQ(kurve->SigType(), zustaende.at(s.seriennummer) | (grenze ? 0x80u : 0u)) << s.seriennummer;
+            }
+        }
+        // A row per measurement; the limit array holds its limit, or its curve without one.
+        ASSERT_NE(box.datenArray, nullptr);
+        ASSERT_NE(box.grenzArray, nullptr);
+        ASSERT_EQ(box.datenArray->ALen(), 3u);
+        ASSERT_EQ(box.grenzArray->ALen(), 3u);
+        for (unsigned zeile = 0; zeile < 3; ++zeile) {
+            CSigCurveExt const* daten = box.datenArray->Kurve(zeile);
+            CSigCurveExt const* grenze = box.grenzArray->Kurve(zeile);
+            ASSERT_NE(daten, nullptr);
+            ASSERT_NE(grenze, nullptr);
+            FixtureSpektrum const& s =
+                *erwartet.at(static_cast<CDatenReferenz const*>(daten->ExtData())->Messung());
+            std::vector<float> const& grenzWerte = s.grenze.empty() ? s.werte : s.grenze;
+            ASSERT_EQ(daten->DLen(), s.werte.size());
+            ASSERT_EQ(grenze->DLen(), grenzWerte.size());
+            for (size_t i = 0; i < s.werte.size(); ++i) {
+                EXPECT_EQ(daten->FData()[i], s.werte[i]) << s.seriennummer << " " << i;
+                EXPECT_EQ(grenze->FData()[i], grenzWerte[i]) << s.seriennummer << " " << i;
+            }
+        }
+        EXPECT_EQ(extraktor.IstOffen(), false) << kanal;
+    }
+
+    // The point lists of the value-monitor track, two with a limit polygon.
+    std::vector<FixturePunkte> const listen = BoxPunkteLesen(ordner.Path());
+    ASSERT_EQ(listen.size(), 3u);
+    CDatenBoxZKT box;
+    BoxAnlegen(box, 8, L"", L"K1", L"");
+    std::map<CMessungReferenz const*, FixturePunkte const*> erwartet;
+    for (FixturePunkte const& p : listen) {
+        box.NeueReferenz(messungen.at(p.seriennummer), p.position);
+        erwartet[messungen.at(p.seriennummer)] = &p;
+    }
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_TRUE(box.zusatzMerker);
+    ASSERT_EQ(box.paare.Anzahl(), 3u);
+    ASSERT_EQ(box.grenzPaare.Anzahl(), 2u);
+    for (bool grenze : {false, true}) {
+        CSigPairsList& liste = grenze ? box.grenzPaare : box.paare;
+        for (POSITION position = liste.GetHeadPosition(); position != nullptr;) {
+            CSigPairs const* paare = liste.GetNext(position);
+            auto const* referenz = static_cast<CDatenReferenz const*>(paare->ExtData());
+            ASSERT_NE(referenz, nullptr);
+            FixturePunkte const& p = *erwartet.at(referenz->Messung());
+            std::vector<float> const& xs = grenze ? p.polygonX : p.x;
+            std::vector<float> const& ys = grenze ? p.polygonY : p.y;
+            ASSERT_FALSE(xs.empty()) << p.seriennummer;
+            ASSERT_EQ(paare->NPaare(), xs.size()) << p.seriennummer;
+            for (unsigned i = 0; i < xs.size(); ++i) {
+                EXPECT_EQ(paare->Punkt(i), xs[i]) << p.seriennummer << " " << i;
+                EXPECT_EQ(paare->Wert(i), ys[i]) << p.seriennummer << " " << i;
+            }
+            EXPECT_EQ(paare->SigType(), zustaende.at(p.seriennummer) | (grenze ? 0x80u : 0u)) << p.seriennummer;
+        }
+    }
+}
+
+// A track's curve without a point list: the script's 9 999 lines come as a point list, its
+// 10 000 lines as a curve, each with the lines the script wrote.
+TEST_F(DatenBoxZKTFixture, LongTrackCurvesByTheirLength) {
+    CDatenBoxZKT box;
+    BoxAnlegen(box, 8, L"", L"K1", L"");
+    std::map<CMessungReferenz const*, unsigned> linien;
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner.Path(), "long", 6)) {
+        CMessungReferenz* m = Messung(teile[3], teile[1]);
+        box.NeueReferenz(m, std::stoull(teile[4]));
+        linien[m] = unsigned(std::stoul(teile[5]));
+    }
+    ASSERT_EQ(linien.size(), 2u);
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 2);
+    ASSERT_EQ(box.paare.Anzahl(), 1u);
+    ASSERT_EQ(box.kurven.Anzahl(), 1);
+    CSigPairs const* paare = box.paare.GetAt(box.paare.GetHeadPosition());
+    CSigCurveExt const* kurve = box.kurven.GetAt(box.kurven.GetHeadPosition());
+    EXPECT_EQ(linien.at(static_cast<CDatenReferenz const*>(paare->ExtData())->Messung()), 9999u);
+    EXPECT_EQ(linien.at(static_cast<CDatenReferenz const*>(kurve->ExtData())->Messung()), 10000u);
+    ASSERT_EQ(paare->NPaare(), 9999u);
+    ASSERT_EQ(kurve->DLen(), 10000u);
+    for (unsigned i : {0u, 1u, 12u, 13u, 5000u, 9998u})
+        EXPECT_EQ(paare->Wert(i), float(i % 13)) << i;
+    for (unsigned i : {0u, 1u, 12u, 13u, 5000u, 9999u})
+        EXPECT_EQ(kurve->FData()[i], float(i % 13)) << i;
+    EXPECT_FLOAT_EQ(kurve->XMax(), 10000.0f);
+}
+
+// The script's spectrograms: the focus measurement's rows and limit rows in the box's arrays, and
+// with every measurement loaded the others' arrays in the pool, row for row as written.
+TEST_F(DatenBoxZKTFixture, SpectrogramsOfTheFocusAndThePool) {
+    struct Zeile {
+        float datum;
+        std::vector<float> werte, grenze;
+    };
+    std::map<CMessungReferenz const*, std::vector<Zeile>> erwartet;
+    CDarstellOptionen optionen;
+    optionen.spektrogrammSeite.alleMessungenLaden = 1;
+    optionen.FlagsBerechnen();
+    praesentation.optionen = &optionen;
+    // Notes recorded; the earlier hook back however the test ends.
+    std::vector<std::string> meldungen;
+    struct HakenZurueck {
+        platform::MessageBoxHook alt;
+        ~HakenZurueck() { platform::SetMessageBoxHook(alt); }
+    } const haken{platform::SetMessageBoxHook([&meldungen](CString const& text, CString const&, UINT) {
+        meldungen.push_back(platform::ToUtf8(text));
+        return IDOK;
+    })};
+    CDatenBoxZKT box;
+    BoxAnlegen(box, 9, L"Spec", L"K1", L"Max");
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner.Path(), "spectrogram", 9)) {
+        CMessungReferenz* m = Messung(teile[3], teile[1]);
+        if (erwartet.count(m) == 0)
+            box.NeueReferenz(m, std::stoull(teile[4]));
+        std::vector<Zeile>& zeilen = erwartet[m];
+        ASSERT_EQ(size_t(std::stoul(teile[5])), zeilen.size());
+        zeilen.push_back({std::stof(teile[6]), Zahlen(teile[7]), Zahlen(teile[8])});
+    }
+    ASSERT_EQ(erwartet.size(), 3u);
+    CMessungReferenz* fokus = messungen.at("SA-1");
+    fokus->FokusSetzen(true);
+
+    auto gleich = [](CSigCurveArray const* array, std::vector<Zeile> const& zeilen, bool grenze) {
+        ASSERT_NE(array, nullptr);
+        ASSERT_EQ(array->ALen(), zeilen.size());
+        for (unsigned r = 0; r < array->ALen(); ++r) {
+            CSigCurveExt const* kurve = array->Kurve(r);
+            ASSERT_NE(kurve, nullptr);
+            std::vector<float> const& werte = grenze ? zeilen[r].grenze : zeilen[r].werte;
+            ASSERT_EQ(kurve->DLen(), werte.size()) << r;
+            for (size_t i = 0; i < werte.size(); ++i)
+                EXPECT_EQ(kurve->FData()[i], werte[i]) << r << " " << i;
+            if (!grenze) {
+                EXPECT_EQ(kurve->Date(), zeilen[r].datum) << r;
+            }
+            EXPECT_FLOAT_EQ(kurve->XMax(), 320.0f);
+        }
+    };
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 1);
+    EXPECT_FALSE(extraktor.IstOffen());
+    EXPECT_TRUE(box.zusatzMerker);
+    gleich(box.datenArray, erwartet.at(fokus), false);
+    gleich(box.grenzArray, erwartet.at(fokus), true);
+    // The others in reference order.
+    ASSERT_EQ(box.arrayVorratBenutzt, 2u);
+    gleich(box.arrayVorrat[0], erwartet.at(messungen.at("SA-0")), false);
+    gleich(box.arrayVorrat[1], erwartet.at(messungen.at("SB-0")), false);
+    // Five rows and more: no note.
+    EXPECT_TRUE(meldungen.empty());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -72,18 +73,20 @@ public:
     // The data page's information boxes, recorded as (box, measurement) when added; the channel
     // information with the store's channel ratio.
     bool HatKanalInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
-        return Hat(kanalInfos, box, messung);
+        return kanalInfoPaare.count({box, messung}) != 0;
     }
     void KanalInfoBoxHinzufuegen(CDatenBox* box, CGtrMCCStore const* speicher,
                                  CMessungReferenz* messung) const override {
+        kanalInfoPaare.insert({box, messung});
         kanalInfos.push_back({box, messung, speicher != nullptr ? speicher->ChanRatio() : -1.0f,
                               speicher != nullptr ? CString(speicher->Chan()) : CString()});
     }
     bool HatSpeicherInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
-        return Hat(speicherInfos, box, messung);
+        return speicherInfoPaare.count({box, messung}) != 0;
     }
     void SpeicherInfoBoxHinzufuegen(CDatenBox* box, CCurveStore const* speicher,
                                     CMessungReferenz* messung) const override {
+        speicherInfoPaare.insert({box, messung});
         speicherInfos.push_back({box, messung, -1.0f, speicher != nullptr ? CString(speicher->Chan()) : CString()});
     }
 
@@ -117,12 +120,13 @@ public:
         float verhaeltnis;
         CString kanal;
     };
+    // In the order added; read only.
     mutable std::vector<InfoBox> kanalInfos;
     mutable std::vector<InfoBox> speicherInfos;
-    static bool Hat(std::vector<InfoBox> const& boxen, CDatenBox const* box, CMessungReferenz const* messung) {
-        return std::any_of(boxen.begin(), boxen.end(),
-                           [&](InfoBox const& b) { return b.box == box && b.messung == messung; });
-    }
+    // The same as (box, measurement), looked up as the data page's tree does, without a walk over
+    // every box's entries.
+    mutable std::set<std::pair<CDatenBox const*, CMessungReferenz const*>> kanalInfoPaare;
+    mutable std::set<std::pair<CDatenBox const*, CMessungReferenz const*>> speicherInfoPaare;
 
     CGtrExtraktor* extraktor = nullptr;
     // The additional information of each measurement by name.
