@@ -233,6 +233,23 @@ TEST(EzakeweProtokoll, BadInput) {
     EXPECT_EQ(nv->zeilen.back().second, CString(L"Standardabw.: #NV"));
     EXPECT_EQ(nv->wertBox->zeilen.front().second, CString(L"#NV"));
 
+    // Non-finite values and limits are listed but not counted by the box's statistics either.
+    float const unendlich = std::numeric_limits<float>::infinity();
+    CDatenBoxEzakewe* gemischt = baum.Box(L"Gemischt");
+    baum.Messung(gemischt, {1.0f, 1.0f, 0.0f, 0.0f, false, false, false, L"G1"}, 1700000000);
+    baum.Messung(gemischt, {nan, nan, 0.0f, 0.0f, false, false, false, L"G2"}, 1700000000);
+    baum.Messung(gemischt, {4.0f, 3.0f, 0.0f, 0.0f, false, false, false, L"G3"}, 1700000000);
+    baum.Messung(gemischt, {-unendlich, -unendlich, 0.0f, 0.0f, false, false, false, L"G4"}, 1700000000);
+    ASSERT_EQ(gemischt->Extrahieren(nullptr, 0), 4);
+    EXPECT_EQ(gemischt->statistikAnzahl, 2u);
+    EXPECT_EQ(gemischt->mittelwert, 2.5);
+    EXPECT_EQ(gemischt->standardAbw, 1.5);
+    EXPECT_EQ(gemischt->minimum, 1.0f);
+    EXPECT_EQ(gemischt->maximum, 4.0f);
+    EXPECT_EQ(gemischt->grenzMittel, 2.0f);
+    EXPECT_EQ(gemischt->grenzBox->mittelwert, 2.0);
+    EXPECT_EQ(gemischt->grenzBox->zeilen.back().second, CString(L"Mittelwert  2.00"));
+
     // 60 000 values and a name and serial of 1 000 characters: nothing cut.
     CDatenBoxEzakewe* viele = baum.Box(CString(L'n', 1000).GetString());
     std::wstring const serie(1000, L's');
