@@ -64,24 +64,18 @@ void CDatenBoxEzakewe::StatistikSammeln(bool aktuelle) {
         return;
     // Sums in double precision throughout, squares included: in 32 bits the mean of squares
     // loses the deviation of values near 1000 that differ by hundredths.
+    // NaN and infinite values are listed but never counted.
     double summe = 0;
     double quadrate = 0;
     double grenzen = 0;
     unsigned n = 0;
+    unsigned nGrenzen = 0;
+    bool erste = true;
+    statistikAnzahl = 0;
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz const* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
         float const v = ref->FWert();
-        if (n == 0) {
-            minimum = maximum = v;
-            positionMin = positionMax = ref->FPosition();
-            hatWerte = true;
-        } else {
-            minimum = std::min(minimum, v);
-            maximum = std::max(maximum, v);
-            positionMin = std::min(positionMin, ref->FPosition());
-            positionMax = std::max(positionMax, ref->FPosition());
-        }
-        if (aktuelle && (n == 0 || ref->HatFokus())) {
+        if (aktuelle && (erste || ref->HatFokus())) {
             wert = v;
             grenze = ref->FGrenze();
             position = ref->FPosition();
@@ -89,11 +83,30 @@ void CDatenBoxEzakewe::StatistikSammeln(bool aktuelle) {
         } else if (!aktuelle) {
             lernMw = ref->FLernMW();
         }
+        erste = false;
+        hatWerte = true;
+        if (std::isfinite(ref->FGrenze())) {
+            grenzen += ref->FGrenze();
+            ++nGrenzen;
+        }
+        if (!std::isfinite(v))
+            continue;
+        if (n == 0) {
+            minimum = maximum = v;
+            positionMin = positionMax = ref->FPosition();
+        } else {
+            minimum = std::min(minimum, v);
+            maximum = std::max(maximum, v);
+            positionMin = std::min(positionMin, ref->FPosition());
+            positionMax = std::max(positionMax, ref->FPosition());
+        }
         summe += v;
         quadrate += static_cast<double>(v) * static_cast<double>(v);
-        grenzen += ref->FGrenze();
         ++n;
     }
+    if (nGrenzen > 0)
+        grenzMittel = static_cast<float>(grenzen / nGrenzen);
+    statistikAnzahl = n;
     if (n == 0)
         return;
     mittelwert = summe / n;
@@ -101,30 +114,9 @@ void CDatenBoxEzakewe::StatistikSammeln(bool aktuelle) {
     // Rounding can leave the difference of nearly equal values a little below 0: no deviation.
     double const differenz = quadratMittel - mittelwert * mittelwert;
     standardAbw = differenz > 0 ? std::sqrt(differenz) : 0.0;
-    grenzMittel = static_cast<float>(grenzen / n);
 }
 
 void CDatenBoxEzakewe::StatistikBerechnen() { StatistikSammeln(false); }
-
-int CDatenBoxEzakewe::GelisteteAnzahl(int flags) const {
-    if (ausgewertet && (flags & 0x40) != 0)
-        return 1;
-    CDatenReferenzBox const* refs = Haupt()->datenReferenzBox;
-    if (refs == nullptr || refs->Anzahl() == 0)
-        return 0;
-    int gelistet = 0;
-    bool ausgelassen = false;
-    for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
-        CDatenReferenz const* ref = refs->NaechsteSichtbareReferenz(i);
-        bool const markiert = ref->IstMarkiert();
-        if (((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert)) {
-            ausgelassen = true;
-            continue;
-        }
-        ++gelistet;
-    }
-    return gelistet == 0 && ausgelassen ? -1 : gelistet;
-}
 
 int CDatenBoxEzakewe::Extrahieren(CGtrExtraktor* extraktor, int flags) {
     if (untertyp != 0) {
@@ -135,7 +127,7 @@ int CDatenBoxEzakewe::Extrahieren(CGtrExtraktor* extraktor, int flags) {
                 return ergebnis;
         }
         CDatenBox::Extrahieren(extraktor, flags);
-        return GelisteteAnzahl(flags);
+        return SpalteSammeln(flags);
     }
     if ((flags & 0x20) != 0) {
         if (!geladen)
@@ -143,7 +135,7 @@ int CDatenBoxEzakewe::Extrahieren(CGtrExtraktor* extraktor, int flags) {
         CDatenBoxUmgebung const* dienste = wurzel != nullptr ? wurzel->umgebung : nullptr;
         if ((flags & 8) != 0 && dienste != nullptr && datenReferenzBox != nullptr)
             datenReferenzBox->Sortieren(dienste->Sortierung(), 1);
-        return GelisteteAnzahl(flags);
+        return ProtokollErstellen(flags);
     }
     if (datenReferenzBox == nullptr || datenReferenzBox->Anzahl() == 0)
         return 0;
@@ -161,7 +153,7 @@ int CDatenBoxEzakewe::Extrahieren(CGtrExtraktor* extraktor, int flags) {
         markiertePunkte->SetColor(dienste->LayoutFarbe(CDatenBoxUmgebung::Markierung));
     }
     StatistikSammeln(true);
-    return GelisteteAnzahl(flags);
+    return ProtokollErstellen(flags);
 }
 
 bool CDatenBoxEzakewe::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter) {

@@ -99,6 +99,17 @@ public:
 
     // The protocol's number format of the root's display options; "%5.2f" without them.
     CString ZahlenFormat() const;
+    // The protocol-text option bits of the root's display options; 63 without them.
+    unsigned ProtokollFlags() const;
+
+    // A column sub-box's lines, column statistics and text; the same results as Extrahieren.
+    // A main box only takes its head text and returns 0.
+    int SpalteSammeln(int flags);
+    // The largest character count of the head text and the lines.
+    unsigned SpaltenBreite() const;
+    // The main box's padded protocol of the shown columns, with head, focus marks, statistics
+    // lines and the point sets; on a sub-box SpalteSammeln. Results as Extrahieren.
+    int ProtokollErstellen(int flags);
 
     CDatenBoxEzakewe* wertBox = nullptr;
     CDatenBoxEzakewe* grenzBox = nullptr;
@@ -128,6 +139,8 @@ public:
     float positionMin = 0;
     float positionMax = 0;
     bool hatWerte = false;
+    // The finite values the statistics were formed of (NaN and infinities are left out).
+    unsigned statistikAnzahl = 0;
     CString einheit;
     CString zusatzText;
     CEzakeweAuswertungDlg* auswertungDialog = nullptr;
@@ -136,5 +149,4 @@ private:
     // The statistics reset, then summed over the visible references; `aktuelle` sets the
     // current values from the first visible or the focus reference.
     void StatistikSammeln(bool aktuelle);
-    int GelisteteAnzahl(int flags) const;
 };

@@ -23,52 +23,7 @@
 
 namespace {
 
-CQuinterMFC EzSchluessel(wchar_t const* parameter) {
-    CQuinterMFC q;
-    q.Mode(L"M");
-    q.Channel(L"K");
-    q.Location(L"Ort");
-    q.Instrument(L"Pegel");
-    q.Parameter(parameter);
-    q.Sensor(L"S");
-    return q;
-}
-
-// A root and the single-values group; the root's list owns what the getter makes. No
-// presentation, so that nothing sorts the references.
-struct EzBaum {
-    EzBaum() {
-        wurzel.Initialisieren(&sammlung, 1, 0);
-        wurzel.wurzel = &wurzel;
-        wurzel.name = L"Inhalt";
-        wurzel.boxListe = &liste;
-        gruppe.Initialisieren(&sammlung, 2, 19);
-        gruppe.name = L"Einzahlkennwerte";
-        wurzel.UnterboxEinfuegen(&gruppe, nullptr);
-    }
-    ~EzBaum() {
-        for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;)
-            delete static_cast<CDatenBox*>(liste.GetNext(pos));
-    }
-    CDatenBoxEzakewe* Box(wchar_t const* parameter, int weitere = 0) {
-        return dynamic_cast<CDatenBoxEzakewe*>(gruppe.EzakeweBoxHolen(EzSchluessel(parameter), weitere));
-    }
-    CDatenReferenz* Messung(CDatenBoxEzakewe* box, float wert, float grenze, float position, float lernMw,
-                            bool verborgen = false, bool markiert = false, bool fokus = false) {
-        CMessungReferenz* m = sammlung.NeueMessung();
-        m->Verbergen(verborgen);
-        m->Markieren(markiert);
-        m->FokusSetzen(fokus);
-        CDatenReferenz* ref = box->NeueReferenz(m, 0);
-        box->WerteSetzen(ref, wert, grenze, position, lernMw, L"dB", nullptr);
-        return ref;
-    }
-
-    CMessungReferenzSammlung sammlung;
-    CObList liste;
-    CDatenBoxWurzel wurzel;
-    CDatenBox gruppe;
-};
+using pelliontest::EzBaum;
 
 struct EzFixtur {
     struct Messung {

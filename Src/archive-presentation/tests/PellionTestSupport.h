@@ -5,12 +5,16 @@
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 
 #include "archive/CurveStore.h"
+#include "archive/DatenReferenz.h"
+#include "archive/MessungReferenz.h"
 
 #include "platform/core/CString.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 #include <algorithm>
 #include <functional>
@@ -167,6 +171,67 @@ public:
 
 private:
     pellion::PellionWindows* m_vorher;
+};
+
+// The resource language for one scope.
+class SpracheFuerTest {
+public:
+    explicit SpracheFuerTest(LANGID sprache) : m_vorher(platform::GetResourceLanguage()) {
+        platform::SetResourceLanguage(sprache);
+    }
+    ~SpracheFuerTest() { platform::SetResourceLanguage(m_vorher); }
+    SpracheFuerTest(SpracheFuerTest const&) = delete;
+    SpracheFuerTest& operator=(SpracheFuerTest const&) = delete;
+
+private:
+    LANGID m_vorher;
+};
+
+// A root and the single-values group; the root's list owns what the getter makes. No
+// presentation unless a test sets the root's `umgebung`.
+struct EzBaum {
+    EzBaum() {
+        wurzel.Initialisieren(&sammlung, 1, 0);
+        wurzel.wurzel = &wurzel;
+        wurzel.name = L"Inhalt";
+        wurzel.boxListe = &liste;
+        gruppe.Initialisieren(&sammlung, 2, 19);
+        gruppe.name = L"Einzahlkennwerte";
+        wurzel.UnterboxEinfuegen(&gruppe, nullptr);
+    }
+    ~EzBaum() {
+        for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;)
+            delete static_cast<CDatenBox*>(liste.GetNext(pos));
+    }
+    EzBaum(EzBaum const&) = delete;
+    EzBaum& operator=(EzBaum const&) = delete;
+    // The box of the key "M", "K", "Ort", "Pegel", `parameter`, "S".
+    CDatenBoxEzakewe* Box(wchar_t const* parameter, int weitere = 0) {
+        CQuinterMFC q;
+        q.Mode(L"M");
+        q.Channel(L"K");
+        q.Location(L"Ort");
+        q.Instrument(L"Pegel");
+        q.Parameter(parameter);
+        q.Sensor(L"S");
+        return dynamic_cast<CDatenBoxEzakewe*>(gruppe.EzakeweBoxHolen(q, weitere));
+    }
+    // A new measurement with the box's result of it, unit "dB".
+    CDatenReferenz* Messung(CDatenBoxEzakewe* box, float wert, float grenze, float position, float lernMw,
+                            bool verborgen = false, bool markiert = false, bool fokus = false) {
+        CMessungReferenz* m = sammlung.NeueMessung();
+        m->Verbergen(verborgen);
+        m->Markieren(markiert);
+        m->FokusSetzen(fokus);
+        CDatenReferenz* ref = box->NeueReferenz(m, 0);
+        box->WerteSetzen(ref, wert, grenze, position, lernMw, L"dB", nullptr);
+        return ref;
+    }
+
+    CMessungReferenzSammlung sammlung;
+    CObList liste;
+    CDatenBoxWurzel wurzel;
+    CDatenBox gruppe;
 };
 
 }  // namespace pelliontest
