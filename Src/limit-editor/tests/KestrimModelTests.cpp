@@ -4,10 +4,12 @@
 #include "KestrimTestSupport.h"
 
 #include "limit-editor/KestrimApp.h"
+#include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ParamDbFiles.h"
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 
@@ -226,6 +228,36 @@ TEST_F(KestrimTest, ASecondWriterAtTheSaveIsMetBeforeTheBackupIsMoved) {
     EXPECT_TRUE(fs::exists(m_folder / "Backup" / (version + "_Params.mdb")));
     EXPECT_FALSE(fs::exists(backup));
     EXPECT_EQ(One(db, "SELECT Comment FROM Version ORDER BY Version DESC LIMIT 1"), "(tester): free");
+}
+
+// A version that cannot be raised after the backup was moved: the backup goes back beside the
+// database byte for byte, and a "Backup" folder made for it goes too; one that was there stays.
+TEST_F(KestrimTest, AVersionThatCannotBeRaisedLeavesNoBackupFolderOfItsOwn) {
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere);
+        const std::string db = WriteFixture("current", folderThere ? "There.mdb" : "Params.mdb");
+        fs::remove_all(m_folder / "Backup");
+        if (folderThere)
+            fs::create_directories(m_folder / "Backup");
+        const std::string backup = db + ".kestrim-bak";
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        ASSERT_TRUE(document.EnsureWorkingCopy());
+        ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(
+            L"CREATE TRIGGER refuse BEFORE INSERT ON [Version] BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const std::string bytes = ReadBytes(backup);
+        m_boxes.clear();
+        m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"(tester): refused"}};
+        EXPECT_FALSE(document.CommitChanges(false));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0], platform::LoadLibraryString(kestrim::kVersionNotRaised));
+        EXPECT_EQ(fs::exists(m_folder / "Backup"), folderThere);
+        if (folderThere) {
+            EXPECT_TRUE(fs::is_empty(m_folder / "Backup"));
+        }
+        EXPECT_EQ(ReadBytes(backup), bytes);
+        document.OnCloseDocument();
+    }
 }
 
 }  // namespace
