@@ -466,6 +466,13 @@ bool CKestrimDoc::CommitChanges(bool closing) {
     const CString backupFolder = folder + L"Backup/";
     const CString numbered = CParamDbFiles::NumberedBackupPath(m_paramDbPath, m_dbVersion);
     CString failure;
+    // Another writer's lock would fail the raise after the backup was moved: it is met first,
+    // with nothing moved or made.
+    if (!CParamDbFiles::CheckWritable(m_connection.get(), failure)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kBackupMoveFailed, {numbered, failure}));
+        return false;
+    }
+    const bool folderMade = !FileIO::FolderExists(backupFolder);
     if (!CParamDbFiles::EnsureFolder(backupFolder, failure) ||
         !CParamDbFiles::MoveDurably(m_backupPath, numbered, failure)) {
         ErrorBox(platform::FormatLibraryString(kestrim::kBackupMoveFailed, {numbered, failure}));
@@ -474,8 +481,9 @@ bool CKestrimDoc::CommitChanges(bool closing) {
     const unsigned long raised = m_dbServices.IncreaseDbVersion(answer.comment, m_connection.get(), true, {-1});
     if (raised == 0) {
         // The backup is still the state before the first change: it goes back beside the
-        // database, so that the working copy stays whole.
-        CParamDbFiles::MoveDurably(numbered, m_backupPath, failure);
+        // database, so that the working copy stays whole; a folder made for it goes (when empty).
+        if (CParamDbFiles::MoveDurably(numbered, m_backupPath, failure) && folderMade)
+            RemoveDirectoryW(backupFolder);
         ErrorBox(platform::LoadLibraryString(kestrim::kVersionNotRaised));
         return false;
     }

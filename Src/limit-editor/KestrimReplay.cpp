@@ -3,13 +3,17 @@
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/PolygonPointText.h"
 
+#include "file-services/FileOperations.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -212,6 +216,13 @@ bool CKestrimReplay::Parse(const std::string& text, const CString& name, CString
                 error = Where(number, L"a tree double click needs the item's path");
                 return false;
             }
+        } else if (word == L"mark" || word == L"wait") {
+            action.kind = word == L"mark" ? Action::Mark : Action::Wait;
+            action.path = rest;
+            if (rest.IsEmpty()) {
+                error = Where(number, word == L"mark" ? L"a mark needs its file" : L"a wait needs its file");
+                return false;
+            }
         } else {
             error = Where(number, L"unknown action");
             return false;
@@ -301,6 +312,25 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
             if (!app.Document().PolygonActive() ||
                 app.Document().CurrentPolygon().ItemId() != static_cast<int>(action.command)) {
                 error = Where(action.line, L"no such polygon");
+                done = false;
+                break;
+            }
+            continue;
+        }
+        if (action.kind == Action::Mark) {
+            if (!platform::WriteFileAtomically(action.path, std::string())) {
+                error = Where(action.line, L"the mark could not be written");
+                done = false;
+                break;
+            }
+            continue;
+        }
+        if (action.kind == Action::Wait) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+            while (!FileIO::FileExists(action.path) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!FileIO::FileExists(action.path)) {
+                error = Where(action.line, L"the awaited file did not come");
                 done = false;
                 break;
             }

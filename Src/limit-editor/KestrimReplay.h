@@ -6,7 +6,9 @@
 // "cell ROW COLUMN TEXT" types into the table view and "drag X Y X Y [cancel]" drags the plot
 // view's point at the first place to the second; "tree PATH" double-clicks the navigation tree's
 // one item at the path of item texts separated by "/", from a top item or, after "*/", from an
-// item at any depth (all three through the views' handler).
+// item at any depth (all three through the views' handler); "mark PATH" writes an empty file at
+// PATH and "wait PATH" waits until a file is at PATH (at most kWaitMs), so that another program
+// can act between two steps.
 // Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
 // unknown word or command, an answer that no question took, a line after the exit, an error
 // box that no answer was given for) stops the run with "FILE:LINE: reason".
@@ -31,6 +33,8 @@ public:
     static constexpr size_t kMaxLineChars = 4096;
     // How long a replay's statements wait for another program's lock on the database file.
     static constexpr long kLockWaitMs = 2000;
+    // How long "wait PATH" waits for its file.
+    static constexpr long kWaitMs = 30000;
 
     struct Action {
         enum Kind {
@@ -42,7 +46,9 @@ public:
             Polygon,
             Cell,
             Drag,
-            Tree
+            Tree,
+            Mark,
+            Wait
         };
         Kind kind = Command;
         unsigned line = 0;
@@ -51,7 +57,7 @@ public:
         int answer = 0;
         CKestrimDoc::CommitAnswer commit;
         // paste: the answer and its offset; cell: row, column and text; drag: from, to, cancelled;
-        // tree: the item's path in the text.
+        // tree: the item's path in the text; mark and wait: the file in `path`.
         bool pasteOk = false;
         float offset = 0.0f;
         unsigned row = 0, column = 0;

@@ -105,30 +105,50 @@ CString CParamDbFiles::LastFailure() {
     return text;
 }
 
+namespace {
+
+// Takes the write lock of SQLite on a file database's connection: readers go on, no other writer
+// starts until it is rolled back. The driver opens the transaction itself once autocommit is off;
+// a write that changes nothing takes the lock at once, as BEGIN IMMEDIATE does (a BEGIN of our own
+// would be the driver's second and fail, and in autocommit the driver does not keep it). True
+// without a lock to take (no connection, or not a file database); `locked` says whether it was.
+bool TakeWriteLock(CVyrDbConnection* connection, bool& locked, CString& failure) {
+    locked = connection && connection->Connected() && connection->ConnectionKind() == CVyrDbConnection::FileDatabase;
+    if (!locked)
+        return true;
+    platform::db::Connection& db = connection->Database();
+    if (!db.Begin())
+        return locked = false, failure = L"the database is in a transaction", false;
+    if (db.ExecuteBracketed(L"UPDATE [Version] SET [Version] = [Version] WHERE 0 = 1"))
+        return true;
+    // Another writer's lock, or a database this process may not write at all.
+    const auto error = platform::db::TakeLastError();
+    db.Rollback();
+    locked = false;
+    constexpr int kBusy = 5, kLocked = 6;  // SQLite's result codes
+    if (!error || error->nativeCode == kBusy || error->nativeCode == kLocked)
+        failure = L"the database is being written by another program";
+    else
+        failure = error->description.c_str();
+    return false;
+}
+
+}  // namespace
+
+bool CParamDbFiles::CheckWritable(CVyrDbConnection* connection, CString& failure) {
+    bool locked = false;
+    if (!TakeWriteLock(connection, locked, failure))
+        return false;
+    if (locked)
+        connection->Database().Rollback();
+    return true;
+}
+
 bool CParamDbFiles::CopyLocked(CVyrDbConnection* connection, const CString& database, const CString& target,
                                CString& failure) {
-    // The write lock of SQLite: readers go on, no other writer starts until the copy is made. The
-    // driver opens the transaction itself once autocommit is off; a write that changes nothing
-    // takes the lock at once, as BEGIN IMMEDIATE does (a BEGIN of our own would be the driver's
-    // second and fail, and in autocommit the driver does not keep it).
-    const bool lock =
-        connection && connection->Connected() && connection->ConnectionKind() == CVyrDbConnection::FileDatabase;
-    if (lock) {
-        platform::db::Connection& db = connection->Database();
-        if (!db.Begin())
-            return failure = L"the database is in a transaction", false;
-        if (!db.ExecuteBracketed(L"UPDATE [Version] SET [Version] = [Version] WHERE 0 = 1")) {
-            // Another writer's lock, or a database this process may not write at all.
-            const auto error = platform::db::TakeLastError();
-            db.Rollback();
-            constexpr int kBusy = 5, kLocked = 6;  // SQLite's result codes
-            if (!error || error->nativeCode == kBusy || error->nativeCode == kLocked)
-                failure = L"the database is being written by another program";
-            else
-                failure = error->description.c_str();
-            return false;
-        }
-    }
+    bool lock = false;
+    if (!TakeWriteLock(connection, lock, failure))
+        return false;
     // Closing any descriptor of the database drops every POSIX lock this process holds on it,
     // SQLite's too: the copy reads through one descriptor that is closed only after the lock ended.
     const int from = open(Native(database).c_str(), O_RDONLY | O_CLOEXEC);

@@ -34,6 +34,9 @@ public:
     // or null) holds the write lock.
     static bool CopyLocked(CVyrDbConnection* connection, const CString& database, const CString& target,
                            CString& failure);
+    // Whether another program is writing the database now (its write lock can be taken and is
+    // given back at once); false with the reason when it cannot be written.
+    static bool CheckWritable(CVyrDbConnection* connection, CString& failure);
     // Moves `source` over `target`, replacing it, and synchronises both folders.
     static bool MoveDurably(const CString& source, const CString& target, CString& failure);
     // Creates the folder when missing.

@@ -5,8 +5,8 @@
         in a fresh temporary folder, each case on a fresh database written by MAKE_PARAM_DB:
         the edit (kept), the same edit discarded at the exit, and replays that cannot be done
         (a polygon that is not there, cell texts "nan" and "0,6", another writer's lock held
-        through the replay): exit code 1 naming the replay's file and line, the database
-        byte-identical, no backup left.
+        through the replay, and one taken after the store and held through the save): exit
+        code 1 naming the replay's file and line, the database byte-identical, no backup left.
     check_edit_limit.py --verify BEFORE DATABASE
         checks DATABASE after the kept edit against BEFORE, a copy of it made before the edit.
 
@@ -113,12 +113,30 @@ def verify(before, database):
     return failures
 
 
-def run(kestrim, folder, database, replay):
+def run(kestrim, folder, database, replay, during=None):
+    """Exit code, error output and seconds of a replay; `during` is called while it runs."""
     env = dict(os.environ, SONVARA_REGISTRY_DIR=os.path.join(folder, "registry"), QT_QPA_PLATFORM="offscreen")
     start = time.monotonic()
-    done = subprocess.run([kestrim, database, "-replay", replay], cwd=folder, env=env, capture_output=True,
-                          text=True, timeout=120)
-    return done.returncode, done.stderr, time.monotonic() - start
+    with subprocess.Popen([kestrim, database, "-replay", replay], cwd=folder, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True) as process:
+        try:
+            if during:
+                during(process)
+            _, err = process.communicate(timeout=120)
+        finally:
+            if process.poll() is None:
+                process.kill()
+    return process.returncode, err, time.monotonic() - start
+
+
+def wait_for(path, process, seconds=60):
+    """Whether the file came before the process ended or the time ran out."""
+    end = time.monotonic() + seconds
+    while not os.path.exists(path):
+        if process.poll() is not None or time.monotonic() > end:
+            return False
+        time.sleep(0.01)
+    return True
 
 
 def fresh(make_param_db, folder, name):
@@ -206,6 +224,40 @@ def full(kestrim, make_param_db):
         check(not os.path.exists(database + ".kestrim-bak") and not os.path.exists(os.path.join(case, "Backup")),
               "locked: no backup is left or made")
         print("locked: exit code %d after %.2f s" % (rc, seconds))
+
+        # The second writer comes after the store and holds its lock through the save: the save
+        # refuses before any backup is moved, naming the other writer; the store's change is
+        # undone at the exit.
+        case, database, before = fresh(make_param_db, folder, "locked-at-save")
+        stored, locked = os.path.join(case, "stored.mark"), os.path.join(case, "locked.mark")
+        lines = demo[:store] + ["mark " + stored, "wait " + locked] + demo[store:]
+        save = next(i for i, line in enumerate(lines) if line == "command 57603") + 1
+        replay = write(os.path.join(case, "locked-at-save.txt"), lines)
+        writer = sqlite3.connect(database, isolation_level=None)
+        held = []
+
+        def lock_after_store(process):
+            if wait_for(stored, process):
+                writer.execute("BEGIN IMMEDIATE")
+                held.append(True)
+            write(locked, [])
+
+        try:
+            rc, err, seconds = run(kestrim, case, database, replay, lock_after_store)
+        finally:
+            if held:
+                writer.execute("ROLLBACK")
+            writer.close()
+        check(held == [True], "locked-at-save: the replay marks the end of the store")
+        check(rc == 1 and ("%s:%d: " % (replay, save)) in err and "being written by another program" in err,
+              "locked-at-save: exit code 1 naming '%s:%d' and the other writer (%d): %s" % (replay, save, rc,
+                                                                                           err.strip()[-400:]))
+        check(seconds < 30, "locked-at-save: the replay ends within 30 s (%.1f s)" % seconds)
+        check(subprocess.run(["cmp", "-s", database, before]).returncode == 0,
+              "locked-at-save: the database is byte-identical (cmp)")
+        check(not os.path.exists(database + ".kestrim-bak") and not os.path.exists(os.path.join(case, "Backup")),
+              "locked-at-save: no backup is left or made")
+        print("locked-at-save: exit code %d after %.2f s" % (rc, seconds))
     return failures
 
 

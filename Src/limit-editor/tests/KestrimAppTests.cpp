@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace kestrimtest {
 namespace {
@@ -130,6 +132,8 @@ TEST(KestrimReplay, LinesThatCannotBeReadNameTheirLine) {
         {"drag 1 2 3 4 later\n", "r:1: a drag needs two places (x y x y) and may be cancelled"},
         {"tree\n", "r:1: a tree double click needs the item's path"},
         {"tree   \n", "r:1: a tree double click needs the item's path"},
+        {"mark\n", "r:1: a mark needs its file"},
+        {"wait  \n", "r:1: a wait needs its file"},
     };
     for (const Case& c : cases) {
         CKestrimReplay replay;
@@ -211,6 +215,43 @@ TEST_F(AppTest, AReplayStopsAtAnAnswerNoQuestionTookOrALineAfterTheExit) {
         EXPECT_EQ(Narrow(error), c.error);
         app.Exit();
     }
+}
+
+// "mark" writes its file and the run goes on; "wait" holds the run until another program's file
+// comes; a mark that cannot be written stops the run at its line.
+TEST_F(AppTest, AReplayMarksAStepAndWaitsForAnotherProgramsFile) {
+    const std::string marked = (m_folder / "marked").string();
+    const std::string answer = (m_folder / "answer").string();
+    const std::string done = (m_folder / "done").string();
+    CKestrimApp app;
+    CKestrimReplay replay;
+    CString error;
+    ASSERT_TRUE(replay.Parse("mark " + marked + "\nwait " + answer + "\nmark " + done + "\n", L"r", error))
+        << Narrow(error);
+    ASSERT_EQ(replay.Actions().size(), 3u);
+    EXPECT_EQ(replay.Actions()[0].kind, CKestrimReplay::Action::Mark);
+    EXPECT_EQ(replay.Actions()[1].kind, CKestrimReplay::Action::Wait);
+    EXPECT_EQ(Narrow(replay.Actions()[1].path), answer);
+    // The other program answers the first mark; the second mark comes only after the answer.
+    bool doneBeforeAnswer = true;
+    std::thread other([&] {
+        for (int i = 0; i < 3000 && !fs::exists(marked); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        doneBeforeAnswer = fs::exists(done);
+        std::ofstream(answer) << "";
+    });
+    const bool ran = replay.Run(app, error);
+    other.join();
+    EXPECT_TRUE(ran) << Narrow(error);
+    EXPECT_FALSE(doneBeforeAnswer);
+    EXPECT_TRUE(fs::exists(done));
+    EXPECT_EQ(ReadBytes(marked), "");
+    ASSERT_TRUE(replay.Parse("mark " + (m_folder / "missing" / "m").string() + "\nmark " + done + "2\n", L"r", error));
+    EXPECT_FALSE(replay.Run(app, error));
+    EXPECT_EQ(Narrow(error), "r:1: the mark could not be written");
+    EXPECT_FALSE(fs::exists(done + "2"));
+    app.Exit();
 }
 
 // An error box that no answer was given for ends the run at the line of the step it came in, with

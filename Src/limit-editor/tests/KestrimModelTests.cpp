@@ -4,9 +4,13 @@
 #include "KestrimTestSupport.h"
 
 #include "limit-editor/KestrimApp.h"
+#include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ParamDbFiles.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/LibraryStrings.h"
+#include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 
 #include <chrono>
@@ -187,6 +191,73 @@ TEST_F(KestrimTest, ASecondWriterIsKeptOutWhileTheBackupIsCopied) {
     ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Own'"));
     Rows(db, "UPDATE Mode SET ModeName = 'Later' WHERE ModeId = 2;");
     EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 2"), "Later");
+}
+
+// Another writer's lock taken after the working copy was made and held through the save: the save
+// refuses before the backup is moved, naming the other writer; no "Backup" folder is made, the
+// backup beside the database and the version stay. Once the lock ends the save is done.
+TEST_F(KestrimTest, ASecondWriterAtTheSaveIsMetBeforeTheBackupIsMoved) {
+    const std::string db = WriteFixture("current");
+    const std::string backup = db + ".kestrim-bak";
+    CKestrimDoc document;
+    document.SetLockWait(200);
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    ASSERT_TRUE(document.EnsureWorkingCopy());
+    ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Own'"));
+    const std::string before = One(backup, "SELECT ModeName FROM Mode WHERE ModeId = 2");
+    const std::string version = One(db, "SELECT max(Version) FROM Version");
+    platform::db::Connection other;
+    ASSERT_TRUE(other.Open(platform::db::Backend::Sqlite,
+                           platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(db)) + L"Timeout=200;"));
+    ASSERT_TRUE(other.Begin());
+    ASSERT_TRUE(other.ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Other' WHERE 0 = 1"));
+    m_boxes.clear();
+    m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"(tester): locked"}};
+    EXPECT_FALSE(document.CommitChanges(false));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(Narrow(m_boxes[0]).find("the database is being written by another program"), std::string::npos)
+        << Narrow(m_boxes[0]);
+    EXPECT_FALSE(fs::exists(m_folder / "Backup"));
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_EQ(One(backup, "SELECT ModeName FROM Mode WHERE ModeId = 2"), before);
+    ASSERT_TRUE(other.Rollback());
+    other.Close();
+    EXPECT_EQ(One(db, "SELECT max(Version) FROM Version"), version);
+    m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"(tester): free"}};
+    ASSERT_TRUE(document.CommitChanges(false));
+    EXPECT_TRUE(fs::exists(m_folder / "Backup" / (version + "_Params.mdb")));
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(One(db, "SELECT Comment FROM Version ORDER BY Version DESC LIMIT 1"), "(tester): free");
+}
+
+// A version that cannot be raised after the backup was moved: the backup goes back beside the
+// database byte for byte, and a "Backup" folder made for it goes too; one that was there stays.
+TEST_F(KestrimTest, AVersionThatCannotBeRaisedLeavesNoBackupFolderOfItsOwn) {
+    for (const bool folderThere : {false, true}) {
+        SCOPED_TRACE(folderThere);
+        const std::string db = WriteFixture("current", folderThere ? "There.mdb" : "Params.mdb");
+        fs::remove_all(m_folder / "Backup");
+        if (folderThere)
+            fs::create_directories(m_folder / "Backup");
+        const std::string backup = db + ".kestrim-bak";
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        ASSERT_TRUE(document.EnsureWorkingCopy());
+        ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(
+            L"CREATE TRIGGER refuse BEFORE INSERT ON [Version] BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const std::string bytes = ReadBytes(backup);
+        m_boxes.clear();
+        m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"(tester): refused"}};
+        EXPECT_FALSE(document.CommitChanges(false));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0], platform::LoadLibraryString(kestrim::kVersionNotRaised));
+        EXPECT_EQ(fs::exists(m_folder / "Backup"), folderThere);
+        if (folderThere) {
+            EXPECT_TRUE(fs::is_empty(m_folder / "Backup"));
+        }
+        EXPECT_EQ(ReadBytes(backup), bytes);
+        document.OnCloseDocument();
+    }
 }
 
 }  // namespace
