@@ -125,13 +125,27 @@ void CRapportVariable::AuswahlLesen(CResourceList& liste) {
     }
 }
 
-void CRapportVariable::AuswahlSchreiben(CResourceList& liste) const {
+bool CRapportVariable::AuswahlSpeicherbar() const {
+    auto const steuerzeichen = [](CString const& text) {
+        for (int i = 0; i < text.GetLength(); ++i)
+            if (text[i] < L' ' || text[i] == 0x7f)
+                return true;
+        return false;
+    };
+    return std::none_of(auswahl.begin(), auswahl.end(),
+                        [&](SRapportWert const& p) { return steuerzeichen(p.wert) || steuerzeichen(p.text); });
+}
+
+bool CRapportVariable::AuswahlSchreiben(CResourceList& liste) const {
+    if (!AuswahlSpeicherbar())
+        return false;
     liste.RemoveAll();
     for (SRapportWert const& paar : auswahl)
         if (CResourceEntry* zeile = liste.AddLineTail()) {
             zeile->SetString(paar.wert.IsEmpty() ? CString(L",") : paar.wert, 0);
             zeile->SetString(paar.text, 1);
         }
+    return true;
 }
 
 CRapportVariable* CRapportVariablenListe::Variable(CString const& name) {

@@ -60,9 +60,11 @@ public:
     void AuswahlenEntfernen(CRapportVariable const& andere);
 
     // Sea list lines: column 0 the value ("," for the empty value), column 1 the text. Reading
-    // makes a variable without choices free (kind 1).
+    // makes a variable without choices free (kind 1). A sea line keeps no control character: a
+    // choice holding one leaves the list as it was, and the answer is false.
     void AuswahlLesen(CResourceList& liste);
-    void AuswahlSchreiben(CResourceList& liste) const;
+    bool AuswahlSchreiben(CResourceList& liste) const;
+    bool AuswahlSpeicherbar() const;
 
     CString name;
     CString titel;
