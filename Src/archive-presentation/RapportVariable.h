@@ -100,6 +100,7 @@ public:
     void Definieren(CString const& name, CString const& wert, int art = 0);
     // The first variable without choices that is not free.
     CRapportVariable* ErsteOhneWert();
+    CRapportVariable const* ErsteOhneWert() const { return const_cast<CRapportVariablenListe*>(this)->ErsteOhneWert(); }
     // The head, "[name]=value" per variable with ", " between, the tail: pieces to the output
     // window.
     void Ausgeben(wchar_t const* kopf, wchar_t const* ende) const;
