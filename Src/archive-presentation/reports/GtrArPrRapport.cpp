@@ -55,11 +55,10 @@ void RapportSeiteSenden(CCommandDispatcher* dispatcher, wchar_t const* befehl, S
 
 // The first variable without any value that does not take any value stops the run.
 void SeitenLaufParameterPruefen(CRapportVariablenListe const& liste, CString const& rapport, unsigned text) {
-    for (CRapportVariable const& v : liste.variablen)
-        if (v.auswahl.empty() && v.art != 1) {
-            AfxMessageBox(PellionFormatString2(text, rapport, v.Name()), MB_OK);
-            throw RapportLaufAbbruch{};
-        }
+    if (CRapportVariable const* v = liste.ErsteOhneWert()) {
+        AfxMessageBox(PellionFormatString2(text, rapport, v->Name()), MB_OK);
+        throw RapportLaufAbbruch{};
+    }
 }
 
 }  // namespace

@@ -217,12 +217,11 @@ void CRapport::ParameterSpeichern(CResourceSea* sea, CString const& listenName) 
             continue;
         }
         CResourceList auswahl(sea, auswahlName);
-        auswahl.RemoveAll();
-        for (SRapportWert const& paar : v.auswahl)
-            if (CResourceEntry* zeile = auswahl.AddLineTail()) {
-                zeile->SetString(rapport::SeeLeer(paar.wert), 0);
-                zeile->SetString(rapport::SeeLeer(paar.text), 1);
-            }
+        if (!v.AuswahlSchreiben(auswahl))
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"Rapport '%s': a choice of parameter '%s' holds a control character; its stored choices "
+                          L"stay as they were\n",
+                          Name.GetString(), v.Name().GetString());
     }
 }
 
@@ -237,13 +236,10 @@ void CRapport::ParameterLaden(CResourceSea* sea, CString const& listenName) {
         CString const auswahlName = Schluessel + L"_Param_" + rapport::RapportSchluessel(variable.Name());
         if (sea->IsListEntry(auswahlName)) {
             CResourceList auswahl(static_cast<CResourceSea const*>(sea), auswahlName);
-            for (bool w = auswahl.GotoHead(); w; w = auswahl.GotoNext()) {
-                CResourceEntry* z = auswahl.GetCurrentLine();
-                variable.AuswahlHinzufuegen({rapport::SeeWert(z, 0), rapport::SeeWert(z, 1)});
-            }
-        }
-        if (variable.auswahl.empty())
+            variable.AuswahlLesen(auswahl);
+        } else {
             variable.art = 1;
+        }
         CString const wert = rapport::SeeWert(zeile, 2);
         if (!wert.IsEmpty())
             variable.WertWaehlen(wert);

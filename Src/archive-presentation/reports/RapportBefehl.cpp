@@ -365,7 +365,7 @@ bool CRapportBefehl::VariablenEinsetzen(CRapportVariablenListe const& variablen)
         CRapportVariable const& v = variablen.variablen[static_cast<size_t>(k)];
         if (!PlatzhalterErsetzen(v.WertPlatzhalter(), v.Wert()) ||
             !PlatzhalterErsetzen(v.TitelPlatzhalter(), v.Titel()) ||
-            !PlatzhalterErsetzen(v.TextPlatzhalter(), v.WertText()))
+            !PlatzhalterErsetzen(v.WertTextPlatzhalter(), v.WertText()))
             return false;
     }
     return true;
@@ -499,7 +499,11 @@ int ParameterDefinitionLesen(CString const& text, CRapportVariablenListe& liste,
         }
         int komma = text.Find(L',', gleich + 1);
         int const ende = komma < 0 ? laenge : komma;
-        liste.Definieren(text.Mid(anfang, gleich - anfang), text.Mid(gleich + 1, ende - gleich - 1));
+        // "{A}" names A as "[A]" does.
+        CString name = text.Mid(anfang, gleich - anfang);
+        if (name.GetLength() >= 2 && name[0] == L'{')
+            name = L"[" + name.Mid(1, name.GetLength() - 2) + L"]";
+        liste.Definieren(name, text.Mid(gleich + 1, ende - gleich - 1));
         position = komma < 0 ? laenge : komma + 1;
     }
     return liste.GetCount();

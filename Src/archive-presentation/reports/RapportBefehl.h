@@ -4,7 +4,7 @@
 
 #include "archive-presentation/PellionExport.h"
 #include "archive-presentation/reports/RapportTexte.h"
-#include "archive-presentation/reports/RapportVariablen.h"
+#include "archive-presentation/RapportVariable.h"
 
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"

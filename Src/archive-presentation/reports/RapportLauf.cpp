@@ -36,7 +36,7 @@ bool Einsetzen(CString& text, CRapportVariablenListe const& variablen) {
         CString neu = text;
         neu.Replace(v.WertPlatzhalter(), v.Wert());
         neu.Replace(v.TitelPlatzhalter(), v.Titel());
-        neu.Replace(v.TextPlatzhalter(), v.WertText());
+        neu.Replace(v.WertTextPlatzhalter(), v.WertText());
         if (neu.GetLength() > CRapportBefehl::MaxErsetzt)
             return false;
         text = neu;

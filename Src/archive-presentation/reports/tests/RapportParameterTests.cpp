@@ -224,8 +224,9 @@ TEST_F(Parameter, DefLinesDefineConstantsAndValuesOfTheData) {
     Fall const faelle[] = {
         {L"Const", L"Serie", L"12", L"Die Serie", L"", L"", L"", Ok, L"Serie", L"12", L"Die Serie",
          L"New definition: Serie (Die Serie) = 12"},
-        {L"const", L"[Werk]", L"Nord", L"", L"", L"", L"", Ok, L"Werk", L"Nord", L"Werk",
-         L"New definition: Werk (Werk) = Nord"},
+        // Without a title the title is the name as written, brackets and all.
+        {L"const", L"[Werk]", L"Nord", L"", L"", L"", L"", Ok, L"Werk", L"Nord", L"[Werk]",
+         L"New definition: Werk ([Werk]) = Nord"},
         {L"CONST", L"Leer", L"", L"", L"", L"", L"", Ok, L"Leer", L"", L"Leer", L"New definition: Leer (Leer) = "},
         {L"Var", L"T", L"Typ", L"", L"3", L"6", L"", Ok, L"T", L"G7", L"T", L"New definition: T = G7"},
         {L"var", L"T", L"Fehlt", L"X", L"3", L"6", L"", Ok, L"T", L"X", L"T", L"New definition: T = X (default)"},

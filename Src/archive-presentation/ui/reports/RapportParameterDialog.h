@@ -4,7 +4,7 @@
 // kept in the preference sea, and each choice remembered in the messages sea.
 
 #include "archive-presentation/PellionUiExport.h"
-#include "archive-presentation/reports/RapportVariablen.h"
+#include "archive-presentation/RapportVariable.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/Dialog.h"
