@@ -475,6 +475,9 @@ bool CKestrimDoc::CommitChanges(bool closing) {
     const bool folderMade = !FileIO::FolderExists(backupFolder);
     if (!CParamDbFiles::EnsureFolder(backupFolder, failure) ||
         !CParamDbFiles::MoveDurably(m_backupPath, numbered, failure)) {
+        // A folder made for this save goes again (RemoveDirectoryW leaves one that is not empty).
+        if (folderMade)
+            RemoveDirectoryW(backupFolder);
         ErrorBox(platform::FormatLibraryString(kestrim::kBackupMoveFailed, {numbered, failure}));
         return false;
     }
