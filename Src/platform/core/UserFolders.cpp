@@ -47,27 +47,22 @@ bool UserFoldersIsFolder(std::string const& path) {
     return !path.empty() && path.front() == '/' && std::filesystem::is_directory(path, error);
 }
 
+// The folder the XDG variable names, else `below` in the home folder (the home folder itself when
+// empty), else empty; only existing absolute folders count.
+CString XdgFolder(const char* variable, const char* below) {
+    std::string path;
+    if (const char* named = std::getenv(variable); named != nullptr && UserFoldersIsFolder(named))
+        path = named;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && UserFoldersIsFolder(std::string(home) + below))
+        path = std::string(home) + below;
+    return FromNativePath(path);
+}
+
 }  // namespace
 
-CString UserMusicFolder() {
-    std::string path;
-    if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && UserFoldersIsFolder(music))
-        path = music;
-    else if (const char* home = std::getenv("HOME");
-             home != nullptr && UserFoldersIsFolder(std::string(home) + "/Music"))
-        path = std::string(home) + "/Music";
-    return FromNativePath(path);
-}
+CString UserMusicFolder() { return XdgFolder("XDG_MUSIC_DIR", "/Music"); }
 
-CString UserDocumentsFolder() {
-    std::string path;
-    if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
-        documents != nullptr && UserFoldersIsFolder(documents))
-        path = documents;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && UserFoldersIsFolder(home))
-        path = home;
-    return FromNativePath(path);
-}
+CString UserDocumentsFolder() { return XdgFolder("XDG_DOCUMENTS_DIR", ""); }
 
 CString LoginName() {
     std::string name;
