@@ -616,9 +616,11 @@ bool Connection::ReleaseSavepoint() {
         SetLastError(SourceOf(m_backend), L"No savepoint is set.");
         return false;
     }
-    const std::wstring name = L"sonvara_" + std::to_wstring(m_savepoints);
+    // A savepoint the database kept stays counted, so the next one does not take its name.
+    if (!ExecuteDirect(L"RELEASE SAVEPOINT sonvara_" + std::to_wstring(m_savepoints)))
+        return false;
     --m_savepoints;
-    return ExecuteDirect(L"RELEASE SAVEPOINT " + name);
+    return true;
 }
 
 bool Connection::RollbackToSavepoint() {
@@ -626,10 +628,8 @@ bool Connection::RollbackToSavepoint() {
         SetLastError(SourceOf(m_backend), L"No savepoint is set.");
         return false;
     }
-    const std::wstring name = L"sonvara_" + std::to_wstring(m_savepoints);
-    --m_savepoints;
-    const bool undone = ExecuteDirect(L"ROLLBACK TO SAVEPOINT " + name);
-    return ExecuteDirect(L"RELEASE SAVEPOINT " + name) && undone;
+    const bool undone = ExecuteDirect(L"ROLLBACK TO SAVEPOINT sonvara_" + std::to_wstring(m_savepoints));
+    return ReleaseSavepoint() && undone;
 }
 
 bool Connection::Commit() { return EndTransaction(true); }
