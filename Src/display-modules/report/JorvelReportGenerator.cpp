@@ -297,7 +297,11 @@ long CJorvelReportGenerator::OnArchivePostProcessing(unsigned long, void const*,
     }
     m_copyPath = FileIO::stripFileExt(archive) + kCopyExtension;
     m_reportedDuringRemove = false;
-    if (!CopyFileW(archive, m_copyPath, FALSE)) {
+    // A new copy is written in place (a failed one is removed); a leftover one is replaced safely.
+    bool copied = CopyFileW(archive, m_copyPath, TRUE) != FALSE;
+    if (!copied && GetLastError() == ERROR_FILE_EXISTS)
+        copied = CopyFileW(archive, m_copyPath, FALSE) != FALSE;
+    if (!copied) {
         DWORD const code = GetLastError();
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: failed to copy '%s' to '%s' (%s).\n",
                       UserIfName().GetString(), archive.GetString(), m_copyPath.GetString(),

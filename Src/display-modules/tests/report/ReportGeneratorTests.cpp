@@ -296,6 +296,10 @@ TEST_F(ReportGeneratorTest, ArchivePathsOfAllShapes) {
         ASSERT_EQ(m_log.lines.size(), 5u);
         EXPECT_EQ(m_log.lines[4], L"44 " + c.title);
         EXPECT_EQ(m_generator->Settings().archiveText, CString(c.title.c_str()));
+        // A leftover copy is replaced.
+        std::ofstream(archive, std::ios::binary) << "MZQ again";
+        m_generator->OnArchivePostProcessing(1, nullptr, CString(archive.c_str()), nullptr);
+        EXPECT_EQ(FileBytes(copy), "MZQ again");
     }
     // 300 characters: a clear line, no copy anywhere.
     fs::path const deep = fs::path(Path(std::string(120, 'd'))) / std::string(120, 'e');
