@@ -3,6 +3,7 @@
 #include "display-modules/PanoretRegistrations.h"
 #include "display-modules/PanoretStrings.h"
 #include "display-modules/course/TestVerlaufsModul.h"
+#include "display-modules/report/JorvelReportGenerator.h"
 #include "display-modules/scope/LimitScopeModule.h"
 #include "display-modules/track/TrackScopeModule.h"
 
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include <dlfcn.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,11 +57,18 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     std::vector<std::wstring> const before = RegisteredNames();
     ASSERT_TRUE(LoadDll(false));
     std::vector<std::wstring> const after = RegisteredNames();
-    ASSERT_EQ(after.size(), before.size() + 4) << "only the classes that exist so far";
-    EXPECT_EQ(
-        std::vector<std::wstring>(after.end() - 4, after.end()),
-        (std::vector<std::wstring>{L"CLimitScopeModule", L"CScopeModule", L"CTestVerlaufsModul", L"CTrackScopeModule"}))
+    // The plug-in's names come last, after those of the libraries it brings (the presentation's).
+    std::vector<std::wstring> const expected = {L"CLimitScopeModule", L"CJorvelReportGenerator", L"CScopeModule",
+                                                L"CTestVerlaufsModul", L"CTrackScopeModule"};
+    ASSERT_GE(after.size(), before.size() + expected.size()) << "only the classes that exist so far";
+    EXPECT_EQ(std::vector<std::wstring>(after.end() - std::ptrdiff_t(expected.size()), after.end()), expected)
         << "in the order of the table";
+    EXPECT_EQ(std::count_if(after.begin() + std::ptrdiff_t(before.size()), after.end(),
+                            [&](std::wstring const& name) {
+                                return std::find(table.begin(), table.end(), name) != table.end();
+                            }),
+              std::ptrdiff_t(expected.size()));
+    EXPECT_EQ(search.SearchModule(L"CJorvelReportGenerator"), RUNTIME_CLASS(CJorvelReportGenerator));
     EXPECT_EQ(search.SearchModule(L"CScopeModule"), RUNTIME_CLASS(CScopeModule));
     EXPECT_EQ(search.SearchModule(L"CLimitScopeModule"), RUNTIME_CLASS(CLimitScopeModule));
     EXPECT_EQ(search.SearchModule(L"CTestVerlaufsModul"), RUNTIME_CLASS(CTestVerlaufsModul));
