@@ -4,6 +4,7 @@
 #include "display-modules/PanoretRegistrations.h"
 #include "display-modules/ui/PanoretUiDll.h"
 
+#include "module-framework/DialogModule.h"
 #include "module-framework/Module.h"
 #include "module-framework/ModuleMaker.h"
 
@@ -25,7 +26,9 @@ struct PanoretRegistrations {
     PanoretRegistrations() {
         for (panoret::Registration const& registration : panoret::kRegistrations) {
             CRuntimeClass* runtimeClass = CRuntimeClass::FromName(registration.className);
-            if (runtimeClass != nullptr && runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CModule)))
+            // Module dialogs (the driving assistant) are placed in the tree by the dialog module.
+            if (runtimeClass != nullptr && (runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CModule)) ||
+                                            runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CModuleDialog))))
                 records.emplace_back(runtimeClass, registration.name);
         }
     }

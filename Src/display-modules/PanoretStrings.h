@@ -19,4 +19,13 @@ constexpr unsigned int OtherErrors = 603;
 constexpr unsigned int GroupLimit = 613;
 constexpr unsigned int DataSourcesMenu = 61486;
 constexpr unsigned int WireNotConnected = 61490;
+// The driving assistant's.
+constexpr unsigned int NoProfiles = 9;
+constexpr unsigned int DrivingProfile = 14;
+constexpr unsigned int ScaleMin = 15;
+constexpr unsigned int ScaleMax = 16;
+constexpr unsigned int MarkLow = 17;
+constexpr unsigned int MarkHigh = 18;
+constexpr unsigned int LimitLow = 19;
+constexpr unsigned int LimitHigh = 20;
 }  // namespace panoret_text

@@ -58,8 +58,7 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     ASSERT_TRUE(LoadDll(false));
     std::vector<std::wstring> const after = RegisteredNames();
     // The plug-in's names come last, after those of the libraries it brings (the presentation's).
-    std::vector<std::wstring> const expected = {L"CLimitScopeModule", L"CJorvelReportGenerator", L"CScopeModule",
-                                                L"CTestVerlaufsModul", L"CTrackScopeModule"};
+    std::vector<std::wstring> const expected = table;
     ASSERT_GE(after.size(), before.size() + expected.size()) << "only the classes that exist so far";
     EXPECT_EQ(std::vector<std::wstring>(after.end() - std::ptrdiff_t(expected.size()), after.end()), expected)
         << "in the order of the table";
@@ -69,6 +68,13 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
                             }),
               std::ptrdiff_t(expected.size()));
     EXPECT_EQ(search.SearchModule(L"CJorvelReportGenerator"), RUNTIME_CLASS(CJorvelReportGenerator));
+    // Both names of the driving assistant give its dialog class, which the dialog module places.
+    CRuntimeClass* const driving = search.SearchModule(L"CFahrassistent");
+    ASSERT_NE(driving, nullptr);
+    EXPECT_EQ(search.SearchModule(L"CFahrassistentDlg"), driving);
+    CRuntimeClass const* const moduleDialog = CRuntimeClass::FromName("CModuleDialog");
+    ASSERT_NE(moduleDialog, nullptr);
+    EXPECT_TRUE(driving->IsDerivedFrom(moduleDialog));
     EXPECT_EQ(search.SearchModule(L"CScopeModule"), RUNTIME_CLASS(CScopeModule));
     EXPECT_EQ(search.SearchModule(L"CLimitScopeModule"), RUNTIME_CLASS(CLimitScopeModule));
     EXPECT_EQ(search.SearchModule(L"CTestVerlaufsModul"), RUNTIME_CLASS(CTestVerlaufsModul));
