@@ -447,7 +447,13 @@ void Rig::BuildSea(bool withPeers) {
         containerList = container + L".Modules";
         list = containerList.c_str();
     }
-    m_sea.AddListLine(list, (m_class + L" " + kName + L" " + kDisplayName).c_str());
+    // A module dialog's class is placed by the dialog module, named "<class>=<name>".
+    CRuntimeClass const* const moduleDialog = CRuntimeClass::FromName("CModuleDialog");
+    CRuntimeClass* const type = CModuleRegister().SearchModule(m_class.c_str());
+    if (moduleDialog != nullptr && type != nullptr && type->IsDerivedFrom(moduleDialog))
+        m_sea.AddListLine(list, (L"CDialogModule " + m_class + L"=" + kName + L" " + kDisplayName).c_str());
+    else
+        m_sea.AddListLine(list, (m_class + L" " + kName + L" " + kDisplayName).c_str());
     if (withPeers)
         m_sea.AddListLine(L"Root.Modules", L"CHarnessSink Sink Sink");
     for (size_t i = 0; i < m_inputs.size(); ++i) {

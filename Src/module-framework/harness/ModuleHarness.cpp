@@ -331,7 +331,12 @@ int main(int argc, char** argv) {
                                             // Dialog classes of the dialog modules share the registry.
                                             CRuntimeClass* const type =
                                                 CModuleRegister().SearchModule(className.c_str());
-                                            if (type == nullptr || !type->IsDerivedFrom(RUNTIME_CLASS(CModule)))
+                                            // Module dialogs go in through the dialog module.
+                                            CRuntimeClass const* const moduleDialog =
+                                                CRuntimeClass::FromName("CModuleDialog");
+                                            if (type == nullptr ||
+                                                !(type->IsDerivedFrom(RUNTIME_CLASS(CModule)) ||
+                                                  (moduleDialog != nullptr && type->IsDerivedFrom(moduleDialog))))
                                                 GTEST_SKIP() << "not a module class";
                                             RunClass(className);
                                         }
