@@ -35,6 +35,9 @@ enum : UINT {
     ReportCaption = 1017
 };
 
+// A control's text from the window library's string table.
+wchar_t const* ReportText(UINT id) { return MAKEINTRESOURCEW(id); }
+
 const DialogTemplate kReportTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU,
     0,
@@ -46,22 +49,22 @@ const DialogTemplate kReportTemplate{
     nullptr,
     0,
     {
-        {WC_BUTTON, RG::IdActive, L"Generate reports (module is active)", kReportCheck, 7, 7, 276, 10},
-        {WC_STATIC, RG::IdProjectLabel, L"Project base file for report generation", kReportLabel, 7, 23, 276, 9},
+        {WC_BUTTON, RG::IdActive, ReportText(1301), kReportCheck, 7, 7, 276, 10},
+        {WC_STATIC, RG::IdProjectLabel, ReportText(1302), kReportLabel, 7, 23, 276, 9},
         {WC_EDIT, RG::IdProject, L"", ES_AUTOHSCROLL | WS_BORDER | kReportChild, 7, 33, 276, 13},
-        {WC_STATIC, RG::IdMacroLabel, L"Macro name:", kReportLabel, 7, 52, 60, 9},
+        {WC_STATIC, RG::IdMacroLabel, ReportText(1303), kReportLabel, 7, 52, 60, 9},
         {WC_COMBOBOX, RG::IdMacros, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kReportChild, 70, 50, 110, 120},
-        {WC_BUTTON, RG::IdSetup, L"Open Report Setup", kReportChild, 185, 49, 98, 14},
-        {WC_BUTTON, RG::IdStartNow, L"Start now", kReportChild, 185, 67, 98, 14},
-        {WC_BUTTON, RG::IdAutoPrint, L"Automatic printing of all pages after report display", kReportCheck, 7, 88, 276, 10},
-        {WC_BUTTON, RG::IdDuringRemove, L"Generate report immediately during 'Remove' sequence", kReportCheck, 7, 101, 276,
+        {WC_BUTTON, RG::IdSetup, ReportText(1304), kReportChild, 185, 49, 98, 14},
+        {WC_BUTTON, RG::IdStartNow, ReportText(1305), kReportChild, 185, 67, 98, 14},
+        {WC_BUTTON, RG::IdAutoPrint, ReportText(1306), kReportCheck, 7, 88, 276, 10},
+        {WC_BUTTON, RG::IdDuringRemove, ReportText(1307), kReportCheck, 7, 101, 276,
          10},
-        {WC_BUTTON, RG::IdNoWave, L"No report generation when using Wave playback", kReportCheck, 7, 114, 276, 10},
-        {WC_BUTTON, RG::IdLeaveOpen, L"Leave report pages open until next test run start", kReportCheck, 7, 127, 276, 10},
-        {WC_STATIC, RG::IdArchiveLabel, L"Archive file", kReportLabel, 7, 145, 276, 9},
+        {WC_BUTTON, RG::IdNoWave, ReportText(1308), kReportCheck, 7, 114, 276, 10},
+        {WC_BUTTON, RG::IdLeaveOpen, ReportText(1309), kReportCheck, 7, 127, 276, 10},
+        {WC_STATIC, RG::IdArchiveLabel, ReportText(1310), kReportLabel, 7, 145, 276, 9},
         {WC_EDIT, RG::IdArchive, L"", ES_AUTOHSCROLL | WS_BORDER | kReportChild, 7, 155, 276, 13},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kReportChild, 7, 193, 60, 14},
-        {WC_BUTTON, RG::IdApply, L"Apply", kReportChild, 115, 193, 60, 14},
+        {WC_BUTTON, IDCANCEL, ReportText(1312), kReportChild, 7, 193, 60, 14},
+        {WC_BUTTON, RG::IdApply, ReportText(1311), kReportChild, 115, 193, 60, 14},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kReportChild, 223, 193, 60, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_reportTemplate(RG::kTemplateId, kReportTemplate);
