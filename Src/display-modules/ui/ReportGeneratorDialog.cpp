@@ -11,6 +11,7 @@
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 
