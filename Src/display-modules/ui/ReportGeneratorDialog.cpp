@@ -143,6 +143,7 @@ void CJorvelReportGeneratorDlg::ShowDialog() {
         return;
     }
     m_module.Settings().open = true;
+    SetDialogTitle(m_module.UserIfName());
     if (DisplayDialog() == 0 || !Open())
         m_module.Settings().open = false;
 }

@@ -290,11 +290,16 @@ TEST_F(DrivingAssistant, DialogEditsReachTheRecordsTheSeaAndTheIndicator) {
     }
     // The current row's edit reached the indicator through its new query.
     EXPECT_FLOAT_EQ(Query().range2[0], 32.5f);
-    // The radio makes "Zwei" current, in the sea.
+    // The radio makes "Zwei" current, in the sea; the indicator asks anew and takes the control value.
+    ASSERT_NE(m_gauge, nullptr);
+    EXPECT_EQ(m_gauge->Source(), 17);
+    m_dialog->SetControlValueId(23);
     view.SetRadioButton(1, Profiles::colCurrent, 3);
     m_dialog->OnProfileRadioClicked(1, Profiles::colCurrent);
     EXPECT_EQ(App().LookupGetString(L"Fahrstufe", 0, L""), CString(L"Zwei"));
     EXPECT_EQ(m_dialog->CurrentProfile(), CString(L"Zwei"));
+    EXPECT_EQ(m_gauge->Source(), 23);
+    m_dialog->SetControlValueId(17);
     EXPECT_FLOAT_EQ(Query().range1[1], 65.0f);
     // Apply with the same list name writes the edits.
     ASSERT_TRUE(facettatest::ClickControl(*m_dialog, CFahrassistentDlg::IdApply));

@@ -162,6 +162,9 @@ TEST_F(ReportEndToEnd, DialogListsTheProjectsMacrosAndEnablesItsControls) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->Open());
     EXPECT_TRUE(generator->Settings().open);
+    CString title;
+    dialog->GetWindowText(title);
+    EXPECT_EQ(title, CString(L"Reports")) << "the module's display name";
     EXPECT_EQ(facettatest::SelectedComboText(*dialog, CJorvelReportGeneratorDlg::IdMacros), CString(L"Bericht"));
     for (int id : {int(CJorvelReportGeneratorDlg::IdSetup), int(CJorvelReportGeneratorDlg::IdMacros),
                    int(CJorvelReportGeneratorDlg::IdStartNow)})
