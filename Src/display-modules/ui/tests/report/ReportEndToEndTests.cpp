@@ -19,6 +19,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 
@@ -193,6 +194,33 @@ TEST_F(ReportEndToEnd, DialogListsTheProjectsMacrosAndEnablesItsControls) {
     EXPECT_FALSE(generator->ProjectLoaded());
     ASSERT_TRUE(facettatest::ClickControl(*dialog, IDOK));
     EXPECT_FALSE(dialog->Open());
+}
+
+TEST_F(ReportEndToEnd, ContextMenuOffersSettingsAtTheTopAndDisplayAtTheEnd) {
+    Settings(0, 1);
+    CJorvelReportGenerator* generator = BuildWithGenerator();
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 500, L"Tree entry");
+    EXPECT_EQ(generator->BuildContextMenu(&menu), 2);
+    ASSERT_EQ(menu.GetMenuItemCount(), 3);
+    CString text;
+    menu.GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(L"Settings..."));
+    EXPECT_EQ(menu.GetMenuItemID(0), 501u);
+    menu.GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(L"Display"));
+    EXPECT_EQ(menu.GetMenuItemID(2), 502u);
+    // 1 shows the settings dialog, 2 the presentation's own dialog.
+    generator->ProcessContextMenu(CJorvelReportGenerator::menuSettings);
+    CJorvelReportGeneratorDlg* dialog = panoretui::ReportGeneratorDialog(*generator);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->Open());
+    generator->ProcessContextMenu(CJorvelReportGenerator::menuDisplay);
+    EXPECT_TRUE(m_boxes.empty());
+    generator->CloseDialog();
+    EXPECT_FALSE(dialog->Open());
+    EXPECT_FALSE(generator->Settings().open);
 }
 
 }  // namespace
