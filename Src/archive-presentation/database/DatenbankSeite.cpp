@@ -58,7 +58,6 @@ enum Text : unsigned {
     TextArchivpositionenEinlesen,
     TextNichtVerfuegbar,
     TextKeinPasswort,
-    TextFalschesPasswort,
 };
 
 // The presentation's result code of a database "Result".
@@ -469,13 +468,9 @@ void CGtrArPrSQL::OnFehlercodeAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable&) { NichtVerfuegbar(); }
 
-bool CGtrArPrSQL::PasswortPruefen(CString const& typed) {
+bool CGtrArPrSQL::PasswortEingerichtet() {
     if (!m_passwortGesetzt || !password_check::IsHashed(m_passwort) || password_check::IsOlderForm(m_passwort)) {
         AfxMessageBox(PellionLoadString(TextKeinPasswort), MB_OK | MB_ICONERROR);
-        return false;
-    }
-    if (!password_check::Matches(m_passwort, typed)) {
-        AfxMessageBox(PellionLoadString(TextFalschesPasswort), MB_OK | MB_ICONERROR);
         return false;
     }
     return true;
@@ -486,12 +481,10 @@ void CGtrArPrSQL::OnLoeschen(CTemporaryTable& table) {
         NichtVerfuegbar();
         return;
     }
-    CString typed;
-    if (!g_fenster->LoeschenBestaetigen(table, typed))
+    if (!PasswortEingerichtet())
         return;
-    const bool richtig = PasswortPruefen(typed);
-    typed.Empty();
-    if (!richtig)
+    // The dialog confirms only with the password of the hash.
+    if (!g_fenster->LoeschenBestaetigen(table, m_passwort))
         return;
     try {
         MitBalken([&](CContainerProgress* fortschritt) {
