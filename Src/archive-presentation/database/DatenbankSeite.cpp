@@ -34,7 +34,7 @@
 
 namespace {
 
-CDatenbankFenster* g_fenster = nullptr;
+CDatenbankFenster* g_datenbankFenster = nullptr;
 
 // Texts of the library's string table.
 enum Text : unsigned {
@@ -91,8 +91,8 @@ int MitBalken(std::function<int(CContainerProgress*)> const& arbeit) {
 CDravikAbfrage::~CDravikAbfrage() = default;
 CDatenbankFenster::~CDatenbankFenster() = default;
 
-void RegisterDatenbankFenster(CDatenbankFenster* fenster) { g_fenster = fenster; }
-CDatenbankFenster* GetDatenbankFenster() { return g_fenster; }
+void RegisterDatenbankFenster(CDatenbankFenster* fenster) { g_datenbankFenster = fenster; }
+CDatenbankFenster* GetDatenbankFenster() { return g_datenbankFenster; }
 
 CGtrArPrSQL::CGtrArPrSQL()
     : m_verbindungen(std::make_unique<CDatabaseConnectionDataList>(L"SQL-DbConnectionList")),
@@ -193,8 +193,8 @@ int CGtrArPrSQL::AbfrageDialogOeffnen() {
     auftrag.anzeigen = ArgArgDelegate::MakeClient(this, &CGtrArPrSQL::OnAnzeigen);
     auftrag.buttons = Knoepfe();
     try {
-        if (g_fenster != nullptr)
-            m_abfrage = g_fenster->AbfrageDialogMachen(std::move(auftrag));
+        if (g_datenbankFenster != nullptr)
+            m_abfrage = g_datenbankFenster->AbfrageDialogMachen(std::move(auftrag));
         if (!m_abfrage)
             NichtVerfuegbar();
     } catch (CDatabaseAccessorException const& fehler) {
@@ -205,11 +205,11 @@ int CGtrArPrSQL::AbfrageDialogOeffnen() {
 }
 
 void CGtrArPrSQL::DatenbankVerbindungWaehlen() {
-    if (g_fenster == nullptr) {
+    if (g_datenbankFenster == nullptr) {
         NichtVerfuegbar();
         return;
     }
-    g_fenster->VerbindungWaehlen(*m_verbindungen);
+    g_datenbankFenster->VerbindungWaehlen(*m_verbindungen);
     CDatabaseConnectionData* aktuell = m_verbindungen->GetCurrent();
     if (aktuell == nullptr || !(*aktuell != *m_verbindung))
         return;
@@ -416,11 +416,11 @@ void CGtrArPrSQL::OnExpertenmodus(CTemporaryTable& table) {
 
 void CGtrArPrSQL::OnLadenMitNamenszusatz(CTemporaryTable& table) {
     CString zusatz;
-    if (g_fenster == nullptr) {
+    if (g_datenbankFenster == nullptr) {
         NichtVerfuegbar();
         return;
     }
-    if (!g_fenster->NamenszusatzFragen(zusatz))
+    if (!g_datenbankFenster->NamenszusatzFragen(zusatz))
         return;
     try {
         if (!MitFortschritt(table, &zusatz))
@@ -477,14 +477,14 @@ bool CGtrArPrSQL::PasswortEingerichtet() {
 }
 
 void CGtrArPrSQL::OnLoeschen(CTemporaryTable& table) {
-    if (g_fenster == nullptr) {
+    if (g_datenbankFenster == nullptr) {
         NichtVerfuegbar();
         return;
     }
     if (!PasswortEingerichtet())
         return;
     // The dialog confirms only with the password of the hash.
-    if (!g_fenster->LoeschenBestaetigen(table, m_passwort))
+    if (!g_datenbankFenster->LoeschenBestaetigen(table, m_passwort))
         return;
     try {
         MitBalken([&](CContainerProgress* fortschritt) {
