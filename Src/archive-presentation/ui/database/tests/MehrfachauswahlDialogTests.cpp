@@ -225,6 +225,30 @@ TEST_F(MehrfachauswahlDialogTest, CancelLeavesTheModelAndEmptyChoicesPassWhereAl
     }
 }
 
+TEST_F(MehrfachauswahlDialogTest, ManyEntriesAndANameOverTheSummarysLimit) {
+    CIdNamePairList viele;
+    viele.emplace_back(0, CString(std::wstring(3000, L'x').c_str()), CMember::BENCH);
+    for (long id = 1; id < 2000; ++id)
+        viele.emplace_back(id, CString((L"Stand " + std::to_wstring(id)).c_str()), CMember::BENCH);
+    CMultiselectionListe modell(viele, CString(), &m_sea);
+    MS dialog(modell, false);
+    INT_PTR antwort = 0;
+    facettatest::DuringModal([&] { antwort = dialog.DoModal(); },
+                             {[&] {
+                                  EXPECT_EQ(Zeilen(dialog, MS::IdGewaehlt).size(), 2000u);
+                                  EXPECT_TRUE(facettatest::ClickControl(dialog, MS::IdAlleRaus));
+                                  EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt).size(), 2000u);
+                                  // The long name sorts last ("x" after "S").
+                                  EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt).back(), std::wstring(3000, L'x') + L"#0");
+                                  ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 0, false, true));
+                                  ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 1999, false, true));
+                                  EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
+                              }});
+    EXPECT_EQ(antwort, IDOK);
+    EXPECT_EQ(Ids(modell.Auswahl()), (std::vector<long>{0, 1999}));
+    EXPECT_EQ(modell.AuswahlText().GetLength(), CMultiselectionListe::kTextLimit);
+}
+
 TEST_F(MehrfachauswahlDialogTest, TheListsAreDrawnOnLightRedAndLightGreen) {
     CMultiselectionListe modell(m_alle, CString(), &m_sea);
     modell.AuswahlSetzen(Mit({1}));
