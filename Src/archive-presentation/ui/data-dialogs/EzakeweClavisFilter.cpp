@@ -3,6 +3,7 @@
 #include "archive-presentation/data-boxes/EzakeweAuswertung.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
