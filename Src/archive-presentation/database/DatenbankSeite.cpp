@@ -34,7 +34,7 @@
 
 namespace {
 
-CDatenbankFenster* g_fenster = nullptr;
+CDatenbankFenster* g_datenbankFenster = nullptr;
 
 // Texts of the library's string table.
 enum Text : unsigned {
@@ -58,7 +58,6 @@ enum Text : unsigned {
     TextArchivpositionenEinlesen,
     TextNichtVerfuegbar,
     TextKeinPasswort,
-    TextFalschesPasswort,
 };
 
 // The presentation's result code of a database "Result".
@@ -92,8 +91,8 @@ int MitBalken(std::function<int(CContainerProgress*)> const& arbeit) {
 CDravikAbfrage::~CDravikAbfrage() = default;
 CDatenbankFenster::~CDatenbankFenster() = default;
 
-void RegisterDatenbankFenster(CDatenbankFenster* fenster) { g_fenster = fenster; }
-CDatenbankFenster* GetDatenbankFenster() { return g_fenster; }
+void RegisterDatenbankFenster(CDatenbankFenster* fenster) { g_datenbankFenster = fenster; }
+CDatenbankFenster* GetDatenbankFenster() { return g_datenbankFenster; }
 
 CGtrArPrSQL::CGtrArPrSQL()
     : m_verbindungen(std::make_unique<CDatabaseConnectionDataList>(L"SQL-DbConnectionList")),
@@ -194,8 +193,8 @@ int CGtrArPrSQL::AbfrageDialogOeffnen() {
     auftrag.anzeigen = ArgArgDelegate::MakeClient(this, &CGtrArPrSQL::OnAnzeigen);
     auftrag.buttons = Knoepfe();
     try {
-        if (g_fenster != nullptr)
-            m_abfrage = g_fenster->AbfrageDialogMachen(std::move(auftrag));
+        if (g_datenbankFenster != nullptr)
+            m_abfrage = g_datenbankFenster->AbfrageDialogMachen(std::move(auftrag));
         if (!m_abfrage)
             NichtVerfuegbar();
     } catch (CDatabaseAccessorException const& fehler) {
@@ -206,11 +205,11 @@ int CGtrArPrSQL::AbfrageDialogOeffnen() {
 }
 
 void CGtrArPrSQL::DatenbankVerbindungWaehlen() {
-    if (g_fenster == nullptr) {
+    if (g_datenbankFenster == nullptr) {
         NichtVerfuegbar();
         return;
     }
-    g_fenster->VerbindungWaehlen(*m_verbindungen);
+    g_datenbankFenster->VerbindungWaehlen(*m_verbindungen);
     CDatabaseConnectionData* aktuell = m_verbindungen->GetCurrent();
     if (aktuell == nullptr || !(*aktuell != *m_verbindung))
         return;
@@ -417,11 +416,11 @@ void CGtrArPrSQL::OnExpertenmodus(CTemporaryTable& table) {
 
 void CGtrArPrSQL::OnLadenMitNamenszusatz(CTemporaryTable& table) {
     CString zusatz;
-    if (g_fenster == nullptr) {
+    if (g_datenbankFenster == nullptr) {
         NichtVerfuegbar();
         return;
     }
-    if (!g_fenster->NamenszusatzFragen(zusatz))
+    if (!g_datenbankFenster->NamenszusatzFragen(zusatz))
         return;
     try {
         if (!MitFortschritt(table, &zusatz))
@@ -469,29 +468,23 @@ void CGtrArPrSQL::OnFehlercodeAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable&) { NichtVerfuegbar(); }
 
-bool CGtrArPrSQL::PasswortPruefen(CString const& typed) {
+bool CGtrArPrSQL::PasswortEingerichtet() {
     if (!m_passwortGesetzt || !password_check::IsHashed(m_passwort) || password_check::IsOlderForm(m_passwort)) {
         AfxMessageBox(PellionLoadString(TextKeinPasswort), MB_OK | MB_ICONERROR);
-        return false;
-    }
-    if (!password_check::Matches(m_passwort, typed)) {
-        AfxMessageBox(PellionLoadString(TextFalschesPasswort), MB_OK | MB_ICONERROR);
         return false;
     }
     return true;
 }
 
 void CGtrArPrSQL::OnLoeschen(CTemporaryTable& table) {
-    if (g_fenster == nullptr) {
+    if (g_datenbankFenster == nullptr) {
         NichtVerfuegbar();
         return;
     }
-    CString typed;
-    if (!g_fenster->LoeschenBestaetigen(table, typed))
+    if (!PasswortEingerichtet())
         return;
-    const bool richtig = PasswortPruefen(typed);
-    typed.Empty();
-    if (!richtig)
+    // The dialog confirms only with the password of the hash.
+    if (!g_datenbankFenster->LoeschenBestaetigen(table, m_passwort))
         return;
     try {
         MitBalken([&](CContainerProgress* fortschritt) {

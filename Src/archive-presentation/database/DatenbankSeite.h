@@ -87,9 +87,9 @@ public:
     virtual std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag auftrag) = 0;
     // The name extension; false on Cancel.
     virtual bool NamenszusatzFragen(CString& extension) = 0;
-    // The deletion dialog on the table's measurements with its password field; false on Cancel,
-    // else the typed text (checked by the page, never kept).
-    virtual bool LoeschenBestaetigen(CTemporaryTable& table, CString& typed) = 0;
+    // The deletion dialog on the table's measurements, guarded by the stored password hash;
+    // true only when the user confirmed with the password.
+    virtual bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) = 0;
 };
 
 PELLION_EXPORT void RegisterDatenbankFenster(CDatenbankFenster* fenster);
@@ -178,7 +178,8 @@ private:
     bool DialogSchliessenNachLaden() const;
     // The typed text against the stored password hash; a missing setting or one that is not a
     // hash string refuses everything (with a message, as does a wrong password).
-    bool PasswortPruefen(CString const& typed);
+    // A password hash is set up (else a message says so).
+    bool PasswortEingerichtet();
     void NichtVerfuegbar();
 
     CGtrArchivPresent* m_praesentation = nullptr;

@@ -18,6 +18,18 @@ public:
 protected:
     bool NativePaint() const override { return true; }
     QWidget* ClientWidget() const override { return m_list ? m_list->viewport() : m_widget.data(); }
+
+    // The parent chooses the background and text colours of the rows on every paint
+    // (WM_CTLCOLORLISTBOX); no brush keeps the standard colours.
+    void BeforeNativePaint() override {
+        if (!m_list || !::GetParent(m_hwnd))
+            return;
+        const QPalette palette = ParentFieldPalette(m_hwnd, WM_CTLCOLORLISTBOX);
+        if (m_list->palette() == palette && m_list->palette().resolveMask() == palette.resolveMask())
+            return;
+        m_list->setPalette(palette);
+        m_list->viewport()->setPalette(palette);
+    }
     bool Notifies() const { return Style() & LBS_NOTIFY; }
     bool MultiSelect() const { return Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 

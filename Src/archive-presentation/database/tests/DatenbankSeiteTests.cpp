@@ -73,12 +73,10 @@ public:
             list.SetCurrent(waehlen);
     }
     std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag auftrag) override;
-    bool LoeschenBestaetigen(CTemporaryTable& table, CString& typed) override {
+    bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) override {
         loeschDialoge.push_back(table.Rows());
-        if (!bestaetigen)
-            return false;
-        typed = eingabe.c_str();
-        return true;
+        loeschHashes.push_back(passwordHash);
+        return bestaetigen;
     }
     bool NamenszusatzFragen(CString& extension) override {
         if (zusatz.empty())
@@ -90,8 +88,8 @@ public:
     int balken = 0;
     int abbrechenNach = -1;
     bool bestaetigen = true;
-    std::wstring eingabe;
     std::vector<int> loeschDialoge;
+    std::vector<CString> loeschHashes;
     CString waehlen;
     std::wstring zusatz;
     int dialoge = 0;
@@ -557,19 +555,19 @@ TEST_P(DatenbankSeiteTest, DeletionNeedsTheStoredPasswordHash) {
     ASSERT_EQ(m_seite->AbfrageDialogOeffnen(), 1);
     const std::wstring geheim = L"Zahnrad-7";
     auto table = Tabelle({3, 4});
+    const CString hash = password_check::Hashed(geheim.c_str());
+    ASSERT_TRUE(hash.Find(L"$argon2id$") == 0);
+    // Without a hash of the current form no dialog opens and nothing is deleted.
     struct Fall {
         const char* name;
         const wchar_t* gespeichert;  // null: no entry
-        const wchar_t* eingabe;
-        const char* meldung;
     };
-    const CString hash = password_check::Hashed(geheim.c_str());
-    ASSERT_TRUE(hash.Find(L"$argon2id$") == 0);
+    const CString sha = CString(password_check::kHashPrefix) + CString(std::wstring(64, L'a').c_str());
     const Fall faelle[] = {
-        {"no entry, empty typed", nullptr, L"", "kein Passwort-Hash"},
-        {"clear text stored", geheim.c_str(), geheim.c_str(), "kein Passwort-Hash"},
-        {"wrong", hash.GetString(), L"zahnrad-7", "Falsches Passwort."},
-        {"empty typed", hash.GetString(), L"", "Falsches Passwort."},
+        {"no entry", nullptr},
+        {"clear text stored", geheim.c_str()},
+        {"older digest stored", sha.GetString()},
+        {"empty entry", L""},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -578,36 +576,39 @@ TEST_P(DatenbankSeiteTest, DeletionNeedsTheStoredPasswordHash) {
         if (fall.gespeichert)
             m_sea.LookupSetString(L"AddInfoEditPassword", fall.gespeichert);
         m_seite->SeaLookup(lookup::read);
-        m_fenster.eingabe = fall.eingabe;
         m_seite->OnLoeschen(*table);
         ASSERT_EQ(m_boxen.size(), 1u);
-        EXPECT_NE(m_boxen[0].find(fall.meldung), std::string::npos) << m_boxen[0];
+        EXPECT_NE(m_boxen[0].find("kein Passwort-Hash"), std::string::npos) << m_boxen[0];
+        EXPECT_TRUE(m_fenster.loeschDialoge.empty());
         EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\" WHERE \"PkIdent\" IN (3, 4)"),
                   std::vector<std::wstring>{L"2"});
     }
-    EXPECT_EQ(m_fenster.zustand.abfragen, 0);
-    // Cancel: nothing, no message.
+    // The dialog gets the stored hash itself; Cancel deletes nothing and says nothing.
+    m_sea.LookupSetString(L"AddInfoEditPassword", hash);
+    m_seite->SeaLookup(lookup::read);
     m_boxen.clear();
     m_fenster.bestaetigen = false;
     m_seite->OnLoeschen(*table);
     EXPECT_TRUE(m_boxen.empty());
-    // The right password deletes the two and queries again.
+    EXPECT_EQ(m_fenster.loeschHashes, std::vector<CString>{hash});
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\" WHERE \"PkIdent\" IN (3, 4)"), std::vector<std::wstring>{L"2"});
+    EXPECT_EQ(m_fenster.zustand.abfragen, 0);
+    // Confirmed: the two go and the list is queried again.
     m_fenster.bestaetigen = true;
-    m_fenster.eingabe = geheim;
     m_seite->OnLoeschen(*table);
     EXPECT_TRUE(m_boxen.empty()) << m_boxen[0];
     EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\" WHERE \"PkIdent\" IN (3, 4)"), std::vector<std::wstring>{L"0"});
     EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\""), std::vector<std::wstring>{std::to_wstring(kAnzahl - 2)});
     EXPECT_EQ(m_fenster.zustand.abfragen, 1);
-    EXPECT_EQ(m_fenster.loeschDialoge, (std::vector<int>(6, 2)));
-    // The password is never written back, logged or sent.
+    EXPECT_EQ(m_fenster.loeschDialoge, (std::vector<int>(2, 2)));
+    // The hash is never written back, logged or sent.
     m_sea.Delete(L"AddInfoEditPassword");
     m_seite->SeaLookup(lookup::write);
     EXPECT_EQ(m_sea.FindEntry(L"AddInfoEditPassword"), nullptr);
     for (const auto& report : m_reports.Reports())
-        EXPECT_EQ(report.text.find(geheim), std::wstring::npos);
+        EXPECT_EQ(report.text.find(hash.GetString()), std::wstring::npos);
     for (const std::wstring& sql : holletest::StatementLogOf(m_seite->HauptDaten()).Entries())
-        EXPECT_EQ(sql.find(geheim), std::wstring::npos);
+        EXPECT_EQ(sql.find(hash.GetString()), std::wstring::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatenbankSeiteTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

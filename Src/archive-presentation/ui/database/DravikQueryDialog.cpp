@@ -1,4 +1,5 @@
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
+#include "archive-presentation/ui/database/MultiselectionDialog.h"
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/ui/PellionUiDll.h"
@@ -10,7 +11,6 @@
 #include "production-database/TemporaryTable.h"
 
 #include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/IdNameMultiselect.h"
 
 #include "Runcible/CentralMessageService.h"
 
@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 
 namespace {
@@ -187,32 +186,11 @@ CString QdUiText(unsigned id) {
 constexpr COLORREF kQdRot = RGB(240, 0, 0);
 constexpr COLORREF kQdRosa = RGB(240, 128, 128);
 
-// The multiple-selection dialog on the selection: its choice replaces the selection on OK.
+// The multiple-selection dialog on the selection: its choice replaces the selection on OK; an
+// empty choice is refused while there are entries.
 bool AbfrageAuswahlBearbeiten(CMultiselectionListe& auswahl, CWnd* parent) {
-    CIdNameMultiselectDlg dialog(parent);
-    std::map<int, CString> eintraege;
-    std::map<int, CIdNamePair const*> paare;
-    int nummer = 0;
-    for (const CIdNamePair& eintrag : auswahl.Alle()) {
-        eintraege.emplace(nummer, eintrag.Name());
-        paare.emplace(nummer++, &eintrag);
-    }
-    std::set<int> gewaehlt;
-    for (const auto& [n, paar] : paare)
-        if (std::any_of(auswahl.Auswahl().begin(), auswahl.Auswahl().end(),
-                        CIdNamePair::HasIdAndName(paar->ID(), paar->Name())))
-            gewaehlt.insert(n);
-    dialog.m_control.SetTheMap(eintraege);
-    dialog.m_control.SetSelection(gewaehlt);
-    if (dialog.DoModal() != IDOK)
-        return false;
-    CIdNamePairList neu;
-    const std::set<int>& wahl = dialog.m_control.TheSelection();
-    for (const auto& [n, paar] : paare)
-        if (wahl.count(-1) != 0 || wahl.count(n) != 0)
-            neu.push_back(*paar);
-    auswahl.AuswahlSetzen(neu);
-    return true;
+    CMultiselectionDialog dialog(auswahl, false, parent);
+    return dialog.DoModal() == IDOK;
 }
 
 int AbfrageZeitVergleich(LPARAM a, LPARAM b, LPARAM data) {

@@ -249,26 +249,6 @@ TEST_F(DravikColumnConfigDialogTest, OkWritesChosenColumnsAndLeavesOnesWithoutAC
 
 namespace {
 
-TEST_F(DravikSettingsDialogTest, DeletionDialogHandsBackTheTypedPasswordOnlyOnOk) {
-    CMessungenLoeschenDialog dialog(3);
-    INT_PTR antwort = 0;
-    facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
-                                 EXPECT_EQ(facettatest::ControlText(dialog, CMessungenLoeschenDialog::IdText),
-                                           L"Die 3 markierten Messungen aus der Datenbank l\u00f6schen?");
-                                 dialog.SetDlgItemText(CMessungenLoeschenDialog::IdPasswort, L"Zahnrad-7");
-                                 facettatest::RenderPicture(dialog, "pellion-delete-measurements.png");
-                                 dialog.SendMessage(WM_COMMAND, IDOK, 0);
-                             }});
-    EXPECT_EQ(antwort, IDOK);
-    EXPECT_EQ(dialog.m_passwort, L"Zahnrad-7");
-    // The window library fills the page's hook when it loads.
-    EXPECT_NE(dynamic_cast<CDatenbankFensterUi*>(GetDatenbankFenster()), nullptr);
-}
-
-}  // namespace
-
-namespace {
-
 TEST_F(DravikSettingsDialogTest, ThePageWindowCallsThePage) {
     platform::testing::TempFolder ordner("pellion-db-page");
     {
