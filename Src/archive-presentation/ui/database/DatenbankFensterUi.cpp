@@ -1,4 +1,6 @@
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
+
+#include "archive-presentation/ui/data-dialogs/DirectQueryDialog.h"
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
 
 #include "archive-presentation/PellionStrings.h"
@@ -86,5 +88,21 @@ bool CDatenbankFensterUi::LoeschenBestaetigen(CTemporaryTable& table, CString& t
     if (dialog.DoModal() != IDOK)
         return false;
     typed = dialog.m_passwort;
+    return true;
+}
+
+bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+                                         std::function<void(CTemporaryTable&)> const& neu) {
+    if (art == CDirectQueryDialog::kTemplateId) {
+        CDirectQueryDialog dialog(aktuell);
+        if (dialog.DoModal() == IDOK)
+            neu(dialog.Ergebnis());
+        return true;
+    }
+    if (art != CDirectQuerySerialsDialog::kSeriennummern && art != CDirectQuerySerialsDialog::kFehlercodes)
+        return false;
+    CDirectQuerySerialsDialog dialog(art, aktuell);
+    if (dialog.DoModal() == IDOK)
+        neu(dialog.Ergebnis());
     return true;
 }
