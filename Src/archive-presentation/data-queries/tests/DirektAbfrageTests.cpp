@@ -14,7 +14,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 
-#include "SearchTestSupport.h"
+#include "DirektTestSupport.h"
 
 #include <chrono>
 #include <memory>
@@ -43,20 +43,12 @@ std::vector<std::string> Felder(const std::string& zeile) {
     return felder;
 }
 
-class DirektAbfrageTest : public holletest::SearchTest {
+class DirektAbfrageTest : public pelliontest::DirektAbfrageBasis {
 protected:
     void SetUp() override {
-        HolletTest::SetUp();
+        Fuellen();
         if (HasFatalFailure())
             return;
-        const std::string script = (m_database.Folder().Path() / "direct.sql").string();
-        std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DIRECT_FIXTURE) + " make > " +
-                                                    ShellQuoted(script),
-                                                output),
-                  0)
-            << output;
-        RunScript(script);
         m_haupt = std::make_unique<CMainDataTable>(m_settings);
         m_ziel = std::make_unique<CTemporaryTable>(m_settings, L"DSQD");
     }
@@ -87,13 +79,7 @@ protected:
         return *m_aktuell;
     }
     // The target's idents as the server's client reads them.
-    std::string Ziel() {
-        std::string idents;
-        for (const std::wstring& row : Rows(L"SELECT \"Ident\" FROM \"" + std::wstring(m_ziel->TableName().GetString()) +
-                                            L"\" ORDER BY \"Ident\""))
-            idents += (idents.empty() ? "" : ",") + platform::WideToUtf8(row);
-        return idents;
-    }
+    std::string Ziel() { return platform::WideToUtf8(ClientIdents(*m_ziel)); }
     std::vector<std::wstring> Protokoll() const {
         const auto& entries = holletest::StatementLogOf(*m_haupt).Entries();
         return {entries.begin(), entries.end()};

@@ -10,7 +10,7 @@
 #include "production-database/TemporaryTable.h"
 
 #include "FacettaTestSupport.h"
-#include "SearchTestSupport.h"
+#include "archive-presentation/data-queries/tests/DirektTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -18,7 +18,6 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
-#include "platform/testing/Processes.h"
 #include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +29,11 @@
 namespace {
 
 using holletest::Backend;
-using platform::testing::ShellQuoted;
 
-class DirektAbfrageDialogTest : public holletest::SearchTest {
+class DirektAbfrageDialogTest : public pelliontest::DirektAbfrageBasis {
 protected:
     void SetUp() override {
-        HolletTest::SetUp();
+        Fuellen();
         if (HasFatalFailure())
             return;
         facettatest::StartWindowsAndSeas();
@@ -45,14 +43,6 @@ protected:
             typen.push_back(typ);
             return IDOK;
         });
-        const std::string script = (m_database.Folder().Path() / "direct.sql").string();
-        std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DIRECT_FIXTURE) + " make > " +
-                                                    ShellQuoted(script),
-                                                output),
-                  0)
-            << output;
-        RunScript(script);
         m_aktuell = std::make_unique<CTemporaryTable>(m_settings, L"Aktuell");
         for (long ident = 1; ident <= 25; ++ident)
             m_aktuell->AddNewRow(ident);
@@ -62,13 +52,7 @@ protected:
         platform::SetMessageBoxHook(m_vorher);
         platform::SetResourceLanguage(0);
     }
-    std::wstring Idents(CTemporaryTable const& tabelle) const {
-        std::wstring idents;
-        for (const std::wstring& row : Rows(L"SELECT \"Ident\" FROM \"" + std::wstring(tabelle.TableName().GetString()) +
-                                            L"\" ORDER BY \"Ident\""))
-            idents += (idents.empty() ? L"" : L",") + row;
-        return idents;
-    }
+    std::wstring Idents(CTemporaryTable const& tabelle) const { return ClientIdents(tabelle); }
     std::wstring Erwartet(const std::wstring& bedingung) const {
         std::wstring idents;
         for (const std::wstring& row : Rows(L"SELECT \"PkIdent\" FROM \"MainData\" WHERE " + bedingung +
