@@ -16,7 +16,10 @@
 
 #include "DirektTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -348,4 +351,32 @@ TEST(DirektAbfrageListen, StatementTextsDependOnlyOnTheNumberOfDistinctEntries) 
     EXPECT_EQ(a[0].werte[0].ToText(), L"O'Neil");
     EXPECT_EQ(a[0].werte[1].ToText(), L"x); DROP TABLE y; --");
     EXPECT_TRUE(direkt_abfrage::SeriennummernAnweisungen(namen, {}).empty());
+}
+
+TEST(DirektAbfrageListen, EntriesEqualThePythonTokenizersOverTheFuzzCorpus) {
+    std::vector<std::filesystem::path> dateien;
+    for (const auto& eintrag : std::filesystem::directory_iterator(PELLION_SERIAL_CORPUS))
+        dateien.push_back(eintrag.path());
+    std::sort(dateien.begin(), dateien.end());
+    ASSERT_GE(dateien.size(), 8u);
+    std::string befehl = "/usr/bin/python3 " + ShellQuoted(PELLION_DIRECT_FIXTURE) + " tokens";
+    for (const auto& datei : dateien)
+        befehl += " " + ShellQuoted(datei.string());
+    std::string output;
+    ASSERT_EQ(platform::testing::RunCommand(befehl, output), 0) << output;
+    std::istringstream zeilen(output);
+    for (const auto& datei : dateien) {
+        std::ifstream in(datei, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::wstring text = platform::Utf8ToWide(bytes);
+        for (auto art : {direkt_abfrage::Liste::Seriennummern, direkt_abfrage::Liste::Fehlercodes}) {
+            std::string zeile;
+            ASSERT_TRUE(std::getline(zeilen, zeile)) << datei;
+            std::vector<std::wstring> python;
+            std::istringstream teile(zeile);
+            for (std::string hex; std::getline(teile, hex, ',');)
+                python.push_back(AusHex(hex));
+            EXPECT_EQ(direkt_abfrage::Eintraege(text, art), python) << datei.filename();
+        }
+    }
 }
