@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Fixture and independent model of the direct queries.
 
-make             prints SQL (plain, names in double quotes) filling the tables of the library's
-                 schema script with 50 measurements, defect codes and the defects found.
+make [N]         prints SQL (plain, names in double quotes) filling the tables of the library's
+                 schema script with 50 (or N) measurements, defect codes and the defects found.
 conditions       prints "#current|ids" (the current result of the tests), then per condition
                  "name|hex(condition)|ids of all|ids within the current result".
 lists            prints "name|form|hex(list)|answer": form "serial" or "codes"; answer the ids of
@@ -64,6 +64,9 @@ CURRENT = sorted(set(range(1, 26)) | {30, 33, 35, 40, 44, 49})
 
 
 def make():
+    global COUNT
+    if len(sys.argv) > 2:
+        COUNT = int(sys.argv[2])
     sql = []
     sql += insert('MainData', ['PkIdent', 'Serial', 'Type', 'BaseType', 'TestBench', 'Factory', 'Time', 'Result'],
                   [(r['ident'], q(r['serial']), r['type'], 0, r['bench'], 0,
