@@ -1,7 +1,7 @@
 // 10 000 serial numbers of a list into a new set (SQLite, 20 100 measurements of
 // direct_fixture.py, the current result holding all), goal under 1 s in one transaction. Each
-// run checks the rows written (10 000, the serials' measurements and no other); the reference is the same 10 000 idents inserted straight into a set by the batch inserter
-// ("reference_s"). Counters "seconds", "rows" and "ratio".
+// run checks the rows written (10 000, the serials' measurements and no other); the reference is
+// the same 10 000 idents inserted straight into a set by the batch inserter ("reference_s"). Counters "seconds", "rows" and "ratio".
 #include "archive-presentation/data-queries/DirektAbfrage.h"
 
 #include "production-database/DatabaseReader.h"
