@@ -134,8 +134,9 @@ TEST_P(ComboBoxAssistantTest, ACopyOutlivesTheClearAndSetItemsStartsAgain) {
     assistent.SelectById(2);
     EXPECT_EQ(m_kombi.GetCurSel(), 0);
     EXPECT_EQ(std::wstring(assistent.GetSelectedItem().Name().GetString()), Texte().front());
-    if (!GetParam())
+    if (!GetParam()) {
         EXPECT_EQ(assistent.GetSelectedItem().ID(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sortierung, ComboBoxAssistantTest, ::testing::Values(false, true),
