@@ -45,12 +45,9 @@ bool IstTrenner(wchar_t c, Liste art) {
     case L';':
     case L'\t':
     case L'\r':
-    case L'\n':
-        return true;
-    case L' ':
-        return art == Liste::Fehlercodes;
-    default:
-        return false;
+    case L'\n': return true;
+    case L' ': return art == Liste::Fehlercodes;
+    default: return false;
     }
 }
 
@@ -248,7 +245,9 @@ void EinstellungenSchreiben(CResourceSea& sea, int modus, const CString& bedingu
     sea.LookupString(lookup::write, (CString(kEinstellung) + L"_SQL").GetString(), gespeichert);
 }
 
-CString Kopf(const CMainDataTable& hauptDaten) { return L"SELECT [PkIdent] FROM [" + hauptDaten.TableName() + L"] WHERE ("; }
+CString Kopf(const CMainDataTable& hauptDaten) {
+    return L"SELECT [PkIdent] FROM [" + hauptDaten.TableName() + L"] WHERE (";
+}
 
 CString Schwanz() { return L")"; }
 

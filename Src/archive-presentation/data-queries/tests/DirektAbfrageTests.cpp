@@ -61,17 +61,9 @@ protected:
         m_haupt.reset();
     }
 
-    std::vector<std::string> Python(const char* befehl) {
-        std::string output;
-        EXPECT_EQ(platform::testing::RunCommand(
-                      "/usr/bin/python3 " + ShellQuoted(PELLION_DIRECT_FIXTURE) + " " + befehl, output),
-                  0)
-            << output;
-        std::vector<std::string> zeilen;
-        std::istringstream in(output);
-        for (std::string zeile; std::getline(in, zeile);)
-            zeilen.push_back(zeile);
-        return zeilen;
+    static std::vector<std::string> Python(const char* befehl) {
+        return platform::testing::CommandOutputLines("/usr/bin/python3 " + ShellQuoted(PELLION_DIRECT_FIXTURE) + " " +
+                                                     befehl);
     }
     // The current result: the fixture's "#current" idents.
     CTemporaryTable& Aktuell(const std::string& idents) {
@@ -127,14 +119,16 @@ TEST_P(DirektAbfrageTest, ConditionsSelectWhatThePythonFilterSelectsOverAllAndWi
 }
 
 TEST_P(DirektAbfrageTest, SerialAndDefectCodeListsGiveThePythonIdsAndReachTheServerOnlyAsBoundValues) {
-    CTemporaryTable& aktuell = Aktuell(Felder(Python("conditions")[0])[1]);
-    for (const std::string& zeile : Python("lists")) {
+    CTemporaryTable& aktuell = Aktuell(Felder(Python("conditions").at(0)).at(1));
+    const std::vector<std::string> listen = Python("lists");
+    ASSERT_GE(listen.size(), 15u);
+    for (const std::string& zeile : listen) {
         const std::vector<std::string> f = Felder(zeile);
         ASSERT_EQ(f.size(), 4u) << zeile;
         const bool codes = f[1] == "codes";
         const std::wstring liste = AusHex(f[2]);
-        const auto eintraege = direkt_abfrage::Eintraege(
-            liste, codes ? direkt_abfrage::Liste::Fehlercodes : direkt_abfrage::Liste::Seriennummern);
+        const auto eintraege = direkt_abfrage::Eintraege(liste, codes ? direkt_abfrage::Liste::Fehlercodes
+                                                                      : direkt_abfrage::Liste::Seriennummern);
         if (!m_ziel->Contains(999))
             m_ziel->AddNewRow(999);
         const size_t vorher = Protokoll().size();
@@ -143,19 +137,19 @@ TEST_P(DirektAbfrageTest, SerialAndDefectCodeListsGiveThePythonIdsAndReachTheSer
             continue;
         }
         try {
-        if (codes) {
-            std::vector<long> zahlen;
-            std::wstring falsch;
-            if (!direkt_abfrage::Fehlercodes(eintraege, zahlen, falsch)) {
-                ASSERT_EQ(f[3].substr(0, 4), "BAD:") << f[0];
-                EXPECT_EQ(AusHex(f[3].substr(4)), falsch) << f[0];
-                EXPECT_TRUE(zahlen.empty());
-                continue;
+            if (codes) {
+                std::vector<long> zahlen;
+                std::wstring falsch;
+                if (!direkt_abfrage::Fehlercodes(eintraege, zahlen, falsch)) {
+                    ASSERT_EQ(f[3].substr(0, 4), "BAD:") << f[0];
+                    EXPECT_EQ(AusHex(f[3].substr(4)), falsch) << f[0];
+                    EXPECT_TRUE(zahlen.empty());
+                    continue;
+                }
+                direkt_abfrage::FehlercodesEinfuegen(*m_haupt, *m_ziel, zahlen, aktuell);
+            } else {
+                direkt_abfrage::SeriennummernEinfuegen(*m_haupt, *m_ziel, eintraege, aktuell);
             }
-            direkt_abfrage::FehlercodesEinfuegen(*m_haupt, *m_ziel, zahlen, aktuell);
-        } else {
-            direkt_abfrage::SeriennummernEinfuegen(*m_haupt, *m_ziel, eintraege, aktuell);
-        }
         } catch (const CDatabaseAccessorException& fehler) {
             ADD_FAILURE() << f[0] << ": " << platform::WideToUtf8(fehler.ErrorMessage().GetString());
             continue;
@@ -281,8 +275,8 @@ TEST_P(DirektAbfrageTest, ManyEntriesGoInPartsAndAMeasurementWithSeveralCodesEnt
     for (long code = -1500; code < 1500; ++code)
         codes.push_back(code);
     codes.push_back(2147483647);
-    ASSERT_GT(direkt_abfrage::FehlercodeAnweisungen(direkt_abfrage::NamenVon(*m_haupt, *m_ziel, &aktuell), codes).size(),
-              2u);
+    ASSERT_GT(
+        direkt_abfrage::FehlercodeAnweisungen(direkt_abfrage::NamenVon(*m_haupt, *m_ziel, &aktuell), codes).size(), 2u);
     // 101 and 102/103 fall into different parts; 7, 14 and 35 have two or three known codes.
     EXPECT_EQ(direkt_abfrage::FehlercodesEinfuegen(*m_haupt, *m_ziel, codes, aktuell), 5);
     EXPECT_EQ(Ziel(), "5,7,14,35,40");

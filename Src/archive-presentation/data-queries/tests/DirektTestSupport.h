@@ -32,8 +32,8 @@ protected:
     // Sorted, joined by ",".
     std::wstring ClientIdents(const CTemporaryTable& tabelle) const {
         std::wstring idents;
-        for (const std::wstring& row : Rows(L"SELECT \"Ident\" FROM \"" + std::wstring(tabelle.TableName().GetString()) +
-                                            L"\" ORDER BY \"Ident\""))
+        for (const std::wstring& row : Rows(L"SELECT \"Ident\" FROM \"" +
+                                            std::wstring(tabelle.TableName().GetString()) + L"\" ORDER BY \"Ident\""))
             idents += (idents.empty() ? L"" : L",") + row;
         return idents;
     }

@@ -27,10 +27,11 @@ protected:
 
 TEST_P(CancelTest, ARunningQueryStopsWhenCancelledAndTheConnectionGoesOn) {
     // Many seconds of work on either server.
-    const std::wstring slow = GetParam() == Backend::Sqlite
-                                  ? L"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
-                                    L"x < 300000000) SELECT x FROM c) WHERE x % 100000000 = 0"
-                                  : L"SELECT pg_sleep(30)";
+    const std::wstring slow =
+        GetParam() == Backend::Sqlite
+            ? L"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
+              L"x < 300000000) SELECT x FROM c) WHERE x % 100000000 = 0"
+            : L"SELECT pg_sleep(30)";
     Statement rows;
     ASSERT_TRUE(rows.Prepare(m_connection, slow));
     const auto start = std::chrono::steady_clock::now();

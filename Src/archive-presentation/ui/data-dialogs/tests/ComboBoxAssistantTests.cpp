@@ -19,7 +19,8 @@ class ComboBoxAssistantTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
-        ASSERT_TRUE(m_fenster.CreateEx(0, nullptr, L"Assistent", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_fenster.CreateEx(0, nullptr, L"Assistent", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr));
         ASSERT_TRUE(m_kombi.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | (GetParam() ? CBS_SORT : 0),
                                    CRect(5, 5, 205, 155), &m_fenster, 4711));
     }
@@ -130,7 +131,8 @@ TEST_P(ComboBoxAssistantTest, ACopyOutlivesTheClearAndSetItemsStartsAgain) {
     EXPECT_EQ(assistent.GetSelectedItem().ID(), 6);
     EXPECT_EQ(assistent.Entries(), 2u);
     // The item text is found without regard to case, from the top.
-    assistent.SetItems({CIdNamePair(1, L"farbe", CMember::AdditionalKey()), CIdNamePair(2, L"FARBE", CMember::Bench())});
+    assistent.SetItems(
+        {CIdNamePair(1, L"farbe", CMember::AdditionalKey()), CIdNamePair(2, L"FARBE", CMember::Bench())});
     assistent.SelectById(2);
     EXPECT_EQ(m_kombi.GetCurSel(), 0);
     EXPECT_EQ(std::wstring(assistent.GetSelectedItem().Name().GetString()), Texte().front());

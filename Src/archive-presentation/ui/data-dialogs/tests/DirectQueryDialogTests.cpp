@@ -55,8 +55,8 @@ protected:
     std::wstring Idents(CTemporaryTable const& tabelle) const { return ClientIdents(tabelle); }
     std::wstring Erwartet(const std::wstring& bedingung) const {
         std::wstring idents;
-        for (const std::wstring& row : Rows(L"SELECT \"PkIdent\" FROM \"MainData\" WHERE " + bedingung +
-                                            L" ORDER BY \"PkIdent\""))
+        for (const std::wstring& row :
+             Rows(L"SELECT \"PkIdent\" FROM \"MainData\" WHERE " + bedingung + L" ORDER BY \"PkIdent\""))
             idents += (idents.empty() ? L"" : L",") + row;
         return idents;
     }
@@ -121,15 +121,15 @@ TEST_P(DirektAbfrageDialogTest, TheSpecialQueryTestsRefusesStaysOpenAndRunsInBot
 
     // Opened again: the condition with its line break and the mode; mode 0 runs over all.
     CDirectQueryDialog wieder(*m_aktuell);
-    facettatest::DuringModal([&] { antwort = wieder.DoModal(); }, {[&] {
-                                 EXPECT_EQ(facettatest::ControlText(wieder, CDirectQueryDialog::IdBedingung),
-                                           L"[Result] = 2\r\nOR [PkIdent] = 30");
-                                 EXPECT_EQ(static_cast<CButton*>(wieder.GetDlgItem(CDirectQueryDialog::IdEinschraenken))
-                                               ->GetCheck(),
-                                           BST_CHECKED);
-                                 Waehlen(wieder, CDirectQueryDialog::IdNeu);
-                                 Klicken(wieder, IDOK);
-                             }});
+    facettatest::DuringModal(
+        [&] { antwort = wieder.DoModal(); }, {[&] {
+            EXPECT_EQ(facettatest::ControlText(wieder, CDirectQueryDialog::IdBedingung),
+                      L"[Result] = 2\r\nOR [PkIdent] = 30");
+            EXPECT_EQ(static_cast<CButton*>(wieder.GetDlgItem(CDirectQueryDialog::IdEinschraenken))->GetCheck(),
+                      BST_CHECKED);
+            Waehlen(wieder, CDirectQueryDialog::IdNeu);
+            Klicken(wieder, IDOK);
+        }});
     ASSERT_EQ(antwort, IDOK);
     EXPECT_EQ(Idents(wieder.Ergebnis()), Erwartet(L"\"Result\" = 2 OR \"PkIdent\" = 30"));
     EXPECT_EQ(boxen.size(), 3u);
@@ -208,21 +208,19 @@ TEST_P(DirektAbfrageDialogTest, TheWindowLibraryHandsTheNewResultOnAfterOkOnly) 
     CDatenbankFensterUi fenster;
     std::vector<std::wstring> gereicht;
     auto nehmen = [&](CTemporaryTable& neu) { gereicht.push_back(Idents(neu)); };
-    facettatest::DuringModal(
-        [&] { EXPECT_TRUE(fenster.DirektAbfragen(4021, *m_aktuell, nehmen)); }, {[&] {
-            CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
-            ASSERT_NE(dialog, nullptr);
-            dialog->SetDlgItemText(CDirectQuerySerialsDialog::IdListe, L"D0004;D0005");
-            Klicken(*dialog, IDOK);
-        }});
+    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(4021, *m_aktuell, nehmen)); }, {[&] {
+                                 CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                 ASSERT_NE(dialog, nullptr);
+                                 dialog->SetDlgItemText(CDirectQuerySerialsDialog::IdListe, L"D0004;D0005");
+                                 Klicken(*dialog, IDOK);
+                             }});
     facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(4022, *m_aktuell, nehmen)); },
                              {[&] { Klicken(*CWnd::FromHandle(::GetActiveWindow()), IDCANCEL); }});
-    facettatest::DuringModal(
-        [&] { EXPECT_TRUE(fenster.DirektAbfragen(236, *m_aktuell, nehmen)); }, {[&] {
-            CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
-            dialog->SetDlgItemText(CDirectQueryDialog::IdBedingung, L"[PkIdent] > 48");
-            Klicken(*dialog, IDOK);
-        }});
+    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(236, *m_aktuell, nehmen)); }, {[&] {
+                                 CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                 dialog->SetDlgItemText(CDirectQueryDialog::IdBedingung, L"[PkIdent] > 48");
+                                 Klicken(*dialog, IDOK);
+                             }});
     EXPECT_FALSE(fenster.DirektAbfragen(99, *m_aktuell, nehmen));
     EXPECT_EQ(gereicht, (std::vector<std::wstring>{L"4,5", L"49,50"}));
     EXPECT_TRUE(boxen.empty());
