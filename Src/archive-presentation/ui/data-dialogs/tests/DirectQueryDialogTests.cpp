@@ -135,6 +135,39 @@ TEST_P(DirektAbfrageDialogTest, TheSpecialQueryTestsRefusesStaysOpenAndRunsInBot
     EXPECT_EQ(boxen.size(), 3u);
 }
 
+TEST_P(DirektAbfrageDialogTest, AnotherLanguageRetitlesTheDialogsButKeepsTheSettings) {
+    int modus = 1;
+    CSeaBase::ApplicationSea()->LookupInt(lookup::write, L"Spezialabfrage_Mode", modus);
+    CString gespeichert = L"[PkIdent] = 3\u20acOR [PkIdent] = 4";
+    CSeaBase::ApplicationSea()->LookupString(lookup::write, L"Spezialabfrage_SQL", gespeichert);
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    CDirectQueryDialog dialog(*m_aktuell);
+    INT_PTR antwort = 0;
+    facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
+                                 CString titel;
+                                 dialog.GetWindowText(titel);
+                                 EXPECT_EQ(titel, L"Special Query");
+                                 EXPECT_EQ(facettatest::ControlText(dialog, CDirectQueryDialog::IdBedingung),
+                                           L"[PkIdent] = 3\r\nOR [PkIdent] = 4");
+                                 Klicken(dialog, CDirectQueryDialog::IdTest);
+                                 Klicken(dialog, IDOK);
+                             }});
+    ASSERT_EQ(antwort, IDOK);
+    EXPECT_EQ(Idents(dialog.Ergebnis()), L"3,4");
+    EXPECT_EQ(boxen, std::vector<std::wstring>{L"The query text ist valid"});
+    CDirectQuerySerialsDialog liste(CDirectQuerySerialsDialog::kFehlercodes, *m_aktuell);
+    facettatest::DuringModal(
+        [&] { liste.DoModal(); }, {[&] {
+            CString titel;
+            liste.GetWindowText(titel);
+            EXPECT_EQ(titel, L"Query Defect Codes");
+            EXPECT_NE(std::wstring(facettatest::ControlText(liste, CDirectQuerySerialsDialog::IdHinweis2).GetString())
+                          .find(L"separated by comma, semicolon, blanks or line breaks"),
+                      std::wstring::npos);
+            Klicken(liste, IDCANCEL);
+        }});
+}
+
 TEST_P(DirektAbfrageDialogTest, TheListDialogsStayOpenWithTheirReportsAndFillTheirSetsAfterwards) {
     struct {
         const char* fall;
