@@ -168,6 +168,38 @@ TEST_P(DirektAbfrageDialogTest, AnotherLanguageRetitlesTheDialogsButKeepsTheSett
         }});
 }
 
+TEST_P(DirektAbfrageDialogTest, TheConditionGrowsWithTheDialogAndTheButtonsKeepTheirCorners) {
+    CDirectQueryDialog dialog(*m_aktuell);
+    facettatest::DuringModal(
+        [&] { dialog.DoModal(); }, {[&] {
+            auto lage = [&](int id) {
+                CRect r;
+                dialog.GetDlgItem(id)->GetWindowRect(&r);
+                dialog.ScreenToClient(&r);
+                return r;
+            };
+            const CRect bedingung = lage(CDirectQueryDialog::IdBedingung);
+            const CRect kopf = lage(CDirectQueryDialog::IdKopf);
+            const CRect neu = lage(CDirectQueryDialog::IdNeu);
+            const CRect schwanz = lage(CDirectQueryDialog::IdSchwanz);
+            const CRect ok = lage(IDOK), test = lage(CDirectQueryDialog::IdTest);
+            const CRect abbrechen = lage(IDCANCEL);
+            CRect fenster;
+            dialog.GetWindowRect(&fenster);
+            dialog.MoveWindow(fenster.left, fenster.top, fenster.Width() + 120, fenster.Height() + 90);
+            EXPECT_EQ(lage(CDirectQueryDialog::IdBedingung).Size(), bedingung.Size() + CSize(120, 90));
+            EXPECT_EQ(lage(CDirectQueryDialog::IdKopf).Size(), kopf.Size() + CSize(120, 0));
+            EXPECT_EQ(lage(CDirectQueryDialog::IdKopf).TopLeft(), kopf.TopLeft());
+            EXPECT_EQ(lage(CDirectQueryDialog::IdNeu).TopLeft(), neu.TopLeft() + CSize(120, 0));
+            EXPECT_EQ(lage(CDirectQueryDialog::IdSchwanz).TopLeft(), schwanz.TopLeft() + CSize(0, 90));
+            EXPECT_EQ(lage(CDirectQueryDialog::IdSchwanz).Width(), schwanz.Width() + 120);
+            EXPECT_EQ(lage(IDOK).TopLeft(), ok.TopLeft() + CSize(120, 90));
+            EXPECT_EQ(lage(CDirectQueryDialog::IdTest).TopLeft(), test.TopLeft() + CSize(120, 90));
+            EXPECT_EQ(lage(IDCANCEL).TopLeft(), abbrechen.TopLeft() + CSize(0, 90));
+            Klicken(dialog, IDCANCEL);
+        }});
+}
+
 TEST_P(DirektAbfrageDialogTest, TheListDialogsStayOpenWithTheirReportsAndFillTheirSetsAfterwards) {
     struct {
         const char* fall;
