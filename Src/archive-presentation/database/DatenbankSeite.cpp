@@ -463,9 +463,23 @@ void CGtrArPrSQL::NichtVerfuegbar() {
 // Wizards and dialogs still to come.
 void CGtrArPrSQL::OnABVergleich(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnStatistik(CTemporaryTable&) { NichtVerfuegbar(); }
-void CGtrArPrSQL::OnSeriennummernAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
-void CGtrArPrSQL::OnFehlercodeAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
-void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
+void CGtrArPrSQL::OnSeriennummernAbfrage(CTemporaryTable& table) { DirektAbfragen(4021, table); }
+void CGtrArPrSQL::OnFehlercodeAbfrage(CTemporaryTable& table) { DirektAbfragen(4022, table); }
+void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable& table) { DirektAbfragen(236, table); }
+
+bool CDatenbankFenster::DirektAbfragen(unsigned, CTemporaryTable&, std::function<void(CTemporaryTable&)> const&) {
+    return false;
+}
+
+// The dialog's new result becomes the customer query's.
+void CGtrArPrSQL::DirektAbfragen(unsigned art, CTemporaryTable& table) {
+    const bool gezeigt = g_datenbankFenster != nullptr && g_datenbankFenster->DirektAbfragen(art, table, [this](CTemporaryTable& neu) {
+        if (m_abfrage)
+            m_abfrage->ShowResult(neu);
+    });
+    if (!gezeigt)
+        NichtVerfuegbar();
+}
 void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable&) { NichtVerfuegbar(); }
 
 bool CGtrArPrSQL::PasswortEingerichtet() {

@@ -16,6 +16,7 @@
 
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -90,6 +91,11 @@ public:
     // The deletion dialog on the table's measurements, guarded by the stored password hash;
     // true only when the user confirmed with the password.
     virtual bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) = 0;
+    // The direct queries on the current result: kind 236 the special query, 4021 serial numbers,
+    // 4022 defect codes, modal; after OK `neu` gets the new result while the dialog lives. False
+    // when the window library has none.
+    virtual bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+                                std::function<void(CTemporaryTable&)> const& neu);
 };
 
 PELLION_EXPORT void RegisterDatenbankFenster(CDatenbankFenster* fenster);
@@ -181,6 +187,7 @@ private:
     // A password hash is set up (else a message says so).
     bool PasswortEingerichtet();
     void NichtVerfuegbar();
+    void DirektAbfragen(unsigned art, CTemporaryTable& table);
 
     CGtrArchivPresent* m_praesentation = nullptr;
     std::unique_ptr<CDatabaseConnectionDataList> m_verbindungen;

@@ -73,7 +73,9 @@ void ArchivFilterZeitTauschen(CDataExchange* pDX, CDateTimeCtrl& feld, CTime& we
 
 CArchivFilterFileDialog::CArchivFilterFileDialog(CWnd* parent)
     : CDialog3d(PellionUiDLL, kTemplateId, parent), m_bisDatum(CTime::GetCurrentTime()),
-      m_vonDatum(m_bisDatum - CTimeSpan(7, 0, 0, 0)), m_bisZeit(0), m_vonZeit(0) {
+      m_vonDatum(m_bisDatum - CTimeSpan(7, 0, 0, 0)),
+      // The whole of today: the last second of the day (local), not the instant 0.
+      m_bisZeit(CTime(m_bisDatum.GetYear(), m_bisDatum.GetMonth(), m_bisDatum.GetDay(), 23, 59, 59)), m_vonZeit(0) {
     SetDialogTitle(L"Messungen-Filter spezifizieren");
 }
 

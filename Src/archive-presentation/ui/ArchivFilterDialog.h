@@ -31,7 +31,8 @@ public:
         IdPruefzustand = 1252
     };
 
-    // The last seven days up to now; the times of day those of the instant 0.
+    // The last seven days up to now: the start's time of day that of the instant 0, the end's
+    // 23:59:59 local of today.
     explicit CArchivFilterFileDialog(CWnd* parent = nullptr);
 
     // Start: the start date's day with the start time's time of day; end likewise; both local.

@@ -138,6 +138,11 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
+bool Statement::Cancel() {
+    void* handle = m_handle;
+    return handle != nullptr && SQL_SUCCEEDED(SQLCancel(handle));
+}
+
 void Statement::Close() {
     if (m_handle)
         SQLFreeHandle(SQL_HANDLE_STMT, m_handle);

@@ -114,6 +114,9 @@ public:
     FetchResult Fetch();
     // Ends the statement and releases its handle.
     void Close();
+    // Asks the driver to stop the statement's running Execute or Fetch, which then fails; may be
+    // called from another thread between Prepare and Close. False when the driver refuses.
+    bool Cancel();
     using Bytes = std::vector<uint8_t>;
     // The parameter (from 0) of the next Execute is bound as these bytes, whatever its value in
     // the list; given between Prepare and Execute.

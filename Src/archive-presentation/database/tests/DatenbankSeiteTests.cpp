@@ -96,7 +96,21 @@ public:
     std::vector<CDravikAbfrageAuftrag> auftraege;
     struct Zustand {
         int gezeigt = 0, verborgen = 0, abfragen = 0;
+        // Rows of each result shown.
+        std::vector<int> ergebnisse;
     } zustand;
+    // The direct queries: each kind asked, answered with a new result of `neuesErgebnis` rows.
+    bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+                        std::function<void(CTemporaryTable&)> const& neu) override {
+        direkt.push_back({art, aktuell.Rows()});
+        CTemporaryTable ergebnis(aktuell.Settings(), L"DirektTest");
+        for (long ident = 1; ident <= neuesErgebnis; ++ident)
+            ergebnis.AddNewRow(ident);
+        neu(ergebnis);
+        return true;
+    }
+    std::vector<std::pair<unsigned, int>> direkt;
+    long neuesErgebnis = 0;
 };
 
 class Abfrage : public CDravikAbfrage {
@@ -109,7 +123,7 @@ public:
     int FillTable(CTemporaryTable&, bool) override { return 0; }
     int ReadListFile(CTemporaryTable&, CString const&, bool) override { return 0; }
     CString StandardReport(long ident) override { return CString(std::to_wstring(ident).c_str()); }
-    void ShowResult(CTemporaryTable&) override {}
+    void ShowResult(CTemporaryTable& result) override { m_z.ergebnisse.push_back(result.Rows()); }
     void RunQuery() override { ++m_z.abfragen; }
 
 private:
@@ -678,3 +692,17 @@ INSTANTIATE_TEST_SUITE_P(Backends, GrosseTabelleTest, ::testing::Values(Backend:
                          });
 
 }  // namespace
+
+TEST_P(DatenbankSeiteTest, TheDirectQueryCommandsOpenTheirDialogsOnTheResultAndShowTheNewOne) {
+    ASSERT_EQ(m_seite->AbfrageDialogOeffnen(), 1);
+    const CDravikAbfrageAuftrag& a = m_fenster.auftraege.at(0);
+    auto table = Tabelle({3, 4, 5});
+    // "Seriennummern abfragen...", "Nach Fehlercodes abfragen...", "Spezielle Abfrage...".
+    for (size_t befehl : {3u, 4u, 5u}) {
+        m_fenster.neuesErgebnis = static_cast<long>(befehl);
+        a.commands.at(befehl).callback(*table);
+    }
+    EXPECT_EQ(m_fenster.direkt, (std::vector<std::pair<unsigned, int>>{{4021u, 3}, {4022u, 3}, {236u, 3}}));
+    EXPECT_EQ(m_fenster.zustand.ergebnisse, (std::vector<int>{3, 4, 5}));
+    EXPECT_TRUE(m_boxen.empty());
+}

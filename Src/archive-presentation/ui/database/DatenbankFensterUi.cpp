@@ -1,4 +1,6 @@
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
+
+#include "archive-presentation/ui/data-dialogs/DirectQueryDialog.h"
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
 #include "archive-presentation/ui/database/MeasurementDeletionDialog.h"
 
@@ -39,4 +41,20 @@ bool CDatenbankFensterUi::NamenszusatzFragen(CString& extension) {
 bool CDatenbankFensterUi::LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) {
     CMeasurementDeletionDialog dialog(table, passwordHash);
     return dialog.DoModal() == IDOK;
+}
+
+bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+                                         std::function<void(CTemporaryTable&)> const& neu) {
+    if (art == CDirectQueryDialog::kTemplateId) {
+        CDirectQueryDialog dialog(aktuell);
+        if (dialog.DoModal() == IDOK)
+            neu(dialog.Ergebnis());
+        return true;
+    }
+    if (art != CDirectQuerySerialsDialog::kSeriennummern && art != CDirectQuerySerialsDialog::kFehlercodes)
+        return false;
+    CDirectQuerySerialsDialog dialog(art, aktuell);
+    if (dialog.DoModal() == IDOK)
+        neu(dialog.Ergebnis());
+    return true;
 }

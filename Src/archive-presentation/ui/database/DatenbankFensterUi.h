@@ -13,4 +13,6 @@ public:
     std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag auftrag) override;
     bool NamenszusatzFragen(CString& extension) override;
     bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) override;
+    bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+                        std::function<void(CTemporaryTable&)> const& neu) override;
 };

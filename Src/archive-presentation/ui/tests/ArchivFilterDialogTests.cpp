@@ -95,7 +95,10 @@ TEST_F(ArchivFilter, AFreshDialogProposesTheLastSevenDaysAndPassesItsCheck) {
     EXPECT_LE(dialog.m_bisDatum.GetTime(), nachher);
     EXPECT_EQ(dialog.m_bisDatum.GetTime() - dialog.m_vonDatum.GetTime(), 7 * 86400);
     EXPECT_EQ(dialog.m_vonZeit.GetTime(), 0);
-    EXPECT_EQ(dialog.m_bisZeit.GetTime(), 0);
+    EXPECT_EQ(dialog.m_bisZeit.GetHour(), 23);
+    EXPECT_EQ(dialog.m_bisZeit.GetMinute(), 59);
+    EXPECT_EQ(dialog.m_bisZeit.GetSecond(), 59);
+    EXPECT_EQ(dialog.m_bisZeit.GetDay(), dialog.m_bisDatum.GetDay());
     EXPECT_EQ(dialog.m_zeitraum, 0);
     EXPECT_EQ(dialog.m_ergebnisIndex, 0);
     EXPECT_EQ(dialog.m_datenArt, 0);
@@ -119,12 +122,14 @@ TEST_F(ArchivFilter, AFreshDialogProposesTheLastSevenDaysAndPassesItsCheck) {
             for (int id : {FilterFenster::IdVonDatum, FilterFenster::IdBisDatum, FilterFenster::IdVonZeit,
                            FilterFenster::IdBisZeit})
                 EXPECT_FALSE(facettatest::ControlEnabled(dialog, id)) << id;
-            for (int id : {FilterFenster::IdVonZeit, FilterFenster::IdBisZeit}) {
-                SYSTEMTIME const zeit = Gezeigt(dialog, id);
-                EXPECT_EQ(zeit.wHour, nullLokal.tm_hour);
-                EXPECT_EQ(zeit.wMinute, nullLokal.tm_min);
-                EXPECT_EQ(zeit.wSecond, nullLokal.tm_sec);
-            }
+            SYSTEMTIME const vonZeit = Gezeigt(dialog, FilterFenster::IdVonZeit);
+            EXPECT_EQ(vonZeit.wHour, nullLokal.tm_hour);
+            EXPECT_EQ(vonZeit.wMinute, nullLokal.tm_min);
+            EXPECT_EQ(vonZeit.wSecond, nullLokal.tm_sec);
+            SYSTEMTIME const bisZeit = Gezeigt(dialog, FilterFenster::IdBisZeit);
+            EXPECT_EQ(bisZeit.wHour, 23);
+            EXPECT_EQ(bisZeit.wMinute, 59);
+            EXPECT_EQ(bisZeit.wSecond, 59);
             SYSTEMTIME const tag = Gezeigt(dialog, FilterFenster::IdBisDatum);
             EXPECT_EQ(tag.wYear, bisLokal.tm_year + 1900);
             EXPECT_EQ(tag.wMonth, bisLokal.tm_mon + 1);
