@@ -24,6 +24,10 @@ void PellionWindows::ArrayMarkerSetzen(CGArrayVisualizer*, std::vector<float> co
 
 void PellionWindows::KombiFuellen(CComboBox*, std::vector<KombiEintrag> const&, int) {}
 
+bool PellionWindows::TextInDieZwischenablage(CString const&) { return false; }
+
+int PellionWindows::ExtraktionsAssistentZeigen(CDatenBox*) { return 0; }
+
 int KombiAuswahl(std::vector<KombiEintrag> const& eintraege, CString const& text) {
     if (text.IsEmpty())
         return -1;

@@ -14,6 +14,7 @@
 
 class CComboBox;
 class CContainerProgress;
+class CDatenBox;
 class CDarstellOptionen;
 class CGArrayVisualizer;
 class CGnScope;
@@ -72,6 +73,10 @@ public:
     // A caller's combo box emptied and given the items in order, then item `auswahl` (a position
     // in `eintraege`) selected; -1 selects nothing.
     virtual void KombiFuellen(CComboBox* combo, std::vector<KombiEintrag> const& eintraege, int auswahl);
+    // The text put on the clipboard; false when it could not be (here: no clipboard).
+    virtual bool TextInDieZwischenablage(CString const& text);
+    // The extraction assistant shown modally for a limit-curve box; IDOK, IDCANCEL, or 0 here.
+    virtual int ExtraktionsAssistentZeigen(CDatenBox* box);
 };
 
 // Registers the implementation (null removes it).

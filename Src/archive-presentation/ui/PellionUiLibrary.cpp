@@ -4,6 +4,7 @@
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/ui/DarstellOptionenPSheet.h"
 
+#include "dialog-toolkit/Clipboard.h"
 #include "graphic-modules/GraphMod.h"
 #include "result-views/Progress.h"
 #include "spectrogram-3d/GArrayVisualizer.h"
@@ -67,6 +68,8 @@ public:
         for (float position : positionen)
             modul->SetMarker(position, true, farbe);
     }
+
+    bool TextInDieZwischenablage(CString const& text) override { return Clipboard::StringToClipboard(text); }
 
     void SpektrogrammBeliefern(CGArrayVisualizer* modul, pellion::SpektrogrammLieferung const& lieferung) override {
         modul->WeitereSpektrogrammeNeustart();
