@@ -16,6 +16,12 @@ from the file named by the first argument and prints the result's numbers, one p
       term is there.
   {"mode": "pairs", "lists": [[[x...], [y...]]...], "at": [x...], "factors": [...]}
       the statistics of the lists, each linearly interpolated at the points "at".
+  {"mode": "grid", "curves": [[x0, dx, [y...]]...]}
+      the common grid (smallest start, largest end, smallest step; n = span / step + 0.5
+      points), printed as n, start and step, then each curve as a row of n pairs (lowest,
+      highest allowed value): 0 outside the curve; from its start on its values, or for another
+      step its linear resampling onto count = len x dx / step + 0.5 points, never past the grid:
+      output j lies at source index j x len / count, give or take one source sample.
 """
 import json
 import sys
@@ -66,6 +72,28 @@ def main():
         at = np.array(job["at"], dtype=np.float64)
         stack = np.array([np.interp(at, x, y) for x, y in job["lists"]])
         out = combine(stack, job["factors"]).ravel()
+    elif mode == "grid":
+        curves = job["curves"]
+        start = min(np.float32(c[0]) for c in curves)
+        end = max(np.float32(c[0]) + np.float32(len(c[2])) * np.float32(c[1]) for c in curves)
+        step = min(np.float32(c[1]) for c in curves)
+        n = int((end - start) / step + 0.5)
+        rows = []
+        for x0, dx, ys in curves:
+            lo, hi = np.zeros(n), np.zeros(n)
+            first = int(round((x0 - start) / step))
+            full = int(len(ys) * dx / step + 0.5)
+            count = min(full, n - first)
+            own = np.arange(len(ys))
+            if full == len(ys):
+                lo[first:first + count] = hi[first:first + count] = np.array(ys)[:count]
+            else:
+                at = np.arange(count) * len(ys) / full
+                near = [np.interp(at + d, own, ys) for d in np.linspace(-1.0, 1.0, 21)]
+                lo[first:first + count] = np.min(near, axis=0)
+                hi[first:first + count] = np.max(near, axis=0)
+            rows.append(np.ravel(np.column_stack([lo, hi])))
+        out = np.concatenate([[n, start, step]] + rows)
     else:
         raise SystemExit("unknown mode " + mode)
     sys.stdout.write("".join("%.9g\n" % v for v in out))
