@@ -10,7 +10,10 @@
 
 #include "graphic-modules/GSigCurvePlot.h"
 
+#include "Bellcove/PrWin.h"
 #include "Sibrant/ResampleTool.h"
+
+#include "platform/core/MessageBox.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -379,4 +382,47 @@ long CDatenBoxExtraktModeKurven::OnMessageFromGraphMod(unsigned long, void* date
             fenster->SchnittMarkenSetzen(modul, SchnittMarken(static_cast<CSigCurveExt const*>(daten)));
     }
     return 0;
+}
+
+CDatenBoxExtraktModeKurven* CDatenBoxExtraktModeKurven::ExtraktionBilden(CDatenBox* box, int art, bool ordnungsMarken) {
+    if (box == nullptr || box->typ != TypZKT)
+        return nullptr;
+    CDatenBoxWurzel* wurzel = box->wurzel;
+    CDatenBox* gruppe = wurzel != nullptr ? wurzel->BoxMitTyp(TypGruppe, 24) : nullptr;
+    if (gruppe == nullptr) {
+        // The data page always makes the group; a tree without it cannot take extractions.
+        CString text;
+        text.Format(L"%s: no extractions group (type 2, subtype 24) in the data tree; nothing extracted.",
+                    box->PfadName().GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return nullptr;
+    }
+    CQuinterMFC schluessel = box->quinter;
+    schluessel.Mode(L"*");
+    CObList gesammelt;
+    wurzel->BoxenSammeln(&gesammelt, TypZKT, box->untertyp, true, &schluessel);
+    CString const modus = PellionLoadString(299);
+    CQuinterMFC datenSchluessel = box->datenQuinter;
+    datenSchluessel.Mode(modus);
+    schluessel.Mode(modus);
+    auto* extraktion = dynamic_cast<CDatenBoxExtraktModeKurven*>(
+        gruppe->BoxSuchenNachQuinter(schluessel, CString(), 7, box->untertyp));
+    if (extraktion == nullptr) {
+        extraktion = new CDatenBoxExtraktModeKurven;
+        extraktion->Initialisieren(wurzel->datenReferenzBox != nullptr ? wurzel->datenReferenzBox->DieMRefSammlung()
+                                                                      : nullptr,
+                                   7, box->untertyp);
+        extraktion->name.Format(L"%s %s, %s", datenSchluessel.Mode().GetString(),
+                                datenSchluessel.Location().GetString(), datenSchluessel.Channel().GetString());
+        extraktion->TexteAusQuinter(schluessel);
+        extraktion->datenQuinter = datenSchluessel;
+        gruppe->UnterboxEinfuegen(extraktion, nullptr);
+        if (wurzel->boxListe != nullptr)
+            wurzel->boxListe->AddTail(extraktion);
+    }
+    extraktion->QuellBoxenSetzen(gesammelt);
+    extraktion->extraktionsArt = art;
+    extraktion->ordnungsMarken = ordnungsMarken;
+    wurzel->rueckruf();
+    return extraktion;
 }

@@ -72,6 +72,14 @@ public:
     // "NeueArraySchnittKurve" puts the order marks on the section plot. Always 0.
     long OnMessageFromGraphMod(unsigned long nummer, void* daten, wchar_t const* meldung, CGraphMod* modul) override;
 
+    // The extraction of a limit-curve box (type 4) over all test states: every box of its type
+    // and subtype with data of its own whose key matches its key in any mode becomes a source of
+    // the extraction box of that key in the extractions group (type 2, subtype 24), made when
+    // there is none ("%s %s, %s" of mode, location and channel, mode string 299) and appended to
+    // the root's box list; the box takes the kind and the order-marks switch, and the root's
+    // callback is called. Null for another box, and, with a message, without the group.
+    static CDatenBoxExtraktModeKurven* ExtraktionBilden(CDatenBox* box, int art, bool ordnungsMarken);
+
     // The direct sub-boxes of `box` that are order sources with a valid base order (info boxes of
     // subtype 35), at most `max`; their number.
     static unsigned OrdnungsgeberSammeln(CDatenBox* box, CDatenBoxInfo** liste, unsigned max);

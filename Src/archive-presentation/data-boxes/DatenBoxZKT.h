@@ -158,6 +158,17 @@ public:
     // The learning tool's mean; null before learning.
     CSigCurveExt const* GelernterMittelwert() const;
 
+    // Context menu: "Excel export..." (6002) with data in the box or below and a subtype (or in the
+    // single-values group); with data of its own and subtype 7 or 8 "Build extract..." (6001) and
+    // "Clipboard Export" (6006, not counted). The number counted.
+    enum MenueZKT : unsigned { MenueExtraktion = 6001, MenueZwischenablage = 6006 };
+    int KontextMenueErgaenzen(CMenu* menu) override;
+    // 1 the extraction assistant for this box, 6 the clipboard copy; others go to the base.
+    bool KontextMenueKommando(int code) override;
+    // The extraction without the assistant's dialog: kind code % 1000, order marks for codes of
+    // 1000 and more; whether it was built.
+    bool ExtraktionOhneDialog(int code);
+
     // Status words of the entries: the low seven bits are the state, the limit bit marks limits.
     enum Zustand : unsigned {
         ZustandNormal = 0,

@@ -339,3 +339,183 @@ TEST_F(ModeKurvenExtraktionTest, ArrayViewGetsTheLimitsOnlyWithFlagFourAndTheMen
 }
 
 }  // namespace extraktion_tests
+
+namespace extraktion_bilden_tests {
+
+int g_rueckrufe = 0;
+void Rueckruf() { ++g_rueckrufe; }
+
+// A tree with spectra and curves of one quantity in several test steps, another channel, a step
+// without data and the extractions group.
+class ExtraktionBildenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sprache = platform::GetResourceLanguage();
+        platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        alteMeldung = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            meldungen.push_back(platform::ToUtf8(text));
+            return IDOK;
+        });
+        g_rueckrufe = 0;
+        wurzel.Initialisieren(&sammlung, CDatenBox::TypWurzel, 0);
+        wurzel.wurzel = &wurzel;
+        wurzel.boxListe = &boxListe;
+        wurzel.rueckruf = CVoidDelegate(new CStaticVoidDelegate_Imp(&Rueckruf));
+        messung = sammlung.NeueMessung();
+        spektren = Gruppe(20);
+        kurven = Gruppe(21);
+        extraktionen = Gruppe(24);
+        for (int s = 1; s <= 3; ++s)
+            Box(spektren, 7, s, L"Mic", true);
+        Box(spektren, 7, 4, L"Mic", false);
+        Box(spektren, 7, 1, L"Vib", true);
+        Box(kurven, 8, 1, L"Mic", true);
+        Box(kurven, 8, 2, L"Mic", true);
+    }
+    void TearDown() override {
+        for (POSITION p = boxListe.GetHeadPosition(); p != nullptr;)
+            delete static_cast<CDatenBox*>(boxListe.GetNext(p));
+        platform::SetMessageBoxHook(alteMeldung);
+        platform::SetResourceLanguage(sprache);
+    }
+    CDatenBox* Gruppe(int untertyp) {
+        gruppen.push_back(std::make_unique<CDatenBox>());
+        CDatenBox* gruppe = gruppen.back().get();
+        gruppe->Initialisieren(&sammlung, CDatenBox::TypGruppe, untertyp);
+        gruppe->wurzel = &wurzel;
+        wurzel.UnterboxEinfuegen(gruppe, nullptr);
+        return gruppe;
+    }
+    CDatenBoxZKT* Box(CDatenBox* gruppe, int untertyp, int stufe, wchar_t const* kanal, bool daten) {
+        auto box = std::make_unique<CDatenBoxZKT>();
+        box->Initialisieren(&sammlung, CDatenBox::TypZKT, untertyp);
+        box->wurzel = &wurzel;
+        CString const mode = CString(L"Gang ") + CString(std::to_wstring(stufe).c_str());
+        box->TexteSetzen(mode, L"", kanal, L"Achse", L"");
+        box->datenQuinter = box->quinter;
+        box->name = mode;
+        if (daten)
+            box->NeueReferenz(messung, 0);
+        gruppe->UnterboxEinfuegen(box.get(), nullptr);
+        boxen.push_back(std::move(box));
+        return boxen.back().get();
+    }
+    std::vector<std::string> Quellen(CDatenBoxExtraktModeKurven const* box) {
+        std::vector<std::string> namen;
+        for (POSITION p = box->quellBoxen.GetHeadPosition(); p != nullptr;) {
+            auto const* quelle = static_cast<CDatenBox const*>(box->quellBoxen.GetNext(p));
+            namen.push_back(platform::ToUtf8(quelle->name) + "/" + platform::ToUtf8(quelle->QuinterTexte().channel) +
+                            "/" + std::to_string(quelle->untertyp));
+        }
+        return namen;
+    }
+
+    LANGID sprache = 0;
+    platform::MessageBoxHook alteMeldung;
+    std::vector<std::string> meldungen;
+    CMessungReferenzSammlung sammlung;
+    CMessungReferenz* messung = nullptr;
+    CObList boxListe;
+    CDatenBoxWurzel wurzel;
+    std::vector<std::unique_ptr<CDatenBox>> gruppen;
+    std::vector<std::unique_ptr<CDatenBoxZKT>> boxen;
+    CDatenBox* spektren = nullptr;
+    CDatenBox* kurven = nullptr;
+    CDatenBox* extraktionen = nullptr;
+};
+
+TEST_F(ExtraktionBildenTest, TwiceForOneQuantityLeavesOneBoxWithTheSecondRunsSources) {
+    auto* erste = CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[0].get(), 2, true);
+    ASSERT_NE(erste, nullptr);
+    EXPECT_EQ(erste->eltern, extraktionen);
+    EXPECT_EQ(platform::ToUtf8(erste->name), "Betr.Spktg. Achse, Mic");
+    EXPECT_EQ(platform::ToUtf8(erste->QuinterTexte().mode), "Betr.Spktg.");
+    EXPECT_EQ(erste->typ, 7);
+    EXPECT_EQ(erste->untertyp, 7);
+    // The steps with data, not the other channel, not the step without data.
+    EXPECT_EQ(Quellen(erste), (std::vector<std::string>{"Gang 1/Mic/7", "Gang 2/Mic/7", "Gang 3/Mic/7"}));
+    EXPECT_EQ(erste->extraktionsArt, 2);
+    EXPECT_TRUE(erste->ordnungsMarken);
+    EXPECT_EQ(g_rueckrufe, 1);
+
+    boxen[2]->NeueReferenz(messung, 0);
+    boxen[1]->ReferenzEntfernen(messung);
+    EXPECT_EQ(CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[1].get(), 0, false), erste);
+    EXPECT_EQ(extraktionen->unterboxen.GetCount(), 1);
+    EXPECT_EQ(boxListe.GetCount(), 1);
+    EXPECT_EQ(Quellen(erste), (std::vector<std::string>{"Gang 1/Mic/7", "Gang 3/Mic/7"}));
+    EXPECT_EQ(erste->extraktionsArt, 0);
+    EXPECT_FALSE(erste->ordnungsMarken);
+
+    // Curves of the same quantity: an extraction box of their own.
+    auto* kurvenBox = CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[5].get(), 1, true);
+    ASSERT_NE(kurvenBox, nullptr);
+    EXPECT_NE(kurvenBox, erste);
+    EXPECT_EQ(kurvenBox->untertyp, 8);
+    EXPECT_EQ(Quellen(kurvenBox), (std::vector<std::string>{"Gang 1/Mic/8", "Gang 2/Mic/8"}));
+    EXPECT_EQ(extraktionen->unterboxen.GetCount(), 2);
+    // A quantity of which only one step has data: one source.
+    auto* vib = CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[4].get(), 0, true);
+    ASSERT_NE(vib, nullptr);
+    EXPECT_EQ(Quellen(vib), (std::vector<std::string>{"Gang 1/Vib/7"}));
+    // Another kind of box: nothing.
+    EXPECT_EQ(CDatenBoxExtraktModeKurven::ExtraktionBilden(spektren, 0, true), nullptr);
+    EXPECT_TRUE(meldungen.empty());
+}
+
+TEST_F(ExtraktionBildenTest, WithoutTheExtractionsGroupNothingIsBuiltAndTheUserIsTold) {
+    wurzel.unterboxen.RemoveAt(wurzel.unterboxen.Find(extraktionen));
+    EXPECT_EQ(CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[0].get(), 0, true), nullptr);
+    EXPECT_FALSE(boxen[0]->ExtraktionOhneDialog(1002));
+    EXPECT_EQ(meldungen.size(), 2u);
+    EXPECT_EQ(boxListe.GetCount(), 0);
+    EXPECT_EQ(g_rueckrufe, 0);
+}
+
+TEST_F(ExtraktionBildenTest, ReportCodesGiveKindAndOrderMarks) {
+    struct Fall {
+        int code;
+        int art;
+        bool marken;
+    };
+    for (Fall const& fall : {Fall{1002, 2, true}, Fall{2, 2, false}, Fall{1000, 0, true}, Fall{1, 1, false}}) {
+        SCOPED_TRACE(fall.code);
+        ASSERT_TRUE(boxen[0]->ExtraktionOhneDialog(fall.code));
+        auto const* box = static_cast<CDatenBoxExtraktModeKurven const*>(extraktionen->unterboxen.GetHead());
+        EXPECT_EQ(box->extraktionsArt, fall.art);
+        EXPECT_EQ(box->ordnungsMarken, fall.marken);
+    }
+}
+
+TEST_F(ExtraktionBildenTest, ContextMenuPerSubtype) {
+    extraktion_tests::Fenster fenster;
+    auto* menue = reinterpret_cast<CMenu*>(&fenster);
+    CDatenBoxZKT* spektrogramm = Box(spektren, 9, 1, L"Mic", true);
+    struct Fall {
+        CDatenBoxZKT* box;
+        int anzahl;
+        std::vector<std::string> eintraege;
+    };
+    Fall const faelle[] = {
+        {spektrogramm, 1, {"2 6002 Excel export..."}},
+        {boxen[0].get(), 2, {"2 6002 Excel export...", "-1 6001 Build extract...", "-1 6006 Clipboard Export"}},
+        {boxen[5].get(), 2, {"2 6002 Excel export...", "-1 6001 Build extract...", "-1 6006 Clipboard Export"}},
+        {boxen[3].get(), 0, {}},
+    };
+    for (Fall const& fall : faelle) {
+        SCOPED_TRACE(platform::ToUtf8(fall.box->name) + " " + std::to_string(fall.box->untertyp));
+        fenster.eingefuegt.clear();
+        EXPECT_EQ(fall.box->KontextMenueErgaenzen(menue), fall.anzahl);
+        EXPECT_EQ(fenster.eingefuegt, fall.eintraege);
+    }
+    // A grouping level with data below it, of no subtype: no entry.
+    auto ebene = std::make_unique<CDatenBoxZKT>();
+    ebene->Initialisieren(&sammlung, CDatenBox::TypZKT, 0);
+    ebene->UnterboxEinfuegen(spektrogramm, nullptr);
+    fenster.eingefuegt.clear();
+    EXPECT_EQ(ebene->KontextMenueErgaenzen(menue), 0);
+    EXPECT_TRUE(fenster.eingefuegt.empty());
+    ebene->unterboxen.RemoveAll();
+}
+
+}  // namespace extraktion_bilden_tests
