@@ -3,6 +3,7 @@
 
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/ui/DarstellOptionenPSheet.h"
+#include "archive-presentation/ui/data-dialogs/DatenExtrakionsAssistent.h"
 
 #include "dialog-toolkit/Clipboard.h"
 #include "graphic-modules/GraphMod.h"
@@ -72,6 +73,12 @@ public:
     }
 
     bool TextInDieZwischenablage(CString const& text) override { return Clipboard::StringToClipboard(text); }
+
+    int ExtraktionsAssistentZeigen(CDatenBox* box) override {
+        CDatenExtrakionsAssistent assistent;
+        assistent.BoxSetzen(box);
+        return static_cast<int>(assistent.DoModal());
+    }
 
     void SpektrogrammBeliefern(CGArrayVisualizer* modul, pellion::SpektrogrammLieferung const& lieferung) override {
         modul->WeitereSpektrogrammeNeustart();
