@@ -24,9 +24,11 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -38,15 +40,40 @@ constexpr int kMindestPunkte = 120;
 // Resampling of long curves for the row layouts: the mean over each new point's span.
 constexpr CResampleTool::InterpOpts kZeilenResampling = 1;
 
-// A number as "%g" in the "C" locale; a value that is not finite as "#NV", as a spreadsheet shows
-// a missing value.
+// A number as "%g" writes it in the "C" locale (std::to_chars is that form, without a locale); a
+// value that is not finite as "#NV", as a spreadsheet shows a missing value.
+void ZahlAnhaengen(std::wstring& ziel, double wert) {
+    if (!std::isfinite(wert)) {
+        ziel += L"#NV";
+        return;
+    }
+    char puffer[32];
+    auto const ergebnis = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::general, 6);
+    ziel.append(puffer, ergebnis.ptr);
+}
+
 CString Zahl(double wert) {
-    if (!std::isfinite(wert))
-        return L"#NV";
-    platform::ThreadLocaleScope const c;
-    wchar_t puffer[64];
-    std::swprintf(puffer, 64, L"%g", wert);
-    return puffer;
+    std::wstring text;
+    ZahlAnhaengen(text, wert);
+    return text.c_str();
+}
+
+// A number cell: the opening up to the value, the value as x:num and as text, the end.
+void ZahlZelleAnhaengen(std::wstring& ziel, wchar_t const* anfang, double wert) {
+    std::wstring zahl;
+    ZahlAnhaengen(zahl, wert);
+    ziel += anfang;
+    ziel += zahl;
+    ziel += L"\">";
+    ziel += zahl;
+    ziel += L"</td>";
+}
+
+// The curve's value at the first curve's point i: its own sample when both share one grid.
+float WertBei(CSigCurveExt const* kurve, CSigCurveExt const* erste, unsigned i, float x) {
+    if (kurve->DLen() == erste->DLen() && kurve->XMin() == erste->XMin() && kurve->XMax() == erste->XMax())
+        return (*kurve)[static_cast<int>(i)];
+    return kurve->GetValue(x);
 }
 
 CString Html(CString const& text) { return CExcelFileHelper::HtmlText(text.GetString()); }
@@ -299,15 +326,19 @@ bool CDatenBoxZKT::HtmlTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste)
         schreiben(L"</tr>\n");
     }
     float const xFaktor = XFaktor();
+    std::wstring zeile;
+    constexpr wchar_t kWert[] = L"<td width=\"100\" align=\"right\" x:num=\"";
     for (unsigned i = 0; i < erste->DLen(); ++i) {
         float const x = erste->GetPoint(static_cast<int>(i));
-        CString zeile = ZahlZelle(double(x * xFaktor),
-                                  L"<tr><td bgcolor=\"#d8d8d8\" width=\"100\" align=\"right\" x:num=\"%s\">%s</td>");
+        zeile.clear();
+        ZahlZelleAnhaengen(zeile, L"<tr><td bgcolor=\"#d8d8d8\" width=\"100\" align=\"right\" x:num=\"",
+                           double(x * xFaktor));
         for (CSigCurveExt const* kurve : spalten)
-            zeile += ZahlZelle(kurve->GetValue(x), L"<td width=\"100\" align=\"right\" x:num=\"%s\">%s</td>");
+            ZahlZelleAnhaengen(zeile, kWert, WertBei(kurve, erste, i, x));
         if (grenze != nullptr)
-            zeile += ZahlZelle(grenze->GetValue(x), L"<td width=\"100\" align=\"right\" x:num=\"%s\">%s</td>");
-        schreiben(zeile + L"</tr>\n");
+            ZahlZelleAnhaengen(zeile, kWert, WertBei(grenze, erste, i, x));
+        zeile += L"</tr>\n";
+        datei->WriteText(zeile.c_str());
     }
     schreiben(L"</table>\n");
     return true;
