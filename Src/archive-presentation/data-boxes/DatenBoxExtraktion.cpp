@@ -222,8 +222,12 @@ void CDatenBoxExtraktModeKurven::ArraysBilden() {
     auto const n = static_cast<unsigned>(punkte);
     datenArray.AlleKurvenAusstatten(n);
     grenzArray.AlleKurvenAusstatten(n);
+    // "Mode" is a unit text of the project's own: the unit table takes it for this call.
+    auto& einheiten = CMeasuringUnit::UnitStrings::theStrings();
+    bool const erlaubt = einheiten.allowAddNewUnits(true);
     datenArray.SetTUnit(CString(L"Mode"));
     grenzArray.SetTUnit(CString(L"-"));
+    einheiten.allowAddNewUnits(erlaubt);
     float const rasterEnde = start + float(n) * schritt;
     unsigned i = 0;
     for (POSITION p = kurven.GetHeadPosition(); p != nullptr; ++i) {

@@ -203,6 +203,7 @@ TEST_F(ModeKurvenExtraktionTest, ValuesOfEveryTestStepOnTheCommonGridWithLimitsO
     // Limit row i is step i's limit; the step without one keeps a row of zeros.
     ArrayVergleichen(extraktion.grenzArray, grenzen);
     EXPECT_EQ(extraktion.grenzArray.Kurve(1)->Color(), 33);
+    EXPECT_EQ(platform::ToUtf8(extraktion.datenArray.TEinheit()), "Mode");
     // Each curve carries its test step's box and mode.
     ASSERT_EQ(extraktion.kurven.Anzahl(), 5);
     EXPECT_EQ(extraktion.kurven.GetAt(extraktion.kurven.GetHeadPosition())->ExtData(), boxen[0].get());

@@ -15,7 +15,14 @@
 #include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/XListCtrl.h"
 
+#include "graphic-modules/LayoutViewContainer.h"
+#include "spectrogram-3d/GArrayVisualizer.h"
+
+#include "Bellcove/ResourceSea.h"
+
 #include "FacettaTestSupport.h"
+#include "PageRendering.h"
+#include "SeaTestSupport.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -25,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +230,46 @@ TEST_F(ExtraktionsDialoge, ClipboardCopyInTheUsersNumberFormat) {
     }
     wurzel.unterboxen.RemoveAt(wurzel.unterboxen.Find(&box));
     wurzel.umgebung = nullptr;
+}
+
+// The extraction of three test steps in an array view on a page (the test-step axis "Mode"),
+// with its limits for flag 4, pictured.
+TEST_F(ExtraktionsDialoge, ArrayViewShowsTheTestStepsAndTheirLimits) {
+    sammlung.FokusMessungSetzen(messung);
+    for (size_t s = 0; s < boxen.size(); ++s) {
+        CDatenBoxZKT& box = *boxen[s];
+        CDatenReferenz* referenz = box.DRefZurMessung(messung);
+        for (CSigCurveList* liste : {&box.kurven, &box.grenzKurven}) {
+            CSigCurveExt* kurve = liste->NeueKurve(64);
+            kurve->SetXMinMax(0.0f, 32.0f);
+            kurve->ResetVMinMax();
+            for (unsigned i = 0; i < 64; ++i)
+                kurve->SetAt(i, liste == &box.kurven ? 40.0f + 10.0f * std::sin(0.2f * float(i) + float(s))
+                                                     : 60.0f);
+            kurve->SetExtData(referenz);
+        }
+        box.geladen = true;
+    }
+    CDatenBoxExtraktModeKurven* extraktion = CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[0].get(), 0, true);
+    ASSERT_NE(extraktion, nullptr);
+    ASSERT_EQ(extraktion->Extrahieren(nullptr, 0), 3);
+
+    seatest::TempFolder ordner;
+    CResourceSea seitenSea;
+    std::unique_ptr<CLayoutViewContainer> blatt = orbelleuitest::TenCentimetrePage(seitenSea, ordner.Path());
+    auto* ansicht = dynamic_cast<CGArrayVisualizer*>(blatt->CreateSubModule(L"PellionInfoTestAnsicht", L"V", L"V", 12));
+    ASSERT_NE(ansicht, nullptr);
+    ansicht->SetPos(1, 1);
+    ansicht->SetSize(8, 8);
+    EXPECT_EQ(extraktion->ArrayVisualizerBeliefern(ansicht, 0, L"V"), 1);
+    EXPECT_EQ(ansicht->DieDaten(), &extraktion->datenArray);
+    EXPECT_FALSE(ansicht->HatGrenzen());
+    EXPECT_EQ(extraktion->ArrayVisualizerBeliefern(ansicht, 4, L"V"), 1);
+    EXPECT_TRUE(ansicht->HatGrenzen());
+    EXPECT_TRUE(ansicht->ZIsTestStep());
+    EXPECT_EQ(ansicht->Kurvenzahl(), 3);
+    EXPECT_FALSE(orbelleuitest::RenderPage(*blatt, 600, 600, std::filesystem::path(facettatest::PictureFolder()), "pellion-extraction-array.png").empty());
+    blatt->PreDestroy();
 }
 
 }  // namespace extraktions_dialoge_tests
