@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,21 +62,22 @@ void BM_ZKTHtmlExportGegenFprintf(benchmark::State& state) {
     platform::testing::TempFolder ordner;
     std::string const html = (ordner.Path() / "export.htm").string();
     std::string const roh = (ordner.Path() / "zahlen.txt").string();
-    double export_s = 0, fprintf_s = 0;
+    // The best of the runs of each, in alternating order: the shared machine's load varies.
+    double export_s = 1e9, fprintf_s = 1e9;
+    int durchgang = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        {
+        bool ok = true;
+        auto exportieren = [&] {
+            auto const start = std::chrono::steady_clock::now();
             CUnicodeFile datei(CUnicodeFile::CodingUtf16);
-            if (!datei.CreateForWrite(CString(html.c_str()), false) ||
-                !daten.box.Exportieren(&datei, CDatenBox::ExportHtml, CDatenBox::AnordnungSpalten)) {
-                state.SkipWithError("the export failed");
-                break;
-            }
-            datei.Close();
-        }
-        export_s += Sekunden(std::chrono::steady_clock::now() - start);
-        start = std::chrono::steady_clock::now();
-        {
+            ok = datei.CreateForWrite(CString(html.c_str()), false) &&
+                 daten.box.Exportieren(&datei, CDatenBox::ExportHtml, CDatenBox::AnordnungSpalten);
+            if (ok)
+                datei.Close();
+            export_s = std::min(export_s, Sekunden(std::chrono::steady_clock::now() - start));
+        };
+        auto drucken = [&] {
+            auto const start = std::chrono::steady_clock::now();
             std::FILE* datei = std::fopen(roh.c_str(), "w");
             POSITION p0 = daten.box.kurven.GetHeadPosition();
             CSigCurveExt const* erste = daten.box.kurven.GetAt(p0);
@@ -86,8 +88,19 @@ void BM_ZKTHtmlExportGegenFprintf(benchmark::State& state) {
                 std::fputc('\n', datei);
             }
             std::fclose(datei);
+            fprintf_s = std::min(fprintf_s, Sekunden(std::chrono::steady_clock::now() - start));
+        };
+        if (durchgang++ % 2 == 0) {
+            exportieren();
+            drucken();
+        } else {
+            drucken();
+            exportieren();
         }
-        fprintf_s += Sekunden(std::chrono::steady_clock::now() - start);
+        if (!ok) {
+            state.SkipWithError("the export failed");
+            break;
+        }
         // The file holds a data row per point, each with a cell per curve.
         std::ifstream gelesen(html, std::ios::binary);
         std::string const inhalt((std::istreambuf_iterator<char>(gelesen)), std::istreambuf_iterator<char>());
@@ -100,8 +113,8 @@ void BM_ZKTHtmlExportGegenFprintf(benchmark::State& state) {
             break;
         }
     }
-    state.counters["export_s"] = export_s / double(state.iterations());
-    state.counters["fprintf_s"] = fprintf_s / double(state.iterations());
+    state.counters["export_s"] = export_s;
+    state.counters["fprintf_s"] = fprintf_s;
     state.counters["verhaeltnis"] = fprintf_s > 0 ? export_s / fprintf_s : 0.0;
     state.counters["ziel"] = 2.0;
 }
@@ -174,5 +187,5 @@ void BM_ZKTAuswertungGegenNumpy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ZKTHtmlExportGegenFprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZKTHtmlExportGegenFprintf)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ZKTAuswertungGegenNumpy)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -41,15 +42,19 @@ constexpr int kMindestPunkte = 120;
 constexpr CResampleTool::InterpOpts kZeilenResampling = 1;
 
 // A number as "%g" writes it in the "C" locale (std::to_chars is that form, without a locale); a
-// value that is not finite as "#NV", as a spreadsheet shows a missing value.
-void ZahlAnhaengen(std::wstring& ziel, double wert) {
+// value that is not finite as "#NV", as a spreadsheet shows a missing value. Into `puffer` (32
+// characters); the end of the text.
+char* ZahlText(char* puffer, double wert) {
     if (!std::isfinite(wert)) {
-        ziel += L"#NV";
-        return;
+        std::memcpy(puffer, "#NV", 3);
+        return puffer + 3;
     }
+    return std::to_chars(puffer, puffer + 32, wert, std::chars_format::general, 6).ptr;
+}
+
+void ZahlAnhaengen(std::wstring& ziel, double wert) {
     char puffer[32];
-    auto const ergebnis = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::general, 6);
-    ziel.append(puffer, ergebnis.ptr);
+    ziel.append(puffer, ZahlText(puffer, wert));
 }
 
 CString Zahl(double wert) {
@@ -60,12 +65,12 @@ CString Zahl(double wert) {
 
 // A number cell: the opening up to the value, the value as x:num and as text, the end.
 void ZahlZelleAnhaengen(std::wstring& ziel, wchar_t const* anfang, double wert) {
-    std::wstring zahl;
-    ZahlAnhaengen(zahl, wert);
+    char puffer[32];
+    char* ende = ZahlText(puffer, wert);
     ziel += anfang;
-    ziel += zahl;
+    ziel.append(puffer, ende);
     ziel += L"\">";
-    ziel += zahl;
+    ziel.append(puffer, ende);
     ziel += L"</td>";
 }
 
