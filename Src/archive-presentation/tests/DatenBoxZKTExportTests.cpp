@@ -273,6 +273,11 @@ TEST_F(ZKTExportTest, RowLayoutsResampleLongCurvesOntoTheirLimit) {
     auto zeilen = html.Mit("row");
     ASSERT_EQ(zeilen.size(), 3u);
     ASSERT_EQ(zeilen[0].size(), 1u + 6u + 240u);
+    // The focus measurement's texts in its colour, markup characters kept as text.
+    EXPECT_EQ(std::vector<std::string>(zeilen[1].begin() + 2, zeilen[1].begin() + 7),
+              (std::vector<std::string>{"A@#8080ff", "Typ <A>, 2@#8080ff", "Stand & \"B\"@#8080ff",
+                                        platform::ToUtf8(eine->BewertungText()) + "@#00FF00",
+                                        "G<1> & \"2\"@#8080ff"}));
     EXPECT_EQ(Zahl(ohneZahl(zeilen[0][7])), 0.0f);
     EXPECT_NEAR(Zahl(ohneZahl(zeilen[0].back())), 239.0 * 100.0 / 240.0, 1e-3);
     std::vector<std::string> werte;
