@@ -24,6 +24,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -181,6 +182,20 @@ CString VerdiktZelle(CMessungReferenz const* messung, wchar_t const* ohneFarbe) 
     return zelle;
 }
 
+// The focus measurement of the tables: that of the box's focus reference (its first reference
+// when none has the focus).
+CMessungReferenz const* FokusMessung(CDatenReferenzBox const* referenzen) {
+    CDatenReferenz const* fokus = referenzen != nullptr ? referenzen->FindeFokusMessung() : nullptr;
+    return fokus != nullptr ? fokus->Messung() : nullptr;
+}
+
+// The list page's titles of the two additional-information columns.
+std::array<CString, 2> ZusatzTitel(CGtrArchivPresent const* praesentation) {
+    if (praesentation == nullptr)
+        return {};
+    return {praesentation->ListeZusatzInfoSpalte1(), praesentation->ListeZusatzInfoSpalte2()};
+}
+
 constexpr wchar_t kTabelle[] = L"<table x:str border=0 cellpadding=0 cellspacing=0 "
                                L"style='border-collapse:collapse;table-layout:fixed;width:180pt'>\n";
 
@@ -242,8 +257,7 @@ bool CDatenBoxZKT::HtmlTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste)
     bool const arrayFall = untertyp == 9 && datenArray != nullptr;
     CSigCurveExt ersatz;
     CSigCurveExt const* grenze = FokusGrenze(liste, ersatz);
-    CDatenReferenz const* fokusReferenz = datenReferenzBox != nullptr ? datenReferenzBox->FindeFokusMessung() : nullptr;
-    CMessungReferenz const* fokus = fokusReferenz != nullptr ? fokusReferenz->Messung() : nullptr;
+    CMessungReferenz const* fokus = FokusMessung(datenReferenzBox);
     std::vector<CSigCurveExt*> const spalten = ErsteKurven(liste, maxSpalten);
     CString text;
     auto schreiben = [&](CString const& s) { datei->WriteText(s.GetString()); };
@@ -292,8 +306,7 @@ bool CDatenBoxZKT::HtmlTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste)
         schreiben(L"</tr>\n");
     }
     if (!arrayFall) {
-        CString const zusatzTitel[2] = {praesentation != nullptr ? praesentation->ListeZusatzInfoSpalte1() : CString(),
-                                        praesentation != nullptr ? praesentation->ListeZusatzInfoSpalte2() : CString()};
+        std::array<CString, 2> const zusatzTitel = ZusatzTitel(praesentation);
         for (int z = 0; z < 2; ++z) {
             if (zusatzTitel[z].IsEmpty())
                 continue;
@@ -356,10 +369,8 @@ bool CDatenBoxZKT::HtmlTabelleZeilen(CUnicodeFile* datei, CSigCurveList* liste) 
     bool const arrayFall = untertyp == 9 && datenArray != nullptr;
     CSigCurveExt ersatz;
     CSigCurveExt const* grenze = FokusGrenze(liste, ersatz);
-    CDatenReferenz const* fokusReferenz = datenReferenzBox != nullptr ? datenReferenzBox->FindeFokusMessung() : nullptr;
-    CMessungReferenz const* fokus = fokusReferenz != nullptr ? fokusReferenz->Messung() : nullptr;
-    CString const zusatzTitel[2] = {praesentation != nullptr ? praesentation->ListeZusatzInfoSpalte1() : CString(),
-                                    praesentation != nullptr ? praesentation->ListeZusatzInfoSpalte2() : CString()};
+    CMessungReferenz const* fokus = FokusMessung(datenReferenzBox);
+    std::array<CString, 2> const zusatzTitel = ZusatzTitel(praesentation);
     CString text;
     auto schreiben = [&](CString const& s) { datei->WriteText(s.GetString()); };
 
@@ -467,8 +478,7 @@ bool CDatenBoxZKT::CsvTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste) 
     auto schreiben = [&](CString const& s) { datei->WriteText(s.GetString()); };
     schreiben(Feld(CString(erste->Name())) + L"\n\n");
 
-    CString const zusatzTitel[2] = {praesentation != nullptr ? praesentation->ListeZusatzInfoSpalte1() : CString(),
-                                    praesentation != nullptr ? praesentation->ListeZusatzInfoSpalte2() : CString()};
+    std::array<CString, 2> const zusatzTitel = ZusatzTitel(praesentation);
     struct Zeile {
         CString titel;
         Titel art;
