@@ -12,8 +12,8 @@ from the file named by the first argument and prints the result's numbers, one p
   {"mode": "arrays", "arrays": [[[y...] rows...] arrays...], "factors": [...],
    "dates": [row dates], "at": [dates]}
       the same statistics over the arrays point by point, for each date of "at" over the rows in
-      force then (the last row whose date is not later); the constant only when some other
-      term is there.
+      force then (the last row whose date is not later; "dates" one list for all arrays or one
+      per array); the constant only when some other term is there.
   {"mode": "pairs", "lists": [[[x...], [y...]]...], "at": [x...], "factors": [...]}
       the statistics of the lists, each linearly interpolated at the points "at".
   {"mode": "grid", "curves": [[x0, dx, [y...]]...]}
@@ -64,9 +64,10 @@ def main():
         stack = np.array(job["curves"], dtype=np.float64)[job["take"]]
         out = stack.mean(axis=0) + job["factor"] * stack.std(axis=0) + job["offset"]
     elif mode == "arrays":
-        stack = np.array(job["arrays"], dtype=np.float64)
-        rows = np.searchsorted(np.array(job["dates"]), np.array(job["at"]), side="right") - 1
-        stack = stack[:, rows, :]
+        dates, at = job["dates"], np.array(job["at"])
+        per_array = [dates] * len(job["arrays"]) if not isinstance(dates[0], list) else dates
+        stack = np.array([np.array(a, dtype=np.float64)[np.maximum(np.searchsorted(d, at, side="right") - 1, 0)]
+                          for a, d in zip(job["arrays"], per_array)])
         out = combine(stack, job["factors"], constant_always=False).ravel()
     elif mode == "pairs":
         at = np.array(job["at"], dtype=np.float64)
