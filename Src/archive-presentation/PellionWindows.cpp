@@ -24,6 +24,16 @@ void PellionWindows::ArrayMarkerSetzen(CGArrayVisualizer*, std::vector<float> co
 
 void PellionWindows::KombiFuellen(CComboBox*, std::vector<KombiEintrag> const&, int) {}
 
+bool PellionWindows::TextInDieZwischenablage(CString const&) { return false; }
+
+int PellionWindows::ExtraktionsAssistentZeigen(CDatenBox*) { return 0; }
+
+void PellionWindows::CheckMenuEntry(CMenu*, unsigned, bool) {}
+
+void PellionWindows::ArrayMitGrenzenZeigen(CGArrayVisualizer*, CSigCurveArray*, CSigCurveArray*) {}
+
+void PellionWindows::SchnittMarkenSetzen(CGraphMod*, std::vector<SchnittMarke> const&) {}
+
 int KombiAuswahl(std::vector<KombiEintrag> const& eintraege, CString const& text) {
     if (text.IsEmpty())
         return -1;

@@ -14,9 +14,11 @@
 
 class CComboBox;
 class CContainerProgress;
+class CDatenBox;
 class CDarstellOptionen;
 class CGArrayVisualizer;
 class CGnScope;
+class CGraphMod;
 class CMenu;
 class CSigCurveArray;
 class CSignal;
@@ -34,6 +36,13 @@ struct PELLION_EXPORT SpektrogrammLieferung {
     CSigCurveArray* grenzen = nullptr;
     bool mitSchnitt = false;
     float schnitt = 0.0f;
+};
+
+// A marker of an array section: its position, label and colour index.
+struct PELLION_EXPORT SchnittMarke {
+    float x = 0.0f;
+    CString text;
+    int farbe = 0;
 };
 
 // One item of a caller's combo box: its text and its item data (null for none).
@@ -72,6 +81,18 @@ public:
     // A caller's combo box emptied and given the items in order, then item `auswahl` (a position
     // in `eintraege`) selected; -1 selects nothing.
     virtual void KombiFuellen(CComboBox* combo, std::vector<KombiEintrag> const& eintraege, int auswahl);
+    // The text put on the clipboard; false when it could not be (here: no clipboard).
+    virtual bool TextInDieZwischenablage(CString const& text);
+    // The extraction assistant shown modally for a limit-curve box; IDOK, IDCANCEL, or 0 here.
+    virtual int ExtraktionsAssistentZeigen(CDatenBox* box);
+    // A menu entry found by its identifier checked or unchecked.
+    virtual void CheckMenuEntry(CMenu* menu, unsigned id, bool check);
+    // An array view given "PlotArrayAndLimits" with the data array and the limit array or null,
+    // processed at once.
+    virtual void ArrayMitGrenzenZeigen(CGArrayVisualizer* modul, CSigCurveArray* daten, CSigCurveArray* grenzen);
+    // The z-section plot of an array section exporter: its markers of the section's source
+    // removed, then the marks entered.
+    virtual void SchnittMarkenSetzen(CGraphMod* exporter, std::vector<SchnittMarke> const& marken);
 };
 
 // Registers the implementation (null removes it).

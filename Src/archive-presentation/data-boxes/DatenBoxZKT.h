@@ -119,6 +119,56 @@ public:
     // cut curve's measurement the list's focus. Always 0.
     long OnMessageFromGraphMod(unsigned long nummer, void* daten, wchar_t const* text, CGraphMod* sender) override;
 
+    // Tables of the export, between the base's head and foot. Format 1 spreadsheet-HTML, 0 and 2
+    // comma-separated; layout 4 one column per curve, else one row per curve. The curves of
+    // `kurven`, or of the point lists (twice their most pairs, 120 to maxSpalten points). A box
+    // without subtype, own data or extraction writes the foot's no-data line.
+    bool Exportieren(CUnicodeFile* datei, int format, int anordnung) override;
+    // Columns: the first maxSpalten curves, titles per measurement (a curve without one keeps an
+    // empty title cell), with the focus measurement's limit when the data page shows limits.
+    bool HtmlTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste);
+    // Rows: every curve, a longer one resampled onto 240 points over the first curve's range.
+    bool HtmlTabelleZeilen(CUnicodeFile* datei, CSigCurveList* liste);
+    // Texts in double quotes (inner quotes doubled); a shorter curve gives empty cells past its
+    // end; values not finite are "#NV".
+    bool CsvTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste);
+    // Rows of the curves with a measurement, a longer one resampled onto maxSpalten points.
+    bool CsvTabelleZeilen(CUnicodeFile* datei, CSigCurveList* liste);
+    // Loads the box, then puts the first point list (or else the first curve) as "%g\t%g\r\n"
+    // lines in the user's number format on the clipboard; false without data.
+    bool InDieZwischenablage();
+    // Those lines with the numbers in the named locale's format ("" the user's); the process
+    // locale is not changed.
+    CString ZwischenablageText(char const* gebietsschema) const;
+
+    // Evaluation with a parameter set: curves (subtypes 7, 8, 10) into auswerteKurve, point lists
+    // (8) into auswertePaare, spectrograms (9) into auswerteArray. A point-list box whose lists
+    // are unsorted or share no x range reports string 255 and throws CDatenBoxException.
+    bool Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter) override;
+    // The visible measurements' arrays fetched and combined by ArraysKombinieren.
+    bool ArraysAuswerten(CAuswLinearkombiParametersatz* satz);
+    // The arrays (owned by the caller; empty ones leave the list) combined into auswerteArray:
+    // deviation, mean, minimum and maximum terms, then the constant, smoothing and widening;
+    // false when none is given or they cannot be combined.
+    bool ArraysKombinieren(CObList& arrays, CAuswLinearkombiParametersatz* satz);
+    void GrenzPaareAddieren(CSigPairs const& summand, float toleranz);
+    // Mean + faktor x deviation + versatz over the curves of all (0), marked (1) or unmarked (2)
+    // measurements into auswerteKurve; false when none is accepted.
+    bool GrenzeLernen(float faktor, float versatz, int mittelwertFarbe, int grenzFarbe, int auswahl);
+    // The learning tool's mean; null before learning.
+    CSigCurveExt const* GelernterMittelwert() const;
+
+    // Context menu: "Excel export..." (6002) with data in the box or below and a subtype (or in the
+    // single-values group); with data of its own and subtype 7 or 8 "Build extract..." (6001) and
+    // "Clipboard Export" (6006, not counted). The number counted.
+    enum MenueZKT : unsigned { MenueExtraktion = 6001, MenueZwischenablage = 6006 };
+    int KontextMenueErgaenzen(CMenu* menu) override;
+    // 1 the extraction assistant for this box, 6 the clipboard copy; others go to the base.
+    bool KontextMenueKommando(int code) override;
+    // The extraction without the assistant's dialog: kind code % 1000, order marks for codes of
+    // 1000 and more; whether it was built.
+    bool ExtraktionOhneDialog(int code);
+
     // Status words of the entries: the low seven bits are the state, the limit bit marks limits.
     enum Zustand : unsigned {
         ZustandNormal = 0,
@@ -165,6 +215,9 @@ public:
     CString ortText;
 
 private:
+    // The focus measurement's limit for the tables when the data page shows limits: its limit
+    // curve, or its limit polygon drawn into `ersatz` over the point lists' range; else null.
+    CSigCurveExt const* FokusGrenze(CSigCurveList const* liste, CSigCurveExt& ersatz) const;
     // The x factor of this extraction's curves.
     float XFaktor() const;
     // The name of both arrays by the legend bits.

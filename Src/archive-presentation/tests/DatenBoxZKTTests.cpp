@@ -1,3 +1,4 @@
+#include "archive-presentation/data-boxes/AuswLinearkombiParametersatz.h"
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/PellionStrings.h"
@@ -1537,6 +1538,94 @@ TEST_F(DatenBoxZKTFixture, SpectrogramsOfTheFocusAndThePool) {
     gleich(box.arrayVorrat[1], erwartet.at(messungen.at("SB-0")), false);
     // Five rows and more: no note.
     EXPECT_TRUE(meldungen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// numpy's combination (testdata/limit_eval.py) of the fixture's spectrograms of the three
+// measurements on the dates of the result.
+std::vector<double> ArraysErwartet(std::filesystem::path const& ordner, std::string const& auftrag) {
+    std::ofstream(ordner / "arrays.json") << auftrag;
+    std::string ausgabe;
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                platform::testing::ShellQuoted(pelliontest::TestDaten("limit_eval.py")) +
+                                                " " + platform::testing::ShellQuoted((ordner / "arrays.json").string()),
+                                            ausgabe),
+              0)
+        << ausgabe;
+    std::vector<double> werte;
+    std::istringstream strom(ausgabe);
+    for (double wert; strom >> wert;)
+        werte.push_back(wert);
+    return werte;
+}
+
+TEST_F(DatenBoxZKTFixture, SpectrogramEvaluationOverTheMeasurementsArrays) {
+    CDatenBoxZKT box;
+    BoxAnlegen(box, 9, L"Spec", L"K1", L"Max");
+    // Per measurement in reference order: its rows' dates and values.
+    std::vector<CMessungReferenz*> reihenfolge;
+    std::map<CMessungReferenz*, std::pair<std::vector<float>, std::vector<std::vector<float>>>> zeilen;
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner.Path(), "spectrogram", 9)) {
+        CMessungReferenz* m = Messung(teile[3], teile[1]);
+        if (zeilen.count(m) == 0) {
+            box.NeueReferenz(m, std::stoull(teile[4]));
+            reihenfolge.push_back(m);
+        }
+        zeilen[m].first.push_back(std::stof(teile[6]));
+        zeilen[m].second.push_back(Zahlen(teile[7]));
+    }
+    ASSERT_EQ(reihenfolge.size(), 3u);
+    auto liste = [](auto const& werte, auto f) {
+        std::ostringstream text;
+        text.precision(9);
+        text << "[";
+        for (size_t i = 0; i < werte.size(); ++i)
+            text << (i ? "," : "") << f(werte[i]);
+        text << "]";
+        return text.str();
+    };
+    auto zahl = [](float v) {
+        std::ostringstream t;
+        t.precision(9);
+        t << v;
+        return t.str();
+    };
+    float const faktoren[][5] = {{2, 0, 0, 1, 1}, {0, 1, 2, 0, 0}};
+    for (auto const& f : faktoren) {
+        CAuswLinearkombiParametersatz satz(L"Test");
+        satz.FaktorenSetzen(f[0], f[1], f[2], f[3], f[4], 0, 0);
+        satz.aufweitung = 0;
+        ASSERT_TRUE(box.Auswerten(&satz, 255, &CQuinterMFC::TheAsterisks()));
+        EXPECT_TRUE(box.ausgewertet);
+        EXPECT_FALSE(extraktor.IstOffen());
+        CSigCurveArray const* ergebnis = box.auswerteArray;
+        ASSERT_NE(ergebnis, nullptr);
+        ASSERT_GT(ergebnis->ALen(), 0u);
+        std::vector<float> daten;
+        for (unsigned z = 0; z < ergebnis->ALen(); ++z)
+            daten.push_back(ergebnis->TPos(z));
+        std::string arrays, termine;
+        for (CMessungReferenz* m : reihenfolge) {
+            arrays += (arrays.empty() ? "" : ",") + liste(zeilen[m].second, [&](std::vector<float> const& r) {
+                          return liste(r, zahl);
+                      });
+            termine += (termine.empty() ? "" : ",") + liste(zeilen[m].first, zahl);
+        }
+        std::vector<double> const erwartet =
+            ArraysErwartet(ordner.Path(), R"({"mode": "arrays", "arrays": [)" + arrays + R"(], "dates": [)" + termine +
+                                              R"(], "at": )" + liste(daten, zahl) + R"(, "factors": )" +
+                                              liste(std::vector<float>(f, f + 5), zahl) + "}");
+        unsigned const punkte = ergebnis->Kurve(0)->DLen();
+        ASSERT_EQ(erwartet.size(), size_t(ergebnis->ALen()) * punkte);
+        for (unsigned z = 0; z < ergebnis->ALen(); ++z)
+            for (unsigned i = 0; i < punkte; ++i)
+                EXPECT_NEAR(ergebnis->Wert(int(z), int(i)), erwartet[z * punkte + i],
+                            1e-3 * (1 + std::fabs(erwartet[z * punkte + i])))
+                    << z << " " << i;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/data-page/DatenAuflistung.h"
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
@@ -352,9 +353,11 @@ void CGtrArPrDaten::AbsoluteOrdnungSetzen(bool) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", L"Daten: absolute orders: not available yet");
 }
 
-void CGtrArPrDaten::ExtraktionBilden(CDatenBox* box, int) {
-    if (box != nullptr)
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: extraction: not available yet\n",
+void CGtrArPrDaten::ExtraktionBilden(CDatenBox* box, int nummer) {
+    if (auto* zkt = dynamic_cast<CDatenBoxZKT*>(box))
+        zkt->ExtraktionOhneDialog(nummer);
+    else if (box != nullptr)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: extraction only of limit-curve boxes\n",
                       box->name.GetString());
 }
 

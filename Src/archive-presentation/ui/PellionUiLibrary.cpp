@@ -3,10 +3,14 @@
 
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/ui/DarstellOptionenPSheet.h"
+#include "archive-presentation/ui/data-dialogs/DatenExtrakionsAssistent.h"
 
+#include "dialog-toolkit/Clipboard.h"
 #include "graphic-modules/GraphMod.h"
 #include "result-views/Progress.h"
+#include "spectrogram-3d/GArraySectionExporter.h"
 #include "spectrogram-3d/GArrayVisualizer.h"
+#include "graphic-modules/GSigCurvePlot.h"
 #include "spectrogram-3d/GnScope.h"
 
 #include "platform/core/ExtensionLibrary.h"
@@ -68,6 +72,14 @@ public:
             modul->SetMarker(position, true, farbe);
     }
 
+    bool TextInDieZwischenablage(CString const& text) override { return Clipboard::StringToClipboard(text); }
+
+    int ExtraktionsAssistentZeigen(CDatenBox* box) override {
+        CDatenExtrakionsAssistent assistent;
+        assistent.BoxSetzen(box);
+        return static_cast<int>(assistent.DoModal());
+    }
+
     void SpektrogrammBeliefern(CGArrayVisualizer* modul, pellion::SpektrogrammLieferung const& lieferung) override {
         modul->WeitereSpektrogrammeNeustart();
         modul->SchnittFarbenSetzen(lieferung.schnittFarben[0], lieferung.schnittFarben[1], lieferung.schnittFarben[2]);
@@ -84,6 +96,30 @@ public:
             schnitt.SetValues(lieferung.schnitt, 0.0, 0.0);
             modul->ProcessGMCommand(&schnitt);
         }
+    }
+
+    void CheckMenuEntry(CMenu* menu, unsigned id, bool check) override {
+        menu->CheckMenuItem(id, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+    }
+
+    void ArrayMitGrenzenZeigen(CGArrayVisualizer* modul, CSigCurveArray* daten, CSigCurveArray* grenzen) override {
+        // The pair lives for the call.
+        CSigCurveArray* paar[2] = {daten, grenzen};
+        CGraphModCommand zeichnen(L"PlotArrayAndLimits", 0);
+        zeichnen.pointerArgument = paar;
+        zeichnen.secondIntArgument = 1;
+        modul->ProcessGMCommand(&zeichnen);
+    }
+
+    void SchnittMarkenSetzen(CGraphMod* exporter, std::vector<pellion::SchnittMarke> const& marken) override {
+        auto* schnitte = dynamic_cast<CGArraySectionExporter*>(exporter);
+        CGSigCurvePlot* plot = schnitte != nullptr ? schnitte->SchnittPlotZ() : nullptr;
+        int const id = schnitte != nullptr ? schnitte->SchnittPlotIdZ() : -1;
+        if (plot == nullptr || id < 0)
+            return;
+        plot->RemoveMarkers(id);
+        for (pellion::SchnittMarke const& marke : marken)
+            plot->EnterMarker(id, marke.x, marke.text, marke.farbe);
     }
 
     void KombiFuellen(CComboBox* combo, std::vector<pellion::KombiEintrag> const& eintraege, int auswahl) override {

@@ -303,14 +303,36 @@ std::wstring Utf16ToWide(std::u16string_view text) {
     return out;
 }
 
+// The units of WideToUtf16, written straight into the bytes (large exports pass through here).
 std::vector<uint8_t> WideToUtf16LE(std::wstring_view text) {
-    const std::u16string units = WideToUtf16(text);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(units.size() * 2);
-    for (const char16_t u : units) {
-        bytes.push_back(static_cast<uint8_t>(u & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(u >> 8));
+    // Two bytes per unit; a character outside the basic plane makes room for the rest.
+    std::vector<uint8_t> bytes(text.size() * 2);
+    size_t n = 0;
+    auto put = [&bytes, &n](char32_t unit) {
+        bytes[n++] = static_cast<uint8_t>(unit & 0xFF);
+        bytes[n++] = static_cast<uint8_t>((unit >> 8) & 0xFF);
+    };
+    for (size_t pos = 0; pos < text.size();) {
+        // Below the surrogates every unit is a character of its own.
+        if (const auto unit = static_cast<char32_t>(text[pos]); unit < 0xD800) {
+            put(unit);
+            ++pos;
+            continue;
+        }
+        char32_t c = 0;
+        if (!NextWide(text, pos, c))
+            c = kReplacementChar;
+        if (c >= 0x10000) {
+            if (n + 4 + 4 * (text.size() - pos) > bytes.size())
+                bytes.resize(n + 4 + 4 * (text.size() - pos));
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else {
+            put(c);
+        }
     }
+    bytes.resize(n);
     return bytes;
 }
 

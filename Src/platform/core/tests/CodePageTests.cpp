@@ -24,6 +24,28 @@ TEST(Utf16LE, RoundTripsCharactersInsideAndOutsideTheBasicPlane) {
     EXPECT_EQ(text, platform::Utf16ToWide(units));
 }
 
+// The bytes are WideToUtf16's units, low byte first, for every kind of character.
+TEST(Utf16LE, BytesAreTheUnitsOfWideToUtf16) {
+    const std::wstring cases[] = {
+        L"",
+        L"plain ASCII <td x:num=\"1.5\">",
+        L"\u00e4\u20ac\uFFFD\uFFFE\uFFFF",
+        L"\U0001D11E\U0010FFFF\U00010000",
+        {L'a', static_cast<wchar_t>(0xD834), static_cast<wchar_t>(0xDD1E), L'b'},
+        {static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800)},
+        {static_cast<wchar_t>(0x110000), static_cast<wchar_t>(0xFDD0), L'z'},
+    };
+    for (const std::wstring& text : cases) {
+        const std::u16string units = platform::WideToUtf16(text);
+        std::vector<uint8_t> expected;
+        for (const char16_t u : units) {
+            expected.push_back(static_cast<uint8_t>(u & 0xFF));
+            expected.push_back(static_cast<uint8_t>(u >> 8));
+        }
+        EXPECT_EQ(expected, platform::WideToUtf16LE(text)) << text.size();
+    }
+}
+
 TEST(Utf16LE, BrokenSurrogatesBecomeReplacementCharacters) {
     struct Case {
         const char* name;
