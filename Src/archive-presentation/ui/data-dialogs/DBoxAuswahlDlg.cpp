@@ -10,7 +10,7 @@
 
 namespace {
 
-using D = CDBoxAuswahlDlg;
+using Auswahl = CDBoxAuswahlDlg;
 
 DialogTemplate const kAuswahlVorlage{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME,
@@ -23,16 +23,16 @@ DialogTemplate const kAuswahlVorlage{
     nullptr,
     0,
     {
-        {WC_STATIC, D::IdHinweis, L"Wählen Sie aus, welche Datenquellen exportiert werden sollen:", WS_VISIBLE, 7, 7,
+        {WC_STATIC, Auswahl::IdHinweis, L"Wählen Sie aus, welche Datenquellen exportiert werden sollen:", WS_VISIBLE, 7, 7,
          236, 10},
-        {WC_LISTVIEW, D::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 20, 236,
+        {WC_LISTVIEW, Auswahl::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 20, 236,
          130},
-        {WC_BUTTON, D::IdExcel, L"Export-Dokument direkt mit Excel öffnen",
+        {WC_BUTTON, Auswahl::IdExcel, L"Export-Dokument direkt mit Excel öffnen",
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 156, 200, 12},
         {WC_BUTTON, IDCANCEL, L"Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 178, 50, 14},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 193, 178, 50, 14},
     }};
-platform::ui::DialogTemplateRegistration const g_auswahlVorlage(D::kTemplateId, kAuswahlVorlage);
+platform::ui::DialogTemplateRegistration const g_auswahlVorlage(Auswahl::kTemplateId, kAuswahlVorlage);
 
 }  // namespace
 
