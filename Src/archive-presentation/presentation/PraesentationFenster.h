@@ -49,6 +49,8 @@ public:
 using ZusatzinfoEditor = std::function<bool(CGtrInfoStore& info, bool& kopie)>;
 // Installs the editor and returns the one before (empty: none).
 PELLION_EXPORT ZusatzinfoEditor SetZusatzinfoEditor(ZusatzinfoEditor editor);
+// The installed editor (empty: none).
+PELLION_EXPORT ZusatzinfoEditor const& GetZusatzinfoEditor();
 
 PELLION_EXPORT void RegisterPraesentationFenster(PraesentationFenster* windows);
 PELLION_EXPORT PraesentationFenster* GetPraesentationFenster();
