@@ -317,7 +317,8 @@ bool CWizardAuswertung::ZusatzInfosBearbeiten() {
     pellion::ZusatzinfoEditor const& editor = pellion::GetZusatzinfoEditor();
     if (info == nullptr || !editor)
         return false;
-    bool kopie = false;
+    // The result is a new archive: only the copy is offered.
+    bool kopie = true;
     if (!editor(*info, kopie))
         return false;
     CDatenBox* weitere = Unterbox(m_wurzel, CDatenBox::TypGruppe, 17);
