@@ -1,6 +1,7 @@
 #include "archive-presentation/ui/wizards/InfoWerteStatistikFenster.h"
 
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "dialog-toolkit/DialogResizer.h"
 
@@ -18,12 +19,6 @@ enum : UINT {
     kStatistikAnzahl = 14262,
     kStatistikProzent = 14263
 };
-
-CString StatistikText(UINT id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
 
 const DialogTemplate kStatistikVorlage{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
@@ -76,9 +71,9 @@ BOOL CInfoWerteStatistikFensterUi::OnInitDialog() {
     CDialog3d::OnInitDialog();
     SetWindowText(m_statistik.Titel());
     liste.SetFullRowSelect();
-    liste.InsertColumn(0, StatistikText(kStatistikName), LVCFMT_LEFT, 110);
-    liste.InsertColumn(1, StatistikText(kStatistikAnzahl), LVCFMT_RIGHT, 80);
-    liste.InsertColumn(2, StatistikText(kStatistikProzent), LVCFMT_LEFT, 150);
+    liste.InsertColumn(0, PellionUiWizardText(kStatistikName), LVCFMT_LEFT, 110);
+    liste.InsertColumn(1, PellionUiWizardText(kStatistikAnzahl), LVCFMT_RIGHT, 80);
+    liste.InsertColumn(2, PellionUiWizardText(kStatistikProzent), LVCFMT_LEFT, 150);
     D3dLayoutChild(IdListe, CRect(0, 0, 10000, 10000));
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     return TRUE;

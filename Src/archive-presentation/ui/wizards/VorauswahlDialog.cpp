@@ -1,6 +1,7 @@
 #include "archive-presentation/ui/wizards/VorauswahlDialog.h"
 
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/wizards/WizardTexte.h"
 #include "archive-presentation/ui/measurement-list/ListenBilder.h"
 
 #include "dialog-toolkit/DialogResizer.h"
@@ -25,12 +26,6 @@ constexpr int kVorauswahlBreiten[kVorauswahlSpalten] = {100, 80, 40, 40, 50};
 // The state images of the list: none, marked.
 constexpr int kBildNormal = 0;
 constexpr int kBildMarkiert = 1;
-
-CString VorauswahlText(UINT id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
 
 const DialogTemplate kVorauswahlVorlage{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
@@ -82,7 +77,7 @@ void CVorauswahlDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CVorauswahlDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    SetWindowText(VorauswahlText(kVorauswahlTitel));
+    SetWindowText(PellionUiWizardText(kVorauswahlTitel));
     HINSTANCE const vorher = AfxGetResourceHandle();
     AfxSetResourceHandle(PellionUiDLL.hResource);
     if (m_bilder.GetSafeHandle() == nullptr) {
@@ -93,7 +88,7 @@ BOOL CVorauswahlDialog::OnInitDialog() {
     liste.SetImageList(&m_bilder, LVSIL_SMALL);
     liste.SetFullRowSelect();
     for (int s = 0; s < kVorauswahlSpalten; ++s)
-        liste.InsertColumn(s, VorauswahlText(kVorauswahlSpalte0 + UINT(s)), LVCFMT_LEFT, kVorauswahlBreiten[s]);
+        liste.InsertColumn(s, PellionUiWizardText(kVorauswahlSpalte0 + UINT(s)), LVCFMT_LEFT, kVorauswahlBreiten[s]);
     ListeFuellen(-1);
     // The bench column fills the remaining width.
     CRect feld;

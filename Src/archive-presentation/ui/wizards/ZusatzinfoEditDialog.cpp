@@ -2,6 +2,7 @@
 
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "archive/GtrInfoStore.h"
 
@@ -32,12 +33,6 @@ enum : UINT {
     kEditorGekuerzt = 14282,
     kEditorBilder = 14272
 };
-
-CString EditorText(UINT id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
 
 constexpr DWORD kEditorKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kEditorFeld = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
@@ -145,7 +140,7 @@ void CZusatzinfoEditDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CZusatzinfoEditDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    SetWindowText(EditorText(kEditorTitel));
+    SetWindowText(PellionUiWizardText(kEditorTitel));
     D3dLayoutChild(IdListe, CRect(0, 0, 10000, 10000));
     D3dLayoutChild(IdName, CRect(0, 10000, 10000, 10000));
     D3dLayoutChild(IdWert, CRect(0, 10000, 10000, 10000));
@@ -239,7 +234,7 @@ void CZusatzinfoEditDialog::OnLoeschen() {
     UpdateData(TRUE);
     int const z = liste.GetSelectedItem();
     if (z < 0 || name.IsEmpty()) {
-        AfxMessageBox(EditorText(kEditorAuswaehlen), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(PellionUiWizardText(kEditorAuswaehlen), MB_OK | MB_ICONINFORMATION);
         return;
     }
     geloeschte.AddTail(name);
@@ -265,7 +260,7 @@ void CZusatzinfoEditDialog::OnOK() {
     for (int z = 0; z < liste.GetItemCount(); ++z)
         zuLangFuerListe = zuLangFuerListe || liste.GetItemText(z, 0).GetLength() > MaxLaenge ||
                           liste.GetItemText(z, 1).GetLength() > MaxLaenge;
-    if (zuLangFuerListe && AfxMessageBox(EditorText(kEditorGekuerzt), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (zuLangFuerListe && AfxMessageBox(PellionUiWizardText(kEditorGekuerzt), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     bool zuLang = false;
     for (int z = 0; z < liste.GetItemCount(); ++z) {
@@ -284,7 +279,7 @@ void CZusatzinfoEditDialog::OnOK() {
         else
             info->ZusatzInfoAendern(geloescht, CString(), false);
     }
-    if (zuLang && AfxMessageBox(EditorText(kEditorZuLang), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (zuLang && AfxMessageBox(PellionUiWizardText(kEditorZuLang), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CDialog3d::OnOK();
 }

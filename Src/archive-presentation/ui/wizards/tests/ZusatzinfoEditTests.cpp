@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <sstream>
@@ -206,6 +207,119 @@ TEST_F(ZusatzinfoEdit, TextsOf199CharactersPassLongerOnesAreCutAfterTheQuestion)
         EXPECT_EQ(boxen.size(), fall.frage ? 1u : 0u) << fall.laenge;
         EXPECT_EQ(info.ZusatzInfo(L"Charge").GetLength(), 199) << fall.laenge;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The editor as the presentation's command uses it: the measurement's information written back
+// in place or into a copy the user names, read with the archive tool.
+class ZusatzinfoPraesentation : public ZusatzinfoEdit {
+protected:
+    void SetUp() override {
+        ZusatzinfoEdit::SetUp();
+        std::string ausgabe;
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_EVALUATION_MODEL) +
+                                                    " write " + platform::testing::ShellQuoted(m_ordner.Path().string()),
+                                                ausgabe),
+                  0)
+            << ausgabe;
+        m_modul = std::make_unique<CGtrArchivPresent>();
+        m_modul->ConnectCommandDispatcher(&m_dispatcher);
+        m_modul->AttachApplicationSea(&m_sea, CString(m_ordner.Path().wstring().c_str()));
+        m_modul->Create(L"ArchivPresent", nullptr);
+        ASSERT_TRUE(m_modul->ArchivLaden(Pfad("eval-a.mzq"), true));
+        m_modul->ArchivLadenAbschliessen();
+        ASSERT_EQ(m_modul->AnzahlMessungen(), 3);
+        m_dateiVorher = platform::SetSaveFileHook([this](platform::SaveFileRequest const&, CString& pfad) {
+            ++dateiFragen;
+            pfad = Pfad("kopie.mzq");
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::SetSaveFileHook(m_dateiVorher);
+        m_modul.reset();
+        ZusatzinfoEdit::TearDown();
+    }
+    CString Pfad(char const* name) const { return CString((m_ordner.Path() / name).wstring().c_str()); }
+    // The archive tool's information lines of a file, "name=value".
+    std::vector<std::string> Infos(CString const& datei) {
+        std::string ausgabe;
+        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_ARCHIVE_TOOL) +
+                                                    " check " + platform::testing::ShellQuoted(U(datei)),
+                                                ausgabe),
+                  0)
+            << ausgabe;
+        std::vector<std::string> zeilen;
+        std::istringstream text(ausgabe);
+        for (std::string zeile; std::getline(text, zeile);)
+            if (zeile.rfind("info.item.", 0) == 0)
+                zeilen.push_back(zeile.substr(10, zeile.rfind('|') - 10));
+        return zeilen;
+    }
+    // The dialog the command opens, found while it runs.
+    static CZusatzinfoEditDialog* Offen() {
+        return dynamic_cast<CZusatzinfoEditDialog*>(CWnd::FromHandle(::GetActiveWindow()));
+    }
+    CMessungReferenz* Erste() const {
+        CMessungReferenzSammlung const& s = *m_modul->Messungen();
+        for (unsigned i = 0; i < s.Anzahl(); ++i)
+            if (U(s.Messung(i)->Seriennummer()) == "E-1")
+                return s.Messung(i);
+        return nullptr;
+    }
+
+    platform::testing::TempFolder m_ordner;
+    CCommandDispatcher m_dispatcher;
+    CResourceSea m_sea;
+    std::unique_ptr<CGtrArchivPresent> m_modul;
+    platform::SaveFileHook m_dateiVorher;
+    int dateiFragen = 0;
+};
+
+TEST_F(ZusatzinfoPraesentation, InPlaceAndIntoACopyAsTheArchiveToolReadsThem) {
+    CMessungReferenz* messung = Erste();
+    ASSERT_NE(messung, nullptr);
+    // In place: "C1" becomes "C9"; the archive keeps its tests.
+    bool gelaufen = false;
+    facettatest::DuringModal([&] { EXPECT_TRUE(m_modul->ZusatzInfosEditieren(messung)); }, {
+        [&] {
+            CZusatzinfoEditDialog* d = Offen();
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(facettatest::ControlEnabled(*d, CZusatzinfoEditDialog::IdInPlace));
+            ASSERT_TRUE(facettatest::ClickListRow(*d, CZusatzinfoEditDialog::IdListe, 0));
+            d->SetDlgItemText(CZusatzinfoEditDialog::IdWert, L"C9");
+            gelaufen = true;
+            d->SendMessage(WM_COMMAND, IDOK, 0);
+        },
+    });
+    EXPECT_TRUE(gelaufen);
+    std::vector<std::string> const vorne = Infos(Pfad("eval-a.mzq"));
+    ASSERT_EQ(vorne.size(), 3u);
+    EXPECT_EQ(vorne[0], "Charge=C9");
+    EXPECT_EQ(vorne[1], "Charge=C0");
+    EXPECT_EQ(dateiFragen, 0);
+
+    // A new entry: only into a copy, which then holds it.
+    messung = Erste();
+    ASSERT_NE(messung, nullptr);
+    facettatest::DuringModal([&] { EXPECT_TRUE(m_modul->ZusatzInfosEditieren(messung)); }, {
+        [&] {
+            CZusatzinfoEditDialog* d = Offen();
+            ASSERT_NE(d, nullptr);
+            d->SetDlgItemText(CZusatzinfoEditDialog::IdNeuerName, L"Batch Nr: 5");
+            ASSERT_TRUE(facettatest::ClickControl(*d, CZusatzinfoEditDialog::IdNeu));
+            d->SendMessage(WM_COMMAND, IDOK, 0);
+        },
+    });
+    EXPECT_EQ(dateiFragen, 1);
+    // The store's own order; compared sorted.
+    std::vector<std::string> kopie = Infos(Pfad("kopie.mzq"));
+    std::sort(kopie.begin(), kopie.end());
+    EXPECT_EQ(kopie, (std::vector<std::string>{"Batch_Nr-_5=?", "Charge=C9"}));
+    EXPECT_EQ(Infos(Pfad("eval-a.mzq")).size(), 3u);
 }
 
 }  // namespace
