@@ -103,6 +103,12 @@ public:
     // curves, then point lists, each normal ungrouped, normal grouped, marked, focus; with flag 4
     // and without 0x40 the limits (polygons when there are, else limit curves; with 0x100 only
     // the last and the focus one); the evaluation when evaluated. Then title, legend and scale.
+    // Evaluation of curves (subtypes 7, 10, and 8 while it has no point lists): after the base's
+    // scope test, the learning tool's mean and deviation and the point-wise minimum and maximum
+    // of the curves, weighted by the set's factors plus its constant, widened and smoothed as
+    // the set says, into auswerteKurve (for subtype 8 also auswertePaare); sets ausgewertet.
+    // Other subtypes and boxes without curves: false.
+    bool Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter) override;
     int SigCurvePlotBeliefern(CGSigCurvePlot* plot, int flags, CString schluessel) override;
     // Through the window library: the curves, then the point lists, under the box's source id
     // (registered when it has none, unless flag 0x20 asks only to refresh); no limits.

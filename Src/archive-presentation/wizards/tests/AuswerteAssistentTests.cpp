@@ -17,6 +17,8 @@
 #include "archive/GtrReportStore.h"
 #include "archive/MainChunkStore.h"
 #include "archive/ProtocolItem.h"
+#include "archive/CurveStore.h"
+#include "Sibrant/SigCurveExt.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Environment.h"
@@ -336,6 +338,81 @@ TEST_F(AuswerteAssistent, AFullDiscOrAReadOnlyFolderIsReportedAndLeavesTheOldFil
     ::chmod(ordner.c_str(), 0755);
     if (!geschuetzt)
         GTEST_SKIP() << "the folder cannot be made read-only here";
+}
+
+// Spectra of make_archives.py --boxes (three measurements in two files) evaluated as mean + 2σ:
+// the result spectra saved under their keys, as the archive tool lists them, and the values of
+// the spectra over one x range by the library's reader equal to numpy's within single precision.
+TEST_F(AuswerteAssistent, SpectraEvaluatedAsMeanPlusTwoSigmaEqualNumpysInTheSavedArchive) {
+    std::string ausgabe;
+    std::string const ordner = m_ordner.Path().string();
+    ASSERT_EQ(platform::testing::RunCommand(Befehl(pelliontest::TestDaten("make_archives.py").c_str()) + " --boxes " +
+                                                platform::testing::ShellQuoted(ordner),
+                                            ausgabe),
+              0)
+        << ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(Befehl(PELLION_EVALUATION_MODEL) + " spectra " +
+                                                platform::testing::ShellQuoted(ordner + "/boxes.txt"),
+                                            ausgabe),
+              0)
+        << ausgabe;
+    std::map<std::string, std::vector<double>> erwartet;
+    for (std::string const& zeile : Teile(ausgabe, '\n')) {
+        std::vector<std::string> const f = Teile(zeile, '\t');
+        if (f.size() == 5 && f[0] == "spectrum")
+            for (std::string const& wert : Teile(f[4], ','))
+                erwartet[f[1]].push_back(std::stod(wert));
+    }
+    // K2's spectra share one x range; K1's are over three.
+    ASSERT_EQ(erwartet.size(), 1u);
+    ASSERT_EQ(erwartet.count("K2"), 1u);
+    m_modul->AlleArchiveEntfernen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("boxes-a.mzq"), true));
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("boxes-b.mzq"), true));
+    m_modul->ArchivLadenAbschliessen();
+    ASSERT_EQ(m_modul->AnzahlMessungen(), 3);
+
+    CWizardAuswertung assistent(m_modul.get());
+    assistent.Starten(m_modul.get(), nullptr, false);
+    assistent.verfahren.FaktorenSetzen(0, 1, 2, 0, 0, 0, 0);
+    assistent.datenArten = CWizardAuswertung::ArtSpektren;
+    EXPECT_EQ(assistent.AuswertungBerechnen(nullptr), 0);
+    assistent.AllgemeineInfosSetzen(L"R-2", L"Getriebe", L"", L"PS1");
+    assistent.AuswerteBerichtSchreiben();
+    assistent.ErgebnisseUebernehmen();
+    std::string const datei = Pfad("spektren.mzq");
+    ASSERT_TRUE(assistent.AlsArchivSpeichern(CString(datei.c_str())));
+
+    std::vector<std::string> const zeilen = Pruefen(datei);
+    EXPECT_EQ(Feld(zeilen, "kind"), "10");
+    EXPECT_EQ(Feld(zeilen, "curves.count"), "2");
+    EXPECT_EQ(Anzahl(zeilen, "mcc.labels="), 2u);
+    // The archives' measurements are of the second kind: the keys are the boxes' texts.
+    EXPECT_EQ(Feld(zeilen, "directory.0").rfind("Hochlauf|K1|Lager|Spec|", 0), 0u) << Feld(zeilen, "directory.0");
+    EXPECT_EQ(Feld(zeilen, "directory.1").rfind("Hochlauf|K2|Lager|Spec|", 0), 0u) << Feld(zeilen, "directory.1");
+
+    CGtrExtraktor leser;
+    ASSERT_TRUE(leser.Initialisieren(true));
+    ASSERT_TRUE(leser.ArchivOeffnen(CString(datei.c_str()), nullptr));
+    ASSERT_EQ(leser.ArchivBesichtigen(), 1);
+    leser.KurvendatenSollenGelesenWerden(true, false);
+    ASSERT_TRUE(leser.ChunkExtrahieren(leser.ErsterEintrag()));
+    std::map<std::string, CCurveStore*> gelesen;
+    for (POSITION p = leser.SpectraChunk()->StartMCCs(); p != nullptr;) {
+        CCurveStore* speicher = leser.SpectraChunk()->NaechstesMCC(p);
+        gelesen[U(speicher->Channel())] = speicher;
+    }
+    ASSERT_EQ(gelesen.size(), 2u);
+    for (auto const& [kanal, werte] : erwartet) {
+        CCurveStore* speicher = gelesen[kanal];
+        ASSERT_NE(speicher, nullptr) << kanal;
+        CSigCurveExt const* kurve = speicher->Kurve();
+        ASSERT_NE(kurve, nullptr) << kanal;
+        ASSERT_EQ(kurve->DLen(), werte.size()) << kanal;
+        for (size_t i = 0; i < werte.size(); ++i)
+            EXPECT_NEAR(kurve->FData()[i], werte[i], 2e-6 * std::fabs(werte[i]) + 1e-5) << kanal << " " << i;
+    }
+    leser.ArchivSchliessen();
 }
 
 }  // namespace

@@ -7,6 +7,12 @@ numpy from the same numbers.
                                      measurement with the single values of three keys in its
                                      protocol chunk; prints a line per key (tab-separated):
           value  mode  channel  parameter  mean+2*std (population deviation of the float32 values)
+  auswertung_model.py spectra BOXES  the spectra lines of make_archives.py --boxes (its boxes.txt):
+                                     per channel whose spectra share one x range, point by
+                                     point, mean + 2 * std of the float32 values of its
+                                     measurements (spectra over different ranges are sampled
+                                     onto the first one's axis by the evaluation: left out):
+          spectrum  channel  x-min  x-max  values (comma-separated)
 """
 import os
 import struct
@@ -46,8 +52,28 @@ def write(folder):
         print("value\t%s\t%s\t%s\t%.9g" % (key + (v.mean() + 2.0 * v.std(),)))
 
 
+def spectra(boxes):
+    curves = {}
+    ranges = {}
+    for line in open(boxes, encoding="utf-8"):
+        f = line.rstrip("\n").split("\t")
+        if len(f) == 10 and f[0] == "spectrum":
+            curves.setdefault(f[4], []).append([float(x) for x in f[8].split(",")])
+            ranges.setdefault(f[4], set()).add((f[6], f[7]))
+    for channel, rows in sorted(curves.items()):
+        if len(ranges[channel]) != 1:
+            continue
+        a = np.array(rows, dtype=np.float32).astype(np.float64)
+        result = a.mean(axis=0) + 2.0 * a.std(axis=0)
+        (x_min, x_max), = ranges[channel]
+        print("spectrum\t%s\t%s\t%s\t%s" % (channel, x_min, x_max,
+                                            ",".join("%.9g" % v for v in result)))
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "write":
         write(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "spectra":
+        spectra(sys.argv[2])
     else:
         sys.exit(__doc__)
