@@ -21,6 +21,8 @@
 #include "Sibrant/SigCurveExt.h"
 
 #include "platform/core/MessageBox.h"
+#include "result-views/Progress.h"
+#include "result-views/ProgressTree.h"
 #include "platform/testing/Environment.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/WriteFaults.h"
@@ -30,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -413,6 +416,47 @@ TEST_F(AuswerteAssistent, SpectraEvaluatedAsMeanPlusTwoSigmaEqualNumpysInTheSave
             EXPECT_NEAR(kurve->FData()[i], werte[i], 2e-6 * std::fabs(werte[i]) + 1e-5) << kanal << " " << i;
     }
     leser.ArchivSchliessen();
+}
+
+// Breaks off at its first report, as a cancelled progress bar does.
+class Abbruch : public _ProgressContainer {
+public:
+    void Notify() override {
+        if (abbrechen)
+            throw CUserInterruption();
+    }
+    void Info(const CString&) override {}
+    bool abbrechen = false;
+};
+
+TEST_F(AuswerteAssistent, TheLoadedMeasurementsListsAndAnInterruptedComputation) {
+    CWizardAuswertung assistent(m_modul.get());
+    assistent.Starten(m_modul.get(), nullptr, false);
+    std::vector<std::string> namen;
+    for (CString const& mode : assistent.Modes())
+        namen.push_back(U(mode));
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{"Auslauf", "Hochlauf"}));
+    ASSERT_EQ(assistent.Typen().size(), 1u);
+    EXPECT_EQ(U(assistent.Typen()[0]), "Getriebe");
+    ASSERT_EQ(assistent.Pruefstaende().size(), 1u);
+    EXPECT_EQ(U(assistent.Pruefstaende()[0]), "PS1");
+    // Archive measurements only.
+    EXPECT_FALSE(assistent.HatDatenbankMessungen());
+    // Without a "StandardRapport" box the display macro name stands.
+    assistent.standardRapport = L"Anzeige";
+    EXPECT_EQ(U(assistent.StandardRapportName()), "Anzeige");
+
+    // A cancel during the computation passes through and leaves it out of date.
+    Abbruch wurzel;
+    CContainerProgress oben(wurzel, 1.0f);
+    assistent.datenArten = CWizardAuswertung::ArtEinzelwerte;
+    wurzel.abbrechen = true;
+    EXPECT_THROW(assistent.AuswertungBerechnen(&oben), CUserInterruption);
+    EXPECT_FALSE(assistent.AuswertungGueltig());
+    wurzel.abbrechen = false;
+    EXPECT_EQ(assistent.AuswertungBerechnen(&oben), 0);
+    EXPECT_TRUE(assistent.AuswertungGueltig());
 }
 
 }  // namespace
