@@ -20,9 +20,72 @@ bool InfoListeNichtOk(CDatenReferenz const* referenz) {
 
 }  // namespace
 
+CInfoWerteStatistikFenster::~CInfoWerteStatistikFenster() = default;
+
+namespace {
+CInfoWerteStatistikDlg::FensterMacher& StatistikFensterMacher() {
+    static CInfoWerteStatistikDlg::FensterMacher macher;
+    return macher;
+}
+}  // namespace
+
+CInfoWerteStatistikDlg::CInfoWerteStatistikDlg(CdRefInfoList* liste) : m_liste(liste) {}
+CInfoWerteStatistikDlg::~CInfoWerteStatistikDlg() = default;
+
+CInfoWerteStatistikDlg::FensterMacher CInfoWerteStatistikDlg::FensterMacherSetzen(FensterMacher macher) {
+    FensterMacher vorher = std::move(StatistikFensterMacher());
+    StatistikFensterMacher() = std::move(macher);
+    return vorher;
+}
+
 void CInfoWerteStatistikDlg::Zeigen() {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CInfoWerteStatistikDlg: not available yet (%s)\n",
-                  m_titel.GetString());
+    if (!m_fenster && StatistikFensterMacher())
+        m_fenster = StatistikFensterMacher()(*this);
+    if (!m_fenster) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CInfoWerteStatistikDlg: not available yet (%s)\n",
+                      m_titel.GetString());
+        return;
+    }
+    m_fenster->Zeigen();
+}
+
+std::vector<SInfoStatistikZeile> CInfoWerteStatistikDlg::Zeilen() const {
+    std::vector<SInfoStatistikZeile> zeilen;
+    unsigned const n = m_liste != nullptr ? m_liste->AnzahlEintraege() : 0;
+    if (n == 0)
+        return zeilen;
+    uint64_t groesste = 0, summe = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        SInfoStatistikEintrag const& e = m_liste->Eintrag(i);
+        SInfoStatistikZeile zeile;
+        zeile.text = e.text.GetLength() > MaxTextLaenge ? e.text.Left(MaxTextLaenge) : e.text;
+        zeile.anzahlText.Format(L"%d (%d)", int(e.anzahl), int(e.nichtOk));
+        zeile.farbe = e.farbe;
+        zeile.eintrag = &e;
+        groesste = std::max<uint64_t>(groesste, e.anzahl);
+        summe += e.anzahl;
+        zeilen.push_back(zeile);
+    }
+    uint64_t const skala = groesste + n / 2;
+    auto gerundet = [](uint64_t zaehler, uint64_t nenner) {
+        return nenner == 0 ? 0 : int((zaehler * 100 + nenner / 2) / nenner);
+    };
+    for (SInfoStatistikZeile& zeile : zeilen) {
+        zeile.balken = gerundet(zeile.eintrag->anzahl, skala);
+        // All counts 0: no share of anything, 0 % each.
+        zeile.prozent = gerundet(zeile.eintrag->anzahl, summe);
+    }
+    return zeilen;
+}
+
+bool CInfoWerteStatistikDlg::SpalteGeklickt(int spalte) {
+    if (m_liste == nullptr || (spalte != 0 && spalte != 1))
+        return false;
+    if (spalte == 0)
+        m_liste->NachTextSortieren();
+    else
+        m_liste->NachAnzahlSortieren();
+    return true;
 }
 
 CdRefInfoList::CdRefInfoList() = default;

@@ -11,6 +11,8 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,19 +26,55 @@ struct PELLION_EXPORT SInfoStatistikEintrag {
     COLORREF farbe = 0;
 };
 
-// The statistics window over an info list; it comes with the database-query windows. Until then
-// showing it says so on the output window.
+// One row of the statistics window: the value's text (at most 499 characters), "%d (%d)" of
+// its count and not-OK count, its bar (count × 100 / scale) and its share in percent of all
+// counts (0 when all counts are 0), both rounded.
+struct PELLION_EXPORT SInfoStatistikZeile {
+    CString text;
+    CString anzahlText;
+    int balken = 0;
+    int prozent = 0;
+    COLORREF farbe = 0;
+    SInfoStatistikEintrag const* eintrag = nullptr;
+};
+
+class CInfoWerteStatistikDlg;
+
+// The window of the statistics, made by the window library (PellionUi installs its maker).
+class PELLION_EXPORT CInfoWerteStatistikFenster {
+public:
+    virtual ~CInfoWerteStatistikFenster();
+    // Activated when shown before, else displayed; then filled.
+    virtual void Zeigen() = 0;
+    virtual void Fuellen() = 0;
+};
+
+// The statistics of the values of one additional information over an info list. Its window
+// comes from the window library; without one, showing says so on the output window.
 class PELLION_EXPORT CInfoWerteStatistikDlg {
 public:
-    explicit CInfoWerteStatistikDlg(CdRefInfoList* liste) : m_liste(liste) {}
-    virtual ~CInfoWerteStatistikDlg() = default;
+    using FensterMacher = std::function<std::unique_ptr<CInfoWerteStatistikFenster>(CInfoWerteStatistikDlg&)>;
+    static constexpr int MaxTextLaenge = 499;
+
+    explicit CInfoWerteStatistikDlg(CdRefInfoList* liste);
+    virtual ~CInfoWerteStatistikDlg();
     void SetDialogTitle(CString const& titel) { m_titel = titel; }
     CString const& Titel() const { return m_titel; }
     virtual void Zeigen();
+    // The rows of the source's entries in their order; the scale is the largest count plus
+    // half the number of entries.
+    std::vector<SInfoStatistikZeile> Zeilen() const;
+    // A click on a column: 0 sorts by name, 1 by count (true); others do nothing.
+    bool SpalteGeklickt(int spalte);
+    CdRefInfoList* Liste() const { return m_liste; }
+    CInfoWerteStatistikFenster* Fenster() const { return m_fenster.get(); }
+    // Installs the maker and returns the one before.
+    static FensterMacher FensterMacherSetzen(FensterMacher macher);
 
 private:
     CdRefInfoList* m_liste;
     CString m_titel;
+    std::unique_ptr<CInfoWerteStatistikFenster> m_fenster;
 };
 
 class PELLION_EXPORT CdRefInfoList {

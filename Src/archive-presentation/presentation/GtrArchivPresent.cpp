@@ -322,6 +322,7 @@ ZusatzinfoEditor SetZusatzinfoEditor(ZusatzinfoEditor editor) {
     g_zusatzinfoEditor = std::move(editor);
     return vorher;
 }
+ZusatzinfoEditor const& GetZusatzinfoEditor() { return g_zusatzinfoEditor; }
 
 }  // namespace pellion
 

@@ -45,10 +45,13 @@ public:
 };
 
 // The editor of a measurement's additional information: edits the information chunk and answers
-// true after OK with changes, with `kopie` set when the user wants them saved as a copy.
+// true after OK with changes, with `kopie` set when the user wants them saved as a copy. A
+// `kopie` already set on the way in offers only the copy.
 using ZusatzinfoEditor = std::function<bool(CGtrInfoStore& info, bool& kopie)>;
 // Installs the editor and returns the one before (empty: none).
 PELLION_EXPORT ZusatzinfoEditor SetZusatzinfoEditor(ZusatzinfoEditor editor);
+// The installed editor (empty: none).
+PELLION_EXPORT ZusatzinfoEditor const& GetZusatzinfoEditor();
 
 PELLION_EXPORT void RegisterPraesentationFenster(PraesentationFenster* windows);
 PELLION_EXPORT PraesentationFenster* GetPraesentationFenster();

@@ -1,0 +1,13 @@
+#pragma once
+// Texts of PellionUi's string table for the wizards' dialogs, in the thread's language.
+
+#include "archive-presentation/ui/PellionUiDll.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/Resources.h"
+
+inline CString PellionUiWizardText(UINT id) {
+    CString text;
+    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
+    return text;
+}
