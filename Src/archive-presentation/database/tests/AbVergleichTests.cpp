@@ -92,7 +92,7 @@ public:
         letzte = abfrage.get();
         return abfrage;
     }
-    bool LoeschenBestaetigen(CTemporaryTable&, CString&) override { return false; }
+    bool LoeschenBestaetigen(CTemporaryTable&, CString const&) override { return false; }
     bool NamenszusatzFragen(CString&) override { return false; }
 
     std::vector<long> const* zeilen = nullptr;

@@ -91,7 +91,7 @@ std::vector<std::string> Teile(std::string const& text, char trenner) {
     return teile;
 }
 
-using Schluessel = std::tuple<std::string, std::string, std::string>;
+using KurvenSchluessel = std::tuple<std::string, std::string, std::string>;
 
 class AuswerteAssistent : public PraesentationTest {
 protected:
@@ -131,7 +131,7 @@ protected:
 
     std::string Pfad(char const* name) const { return (m_ordner.Path() / name).string(); }
 
-    std::map<Schluessel, double> m_erwartet;
+    std::map<KurvenSchluessel, double> m_erwartet;
 };
 
 TEST_F(AuswerteAssistent, MeanPlusTwoSigmaOfTheSingleValuesIsSavedAsAResultArchive) {
