@@ -1,0 +1,25 @@
+#pragma once
+// The statistics wizard's spreadsheet export: one HTML document in the Office spreadsheet
+// dialect, one column per characteristic (the first kMaxSpalten of the list), the descriptive
+// rows and one row per point of the common time axis. Written as Windows-1252 bytes with CR LF
+// line ends; texts are escaped, characters outside the code page become numeric character
+// references, numbers are written in the "C" locale; a number that is not finite gives an
+// empty cell.
+
+#include "archive-presentation/statistics/StatistikWizardDaten.h"
+
+#include <string>
+#include "archive-presentation/PellionExport.h"
+
+class CFile;
+
+namespace statistik_export {
+
+constexpr unsigned kMaxSpalten = 251;
+
+// The document's bytes.
+PELLION_EXPORT std::string Dokument(const CStatistikWizardDaten& daten);
+// Writes the document into the open file (not closed); the number of characteristics left out.
+PELLION_EXPORT unsigned Schreiben(const CStatistikWizardDaten& daten, CFile& datei);
+
+}  // namespace statistik_export
