@@ -13,6 +13,11 @@ stats NAME...        per characteristic, what the run must give (scipy.stats.des
                      and then one line of the run over these characteristics (those with more
                      than one value): axis points|span seconds|lower bound|upper bound|data min|
                      data max, the bounds mean -/+ 3 sd clipped to the data range.
+bench               prints SQL for the benchmark: 10 000 measurements with 20 characteristics each
+                     (modes "B0" to "B19"), values 50 + 10 * normal
+bench-reference DB   reads those rows from the SQLite file with Python's sqlite3 as the run
+                     does (one query per characteristic) and summarises them with numpy: the
+                     seconds, then per characteristic count, mean and sd
 hist NAME START END N IGNORE
                      numpy.histogram of the values over [START, END] in N bins as percent of all
                      values; with IGNORE 1 values outside are left out (those below counted),
@@ -208,6 +213,53 @@ def print_hist(name, start, end, n, ignore):
     print(repr(below * 100.0 / len(values)))
 
 
+BENCH_MEASUREMENTS = 10000
+BENCH_KEYS = 20
+
+
+def bench():
+    sql = []
+    sql += insert('TypeId', ['ID', 'Name'], [(i, q(n)) for i, n in TYPES])
+    sql += insert('BenchId', ['ID', 'Name'], [(i, q(n)) for i, n in BENCHES])
+    sql += insert('UnitId', ['ID', 'Text'], [(1, q('dB'))])
+    sql += insert('ModeId', ['ID', 'Text'], [(k + 1, q('B{}'.format(k))) for k in range(BENCH_KEYS)])
+    for table, text in (('InstanceId', 'Mic'), ('LocationId', 'Gear'), ('InstrumentId', 'Spektrum'),
+                        ('InstrParamId', 'RMS')):
+        sql += insert(table, ['ID', 'Text'], [(1, q(text))])
+    sql += insert('MainData', ['PkIdent', 'Serial', 'Type', 'TestBench', 'Time', 'Result'],
+                  [(i, q('B{:05d}'.format(i)), type_of(i)[0], bench_of(i)[0],
+                    q((START + timedelta(seconds=i * 60)).strftime('%Y-%m-%d %H:%M:%S')), 1)
+                   for i in range(1, BENCH_MEASUREMENTS + 1)])
+    rng = np.random.default_rng(7)
+    values = 50 + 10 * rng.standard_normal((BENCH_KEYS, BENCH_MEASUREMENTS))
+    rows = []
+    for k in range(BENCH_KEYS):
+        for i in range(BENCH_MEASUREMENTS):
+            rows.append((i + 1, k + 1, 1, 1, 1, 1, repr(f32(values[k, i])), 60, 0, 0, 1, 1))
+    sql += insert('ProtocolData', ['FkIdent', 'FkMode', 'FkChannel', 'FkLocation', 'FkInstrument', 'FkParameter',
+                                   'Value', 'ULimit', 'LLimit', 'Position', 'FkUnit', 'FkExtra'], rows)
+    print('\n'.join(sql))
+
+
+def bench_reference(path):
+    import sqlite3
+    import time
+    con = sqlite3.connect(path)
+    start = time.perf_counter()
+    out = []
+    for k in range(BENCH_KEYS):
+        rows = con.execute(
+            'SELECT p.FkIdent,m.Type,m.TestBench,m.Time,p.Value,p.ULimit,u.Text FROM ProtocolData p '
+            'JOIN UnitId u ON u.ID=p.FkUnit JOIN MainData m ON m.PkIdent=p.FkIdent '
+            'WHERE p.FkMode=? AND p.FkChannel=1 AND p.FkLocation=1 AND p.FkInstrument=1 AND p.FkParameter=1 '
+            'AND p.Value IS NOT NULL ORDER BY m.Time', (k + 1,)).fetchall()
+        v = np.array([r[4] for r in rows], dtype=np.float32).astype(np.float64)
+        out.append((len(v), float(v.mean()), float(v.std())))
+    print(time.perf_counter() - start)
+    for n, mean, sd in out:
+        print(n, repr(mean), repr(sd))
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == 'make':
         make(argv[1])
@@ -216,6 +268,10 @@ def main(argv):
             print('|'.join([name] + list(KEYS[key]) + [type_filter, bench_filter, str(colour)]))
     elif argv and argv[0] == 'stats':
         print_stats(argv[1:])
+    elif argv and argv[0] == 'bench':
+        bench()
+    elif len(argv) == 2 and argv[0] == 'bench-reference':
+        bench_reference(argv[1])
     elif len(argv) == 6 and argv[0] == 'hist':
         print_hist(argv[1], float(argv[2]), float(argv[3]), int(argv[4]), argv[5] == '1')
     else:
