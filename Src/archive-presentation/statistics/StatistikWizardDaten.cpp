@@ -1,6 +1,7 @@
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
 
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/data-boxes/DatenBox.h"
 
 #include "production-database/DatabaseAccessor.h"
 #include "production-database/MainDataQueries.h"
@@ -29,11 +30,78 @@ bool FilterAktiv(const CString& filter, const CIdNamePair& paar) { return filter
 
 CSignal::Range BereichVon(const CSigPairs& paare) { return paare.YRange(); }
 
+struct BoxArt {
+    unsigned name;
+    uint32_t quellen;
+    const wchar_t* schluessel;
+};
+// Name (string id), the kinds of graphic modules fed, the settings key of the assignments.
+const BoxArt kBoxen[CStatistikWizardDaten::BoxAnzahl] = {
+    {211, CDatenBox::QuelleKurven, L"StatistikWizardZeitreiheGM"},
+    {212, CDatenBox::QuelleKurven, L"StatistikWizardVerteilungGM"},
+    {212, CDatenBox::QuelleKurven, L"StatistikWizardSummenvertGM"},
+    {213, CDatenBox::QuelleTextBox, L"StatistikWizardTabelleGM"},
+    {214, CDatenBox::QuelleTextBox, L"StatistikWizardLegendeGM"},
+};
+
 }  // namespace
 
-CStatistikWizardDaten::CStatistikWizardDaten() = default;
+CStatistikWizardDaten::CStatistikWizardDaten() {
+    for (int i = 0; i < BoxAnzahl; ++i) {
+        m_boxen[i] = std::make_unique<CDatenBox>();
+        m_boxen[i]->Initialisieren(nullptr, CDatenBox::TypInfo, 0);
+        m_boxen[i]->name = PellionLoadString(kBoxen[i].name);
+        m_boxen[i]->datenquellenArten = kBoxen[i].quellen;
+    }
+}
 
-CStatistikWizardDaten::~CStatistikWizardDaten() = default;
+CStatistikWizardDaten::~CStatistikWizardDaten() {
+    // Detached from every graphic module before they go.
+    for (auto& box : m_boxen)
+        box->GraphZuordnungenLoesen();
+}
+
+void CStatistikWizardDaten::Neustarten(CModule* layoutWurzel) {
+    GraphikenLoesen();
+    zeitachse.CSigPairs::Neustart();
+    LayoutWurzelSetzen(layoutWurzel);
+    EinstellungenLookup(lookup::readonly);
+}
+
+void CStatistikWizardDaten::Beenden() {
+    EinstellungenLookup(lookup::write);
+    TabellenLoeschen();
+}
+
+void CStatistikWizardDaten::GraphikenLoesen() {
+    for (auto& box : m_boxen)
+        box->GraphDatenEntfernen(false);
+}
+
+void CStatistikWizardDaten::LayoutWurzelSetzen(CModule* wurzel) {
+    for (auto& box : m_boxen)
+        box->layoutWurzel = wurzel;
+}
+
+bool CStatistikWizardDaten::ZeitreiheAnzeigen() const {
+    return optionen.zeitreihe != 0 && !m_boxen[BoxZeitreihe]->graphZuordnungen.IsEmpty();
+}
+
+bool CStatistikWizardDaten::VerteilungAnzeigen() const {
+    return optionen.verteilung != 0 && !m_boxen[BoxVerteilung]->graphZuordnungen.IsEmpty();
+}
+
+bool CStatistikWizardDaten::SummenverteilungAnzeigen() const {
+    return optionen.verteilung != 0 && !m_boxen[BoxSummenverteilung]->graphZuordnungen.IsEmpty();
+}
+
+bool CStatistikWizardDaten::TabelleAnzeigen() const {
+    return optionen.tabelle != 0 && !m_boxen[BoxTabelle]->graphZuordnungen.IsEmpty();
+}
+
+bool CStatistikWizardDaten::LegendeAnzeigen() const {
+    return optionen.legende != 0 && !m_boxen[BoxLegende]->graphZuordnungen.IsEmpty();
+}
 
 int CStatistikWizardDaten::DatenbankAnbinden(const CDatabaseConnectionData& verbindung,
                                              const std::function<int(CTemporaryTable&)>& fuellen) {
@@ -99,6 +167,8 @@ void CStatistikWizardDaten::EinstellungenLookup(int modus) {
     ParametersatzLookup(modus, L"");
     if (m_see == nullptr)
         return;
+    for (int i = 0; i < BoxAnzahl; ++i)
+        m_boxen[i]->GraphZuordnungenSeaLookup(m_see, modus, kBoxen[i].schluessel);
     CResourceList liste(m_see, ListeParametersaetze);
     if (modus == lookup::write) {
         liste.RemoveAll();

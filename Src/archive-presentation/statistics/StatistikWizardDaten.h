@@ -19,7 +19,9 @@
 #include <memory>
 #include "archive-presentation/PellionExport.h"
 
+class CDatenBox;
 class CMainDataTable;
+class CModule;
 class CProtocolTable;
 class CResourceSea;
 class CTemporaryTable;
@@ -78,6 +80,34 @@ public:
     // when given, the cumulative curve.
     void HistogrammBilden(const CSigCurve& quelle, CSigCurveExt& histogramm, CSigCurveExt* summe) const;
 
+    // A new opening: the output withdrawn, the common time axis emptied, the boxes on the
+    // layout root, the stored settings read (what exists).
+    void Neustarten(CModule* layoutWurzel);
+    // Finish or Cancel: the settings written, the tables deleted.
+    void Beenden();
+
+    // The five data boxes that carry the output to graphic modules, in this order.
+    enum Box {
+        BoxZeitreihe,
+        BoxVerteilung,
+        BoxSummenverteilung,
+        BoxTabelle,
+        BoxLegende,
+        BoxAnzahl
+    };
+    CDatenBox& DatenBox(Box box) const { return *m_boxen[box]; }
+    // Every box withdraws what it shows from its graphic modules and keeps its assignments.
+    void GraphikenLoesen();
+    // The presentation's layout root for the boxes' assignments.
+    void LayoutWurzelSetzen(CModule* wurzel);
+    // An output kind is shown when its switch is on and its box has a graphic module assigned;
+    // distribution and cumulative distribution share the distribution switch.
+    bool ZeitreiheAnzeigen() const;
+    bool VerteilungAnzeigen() const;
+    bool SummenverteilungAnzeigen() const;
+    bool TabelleAnzeigen() const;
+    bool LegendeAnzeigen() const;
+
     std::list<CStatistikKennwert> kennwerte;
     std::list<CString> parametersaetze;
     CSigPairsTm zeitachse;
@@ -103,4 +133,5 @@ private:
     std::unique_ptr<CProtocolTable> m_protokoll;
     std::unique_ptr<CTemporaryTable> m_temporaer;
     CResourceSea* m_see = nullptr;
+    std::unique_ptr<CDatenBox> m_boxen[BoxAnzahl];
 };

@@ -3,6 +3,8 @@
 
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
 
+#include "archive-presentation/data-boxes/DatenBox.h"
+
 #include "production-database/TemporaryTable.h"
 
 #include "Bellcove/ResourceList.h"
@@ -65,7 +67,7 @@ std::vector<double> Numbers(const std::string& line) {
 // The characteristics of the script, by name.
 std::map<std::string, CStatistikKennwert> Kennwerte() {
     std::map<std::string, CStatistikKennwert> out;
-    for (const std::string& line : Fixture("spec")) {
+    for (const std::string& line : Fixture("characteristics")) {
         const auto f = Split(line, '|');
         if (f.size() != 9)
             continue;
@@ -212,6 +214,38 @@ TEST_P(StatistikDaten, ASmallSpreadAboutALargeMeanKeepsItsStandardDeviation) {
     // The bounds are mean ± 3σ inside the data range.
     EXPECT_NEAR(m_daten.untereGrenze, std::max(std::stod(f[4]) - 3 * std::stod(f[5]), std::stod(f[2])), 1e-4);
     EXPECT_NEAR(m_daten.obereGrenze, std::min(std::stod(f[4]) + 3 * std::stod(f[5]), std::stod(f[3])), 1e-4);
+}
+
+// Finish or Cancel keep the settings and drop the tables; the next opening reads them again and
+// starts with an empty time axis.
+TEST_P(StatistikDaten, EndingAndRestartingKeepTheCharacteristicsAndEmptyTheAxis) {
+    Nehmen({"Pegel", "Zwei"});
+    m_daten.kennwerte.back().SetWerteFarbe(5);
+    m_daten.parametersaetze = {L"Serie"};
+    m_daten.Auswerten();
+    ASSERT_TRUE(m_daten.zeitachse.Gueltig());
+    m_daten.Beenden();
+    EXPECT_EQ(m_daten.TemporaereTabelle(), nullptr);
+    // A query without tables is a database error: shown, nothing read.
+    m_boxen.boxen.clear();
+    EXPECT_EQ(m_daten.KennwertAbfragen(m_daten.kennwerte.front()), 0u);
+    EXPECT_EQ(m_boxen.boxen.size(), 1u);
+    m_daten.kennwerte.clear();
+    m_daten.parametersaetze.clear();
+    m_daten.Neustarten(nullptr);
+    EXPECT_FALSE(m_daten.zeitachse.Gueltig());
+    ASSERT_EQ(m_daten.kennwerte.size(), 2u);
+    EXPECT_EQ(Utf8(m_daten.kennwerte.back().name), "Zwei");
+    EXPECT_EQ(m_daten.kennwerte.back().WerteFarbe(), 5);
+    EXPECT_EQ(m_daten.parametersaetze, (std::list<CString>{L"Serie"}));
+    // Bound again, the run gives what it gave.
+    m_daten.DatenbankAnbinden(m_settings, [](CTemporaryTable& table) {
+        for (long ident = 1; ident <= 1000; ++ident)
+            table.AddNewRow(ident);
+        return 1000;
+    });
+    m_daten.Auswerten();
+    EXPECT_EQ(m_daten.kennwerte.front().werteZeit->NPaare(), 1000u);
 }
 
 TEST_P(StatistikDaten, ValuesThatAreNoNumberOrNullAreLeftOutOnBothServers) {
@@ -492,6 +526,39 @@ TEST_F(StatistikEinstellungen, ALineWhoseKeyCannotBeReadIsSkippedAndTheNamesList
     ASSERT_EQ(zurueck.kennwerte.size(), 1u);
     EXPECT_EQ(Utf8(zurueck.kennwerte.front().schluessel.Mode()), "M");
     EXPECT_EQ(zurueck.parametersaetze, (std::list<CString>{L"Serie", L"Nacht"}));
+}
+
+TEST_F(StatistikEinstellungen, TheFiveDataBoxesAndTheirOutputSwitches) {
+    struct Erwartet {
+        CStatistikWizardDaten::Box box;
+        const char* name;
+        uint32_t quellen;
+        const wchar_t* schluessel;
+    } const boxen[] = {
+        {CStatistikWizardDaten::BoxZeitreihe, "Time series", CDatenBox::QuelleKurven, L"StatistikWizardZeitreiheGM"},
+        {CStatistikWizardDaten::BoxVerteilung, "Distribution", CDatenBox::QuelleKurven, L"StatistikWizardVerteilungGM"},
+        {CStatistikWizardDaten::BoxSummenverteilung, "Distribution", CDatenBox::QuelleKurven,
+         L"StatistikWizardSummenvertGM"},
+        {CStatistikWizardDaten::BoxTabelle, "Table", CDatenBox::QuelleTextBox, L"StatistikWizardTabelleGM"},
+        {CStatistikWizardDaten::BoxLegende, "Caption", CDatenBox::QuelleTextBox, L"StatistikWizardLegendeGM"},
+    };
+    for (const Erwartet& e : boxen) {
+        // An old assignment entry; the boxes have none, so writing removes it.
+        m_sea.SetLine(CString(e.schluessel) + L"-GraphZuordnungen", L"1");
+        const CDatenBox& box = m_daten.DatenBox(e.box);
+        EXPECT_EQ(Utf8(box.name), e.name);
+        EXPECT_EQ(box.typ, CDatenBox::TypInfo);
+        EXPECT_EQ(box.datenquellenArten, e.quellen);
+    }
+    m_daten.EinstellungenLookup(2);
+    for (const Erwartet& e : boxen)
+        EXPECT_FALSE(m_sea.HasEntry(CString(e.schluessel) + L"-GraphZuordnungen")) << e.name;
+    // Switches on, but no graphic module assigned: nothing is shown.
+    EXPECT_FALSE(m_daten.ZeitreiheAnzeigen());
+    EXPECT_FALSE(m_daten.VerteilungAnzeigen());
+    EXPECT_FALSE(m_daten.SummenverteilungAnzeigen());
+    EXPECT_FALSE(m_daten.TabelleAnzeigen());
+    EXPECT_FALSE(m_daten.LegendeAnzeigen());
 }
 
 // ---- The server stopped during a run ----

@@ -6,7 +6,7 @@ make BACKEND         prints SQL (plain, names in double quotes) that fills the r
                      G-200, M-300, benches "EOL 1" and "EOL 2", and the protocol rows of the
                      characteristics below (BACKEND sqlite or postgres: a NaN value is NULL on
                      SQLite, 'NaN' on PostgreSQL; one row has a NULL value on both).
-spec                 the characteristics: name|mode|channel|location|instrument|parameter|type
+characteristics      the characteristics: name|mode|channel|location|instrument|parameter|type
                      filter|bench filter|limit colour
 stats NAME...        per characteristic, what the run must give (scipy.stats.describe, ddof 0):
                      name|count|min|max|mean|sd|unit|first time|last time
@@ -263,7 +263,7 @@ def bench_reference(path):
 def main(argv):
     if len(argv) >= 2 and argv[0] == 'make':
         make(argv[1])
-    elif argv and argv[0] == 'spec':
+    elif argv and argv[0] == 'characteristics':
         for name, key, type_filter, bench_filter, colour in CHARACTERISTICS:
             print('|'.join([name] + list(KEYS[key]) + [type_filter, bench_filter, str(colour)]))
     elif argv and argv[0] == 'stats':
