@@ -3,16 +3,28 @@
 #include "archive-presentation/PellionStrings.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "file-services/FileNames.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CLocale.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/UserFolders.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
 
+constexpr unsigned TextOeffnenFehler = 10;
+constexpr unsigned TextFilter = 219;
+constexpr unsigned TextDialogTitel = 44;
+constexpr unsigned TextWeggelassen = 2621;
+constexpr wchar_t kExportPfad[] = L"StandardExportPfad";
 constexpr unsigned TextZeitpunkt = 3;
 constexpr unsigned TextTitel = 246;
 constexpr unsigned TextName = 247;
@@ -180,6 +192,43 @@ unsigned Schreiben(const CStatistikWizardDaten& daten, CFile& datei) {
                       L"StatisticsWizard: %u characteristics beyond the first %u were not exported.\n", weggelassen,
                       kMaxSpalten);
     return weggelassen;
+}
+
+bool Befehl(const CStatistikWizardDaten& daten, CResourceSea* see) {
+    // The stored folder (a missing entry made with "C:\\"), unless it is no folder here: then the
+    // user's documents.
+    CString ordner = platform::UserDocumentsFolder();
+    if (see != nullptr) {
+        CString gespeichert = L"C:\\";
+        see->Lookup(lookup::read, kExportPfad, L"%s", &gespeichert);
+        std::error_code fehler;
+        if (!gespeichert.IsEmpty() &&
+            std::filesystem::is_directory(std::filesystem::path(platform::WideToUtf8(gespeichert.GetString())), fehler))
+            ordner = gespeichert;
+    }
+    platform::SaveFileRequest anfrage;
+    anfrage.fileName = PellionLoadString(TextTitel) + L".htm";
+    anfrage.filter = PellionLoadString(TextFilter);
+    anfrage.title = PellionLoadString(TextDialogTitel);
+    anfrage.initialFolder = ordner;
+    anfrage.defaultExtension = L"htm";
+    anfrage.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN;
+    CString pfad;
+    if (!platform::AskSaveFileName(anfrage, pfad))
+        return false;
+    if (!platform::WriteFileAtomically(pfad.GetString(), Dokument(daten))) {
+        AfxMessageBox(PellionFormatString(TextOeffnenFehler, pfad), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    if (see != nullptr) {
+        CString gewaehlt = FileIO::stripFileName(pfad, FileIO::PartDrive | FileIO::PartDirectory);
+        see->Lookup(lookup::write, kExportPfad, L"%s", &gewaehlt);
+    }
+    const size_t anzahl = daten.kennwerte.size();
+    if (anzahl > kMaxSpalten)
+        AfxMessageBox(PellionFormatString(TextWeggelassen, CString(std::to_wstring(anzahl - kMaxSpalten).c_str())),
+                      MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 }  // namespace statistik_export

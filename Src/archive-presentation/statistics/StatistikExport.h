@@ -12,6 +12,7 @@
 #include "archive-presentation/PellionExport.h"
 
 class CFile;
+class CResourceSea;
 
 namespace statistik_export {
 
@@ -21,5 +22,11 @@ constexpr unsigned kMaxSpalten = 251;
 PELLION_EXPORT std::string Dokument(const CStatistikWizardDaten& daten);
 // Writes the document into the open file (not closed); the number of characteristics left out.
 PELLION_EXPORT unsigned Schreiben(const CStatistikWizardDaten& daten, CFile& datei);
+// The command "Excel-Export...": asks for the file (proposed "Statistics.htm" in the folder
+// "StandardExportPfad" of the sea, the user's documents when that is no folder here), writes
+// the document safely and keeps the chosen folder. A file that cannot be written is reported
+// (string 10) and the folder stays; characteristics left out are reported with their count.
+// True when the file was written.
+PELLION_EXPORT bool Befehl(const CStatistikWizardDaten& daten, CResourceSea* see);
 
 }  // namespace statistik_export

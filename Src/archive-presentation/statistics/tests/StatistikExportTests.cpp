@@ -3,7 +3,10 @@
 
 #include "archive-presentation/statistics/StatistikExport.h"
 
+#include "Bellcove/ResourceSea.h"
+
 #include "platform/core/CLocale.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/testing/Processes.h"
@@ -12,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <locale.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -163,6 +168,103 @@ TEST_F(StatistikExport, BeforeAnyRunThereAreNoTimeRowsAndEmptyUnitsGiveEmptyHead
     ASSERT_EQ(g.zeilen.size(), 11u);
     EXPECT_EQ(g.zeilen[10], (std::vector<std::string>{"", "Time", ""}));
     EXPECT_EQ(g.zeilen[8], (std::vector<std::string>{"Mean value", "", "0=0"}));
+}
+
+// The command: the dialog asked as the export wants, the file written, the folder kept; a
+// Windows folder stored gives the documents folder; a file that cannot be written is reported.
+class StatistikExportBefehl : public StatistikExport {
+protected:
+    StatistikExportBefehl() {
+        const char* vorher = getenv("XDG_DOCUMENTS_DIR");
+        if (vorher)
+            m_vorherDokumente = vorher;
+        m_hatteDokumente = vorher != nullptr;
+        setenv("XDG_DOCUMENTS_DIR", m_dokumente.Path().c_str(), 1);
+        m_alterDialog = platform::SetSaveFileHook([this](platform::SaveFileRequest const& anfrage, CString& pfad) {
+            anfragen.push_back(anfrage);
+            if (antwort.empty())
+                return false;
+            pfad = CString(platform::Utf8ToWide(antwort).c_str());
+            return true;
+        });
+        m_alteMeldung = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
+            meldungen.push_back({platform::WideToUtf8(text.GetString()), typ});
+            return platform::DefaultMessageBoxAnswer(typ);
+        });
+    }
+    ~StatistikExportBefehl() override {
+        platform::SetSaveFileHook(m_alterDialog);
+        platform::SetMessageBoxHook(m_alteMeldung);
+        if (m_hatteDokumente)
+            setenv("XDG_DOCUMENTS_DIR", m_vorherDokumente.c_str(), 1);
+        else
+            unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    std::string Gespeichert() {
+        CString text;
+        m_sea.LookupString(3, L"StandardExportPfad", text, 0);
+        return platform::WideToUtf8(text.GetString());
+    }
+
+    platform::testing::TempFolder m_dokumente{"statistik-dokumente"};
+    CResourceSea m_sea;
+    std::vector<platform::SaveFileRequest> anfragen;
+    std::string antwort;
+    std::vector<std::pair<std::string, UINT>> meldungen;
+
+private:
+    platform::SaveFileHook m_alterDialog;
+    platform::MessageBoxHook m_alteMeldung;
+    std::string m_vorherDokumente;
+    bool m_hatteDokumente = false;
+};
+
+TEST_F(StatistikExportBefehl, TheDialogTheFileAndTheFolderKept) {
+    Neu(L"A", L"Mic", {{0, 1.0f}});
+    // Cancelled: nothing written; the stored folder made with the Windows default.
+    EXPECT_FALSE(statistik_export::Befehl(m_daten, &m_sea));
+    ASSERT_EQ(anfragen.size(), 1u);
+    const platform::SaveFileRequest& a = anfragen[0];
+    EXPECT_EQ(a.fileName, CString(L"Statistics.htm"));
+    EXPECT_EQ(a.filter, CString(L"HTML files (*.htm)|*.htm|All files|*.*||"));
+    EXPECT_EQ(a.title, CString(L"Export file"));
+    EXPECT_EQ(a.defaultExtension, CString(L"htm"));
+    EXPECT_EQ(a.flags, DWORD(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN));
+    EXPECT_EQ(platform::WideToUtf8(a.initialFolder.GetString()), m_dokumente.Path().string());
+    EXPECT_EQ(Gespeichert(), "C:\\");
+
+    std::filesystem::create_directories(m_ordner.Path() / "aus");
+    antwort = (m_ordner.Path() / "aus" / "Statistik.htm").string();
+    EXPECT_TRUE(statistik_export::Befehl(m_daten, &m_sea));
+    EXPECT_TRUE(meldungen.empty());
+    const Gelesen g = Lesen(antwort);
+    EXPECT_EQ(g.zeilenenden, "crlf");
+    ASSERT_EQ(g.zeilen.size(), 11u);
+    EXPECT_EQ(Gespeichert(), (m_ordner.Path() / "aus").string() + "/");
+    // The next dialog opens there.
+    antwort.clear();
+    statistik_export::Befehl(m_daten, &m_sea);
+    ASSERT_EQ(anfragen.size(), 3u);
+    EXPECT_EQ(platform::WideToUtf8(anfragen[2].initialFolder.GetString()), (m_ordner.Path() / "aus").string() + "/");
+
+    // A folder that does not exist: string 10 with the path, a stop icon, the folder kept.
+    antwort = (m_ordner.Path() / "fehlt" / "Statistik.htm").string();
+    EXPECT_FALSE(statistik_export::Befehl(m_daten, &m_sea));
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0].first, "Error opening " + antwort);
+    EXPECT_EQ(meldungen[0].second & MB_ICONMASK, UINT(MB_ICONSTOP));
+    EXPECT_EQ(Gespeichert(), (m_ordner.Path() / "aus").string() + "/");
+    EXPECT_FALSE(std::filesystem::exists(antwort));
+}
+
+TEST_F(StatistikExportBefehl, CharacteristicsLeftOutAreReportedWithTheirCount) {
+    for (int i = 1; i <= 260; ++i)
+        Neu(CString(("K" + std::to_string(i)).c_str()), L"Mic", {});
+    antwort = (m_ordner.Path() / "viele.htm").string();
+    EXPECT_TRUE(statistik_export::Befehl(m_daten, &m_sea));
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0].first, "Only the first 251 characteristics were exported; 9 were left out.");
+    EXPECT_EQ(Lesen(antwort).zeilen[7].size(), 253u);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The text table against an independent Python build of it from the same characteristics, and
+// its lines read back by the column widths; the legend texts.
+
+#include "archive-presentation/statistics/StatistikTabelle.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::testing::ShellQuoted;
+
+std::string U(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+class StatistikTabelle : public ::testing::Test {
+protected:
+    void Neu(const wchar_t* name, const wchar_t* typ, const wchar_t* kanal, float mittel, float sd, bool gezeigt) {
+        CStatistikKennwert c(CQuinterMFC(L"Drive", kanal, L"Gear", L"Spektrum", L"RMS", L""));
+        c.name = name;
+        c.typFilter = typ;
+        c.mittelwert = mittel;
+        c.standardAbw = sd;
+        c.minimum = mittel - 2 * sd;
+        c.maximum = mittel + 3 * sd;
+        c.gezeigt = gezeigt;
+        m_daten.kennwerte.push_back(c);
+    }
+    // The reference's table text and its lines split into fields.
+    std::pair<std::string, std::vector<std::string>> Referenz(int maske, bool kopf) {
+        const std::string pfad = (m_ordner.Path() / "kennwerte.tsv").string();
+        {
+            std::ofstream out(pfad);
+            for (int i = 0; i < statistik_tabelle::kSpalten; ++i)
+                out << (i ? "\t" : "") << U(statistik_tabelle::Titel(i));
+            out << "\n";
+            for (const CStatistikKennwert& c : m_daten.kennwerte) {
+                const CQuinterMFC& k = c.schluessel;
+                out << (c.gezeigt ? 1 : 0) << "\t" << U(c.name) << "\t" << U(c.typFilter) << "\t"
+                    << U(c.pruefstandFilter) << "\t" << U(k.Mode()) << "\t" << U(k.Channel()) << "\t" << U(k.Location())
+                    << "\t" << U(k.Instrument()) << "\t" << U(k.Parameter());
+                for (float v : {c.mittelwert, c.standardAbw, c.minimum, c.maximum}) {
+                    char zahl[40];
+                    std::snprintf(zahl, sizeof zahl, "%.9g", double(v));
+                    out << "\t" << zahl;
+                }
+                out << "\n";
+            }
+        }
+        std::string ausgabe;
+        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_TABLE_REFERENCE) +
+                                                    " " + ShellQuoted(pfad) + " " + std::to_string(maske) + " " +
+                                                    (kopf ? "1" : "0"),
+                                                ausgabe),
+                  0)
+            << ausgabe;
+        const size_t trenner = ausgabe.find("\n--\n");
+        std::vector<std::string> felder;
+        std::istringstream in(ausgabe.substr(trenner + 4));
+        for (std::string line; std::getline(in, line);)
+            felder.push_back(line);
+        return {ausgabe.substr(0, trenner) + "\n", felder};
+    }
+
+    platform::testing::TempFolder m_ordner{"statistik-tabelle"};
+    CStatistikWizardDaten m_daten;
+};
+
+TEST_F(StatistikTabelle, TheTableIsWhatAnIndependentBuildGivesForEveryChoiceOfColumns) {
+    Neu(L"Pegel", L"G-100", L"Mic", 80.0166f, 4.8872f, true);
+    Neu(L"Lager außen 12", L"*", L"Acc1", 999.9998f, 0.0058f, true);
+    Neu(L"Verborgen mit sehr langem Namen", L"M-300", L"Acc2", 1e-7f, 123456.0f, false);
+    Neu(L"Zwei", L"*", L"Mic", -3.5f, 0.5f, true);
+    struct Fall {
+        int maske;
+        bool kopf;
+    } const faelle[] = {{statistik_tabelle::kStandardMaske, false},
+                        {statistik_tabelle::kStandardMaske, true},
+                        {0xFFF, true},
+                        {0x101, true},
+                        {0x01E, false},
+                        {0xC00, true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.maske) + (f.kopf ? " with heading" : ""));
+        const statistik_tabelle::Tabelle t = statistik_tabelle::Bilden(m_daten, f.maske, f.kopf);
+        const auto [text, felder] = Referenz(f.maske, f.kopf);
+        EXPECT_EQ(U(t.text), text);
+        // The hidden one adds no line: three lines, a heading line first with the heading.
+        ASSERT_EQ(felder.size(), f.kopf ? 4u : 3u);
+        if (f.kopf) {
+            EXPECT_EQ(U(t.kopfzeile) + "\n", text.substr(0, text.find('\n') + 1));
+        }
+        if (f.maske == statistik_tabelle::kStandardMaske && !f.kopf) {
+            // Name padded to the longest name of all (31), the numbers right-aligned in 10.
+            EXPECT_EQ(felder[0], "Pegel\t80.0166\t4.8872");
+            EXPECT_EQ(U(m_daten.kennwerte.front().tabellenZeile),
+                      "Pegel                           " + std::string("   80.0166     4.8872 "));
+        }
+    }
+    // "Name" in the heading, numbers stay 10 wide under a longer title.
+    const auto mitKopf = statistik_tabelle::Bilden(m_daten, 0x200, true);
+    EXPECT_EQ(U(mitKopf.kopfzeile), "Std. deviation ");
+    EXPECT_EQ(U(m_daten.kennwerte.front().tabellenZeile), "    4.8872 ");
+}
+
+TEST_F(StatistikTabelle, TheLegendTextFollowsTheLegendColumn) {
+    Neu(L"Pegel", L"G-100", L"Mic", 1, 1, true);
+    const CStatistikKennwert& c = m_daten.kennwerte.front();
+    const char* erwartet[] = {"Pegel", "G-100", "*", "Drive", "Mic", "Gear", "Spektrum", "RMS", "-", "-"};
+    const int spalten[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(U(statistik_tabelle::LegendenText(c, spalten[i])), erwartet[i]) << spalten[i];
+}
+
+}  // namespace
