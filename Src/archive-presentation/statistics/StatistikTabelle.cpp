@@ -2,9 +2,16 @@
 
 #include "archive-presentation/PellionStrings.h"
 
+#include "archive-presentation/data-boxes/DatenBox.h"
+
+#include "graphic-modules/GKeysTextBox.h"
+#include "graphic-modules/GTextBox.h"
+
 #include "platform/core/CLocale.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +48,27 @@ CString Zelle(const CString& text, int breite) {
     format.Format(L"%%-%ds ", breite);
     zelle.Format(format, text.GetString());
     return zelle;
+}
+
+// The box's assignments as (key, module) pairs, taken before any is removed.
+std::vector<std::pair<CString, CGraphMod*>> Zuordnungen(const CDatenBox& box) {
+    std::vector<std::pair<CString, CGraphMod*>> liste;
+    for (POSITION p = box.graphZuordnungen.GetStartPosition(); p != nullptr;) {
+        CString schluessel;
+        void* modul = nullptr;
+        box.graphZuordnungen.GetNextAssoc(p, schluessel, modul);
+        liste.emplace_back(schluessel, static_cast<CGraphMod*>(modul));
+    }
+    return liste;
+}
+
+void Entfernen(CDatenBox& box, const CString& schluessel, CGraphMod* modul) {
+    if (modul != nullptr) {
+        box.GraphZuordnungLoesen(modul);
+    } else {
+        box.graphZuordnungen.RemoveKey(schluessel);
+        box.QuellenIdEntfernen(schluessel);
+    }
 }
 
 }  // namespace
@@ -95,6 +123,54 @@ Tabelle Bilden(CStatistikWizardDaten& daten, int maske, bool kopf) {
 
 CString LegendenText(const CStatistikKennwert& c, int spalte) {
     return spalte >= 0 && spalte < kTextSpalten ? TextVon(c, spalte) : CString(L"-");
+}
+
+bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf) {
+    if (!daten.TabelleAnzeigen())
+        return false;
+    const Tabelle t = Bilden(daten, maske, kopf);
+    CDatenBox& box = daten.DatenBox(CStatistikWizardDaten::BoxTabelle);
+    for (const auto& [schluessel, modul] : Zuordnungen(box)) {
+        if (auto* keys = dynamic_cast<CGKeysTextBox*>(modul)) {
+            keys->ClearKeys(nullptr);
+            keys->ErsteZeileAbsetzen(kopf ? 1 : 0);
+            if (kopf)
+                keys->AddColorIndexKey(t.kopfzeile, 0, nullptr, false);
+            for (const CStatistikKennwert& c : daten.kennwerte)
+                if (c.gezeigt)
+                    keys->AddColorIndexKey(c.tabellenZeile, c.WerteFarbe(), nullptr, false);
+            keys->AddKeysCompleted();
+        } else if (auto* text = dynamic_cast<CGTextBox*>(modul)) {
+            text->SetTextStr(t.text);
+        } else {
+            Entfernen(box, schluessel, modul);
+        }
+    }
+    return true;
+}
+
+bool LegendeAusgeben(CStatistikWizardDaten& daten, int legendenSpalte) {
+    if (!daten.LegendeAnzeigen())
+        return false;
+    CDatenBox& box = daten.DatenBox(CStatistikWizardDaten::BoxLegende);
+    for (const auto& [schluessel, modul] : Zuordnungen(box)) {
+        auto* keys = dynamic_cast<CGKeysTextBox*>(modul);
+        if (keys == nullptr) {
+            Entfernen(box, schluessel, modul);
+            continue;
+        }
+        keys->ClearKeys(nullptr);
+        for (const CStatistikKennwert& c : daten.kennwerte) {
+            if (!c.gezeigt)
+                continue;
+            const CString text = LegendenText(c, legendenSpalte);
+            keys->AddColorIndexKey(text, c.WerteFarbe(), nullptr, false);
+            if (c.GrenzenFarbe() >= 1)
+                keys->AddColorIndexKey(text + L" (lim)", c.GrenzenFarbe(), nullptr, false);
+        }
+        keys->AddKeysCompleted();
+    }
+    return true;
 }
 
 }  // namespace statistik_tabelle

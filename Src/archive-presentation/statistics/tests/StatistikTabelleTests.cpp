@@ -3,6 +3,16 @@
 
 #include "archive-presentation/statistics/StatistikTabelle.h"
 
+#include "archive-presentation/data-boxes/DatenBox.h"
+
+#include "graphic-modules/GKeysTextBox.h"
+#include "graphic-modules/GSigCurvePlot.h"
+#include "graphic-modules/GTextBox.h"
+#include "graphic-modules/LayoutViewContainer.h"
+#include "module-framework/Module.h"
+
+#include "OrbelleTestSupport.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
@@ -13,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -118,6 +129,103 @@ TEST_F(StatistikTabelle, TheLegendTextFollowsTheLegendColumn) {
     const int spalten[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(U(statistik_tabelle::LegendenText(c, spalten[i])), erwartet[i]) << spalten[i];
+}
+
+// The table and legend handed to the modules of a real layout page.
+class StatistikTabellenAusgabe : public orbelletest::PageTest {
+protected:
+    StatistikTabellenAusgabe() {
+        seite = OpenPage(PathIn("L1.sea"), L"L1", wurzel.get());
+        keys = Modul<CGKeysTextBox>(L"CGKeysTextBox", L"K");
+        text = Modul<CGTextBox>(L"CGTextBox", L"T");
+        plot = Modul<CGSigCurvePlot>(L"CGSigCurvePlot", L"P");
+        daten.LayoutWurzelSetzen(wurzel.get());
+        for (auto [name, mittel, grenze, gezeigt] :
+             {std::tuple{L"Pegel", 80.5f, 3, true}, std::tuple{L"Lager", 999.75f, 0, true},
+              std::tuple{L"Verborgen", 1.0f, 4, false}}) {
+            CStatistikKennwert c(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L""));
+            c.name = name;
+            c.mittelwert = mittel;
+            c.standardAbw = 0.25f;
+            c.gezeigt = gezeigt;
+            c.SetWerteFarbe(int(daten.kennwerte.size()) + 5);
+            c.SetGrenzenFarbe(grenze);
+            daten.kennwerte.push_back(c);
+        }
+    }
+    ~StatistikTabellenAusgabe() override {
+        for (auto box : {CStatistikWizardDaten::BoxTabelle, CStatistikWizardDaten::BoxLegende})
+            daten.DatenBox(box).GraphZuordnungenLoesen();
+        if (seite != nullptr)
+            seite->PreDestroy();
+    }
+    template <class T>
+    T* Modul(wchar_t const* klasse, wchar_t const* name) {
+        auto* modul = dynamic_cast<T*>(seite->CreateSubModule(klasse, name, name, 12));
+        EXPECT_NE(modul, nullptr) << U(name);
+        return modul;
+    }
+    void Zuordnen(CStatistikWizardDaten::Box art, CGraphMod* modul) {
+        CDatenBox& box = daten.DatenBox(art);
+        box.graphZuordnungen.SetAt(wurzel->SubModules().ModulePositionCode(modul), modul);
+        modul->RegisterGraphModUser(&box);
+    }
+    static std::vector<std::pair<std::string, int>> Schluessel(const CGKeysTextBox& k) {
+        std::vector<std::pair<std::string, int>> out;
+        for (const CGKeysTextBox::ColourKey& key : k.Keys())
+            out.emplace_back(U(key.text), key.colourIndex);
+        return out;
+    }
+
+    std::unique_ptr<CModule> wurzel = std::make_unique<CModule>();
+    CLayoutViewContainer* seite = nullptr;
+    CGKeysTextBox* keys = nullptr;
+    CGTextBox* text = nullptr;
+    CGSigCurvePlot* plot = nullptr;
+    CStatistikWizardDaten daten;
+};
+
+TEST_F(StatistikTabellenAusgabe, KeyTextBoxesGetColouredLinesTextBoxesTheTextOthersLoseTheirAssignment) {
+    // Nothing assigned: the table is not shown and nothing is built.
+    EXPECT_FALSE(statistik_tabelle::TabelleAusgeben(daten, statistik_tabelle::kStandardMaske, true));
+    EXPECT_TRUE(daten.kennwerte.front().tabellenZeile.IsEmpty());
+    for (CGraphMod* m : {static_cast<CGraphMod*>(keys), static_cast<CGraphMod*>(text), static_cast<CGraphMod*>(plot)})
+        Zuordnen(CStatistikWizardDaten::BoxTabelle, m);
+    ASSERT_TRUE(statistik_tabelle::TabelleAusgeben(daten, statistik_tabelle::kStandardMaske, true));
+    const statistik_tabelle::Tabelle t = statistik_tabelle::Bilden(daten, statistik_tabelle::kStandardMaske, true);
+    EXPECT_EQ(U(text->GetTextStr()), U(t.text));
+    ASSERT_EQ(keys->Keys().size(), 3u);
+    // The key text box keeps its keys without trailing blanks.
+    auto ohneRand = [](CString text) {
+        text.TrimRight();
+        return U(text);
+    };
+    EXPECT_EQ(U(keys->Keys()[0].text), ohneRand(t.kopfzeile));
+    EXPECT_EQ(keys->Keys()[0].colourIndex, 0);
+    EXPECT_EQ(keys->Keys()[1].colourIndex, 5);
+    EXPECT_EQ(keys->Keys()[2].colourIndex, 6);
+    EXPECT_EQ(U(keys->Keys()[1].text), ohneRand(daten.kennwerte.front().tabellenZeile));
+    EXPECT_EQ(U(keys->Keys()[2].text), "Lager         999.75       0.25");
+    // The plot is no text box: its assignment went.
+    EXPECT_EQ(daten.DatenBox(CStatistikWizardDaten::BoxTabelle).graphZuordnungen.GetCount(), 2);
+    // Switched off: nothing changes.
+    daten.optionen.tabelle = 0;
+    text->SetTextStr(L"vorher");
+    EXPECT_FALSE(statistik_tabelle::TabelleAusgeben(daten, 0x001, false));
+    EXPECT_EQ(U(text->GetTextStr()), "vorher");
+}
+
+TEST_F(StatistikTabellenAusgabe, TheLegendHasAKeyPerShownCharacteristicAndOneForItsLimits) {
+    EXPECT_FALSE(statistik_tabelle::LegendeAusgeben(daten, 0));
+    Zuordnen(CStatistikWizardDaten::BoxLegende, keys);
+    Zuordnen(CStatistikWizardDaten::BoxLegende, text);
+    ASSERT_TRUE(statistik_tabelle::LegendeAusgeben(daten, 0));
+    EXPECT_EQ(Schluessel(*keys),
+              (std::vector<std::pair<std::string, int>>{{"Pegel", 5}, {"Pegel (lim)", 3}, {"Lager", 6}}));
+    // A plain text box is no key text box: its assignment went.
+    EXPECT_EQ(daten.DatenBox(CStatistikWizardDaten::BoxLegende).graphZuordnungen.GetCount(), 1);
+    ASSERT_TRUE(statistik_tabelle::LegendeAusgeben(daten, 4));
+    EXPECT_EQ(Schluessel(*keys), (std::vector<std::pair<std::string, int>>{{"Mic", 5}, {"Mic (lim)", 3}, {"Mic", 6}}));
 }
 
 }  // namespace
