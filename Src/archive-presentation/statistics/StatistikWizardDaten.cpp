@@ -99,6 +99,14 @@ bool CStatistikWizardDaten::TabelleAnzeigen() const {
     return optionen.tabelle != 0 && !m_boxen[BoxTabelle]->graphZuordnungen.IsEmpty();
 }
 
+bool CStatistikWizardDaten::HatZuordnungen() const {
+    auto anzahl = [this](Box box) { return m_boxen[box]->graphZuordnungen.GetCount(); };
+    const auto summe = (optionen.zeitreihe != 0 ? anzahl(BoxZeitreihe) : 0) +
+                       (optionen.verteilung != 0 ? anzahl(BoxVerteilung) + anzahl(BoxSummenverteilung) : 0) +
+                       (optionen.tabelle != 0 ? anzahl(BoxTabelle) : 0);
+    return summe > 0;
+}
+
 bool CStatistikWizardDaten::LegendeAnzeigen() const {
     return optionen.legende != 0 && !m_boxen[BoxLegende]->graphZuordnungen.IsEmpty();
 }

@@ -107,6 +107,10 @@ public:
     bool SummenverteilungAnzeigen() const;
     bool TabelleAnzeigen() const;
     bool LegendeAnzeigen() const;
+    // Whether an output that is switched on has a graphic module: the modules of the time
+    // series, distribution, cumulative distribution and table boxes under their switches (the
+    // legend does not count).
+    bool HatZuordnungen() const;
 
     std::list<CStatistikKennwert> kennwerte;
     std::list<CString> parametersaetze;

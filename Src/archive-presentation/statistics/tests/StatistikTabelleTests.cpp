@@ -228,4 +228,35 @@ TEST_F(StatistikTabellenAusgabe, TheLegendHasAKeyPerShownCharacteristicAndOneFor
     EXPECT_EQ(Schluessel(*keys), (std::vector<std::pair<std::string, int>>{{"Mic", 5}, {"Mic (lim)", 3}, {"Mic", 6}}));
 }
 
+TEST_F(StatistikTabellenAusgabe, AssignmentsCountOnlyForOutputsSwitchedOnAndNotForTheLegend) {
+    EXPECT_FALSE(daten.HatZuordnungen());
+    Zuordnen(CStatistikWizardDaten::BoxLegende, keys);
+    EXPECT_FALSE(daten.HatZuordnungen()) << "legend modules do not count";
+    EXPECT_TRUE(daten.LegendeAnzeigen());
+    struct Fall {
+        CStatistikWizardDaten::Box box;
+        CGraphMod* modul;
+        int zeitreihe, verteilung, tabelle;
+        bool erwartet;
+    } const faelle[] = {
+        {CStatistikWizardDaten::BoxZeitreihe, plot, 1, 1, 1, true},
+        {CStatistikWizardDaten::BoxZeitreihe, plot, 0, 1, 1, false},
+        {CStatistikWizardDaten::BoxSummenverteilung, plot, 1, 1, 1, true},
+        {CStatistikWizardDaten::BoxSummenverteilung, plot, 1, 0, 1, false},
+        {CStatistikWizardDaten::BoxVerteilung, plot, 0, 1, 0, true},
+        {CStatistikWizardDaten::BoxTabelle, text, 1, 1, 1, true},
+        {CStatistikWizardDaten::BoxTabelle, text, 1, 1, 0, false},
+    };
+    for (const Fall& f : faelle) {
+        Zuordnen(f.box, f.modul);
+        daten.optionen.zeitreihe = f.zeitreihe;
+        daten.optionen.verteilung = f.verteilung;
+        daten.optionen.tabelle = f.tabelle;
+        EXPECT_EQ(daten.HatZuordnungen(), f.erwartet) << int(f.box) << f.zeitreihe << f.verteilung << f.tabelle;
+        EXPECT_EQ(daten.SummenverteilungAnzeigen(),
+                  f.box == CStatistikWizardDaten::BoxSummenverteilung && f.verteilung != 0);
+        daten.DatenBox(f.box).GraphZuordnungLoesen(f.modul);
+    }
+}
+
 }  // namespace
