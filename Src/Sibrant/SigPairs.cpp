@@ -642,16 +642,22 @@ float CSigPairs::Mittelwert(float* sd) const {
         return 0;
     if (m_pairs == 1)
         return Wert(0);
-    float sum = 0, squares = 0;
-    for (unsigned i = 0; i < m_pairs; ++i) {
-        sum += Wert(i);
-        squares += Wert(i) * Wert(i);
+    // Two passes in double: the squares about the mean, so that a small spread about a large
+    // mean keeps its digits.
+    double sum = 0;
+    for (unsigned i = 0; i < m_pairs; ++i)
+        sum += double(Wert(i));
+    double const n = double(m_pairs);
+    double const mean = sum / n;
+    if (sd) {
+        double squares = 0;
+        for (unsigned i = 0; i < m_pairs; ++i) {
+            double const d = double(Wert(i)) - mean;
+            squares += d * d;
+        }
+        *sd = static_cast<float>(std::sqrt(squares / n));
     }
-    float n = static_cast<float>(m_pairs);
-    float mean = sum / n;
-    if (sd)
-        *sd = std::sqrt(std::max(0.0f, squares / n - mean * mean));
-    return mean;
+    return static_cast<float>(mean);
 }
 
 float CSigPairs::MittelwertDb() const {

@@ -422,8 +422,11 @@ shared_ptr_vanterholm<CProtocolReader_Obj> CProtocolTable::GetProtocolReader(con
         conditions += L"[" + TABLE + L"].[" + member.column + L"]=?";
         values.emplace_back(static_cast<int64_t>(IdOf(member.table, member.text, false)));
     }
-    if (conditions.IsEmpty())
-        conditions = L"1=1";
+    // A row without a value (SQLite keeps a NaN so) is no value of the quantity: it is not
+    // delivered, rather than failing the whole reader on its cell.
+    if (!conditions.IsEmpty())
+        conditions += L" AND ";
+    conditions += L"[" + TABLE + L"].[Value] IS NOT NULL";
     const CString set = idents.TableName();
     const CString query =
         L"SELECT [" + TABLE +

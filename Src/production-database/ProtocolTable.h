@@ -18,8 +18,8 @@
 // and sensor), one row by key, the rows joined with a set of idents
 // (GetDatabaseReader, then ReadCurrent after every step), the modes of a measurement, the
 // values of one key member and the distinct quinters that occur, and one quantity over a set of
-// measurements. Lookups on the read side never insert: an unknown text matches no row.
-// Names of callers' tables and columns pass the dialect's quoting.
+// measurements (its rows without a value left out). Lookups on the read side never insert: an
+// unknown text matches no row. Names of callers' tables and columns pass the dialect's quoting.
 //
 // Threads: one thread per object; a reader from GetDatabaseReader writes into this object's
 // columns, so the object outlives it.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,32 @@ TEST(SigPairs, ValueChangesAndStatistics) {
     EXPECT_EQ(index, 7u);
     EXPECT_EQ(s.FindeYMin(x, nullptr), 2.0f);
     EXPECT_EQ(CSigPairs().Mittelwert(&sd), 0.0f);
+}
+
+// A small spread about a large mean keeps its digits (single-precision sums of squares lost them).
+TEST(SigPairs, TheStandardDeviationOfASmallSpreadAboutALargeMean) {
+    struct Case {
+        float mean, spread;
+        unsigned n;
+    } const cases[] = {{1000.0f, 0.01f, 1000}, {100.0f, 0.05f, 100}, {1.0e6f, 0.5f, 2000}, {-3.0f, 1.0f, 10}};
+    for (Case const& c : cases) {
+        CSigPairs s;
+        double sum = 0;
+        std::vector<double> values;
+        for (unsigned i = 0; i < c.n; ++i) {
+            float const v = c.mean + (i % 2 == 0 ? c.spread : -c.spread);
+            s.NeuesPaar(float(i), v);
+            values.push_back(v);
+            sum += v;
+        }
+        double const mean = sum / c.n;
+        double squares = 0;
+        for (double v : values)
+            squares += (v - mean) * (v - mean);
+        float sd = -1;
+        EXPECT_NEAR(s.Mittelwert(&sd), mean, std::fabs(mean) * 1e-7) << c.mean;
+        EXPECT_NEAR(sd, std::sqrt(squares / c.n), c.spread * 1e-4) << c.mean;
+    }
 }
 
 TEST(SigPairs, DecibelMeanIsTheEnergeticMean) {

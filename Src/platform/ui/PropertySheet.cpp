@@ -125,6 +125,9 @@ void CPropertyPage::OnReset() { OnCancel(); }
 void CPropertyPage::OnOK() {}
 void CPropertyPage::OnCancel() {}
 BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+LRESULT CPropertyPage::OnWizardBack() { return 0; }
+LRESULT CPropertyPage::OnWizardNext() { return 0; }
+BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
 
 // Dialog keys belong to the sheet (Enter presses its default button).
 BOOL CPropertyPage::PreTranslateMessage(MSG*) { return FALSE; }
@@ -285,8 +288,60 @@ CRect CPropertySheet::PageArea() const {
     CRect area;
     m_tab.GetWindowRect(&area);
     ScreenToClient(&area);
-    const_cast<CTabCtrl&>(m_tab).AdjustRect(FALSE, &area);
+    // A wizard's hidden tab control holds exactly the pages' place.
+    if (!IsWizard())
+        const_cast<CTabCtrl&>(m_tab).AdjustRect(FALSE, &area);
     return area;
+}
+
+void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
+    m_wizardButtons = dwFlags;
+    UpdateWizardButtons();
+}
+
+void CPropertySheet::SetFinishText(LPCTSTR lpszText) {
+    m_finishText = lpszText ? lpszText : L"";
+    m_finishAlways = true;
+    if (CWnd* finish = m_hWnd ? GetDlgItem(ID_WIZFINISH) : nullptr)
+        finish->SetWindowText(m_finishText);
+    UpdateWizardButtons();
+}
+
+void CPropertySheet::UpdateWizardButtons() {
+    if (!m_hWnd || !IsWizard())
+        return;
+    CWnd* back = GetDlgItem(ID_WIZBACK);
+    CWnd* next = GetDlgItem(ID_WIZNEXT);
+    CWnd* finish = GetDlgItem(ID_WIZFINISH);
+    if (!back || !next || !finish)
+        return;
+    const bool finishShown = m_finishAlways || (m_wizardButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    const bool finishEnabled =
+        (m_wizardButtons & PSWIZB_FINISH) != 0 || (m_finishAlways && !(m_wizardButtons & PSWIZB_DISABLEDFINISH));
+    back->ShowWindow(m_finishAlways ? SW_HIDE : SW_SHOW);
+    back->EnableWindow((m_wizardButtons & PSWIZB_BACK) ? TRUE : FALSE);
+    next->ShowWindow(finishShown ? SW_HIDE : SW_SHOW);
+    next->EnableWindow((m_wizardButtons & PSWIZB_NEXT) ? TRUE : FALSE);
+    finish->ShowWindow(finishShown ? SW_SHOW : SW_HIDE);
+    finish->EnableWindow(finishEnabled ? TRUE : FALSE);
+}
+
+void CPropertySheet::WizardStep(int step) {
+    CPropertyPage* active = GetActivePage();
+    if (!active)
+        return;
+    const LRESULT answer = step < 0 ? active->OnWizardBack() : active->OnWizardNext();
+    if (answer == -1)
+        return;
+    int target = m_nActive + step;
+    if (answer != 0) {
+        target = -1;
+        for (int i = 0; i < GetPageCount() && target < 0; ++i)
+            if (m_pages[static_cast<size_t>(i)]->m_nIDTemplate == static_cast<UINT>(answer))
+                target = i;
+    }
+    if (target >= 0 && target < GetPageCount())
+        SetActivePage(target);
 }
 
 BOOL CPropertySheet::ShowPage(int nPage) {
@@ -355,15 +410,19 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
     // With the pages listed at the side the tab control stays hidden; its place still holds the
     // pages, right of the list.
     const int navigation = std::max(NavigationWidth(), 0);
-    m_tab.Create(WS_CHILD | (navigation > 0 ? 0 : WS_VISIBLE) | WS_TABSTOP | WS_CLIPSIBLINGS,
+    const bool wizard = IsWizard();
+    m_tab.Create(WS_CHILD | (navigation > 0 || wizard ? 0 : WS_VISIBLE) | WS_TABSTOP | WS_CLIPSIBLINGS,
                  CRect(kMargin, kMargin, kMargin + 100, kMargin + 100), this, AFX_IDC_TAB_CONTROL);
     for (int i = 0; i < GetPageCount(); ++i)
         m_tab.InsertItem(i, m_pages[static_cast<size_t>(i)]->TabText());
     CRect tabRect(0, 0, pageSize.cx, pageSize.cy);
-    m_tab.AdjustRect(TRUE, &tabRect);
+    if (!wizard)
+        m_tab.AdjustRect(TRUE, &tabRect);
     const int left = navigation > 0 ? kMargin + navigation + kMargin : kMargin;
     tabRect.OffsetRect(left - tabRect.left, kMargin - tabRect.top);
     m_tab.MoveWindow(&tabRect);
+    if (wizard)
+        m_tab.ShowWindow(SW_HIDE);
     if (navigation > 0) {
         m_tab.ShowWindow(SW_HIDE);
         m_nav.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY,
@@ -372,9 +431,12 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
             m_nav.AddString(m_pages[static_cast<size_t>(i)]->TabText());
     }
 
-    // Buttons right-aligned under the tab control: OK, Cancel, Apply, Help.
+    // Buttons right-aligned under the tab control: OK, Cancel, Apply, Help; a wizard's Back,
+    // Next (Finish in its place), Cancel, Help.
     std::vector<std::pair<UINT, const wchar_t*>> buttons{{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
-    if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
+    if (wizard)
+        buttons = {{ID_WIZBACK, L"< &Back"}, {ID_WIZNEXT, L"&Next >"}, {IDCANCEL, L"Cancel"}};
+    else if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
         buttons.emplace_back(ID_APPLY_NOW, L"&Apply");
     if (m_psh.dwFlags & PSH_HASHELP)
         buttons.emplace_back(IDHELP, L"Help");
@@ -383,15 +445,21 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
     const int top = tabRect.bottom + kMargin;
     int x = clientWidth - kMargin - static_cast<int>(buttons.size()) * kButtonWidth -
             (static_cast<int>(buttons.size()) - 1) * kButtonGap;
-    for (const auto& [id, text] : buttons) {
+    auto makeButton = [this, top](UINT id, const wchar_t* text, int left, DWORD extra) {
         CWnd* button = platform::ui::NewControlObject(WC_BUTTON);
-        const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
-                                  (id == ID_APPLY_NOW ? WS_DISABLED : 0);
-        if (!button->CreateEx(0, WC_BUTTON, text, buttonStyle, CRect(x, top, x + kButtonWidth, top + kButtonHeight),
-                              this, id))
+        const bool byDefault = id == IDOK || id == ID_WIZNEXT;
+        const DWORD buttonStyle = WS_CHILD | WS_TABSTOP | (byDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | extra;
+        if (!button->CreateEx(0, WC_BUTTON, text, buttonStyle,
+                              CRect(left, top, left + kButtonWidth, top + kButtonHeight), this, id))
             delete button;
         else
             platform::ui::MarkReplaceable(button);
+    };
+    for (const auto& [id, text] : buttons) {
+        makeButton(id, text, x, WS_VISIBLE | (id == ID_APPLY_NOW ? WS_DISABLED : 0));
+        // Finish shares Next's place and shows instead of it.
+        if (id == ID_WIZNEXT)
+            makeButton(ID_WIZFINISH, m_finishText.IsEmpty() ? L"Finish" : m_finishText.GetString(), x, 0);
         x += kButtonWidth + kButtonGap;
     }
     // The window's outer size follows the client size the layout needs.
@@ -402,6 +470,7 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
     SetWindowPos(nullptr, 0, 0, clientWidth + window.Width() - client.Width(),
                  top + kButtonHeight + kMargin + window.Height() - client.Height(), SWP_NOMOVE | SWP_NOZORDER);
 
+    UpdateWizardButtons();
     const int start = std::clamp(static_cast<int>(m_psh.nStartPage), 0, std::max(GetPageCount() - 1, 0));
     if (GetPageCount() > 0)
         ShowPage(start);
@@ -456,6 +525,9 @@ BOOL CPropertySheet::PressButton(int nButton) {
     case PSBTN_CANCEL: id = IDCANCEL; break;
     case PSBTN_APPLYNOW: id = ID_APPLY_NOW; break;
     case PSBTN_HELP: id = IDHELP; break;
+    case PSBTN_BACK: id = ID_WIZBACK; break;
+    case PSBTN_NEXT: id = ID_WIZNEXT; break;
+    case PSBTN_FINISH: id = ID_WIZFINISH; break;
     default: return FALSE;
     }
     if (!m_hWnd)
@@ -492,6 +564,17 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case IDHELP: return TRUE;
+        case ID_WIZBACK:
+        case ID_WIZNEXT:
+            if (IsWizard())
+                WizardStep(id == ID_WIZBACK ? -1 : 1);
+            return TRUE;
+        case ID_WIZFINISH: {
+            CPropertyPage* active = GetActivePage();
+            if (IsWizard() && (!active || active->OnWizardFinish()) && m_bModal)
+                EndDialog(ID_WIZFINISH);
+            return TRUE;
+        }
         default: break;
         }
     }

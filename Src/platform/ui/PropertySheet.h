@@ -38,11 +38,22 @@ constexpr int PSBTN_APPLYNOW = 4;
 constexpr int PSBTN_CANCEL = 5;
 constexpr int PSBTN_HELP = 6;
 
+// SetWizardButtons: which of Back and Next are enabled; Finish (enabled or greyed) in the place
+// of Next.
+constexpr DWORD PSWIZB_BACK = 0x00000001;
+constexpr DWORD PSWIZB_NEXT = 0x00000002;
+constexpr DWORD PSWIZB_FINISH = 0x00000004;
+constexpr DWORD PSWIZB_DISABLEDFINISH = 0x00000008;
+
 // Control ids of a sheet's tab control and Apply button.
 constexpr UINT AFX_IDC_TAB_CONTROL = 0x3020;
 constexpr UINT ID_APPLY_NOW = 0x3021;
 // The page list of a sheet whose pages are listed at its side.
 constexpr UINT AFX_IDC_NAVIGATION_LIST = 0x3022;
+// A wizard's buttons.
+constexpr UINT ID_WIZBACK = 0x3023;
+constexpr UINT ID_WIZNEXT = 0x3024;
+constexpr UINT ID_WIZFINISH = 0x3025;
 
 struct PLATFORMUI_EXPORT PROPSHEETHEADERW {
     DWORD dwSize;
@@ -94,6 +105,11 @@ public:
     void OnOK() override;
     void OnCancel() override;
     virtual BOOL OnQueryCancel();
+    // A wizard's Back and Next: 0 the previous or next page, -1 stay, otherwise the template id
+    // of the page to go to. Finish: FALSE keeps the wizard open.
+    virtual LRESULT OnWizardBack();
+    virtual LRESULT OnWizardNext();
+    virtual BOOL OnWizardFinish();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -156,6 +172,18 @@ public:
     CListBox* GetNavigationList() const;
     void SetTitle(LPCTSTR lpszText, UINT nStyle = 0);
 
+    // Wizard mode (set before the sheet is made): no tabs; Back, Next, Finish, Cancel and Help
+    // under the pages. Back and Next ask the active page (OnWizardBack, OnWizardNext) and then
+    // switch as SetActivePage does; Finish asks it (OnWizardFinish) and ends a modal wizard with
+    // ID_WIZFINISH; a modeless one stays for its owner to close.
+    void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
+    BOOL IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) != 0; }
+    // PSWIZB_ flags; kept for the window when it is made later.
+    void SetWizardButtons(DWORD dwFlags);
+    DWORD GetWizardButtons() const { return m_wizardButtons; }
+    // The Finish button's text (shown in the place of Next from now on).
+    void SetFinishText(LPCTSTR lpszText);
+
     virtual BOOL OnInitDialog();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -179,6 +207,9 @@ private:
     // Asks every created page to apply; FALSE (and that page shown) when one refuses.
     BOOL ApplyAll();
     void UpdateApply();
+    void UpdateWizardButtons();
+    // Back or Next in a wizard: the page the active one names, or its neighbour `step` away.
+    void WizardStep(int step);
     CRect PageArea() const;
 
     std::vector<CPropertyPage*> m_pages;
@@ -190,6 +221,9 @@ private:
     bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;
+    DWORD m_wizardButtons = PSWIZB_NEXT;
+    bool m_finishAlways = false;
+    CString m_finishText;
 };
 
 class PLATFORMUI_EXPORT CMFCPropertyPage : public CPropertyPage {

@@ -513,6 +513,28 @@ TEST_P(ProtocolTables, OneQuantityOverTheMeasurementsOfASet) {
     EXPECT_TRUE(none->Empty());
 }
 
+// A row without a value (a NaN that SQLite kept as NULL, or a foreign writer's) is not delivered;
+// the reader does not fail on it.
+TEST_P(ProtocolTables, TheQuantityReaderLeavesOutRowsWithoutAValue) {
+    CProtocolTable table(m_settings);
+    table.AddNewRows(10, Protocol(0));
+    table.AddNewRows(11, Values(0));
+    AddMeasurement(10, 7, 3, L"2026-01-05 09:00:00");
+    AddMeasurement(11, 8, 4, L"2026-01-05 09:30:15");
+    CTemporaryTable set(m_settings, L"Messungen");
+    set.AddNewRow(10);
+    set.AddNewRow(11);
+    const CQuinterMFC key(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L"S1");
+    const long before = table.GetProtocolReader(key, set)->Rows();
+    ASSERT_EQ(before, 2);
+    Rows(L"UPDATE \"ProtocolData\" SET \"Value\"=NULL WHERE \"FkIdent\"=10 AND \"FkMode\"=" +
+         std::to_wstring(table.GetModeId(L"Drive").ID()));
+    auto reader = table.GetProtocolReader(key, set);
+    ASSERT_EQ(reader->Rows(), 1);
+    EXPECT_EQ(reader->Ident(), 11);
+    EXPECT_FALSE(reader->MoveNext());
+}
+
 // Texts that need quoting, a long text and letters beyond Latin travel bound and come back.
 TEST_P(ProtocolTables, AwkwardTextsTravelBoundAndComeBack) {
     const CString quoted = L"It's \"100%\" _x_ [a]; --";
