@@ -133,7 +133,7 @@ void CRapportBefehlEditDialog::BefehlSchreiben(CRapportBefehl& befehl) const {
 void CRapportBefehlEditDialog::AssistentRufen() {
     CRapportBefehlAssistent assistent(this);
     assistent.layoutWurzel = layoutWurzel;
-    if (assistent.DoModal() != IDOK)
+    if ((assistentZeigen ? assistentZeigen(assistent) : assistent.DoModal()) != IDOK)
         return;
     BefehlLaden(assistent.befehl);
 }
@@ -174,6 +174,10 @@ BOOL CRapportBefehlAssistent::OnInitDialog() {
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     vorlagen.SetImageList(&bilder, LVSIL_SMALL);
+    // The extended list keeps its rows' data by column: one column, which list mode does not head.
+    CRect innen;
+    vorlagen.GetClientRect(&innen);
+    vorlagen.InsertColumn(0, L"", LVCFMT_LEFT, innen.Width());
     VorlagenFuellen();
     UpdateData(FALSE);
     return TRUE;
@@ -182,8 +186,7 @@ BOOL CRapportBefehlAssistent::OnInitDialog() {
 void CRapportBefehlAssistent::VorlagenFuellen() {
     vorlagen.DeleteAllItems();
     for (int i = 0; i < rapport::VorlagenAnzahl; ++i) {
-        int const zeile = vorlagen.InsertItem(i, rapport::VorlagenText(i, deutsch));
-        vorlagen.SetItemData(zeile, i);
+        int const zeile = vorlagen.InsertItem(i, rapport::VorlagenText(i, deutsch), nullptr, i);
         vorlagen.SetItemImage(zeile, 0, rapport::VorlagenIcon(i));
     }
 }

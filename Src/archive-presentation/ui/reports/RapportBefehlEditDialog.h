@@ -21,6 +21,7 @@ class CDatenBox;
 class CGraphikZuordnenDialog;
 class CGraphMod;
 class CModule;
+class CRapportBefehlAssistent;
 
 class PELLIONUI_EXPORT CRapportBefehlEditDialog : public CDialog3d {
 public:
@@ -53,6 +54,8 @@ public:
 
     CModule* layoutWurzel = nullptr;
     rapport::BefehlFelder texte;
+    // Runs the assistant modally (tests replace it); the answer.
+    std::function<INT_PTR(CRapportBefehlAssistent&)> assistentZeigen;
 
 protected:
     BOOL OnInitDialog() override;
