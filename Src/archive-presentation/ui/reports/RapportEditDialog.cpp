@@ -271,6 +271,7 @@ void CRapportEditDialog::EinfuegeAuswahlFuellen() {
         int const index = einfuegeAuswahl.AddString(r->Name);
         einfuegeAuswahl.SetItemDataPtr(index, r);
     }
+    einfuegeAuswahl.SetCurSel(-1);
 }
 
 void CRapportEditDialog::ListeFuellen() {
