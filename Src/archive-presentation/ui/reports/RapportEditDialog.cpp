@@ -505,12 +505,11 @@ void CRapportEditDialog::NameGeaendert() {
 void CRapportEditDialog::ParameterBearbeiten() {
     if (m_rapport == nullptr)
         return;
-    if (parameterDialogZeigen) {
-        parameterDialogZeigen(m_rapport, m_sea);
-        return;
-    }
     CRapportParamEditDialog dialog(m_rapport, m_sea, this);
     if (m_seite != nullptr)
         dialog.speichern = [seite = m_seite] { seite->RapportSeeSpeichern(); };
-    dialog.DoModal();
+    if (parameterDialogZeigen)
+        parameterDialogZeigen(dialog);
+    else
+        dialog.DoModal();
 }

@@ -22,6 +22,7 @@ class CGtrArPrRapport;
 class CModule;
 class CResourceSea;
 class CRapportBefehlEditDialog;
+class CRapportParamEditDialog;
 
 class PELLIONUI_EXPORT CRapportEditDialog : public CDialog3d {
 public:
@@ -91,7 +92,7 @@ public:
     // Runs the command edit dialog modally (tests replace it); the answer.
     std::function<INT_PTR(CRapportBefehlEditDialog&)> befehlDialogZeigen;
     // Runs the parameter definitions editor modally (tests replace it).
-    std::function<INT_PTR(CRapport*, CResourceSea*)> parameterDialogZeigen;
+    std::function<INT_PTR(CRapportParamEditDialog&)> parameterDialogZeigen;
 
 protected:
     BOOL OnInitDialog() override;

@@ -1,18 +1,28 @@
 // The report editor offscreen, driven by clicks and typing: rows and icons by the prefix table,
 // moving with a beep at either end, editing by double click, deleting, New with Cancel and OK,
 // duplicating, pasting another report or the report itself, the text replacement, the
-// auxiliary flag and type, renaming through the report page, and long texts of every kind.
+// auxiliary flag and type, renaming through the report page, long texts of every kind, and a
+// scripted session from the report page to its save, read back by the separate sea reader.
 #include "archive-presentation/ui/reports/RapportEditDialog.h"
 
+#include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/RapportEditieren.h"
+#include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/reports/GtrArPrRapportSeite.h"
 #include "archive-presentation/ui/reports/RapportBefehlEditDialog.h"
+#include "archive-presentation/ui/reports/RapportParamEditDialog.h"
+
+#include "module-framework/CommandDispatcher.h"
+
+#include "../../../tests/PellionTestSupport.h"
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Beep.h"
@@ -21,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +40,7 @@ namespace {
 
 using Ed = CRapportEditDialog;
 using Zeilen = std::vector<std::wstring>;
+using S = std::vector<std::string>;
 
 std::wstring const kBitteWaehlen = L"Bitte selektieren Sie den betreffenden Eintrag in der Liste.";
 
@@ -495,4 +507,106 @@ TEST_F(RapportEditor, LongTextsOfEveryKindAreEditedAndStored) {
         EXPECT_EQ(wieder.Befehle[i]->Art, rapport->Befehle[i]->Art) << i;
     }
     EXPECT_EQ(editor->liste.GetItemCount(), 16);
+}
+
+// ---- A scripted session from the report page to its save, read back by the sea reader ----
+
+
+TEST_F(RapportEditor, AScriptedSessionEndsInThePagesSaveWithExactlyTheEditedLines) {
+    seatest::TempFolder ordner;
+    // The page's report sea: an empty file in the project folder.
+    seatest::WriteBytes(CString((ordner.Path() / "Rapports.sea").c_str()), seatest::SeaText({}));
+    CResourceSea anwendung;
+    CCommandDispatcher dispatcher;
+    CGtrArchivPresent modul;
+    modul.ConnectCommandDispatcher(&dispatcher);
+    modul.AttachApplicationSea(&anwendung, ordner.WidePath());
+    modul.Create(L"ArchivPresent", nullptr);
+    CGtrArchivPresentPSheet blatt(modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'R');
+    CGtrArPrRapportSeite& seitenFenster = blatt.rapportSeite;
+    ASSERT_NE(seitenFenster.GetSafeHwnd(), nullptr);
+    seitenFenster.GetDlgItem(CGtrArPrRapportSeite::IdAuswahl)->SetWindowText(L"Sitzung");
+    seitenFenster.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrRapportSeite::IdAuswahl, CBN_EDITCHANGE), 0);
+    ASSERT_TRUE(facettatest::ClickControl(seitenFenster, CGtrArPrRapportSeite::IdNeu));
+    ASSERT_TRUE(facettatest::ClickControl(seitenFenster, CGtrArPrRapportSeite::IdEdit));
+    Ed* ed = seitenFenster.Editor();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_TRUE(ed->Offen());
+    CGtrArPrRapport& motor = *modul.RapportSeite();
+    ASSERT_NE(motor.AktuellerRapport, nullptr);
+    EXPECT_EQ(ed->Rapport(), motor.AktuellerRapport);
+    ASSERT_NE(motor.RapportSee, nullptr);
+
+    ed->befehlDialogZeigen = editor->befehlDialogZeigen;
+    auto const neu = [&](std::vector<std::pair<int, std::wstring>> texte) {
+        tippen = std::move(texte);
+        ed->liste.SetNoSelection();
+        EXPECT_TRUE(facettatest::ClickControl(*ed, Ed::IdNeu));
+    };
+    using B = CRapportBefehlEditDialog;
+    neu({{B::IdKommando, L"Archive:ArchivLaden"}});
+    neu({{B::IdKommando, L"Daten:Zeigen"}, {B::IdObjekt, L"Ordnung [Serie]"}, {B::IdModus, L"Hochlauf"}});
+    neu({{B::IdKommando, L"Show:Kurve"}, {B::IdNum1, L"00"}});
+    neu({{B::IdKommando, L"weg"}});
+    ASSERT_TRUE(facettatest::ClickListRow(*ed, Ed::IdListe, 3));
+    antworten = {IDYES};
+    EXPECT_TRUE(facettatest::ClickControl(*ed, Ed::IdLoeschen));
+    Tippen(*ed, Ed::IdErsetzungText, L"Hochlauf=Auslauf");
+    EXPECT_TRUE(facettatest::ClickControl(*ed, Ed::IdErsetzen));
+
+    // The parameters, through their editor and its entry dialogs; its OK saves.
+    std::vector<std::pair<std::wstring, std::wstring>> eingaben = {
+        {L"Seriennummer", L"[Serie]"}, {L"Eins", L"1"}, {L"Zwei", L"2"}, {L"Eins", L"1"}};
+    ed->parameterDialogZeigen = [&](CRapportParamEditDialog& d) {
+        d.eintragZeigen = [&](CRapportParameterEintragDlg& e) {
+            INT_PTR antwort = 0;
+            facettatest::DuringModal([&] { antwort = e.DoModal(); }, {[&] {
+                                         auto const [label, name] = eingaben.front();
+                                         eingaben.erase(eingaben.begin());
+                                         Tippen(e, CRapportParameterEintragDlg::IdBezeichnung, label.c_str());
+                                         Tippen(e, CRapportParameterEintragDlg::IdName, name.c_str());
+                                         EXPECT_TRUE(facettatest::ClickControl(e, IDOK));
+                                     }});
+            return antwort;
+        };
+        INT_PTR antwort = 0;
+        facettatest::DuringModal([&] { antwort = d.DoModal(); }, {[&] {
+                                     EXPECT_TRUE(facettatest::ClickControl(d, CRapportParamEditDialog::IdParameterNeu));
+                                     ASSERT_TRUE(facettatest::ClickListRow(d, CRapportParamEditDialog::IdParameterListe, 0));
+                                     for (int i = 0; i < 3; ++i)
+                                         EXPECT_TRUE(facettatest::ClickControl(d, CRapportParamEditDialog::IdWertNeu));
+                                     EXPECT_TRUE(facettatest::ClickControl(d, IDOK));
+                                 }});
+        return antwort;
+    };
+    EXPECT_TRUE(facettatest::ClickControl(*ed, Ed::IdParameter));
+    EXPECT_TRUE(eingaben.empty());
+
+    CString const pfad = motor.RapportSee->Filename();
+    ASSERT_FALSE(pfad.IsEmpty());
+    // The separate reader of testdata/read_sea.py.
+    auto const see = pelliontest::SeeLesen(CString(platform::NativePath(pfad).c_str()));
+    std::string const k = platform::ToUtf8(rapport::RapportSchluessel(L"Sitzung"));
+    std::map<std::string, std::vector<std::string>> bericht;
+    for (auto const& [name, werte] : see)
+        if (name.rfind(k, 0) == 0)
+            bericht[name] = werte;
+    std::map<std::string, std::vector<std::string>> const erwartet = {
+        {k + "-Optionen", S{"0", "0"}},
+        {k + "[0]", S{"Archive:ArchivLaden"}},
+        {k + "[1]", S{"Daten:Zeigen", "Ordnung [Serie]", ",", ",", "0", "0", "Auslauf"}},
+        {k + "[2]", S{"Show:Kurve", ",", ",", ",", "00"}},
+        {k, S{}},
+        {k + "_Params[0]", S{"Serie", "Seriennummer", "1"}},
+        {k + "_Params", S{}},
+        {k + "_Param_Serie[0]", S{"1", "Eins"}},
+        {k + "_Param_Serie[1]", S{"2", "Zwei"}},
+        {k + "_Param_Serie", S{}},
+    };
+    EXPECT_EQ(bericht, erwartet);
+    EXPECT_EQ(see.at("Rapports[0]"), (S{"Sitzung", platform::ToUtf8(rapport::RapportSchluessel(L"Sitzung"))}));
+    EXPECT_EQ(see.count("Rapports[1]"), 0u);
+    ed->Schliessen();
 }
