@@ -11,6 +11,7 @@
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {

@@ -307,20 +307,26 @@ void CRapportEditDialog::NurMeldung37() const {
     AfxMessageBox(PellionLoadString(EdTextBitteWaehlen), MB_OK | MB_ICONERROR);
 }
 
+CRapportBefehl* CRapportEditDialog::BefehlOderMeldung(int& zeile) const {
+    zeile = -1;
+    if (m_rapport == nullptr)
+        return nullptr;
+    CRapportBefehl* befehl = GewaehlterBefehl(zeile);
+    if (befehl == nullptr)
+        NurMeldung37();
+    return befehl;
+}
+
 void CRapportEditDialog::Markieren(int zeile) {
     liste.SetItemState(zeile, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     liste.EnsureVisible(zeile, FALSE);
 }
 
 void CRapportEditDialog::Bewegen(int richtung) {
-    if (m_rapport == nullptr)
-        return;
     int zeile = -1;
-    CRapportBefehl* befehl = GewaehlterBefehl(zeile);
-    if (befehl == nullptr) {
-        NurMeldung37();
+    CRapportBefehl* befehl = BefehlOderMeldung(zeile);
+    if (befehl == nullptr)
         return;
-    }
     int const letzte = liste.GetItemCount() - 1;
     bool const hoch = richtung < 0;
     if ((hoch && zeile == 0) || (!hoch && zeile == letzte)) {
@@ -355,14 +361,10 @@ bool CRapportEditDialog::Bearbeiten(CRapportBefehl& befehl) {
 }
 
 void CRapportEditDialog::BefehlBearbeiten() {
-    if (m_rapport == nullptr)
-        return;
     int zeile = -1;
-    CRapportBefehl* befehl = GewaehlterBefehl(zeile);
-    if (befehl == nullptr) {
-        NurMeldung37();
+    CRapportBefehl* befehl = BefehlOderMeldung(zeile);
+    if (befehl == nullptr)
         return;
-    }
     if (!Bearbeiten(*befehl))
         return;
     liste.DeleteItem(zeile);
@@ -387,14 +389,10 @@ void CRapportEditDialog::OnListeDoppelklick(NMHDR* kopf, LRESULT* ergebnis) {
 }
 
 void CRapportEditDialog::BefehlLoeschen() {
-    if (m_rapport == nullptr)
-        return;
     int zeile = -1;
-    CRapportBefehl* befehl = GewaehlterBefehl(zeile);
-    if (befehl == nullptr) {
-        NurMeldung37();
+    CRapportBefehl* befehl = BefehlOderMeldung(zeile);
+    if (befehl == nullptr)
         return;
-    }
     if (AfxMessageBox(PellionFormatString(EdTextLoeschFrage, befehl->Text), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_rapport->BefehlEntfernen(befehl);
@@ -417,14 +415,10 @@ void CRapportEditDialog::BefehlNeu() {
 }
 
 void CRapportEditDialog::BefehlDuplizieren() {
-    if (m_rapport == nullptr)
-        return;
     int zeile = -1;
-    CRapportBefehl* gewaehlt = GewaehlterBefehl(zeile);
-    if (gewaehlt == nullptr) {
-        NurMeldung37();
+    CRapportBefehl* gewaehlt = BefehlOderMeldung(zeile);
+    if (gewaehlt == nullptr)
         return;
-    }
     CRapportBefehl* befehl = m_rapport->BefehlEinfuegen(gewaehlt);
     *befehl = *gewaehlt;
     liste.SetItemState(zeile, 0, LVIS_SELECTED | LVIS_FOCUSED);

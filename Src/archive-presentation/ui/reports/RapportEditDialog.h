@@ -111,6 +111,8 @@ private:
     bool Bearbeiten(CRapportBefehl& befehl);
     void Bewegen(int richtung);
     void NurMeldung37() const;
+    // The selected command; without a report null, without a selection null after message 37.
+    CRapportBefehl* BefehlOderMeldung(int& zeile) const;
 
     CGtrArPrRapport* m_seite = nullptr;
     bool m_offen = false;

@@ -4,6 +4,7 @@
 #include "archive-presentation/reports/Rapport.h"
 #include "archive-presentation/reports/RapportEditieren.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/reports/RapportBilder.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Fundrel/LibMgr.h"

@@ -15,6 +15,7 @@
 #include "module-framework/CommandDispatcher.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "EditorTestHilfen.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -40,28 +41,9 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
-            boxen.emplace_back(text.GetString());
-            if (!antworten.empty()) {
-                int const a = antworten.front();
-                antworten.erase(antworten.begin());
-                return a;
-            }
-            return platform::DefaultMessageBoxAnswer(typ);
-        });
     }
     void TearDown() override {
-        platform::SetMessageBoxHook(m_vorher);
         platform::SetResourceLanguage(0);
-    }
-    // Types into a field as the user does: focus, clear, keys.
-    static void Tippen(CWnd& dialog, int id, wchar_t const* text) {
-        CWnd* feld = dialog.GetDlgItem(id);
-        ASSERT_NE(feld, nullptr) << id;
-        feld->SetFocus();
-        feld->SetWindowText(L"");
-        platform::ui::SendText(feld->GetSafeHwnd(), text);
-        platform::ui::PumpPending();
     }
     static std::vector<std::wstring> Felder(CWnd& dialog) {
         std::vector<std::wstring> out;
@@ -77,12 +59,11 @@ protected:
     }
 
     seatest::ScopedSeas m_seen;
-    std::vector<std::wstring> boxen;
-    std::vector<int> antworten;
+    editortest::Meldungen m_meldungen;
+    std::vector<std::wstring>& boxen = m_meldungen.boxen;
+    std::vector<int>& antworten = m_meldungen.antworten;
     platform::testing::ScopedEnv m_all{"LC_ALL", "de_DE.UTF-8"};
 
-private:
-    platform::MessageBoxHook m_vorher;
 };
 
 }  // namespace
@@ -103,9 +84,9 @@ TEST_F(BefehlDialoge, TheEditDialogShowsZeroForEmptyNumbersAndWritesTheTypedText
                                                                       L"0", L"Hochlauf", L"K1", L"", L"", L"", L"S1"}));
                                  EXPECT_EQ(facettatest::ControlText(dialog, 1600 + 6), L"Pr.Zustand:");
                                  EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-report-command.png"), 0u);
-                                 Tippen(dialog, Edit::IdKommando, L"Show:Kurve [K]");
-                                 Tippen(dialog, Edit::IdNum1, L"00");
-                                 Tippen(dialog, Edit::IdArg3, L"drei");
+                                 editortest::Tippen(dialog, Edit::IdKommando, L"Show:Kurve [K]");
+                                 editortest::Tippen(dialog, Edit::IdNum1, L"00");
+                                 editortest::Tippen(dialog, Edit::IdArg3, L"drei");
                                  EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
                              }});
     ASSERT_EQ(antwort, IDOK);
@@ -123,7 +104,7 @@ TEST_F(BefehlDialoge, TheEditDialogShowsZeroForEmptyNumbersAndWritesTheTypedText
     Edit zweiter;
     zweiter.BefehlLaden(befehl);
     facettatest::DuringModal([&] { antwort = zweiter.DoModal(); }, {[&] {
-                                 Tippen(zweiter, Edit::IdKommando, L"weg");
+                                 editortest::Tippen(zweiter, Edit::IdKommando, L"weg");
                                  EXPECT_TRUE(facettatest::ClickControl(zweiter, IDCANCEL));
                              }});
     EXPECT_EQ(antwort, IDCANCEL);

@@ -19,6 +19,7 @@
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
+#include "EditorTestHilfen.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -49,15 +50,6 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
-            boxen.emplace_back(text.GetString());
-            if (!antworten.empty()) {
-                int const a = antworten.front();
-                antworten.erase(antworten.begin());
-                return a;
-            }
-            return platform::DefaultMessageBoxAnswer(typ);
-        });
         m_beep = platform::ui::SetBeepHook([this](UINT typ) { piepser.push_back(typ); });
         seite.RapportSee = std::make_unique<CResourceSea>();
         seite.BearbeitenErlaubt = true;
@@ -72,7 +64,7 @@ protected:
             facettatest::DuringModal([&] { antwort = d.DoModal(); }, {[&] {
                                          geladen = d.texte;
                                          for (auto const& [id, text] : tippen)
-                                             Tippen(d, id, text.c_str());
+                                             editortest::Tippen(d, id, text.c_str());
                                          EXPECT_TRUE(facettatest::ClickControl(d, befehlEnde));
                                      }});
             return antwort;
@@ -82,7 +74,6 @@ protected:
         editor.reset();
         platform::ui::PumpPending();
         platform::ui::SetBeepHook(m_beep);
-        platform::SetMessageBoxHook(m_vorher);
         platform::SetResourceLanguage(0);
     }
     void Anhaengen(CRapport* r, CString const& text, std::vector<CString> const& t = {},
@@ -100,18 +91,6 @@ protected:
         editor->Anzeigen();
         platform::ui::PumpPending();
         ASSERT_TRUE(editor->Offen());
-    }
-    // Typed key by key; a long text is pasted.
-    static void Tippen(CWnd& dialog, int id, wchar_t const* text) {
-        CWnd* feld = dialog.GetDlgItem(id);
-        ASSERT_NE(feld, nullptr) << id;
-        feld->SetFocus();
-        feld->SetWindowText(L"");
-        if (wcslen(text) > 200)
-            feld->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-        else
-            platform::ui::SendText(feld->GetSafeHwnd(), text);
-        platform::ui::PumpPending();
     }
     bool Klick(int id) { return facettatest::ClickControl(*editor, id); }
     // The focus leaves the name field for the list, as a Tab does.
@@ -150,16 +129,15 @@ protected:
     CGtrArPrRapport seite;
     CRapport* rapport = nullptr;
     std::unique_ptr<Ed> editor;
-    Zeilen boxen;
-    std::vector<int> antworten;
+    editortest::Meldungen m_meldungen;
+    Zeilen& boxen = m_meldungen.boxen;
+    std::vector<int>& antworten = m_meldungen.antworten;
     std::vector<UINT> piepser;
     int befehlDialoge = 0;
     std::vector<std::pair<int, std::wstring>> tippen;
     UINT befehlEnde = IDOK;
     rapport::BefehlFelder geladen;
 
-private:
-    platform::MessageBoxHook m_vorher;
     platform::ui::BeepHook m_beep;
 };
 
@@ -398,7 +376,7 @@ TEST_F(RapportEditor, TheTextReplacementTakesWhatIsTypedBeforeAndAfterTheEqualsS
         rapport->AlleBefehleEntfernen();
         Anhaengen(rapport, L"Daten:Zeigen", {L"K1 a b"}, {L"K1"});
         Oeffnen();
-        Tippen(*editor, Ed::IdErsetzungText, f.eingabe);
+        editortest::Tippen(*editor, Ed::IdErsetzungText, f.eingabe);
         EXPECT_TRUE(Klick(Ed::IdErsetzen));
         EXPECT_EQ(rapport->Befehle[0]->Texte.Text(1), f.objekt);
         EXPECT_EQ(editor->liste.GetItemText(0, 1), f.objekt);
@@ -437,10 +415,10 @@ TEST_F(RapportEditor, RenamingGoesThroughThePageAndARefusalShowsTheOldName) {
     seite.RapportListe.NeuerRapport(L"Zweiter");
     Fuellen({L"a"});
     Oeffnen();
-    Tippen(*editor, Ed::IdName, L"Neuer");
+    editortest::Tippen(*editor, Ed::IdName, L"Neuer");
     Weiter();
     EXPECT_EQ(rapport->Name, L"Neuer");
-    Tippen(*editor, Ed::IdName, L"Zweiter");
+    editortest::Tippen(*editor, Ed::IdName, L"Zweiter");
     Weiter();
     EXPECT_EQ(rapport->Name, L"Neuer");
     EXPECT_EQ(boxen, Zeilen{L"Es existiert bereits ein Rapport mit Namen \"Zweiter\"."});
@@ -448,7 +426,7 @@ TEST_F(RapportEditor, RenamingGoesThroughThePageAndARefusalShowsTheOldName) {
     // The page's current report is another one: refused without a message.
     boxen.clear();
     seite.AktuellerRapport = seite.RapportListe.RapportSuchen(L"Zweiter");
-    Tippen(*editor, Ed::IdName, L"Dritter");
+    editortest::Tippen(*editor, Ed::IdName, L"Dritter");
     Weiter();
     EXPECT_EQ(rapport->Name, L"Neuer");
     EXPECT_EQ(facettatest::ControlText(*editor, Ed::IdName), L"Neuer");
@@ -553,7 +531,7 @@ TEST_F(RapportEditor, AScriptedSessionEndsInThePagesSaveWithExactlyTheEditedLine
     ASSERT_TRUE(facettatest::ClickListRow(*ed, Ed::IdListe, 3));
     antworten = {IDYES};
     EXPECT_TRUE(facettatest::ClickControl(*ed, Ed::IdLoeschen));
-    Tippen(*ed, Ed::IdErsetzungText, L"Hochlauf=Auslauf");
+    editortest::Tippen(*ed, Ed::IdErsetzungText, L"Hochlauf=Auslauf");
     EXPECT_TRUE(facettatest::ClickControl(*ed, Ed::IdErsetzen));
 
     // The parameters, through their editor and its entry dialogs; its OK saves.
@@ -565,8 +543,8 @@ TEST_F(RapportEditor, AScriptedSessionEndsInThePagesSaveWithExactlyTheEditedLine
             facettatest::DuringModal([&] { antwort = e.DoModal(); }, {[&] {
                                          auto const [label, name] = eingaben.front();
                                          eingaben.erase(eingaben.begin());
-                                         Tippen(e, CRapportParameterEintragDlg::IdBezeichnung, label.c_str());
-                                         Tippen(e, CRapportParameterEintragDlg::IdName, name.c_str());
+                                         editortest::Tippen(e, CRapportParameterEintragDlg::IdBezeichnung, label.c_str());
+                                         editortest::Tippen(e, CRapportParameterEintragDlg::IdName, name.c_str());
                                          EXPECT_TRUE(facettatest::ClickControl(e, IDOK));
                                      }});
             return antwort;

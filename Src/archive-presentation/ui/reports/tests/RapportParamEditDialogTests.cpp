@@ -7,6 +7,7 @@
 #include "archive-presentation/reports/Rapport.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "EditorTestHilfen.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -33,28 +34,10 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
-            boxen.emplace_back(text.GetString());
-            if (!antworten.empty()) {
-                int const a = antworten.front();
-                antworten.erase(antworten.begin());
-                return a;
-            }
-            return platform::DefaultMessageBoxAnswer(typ);
-        });
         rapport.Neu(L"R");
     }
     void TearDown() override {
-        platform::SetMessageBoxHook(m_vorher);
         platform::SetResourceLanguage(0);
-    }
-    static void Tippen(CWnd& dialog, int id, wchar_t const* text) {
-        CWnd* feld = dialog.GetDlgItem(id);
-        ASSERT_NE(feld, nullptr) << id;
-        feld->SetFocus();
-        feld->SetWindowText(L"");
-        platform::ui::SendText(feld->GetSafeHwnd(), text);
-        platform::ui::PumpPending();
     }
     // The entry dialogs get the label and name typed in this order, then OK (or Cancel).
     void Eintraege(Pe& d) {
@@ -69,8 +52,8 @@ protected:
                                          if (!eingaben.empty()) {
                                              auto const [label, name] = eingaben.front();
                                              eingaben.erase(eingaben.begin());
-                                             Tippen(e, Eintrag::IdBezeichnung, label.c_str());
-                                             Tippen(e, Eintrag::IdName, name.c_str());
+                                             editortest::Tippen(e, Eintrag::IdBezeichnung, label.c_str());
+                                             editortest::Tippen(e, Eintrag::IdName, name.c_str());
                                              EXPECT_TRUE(facettatest::ClickControl(e, IDOK));
                                          } else {
                                              EXPECT_TRUE(facettatest::ClickControl(e, IDCANCEL));
@@ -95,15 +78,14 @@ protected:
     seatest::ScopedSeas m_seen;
     CResourceSea sea;
     CRapport rapport;
-    Zeilen boxen;
-    std::vector<int> antworten;
+    editortest::Meldungen m_meldungen;
+    Zeilen& boxen = m_meldungen.boxen;
+    std::vector<int>& antworten = m_meldungen.antworten;
     std::vector<std::pair<std::wstring, std::wstring>> eingaben;
     int eintragDialoge = 0;
     CString eintragTitel;
     std::pair<std::wstring, std::wstring> vorbelegt;
 
-private:
-    platform::MessageBoxHook m_vorher;
 };
 
 }  // namespace
