@@ -1,11 +1,20 @@
 // The report editors' work without a window: row icons and cells, report types, the text
 // replacement, pasting a report into itself, the command edit dialog's twelve texts, the
-// fourteen command templates in German and English, and the checked parameter list edits.
+// fourteen command templates in German and English (also against the corpus's lines), and the
+// checked parameter list edits.
 #include "archive-presentation/reports/RapportEditieren.h"
+
+#include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/ResourceSea.h"
+
+#include "../../tests/PellionTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "platform/core/Errors.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Environment.h"
+#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +324,43 @@ TEST(RapportEditieren, ParameterNamesAreCheckedAndValuesAddedOnce) {
     ASSERT_EQ(v.auswahl.size(), 2u);
     EXPECT_EQ(v.Wert(), L"1");
     EXPECT_EQ(v.WertText(), L"Eins") << "the first value becomes the current one";
+}
+
+TEST(RapportEditieren, TheTemplatesAreWrittenAsTheCorpusHoldsThem) {
+    seatest::TempFolder ordner;
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                platform::testing::ShellQuoted(pelliontest::TestDaten("report_seas.py")) +
+                                                " " + platform::testing::ShellQuoted(ordner.Path().string()),
+                                            ausgabe),
+              0)
+        << ausgabe;
+    CResourceSea korpus;
+    ASSERT_TRUE(korpus.Create(CString((ordner.Path() / "templates.sea").c_str())));
+    for (bool deutsch : {true, false}) {
+        CString const schluessel = rapport::RapportSchluessel(deutsch ? L"Vorlagen" : L"Templates");
+        ASSERT_TRUE(korpus.IsListEntry(schluessel));
+        CResourceList zeilen(static_cast<CResourceSea const*>(&korpus), schluessel);
+        CResourceSea sea;
+        CResourceList geschrieben(&sea, L"G");
+        for (int i = 0; i < rapport::VorlagenAnzahl; ++i) {
+            CString layout;
+            CRapportBefehl b;
+            rapport::BefehlAusVorlage(i, deutsch, layout, CString(), b);
+            b.ZeileSchreiben(geschrieben);
+        }
+        int i = 0;
+        bool weiter = zeilen.GotoHead();
+        for (bool g = geschrieben.GotoHead(); g; g = geschrieben.GotoNext(), weiter = zeilen.GotoNext(), ++i) {
+            SCOPED_TRACE(std::to_string(i) + (deutsch ? " de" : " en"));
+            ASSERT_TRUE(weiter);
+            CResourceEntry* soll = zeilen.GetCurrentLine();
+            CResourceEntry* ist = geschrieben.GetCurrentLine();
+            ASSERT_EQ(ist->NValues(), soll->NValues());
+            for (unsigned f = 0; f < ist->NValues(); ++f)
+                EXPECT_EQ(ist->GetString(f), soll->GetString(f)) << f;
+        }
+        EXPECT_EQ(i, rapport::VorlagenAnzahl);
+        EXPECT_FALSE(weiter);
+    }
 }
