@@ -586,5 +586,12 @@ TEST_F(RapportEditor, AScriptedSessionEndsInThePagesSaveWithExactlyTheEditedLine
     EXPECT_EQ(bericht, erwartet);
     EXPECT_EQ(see.at("Rapports[0]"), (S{"Sitzung", platform::ToUtf8(rapport::RapportSchluessel(L"Sitzung"))}));
     EXPECT_EQ(see.count("Rapports[1]"), 0u);
+
+    // The page deletes its report: the editor shows none and its editing controls are off.
+    EXPECT_TRUE(facettatest::ClickControl(seitenFenster, CGtrArPrRapportSeite::IdLoeschen));
+    EXPECT_EQ(motor.AktuellerRapport, nullptr);
+    EXPECT_EQ(ed->Rapport(), nullptr);
+    EXPECT_EQ(ed->liste.GetItemCount(), 0);
+    EXPECT_FALSE(facettatest::ControlEnabled(*ed, Ed::IdNeu));
     ed->Schliessen();
 }
