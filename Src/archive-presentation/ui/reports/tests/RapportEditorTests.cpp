@@ -188,6 +188,45 @@ TEST_F(RapportEditor, ThirtyRowsWithIconsByPrefixAndZeroNumbersWhereAKeyIsSet) {
     EXPECT_GT(facettatest::RenderPicture(*editor, "pellion-report-editor.png"), 0u);
 }
 
+TEST_F(RapportEditor, TipsAndTextsInGermanAndEnglish) {
+    Oeffnen();
+    struct Tip {
+        int id;
+        wchar_t const* text;
+    } const tips[] = {{Ed::IdVor, L"Befehl eins nach vorne schieben"},
+                      {Ed::IdZurueck, L"Befehl eins nach hinten schieben"},
+                      {Ed::IdAnAnfang, L"Befehl ganz an den Anfang"},
+                      {Ed::IdAnsEnde, L"Befehl ganz ans Ende schieben"},
+                      {Ed::IdEinfuegen, L"anderes Rapport hier einf\u00fcgen"},
+                      {Ed::IdErsetzungText, L"Textersetzung im Rapport ausf\u00fchren"},
+                      {Ed::IdErsetzen, L"Textersetzung im Rapport ausf\u00fchren"},
+                      {Ed::IdParameter, L"Rappport-Parameter bearbeiten"},
+                      {Ed::IdHilfsrapport, L"Hilfsrapport-Eigenschaft: Rapport erscheint nicht in Auswahllisten"}};
+    EXPECT_EQ(editor->tips.GetToolCount(), 15);
+    for (Tip const& t : tips) {
+        CString text;
+        editor->tips.GetText(text, editor->GetDlgItem(t.id));
+        EXPECT_EQ(text, t.text) << t.id;
+    }
+    EXPECT_EQ(facettatest::ControlText(*editor, Ed::IdErsetzen), L"Text &Ersetzen");
+    editor->Schliessen();
+
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    Oeffnen();
+    CString titel;
+    editor->GetWindowText(titel);
+    EXPECT_EQ(titel, L"Edit macro");
+    CString typ;
+    editor->typAuswahl.GetLBText(2, typ);
+    EXPECT_EQ(typ, L"for A/B comparision");
+    EXPECT_EQ(facettatest::ControlText(*editor, Ed::IdHilfsrapport), L"auxiliary");
+    CString tip;
+    editor->tips.GetText(tip, editor->GetDlgItem(Ed::IdNeu));
+    EXPECT_EQ(tip, L"Insert new command");
+    EXPECT_TRUE(Klick(Ed::IdAendern));
+    EXPECT_EQ(boxen, Zeilen{L"Please select the entry concerned in the list."});
+}
+
 TEST_F(RapportEditor, MovingBeepsAtEitherEndAndKeepsTheCommandSelected) {
     Fuellen({L"a", L"b", L"c", L"d"});
     Oeffnen();
