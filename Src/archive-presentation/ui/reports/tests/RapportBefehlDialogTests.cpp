@@ -100,12 +100,14 @@ TEST_F(BefehlDialoge, TheEditDialogShowsZeroForEmptyNumbersAndWritesTheTypedText
     EXPECT_TRUE(befehl.Texte.Text(5).IsEmpty());
     EXPECT_EQ(rapport::Quinter(befehl.Quinter, 6), L"S1");
 
-    // Cancel leaves the texts as loaded.
+    // Cancel (Escape) leaves the texts as loaded.
     Edit zweiter;
     zweiter.BefehlLaden(befehl);
     facettatest::DuringModal([&] { antwort = zweiter.DoModal(); }, {[&] {
                                  editortest::Tippen(zweiter, Edit::IdKommando, L"weg");
-                                 EXPECT_TRUE(facettatest::ClickControl(zweiter, IDCANCEL));
+                                 // Escape in a field cancels.
+                                 platform::ui::SendKey(zweiter.GetDlgItem(Edit::IdKommando)->GetSafeHwnd(), VK_ESCAPE);
+                                 platform::ui::PumpPending();
                              }});
     EXPECT_EQ(antwort, IDCANCEL);
     EXPECT_EQ(zweiter.texte[0], L"Show:Kurve [K]");

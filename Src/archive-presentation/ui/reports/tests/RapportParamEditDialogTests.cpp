@@ -201,7 +201,10 @@ TEST_F(ParameterEditor, ValuesAreAddedOnceChangedAndDeletedAndNeedAParameter) {
         EXPECT_TRUE(facettatest::ClickControl(d, Pe::IdWertLoeschen));
         EXPECT_EQ(eintragDialoge, vorher);
         EXPECT_GT(facettatest::RenderPicture(d, "pellion-report-parameters.png"), 0u);
-        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        // No Cancel button: the Escape key cancels.
+        d.parameterListe.SetFocus();
+        platform::ui::SendKey(d.parameterListe.GetSafeHwnd(), VK_ESCAPE);
+        platform::ui::PumpPending();
     });
     EXPECT_EQ(antwort, IDCANCEL);
     ASSERT_EQ(rapport.Parameter.variablen[0].auswahl.size(), 1u);
