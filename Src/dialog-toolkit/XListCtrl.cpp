@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
 
 UINT WM_XLISTCTRL_CHECKBOX_CLICKED = ::RegisterWindowMessageW(L"WM_XLISTCTRL_CHECKBOX_CLICKED");
 UINT WM_XLISTCTRL_COMBO_SELECTION = ::RegisterWindowMessageW(L"WM_XLISTCTRL_COMBO_SELECTION");
@@ -263,13 +265,22 @@ int CXListCtrl::WidestText(int column, bool withHeader) const {
         if (CListCtrl::GetColumn(column, &info))
             widest = dc.GetTextExtent(CString(heading)).cx;
     }
+    // Equal texts in the same style measure once: the key is the text and the style bits.
+    std::unordered_map<std::wstring, int> measured;
     for (int row = 0; row < GetItemCount(); ++row) {
         const XLISTCTRLDATA* cell = Cell(row, column);
-        CFont* font = cell != nullptr ? const_cast<CXListCtrl*>(this)->CellFont(&dc, *cell) : nullptr;
-        CFont* previous = font ? dc.SelectObject(font) : nullptr;
-        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(CellText(row, column, cell)).cx));
-        if (font)
-            dc.SelectObject(previous);
+        const CString text = CellText(row, column, cell);
+        std::wstring key(text.GetString(), static_cast<size_t>(text.GetLength()));
+        key += static_cast<wchar_t>(cell != nullptr ? (cell->flags & (XLC_BOLD | XLC_UNDERLINE)) + 1 : 0);
+        auto known = measured.find(key);
+        if (known == measured.end()) {
+            CFont* font = cell != nullptr ? const_cast<CXListCtrl*>(this)->CellFont(&dc, *cell) : nullptr;
+            CFont* previous = font ? dc.SelectObject(font) : nullptr;
+            known = measured.emplace(std::move(key), static_cast<int>(dc.GetTextExtent(text).cx)).first;
+            if (font)
+                dc.SelectObject(previous);
+        }
+        widest = std::max(widest, known->second);
     }
     return widest;
 }

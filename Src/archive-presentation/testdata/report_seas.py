@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Writes report seas for the fuzz corpus: German and English reports, recorder output and
-seeded random lines. A sea file is UTF-8 with a byte-order mark and CR LF line ends; a list is
-"name: {", its lines each a tab and blank-separated values (in double quotes when they hold a
-blank, a double quote written as the section sign), and "}". Usage: report_seas.py FOLDER"""
+"""Writes report seas for the fuzz corpus: German and English reports, recorder output, the
+command assistant's templates and seeded random lines. A sea file is UTF-8 with a byte-order
+mark and CR LF line ends; a list is "name: {", its lines each a tab and blank-separated values
+(in double quotes when they hold a blank, a double quote written as the section sign), and "}".
+Usage: report_seas.py FOLDER"""
 
 import os
 import random
@@ -92,6 +93,42 @@ RECORDER = ('Aufzeichnung', '0\x010', [
     ['GraphMod:OnShowIn', 'Seite', 'Plot'],
 ], [])
 
+# The command assistant's fourteen templates as they are built without a chosen layout page or
+# graphic module, in German and in English (the report editors' description), in template order.
+TEMPLATES_DE = ('Vorlagen', '0\x010', [
+    ['Call:(Rapport-Name)', 'Parameter-Liste'],
+    ['Layouts:AlleSchliessen'],
+    ['Layouts:OnWischen', 'Layout-Name'],
+    ['Layouts:OnVordergrund', 'Layout-Name'],
+    ['Layouts:TextAnzeigen', 'Layout-Name', 'Textbox-Name', 'Text'],
+    ['Def:Const', 'Parameter', 'Wert', '(Bezeichnung)'],
+    ['Def:Var', 'Parameter', 'Info-Name', ',', '3', '6'],
+    ['Wenn:Definiert', 'Parameter-Name ohne [ ]'],
+    ['Wenn:IstGleich', '[Parameter]', 'Vergleichstext'],
+    ['Wenn:Daten', 'Daten-Name', ',', ',', '0', '0', 'Prüfz.', 'Kanal', 'Loc.'],
+    ['Daten:OptionSetzen', 'GrenzenZeigen', '0/1/2'],
+    ['Daten:OptionSetzen', 'Optionsname', 'Wert'],
+    ['Layouts:SetPlotStyle', 'Layout-Name', 'Plot-Name', 'neuer Titel', '1', '1', 'x-min', 'x-max'],
+    ['GraphMod:Schließen'],
+], [])
+
+TEMPLATES_EN = ('Templates', '0\x010', [
+    ['Call:(Rapport name)', 'parameter list'],
+    ['Layouts:CloseAll'],
+    ['Layouts:OnWipe', 'layout name'],
+    ['Layouts:OnForeground', 'layout name'],
+    ['Layouts:DisplayText', 'layout name', 'text box name', 'Text'],
+    ['Def:Const', '[parameter]', 'value', '(label)'],
+    ['Def:Var', 'parameter', 'info name', ' ', '3', '6'],
+    ['If:Def', 'parameter name without [ ]'],
+    ['If:IsEqual', 'parameter', 'compare text'],
+    ['If:Data', 'data name'],
+    ['Data:SetOption', 'ShowLimits', '0/1/2'],
+    ['Data:SetOption', 'option name', 'value'],
+    ['Layouts:SetPlotStyle', 'layout name', 'plot name', 'new title', '1', '1', 'x-min', 'x-max'],
+    ['GraphMod:Close'],
+], [])
+
 WORDS = ['Daten:DatenVorhanden', 'Layouts:OnWipe', 'Show:X', 'Call:R0', 'Call:R1', 'Wenn:Def', 'If:Daten',
          'Sonst:', 'Def:Const', 'Return', '//', 'Stdout:', 'GraphMod:OnApply', 'Unbekannt', ':', '',
          'wenn:Def', 'IF:Daten', 'sOnSt:', 'ELSE:', 'stdout:', 'show:X', 'return', 'Returned']
@@ -117,7 +154,8 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     files = {'german-english.sea': report_sea([GERMAN, SUB, ENGLISH], [['Werk', 'Süd', 'Standort']]),
-             'recorder.sea': report_sea([RECORDER], [])}
+             'recorder.sea': report_sea([RECORDER], []),
+             'templates.sea': report_sea([TEMPLATES_DE, TEMPLATES_EN], [])}
     for seed in range(6):
         files['random-%d.sea' % seed] = random_sea(seed)
     for name, text in files.items():

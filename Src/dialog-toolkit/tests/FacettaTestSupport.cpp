@@ -166,14 +166,24 @@ void CALLBACK NextModalStep(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 size_t DuringModal(const std::function<void()>& modal, std::vector<std::function<void()>> steps) {
+    // Called from a step of an outer run (a dialog opened by a dialog): the outer steps wait,
+    // their buffer kept alive while the running step's own function lies in it.
+    std::vector<std::function<void()>> outerSteps = std::move(g_modalSteps);
+    const size_t outerStep = g_modalStep;
+    const bool outerInStep = g_inModalStep;
+    g_inModalStep = false;
     g_modalStep = 0;
     g_modalTicks = 0;
     g_modalSteps = std::move(steps);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, NextModalStep);
     modal();
     ::KillTimer(nullptr, timer);
-    g_modalSteps.clear();
-    return g_modalStep;
+    const size_t done = g_modalStep;
+    g_modalSteps = std::move(outerSteps);
+    g_modalStep = outerStep;
+    g_modalTicks = 0;
+    g_inModalStep = outerInStep;
+    return done;
 }
 
 std::uintmax_t RenderPicture(CWnd& window, const char* name) {

@@ -59,7 +59,8 @@ bool EditListCell(CXListCtrl& list, int row, int column, const wchar_t* text, un
 // Renders the window to a PNG of that name in the picture folder; the file's size, 0 on failure.
 std::uintmax_t RenderPicture(CWnd& window, const char* name);
 // Runs `modal` (a call that shows a modal dialog) while a timer runs the steps one after the
-// other inside its message loop; the number of steps that ran.
+// other inside its message loop; the number of steps that ran. A step may call it again for a
+// dialog it opens: the outer steps go on once that one has closed.
 size_t DuringModal(const std::function<void()>& modal, std::vector<std::function<void()>> steps);
 
 }  // namespace facettatest

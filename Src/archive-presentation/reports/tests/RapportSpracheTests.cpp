@@ -104,8 +104,8 @@ TEST(RapportSprache, CorpusLinesAgreeWithTheSeparateReader) {
     };
     ASSERT_EQ(python("report_seas.py", ordner.Path().string()), 0) << ausgabe;
     int gelesen = 0;
-    for (char const* datei : {"german-english.sea", "recorder.sea", "random-0.sea", "random-1.sea", "random-2.sea",
-                              "random-3.sea", "random-4.sea", "random-5.sea"}) {
+    for (char const* datei : {"german-english.sea", "recorder.sea", "templates.sea", "random-0.sea", "random-1.sea",
+                              "random-2.sea", "random-3.sea", "random-4.sea", "random-5.sea"}) {
         std::string const pfad = (ordner.Path() / datei).string();
         ASSERT_EQ(python("report_language.py", pfad), 0) << ausgabe;
         while (!ausgabe.empty() && (ausgabe.back() == '\n' || ausgabe.back() == '\r'))
@@ -119,7 +119,7 @@ TEST(RapportSprache, CorpusLinesAgreeWithTheSeparateReader) {
                                 << "\n  Python: " << ausgabe.substr(von, 300);
         gelesen += cpp.size() > 200;
     }
-    EXPECT_EQ(gelesen, 8);
+    EXPECT_EQ(gelesen, 9);
 }
 
 }  // namespace

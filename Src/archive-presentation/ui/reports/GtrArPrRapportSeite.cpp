@@ -5,6 +5,7 @@
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/reports/RapportEditDialog.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -22,7 +23,6 @@ namespace {
 using Seite = CGtrArPrRapportSeite;
 
 constexpr UINT SeitenTitelText = 13853;
-constexpr UINT SeitenEditorFehltText = 13866;
 constexpr unsigned SeitenAusgewaehltText = 78;
 constexpr unsigned SeitenKeinRapportText = 79;
 constexpr unsigned SeitenBefehleText = 81;
@@ -96,9 +96,12 @@ constexpr int kSeitenControls[] = {Seite::IdAuswahl,
 }  // namespace
 
 CGtrArPrRapportSeite::CGtrArPrRapportSeite(CGtrArchivPresent& module)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, SeitenTitelText), m_module(module), m_seite(*module.RapportSeite()) {
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, SeitenTitelText), m_module(module), m_seite(*module.RapportSeite()),
+      m_editor(std::make_unique<CRapportEditDialog>(&m_seite)) {
     m_psp.dwFlags &= ~PSP_HASHELP;
 }
+
+CGtrArPrRapportSeite::~CGtrArPrRapportSeite() = default;
 
 void CGtrArPrRapportSeite::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage3d::DoDataExchange(pDX);
@@ -171,6 +174,8 @@ bool CGtrArPrRapportSeite::Geliehen() const {
 
 void CGtrArPrRapportSeite::RapportWaehlen(CString const& name) {
     m_seite.RapportWaehlen(name);
+    if (m_editor->Rapport() != m_seite.AktuellerRapport)
+        m_editor->RapportSetzen(m_seite.AktuellerRapport, m_seite.RapportSee.get());
     CRapport const* rapport = m_seite.AktuellerRapport;
     if (rapport == nullptr) {
         GetDlgItem(IdEigenschaften)->SetWindowText(PellionLoadString(SeitenKeinRapportText));
@@ -335,9 +340,10 @@ void CGtrArPrRapportSeite::OnEdit() {
     if (m_seite.AktuellerRapport == nullptr || !UpdateData(TRUE))
         return;
     m_seite.AktuellerRapport->AltBefehleZusammenfassen();
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, SeitenEditorFehltText, text);
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    m_editor->rapportListe = &m_seite.RapportListe;
+    m_editor->layoutWurzel = m_module.LayoutWurzel();
+    m_editor->RapportSetzen(m_seite.AktuellerRapport, m_seite.RapportSee.get());
+    m_editor->Anzeigen();
 }
 
 void CGtrArPrRapportSeite::OnRapportSeeWechseln() {
@@ -386,6 +392,7 @@ LRESULT CGtrArPrRapportSeite::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     if (message != WM_DESTROY)
         return CPropertyPage3d::WindowProc(message, wParam, lParam);
     m_seite.AufnahmeAbgebrochen();
+    m_editor->Schliessen();
     LRESULT const ergebnis = CPropertyPage3d::WindowProc(message, wParam, lParam);
     m_seite.RapportSeeSpeichern();
     return ergebnis;

@@ -12,9 +12,11 @@
 #include "platform/ui/ToolTip.h"
 
 #include <initializer_list>
+#include <memory>
 
 class CGtrArchivPresent;
 class CGtrArPrRapport;
+class CRapportEditDialog;
 
 class PELLIONUI_EXPORT CGtrArPrRapportSeite : public CPropertyPage3d {
 public:
@@ -47,6 +49,7 @@ public:
     };
 
     explicit CGtrArPrRapportSeite(CGtrArchivPresent& module);
+    ~CGtrArPrRapportSeite() override;
 
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
@@ -75,6 +78,9 @@ public:
     void OnRapportSeeWechseln();
     void OnZusatzErsetzung(int schalter);
 
+    // The page's report editor, made with the page.
+    CRapportEditDialog* Editor() const { return m_editor.get(); }
+
     CString RapportNameText;
     CString RapportInfoText;
 
@@ -91,4 +97,5 @@ private:
     CGtrArchivPresent& m_module;
     CGtrArPrRapport& m_seite;
     CToolTipCtrl m_tips;
+    std::unique_ptr<CRapportEditDialog> m_editor;
 };
