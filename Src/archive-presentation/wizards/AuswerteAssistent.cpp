@@ -39,7 +39,7 @@ enum Text : unsigned {
     TextFehlerOeffnen = 10,
     TextAuswertung = 207,
     TextRechenfehler = 14250,
-    TextTyp = 14251,
+    TextAuswertungTyp = 14251,
     TextSerie = 14252,
     TextSchreibfehler = 14253,
     TextErsetzen = 14254
@@ -184,7 +184,7 @@ void CWizardAuswertung::AuswerteBerichtSchreiben() {
     CString text;
     text.Format(L"%s: %s\n", PellionLoadString(TextAuswertung).GetString(), formel.GetString());
     CString zeile;
-    zeile.Format(L"%s %s,  %s %s,  %s\n", PellionLoadString(TextTyp).GetString(), haupt->Typ().GetString(),
+    zeile.Format(L"%s %s,  %s %s,  %s\n", PellionLoadString(TextAuswertungTyp).GetString(), haupt->Typ().GetString(),
                  PellionLoadString(TextSerie).GetString(), haupt->SerienNr().GetString(),
                  haupt->Pruefstand().GetString());
     text += zeile;
