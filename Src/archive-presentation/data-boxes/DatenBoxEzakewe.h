@@ -111,6 +111,11 @@ public:
     // lines and the point sets; on a sub-box SpalteSammeln. Results as Extrahieren.
     int ProtokollErstellen(int flags);
 
+    // Export of the box: a sub-box hands it to its main box; after the head the table of the
+    // visible measurements (spreadsheet-HTML), their values as CSV, or the protocol lines (text),
+    // then the foot (with the no-data text when the box has no loaded data).
+    bool Exportieren(CUnicodeFile* datei, int format, int anordnung) override;
+
     CDatenBoxEzakewe* wertBox = nullptr;
     CDatenBoxEzakewe* grenzBox = nullptr;
     CDatenBoxEzakewe* positionBox = nullptr;
@@ -150,3 +155,18 @@ private:
     // current values from the first visible or the focus reference.
     void StatistikSammeln(bool aktuelle);
 };
+
+// The single-value boxes (main boxes with data, matching the data page's key filter) below
+// `box` as one spreadsheet-HTML table whatever `format` is: head, the table by `anordnung`
+// (4 measurements in columns, else in rows), foot, and the count message 301. The measurements
+// are those of all the boxes, in the order they first appear. With no box: message 7, false and
+// nothing after the head. Decimals below 0 give %g, above 15 are taken as 15.
+PELLION_EXPORT bool EzakeweTabelleExportieren(CDatenBox* box, CUnicodeFile* datei, int format, int anordnung,
+                                              int nachkommastellen);
+// One row per measurement, one column per box while the column stays below the box's
+// maxSpalten; `geschriebeneBoxen` (when given) gets the number of box columns. Rows written.
+PELLION_EXPORT int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& boxen, int nachkommastellen,
+                                                   int* geschriebeneBoxen = nullptr);
+// One column per measurement (at most 240 with the limited columns), one row per box with its
+// statistics and position range. Measurement columns written.
+PELLION_EXPORT int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& boxen, int nachkommastellen);
