@@ -70,6 +70,22 @@ bool CDatenBoxBerichte::BerichtLesen(CDatenReferenz* referenz, CGtrExtraktor* ex
     CString archiv;
     if (messung == nullptr || umgebung == nullptr || !umgebung->ArchivNamenNennen(messung, archiv))
         return false;
+    // A damaged archive fails the read instead of throwing out of the box.
+    struct Stumm {
+        CGtrExtraktor* leser;
+        bool vorher;
+        ~Stumm() { leser->ExceptionsWerfen(vorher); }
+    } const stumm{extraktor, extraktor->ExceptionsWerfen(false)};
+    try {
+        return BerichtAusArchiv(referenz, extraktor, archiv);
+    } catch (CStorageException const&) {
+        extraktor->ArchivSchliessen();
+        return false;
+    }
+}
+
+bool CDatenBoxBerichte::BerichtAusArchiv(CDatenReferenz* referenz, CGtrExtraktor* extraktor, CString const& archiv) {
+    CMessungReferenz const* messung = referenz->Messung();
     if (!extraktor->ArchivOeffnen(archiv, nullptr))
         return false;
     // A store the measurement has no chunk for keeps what an earlier one left in it.
@@ -98,8 +114,11 @@ bool CDatenBoxBerichte::BerichtLesen(CDatenReferenz* referenz, CGtrExtraktor* ex
             verlauf->SollKurvenDatenLesen(true);
             verlauf->SpektrenAuslesen(spektren);
         }
-        if (!gelesen)
+        // Closed on this failure too: nothing else holds the archive.
+        if (!gelesen) {
+            extraktor->ArchivSchliessen();
             return false;
+        }
         if (qmr73) {
             messBericht = BtKurzBericht(extraktor->ReportChunkDpm());
             return true;

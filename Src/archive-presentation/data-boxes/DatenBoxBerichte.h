@@ -34,6 +34,9 @@ public:
     // the archive stays open for the caller to close.
     bool BerichtLesen(CDatenReferenz* referenz, CGtrExtraktor* extraktor);
 
+private:
+    bool BerichtAusArchiv(CDatenReferenz* referenz, CGtrExtraktor* extraktor, CString const& archiv);
+
     CString messBericht;
     CString langerBericht;
     CString fehlerBericht;

@@ -161,6 +161,7 @@ TEST_F(BerichteBox, AQmr73MeasurementShowsItsShortReport) {
     box->DRefZurMessung(b1)->StartImFile(5);
     EXPECT_EQ(box->Extrahieren(extraktor, 0), 1);
     EXPECT_EQ(U(box->messBericht), "");
+    EXPECT_FALSE(extraktor->IstOffen()) << "closed after a failed read too";
 }
 
 TEST_F(BerichteBox, AllReportsWithTheirLinesAndMarkFilters) {
