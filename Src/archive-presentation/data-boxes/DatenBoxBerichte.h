@@ -34,9 +34,6 @@ public:
     // the archive stays open for the caller to close.
     bool BerichtLesen(CDatenReferenz* referenz, CGtrExtraktor* extraktor);
 
-private:
-    bool BerichtAusArchiv(CDatenReferenz* referenz, CGtrExtraktor* extraktor, CString const& archiv);
-
     CString messBericht;
     CString langerBericht;
     CString fehlerBericht;
@@ -44,4 +41,7 @@ private:
     CString alleBerichte;
     // The lines of all reports in listing order; the references are the box's own.
     std::vector<std::pair<CDatenReferenz*, CString>> berichtsZeilen;
+
+private:
+    bool BerichtAusArchiv(CDatenReferenz* referenz, CGtrExtraktor* extraktor, CString const& archiv);
 };
