@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,11 +45,25 @@ bool Ausgelassen(CDatenReferenz const* ref, int flags) {
     return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
 }
 
+// The text left-aligned in at least `breite` characters (printf's "%-*s").
+void ZelleAnfuegen(CString& zeile, CString const& text, int breite) {
+    zeile.Append(text);
+    int const fehlt = breite - text.GetLength();
+    if (fehlt <= 0)
+        return;
+    static thread_local std::wstring leerzeichen;
+    if (leerzeichen.size() < static_cast<size_t>(fehlt))
+        leerzeichen.assign(static_cast<size_t>(fehlt), L' ');
+    zeile.Append(leerzeichen.c_str(), fehlt);
+}
+
 CString MessungsZelle(CDatenReferenz const* ref) {
     CMessungReferenz const* m = ref->Messung();
     CString text;
-    text.Format(L"%-18s / %s", m != nullptr ? m->ZeitText().GetString() : L"",
-                m != nullptr ? m->Seriennummer().GetString() : L"");
+    ZelleAnfuegen(text, m != nullptr ? m->ZeitText() : CString(), 18);
+    text.Append(L" / ");
+    if (m != nullptr)
+        text.Append(m->Seriennummer());
     return text;
 }
 
@@ -121,11 +138,11 @@ int CDatenBoxEzakewe::SpalteSammeln(int flags) {
             text = zusatzText;
         else
             text = Zahl(format, v);
-        zeilen.emplace_back(ref, text);
         protokollText += text;
         if (ref->HatFokus())
             protokollText += L" <<-- ";
         protokollText += L"\r\n";
+        zeilen.emplace_back(ref, std::move(text));
         ++anzahl;
         // NaN and infinities are listed, never counted; squares summed in double precision.
         if (!std::isfinite(v))
@@ -189,6 +206,10 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
         breite[c] = gezeigt[c] && spalten[c] != nullptr ? spalten[c]->SpaltenBreite() : 0;
     int anzahl = 0;
     bool ausgelassen = false;
+    // The measurement cells of the listed references, in order.
+    std::vector<CString> messungsZellen;
+    if (gezeigt[0])
+        messungsZellen.reserve(datenReferenzBox->Anzahl());
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz const* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
         if (Ausgelassen(ref, flags)) {
@@ -196,8 +217,10 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
             continue;
         }
         ++anzahl;
-        if (gezeigt[0])
-            breite[0] = std::max(breite[0], static_cast<unsigned>(MessungsZelle(ref).GetLength()));
+        if (gezeigt[0]) {
+            messungsZellen.push_back(MessungsZelle(ref));
+            breite[0] = std::max(breite[0], static_cast<unsigned>(messungsZellen.back().GetLength()));
+        }
     }
     if (anzahl == 0)
         return ausgelassen ? -1 : 0;
@@ -231,33 +254,38 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
     allePunkte->Neustart();
     markiertePunkte->Neustart();
     size_t cursor[6] = {};
+    CString const leer(L" ");
+    int zeilenBreite = 0;
+    for (int c = 0; c < 6; ++c)
+        if (gezeigt[c])
+            zeilenBreite += static_cast<int>(breite[c] + 2);
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
         if (Ausgelassen(ref, flags))
             continue;
         CString zeile;
+        zeile.Preallocate(zeilenBreite);
         for (int c = 0; c < 6; ++c) {
             if (!gezeigt[c])
                 continue;
-            CString text;
+            CString const* text = &leer;
             if (c == 0) {
-                text = MessungsZelle(ref);
+                text = &messungsZellen[cursor[0]++];
             } else if (c == 3) {
-                text = einheit;
+                text = &einheit;
             } else {
                 auto const* zeilenDerSpalte = spalten[c] != nullptr ? &spalten[c]->zeilen : nullptr;
-                text = zeilenDerSpalte != nullptr && cursor[c] < zeilenDerSpalte->size()
-                           ? (*zeilenDerSpalte)[cursor[c]].second
-                           : CString(L" ");
+                if (zeilenDerSpalte != nullptr && cursor[c] < zeilenDerSpalte->size())
+                    text = &(*zeilenDerSpalte)[cursor[c]].second;
                 ++cursor[c];
             }
-            zeile += Zelle(formate[c], text);
+            ZelleAnfuegen(zeile, *text, static_cast<int>(breite[c] + 2));
         }
-        zeilen.emplace_back(ref, zeile);
         protokollText += zeile;
         if (ref->HatFokus())
             protokollText += L" <<-- ";
         protokollText += L"\r\n";
+        zeilen.emplace_back(ref, std::move(zeile));
         allePunkte->NeuesPaar(ref->FWert(), ref->FGrenze());
         if (ref->IstMarkiert())
             markiertePunkte->NeuesPaar(ref->FWert(), ref->FGrenze());
