@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,9 +27,15 @@ constexpr unsigned TextZeit = 116;
 // What a cell shows for a NaN or infinite number.
 wchar_t const* const KeinWert = L"#NV";
 
+// The number in the protocol's number format ("%5.2f", printf's own, from the display
+// options): formatted directly, as CString::Format would through snprintf, while it fits.
 CString Zahl(CString const& format, double wert) {
     if (!std::isfinite(wert))
         return KeinWert;
+    wchar_t puffer[64];
+    int const n = std::swprintf(puffer, 64, format.GetString(), wert);
+    if (n >= 0 && n < 64)
+        return CString(puffer, n);
     CString text;
     text.Format(format.GetString(), wert);
     return text;
