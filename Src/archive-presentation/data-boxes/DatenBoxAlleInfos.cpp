@@ -7,6 +7,7 @@
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBoxInfo.h"
+#include "archive-presentation/data-boxes/Textzellen.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
@@ -30,13 +31,6 @@ constexpr int AiGruppenLaenge = 79;
 bool AiAusgelassen(CDatenReferenz const* ref, int flags) {
     bool const markiert = ref->IstMarkiert();
     return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
-}
-
-// The text left-aligned in at least `breite` characters.
-void AiZelle(CString& zeile, CString const& text, int breite) {
-    zeile.Append(text);
-    for (int n = text.GetLength(); n < breite; ++n)
-        zeile.AppendChar(L' ');
 }
 
 CString AiNummer(int nummer, wchar_t const* format) {
@@ -127,13 +121,13 @@ int CDatenBoxAlleInfos::ZeilenWieListe(int flags, bool nummern) {
     auto gezeigt = [maske](int i) { return i == 0 || (i < 32 && (maske & (1u << i)) != 0); };
     CString kopf;
     if (nummern)
-        AiZelle(kopf, PellionLoadString(AiTextNummer), 6);
+        TextzelleAnfuegen(kopf, PellionLoadString(AiTextNummer), 6);
     for (int i = 0; i < AiSpalten; ++i) {
         if (!gezeigt(i))
             continue;
         CString const titel = i == 0 ? PellionLoadString(AiTextZeit) : letzte->InfoTitel(i);
         breite[i] = std::max(breite[i], titel.GetLength());
-        AiZelle(kopf, titel, breite[i] + 3);
+        TextzelleAnfuegen(kopf, titel, breite[i] + 3);
     }
     zeilen.emplace_back(nullptr, kopf);
     int nummer = 0;
@@ -146,7 +140,7 @@ int CDatenBoxAlleInfos::ZeilenWieListe(int flags, bool nummern) {
             zeile = AiNummer(++nummer, L"%4d  ");
         for (int i = 0; i < AiSpalten; ++i)
             if (gezeigt(i))
-                AiZelle(zeile, m->InfoWert(i), breite[i] + 3);
+                TextzelleAnfuegen(zeile, m->InfoWert(i), breite[i] + 3);
         zeilen.emplace_back(ref, zeile);
     }
     return static_cast<int>(zeilen.size()) - 1;
@@ -209,7 +203,7 @@ int CDatenBoxAlleInfos::ZeilenNachInfos(int flags, bool mitKopf, bool nummern) {
         namensBreite = std::max(namensBreite, box->name.GetLength());
     for (auto const& [box, text] : kopfBoxen) {
         CString zeile;
-        AiZelle(zeile, box->name, namensBreite + 1);
+        TextzelleAnfuegen(zeile, box->name, namensBreite + 1);
         zeile.Append(L": ");
         zeile.Append(text);
         zeilen.emplace_back(nullptr, zeile);
@@ -241,11 +235,11 @@ int CDatenBoxAlleInfos::ZeilenNachInfos(int flags, bool mitKopf, bool nummern) {
 
     CString kopf;
     if (nummern)
-        AiZelle(kopf, PellionLoadString(AiTextNummer), 6);
+        TextzelleAnfuegen(kopf, PellionLoadString(AiTextNummer), 6);
     for (size_t c = 0; c < spaltenBoxen.size(); ++c)
-        AiZelle(kopf, spaltenBoxen[c]->name, breiten[c]);
+        TextzelleAnfuegen(kopf, spaltenBoxen[c]->name, breiten[c]);
     if (gruppen)
-        AiZelle(kopf, gruppenTitel, gruppenBreite);
+        TextzelleAnfuegen(kopf, gruppenTitel, gruppenBreite);
     zeilen.emplace_back(nullptr, kopf);
     ++anzahl;
 
@@ -254,14 +248,14 @@ int CDatenBoxAlleInfos::ZeilenNachInfos(int flags, bool mitKopf, bool nummern) {
     for (CDatenReferenz* reihe : reihen) {
         CString zeile;
         if (nummern)
-            AiZelle(zeile, AiNummer(++nummer, L"%4d"), 6);
+            TextzelleAnfuegen(zeile, AiNummer(++nummer, L"%4d"), 6);
         for (size_t c = 0; c < spaltenBoxen.size(); ++c) {
             CString const* text = textZu(spaltenBoxen[c], reihe);
-            AiZelle(zeile, text != nullptr ? *text : leer, breiten[c]);
+            TextzelleAnfuegen(zeile, text != nullptr ? *text : leer, breiten[c]);
         }
         if (gruppen) {
             CMessungReferenz const* m = reihe->Messung();
-            AiZelle(zeile, m != nullptr && m->GruppenId() != -1 ? m->GruppenName().Left(AiGruppenLaenge) : CString(),
+            TextzelleAnfuegen(zeile, m != nullptr && m->GruppenId() != -1 ? m->GruppenName().Left(AiGruppenLaenge) : CString(),
                     gruppenBreite);
         }
         zeilen.emplace_back(reihe, zeile);

@@ -4,6 +4,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
+#include "archive-presentation/data-boxes/Textzellen.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,22 +52,10 @@ bool Ausgelassen(CDatenReferenz const* ref, int flags) {
     return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
 }
 
-// The text left-aligned in at least `breite` characters (printf's "%-*s").
-void ZelleAnfuegen(CString& zeile, CString const& text, int breite) {
-    zeile.Append(text);
-    int const fehlt = breite - text.GetLength();
-    if (fehlt <= 0)
-        return;
-    static thread_local std::wstring leerzeichen;
-    if (leerzeichen.size() < static_cast<size_t>(fehlt))
-        leerzeichen.assign(static_cast<size_t>(fehlt), L' ');
-    zeile.Append(leerzeichen.c_str(), fehlt);
-}
-
 CString MessungsZelle(CDatenReferenz const* ref) {
     CMessungReferenz const* m = ref->Messung();
     CString text;
-    ZelleAnfuegen(text, m != nullptr ? m->ZeitText() : CString(), 18);
+    TextzelleAnfuegen(text, m != nullptr ? m->ZeitText() : CString(), 18);
     text.Append(L" / ");
     if (m != nullptr)
         text.Append(m->Seriennummer());
@@ -286,7 +274,7 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
                     text = &(*zeilenDerSpalte)[cursor[c]].second;
                 ++cursor[c];
             }
-            ZelleAnfuegen(zeile, *text, static_cast<int>(breite[c] + 2));
+            TextzelleAnfuegen(zeile, *text, static_cast<int>(breite[c] + 2));
         }
         protokollText += zeile;
         if (ref->HatFokus())
