@@ -2,7 +2,8 @@
 """Writes berichte.mzq for the report-text tests with the archive library's independent writer
 (archive/testdata/archive_tool.py): B-1 with a report store of two defect entries (texts with
 markup characters), B-2 with an empty report store, B-3 with a report chunk holding a short
-report (its measurement taken as one of the Qmr73 kind by the tests), B-4 without any report.
+report (its measurement taken as one of the Qmr73 kind by the tests), B-4 without any report,
+B-5 with a short report of a 1 500-character line.
 
   make_reports.py FOLDER
 
@@ -17,6 +18,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "archive", "testdata"))
 import archive_tool as at  # noqa: E402
 
 SHORT = "Kurz <b>B-3</b> & \"x\"\r\nZeile 2\r\n"
+LONG_LINE = "Anfang " + "<&>" * 498 + " Ende"
 TABLES = {"modes": {0: "Hochlauf", 1: "Auslauf"}, "channels": {3: "Mic"}, "locations": {4: "Gear"},
           "instruments": {7: "Spektrum"}, "parameters": {0: "RMS"}, "sensors": {2: "S1"}}
 # code, definition, ids (mode, channel, location, instrument, parameter, sensor), value, limit,
@@ -36,7 +38,8 @@ def main():
     parts = [("B-1", measurement("B-1", at.rpst_chunk(3, DEFECTS), 1700000000)),
              ("B-2", measurement("B-2", at.rpst_chunk(3, []), 1700000060)),
              ("B-3", measurement("B-3", at.gtrs_chunk(5, SHORT, "lang", []), 1700000120)),
-             ("B-4", measurement("B-4", b"", 1700000180))]
+             ("B-4", measurement("B-4", b"", 1700000180)),
+             ("B-5", measurement("B-5", at.gtrs_chunk(5, LONG_LINE, "lang", []), 1700000240))]
     data = b""
     for serial, part in parts:
         offsets = [len(data)]

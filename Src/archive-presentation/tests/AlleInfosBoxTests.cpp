@@ -44,7 +44,7 @@ protected:
         optionen = box->wurzel->umgebung->DarstellOptionen();
         ASSERT_NE(optionen, nullptr);
         CMessungReferenzSammlung& sammlung = *m_modul->Messungen();
-        ASSERT_EQ(sammlung.Anzahl(), 4u);
+        ASSERT_EQ(sammlung.Anzahl(), 5u);
         CMessungGruppenInfo* gruppe = sammlung.GruppeAnlegen();
         gruppe->m_name = L"Nachtschicht mit einem recht langen Gruppennamen";
         sammlung.Messung(1)->GruppeSetzen(gruppe->m_id);

@@ -14,12 +14,14 @@
 #include "archive/MessungReferenz.h"
 
 #include "file-services/UnicodeFile.h"
+#include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GTextBox.h"
 
 #include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -48,7 +50,7 @@ protected:
             in >> serie >> haupt >> rpst >> gtrs;
             lagen[serie] = {haupt, rpst, gtrs};
         }
-        ASSERT_EQ(lagen.size(), 4u);
+        ASSERT_EQ(lagen.size(), 5u);
         Machen();
         ASSERT_TRUE(m_modul->ArchivLaden(Archiv("berichte.mzq"), true));
         baum = m_modul->DatenBaum();
@@ -194,6 +196,18 @@ TEST_F(BerichteBox, AllReportsWithTheirLinesAndMarkFilters) {
     EXPECT_EQ(zeilen[5], "");
     EXPECT_EQ(von, (std::vector<CMessungReferenz const*>{b1, b1, b1, b1, b2, b2}));
 
+    // One key per line in its measurement's colour.
+    CGKeysTextBox keys;
+    alle->farbe = 0;
+    EXPECT_EQ(alle->KeysTextBoxBeliefern(&keys, 0), 1);
+    ASSERT_EQ(keys.Keys().size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        CString zeile = alle->berichtsZeilen[i].second;
+        zeile.TrimRight();
+        EXPECT_EQ(U(keys.Keys()[i].text), U(zeile)) << i;
+        EXPECT_EQ(keys.Keys()[i].colourIndex, alle->KurvenFarbe(von[i], 0, static_cast<int>(i))) << i;
+    }
+
     // The HTML page: a heading at the first line of each measurement, empty pieces left out.
     Fokus(b2);
     bool ok = false;
@@ -223,6 +237,25 @@ TEST_F(BerichteBox, AllReportsWithTheirLinesAndMarkFilters) {
     EXPECT_EQ(alle->alleBerichte, Kopf(b2) + L"\r\n");
     EXPECT_EQ(alle->Extrahieren(extraktor, 2), 1);
     EXPECT_EQ(alle->alleBerichte, Kopf(b1) + fehler + L"\r\n");
+}
+
+TEST_F(BerichteBox, AReportLineOf1500CharactersIsWrittenWhole) {
+    CMessungReferenz* b5 = Messung("B-5");
+    ASSERT_NE(b5, nullptr);
+    CDatenBoxBerichte* box = baum->messBericht;
+    box->NeueReferenz(b5, static_cast<uint64_t>(lagen["B-5"][2]));
+    Fokus(b5);
+    ASSERT_EQ(box->Extrahieren(extraktor, 0), 1);
+    std::string zeile = "Anfang ";
+    for (int i = 0; i < 498; ++i)
+        zeile += "<&>";
+    zeile += " Ende";
+    EXPECT_EQ(U(box->messBericht), zeile);
+    bool ok = false;
+    std::vector<std::string> const seite = Seite(box, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_NE(std::find(seite.begin(), seite.end(), "pre\t\\n" + zeile), seite.end());
+    EXPECT_EQ(seite.back(), "after\t");
 }
 
 TEST_F(BerichteBox, TheMeasurementPageAndNoFocus) {
