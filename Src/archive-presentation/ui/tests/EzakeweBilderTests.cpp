@@ -13,6 +13,7 @@
 #include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -137,17 +138,25 @@ TEST_F(EzakeweBilder, TheScatterShowsEveryPointAndCrossesTheMarkedOnes) {
 }
 
 TEST_F(EzakeweBilder, TextAndKeysInTheirColours) {
-    auto* text = Machen<CGTextBox>(L"CGTextBox", 0.5, 0.5, 9, 1.5);
+    auto* text = Machen<CGTextBox>(L"CGTextBox", 0.5, 0.5, 4, 1.5);
+    auto* zahl = Machen<CGTextBoxNumeric>(L"CGTextBoxNumeric", 5.5, 0.5, 4, 1.5);
+    ASSERT_NE(zahl, nullptr);
     auto* keys = Machen<CGKeysTextBox>(L"CGKeysTextBox", 0.5, 3, 9, 6);
     ASSERT_NE(text, nullptr);
     ASSERT_NE(keys, nullptr);
     box->grenzBox->grenzFarbe = 5;
     box->farbe = 0;
     ASSERT_EQ(box->grenzBox->TextBoxBeliefern(text, 0), 1);
+    // The numeric box: the limit column's mean 25 in the limit colour.
+    zahl->SetFormat(L"%.1f");
+    ASSERT_EQ(box->grenzBox->TextBoxBeliefern(zahl, 0), 1);
+    EXPECT_EQ(zahl->GetTextStr(), CString(L"25.0"));
     ASSERT_EQ(box->KeysTextBoxBeliefern(keys, 0), 1);
     std::string const bild = orbelleuitest::RenderPage(*blatt, 1000, 1000, ordner.Path(), "pellion-single-texts.png");
     COLORREF const grenze = text->TextColor();
-    EXPECT_GT(Zaehlen(bild, 50, 50, 950, 200, grenze), 0) << "the limit column in its colour";
+    EXPECT_GT(Zaehlen(bild, 50, 50, 450, 200, grenze), 0) << "the limit column in its colour";
+    EXPECT_EQ(zahl->TextColor(), grenze);
+    EXPECT_GT(Zaehlen(bild, 550, 50, 950, 200, grenze), 0) << "the numeric box in the limit colour";
     // The keys: the marked and the focus measurement's lines in their own colours.
     ASSERT_EQ(keys->Keys().size(), box->zeilen.size());
     COLORREF farben[2] = {};
