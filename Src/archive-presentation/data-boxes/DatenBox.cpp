@@ -112,6 +112,7 @@ void CDatenBoxUmgebung::MarkenNeuDarstellen() const {}
 void CDatenBoxUmgebung::ListenFokusSetzen(CMessungReferenz*) const {}
 
 unsigned long CDatenBoxUmgebung::FarbeZuIndex(int) const { return 0; }
+unsigned CDatenBoxUmgebung::ListenSpalten() const { return 0x7FFEu; }
 
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 

@@ -97,6 +97,8 @@ public:
     virtual void ListenFokusSetzen(CMessungReferenz* messung) const;
     // The layouts page's colour of a colour index; 0 without a page.
     virtual unsigned long FarbeZuIndex(int index) const;
+    // The list page's columns (bit i shows info column i); every one without a list page.
+    virtual unsigned ListenSpalten() const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.

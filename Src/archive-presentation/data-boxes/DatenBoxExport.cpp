@@ -4,10 +4,10 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
-#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "file-services/ExcelFileHelper.h"
 #include "file-services/FileNames.h"
@@ -312,8 +312,21 @@ void CDatenBox::ExcelExport(bool datenGeladen) {
         }
         return;
     }
-    // The single-values table of the whole group is not written by this library yet.
-    datei.Abort();
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: single-value table export not available yet\n",
-                  name.GetString());
+    // A box of the single-values group that is no single-value box: all single values below it
+    // as one table. Without any, the message was shown and the file stays as it was.
+    bool ok = false;
+    bool schreibFehler = false;
+    try {
+        ok = EzakeweTabelleExportieren(this, &datei, format, anordnung, exportUnterformat);
+        if (ok)
+            datei.Close();
+    } catch (CFileException* fehler) {
+        fehler->Delete();
+        ok = false;
+        schreibFehler = true;
+    }
+    if (!ok)
+        datei.Abort();
+    if (schreibFehler)
+        ExportOeffnenFehler(pfad);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CDatenBoxEzakewe;
+class CGMultiValueDisplay;
 class CSigPairs;
 
 // The single-value evaluation window of a box; it comes with the presentation's shared report
@@ -111,6 +112,30 @@ public:
     // lines and the point sets; on a sub-box SpalteSammeln. Results as Extrahieren.
     int ProtokollErstellen(int flags);
 
+    // Export of the box: a sub-box hands it to its main box; after the head the table of the
+    // visible measurements (spreadsheet-HTML), their values as CSV, or the protocol lines (text),
+    // then the foot (with the no-data text when the box has no loaded data).
+    bool Exportieren(CUnicodeFile* datei, int format, int anordnung) override;
+
+    // Graphic modules. A text box: colour grenzFarbe for the limit column, else farbe; a
+    // numeric one the mean, any other the protocol text. A keys text box: one key per protocol
+    // line in the colour of its measurement. A curve plot (main box): the points of value over
+    // limit as a curve and the marked ones as special points under the box's source, titled;
+    // 0 without points, 1 with flag 0x20 and no source yet. Both return 1 otherwise.
+    int TextBoxBeliefern(CGTextBox* modul, int flags) override;
+    int KeysTextBoxBeliefern(CGKeysTextBox* modul, int flags) override;
+    int SigCurvePlotBeliefern(CGSigCurvePlot* modul, int flags, CString schluessel) override;
+    // A multi-value display: the mean under a label of the key texts chosen by the display
+    // options' label bits (the title when empty), with the deviation (kind 1), the mean limit for
+    // one point (kind 4) or 0 (kind 0) as second value. Other modules go to the base.
+    void MultiValueDisplayBeliefern(CGMultiValueDisplay* anzeige, int flags, CString schluessel);
+    int WeiteresModulBeliefern(CGraphMod* modul, int flags, CString schluessel) override;
+    // Rectangle selection in a curve plot: "BeginnKurvenPlotSelektion" removes the list's marks
+    // and keeps the rectangle (x from, x to, y from, y to); "KurvenPlotSelektion" from the plot
+    // of the box's source marks the measurements of the points inside it, borders included;
+    // "EndeKurvenPlotSelektion" shows and redraws the list. Always 0.
+    long OnMessageFromGraphMod(unsigned long quellenId, void* daten, wchar_t const* text, CGraphMod* modul) override;
+
     CDatenBoxEzakewe* wertBox = nullptr;
     CDatenBoxEzakewe* grenzBox = nullptr;
     CDatenBoxEzakewe* positionBox = nullptr;
@@ -144,9 +169,27 @@ public:
     CString einheit;
     CString zusatzText;
     CEzakeweAuswertungDlg* auswertungDialog = nullptr;
+    // The selection rectangle this box was last sent (each box its own, so that two
+    // presentations' plots do not answer each other's selections).
+    double selektion[4] = {0, 0, 0, 0};
 
 private:
     // The statistics reset, then summed over the visible references; `aktuelle` sets the
     // current values from the first visible or the focus reference.
     void StatistikSammeln(bool aktuelle);
 };
+
+// The single-value boxes (main boxes with data, matching the data page's key filter) below
+// `box` as one spreadsheet-HTML table whatever `format` is: head, the table by `anordnung`
+// (4 measurements in columns, else in rows), foot, and the count message 301. The measurements
+// are those of all the boxes, in the order they first appear. With no box: message 7, false and
+// nothing after the head. Decimals below 0 give %g, above 15 are taken as 15.
+PELLION_EXPORT bool EzakeweTabelleExportieren(CDatenBox* box, CUnicodeFile* datei, int format, int anordnung,
+                                              int nachkommastellen);
+// One row per measurement, one column per box while the column stays below the box's
+// maxSpalten; `geschriebeneBoxen` (when given) gets the number of box columns. Rows written.
+PELLION_EXPORT int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& boxen, int nachkommastellen,
+                                                   int* geschriebeneBoxen = nullptr);
+// One column per measurement (at most 240 with the limited columns), one row per box with its
+// statistics and position range. Measurement columns written.
+PELLION_EXPORT int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& boxen, int nachkommastellen);

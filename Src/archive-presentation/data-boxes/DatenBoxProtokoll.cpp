@@ -4,6 +4,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
+#include "archive-presentation/data-boxes/Textzellen.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,9 +27,15 @@ constexpr unsigned TextZeit = 116;
 // What a cell shows for a NaN or infinite number.
 wchar_t const* const KeinWert = L"#NV";
 
+// The number in the protocol's number format ("%5.2f", printf's own, from the display
+// options): formatted directly, as CString::Format would through snprintf, while it fits.
 CString Zahl(CString const& format, double wert) {
     if (!std::isfinite(wert))
         return KeinWert;
+    wchar_t puffer[64];
+    int const n = std::swprintf(puffer, 64, format.GetString(), wert);
+    if (n >= 0 && n < 64)
+        return CString(puffer, n);
     CString text;
     text.Format(format.GetString(), wert);
     return text;
@@ -45,8 +55,10 @@ bool Ausgelassen(CDatenReferenz const* ref, int flags) {
 CString MessungsZelle(CDatenReferenz const* ref) {
     CMessungReferenz const* m = ref->Messung();
     CString text;
-    text.Format(L"%-18s / %s", m != nullptr ? m->ZeitText().GetString() : L"",
-                m != nullptr ? m->Seriennummer().GetString() : L"");
+    TextzelleAnfuegen(text, m != nullptr ? m->ZeitText() : CString(), 18);
+    text.Append(L" / ");
+    if (m != nullptr)
+        text.Append(m->Seriennummer());
     return text;
 }
 
@@ -121,11 +133,11 @@ int CDatenBoxEzakewe::SpalteSammeln(int flags) {
             text = zusatzText;
         else
             text = Zahl(format, v);
-        zeilen.emplace_back(ref, text);
         protokollText += text;
         if (ref->HatFokus())
             protokollText += L" <<-- ";
         protokollText += L"\r\n";
+        zeilen.emplace_back(ref, std::move(text));
         ++anzahl;
         // NaN and infinities are listed, never counted; squares summed in double precision.
         if (!std::isfinite(v))
@@ -189,6 +201,10 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
         breite[c] = gezeigt[c] && spalten[c] != nullptr ? spalten[c]->SpaltenBreite() : 0;
     int anzahl = 0;
     bool ausgelassen = false;
+    // The measurement cells of the listed references, in order.
+    std::vector<CString> messungsZellen;
+    if (gezeigt[0])
+        messungsZellen.reserve(datenReferenzBox->Anzahl());
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz const* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
         if (Ausgelassen(ref, flags)) {
@@ -196,8 +212,10 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
             continue;
         }
         ++anzahl;
-        if (gezeigt[0])
-            breite[0] = std::max(breite[0], static_cast<unsigned>(MessungsZelle(ref).GetLength()));
+        if (gezeigt[0]) {
+            messungsZellen.push_back(MessungsZelle(ref));
+            breite[0] = std::max(breite[0], static_cast<unsigned>(messungsZellen.back().GetLength()));
+        }
     }
     if (anzahl == 0)
         return ausgelassen ? -1 : 0;
@@ -231,33 +249,38 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
     allePunkte->Neustart();
     markiertePunkte->Neustart();
     size_t cursor[6] = {};
+    CString const leer(L" ");
+    int zeilenBreite = 0;
+    for (int c = 0; c < 6; ++c)
+        if (gezeigt[c])
+            zeilenBreite += static_cast<int>(breite[c] + 2);
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
         if (Ausgelassen(ref, flags))
             continue;
         CString zeile;
+        zeile.Preallocate(zeilenBreite);
         for (int c = 0; c < 6; ++c) {
             if (!gezeigt[c])
                 continue;
-            CString text;
+            CString const* text = &leer;
             if (c == 0) {
-                text = MessungsZelle(ref);
+                text = &messungsZellen[cursor[0]++];
             } else if (c == 3) {
-                text = einheit;
+                text = &einheit;
             } else {
                 auto const* zeilenDerSpalte = spalten[c] != nullptr ? &spalten[c]->zeilen : nullptr;
-                text = zeilenDerSpalte != nullptr && cursor[c] < zeilenDerSpalte->size()
-                           ? (*zeilenDerSpalte)[cursor[c]].second
-                           : CString(L" ");
+                if (zeilenDerSpalte != nullptr && cursor[c] < zeilenDerSpalte->size())
+                    text = &(*zeilenDerSpalte)[cursor[c]].second;
                 ++cursor[c];
             }
-            zeile += Zelle(formate[c], text);
+            TextzelleAnfuegen(zeile, *text, static_cast<int>(breite[c] + 2));
         }
-        zeilen.emplace_back(ref, zeile);
         protokollText += zeile;
         if (ref->HatFokus())
             protokollText += L" <<-- ";
         protokollText += L"\r\n";
+        zeilen.emplace_back(ref, std::move(zeile));
         allePunkte->NeuesPaar(ref->FWert(), ref->FGrenze());
         if (ref->IstMarkiert())
             markiertePunkte->NeuesPaar(ref->FWert(), ref->FGrenze());

@@ -292,6 +292,9 @@ public:
     void ListeAlleMarkenLoeschen() const override { m_module.ListeAlleMarkenLoeschen(); }
     void ListeNeuDarstellen(bool nurMarken) const override { m_module.ListeNeuDarstellen(nurMarken); }
     unsigned long FarbeZuIndex(int index) const override { return m_module.FarbeZuIndex(index); }
+    unsigned ListenSpalten() const override {
+        return m_module.ListenSeite() != nullptr ? m_module.ListenSeite()->WelcheSpalten() : 0x7FFEu;
+    }
 
 private:
     CMessungGruppe const* GruppeMitId(int gruppenId) const {

@@ -95,20 +95,7 @@ struct ProtokollBaum : pelliontest::EzBaum {
     pelliontest::TestPraesentation praesentation;
 };
 
-std::string Json(CString const& text) {
-    std::string aus = "\"";
-    char puffer[16];
-    for (int i = 0; i < text.GetLength(); ++i) {
-        unsigned const c = static_cast<unsigned>(text[i]);
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
-            std::snprintf(puffer, sizeof puffer, "\\u%04x", c);
-            aus += puffer;
-        } else {
-            aus += static_cast<char>(c);
-        }
-    }
-    return aus + "\"";
-}
+std::string Json(CString const& text) { return pelliontest::JsonText(text); }
 
 struct ProtokollFall {
     unsigned box;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -56,6 +57,35 @@ Eintraege MitPraefix(Eintraege const& alle, std::string const& praefix) {
         if (name.rfind(praefix, 0) == 0)
             auswahl[name] = werte;
     return auswahl;
+}
+
+std::string JsonText(CString const& text) {
+    std::string aus = "\"";
+    char puffer[16];
+    for (int i = 0; i < text.GetLength(); ++i) {
+        unsigned const c = static_cast<unsigned>(text[i]);
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+            std::snprintf(puffer, sizeof puffer, "\\u%04x", c);
+            aus += puffer;
+        } else {
+            aus += static_cast<char>(c);
+        }
+    }
+    return aus + "\"";
+}
+
+std::vector<std::string> PythonZeilen(char const* skript, std::vector<std::string> const& argumente) {
+    std::string befehl = "/usr/bin/python3 " + platform::testing::ShellQuoted(TestDaten(skript));
+    for (std::string const& argument : argumente)
+        befehl += " " + platform::testing::ShellQuoted(argument);
+    std::string ausgabe;
+    int const code = platform::testing::RunCommand(befehl, ausgabe);
+    EXPECT_EQ(code, 0) << ausgabe;
+    std::vector<std::string> zeilen;
+    std::istringstream strom(ausgabe);
+    for (std::string zeile; std::getline(strom, zeile);)
+        zeilen.push_back(zeile);
+    return zeilen;
 }
 
 }  // namespace pelliontest

@@ -234,4 +234,11 @@ struct EzBaum {
     CDatenBox gruppe;
 };
 
+// A text as a JSON string, every character outside printable ASCII (and quote and backslash)
+// as \uXXXX.
+std::string JsonText(CString const& text);
+// The lines a test-data script prints for its arguments (each quoted for the shell); the script
+// must end with code 0.
+std::vector<std::string> PythonZeilen(char const* skript, std::vector<std::string> const& argumente);
+
 }  // namespace pelliontest

@@ -688,7 +688,8 @@ TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataComman
             if (kategorie == PrWin::CatDebugging)
                 ausgaben.emplace_back(text);
         });
-    seite.BoxWaehlen(&baum.allgemeineDaten);
+    // A group without data of its own (the general information has its info boxes' data).
+    seite.BoxWaehlen(&baum.weitereInfos);
     seite.GetDlgItem(CGtrArPrDaten::IdRekursiv)->SendMessage(BM_CLICK);
     EXPECT_EQ(m_modul.DatenKommandos()->rekursivAnzeigen, 0);
     m_modul.RapportSeite()->RapportLaeuftFlag = true;
@@ -697,7 +698,7 @@ TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataComman
     m_modul.RapportSeite()->RapportLaeuftFlag = false;
     EXPECT_TRUE(boxen.empty());
     std::wstring const keineDaten =
-        std::wstring(baum.allgemeineDaten.PfadName().GetString()) + L": keine Daten vorhanden.\n";
+        std::wstring(baum.weitereInfos.PfadName().GetString()) + L": keine Daten vorhanden.\n";
     EXPECT_EQ(ausgaben, std::vector<std::wstring>{keineDaten});
     seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
     EXPECT_EQ(boxen, std::vector<std::wstring>{keineDaten.substr(0, keineDaten.size() - 1)}) << "else a message box";
