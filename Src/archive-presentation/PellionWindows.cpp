@@ -24,6 +24,8 @@ void PellionWindows::ArrayMarkerSetzen(CGArrayVisualizer*, std::vector<float> co
 
 void PellionWindows::KombiFuellen(CComboBox*, std::vector<KombiEintrag> const&, int) {}
 
+CEzakeweAuswertungFenster* PellionWindows::EzakeweAuswertungErzeugen(CDatenBoxEzakewe*) { return nullptr; }
+
 int KombiAuswahl(std::vector<KombiEintrag> const& eintraege, CString const& text) {
     if (text.IsEmpty())
         return -1;

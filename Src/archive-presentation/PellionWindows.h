@@ -15,6 +15,8 @@
 class CComboBox;
 class CContainerProgress;
 class CDarstellOptionen;
+class CDatenBoxEzakewe;
+class CEzakeweAuswertungFenster;
 class CGArrayVisualizer;
 class CGnScope;
 class CMenu;
@@ -72,6 +74,8 @@ public:
     // A caller's combo box emptied and given the items in order, then item `auswahl` (a position
     // in `eintraege`) selected; -1 selects nothing.
     virtual void KombiFuellen(CComboBox* combo, std::vector<KombiEintrag> const& eintraege, int auswahl);
+    // A single-value box's evaluation window, owned by the caller; null when there is none.
+    virtual CEzakeweAuswertungFenster* EzakeweAuswertungErzeugen(CDatenBoxEzakewe* box);
 };
 
 // Registers the implementation (null removes it).
