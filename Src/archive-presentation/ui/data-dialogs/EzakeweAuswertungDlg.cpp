@@ -16,6 +16,7 @@
 #include "platform/ui/Edit.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -99,9 +100,25 @@ CResourceSea* EzSee(CDatenBoxEzakewe const* box) {
     return box != nullptr && box->praesentation != nullptr ? box->praesentation->ApplicationSea() : nullptr;
 }
 
+// "%6.3f" of the number (to_chars is several times quicker than the printf family here, and
+// 10 000 rows take 30 000 of them).
 CString Zahl(float x) {
+    char puffer[64];
+    auto const [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, double(x), std::chars_format::fixed, 3);
+    if (fehler != std::errc()) {
+        CString text;
+        text.Format(L"%6.3f", double(x));
+        return text;
+    }
+    const auto laenge = static_cast<int>(ende - puffer);
+    const int rand = laenge < 6 ? 6 - laenge : 0;
     CString text;
-    text.Format(L"%6.3f", double(x));
+    wchar_t* ziel = text.GetBuffer(rand + laenge);
+    for (int i = 0; i < rand; ++i)
+        ziel[i] = L' ';
+    for (int i = 0; i < laenge; ++i)
+        ziel[rand + i] = static_cast<wchar_t>(puffer[i]);
+    text.ReleaseBuffer(rand + laenge);
     return text;
 }
 
@@ -398,20 +415,42 @@ void CEzakeweAuswertungDlg::ZeilenZeigen() {
         m_liste.InsertColumn(spalte++, PellionLoadString(id), LVCFMT_RIGHT, 55);
     m_liste.SetBatchInsertMode(true);
     const COLORREF schwarz = RGB(0, 0, 0);
+    // The longest text of each column, for its width.
+    m_laengste.assign(size_t(spalte), CString());
+    auto nehmen = [this](int s, CString const& text) {
+        CString& l = m_laengste[size_t(s)];
+        if (text.GetLength() > l.GetLength())
+            l = text;
+    };
     int row = 0;
     for (SEzakeweZeile const& z : m_auswertung.zeilen) {
+        const CString wert = Zahl(z.wert), grenze = Zahl(z.grenze), position = Zahl(z.position);
         m_liste.InsertItem(row, z.zeit, z.referenz);
+        // A new cell is black on white: only other colours are set.
         if (z.gruppenFarbe)
             m_liste.SetItemText(row, 1, z.serie, z.serienText, z.serienHintergrund);
         else
             m_liste.SetItemText(row, 1, z.serie);
-        if (pruefstandSpalte)
+        if (pruefstandSpalte) {
             m_liste.SetItemText(row, 2, z.pruefstand);
-        m_liste.SetItemText(row, wertSpalte, Zahl(z.wert), schwarz, z.wertHintergrund);
-        m_liste.SetItemText(row, wertSpalte + 1, Zahl(z.grenze));
-        m_liste.SetItemText(row, wertSpalte + 2, Zahl(z.position));
+            nehmen(2, z.pruefstand);
+        }
+        if (z.wertHintergrund != CEzakeweAuswertung::kWeiss)
+            m_liste.SetItemText(row, wertSpalte, wert, schwarz, z.wertHintergrund);
+        else
+            m_liste.SetItemText(row, wertSpalte, wert);
+        m_liste.SetItemText(row, wertSpalte + 1, grenze);
+        m_liste.SetItemText(row, wertSpalte + 2, position);
+        nehmen(0, z.zeit);
+        nehmen(1, z.serie);
+        nehmen(wertSpalte, wert);
+        nehmen(wertSpalte + 1, grenze);
+        nehmen(wertSpalte + 2, position);
         ++row;
     }
+    nehmen(0, m_auswertung.mittelText);
+    nehmen(0, m_auswertung.lernText);
+    nehmen(1, m_auswertung.abweichungText);
     const int leer = m_liste.InsertItem(row, L"");
     m_liste.SetRowProperty(leer, kSummenZeile, true);
     const int mittel = m_liste.InsertItem(row + 1, m_auswertung.mittelText);
@@ -422,10 +461,25 @@ void CEzakeweAuswertungDlg::ZeilenZeigen() {
     m_liste.SetRowProperty(lern, kSummenZeile, true);
     m_liste.SetItemColors(lern, 0, schwarz, CEzakeweAuswertung::kLernFarbe);
     m_liste.SetBatchInsertMode(false);
-    for (int c = 0; c < m_liste.GetColumnCount(); ++c)
-        m_liste.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+    SpaltenBreitenSetzen();
     UpdateData(FALSE);
     PlotDatenBilden();
+}
+
+void CEzakeweAuswertungDlg::SpaltenBreitenSetzen() {
+    // Each column as wide as its heading or its longest text, measured once: the cells of a
+    // column share one font, and measuring every cell of 10 000 rows costs more than the fill.
+    for (int c = 0; c < m_liste.GetColumnCount() && c < static_cast<int>(m_laengste.size()); ++c) {
+        wchar_t kopf[128] = {};
+        LVCOLUMNW spalte{};
+        spalte.mask = LVCF_TEXT;
+        spalte.pszText = kopf;
+        spalte.cchTextMax = 127;
+        int breite = m_liste.GetStringWidth(m_laengste[size_t(c)]);
+        if (m_liste.GetColumn(c, &spalte))
+            breite = std::max(breite, m_liste.GetStringWidth(kopf));
+        m_liste.SetColumnWidth(c, breite + 8);
+    }
 }
 
 void CEzakeweAuswertungDlg::KurvenNeuBilden() {

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CEzakeweAuswertungDlg;
 class CGtrArPrGruppen;
@@ -145,6 +146,7 @@ protected:
 
 private:
     void ZeilenZeigen();
+    void SpaltenBreitenSetzen();
     void PlotDatenBilden();
     void KurvenAnmelden();
     void Schliessen();
@@ -160,4 +162,5 @@ private:
     CButton m_knoepfe[5];
     CToolTipCtrl m_tips;
     std::unique_ptr<CEzakeweAuswerteOptnDlg> m_optionen;
+    std::vector<CString> m_laengste;
 };
