@@ -77,13 +77,13 @@ DialogTemplate OptionenVorlage() {
     v.items.push_back({WC_BUTTON, Optn::IdAutoAufloesung, EzText(14386), kCheck, 14, 50, 120, 10});
     v.items.push_back({WC_STATIC, 1643, EzText(14387), WS_VISIBLE, 14, 66, 60, 10});
     v.items.push_back({WC_EDIT, Optn::IdAufloesung, L"", kZahl, 80, 64, 55, 13});
-    v.items.push_back({WC_BUTTON, Optn::IdGrenzVerteilung, EzText(14388), kCheck, 7, 90, 200, 10});
-    v.items.push_back({WC_BUTTON, Optn::IdGruppen, EzText(14389), kCheck, 7, 104, 200, 10});
+    v.items.push_back({WC_BUTTON, Optn::IdGrenzVerteilung, EzText(14388), kCheck, 7, 90, 140, 10});
+    v.items.push_back({WC_BUTTON, Optn::IdGruppen, EzText(14389), kCheck, 7, 104, 100, 10});
     v.items.push_back({WC_BUTTON, Optn::IdKeineMarken, EzText(14390), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
                        7, 120, 70, 10});
     v.items.push_back({WC_BUTTON, Optn::IdObergrenzen, EzText(14391), BS_AUTORADIOBUTTON | WS_VISIBLE, 80, 120, 70, 10});
     v.items.push_back({WC_BUTTON, Optn::IdUntergrenzen, EzText(14392), BS_AUTORADIOBUTTON | WS_VISIBLE, 153, 120, 70, 10});
-    v.items.push_back({WC_BUTTON, Optn::IdSpeichern, EzText(14393), kCheck | WS_GROUP, 7, 138, 200, 10});
+    v.items.push_back({WC_BUTTON, Optn::IdSpeichern, EzText(14393), kCheck | WS_GROUP, 7, 138, 100, 10});
     v.items.push_back({WC_BUTTON, Optn::IdAktualisieren, EzText(14394), kKnopf, 7, 179, 60, 14});
     v.items.push_back({WC_BUTTON, Optn::IdUebernehmen, EzText(14395), kKnopf, 71, 179, 50, 14});
     v.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 125, 179, 46, 14});

@@ -5,11 +5,16 @@
 // numpy.histogram; a double click moving the cursor to the row (time series) or the value
 // (distribution); a header click sorting the rows and the series; "Mk"; no visible
 // measurement; the window made through the box's context menu; the data page's key filter
-// writing into the tree's filter quinter. Pictures of both plot modes and the options.
+// writing into the tree's filter quinter; with the presentation's pages: group slots and
+// colours, groups off and on, the focus measurement, marks, and the options saved and not saved.
+// Pictures of both plot modes and the options.
 
 #include "archive-presentation/ui/data-dialogs/EzakeweAuswertungDlg.h"
 
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArPrDaten.h"
 #include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 
@@ -18,6 +23,10 @@
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 #include "archive/QuinterMFC.h"
+#include "module-framework/CommandDispatcher.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "SeaTestSupport.h"
 
 #include "platform/core/Resources.h"
 #include "platform/core/UiLanguage.h"
@@ -28,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -316,6 +326,156 @@ TEST_F(EzakeweAuswertungFenster, TheContextMenuMakesTheWindowOnceThroughTheHook)
     EXPECT_EQ(m_box->auswertungDialog, dlg);
     EXPECT_EQ(dlg->GetSafeHwnd(), fenster) << "a second show keeps the window";
     EXPECT_EQ(dlg->Liste().GetItemCount(), 9);
+}
+
+// A box over the presentation's own measurements, so that its group and list pages take part.
+class EzakeweInDerPraesentation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_modul.ConnectCommandDispatcher(&m_dispatcher);
+        m_modul.AttachApplicationSea(&m_sea, m_ordner.WidePath());
+        m_modul.Create(L"ArchivPresent", nullptr);
+        CMessungReferenzSammlung* sammlung = m_modul.Messungen();
+        m_wurzel.Initialisieren(sammlung, 1, 0);
+        m_wurzel.wurzel = &m_wurzel;
+        m_wurzel.boxListe = &m_liste;
+        m_gruppe.Initialisieren(sammlung, 2, 19);
+        m_wurzel.UnterboxEinfuegen(&m_gruppe, nullptr);
+        CQuinterMFC q(L"M", L"K", L"Ort", L"Pegel", L"Ordnung 2", L"S");
+        m_box = static_cast<CDatenBoxEzakewe*>(m_gruppe.EzakeweBoxHolen(q, 0));
+        m_box->praesentation = &m_modul;
+        CGtrArPrGruppen& gruppen = *m_modul.GruppenSeite();
+        m_erste = gruppen.GruppeDefinieren(L"Erste", 5, 1, true);
+        m_zweite = gruppen.GruppeDefinieren(L"Zweite", 10, 1, true);
+        for (int i = 0; i < 6; ++i) {
+            CMessungReferenz* m = sammlung->NeueMessung();
+            m->EigenschaftenSetzen(1767225600 + 60 * i, CString((L"SN" + std::to_wstring(i)).c_str()), L"T", L"B",
+                                   L"PS 1", L"L");
+            // Rows 0 and 1 in the first group, 2 to 4 in the second, 5 in none.
+            if (i < 5)
+                m->GruppeSetzen(i < 2 ? m_erste->Id() : m_zweite->Id());
+            CDatenReferenz* ref = m_box->NeueReferenz(m, 0);
+            m_box->WerteSetzen(ref, float(i), 2.5f, 0, 0, L"dB", nullptr);
+            m_messungen.push_back(m);
+        }
+    }
+    void TearDown() override {
+        for (POSITION pos = m_liste.GetHeadPosition(); pos != nullptr;)
+            delete static_cast<CDatenBox*>(m_liste.GetNext(pos));
+        platform::SetResourceLanguage(0);
+    }
+
+    seatest::TempFolder m_ordner;
+    CCommandDispatcher m_dispatcher;
+    CResourceSea m_sea;
+    CGtrArchivPresent m_modul;
+    CObList m_liste;
+    CDatenBoxWurzel m_wurzel;
+    CDatenBox m_gruppe;
+    CDatenBoxEzakewe* m_box = nullptr;
+    CMessungGruppe* m_erste = nullptr;
+    CMessungGruppe* m_zweite = nullptr;
+    std::vector<CMessungReferenz*> m_messungen;
+};
+
+TEST_F(EzakeweInDerPraesentation, GroupSlotsColoursFocusAndMarksThroughThePages) {
+    Dlg dlg(m_box);
+    dlg.Zeigen();
+    ASSERT_EQ(dlg.Liste().GetItemCount(), 9);
+    CGtrArPrGruppen& gruppen = *m_modul.GruppenSeite();
+    auto const palette = [](int i) { return COLORREF(CnScope::RgbFarbe(i)); };
+    for (int row = 0; row < 6; ++row) {
+        COLORREF text = 0, grund = 0;
+        ASSERT_TRUE(dlg.Liste().GetItemColors(row, 1, text, grund));
+        CMessungGruppe const* g = row < 2 ? m_erste : row < 5 ? m_zweite : nullptr;
+        const COLORREF erwartet = g != nullptr ? gruppen.FarbeZuIndex(g->m_farbe) : RGB(255, 255, 255);
+        EXPECT_EQ(grund, erwartet) << row;
+        const int summe = GetRValue(erwartet) + GetGValue(erwartet) + GetBValue(erwartet);
+        if (g != nullptr) {
+            EXPECT_EQ(text, summe > 119 ? RGB(0, 0, 0) : RGB(220, 220, 220)) << row;
+        }
+    }
+    // The first group is index 0 on the page: slot 0 with plot colour 3; the second slot 1 in
+    // the plot colour nearest to its group colour; the row without a group in slot 0.
+    EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdZeitreihe));
+    ASSERT_GE(dlg.HauptKurve(0), 0);
+    ASSERT_GE(dlg.HauptKurve(1), 0);
+    EXPECT_EQ(dlg.Plot().KurvenFarbe(dlg.HauptKurve(0)), 3);
+    EXPECT_EQ(dlg.Plot().KurvenFarbe(dlg.HauptKurve(1)),
+              CEzakeweAuswertung::NaechsteFarbe(gruppen.FarbeZuIndex(m_zweite->m_farbe), palette));
+    EXPECT_EQ(dlg.Reihe(0)[5], 5.0f);
+    EXPECT_EQ(dlg.Reihe(1)[3], 3.0f);
+    EXPECT_TRUE(std::isnan(dlg.Reihe(1)[0]));
+    // Groups off through the options: everything in slot 0.
+    EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdOptionen));
+    EXPECT_TRUE(facettatest::ClickControl(dlg.OptionenDialog(), Optn::IdGruppen));
+    EXPECT_TRUE(facettatest::ClickControl(dlg.OptionenDialog(), Optn::IdUebernehmen));
+    EXPECT_FALSE(dlg.gruppen);
+    EXPECT_GE(dlg.HauptKurve(0), 0);
+    EXPECT_EQ(dlg.HauptKurve(1), -1);
+    EXPECT_EQ(dlg.Reihe(0)[3], 3.0f);
+    // "Aktualisieren" with groups on again.
+    EXPECT_TRUE(facettatest::ClickControl(dlg.OptionenDialog(), Optn::IdGruppen));
+    EXPECT_TRUE(facettatest::ClickControl(dlg.OptionenDialog(), Optn::IdAktualisieren));
+    EXPECT_TRUE(dlg.gruppen);
+    EXPECT_GE(dlg.HauptKurve(1), 0);
+    EXPECT_TRUE(facettatest::ClickControl(dlg.OptionenDialog(), IDCANCEL));
+
+    // A double click makes the row's measurement the focus measurement.
+    CRect feld;
+    dlg.Liste().GetSubItemRect(4, 0, LVIR_BOUNDS, feld);
+    platform::ui::SendClick(dlg.Liste().m_hWnd, feld.CenterPoint().x, feld.CenterPoint().y, true);
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_modul.ListenSeite()->Fokus(), m_messungen[4]);
+    EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdMarken));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m_messungen[size_t(i)]->IstMarkiert(), float(i) > 2.5f) << i;
+    EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+}
+
+TEST_F(EzakeweInDerPraesentation, OptionsSavedAndNotSaved) {
+    {
+        Dlg dlg(m_box);
+        dlg.Zeigen();
+        EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdOptionen));
+        Optn& optn = dlg.OptionenDialog();
+        EXPECT_TRUE(facettatest::ClickControl(optn, Optn::IdSpeichern));
+        EXPECT_TRUE(facettatest::ClickControl(optn, Optn::IdObergrenzen));
+        EXPECT_TRUE(facettatest::ClickControl(optn, IDOK));
+        EXPECT_FALSE(optn.Offen());
+        EXPECT_EQ(dlg.markenModus, 1);
+        // The new mark mode colours the value cells from the next fill on.
+        dlg.ListeFuellen();
+        COLORREF text = 0, grund = 0;
+        ASSERT_TRUE(dlg.Liste().GetItemColors(5, 2, text, grund));
+        EXPECT_EQ(grund, RGB(255, 150, 150));
+    }
+    SEzakeweOptionen gelesen;
+    gelesen.Lookup(&m_sea, 3);
+    EXPECT_TRUE(gelesen.speichern);
+    EXPECT_EQ(gelesen.markenModus, 1);
+    {
+        // The next window starts with the saved options; saving switched off.
+        Dlg dlg(m_box);
+        EXPECT_EQ(dlg.OptionenDialog().werte.markenModus, 1);
+        dlg.Zeigen();
+        EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdOptionen));
+        EXPECT_TRUE(facettatest::ClickControl(dlg.OptionenDialog(), Optn::IdSpeichern));
+        EXPECT_TRUE(facettatest::ClickControl(dlg.OptionenDialog(), IDOK));
+    }
+    // All three keys are still written, but only the flag is read back.
+    int gruppenWert = -1, marken = -1;
+    m_sea.Lookup(3, L"EzakeweAuswertOptionen-Allgemein", L"%d %d", &gruppenWert, &marken);
+    EXPECT_EQ(gruppenWert, 1);
+    EXPECT_EQ(marken, 1);
+    SEzakeweOptionen danach;
+    danach.Lookup(&m_sea, 3);
+    EXPECT_FALSE(danach.speichern);
+    EXPECT_EQ(danach.markenModus, 0);
+    Dlg dlg(m_box);
+    EXPECT_EQ(dlg.OptionenDialog().werte.markenModus, 0);
 }
 
 TEST(EzakeweDatenSeite, TheKeyFilterWritesIntoTheTreesFilterQuinter) {
