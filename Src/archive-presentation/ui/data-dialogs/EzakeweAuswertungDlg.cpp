@@ -12,6 +12,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 
@@ -47,12 +48,12 @@ constexpr unsigned kSummenZeile = 0x800;
 constexpr int kGrenzFarbe = 2;
 
 DialogTemplate AuswertungVorlage() {
-    DialogTemplate v{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 330, 300, EzText(14380), nullptr, 0, {}};
-    v.items.push_back({WC_EDIT, Dlg::IdTitel, L"", kFest | ES_AUTOHSCROLL, 7, 7, 250, 13});
-    v.items.push_back({WC_EDIT, Dlg::IdAnzahl, L"", kFest | ES_RIGHT, 263, 7, 60, 13});
+    DialogTemplate v{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 420, 300, EzText(14380), nullptr, 0, {}};
+    v.items.push_back({WC_EDIT, Dlg::IdTitel, L"", kFest | ES_AUTOHSCROLL, 7, 7, 340, 13});
+    v.items.push_back({WC_EDIT, Dlg::IdAnzahl, L"", kFest | ES_RIGHT, 353, 7, 60, 13});
     v.items.push_back({WC_LISTVIEW, Dlg::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-                       7, 24, 316, 150});
-    v.items.push_back({WC_BUTTON, Dlg::IdPlot, L"", BS_OWNERDRAW | WS_VISIBLE, 7, 178, 316, 94});
+                       7, 24, 406, 150});
+    v.items.push_back({WC_BUTTON, Dlg::IdPlot, L"", BS_OWNERDRAW | WS_VISIBLE, 7, 178, 406, 94});
     const std::pair<int, wchar_t const*> knoepfe[] = {{Dlg::IdMarken, L"Mk"},    {Dlg::IdZeitreihe, L"ZR"},
                                                       {Dlg::IdVerteilung, L"V"}, {Dlg::IdOptionen, L"Opt"},
                                                       {Dlg::IdExport, L"Exp"}};
@@ -61,8 +62,8 @@ DialogTemplate AuswertungVorlage() {
         v.items.push_back({WC_BUTTON, static_cast<UINT>(id), text, kKnopf, x, 279, 22, 14});
         x = static_cast<short>(x + 25);
     }
-    v.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 219, 279, 50, 14});
-    v.items.push_back({WC_BUTTON, IDCANCEL, EzText(14273), kKnopf, 273, 279, 50, 14});
+    v.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 309, 279, 50, 14});
+    v.items.push_back({WC_BUTTON, IDCANCEL, EzText(14273), kKnopf, 363, 279, 50, 14});
     return v;
 }
 
@@ -467,18 +468,20 @@ void CEzakeweAuswertungDlg::ZeilenZeigen() {
 }
 
 void CEzakeweAuswertungDlg::SpaltenBreitenSetzen() {
-    // Each column as wide as its heading or its longest text, measured once: the cells of a
-    // column share one font, and measuring every cell of 10 000 rows costs more than the fill.
+    // Each column as wide as its heading or its longest text, measured once in the list's own
+    // device context as the cells are drawn (none is bold): measuring every cell of 10 000 rows
+    // costs more than the fill.
+    CClientDC dc(&m_liste);
     for (int c = 0; c < m_liste.GetColumnCount() && c < static_cast<int>(m_laengste.size()); ++c) {
         wchar_t kopf[128] = {};
         LVCOLUMNW spalte{};
         spalte.mask = LVCF_TEXT;
         spalte.pszText = kopf;
         spalte.cchTextMax = 127;
-        int breite = m_liste.GetStringWidth(m_laengste[size_t(c)]);
+        int breite = static_cast<int>(dc.GetTextExtent(m_laengste[size_t(c)]).cx);
         if (m_liste.GetColumn(c, &spalte))
-            breite = std::max(breite, m_liste.GetStringWidth(kopf));
-        m_liste.SetColumnWidth(c, breite + 8);
+            breite = std::max(breite, static_cast<int>(dc.GetTextExtent(CString(kopf)).cx));
+        m_liste.SetColumnWidth(c, breite + 4);
     }
 }
 
@@ -636,7 +639,9 @@ void CEzakeweAuswertungDlg::OnMarken() {
 void CEzakeweAuswertungDlg::OnExport() {
     if (m_box == nullptr)
         return;
-    if (sortSpalte >= 2 && m_box->datenReferenzBox != nullptr)
+    // Sorted by value, limit or position: the export lists by value (the columns counted after
+    // the bench column when it is shown).
+    if (sortSpalte >= m_auswertung.WertSpalte() && m_box->datenReferenzBox != nullptr)
         m_box->datenReferenzBox->Sortieren(CDatenReferenzBox::SpalteWert, 1);
     m_box->ExcelExport(true);
 }

@@ -3,7 +3,8 @@
 // column only for two benches; the plot's curves in both modes and the limit distribution
 // hidden and shown again through the options; a fixed interval and resolution against
 // numpy.histogram; a double click moving the cursor to the row (time series) or the value
-// (distribution); a header click sorting the rows and the series; "Mk"; no visible
+// (distribution); a header click sorting the rows and the series; "Exp" sorting the box by
+// value only after a numeric column's sort; "Mk"; no visible
 // measurement; the window made through the box's context menu; the data page's key filter
 // writing into the tree's filter quinter; with the presentation's pages: group slots and
 // colours, groups off and on, the focus measurement, marks, and the options saved and not saved.
@@ -28,6 +29,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "SeaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,6 +290,43 @@ TEST_F(EzakeweAuswertungFenster, DoubleClickMovesTheCursorHeaderClickSorts) {
     for (int row = 0; row < 6; ++row)
         EXPECT_EQ(dlg.Liste().GetItemText(row, 1), CString((L"SN" + std::to_wstring(4 + row)).c_str())) << row;
     EXPECT_EQ(dlg.Reihe(0)[0], 4.0f);
+    EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+}
+
+TEST_F(EzakeweAuswertungFenster, ExportSortsByValueOnlyWhenTheListIsSortedByANumber) {
+    Fuellen();
+    seatest::TempFolder ordner;
+    int gefragt = 0;
+    const CString datei = ordner.WidePath() + L"/ez.htm";
+    platform::SaveFileHook vorher = platform::SetSaveFileHook([&](platform::SaveFileRequest const&, CString& pfad) {
+        ++gefragt;
+        pfad = datei;
+        return true;
+    });
+    Dlg dlg(m_box);
+    dlg.Zeigen();
+    CDatenReferenzBox& refs = *m_box->datenReferenzBox;
+    const int vorherSortiert = refs.SortiertNach();
+    // By the bench column (2, before the numbers): the references keep their order.
+    KopfKlicken(dlg, 2);
+    EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdExport));
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(refs.SortiertNach(), vorherSortiert);
+    EXPECT_EQ(refs.DReferenz(0), m_refs[0]);
+    // By the limit column: the export lists by value, ascending.
+    KopfKlicken(dlg, 4);
+    EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdExport));
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_EQ(refs.SortiertNach(), int(CDatenReferenzBox::SpalteWert));
+    float letzter = -1;
+    for (unsigned i = 0; i < refs.Anzahl(); ++i) {
+        if (refs.DReferenz(i)->IstVerborgen())
+            continue;
+        EXPECT_GE(refs.DReferenz(i)->FWert(), letzter) << i;
+        letzter = refs.DReferenz(i)->FWert();
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ordner.Path()) / "ez.htm"));
+    platform::SetSaveFileHook(vorher);
     EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
 }
 
