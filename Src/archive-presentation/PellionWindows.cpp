@@ -33,6 +33,7 @@ void PellionWindows::CheckMenuEntry(CMenu*, unsigned, bool) {}
 void PellionWindows::ArrayMitGrenzenZeigen(CGArrayVisualizer*, CSigCurveArray*, CSigCurveArray*) {}
 
 void PellionWindows::SchnittMarkenSetzen(CGraphMod*, std::vector<SchnittMarke> const&) {}
+CEzakeweAuswertungFenster* PellionWindows::EzakeweAuswertungErzeugen(CDatenBoxEzakewe*) { return nullptr; }
 
 int KombiAuswahl(std::vector<KombiEintrag> const& eintraege, CString const& text) {
     if (text.IsEmpty())

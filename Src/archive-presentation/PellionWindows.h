@@ -16,6 +16,8 @@ class CComboBox;
 class CContainerProgress;
 class CDatenBox;
 class CDarstellOptionen;
+class CDatenBoxEzakewe;
+class CEzakeweAuswertungFenster;
 class CGArrayVisualizer;
 class CGnScope;
 class CGraphMod;
@@ -93,6 +95,8 @@ public:
     // The z-section plot of an array section exporter: its markers of the section's source
     // removed, then the marks entered.
     virtual void SchnittMarkenSetzen(CGraphMod* exporter, std::vector<SchnittMarke> const& marken);
+    // A single-value box's evaluation window, owned by the caller; null when there is none.
+    virtual CEzakeweAuswertungFenster* EzakeweAuswertungErzeugen(CDatenBoxEzakewe* box);
 };
 
 // Registers the implementation (null removes it).

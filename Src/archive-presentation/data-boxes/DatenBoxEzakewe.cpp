@@ -51,11 +51,6 @@ CDatenBoxEzakewe::~CDatenBoxEzakewe() {
     delete auswertungDialog;
 }
 
-void CEzakeweAuswertungDlg::Zeigen() {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CEzakeweAuswertungDlg: not available yet (%s)\n",
-                  m_box != nullptr ? m_box->PfadName().GetString() : L"");
-}
-
 void CDatenBoxEzakewe::StatistikSammeln(bool aktuelle) {
     mittelwert = quadratMittel = standardAbw = 0;
     minimum = maximum = grenzMittel = positionMin = positionMax = 0;
@@ -282,9 +277,18 @@ void CDatenBoxEzakewe::InfoZeigen() {
 }
 
 void CDatenBoxEzakewe::AuswertungZeigen() {
+    // A column sub-box shows its main box's window.
+    if (untertyp != 0) {
+        CDatenBoxEzakewe* haupt = Haupt() != this ? Haupt() : dynamic_cast<CDatenBoxEzakewe*>(eltern);
+        if (haupt != nullptr && haupt != this)
+            haupt->AuswertungZeigen();
+        return;
+    }
     if (auswertungDialog == nullptr)
-        auswertungDialog = new CEzakeweAuswertungDlg(this);
-    auswertungDialog->Zeigen();
+        if (pellion::PellionWindows* fenster = pellion::PellionWindowsOrReport(L"the single-value evaluation"))
+            auswertungDialog = fenster->EzakeweAuswertungErzeugen(this);
+    if (auswertungDialog != nullptr)
+        auswertungDialog->Zeigen();
 }
 
 bool CDatenBoxEzakewe::SpaltenWert(CMessungReferenz const* messung, float& spaltenWert) const {

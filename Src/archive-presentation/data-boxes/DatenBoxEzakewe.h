@@ -13,17 +13,11 @@ class CDatenBoxEzakewe;
 class CGMultiValueDisplay;
 class CSigPairs;
 
-// The single-value evaluation window of a box; it comes with the presentation's shared report
-// windows. Until then showing it says so on the output window.
-class PELLION_EXPORT CEzakeweAuswertungDlg {
+// The single-value evaluation window of a box, made by the window library (PellionUi).
+class PELLION_EXPORT CEzakeweAuswertungFenster {
 public:
-    explicit CEzakeweAuswertungDlg(CDatenBoxEzakewe* box) : m_box(box) {}
-    virtual ~CEzakeweAuswertungDlg() = default;
-    virtual void Zeigen();
-    CDatenBoxEzakewe* Box() const { return m_box; }
-
-private:
-    CDatenBoxEzakewe* m_box;
+    virtual ~CEzakeweAuswertungFenster() = default;
+    virtual void Zeigen() = 0;
 };
 
 class PELLION_EXPORT CDatenBoxEzakewe : public CDatenBox {
@@ -62,7 +56,8 @@ public:
     // deviation, smallest and largest value and position, mean limit); the learned average of
     // the last one. The current value, limit and position stay.
     void StatistikBerechnen();
-    // The evaluation window, made once and owned by the box.
+    // The evaluation window, made once through the window hook and owned by the box; without
+    // the window library it is reported.
     void AuswertungZeigen();
     // The column's number of one measurement: limit (26), position (27), learned average (45),
     // else the value; false when the main box has no reference of it.
@@ -168,10 +163,10 @@ public:
     unsigned statistikAnzahl = 0;
     CString einheit;
     CString zusatzText;
-    CEzakeweAuswertungDlg* auswertungDialog = nullptr;
     // The selection rectangle this box was last sent (each box its own, so that two
     // presentations' plots do not answer each other's selections).
     double selektion[4] = {0, 0, 0, 0};
+    CEzakeweAuswertungFenster* auswertungDialog = nullptr;
 
 private:
     // The statistics reset, then summed over the visible references; `aktuelle` sets the

@@ -306,7 +306,19 @@ public:
     int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
         return arbeit(nullptr);
     }
+    // The evaluation window: made for a box, counting its shows.
+    struct Auswertung : CEzakeweAuswertungFenster {
+        explicit Auswertung(CDatenBoxEzakewe* b) : box(b) {}
+        void Zeigen() override { ++gezeigt; }
+        CDatenBoxEzakewe* box;
+        int gezeigt = 0;
+    };
+    CEzakeweAuswertungFenster* EzakeweAuswertungErzeugen(CDatenBoxEzakewe* box) override {
+        ++gemacht;
+        return new Auswertung(box);
+    }
     int anfang = 3;
+    int gemacht = 0;
     std::vector<std::string> eintraege;
 };
 
@@ -327,13 +339,23 @@ TEST(EzakeweStatistik, ContextMenuAndTheEvaluationWindow) {
     EXPECT_EQ(fenster.eintraege, std::vector<std::string>{"2 6002 Excel export..."});
 
     EXPECT_TRUE(box->KontextMenueKommando(1));
-    CEzakeweAuswertungDlg* dialog = box->auswertungDialog;
+    auto* dialog = dynamic_cast<EzMenueFenster::Auswertung*>(box->auswertungDialog);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->Box(), box);
-    box->AuswertungZeigen();
-    EXPECT_EQ(box->auswertungDialog, dialog) << "made once";
-    EXPECT_EQ(berichte.Containing(L"CEzakeweAuswertungDlg: not available yet (Einzahlkennwerte / Menue)").size(), 2u);
+    EXPECT_EQ(dialog->box, box);
+    // A column sub-box shows its main box's window.
+    box->grenzBox->AuswertungZeigen();
+    EXPECT_EQ(box->grenzBox->auswertungDialog, nullptr);
     pellion::RegisterPellionWindows(nullptr);
+    box->AuswertungZeigen();
+    EXPECT_EQ(box->auswertungDialog, dialog);
+    EXPECT_EQ(fenster.gemacht, 1) << "made once";
+    EXPECT_EQ(dialog->gezeigt, 3);
+    // Without the window library a sub-box's show is reported and makes nothing.
+    CDatenBoxEzakewe* ohne = baum.Box(L"Ohne");
+    baum.Messung(ohne, 1, 2, 3, 0);
+    ohne->AuswertungZeigen();
+    EXPECT_EQ(ohne->auswertungDialog, nullptr);
+    EXPECT_EQ(berichte.Containing(L"the single-value evaluation").size(), 1u);
 }
 
 }  // namespace

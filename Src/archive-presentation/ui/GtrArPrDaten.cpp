@@ -8,6 +8,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
 #include "result-views/Progress.h"
@@ -228,6 +229,8 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
 }
 
 void CGtrArPrDaten::AuflistungMachen() {
+    m_ezakeweFilter = std::make_unique<CEzakeweClavisFilter>();
+    m_ezakeweFilter->ziel = &m_baum.filterQuinter;
     m_auflistung = std::make_unique<CGtrArPrDatenAuflistung>(&m_auflistungListe);
     // "Aktualisieren" collects again for the selected box while this is the active page.
     m_auflistung->seiteSammeln = [this] {
@@ -278,6 +281,7 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
 
 CGtrArPrDaten::~CGtrArPrDaten() {
     m_auflistung.reset();
+    m_ezakeweFilter.reset();
     m_zuordnen.reset();
     if (m_module != nullptr)
         m_module->DatenFensterSetzen(nullptr);

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CDatenBox;
+class CEzakeweClavisFilter;
 class CGraphikZuordnenDialog;
 class CGtrArPrDatenAuflistung;
 class CGtrArchivPresent;
@@ -101,6 +102,8 @@ public:
     CGtrArPrDatenAuflistung& Auflistung() { return *m_auflistung; }
     std::vector<CDatenBox*> const& AuflistungListe() const { return m_auflistungListe; }
     void ArchivVergleichZeigen();
+    // The single-value key filter, writing into the tree's filter quinter; owned.
+    CEzakeweClavisFilter& EzakeweFilter() { return *m_ezakeweFilter; }
     int auflistungUnterdrueckt = 0;
 
     CTreeCtrl& Baum() { return m_baumCtrl; }
@@ -171,6 +174,7 @@ private:
     // The listing dialog over the listing list; owned.
     std::vector<CDatenBox*> m_auflistungListe;
     std::unique_ptr<CGtrArPrDatenAuflistung> m_auflistung;
+    std::unique_ptr<CEzakeweClavisFilter> m_ezakeweFilter;
     // The three buttons' captions and tool tips for this box name.
     void KnoepfeBenennen(CString const& name);
 

@@ -4,6 +4,7 @@
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/ui/DarstellOptionenPSheet.h"
 #include "archive-presentation/ui/data-dialogs/DatenExtrakionsAssistent.h"
+#include "archive-presentation/ui/data-dialogs/EzakeweAuswertungDlg.h"
 
 #include "dialog-toolkit/Clipboard.h"
 #include "graphic-modules/GraphMod.h"
@@ -137,6 +138,10 @@ public:
         // A sorting box has placed the item elsewhere: it is found by its text.
         bool const sortiert = (combo->GetStyle() & CBS_SORT) != 0;
         combo->SetCurSel(sortiert ? combo->FindStringExact(-1, eintraege[static_cast<size_t>(auswahl)].text) : auswahl);
+    }
+
+    CEzakeweAuswertungFenster* EzakeweAuswertungErzeugen(CDatenBoxEzakewe* box) override {
+        return new CEzakeweAuswertungDlg(box);
     }
 };
 
