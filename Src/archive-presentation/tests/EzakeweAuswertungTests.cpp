@@ -117,7 +117,8 @@ Referenz const& Daten() {
 class EzakeweAuswertungTest : public ::testing::Test {
 protected:
     EzakeweAuswertungTest() {
-        m_sprache = SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_sprache = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         m_box = m_baum.Box(L"Pegel");
     }
     ~EzakeweAuswertungTest() override { SetThreadUILanguage(m_sprache); }

@@ -150,7 +150,8 @@ protected:
             }
             return platform::DefaultMessageBoxAnswer(typ);
         });
-        m_sprache = SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_sprache = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     }
     ~DatenbankSeiteTest() override {
         m_seite.reset();

@@ -138,7 +138,8 @@ protected:
             m_boxen.push_back(QText(text));
             return platform::DefaultMessageBoxAnswer(typ);
         });
-        m_sprache = SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+        m_sprache = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     }
     ~DravikAbfrageTest() override {
         platform::SetMessageBoxHook(m_vorher);
@@ -1065,7 +1066,8 @@ TEST(DravikMarken, KeysCheckToggleAndUncheck) {
 TEST(Mehrfachauswahl, StoredChoiceSummaryAndStaleLines) {
     seatest::ScopedSeas seas;
     struct Sprache {
-        LANGID vorher = SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+        LANGID vorher = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
         ~Sprache() { SetThreadUILanguage(vorher); }
     } sprache;
     CResourceSea sea;

@@ -70,7 +70,8 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-        m_sprache = SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_sprache = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         m_box = m_baum.Box(L"Pegel");
     }
     void TearDown() override {

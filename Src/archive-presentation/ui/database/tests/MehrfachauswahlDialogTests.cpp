@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-        m_sprache = SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_sprache = GetThreadUILanguage();
+        SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
             boxen.emplace_back(text.GetString());
             return IDOK;
