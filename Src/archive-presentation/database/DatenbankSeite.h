@@ -90,6 +90,9 @@ public:
     // The deletion dialog on the table's measurements, guarded by the stored password hash;
     // true only when the user confirmed with the password.
     virtual bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) = 0;
+    // The additional-info editor on the table's measurements, its writes guarded by the stored
+    // password hash; modal. Without windows there is none.
+    virtual void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash);
 };
 
 PELLION_EXPORT void RegisterDatenbankFenster(CDatenbankFenster* fenster);

@@ -1,5 +1,6 @@
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
+#include "archive-presentation/ui/data-dialogs/AddInfoEditorDialog.h"
 #include "archive-presentation/ui/database/MeasurementDeletionDialog.h"
 
 #include "archive-presentation/ui/KleineDialoge.h"
@@ -39,4 +40,9 @@ bool CDatenbankFensterUi::NamenszusatzFragen(CString& extension) {
 bool CDatenbankFensterUi::LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) {
     CMeasurementDeletionDialog dialog(table, passwordHash);
     return dialog.DoModal() == IDOK;
+}
+
+void CDatenbankFensterUi::ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) {
+    CAddInfoEditorDialog dialog(table, passwordHash);
+    dialog.DoModal();
 }

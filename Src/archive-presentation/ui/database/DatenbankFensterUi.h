@@ -13,4 +13,5 @@ public:
     std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag auftrag) override;
     bool NamenszusatzFragen(CString& extension) override;
     bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) override;
+    void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) override;
 };

@@ -5,7 +5,9 @@
 // once (every other row kept), the empty-value question, a new key and value entered and usable
 // at once, a text too long for its table, and database failures shown with nothing written.
 
+#include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/ui/data-dialogs/AddInfoEditorDialog.h"
+#include "archive-presentation/ui/database/DatenbankFensterUi.h"
 #include "archive-presentation/ui/database/tests/ListenUeberschriften.h"
 
 #include "production-database/TemporaryTable.h"
@@ -532,6 +534,24 @@ TEST_P(ZusatzEditorTest, AMissingSelectionTableIsShownAndTheDialogStillOpens) {
     EXPECT_GE(boxen.size(), 3u);
     for (std::wstring const& box : boxen)
         EXPECT_FALSE(box.empty());
+}
+
+TEST_P(ZusatzEditorTest, ThePagesWindowHookOpensTheEditorOnTheSelection) {
+    Merken(L"Farbe");
+    CDatenbankFenster* fenster = GetDatenbankFenster();
+    ASSERT_NE(dynamic_cast<CDatenbankFensterUi*>(fenster), nullptr);
+    const auto vorher = Infos();
+    facettatest::DuringModal([&] { fenster->ZusatzInfosEditieren(*m_auswahl, m_hash); },
+                             {[&] {
+                                 auto* dialog = dynamic_cast<ZE*>(CWnd::GetActiveWindow());
+                                 ASSERT_NE(dialog, nullptr);
+                                 EXPECT_EQ(dialog->Liste().GetItemCount(), static_cast<int>(kAuswahl.size()));
+                                 Passwort(*dialog, kGeheim);
+                                 Waehlen(*dialog, ZE::IdWerte, L"rot");
+                                 EXPECT_TRUE(facettatest::ClickControl(*dialog, ZE::IdEintragen));
+                                 EXPECT_TRUE(facettatest::ClickControl(*dialog, IDOK));
+                             }});
+    EXPECT_EQ(Infos(), Gesetzt(vorher, L"Farbe", L"rot"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ZusatzEditorTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
