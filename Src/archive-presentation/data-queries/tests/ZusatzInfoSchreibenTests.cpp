@@ -8,8 +8,10 @@
 
 #include "production-database/TemporaryTable.h"
 
-#include "HolletTestSupport.h"
+#include "archive-presentation/data-queries/tests/AusfallTrigger.h"
 #include "archive-presentation/database/tests/MessungenAuswahl.h"
+
+#include "HolletTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -83,13 +85,7 @@ TEST_P(ZusatzSchreibenTest, AValueReplacesTheKeysValueOfExactlyTheSelectionOrNot
     schreiber.WertEintragen(key, blau);
     EXPECT_EQ(Links(), (std::vector<std::wstring>{L"1|rot", L"2|blau", L"3|rot", L"4|blau", L"5|blau", L"6|rot"}));
     // The insert fails for one of them after the deletes: every link stays.
-    if (m_database.Kind() == Backend::Sqlite)
-        Rows(L"CREATE TRIGGER \"Ausfall\" BEFORE INSERT ON \"AdditionalInfo\" WHEN NEW.\"FkIdent\" = 5 BEGIN SELECT "
-             L"RAISE(ABORT, 'Ausfall'); END;");
-    else
-        Rows(L"CREATE FUNCTION ausfall() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'Ausfall'; END$$; "
-             L"CREATE TRIGGER \"Ausfall\" BEFORE INSERT ON \"AdditionalInfo\" FOR EACH ROW WHEN (NEW.\"FkIdent\" = 5) "
-             L"EXECUTE FUNCTION ausfall();");
+    Rows(ausfalltest::Anlegen(m_database.Kind(), L"AdditionalInfo", 5));
     EXPECT_THROW(schreiber.WertEintragen(key, Id(L"AdditionalValues", L"rot")), CDatabaseAccessorException);
     EXPECT_EQ(Links(), (std::vector<std::wstring>{L"1|rot", L"2|blau", L"3|rot", L"4|blau", L"5|blau", L"6|rot"}));
 }

@@ -5,6 +5,7 @@
 // once (every other row kept), the empty-value question, a new key and value entered and usable
 // at once, a text too long for its table, and database failures shown with nothing written.
 
+#include "archive-presentation/data-queries/tests/AusfallTrigger.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/ui/data-dialogs/AddInfoEditorDialog.h"
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
@@ -197,22 +198,8 @@ protected:
         EXPECT_EQ(ende, IDOK);
     }
     // A trigger that fails every insert into the table (for the ident, when given).
-    void Ausfall(wchar_t const* tabelle, long ident) {
-        const std::wstring wann = ident > 0 ? L"NEW.\"FkIdent\" = " + std::to_wstring(ident) : L"1 = 1";
-        if (m_database.Kind() == Backend::Sqlite)
-            Rows(L"CREATE TRIGGER \"Ausfall\" BEFORE INSERT ON \"" + std::wstring(tabelle) + L"\" WHEN " + wann +
-                 L" BEGIN SELECT RAISE(ABORT, 'Ausfall'); END;");
-        else
-            Rows(L"CREATE FUNCTION ausfall() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'Ausfall'; "
-                 L"END$$; CREATE TRIGGER \"Ausfall\" BEFORE INSERT ON \"" +
-                 std::wstring(tabelle) + L"\" FOR EACH ROW WHEN (" + wann + L") EXECUTE FUNCTION ausfall();");
-    }
-    void AusfallWeg(wchar_t const* tabelle) {
-        if (m_database.Kind() == Backend::Sqlite)
-            Rows(L"DROP TRIGGER \"Ausfall\"");
-        else
-            Rows(L"DROP TRIGGER \"Ausfall\" ON \"" + std::wstring(tabelle) + L"\"; DROP FUNCTION ausfall();");
-    }
+    void Ausfall(wchar_t const* tabelle, long ident) { Rows(ausfalltest::Anlegen(m_database.Kind(), tabelle, ident)); }
+    void AusfallWeg(wchar_t const* tabelle) { Rows(ausfalltest::Entfernen(m_database.Kind(), tabelle)); }
 
     std::vector<std::wstring> boxen;
     int antwort = IDNO;
