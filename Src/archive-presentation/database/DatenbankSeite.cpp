@@ -90,6 +90,7 @@ int MitBalken(std::function<int(CContainerProgress*)> const& arbeit) {
 
 CDravikAbfrage::~CDravikAbfrage() = default;
 CDatenbankFenster::~CDatenbankFenster() = default;
+void CDatenbankFenster::ZusatzInfosEditieren(CTemporaryTable&, CString const&) {}
 
 void RegisterDatenbankFenster(CDatenbankFenster* fenster) { g_datenbankFenster = fenster; }
 CDatenbankFenster* GetDatenbankFenster() { return g_datenbankFenster; }
@@ -480,7 +481,17 @@ void CGtrArPrSQL::DirektAbfragen(unsigned art, CTemporaryTable& table) {
     if (!gezeigt)
         NichtVerfuegbar();
 }
-void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable&) { NichtVerfuegbar(); }
+
+void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable& table) {
+    if (g_datenbankFenster == nullptr) {
+        NichtVerfuegbar();
+        return;
+    }
+    // Every write of the editor wants the password of the hash.
+    if (!PasswortEingerichtet())
+        return;
+    g_datenbankFenster->ZusatzInfosEditieren(table, m_passwort);
+}
 
 bool CGtrArPrSQL::PasswortEingerichtet() {
     if (!m_passwortGesetzt || !password_check::IsHashed(m_passwort) || password_check::IsOlderForm(m_passwort)) {

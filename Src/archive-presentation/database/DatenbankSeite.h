@@ -96,6 +96,9 @@ public:
     // when the window library has none.
     virtual bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
                                 std::function<void(CTemporaryTable&)> const& neu);
+    // The additional-info editor on the table's measurements, its writes guarded by the stored
+    // password hash; modal. Without windows there is none.
+    virtual void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash);
 };
 
 PELLION_EXPORT void RegisterDatenbankFenster(CDatenbankFenster* fenster);

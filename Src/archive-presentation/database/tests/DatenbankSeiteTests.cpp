@@ -78,6 +78,10 @@ public:
         loeschHashes.push_back(passwordHash);
         return bestaetigen;
     }
+    void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) override {
+        zusatzDialoge.push_back(table.Rows());
+        zusatzHashes.push_back(passwordHash);
+    }
     bool NamenszusatzFragen(CString& extension) override {
         if (zusatz.empty())
             return false;
@@ -90,6 +94,8 @@ public:
     bool bestaetigen = true;
     std::vector<int> loeschDialoge;
     std::vector<CString> loeschHashes;
+    std::vector<int> zusatzDialoge;
+    std::vector<CString> zusatzHashes;
     CString waehlen;
     std::wstring zusatz;
     int dialoge = 0;
@@ -624,6 +630,30 @@ TEST_P(DatenbankSeiteTest, DeletionNeedsTheStoredPasswordHash) {
         EXPECT_EQ(report.text.find(hash.GetString()), std::wstring::npos);
     for (const std::wstring& sql : holletest::StatementLogOf(m_seite->HauptDaten()).Entries())
         EXPECT_EQ(sql.find(hash.GetString()), std::wstring::npos);
+}
+
+TEST_P(DatenbankSeiteTest, TheAdditionalInfoEditorOpensOnlyWithTheStoredPasswordHash) {
+    auto table = Tabelle({3, 4, 5});
+    const CString hash = password_check::Hashed(L"Lack-42");
+    for (const wchar_t* gespeichert : {static_cast<const wchar_t*>(nullptr), L"Lack-42", L""}) {
+        SCOPED_TRACE(gespeichert ? holletest::Narrow(CString(gespeichert)) : std::string("no entry"));
+        m_boxen.clear();
+        m_sea.Delete(L"AddInfoEditPassword");
+        if (gespeichert)
+            m_sea.LookupSetString(L"AddInfoEditPassword", gespeichert);
+        m_seite->SeaLookup(lookup::read);
+        m_seite->OnZusatzdatenAendern(*table);
+        ASSERT_EQ(m_boxen.size(), 1u);
+        EXPECT_NE(m_boxen[0].find("kein Passwort-Hash"), std::string::npos) << m_boxen[0];
+        EXPECT_TRUE(m_fenster.zusatzDialoge.empty());
+    }
+    m_sea.LookupSetString(L"AddInfoEditPassword", hash);
+    m_seite->SeaLookup(lookup::read);
+    m_boxen.clear();
+    m_seite->OnZusatzdatenAendern(*table);
+    EXPECT_TRUE(m_boxen.empty());
+    EXPECT_EQ(m_fenster.zusatzDialoge, std::vector<int>{3});
+    EXPECT_EQ(m_fenster.zusatzHashes, std::vector<CString>{hash});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatenbankSeiteTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -2,6 +2,7 @@
 
 #include "archive-presentation/ui/data-dialogs/DirectQueryDialog.h"
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
+#include "archive-presentation/ui/data-dialogs/AddInfoEditorDialog.h"
 #include "archive-presentation/ui/database/MeasurementDeletionDialog.h"
 
 #include "archive-presentation/ui/KleineDialoge.h"
@@ -57,4 +58,9 @@ bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
     if (dialog.DoModal() == IDOK)
         neu(dialog.Ergebnis());
     return true;
+}
+
+void CDatenbankFensterUi::ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) {
+    CAddInfoEditorDialog dialog(table, passwordHash);
+    dialog.DoModal();
 }

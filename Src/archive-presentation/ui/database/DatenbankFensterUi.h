@@ -15,4 +15,5 @@ public:
     bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) override;
     bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
                         std::function<void(CTemporaryTable&)> const& neu) override;
+    void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) override;
 };

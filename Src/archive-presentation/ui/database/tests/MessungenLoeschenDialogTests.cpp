@@ -10,6 +10,7 @@
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
 #include "archive-presentation/ui/database/MeasurementDeletionDialog.h"
 #include "archive-presentation/ui/database/MessungenListe.h"
+#include "archive-presentation/ui/database/tests/ListenUeberschriften.h"
 
 #include "legacy/ui/ListControlAssistant.h"
 
@@ -65,19 +66,7 @@ protected:
                              liste.GetItemText(i, 1).GetString() + L"|" + liste.GetItemText(i, 2).GetString());
         return zeilen;
     }
-    static std::vector<std::wstring> Spalten(CListCtrl& liste) {
-        std::vector<std::wstring> namen;
-        for (int i = 0;; ++i) {
-            wchar_t text[100] = {};
-            LVCOLUMN spalte{};
-            spalte.mask = LVCF_TEXT;
-            spalte.pszText = text;
-            spalte.cchTextMax = 99;
-            if (!liste.GetColumn(i, &spalte))
-                return namen;
-            namen.emplace_back(text);
-        }
-    }
+    static std::vector<std::wstring> Spalten(CListCtrl& liste) { return listentest::Spalten(liste); }
     // Sets all but the last character, then types the last one as a key.
     static void Eingeben(CWnd& dialog, std::wstring const& text) {
         dialog.SetDlgItemText(MD::IdPasswort, text.empty() ? L"" : text.substr(0, text.size() - 1).c_str());
