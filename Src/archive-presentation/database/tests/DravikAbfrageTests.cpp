@@ -1067,7 +1067,7 @@ TEST(Mehrfachauswahl, StoredChoiceSummaryAndStaleLines) {
     seatest::ScopedSeas seas;
     struct Sprache {
         LANGID vorher = GetThreadUILanguage();
-        SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+        Sprache() { SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT)); }
         ~Sprache() { SetThreadUILanguage(vorher); }
     } sprache;
     CResourceSea sea;
