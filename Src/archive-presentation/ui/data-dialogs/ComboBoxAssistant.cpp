@@ -10,9 +10,19 @@ void CComboBoxAssistant::AddItem(const CIdNamePair& entry) {
     shared_ptr_vanterholm<CIdNamePair> copy(new CIdNamePair(entry));
     const CIdNamePair* address = copy.get();
     m_entries.emplace(address, copy);
+    const bool empty = m_comboBox->GetCount() == 0;
+    CString editText;
+    if (empty)
+        m_comboBox->GetWindowText(editText);
     const int item = m_comboBox->AddString(copy->Name());
     if (item >= 0)
         m_comboBox->SetItemDataPtr(item, copy.get());
+    // The platform's combo box chooses the first item put into an empty box; here adding chooses
+    // nothing and the edit keeps its text.
+    if (empty && m_comboBox->GetCurSel() != CB_ERR) {
+        m_comboBox->SetCurSel(-1);
+        m_comboBox->SetWindowText(editText);
+    }
 }
 
 void CComboBoxAssistant::SetItems(const CIdNamePairList& entries) {
