@@ -11,6 +11,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/Module.h"
 
+#include "HolletTestSupport.h"
 #include "OrbelleTestSupport.h"
 
 #include "platform/core/CodePage.h"
@@ -177,6 +178,8 @@ protected:
         return out;
     }
 
+    // The connection settings keep a sealed password: its key in a folder of the test's.
+    holletest::ScopedSecrets secrets;
     std::unique_ptr<CModule> wurzel = std::make_unique<CModule>();
     CLayoutViewContainer* seite = nullptr;
     CGKeysTextBox* keys = nullptr;
