@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -421,6 +422,36 @@ TEST_F(EzakeweAuswertungFenster, ExportWritesTheListedValues) {
         EXPECT_FLOAT_EQ(gelesen[i].position, kWerte[i].position) << i;
     }
     EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+}
+
+// The window in Italian and Spanish: caption, Cancel, the summary rows and a tooltip text.
+TEST_F(EzakeweAuswertungFenster, ItalianAndSpanishTexts) {
+    Fuellen();
+    struct Fall {
+        LANGID sprache;
+        wchar_t const *titel, *abbrechen, *mittel, *abweichung, *lern;
+    };
+    const Fall faelle[] = {
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT), L"Valutazione dei valori singoli", L"Annulla", L"Valore medio: ",
+         L"Dev. standard: ", L"Media appresa: "},
+        {MAKELANGID(LANG_SPANISH, SUBLANG_DEFAULT), L"Valoración de valores individuales", L"Cancelar",
+         L"Valor medio: ", L"Desv. estándar: ", L"Media aprendida: "},
+    };
+    for (Fall const& f : faelle) {
+        platform::SetResourceLanguage(f.sprache);
+        SetThreadUILanguage(f.sprache);
+        Dlg dlg(m_box);
+        dlg.Zeigen();
+        ASSERT_TRUE(dlg.Offen());
+        CString titel;
+        dlg.GetWindowText(titel);
+        EXPECT_EQ(titel, f.titel);
+        EXPECT_EQ(facettatest::ControlText(dlg, IDCANCEL), f.abbrechen);
+        EXPECT_EQ(Text(dlg.Liste(), 7, 0).Left(int(std::wcslen(f.mittel))), f.mittel);
+        EXPECT_EQ(Text(dlg.Liste(), 7, 1).Left(int(std::wcslen(f.abweichung))), f.abweichung);
+        EXPECT_EQ(Text(dlg.Liste(), 8, 0).Left(int(std::wcslen(f.lern))), f.lern);
+        EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+    }
 }
 
 TEST_F(EzakeweAuswertungFenster, MarkButtonMarksValuesAboveTheirLimits) {
