@@ -10,6 +10,9 @@
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
+#include "Sibrant/MeasuringUnit.h"
+#include "Sibrant/VisDataHelper.h"
+
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dc.h"
@@ -286,14 +289,29 @@ CEzakeweAuswertungDlg::CEzakeweAuswertungDlg(CDatenBoxEzakewe* box, CWnd* parent
         gruppenSeite = m_box->praesentation->GruppenSeite();
         listenSeite = m_box->praesentation->ListenSeite();
     }
-    for (int s = 0; s < kSlots; ++s) {
-        m_reihe[size_t(s)].SetName(PellionLoadString(kTextZeitreihe));
-        m_reiheGrenze[size_t(s)].SetName(PellionLoadString(kTextZeitreihe) + L" lim");
-        m_vert[size_t(s)].SetName(PellionLoadString(kTextVerteilung));
-        m_vertGrenze[size_t(s)].SetName(PellionLoadString(kTextVerteilung) + L" lim");
+    // The series count measurements along x; the distributions give percent along y.
+    const CMeasuringUnit anzahlEinheit(CMeasuringUnit::muCount, 0, 1, 1.0f, 0);
+    const CMeasuringUnit prozentEinheit(CMeasuringUnit::muPercent, 0, 1, 1.0f, 0);
+    const CString zeitreihe = PellionLoadString(kTextZeitreihe);
+    const CString verteilung = PellionLoadString(kTextVerteilung);
+    for (size_t s = 0; s < size_t(kSlots); ++s) {
+        m_kurve[s].SetName(zeitreihe);
+        m_grenzKurve[s].SetName(zeitreihe + L" lim");
+        m_vertKurve[s].SetName(verteilung);
+        m_vertGrenzKurve[s].SetName(verteilung + L" lim");
+        m_kurve[s].SetXUnit(anzahlEinheit);
+        m_grenzKurve[s].SetXUnit(anzahlEinheit);
+        for (CSigCurveExt* kurve : {&m_vertKurve[s], &m_vertGrenzKurve[s]}) {
+            kurve->SetYUnit(prozentEinheit);
+            kurve->m_viewable[0] = kVerteilungsAttribut;
+        }
+        m_reihe[s].SetName(zeitreihe);
+        m_reiheGrenze[s].SetName(zeitreihe + L" lim");
+        m_vert[s].SetName(verteilung);
+        m_vertGrenze[s].SetName(verteilung + L" lim");
         // Distributions are drawn as bars.
-        m_vert[size_t(s)].SetDisplayMode(2);
-        m_vertGrenze[size_t(s)].SetDisplayMode(2);
+        m_vert[s].SetDisplayMode(2);
+        m_vertGrenze[s].SetDisplayMode(2);
     }
     m_optionen = std::make_unique<CEzakeweAuswerteOptnDlg>(this);
 }
@@ -508,25 +526,40 @@ void CEzakeweAuswertungDlg::VerteilungBerechnen() {
 }
 
 void CEzakeweAuswertungDlg::PlotDatenBilden() {
-    auto verteilung = [](CVisDataVector& kurve, SEzakeweVerteilung const& v) {
-        std::vector<float> prozent(v.prozent.begin(), v.prozent.end());
-        if (prozent.empty())
-            kurve.Reset();
-        else
-            kurve.CopyCurve(prozent.data(), unsigned(prozent.size()), v.von, v.schritt);
-        kurve.SetDisplayMode(2);
-    };
-    for (size_t s = 0; s < size_t(kSlots); ++s) {
-        auto const n = unsigned(m_auswertung.werte[s].size());
-        if (n == 0) {
-            m_reihe[s].Reset();
-            m_reiheGrenze[s].Reset();
-        } else {
-            m_reihe[s].CopyCurve(m_auswertung.werte[s].data(), n, 0, 1);
-            m_reiheGrenze[s].CopyCurve(m_auswertung.grenzen[s].data(), n, 0, 1);
+    // A curve without points is invalidated and its plot form emptied; else the plot form is
+    // built from the curve with its name and units.
+    auto bilden = [](CSigCurveExt& kurve, CVisDataVector& plot, float von, float schritt, unsigned n,
+                     auto const& wert) {
+        if (n == 0 || !kurve.Resize(n)) {
+            kurve.Invalidate();
+            plot.Reset();
+            return;
         }
-        verteilung(m_vert[s], m_auswertung.verteilung[s]);
-        verteilung(m_vertGrenze[s], m_auswertung.grenzVerteilung[s]);
+        for (unsigned i = 0; i < n; ++i)
+            kurve.SetAt(i, wert(i));
+        kurve.SetXMinMax(von, von + schritt * static_cast<float>(n));
+        kurve.ResetVMinMax();
+        CVisDataHelper::BuildFromSigCurve(kurve, &plot, true);
+    };
+    auto reihe = [&](CSigCurveExt& kurve, CVisDataVector& plot, std::vector<float> const& werte) {
+        bilden(kurve, plot, 0.0f, 1.0f, unsigned(werte.size()), [&](unsigned i) { return werte[i]; });
+    };
+    auto verteilung = [&](CSigCurveExt& kurve, CVisDataVector& plot, SEzakeweVerteilung const& v) {
+        bilden(kurve, plot, v.von, v.schritt, unsigned(v.prozent.size()),
+               [&](unsigned i) { return static_cast<float>(v.prozent[i]); });
+        plot.SetDisplayMode(2);
+    };
+    // Values and limits in the box's unit, also along the distributions' x axis.
+    const CMeasuringUnit einheit(m_auswertung.einheit);
+    for (size_t s = 0; s < size_t(kSlots); ++s) {
+        for (CSigCurveExt* kurve : {&m_kurve[s], &m_grenzKurve[s]})
+            kurve->SetYUnit(einheit);
+        for (CSigCurveExt* kurve : {&m_vertKurve[s], &m_vertGrenzKurve[s]})
+            kurve->SetXUnit(einheit);
+        reihe(m_kurve[s], m_reihe[s], m_auswertung.werte[s]);
+        reihe(m_grenzKurve[s], m_reiheGrenze[s], m_auswertung.grenzen[s]);
+        verteilung(m_vertKurve[s], m_vert[s], m_auswertung.verteilung[s]);
+        verteilung(m_vertGrenzKurve[s], m_vertGrenze[s], m_auswertung.grenzVerteilung[s]);
         m_reihe[s].SetColourCode(m_auswertung.farbe[s]);
         m_vert[s].SetColourCode(m_auswertung.farbe[s]);
     }
@@ -643,6 +676,8 @@ void CEzakeweAuswertungDlg::OnExport() {
     // the bench column when it is shown).
     if (sortSpalte >= m_auswertung.WertSpalte() && m_box->datenReferenzBox != nullptr)
         m_box->datenReferenzBox->Sortieren(CDatenReferenzBox::SpalteWert, 1);
+    // The listed values are the box's data: its export writes them.
+    m_box->geladen = true;
     m_box->ExcelExport(true);
 }
 

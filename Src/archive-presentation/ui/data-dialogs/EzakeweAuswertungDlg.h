@@ -8,6 +8,7 @@
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 #include "archive-presentation/data-boxes/EzakeweAuswertung.h"
 
+#include "Sibrant/SigCurveExt.h"
 #include "Sibrant/VisDataVector.h"
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
@@ -114,6 +115,15 @@ public:
     int GrenzKurve(int slot) const { return m_grenz[size_t(slot)]; }
     CVisDataVector const& Reihe(int slot) const { return m_reihe[size_t(slot)]; }
     CVisDataVector const& VerteilungsKurve(int slot) const { return m_vert[size_t(slot)]; }
+    CVisDataVector const& GrenzVerteilungsKurve(int slot) const { return m_vertGrenze[size_t(slot)]; }
+    // The curves the plot data are built from: values and limits over the row index,
+    // distributions in percent over the value.
+    CSigCurveExt const& WerteKurve(int slot) const { return m_kurve[size_t(slot)]; }
+    CSigCurveExt const& GrenzenKurve(int slot) const { return m_grenzKurve[size_t(slot)]; }
+    CSigCurveExt const& VerteilungsSignal(int slot) const { return m_vertKurve[size_t(slot)]; }
+    CSigCurveExt const& GrenzVerteilungsSignal(int slot) const { return m_vertGrenzKurve[size_t(slot)]; }
+    // The value the distribution curves carry in their display attribute.
+    static constexpr long kVerteilungsAttribut = 3;
 
     // The group and list pages (from the box's presentation; null: no groups, marks directly).
     CGtrArPrGruppen* gruppenSeite = nullptr;
@@ -155,6 +165,7 @@ private:
     CDatenBoxEzakewe* m_box;
     bool m_offen = false;
     CEzakeweAuswertung m_auswertung;
+    std::array<CSigCurveExt, kSlots> m_kurve, m_grenzKurve, m_vertKurve, m_vertGrenzKurve;
     std::array<CVisDataVector, kSlots> m_reihe, m_reiheGrenze, m_vert, m_vertGrenze;
     std::array<int, kSlots> m_haupt{}, m_grenz{};
     CnScopeCtrl m_plot;

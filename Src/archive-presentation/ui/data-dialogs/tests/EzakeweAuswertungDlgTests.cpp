@@ -27,6 +27,7 @@
 #include "module-framework/CommandDispatcher.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "Sibrant/MeasuringUnit.h"
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -329,6 +331,127 @@ TEST_F(EzakeweAuswertungFenster, ExportSortsByValueOnlyWhenTheListIsSortedByANum
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ordner.Path()) / "ez.htm"));
     platform::SetSaveFileHook(vorher);
     EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+}
+
+// The value and limit series count along x (unit 1, exponent 0, power 1, reference 1, no
+// flags); the distributions give percent (unit 6, the same further values) along y and carry 3
+// in their display attribute; the box's unit is the series' y and the distributions' x unit.
+TEST_F(EzakeweAuswertungFenster, SeriesCountAlongXDistributionsInPercent) {
+    Fuellen();
+    m_box->WerteSetzen(nullptr, 0, 0, 0, 0, L"kPa", nullptr);
+    Dlg dlg(m_box);
+    dlg.Zeigen();
+    auto einheit = [](CMeasuringUnit const& u, unsigned erwartet, char const* was) {
+        EXPECT_EQ(u.unit(), erwartet) << was;
+        EXPECT_EQ(u.exponent(), 0) << was;
+        EXPECT_EQ(u.power(), 1) << was;
+        EXPECT_EQ(u.logref(), 1.0f) << was;
+        EXPECT_EQ(u.flags(), 0u) << was;
+    };
+    for (int s : {0, 5, 11}) {
+        einheit(dlg.WerteKurve(s).XUnit(), 1, "values");
+        einheit(dlg.GrenzenKurve(s).XUnit(), 1, "limits");
+        einheit(dlg.VerteilungsSignal(s).YUnit(), 6, "distribution");
+        einheit(dlg.GrenzVerteilungsSignal(s).YUnit(), 6, "limit distribution");
+        EXPECT_EQ(dlg.VerteilungsSignal(s).m_viewable[0], 3) << s;
+        EXPECT_EQ(dlg.GrenzVerteilungsSignal(s).m_viewable[0], 3) << s;
+        EXPECT_EQ(dlg.WerteKurve(s).m_viewable[0], 0) << s;
+        EXPECT_EQ(dlg.GrenzenKurve(s).m_viewable[0], 0) << s;
+    }
+    // The plot data of the used slot take names and units from the curves.
+    EXPECT_EQ(dlg.Reihe(0).XUnit().prefixunit(false), CString(CMeasuringUnit::UnitString(1)));
+    // The box's unit ("kPa").
+    EXPECT_EQ(dlg.Reihe(0).YUnit().prefixunit(false), L"kPa");
+    EXPECT_EQ(dlg.WerteKurve(0).YUnit().prefixunit(false), L"kPa");
+    EXPECT_EQ(dlg.GrenzenKurve(0).YUnit().prefixunit(false), L"kPa");
+    EXPECT_EQ(dlg.VerteilungsKurve(0).YUnit().prefixunit(false), L"%");
+    EXPECT_EQ(dlg.GrenzVerteilungsKurve(0).YUnit().prefixunit(false), L"%");
+    EXPECT_EQ(dlg.VerteilungsKurve(0).XUnit().prefixunit(false), L"kPa");
+    EXPECT_EQ(CString(dlg.VerteilungsKurve(0).Name()), L"Verteilung");
+    EXPECT_EQ(CString(dlg.GrenzVerteilungsKurve(0).Name()), L"Verteilung lim");
+    EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdZeitreihe));
+    EXPECT_EQ(CString(dlg.Reihe(0).Name()), L"Zeitreihe");
+    EXPECT_EQ(dlg.Reihe(0).XRange().second, 6.0f) << "x from 0 to the count";
+    EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+}
+
+// "Exp" on a box whose data were set but not loaded through the archive: the export writes the
+// listed values, read back from the file by Python's HTML parser.
+TEST_F(EzakeweAuswertungFenster, ExportWritesTheListedValues) {
+    Fuellen();
+    ASSERT_FALSE(m_box->geladen);
+    seatest::TempFolder ordner;
+    const CString datei = ordner.WidePath() + L"/werte.htm";
+    platform::SaveFileHook vorher = platform::SetSaveFileHook([&](platform::SaveFileRequest const&, CString& pfad) {
+        pfad = datei;
+        return true;
+    });
+    Dlg dlg(m_box);
+    dlg.Zeigen();
+    EXPECT_TRUE(facettatest::ClickControl(dlg, Dlg::IdExport));
+    platform::SetSaveFileHook(vorher);
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunPythonScript(
+                  "import sys\n"
+                  "from html.parser import HTMLParser\n"
+                  "b = open(sys.argv[1], 'rb').read()\n"
+                  "t = b.decode('utf-16') if b[:2] in (b'\\xff\\xfe', b'\\xfe\\xff') else b.decode('utf-8-sig')\n"
+                  "class P(HTMLParser):\n"
+                  "    rows = []; cell = None\n"
+                  "    def handle_starttag(self, tag, a):\n"
+                  "        if tag == 'tr': self.rows.append([])\n"
+                  "        if tag == 'td': self.cell = ''\n"
+                  "    def handle_endtag(self, tag):\n"
+                  "        if tag == 'td' and self.rows: self.rows[-1].append(self.cell.strip()); self.cell = None\n"
+                  "    def handle_data(self, d):\n"
+                  "        if self.cell is not None: self.cell += d\n"
+                  "p = P(); p.feed(t)\n"
+                  "for r in p.rows[1:]:\n"
+                  "    if len(r) >= 11: print(r[8], r[9], r[10])\n",
+                  {(ordner.Path() / "werte.htm").string()}, ausgabe),
+              0)
+        << ausgabe;
+    std::istringstream zeilen(ausgabe);
+    std::vector<Wert> gelesen;
+    for (Wert w{}; zeilen >> w.wert >> w.grenze >> w.position;)
+        gelesen.push_back(w);
+    ASSERT_EQ(gelesen.size(), kWerte.size()) << ausgabe;
+    for (size_t i = 0; i < kWerte.size(); ++i) {
+        EXPECT_FLOAT_EQ(gelesen[i].wert, kWerte[i].wert) << i;
+        EXPECT_FLOAT_EQ(gelesen[i].grenze, kWerte[i].grenze) << i;
+        EXPECT_FLOAT_EQ(gelesen[i].position, kWerte[i].position) << i;
+    }
+    EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+}
+
+// The window in Italian and Spanish: caption, Cancel, the summary rows and a tooltip text.
+TEST_F(EzakeweAuswertungFenster, ItalianAndSpanishTexts) {
+    Fuellen();
+    struct Fall {
+        LANGID sprache;
+        wchar_t const *titel, *abbrechen, *mittel, *abweichung, *lern;
+    };
+    const Fall faelle[] = {
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT), L"Valutazione dei valori singoli", L"Annulla", L"Valore medio: ",
+         L"Dev. standard: ", L"Media appresa: "},
+        {MAKELANGID(LANG_SPANISH, SUBLANG_DEFAULT), L"Valoración de valores individuales", L"Cancelar",
+         L"Valor medio: ", L"Desv. estándar: ", L"Media aprendida: "},
+    };
+    for (Fall const& f : faelle) {
+        platform::SetResourceLanguage(f.sprache);
+        SetThreadUILanguage(f.sprache);
+        Dlg dlg(m_box);
+        dlg.Zeigen();
+        ASSERT_TRUE(dlg.Offen());
+        CString titel;
+        dlg.GetWindowText(titel);
+        EXPECT_EQ(titel, f.titel);
+        EXPECT_EQ(facettatest::ControlText(dlg, IDCANCEL), f.abbrechen);
+        EXPECT_EQ(Text(dlg.Liste(), 7, 0).Left(int(std::wcslen(f.mittel))), f.mittel);
+        EXPECT_EQ(Text(dlg.Liste(), 7, 1).Left(int(std::wcslen(f.abweichung))), f.abweichung);
+        EXPECT_EQ(Text(dlg.Liste(), 8, 0).Left(int(std::wcslen(f.lern))), f.lern);
+        EXPECT_TRUE(facettatest::ClickControl(dlg, IDOK));
+    }
 }
 
 TEST_F(EzakeweAuswertungFenster, MarkButtonMarksValuesAboveTheirLimits) {
