@@ -12,6 +12,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <array>

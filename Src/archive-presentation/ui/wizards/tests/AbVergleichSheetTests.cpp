@@ -8,6 +8,7 @@
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
 #include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
+#include "archive-presentation/ui/database/tests/PraesentationMitDatenbank.h"
 #include "archive-presentation/ui/wizards/AbVergleichSheet.h"
 
 #include "archive/MessungReferenz.h"
@@ -40,51 +41,19 @@
 namespace abvergleichblatttest {
 
 using holletest::Backend;
-using platform::testing::ShellQuoted;
 using Listen = CWizardAbVergleichPPListen;
 using Farben = CWizardAbVergleichPPFarben;
 using Ergebnis = CWizardAbVergleichPPErgebnis;
 
-class AbVergleichBlattTest : public holletest::SearchTest {
+class AbVergleichBlattTest : public pelliontest::PraesentationMitDatenbank {
 protected:
     static constexpr int kAnzahl = 10;
 
-    void SetUp() override {
-        HolletTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        facettatest::StartWindowsAndSeas();
-        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
-            boxen.emplace_back(text.GetString());
-            return platform::DefaultMessageBoxAnswer(typ);
-        });
-        const std::string script = (m_database.Folder().Path() / "ab.sql").string();
-        std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(kAnzahl) + " > " + ShellQuoted(script),
-                                                output),
-                  0)
-            << output;
-        RunScript(script);
-        {
-            CDatabaseConnectionDataList liste(L"SQL-DbConnectionList");
-            CDatabaseConnectionData* eintrag = liste.AddNewEntry(L"Werk");
-            ASSERT_NE(eintrag, nullptr);
-            holletest::PointAt(*eintrag, m_database);
-            liste.SetCurrent(L"Werk");
-        }
-        m_modul = std::make_unique<CGtrArchivPresent>();
-        m_modul->ConnectCommandDispatcher(&m_dispatcher);
-        m_modul->AttachApplicationSea(&m_sea, CString(m_database.Folder().Path().wstring().c_str()));
-        m_modul->Create(L"ArchivPresent", nullptr);
-    }
+    AbVergleichBlattTest() : PraesentationMitDatenbank(kAnzahl) {}
     void TearDown() override {
         if (CResourceSea* meldungen = CSeaBase::MessagesSea())
             meldungen->LookupSetBool(L"GlobalerSchreibschutz", false);
-        m_modul.reset();
-        platform::SetMessageBoxHook(m_vorher);
-        platform::SetResourceLanguage(0);
+        PraesentationMitDatenbank::TearDown();
     }
 
     // The customer query run over every fixture row with the given rows checked, then the
@@ -136,14 +105,7 @@ protected:
         return std::string(name) + (GetParam() == Backend::Sqlite ? "-sqlite" : "-postgres");
     }
 
-    CCommandDispatcher m_dispatcher;
-    CResourceSea m_sea;
-    std::unique_ptr<CGtrArchivPresent> m_modul;
-    std::vector<std::wstring> boxen;
     int zeilen = 0;
-
-private:
-    platform::MessageBoxHook m_vorher;
 };
 
 TEST_P(AbVergleichBlattTest, MarkedWithUnmarkedRunsThroughTheFourPagesByClicks) {
