@@ -158,14 +158,16 @@ TEST_P(AbVergleichBlattTest, MarkedWithUnmarkedRunsThroughTheFourPagesByClicks) 
     EXPECT_TRUE(facettatest::ControlEnabled(farben, Farben::IdName[1]));
     EXPECT_FALSE(facettatest::ControlEnabled(farben, Farben::IdName[2])) << "C holds no rows";
     EXPECT_GT(facettatest::RenderPicture(*blatt, Bild("ab-vergleich-farben").c_str()), 0u);
-    // A new curve colour for B chosen in its combo; an emptied name becomes the letter.
-    farben.kombis[2].SetCurSel(7);
-    farben.SendMessage(WM_COMMAND, MAKEWPARAM(Farben::IdKurve[1], CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(farben.kombis[2].m_hWnd));
+    // The next curve colour for B chosen by the arrow key in its combo; an emptied name becomes
+    // the letter.
+    farben.kombis[2].SetFocus();
+    platform::ui::SendKey(farben.kombis[2].m_hWnd, VK_DOWN);
+    platform::ui::PumpPending();
+    EXPECT_EQ(farben.kombis[2].GetCurSel(), 1);
     farben.GetDlgItem(Farben::IdName[1])->SetWindowText(L"");
     Klick(*blatt, ID_WIZNEXT);
     ASSERT_EQ(blatt->GetActivePage(), &blatt->ergebnisSeite);
-    EXPECT_EQ(blatt->Vergleich().kurvenFarben[1], 7);
+    EXPECT_EQ(blatt->Vergleich().kurvenFarben[1], 1);
     ASSERT_NE(blatt->Vergleich().Gruppe(1), nullptr);
     EXPECT_EQ(blatt->Vergleich().GruppenName(1), L"B");
 
