@@ -462,11 +462,18 @@ void CGtrArPrSQL::NichtVerfuegbar() {
 }
 
 // Wizards and dialogs still to come.
-void CGtrArPrSQL::OnABVergleich(CTemporaryTable&) { NichtVerfuegbar(); }
+void CGtrArPrSQL::OnABVergleich(CTemporaryTable&) {
+    if (g_datenbankFenster == nullptr || !g_datenbankFenster->AbVergleichZeigen(*this, m_abVergleich))
+        NichtVerfuegbar();
+}
 void CGtrArPrSQL::OnStatistik(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnSeriennummernAbfrage(CTemporaryTable& table) { DirektAbfragen(4021, table); }
 void CGtrArPrSQL::OnFehlercodeAbfrage(CTemporaryTable& table) { DirektAbfragen(4022, table); }
 void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable& table) { DirektAbfragen(236, table); }
+
+CDatenbankAssistent::~CDatenbankAssistent() = default;
+
+bool CDatenbankFenster::AbVergleichZeigen(CGtrArPrSQL&, std::unique_ptr<CDatenbankAssistent>&) { return false; }
 
 bool CDatenbankFenster::DirektAbfragen(unsigned, CTemporaryTable&, std::function<void(CTemporaryTable&)> const&) {
     return false;

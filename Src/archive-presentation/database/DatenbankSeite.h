@@ -79,6 +79,14 @@ struct PELLION_EXPORT CDatenbankLadeAuftrag {
     CString const* nameExtension;
 };
 
+class CGtrArPrSQL;
+
+// A wizard window the database page keeps from its first use.
+class PELLION_EXPORT CDatenbankAssistent {
+public:
+    virtual ~CDatenbankAssistent();
+};
+
 class PELLION_EXPORT CDatenbankFenster {
 public:
     virtual ~CDatenbankFenster();
@@ -99,6 +107,9 @@ public:
     // The additional-info editor on the table's measurements, its writes guarded by the stored
     // password hash; modal. Without windows there is none.
     virtual void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash);
+    // The A/B comparison wizard of the page, made into `assistent` on first use, on the page's
+    // connection, shown modelessly on a new run. False when the window library has none.
+    virtual bool AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent);
 };
 
 PELLION_EXPORT void RegisterDatenbankFenster(CDatenbankFenster* fenster);
@@ -170,6 +181,8 @@ public:
     CAdditionalInfoTable& ZusatzInfos() { return *m_zusatzInfos; }
     CArchiveDataTable& ArchivDaten() { return *m_archivDaten; }
     CDravikAbfrage* AbfrageDialog() const { return m_abfrage.get(); }
+    CDatenbankAssistent* AbVergleichAssistent() const { return m_abVergleich.get(); }
+    CGtrArchivPresent* Praesentation() const { return m_praesentation; }
     CResultDbArchiveFileService& ArchivDateien() { return *m_archivDateien; }
     CString const& LetzteSeriennummer() const { return m_letzteSeriennummer; }
     // The customer query's settings of the current connection.
@@ -204,4 +217,6 @@ private:
     CString m_letzteSeriennummer;
     CString m_passwort;
     bool m_passwortGesetzt = false;
+    // The A/B comparison wizard, made on first use (after the connection: it goes first).
+    std::unique_ptr<CDatenbankAssistent> m_abVergleich;
 };

@@ -8,6 +8,7 @@
 #include "archive-presentation/ui/KleineDialoge.h"
 
 #include "production-database/TemporaryTable.h"
+#include "archive-presentation/ui/wizards/AbVergleichSheet.h"
 #include "production-database/ui/DatabaseConnectionListDialog.h"
 
 #include "platform/core/HookRegistration.h"
@@ -63,4 +64,16 @@ bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
 void CDatenbankFensterUi::ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) {
     CAddInfoEditorDialog dialog(table, passwordHash);
     dialog.DoModal();
+}
+
+// The A/B comparison wizard: made once, on the page's connection at every run.
+bool CDatenbankFensterUi::AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent) {
+    if (!assistent)
+        assistent = std::make_unique<CWizardAbVergleichPS>(seite.Praesentation(), L"A/B-Vergleichs-Assistent", nullptr, 0);
+    auto* blatt = dynamic_cast<CWizardAbVergleichPS*>(assistent.get());
+    if (blatt == nullptr)
+        return false;
+    blatt->DatenbankAnbinden(&seite.Verbindung());
+    blatt->AssistentNeustarten();
+    return true;
 }

@@ -16,4 +16,5 @@ public:
     bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
                         std::function<void(CTemporaryTable&)> const& neu) override;
     void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) override;
+    bool AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent) override;
 };
