@@ -26,6 +26,7 @@ class CArchiveDataTable;
 class CContainerProgress;
 class CDatabaseConnectionData;
 class CDatabaseConnectionDataList;
+class CGtrArPrSQL;
 class CDravikQuerySettings;
 class CGtrArchivPresent;
 class CIdNamePair;
@@ -79,6 +80,14 @@ struct PELLION_EXPORT CDatenbankLadeAuftrag {
     CString const* nameExtension;
 };
 
+// A wizard the database page keeps between openings (the window library makes it).
+class PELLION_EXPORT CDatenbankAssistent {
+public:
+    virtual ~CDatenbankAssistent();
+    // Binds the page's current connection and shows the wizard from its start.
+    virtual void Oeffnen() = 0;
+};
+
 class PELLION_EXPORT CDatenbankFenster {
 public:
     virtual ~CDatenbankFenster();
@@ -99,6 +108,9 @@ public:
     // The additional-info editor on the table's measurements, its writes guarded by the stored
     // password hash; modal. Without windows there is none.
     virtual void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash);
+    // The statistics wizard over the page and its presentation; null without windows.
+    virtual std::unique_ptr<CDatenbankAssistent> StatistikAssistentMachen(CGtrArPrSQL& seite,
+                                                                          CGtrArchivPresent* praesentation);
 };
 
 PELLION_EXPORT void RegisterDatenbankFenster(CDatenbankFenster* fenster);
@@ -170,6 +182,7 @@ public:
     CAdditionalInfoTable& ZusatzInfos() { return *m_zusatzInfos; }
     CArchiveDataTable& ArchivDaten() { return *m_archivDaten; }
     CDravikAbfrage* AbfrageDialog() const { return m_abfrage.get(); }
+    CDatenbankAssistent* StatistikAssistent() const { return m_statistik.get(); }
     CResultDbArchiveFileService& ArchivDateien() { return *m_archivDateien; }
     CString const& LetzteSeriennummer() const { return m_letzteSeriennummer; }
     // The customer query's settings of the current connection.
@@ -204,4 +217,6 @@ private:
     CString m_letzteSeriennummer;
     CString m_passwort;
     bool m_passwortGesetzt = false;
+    // The statistics wizard, made on first use; it goes before the tables it reads.
+    std::unique_ptr<CDatenbankAssistent> m_statistik;
 };

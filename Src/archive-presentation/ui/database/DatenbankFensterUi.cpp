@@ -4,6 +4,7 @@
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
 #include "archive-presentation/ui/data-dialogs/AddInfoEditorDialog.h"
 #include "archive-presentation/ui/database/MeasurementDeletionDialog.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "archive-presentation/ui/KleineDialoge.h"
 
@@ -63,4 +64,12 @@ bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
 void CDatenbankFensterUi::ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) {
     CAddInfoEditorDialog dialog(table, passwordHash);
     dialog.DoModal();
+}
+
+std::unique_ptr<CDatenbankAssistent> CDatenbankFensterUi::StatistikAssistentMachen(CGtrArPrSQL& seite,
+                                                                                CGtrArchivPresent* praesentation) {
+    auto assistent = std::make_unique<CWizardStatistikPS>(L"Statistik-Assistent", nullptr, 0);
+    assistent->SetWizardMode();
+    assistent->Anbinden(praesentation, &seite);
+    return assistent;
 }

@@ -16,4 +16,6 @@ public:
     bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
                         std::function<void(CTemporaryTable&)> const& neu) override;
     void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) override;
+    std::unique_ptr<CDatenbankAssistent> StatistikAssistentMachen(CGtrArPrSQL& seite,
+                                                                  CGtrArchivPresent* praesentation) override;
 };

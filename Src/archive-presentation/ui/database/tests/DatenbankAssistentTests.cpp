@@ -9,6 +9,7 @@
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
 #include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
+#include "archive-presentation/ui/database/tests/PraesentationMitDatenbank.h"
 
 #include "archive/MessungReferenz.h"
 #include "module-framework/CommandDispatcher.h"
@@ -38,60 +39,7 @@ namespace {
 using holletest::Backend;
 using platform::testing::ShellQuoted;
 
-class DatenbankAssistentTest : public holletest::SearchTest {
-protected:
-    static constexpr int kAnzahl = 24;
-
-    void SetUp() override {
-        HolletTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        facettatest::StartWindowsAndSeas();
-        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
-            boxen.emplace_back(text.GetString());
-            return platform::DefaultMessageBoxAnswer(typ);
-        });
-        const std::string script = (m_database.Folder().Path() / "page.sql").string();
-        std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(kAnzahl) + " > " + ShellQuoted(script),
-                                                output),
-                  0)
-            << output;
-        RunScript(script);
-        {
-            CDatabaseConnectionDataList liste(L"SQL-DbConnectionList");
-            CDatabaseConnectionData* eintrag = liste.AddNewEntry(L"Werk");
-            ASSERT_NE(eintrag, nullptr);
-            holletest::PointAt(*eintrag, m_database);
-            liste.SetCurrent(L"Werk");
-        }
-        m_modul = std::make_unique<CGtrArchivPresent>();
-        m_modul->ConnectCommandDispatcher(&m_dispatcher);
-        m_modul->AttachApplicationSea(&m_sea, CString(m_database.Folder().Path().wstring().c_str()));
-        m_modul->Create(L"ArchivPresent", nullptr);
-    }
-    void TearDown() override {
-        m_modul.reset();
-        platform::SetMessageBoxHook(m_vorher);
-        platform::SetResourceLanguage(0);
-    }
-
-    // The first row of the server's answer, "" without one.
-    std::wstring Zeile(std::wstring const& sql) const {
-        const std::vector<std::wstring> rows = Rows(sql);
-        return rows.empty() ? std::wstring() : rows.front();
-    }
-
-    CCommandDispatcher m_dispatcher;
-    CResourceSea m_sea;
-    std::unique_ptr<CGtrArchivPresent> m_modul;
-    std::vector<std::wstring> boxen;
-
-private:
-    platform::MessageBoxHook m_vorher;
-};
+using DatenbankAssistentTest = pellionuitest::PraesentationMitDatenbankTest;
 
 TEST_P(DatenbankAssistentTest, ThePagesButtonOpensTheQueryAndExpertModeLoadsTheCheckedMeasurements) {
     CGtrArPrSQL* seite = m_modul->SQLSeite();

@@ -1,0 +1,86 @@
+#pragma once
+// A presentation over the database fixture's result database on SQLite or PostgreSQL (the
+// parameter), its connection "Werk" current, every message box noted; for tests that go in
+// through the presentation's database page.
+
+#include "archive-presentation/database/DatenbankSeite.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+
+#include "module-framework/CommandDispatcher.h"
+#include "production-database/DatabaseConnectionData.h"
+
+#include "FacettaTestSupport.h"
+#include "SearchTestSupport.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/testing/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pellionuitest {
+
+using platform::testing::ShellQuoted;
+
+class PraesentationMitDatenbankTest : public holletest::SearchTest {
+protected:
+    static constexpr int kAnzahl = 24;
+
+    void SetUp() override {
+        HolletTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        facettatest::StartWindowsAndSeas();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
+            boxen.emplace_back(text.GetString());
+            return platform::DefaultMessageBoxAnswer(typ);
+        });
+        const std::string script = (m_database.Folder().Path() / "page.sql").string();
+        std::string output;
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " make " +
+                                                    std::to_string(kAnzahl) + " > " + ShellQuoted(script),
+                                                output),
+                  0)
+            << output;
+        RunScript(script);
+        {
+            CDatabaseConnectionDataList liste(L"SQL-DbConnectionList");
+            CDatabaseConnectionData* eintrag = liste.AddNewEntry(L"Werk");
+            ASSERT_NE(eintrag, nullptr);
+            holletest::PointAt(*eintrag, m_database);
+            liste.SetCurrent(L"Werk");
+        }
+        m_modul = std::make_unique<CGtrArchivPresent>();
+        m_modul->ConnectCommandDispatcher(&m_dispatcher);
+        m_modul->AttachApplicationSea(&m_sea, CString(m_database.Folder().Path().wstring().c_str()));
+        m_modul->Create(L"ArchivPresent", nullptr);
+    }
+    void TearDown() override {
+        m_modul.reset();
+        platform::SetMessageBoxHook(m_vorher);
+        platform::SetResourceLanguage(0);
+    }
+
+    // The first row of the server's answer, "" without one.
+    std::wstring Zeile(std::wstring const& sql) const {
+        const std::vector<std::wstring> rows = Rows(sql);
+        return rows.empty() ? std::wstring() : rows.front();
+    }
+
+    CCommandDispatcher m_dispatcher;
+    CResourceSea m_sea;
+    std::unique_ptr<CGtrArchivPresent> m_modul;
+    std::vector<std::wstring> boxen;
+
+private:
+    platform::MessageBoxHook m_vorher;
+};
+
+}  // namespace pellionuitest
