@@ -90,6 +90,11 @@ int MitBalken(std::function<int(CContainerProgress*)> const& arbeit) {
 
 CDravikAbfrage::~CDravikAbfrage() = default;
 CDatenbankFenster::~CDatenbankFenster() = default;
+CDatenbankAssistent::~CDatenbankAssistent() = default;
+
+std::unique_ptr<CDatenbankAssistent> CDatenbankFenster::StatistikAssistentMachen(CGtrArPrSQL&, CGtrArchivPresent*) {
+    return nullptr;
+}
 void CDatenbankFenster::ZusatzInfosEditieren(CTemporaryTable&, CString const&) {}
 
 void RegisterDatenbankFenster(CDatenbankFenster* fenster) { g_datenbankFenster = fenster; }
@@ -114,6 +119,7 @@ CGtrArPrSQL::CGtrArPrSQL()
 }
 
 CGtrArPrSQL::~CGtrArPrSQL() {
+    m_statistik.reset();
     m_abfrage.reset();
     m_archivDaten.reset();
     m_zusatzInfos.reset();
@@ -466,12 +472,20 @@ void CGtrArPrSQL::OnABVergleich(CTemporaryTable&) {
     if (g_datenbankFenster == nullptr || !g_datenbankFenster->AbVergleichZeigen(*this, m_abVergleich))
         NichtVerfuegbar();
 }
-void CGtrArPrSQL::OnStatistik(CTemporaryTable&) { NichtVerfuegbar(); }
+// The table is not used: the wizard fills its own from the query's check marks.
+void CGtrArPrSQL::OnStatistik(CTemporaryTable&) {
+    if (!m_statistik && g_datenbankFenster != nullptr)
+        m_statistik = g_datenbankFenster->StatistikAssistentMachen(*this, m_praesentation);
+    if (!m_statistik) {
+        NichtVerfuegbar();
+        return;
+    }
+    m_statistik->Oeffnen();
+}
+
 void CGtrArPrSQL::OnSeriennummernAbfrage(CTemporaryTable& table) { DirektAbfragen(4021, table); }
 void CGtrArPrSQL::OnFehlercodeAbfrage(CTemporaryTable& table) { DirektAbfragen(4022, table); }
 void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable& table) { DirektAbfragen(236, table); }
-
-CDatenbankAssistent::~CDatenbankAssistent() = default;
 
 bool CDatenbankFenster::AbVergleichZeigen(CGtrArPrSQL&, std::unique_ptr<CDatenbankAssistent>&) { return false; }
 

@@ -26,6 +26,7 @@ class CArchiveDataTable;
 class CContainerProgress;
 class CDatabaseConnectionData;
 class CDatabaseConnectionDataList;
+class CGtrArPrSQL;
 class CDravikQuerySettings;
 class CGtrArchivPresent;
 class CIdNamePair;
@@ -79,12 +80,12 @@ struct PELLION_EXPORT CDatenbankLadeAuftrag {
     CString const* nameExtension;
 };
 
-class CGtrArPrSQL;
-
-// A wizard window the database page keeps from its first use.
+// A wizard the database page keeps between openings (the window library makes it).
 class PELLION_EXPORT CDatenbankAssistent {
 public:
     virtual ~CDatenbankAssistent();
+    // Binds the page's current connection and shows the wizard from its start.
+    virtual void Oeffnen() = 0;
 };
 
 class PELLION_EXPORT CDatenbankFenster {
@@ -110,6 +111,9 @@ public:
     // The A/B comparison wizard of the page, made into `assistent` on first use, on the page's
     // connection, shown modelessly on a new run. False when the window library has none.
     virtual bool AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent);
+    // The statistics wizard over the page and its presentation; null without windows.
+    virtual std::unique_ptr<CDatenbankAssistent> StatistikAssistentMachen(CGtrArPrSQL& seite,
+                                                                          CGtrArchivPresent* praesentation);
 };
 
 PELLION_EXPORT void RegisterDatenbankFenster(CDatenbankFenster* fenster);
@@ -183,6 +187,7 @@ public:
     CDravikAbfrage* AbfrageDialog() const { return m_abfrage.get(); }
     CDatenbankAssistent* AbVergleichAssistent() const { return m_abVergleich.get(); }
     CGtrArchivPresent* Praesentation() const { return m_praesentation; }
+    CDatenbankAssistent* StatistikAssistent() const { return m_statistik.get(); }
     CResultDbArchiveFileService& ArchivDateien() { return *m_archivDateien; }
     CString const& LetzteSeriennummer() const { return m_letzteSeriennummer; }
     // The customer query's settings of the current connection.
@@ -219,4 +224,6 @@ private:
     bool m_passwortGesetzt = false;
     // The A/B comparison wizard, made on first use (after the connection: it goes first).
     std::unique_ptr<CDatenbankAssistent> m_abVergleich;
+    // The statistics wizard, made on first use; it goes before the tables it reads.
+    std::unique_ptr<CDatenbankAssistent> m_statistik;
 };

@@ -4,6 +4,7 @@
 #include "archive-presentation/ui/database/DravikQueryDialog.h"
 #include "archive-presentation/ui/data-dialogs/AddInfoEditorDialog.h"
 #include "archive-presentation/ui/database/MeasurementDeletionDialog.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "archive-presentation/ui/KleineDialoge.h"
 
@@ -76,4 +77,12 @@ bool CDatenbankFensterUi::AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<
     blatt->DatenbankAnbinden(&seite.Verbindung());
     blatt->AssistentNeustarten();
     return true;
+}
+
+std::unique_ptr<CDatenbankAssistent> CDatenbankFensterUi::StatistikAssistentMachen(CGtrArPrSQL& seite,
+                                                                                CGtrArchivPresent* praesentation) {
+    auto assistent = std::make_unique<CWizardStatistikPS>(L"Statistik-Assistent", nullptr, 0);
+    assistent->SetWizardMode();
+    assistent->Anbinden(praesentation, &seite);
+    return assistent;
 }

@@ -17,4 +17,6 @@ public:
                         std::function<void(CTemporaryTable&)> const& neu) override;
     void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) override;
     bool AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent) override;
+    std::unique_ptr<CDatenbankAssistent> StatistikAssistentMachen(CGtrArPrSQL& seite,
+                                                                  CGtrArchivPresent* praesentation) override;
 };

@@ -158,6 +158,8 @@ public:
     void DatenbankAnbinden(CDatabaseConnectionData const* verbindung);
     // A new run: the engine restarted, the window shown (made when needed) on the kind page.
     void AssistentNeustarten();
+    // The database page's opening: a new run from the kind page.
+    void Oeffnen() override { AssistentNeustarten(); }
     void AssistentBeenden();
     void Schliessen();
 
