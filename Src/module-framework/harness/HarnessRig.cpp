@@ -48,6 +48,10 @@ constexpr Peer kNeededPeers[] = {
     {L"CSerPortModule", L"a serial port"},
     {L"CSerPortMfcModule", L"a serial port"},
     {L"CSoundCardInput", L"a sound card"},
+    // Without a database they can open, these ask for one in a modal dialog.
+    {L"CProdDbCollectorModule", L"an operator to answer its connection dialog"},
+    {L"CProdDbCollectorModule_Service", L"an operator to answer its connection dialog"},
+    {L"CProdDbXmlCollector", L"an operator to answer its connection dialog"},
 };
 
 // Classes that work only beside another module of their tree, or only below a thread head,

@@ -67,12 +67,14 @@ QPalette ParentFieldPalette(HWND control, UINT message) {
     const HWND parent = ::GetParent(control);
     if (!parent)
         return palette;
-    const HDC dc = ::GetDC(control);
+    // A memory DC: releasing a window DC shows the control's backing again, and this runs
+    // before every paint, so a window DC would keep the control repainting.
+    const HDC dc = ::CreateCompatibleDC(nullptr);
     const COLORREF defaultText = ::GetTextColor(dc);
     const auto brush = reinterpret_cast<HBRUSH>(
         ::SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     const COLORREF text = ::GetTextColor(dc);
-    ::ReleaseDC(control, dc);
+    ::DeleteDC(dc);
     LOGBRUSH logBrush{};
     if (brush && ::GetObjectW(brush, sizeof logBrush, &logBrush) == sizeof logBrush) {
         const QColor back(GetRValue(logBrush.lbColor), GetGValue(logBrush.lbColor), GetBValue(logBrush.lbColor));
