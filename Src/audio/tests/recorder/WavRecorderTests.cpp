@@ -289,6 +289,8 @@ TEST_F(WavRecorderTree, TheAtfxOptionDescribesEachSavedRecordingBesideIt) {
     McSetType(L"A");
     McSetGlobalResult(1);
     Run(4);
+    // The description is written when the worker's "saved" reaches the main thread.
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return std::filesystem::exists(folder.Path() / "rec A.atfx"); }));
     EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"rec A.atfx", "rec A.wav"}));
     std::string const atfx = platform::testing::ShellQuoted((folder.Path() / "rec A.atfx").string());
     std::string printed;
