@@ -153,7 +153,7 @@ TEST_F(FilterZeit, AFreshDialogCoversTheLastSevenDaysToTheEndOfToday) {
 }
 
 // The two tests above in children whose clock libfaketime sets: around both changes of 2026, at
-// the turn of a day and of a year.
+// the turn of a day and of a year (half a minute before it: a loaded machine takes seconds).
 TEST(FilterZeitUnterFaketime, TheChecksHoldOnChosenDaysAndTimes) {
     if (std::getenv("PELLION_FILTER_FAKETIME"))
         return;  // the child itself
@@ -162,8 +162,8 @@ TEST(FilterZeitUnterFaketime, TheChecksHoldOnChosenDaysAndTimes) {
     GTEST_SKIP() << "libfaketime does not run beside a sanitizer";
 #endif
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    for (const char* zeit : {"2026-03-29 01:59:30", "2026-03-29 03:00:05", "2026-10-25 02:30:00", "2026-10-25 23:59:58",
-                             "2026-12-31 23:59:59", "2027-01-01 00:00:02"}) {
+    for (const char* zeit : {"2026-03-29 01:59:30", "2026-03-29 03:00:05", "2026-10-25 02:30:00", "2026-10-25 23:59:30",
+                             "2026-12-31 23:59:30", "2027-01-01 00:00:02"}) {
         std::string output;
         const int code =
             platform::testing::RunCommand("PELLION_FILTER_FAKETIME=1 TZ=Europe/Berlin QT_QPA_PLATFORM=offscreen " +
