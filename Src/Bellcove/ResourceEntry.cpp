@@ -18,7 +18,7 @@ using sealine::IsSpace;
 using sealine::TrimmedRight;
 
 CResourceEntry::CResourceEntry(CResValueReservoir* reservoir, unsigned int flags, const wchar_t* name)
-    : m_flags(flags), m_reservoir(reservoir), m_listLines(10) {
+    : m_flags(flags & ~kAccessed), m_accessed((flags & kAccessed) != 0), m_reservoir(reservoir), m_listLines(10) {
     ASSERT(reservoir != nullptr);
     if (name != nullptr && *name != L'\0')
         m_name = name;
@@ -44,6 +44,7 @@ CResourceEntry& CResourceEntry::operator=(const CResourceEntry& other) {
 void CResourceEntry::CopyFrom(const CResourceEntry& other) {
     m_name = other.m_name;
     m_flags = other.m_flags;
+    m_accessed.store(other.Accessed(), std::memory_order_relaxed);
     m_line = other.m_line;
     m_valueOffset = other.m_valueOffset;
     m_stale = other.m_stale;
@@ -136,7 +137,8 @@ void CResourceEntry::KeepAsComment(const wchar_t* line) {
     SetRawLine(line, std::wcslen(line));
     m_stale = false;
     m_valueOffset = static_cast<int>(NextNonSpace(m_line.Text()) - m_line.Text());
-    m_flags |= kComment | kAccessed;
+    m_flags |= kComment;
+    SetAccessed();
 }
 
 void CResourceEntry::ReleaseValues(bool destroy) {
@@ -160,11 +162,13 @@ void CResourceEntry::InhalteLoeschen(bool destroy) {
         } else {
             m_listEnd->InhalteLoeschen(false);
             m_listEnd->m_flags = kListLine | kListEnd;
+            m_listEnd->m_accessed.store(false, std::memory_order_relaxed);
         }
     }
     m_name.Empty();
     m_stale = true;
-    m_flags &= ~(kAccessed | kModified | kSyntaxError);
+    m_flags &= ~(kModified | kSyntaxError);
+    m_accessed.store(false, std::memory_order_relaxed);
 }
 // ---- Values ----
 

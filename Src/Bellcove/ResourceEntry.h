@@ -12,6 +12,7 @@
 #include "platform/core/Collections.h"
 #include "platform/core/Object.h"
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -206,11 +207,18 @@ public:
     // Simple accessors.
     const CString& Name() const { return m_name; }
     unsigned int NValues() const { return static_cast<unsigned int>(m_values.size()); }
-    uint32_t Status() const { return m_flags; }
-    bool Accessed() const { return (m_flags & kAccessed) != 0; }
-    void SetAccessed() { m_flags |= kAccessed; }
+    uint32_t Status() const { return m_flags | (Accessed() ? kAccessed : 0u); }
+    bool Accessed() const { return m_accessed.load(std::memory_order_relaxed); }
+    // Reads mark the entry from any thread; once marked, a read writes nothing.
+    void SetAccessed() {
+        if (!Accessed())
+            m_accessed.store(true, std::memory_order_relaxed);
+    }
     bool Modified() const { return (m_flags & kModified) != 0; }
-    void SetModified() { m_flags |= kAccessed | kModified; }
+    void SetModified() {
+        m_flags |= kModified;
+        SetAccessed();
+    }
     void ResetModified() { m_flags &= ~kModified; }
     bool IsComment() const { return (m_flags & kComment) != 0; }
     bool IsListEntry() const { return (m_flags & kListEntry) != 0; }
@@ -326,7 +334,8 @@ private:
     int NextFormatElement(const wchar_t*& walk, const wchar_t*& element) const;
 
     CString m_name;
-    uint32_t m_flags = 0;
+    uint32_t m_flags = 0;  // every flag but kAccessed, which m_accessed holds
+    std::atomic<bool> m_accessed{false};
     LineBuffer m_line;
     int m_valueOffset = 0;
     bool m_stale = true;

@@ -95,13 +95,15 @@ int CResourceEntry::ZeileZerlegen() {
     m_valueOffset = static_cast<int>(p - line);
 
     if (*p == L'\0' || *p == L';') {
-        m_flags |= kComment | kAccessed;
+        m_flags |= kComment;
+        SetAccessed();
         if (*p == L';')
             m_valueOffset = static_cast<int>(NextNonSpace(p + 1) - line);
         return 0;
     }
     const auto fail = [this](const wchar_t* text) {
-        m_flags |= kSyntaxError | kComment | kAccessed;
+        m_flags |= kSyntaxError | kComment;
+        SetAccessed();
         m_valueOffset = 0;
         CResourceSeaException::Raise(CResourceSeaException::Syntax, text);
     };
@@ -132,7 +134,8 @@ int CResourceEntry::ZeileZerlegen() {
     try {
         ZeileWerteZerlegen();
     } catch (const CResourceSeaException&) {
-        m_flags |= kSyntaxError | kComment | kAccessed;
+        m_flags |= kSyntaxError | kComment;
+        SetAccessed();
         throw;
     }
     return 0;
@@ -307,6 +310,7 @@ void CResourceEntry::SetToComment(const wchar_t* text) {
         std::wcscpy(slot.pBuffer, text);
         m_values.push_back(slot);
     }
-    m_flags |= kComment | kAccessed;
+    m_flags |= kComment;
+    SetAccessed();
     m_stale = true;
 }

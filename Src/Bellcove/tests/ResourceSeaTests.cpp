@@ -11,6 +11,7 @@
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -477,6 +478,29 @@ TEST_F(ResourceSeaTest, SedimentFilterSavesOnlyAccessedEntriesOnce) {
     EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"; note", "A: 1", "C:\\faulty"}));
     ASSERT_TRUE(sea.UpdateIfPossible());
     EXPECT_EQ(SeaLines(ReadBytes(path)).size(), 4u);
+}
+
+// Worker threads read settings while others do: reads mark the entries for the sediment filter
+// and race with nothing (the program runs under ThreadSanitizer).
+TEST_F(ResourceSeaTest, ReadsFromManyThreadsAtOnceMarkTheEntriesAndRaceWithNothing) {
+    const CString path = Write("threads.sea", {"A: 1", "B: 2 1", "C: 3", "D: 4"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    std::vector<std::thread> readers;
+    std::vector<long> sums(4, 0);
+    for (size_t t = 0; t < sums.size(); ++t)
+        readers.emplace_back([&sea, &sums, t] {
+            for (int round = 0; round < 500; ++round)
+                sums[t] += sea.LookupGetInt(L"A", 0, 0) + (sea.LookupGetBool(L"B", 1, false) ? 10 : 0) +
+                           sea.LookupGetInt(L"C", 0, 0);
+        });
+    for (auto& reader : readers)
+        reader.join();
+    for (long sum : sums)
+        EXPECT_EQ(sum, 500 * 14);
+    sea.MitSedimentfilter(true);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"A: 1", "B: 2 1", "C: 3"}));
 }
 
 TEST_F(ResourceSeaTest, ContentTransferCopiesEntriesBetweenSeas) {
