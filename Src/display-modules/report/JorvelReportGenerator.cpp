@@ -137,6 +137,8 @@ long CJorvelReportGenerator::OnSpecialFileSave() {
 
 long CJorvelReportGenerator::OnSpecialShutdown() {
     UnloadReportProject();
+    // No insert comes after the last run: its copies go now.
+    DeleteCopies();
     return CSpecialModeClient::OnSpecialShutdown();
 }
 

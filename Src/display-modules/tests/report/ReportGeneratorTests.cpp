@@ -248,6 +248,30 @@ TEST_F(ReportGeneratorTest, NextInsertDeletesOnlyTheCopiesThisModuleMade) {
     EXPECT_TRUE(fs::exists(foreign));
 }
 
+TEST_F(ReportGeneratorTest, ShutdownDeletesTheCopiesOfTheLastRuns) {
+    Settings(1, 0, 1, 0, 1);
+    BuildWithGenerator();
+    fs::path const foreign = fs::path(Path("Other bench 1.mz$"));
+    std::ofstream(foreign) << "another bench's copy";
+    TestRun(L"4711");
+    // A second archive announced before the next insert: both copies go.
+    fs::path const leftover = NativePath(ArchivePath(L"4700")).replace_extension(".mz$");
+    std::ofstream(NativePath(ArchivePath(L"4700")), std::ios::binary) << "MZQ 4700";
+    m_generator->OnArchivePostProcessing(1, nullptr, ArchivePath(L"4700"), nullptr);
+    ASSERT_TRUE(fs::exists(CopyOf(L"4711")));
+    ASSERT_TRUE(fs::exists(leftover));
+    ASSERT_EQ(m_generator->Copies().size(), 2u);
+    m_log.lines.clear();
+    m_generator->OnSpecialShutdown();
+    EXPECT_EQ(m_log.lines, (std::vector<std::wstring>{L"close", L"save", L"gone"}));
+    EXPECT_FALSE(fs::exists(CopyOf(L"4711")));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(m_generator->Copies().empty());
+    EXPECT_TRUE(fs::exists(foreign)) << "another bench's copy in a shared outbox stays";
+    EXPECT_TRUE(fs::exists(NativePath(ArchivePath(L"4711"))));
+    EXPECT_TRUE(fs::exists(NativePath(ArchivePath(L"4700"))));
+}
+
 TEST_F(ReportGeneratorTest, MissingArchiveAndLostCopyGiveTheirLines) {
     Settings(1, 0, 1, 0, 1);
     BuildWithGenerator();
