@@ -266,8 +266,7 @@ long CJorvelReportGenerator::OnInsertCandidate(unsigned long, void const*, wchar
     }
     m_copyPath.Empty();
     m_reportedDuringRemove = false;
-    if (FileIO::isAbsolutePath(m_archiveFolder))
-        DeleteCopies();
+    DeleteCopies();
     return 0;
 }
 
