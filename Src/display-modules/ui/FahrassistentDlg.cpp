@@ -73,8 +73,6 @@ constexpr int kRadioOff = 4;
 CFahrassistentDlg::CFahrassistentDlg() : CModuleDialog(PanoretUiDLL, kTemplateId, nullptr, true) {}
 
 CFahrassistentDlg::~CFahrassistentDlg() {
-    if (CCommandDispatcher* dispatcher = CommandDispatcher())
-        dispatcher->RemoveClient(this);
     if (IsWindow())
         DestroyWindow();
 }

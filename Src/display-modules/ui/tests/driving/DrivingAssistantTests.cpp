@@ -8,6 +8,7 @@
 
 #include "speed-and-resampling/control-values/FueGroeAnzeiger.h"
 
+#include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
@@ -399,6 +400,40 @@ TEST_F(DrivingAssistant, ListNameTypedBeforeAnInsertIsJudgedLikeApply) {
     ASSERT_EQ(view.GetItemCount(), 1);
     EXPECT_EQ(CString(view.GetItemText(0, 0)), CString(L"Drei"));
     EXPECT_EQ(m_dialog->CurrentRow(), 0);
+}
+
+// The assistant deleted at run time, its dialog open: none of its commands reaches it.
+TEST_F(DrivingAssistant, AnAssistantDeletedAtRunTimeIsNoLongerCalled) {
+    // A second module at the top, so the assistant is not the root and can go on its own.
+    m_config = std::make_unique<CResourceSea>();
+    ASSERT_TRUE(m_config->Create());
+    m_config->AddListLine(L"Root.Modules", L"CDialogModule CFahrassistentDlg=Fahr Fahrassistent 12");
+    m_config->AddListLine(L"Root.Modules", L"CModule Stays Stays 12");
+    m_config->AddListLine(L"Fahr.Modules", L"CFueGroeAnzeiger Gauge Gauge 12");
+    m_tree = std::make_unique<CModuleTreeManager>();
+    m_tree->Create(m_config.get(), L"Root.Modules");
+    auto* holder = dynamic_cast<CDialogModule*>(m_tree->FindModule(L"Fahr"));
+    ASSERT_NE(holder, nullptr);
+    m_dialog = dynamic_cast<CFahrassistentDlg*>(holder->Dialog());
+    ASSERT_NE(m_dialog, nullptr);
+    m_dialog->OpenDialog();
+    ASSERT_TRUE(m_dialog->IsOpen());
+    CCommandDispatcher* dispatcher = m_tree->CommandDispatcher();
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_GE(dispatcher->NrClients(mcInsertCandidate), 1);
+    ASSERT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback), 1);
+    ASSERT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback), 1);
+    ASSERT_EQ(holder->ContainerModule(), m_tree->RootModule());
+    m_tree->RootModule()->RemoveModule(holder);
+    delete holder;
+    m_dialog = nullptr;
+    m_gauge = nullptr;
+    // Nothing left in the tree takes an insert.
+    EXPECT_EQ(dispatcher->NrClients(mcInsertCandidate), 0);
+    EXPECT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback), 0);
+    EXPECT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback), 0);
+    EXPECT_EQ(m_tree->DoCommand(mcInsertCandidate, 0, nullptr, L"GBX"), 0);
+    EXPECT_EQ(m_tree->DoCommand(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback, 0, nullptr, L"Gauge"), 0);
 }
 
 }  // namespace
