@@ -12,6 +12,8 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "Fundrel/Formatting.h"
+
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
@@ -27,13 +29,9 @@ namespace {
 
 std::atomic<panoret::ReportGeneratorWindows*> g_windows{nullptr};
 
-// The system's text for an error code (up to 256 characters, one line), else the code.
+// The system's text for an error code (one line), else the code.
 CString CopyFailureReason(DWORD code) {
-    wchar_t text[257] = {};
-    DWORD const length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                                            FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                                        nullptr, code, 0, text, 256, nullptr);
-    CString reason(text, static_cast<int>(std::min<DWORD>(length, 256)));
+    CString reason = FormatWinError(code);
     reason.TrimRight();
     if (reason.IsEmpty())
         reason.Format(L"system error code %d", static_cast<int>(code));
@@ -139,6 +137,8 @@ long CJorvelReportGenerator::OnSpecialFileSave() {
 
 long CJorvelReportGenerator::OnSpecialShutdown() {
     UnloadReportProject();
+    // No insert comes after the last run: its copies go now.
+    DeleteCopies();
     return CSpecialModeClient::OnSpecialShutdown();
 }
 
@@ -266,8 +266,7 @@ long CJorvelReportGenerator::OnInsertCandidate(unsigned long, void const*, wchar
     }
     m_copyPath.Empty();
     m_reportedDuringRemove = false;
-    if (FileIO::isAbsolutePath(m_archiveFolder))
-        DeleteCopies();
+    DeleteCopies();
     return 0;
 }
 

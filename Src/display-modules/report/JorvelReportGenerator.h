@@ -4,8 +4,9 @@
 // "<name>.mz$" (so the archive may leave the outbox at once) and runs a report project of the
 // archive presentation on the copy: remove all archives, load the copy, start the report macro,
 // hide the presentation, and print or close the report pages as set. The copies it made go at
-// the next insert. The project is a presentation in a tree of its own (ReportPresentation.h);
-// the settings dialog comes through the hook below and works on the module's settings record.
+// the next insert and at shutdown. The project is a presentation in a tree of its own
+// (ReportPresentation.h); the settings dialog comes through the hook below and works on the
+// module's settings record.
 // Main thread only.
 
 #include "display-modules/report/ReportPresentation.h"

@@ -73,8 +73,6 @@ constexpr int kRadioOff = 4;
 CFahrassistentDlg::CFahrassistentDlg() : CModuleDialog(PanoretUiDLL, kTemplateId, nullptr, true) {}
 
 CFahrassistentDlg::~CFahrassistentDlg() {
-    if (CCommandDispatcher* dispatcher = CommandDispatcher())
-        dispatcher->RemoveClient(this);
     if (IsWindow())
         DestroyWindow();
 }
@@ -244,29 +242,35 @@ void CFahrassistentDlg::OnProfileRadioClicked(int row, int column) {
     NotifyIndicator();
 }
 
-void CFahrassistentDlg::OnApply() {
-    CString const before = m_listName;
-    if (IsOpen())
-        UpdateData(TRUE);
-    CResourceSea* application = CSeaBase::ApplicationSea();
-    if (m_listName != before && application != nullptr) {
+bool CFahrassistentDlg::AdoptListName(CString const& before) {
+    if (m_listName == before)
+        return false;
+    if (CResourceSea* application = CSeaBase::ApplicationSea()) {
         CString const refused = Profiles::RefusedListName(*application, m_listName);
         if (!refused.IsEmpty()) {
             AfxMessageBox(refused, MB_OK | MB_ICONERROR);
             m_listName = before;
             if (IsOpen())
                 UpdateData(FALSE);
+            return false;
         }
     }
+    ReadProfileList();
+    ReadCurrentProfile();
+    return true;
+}
+
+void CFahrassistentDlg::OnApply() {
+    CString const before = m_listName;
+    if (IsOpen())
+        UpdateData(TRUE);
+    bool const renamed = AdoptListName(before);
     if (m_controlValues.GetSafeHwnd() != nullptr)
         m_controlValueId = m_controlValues.Retrieve();
-    if (m_listName != before) {
-        ReadProfileList();
-        ReadCurrentProfile();
+    if (renamed)
         FillProfileView();
-    } else {
+    else
         WriteProfileList();
-    }
     NotifyIndicator();
 }
 
@@ -301,7 +305,9 @@ LRESULT CFahrassistentDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 long CFahrassistentDlg::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     ReadCurrentProfile();
     if (IsOpen()) {
+        CString const before = m_listName;
         UpdateData(TRUE);
+        AdoptListName(before);
         m_controlValues.Fill(Clavis::qSensor, m_controlValueId, 0);
         FillProfileView();
     }

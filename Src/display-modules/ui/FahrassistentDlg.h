@@ -79,6 +79,9 @@ protected:
 private:
     // The current profile from the application sea entry named by the list name.
     void ReadCurrentProfile();
+    // Takes the list name the dialog gave (`before` the one in use): a refused name is reported and
+    // put back; another has its list and current profile read. Whether the list name changed.
+    bool AdoptListName(CString const& before);
     void NotifyIndicator();
     void FitColumns();
 

@@ -229,7 +229,7 @@ TEST_F(ReportGeneratorTest, SettingsTableGivesTheCommandSequence) {
 TEST_F(ReportGeneratorTest, NextInsertDeletesOnlyTheCopiesThisModuleMade) {
     Settings(1, 0, 1, 0, 1);
     BuildWithGenerator();
-    // The first insert deletes nothing: the archive folder is not known yet.
+    // The first insert deletes nothing: no copy is made yet.
     fs::path const foreign = fs::path(Path("Other bench 1.mz$"));
     std::ofstream(foreign) << "another bench's copy";
     TestRun(L"4711");
@@ -246,6 +246,53 @@ TEST_F(ReportGeneratorTest, NextInsertDeletesOnlyTheCopiesThisModuleMade) {
     EXPECT_TRUE(m_generator->CopyPath().IsEmpty());
     EXPECT_TRUE(m_generator->Copies().empty());
     EXPECT_TRUE(fs::exists(foreign));
+}
+
+TEST_F(ReportGeneratorTest, ShutdownDeletesTheCopiesOfTheLastRuns) {
+    Settings(1, 0, 1, 0, 1);
+    BuildWithGenerator();
+    fs::path const foreign = fs::path(Path("Other bench 1.mz$"));
+    std::ofstream(foreign) << "another bench's copy";
+    TestRun(L"4711");
+    // A second archive announced before the next insert: both copies go.
+    fs::path const leftover = NativePath(ArchivePath(L"4700")).replace_extension(".mz$");
+    std::ofstream(NativePath(ArchivePath(L"4700")), std::ios::binary) << "MZQ 4700";
+    m_generator->OnArchivePostProcessing(1, nullptr, ArchivePath(L"4700"), nullptr);
+    ASSERT_TRUE(fs::exists(CopyOf(L"4711")));
+    ASSERT_TRUE(fs::exists(leftover));
+    ASSERT_EQ(m_generator->Copies().size(), 2u);
+    m_log.lines.clear();
+    m_generator->OnSpecialShutdown();
+    EXPECT_EQ(m_log.lines, (std::vector<std::wstring>{L"close", L"save", L"gone"}));
+    EXPECT_FALSE(fs::exists(CopyOf(L"4711")));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(m_generator->Copies().empty());
+    EXPECT_TRUE(fs::exists(foreign)) << "another bench's copy in a shared outbox stays";
+    EXPECT_TRUE(fs::exists(NativePath(ArchivePath(L"4711"))));
+    EXPECT_TRUE(fs::exists(NativePath(ArchivePath(L"4700"))));
+}
+
+TEST_F(ReportGeneratorTest, CopyOfAnArchiveAnnouncedRelativeIsDeletedToo) {
+    Settings(1, 0, 1, 0, 1);
+    BuildWithGenerator();
+    fs::path const archive = NativePath(ArchivePath(L"4711"));
+    std::ofstream(archive, std::ios::binary) << "MZQ 4711";
+    struct WorkingFolder {
+        fs::path before = fs::current_path();
+        ~WorkingFolder() {
+            std::error_code ignored;
+            fs::current_path(before, ignored);
+        }
+    } const back;
+    fs::current_path(archive.parent_path());
+    m_generator->OnArchivePostProcessing(1, nullptr, CString(archive.filename().c_str()), nullptr);
+    ASSERT_TRUE(fs::exists(CopyOf(L"4711")));
+    ASSERT_EQ(m_generator->Copies().size(), 1u);
+    McSetSerial(L"4712");
+    Command(mcInsertCandidate, 0, L"GBX-1");
+    EXPECT_FALSE(fs::exists(CopyOf(L"4711")));
+    EXPECT_TRUE(m_generator->Copies().empty());
+    EXPECT_TRUE(fs::exists(archive));
 }
 
 TEST_F(ReportGeneratorTest, MissingArchiveAndLostCopyGiveTheirLines) {

@@ -8,6 +8,7 @@
 
 #include "speed-and-resampling/control-values/FueGroeAnzeiger.h"
 
+#include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
@@ -351,6 +352,88 @@ TEST_F(DrivingAssistant, ListNamesItRefusesAndAnEmptyList) {
     m_dialog->OnApply();
     EXPECT_EQ(CString(m_dialog->ProfileView().GetItemText(0, 0)), CString(L"No entries for 'Leer'"));
     EXPECT_GT(facettatest::RenderPicture(*m_dialog, "driving-assistant-empty.png"), 0u);
+}
+
+// A list name typed but not applied when a test run starts is judged as Apply judges it: a
+// refused one is put back before a radio click or Apply could write under it; another one
+// brings its own profiles.
+TEST_F(DrivingAssistant, ListNameTypedBeforeAnInsertIsJudgedLikeApply) {
+    facettatest::MainFrame main;
+    ASSERT_TRUE(main.Open());
+    App().LookupSetString(L"SQL-DbConnection", L"Server=db");
+    ProfileLines({L"Eins 0 100 30 70 20 80", L"Zwei 10 20 30 40 50 60"});
+    App().LookupSetString(L"Fahrstufe", L"Eins");
+    ProfileLines({L"Drei 1 2 3 4 5 6"}, L"Andere");
+    App().LookupSetString(L"Andere", L"Drei");
+    Build();
+    m_dialog->OpenDialog();
+    ASSERT_TRUE(m_dialog->IsOpen());
+    CXListCtrl& view = m_dialog->ProfileView();
+    for (std::wstring const& name : {std::wstring(L"SQL-DbConnection"), std::wstring(120, L'x')}) {
+        SCOPED_TRACE(name.size());
+        m_boxes.clear();
+        m_dialog->SetDlgItemText(CFahrassistentDlg::IdListName, name.c_str());
+        m_tree->DoCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+        EXPECT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_dialog->ListName(), CString(L"Fahrstufe"));
+        CString field;
+        m_dialog->GetDlgItemText(CFahrassistentDlg::IdListName, field);
+        EXPECT_EQ(field, CString(L"Fahrstufe"));
+        ASSERT_EQ(view.GetItemCount(), 2);
+        view.SetRadioButton(1, Profiles::colCurrent, 3);
+        m_dialog->OnProfileRadioClicked(1, Profiles::colCurrent);
+        EXPECT_EQ(App().LookupGetString(L"Fahrstufe", 0, L""), CString(L"Zwei"));
+        ASSERT_TRUE(facettatest::ClickControl(*m_dialog, CFahrassistentDlg::IdApply));
+        EXPECT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(App().LookupGetString(L"SQL-DbConnection", 0, L""), CString(L"Server=db"));
+        EXPECT_EQ(App().FindEntry(std::wstring(120, L'x').c_str()), nullptr);
+        EXPECT_FALSE(App().IsListEntry(CString(name.c_str()) + Profiles::kListSuffix));
+        App().LookupSetString(L"Fahrstufe", L"Eins");
+    }
+    // An accepted name: its list and its current profile.
+    m_boxes.clear();
+    m_dialog->SetDlgItemText(CFahrassistentDlg::IdListName, L"Andere");
+    m_tree->DoCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(m_dialog->ListName(), CString(L"Andere"));
+    EXPECT_EQ(m_dialog->CurrentProfile(), CString(L"Drei"));
+    ASSERT_EQ(view.GetItemCount(), 1);
+    EXPECT_EQ(CString(view.GetItemText(0, 0)), CString(L"Drei"));
+    EXPECT_EQ(m_dialog->CurrentRow(), 0);
+}
+
+// The assistant deleted at run time, its dialog open: none of its commands reaches it.
+TEST_F(DrivingAssistant, AnAssistantDeletedAtRunTimeIsNoLongerCalled) {
+    // A second module at the top, so the assistant is not the root and can go on its own.
+    m_config = std::make_unique<CResourceSea>();
+    ASSERT_TRUE(m_config->Create());
+    m_config->AddListLine(L"Root.Modules", L"CDialogModule CFahrassistentDlg=Fahr Fahrassistent 12");
+    m_config->AddListLine(L"Root.Modules", L"CModule Stays Stays 12");
+    m_config->AddListLine(L"Fahr.Modules", L"CFueGroeAnzeiger Gauge Gauge 12");
+    m_tree = std::make_unique<CModuleTreeManager>();
+    m_tree->Create(m_config.get(), L"Root.Modules");
+    auto* holder = dynamic_cast<CDialogModule*>(m_tree->FindModule(L"Fahr"));
+    ASSERT_NE(holder, nullptr);
+    m_dialog = dynamic_cast<CFahrassistentDlg*>(holder->Dialog());
+    ASSERT_NE(m_dialog, nullptr);
+    m_dialog->OpenDialog();
+    ASSERT_TRUE(m_dialog->IsOpen());
+    CCommandDispatcher* dispatcher = m_tree->CommandDispatcher();
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_GE(dispatcher->NrClients(mcInsertCandidate), 1);
+    ASSERT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback), 1);
+    ASSERT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback), 1);
+    ASSERT_EQ(holder->ContainerModule(), m_tree->RootModule());
+    m_tree->RootModule()->RemoveModule(holder);
+    delete holder;
+    m_dialog = nullptr;
+    m_gauge = nullptr;
+    // Nothing left in the tree takes an insert.
+    EXPECT_EQ(dispatcher->NrClients(mcInsertCandidate), 0);
+    EXPECT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback), 0);
+    EXPECT_EQ(dispatcher->NrClients(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback), 0);
+    EXPECT_EQ(m_tree->DoCommand(mcInsertCandidate, 0, nullptr, L"GBX"), 0);
+    EXPECT_EQ(m_tree->DoCommand(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback, 0, nullptr, L"Gauge"), 0);
 }
 
 }  // namespace
