@@ -301,9 +301,9 @@ void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
 
 void CPropertySheet::SetFinishText(LPCTSTR lpszText) {
     m_finishText = lpszText ? lpszText : L"";
-    m_finishAlways = true;
+    m_finishAlways = !m_finishText.IsEmpty();
     if (CWnd* finish = m_hWnd ? GetDlgItem(ID_WIZFINISH) : nullptr)
-        finish->SetWindowText(m_finishText);
+        finish->SetWindowText(m_finishAlways ? m_finishText.GetString() : L"Finish");
     UpdateWizardButtons();
 }
 

@@ -191,6 +191,14 @@ TEST(WizardSheet, BackNextAndFinishAskTheActivePageAndFollowItsButtons) {
     CString text;
     sheet.GetDlgItem(ID_WIZFINISH)->GetWindowText(text);
     EXPECT_EQ(text, CString(L"Fertig"));
+    // Empty text undoes it: Back and Next again, the caption "Finish".
+    sheet.SetFinishText(L"");
+    EXPECT_EQ(ButtonsOf(sheet), (Buttons{true, true, true, true, false, false}));
+    sheet.GetDlgItem(ID_WIZFINISH)->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"Finish"));
+    sheet.SetFinishText(L"Fertig");
+    sheet.SetFinishText(nullptr);
+    EXPECT_EQ(ButtonsOf(sheet), (Buttons{true, true, true, true, false, false}));
     sheet.SendMessage(WM_CLOSE);
     EXPECT_FALSE(sheet.IsWindow());
     platform::ui::PumpPending();

@@ -86,6 +86,7 @@ protected:
     static void Klick(CWizardAbVergleichPS& blatt, UINT id) {
         CWnd* knopf = blatt.GetDlgItem(id);
         ASSERT_NE(knopf, nullptr) << id;
+        ASSERT_TRUE(knopf->IsWindowVisible()) << id;
         ASSERT_TRUE(knopf->IsWindowEnabled()) << id;
         blatt.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(knopf->m_hWnd));
         platform::ui::PumpPending();
