@@ -82,8 +82,8 @@ public:
     // Page data.
     int art = MarkierteMitNichtMarkierten;
     std::array<CString, Gruppen> namen;
-    std::array<int, Gruppen> kurvenFarben{{4, 5, 6, 7}};
-    std::array<int, Gruppen> grenzFarben{{1, 1, 1, 1}};
+    std::array<int, Gruppen> kurvenFarben{{3, 0, 4, 5}};
+    std::array<int, Gruppen> grenzFarben{{6, 1, 7, 8}};
     std::array<CString, Gruppen> listenNamen;
     std::array<CString, Gruppen> listenPfade;
     int listenMerken = 0;

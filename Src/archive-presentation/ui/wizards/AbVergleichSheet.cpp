@@ -353,6 +353,11 @@ void CWizardAbVergleichPPFarben::DoDataExchange(CDataExchange* pDX) {
     }
 }
 
+int& CWizardAbVergleichPPFarben::FarbIndex(size_t k) {
+    CWizardAbVergleich& vergleich = m_blatt->Vergleich();
+    return k % 2 == 0 ? vergleich.kurvenFarben[k / 2] : vergleich.grenzFarben[k / 2];
+}
+
 BOOL CWizardAbVergleichPPFarben::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     CGtrArPrGruppen* gruppen =
@@ -367,7 +372,7 @@ BOOL CWizardAbVergleichPPFarben::OnInitDialog() {
             text.Format(L"%03d", i);
             kombis[k].AddString(text);
         }
-        kombis[k].SetCurSel(farbIndizes[k] < eintragAnzahl ? farbIndizes[k] : -1);
+        kombis[k].SetCurSel(FarbIndex(k) < eintragAnzahl ? FarbIndex(k) : -1);
     }
     return TRUE;
 }
@@ -396,7 +401,7 @@ BOOL CWizardAbVergleichPPFarben::OnCommand(WPARAM wParam, LPARAM lParam) {
             if (kombis[k].GetSafeHwnd() != nullptr && int(LOWORD(wParam)) == kombis[k].GetDlgCtrlID()) {
                 int const wahl = kombis[k].GetCurSel();
                 if (wahl >= 0)
-                    farbIndizes[k] = wahl;
+                    FarbIndex(k) = wahl;
                 return TRUE;
             }
     return CPropertyPage::OnCommand(wParam, lParam);
@@ -417,8 +422,6 @@ LRESULT CWizardAbVergleichPPFarben::OnWizardNext() {
         if (namen[size_t(g)].IsEmpty())
             namen[size_t(g)] = CString(wchar_t(L'A' + g));
         vergleich.namen[size_t(g)] = namen[size_t(g)];
-        vergleich.kurvenFarben[size_t(g)] = farbIndizes[size_t(2 * g)];
-        vergleich.grenzFarben[size_t(g)] = farbIndizes[size_t(2 * g + 1)];
     }
     UpdateData(FALSE);
     vergleich.GruppenBilden();
