@@ -196,12 +196,7 @@ void CWizardAbVergleichPPListen::DoDataExchange(CDataExchange* pDX) {
 
 void CWizardAbVergleichPPListen::Zuruecksetzen() {
     anzahl.fill(0);
-    for (int g = 0; g < 4; ++g) {
-        if (!merken || pfade[size_t(g)].IsEmpty())
-            namen[size_t(g)].Empty();
-        if (!merken)
-            pfade[size_t(g)].Empty();
-    }
+    CWizardAbVergleich::ListenZuruecksetzen(merken != FALSE, namen, pfade);
 }
 
 COLORREF CWizardAbVergleichPPListen::AnzahlFarbe(int g) const {
