@@ -10,6 +10,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "Fundrel/ScopeColours.h"
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/FensterManager.h"
 #include "module-framework/Module.h"
@@ -355,11 +356,9 @@ int& CWizardAbVergleichPPFarben::FarbIndex(size_t k) {
 
 BOOL CWizardAbVergleichPPFarben::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    CGtrArPrGruppen* gruppen =
-        m_blatt->Praesentation() != nullptr ? m_blatt->Praesentation()->GruppenSeite() : nullptr;
     farbAnzahl = 0;
     for (int i = 0; i <= 28; ++i)
-        farbTabelle[size_t(farbAnzahl++)] = gruppen != nullptr ? gruppen->FarbeZuIndex(i) : COLORREF(0);
+        farbTabelle[size_t(farbAnzahl++)] = static_cast<COLORREF>(Farbtabellen::JorvelFarbe(i));
     for (size_t k = 0; k < kombis.size(); ++k) {
         kombis[k].ResetContent();
         for (int i = 0; i < eintragAnzahl; ++i) {

@@ -21,6 +21,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "Fundrel/ScopeColours.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -211,6 +212,10 @@ TEST_P(AbVergleichBlattTest, StoredColourIndicesShowInTheirCombosAndReachTheGrou
     for (CComboBox& kombi : farben.kombis)
         gewaehlt.push_back(kombi.GetCurSel());
     EXPECT_EQ(gewaehlt, (std::vector<int>{7, 2, 9, 3, 4, 7, 5, 8}));
+    // The combos draw the presentation palette's 29 colours.
+    ASSERT_EQ(farben.farbAnzahl, 29);
+    for (int i = 0; i < 29; ++i)
+        EXPECT_EQ(farben.farbTabelle[size_t(i)], COLORREF(Farbtabellen::JorvelFarbe(i))) << i;
     EXPECT_EQ(facettatest::ControlText(farben, Farben::IdName[0]), L"Eins");
     Klick(*blatt, ID_WIZNEXT);
     ASSERT_EQ(blatt->GetActivePage(), &blatt->ergebnisSeite);
