@@ -142,6 +142,7 @@ TEST(WizardSheet, BackNextAndFinishAskTheActivePageAndFollowItsButtons) {
     EXPECT_EQ(page, tab);
     EXPECT_LT(page.bottom, next.top);
     EXPECT_EQ(ButtonsOf(sheet), (Buttons{true, false, true, true, false, false}));
+    EXPECT_EQ(::GetFocus(), sheet.GetDlgItem(ID_WIZNEXT)->m_hWnd) << "the wizard starts on Next";
 
     // Next: the page is asked, then left with its consent.
     one.allowLeave = FALSE;
