@@ -6,6 +6,8 @@
 
 #include "platform/core/CString.h"
 
+#include <string>
+
 PELLION_EXPORT CString PellionLoadString(unsigned id);
 // The text with "%1" replaced by `ersatz`.
 PELLION_EXPORT CString PellionFormatString(unsigned id, wchar_t const* ersatz);
@@ -13,6 +15,9 @@ PELLION_EXPORT void PellionFormatStringInto(CString& out, unsigned id, wchar_t c
 // The text with "%1" and "%2" replaced.
 PELLION_EXPORT CString PellionFormatString2(unsigned id, wchar_t const* ersatz1, wchar_t const* ersatz2);
 PELLION_EXPORT void PellionFormatString2Into(CString& out, unsigned id, wchar_t const* ersatz1, wchar_t const* ersatz2);
+// A text for an HTML export's cell: markup characters as entities, characters windows-1252 lacks
+// (and control characters, when `steuerzeichen`) as numeric references.
+PELLION_EXPORT std::wstring PellionHtmlText(CString const& text, bool steuerzeichen);
 
 namespace pellion_text {
 constexpr unsigned KeineDaten = 7;

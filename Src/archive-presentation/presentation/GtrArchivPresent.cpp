@@ -83,29 +83,6 @@ bool SeeLesen(CResourceSea& sea, CString const& path) {
            sea.OpenFileBase(path);
 }
 
-// A cell's text for the export: markup characters as entities, characters windows-1252 lacks as
-// numeric references.
-std::string HtmlText(CString const& text) {
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        wchar_t const c = text[i];
-        switch (c) {
-        case L'<': out += "&lt;"; continue;
-        case L'>': out += "&gt;"; continue;
-        case L'&': out += "&amp;"; continue;
-        case L'"': out += "&quot;"; continue;
-        default: break;
-        }
-        bool fehlt = false;
-        std::string const byte = platform::WideToCp1252(std::wstring_view(&c, 1), &fehlt);
-        if (fehlt || c < 0x20)
-            out += "&#" + std::to_string(unsigned(c)) + ";";
-        else
-            out += byte;
-    }
-    return out;
-}
-
 }  // namespace
 
 // What the report page and its reports ask of the module.
@@ -1235,7 +1212,9 @@ int CGtrArchivPresent::OptionenDialog(CDatenBox* box) {
 
 // ---- list export ----------------------------------------------------------------------------------
 
-std::string CGtrArchivPresent::HtmlText(CString const& text) { return ::HtmlText(text); }
+std::string CGtrArchivPresent::HtmlText(CString const& text) {
+    return platform::WideToCp1252(PellionHtmlText(text, true));
+}
 
 std::string CGtrArchivPresent::ExcelHtmlKopf(std::string const& titel) {
     std::string html;

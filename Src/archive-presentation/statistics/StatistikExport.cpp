@@ -38,27 +38,8 @@ constexpr unsigned TextLocation = 75;
 constexpr unsigned TextInstrument = 76;
 constexpr unsigned TextParameter = 77;
 
-// Markup characters escaped; characters the code page lacks as numeric references.
-std::wstring Text(const CString& text) {
-    std::wstring out;
-    for (const wchar_t* p = text.GetString(); *p; ++p) {
-        switch (*p) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'"': out += L"&quot;"; break;
-        default: {
-            bool ersetzt = false;
-            platform::WideToCp1252(std::wstring_view(p, 1), &ersetzt);
-            if (ersetzt)
-                out += L"&#" + std::to_wstring(static_cast<unsigned long>(*p)) + L";";
-            else
-                out += *p;
-        }
-        }
-    }
-    return out;
-}
+// Control characters stay as they are.
+std::wstring Text(const CString& text) { return PellionHtmlText(text, false); }
 
 std::wstring Format(const wchar_t* format, const std::wstring& a) {
     CString s;

@@ -100,11 +100,7 @@ bool CStatistikWizardDaten::TabelleAnzeigen() const {
 }
 
 bool CStatistikWizardDaten::HatZuordnungen() const {
-    auto anzahl = [this](Box box) { return m_boxen[box]->graphZuordnungen.GetCount(); };
-    const auto summe = (optionen.zeitreihe != 0 ? anzahl(BoxZeitreihe) : 0) +
-                       (optionen.verteilung != 0 ? anzahl(BoxVerteilung) + anzahl(BoxSummenverteilung) : 0) +
-                       (optionen.tabelle != 0 ? anzahl(BoxTabelle) : 0);
-    return summe > 0;
+    return ZeitreiheAnzeigen() || VerteilungAnzeigen() || SummenverteilungAnzeigen() || TabelleAnzeigen();
 }
 
 bool CStatistikWizardDaten::LegendeAnzeigen() const {
@@ -194,6 +190,11 @@ void CStatistikWizardDaten::EinstellungenLookup(int modus) {
 // ---- The run ----
 
 unsigned CStatistikWizardDaten::KennwertAbfragen(CStatistikKennwert& c) {
+    KennwertLesen(c);
+    return SerienBilden(c);
+}
+
+unsigned CStatistikWizardDaten::KennwertLesen(CStatistikKennwert& c) {
     c.KurvenAnlegen();
     c.keineZahl = 0;
     c.messwerte.clear();
@@ -235,7 +236,7 @@ unsigned CStatistikWizardDaten::KennwertAbfragen(CStatistikKennwert& c) {
     std::stable_sort(
         c.messwerte.begin(), c.messwerte.end(),
         [](const CStatistikKennwert::Messwert& a, const CStatistikKennwert::Messwert& b) { return a.zeit < b.zeit; });
-    return SerienBilden(c);
+    return unsigned(c.messwerte.size());
 }
 
 unsigned CStatistikWizardDaten::SerienBilden(CStatistikKennwert& c) {
@@ -282,17 +283,13 @@ unsigned CStatistikWizardDaten::SerienBilden(CStatistikKennwert& c) {
 
 void CStatistikWizardDaten::Auswerten() {
     const CTime anfang(2000, 1, 1, 0, 0, 0);
-    // The queries first; the series are then rebuilt in the frame of the times read, so that
+    // The queries first; the series are then built in the frame of the times read, so that
     // their single-precision positions keep fractions of a second.
     std::vector<CStatistikKennwert*> mitDaten;
     bool zeiten = false;
     LONGLONG frueheste = 0, spaeteste = 0;
     for (CStatistikKennwert& c : kennwerte) {
-        c.KurvenAnlegen();
-        const CTime jetzt = CTime::GetCurrentTime();
-        c.werteZeit->Neustart(anfang, jetzt);
-        c.grenzenZeit->Neustart(anfang, jetzt);
-        const unsigned n = KennwertAbfragen(c);
+        const unsigned n = KennwertLesen(c);
         if (nachKennwert)
             nachKennwert(c);
         if (n <= 1) {
@@ -307,7 +304,13 @@ void CStatistikWizardDaten::Auswerten() {
         zeiten = true;
     }
     if (mitDaten.empty()) {
-        // No characteristic with data: nothing to divide.
+        // No characteristic with data: nothing to divide; the series from 2000 to now.
+        for (CStatistikKennwert& c : kennwerte) {
+            const CTime jetzt = CTime::GetCurrentTime();
+            c.werteZeit->Neustart(anfang, jetzt);
+            c.grenzenZeit->Neustart(anfang, jetzt);
+            SerienBilden(c);
+        }
         zeitachse.CSigPairs::Neustart();
         neueDaten = true;
         return;
@@ -390,19 +393,17 @@ float CStatistikWizardDaten::KlassenEinteilen(int n) {
 }
 
 bool CStatistikWizardDaten::VerteilungenVorbereiten(float start, float ende, float breite) {
+    // In single precision 10 / 0.1f rounds above 100 and its ceiling makes a 101st class: a
+    // quotient a millionth above a whole number is that number.
+    const double ganz = std::ceil(double(ende - start) / double(breite) * (1.0 - 1e-6));
     // A width that is no positive number, or one giving more classes than a plot can show, is
     // refused before anything is sized.
-    const double anzahlGenau = std::ceil(double(ende - start) / double(breite) * (1.0 - 1e-6));
-    if (!(breite > 0.0f) || !std::isfinite(breite) || !std::isfinite(anzahlGenau) || anzahlGenau > kMaxKlassen) {
+    if (!(breite > 0.0f) || !std::isfinite(breite) || !std::isfinite(ganz) || ganz > kMaxKlassen) {
         CString zahl;
         zahl.Format(L"%g", double(breite));
         AfxMessageBox(PellionFormatString(TextKlassenBreite, zahl), MB_OK | MB_ICONERROR);
         return false;
     }
-    // In single precision 10 / 0.1f rounds above 100 and its ceiling makes a 101st class: a
-    // quotient a millionth above a whole number is that number.
-    const double quotient = double(ende - start) / double(breite);
-    const double ganz = std::ceil(quotient * (1.0 - 1e-6));
     const unsigned anzahl = ganz > 0.0 ? unsigned(ganz) : 0u;
     for (CStatistikKennwert& c : kennwerte) {
         c.KurvenAnlegen();

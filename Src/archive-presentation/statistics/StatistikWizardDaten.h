@@ -128,6 +128,9 @@ public:
     std::function<void(const CStatistikKennwert&)> nachKennwert;
 
 private:
+    // Reads one characteristic's values, sorted by time, without touching its series: the number
+    // of values. Errors as KennwertAbfragen.
+    unsigned KennwertLesen(CStatistikKennwert& c);
     // The series, statistics and by-index curves from the characteristic's rows, in the time
     // frame its series have; the number of values.
     unsigned SerienBilden(CStatistikKennwert& c);

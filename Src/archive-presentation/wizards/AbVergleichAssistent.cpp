@@ -79,10 +79,7 @@ void CWizardAbVergleich::AssistentNeustarten() {
         if (box != nullptr)
             box->layoutWurzel = layout;
     EinstellungenLookup(1);
-    for (int g = 0; g < Gruppen; ++g) {
-        listenNamen[size_t(g)].Empty();
-        listenPfade[size_t(g)].Empty();
-    }
+    ListenZuruecksetzen(listenMerken != 0, listenNamen, listenPfade);
     for (int g = 0; g < Gruppen; ++g) {
         m_gruppen[size_t(g)] = nullptr;
         m_tabellen[size_t(g)].reset();
@@ -95,6 +92,16 @@ void CWizardAbVergleich::AssistentNeustarten() {
     if (m_seite != nullptr && m_tabellen[0] && m_tabellen[1]) {
         m_seite->AbfrageTabelleFuellen(*m_tabellen[0], true);
         m_seite->AbfrageTabelleFuellen(*m_tabellen[1], false);
+    }
+}
+
+void CWizardAbVergleich::ListenZuruecksetzen(bool merken, std::array<CString, Gruppen>& namen,
+                                             std::array<CString, Gruppen>& pfade) {
+    for (int g = 0; g < Gruppen; ++g) {
+        if (!merken || pfade[size_t(g)].IsEmpty())
+            namen[size_t(g)].Empty();
+        if (!merken)
+            pfade[size_t(g)].Empty();
     }
 }
 

@@ -41,9 +41,14 @@ public:
 
     // The connection the tables are made on and the database page that started the run.
     void DatenbankAnbinden(CDatabaseConnectionData const* verbindung, CGtrArPrSQL* seite);
-    // A run: the settings read, the list names and paths reset, four new tables "ABVergleich0"
-    // to "ABVergleich3", A the checked and B the unchecked rows of the customer query.
+    // A run: the settings read, the list names and paths reset (ListenZuruecksetzen), four new
+    // tables "ABVergleich0" to "ABVergleich3", A the checked and B the unchecked rows of the
+    // customer query.
     void AssistentNeustarten();
+    // Remembered lists keep their paths and the names of those with a path; otherwise every name
+    // and path is cleared.
+    static void ListenZuruecksetzen(bool merken, std::array<CString, Gruppen>& namen,
+                                    std::array<CString, Gruppen>& pfade);
     // The settings written, the tables deleted, the groups forgotten.
     void AssistentBeenden();
     // The settings in the presentation's application sea (1 read, 2 write).
@@ -82,8 +87,8 @@ public:
     // Page data.
     int art = MarkierteMitNichtMarkierten;
     std::array<CString, Gruppen> namen;
-    std::array<int, Gruppen> kurvenFarben{{4, 5, 6, 7}};
-    std::array<int, Gruppen> grenzFarben{{1, 1, 1, 1}};
+    std::array<int, Gruppen> kurvenFarben{{3, 0, 4, 5}};
+    std::array<int, Gruppen> grenzFarben{{6, 1, 7, 8}};
     std::array<CString, Gruppen> listenNamen;
     std::array<CString, Gruppen> listenPfade;
     int listenMerken = 0;

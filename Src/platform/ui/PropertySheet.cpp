@@ -301,9 +301,9 @@ void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
 
 void CPropertySheet::SetFinishText(LPCTSTR lpszText) {
     m_finishText = lpszText ? lpszText : L"";
-    m_finishAlways = true;
+    m_finishAlways = !m_finishText.IsEmpty();
     if (CWnd* finish = m_hWnd ? GetDlgItem(ID_WIZFINISH) : nullptr)
-        finish->SetWindowText(m_finishText);
+        finish->SetWindowText(m_finishAlways ? m_finishText.GetString() : L"Finish");
     UpdateWizardButtons();
 }
 
@@ -494,8 +494,14 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) {
 }
 
 BOOL CPropertySheet::OnInitDialog() {
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->SetFocus();
+    // A wizard has no OK: Next, or Finish in its place.
+    UINT id = IDOK;
+    if (IsWizard()) {
+        CWnd* next = GetDlgItem(ID_WIZNEXT);
+        id = next != nullptr && (next->GetStyle() & WS_VISIBLE) != 0 ? ID_WIZNEXT : ID_WIZFINISH;
+    }
+    if (CWnd* knopf = GetDlgItem(id))
+        knopf->SetFocus();
     return TRUE;
 }
 

@@ -181,7 +181,9 @@ public:
     // PSWIZB_ flags; kept for the window when it is made later.
     void SetWizardButtons(DWORD dwFlags);
     DWORD GetWizardButtons() const { return m_wizardButtons; }
-    // The Finish button's text (shown in the place of Next from now on).
+    // The Finish button's text (shown in the place of Next, Back hidden, from now on); null or
+    // empty text undoes that: the caption is "Finish" again and the buttons follow
+    // SetWizardButtons.
     void SetFinishText(LPCTSTR lpszText);
 
     virtual BOOL OnInitDialog();

@@ -24,6 +24,7 @@
 #include "SearchTestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <set>
@@ -338,6 +339,27 @@ TEST_P(AbVergleichTest, TheSettingsRoundTripWithBlanksInNamesAndPaths) {
     // An empty name shows as its letter.
     zweiter.namen[1] = L"";
     EXPECT_EQ(Utf8(zweiter.GruppenName(1)), "B");
+}
+
+// A new run keeps remembered lists (a name without a path goes) and clears the others.
+TEST_P(AbVergleichTest, ANewRunKeepsRememberedListsAndClearsTheOthers) {
+    m_assistent->AssistentNeustarten();
+    m_assistent->listenMerken = 1;
+    m_assistent->listenNamen = {L"Liste A", L"Ohne Pfad", L"C", L""};
+    m_assistent->listenPfade = {L"/a.ml", L"", L"/listen/c d.ml", L""};
+    m_assistent->AssistentBeenden();
+    m_assistent->AssistentNeustarten();
+    EXPECT_EQ(m_assistent->listenMerken, 1);
+    EXPECT_EQ(m_assistent->listenNamen, (std::array<CString, 4>{L"Liste A", L"", L"C", L""}));
+    EXPECT_EQ(m_assistent->listenPfade, (std::array<CString, 4>{L"/a.ml", L"", L"/listen/c d.ml", L""}));
+    ASSERT_NE(m_assistent->Tabelle(0), nullptr);
+
+    m_assistent->listenMerken = 0;
+    m_assistent->AssistentBeenden();
+    m_assistent->AssistentNeustarten();
+    EXPECT_EQ(m_assistent->listenMerken, 0);
+    EXPECT_EQ(m_assistent->listenNamen, (std::array<CString, 4>{}));
+    EXPECT_EQ(m_assistent->listenPfade, (std::array<CString, 4>{}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AbVergleichTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

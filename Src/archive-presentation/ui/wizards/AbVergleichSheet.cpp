@@ -10,6 +10,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "Fundrel/ScopeColours.h"
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/FensterManager.h"
 #include "module-framework/Module.h"
@@ -196,12 +197,7 @@ void CWizardAbVergleichPPListen::DoDataExchange(CDataExchange* pDX) {
 
 void CWizardAbVergleichPPListen::Zuruecksetzen() {
     anzahl.fill(0);
-    for (int g = 0; g < 4; ++g) {
-        if (!merken || pfade[size_t(g)].IsEmpty())
-            namen[size_t(g)].Empty();
-        if (!merken)
-            pfade[size_t(g)].Empty();
-    }
+    CWizardAbVergleich::ListenZuruecksetzen(merken != FALSE, namen, pfade);
 }
 
 COLORREF CWizardAbVergleichPPListen::AnzahlFarbe(int g) const {
@@ -353,13 +349,16 @@ void CWizardAbVergleichPPFarben::DoDataExchange(CDataExchange* pDX) {
     }
 }
 
+int& CWizardAbVergleichPPFarben::FarbIndex(size_t k) {
+    CWizardAbVergleich& vergleich = m_blatt->Vergleich();
+    return k % 2 == 0 ? vergleich.kurvenFarben[k / 2] : vergleich.grenzFarben[k / 2];
+}
+
 BOOL CWizardAbVergleichPPFarben::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    CGtrArPrGruppen* gruppen =
-        m_blatt->Praesentation() != nullptr ? m_blatt->Praesentation()->GruppenSeite() : nullptr;
     farbAnzahl = 0;
     for (int i = 0; i <= 28; ++i)
-        farbTabelle[size_t(farbAnzahl++)] = gruppen != nullptr ? gruppen->FarbeZuIndex(i) : COLORREF(0);
+        farbTabelle[size_t(farbAnzahl++)] = static_cast<COLORREF>(Farbtabellen::JorvelFarbe(i));
     for (size_t k = 0; k < kombis.size(); ++k) {
         kombis[k].ResetContent();
         for (int i = 0; i < eintragAnzahl; ++i) {
@@ -367,7 +366,7 @@ BOOL CWizardAbVergleichPPFarben::OnInitDialog() {
             text.Format(L"%03d", i);
             kombis[k].AddString(text);
         }
-        kombis[k].SetCurSel(farbIndizes[k] < eintragAnzahl ? farbIndizes[k] : -1);
+        kombis[k].SetCurSel(FarbIndex(k) < eintragAnzahl ? FarbIndex(k) : -1);
     }
     return TRUE;
 }
@@ -396,7 +395,7 @@ BOOL CWizardAbVergleichPPFarben::OnCommand(WPARAM wParam, LPARAM lParam) {
             if (kombis[k].GetSafeHwnd() != nullptr && int(LOWORD(wParam)) == kombis[k].GetDlgCtrlID()) {
                 int const wahl = kombis[k].GetCurSel();
                 if (wahl >= 0)
-                    farbIndizes[k] = wahl;
+                    FarbIndex(k) = wahl;
                 return TRUE;
             }
     return CPropertyPage::OnCommand(wParam, lParam);
@@ -417,8 +416,6 @@ LRESULT CWizardAbVergleichPPFarben::OnWizardNext() {
         if (namen[size_t(g)].IsEmpty())
             namen[size_t(g)] = CString(wchar_t(L'A' + g));
         vergleich.namen[size_t(g)] = namen[size_t(g)];
-        vergleich.kurvenFarben[size_t(g)] = farbIndizes[size_t(2 * g)];
-        vergleich.grenzFarben[size_t(g)] = farbIndizes[size_t(2 * g + 1)];
     }
     UpdateData(FALSE);
     vergleich.GruppenBilden();

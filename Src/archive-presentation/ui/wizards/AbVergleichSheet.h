@@ -93,8 +93,9 @@ public:
     int farbAnzahl = 0;
     std::array<COLORREF, 100> farbTabelle{};
     int eintragAnzahl = kEintraege;
-    // Curves and limits of A, B, C and D.
-    std::array<int, 8> farbIndizes{{3, 6, 0, 1, 4, 7, 5, 8}};
+    // The colour index combo k shows: curves (even k) and limits (odd k) of A, B, C and D, kept
+    // in the sheet's comparison.
+    int& FarbIndex(size_t k);
     std::array<CComboBox, 8> kombis;
 
 protected:

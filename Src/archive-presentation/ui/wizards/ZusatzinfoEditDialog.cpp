@@ -272,13 +272,8 @@ void CZusatzinfoEditDialog::OnOK() {
             zuLang = true;
     }
     // A deleted entry goes from the copy's information (deleting always means a copy).
-    for (POSITION p = geloeschte.GetHeadPosition(); p != nullptr;) {
-        CString const geloescht = geloeschte.GetNext(p);
-        if (modus == 1)
-            info->ZusatzInfos()->RemoveKey(geloescht);
-        else
-            info->ZusatzInfoAendern(geloescht, CString(), false);
-    }
+    for (POSITION p = geloeschte.GetHeadPosition(); p != nullptr;)
+        info->ZusatzInfos()->RemoveKey(geloeschte.GetNext(p));
     if (zuLang && AfxMessageBox(PellionUiWizardText(kEditorZuLang), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CDialog3d::OnOK();

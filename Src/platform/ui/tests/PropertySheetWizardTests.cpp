@@ -142,6 +142,7 @@ TEST(WizardSheet, BackNextAndFinishAskTheActivePageAndFollowItsButtons) {
     EXPECT_EQ(page, tab);
     EXPECT_LT(page.bottom, next.top);
     EXPECT_EQ(ButtonsOf(sheet), (Buttons{true, false, true, true, false, false}));
+    EXPECT_EQ(::GetFocus(), sheet.GetDlgItem(ID_WIZNEXT)->m_hWnd) << "the wizard starts on Next";
 
     // Next: the page is asked, then left with its consent.
     one.allowLeave = FALSE;
@@ -191,6 +192,14 @@ TEST(WizardSheet, BackNextAndFinishAskTheActivePageAndFollowItsButtons) {
     CString text;
     sheet.GetDlgItem(ID_WIZFINISH)->GetWindowText(text);
     EXPECT_EQ(text, CString(L"Fertig"));
+    // Empty text undoes it: Back and Next again, the caption "Finish".
+    sheet.SetFinishText(L"");
+    EXPECT_EQ(ButtonsOf(sheet), (Buttons{true, true, true, true, false, false}));
+    sheet.GetDlgItem(ID_WIZFINISH)->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"Finish"));
+    sheet.SetFinishText(L"Fertig");
+    sheet.SetFinishText(nullptr);
+    EXPECT_EQ(ButtonsOf(sheet), (Buttons{true, true, true, true, false, false}));
     sheet.SendMessage(WM_CLOSE);
     EXPECT_FALSE(sheet.IsWindow());
     platform::ui::PumpPending();

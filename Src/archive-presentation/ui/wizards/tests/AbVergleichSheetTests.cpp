@@ -21,6 +21,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "Fundrel/ScopeColours.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +88,7 @@ protected:
     static void Klick(CWizardAbVergleichPS& blatt, UINT id) {
         CWnd* knopf = blatt.GetDlgItem(id);
         ASSERT_NE(knopf, nullptr) << id;
+        ASSERT_TRUE(knopf->IsWindowVisible()) << id;
         ASSERT_TRUE(knopf->IsWindowEnabled()) << id;
         blatt.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(knopf->m_hWnd));
         platform::ui::PumpPending();
@@ -152,7 +155,7 @@ TEST_P(AbVergleichBlattTest, MarkedWithUnmarkedRunsThroughTheFourPagesByClicks) 
         kombi.GetLBText(9, letzter);
         EXPECT_EQ(erster, L"000");
         EXPECT_EQ(letzter, L"009");
-        EXPECT_EQ(kombi.GetCurSel(), farben.farbIndizes[k]) << k;
+        EXPECT_EQ(kombi.GetCurSel(), farben.FarbIndex(k)) << k;
     }
     EXPECT_TRUE(facettatest::ControlEnabled(farben, Farben::IdName[0]));
     EXPECT_TRUE(facettatest::ControlEnabled(farben, Farben::IdName[1]));
@@ -190,6 +193,46 @@ TEST_P(AbVergleichBlattTest, MarkedWithUnmarkedRunsThroughTheFourPagesByClicks) 
     int art = -1;
     m_sea.LookupInt(lookup::readonly, L"A/B-VergleichsWizard-Optionen", art);
     EXPECT_EQ(art, 0);
+}
+
+// Stored colours of A and B show in their combos and reach the groups; C and D keep the defaults.
+TEST_P(AbVergleichBlattTest, StoredColourIndicesShowInTheirCombosAndReachTheGroups) {
+    CString nameA = L"Eins", nameB = L"Zwei";
+    int kurveA = 7, grenzeA = 2, kurveB = 9, grenzeB = 3;
+    m_sea.Lookup(lookup::write, L"A/B-VergleichsWizard-GruppenFarben", L"%s %d %d %s %d %d", &nameA, &kurveA,
+                 &grenzeA, &nameB, &kurveB, &grenzeB);
+    CWizardAbVergleichPS* blatt = Oeffnen({0, 2, 4});
+    ASSERT_NE(blatt, nullptr);
+    ASSERT_TRUE(facettatest::ClickControl(blatt->artSeite, CWizardAbVergleichPPArt::IdArt0));
+    Klick(*blatt, ID_WIZNEXT);
+    Klick(*blatt, ID_WIZNEXT);
+    ASSERT_EQ(blatt->GetActivePage(), &blatt->farbenSeite);
+    Farben& farben = blatt->farbenSeite;
+    std::vector<int> gewaehlt;
+    for (CComboBox& kombi : farben.kombis)
+        gewaehlt.push_back(kombi.GetCurSel());
+    EXPECT_EQ(gewaehlt, (std::vector<int>{7, 2, 9, 3, 4, 7, 5, 8}));
+    // The combos draw the presentation palette's 29 colours.
+    ASSERT_EQ(farben.farbAnzahl, 29);
+    for (int i = 0; i < 29; ++i)
+        EXPECT_EQ(farben.farbTabelle[size_t(i)], COLORREF(Farbtabellen::JorvelFarbe(i))) << i;
+    EXPECT_EQ(facettatest::ControlText(farben, Farben::IdName[0]), L"Eins");
+    Klick(*blatt, ID_WIZNEXT);
+    ASSERT_EQ(blatt->GetActivePage(), &blatt->ergebnisSeite);
+    EXPECT_EQ(blatt->Vergleich().kurvenFarben, (std::array<int, 4>{7, 9, 4, 5}));
+    EXPECT_EQ(blatt->Vergleich().grenzFarben, (std::array<int, 4>{2, 3, 7, 8}));
+    ASSERT_NE(blatt->Vergleich().Gruppe(0), nullptr);
+    EXPECT_EQ(blatt->Vergleich().GruppenName(0), L"Eins");
+    // Cancel writes them back as they were read; C and D with the defaults.
+    Klick(*blatt, IDCANCEL);
+    std::array<CString, 4> namen;
+    std::array<int, 8> g{};  // the stored colour indices
+    m_sea.Lookup(lookup::readonly, L"A/B-VergleichsWizard-GruppenFarben", L"%s %d %d %s %d %d", &namen[0], &g[0],
+                 &g[1], &namen[1], &g[2], &g[3]);
+    m_sea.Lookup(lookup::readonly, L"A/B-VergleichsWizard-GruppenFarben2", L"%s %d %d %s %d %d", &namen[2], &g[4],
+                 &g[5], &namen[3], &g[6], &g[7]);
+    EXPECT_EQ(g, (std::array<int, 8>{7, 2, 9, 3, 4, 7, 5, 8}));
+    EXPECT_EQ(namen[1], L"Zwei");
 }
 
 TEST_P(AbVergleichBlattTest, EveryRowCheckedLeavesBEmptyAndTheListsPageRefuses) {
