@@ -6,6 +6,7 @@
 #include "archive-presentation/ui/wizards/AuswerteSheet.h"
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/wizards/tests/ArchivWerkzeugZeilen.h"
 
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
@@ -44,15 +45,9 @@ using Archiv = CWizardAuswertungPpArchiv;
 
 std::string U(CString const& text) { return platform::ToUtf8(text); }
 
-std::string Python(char const* skript) { return "/usr/bin/python3 " + platform::testing::ShellQuoted(skript); }
-
-std::vector<std::string> Teile(std::string const& text, char trenner) {
-    std::vector<std::string> teile;
-    std::istringstream felder(text);
-    for (std::string feld; std::getline(felder, feld, trenner);)
-        teile.push_back(feld);
-    return teile;
-}
+using auswertungtest::Feld;
+using auswertungtest::Python;
+using auswertungtest::Teile;
 
 class AuswerteBlatt : public ::testing::Test {
 protected:
@@ -140,22 +135,7 @@ protected:
         Klick(blatt, ID_WIZNEXT);
         ASSERT_EQ(blatt.GetActivePage(), &blatt.infosSeite);
     }
-    // The archive tool's lines of a file.
-    std::vector<std::string> Pruefen(CString const& datei) {
-        std::string ausgabe;
-        EXPECT_EQ(platform::testing::RunCommand(Python(PELLION_ARCHIVE_TOOL) + " check " +
-                                                    platform::testing::ShellQuoted(U(datei)),
-                                                ausgabe),
-                  0)
-            << ausgabe;
-        return Teile(ausgabe, '\n');
-    }
-    static std::string Feld(std::vector<std::string> const& zeilen, std::string const& name) {
-        for (std::string const& zeile : zeilen)
-            if (zeile.rfind(name + "=", 0) == 0)
-                return zeile.substr(name.size() + 1);
-        return "<none>";
-    }
+    static std::vector<std::string> Pruefen(CString const& datei) { return auswertungtest::Pruefen(U(datei)); }
 
     seatest::ScopedSeas m_seas;
     platform::testing::TempFolder m_ordner;
