@@ -12,12 +12,14 @@
 #include "SeaTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/WriteFaults.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 
@@ -85,6 +87,8 @@ protected:
         ASSERT_EQ(m_modul->AnzahlMessungen(), 5);
     }
     void TearDown() override {
+        if (CResourceSea* meldungen = CSeaBase::MessagesSea())
+            meldungen->LookupSetBool(L"GlobalerSchreibschutz", false);
         m_modul.reset();
         platform::SetMessageBoxHook(m_vorher);
         platform::SetResourceLanguage(0);
@@ -320,6 +324,25 @@ TEST_F(AuswerteBlatt, RefusalsKeepThePageOrTheSheet) {
     EXPECT_TRUE(blatt->fensterOffen);
     EXPECT_EQ(blatt->GetActivePage(), &archiv);
 
+    // A full disc: reported, the wizard stays, nothing left on the disc but what was there.
+    {
+        platform::testing::SmallDisc disc(64 * 1024);
+        if (disc.Mounted()) {
+            std::ofstream fueller(disc.Folder() + "/fueller", std::ios::binary);
+            std::string const block(4096, 'f');
+            for (int i = 0; i < 64 && fueller.write(block.data(), std::streamsize(block.size())); ++i)
+                fueller.flush();
+        }
+        boxen.clear();
+        archiv.SetDlgItemText(Archiv::IdPfad, CString((disc.Folder() + "/voll.mzq").c_str()));
+        Klick(*blatt, ID_WIZFINISH);
+        ASSERT_EQ(boxen.size(), 1u);
+        EXPECT_NE(boxen[0].find("nicht gespeichert"), std::string::npos) << boxen[0];
+        EXPECT_TRUE(blatt->fensterOffen);
+        EXPECT_EQ(platform::testing::FilesIn(disc.Folder()),
+                  disc.Mounted() ? std::vector<std::string>{"fueller"} : std::vector<std::string>{});
+    }
+
     // An existing archive kept on No, whole; then saved over it on Yes by "Save now".
     boxen.clear();
     std::string const alt(5000, 'a');
@@ -386,6 +409,43 @@ TEST_F(AuswerteBlatt, TheDataPagesKeyFilterAndAnInvalidatedComputation) {
     EXPECT_EQ(U(facettatest::ControlText(blatt->archivSeite, Archiv::IdPfad)), "Auswertung_PS1_Getriebe_Hochlauf.mzq");
     Klick(*blatt, IDCANCEL);
     EXPECT_FALSE(blatt->fensterOffen);
+}
+
+TEST_F(AuswerteBlatt, UnderWriteProtectionTheChoicesAreClosedAndModallyNoRecalculation) {
+    CWizardAuswertungPS* blatt = Starten();
+    ASSERT_NE(blatt, nullptr);
+    CSeaBase::MessagesSea()->LookupSetBool(L"GlobalerSchreibschutz", true);
+    BisZuDenInfos(*blatt);
+    Klick(*blatt, ID_WIZNEXT);
+    ASSERT_EQ(blatt->GetActivePage(), &blatt->darstellungSeite);
+    EXPECT_FALSE(facettatest::ControlEnabled(blatt->darstellungSeite, Darstellung::IdTabelleWaehlen));
+    EXPECT_FALSE(facettatest::ControlEnabled(blatt->darstellungSeite, Darstellung::IdInfoWaehlen));
+    EXPECT_TRUE(facettatest::ControlEnabled(blatt->darstellungSeite, Darstellung::IdExtraLos));
+    CSeaBase::MessagesSea()->LookupSetBool(L"GlobalerSchreibschutz", false);
+    Klick(*blatt, IDCANCEL);
+    ASSERT_FALSE(blatt->fensterOffen);
+
+    // Modal: the procedure page without "Neuberechnung"; Finish without a name ends the run.
+    INT_PTR ergebnis = 0;
+    bool versteckt = false;
+    size_t const schritte = facettatest::DuringModal([&] { ergebnis = blatt->DoModal(); },
+                                                     {[&] {
+                                                          Klick(*blatt, ID_WIZNEXT);
+                                                          CWnd* knopf = blatt->verfahrenSeite.GetDlgItem(
+                                                              Verfahren::IdNeuberechnung);
+                                                          versteckt = knopf != nullptr && !knopf->IsWindowVisible();
+                                                          for (int i = 0; i < 3; ++i)
+                                                              Klick(*blatt, ID_WIZNEXT);
+                                                          blatt->archivSeite.SetDlgItemText(Archiv::IdPfad, L"");
+                                                          antworten.push_back(IDYES);
+                                                          Klick(*blatt, ID_WIZFINISH);
+                                                      }});
+    EXPECT_EQ(schritte, 1u);
+    EXPECT_TRUE(blatt->modal);
+    EXPECT_TRUE(versteckt);
+    EXPECT_EQ(ergebnis, ID_WIZFINISH);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], "Sie haben keinen Dateinamen angegeben. Soll auf das Speichern der Auswertung verzichtet werden?");
 }
 
 }  // namespace auswerteblatttest
