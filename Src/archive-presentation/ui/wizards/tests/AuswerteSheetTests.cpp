@@ -4,6 +4,7 @@
 // refusals: empty type, empty file name, an existing file kept, a file that cannot be opened.
 
 #include "archive-presentation/ui/wizards/AuswerteSheet.h"
+#include "archive-presentation/ui/wizards/ZusatzinfoEditDialog.h"
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/wizards/tests/ArchivWerkzeugZeilen.h"
@@ -446,6 +447,43 @@ TEST_F(AuswerteBlatt, UnderWriteProtectionTheChoicesAreClosedAndModallyNoRecalcu
     EXPECT_EQ(ergebnis, ID_WIZFINISH);
     ASSERT_EQ(boxen.size(), 1u);
     EXPECT_EQ(boxen[0], "Sie haben keinen Dateinamen angegeben. Soll auf das Speichern der Auswertung verzichtet werden?");
+}
+
+TEST_F(AuswerteBlatt, FurtherInformationEditedFromTheInformationPageIsSaved) {
+    CWizardAuswertungPS* blatt = Starten();
+    ASSERT_NE(blatt, nullptr);
+    BisZuDenInfos(*blatt);
+    Infos& infos = blatt->infosSeite;
+    infos.SetDlgItemText(Infos::IdInfoName, L"Verfahren");
+    // "Bearbeiten...": the editor on the result's information, a new entry added.
+    bool gelaufen = false;
+    facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(infos, Infos::IdBearbeiten)); },
+                             {[&] {
+                                 auto* d = dynamic_cast<CZusatzinfoEditDialog*>(CWnd::FromHandle(::GetActiveWindow()));
+                                 ASSERT_NE(d, nullptr);
+                                 d->SetDlgItemText(CZusatzinfoEditDialog::IdNeuerName, L"Batch Nr: 5");
+                                 ASSERT_TRUE(facettatest::ClickControl(*d, CZusatzinfoEditDialog::IdNeu));
+                                 gelaufen = true;
+                                 d->SendMessage(WM_COMMAND, IDOK, 0);
+                             }});
+    ASSERT_TRUE(gelaufen);
+    for (int i = 0; i < 2; ++i)
+        Klick(*blatt, ID_WIZNEXT);
+    ASSERT_EQ(blatt->GetActivePage(), &blatt->archivSeite);
+    blatt->archivSeite.SetDlgItemText(Archiv::IdPfad, Pfad("infos.mzq"));
+    Klick(*blatt, ID_WIZFINISH);
+    ASSERT_TRUE(boxen.empty()) << boxen.front();
+    EXPECT_FALSE(blatt->fensterOffen);
+    std::vector<std::string> const zeilen = Pruefen(Pfad("infos.mzq"));
+    EXPECT_EQ(Feld(zeilen, "info.item.Batch_Nr-_5"), "?|1");
+    CString lang;
+    blatt->Auswertung().verfahren.FormelText(lang, true);
+    EXPECT_EQ(Feld(zeilen, "info.item.Verfahren"), U(lang) + "|" + std::to_string(U(lang).size()));
+    EXPECT_EQ(Feld(zeilen, "info.item.Auswertung"), "<none>") << "the name given replaces the default";
+    // The name is a setting, written by Finish.
+    CString name;
+    m_sea.Lookup(lookup::readonly, L"AuswerteWizard-AuswerteZusatzInfoName", L"%s", &name);
+    EXPECT_EQ(U(name), "Verfahren");
 }
 
 }  // namespace auswerteblatttest
