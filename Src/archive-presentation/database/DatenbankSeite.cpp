@@ -454,8 +454,8 @@ void CGtrArPrSQL::OnAuswertung(CTemporaryTable& table) {
     if (!MitFortschritt(&CGtrArPrSQL::MessungenErsetzen, table))
         return;
     AbfrageDialogVerbergen();
-    // The evaluation wizard is still to come.
-    NichtVerfuegbar();
+    if (m_praesentation != nullptr)
+        m_praesentation->AuswerteAssistentStarten(true);
 }
 
 void CGtrArPrSQL::OnTabellenAktualisieren(CTemporaryTable&) {

@@ -15,6 +15,7 @@
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
+#include "archive-presentation/wizards/AuswerteAssistentFenster.h"
 
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
@@ -307,6 +308,8 @@ ZusatzinfoEditor const& GetZusatzinfoEditor() { return g_zusatzinfoEditor; }
 }  // namespace pellion
 
 CGtrArchivPresent::~CGtrArchivPresent() {
+    // The wizard's window first: it releases its boxes' assignments while the pages live.
+    m_auswerteAssistent.reset();
     if (g_fenster != nullptr)
         g_fenster->Vergessen(*this);
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
@@ -437,9 +440,15 @@ void CGtrArchivPresent::DatenbankSeiteZeigen(bool show) {
         g_fenster->DatenbankSeite(*this, show);
 }
 
-void CGtrArchivPresent::AuswerteAssistentStarten(bool) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the evaluation wizard is not available yet\n",
-                  UserIfName().GetString());
+void CGtrArchivPresent::AuswerteAssistentStarten(bool flag) {
+    if (!m_auswerteAssistent && pellion::GetAuswerteAssistentMacher())
+        m_auswerteAssistent = pellion::GetAuswerteAssistentMacher()(*this);
+    if (!m_auswerteAssistent) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the evaluation wizard is not available yet\n",
+                      UserIfName().GetString());
+        return;
+    }
+    m_auswerteAssistent->Starten(flag);
 }
 
 int CGtrArchivPresent::DatenbankAssistentRufen() { return m_sqlSeite ? m_sqlSeite->AbfrageDialogOeffnen() : 2; }

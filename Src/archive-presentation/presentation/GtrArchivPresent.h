@@ -44,6 +44,9 @@ class CLittleMessageWindow;
 class CMessungReferenz;
 class CMessungReferenzSammlung;
 class CResourceSea;
+namespace pellion {
+class AuswerteAssistentFenster;
+}
 
 class PELLION_EXPORT CGtrArchivPresent : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CGtrArchivPresent)
@@ -131,8 +134,11 @@ public:
     // The database page's customer query (2 without a current connection, else 1) and its
     // archive search folders.
     int DatenbankAssistentRufen();
-    // The evaluation wizard; not available yet (reported to the output window).
+    // The evaluation wizard: made once through the window library (without one, reported to the
+    // output window), then a new run on every call; `flag` when the measurements came from the
+    // database.
     void AuswerteAssistentStarten(bool flag);
+    pellion::AuswerteAssistentFenster* AuswerteAssistent() const { return m_auswerteAssistent.get(); }
     bool DatenbankVerzeichnisseOrganisieren();
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
@@ -329,4 +335,6 @@ private:
     int m_listenAufbauten = 0;
     int m_darstellungen = 0;
     int m_nurMarken = 0;
+    // The evaluation wizard's window (made on first use).
+    std::unique_ptr<pellion::AuswerteAssistentFenster> m_auswerteAssistent;
 };

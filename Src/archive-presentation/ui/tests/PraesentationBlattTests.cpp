@@ -10,6 +10,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/ui/wizards/AuswerteSheet.h"
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
@@ -872,7 +873,7 @@ TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
         EXPECT_EQ(spalte(8), s.vorhanden);
         auflistung.AuflistungSchliessen();
     }
-    // "Auswerten..." asks the module for the evaluation wizard, which is still to come.
+    // "Auswerten..." asks the module for the evaluation wizard: it opens on its data page.
     std::vector<std::wstring> ausgaben;
     PrWin::OutputHandler const vorher = PrWin::InstallOutputHandler(
         [&ausgaben](PrWin::Category, PrWin::Style, wchar_t const* text) { ausgaben.emplace_back(text); });
@@ -882,7 +883,12 @@ TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
                             [](std::wstring const& z) {
                                 return z.find(L"the evaluation wizard is not available yet") != std::wstring::npos;
                             }),
-              1);
+              0);
+    auto* assistent = dynamic_cast<CWizardAuswertungPS*>(m_modul.AuswerteAssistent());
+    ASSERT_NE(assistent, nullptr);
+    EXPECT_TRUE(assistent->fensterOffen);
+    EXPECT_EQ(assistent->GetActivePage(), &assistent->datenSeite);
+    assistent->SendMessage(WM_CLOSE);
     m_modul.DialogSchliessen();
 }
 

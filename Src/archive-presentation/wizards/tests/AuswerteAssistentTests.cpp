@@ -6,6 +6,8 @@
 #include "PellionTestSupport.h"
 #include "PraesentationTestSupport.h"
 
+#include "archive-presentation/wizards/tests/ArchivWerkzeugZeilen.h"
+
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-boxes/DatenBoxInfo.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
@@ -49,46 +51,17 @@ namespace {
 
 std::string U(CString const& text) { return platform::ToUtf8(text); }
 
-std::string Befehl(char const* skript) {
-    return "/usr/bin/python3 " + platform::testing::ShellQuoted(skript);
-}
+using auswertungtest::Feld;
+using auswertungtest::Pruefen;
+using auswertungtest::Teile;
 
-// The archive tool's lines of a file.
-std::vector<std::string> Pruefen(std::string const& datei) {
-    std::string ausgabe;
-    EXPECT_EQ(platform::testing::RunCommand(Befehl(PELLION_ARCHIVE_TOOL) + " check " +
-                                                platform::testing::ShellQuoted(datei),
-                                            ausgabe),
-              0)
-        << ausgabe;
-    std::vector<std::string> zeilen;
-    std::istringstream text(ausgabe);
-    for (std::string zeile; std::getline(text, zeile);)
-        zeilen.push_back(zeile);
-    return zeilen;
-}
-
-// The value of the first line "name=value".
-std::string Feld(std::vector<std::string> const& zeilen, std::string const& name) {
-    for (std::string const& zeile : zeilen)
-        if (zeile.rfind(name + "=", 0) == 0)
-            return zeile.substr(name.size() + 1);
-    return "<none>";
-}
+std::string Befehl(char const* skript) { return auswertungtest::Python(skript); }
 
 size_t Anzahl(std::vector<std::string> const& zeilen, std::string const& anfang) {
     size_t n = 0;
     for (std::string const& zeile : zeilen)
         n += zeile.rfind(anfang, 0) == 0 ? 1 : 0;
     return n;
-}
-
-std::vector<std::string> Teile(std::string const& text, char trenner) {
-    std::vector<std::string> teile;
-    std::istringstream felder(text);
-    for (std::string feld; std::getline(felder, feld, trenner);)
-        teile.push_back(feld);
-    return teile;
 }
 
 using KurvenSchluessel = std::tuple<std::string, std::string, std::string>;
