@@ -11,28 +11,13 @@ namespace {
 DialogTemplate SeitenVorlage(const wchar_t* titel) {
     return DialogTemplate{WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 200, titel, nullptr, 8, {}};
 }
-const DialogTemplate kDatenVorlage = SeitenVorlage(L"Statistics Wizard: Data");
 const DialogTemplate kWerteVorlage = SeitenVorlage(L"Statistics Wizard: Pre-Evaluation");
 const DialogTemplate kDarstellungVorlage = SeitenVorlage(L"Statistics Wizard: Result Display");
-const platform::ui::DialogTemplateRegistration g_daten(CWizardStatistikPpDaten::kTemplateId, kDatenVorlage);
 const platform::ui::DialogTemplateRegistration g_werte(CWizardStatistikPpWerte::kTemplateId, kWerteVorlage);
 const platform::ui::DialogTemplateRegistration g_darstellung(CWizardStatistikPpDarstellung::kTemplateId,
                                                              kDarstellungVorlage);
 
 }  // namespace
-
-CWizardStatistikPpDaten::CWizardStatistikPpDaten() : CPropertyPage(kTemplateId) {}
-
-BOOL CWizardStatistikPpDaten::OnSetActive() {
-    GetSheet()->SetWizardButtons(PSWIZB_NEXT);
-    return CPropertyPage::OnSetActive();
-}
-
-LRESULT CWizardStatistikPpDaten::OnWizardNext() {
-    if (sheet != nullptr)
-        sheet->daten.Auswerten();
-    return CPropertyPage::OnWizardNext();
-}
 
 CWizardStatistikPpWerte::CWizardStatistikPpWerte() : CPropertyPage(kTemplateId) {}
 

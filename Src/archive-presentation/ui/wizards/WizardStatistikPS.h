@@ -7,22 +7,13 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPpDaten.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "platform/ui/PropertySheet.h"
 
 class CGtrArchivPresent;
 class CWizardStatistikPS;
-
-// The first page: the characteristics; Next runs the query.
-class PELLIONUI_EXPORT CWizardStatistikPpDaten : public CPropertyPage {
-public:
-    static constexpr UINT kTemplateId = 230;
-    CWizardStatistikPpDaten();
-    BOOL OnSetActive() override;
-    LRESULT OnWizardNext() override;
-    CWizardStatistikPS* sheet = nullptr;
-};
 
 // The second page: the statistics of every characteristic.
 class PELLIONUI_EXPORT CWizardStatistikPpWerte : public CPropertyPage {
