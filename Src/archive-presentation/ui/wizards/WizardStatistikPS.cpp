@@ -1,6 +1,7 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/statistics/StatistikExport.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
 #include "platform/core/Resources.h"
@@ -11,7 +12,13 @@ namespace {
 DialogTemplate SeitenVorlage(const wchar_t* titel) {
     return DialogTemplate{WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 200, titel, nullptr, 8, {}};
 }
-const DialogTemplate kWerteVorlage = SeitenVorlage(L"Statistics Wizard: Pre-Evaluation");
+DialogTemplate WerteVorlage() {
+    DialogTemplate vorlage = SeitenVorlage(L"Statistics Wizard: Pre-Evaluation");
+    vorlage.items.push_back({WC_BUTTON, UINT(CWizardStatistikPpWerte::IdExport), L"Excel-Export...",
+                             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 240, 180, 72, 14});
+    return vorlage;
+}
+const DialogTemplate kWerteVorlage = WerteVorlage();
 const DialogTemplate kDarstellungVorlage = SeitenVorlage(L"Statistics Wizard: Result Display");
 const platform::ui::DialogTemplateRegistration g_werte(CWizardStatistikPpWerte::kTemplateId, kWerteVorlage);
 const platform::ui::DialogTemplateRegistration g_darstellung(CWizardStatistikPpDarstellung::kTemplateId,
@@ -19,7 +26,16 @@ const platform::ui::DialogTemplateRegistration g_darstellung(CWizardStatistikPpD
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CWizardStatistikPpWerte, CPropertyPage)
+ON_BN_CLICKED(CWizardStatistikPpWerte::IdExport, OnExport)
+END_MESSAGE_MAP()
+
 CWizardStatistikPpWerte::CWizardStatistikPpWerte() : CPropertyPage(kTemplateId) {}
+
+void CWizardStatistikPpWerte::OnExport() {
+    if (sheet != nullptr)
+        statistik_export::Befehl(sheet->daten, sheet->daten.See());
+}
 
 BOOL CWizardStatistikPpWerte::OnSetActive() {
     GetSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);

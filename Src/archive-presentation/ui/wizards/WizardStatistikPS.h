@@ -19,9 +19,15 @@ class CWizardStatistikPS;
 class PELLIONUI_EXPORT CWizardStatistikPpWerte : public CPropertyPage {
 public:
     static constexpr UINT kTemplateId = 3004;
+    enum : int { IdExport = 1056 };
     CWizardStatistikPpWerte();
     BOOL OnSetActive() override;
     CWizardStatistikPS* sheet = nullptr;
+
+protected:
+    // "Excel-Export...": every characteristic into a spreadsheet file.
+    void OnExport();
+    DECLARE_MESSAGE_MAP()
 };
 
 // The last page: time series and distributions; its consent closes the wizard.

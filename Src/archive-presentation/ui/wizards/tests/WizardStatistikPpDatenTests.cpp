@@ -3,6 +3,7 @@
 // marks from the same rows): real clicks on the buttons, cells and headers, typed names; the
 // stored parameter sets read from the saved sea by a separate reader (read_sea.py).
 
+#include "archive-presentation/statistics/StatistikExport.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -247,6 +250,16 @@ TEST_P(StatistikDatenSeite, TheChoicesAreTheSelectedMeasurementsMembersAndEveryT
     }
     EXPECT_EQ(Page().typSpalte, 6);
     EXPECT_FALSE(Page().GetDlgItem(Seite::IdAbhaengigkeiten)->IsWindowVisible()) << "created hidden";
+    const std::pair<int, const char*> tipps[] = {{Seite::IdNeu, "New item"},
+                                                 {Seite::IdDuplizieren, "Duplicate selected item"},
+                                                 {Seite::IdEntfernen, "Remove selected item"},
+                                                 {Seite::IdAlleEntfernen, "Remove all items"}};
+    for (const auto& [id, tipp] : tipps) {
+        CString text;
+        Page().tips.GetText(text, Page().GetDlgItem(id));
+        EXPECT_EQ(Utf8(text), tipp) << id;
+        EXPECT_NE(static_cast<CButton*>(Page().GetDlgItem(id))->GetIcon(), nullptr) << id;
+    }
     EXPECT_EQ(Liste().GetItemCount(), 0);
 
     // A new characteristic offers "*" and every name of the column's map; the type column too.
@@ -483,6 +496,86 @@ TEST_P(StatistikDatenSeite, AParameterSetIsSavedLoadedAndForgottenInTheSea) {
     SatzName(L"Serie");
     Klicken(Seite::IdLaden);
     EXPECT_EQ(boxen, (S{"Parameter set 'Serie' does not exist."}));
+}
+
+TEST_P(StatistikDatenSeite, ASetLoadedWithoutDependenciesKeepsTheNarrowedChoicesUntilTheWindowIsMadeAgain) {
+    auto namen = [](const std::map<int, CString>& karte) {
+        S out;
+        for (const auto& [id, name] : karte)
+            out.push_back(Utf8(name));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    S coast{"*"};
+    for (const std::string& n : Split(Fixture("values instrument mode=Coast").front(), '\t'))
+        coast.push_back(n);
+    Anlegen(L"Pegel", {{Seite::SpalteZustand, L"Coast"}});
+    EXPECT_EQ(Angebot(0, Seite::SpalteInstrument), coast);
+    // Stored without dependencies, the switch turned on again, the set loaded.
+    CButton* schalter = static_cast<CButton*>(Page().GetDlgItem(Seite::IdAbhaengigkeiten));
+    auto umschalten = [&](int zustand) {
+        schalter->SetCheck(zustand);
+        Page().SendMessage(WM_COMMAND, MAKEWPARAM(Seite::IdAbhaengigkeiten, BN_CLICKED), LPARAM(schalter->m_hWnd));
+        platform::ui::PumpPending();
+    };
+    umschalten(BST_UNCHECKED);
+    SatzName(L"Ohne");
+    Klicken(Seite::IdSpeichern);
+    EXPECT_EQ(Gespeichert()["StatistikWizard-DatenOptionen-Ohne"], (S{"0"}));
+    umschalten(BST_CHECKED);
+    EXPECT_EQ(m_blatt->daten.optionen.abhaengigkeiten, 1);
+    SatzName(L"Ohne");
+    Klicken(Seite::IdLaden);
+    EXPECT_TRUE(boxen.empty());
+    EXPECT_EQ(m_blatt->daten.optionen.abhaengigkeiten, 0);
+    EXPECT_EQ(schalter->GetCheck(), BST_UNCHECKED) << "the box shows the loaded switch";
+    EXPECT_EQ(namen(Page().auswahl[Seite::AuswahlInstrument]), coast);
+    // A new row with test step * is offered the narrowed list: the press narrows nothing now.
+    Klicken(Seite::IdNeu);
+    const int neu = Liste().FindDataItemPtr(&Kennwerte().back());
+    EXPECT_EQ(Angebot(neu, Seite::SpalteInstrument), coast);
+
+    // The window made again has the full lists.
+    m_blatt->DestroyWindow();
+    platform::ui::PumpPending();
+    HINSTANCE const vorher = AfxGetResourceHandle();
+    AfxSetResourceHandle(PellionUiDLL.hResource);
+    ASSERT_TRUE(m_blatt->Create(AfxGetMainWnd()));
+    AfxSetResourceHandle(vorher);
+    m_blatt->AssistentNeustarten();
+    platform::ui::PumpPending();
+    S alle{"*"};
+    for (const std::string& n : Split(Fixture("values instrument").front(), '\t'))
+        alle.push_back(n);
+    EXPECT_EQ(namen(Page().auswahl[Seite::AuswahlInstrument]), alle);
+    EXPECT_EQ(Liste().GetItemCount(), int(Kennwerte().size()));
+}
+
+TEST_P(StatistikDatenSeite, NextRunsTheQueryAndThePreEvaluationPagesButtonExportsIt) {
+    Anlegen(L"Pegel", {{Seite::SpalteZustand, L"Drive"}});
+    ASSERT_TRUE(facettatest::ClickControl(*m_blatt, 0x3024));
+    ASSERT_EQ(m_blatt->GetActivePage(), &m_blatt->werteSeite);
+    const CStatistikKennwert& c = Kennwerte().front();
+    ASSERT_TRUE(c.werteIndex);
+    EXPECT_EQ(c.werteIndex->DLen(), unsigned(std::stoul(Fixture("count mode=Drive").front())));
+    const auto datei = m_database.Folder().Path() / "Statistik.htm";
+    std::vector<platform::SaveFileRequest> anfragen;
+    const platform::SaveFileHook vorher =
+        platform::SetSaveFileHook([&](platform::SaveFileRequest const& anfrage, CString& pfad) {
+            anfragen.push_back(anfrage);
+            pfad = CString(datei.wstring().c_str());
+            return true;
+        });
+    const bool geklickt = facettatest::ClickControl(m_blatt->werteSeite, CWizardStatistikPpWerte::IdExport);
+    platform::SetSaveFileHook(vorher);
+    ASSERT_TRUE(geklickt);
+    ASSERT_EQ(anfragen.size(), 1u);
+    EXPECT_EQ(Utf8(anfragen[0].fileName), "Statistics.htm");
+    EXPECT_TRUE(boxen.empty());
+    std::ifstream in(datei, std::ios::binary);
+    const std::string inhalt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(inhalt, statistik_export::Dokument(m_blatt->daten));
+    EXPECT_NE(inhalt.find(">Pegel<"), std::string::npos);
 }
 
 TEST_P(StatistikDatenSeite, NamesThatCannotNameASetAreRefusedWithTheirMessage) {

@@ -10,6 +10,7 @@ choices              the seven choice lists over the selected measurements, one 
 values MEMBER [M=NAME...]
                      the names of MEMBER among the rows of the selected measurements whose
                      members M are named NAME, sorted
+count [M=NAME...]     the number of protocol rows of the selected measurements with these members
 marks MODE INSTRUMENT CHANNEL LOCATION PARAMETER
                      which of the instrument, channel, location and parameter cells are marked
                      (1) for a row with this key: a value other than "*" that no selected row has
@@ -108,6 +109,9 @@ def main():
         choices()
     elif command == 'values':
         print('\t'.join(values(sys.argv[2], [tuple(a.split('=', 1)) for a in sys.argv[3:]])))
+    elif command == 'count':
+        wanted = [tuple(a.split('=', 1)) for a in sys.argv[2:]]
+        print(sum(all(ROWS[i][MEMBERS.index(k)] == v for k, v in wanted) for i in SELECTED))
     elif command == 'marks':
         marks(sys.argv[2:7])
     else:
