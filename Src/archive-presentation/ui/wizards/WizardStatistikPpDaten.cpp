@@ -400,7 +400,6 @@ void CWizardStatistikPpDaten::ZeilePruefen(int zeile) {
         else
             filter.push_back(protokoll->GetLocationId(wert));
     };
-    liste.SetItemColors(zeile, SpalteInstrument, schwarz, weiss);
     if (key.Mode() != CQuinterMFC::Asterisk())
         filter.push_back(protokoll->GetModeId(key.Mode()));
     pruefen(SpalteInstrument, CMember::Instrument(), key.Instrument(), true);

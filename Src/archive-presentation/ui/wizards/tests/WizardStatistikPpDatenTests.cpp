@@ -357,6 +357,7 @@ TEST_P(StatistikDatenSeite, CellsThatDoNotFitTheMembersToTheirLeftAreMarkedAsThe
     }
     EXPECT_EQ(Marken(0), "1 0 0 0") << "test step * and an instrument none of the selected has";
     EXPECT_EQ(Marken(1), "0 0 0 0") << "a named test step and instrument *";
+    EXPECT_GT(facettatest::RenderPicture(*m_blatt, "pellion-statistics-data-marks.png"), 0u);
 
     // Choosing a fitting instrument takes the mark off at once.
     Waehlen(0, Seite::SpalteInstrument, L"Terz");
