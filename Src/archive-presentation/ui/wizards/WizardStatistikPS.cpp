@@ -109,8 +109,15 @@ void CWizardStatistikPS::Oeffnen() {
 
 void CWizardStatistikPS::AssistentNeustarten() {
     daten.Neustarten(m_praesentation != nullptr ? m_praesentation->LayoutWurzel() : nullptr);
-    if (GetSafeHwnd() != nullptr)
-        SetActivePage(&datenSeite);
+    if (GetSafeHwnd() == nullptr)
+        return;
+    // An open data page is not activated again: its rows show the characteristics read now.
+    const bool schonAktiv = GetActivePage() == &datenSeite;
+    SetActivePage(&datenSeite);
+    if (schonAktiv) {
+        datenSeite.ListeAufbauen();
+        datenSeite.ParametersatzListeFuellen();
+    }
 }
 
 void CWizardStatistikPS::AssistentBeenden() { daten.Beenden(); }

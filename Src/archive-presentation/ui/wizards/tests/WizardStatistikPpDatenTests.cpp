@@ -579,6 +579,20 @@ TEST_P(StatistikDatenSeite, NextRunsTheQueryAndThePreEvaluationPagesButtonExport
     EXPECT_NE(inhalt.find(">Pegel<"), std::string::npos);
 }
 
+TEST_P(StatistikDatenSeite, ARestartOnTheOpenPageShowsTheCharacteristicsReadAgain) {
+    Anlegen(L"Gespeichert", {{Seite::SpalteZustand, L"Idle"}});
+    m_blatt->daten.EinstellungenLookup(lookup::write);
+    Anlegen(L"Dazu", {});
+    ASSERT_EQ(Liste().GetItemCount(), 2);
+    m_blatt->AssistentNeustarten();
+    platform::ui::PumpPending();
+    ASSERT_EQ(Kennwerte().size(), 1u);
+    ASSERT_EQ(Liste().GetItemCount(), 1);
+    EXPECT_EQ(Liste().GetItemDataPtr(0), &Kennwerte().front()) << "the row is the characteristic read";
+    EXPECT_EQ(Namen(), (S{"Gespeichert"}));
+    EXPECT_EQ(Utf8(Liste().GetItemText(0, Seite::SpalteZustand)), "Idle");
+}
+
 TEST_P(StatistikDatenSeite, NamesThatCannotNameASetAreRefusedWithTheirMessage) {
     Anlegen(L"Pegel", {});
     const std::wstring lang79(79, L'x'), lang80(80, L'x');
