@@ -21,7 +21,8 @@ CString LeerAls(const CString& text, const wchar_t* ersatz) { return text.IsEmpt
 
 }  // namespace
 
-CStatistikKennwert::CStatistikKennwert() = default;
+// Any test step, instrument, channel, location and parameter.
+CStatistikKennwert::CStatistikKennwert() : schluessel(L"*", L"*", L"*", L"*", L"*", L"") {}
 
 CStatistikKennwert::CStatistikKennwert(const CQuinterMFC& key) : schluessel(key) {}
 

@@ -55,6 +55,9 @@ public:
                           const std::function<int(CTemporaryTable&)>& fuellen);
     void TabellenLoeschen();
     CTemporaryTable* TemporaereTabelle() const { return m_temporaer.get(); }
+    // The data page's choice lists come from these two tables (null before binding).
+    CProtocolTable* Protokoll() const { return m_protokoll.get(); }
+    CMainDataTable* HauptDaten() const { return m_hauptDaten.get(); }
 
     // The sea of the settings (the presentation's application sea); not owned.
     void SeeSetzen(CResourceSea* see) { m_see = see; }

@@ -1,6 +1,7 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/statistics/StatistikExport.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
 #include "platform/core/Resources.h"
@@ -11,30 +12,30 @@ namespace {
 DialogTemplate SeitenVorlage(const wchar_t* titel) {
     return DialogTemplate{WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 200, titel, nullptr, 8, {}};
 }
-const DialogTemplate kDatenVorlage = SeitenVorlage(L"Statistics Wizard: Data");
-const DialogTemplate kWerteVorlage = SeitenVorlage(L"Statistics Wizard: Pre-Evaluation");
+DialogTemplate WerteVorlage() {
+    DialogTemplate vorlage = SeitenVorlage(L"Statistics Wizard: Pre-Evaluation");
+    vorlage.items.push_back({WC_BUTTON, UINT(CWizardStatistikPpWerte::IdExport), L"Excel-Export...",
+                             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 240, 180, 72, 14});
+    return vorlage;
+}
+const DialogTemplate kWerteVorlage = WerteVorlage();
 const DialogTemplate kDarstellungVorlage = SeitenVorlage(L"Statistics Wizard: Result Display");
-const platform::ui::DialogTemplateRegistration g_daten(CWizardStatistikPpDaten::kTemplateId, kDatenVorlage);
 const platform::ui::DialogTemplateRegistration g_werte(CWizardStatistikPpWerte::kTemplateId, kWerteVorlage);
 const platform::ui::DialogTemplateRegistration g_darstellung(CWizardStatistikPpDarstellung::kTemplateId,
                                                              kDarstellungVorlage);
 
 }  // namespace
 
-CWizardStatistikPpDaten::CWizardStatistikPpDaten() : CPropertyPage(kTemplateId) {}
-
-BOOL CWizardStatistikPpDaten::OnSetActive() {
-    GetSheet()->SetWizardButtons(PSWIZB_NEXT);
-    return CPropertyPage::OnSetActive();
-}
-
-LRESULT CWizardStatistikPpDaten::OnWizardNext() {
-    if (sheet != nullptr)
-        sheet->daten.Auswerten();
-    return CPropertyPage::OnWizardNext();
-}
+BEGIN_MESSAGE_MAP(CWizardStatistikPpWerte, CPropertyPage)
+ON_BN_CLICKED(CWizardStatistikPpWerte::IdExport, OnExport)
+END_MESSAGE_MAP()
 
 CWizardStatistikPpWerte::CWizardStatistikPpWerte() : CPropertyPage(kTemplateId) {}
+
+void CWizardStatistikPpWerte::OnExport() {
+    if (sheet != nullptr)
+        statistik_export::Befehl(sheet->daten, sheet->daten.See());
+}
 
 BOOL CWizardStatistikPpWerte::OnSetActive() {
     GetSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
@@ -108,8 +109,15 @@ void CWizardStatistikPS::Oeffnen() {
 
 void CWizardStatistikPS::AssistentNeustarten() {
     daten.Neustarten(m_praesentation != nullptr ? m_praesentation->LayoutWurzel() : nullptr);
-    if (GetSafeHwnd() != nullptr)
-        SetActivePage(&datenSeite);
+    if (GetSafeHwnd() == nullptr)
+        return;
+    // An open data page is not activated again: its rows show the characteristics read now.
+    const bool schonAktiv = GetActivePage() == &datenSeite;
+    SetActivePage(&datenSeite);
+    if (schonAktiv) {
+        datenSeite.ListeAufbauen();
+        datenSeite.ParametersatzListeFuellen();
+    }
 }
 
 void CWizardStatistikPS::AssistentBeenden() { daten.Beenden(); }

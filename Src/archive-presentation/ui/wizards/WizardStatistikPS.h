@@ -7,6 +7,7 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPpDaten.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "platform/ui/PropertySheet.h"
@@ -14,23 +15,19 @@
 class CGtrArchivPresent;
 class CWizardStatistikPS;
 
-// The first page: the characteristics; Next runs the query.
-class PELLIONUI_EXPORT CWizardStatistikPpDaten : public CPropertyPage {
-public:
-    static constexpr UINT kTemplateId = 230;
-    CWizardStatistikPpDaten();
-    BOOL OnSetActive() override;
-    LRESULT OnWizardNext() override;
-    CWizardStatistikPS* sheet = nullptr;
-};
-
 // The second page: the statistics of every characteristic.
 class PELLIONUI_EXPORT CWizardStatistikPpWerte : public CPropertyPage {
 public:
     static constexpr UINT kTemplateId = 3004;
+    enum : int { IdExport = 1056 };
     CWizardStatistikPpWerte();
     BOOL OnSetActive() override;
     CWizardStatistikPS* sheet = nullptr;
+
+protected:
+    // "Excel-Export...": every characteristic into a spreadsheet file.
+    void OnExport();
+    DECLARE_MESSAGE_MAP()
 };
 
 // The last page: time series and distributions; its consent closes the wizard.
