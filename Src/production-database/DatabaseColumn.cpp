@@ -86,8 +86,11 @@ float CDatabaseColumnFloat::operator=(float value) {
 }
 
 const wchar_t* CDatabaseColumnFloat::ReadValue(const platform::db::Value& field) {
-    if (field.IsNull())
-        return kNullValue;
+    // A NaN is written as NULL (SqlValue), so a NULL reads back as NaN.
+    if (field.IsNull()) {
+        m_value = std::numeric_limits<float>::quiet_NaN();
+        return nullptr;
+    }
     double value = 0;
     if (!field.ToDouble(value)) {
         const std::wstring text = field.ToText();

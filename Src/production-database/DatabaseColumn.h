@@ -73,7 +73,8 @@ class HOLLET_EXPORT CDatabaseColumnFloat : public CDatabaseColumnWithValue<float
 public:
     using CDatabaseColumnWithValue::CDatabaseColumnWithValue;
     ~CDatabaseColumnFloat() override;
-    // Infinities become the largest finite floats of their sign; NaN is kept (and written as NULL).
+    // Infinities become the largest finite floats of their sign; NaN is kept (and written as NULL,
+    // which reads back as NaN).
     float operator=(float value);
     const wchar_t* ReadValue(const platform::db::Value& field) override;
     platform::db::Value SqlValue() const override;

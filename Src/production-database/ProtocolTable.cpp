@@ -423,7 +423,7 @@ shared_ptr_vanterholm<CProtocolReader_Obj> CProtocolTable::GetProtocolReader(con
         values.emplace_back(static_cast<int64_t>(IdOf(member.table, member.text, false)));
     }
     // A row without a value (SQLite keeps a NaN so) is no value of the quantity: it is not
-    // delivered, rather than failing the whole reader on its cell.
+    // delivered. NULL limits and positions read as NaN.
     if (!conditions.IsEmpty())
         conditions += L" AND ";
     conditions += L"[" + TABLE + L"].[Value] IS NOT NULL";

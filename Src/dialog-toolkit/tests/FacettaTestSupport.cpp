@@ -136,6 +136,7 @@ std::vector<std::function<void()>> g_modalSteps;
 size_t g_modalStep = 0;
 bool g_inModalStep = false;
 int g_modalTicks = 0;
+UINT_PTR g_modalTimer = 0;
 
 // Ticks of 20 ms: a step waits up to 2 s for the modal window to become active (activation
 // comes after the showing), and a modal window still open 5 s after the last step is a failure
@@ -167,22 +168,27 @@ void CALLBACK NextModalStep(HWND, UINT, UINT_PTR, DWORD) {
 
 size_t DuringModal(const std::function<void()>& modal, std::vector<std::function<void()>> steps) {
     // Called from a step of an outer run (a dialog opened by a dialog): the outer steps wait,
-    // their buffer kept alive while the running step's own function lies in it.
+    // their buffer kept alive while the running step's own function lies in it, and their timer
+    // stops, so that only one timer ticks the inner steps.
     std::vector<std::function<void()>> outerSteps = std::move(g_modalSteps);
     const size_t outerStep = g_modalStep;
     const bool outerInStep = g_inModalStep;
+    const bool outerTimer = g_modalTimer != 0;
+    if (outerTimer)
+        ::KillTimer(nullptr, g_modalTimer);
     g_inModalStep = false;
     g_modalStep = 0;
     g_modalTicks = 0;
     g_modalSteps = std::move(steps);
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, NextModalStep);
+    g_modalTimer = ::SetTimer(nullptr, 0, 20, NextModalStep);
     modal();
-    ::KillTimer(nullptr, timer);
+    ::KillTimer(nullptr, g_modalTimer);
     const size_t done = g_modalStep;
     g_modalSteps = std::move(outerSteps);
     g_modalStep = outerStep;
     g_modalTicks = 0;
     g_inModalStep = outerInStep;
+    g_modalTimer = outerTimer ? ::SetTimer(nullptr, 0, 20, NextModalStep) : 0;
     return done;
 }
 

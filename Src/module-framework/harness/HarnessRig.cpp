@@ -82,9 +82,6 @@ constexpr Setup kSetups[] = {
     {L"CMuxMaximierungsModul", nullptr, true},
     // These take their connection from the settings module above them.
     {L"CErrorcodeCollector", nullptr, false, L"CDatabaseSettingsModule"},
-    {L"CProdDbCollectorModule", nullptr, false, L"CDatabaseSettingsModule"},
-    {L"CProdDbCollectorModule_Service", nullptr, false, L"CDatabaseSettingsModule"},
-    {L"CProdDbXmlCollector", nullptr, false, L"CDatabaseSettingsModule"},
     // A slow-source plug-in is made and read by its container, which owns its sources.
     {L"CCanSourceModule", nullptr, false, L"CSlowSourceContainer"},
 };
@@ -255,6 +252,11 @@ std::vector<RegisteredClass> RegisteredClasses() {
             classes.push_back({std::move(library), record->ClassName()});
     }
     return classes;
+}
+
+bool IsModuleDialogClass(CRuntimeClass const* type) {
+    CRuntimeClass const* const moduleDialog = CRuntimeClass::FromName("CModuleDialog");
+    return moduleDialog != nullptr && type != nullptr && type->IsDerivedFrom(moduleDialog);
 }
 
 wchar_t const* NeededPeer(std::wstring const& name) {
@@ -452,9 +454,7 @@ void Rig::BuildSea(bool withPeers) {
         list = containerList.c_str();
     }
     // A module dialog's class is placed by the dialog module, named "<class>=<name>".
-    CRuntimeClass const* const moduleDialog = CRuntimeClass::FromName("CModuleDialog");
-    CRuntimeClass* const type = CModuleRegister().SearchModule(m_class.c_str());
-    if (moduleDialog != nullptr && type != nullptr && type->IsDerivedFrom(moduleDialog))
+    if (IsModuleDialogClass(CModuleRegister().SearchModule(m_class.c_str())))
         m_sea.AddListLine(list, (L"CDialogModule " + m_class + L"=" + kName + L" " + kDisplayName).c_str());
     else
         m_sea.AddListLine(list, (m_class + L" " + kName + L" " + kDisplayName).c_str());

@@ -36,6 +36,8 @@ bool LoadLibraries(std::string const& listFile);
 std::vector<RegisteredClass> RegisteredClasses();
 // Why a class cannot be harnessed here (the peer it needs); null when it can.
 wchar_t const* NeededPeer(std::wstring const& name);
+// Whether the class is a module dialog's (placed through the dialog module); false for null.
+bool IsModuleDialogClass(CRuntimeClass const* type);
 
 // Sends a train on one of its output wires, on the calling thread.
 class CHarnessSource : public CRailwayStation {

@@ -332,11 +332,8 @@ int main(int argc, char** argv) {
                                             CRuntimeClass* const type =
                                                 CModuleRegister().SearchModule(className.c_str());
                                             // Module dialogs go in through the dialog module.
-                                            CRuntimeClass const* const moduleDialog =
-                                                CRuntimeClass::FromName("CModuleDialog");
                                             if (type == nullptr ||
-                                                !(type->IsDerivedFrom(RUNTIME_CLASS(CModule)) ||
-                                                  (moduleDialog != nullptr && type->IsDerivedFrom(moduleDialog))))
+                                                !(type->IsDerivedFrom(RUNTIME_CLASS(CModule)) || IsModuleDialogClass(type)))
                                                 GTEST_SKIP() << "not a module class";
                                             RunClass(className);
                                         }

@@ -106,6 +106,30 @@ bool NextWide(std::wstring_view text, size_t& pos, char32_t& out) {
     return IsCharacter(c);
 }
 
+// The UTF-16 units of `text`, an invalid character as U+FFFD, each given to `sink.Put`; before
+// a surrogate pair, `sink.MakeRoom(units)` with the most units the pair and the rest can take.
+template <class Sink>
+void EncodeUtf16(std::wstring_view text, Sink& sink) {
+    for (size_t pos = 0; pos < text.size();) {
+        // Below the surrogates every unit is a character of its own.
+        if (const auto unit = static_cast<char32_t>(text[pos]); unit < 0xD800) {
+            sink.Put(unit);
+            ++pos;
+            continue;
+        }
+        char32_t c = 0;
+        if (!NextWide(text, pos, c))
+            c = platform::kReplacementChar;
+        if (c >= 0x10000) {
+            sink.MakeRoom(2 + 2 * (text.size() - pos));
+            c -= 0x10000;
+            sink.Put(0xD800 + (c >> 10));
+            sink.Put(0xDC00 + (c & 0x3FF));
+        } else
+            sink.Put(c);
+    }
+}
+
 // Windows-1252 0x80-0x9F; the five bytes the code page leaves undefined map to the C1 controls
 // of the same value, as Windows does, so every byte survives a round trip.
 constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -273,20 +297,14 @@ std::string WideToUtf8(std::wstring_view text) {
 }
 
 std::u16string WideToUtf16(std::wstring_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) {
-        char32_t c = 0;
-        if (!NextWide(text, pos, c))
-            c = kReplacementChar;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else
-            out += static_cast<char16_t>(c);
-    }
-    return out;
+    struct Units {
+        std::u16string out;
+        void MakeRoom(size_t) {}
+        void Put(char32_t unit) { out += static_cast<char16_t>(unit); }
+    } units;
+    units.out.reserve(text.size());
+    EncodeUtf16(text, units);
+    return std::move(units.out);
 }
 
 std::wstring Utf16ToWide(std::u16string_view text) {
@@ -306,34 +324,22 @@ std::wstring Utf16ToWide(std::u16string_view text) {
 // The units of WideToUtf16, written straight into the bytes (large exports pass through here).
 std::vector<uint8_t> WideToUtf16LE(std::wstring_view text) {
     // Two bytes per unit; a character outside the basic plane makes room for the rest.
-    std::vector<uint8_t> bytes(text.size() * 2);
-    size_t n = 0;
-    auto put = [&bytes, &n](char32_t unit) {
-        bytes[n++] = static_cast<uint8_t>(unit & 0xFF);
-        bytes[n++] = static_cast<uint8_t>((unit >> 8) & 0xFF);
-    };
-    for (size_t pos = 0; pos < text.size();) {
-        // Below the surrogates every unit is a character of its own.
-        if (const auto unit = static_cast<char32_t>(text[pos]); unit < 0xD800) {
-            put(unit);
-            ++pos;
-            continue;
+    struct Bytes {
+        std::vector<uint8_t> bytes;
+        size_t n = 0;
+        void MakeRoom(size_t units) {
+            if (n + 2 * units > bytes.size())
+                bytes.resize(n + 2 * units);
         }
-        char32_t c = 0;
-        if (!NextWide(text, pos, c))
-            c = kReplacementChar;
-        if (c >= 0x10000) {
-            if (n + 4 + 4 * (text.size() - pos) > bytes.size())
-                bytes.resize(n + 4 + 4 * (text.size() - pos));
-            c -= 0x10000;
-            put(0xD800 + (c >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        } else {
-            put(c);
+        void Put(char32_t unit) {
+            bytes[n++] = static_cast<uint8_t>(unit & 0xFF);
+            bytes[n++] = static_cast<uint8_t>((unit >> 8) & 0xFF);
         }
-    }
-    bytes.resize(n);
-    return bytes;
+    } out;
+    out.bytes.resize(text.size() * 2);
+    EncodeUtf16(text, out);
+    out.bytes.resize(out.n);
+    return std::move(out.bytes);
 }
 
 std::wstring Utf16LEToWide(const uint8_t* bytes, size_t byteCount) {

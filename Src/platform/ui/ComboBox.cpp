@@ -118,13 +118,7 @@ protected:
     // The entry field takes its colours from the parent as an edit does (WM_CTLCOLOREDIT); the
     // field has no window of its own, so the combo box stands as the control.
     void BeforeNativePaint() override {
-        QLineEdit* field = m_combo ? m_combo->lineEdit() : nullptr;
-        if (!field || !::GetParent(m_hwnd))
-            return;
-        const QPalette palette = ParentFieldPalette(m_hwnd, WM_CTLCOLOREDIT);
-        if (field->palette() == palette && field->palette().resolveMask() == palette.resolveMask())
-            return;
-        field->setPalette(palette);
+        ApplyParentPalette(m_combo ? m_combo->lineEdit() : nullptr, m_hwnd, WM_CTLCOLOREDIT);
     }
 
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QWidget>
+
 namespace platform::ui {
 
 // Case-insensitive prefix or exact search from the item after `start`, wrapping around, as
@@ -84,6 +86,17 @@ QPalette ParentFieldPalette(HWND control, UINT message) {
             palette.setColor(QPalette::Text, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
     }
     return palette;
+}
+
+void ApplyParentPalette(QWidget* widget, HWND control, UINT message, QWidget* alsoTo) {
+    if (!widget || !::GetParent(control))
+        return;
+    const QPalette palette = ParentFieldPalette(control, message);
+    if (widget->palette() == palette && widget->palette().resolveMask() == palette.resolveMask())
+        return;
+    widget->setPalette(palette);
+    if (alsoTo)
+        alsoTo->setPalette(palette);
 }
 
 // A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the

@@ -124,16 +124,9 @@ protected:
     // The parent chooses the background and text colours on every paint: WM_CTLCOLOREDIT, or
     // WM_CTLCOLORSTATIC for a read-only or disabled edit. No brush keeps the standard colours.
     void BeforeNativePaint() override {
-        QWidget* widget = m_widget.data();
-        if (!::GetParent(m_hwnd) || !widget)
-            return;
         const bool asStatic = (Style() & ES_READONLY) || !::IsWindowEnabled(m_hwnd);
-        const QPalette palette = ParentFieldPalette(m_hwnd, asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
-        if (widget->palette() == palette && widget->palette().resolveMask() == palette.resolveMask())
-            return;
-        widget->setPalette(palette);
-        if (m_plain)
-            m_plain->viewport()->setPalette(palette);
+        ApplyParentPalette(m_widget.data(), m_hwnd, asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                           m_plain ? m_plain->viewport() : nullptr);
     }
 
     void Selection(int* start, int* end) const {

@@ -22,13 +22,8 @@ protected:
     // The parent chooses the background and text colours of the rows on every paint
     // (WM_CTLCOLORLISTBOX); no brush keeps the standard colours.
     void BeforeNativePaint() override {
-        if (!m_list || !::GetParent(m_hwnd))
-            return;
-        const QPalette palette = ParentFieldPalette(m_hwnd, WM_CTLCOLORLISTBOX);
-        if (m_list->palette() == palette && m_list->palette().resolveMask() == palette.resolveMask())
-            return;
-        m_list->setPalette(palette);
-        m_list->viewport()->setPalette(palette);
+        if (m_list)
+            ApplyParentPalette(m_list, m_hwnd, WM_CTLCOLORLISTBOX, m_list->viewport());
     }
     bool Notifies() const { return Style() & LBS_NOTIFY; }
     bool MultiSelect() const { return Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }

@@ -160,7 +160,7 @@ void ColumnsAndReaders::WriteAndReadBack() {
     EXPECT_EQ(Rows(L"SELECT \"Nr\" FROM \"Samples\" WHERE \"Value\" IS NULL ORDER BY \"Nr\""),
               (std::vector<std::wstring>{L"4", L"5"}));
 
-    // Read back through the columns (the NULLs of the last rows are refused by number columns).
+    // Read back through the columns (the rows with NULLs are read in their own tests).
     CDatabaseReader reader =
         table.GetTableReader(L"[Nr] <= ? ORDER BY [Nr]", {&table.nr, &table.name, &table.value, &table.time}, {3});
     EXPECT_EQ(reader->Rows(), 3);
@@ -229,6 +229,25 @@ TEST_P(ColumnsAndReaders, ANullIsNoNumberButLeavesATimeAsItWas) {
             << Narrow(failure.ErrorMessage());
     }
     EXPECT_EQ(table.name.m_value, L"kept");
+}
+
+// A NaN is written as NULL; a NULL, written so or by another writer, reads back as NaN.
+TEST_P(ColumnsAndReaders, ANullInAFloatColumnReadsAsNaN) {
+    Samples table(m_settings);
+    table.Create(Dialect());
+    table.value = std::numeric_limits<float>::quiet_NaN();
+    table.ExecuteSqlCommand(L"INSERT INTO [Samples] ([Nr], [Value]) VALUES (?, ?)", {1, table.value.SqlValue()});
+    table.ExecuteSqlCommand(L"INSERT INTO [Samples] ([Nr]) VALUES (?)", {2});
+    table.ExecuteSqlCommand(L"INSERT INTO [Samples] ([Nr], [Value]) VALUES (?, ?)", {3, 2.5});
+    EXPECT_EQ(Rows(L"SELECT \"Nr\" FROM \"Samples\" WHERE \"Value\" IS NULL ORDER BY \"Nr\""),
+              (std::vector<std::wstring>{L"1", L"2"}));
+    CDatabaseReader reader = table.GetTableReader(L"[Nr] > ? ORDER BY [Nr]", {&table.nr, &table.value}, {0});
+    ASSERT_EQ(reader->Rows(), 3);
+    std::vector<std::wstring> read;
+    for (; !reader->Empty(); reader->MoveNext())
+        read.push_back(std::to_wstring(table.nr.m_value) + L"|" +
+                       (std::isnan(table.value.m_value) ? L"NaN" : std::to_wstring(table.value.m_value)));
+    EXPECT_EQ(read, (std::vector<std::wstring>{L"1|NaN", L"2|NaN", L"3|2.500000"}));
 }
 
 TEST_P(ColumnsAndReaders, CopiesOfAReaderShareItsRowAndKeepTheConnectionOpen) {

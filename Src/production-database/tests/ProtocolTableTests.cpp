@@ -535,6 +535,33 @@ TEST_P(ProtocolTables, TheQuantityReaderLeavesOutRowsWithoutAValue) {
     EXPECT_FALSE(reader->MoveNext());
 }
 
+// Limits and position are written as NULL when they are NaN: such a row is delivered with NaN
+// there and its value, and the reader does not fail on it.
+TEST_P(ProtocolTables, TheQuantityReaderReadsNullLimitsAndPositionAsNaN) {
+    CProtocolTable table(m_settings);
+    table.AddNewRows(10, Protocol(0));
+    table.AddNewRows(11, Values(0));
+    AddMeasurement(10, 7, 3, L"2026-01-05 09:00:00");
+    AddMeasurement(11, 8, 4, L"2026-01-05 09:30:15");
+    CTemporaryTable set(m_settings, L"Messungen");
+    set.AddNewRow(10);
+    set.AddNewRow(11);
+    Rows(L"UPDATE \"ProtocolData\" SET \"ULimit\"=NULL, \"LLimit\"=NULL, \"Position\"=NULL WHERE \"FkIdent\"=10");
+    auto reader =
+        table.GetProtocolReader(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L"S1"), set);
+    ASSERT_EQ(reader->Rows(), 2);
+    std::vector<std::wstring> read;
+    for (; !reader->Empty(); reader->MoveNext()) {
+        wchar_t line[200];
+        std::swprintf(line, 200, L"%ld|%g|%d%d%d|%g|%g|%g", reader->Ident(), double(reader->Value()),
+                      int(std::isnan(reader->UpperLimit())), int(std::isnan(reader->LowerLimit())),
+                      int(std::isnan(reader->Position())), double(reader->UpperLimit()),
+                      double(reader->LowerLimit()), double(reader->Position()));
+        read.push_back(line);
+    }
+    EXPECT_EQ(Sorted(read), (std::vector<std::wstring>{L"10|1|111|nan|nan|nan", L"11|1.5|000|2|1.25|300"}));
+}
+
 // Texts that need quoting, a long text and letters beyond Latin travel bound and come back.
 TEST_P(ProtocolTables, AwkwardTextsTravelBoundAndComeBack) {
     const CString quoted = L"It's \"100%\" _x_ [a]; --";

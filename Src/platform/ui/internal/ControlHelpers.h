@@ -12,6 +12,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace platform::ui {
 
 // ---- Peers ----
@@ -40,6 +42,10 @@ bool DrawByOwner(WndPeer& peer, UINT type, UINT state);
 // WM_CTLCOLORSTATIC as `message`, the control's window as the control): background and, when
 // the parent changed it, the text colour. No brush gives the standard palette.
 QPalette ParentFieldPalette(HWND control, UINT message);
+// Gives `widget` (and `alsoTo`, e.g. its viewport) the palette ParentFieldPalette chooses for
+// `control` before a paint, unless it has it already; nothing when `widget` is null or the
+// control has no parent.
+void ApplyParentPalette(QWidget* widget, HWND control, UINT message, QWidget* alsoTo = nullptr);
 
 // ---- Control classes ----
 
