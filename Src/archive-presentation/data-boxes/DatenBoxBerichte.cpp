@@ -181,7 +181,7 @@ int CDatenBoxBerichte::Extrahieren(CGtrExtraktor* extraktor, int flags) {
         alleBerichte += messBericht + L"\r\n";
         // Pieces between line feeds, a carriage return before one kept; the rest is the last.
         int anfang = 0;
-        for (int ende = messBericht.Find(L'\n'); ende > 0; ende = messBericht.Find(L'\n', anfang)) {
+        for (int ende = messBericht.Find(L'\n'); ende >= 0; ende = messBericht.Find(L'\n', anfang)) {
             berichtsZeilen.emplace_back(ref, messBericht.Mid(anfang, ende - anfang));
             anfang = ende + 1;
         }
