@@ -250,6 +250,8 @@ TEST_F(BerichteBox, AReportStartingWithALineFeedIsSplitAtEveryLineFeed) {
         long long haupt = 0, rpst = 0;
         in >> serie >> haupt >> rpst >> gtrs[serie];
     }
+    // The same measurements again would be taken as loaded already: the fixture's archive goes.
+    m_modul->AlleArchiveEntfernen();
     ASSERT_TRUE(m_modul->ArchivLaden(CString((ordner / "berichte.mzq").wstring().c_str()), true));
     baum = m_modul->DatenBaum();
     extraktor = m_modul->Extraktor();
