@@ -111,6 +111,11 @@ private:
     int32_t m_wert;
 };
 
+// The boxes' mark filter: flag 1 takes only marked measurements, flag 2 only unmarked ones.
+inline bool MarkenfilterLaesstAus(bool markiert, int flags) {
+    return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
+}
+
 class PELLION_EXPORT CDatenBox : public CObject, public CGraphModUser {
     DECLARE_DYNAMIC(CDatenBox)
 public:

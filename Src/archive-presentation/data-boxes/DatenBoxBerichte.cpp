@@ -171,8 +171,7 @@ int CDatenBoxBerichte::Extrahieren(CGtrExtraktor* extraktor, int flags) {
     int anzahl = 0;
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
-        bool const markiert = ref->IstMarkiert();
-        if (((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert))
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags))
             continue;
         messBericht.Empty();
         fehlerBericht.Empty();

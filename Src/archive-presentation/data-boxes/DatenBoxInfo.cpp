@@ -160,8 +160,7 @@ int CDatenBoxInfo::Extrahieren(CGtrExtraktor*, int flags) {
         CDatenReferenz* referenz = datenReferenzBox->DReferenz(i);
         if (referenz->IstVerborgen())
             continue;
-        bool const markiert = referenz->IstMarkiert();
-        if (((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert))
+        if (MarkenfilterLaesstAus(referenz->IstMarkiert(), flags))
             continue;
         Hinzufuegen(referenz, referenz->TextWert());
         if (genommen == 0)

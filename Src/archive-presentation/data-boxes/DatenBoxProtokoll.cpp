@@ -41,11 +41,6 @@ CString Zahl(CString const& format, double wert) {
     return text;
 }
 
-bool Ausgelassen(CDatenReferenz const* ref, int flags) {
-    bool const markiert = ref->IstMarkiert();
-    return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
-}
-
 CString MessungsZelle(CDatenReferenz const* ref) {
     CMessungReferenz const* m = ref->Messung();
     CString text;
@@ -109,7 +104,7 @@ int CDatenBoxEzakewe::SpalteSammeln(int flags) {
     bool ausgelassen = false;
     for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = refs->NaechsteSichtbareReferenz(i);
-        if (Ausgelassen(ref, flags)) {
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags)) {
             ausgelassen = true;
             continue;
         }
@@ -201,7 +196,7 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
         messungsZellen.reserve(datenReferenzBox->Anzahl());
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz const* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
-        if (Ausgelassen(ref, flags)) {
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags)) {
             ausgelassen = true;
             continue;
         }
@@ -248,7 +243,7 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
             zeilenBreite += static_cast<int>(breite[c] + 2);
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
-        if (Ausgelassen(ref, flags))
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags))
             continue;
         CString zeile;
         zeile.Preallocate(zeilenBreite);
