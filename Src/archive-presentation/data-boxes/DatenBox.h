@@ -18,6 +18,8 @@
 #include "platform/core/Object.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CAuswLinearkombiParametersatz;
 class CUnicodeFile;
@@ -402,6 +404,10 @@ public:
 protected:
     // Whether a sub-box's HatDaten (true) is.
     bool UnterboxHatDaten();
+    // Adds the lines to a keys text box, each in its measurement's curve colour (KurvenFarbe with
+    // farbe; the replacement colour is the line's index with `ersatzNachZeile`, else 0).
+    void KeysZeilenAnfuegen(CGKeysTextBox* modul, std::vector<std::pair<CDatenReferenz*, CString>> const& zeilen,
+                            bool ersatzNachZeile) const;
 
 private:
     template <class Passt>

@@ -284,9 +284,7 @@ int CDatenBoxAlleInfos::KeysTextBoxBeliefern(CGKeysTextBox* modul, int) {
     if (modul == nullptr)
         return 0;
     modul->ClearKeys(nullptr);
-    for (auto const& [ref, zeile] : zeilen)
-        modul->AddColorIndexKey(zeile, KurvenFarbe(ref != nullptr ? ref->Messung() : nullptr, static_cast<int>(farbe), 0),
-                                nullptr, false);
+    KeysZeilenAnfuegen(modul, zeilen, false);
     modul->AddKeysCompleted();
     return 1;
 }

@@ -219,12 +219,7 @@ int CDatenBoxBerichte::KeysTextBoxBeliefern(CGKeysTextBox* modul, int flags) {
     if (modul == nullptr)
         return 0;
     modul->ClearKeys(nullptr);
-    int index = 0;
-    for (auto const& [referenz, zeile] : berichtsZeilen) {
-        CMessungReferenz const* messung = referenz != nullptr ? referenz->Messung() : nullptr;
-        modul->AddColorIndexKey(zeile, KurvenFarbe(messung, static_cast<int>(farbe), index), nullptr, false);
-        ++index;
-    }
+    KeysZeilenAnfuegen(modul, berichtsZeilen, true);
     modul->AddKeysCompleted();
     return 1;
 }

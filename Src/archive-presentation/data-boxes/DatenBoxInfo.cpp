@@ -301,10 +301,7 @@ int CDatenBoxInfo::KeysTextBoxBeliefern(CGKeysTextBox* modul, int) {
         for (POSITION pos = m_Texte.GetHeadPosition(); pos != nullptr;)
             modul->AddColorIndexKey(m_Texte.GetNext(pos), farbIndex, nullptr, false);
     } else {
-        for (auto const& [referenz, text] : Referenzen())
-            modul->AddColorIndexKey(
-                text, KurvenFarbe(referenz != nullptr ? referenz->Messung() : nullptr, static_cast<int>(farbe), 0),
-                nullptr, false);
+        KeysZeilenAnfuegen(modul, Referenzen(), false);
     }
     modul->AddKeysCompleted();
     return 1;
