@@ -4,13 +4,13 @@
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
+#include "archive-presentation/data-boxes/ExportZellen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
-#include "file-services/ExcelFileHelper.h"
 #include "file-services/UnicodeFile.h"
 
 #include "platform/core/MessageBox.h"
@@ -50,7 +50,7 @@ constexpr int EtUnbegrenzteSpalten = 16000;
 wchar_t const EtTabellenStart[] = L"<table x:str border=0 cellpadding=0 cellspacing=0 "
                                 L"style='border-collapse:collapse;table-layout:fixed;width:180pt'>\n";
 
-CString EtHtml(CString const& text) { return CExcelFileHelper::HtmlText(text.GetString()); }
+CString EtHtml(CString const& text) { return HtmlZelltext(text); }
 CString EtHtmlText(unsigned id) { return EtHtml(PellionLoadString(id)); }
 
 // A CSV field, quoted when it holds a separator, a quote or a line end.
@@ -105,25 +105,14 @@ CString EtZahlText(double wert) {
     return text;
 }
 
-wchar_t const* EtMarkenAttribut(CMessungReferenz const* m) {
-    if (m->HatFokus())
-        return L" bgcolor=\"#8080ff\"";
-    if (m->IstMarkiert())
-        return L" bgcolor=\"#c0ffc0\"";
-    return L"";
+CString EtMarkenAttribut(CMessungReferenz const* m) {
+    wchar_t const* farbe = ZellenMessungsFarbe(*m);
+    return farbe != nullptr ? L" bgcolor=\"" + CString(farbe) + L"\"" : CString();
 }
 
 wchar_t const* EtBewertungsFarbe(int code) {
-    switch (code) {
-    case 1:
-        return L"#00FF00";
-    case 0:
-        return L"#FF0000";
-    case 3:
-        return L"#FF00FF";
-    default:
-        return L"#d8d8d8";
-    }
+    wchar_t const* farbe = ZellenBewertungsFarbe(code);
+    return farbe != nullptr ? farbe : L"#d8d8d8";
 }
 
 void EtBewertungsZelle(CUnicodeFile* datei, CMessungReferenz const* m) {
@@ -272,12 +261,12 @@ int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& liste, i
 
     EtZahlZelle const zahl(L"<td align=\"right\"", L"\n", nachkommastellen);
     for (CMessungReferenz const* m : messungen) {
-        wchar_t const* marke = EtMarkenAttribut(m);
+        CString const marke = EtMarkenAttribut(m);
         EtSchreiben(datei, L"<tr>\n");
         for (CString const* text : {&m->ZeitText(), &m->Seriennummer(), &m->TypName(), &m->PrfstdName()})
-            EtSchreiben(datei, L"<td%s>%s</td>", marke, EtHtml(*text).GetString());
+            EtSchreiben(datei, L"<td%s>%s</td>", marke.GetString(), EtHtml(*text).GetString());
         EtBewertungsZelle(datei, m);
-        EtSchreiben(datei, L"<td%s>%s</td>", marke, EtHtml(m->GruppenName()).GetString());
+        EtSchreiben(datei, L"<td%s>%s</td>", marke.GetString(), EtHtml(m->GruppenName()).GetString());
         for (CDatenBoxEzakewe const* box : boxen)
             EtWertZelle(datei, zahl, box, m);
         EtSchreiben(datei, L"</tr>\n");
