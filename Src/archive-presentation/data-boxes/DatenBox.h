@@ -18,6 +18,8 @@
 #include "platform/core/Object.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CAuswLinearkombiParametersatz;
 class CUnicodeFile;
@@ -110,6 +112,11 @@ public:
 private:
     int32_t m_wert;
 };
+
+// The boxes' mark filter: flag 1 takes only marked measurements, flag 2 only unmarked ones.
+inline bool MarkenfilterLaesstAus(bool markiert, int flags) {
+    return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
+}
 
 class PELLION_EXPORT CDatenBox : public CObject, public CGraphModUser {
     DECLARE_DYNAMIC(CDatenBox)
@@ -397,6 +404,10 @@ public:
 protected:
     // Whether a sub-box's HatDaten (true) is.
     bool UnterboxHatDaten();
+    // Adds the lines to a keys text box, each in its measurement's curve colour (KurvenFarbe with
+    // farbe; the replacement colour is the line's index with `ersatzNachZeile`, else 0).
+    void KeysZeilenAnfuegen(CGKeysTextBox* modul, std::vector<std::pair<CDatenReferenz*, CString>> const& zeilen,
+                            bool ersatzNachZeile) const;
 
 private:
     template <class Passt>

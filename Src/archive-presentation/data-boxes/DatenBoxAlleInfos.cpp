@@ -28,11 +28,6 @@ constexpr unsigned AiTextNummer = 257;
 constexpr int AiSpalten = 15;
 constexpr int AiGruppenLaenge = 79;
 
-bool AiAusgelassen(CDatenReferenz const* ref, int flags) {
-    bool const markiert = ref->IstMarkiert();
-    return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
-}
-
 CString AiNummer(int nummer, wchar_t const* format) {
     CString text;
     text.Format(format, nummer);
@@ -47,7 +42,7 @@ std::vector<CDatenReferenz*> AiZeilen(CDatenReferenzBox const* refs, int flags) 
     zeilen.reserve(refs->Anzahl());
     for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = refs->NaechsteSichtbareReferenz(i);
-        if (!AiAusgelassen(ref, flags))
+        if (!MarkenfilterLaesstAus(ref->IstMarkiert(), flags))
             zeilen.push_back(ref);
     }
     return zeilen;
@@ -289,9 +284,7 @@ int CDatenBoxAlleInfos::KeysTextBoxBeliefern(CGKeysTextBox* modul, int) {
     if (modul == nullptr)
         return 0;
     modul->ClearKeys(nullptr);
-    for (auto const& [ref, zeile] : zeilen)
-        modul->AddColorIndexKey(zeile, KurvenFarbe(ref != nullptr ? ref->Messung() : nullptr, static_cast<int>(farbe), 0),
-                                nullptr, false);
+    KeysZeilenAnfuegen(modul, zeilen, false);
     modul->AddKeysCompleted();
     return 1;
 }

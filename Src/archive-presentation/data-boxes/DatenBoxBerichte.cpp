@@ -171,8 +171,7 @@ int CDatenBoxBerichte::Extrahieren(CGtrExtraktor* extraktor, int flags) {
     int anzahl = 0;
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
-        bool const markiert = ref->IstMarkiert();
-        if (((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert))
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags))
             continue;
         messBericht.Empty();
         fehlerBericht.Empty();
@@ -181,7 +180,7 @@ int CDatenBoxBerichte::Extrahieren(CGtrExtraktor* extraktor, int flags) {
         alleBerichte += messBericht + L"\r\n";
         // Pieces between line feeds, a carriage return before one kept; the rest is the last.
         int anfang = 0;
-        for (int ende = messBericht.Find(L'\n'); ende > 0; ende = messBericht.Find(L'\n', anfang)) {
+        for (int ende = messBericht.Find(L'\n'); ende >= 0; ende = messBericht.Find(L'\n', anfang)) {
             berichtsZeilen.emplace_back(ref, messBericht.Mid(anfang, ende - anfang));
             anfang = ende + 1;
         }
@@ -220,12 +219,7 @@ int CDatenBoxBerichte::KeysTextBoxBeliefern(CGKeysTextBox* modul, int flags) {
     if (modul == nullptr)
         return 0;
     modul->ClearKeys(nullptr);
-    int index = 0;
-    for (auto const& [referenz, zeile] : berichtsZeilen) {
-        CMessungReferenz const* messung = referenz != nullptr ? referenz->Messung() : nullptr;
-        modul->AddColorIndexKey(zeile, KurvenFarbe(messung, static_cast<int>(farbe), index), nullptr, false);
-        ++index;
-    }
+    KeysZeilenAnfuegen(modul, berichtsZeilen, true);
     modul->AddKeysCompleted();
     return 1;
 }

@@ -28,6 +28,7 @@ constexpr CResampleTool::InterpOpts kRasterResampling = 5;
 // Point lists become curves of this many points for the arrays.
 constexpr int kPaarPunkte = 300;
 constexpr unsigned kMaxOrdnungsgeber = 30;
+constexpr unsigned TextKeineExtraktionsGruppe = 315;
 
 void Kennzeichnen(CSignal* signal, CDatenBox* quelle) {
     signal->SetExtData(quelle);
@@ -395,10 +396,7 @@ CDatenBoxExtraktModeKurven* CDatenBoxExtraktModeKurven::ExtraktionBilden(CDatenB
     CDatenBox* gruppe = wurzel != nullptr ? wurzel->BoxMitTyp(TypGruppe, 24) : nullptr;
     if (gruppe == nullptr) {
         // The data page always makes the group; a tree without it cannot take extractions.
-        CString text;
-        text.Format(L"%s: no extractions group (type 2, subtype 24) in the data tree; nothing extracted.",
-                    box->PfadName().GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(PellionFormatString(TextKeineExtraktionsGruppe, box->PfadName().GetString()), MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     CQuinterMFC schluessel = box->quinter;

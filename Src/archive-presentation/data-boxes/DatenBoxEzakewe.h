@@ -181,10 +181,13 @@ private:
 // nothing after the head. Decimals below 0 give %g, above 15 are taken as 15.
 PELLION_EXPORT bool EzakeweTabelleExportieren(CDatenBox* box, CUnicodeFile* datei, int format, int anordnung,
                                               int nachkommastellen);
-// One row per measurement, one column per box while the column stays below the box's
-// maxSpalten; `geschriebeneBoxen` (when given) gets the number of box columns. Rows written.
+// One row per measurement, one column per box while the column stays below `maxSpalten` (the
+// exporting box's, set by its export head); `geschriebeneBoxen` (when given) gets the number of
+// box columns. Rows written.
 PELLION_EXPORT int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& boxen, int nachkommastellen,
-                                                   int* geschriebeneBoxen = nullptr);
-// One column per measurement (at most 240 with the limited columns), one row per box with its
-// statistics and position range. Measurement columns written.
-PELLION_EXPORT int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& boxen, int nachkommastellen);
+                                                   int* geschriebeneBoxen = nullptr, int maxSpalten = 16000);
+// One column per measurement (at most `maxSpalten` when that is below the unlimited 16000, as
+// with the limited columns' 240), one row per box with its statistics and position range.
+// Measurement columns written.
+PELLION_EXPORT int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& boxen, int nachkommastellen,
+                                                    int maxSpalten = 16000);

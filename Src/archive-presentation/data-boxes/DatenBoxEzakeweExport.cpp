@@ -4,14 +4,13 @@
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
+#include "archive-presentation/data-boxes/ExportZellen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
-#include "Bellcove/ResourceSea.h"
-#include "file-services/ExcelFileHelper.h"
 #include "file-services/UnicodeFile.h"
 
 #include "platform/core/MessageBox.h"
@@ -45,12 +44,13 @@ constexpr unsigned EtTextGruppe = 158;
 constexpr unsigned EtTextExportiert = 301;
 // More decimals than a float holds only make the cells long.
 constexpr int EtHoechsteNachkommastellen = 15;
-constexpr int EtBegrenzteSpalten = 240;
+// The columns of an export without the limited columns.
+constexpr int EtUnbegrenzteSpalten = 16000;
 
 wchar_t const EtTabellenStart[] = L"<table x:str border=0 cellpadding=0 cellspacing=0 "
                                 L"style='border-collapse:collapse;table-layout:fixed;width:180pt'>\n";
 
-CString EtHtml(CString const& text) { return CExcelFileHelper::HtmlText(text.GetString()); }
+CString EtHtml(CString const& text) { return HtmlZelltext(text); }
 CString EtHtmlText(unsigned id) { return EtHtml(PellionLoadString(id)); }
 
 // A CSV field, quoted when it holds a separator, a quote or a line end.
@@ -105,38 +105,19 @@ CString EtZahlText(double wert) {
     return text;
 }
 
-wchar_t const* EtMarkenAttribut(CMessungReferenz const* m) {
-    if (m->HatFokus())
-        return L" bgcolor=\"#8080ff\"";
-    if (m->IstMarkiert())
-        return L" bgcolor=\"#c0ffc0\"";
-    return L"";
+CString EtMarkenAttribut(CMessungReferenz const* m) {
+    wchar_t const* farbe = ZellenMessungsFarbe(*m);
+    return farbe != nullptr ? L" bgcolor=\"" + CString(farbe) + L"\"" : CString();
 }
 
 wchar_t const* EtBewertungsFarbe(int code) {
-    switch (code) {
-    case 1:
-        return L"#00FF00";
-    case 0:
-        return L"#FF0000";
-    case 3:
-        return L"#FF00FF";
-    default:
-        return L"#d8d8d8";
-    }
+    wchar_t const* farbe = ZellenBewertungsFarbe(code);
+    return farbe != nullptr ? farbe : L"#d8d8d8";
 }
 
 void EtBewertungsZelle(CUnicodeFile* datei, CMessungReferenz const* m) {
     EtSchreiben(datei, L"<td bgcolor=\"%s\">%s</td>", EtBewertungsFarbe(m->BewertungCode()),
               EtHtml(m->BewertungText()).GetString());
-}
-
-bool EtSpaltenBegrenzt(CDatenBox const* box) {
-    bool begrenzt = false;
-    CResourceSea* see = box != nullptr && box->praesentation != nullptr ? box->praesentation->ApplicationSea() : nullptr;
-    if (see != nullptr)
-        see->LookupBool(lookup::read, L"ExcelExport-LimitedColumns", begrenzt, 0);
-    return begrenzt;
 }
 
 std::vector<CDatenBoxEzakewe*> EtEzakeweBoxen(CObList const& liste) {
@@ -239,12 +220,11 @@ bool CDatenBoxEzakewe::Exportieren(CUnicodeFile* datei, int format, int anordnun
 }
 
 int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& liste, int nachkommastellen,
-                                    int* geschriebeneBoxen) {
+                                    int* geschriebeneBoxen, int maxSpalten) {
     std::vector<CDatenBoxEzakewe*> boxen = EtEzakeweBoxen(liste);
     // Six fixed columns; the boxes from the seventh while the column number stays below the limit.
-    int const grenze = EtSpaltenBegrenzt(boxen.empty() ? nullptr : boxen.front()) ? EtBegrenzteSpalten : 16000;
-    if (boxen.size() > static_cast<size_t>(grenze - 7))
-        boxen.resize(static_cast<size_t>(grenze - 7));
+    if (boxen.size() > static_cast<size_t>(maxSpalten - 7))
+        boxen.resize(static_cast<size_t>(maxSpalten - 7));
     if (geschriebeneBoxen != nullptr)
         *geschriebeneBoxen = static_cast<int>(boxen.size());
     std::vector<CMessungReferenz*> const messungen = EtTabellenMessungen(boxen, std::numeric_limits<size_t>::max());
@@ -281,12 +261,12 @@ int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& liste, i
 
     EtZahlZelle const zahl(L"<td align=\"right\"", L"\n", nachkommastellen);
     for (CMessungReferenz const* m : messungen) {
-        wchar_t const* marke = EtMarkenAttribut(m);
+        CString const marke = EtMarkenAttribut(m);
         EtSchreiben(datei, L"<tr>\n");
         for (CString const* text : {&m->ZeitText(), &m->Seriennummer(), &m->TypName(), &m->PrfstdName()})
-            EtSchreiben(datei, L"<td%s>%s</td>", marke, EtHtml(*text).GetString());
+            EtSchreiben(datei, L"<td%s>%s</td>", marke.GetString(), EtHtml(*text).GetString());
         EtBewertungsZelle(datei, m);
-        EtSchreiben(datei, L"<td%s>%s</td>", marke, EtHtml(m->GruppenName()).GetString());
+        EtSchreiben(datei, L"<td%s>%s</td>", marke.GetString(), EtHtml(m->GruppenName()).GetString());
         for (CDatenBoxEzakewe const* box : boxen)
             EtWertZelle(datei, zahl, box, m);
         EtSchreiben(datei, L"</tr>\n");
@@ -295,11 +275,10 @@ int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& liste, i
     return static_cast<int>(messungen.size());
 }
 
-int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& liste, int nachkommastellen) {
+int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& liste, int nachkommastellen, int maxSpalten) {
     std::vector<CDatenBoxEzakewe*> const boxen = EtEzakeweBoxen(liste);
-    size_t const hoechstens = EtSpaltenBegrenzt(boxen.empty() ? nullptr : boxen.front())
-                                  ? static_cast<size_t>(EtBegrenzteSpalten)
-                                  : std::numeric_limits<size_t>::max();
+    size_t const hoechstens = maxSpalten < EtUnbegrenzteSpalten ? static_cast<size_t>(maxSpalten)
+                                                                : std::numeric_limits<size_t>::max();
     std::vector<CMessungReferenz*> const messungen = EtTabellenMessungen(boxen, hoechstens);
 
     EtSchreiben(datei, EtTabellenStart);
@@ -388,8 +367,9 @@ bool EzakeweTabelleExportieren(CDatenBox* box, CUnicodeFile* datei, int, int ano
     }
     int boxSpalten = static_cast<int>(boxen.GetCount());
     int const messungen = anordnung == CDatenBox::AnordnungSpalten
-                              ? EzakeweTabelleMessungenInSpalten(datei, boxen, nachkommastellen)
-                              : EzakeweTabelleMessungenInZeilen(datei, boxen, nachkommastellen, &boxSpalten);
+                              ? EzakeweTabelleMessungenInSpalten(datei, boxen, nachkommastellen, box->maxSpalten)
+                              : EzakeweTabelleMessungenInZeilen(datei, boxen, nachkommastellen, &boxSpalten,
+                                                                box->maxSpalten);
     box->ExportFuss(datei, CDatenBox::ExportHtml, anordnung, false);
     CString meldung;
     meldung.Format(PellionLoadString(EtTextExportiert).GetString(), boxSpalten, messungen);

@@ -46,12 +46,7 @@ int CDatenBoxEzakewe::KeysTextBoxBeliefern(CGKeysTextBox* modul, int) {
     if (modul == nullptr)
         return 0;
     modul->ClearKeys(nullptr);
-    int index = 0;
-    for (auto const& [referenz, text] : zeilen) {
-        CMessungReferenz const* messung = referenz != nullptr ? referenz->Messung() : nullptr;
-        modul->AddColorIndexKey(text, KurvenFarbe(messung, static_cast<int>(farbe), index), nullptr, false);
-        ++index;
-    }
+    KeysZeilenAnfuegen(modul, zeilen, true);
     modul->AddKeysCompleted();
     return 1;
 }

@@ -141,6 +141,17 @@ int CDatenBox::KeysTextBoxBeliefern(CGKeysTextBox* modul, int) {
     return 1;
 }
 
+void CDatenBox::KeysZeilenAnfuegen(CGKeysTextBox* modul, std::vector<std::pair<CDatenReferenz*, CString>> const& zeilen,
+                                   bool ersatzNachZeile) const {
+    int index = 0;
+    for (auto const& [referenz, zeile] : zeilen) {
+        CMessungReferenz const* messung = referenz != nullptr ? referenz->Messung() : nullptr;
+        modul->AddColorIndexKey(zeile, KurvenFarbe(messung, static_cast<int>(farbe), ersatzNachZeile ? index : 0), nullptr,
+                                false);
+        ++index;
+    }
+}
+
 int CDatenBox::SigCurvePlotBeliefern(CGSigCurvePlot*, int, CString) { return 0; }
 
 int CDatenBox::ScopeBeliefern(CGnScope*, int, CString) { return 0; }

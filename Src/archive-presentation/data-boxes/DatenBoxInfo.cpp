@@ -160,8 +160,7 @@ int CDatenBoxInfo::Extrahieren(CGtrExtraktor*, int flags) {
         CDatenReferenz* referenz = datenReferenzBox->DReferenz(i);
         if (referenz->IstVerborgen())
             continue;
-        bool const markiert = referenz->IstMarkiert();
-        if (((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert))
+        if (MarkenfilterLaesstAus(referenz->IstMarkiert(), flags))
             continue;
         Hinzufuegen(referenz, referenz->TextWert());
         if (genommen == 0)
@@ -302,10 +301,7 @@ int CDatenBoxInfo::KeysTextBoxBeliefern(CGKeysTextBox* modul, int) {
         for (POSITION pos = m_Texte.GetHeadPosition(); pos != nullptr;)
             modul->AddColorIndexKey(m_Texte.GetNext(pos), farbIndex, nullptr, false);
     } else {
-        for (auto const& [referenz, text] : Referenzen())
-            modul->AddColorIndexKey(
-                text, KurvenFarbe(referenz != nullptr ? referenz->Messung() : nullptr, static_cast<int>(farbe), 0),
-                nullptr, false);
+        KeysZeilenAnfuegen(modul, Referenzen(), false);
     }
     modul->AddKeysCompleted();
     return 1;

@@ -41,17 +41,6 @@ CString Zahl(CString const& format, double wert) {
     return text;
 }
 
-CString Zelle(CString const& format, CString const& text) {
-    CString zelle;
-    zelle.Format(format.GetString(), text.GetString());
-    return zelle;
-}
-
-bool Ausgelassen(CDatenReferenz const* ref, int flags) {
-    bool const markiert = ref->IstMarkiert();
-    return ((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert);
-}
-
 CString MessungsZelle(CDatenReferenz const* ref) {
     CMessungReferenz const* m = ref->Messung();
     CString text;
@@ -115,7 +104,7 @@ int CDatenBoxEzakewe::SpalteSammeln(int flags) {
     bool ausgelassen = false;
     for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = refs->NaechsteSichtbareReferenz(i);
-        if (Ausgelassen(ref, flags)) {
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags)) {
             ausgelassen = true;
             continue;
         }
@@ -207,7 +196,7 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
         messungsZellen.reserve(datenReferenzBox->Anzahl());
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz const* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
-        if (Ausgelassen(ref, flags)) {
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags)) {
             ausgelassen = true;
             continue;
         }
@@ -219,14 +208,12 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
     }
     if (anzahl == 0)
         return ausgelassen ? -1 : 0;
-    CString formate[6];
-    for (int c = 0; c < 6; ++c)
-        formate[c].Format(L"%%-%ds", static_cast<int>(breite[c] + 2));
     if ((p & 0x10) != 0) {
         CString kopf;
         for (int c = 0; c < 6; ++c)
             if (gezeigt[c])
-                kopf += Zelle(formate[c], c == 0 ? kopfText : spalten[c] != nullptr ? spalten[c]->kopfText : CString());
+                TextzelleAnfuegen(kopf, c == 0 ? kopfText : spalten[c] != nullptr ? spalten[c]->kopfText : CString(),
+                                  static_cast<int>(breite[c] + 2));
         zeilen.emplace_back(nullptr, kopf);
         protokollText = kopf + L"\r\n";
     }
@@ -237,7 +224,7 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
         CString zeile;
         for (int c = 0; c < 5; ++c)
             if (gezeigt[c])
-                zeile += Zelle(formate[c], zellen[c]);
+                TextzelleAnfuegen(zeile, zellen[c], static_cast<int>(breite[c] + 2));
         zeilen.emplace_back(nullptr, zeile);
         protokollText += zeile;
         return 1;
@@ -256,7 +243,7 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
             zeilenBreite += static_cast<int>(breite[c] + 2);
     for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
         CDatenReferenz* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
-        if (Ausgelassen(ref, flags))
+        if (MarkenfilterLaesstAus(ref->IstMarkiert(), flags))
             continue;
         CString zeile;
         zeile.Preallocate(zeilenBreite);

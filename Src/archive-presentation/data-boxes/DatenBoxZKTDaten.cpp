@@ -87,8 +87,7 @@ bool Endlich(CSigCurveExt const& kurve) {
 
 // Flag 1 takes only marked measurements, flag 2 only unmarked ones; `gefiltert` remembers a skip.
 bool Ausgefiltert(CMessungReferenz const* messung, int flags, bool& gefiltert) {
-    bool const markiert = messung != nullptr && messung->IstMarkiert();
-    bool const weg = ((flags & 1) && !markiert) || ((flags & 2) && markiert);
+    bool const weg = MarkenfilterLaesstAus(messung != nullptr && messung->IstMarkiert(), flags);
     gefiltert = gefiltert || weg;
     return weg;
 }

@@ -7,13 +7,13 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
+#include "archive-presentation/data-boxes/ExportZellen.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
-#include "file-services/ExcelFileHelper.h"
 #include "file-services/UnicodeFile.h"
 
 #include "legacy/ResampleTool4SigCurve.h"
@@ -82,7 +82,7 @@ float WertBei(CSigCurveExt const* kurve, CSigCurveExt const* erste, unsigned i, 
     return kurve->GetValue(x);
 }
 
-CString Html(CString const& text) { return CExcelFileHelper::HtmlText(text.GetString()); }
+CString Html(CString const& text) { return HtmlZelltext(text); }
 
 // A comma-separated field: always in double quotes, inner quotes doubled, so commas, quotes and
 // line ends in archive texts stay in their cell.
@@ -104,25 +104,10 @@ CString ZahlZelle(double wert, wchar_t const* vorlage) {
     return zelle;
 }
 
-// The verdict's cell colour by its code; null for a code without colour.
-wchar_t const* BewertungsFarbe(int code) {
-    switch (code) {
-    case 1: return L"#00FF00";
-    case 0: return L"#FF0000";
-    case 3: return L"#FF00FF";
-    default: return nullptr;
-    }
-}
-
 // The attribute of a measurement's cells: focus before marked.
 CString MessungsAttribut(CMessungReferenz const* messung) {
-    if (messung == nullptr)
-        return CString();
-    if (messung->HatFokus())
-        return L"bgcolor=\"#8080ff\"";
-    if (messung->IstMarkiert())
-        return L"bgcolor=\"#c0ffc0\"";
-    return CString();
+    wchar_t const* farbe = messung != nullptr ? ZellenMessungsFarbe(*messung) : nullptr;
+    return farbe != nullptr ? L"bgcolor=\"" + CString(farbe) + L"\"" : CString();
 }
 
 CString Markierung(CMessungReferenz const* messung) {
@@ -172,7 +157,7 @@ CString TitelText(CMessungReferenz const* messung, Titel titel) {
 }
 
 CString VerdiktZelle(CMessungReferenz const* messung, wchar_t const* ohneFarbe) {
-    wchar_t const* farbe = messung != nullptr ? BewertungsFarbe(messung->BewertungCode()) : nullptr;
+    wchar_t const* farbe = messung != nullptr ? ZellenBewertungsFarbe(messung->BewertungCode()) : nullptr;
     CString zelle;
     CString const text = Html(TitelText(messung, Titel::Bewertung));
     if (farbe != nullptr)
@@ -430,7 +415,7 @@ bool CDatenBoxZKT::HtmlTabelleZeilen(CUnicodeFile* datei, CSigCurveList* liste) 
                 text.Format(L"<td %s width=\"100\">%s</td>", attribut.GetString(), Html(TitelText(messung, titel)).GetString());
                 zeile += text;
             }
-            wchar_t const* farbe = BewertungsFarbe(messung->BewertungCode());
+            wchar_t const* farbe = ZellenBewertungsFarbe(messung->BewertungCode());
             text.Format(L"<td bgcolor=\"%s\">%s</td>", farbe != nullptr ? farbe : L"#d8d8d8",
                         Html(messung->BewertungText()).GetString());
             zeile += text;

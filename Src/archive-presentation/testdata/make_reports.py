@@ -5,8 +5,9 @@ markup characters), B-2 with an empty report store, B-3 with a report chunk hold
 report (its measurement taken as one of the Qmr73 kind by the tests), B-4 without any report,
 B-5 with a short report of a 1 500-character line.
 
-  make_reports.py FOLDER
+  make_reports.py FOLDER [SHORT]
 
+SHORT, when given, is B-3's short report instead of the usual one.
 Prints per measurement "serial main rpst gtrs": the file offsets of its main chunk and of its
 report store and report chunk (-1 without).
 """
@@ -35,9 +36,10 @@ def measurement(serial, nested, time):
 
 def main():
     folder = sys.argv[1]
+    short = sys.argv[2] if len(sys.argv) > 2 else SHORT
     parts = [("B-1", measurement("B-1", at.rpst_chunk(3, DEFECTS), 1700000000)),
              ("B-2", measurement("B-2", at.rpst_chunk(3, []), 1700000060)),
-             ("B-3", measurement("B-3", at.gtrs_chunk(5, SHORT, "lang", []), 1700000120)),
+             ("B-3", measurement("B-3", at.gtrs_chunk(5, short, "lang", []), 1700000120)),
              ("B-4", measurement("B-4", b"", 1700000180)),
              ("B-5", measurement("B-5", at.gtrs_chunk(5, LONG_LINE, "lang", []), 1700000240))]
     data = b""

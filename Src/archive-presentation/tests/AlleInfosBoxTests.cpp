@@ -19,6 +19,7 @@
 #include "graphic-modules/GTextBox.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,19 @@ TEST_F(AlleInfos, TheTableInTextAndKeysBoxes) {
     EXPECT_EQ(box->Extrahieren(nullptr, 1), -1);
     EXPECT_EQ(U(box->TabellenText()), U(box->PfadName()) + ": no data found.");
     EXPECT_TRUE(box->HatDaten(false));
+}
+
+// The info texts reach the Python models as JSON strings: Python's json reads the same text back,
+// characters beyond U+FFFF included.
+TEST(JsonTextForTheModels, PythonReadsTheSameText) {
+    CString const text(L"A \"q\" \\ \t\r\n\u00e9\u20ac\U0001F600\U00010000\U0010FFFF z");
+    std::string aus;
+    ASSERT_EQ(platform::testing::RunPythonScript(
+                  "import json, sys\nsys.stdout.buffer.write(json.loads(sys.argv[1]).encode('utf-8'))",
+                  {pelliontest::JsonText(text)}, aus),
+              0)
+        << aus;
+    EXPECT_EQ(aus, U(text));
 }
 
 }  // namespace

@@ -239,6 +239,38 @@ TEST_F(BerichteBox, AllReportsWithTheirLinesAndMarkFilters) {
     EXPECT_EQ(alle->alleBerichte, Kopf(b1) + fehler + L"\r\n");
 }
 
+TEST_F(BerichteBox, AReportStartingWithALineFeedIsSplitAtEveryLineFeed) {
+    // B-3's short report begins with a line feed: an empty first line, then the others.
+    fs::path const ordner = m_ordner.Path() / "lf";
+    fs::create_directories(ordner);
+    std::map<std::string, long long> gtrs;
+    for (std::string const& zeile : pelliontest::PythonZeilen("make_reports.py", {ordner.string(), "\nEins\r\nZwei"})) {
+        std::istringstream in(zeile);
+        std::string serie;
+        long long haupt = 0, rpst = 0;
+        in >> serie >> haupt >> rpst >> gtrs[serie];
+    }
+    // The same measurements again would be taken as loaded already: the fixture's archive goes.
+    m_modul->AlleArchiveEntfernen();
+    ASSERT_TRUE(m_modul->ArchivLaden(CString((ordner / "berichte.mzq").wstring().c_str()), true));
+    baum = m_modul->DatenBaum();
+    extraktor = m_modul->Extraktor();
+    CMessungReferenz* b3 = Messung("B-3");
+    ASSERT_NE(b3, nullptr);
+    ASSERT_TRUE(b3->IstQmr73Messung());
+    CDatenBoxBerichte* alle = baum->alleBerichte;
+    alle->NeueReferenz(b3, static_cast<uint64_t>(gtrs["B-3"]));
+    b3->Markieren(true);
+    ASSERT_EQ(alle->Extrahieren(extraktor, 1), 1);
+    EXPECT_EQ(U(alle->alleBerichte), "\nEins\r\nZwei\r\n");
+    std::vector<std::string> zeilen;
+    for (auto const& [ref, zeile] : alle->berichtsZeilen) {
+        EXPECT_EQ(ref->Messung(), b3);
+        zeilen.push_back(U(zeile));
+    }
+    EXPECT_EQ(zeilen, (std::vector<std::string>{"", "Eins\r", "Zwei"}));
+}
+
 TEST_F(BerichteBox, AReportLineOf1500CharactersIsWrittenWhole) {
     CMessungReferenz* b5 = Messung("B-5");
     ASSERT_NE(b5, nullptr);

@@ -473,6 +473,18 @@ TEST_F(ExtraktionBildenTest, WithoutTheExtractionsGroupNothingIsBuiltAndTheUserI
     EXPECT_EQ(g_rueckrufe, 0);
 }
 
+TEST_F(ExtraktionBildenTest, TheMissingGroupMessageIsInTheResourceLanguage) {
+    wurzel.unterboxen.RemoveAt(wurzel.unterboxen.Find(extraktionen));
+    std::string const pfad = platform::ToUtf8(boxen[0]->PfadName());
+    EXPECT_EQ(CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[0].get(), 0, true), nullptr);
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    EXPECT_EQ(CDatenBoxExtraktModeKurven::ExtraktionBilden(boxen[0].get(), 0, true), nullptr);
+    EXPECT_EQ(meldungen,
+              (std::vector<std::string>{
+                  pfad + ": no extractions group (type 2, subtype 24) in the data tree; nothing extracted.",
+                  pfad + ": keine Extraktionsgruppe (Typ 2, Untertyp 24) im Datenbaum; nichts extrahiert."}));
+}
+
 TEST_F(ExtraktionBildenTest, ReportCodesGiveKindAndOrderMarks) {
     struct Fall {
         int code;

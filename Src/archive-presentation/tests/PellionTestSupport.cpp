@@ -64,7 +64,12 @@ std::string JsonText(CString const& text) {
     char puffer[16];
     for (int i = 0; i < text.GetLength(); ++i) {
         unsigned const c = static_cast<unsigned>(text[i]);
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+        if (c > 0xffff) {
+            // Beyond the basic plane: a surrogate pair, as JSON writes it.
+            unsigned const v = c - 0x10000;
+            std::snprintf(puffer, sizeof puffer, "\\u%04x\\u%04x", 0xd800 + (v >> 10), 0xdc00 + (v & 0x3ff));
+            aus += puffer;
+        } else if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
             std::snprintf(puffer, sizeof puffer, "\\u%04x", c);
             aus += puffer;
         } else {

@@ -235,7 +235,7 @@ struct EzBaum {
 };
 
 // A text as a JSON string, every character outside printable ASCII (and quote and backslash)
-// as \uXXXX.
+// as \uXXXX, one beyond U+FFFF as a surrogate pair.
 std::string JsonText(CString const& text);
 // The lines a test-data script prints for its arguments (each quoted for the shell); the script
 // must end with code 0.
