@@ -1,6 +1,7 @@
 // Helpers the basic controls share.
 
 #include "platform/ui/internal/ControlHelpers.h"
+#include "platform/ui/SortedText.h"
 
 #include <algorithm>
 
@@ -44,6 +45,8 @@ int CompareForSorting(const QString& a, const QString& b) {
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+int CompareSortedItemText(LPCWSTR a, LPCWSTR b) { return CompareForSorting(ToQString(a), ToQString(b)); }
 
 // Where a sorted list places a new text: after the equal ones, case-insensitively.
 int SortedPosition(const QStringList& items, const QString& text) {

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/SortedText.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/TempFolder.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,15 @@ TEST_F(ComboBoxTest, SortedBoxesPutSymbolsBeforeDigitsAndDigitsBeforeLettersIgno
     }
     EXPECT_EQ(inCombo, expected);
     EXPECT_EQ(inList, expected);
+    // Controls that keep their items themselves sort them by the same rule.
+    std::vector<std::wstring> byRule(std::begin(added), std::end(added));
+    std::stable_sort(byRule.begin(), byRule.end(), [](const std::wstring& a, const std::wstring& b) {
+        return platform::ui::CompareSortedItemText(a.c_str(), b.c_str()) < 0;
+    });
+    EXPECT_EQ(byRule, expected);
+    EXPECT_EQ(platform::ui::CompareSortedItemText(L"APPLE", L"apple"), 0);
+    EXPECT_EQ(platform::ui::CompareSortedItemText(nullptr, L""), 0);
+    EXPECT_LT(platform::ui::CompareSortedItemText(nullptr, L"a"), 0);
     sortedCombo.DestroyWindow();
     sortedList.DestroyWindow();
 }
