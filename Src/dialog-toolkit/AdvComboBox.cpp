@@ -5,6 +5,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/SortedText.h"
 #include "platform/ui/TrackingLimits.h"
 
 #include <algorithm>
@@ -123,8 +124,26 @@ void CAdvComboBox::OnChildActivate() {
 // ---- Items ----
 
 int CAdvComboBox::AddString(LPCTSTR text) {
-    m_items.push_back(ComboItem{text ? CString(text) : CString(), 0});
-    return static_cast<int>(m_items.size()) - 1;
+    const CString added = text ? CString(text) : CString();
+    if (!IsWindow() || !(GetStyle() & CBS_SORT))
+        return InsertString(-1, added);
+    // After the equal ones, as the platform's sorted boxes place it.
+    const auto at = std::upper_bound(m_items.begin(), m_items.end(), added, [](const CString& a, const ComboItem& b) {
+        return platform::ui::CompareSortedItemText(a, b.text) < 0;
+    });
+    return InsertString(static_cast<int>(std::distance(m_items.begin(), at)), added);
+}
+
+int CAdvComboBox::InsertString(int index, LPCTSTR text) {
+    if (index < -1 || index > GetCount())
+        return CB_ERR;
+    if (index == -1)
+        index = GetCount();
+    m_items.insert(std::next(m_items.begin(), index), ComboItem{text ? CString(text) : CString(), 0});
+    // The selection stays on its item.
+    if (m_nCurSel >= index)
+        ++m_nCurSel;
+    return index;
 }
 
 int CAdvComboBox::SetItemData(int index, int data) {
@@ -193,6 +212,7 @@ void CAdvComboBox::ResetContent() {
 LRESULT CAdvComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case CB_ADDSTRING: return AddString(reinterpret_cast<LPCTSTR>(lParam));
+    case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), reinterpret_cast<LPCTSTR>(lParam));
     case CB_SETCURSEL: return SetCurSel(static_cast<int>(wParam));
     case CB_GETCURSEL: return GetCurSel();
     case CB_SELECTSTRING: {

@@ -1,6 +1,6 @@
 #pragma once
 // A drop-down-list combo box drawn and run by the library: a plain window that keeps its items
-// itself (in insertion order; the sort style is not honoured), answers the combo-box messages,
+// itself (with the sort style in the platform's sorted order, else as added), answers the combo-box messages,
 // sends the combo-box notifications to its notify window and opens its own drop window with a
 // list box and a scroll bar, below the box or, when too little room is left below, above it.
 // Base of the in-place combo of the extended list, which the list hands out (InPlaceCombo).
@@ -41,7 +41,10 @@ public:
     virtual void OnCompleteHook() {}
     virtual CFont* GetComboFont() { return m_font.GetSafeHandle() ? &m_font : nullptr; }
 
+    // With the sort style at its sorted place (after equal texts), else at the end; its index.
     int AddString(LPCTSTR text);
+    // At `index` (-1: at the end) without sorting; its index, or CB_ERR beyond the end.
+    int InsertString(int index, LPCTSTR text);
     int SetItemData(int index, int data);
     int GetItemData(int index) const;
     // From the item at `start` (-1: from 0), equal text, case-sensitive; -1 when none.

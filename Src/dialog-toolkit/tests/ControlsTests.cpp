@@ -58,7 +58,7 @@ protected:
         facettatest::StartWindowsAndSeas();
         ASSERT_TRUE(
             m_host.CreateEx(0, nullptr, L"Combo host", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
-        ASSERT_TRUE(m_combo.Create(WS_VISIBLE | CBS_SORT, CRect(10, 10, 160, 32), &m_host, 77));
+        ASSERT_TRUE(m_combo.Create(WS_VISIBLE, CRect(10, 10, 160, 32), &m_host, 77));
         for (const wchar_t* text : {L"b", L"a", L"c", L"a"})
             m_combo.AddString(text);
     }
@@ -73,7 +73,7 @@ protected:
 TEST_F(ComboTest, ItemsKeepInsertionOrderAndExactSearchStartsAtTheGivenItem) {
     CString text;
     m_combo.GetLBText(0, text);
-    EXPECT_EQ(text, L"b") << "the sort style is not honoured";
+    EXPECT_EQ(text, L"b") << "a box without the sort style keeps the order of adding";
     struct Case {
         int start;
         const wchar_t* text;
@@ -125,6 +125,93 @@ TEST_F(ComboTest, ChoosingFromTheDropWindowNotifiesInOrderThenCompletes) {
     m_host.codes.clear();
     m_combo.ToggleDropList();
     EXPECT_EQ(m_host.codes, (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
+// The texts the open drop window lists, top to bottom.
+std::vector<std::wstring> DropTexts(XListCtrl::CAdvComboBox& box) {
+    std::vector<std::wstring> texts;
+    if (!box.DropWindow())
+        return texts;
+    CListBox& list = box.DropWindow()->List();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        texts.emplace_back(text.GetString());
+    }
+    return texts;
+}
+
+std::vector<std::wstring> BoxTexts(const XListCtrl::CAdvComboBox& box) {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString text;
+        box.GetLBText(i, text);
+        texts.emplace_back(text.GetString());
+    }
+    return texts;
+}
+
+TEST_F(ComboTest, AnUnsortedBoxAddsAtTheEndAndDropsDownInThatOrder) {
+    EXPECT_EQ(m_combo.AddString(L"0"), 4);
+    EXPECT_EQ(m_combo.InsertString(1, L"zz"), 1);
+    const std::vector<std::wstring> added = {L"b", L"zz", L"a", L"c", L"a", L"0"};
+    EXPECT_EQ(BoxTexts(m_combo), added);
+    m_combo.ToggleDropList();
+    ASSERT_TRUE(m_combo.IsDropped());
+    EXPECT_EQ(DropTexts(m_combo), added);
+    m_combo.ToggleDropList();
+}
+
+// A box with the sort style orders its items as the platform's sorted boxes do (case ignored,
+// symbols before digits before letters, equal texts in the order of adding); each item keeps
+// its data, and inserting at an index does not sort.
+TEST_F(ComboTest, ASortedBoxAddsAtTheSortedPlaceAndItsDataFollowsTheItem) {
+    HookedCombo sorted{&m_host};
+    ASSERT_TRUE(sorted.Create(WS_VISIBLE | CBS_SORT, CRect(10, 40, 160, 62), &m_host, 78));
+    struct Case {
+        const wchar_t* text;
+        int data;
+        int index;  // where it lands among those added before it
+    };
+    const Case cases[] = {{L"b", 1, 0},  {L"a", 2, 0},  {L"C", 3, 2},  {L"a", 4, 1},
+                          {L"10", 5, 0}, {L"~x", 6, 0}, {L"B", 7, 5}};
+    for (const Case& c : cases) {
+        const int index = sorted.AddString(c.text);
+        EXPECT_EQ(index, c.index) << c.text;
+        sorted.SetItemData(index, c.data);
+    }
+    EXPECT_EQ(BoxTexts(sorted), (std::vector<std::wstring>{L"~x", L"10", L"a", L"a", L"b", L"B", L"C"}));
+    std::vector<int> data;
+    for (int i = 0; i < sorted.GetCount(); ++i)
+        data.push_back(sorted.GetItemData(i));
+    EXPECT_EQ(data, (std::vector<int>{6, 5, 2, 4, 1, 7, 3}));
+    EXPECT_EQ(sorted.FindStringExact(-1, L"B"), 5);
+    EXPECT_EQ(sorted.FindStringExact(-1, L"b"), 4);
+    EXPECT_EQ(sorted.GetItemData(sorted.FindStringExact(-1, L"C")), 3);
+    EXPECT_EQ(sorted.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Ab")), 4);
+
+    // Inserting puts the text where it is asked to, or nowhere beyond the end.
+    EXPECT_EQ(sorted.SendMessage(CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(L"zz")), 1);
+    EXPECT_EQ(sorted.InsertString(-1, L"0"), 9);
+    EXPECT_EQ(sorted.InsertString(11, L"x"), CB_ERR);
+    const std::vector<std::wstring> shown = {L"~x", L"zz", L"10", L"a", L"a", L"Ab", L"b", L"B", L"C", L"0"};
+    EXPECT_EQ(BoxTexts(sorted), shown);
+    EXPECT_EQ(sorted.GetItemData(sorted.FindStringExact(-1, L"B")), 7);
+
+    // The selection stays on its item when an item is added before it.
+    sorted.SetCurSel(sorted.FindStringExact(-1, L"b"));
+    EXPECT_EQ(sorted.AddString(L"!"), 0);
+    MSG down{sorted.m_hWnd, WM_KEYDOWN, VK_DOWN, 0, 0, POINT{0, 0}};
+    EXPECT_TRUE(sorted.PreTranslateMessage(&down));
+    EXPECT_EQ(sorted.CurrentText(), L"B");
+
+    sorted.ToggleDropList();
+    ASSERT_TRUE(sorted.IsDropped());
+    std::vector<std::wstring> dropped = shown;
+    dropped.insert(dropped.begin(), L"!");
+    EXPECT_EQ(DropTexts(sorted), dropped);
+    sorted.ToggleDropList();
+    sorted.DestroyWindow();
 }
 
 TEST(AdvComboDropRect, OpensAboveWhenTooFewRowsFitBelow) {

@@ -134,7 +134,7 @@ protected:
     void Klicken(int id) { ASSERT_TRUE(facettatest::ClickControl(Page(), id)) << id; }
     void ZeileWaehlen(int zeile) { ASSERT_TRUE(facettatest::ClickListRow(Page(), Seite::IdListe, zeile)); }
 
-    // A press on the cell, which opens its drop-down: the texts it offers (then closed).
+    // A press on the cell, which opens its drop-down: the texts it offers, in its order (then closed).
     S Angebot(int zeile, int spalte) {
         ZelleDruecken(zeile, spalte);
         XListCtrl::CXCombo* combo = Liste().InPlaceCombo();
@@ -146,8 +146,6 @@ protected:
             combo->GetLBText(i, text);
             texte.push_back(Utf8(text));
         }
-        // The in-place combo keeps the map's order (its sort style is not honoured).
-        std::sort(texte.begin(), texte.end());
         MSG escape{combo->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, POINT{0, 0}};
         combo->PreTranslateMessage(&escape);
         PumpUntil([&] { return Liste().InPlaceCombo() == nullptr; });
