@@ -751,10 +751,14 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 }
 
 bool WndPeer::SendInput(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND self = m_hwnd;
     m_defaultReached = false;
-    Deliver(m_hwnd, message, wParam, lParam);
+    Deliver(self, message, wParam, lParam);
+    // The window may have destroyed itself, and this peer with it, while handling the message.
+    if (PeerOf(self) != this)
+        return false;
     // A window of another thread got the message posted: its default cannot be awaited.
-    return m_defaultReached || GetWindowThreadProcessId(m_hwnd, nullptr) != GetCurrentThreadId();
+    return m_defaultReached || GetWindowThreadProcessId(self, nullptr) != GetCurrentThreadId();
 }
 
 bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
@@ -776,8 +780,9 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
         const QPoint global = wheel->globalPosition().toPoint();
         const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyFlags(wheel->buttons(), wheel->modifiers())),
                                          static_cast<WORD>(static_cast<SHORT>(wheel->angleDelta().y())));
+        const HWND self = m_hwnd;
         const bool defaulted = SendInput(WM_MOUSEWHEEL, wParam, MAKELPARAM(global.x(), global.y()));
-        return !NativePaint() || !defaulted;
+        return PeerOf(self) != this || !NativePaint() || !defaulted;
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -790,8 +795,10 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
         if (other == m_hwnd)
             other = nullptr;
         const bool gained = event->type() == QEvent::FocusIn;
-        Deliver(m_hwnd, gained ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<WPARAM>(other), 0);
-        if (::IsWindow(m_hwnd))
+        const HWND self = m_hwnd;
+        Deliver(self, gained ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<WPARAM>(other), 0);
+        // A window that ends itself on losing the focus (an in-place editor) takes this peer along.
+        if (PeerOf(self) == this)
             FocusChanged(gained);
         return false;
     }
@@ -884,9 +891,10 @@ bool WndPeer::HandleMouse(QWidget*, QMouseEvent* event) {
     default: break;
     }
     const QPoint client = event->position().toPoint();
+    const HWND self = m_hwnd;
     const bool defaulted =
         SendInput(message, MouseKeyFlags(event->buttons(), event->modifiers()), MAKELPARAM(client.x(), client.y()));
-    if (!NativePaint()) {
+    if (PeerOf(self) != this || !NativePaint()) {
         event->accept();
         return true;
     }
