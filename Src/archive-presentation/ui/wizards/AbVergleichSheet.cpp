@@ -6,6 +6,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
+#include "archive-presentation/ui/wizards/WizardGemeinsam.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -371,22 +372,10 @@ BOOL CWizardAbVergleichPPFarben::OnInitDialog() {
     return TRUE;
 }
 
-void CWizardAbVergleichPPFarben::OnMeasureItem(int, LPMEASUREITEMSTRUCT eintrag) {
-    eintrag->itemWidth = 30;
-    eintrag->itemHeight = 14;
-}
+void CWizardAbVergleichPPFarben::OnMeasureItem(int, LPMEASUREITEMSTRUCT eintrag) { FarbKombiMessen(eintrag); }
 
 void CWizardAbVergleichPPFarben::OnDrawItem(int, LPDRAWITEMSTRUCT eintrag) {
-    CDC* dc = CDC::FromHandle(eintrag->hDC);
-    if (dc == nullptr || eintrag->itemID == UINT(-1))
-        return;
-    if (int(eintrag->itemID) < farbAnzahl) {
-        CRect rechteck(eintrag->rcItem);
-        rechteck.DeflateRect(1, 1);
-        dc->FillSolidRect(&rechteck, farbTabelle[eintrag->itemID]);
-    }
-    if (eintrag->itemState & ODS_FOCUS)
-        dc->DrawFocusRect(&eintrag->rcItem);
+    FarbKombiZeichnen(eintrag, farbTabelle.data(), farbAnzahl);
 }
 
 BOOL CWizardAbVergleichPPFarben::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -488,13 +477,7 @@ BOOL CWizardAbVergleichPPErgebnis::OnSetActive() {
         praesentation->OnExternesKommando(59, &rapporte, standard.GetString(), reinterpret_cast<void const*>(uintptr_t(2)));
     }
     ModuleZeigen();
-    int schreiben = 1;
-    if (CResourceSea* anwendung = praesentation != nullptr ? praesentation->ApplicationSea() : nullptr)
-        anwendung->LookupInt(lookup::readonly, L"SaveWizardSettings", schreiben);
-    int schutz = 0;
-    if (CResourceSea* meldungen = CSeaBase::MessagesSea())
-        meldungen->LookupInt(lookup::readonly, L"GlobalerSchreibschutz", schutz);
-    BOOL const frei = schreiben != 0 && schutz == 0 ? TRUE : FALSE;
+    BOOL const frei = WizardSchreibenErlaubt(praesentation) ? TRUE : FALSE;
     GetDlgItem(IdTabelleAuswahl)->EnableWindow(frei);
     GetDlgItem(IdLegendeAuswahl)->EnableWindow(frei);
     rapportIndex = vergleich.rapportIndex;

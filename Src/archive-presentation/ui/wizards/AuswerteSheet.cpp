@@ -9,6 +9,7 @@
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/data-dialogs/AuswLinearkombiParameterDialog.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
+#include "archive-presentation/ui/wizards/WizardGemeinsam.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -206,16 +207,6 @@ std::vector<CModule*> Zugeordnete(CDatenBox const& box) {
     return module;
 }
 
-bool SchreibenErlaubt(CGtrArchivPresent* praesentation) {
-    int schreiben = 1;
-    if (CResourceSea* anwendung = praesentation != nullptr ? praesentation->ApplicationSea() : nullptr)
-        anwendung->LookupInt(lookup::readonly, L"SaveWizardSettings", schreiben);
-    int schutz = 0;
-    if (CResourceSea* meldungen = CSeaBase::MessagesSea())
-        meldungen->LookupInt(lookup::readonly, L"GlobalerSchreibschutz", schutz);
-    return schreiben != 0 && schutz == 0;
-}
-
 }  // namespace
 
 // ---- data selection -----------------------------------------------------------------------------
@@ -335,22 +326,10 @@ BOOL CWizardAuswertungPpVerfahren::OnInitDialog() {
     return TRUE;
 }
 
-void CWizardAuswertungPpVerfahren::OnMeasureItem(int, LPMEASUREITEMSTRUCT eintrag) {
-    eintrag->itemWidth = 30;
-    eintrag->itemHeight = 14;
-}
+void CWizardAuswertungPpVerfahren::OnMeasureItem(int, LPMEASUREITEMSTRUCT eintrag) { FarbKombiMessen(eintrag); }
 
 void CWizardAuswertungPpVerfahren::OnDrawItem(int, LPDRAWITEMSTRUCT eintrag) {
-    CDC* dc = CDC::FromHandle(eintrag->hDC);
-    if (dc == nullptr || eintrag->itemID == UINT(-1))
-        return;
-    if (int(eintrag->itemID) < farbAnzahl) {
-        CRect rechteck(eintrag->rcItem);
-        rechteck.DeflateRect(1, 1);
-        dc->FillSolidRect(&rechteck, farbTabelle[eintrag->itemID]);
-    }
-    if (eintrag->itemState & ODS_FOCUS)
-        dc->DrawFocusRect(&eintrag->rcItem);
+    FarbKombiZeichnen(eintrag, farbTabelle.data(), farbAnzahl);
 }
 
 void CWizardAuswertungPpVerfahren::VerfahrenZeigen() {
@@ -632,7 +611,7 @@ BOOL CWizardAuswertungPpDarstellung::OnSetActive() {
     m_blatt->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     TabellenModulAnzeigen();
     CGtrArchivPresent* praesentation = m_blatt->Praesentation();
-    BOOL const frei = SchreibenErlaubt(praesentation) ? TRUE : FALSE;
+    BOOL const frei = WizardSchreibenErlaubt(praesentation) ? TRUE : FALSE;
     GetDlgItem(IdTabelleWaehlen)->EnableWindow(frei);
     GetDlgItem(IdInfoWaehlen)->EnableWindow(frei);
     CWizardAuswertung& auswertung = m_blatt->Auswertung();

@@ -1,0 +1,39 @@
+#pragma once
+// What the wizards' pages share: the owner-drawn colour combos (items "000", "001", ... drawn as
+// swatches) and whether the pages may choose modules and save their choices.
+
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include "platform/ui/Dc.h"
+
+inline void FarbKombiMessen(LPMEASUREITEMSTRUCT eintrag) {
+    eintrag->itemWidth = 30;
+    eintrag->itemHeight = 14;
+}
+
+// Item i is drawn in colour i of `tabelle` (items beyond `anzahl` stay empty).
+inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle, int anzahl) {
+    CDC* dc = CDC::FromHandle(eintrag->hDC);
+    if (dc == nullptr || eintrag->itemID == UINT(-1))
+        return;
+    if (int(eintrag->itemID) < anzahl) {
+        CRect rechteck(eintrag->rcItem);
+        rechteck.DeflateRect(1, 1);
+        dc->FillSolidRect(&rechteck, tabelle[eintrag->itemID]);
+    }
+    if (eintrag->itemState & ODS_FOCUS)
+        dc->DrawFocusRect(&eintrag->rcItem);
+}
+
+// "SaveWizardSettings" on (the default) and "GlobalerSchreibschutz" off.
+inline bool WizardSchreibenErlaubt(CGtrArchivPresent* praesentation) {
+    int schreiben = 1;
+    if (CResourceSea* anwendung = praesentation != nullptr ? praesentation->ApplicationSea() : nullptr)
+        anwendung->LookupInt(lookup::readonly, L"SaveWizardSettings", schreiben);
+    int schutz = 0;
+    if (CResourceSea* meldungen = CSeaBase::MessagesSea())
+        meldungen->LookupInt(lookup::readonly, L"GlobalerSchreibschutz", schutz);
+    return schreiben != 0 && schutz == 0;
+}
