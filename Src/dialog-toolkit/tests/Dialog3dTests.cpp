@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -407,7 +406,7 @@ TEST_F(Dialog3dTest, ContextMenuEntriesGetIdsAfterTheLargestControlAndRunOnce) {
     const CPopupConfig config{{L"A", [&calls] { ++calls; }}, {L"", nullptr}, {L"B", nullptr}};
     bool greyedRefused = false;
     bool chosen = false;
-    QTimer::singleShot(50, [&] {
+    platform::ui::WhenPopupMenuOpens([&] {
         greyedRefused = !platform::ui::ChooseFromOpenPopupMenu(static_cast<UINT>(maxId + 3));
         chosen = platform::ui::ChooseFromOpenPopupMenu(static_cast<UINT>(maxId + 1));
     });

@@ -15,6 +15,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/MenuImages.h"
@@ -28,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -603,7 +603,7 @@ TEST_F(MainFrame, TreeAndFavouritesAreTabsAndTheWindowsDialogListsTheChildWindow
         EXPECT_TRUE(platform::ui::HasMenuImage(command)) << command;
     EXPECT_FALSE(platform::ui::HasMenuImage(57651)) << "tiling has no image";
     // The window menu shows them beside its items.
-    QTimer::singleShot(50, [] {
+    platform::ui::WhenPopupMenuOpens([] {
         EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(CMainFrame::kWindowsDialogCommand));
         EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(57650));
         EXPECT_FALSE(platform::ui::OpenPopupMenuItemHasImage(57651));

@@ -20,11 +20,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <list>
@@ -521,6 +523,24 @@ void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(U
 }
 
 bool PopupMenuOpen() { return !g_openPopup.isNull() && g_openPopup->isVisible(); }
+
+void WhenPopupMenuOpens(std::function<void()> action, int timeoutMs) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QElapsedTimer started;
+    started.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action = std::move(action), timeoutMs] {
+        if (!PopupMenuOpen() && started.elapsed() < timeoutMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        const QPointer<QMenu> menu = g_openPopup;
+        action();
+        if (menu && menu->isVisible())
+            menu->close();
+    });
+    timer->start();
+}
 
 bool RenderOpenPopupMenuToPng(const wchar_t* path) {
     if (!PopupMenuOpen() || path == nullptr)

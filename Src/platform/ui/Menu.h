@@ -5,6 +5,7 @@
 
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <vector>
 #include "platform/ui/PlatformUiExport.h"
 
@@ -137,6 +138,10 @@ PLATFORMUI_EXPORT HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bo
 PLATFORMUI_EXPORT bool ChooseFromOpenPopupMenu(UINT id);
 // For tests: whether a popup menu is open now.
 PLATFORMUI_EXPORT bool PopupMenuOpen();
+// For tests: runs `action` from the event loop as soon as a popup menu is open (checked every few
+// milliseconds), or after `timeoutMs` when none opens. A menu that is still open after the action
+// is closed, so a test whose choice failed does not wait in the menu forever.
+PLATFORMUI_EXPORT void WhenPopupMenuOpens(std::function<void()> action, int timeoutMs = 10000);
 // For tests: the popup menu that is open now as a PNG file; false when none is open or the file
 // cannot be written.
 PLATFORMUI_EXPORT bool RenderOpenPopupMenuToPng(const wchar_t* path);

@@ -30,7 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <cstdlib>
 #include <cwchar>
@@ -422,7 +421,7 @@ TEST_F(DatenSeiteFenster, WipingShowingAndChoosingGoThroughTheButtons) {
 
 TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBoxEntries) {
     // The time's information box adds nothing: the menu's own four entries.
-    QTimer::singleShot(50, [] {
+    platform::ui::WhenPopupMenuOpens([] {
         EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueAnzeigen)) << "no assignments";
         EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueWegwischen));
         EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDarstellenIn));
@@ -437,7 +436,7 @@ TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBox
     // A group box adds its entries, then a separator and "Daten-Info" again (kept as a picture).
     std::filesystem::path const bild = platform::testing::PictureFolder("pellion") / "data-page-menu.png";
     bool gerendert = false;
-    QTimer::singleShot(50, [&bild, &gerendert] {
+    platform::ui::WhenPopupMenuOpens([&bild, &gerendert] {
         gerendert = platform::ui::RenderOpenPopupMenuToPng(bild.wstring().c_str());
         EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDatenInfo));
     });

@@ -343,7 +343,7 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
     } const wahlen[] = {{AS::IdErsteGruppe + 1, 2}, {AS::IdErsteGruppe + 11, 12}, {AS::IdErsteGruppe, 1}};
     for (auto const& wahl : wahlen) {
         SCOPED_TRACE(wahl.gruppe);
-        QTimer::singleShot(50, [&wahl] {
+        platform::ui::WhenPopupMenuOpens([&wahl] {
             EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(AS::IdErsteGruppe + 12)) << "twelve groups at most";
             EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(wahl.waehlen));
         });
@@ -365,7 +365,7 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
     // cancel changes nothing.
     auto neueGruppe = [&](wchar_t const* name) {
         boxen.clear();
-        QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
+        platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
         bool const gesehen = DialogBeantworten(L"Gruppen-Eigenschaften", [&] { klicken(AS::IdGruppe); }, [name](CWnd& dialog) {
             if (name != nullptr) {
                 dialog.SetDlgItemText(CMessungGruppeDialog::IdName, name);

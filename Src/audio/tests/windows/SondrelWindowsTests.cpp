@@ -52,7 +52,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -2062,7 +2061,7 @@ TEST_F(SondrelWindowsTest, WavPlayerRecentMenuLoadsTheChosenFile) {
     CMFCMenuButton& button = window->RecentButton();
     CRect rect;
     button.GetClientRect(&rect);
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(W::kFirstRecent + 1)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(W::kFirstRecent + 1)); });
     platform::ui::SendClick(button.m_hWnd, rect.right - 3, rect.CenterPoint().y);
     platform::ui::PumpPending();
     EXPECT_EQ(button.m_nMenuResult, int(W::kFirstRecent + 1));

@@ -219,7 +219,7 @@ TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
         return texts;
     };
     const auto choose = [&](UINT command) {
-        QTimer::singleShot(50, [command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
+        platform::ui::WhenPopupMenuOpens([command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
         add.Click();
         platform::ui::PumpPending();
     };

@@ -25,11 +25,11 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -492,7 +492,7 @@ TEST_F(SourcesDialog, LimitModesMenuOffersTheStoresAndChoosesWhatIsListed) {
     EXPECT_EQ(window.Curves().GetItemCount(), 2) << "measured and limit, no means yet";
 
     auto choose = [&](UINT command) {
-        QTimer::singleShot(50, [command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
+        platform::ui::WhenPopupMenuOpens([command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
         window.SourcesButton().Click();
         platform::ui::PumpPending();
     };

@@ -27,7 +27,6 @@
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -226,7 +225,7 @@ protected:
         platform::ui::PumpPending();
     }
     void Choose(CMFCMenuButton& button, UINT command) {
-        QTimer::singleShot(50, [command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
+        platform::ui::WhenPopupMenuOpens([command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
         button.Click();
         platform::ui::PumpPending();
     }

@@ -28,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <array>
 #include <fstream>
@@ -196,7 +195,7 @@ TEST_F(InspectorUiTest, TheHistoryKeepsTheSevenNewestKeysAndSettingsFollowSearch
     platform::ui::SetUnattended(false);
     EXPECT_EQ(dialog.RecentButton().m_nMenuResult, 0);
     EXPECT_EQ(dialog.Lookup().Key(), keys[5]);
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(I::kFirstRecent + 1)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(I::kFirstRecent + 1)); });
     dialog.RecentButton().Click();
     platform::ui::PumpPending();
     EXPECT_EQ(dialog.RecentButton().m_nMenuResult, static_cast<int>(I::kFirstRecent + 1));

@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -291,7 +290,7 @@ TEST_F(LayoutView, MoveResizeFromTheMenuResizesByTheHandleSnappedToTheGrid) {
     HWND const hwnd = view->m_hWnd;
     CPoint const inside = Device(*view, 200, 200);
     bool chosen = false;
-    QTimer::singleShot(50, [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdMoveResize); });
+    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdMoveResize); });
     platform::ui::SendRightClick(hwnd, inside.x, inside.y);
     platform::ui::PumpPending();
     ASSERT_TRUE(chosen);
@@ -310,7 +309,7 @@ TEST_F(LayoutView, MoveResizeFromTheMenuResizesByTheHandleSnappedToTheGrid) {
     EXPECT_FLOAT_EQ(frame->Width(), 4.0F);
     EXPECT_FLOAT_EQ(frame->Height(), 2.0F);
     // The move is undone from the menu.
-    QTimer::singleShot(50, [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdUndoMove); });
+    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdUndoMove); });
     platform::ui::SendRightClick(hwnd, inside.x, inside.y);
     platform::ui::PumpPending();
     EXPECT_TRUE(chosen);
@@ -335,7 +334,7 @@ TEST_F(LayoutView, TheMenuOnEmptyPageAreaOffersEditModeAndOnlyANewModule) {
                           {CLayoutView::IdAutoPrint, false},  {CLayoutView::IdSpecial, true}};
     for (Case const& c : cases) {
         bool chosen = false;
-        QTimer::singleShot(50, [&] {
+        platform::ui::WhenPopupMenuOpens([&] {
             chosen = platform::ui::ChooseFromOpenPopupMenu(c.id);
             // A grayed entry cannot be chosen: the menu is closed as by a click beside it.
             if (!chosen)

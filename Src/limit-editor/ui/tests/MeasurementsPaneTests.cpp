@@ -26,6 +26,7 @@
 #include "platform/db/testing/StoppableCluster.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/DibTransfer.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/ImageResources.h"
@@ -334,7 +335,7 @@ TEST_F(MeasurementsPaneTest, TheToolBarCarriesTheSortMenuButtonAndThePanesComman
     }
     EXPECT_EQ(Pixels(m_pane.SortButton().GetImage()), image(145));
     // Chosen on the button.
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(147)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(147)); });
     m_pane.SortButton().Click();
     platform::ui::PumpPending();
     EXPECT_EQ(m_pane.SortCommand(), 147u);
@@ -345,7 +346,7 @@ TEST_F(MeasurementsPaneTest, TheToolBarCarriesTheSortMenuButtonAndThePanesComman
     CRect row;
     ASSERT_TRUE(m_pane.List().GetItemRect(1, &row, LVIR_BOUNDS));
     UINT checked = 0;
-    QTimer::singleShot(50, [&] {
+    platform::ui::WhenPopupMenuOpens([&] {
         for (UINT id = 145; id <= 148; ++id)
             if (popup->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)
                 checked = id;

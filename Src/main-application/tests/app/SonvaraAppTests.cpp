@@ -24,7 +24,6 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -503,7 +502,7 @@ TEST_F(SonvaraApp, TheStartRegistersTheEditAndExplorerContextMenus) {
         const UINT other = c.resource == 119 ? 40021 : 57637;
         bool offered = false;
         bool foreign = true;
-        QTimer::singleShot(50, [&] {
+        platform::ui::WhenPopupMenuOpens([&] {
             foreign = platform::ui::ChooseFromOpenPopupMenu(other);
             offered = platform::ui::ChooseFromOpenPopupMenu(c.offered);
             // A menu left open would wait for a choice that never comes.

@@ -250,7 +250,7 @@ TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing) {
     CPoint point = text.CenterPoint();
     tree.ClientToScreen(&point);
     bool chosen = false;
-    QTimer::singleShot(50, [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
+    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
     pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(point.x, point.y));
     platform::ui::PumpPending();
     EXPECT_TRUE(chosen);
@@ -365,7 +365,7 @@ TEST_F(FavouritesTest, StaleLinesAreSkippedAndReportedAndADetachWritesBack) {
     CPoint point = row.CenterPoint();
     favourites.List().ClientToScreen(&point);
     bool chosen = false;
-    QTimer::singleShot(50, [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
+    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
     favourites.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(favourites.m_hWnd), MAKELPARAM(point.x, point.y));
     platform::ui::PumpPending();
     EXPECT_TRUE(chosen);

@@ -1,12 +1,12 @@
 // The context-menu manager: registered menus by name and id, shown for an owner whose update
 // handlers set the items' states and which gets the chosen command.
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <vector>
 
@@ -82,7 +82,7 @@ TEST_F(ContextMenus, TheOwnersHandlersSetTheStatesAndTheChosenCommandReachesIt) 
     for (const Case& c : cases) {
         owner.commands.clear();
         bool offered = !c.offered;
-        QTimer::singleShot(50, [&] {
+        platform::ui::WhenPopupMenuOpens([&] {
             offered = platform::ui::ChooseFromOpenPopupMenu(c.choose);
             if (!offered) {
                 EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kCopy));
@@ -115,7 +115,7 @@ TEST_F(ContextMenus, APopupThatDoesNotForceTheFocusLeavesItWhereItWas) {
     menu.AppendMenu(MF_STRING, kCopy, L"&Copy");
     edit.SetFocus();
     const HWND before = ::GetFocus();
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kCopy)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kCopy)); });
     EXPECT_TRUE(manager.ShowPopupMenu(menu.m_hMenu, 20, 20, &owner));
     EXPECT_EQ(::GetFocus(), before);
     platform::ui::PumpPending();

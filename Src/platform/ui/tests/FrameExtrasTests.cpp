@@ -19,7 +19,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -200,7 +199,7 @@ TEST_F(FrameExtras, TheOpenPopupMenuRendersAsAPicture) {
     menu.AppendMenu(MF_STRING, 40001, L"Choose me");
     menu.AppendMenu(MF_STRING, 40002, L"Or me");
     bool gerendert = false;
-    QTimer::singleShot(0, [&] {
+    platform::ui::WhenPopupMenuOpens([&] {
         gerendert = platform::ui::RenderOpenPopupMenuToPng(pfad.c_str());
         platform::ui::ChooseFromOpenPopupMenu(40002);
     });

@@ -4,6 +4,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/PictureFolder.h"
+#include "platform/testing/Waiting.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Icons.h"
@@ -272,23 +273,29 @@ TEST_F(Frames, UpdateUiSetsMenuItemsAndToolbarButtons) {
     toolBar.DestroyWindow();
 }
 
-TEST_F(Frames, PopupMenuChoiceArrivesAsCommandOrIsReturned) {
-    auto* frame = new TestFrame;
-    ASSERT_TRUE(frame->Create(nullptr, L"popup", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 320, 240)));
+// A shown frame and a popup of 700 "First", 720 greyed and 702 "Third".
+void FrameWithPopup(const wchar_t* title, TestFrame*& frame, CMenu& menu, HWND& frameHwnd) {
+    frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 320, 240)));
     frameHwnd = frame->m_hWnd;
-    CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, 700, L"First");
     menu.AppendMenu(MF_STRING | MF_GRAYED, 720, L"Greyed");
     menu.AppendMenu(MF_STRING, 702, L"Third");
+}
 
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(702)); });
+TEST_F(Frames, PopupMenuChoiceArrivesAsCommandOrIsReturned) {
+    TestFrame* frame = nullptr;
+    CMenu menu;
+    ASSERT_NO_FATAL_FAILURE(FrameWithPopup(L"popup", frame, menu, frameHwnd));
+
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(702)); });
     EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTALIGN, 60, 60, frame));
     EXPECT_TRUE(frame->chosen.empty()) << "the command is posted, not sent";
     platform::ui::PumpPending();
     EXPECT_EQ(frame->chosen, std::vector<UINT>{702});
 
-    QTimer::singleShot(50, [] {
+    platform::ui::WhenPopupMenuOpens([] {
         // Without a handler the frame's update leaves it disabled.
         EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(720)) << "greyed items cannot be chosen";
         EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(700));
@@ -296,6 +303,40 @@ TEST_F(Frames, PopupMenuChoiceArrivesAsCommandOrIsReturned) {
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 60, 60, frame), 700);
     platform::ui::PumpPending();
     EXPECT_EQ(frame->chosen, std::vector<UINT>{702}) << "TPM_RETURNCMD sends nothing";
+}
+
+TEST_F(Frames, AChoiceWaitsForAMenuThatOpensLateAndAFailedOneClosesTheMenu) {
+    TestFrame* frame = nullptr;
+    CMenu menu;
+    ASSERT_NO_FATAL_FAILURE(FrameWithPopup(L"late popup", frame, menu, frameHwnd));
+
+    // The menu opens well after the first checks: the choice is made only once it is open.
+    struct Case {
+        UINT choose;
+        bool chosen;
+        UINT returned;
+    };
+    for (const Case c : {Case{702, true, 702}, Case{720, false, 0}}) {
+        SCOPED_TRACE(c.choose);
+        bool chosen = !c.chosen;
+        bool ended = false;
+        UINT returned = 1;
+        platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(c.choose); });
+        QTimer::singleShot(150, [&] {
+            returned = menu.TrackPopupMenu(TPM_RETURNCMD, 60, 60, frame);
+            ended = true;
+        });
+        ASSERT_TRUE(platform::testing::PumpUntil([&] { return ended; }, std::chrono::seconds(20)))
+            << "a greyed choice leaves no menu open";
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(returned, c.returned);
+        EXPECT_FALSE(platform::ui::PopupMenuOpen());
+    }
+
+    // No menu at all: the action still runs once the time is up.
+    bool ran = false;
+    platform::ui::WhenPopupMenuOpens([&] { ran = !platform::ui::PopupMenuOpen(); }, 100);
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return ran; }));
 }
 
 TEST_F(Frames, MenuItemsShowTheImagesOfAToolbarsButtons) {
@@ -328,7 +369,7 @@ TEST_F(Frames, MenuItemsShowTheImagesOfAToolbarsButtons) {
     menu.AppendMenu(MF_STRING, 705, L"Plain");
     sub.AppendMenu(MF_STRING, 31701, L"Blue");
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"More");
-    QTimer::singleShot(50, [] {
+    platform::ui::WhenPopupMenuOpens([] {
         EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(31700));
         EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(31701)) << "submenus too";
         EXPECT_FALSE(platform::ui::OpenPopupMenuItemHasImage(705));

@@ -177,7 +177,7 @@ TEST_F(ImageButtons, AMenuButtonWithADefaultClickTellsFaceFromArrow) {
     EXPECT_EQ(menuButton.m_nMenuResult, 0);
     EXPECT_EQ(menuHost.clicks, 1) << "the parent hears the plain click";
 
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(712)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(712)); });
     platform::ui::SendClick(menuButton.m_hWnd, 95, 15);
     platform::ui::PumpPending();
     EXPECT_EQ(menuButton.m_nMenuResult, 712);
@@ -185,7 +185,7 @@ TEST_F(ImageButtons, AMenuButtonWithADefaultClickTellsFaceFromArrow) {
 
     // Without the default click the face opens the menu too.
     menuButton.m_bDefaultClick = FALSE;
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(711)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(711)); });
     platform::ui::SendClick(menuButton.m_hWnd, 30, 15);
     platform::ui::PumpPending();
     EXPECT_EQ(menuButton.m_nMenuResult, 711);
@@ -206,7 +206,7 @@ TEST_F(ImageButtons, AMenuButtonReportsTheChosenCommandToItsParent) {
     menu.AppendMenu(MF_STRING, 701, L"First");
     menu.AppendMenu(MF_STRING, 702, L"Second");
     menuButton.m_hMenu = menu.GetSafeHmenu();
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(702)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(702)); });
     menuButton.Click();
     platform::ui::PumpPending();
     EXPECT_EQ(menuButton.m_nMenuResult, 702);

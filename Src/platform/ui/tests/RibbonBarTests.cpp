@@ -1,6 +1,7 @@
 // The ribbon bar and the menu bar pane: tables by language, commands from clicks on its windows,
 // element states from the frame's update handlers, categories switched by their tabs.
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/MFCRibbonBar.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <vector>
 
@@ -151,7 +151,7 @@ TEST_F(RibbonBar, ItsWindowsTellTheFrameTheirCommands) {
     frame->commands.clear();
     auto* menu = static_cast<CMFCMenuButton*>(ribbon.GetDlgItem(kMenuButton));
     ASSERT_NE(menu, nullptr);
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kSecondItem)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kSecondItem)); });
     menu->Click();
     platform::ui::PumpPending();
     EXPECT_EQ(frame->commands, std::vector<UINT>{kSecondItem});

@@ -7,7 +7,6 @@
 
 #include "platform/ui/Menu.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(ScaleAreaPopup, RightClickOpensTheMenuAndRunsTheChoice) {
@@ -21,7 +20,7 @@ TEST(ScaleAreaPopup, RightClickOpensTheMenuAndRunsTheChoice) {
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
         scope.BesitzerAbsXAchseMoeglich(false);  // greyed: cannot be chosen
         bool opened = false, chosen = false;
-        QTimer::singleShot(50, [&] {
+        platform::ui::WhenPopupMenuOpens([&] {
             opened = platform::ui::PopupMenuOpen();
             chosen = platform::ui::ChooseFromOpenPopupMenu(c.Entry);
             if (!chosen)

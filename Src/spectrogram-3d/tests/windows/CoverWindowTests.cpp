@@ -36,7 +36,6 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -295,16 +294,18 @@ TEST_F(Cover, TheContextMenuAddsOverEmptySpaceAndDeletesOverAPoint) {
     CRect client;
     cover->CoverWindow()->GetClientRect(&client);
     int const w = client.Width(), h = client.Height();
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdNewPoint)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdNewPoint)); });
     platform::ui::SendRightClick(Window(), w / 4, h / 4);
     platform::ui::PumpPending();
     ASSERT_EQ(cover->NPunkte(), 1u);
     EXPECT_NEAR(cover->PunktX(0), 250.0F, 2.0F);
     EXPECT_NEAR(cover->PunktY(0), 750.0F, 2.0F);
     EXPECT_NEAR(cover->HalbeBreite(0), 7.5F, 0.05F) << "Y / 100";
-    QTimer::singleShot(50, [] { EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdNewPoint)); });
-    QTimer::singleShot(80, [] { EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdSections)); });
-    QTimer::singleShot(110, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdDeletePoint)); });
+    platform::ui::WhenPopupMenuOpens([] {
+        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdNewPoint));
+        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdSections));
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdDeletePoint));
+    });
     platform::ui::SendRightClick(Window(), w / 4, h / 4);
     platform::ui::PumpPending();
     EXPECT_EQ(cover->NPunkte(), 0u);
@@ -343,7 +344,7 @@ TEST_F(Cover, ADoubleClickOverAPointTurnsTheSheetToItsPoint) {
     platform::ui::PumpPending();
     EXPECT_EQ(sheet->GetActiveIndex(), 0) << "no point there";
     // The context menu's "Punkt bearbeiten" over the first point does the same.
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdEditPoint)); });
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdEditPoint)); });
     platform::ui::SendRightClick(Window(), w / 4, h / 2);
     platform::ui::PumpPending();
     points = dynamic_cast<CGCoverPointsPP*>(sheet->GetActivePage());

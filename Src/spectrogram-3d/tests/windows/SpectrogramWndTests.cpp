@@ -20,7 +20,6 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -457,7 +456,7 @@ TEST_F(SpectrogramWnd, ContextMenuCommands) {
     Show(window, runUp.get(), 200, 100);
     HWND const hwnd = window.GetSafeHwnd();
     auto choose = [&](UINT command, CPoint at = CPoint(101, 49), std::initializer_list<UINT> keys = {}) {
-        QTimer::singleShot(50, [command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
+        platform::ui::WhenPopupMenuOpens([command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
         platform::ui::SendRightClickWithKeys(hwnd, at.x, at.y, keys);
         platform::ui::PumpPending();
     };
@@ -478,8 +477,10 @@ TEST_F(SpectrogramWnd, ContextMenuCommands) {
     EXPECT_EQ(window.Orientation(), 1);
     choose(CSpectrogramWnd::CmdMarkerOn);
     EXPECT_TRUE(window.MarkerSet());
-    QTimer::singleShot(50, [] { EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CSpectrogramWnd::CmdMarkerOn)); });
-    QTimer::singleShot(80, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CSpectrogramWnd::CmdMarkerOff)); });
+    platform::ui::WhenPopupMenuOpens([] {
+        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CSpectrogramWnd::CmdMarkerOn));
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CSpectrogramWnd::CmdMarkerOff));
+    });
     platform::ui::SendRightClick(hwnd, 10, 10);
     platform::ui::PumpPending();
     EXPECT_FALSE(window.MarkerSet()) << "the greyed item refused, the other taken";

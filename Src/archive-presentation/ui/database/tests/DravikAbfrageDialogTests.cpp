@@ -34,7 +34,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -221,7 +220,7 @@ TEST_F(DravikAbfrageDialogTest, ModesButtonsAndCommands) {
     EXPECT_EQ(m_befehle.assistent, std::vector<int>{kAnzahl});
     // The table to the clipboard from the list's context menu: cells by tabs, rows by CR LF.
     bool gewaehlt = false;
-    QTimer::singleShot(50, [&] {
+    platform::ui::WhenPopupMenuOpens([&] {
         const CPopupConfig* offen = dialog.ActivePopupConfig();
         gewaehlt = offen != nullptr && platform::ui::ChooseFromOpenPopupMenu((*offen)[0].ID());
     });

@@ -276,7 +276,7 @@ TEST_F(GruppenSeite, TheContextMenuMarksHidesMergesAndExportsTheSelectedGroup) {
     // Through the open menu: the selected group's own merge item is disabled; its members marked.
     seite.GruppeSelektieren(blau);
     bool eigenerGesperrt = false, markiert = false;
-    QTimer::singleShot(50, [&] {
+    platform::ui::WhenPopupMenuOpens([&] {
         eigenerGesperrt = !platform::ui::ChooseFromOpenPopupMenu(UINT(GS::MenueVereinigen + position(blau)));
         markiert = platform::ui::ChooseFromOpenPopupMenu(GS::MenueMarkieren);
     });
@@ -339,7 +339,7 @@ TEST_F(GruppenSeite, ARightClickOnARowSelectsItAndItsMenuEditsOrEmptiesThatGroup
     ASSERT_EQ(seite.Selektierte(), nullptr);
     bool gewaehlt = false;
     CString titel;
-    QTimer::singleShot(50, [&] { gewaehlt = platform::ui::ChooseFromOpenPopupMenu(GS::MenueEigenschaften); });
+    platform::ui::WhenPopupMenuOpens([&] { gewaehlt = platform::ui::ChooseFromOpenPopupMenu(GS::MenueEigenschaften); });
     // The group dialog, once it is the active window, gets a new name and OK.
     QTimer dialogWarten;
     int versuche = 0;
@@ -374,7 +374,7 @@ TEST_F(GruppenSeite, ARightClickOnARowSelectsItAndItsMenuEditsOrEmptiesThatGroup
     // Gelb right-clicked while Blau is selected: the click selects Gelb, so "Gruppe leeren" empties
     // Gelb only.
     bool geleert = false;
-    QTimer::singleShot(50, [&] { geleert = platform::ui::ChooseFromOpenPopupMenu(GS::MenueLeeren); });
+    platform::ui::WhenPopupMenuOpens([&] { geleert = platform::ui::ChooseFromOpenPopupMenu(GS::MenueLeeren); });
     rechtsKlick(gelb);
     EXPECT_TRUE(geleert);
     EXPECT_EQ(gruppen.MitgliederAnzahl(gelb), 0);

@@ -37,7 +37,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -132,7 +131,7 @@ TEST_F(ListenSeite, TheContextMenuAndItsExtendedForm) {
     for (bool erweitert : {false, true}) {
         SCOPED_TRACE(erweitert);
         bool gefunden = true;
-        QTimer::singleShot(50, [&] {
+        platform::ui::WhenPopupMenuOpens([&] {
             gefunden = platform::ui::ChooseFromOpenPopupMenu(32791);
             if (!gefunden)
                 platform::ui::ChooseFromOpenPopupMenu(32775);
