@@ -111,12 +111,14 @@ TEST_F(PriorityModule, TheCallbackAppliesStoresAndWritesTheSetting) {
 }
 
 TEST_F(PriorityModule, AHostileStoredValueIsReportedOnceAndKeptAndTheThreadStaysAsItWas) {
+    // The suite may run niced: the tree thread starts where this one is.
+    const int start = KernelNice();
     for (int hostile : {3, -16, 1000, -2147483647 - 1}) {
         CSeaBase::ApplicationSea()->LookupSetInt(L"Prio_Priority", hostile, 0);
         const size_t before = reports.Reports().size();
         OnTreeThread([&](CPriorityModule& module) {
             EXPECT_EQ(module.Priority(), hostile);
-            EXPECT_EQ(KernelNice(), 0) << "unchanged";
+            EXPECT_EQ(KernelNice(), start) << "unchanged";
         });
         EXPECT_EQ(reports.Containing(L"was refused").size(), before + 1) << hostile;
         EXPECT_EQ(StoredPriority(L"Prio_Priority"), hostile) << "kept as stored";
@@ -125,6 +127,7 @@ TEST_F(PriorityModule, AHostileStoredValueIsReportedOnceAndKeptAndTheThreadStays
 
 TEST_F(PriorityModule, WithoutTheRightToRaiseOneMessageAndTheSettingIsKept) {
     const int code = platform::testing::RunInChild([] {
+        const int start = KernelNice();
         if (!platform::testing::GiveUpRaisingPriorities())
             return 10;
         seatest::ScopedSeas childSeas;
@@ -138,7 +141,7 @@ TEST_F(PriorityModule, WithoutTheRightToRaiseOneMessageAndTheSettingIsKept) {
         module->Create(L"Prio", &root);
         root.AddModule(module);
         childDispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
-        if (KernelNice() != 0)
+        if (KernelNice() != start)
             return 11;
         if (childReports.Containing(L"CAP_SYS_NICE").size() != 1 || childReports.Reports().size() != 1)
             return 12;

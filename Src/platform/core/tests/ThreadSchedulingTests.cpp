@@ -75,14 +75,16 @@ TEST(ThreadScheduling, AnUnknownPriorityIsRefusedAndChangesNothing) {
 
 TEST(ThreadScheduling, RaisingWithoutTheRightIsRefusedWithTheReasonAndLoweringStillWorks) {
     const int code = platform::testing::RunInChild([] {
+        // The suite may run niced: compare with where the thread started, lower to the bottom.
+        const int start = KernelNice();
         if (!platform::testing::GiveUpRaisingPriorities())
             return 10;
         CString error;
         if (platform::SetCurrentThreadSchedulingPriority(THREAD_PRIORITY_HIGHEST, error))
             return 11;
-        if (error.Find(L"CAP_SYS_NICE") < 0 || KernelNice() != 0)
+        if (error.Find(L"CAP_SYS_NICE") < 0 || KernelNice() != start)
             return 12;
-        if (!platform::SetCurrentThreadSchedulingPriority(THREAD_PRIORITY_LOWEST, error) || KernelNice() != 10)
+        if (!platform::SetCurrentThreadSchedulingPriority(THREAD_PRIORITY_IDLE, error) || KernelNice() != 19)
             return 13;
         return 0;
     });
