@@ -100,6 +100,33 @@ TEST_F(ArchivSeite, DuplicatesAcrossFilesAreDropped) {
         EXPECT_EQ(messungen.Messung(i)->ArchivId(), messungen.Messung(i)->Seriennummer() == L"D4" ? 1 : 0);
 }
 
+// A duplicate is the same in time, serial number, type, test bench and kind; an entry that
+// differs in one of them is read, and an entry repeating one read before in the same load is not,
+// also when the load brought its names.
+TEST_F(ArchivSeite, OnlyWhatIsTheSameInEveryKeyIsADuplicate) {
+    auto const& near = m_katalog["near"].at(0);
+    Machen();
+    ASSERT_TRUE(Seite().ArchivEinlesen(Archiv(near[0].c_str()), true, nullptr));
+    CMessungReferenzSammlung const& messungen = *m_modul->Messungen();
+    ASSERT_EQ(messungen.Anzahl(), 1u);
+    int64_t const basis = messungen.Messung(0)->Zeitpunkt() - 600;
+    std::vector<std::string> const erwartet = Aufteilen(near[3], ',');
+    EXPECT_EQ(Seite().ArchivEinlesen(Archiv(near[1].c_str()), true, nullptr), !erwartet.empty());
+    EXPECT_EQ(Meldungen((std::to_wstring(std::stoi(near[2])) + L" doppelte Messungen ignoriert.").c_str()), 1u);
+    std::vector<std::string> gelesen;
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        CMessungReferenz const* m = messungen.Messung(i);
+        if (m->ArchivId() == 1)
+            gelesen.push_back(platform::ToUtf8(m->TypName()) + "/" + platform::ToUtf8(m->PrfstdName()) + "/" +
+                              std::to_string(m->MessArtCode()) + "/" + platform::ToUtf8(m->Seriennummer()) + "/" +
+                              std::to_string(m->Zeitpunkt() - basis));
+    }
+    std::vector<std::string> sortiert = erwartet;
+    std::sort(sortiert.begin(), sortiert.end());
+    std::sort(gelesen.begin(), gelesen.end());
+    EXPECT_EQ(gelesen, sortiert);
+}
+
 TEST_F(ArchivSeite, ProgressFromThreeEntriesCaptionedAndCancelKeepsWhatWasRead) {
     cairnel_test::RecordedProgress fortschritt;
     Machen();
