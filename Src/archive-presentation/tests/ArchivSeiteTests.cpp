@@ -407,6 +407,25 @@ TEST_F(ArchivSeite, FolderLoadingCountsLoadedAndFailedAndStops) {
     EXPECT_EQ(m_boxen[0].text, PellionFormatString(7, CString((m_ordner / "leer/").c_str())).GetString());
 }
 
+// A read-only archive is a regular file like any other: the folder loading reads it; what is
+// not a regular file (a folder named like an archive) counts as failed.
+TEST_F(ArchivSeite, FolderLoadingReadsReadOnlyArchives) {
+    std::filesystem::path const ordner = m_ordner / "nur-lesen";
+    std::filesystem::create_directory(ordner);
+    std::filesystem::copy_file(m_ordner / "two.mzq", ordner / "two.mzq");
+    std::filesystem::permissions(ordner / "two.mzq",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::filesystem::create_directory(ordner / "kein-archiv.mzq");
+    Machen();
+    Seite().m_mindestGroesse = 0;
+    EXPECT_EQ(Seite().OrdnerLaden(CString(ordner.c_str()), nullptr), 1);
+    EXPECT_EQ(Seriennummern(), Erwartet("S2-1,S2-2"));
+    ASSERT_FALSE(m_boxen.empty());
+    EXPECT_EQ(m_boxen.back().text, PellionLoadString(150).GetString()) << "the folder counts as not loaded";
+    std::filesystem::permissions(ordner / "two.mzq", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
 TEST_F(ArchivSeite, CleaningUpCompactsTheFileAndReadsNothing) {
     Machen();
     CString const pfad = Archiv("some-deleted.mzq");
