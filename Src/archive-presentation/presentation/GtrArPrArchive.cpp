@@ -25,6 +25,9 @@
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -258,47 +261,65 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
             filter.m_verdict = m_bewertung;
             filter.m_time = m_vonZeit;
             CTime const bis(m_bisZeit);
-            // The measurements there are, by what makes them the same: one sorted pass, so that
-            // the duplicate search of a large load stays linear in what is loaded; this load's
-            // own measurements join a hash table.
-            using Eintrag = std::pair<size_t, CMessungReferenz const*>;
-            std::vector<Eintrag> vorhanden;
-            vorhanden.reserve(m_messungen->Anzahl());
-            for (unsigned i = 0; i < m_messungen->Anzahl(); ++i) {
-                CMessungReferenz const* m = m_messungen->Messung(i);
-                vorhanden.emplace_back(DublettenHash(m->Zeitpunkt(), m->TypId(), m->PrfstdId(), m->MessArtCode()), m);
-            }
-            std::sort(vorhanden.begin(), vorhanden.end(),
-                      [](Eintrag const& a, Eintrag const& b) { return a.first < b.first; });
-            std::unordered_multimap<size_t, CMessungReferenz const*> neu;
-            neu.reserve(size_t(reader.AnzahlEintraege()));
             // A negative kind leaves a measurement's own; the search compares what is stored.
             static int const standardArt = CMessungReferenz().MessArtCode();
-            auto doppelt = [&vorhanden, &neu](size_t hash, CGtrChunkInfo const& e, int art) {
-                auto const [von, bis] =
-                    std::equal_range(vorhanden.begin(), vorhanden.end(), Eintrag(hash, nullptr),
-                                     [](Eintrag const& a, Eintrag const& b) { return a.first < b.first; });
+            // What makes two measurements the same, as a key; false for an entry whose type or
+            // test bench the collection has no name of (no measurement there is like it).
+            auto schluessel = [this](CGtrChunkInfo const& e, int art, size_t& hash) {
+                int const typ = m_messungen->TypNameId(e.m_typeName);
+                int const stand = typ >= 0 ? m_messungen->PrfstdNameId(e.m_bench) : -1;
+                if (stand < 0)
+                    return false;
+                hash = DublettenHash(e.m_time, typ, stand, art);
+                return true;
+            };
+            // The keys this archive's entries could repeat; of the measurements there are only
+            // those with such a key are taken, in one walk of the collection without copying or
+            // sorting it, and none when no entry has known names. This load's own measurements
+            // join them as they are made. A key found here stays the entry's: the names of the
+            // measurements there are keep their ids.
+            std::unordered_set<size_t> gesucht;
+            gesucht.reserve(size_t(reader.AnzahlEintraege()));
+            std::vector<std::pair<bool, size_t>> vorab;
+            vorab.reserve(size_t(reader.AnzahlEintraege()));
+            for (POSITION p = reader.StartEintraege(); p != nullptr;) {
+                CGtrChunkInfo const* e = reader.NaechsterEintrag(p);
+                size_t hash = 0;
+                bool const bekannterName =
+                    e != nullptr && schluessel(*e, e->m_kind >= 0 ? e->m_kind : standardArt, hash);
+                if (bekannterName)
+                    gesucht.insert(hash);
+                vorab.emplace_back(bekannterName, hash);
+            }
+            std::unordered_multimap<size_t, CMessungReferenz const*> bekannt;
+            bekannt.reserve(size_t(reader.AnzahlEintraege()));
+            if (!gesucht.empty())
+                for (unsigned i = 0; i < m_messungen->Anzahl(); ++i) {
+                    CMessungReferenz const* m = m_messungen->Messung(i);
+                    size_t const hash = DublettenHash(m->Zeitpunkt(), m->TypId(), m->PrfstdId(), m->MessArtCode());
+                    if (gesucht.count(hash) != 0)
+                        bekannt.emplace(hash, m);
+                }
+            auto doppelt = [&bekannt](size_t hash, CGtrChunkInfo const& e, int art) {
+                auto const [von, bis] = bekannt.equal_range(hash);
                 for (auto it = von; it != bis; ++it)
-                    if (it->second->HatEigenschaften(e.m_time, e.m_serial, e.m_typeName, e.m_bench, art))
-                        return true;
-                auto const [nvon, nbis] = neu.equal_range(hash);
-                for (auto it = nvon; it != nbis; ++it)
                     if (it->second->HatEigenschaften(e.m_time, e.m_serial, e.m_typeName, e.m_bench, art))
                         return true;
                 return false;
             };
             POSITION position = reader.StartEintraege();
-            while (position != nullptr) {
+            for (size_t nummer = 0; position != nullptr; ++nummer) {
                 CGtrChunkInfo const* entry = reader.NaechsterEintrag(position);
                 if (progress)
                     progress->Inkrement(1);
                 if (entry == nullptr)
                     continue;
                 int const art = entry->m_kind >= 0 ? entry->m_kind : standardArt;
-                // A type or test bench the collection has no name of: no measurement like it yet.
-                int const typ = m_messungen->TypNameId(entry->m_typeName);
-                int const stand = typ >= 0 ? m_messungen->PrfstdNameId(entry->m_bench) : -1;
-                if (stand >= 0 && doppelt(DublettenHash(entry->m_time, typ, stand, art), *entry, art)) {
+                // A key not found before is looked up again: its names may have come with this load.
+                auto [gefunden, hash] = nummer < vorab.size() ? vorab[nummer] : std::pair<bool, size_t>(false, 0);
+                if (!gefunden)
+                    gefunden = schluessel(*entry, art, hash);
+                if (gefunden && doppelt(hash, *entry, art)) {
                     ++doppelte;
                     continue;
                 }
@@ -323,9 +344,9 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
                     }
                 }
                 ++gelesen;
-                neu.emplace(DublettenHash(measurement->Zeitpunkt(), measurement->TypId(), measurement->PrfstdId(),
-                                          measurement->MessArtCode()),
-                            measurement);
+                bekannt.emplace(DublettenHash(measurement->Zeitpunkt(), measurement->TypId(), measurement->PrfstdId(),
+                                              measurement->MessArtCode()),
+                                measurement);
                 if (progress && progress->AbbruchGewuenscht())
                     break;
             }

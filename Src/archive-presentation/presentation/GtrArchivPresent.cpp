@@ -828,8 +828,6 @@ bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungR
         AfxMessageBox(CString(L"Fehler: Ziel-Archiv nicht ge\u00f6ffnet:\n") + targetFile, MB_OK);
         return false;
     }
-    // The data page forgets the target; it reads it again from where its new test stands.
-    m_datenBaum->MessungEntfernen(target);
     CGtrChunkInfo zielEintrag;
     zielEintrag.m_startInFile = target->StartImFile();
     bool uebernommen = false;
@@ -843,6 +841,9 @@ bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungR
     ziel.ExceptionsWerfen(zielVorher);
     ziel.ArchivSchliessen();
     if (uebernommen) {
+        // The data page forgets the target and reads it again from where its new test stands; a
+        // copy that failed leaves the target as it was shown, its old test in place.
+        m_datenBaum->MessungEntfernen(target);
         // The reference follows the new test: its place, and its head as the reader wrote it
         // (the verdict is the source's, the time the writing's).
         target->HerkunftSetzen(target->PkIdent(), target->ArchivId(), zielEintrag.m_startInFile);

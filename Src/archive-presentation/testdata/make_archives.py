@@ -39,6 +39,7 @@ Catalogue lines (tab-separated, UTF-8):
   filter   name  file  verdict-selection  time-on  from  to  type  serial  bench  info-index  title  value
            expected serials (comma-separated, file order)
   dup      first-file  second-file  duplicates  read-from-second
+  near     first-file  second-file  duplicates  kept from the second (type/bench/kind/serial/seconds after the base time, comma-separated, file order)
   size     file  bytes
 """
 import os
@@ -307,6 +308,38 @@ def main(folder):
     second = archives["dup-b.mzq"]
     dups = sum(1 for r in second if (r.time, r.serial, r.typ, r.bench, r.kind) in first)
     lines.append("dup\tdup-a.mzq\tdup-b.mzq\t%d\t%d" % (dups, len(second) - dups))
+
+    # Near duplicates, in a folder of their own (the folder loading reads only the top level):
+    # each entry of the second file differs from the first file's in one key, but the first,
+    # which repeats it, and two that repeat the entry before them (one of names the first file
+    # does not have).
+    near_a = [Rec("N1", "Typ-N", "Stand-1", time=BASE_TIME + 600)]
+    near_b = [Rec("N1", "Typ-N", "Stand-1", time=BASE_TIME + 600),
+              Rec("N2", "Typ-N", "Stand-1", time=BASE_TIME + 600),
+              Rec("N3", "Typ-M", "Stand-1", time=BASE_TIME + 600),
+              Rec("N1", "Typ-M", "Stand-1", time=BASE_TIME + 600),
+              Rec("N1", "Typ-N", "Stand-2", time=BASE_TIME + 600),
+              Rec("N1", "Typ-N", "Stand-1", time=BASE_TIME + 600, kind=2),
+              Rec("N1", "Typ-N", "Stand-1", time=BASE_TIME + 601),
+              Rec("N1", "Typ-N", "Stand-1", time=BASE_TIME + 601),
+              Rec("N4", "Typ-Q", "Stand-3", time=BASE_TIME + 602),
+              Rec("N4", "Typ-Q", "Stand-3", time=BASE_TIME + 602)]
+    os.makedirs(os.path.join(folder, "near"), exist_ok=True)
+    for name, recs in (("near-a.mzq", near_a), ("near-b.mzq", near_b)):
+        with open(os.path.join(folder, "near", name), "wb") as f:
+            f.write(b"".join(r.chunk() for r in recs))
+    seen = {(r.time, r.serial, r.typ, r.bench, r.kind) for r in near_a}
+    kept = []
+    for r in near_b:
+        key = (r.time, r.serial, r.typ, r.bench, r.kind)
+        if key not in seen:
+            seen.add(key)
+            kept.append(r)
+    lines.append("near\tnear/near-a.mzq\tnear/near-b.mzq\t%d\t%s" % (len(near_b) - len(kept),
+                                                                        ",".join(r.typ + "/" + r.bench + "/" +
+                                                                                 str(r.kind) + "/" + r.serial +
+                                                                                 "/" + str(r.time - BASE_TIME)
+                                                                                 for r in kept)))
     with open(os.path.join(folder, "catalogue.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -100,6 +100,33 @@ TEST_F(ArchivSeite, DuplicatesAcrossFilesAreDropped) {
         EXPECT_EQ(messungen.Messung(i)->ArchivId(), messungen.Messung(i)->Seriennummer() == L"D4" ? 1 : 0);
 }
 
+// A duplicate is the same in time, serial number, type, test bench and kind; an entry that
+// differs in one of them is read, and an entry repeating one read before in the same load is not,
+// also when the load brought its names.
+TEST_F(ArchivSeite, OnlyWhatIsTheSameInEveryKeyIsADuplicate) {
+    auto const& near = m_katalog["near"].at(0);
+    Machen();
+    ASSERT_TRUE(Seite().ArchivEinlesen(Archiv(near[0].c_str()), true, nullptr));
+    CMessungReferenzSammlung const& messungen = *m_modul->Messungen();
+    ASSERT_EQ(messungen.Anzahl(), 1u);
+    int64_t const basis = messungen.Messung(0)->Zeitpunkt() - 600;
+    std::vector<std::string> const erwartet = Aufteilen(near[3], ',');
+    EXPECT_EQ(Seite().ArchivEinlesen(Archiv(near[1].c_str()), true, nullptr), !erwartet.empty());
+    EXPECT_EQ(Meldungen((std::to_wstring(std::stoi(near[2])) + L" doppelte Messungen ignoriert.").c_str()), 1u);
+    std::vector<std::string> gelesen;
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        CMessungReferenz const* m = messungen.Messung(i);
+        if (m->ArchivId() == 1)
+            gelesen.push_back(platform::ToUtf8(m->TypName()) + "/" + platform::ToUtf8(m->PrfstdName()) + "/" +
+                              std::to_string(m->MessArtCode()) + "/" + platform::ToUtf8(m->Seriennummer()) + "/" +
+                              std::to_string(m->Zeitpunkt() - basis));
+    }
+    std::vector<std::string> sortiert = erwartet;
+    std::sort(sortiert.begin(), sortiert.end());
+    std::sort(gelesen.begin(), gelesen.end());
+    EXPECT_EQ(gelesen, sortiert);
+}
+
 TEST_F(ArchivSeite, ProgressFromThreeEntriesCaptionedAndCancelKeepsWhatWasRead) {
     cairnel_test::RecordedProgress fortschritt;
     Machen();
@@ -378,6 +405,25 @@ TEST_F(ArchivSeite, FolderLoadingCountsLoadedAndFailedAndStops) {
     EXPECT_EQ(Seite().OrdnerLaden(CString((m_ordner / "leer").c_str()), nullptr), 0);
     ASSERT_EQ(m_boxen.size(), 1u);
     EXPECT_EQ(m_boxen[0].text, PellionFormatString(7, CString((m_ordner / "leer/").c_str())).GetString());
+}
+
+// A read-only archive is a regular file like any other: the folder loading reads it; what is
+// not a regular file (a folder named like an archive) counts as failed.
+TEST_F(ArchivSeite, FolderLoadingReadsReadOnlyArchives) {
+    std::filesystem::path const ordner = m_ordner / "nur-lesen";
+    std::filesystem::create_directory(ordner);
+    std::filesystem::copy_file(m_ordner / "two.mzq", ordner / "two.mzq");
+    std::filesystem::permissions(ordner / "two.mzq",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::filesystem::create_directory(ordner / "kein-archiv.mzq");
+    Machen();
+    Seite().m_mindestGroesse = 0;
+    EXPECT_EQ(Seite().OrdnerLaden(CString(ordner.c_str()), nullptr), 1);
+    EXPECT_EQ(Seriennummern(), Erwartet("S2-1,S2-2"));
+    ASSERT_FALSE(m_boxen.empty());
+    EXPECT_EQ(m_boxen.back().text, PellionLoadString(150).GetString()) << "the folder counts as not loaded";
+    std::filesystem::permissions(ordner / "two.mzq", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST_F(ArchivSeite, CleaningUpCompactsTheFileAndReadsNothing) {

@@ -178,7 +178,11 @@ TEST_F(PraesentationBearbeiten, DataTransferFailuresAreShownAndLeaveTheArchivesA
         if (std::filesystem::is_regular_file(m_ordner / "two.mzq") && vorDerKopie) {
             EXPECT_EQ(seatest::ReadBytes(Archiv("two.mzq")), vorher);
         }
-        if (zielHatteDaten && vorDerKopie) {
+        // A copy that failed too leaves the target's data shown.
+        if (!vorDerKopie) {
+            EXPECT_TRUE(zielHatteDaten);
+        }
+        if (zielHatteDaten) {
             EXPECT_TRUE(m_modul->DatenMessungHatEigenschaft(ziel, L"Comment", L"-")) << "the target keeps its data";
         }
         m_modul.reset();

@@ -4,6 +4,7 @@
 #include "PraesentationTestSupport.h"
 
 #include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/Rapport.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 using pelliontest::PraesentationTest;
 
@@ -60,6 +62,27 @@ TEST_F(PraesentationModul, OptionsAreCreatedAndTheReservedValueWrittenAsOne) {
     m_sea.Set(L"ArchivPresent-Optionen", L"%d %d %d", 0, 9, 1);
     EXPECT_EQ(m_modul->OnSpecialMode(0, nullptr, L"$Idle", nullptr), 0);
     EXPECT_NE(Zeile(L"ArchivPresent-Optionen").Find(L"0 9 1"), -1);
+}
+
+// After the project's settings changed the module takes the base sea's Unicode flag again and
+// its data page the time-zone correction.
+TEST_F(PraesentationModul, NewProjectSettingsAreTheBaseSeasUnicodeFlagAndTheTimeZoneCorrection) {
+    CResourceSea* basis = m_seas.Seas().BaseSea();
+    ASSERT_NE(basis, nullptr);
+    Machen();
+    for (bool const unicode : {false, true, false}) {
+        basis->SaveAsUnicode(unicode);
+        EXPECT_NE(m_modul->SaveAsUnicode(), unicode) << "read only when asked";
+        m_modul->NeueProjektEinstellungen();
+        EXPECT_EQ(m_modul->SaveAsUnicode(), unicode);
+    }
+    ASSERT_NE(m_modul->DatenBaum(), nullptr);
+    for (auto const& [an, bias] : {std::pair(0, 120), std::pair(1, -60)}) {
+        m_sea.Set(L"ZeitzonenOrtszeitKorrektur", L"%d %d", an, bias);
+        m_modul->NeueProjektEinstellungen();
+        EXPECT_EQ(m_modul->DatenBaum()->zeitzonenKorrektur, an != 0);
+        EXPECT_EQ(m_modul->DatenBaum()->festerAufnahmeBias, bias);
+    }
 }
 
 TEST_F(PraesentationModul, TheReportOptionsAreReadAtCreationAndWrittenOnSave) {

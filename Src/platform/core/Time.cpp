@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <langinfo.h>
 #include <sched.h>
 #include <string>
@@ -205,7 +206,11 @@ CString FormatTm(LPCTSTR format, const struct tm& tm) {
     if (format == nullptr || *format == 0)
         return CString();
     const std::wstring translated = TranslateFormat(format);
-    for (size_t size = 256; size <= 65536; size *= 4) {
+    // Most texts fit a buffer on the stack; a longer one is tried in growing heap buffers.
+    wchar_t shortText[256];
+    if (const size_t length = std::wcsftime(shortText, std::size(shortText), translated.c_str(), &tm); length > 0)
+        return CString(shortText, static_cast<int>(length));
+    for (size_t size = 1024; size <= 65536; size *= 4) {
         std::wstring buffer(size, L'\0');
         const size_t length = std::wcsftime(buffer.data(), size, translated.c_str(), &tm);
         if (length > 0) {

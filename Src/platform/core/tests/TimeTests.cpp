@@ -448,6 +448,15 @@ TEST(COleDateTime, ArithmeticAndOrderFollowTimeNotTheRawNumber) {
     EXPECT_EQ((COleDateTime(9999, 12, 31, 0, 0, 0) + COleDateTimeSpan(2.0)).GetStatus(), COleDateTime::invalid);
 }
 
+// Texts around the lengths where the formatting changes buffers come out whole.
+TEST(COleDateTime, LongFormattedTextsAreWhole) {
+    const COleDateTime date(2024, 3, 7, 14, 5, 9);
+    for (const size_t length : {4u, 255u, 256u, 257u, 1023u, 1024u, 1025u, 5000u}) {
+        const std::wstring filler(length - 4, L'x');
+        EXPECT_EQ(W(date.Format((filler + L"%Y").c_str())), filler + L"2024") << length;
+    }
+}
+
 TEST(COleDateTime, FormatsWithCodesAndTheUserDefault) {
     const COleDateTime date(2024, 3, 7, 14, 5, 9);
     EXPECT_EQ(W(date.Format(L"%d.%m.%Y %H:%M:%S")), L"07.03.2024 14:05:09");
