@@ -55,19 +55,19 @@ enum : UINT {
 };
 // Texts of Pellion's string table.
 enum : unsigned {
-    kTipAktualisieren = 62,
-    kTipAutoSkaliert = 215,
-    kTipInNTeile = 221,
-    kTextZeitspanneUngueltig = 222,
-    kTipMinMax = 223,
-    kTipOptimal = 224,
-    kTextIntervallUngueltig = 2660
+    kSpTipAktualisieren = 62,
+    kSpTipAutoSkaliert = 215,
+    kSpTipInNTeile = 221,
+    kSpTextZeitspanne = 222,
+    kSpTipMinMax = 223,
+    kSpTipOptimal = 224,
+    kSpTextIntervall = 2660
 };
 // The pictures of the drawing buttons.
-constexpr UINT kBildZeigen = 159;
-constexpr UINT kBildAutoSkaliert = 229;
+constexpr UINT kSpBildZeigen = 159;
+constexpr UINT kSpBildAuto = 229;
 
-const wchar_t kZeitFormat[] = L"%m-%d\n%H:%M";
+const wchar_t kSpZeitFormat[] = L"%m-%d\n%H:%M";
 
 wchar_t const* SpText(UINT id) { return MAKEINTRESOURCEW(id); }
 
@@ -174,7 +174,7 @@ void CWizardStatistikPpDarstellung::DoDataExchange(CDataExchange* pDX) {
             if (!std::isfinite(*wert)) {
                 CString zahl;
                 zahl.Format(L"%g", double(*wert));
-                AfxMessageBox(PellionFormatString(kTextIntervallUngueltig, zahl), MB_OK | MB_ICONERROR);
+                AfxMessageBox(PellionFormatString(kSpTextIntervall, zahl), MB_OK | MB_ICONERROR);
                 pDX->Fail();
             }
         }
@@ -203,19 +203,19 @@ void CWizardStatistikPpDarstellung::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CWizardStatistikPpDarstellung::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    zeitreiheKnopf.SetIcon(PellionKnopfBild(kBildZeigen));
-    verteilungKnopf.SetIcon(PellionKnopfBild(kBildZeigen));
-    zeitreiheAutoKnopf.SetIcon(PellionKnopfBild(kBildAutoSkaliert));
-    verteilungAutoKnopf.SetIcon(PellionKnopfBild(kBildAutoSkaliert));
+    zeitreiheKnopf.SetIcon(PellionKnopfBild(kSpBildZeigen));
+    verteilungKnopf.SetIcon(PellionKnopfBild(kSpBildZeigen));
+    zeitreiheAutoKnopf.SetIcon(PellionKnopfBild(kSpBildAuto));
+    verteilungAutoKnopf.SetIcon(PellionKnopfBild(kSpBildAuto));
     tips.Create(this);
     tips.Activate(TRUE);
     struct Tip {
         int id;
         unsigned text;
-    } const tipps[] = {{IdZeitreiheZeigen, kTipAktualisieren}, {IdVerteilungZeigen, kTipAktualisieren},
-                       {IdZeitreiheAuto, kTipAutoSkaliert},    {IdVerteilungAuto, kTipAutoSkaliert},
-                       {IdKlassenZahl, kTipInNTeile},          {IdDurchN, kTipInNTeile},
-                       {IdMinMax, kTipMinMax},                 {IdOptimal, kTipOptimal}};
+    } const tipps[] = {{IdZeitreiheZeigen, kSpTipAktualisieren}, {IdVerteilungZeigen, kSpTipAktualisieren},
+                       {IdZeitreiheAuto, kSpTipAutoSkaliert},    {IdVerteilungAuto, kSpTipAutoSkaliert},
+                       {IdKlassenZahl, kSpTipInNTeile},          {IdDurchN, kSpTipInNTeile},
+                       {IdMinMax, kSpTipMinMax},                 {IdOptimal, kSpTipOptimal}};
     for (const Tip& t : tipps)
         if (CWnd* fenster = GetDlgItem(t.id))
             tips.AddTool(fenster, PellionLoadString(t.text));
@@ -309,7 +309,7 @@ void CWizardStatistikPpDarstellung::ZeitreiheDarstellen(bool autoSkaliert) {
     anzeigeEnde = CTime(endDatum.GetYear(), endDatum.GetMonth(), endDatum.GetDay(), endZeit.GetHour(),
                         endZeit.GetMinute(), endZeit.GetSecond());
     if (!(anzeigeStart < anzeigeEnde)) {
-        AfxMessageBox(PellionLoadString(kTextZeitspanneUngueltig), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(PellionLoadString(kSpTextZeitspanne), MB_OK | MB_ICONINFORMATION);
         return;
     }
     PlotsBeliefern(d.DatenBox(CStatistikWizardDaten::BoxZeitreihe), [this, autoSkaliert](CGSigCurvePlot* plot, int q) {
@@ -325,7 +325,7 @@ void CWizardStatistikPpDarstellung::ZeitreiheEintragen(CGSigCurvePlot* plot, int
     CStatistikWizardDaten& d = sheet->daten;
     const int achse = d.optionen.zeitachse;
     if (achse == UeberZeit) {
-        plot->SetLabelTimeFormat(kZeitFormat);
+        plot->SetLabelTimeFormat(kSpZeitFormat);
         plot->SetLabelTimeScale(d.zeitachse.StartZeit(), d.zeitspanne);
         plot->SetAxisLabelStyle(1, 2);
     } else {
@@ -344,9 +344,9 @@ void CWizardStatistikPpDarstellung::ZeitreiheEintragen(CGSigCurvePlot* plot, int
     }
     if (achse == UeberFolge) {
         plot->ClearAlternateLabels(3);
-        plot->SetAlternateXLabel(0.0, SpZeitText(d.zeitachse.StartZeit(), kZeitFormat));
+        plot->SetAlternateXLabel(0.0, SpZeitText(d.zeitachse.StartZeit(), kSpZeitFormat));
         for (unsigned i = 1; i < d.zeitachse.NPaare(); ++i)
-            plot->SetAlternateXLabel(double(i), SpZeitText(d.zeitachse.Zeitpunkt(i), kZeitFormat));
+            plot->SetAlternateXLabel(double(i), SpZeitText(d.zeitachse.Zeitpunkt(i), kSpZeitFormat));
     }
     plot->PerformAutoscale();
     plot->Invalidate(1);
