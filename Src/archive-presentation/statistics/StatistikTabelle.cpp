@@ -50,27 +50,6 @@ CString Zelle(const CString& text, int breite) {
     return zelle;
 }
 
-// The box's assignments as (key, module) pairs, taken before any is removed.
-std::vector<std::pair<CString, CGraphMod*>> Zuordnungen(const CDatenBox& box) {
-    std::vector<std::pair<CString, CGraphMod*>> liste;
-    for (POSITION p = box.graphZuordnungen.GetStartPosition(); p != nullptr;) {
-        CString schluessel;
-        void* modul = nullptr;
-        box.graphZuordnungen.GetNextAssoc(p, schluessel, modul);
-        liste.emplace_back(schluessel, static_cast<CGraphMod*>(modul));
-    }
-    return liste;
-}
-
-void Entfernen(CDatenBox& box, const CString& schluessel, CGraphMod* modul) {
-    if (modul != nullptr) {
-        box.GraphZuordnungLoesen(modul);
-    } else {
-        box.graphZuordnungen.RemoveKey(schluessel);
-        box.QuellenIdEntfernen(schluessel);
-    }
-}
-
 }  // namespace
 
 namespace statistik_tabelle {
@@ -130,7 +109,7 @@ bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf) {
         return false;
     const Tabelle t = Bilden(daten, maske, kopf);
     CDatenBox& box = daten.DatenBox(CStatistikWizardDaten::BoxTabelle);
-    for (const auto& [schluessel, modul] : Zuordnungen(box)) {
+    for (const auto& [schluessel, modul] : CStatistikWizardDaten::Zuordnungen(box)) {
         if (auto* keys = dynamic_cast<CGKeysTextBox*>(modul)) {
             keys->ClearKeys(nullptr);
             keys->ErsteZeileAbsetzen(kopf ? 1 : 0);
@@ -143,7 +122,7 @@ bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf) {
         } else if (auto* text = dynamic_cast<CGTextBox*>(modul)) {
             text->SetTextStr(t.text);
         } else {
-            Entfernen(box, schluessel, modul);
+            CStatistikWizardDaten::ZuordnungEntfernen(box, schluessel, modul);
         }
     }
     return true;
@@ -153,10 +132,10 @@ bool LegendeAusgeben(CStatistikWizardDaten& daten, int legendenSpalte) {
     if (!daten.LegendeAnzeigen())
         return false;
     CDatenBox& box = daten.DatenBox(CStatistikWizardDaten::BoxLegende);
-    for (const auto& [schluessel, modul] : Zuordnungen(box)) {
+    for (const auto& [schluessel, modul] : CStatistikWizardDaten::Zuordnungen(box)) {
         auto* keys = dynamic_cast<CGKeysTextBox*>(modul);
         if (keys == nullptr) {
-            Entfernen(box, schluessel, modul);
+            CStatistikWizardDaten::ZuordnungEntfernen(box, schluessel, modul);
             continue;
         }
         keys->ClearKeys(nullptr);

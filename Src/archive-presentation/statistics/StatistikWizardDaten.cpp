@@ -103,6 +103,26 @@ bool CStatistikWizardDaten::HatZuordnungen() const {
     return ZeitreiheAnzeigen() || VerteilungAnzeigen() || SummenverteilungAnzeigen() || TabelleAnzeigen();
 }
 
+std::vector<std::pair<CString, CGraphMod*>> CStatistikWizardDaten::Zuordnungen(const CDatenBox& box) {
+    std::vector<std::pair<CString, CGraphMod*>> liste;
+    for (POSITION p = box.graphZuordnungen.GetStartPosition(); p != nullptr;) {
+        CString schluessel;
+        void* modul = nullptr;
+        box.graphZuordnungen.GetNextAssoc(p, schluessel, modul);
+        liste.emplace_back(schluessel, static_cast<CGraphMod*>(modul));
+    }
+    return liste;
+}
+
+void CStatistikWizardDaten::ZuordnungEntfernen(CDatenBox& box, const CString& schluessel, CGraphMod* modul) {
+    if (modul != nullptr) {
+        box.GraphZuordnungLoesen(modul);
+    } else {
+        box.graphZuordnungen.RemoveKey(schluessel);
+        box.QuellenIdEntfernen(schluessel);
+    }
+}
+
 bool CStatistikWizardDaten::LegendeAnzeigen() const {
     return optionen.legende != 0 && !m_boxen[BoxLegende]->graphZuordnungen.IsEmpty();
 }
@@ -392,18 +412,34 @@ float CStatistikWizardDaten::KlassenEinteilen(int n) {
     return breite;
 }
 
-bool CStatistikWizardDaten::VerteilungenVorbereiten(float start, float ende, float breite) {
-    // In single precision 10 / 0.1f rounds above 100 and its ceiling makes a 101st class: a
-    // quotient a millionth above a whole number is that number.
-    const double ganz = std::ceil(double(ende - start) / double(breite) * (1.0 - 1e-6));
-    // A width that is no positive number, or one giving more classes than a plot can show, is
-    // refused before anything is sized.
-    if (!(breite > 0.0f) || !std::isfinite(breite) || !std::isfinite(ganz) || ganz > kMaxKlassen) {
-        CString zahl;
-        zahl.Format(L"%g", double(breite));
-        AfxMessageBox(PellionFormatString(TextKlassenBreite, zahl), MB_OK | MB_ICONERROR);
+namespace {
+
+// In single precision 10 / 0.1f rounds above 100 and its ceiling makes a 101st class: a
+// quotient a millionth above a whole number is that number.
+double KlassenZahl(float start, float ende, float breite) {
+    return std::ceil(double(ende - start) / double(breite) * (1.0 - 1e-6));
+}
+
+}  // namespace
+
+bool CStatistikWizardDaten::KlassenBreitePruefen(float start, float ende, float breite, bool melden) {
+    const double ganz = KlassenZahl(start, ende, breite);
+    // A width that is no positive number, or one giving more classes than a plot can show.
+    if (breite > 0.0f && std::isfinite(breite) && std::isfinite(ganz) && ganz <= kMaxKlassen)
+        return true;
+    if (!melden)
         return false;
-    }
+    CString zahl;
+    zahl.Format(L"%g", double(breite));
+    AfxMessageBox(PellionFormatString(TextKlassenBreite, zahl), MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool CStatistikWizardDaten::VerteilungenVorbereiten(float start, float ende, float breite) {
+    // Refused before anything is sized.
+    if (!KlassenBreitePruefen(start, ende, breite))
+        return false;
+    const double ganz = KlassenZahl(start, ende, breite);
     const unsigned anzahl = ganz > 0.0 ? unsigned(ganz) : 0u;
     for (CStatistikKennwert& c : kennwerte) {
         c.KurvenAnlegen();

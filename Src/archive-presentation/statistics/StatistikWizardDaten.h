@@ -17,9 +17,12 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <utility>
+#include <vector>
 #include "archive-presentation/PellionExport.h"
 
 class CDatenBox;
+class CGraphMod;
 class CMainDataTable;
 class CModule;
 class CProtocolTable;
@@ -39,7 +42,7 @@ public:
         // Presentation page: time-series axis choice.
         int zeitachse = 0;
         // Presentation page: class count, cumulative switch, limit distribution, ignore outside.
-        int klassen = 100, summenhaeufigkeit = 1, grenzenVerteilung = 0, ausserhalbWeglassen = 1;
+        int klassen = 10, summenhaeufigkeit = 1, grenzenVerteilung = 0, ausserhalbWeglassen = 1;
         // Data page: "Abhängigkeiten berücksichtigen".
         int abhaengigkeiten = 1;
     };
@@ -78,6 +81,9 @@ public:
     // Sizes and clears the three distribution curves of every characteristic; false (and a
     // message) when the width is not positive or gives more than kMaxKlassen classes.
     bool VerteilungenVorbereiten(float start, float ende, float breite);
+    // Whether the width is a positive number giving at most kMaxKlassen classes over [start, end];
+    // when not, and with `melden`, the message that names the width.
+    static bool KlassenBreitePruefen(float start, float ende, float breite, bool melden = true);
     void VerteilungenBerechnen(float& maxProzent);
     // Classes of the source's values into the histogram (percent of all source points) and,
     // when given, the cumulative curve.
@@ -114,6 +120,10 @@ public:
     // series, distribution, cumulative distribution and table boxes under their switches (the
     // legend does not count).
     bool HatZuordnungen() const;
+    // A box's assignments as (key, module) pairs, taken before any is removed.
+    static std::vector<std::pair<CString, CGraphMod*>> Zuordnungen(const CDatenBox& box);
+    // Drops an assignment: every assignment of the module or, without a module, the key's.
+    static void ZuordnungEntfernen(CDatenBox& box, const CString& schluessel, CGraphMod* modul);
 
     std::list<CStatistikKennwert> kennwerte;
     std::list<CString> parametersaetze;
@@ -123,9 +133,10 @@ public:
     float datenBereich[4] = {0, 0, 0, 0};
     float untereGrenze = 0, obereGrenze = 0;
     float verteilungStart = 0, verteilungEnde = 0;
-    // The presentation page's evaluation interval, class width and new-data flag.
-    float intervallStart = 0, intervallEnde = 0, klassenBreite = 1;
-    bool neueDaten = false;
+    // The presentation page's evaluation interval, class width and new-data flag (set after a
+    // run and after the time series was drawn).
+    float intervallStart = 0, intervallEnde = 0, klassenBreite = 10;
+    bool neueDaten = true;
     Optionen optionen;
     // Called after each characteristic of a run (tests stop the server there).
     std::function<void(const CStatistikKennwert&)> nachKennwert;

@@ -3,6 +3,7 @@
 #include "platform/ui/DateTimeCtrl.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/internal/ControlHelpers.h"
 
 #include <QDateTimeEdit>
@@ -148,4 +149,17 @@ BOOL CDateTimeCtrl::SetRange(const CTime* pMinRange, const CTime* pMaxRange) {
     if (pMaxRange != nullptr && pMaxRange->GetAsSystemTime(range[1]))
         flags |= GDTR_MAX;
     return static_cast<BOOL>(SEND(DTM_SETRANGE, flags, reinterpret_cast<LPARAM>(range)));
+}
+
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value) {
+    HWND const control = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate) {
+        SYSTEMTIME shown{};
+        if (::SendMessageW(control, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)) == LRESULT(GDT_VALID))
+            value = CTime(shown);
+        return;
+    }
+    SYSTEMTIME wanted{};
+    if (value.GetAsSystemTime(wanted))
+        ::SendMessageW(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&wanted));
 }

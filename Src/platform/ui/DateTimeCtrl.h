@@ -23,6 +23,8 @@ constexpr WPARAM GDT_VALID = 0;
 constexpr WPARAM GDT_NONE = 1;
 constexpr UINT DTN_DATETIMECHANGE = UINT(-759);
 
+class CDataExchange;
+
 class PLATFORMUI_EXPORT CDateTimeCtrl : public CWnd {
     DECLARE_DYNAMIC(CDateTimeCtrl)
 public:
@@ -37,3 +39,7 @@ public:
     // set outside them is refused, as the user cannot go past them.
     BOOL SetRange(const CTime* pMinRange, const CTime* pMaxRange);
 };
+
+// The picker's date and time exchanged with a local time; a time that neither side can show is
+// not taken (the other side keeps its own).
+PLATFORMUI_EXPORT void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value);

@@ -156,6 +156,7 @@ const std::vector<std::string> kAlle{"Pegel", "Pegel G-100", "Pegel EOL 1", "Peg
 
 TEST_P(StatistikDaten, TheRunGivesWhatNumpyAndScipyGiveFromTheSameRows) {
     Nehmen(kAlle);
+    m_daten.neueDaten = false;
     m_daten.Auswerten();
     const auto erwartet = Fixture("stats" + Namen(kAlle));
     ASSERT_EQ(erwartet.size(), kAlle.size() + 1);

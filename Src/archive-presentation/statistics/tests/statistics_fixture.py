@@ -18,6 +18,8 @@ bench               prints SQL for the benchmark: 10 000 measurements with 20 ch
 bench-reference DB   reads those rows from the SQLite file with Python's sqlite3 as the run
                      does (one query per characteristic) and summarises them with numpy: the
                      seconds, then per characteristic count, mean and sd
+axis NAME...         the common time axis of these characteristics (those with more than one value):
+                     one line per time point in order, as "%m-%d %H:%M %S"
 hist NAME START END N IGNORE
                      numpy.histogram of the values over [START, END] in N bins as percent of all
                      values; with IGNORE 1 values outside are left out (those below counted),
@@ -199,6 +201,16 @@ def print_stats(names):
                                             min(upper, hi), float(lo), float(hi)))
 
 
+def print_axis(names):
+    axis = set()
+    for name in names:
+        times = selected(name)[0]
+        if len(times) > 1:
+            axis |= set(times)
+    for t in sorted(axis):
+        print(t.strftime('%m-%d %H:%M %S'))
+
+
 def print_hist(name, start, end, n, ignore):
     _, values, _, _ = selected(name)
     v = values.astype(np.float64)
@@ -268,6 +280,8 @@ def main(argv):
             print('|'.join([name] + list(KEYS[key]) + [type_filter, bench_filter, str(colour)]))
     elif argv and argv[0] == 'stats':
         print_stats(argv[1:])
+    elif argv and argv[0] == 'axis':
+        print_axis(argv[1:])
     elif argv and argv[0] == 'bench':
         bench()
     elif len(argv) == 2 and argv[0] == 'bench-reference':

@@ -19,10 +19,7 @@ DialogTemplate WerteVorlage() {
     return vorlage;
 }
 const DialogTemplate kWerteVorlage = WerteVorlage();
-const DialogTemplate kDarstellungVorlage = SeitenVorlage(L"Statistics Wizard: Result Display");
 const platform::ui::DialogTemplateRegistration g_werte(CWizardStatistikPpWerte::kTemplateId, kWerteVorlage);
-const platform::ui::DialogTemplateRegistration g_darstellung(CWizardStatistikPpDarstellung::kTemplateId,
-                                                             kDarstellungVorlage);
 
 }  // namespace
 
@@ -39,13 +36,6 @@ void CWizardStatistikPpWerte::OnExport() {
 
 BOOL CWizardStatistikPpWerte::OnSetActive() {
     GetSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    return CPropertyPage::OnSetActive();
-}
-
-CWizardStatistikPpDarstellung::CWizardStatistikPpDarstellung() : CPropertyPage(kTemplateId) {}
-
-BOOL CWizardStatistikPpDarstellung::OnSetActive() {
-    GetSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
     return CPropertyPage::OnSetActive();
 }
 

@@ -7,6 +7,7 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPpDarstellung.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPpDaten.h"
 
 #include "dialog-toolkit/FensterManager.h"
@@ -28,15 +29,6 @@ protected:
     // "Excel-Export...": every characteristic into a spreadsheet file.
     void OnExport();
     DECLARE_MESSAGE_MAP()
-};
-
-// The last page: time series and distributions; its consent closes the wizard.
-class PELLIONUI_EXPORT CWizardStatistikPpDarstellung : public CPropertyPage {
-public:
-    static constexpr UINT kTemplateId = 3011;
-    CWizardStatistikPpDarstellung();
-    BOOL OnSetActive() override;
-    CWizardStatistikPS* sheet = nullptr;
 };
 
 class PELLIONUI_EXPORT CWizardStatistikPS : public CPropertySheet, public CDatenbankAssistent {

@@ -3,6 +3,7 @@
 // the user reaches the parent as DTN_DATETIMECHANGE while a set value does not.
 
 #include "platform/ui/DateTimeCtrl.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/internal/QtPeer.h"
 
@@ -129,4 +130,25 @@ TEST_F(DateTimePicker, ARangeRefusesTimesOutsideItAndCanBeLifted) {
     ASSERT_TRUE(date.SetRange(nullptr, nullptr));
     EXPECT_TRUE(date.SetTime(CTime(2040, 5, 1, 0, 0, 0)));
     EXPECT_TRUE(host.codes.empty());
+}
+
+TEST_F(DateTimePicker, DataExchangeSetsAndTakesTheShownLocalTime) {
+    CTime const gesetzt(2026, 3, 27, 14, 30, 5);
+    CTime const tag(2025, 10, 26, 23, 59, 59);
+    CTime wert = tag;
+    CDataExchange zeigen(&host, FALSE);
+    DDX_DateTimeCtrl(&zeigen, 11, wert);
+    CTime gelesen;
+    ASSERT_EQ(date.GetTime(gelesen), DWORD(GDT_VALID));
+    EXPECT_EQ(gelesen.GetTime(), tag.GetTime());
+
+    ASSERT_TRUE(time.SetTime(gesetzt));
+    CTime erwartet;
+    ASSERT_EQ(time.GetTime(erwartet), DWORD(GDT_VALID));
+    CDataExchange nehmen(&host, TRUE);
+    DDX_DateTimeCtrl(&nehmen, 12, wert);
+    EXPECT_EQ(wert.GetTime(), erwartet.GetTime());
+    EXPECT_EQ(wert.GetHour(), 14);
+    EXPECT_EQ(wert.GetMinute(), 30);
+    EXPECT_EQ(wert.GetSecond(), 5);
 }

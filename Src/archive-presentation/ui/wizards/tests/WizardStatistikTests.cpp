@@ -3,6 +3,7 @@
 // server's own rows, its pages walked by clicks on Next and Back, Finish and Cancel storing
 // the settings and the window's position.
 
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
@@ -128,6 +129,7 @@ TEST_P(WizardStatistikTest, TheCommandOpensTheSheetOverTheCheckedMeasurementsAnd
 
     // Next runs the (empty) list and goes on; Back returns; Finish closes the wizard.
     EXPECT_FALSE(blatt->GetDlgItem(kZurueck)->IsWindowEnabled()) << "no Back on the first page";
+    blatt->daten.neueDaten = false;
     Klicken(*blatt, kWeiter);
     EXPECT_EQ(blatt->GetActivePage(), &blatt->werteSeite);
     EXPECT_TRUE(blatt->daten.neueDaten) << "the run took place";
@@ -144,7 +146,10 @@ TEST_P(WizardStatistikTest, TheCommandOpensTheSheetOverTheCheckedMeasurementsAnd
     EXPECT_TRUE(m_sea.HasEntry(L"StatistikWizard-GrafikOptionen"));
     EXPECT_TRUE(m_sea.HasEntry(L"StatistikWizard-Verteilung"));
     EXPECT_EQ(blatt->daten.TemporaereTabelle(), nullptr) << "the tables are deleted";
-    EXPECT_TRUE(boxen.empty()) << platform::WideToUtf8(boxen.front());
+    // The run had no time axis: Finish draws the time series and reports its empty span.
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen.front(), std::wstring(PellionLoadString(222).GetString()));
+    boxen.clear();
 
     // A second opening uses the same sheet, on its data page again.
     EXPECT_EQ(Oeffnen(), blatt);
