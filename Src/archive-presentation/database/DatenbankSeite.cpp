@@ -489,16 +489,23 @@ void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable& table) { DirektAbfragen(23
 
 bool CDatenbankFenster::AbVergleichZeigen(CGtrArPrSQL&, std::unique_ptr<CDatenbankAssistent>&) { return false; }
 
-bool CDatenbankFenster::DirektAbfragen(unsigned, CTemporaryTable&, std::function<void(CTemporaryTable&)> const&) {
+bool CDatenbankFenster::DirektAbfragen(unsigned, CTemporaryTable&, CString&,
+                                       std::function<void(CTemporaryTable&)> const&) {
     return false;
 }
 
-// The dialog's new result becomes the customer query's.
+// The dialog's new result becomes the customer query's; the list dialogs share the page's last
+// text, which only OK changes.
 void CGtrArPrSQL::DirektAbfragen(unsigned art, CTemporaryTable& table) {
-    const bool gezeigt = g_datenbankFenster != nullptr && g_datenbankFenster->DirektAbfragen(art, table, [this](CTemporaryTable& neu) {
-        if (m_abfrage)
-            m_abfrage->ShowResult(neu);
-    });
+    CString text = m_letzteSeriennummer;
+    const bool liste = art != 236;
+    const bool gezeigt =
+        g_datenbankFenster != nullptr && g_datenbankFenster->DirektAbfragen(art, table, text, [&](CTemporaryTable& neu) {
+            if (liste)
+                m_letzteSeriennummer = text;
+            if (m_abfrage)
+                m_abfrage->ShowResult(neu);
+        });
     if (!gezeigt)
         NichtVerfuegbar();
 }
@@ -512,6 +519,28 @@ void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable& table) {
     if (!PasswortEingerichtet())
         return;
     g_datenbankFenster->ZusatzInfosEditieren(table, m_passwort);
+    // The editor writes at each entry, so even after Cancel the presented measurements may
+    // carry old additional information, and the result may no longer match the filters.
+    MessungenNachTabelleEntfernen(table);
+    if (m_abfrage)
+        m_abfrage->RunQuery();
+}
+
+void CGtrArPrSQL::MessungenNachTabelleEntfernen(CTemporaryTable& table) {
+    if (m_praesentation == nullptr)
+        return;
+    CMessungReferenzSammlung& sammlung = *m_praesentation->Messungen();
+    std::vector<long> idents;
+    {
+        CDatabaseColumnLong ident(table.m_ident.ColumnName());
+        CDatabaseReader leser = table.GetTableReader(CString(), {&ident});
+        for (bool weiter = !leser->Empty(); weiter; weiter = leser->MoveNext())
+            idents.push_back(ident.m_value);
+    }
+    for (long ident : idents)
+        if (CMessungReferenz const* messung = sammlung.FindeMessung(static_cast<int>(ident)))
+            m_praesentation->MessungEntfernen(messung);
+    sammlung.Sortieren(-1, -1);
 }
 
 bool CGtrArPrSQL::PasswortEingerichtet() {
