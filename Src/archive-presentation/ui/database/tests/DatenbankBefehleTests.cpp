@@ -336,7 +336,7 @@ TEST_P(DatenbankBefehleTest, TheAdditionalInfoEditorWritesAndAfterItEvenAfterCan
     // The query ran again: a measurement deleted behind its back is no longer listed.
     const std::set<int> rest = Ankreuzen(*dialog, {3});
     Rows(L"DELETE FROM \"MainData\" WHERE \"PkIdent\" = " + std::to_wstring(*rest.begin()));
-    // Opened and cancelled at once: the same, as the Part has it.
+    // Opened and cancelled at once: the same (the editor may have written before its Cancel).
     Ankreuzen(*dialog, {});
     for (int i = 0; i < dialog->Liste().GetItemCount(); ++i)
         if (Praesentiert().count(static_cast<int>(dialog->Liste().GetItemData(i))) != 0)
