@@ -27,6 +27,7 @@
 #include "Fundrel/PasswordHash.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/db/testing/PostgresCluster.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Menu.h"
@@ -36,6 +37,9 @@
 
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -385,6 +389,29 @@ TEST_P(DatenbankBefehleTest, DeletionWithoutAWrongAndTheRightPassword) {
     EXPECT_EQ(Sortiert(ListenIdents(*dialog)), ServerIdents());
     EXPECT_EQ(dialog->Liste().GetItemCount(), kAnzahl - 2);
     EXPECT_TRUE(boxen.empty()) << ErsteBox(boxen);
+    // The typed password is in no file of the test's folder nor of the server's, in UTF-8 or
+    // UTF-16, and the stored hash is still the one set up.
+    std::vector<std::filesystem::path> ordner{m_database.Folder().Path()};
+    if (GetParam() == Backend::Postgres)
+        ordner.emplace_back(platform::db::testing::PostgresCluster::Instance().SocketFolder());
+    const std::string utf8 = platform::WideToUtf8(kBefehlsGeheim);
+    std::string utf16;
+    for (char c : utf8)
+        utf16 += std::string{c, '\0'};
+    size_t durchsucht = 0;
+    for (auto const& wurzel : ordner)
+        for (auto const& eintrag : std::filesystem::recursive_directory_iterator(
+                 wurzel, std::filesystem::directory_options::skip_permission_denied)) {
+            if (!eintrag.is_regular_file())
+                continue;
+            ++durchsucht;
+            std::ifstream datei(eintrag.path(), std::ios::binary);
+            const std::string inhalt((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(inhalt.find(utf8), std::string::npos) << eintrag.path();
+            EXPECT_EQ(inhalt.find(utf16), std::string::npos) << eintrag.path();
+        }
+    EXPECT_GT(durchsucht, GetParam() == Backend::Postgres ? 100u : 0u) << "the database's files were searched";
+    EXPECT_TRUE(password_check::IsHashed(m_sea.LookupGetString(L"AddInfoEditPassword", 0, CString())));
 }
 
 // Cancel on the real bar: no message, the query stays, what was entered stays; an interrupted
