@@ -285,6 +285,7 @@ void CGtrArPrSQL::MessungenLaden(CTemporaryTable& table, CContainerProgress& pro
                                  CString const* nameExtension) {
     CMessungReferenzSammlung& sammlung = *m_praesentation->Messungen();
     const int gruppe = group != nullptr ? sammlung.GruppenId(*group) : -1;
+    std::vector<int> neue;
     {
         CMainDataTable::CMeasurementReader leser = m_hauptDaten->GetMeasurementReader(table);
         auto const& z = *leser.second;
@@ -295,6 +296,7 @@ void CGtrArPrSQL::MessungenLaden(CTemporaryTable& table, CContainerProgress& pro
                 continue;
             }
             CMessungReferenz* messung = sammlung.NeueMessung();
+            neue.push_back(static_cast<int>(ident));
             messung->HerkunftSetzen(static_cast<int>(ident), -1, 0);
             messung->EigenschaftenSetzen(static_cast<int64_t>(z.m_time.m_value.GetTime()), z.m_serial.m_value,
                                          z.m_typeName.m_value, z.m_baseTypeName.m_value, z.m_benchName.m_value,
@@ -304,6 +306,22 @@ void CGtrArPrSQL::MessungenLaden(CTemporaryTable& table, CContainerProgress& pro
             messung->GruppeSetzen(gruppe);
         }
     }
+    try {
+        PositionenUndDaten(table, progress, nameExtension);
+    } catch (...) {
+        // An interrupted or failed load takes back the measurements it entered: a later load
+        // would find them presented and never give them their archive positions and data.
+        for (int ident : neue)
+            if (CMessungReferenz const* messung = sammlung.FindeMessung(ident))
+                m_praesentation->MessungEntfernen(messung);
+        sammlung.Sortieren(-1, -1);
+        throw;
+    }
+}
+
+void CGtrArPrSQL::PositionenUndDaten(CTemporaryTable& table, CContainerProgress& progress,
+                                     CString const* nameExtension) {
+    CMessungReferenzSammlung& sammlung = *m_praesentation->Messungen();
     const unsigned n = static_cast<unsigned>(table.Rows());
     const bool voll = Einstellungen()->m_protokollwerteLadenMax.Value() >= n;
 

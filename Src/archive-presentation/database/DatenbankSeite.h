@@ -152,7 +152,8 @@ public:
     CString StandardRapport(CTemporaryTable& table);
 
     // New measurements of the table enter the presentation; on return the table holds only
-    // those. The group must exist when named.
+    // those. The group must exist when named. Interrupted or failed, the presentation holds
+    // what it held before.
     void MessungenLaden(CTemporaryTable& table, CContainerProgress& progress, CString const* group,
                         CString const* nameExtension);
     // The presented measurements become the table's.
@@ -212,6 +213,9 @@ private:
     void DirektAbfragen(unsigned art, CTemporaryTable& table);
     // Every measurement of the table leaves the presentation.
     void MessungenNachTabelleEntfernen(CTemporaryTable& table);
+    // The load's steps after the measurements were entered: archive positions, then the data
+    // page.
+    void PositionenUndDaten(CTemporaryTable& table, CContainerProgress& progress, CString const* nameExtension);
 
     CGtrArchivPresent* m_praesentation = nullptr;
     std::unique_ptr<CDatabaseConnectionDataList> m_verbindungen;

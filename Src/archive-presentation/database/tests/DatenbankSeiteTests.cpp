@@ -564,12 +564,44 @@ TEST_P(DatenbankSeiteTest, ExpertModeAndNameExtension) {
     EXPECT_TRUE(m_boxen.empty());
 }
 
+// Interrupted, the load takes back what it entered (else a later load would find those
+// measurements presented and never give them archive positions and data); what was loaded
+// before stays, and the same load then completes.
 TEST_P(DatenbankSeiteTest, ACancelledBarShowsNothingAndKeepsWhatWasLoaded) {
-    m_fenster.abbrechenNach = 1;
-    auto table = Tabelle({1, 2, 3});
+    ASSERT_EQ(m_seite->AbfrageDialogOeffnen(), 1);
+    auto vorher = Tabelle({7});
+    m_seite->OnExpertenmodus(*vorher);
+    ASSERT_EQ(Praesentiert(), (std::set<int>{7}));
+    const int verborgen = m_fenster.zustand.verborgen;
+    for (int nach : {0, 1, 2}) {
+        SCOPED_TRACE(nach);
+        m_fenster.abbrechenNach = nach;
+        auto table = Tabelle({1, 2, 3, 7});
+        m_seite->OnExpertenmodus(*table);
+        EXPECT_TRUE(m_boxen.empty());
+        EXPECT_EQ(Praesentiert(), (std::set<int>{7}));
+        EXPECT_EQ(m_hand.size(), 1u) << "the data page is not reached";
+        EXPECT_EQ(m_fenster.zustand.verborgen, verborgen) << "nothing shown after the Cancel";
+    }
+    m_fenster.abbrechenNach = -1;
+    auto table = Tabelle({1, 2, 3, 7});
     m_seite->OnExpertenmodus(*table);
-    EXPECT_TRUE(m_boxen.empty());
-    EXPECT_EQ(Praesentiert(), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(Praesentiert(), (std::set<int>{1, 2, 3, 7}));
+    for (int ident : {1, 2, 3})
+        EXPECT_GE(m_modul->Messungen()->FindeMessung(ident)->ArchivId(), 0) << ident;
+    ASSERT_EQ(m_hand.size(), 2u);
+    EXPECT_EQ(m_hand[1].idents, (std::vector<long>{1, 2, 3}));
+}
+
+// A database failure during the load is shown; the presentation keeps what it held before.
+TEST_P(DatenbankSeiteTest, AFailedLoadIsShownAndKeepsWhatWasLoadedBefore) {
+    Vorhanden(7, L"alt");
+    Rows(L"DROP TABLE \"ArchiveData\"");
+    auto table = Tabelle({1, 2, 7});
+    m_seite->OnExpertenmodus(*table);
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(Praesentiert(), (std::set<int>{7}));
+    EXPECT_EQ(Utf8(m_modul->Messungen()->FindeMessung(7)->Seriennummer()), "alt");
     EXPECT_TRUE(m_hand.empty());
 }
 

@@ -442,9 +442,22 @@ TEST_P(DatenbankBefehleTest, ACancelledBarShowsNothingKeepsWhatWasLoadedAndAnInt
     EXPECT_GE(balken.updates, 2);
     EXPECT_TRUE(boxen.empty()) << ErsteBox(boxen);
     EXPECT_TRUE(dialog->IsWindowVisible()) << "an interrupted load goes no further";
+    EXPECT_EQ(Praesentiert(), vorher) << "what was loaded before stays, the interrupted load's go";
+    // Loaded again without a Cancel: they come, with their archive positions.
+    balken.nach = -1;
+    Knopf(*dialog, QD::IdKnopf3);
     std::set<int> alle = vorher;
     alle.insert(neu.begin(), neu.end());
-    EXPECT_EQ(Praesentiert(), alle) << "the measurements entered before the Cancel stay";
+    EXPECT_EQ(Praesentiert(), alle);
+    for (int ident : neu) {
+        CString pfad;
+        EXPECT_EQ(m_modul->ArchivNamenNennen(m_modul->Messungen()->FindeMessung(ident), pfad),
+                  !Zeile(L"SELECT \"FkIdent\" FROM \"ArchiveData\" WHERE \"FkStoreModule\" = 0 AND \"FkIdent\" = " +
+                         std::to_wstring(ident))
+                       .empty())
+            << ident;
+    }
+    dialog->ShowWindow(SW_SHOW);
 
     PasswortEinrichten();
     const std::set<int> loeschen = Ankreuzen(*dialog, {6, 7, 8});
@@ -458,7 +471,7 @@ TEST_P(DatenbankBefehleTest, ACancelledBarShowsNothingKeepsWhatWasLoadedAndAnInt
         Passwort(frage, CMeasurementDeletionDialog::IdPasswort, kBefehlsGeheim);
         frage.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }));
-    EXPECT_EQ(balken.balken, 3);
+    EXPECT_EQ(balken.balken, 4);
     EXPECT_TRUE(boxen.empty()) << ErsteBox(boxen);
     EXPECT_EQ(Zeile(zaehlen), L"3") << "nothing deleted";
     EXPECT_EQ(Sortiert(ListenIdents(*dialog)), ServerIdents()) << "queried again";
