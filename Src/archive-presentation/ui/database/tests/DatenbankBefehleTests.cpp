@@ -17,6 +17,7 @@
 #include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
 #include "archive-presentation/ui/database/MeasurementDeletionDialog.h"
 #include "archive-presentation/ui/database/tests/PraesentationMitDatenbank.h"
+#include "archive-presentation/ui/wizards/AuswerteSheet.h"
 #include "archive-presentation/ui/tests/DialogBeantworten.h"
 
 #include "archive/MessungReferenz.h"
@@ -516,6 +517,20 @@ TEST_P(DatenbankAuswertungTest, EvaluationResultsAnsweredNoLeaveThePresentationU
         tabelle.AddNewRow(ident);
     EXPECT_FALSE(m_seite->AuswertungenAbweisen(tabelle));
     EXPECT_TRUE(boxen.empty()) << ErsteBox(boxen);
+    // Yes: the presentation becomes the whole result, the query hides and the evaluation wizard
+    // opens beside the presentation.
+    Ankreuzen(*dialog, {});
+    std::set<int> alle;
+    for (int i = 0; i < dialog->Liste().GetItemCount(); ++i)
+        alle.insert(static_cast<int>(dialog->Liste().GetItemData(i)));
+    antworten.push_back(IDYES);
+    MenuePunkt(*dialog, Auswertung);
+    EXPECT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(Praesentiert(), alle);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    auto* assistent = dynamic_cast<CWizardAuswertungPS*>(m_modul->AuswerteAssistent());
+    ASSERT_NE(assistent, nullptr) << "the evaluation wizard was started";
+    EXPECT_TRUE(assistent->IsWindowVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatenbankAuswertungTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
