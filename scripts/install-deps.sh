@@ -10,7 +10,7 @@ packages=(
   libfftw3-dev
   libasound2-dev
   libusb-1.0-0-dev
-  python3 python3-numpy python3-scipy python3-can python3-canmatrix python3-lark
+  python3 python3-numpy python3-scipy python3-can python3-canmatrix python3-lark python3-psycopg2
   linux-libc-dev
   libfaketime
   poppler-utils unrtf

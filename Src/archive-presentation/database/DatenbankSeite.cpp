@@ -285,6 +285,7 @@ void CGtrArPrSQL::MessungenLaden(CTemporaryTable& table, CContainerProgress& pro
                                  CString const* nameExtension) {
     CMessungReferenzSammlung& sammlung = *m_praesentation->Messungen();
     const int gruppe = group != nullptr ? sammlung.GruppenId(*group) : -1;
+    std::vector<int> neue;
     {
         CMainDataTable::CMeasurementReader leser = m_hauptDaten->GetMeasurementReader(table);
         auto const& z = *leser.second;
@@ -295,6 +296,7 @@ void CGtrArPrSQL::MessungenLaden(CTemporaryTable& table, CContainerProgress& pro
                 continue;
             }
             CMessungReferenz* messung = sammlung.NeueMessung();
+            neue.push_back(static_cast<int>(ident));
             messung->HerkunftSetzen(static_cast<int>(ident), -1, 0);
             messung->EigenschaftenSetzen(static_cast<int64_t>(z.m_time.m_value.GetTime()), z.m_serial.m_value,
                                          z.m_typeName.m_value, z.m_baseTypeName.m_value, z.m_benchName.m_value,
@@ -304,6 +306,22 @@ void CGtrArPrSQL::MessungenLaden(CTemporaryTable& table, CContainerProgress& pro
             messung->GruppeSetzen(gruppe);
         }
     }
+    try {
+        PositionenUndDaten(table, progress, nameExtension);
+    } catch (...) {
+        // An interrupted or failed load takes back the measurements it entered: a later load
+        // would find them presented and never give them their archive positions and data.
+        for (int ident : neue)
+            if (CMessungReferenz const* messung = sammlung.FindeMessung(ident))
+                m_praesentation->MessungEntfernen(messung);
+        sammlung.Sortieren(-1, -1);
+        throw;
+    }
+}
+
+void CGtrArPrSQL::PositionenUndDaten(CTemporaryTable& table, CContainerProgress& progress,
+                                     CString const* nameExtension) {
+    CMessungReferenzSammlung& sammlung = *m_praesentation->Messungen();
     const unsigned n = static_cast<unsigned>(table.Rows());
     const bool voll = Einstellungen()->m_protokollwerteLadenMax.Value() >= n;
 
@@ -489,16 +507,23 @@ void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable& table) { DirektAbfragen(23
 
 bool CDatenbankFenster::AbVergleichZeigen(CGtrArPrSQL&, std::unique_ptr<CDatenbankAssistent>&) { return false; }
 
-bool CDatenbankFenster::DirektAbfragen(unsigned, CTemporaryTable&, std::function<void(CTemporaryTable&)> const&) {
+bool CDatenbankFenster::DirektAbfragen(unsigned, CTemporaryTable&, CString&,
+                                       std::function<void(CTemporaryTable&)> const&) {
     return false;
 }
 
-// The dialog's new result becomes the customer query's.
+// The dialog's new result becomes the customer query's; the list dialogs share the page's last
+// text, which only OK changes.
 void CGtrArPrSQL::DirektAbfragen(unsigned art, CTemporaryTable& table) {
-    const bool gezeigt = g_datenbankFenster != nullptr && g_datenbankFenster->DirektAbfragen(art, table, [this](CTemporaryTable& neu) {
-        if (m_abfrage)
-            m_abfrage->ShowResult(neu);
-    });
+    CString text = m_letzteSeriennummer;
+    const bool liste = art != 236;
+    const bool gezeigt =
+        g_datenbankFenster != nullptr && g_datenbankFenster->DirektAbfragen(art, table, text, [&](CTemporaryTable& neu) {
+            if (liste)
+                m_letzteSeriennummer = text;
+            if (m_abfrage)
+                m_abfrage->ShowResult(neu);
+        });
     if (!gezeigt)
         NichtVerfuegbar();
 }
@@ -512,6 +537,28 @@ void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable& table) {
     if (!PasswortEingerichtet())
         return;
     g_datenbankFenster->ZusatzInfosEditieren(table, m_passwort);
+    // The editor writes at each entry, so even after Cancel the presented measurements may
+    // carry old additional information, and the result may no longer match the filters.
+    MessungenNachTabelleEntfernen(table);
+    if (m_abfrage)
+        m_abfrage->RunQuery();
+}
+
+void CGtrArPrSQL::MessungenNachTabelleEntfernen(CTemporaryTable& table) {
+    if (m_praesentation == nullptr)
+        return;
+    CMessungReferenzSammlung& sammlung = *m_praesentation->Messungen();
+    std::vector<long> idents;
+    {
+        CDatabaseColumnLong ident(table.m_ident.ColumnName());
+        CDatabaseReader leser = table.GetTableReader(CString(), {&ident});
+        for (bool weiter = !leser->Empty(); weiter; weiter = leser->MoveNext())
+            idents.push_back(ident.m_value);
+    }
+    for (long ident : idents)
+        if (CMessungReferenz const* messung = sammlung.FindeMessung(static_cast<int>(ident)))
+            m_praesentation->MessungEntfernen(messung);
+    sammlung.Sortieren(-1, -1);
 }
 
 bool CGtrArPrSQL::PasswortEingerichtet() {

@@ -101,9 +101,10 @@ public:
     // true only when the user confirmed with the password.
     virtual bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) = 0;
     // The direct queries on the current result: kind 236 the special query, 4021 serial numbers,
-    // 4022 defect codes, modal; after OK `neu` gets the new result while the dialog lives. False
-    // when the window library has none.
-    virtual bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+    // 4022 defect codes, modal; the list dialogs start with `text` and give it back after OK,
+    // when `neu` gets the new result while the dialog lives. False when the window library has
+    // none.
+    virtual bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell, CString& text,
                                 std::function<void(CTemporaryTable&)> const& neu);
     // The additional-info editor on the table's measurements, its writes guarded by the stored
     // password hash; modal. Without windows there is none.
@@ -151,7 +152,8 @@ public:
     CString StandardRapport(CTemporaryTable& table);
 
     // New measurements of the table enter the presentation; on return the table holds only
-    // those. The group must exist when named.
+    // those. The group must exist when named. Interrupted or failed, the presentation holds
+    // what it held before.
     void MessungenLaden(CTemporaryTable& table, CContainerProgress& progress, CString const* group,
                         CString const* nameExtension);
     // The presented measurements become the table's.
@@ -209,6 +211,11 @@ private:
     bool PasswortEingerichtet();
     void NichtVerfuegbar();
     void DirektAbfragen(unsigned art, CTemporaryTable& table);
+    // Every measurement of the table leaves the presentation.
+    void MessungenNachTabelleEntfernen(CTemporaryTable& table);
+    // The load's steps after the measurements were entered: archive positions, then the data
+    // page.
+    void PositionenUndDaten(CTemporaryTable& table, CContainerProgress& progress, CString const* nameExtension);
 
     CGtrArchivPresent* m_praesentation = nullptr;
     std::unique_ptr<CDatabaseConnectionDataList> m_verbindungen;

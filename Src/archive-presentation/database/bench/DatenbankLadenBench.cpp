@@ -3,9 +3,9 @@
 // and from a PostgreSQL database: the one SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." names, else
 // one of a throw-away cluster started as the tests start theirs.
 // After each run the presentation must hold all of them, else the benchmark stops with an error.
-// For reference, the same run times Python's sqlite3 fetching the rows the load reads (the
-// measurement rows with their names and the archive positions): counters "python_s" and
-// "ratio" (load time over Python's).
+// For reference, the same run times Python fetching the rows the load reads (the measurement
+// rows with their names and the archive positions; sqlite3, and psycopg2 on PostgreSQL):
+// counters "python_s" and "ratio" (load time over Python's).
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
@@ -36,14 +36,19 @@ namespace {
 
 constexpr int kAnzahl = 1000;
 
-std::string SqlitePfad(const CString& connection) {
-    const std::wstring text = connection.GetString();
-    const size_t start = text.find(L"Database=");
+// A field of an ODBC connection string ("Name=value;"), empty without it.
+std::string Feld(const std::wstring& text, const std::wstring& name) {
+    size_t start = text.find(name);
+    while (start != std::wstring::npos && start > 0 && text[start - 1] != L';')
+        start = text.find(name, start + 1);
     if (start == std::wstring::npos)
         return {};
+    start += name.size();
     const size_t end = text.find(L';', start);
-    return platform::WideToUtf8(text.substr(start + 9, end - start - 9));
+    return platform::WideToUtf8(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
 }
+
+std::string SqlitePfad(const CString& connection) { return Feld(connection.GetString(), L"Database="); }
 
 bool Fuellen(CDatabaseConnectionData& settings, std::string& failure) {
     return pellionbench::SkriptFuellen(settings,
@@ -96,24 +101,36 @@ void Laden(benchmark::State& state, holletbench::BenchDatabase& database, bool s
     }
     const double proLauf = state.iterations() > 0 ? sekunden / static_cast<double>(state.iterations()) : 0;
     state.counters["seconds"] = proLauf;
-    if (!sqlite)
-        return;
-    const std::string script =
-        "import sqlite3,sys,time\n"
-        "con=sqlite3.connect(sys.argv[1])\n"
+    // The same rows fetched by Python: sqlite3 on the file, psycopg2 over the server's socket
+    // (connected before the clock starts, as the load's connection is open before it).
+    const std::string abfragen =
         "t=time.perf_counter()\n"
-        "a=con.execute('SELECT m.PkIdent,m.Time,m.Serial,t.Name,b.Text,p.Name,m.Factory,f.Text,m.Result,m.TestKind,"
-        "m.Property FROM MainData m JOIN TypeId t ON t.ID=m.Type JOIN BaseTypeId b ON b.ID=m.BaseType JOIN BenchId p "
-        "ON p.ID=m.TestBench JOIN FactoryID f ON f.ID=m.Factory ORDER BY m.Time,m.PkIdent').fetchall()\n"
-        "c=con.execute('SELECT a.FkIdent,n.Name,a.Offset FROM ArchiveData a JOIN Files n ON n.ID=a.FkFilename WHERE "
-        "a.FkStoreModule=0').fetchall()\n"
+        "cur.execute('SELECT m.\"PkIdent\",m.\"Time\",m.\"Serial\",t.\"Name\",b.\"Text\",p.\"Name\",m.\"Factory\","
+        "f.\"Text\",m.\"Result\",m.\"TestKind\",m.\"Property\" FROM \"MainData\" m JOIN \"TypeId\" t ON "
+        "t.\"ID\"=m.\"Type\" JOIN \"BaseTypeId\" b ON b.\"ID\"=m.\"BaseType\" JOIN \"BenchId\" p ON "
+        "p.\"ID\"=m.\"TestBench\" JOIN \"FactoryID\" f ON f.\"ID\"=m.\"Factory\" ORDER BY m.\"Time\",m.\"PkIdent\"')\n"
+        "a=cur.fetchall()\n"
+        "cur.execute('SELECT a.\"FkIdent\",n.\"Name\",a.\"Offset\" FROM \"ArchiveData\" a JOIN \"Files\" n ON "
+        "n.\"ID\"=a.\"FkFilename\" WHERE a.\"FkStoreModule\"=0')\n"
+        "c=cur.fetchall()\n"
         "print(time.perf_counter()-t, len(a), len(c))\n";
-    const std::string pfad = SqlitePfad(database.Settings().ConnectionString());
+    const std::wstring verbindung = database.Settings().ConnectionString().GetString();
+    std::string script, argumente;
+    if (sqlite) {
+        script = "import sqlite3,sys,time\ncon=sqlite3.connect(sys.argv[1])\ncur=con.cursor()\n" + abfragen;
+        argumente = platform::testing::ShellQuoted(SqlitePfad(database.Settings().ConnectionString()));
+    } else {
+        script = "import psycopg2,sys,time\n"
+                 "con=psycopg2.connect(host=sys.argv[1],port=int(sys.argv[2]),dbname=sys.argv[3],user=sys.argv[4])\n"
+                 "cur=con.cursor()\n" +
+                 abfragen;
+        for (const wchar_t* feld : {L"Servername=", L"Port=", L"Database=", L"Username="})
+            argumente += " " + platform::testing::ShellQuoted(Feld(verbindung, feld));
+    }
     std::string ausgabe;
-    if (platform::testing::RunCommand("/usr/bin/python3 -c " + platform::testing::ShellQuoted(script) + " " +
-                                          platform::testing::ShellQuoted(pfad),
+    if (platform::testing::RunCommand("/usr/bin/python3 -c " + platform::testing::ShellQuoted(script) + " " + argumente,
                                       ausgabe) != 0) {
-        state.SkipWithError("the Python reference failed");
+        state.SkipWithError(("the Python reference failed: " + ausgabe).c_str());
         return;
     }
     std::istringstream in(ausgabe);

@@ -105,18 +105,26 @@ public:
         // Rows of each result shown.
         std::vector<int> ergebnisse;
     } zustand;
-    // The direct queries: each kind asked, answered with a new result of `neuesErgebnis` rows.
-    bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+    // The direct queries: each kind asked with the text it got, answered (unless `abbrechen`)
+    // with a new result of `neuesErgebnis` rows and the text `eingabe`.
+    bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell, CString& text,
                         std::function<void(CTemporaryTable&)> const& neu) override {
         direkt.push_back({art, aktuell.Rows()});
+        direktTexte.push_back(text);
+        if (abbrechen)
+            return true;
         CTemporaryTable ergebnis(aktuell.Settings(), L"DirektTest");
         for (long ident = 1; ident <= neuesErgebnis; ++ident)
             ergebnis.AddNewRow(ident);
+        text = eingabe;
         neu(ergebnis);
         return true;
     }
     std::vector<std::pair<unsigned, int>> direkt;
+    std::vector<CString> direktTexte;
     long neuesErgebnis = 0;
+    bool abbrechen = false;
+    CString eingabe;
 };
 
 class Abfrage : public CDravikAbfrage {
@@ -556,12 +564,44 @@ TEST_P(DatenbankSeiteTest, ExpertModeAndNameExtension) {
     EXPECT_TRUE(m_boxen.empty());
 }
 
+// Interrupted, the load takes back what it entered (else a later load would find those
+// measurements presented and never give them archive positions and data); what was loaded
+// before stays, and the same load then completes.
 TEST_P(DatenbankSeiteTest, ACancelledBarShowsNothingAndKeepsWhatWasLoaded) {
-    m_fenster.abbrechenNach = 1;
-    auto table = Tabelle({1, 2, 3});
+    ASSERT_EQ(m_seite->AbfrageDialogOeffnen(), 1);
+    auto vorher = Tabelle({7});
+    m_seite->OnExpertenmodus(*vorher);
+    ASSERT_EQ(Praesentiert(), (std::set<int>{7}));
+    const int verborgen = m_fenster.zustand.verborgen;
+    for (int nach : {0, 1, 2}) {
+        SCOPED_TRACE(nach);
+        m_fenster.abbrechenNach = nach;
+        auto table = Tabelle({1, 2, 3, 7});
+        m_seite->OnExpertenmodus(*table);
+        EXPECT_TRUE(m_boxen.empty());
+        EXPECT_EQ(Praesentiert(), (std::set<int>{7}));
+        EXPECT_EQ(m_hand.size(), 1u) << "the data page is not reached";
+        EXPECT_EQ(m_fenster.zustand.verborgen, verborgen) << "nothing shown after the Cancel";
+    }
+    m_fenster.abbrechenNach = -1;
+    auto table = Tabelle({1, 2, 3, 7});
     m_seite->OnExpertenmodus(*table);
-    EXPECT_TRUE(m_boxen.empty());
-    EXPECT_EQ(Praesentiert(), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(Praesentiert(), (std::set<int>{1, 2, 3, 7}));
+    for (int ident : {1, 2, 3})
+        EXPECT_GE(m_modul->Messungen()->FindeMessung(ident)->ArchivId(), 0) << ident;
+    ASSERT_EQ(m_hand.size(), 2u);
+    EXPECT_EQ(m_hand[1].idents, (std::vector<long>{1, 2, 3}));
+}
+
+// A database failure during the load is shown; the presentation keeps what it held before.
+TEST_P(DatenbankSeiteTest, AFailedLoadIsShownAndKeepsWhatWasLoadedBefore) {
+    Vorhanden(7, L"alt");
+    Rows(L"DROP TABLE \"ArchiveData\"");
+    auto table = Tabelle({1, 2, 7});
+    m_seite->OnExpertenmodus(*table);
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(Praesentiert(), (std::set<int>{7}));
+    EXPECT_EQ(Utf8(m_modul->Messungen()->FindeMessung(7)->Seriennummer()), "alt");
     EXPECT_TRUE(m_hand.empty());
 }
 
@@ -656,6 +696,27 @@ TEST_P(DatenbankSeiteTest, TheAdditionalInfoEditorOpensOnlyWithTheStoredPassword
     EXPECT_EQ(m_fenster.zusatzHashes, std::vector<CString>{hash});
 }
 
+// The editor writes at each entry: whatever it ends with, the table's measurements leave the
+// presentation (archive-only ones and others stay) and the query runs again; refused, nothing.
+TEST_P(DatenbankSeiteTest, AfterTheAdditionalInfoEditorTheTablesMeasurementsLeaveAndTheQueryRunsAgain) {
+    ASSERT_EQ(m_seite->AbfrageDialogOeffnen(), 1);
+    for (int ident : {2, 3, 4, 9})
+        Vorhanden(ident, L"db");
+    Vorhanden(-3, L"nur Archiv");
+    auto table = Tabelle({3, 4, 5});
+    m_seite->OnZusatzdatenAendern(*table);
+    EXPECT_EQ(m_boxen.size(), 1u) << "no hash: refused";
+    EXPECT_EQ(Praesentiert(), (std::set<int>{-3, 2, 3, 4, 9}));
+    EXPECT_EQ(m_fenster.zustand.abfragen, 0);
+    m_sea.LookupSetString(L"AddInfoEditPassword", password_check::Hashed(L"Lack-42"));
+    m_seite->SeaLookup(lookup::read);
+    m_seite->OnZusatzdatenAendern(*table);
+    EXPECT_EQ(Praesentiert(), (std::set<int>{-3, 2, 9}));
+    EXPECT_EQ(m_fenster.zustand.abfragen, 1);
+    EXPECT_EQ(table->Rows(), 3) << "the table stays as it was";
+    EXPECT_EQ(m_modul->Messungen()->FindeMessung(9)->PkIdent(), 9);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DatenbankSeiteTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
@@ -729,11 +790,27 @@ TEST_P(DatenbankSeiteTest, TheDirectQueryCommandsOpenTheirDialogsOnTheResultAndS
     const CDravikAbfrageAuftrag& a = m_fenster.auftraege.at(0);
     auto table = Tabelle({3, 4, 5});
     // "Seriennummern abfragen...", "Nach Fehlercodes abfragen...", "Spezielle Abfrage...".
+    EXPECT_TRUE(m_seite->LetzteSeriennummer().IsEmpty());
+    const wchar_t* eingaben[] = {L"S00003;S00004", L"17", L"[PkIdent] > 3"};
     for (size_t befehl : {3u, 4u, 5u}) {
         m_fenster.neuesErgebnis = static_cast<long>(befehl);
+        m_fenster.eingabe = eingaben[befehl - 3];
         a.commands.at(befehl).callback(*table);
     }
     EXPECT_EQ(m_fenster.direkt, (std::vector<std::pair<unsigned, int>>{{4021u, 3}, {4022u, 3}, {236u, 3}}));
     EXPECT_EQ(m_fenster.zustand.ergebnisse, (std::vector<int>{3, 4, 5}));
+    // The serial and defect-code dialogs share the page's last text; the special query does not
+    // change it, nor does a cancelled dialog.
+    EXPECT_EQ(m_fenster.direktTexte, (std::vector<CString>{L"", L"S00003;S00004", L"17"}));
+    EXPECT_EQ(m_seite->LetzteSeriennummer(), CString(L"17"));
+    m_fenster.abbrechen = true;
+    m_fenster.eingabe = L"verworfen";
+    a.commands.at(3).callback(*table);
+    EXPECT_EQ(m_fenster.direktTexte.back(), CString(L"17"));
+    EXPECT_EQ(m_seite->LetzteSeriennummer(), CString(L"17"));
+    EXPECT_EQ(m_fenster.zustand.ergebnisse.size(), 3u);
+    // "Hilftabellen aktualisieren" keeps it.
+    a.buttons.at(0).callback(*table);
+    EXPECT_EQ(m_seite->LetzteSeriennummer(), CString(L"17"));
     EXPECT_TRUE(m_boxen.empty());
 }

@@ -46,7 +46,7 @@ bool CDatenbankFensterUi::LoeschenBestaetigen(CTemporaryTable& table, CString co
     return dialog.DoModal() == IDOK;
 }
 
-bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell, CString& text,
                                          std::function<void(CTemporaryTable&)> const& neu) {
     if (art == CDirectQueryDialog::kTemplateId) {
         CDirectQueryDialog dialog(aktuell);
@@ -57,8 +57,11 @@ bool CDatenbankFensterUi::DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
     if (art != CDirectQuerySerialsDialog::kSeriennummern && art != CDirectQuerySerialsDialog::kFehlercodes)
         return false;
     CDirectQuerySerialsDialog dialog(art, aktuell);
-    if (dialog.DoModal() == IDOK)
+    dialog.m_Liste = text;
+    if (dialog.DoModal() == IDOK) {
+        text = dialog.m_Liste;
         neu(dialog.Ergebnis());
+    }
     return true;
 }
 
@@ -75,6 +78,7 @@ bool CDatenbankFensterUi::AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<
     if (blatt == nullptr)
         return false;
     blatt->DatenbankAnbinden(&seite.Verbindung());
+    seite.AbfrageDialogVerbergen();
     blatt->AssistentNeustarten();
     return true;
 }

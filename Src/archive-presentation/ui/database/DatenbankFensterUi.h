@@ -13,7 +13,7 @@ public:
     std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag auftrag) override;
     bool NamenszusatzFragen(CString& extension) override;
     bool LoeschenBestaetigen(CTemporaryTable& table, CString const& passwordHash) override;
-    bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell,
+    bool DirektAbfragen(unsigned art, CTemporaryTable& aktuell, CString& text,
                         std::function<void(CTemporaryTable&)> const& neu) override;
     void ZusatzInfosEditieren(CTemporaryTable& table, CString const& passwordHash) override;
     bool AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent) override;

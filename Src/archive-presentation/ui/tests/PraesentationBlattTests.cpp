@@ -16,6 +16,7 @@
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/ui/tests/DialogBeantworten.h"
 
 #include "archive/MessungReferenz.h"
 #include "graphic-modules/GTextBox.h"
@@ -57,36 +58,7 @@
 
 namespace {
 
-// Runs `ausloesen`; the first active window whose title contains `titel` gets `antwort`. A popup
-// menu or another window still open after 5 s is closed. True when the window was met.
-bool DialogBeantworten(wchar_t const* titel, std::function<void()> const& ausloesen,
-                       std::function<void(CWnd&)> const& antwort) {
-    QTimer warten;
-    int versuche = 0;
-    bool gesehen = false;
-    QObject::connect(&warten, &QTimer::timeout, [&] {
-        CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
-        CString text;
-        if (dialog != nullptr)
-            dialog->GetWindowText(text);
-        if (text.Find(titel) >= 0) {
-            gesehen = true;
-            warten.stop();
-            antwort(*dialog);
-        } else if (++versuche == 250) {
-            warten.stop();
-            if (platform::ui::PopupMenuOpen())
-                platform::ui::ChooseFromOpenPopupMenu(0);
-            else if (dialog != nullptr)
-                dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
-        }
-    });
-    warten.start(20);
-    ausloesen();
-    platform::ui::PumpPending();
-    warten.stop();
-    return gesehen;
-}
+using pelliontest::DialogBeantworten;
 
 class PraesentationBlatt : public ::testing::Test {
 protected:

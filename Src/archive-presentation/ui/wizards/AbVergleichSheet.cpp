@@ -611,7 +611,7 @@ void CWizardAbVergleichPS::AssistentNeustarten() {
     }
     CDialog3d::PumpWindowsMessages(0);
     if (m_hWnd == nullptr)
-        Create();
+        Create(AfxGetMainWnd());
     ShowWindow(SW_SHOW);
     SetFinishText(L"");
     SetActivePage(&artSeite);

@@ -273,21 +273,33 @@ TEST_P(DirektAbfrageDialogTest, TheWindowLibraryHandsTheNewResultOnAfterOkOnly) 
     CDatenbankFensterUi fenster;
     std::vector<std::wstring> gereicht;
     auto nehmen = [&](CTemporaryTable& neu) { gereicht.push_back(Idents(neu)); };
-    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(4021, *m_aktuell, nehmen)); }, {[&] {
+    // The list dialogs start with the caller's text and give the typed one back after OK only.
+    CString text = L"D0001";
+    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(4021, *m_aktuell, text, nehmen)); }, {[&] {
                                  CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
                                  ASSERT_NE(dialog, nullptr);
+                                 EXPECT_EQ(facettatest::ControlText(*dialog, CDirectQuerySerialsDialog::IdListe),
+                                           CString(L"D0001"));
                                  dialog->SetDlgItemText(CDirectQuerySerialsDialog::IdListe, L"D0004;D0005");
                                  Klicken(*dialog, IDOK);
                              }});
-    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(4022, *m_aktuell, nehmen)); },
-                             {[&] { Klicken(*CWnd::FromHandle(::GetActiveWindow()), IDCANCEL); }});
-    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(236, *m_aktuell, nehmen)); }, {[&] {
+    EXPECT_EQ(text, CString(L"D0004;D0005"));
+    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(4022, *m_aktuell, text, nehmen)); }, {[&] {
+                                 CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                 EXPECT_EQ(facettatest::ControlText(*dialog, CDirectQuerySerialsDialog::IdListe),
+                                           CString(L"D0004;D0005"));
+                                 dialog->SetDlgItemText(CDirectQuerySerialsDialog::IdListe, L"7");
+                                 Klicken(*dialog, IDCANCEL);
+                             }});
+    EXPECT_EQ(text, CString(L"D0004;D0005"));
+    facettatest::DuringModal([&] { EXPECT_TRUE(fenster.DirektAbfragen(236, *m_aktuell, text, nehmen)); }, {[&] {
                                  CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
                                  dialog->SetDlgItemText(CDirectQueryDialog::IdBedingung, L"[PkIdent] > 48");
                                  Klicken(*dialog, IDOK);
                              }});
-    EXPECT_FALSE(fenster.DirektAbfragen(99, *m_aktuell, nehmen));
+    EXPECT_FALSE(fenster.DirektAbfragen(99, *m_aktuell, text, nehmen));
     EXPECT_EQ(gereicht, (std::vector<std::wstring>{L"4,5", L"49,50"}));
+    EXPECT_EQ(text, CString(L"D0004;D0005")) << "the special query leaves the list text";
     EXPECT_TRUE(boxen.empty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A presentation whose database page points at a result database of the page's fixture
-// (db_fixture.py) on SQLite or PostgreSQL, in German, with the message boxes noted.
+// (db_fixture.py) on SQLite or PostgreSQL, in German, with the message boxes noted (answered
+// from `antworten` while it holds any, else with the default button).
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +28,10 @@ namespace pelliontest {
 
 class PraesentationMitDatenbank : public holletest::SearchTest {
 protected:
-    // The fixture's database with `anzahl` measurements.
-    explicit PraesentationMitDatenbank(int anzahl) : m_anzahl(anzahl) {}
+    // The fixture's database with `anzahl` measurements; with `auswertungen` every fifth is an
+    // evaluation result.
+    explicit PraesentationMitDatenbank(int anzahl, bool auswertungen = false)
+        : m_anzahl(anzahl), m_auswertungen(auswertungen) {}
 
     void SetUp() override {
         HolletTest::SetUp();
@@ -37,13 +41,18 @@ protected:
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
             boxen.emplace_back(text.GetString());
+            if (!antworten.empty()) {
+                const int antwort = antworten.front();
+                antworten.pop_front();
+                return antwort;
+            }
             return platform::DefaultMessageBoxAnswer(typ);
         });
         const std::string script = (m_database.Folder().Path() / "page.sql").string();
         std::string output;
         ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
                                                     platform::testing::ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(m_anzahl) + " > " +
+                                                    std::to_string(m_anzahl) + (m_auswertungen ? " special" : "") + " > " +
                                                     platform::testing::ShellQuoted(script),
                                                 output),
                   0)
@@ -77,9 +86,11 @@ protected:
     CResourceSea m_sea;
     std::unique_ptr<CGtrArchivPresent> m_modul;
     std::vector<std::wstring> boxen;
+    std::deque<int> antworten;
 
 private:
     int m_anzahl;
+    bool m_auswertungen;
     platform::MessageBoxHook m_vorher;
 };
 

@@ -117,6 +117,9 @@ TEST_P(AbVergleichBlattTest, MarkedWithUnmarkedRunsThroughTheFourPagesByClicks) 
     ASSERT_EQ(zeilen, kAnzahl);
     ASSERT_TRUE(boxen.empty()) << platform::WideToUtf8(boxen.front());
     EXPECT_TRUE(blatt->IsWindowVisible());
+    auto* abfrage = dynamic_cast<CDravikQueryDialog*>(m_modul->SQLSeite()->AbfrageDialog());
+    ASSERT_NE(abfrage, nullptr);
+    EXPECT_FALSE(abfrage->IsWindowVisible()) << "the wizard hides the customer query";
     EXPECT_TRUE(blatt->fensterOffen);
     ASSERT_EQ(blatt->GetActivePage(), &blatt->artSeite);
     EXPECT_FALSE(blatt->GetDlgItem(ID_WIZBACK)->IsWindowEnabled());
