@@ -287,7 +287,9 @@ public:
     // "<schluessel>-GraphOptionen" (farbe, grenzFarbe); other modes release the current
     // assignments and read them, registering the box with every module found.
     void GraphZuordnungenSeaLookup(CResourceSea* sea, int modus, wchar_t const* schluessel);
-    // GraphZuordnungenSeaLookup under SchluesselText; with `rekursiv` the sub-boxes too.
+    // GraphZuordnungenSeaLookup under SchluesselText; with `rekursiv` the sub-boxes too. Writing
+    // a subtree, boxes of one key leave its entries to the first box with assignments; a later
+    // one with assignments is reported in the output window.
     virtual void GraphZuordnungenLookup(CResourceSea* sea, int modus, bool rekursiv);
 
     // Feeding: the text box gets colour index farbe and the name; the keys text box the name.

@@ -20,6 +20,9 @@
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
+#include "result-views/Progress.h"
+#include "result-views/ProgressTree.h"
+
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,55 +126,28 @@ CSigCurveExt Spektrum(unsigned punkte, float skala) {
     return kurve;
 }
 
-CSigPairs Paare(unsigned anzahl, float skala) {
-    CSigPairs paare;
-    for (unsigned i = 0; i < anzahl; ++i)
-        paare.NeuesPaar(float(100 * i), skala * float(i));
-    return paare;
-}
+// One archived test per entry (scale, with a limit, spectrogram rows), written by
+// testdata/make_archives.py --fetch: spectra K1 (scale `skala` over x 0..50 skala, named
+// "Spektrum", with a limit of twice it when `grenze`) and K2, and a value-monitor track of point
+// lists on K1 (a limit polygon with `grenze`); with `zeilen`, a spectrogram on K1 of that many
+// rows of 32 lines, row r all 10 skala + r, dated r, with a limit array of 100 skala.
+struct Testmessung {
+    float skala;
+    bool grenze;
+    unsigned zeilen = 0;
+};
 
-// One archived test: spectra K1 (scale `skala` over x 0..50 skala, with a limit of twice it when
-// `grenze`) and K2, and a value-monitor track of point lists on K1 (a limit polygon with
-// `grenze`); with `zeilen`, a spectrogram on K1 of that many rows of 32 lines, row r all
-// 10 skala + r, dated r, with a limit array of 100 skala.
-void MessungSchreiben(CFile& datei, float skala, bool grenze, unsigned zeilen = 0) {
-    cairnel_test::ArchiveTree baum;
-    baum.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"", L"S");
-    CSigCurveExt spektrum = Spektrum(64, skala);
-    spektrum.SetXMinMax(0, 50 * skala);
-    spektrum.SetVIMinMax(0, 63);
-    CSigCurveExt const limit = Spektrum(64, 2 * skala);
-    baum.spectra->LiefereMccZu(L"Hochlauf", L"K1", L"Lager", L"Spec", L"Max", L"")
-        ->FillDataContent(&spektrum, grenze ? &limit : nullptr);
-    CSigCurveExt const anderes = Spektrum(64, 100.0f);
-    baum.spectra->LiefereMccZu(L"Hochlauf", L"K2", L"Lager", L"Spec", L"Max", L"")->FillDataContent(&anderes, nullptr);
-    CSigPairs const paare = Paare(5, skala);
-    CSigPairs const polygon = Paare(3, 10 * skala);
-    baum.tracks->LiefereVmcZu(L"Hochlauf", L"K1", L"Lager", L"", L"", L"")
-        ->FillDataContent(&paare, grenze ? &polygon : nullptr, nullptr, nullptr);
-    if (zeilen > 0) {
-        CSigCurveArray array{static_cast<int>(zeilen)};
-        CSigCurveArray grenzen{static_cast<int>(zeilen)};
-        for (unsigned r = 0; r < zeilen; ++r) {
-            CSigCurveExt zeile(32);
-            zeile.SetXMinMax(0, 320);
-            zeile.SetVIMinMax(0, 31);
-            for (unsigned i = 0; i < 32; ++i)
-                zeile.FData()[i] = 10 * skala + float(r);
-            zeile.Date(float(r));
-            r == 0 ? array.ErsteKurve(&zeile) : array.WeitereKurve(&zeile, 0);
-            for (unsigned i = 0; i < 32; ++i)
-                zeile.FData()[i] = 100 * skala;
-            r == 0 ? grenzen.ErsteKurve(&zeile) : grenzen.WeitereKurve(&zeile, 0);
-            array.TPos(r, float(r));
-            grenzen.TPos(r, float(r));
-        }
-        array.KurvenKomplett(0);
-        grenzen.KurvenKomplett(0);
-        baum.tracks->LiefereVmsZu(L"Hochlauf", L"K1", L"Lager", L"Spec", L"Max", L"")
-            ->FillDataContent(&array, &grenzen);
+void ArchivSchreiben(CString const& pfad, std::vector<Testmessung> const& messungen) {
+    std::string befehl = "/usr/bin/python3 " +
+                         platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) + " --fetch " +
+                         platform::testing::ShellQuoted(platform::ToUtf8(pfad));
+    for (Testmessung const& m : messungen) {
+        std::ostringstream teil;
+        teil << " " << m.skala << "," << (m.grenze ? 1 : 0) << "," << m.zeilen;
+        befehl += teil.str();
     }
-    cairnel_test::WriteTree(baum, datei);
+    std::string ausgabe;
+    EXPECT_EQ(platform::testing::RunCommand(befehl, ausgabe), 0) << ausgabe;
 }
 
 // "<test>|<chunk type>" to the chunk's offset, as testdata/store_positions.py sees the file; only
@@ -203,13 +180,8 @@ protected:
         ASSERT_TRUE(extraktor.Initialisieren(true));
         dateiA = ordner.File("A.mzq");
         dateiB = ordner.File("B.mzq");
-        {
-            CFile a(dateiA, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(a, 1.0f, true, zeilen[0]);
-            MessungSchreiben(a, 2.0f, false, zeilen[1]);
-            CFile b(dateiB, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(b, 3.0f, true, zeilen[2]);
-        }
+        ArchivSchreiben(dateiA, {{1.0f, true, zeilen[0]}, {2.0f, false, zeilen[1]}});
+        ArchivSchreiben(dateiB, {{3.0f, true, zeilen[2]}});
         positionenA = Positionen(dateiA);
         positionenB = Positionen(dateiB);
         ASSERT_EQ(positionenA.size(), 4u + (zeilen[0] > 0) + (zeilen[1] > 0));
@@ -346,16 +318,12 @@ TEST_F(DatenBeschaffenTest, OneOpenPerFileUntilForgotten) {
     auto holen = [&](CDatenReferenz* referenz) {
         kurve = nullptr;
         EXPECT_TRUE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
-        // Stored in steps of a 255th of the range: whole values tell the files apart.
+        // Whole values tell the files apart.
         return kurve != nullptr ? std::round(kurve->FData()[1]) : -1.0f;
     };
     auto ersetzen = [&](float skala) {
         CString const neu = ordner.File("neu.mzq");
-        {
-            CFile datei(neu, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(datei, skala, true);
-            MessungSchreiben(datei, skala, false);
-        }
+        ArchivSchreiben(neu, {{skala, true}, {skala, false}});
         std::filesystem::rename(platform::ToUtf8(neu), platform::ToUtf8(dateiA));
     };
     EXPECT_FLOAT_EQ(holen(erste), 1.0f);
@@ -1538,6 +1506,84 @@ TEST_F(DatenBoxZKTFixture, SpectrogramsOfTheFocusAndThePool) {
     gleich(box.arrayVorrat[1], erwartet.at(messungen.at("SB-0")), false);
     // Five rows and more: no note.
     EXPECT_TRUE(meldungen.empty());
+}
+
+// A progress root that is cancelled at its n-th update, as the progress bar is after a click on
+// Cancel: the interruption comes out of that update.
+class AbbruchNach : public _ProgressContainer {
+public:
+    explicit AbbruchNach(int n) : m_n(n) {}
+    void Notify() override {
+        if (++meldungen == m_n)
+            throw CUserInterruption();
+    }
+    void Info(CString const&) override {}
+    int meldungen = 0;
+
+private:
+    int m_n;
+};
+
+// "Load all data" of a group cancelled at every update in turn: the interruption reaches the caller with the
+// archive closed, a box is loaded wholly or not at all, in tree order, and the next load, with
+// the same extractor, fetches everything again.
+TEST_F(DatenBoxZKTFixture, ACancelledLoadLeavesTheArchiveClosed) {
+    for (FixtureSpektrum const& s : spektren)
+        Messung(s.seriennummer, s.datei);
+    bool zwischenDenBoxen = false;
+    bool durchgelaufen = false;
+    for (int n = 1; n < 100 && !durchgelaufen; ++n) {
+        SCOPED_TRACE(n);
+        CDatenBoxWurzel baum;
+        baum.Initialisieren(&sammlung, 1, 0);
+        baum.wurzel = &baum;
+        baum.umgebung = &praesentation;
+        CDatenBox gruppe;
+        gruppe.Initialisieren(&sammlung, CDatenBox::TypGruppe, 20);
+        gruppe.name = L"Spektren";
+        baum.UnterboxEinfuegen(&gruppe, nullptr);
+        CDatenBoxZKT k1, k2;
+        for (CDatenBoxZKT* box : {&k1, &k2}) {
+            CString const kanal = box == &k1 ? L"K1" : L"K2";
+            box->Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+            box->name = kanal;
+            gruppe.UnterboxEinfuegen(box, nullptr);
+            box->TexteSetzen(L"Hochlauf", L"Spec", kanal, L"Lager", L"Max");
+            box->datenQuinter = box->quinter;
+            for (FixtureSpektrum const& s : spektren)
+                if (CString(s.kanal.c_str()) == kanal)
+                    box->NeueReferenz(messungen.at(s.seriennummer), s.position);
+        }
+        AbbruchNach oben(n);
+        CContainerProgress* fortschritt = nullptr;
+        std::unique_ptr<CContainerProgress> behaelter;
+        bool abgebrochen = false;
+        try {
+            behaelter = std::make_unique<CContainerProgress>(oben, 1.0F);
+            fortschritt = behaelter.get();
+            EXPECT_EQ(gruppe.AlleExtrahieren(&extraktor, 255, &CQuinterMFC::TheAsterisks(), fortschritt), 6);
+            durchgelaufen = true;
+        } catch (CUserInterruption const&) {
+            abgebrochen = true;
+        }
+        EXPECT_FALSE(extraktor.IstOffen());
+        for (CDatenBoxZKT* box : {&k1, &k2})
+            EXPECT_EQ(box->kurven.Anzahl(), box->geladen ? 3 : 0) << platform::ToUtf8(box->name);
+        EXPECT_TRUE(k1.geladen || !k2.geladen);
+        if (abgebrochen && k1.geladen && !k2.geladen)
+            zwischenDenBoxen = true;
+        if (abgebrochen) {
+            // Loading again after the cancel.
+            EXPECT_EQ(gruppe.AlleExtrahieren(&extraktor, 255, &CQuinterMFC::TheAsterisks(), nullptr), 6);
+            EXPECT_FALSE(extraktor.IstOffen());
+            for (CDatenBoxZKT* box : {&k1, &k2}) {
+                EXPECT_TRUE(box->geladen);
+                EXPECT_EQ(box->kurven.Anzahl(), 3);
+            }
+        }
+    }
+    EXPECT_TRUE(durchgelaufen);
+    EXPECT_TRUE(zwischenDenBoxen) << "no cancel fell between the two boxes";
 }
 
 }  // namespace
