@@ -643,6 +643,58 @@ TEST_F(ExtraktionTest, RowsPlacedByMeasurementTime) {
     }
 }
 
+// Row coordinates of the arrays against numpy (testdata/row_coordinates.py): by time and by
+// index, for times of ties, gaps of seconds and of days, in time order and against it.
+TEST_F(ExtraktionTest, RowCoordinatesAgainstNumpy) {
+    uint32_t zufall = 12345;
+    auto naechste = [&zufall] {
+        zufall = zufall * 1103515245u + 12345u;
+        return (zufall >> 8) & 0xffff;
+    };
+    int geprueft = 0;
+    for (int durchgang = 0; durchgang < 24; ++durchgang) {
+        SCOPED_TRACE(durchgang);
+        bool const nachZeit = durchgang % 3 != 2;
+        optionen.spektrogrammSeite.zeitachse = nachZeit ? 1 : 0;
+        optionen.FlagsBerechnen();
+        for (int i = 0; i < 3; ++i) {
+            int64_t zeit = 1700000000;
+            unsigned const art = naechste() % 4;
+            if (art == 1)
+                zeit += naechste() % 60;
+            else if (art == 2)
+                zeit += int64_t(naechste()) * 86400;
+            else if (art == 3)
+                zeit += naechste();
+            messungen[i]->EigenschaftenSetzen(zeit, CString(L"SN-") + wchar_t(L'0' + i), L"Typ", L"", L"", L"");
+        }
+        // Every other pass sorts by serial number, descending: not by time.
+        praesentation.sortierung = durchgang % 2;
+        box.datenReferenzBox->Sortieren(praesentation.sortierung, 0);
+        ASSERT_EQ(box.Extrahieren(&extraktor, 0), 3);
+        ASSERT_EQ(box.datenArray->ALen(), 3u);
+        std::string befehl = "/usr/bin/python3 " +
+                             platform::testing::ShellQuoted(pelliontest::TestDaten("row_coordinates.py")) +
+                             (nachZeit ? " time" : " index");
+        for (unsigned r = 0; r < 3; ++r) {
+            auto const* referenz = static_cast<CDatenReferenz const*>(box.datenArray->Kurve(r)->ExtData());
+            ASSERT_NE(referenz, nullptr);
+            befehl += " " + std::to_string(referenz->Messung()->Zeitpunkt());
+        }
+        std::string ausgabe;
+        ASSERT_EQ(platform::testing::RunCommand(befehl, ausgabe), 0) << ausgabe;
+        std::istringstream zeilen(ausgabe);
+        for (unsigned r = 0; r < 3; ++r) {
+            float erwartet = -1.0f;
+            ASSERT_TRUE(zeilen >> erwartet) << ausgabe;
+            EXPECT_FLOAT_EQ(box.datenArray->Kurve(r)->Date(), erwartet) << r;
+            EXPECT_FLOAT_EQ(box.grenzArray->Kurve(r)->Date(), erwartet) << r;
+            ++geprueft;
+        }
+    }
+    EXPECT_EQ(geprueft, 72);
+}
+
 TEST_F(ExtraktionTest, GroupingLevelAndNoReferences) {
     CDatenBoxZKT ebene;
     ebene.Initialisieren(&sammlung, CDatenBox::TypZKT, 0);
