@@ -35,7 +35,9 @@ loading them must give, worked out here from the same records.
                                   list (100 i, SCALE i) for i < 5, with the limit polygon
                                   (100 i, 10 SCALE i) for i < 3; with ROWS, a spectrogram of K1 of
                                   that many rows of 32 lines over x 0 to 320, row r all
-                                  10 SCALE + r and dated r, each limit row all 100 SCALE
+                                  10 SCALE + r and dated r, each limit row all 100 SCALE; an
+                                  argument long,LINES instead: a measurement whose K1 track holds
+                                  only a curve of LINES lines, y = line % 13 over x 0 to LINES
   make_archives.py --database FOLDER
                                   database.mzq: the measurements 1 to 8 of the data tree's
                                   database fixture (database/tests/db_tree_fixture.py) in ident
@@ -488,8 +490,16 @@ def boxes(folder):
 def fetch(path, entries):
     data = bytearray()
     for index, entry in enumerate(entries):
-        scale, with_limit, row_count = float(entry[0]), entry[1] == "1", int(entry[2])
         serial = "SF-%d" % index
+        block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
+        if entry[0] == "long":
+            track = track_curve_chunk("K1", [float(i % 13) for i in range(int(entry[1]))])
+            tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
+                              struct.pack("<II", 1, 0) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", ""), track)
+            data += at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
+                                  at.info_chunk(serial, [("Comment", "-", 0)]) + tracks, time=BASE_TIME + index)
+            continue
+        scale, with_limit, row_count = float(entry[0]), entry[1] == "1", int(entry[2])
         spectra = [("K1", 0.0, 50.0 * scale, [scale * (i % 13) for i in range(64)],
                     [2 * scale * (i % 13) for i in range(64)] if with_limit else None, "Spektrum"),
                    ("K2", 0.0, 63.0, [100.0 * (i % 13) for i in range(64)], None, "Spektrum")]
@@ -510,7 +520,6 @@ def fetch(path, entries):
                               track + spectrogram_chunk("K1", rows, limit_rows))
         else:
             tracks = at.chunk(TRACKS_MAGIC, b"GtVS", struct.pack("<II", 1, 0) + directory, track)
-        block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
         data += at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
                               at.info_chunk(serial, [("Comment", "-", 0)]) + container + tracks,
                               time=BASE_TIME + index)

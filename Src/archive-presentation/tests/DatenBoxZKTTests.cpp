@@ -6,8 +6,6 @@
 #include "PellionTestSupport.h"
 #include "SeaTestSupport.h"
 
-#include "archive/tests/CairnelTestSupport.h"
-
 #include "archive/CurveStore.h"
 #include "archive/DatenReferenz.h"
 #include "archive/GtrExtraktor.h"
@@ -114,16 +112,6 @@ TEST(DatenBoxZKT, MatchingTexts) {
         EXPECT_EQ(box.PasstZuTexten(fall.mode, fall.instrument, fall.channel, fall.location, fall.parameter),
                   fall.passt)
             << (fall.mode ? platform::ToUtf8(fall.mode) : "-");
-}
-
-// y = skala * (i % 13) over `punkte` points.
-CSigCurveExt Spektrum(unsigned punkte, float skala) {
-    CSigCurveExt kurve(punkte);
-    for (unsigned i = 0; i < punkte; ++i)
-        kurve.FData()[i] = skala * float(i % 13);
-    kurve.SetVIMinMax(0, int(punkte) - 1);
-    kurve.SetName(L"Spektrum");
-    return kurve;
 }
 
 // One archived test per entry (scale, with a limit, spectrogram rows), written by
@@ -768,17 +756,14 @@ TEST_F(KurvenExtraktionTest, PointListsAndPolygons) {
 TEST_F(KurvenExtraktionTest, LongCurvesStayCurves) {
     for (unsigned punkte : {9999u, 10000u}) {
         CString const pfad = ordner.File("lang.mzq");
-        {
-            CFile datei(pfad, CFile::modeCreate | CFile::modeWrite);
-            cairnel_test::ArchiveTree baum;
-            baum.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"", L"S");
-            CSigCurveExt kurve = Spektrum(punkte, 1.0f);
-            kurve.SetXMinMax(0, float(punkte));
-            kurve.SetVIMinMax(0, int(punkte) - 1);
-            baum.tracks->LiefereVmcZu(L"Hochlauf", L"K1", L"Lager", L"", L"", L"")
-                ->FillDataContent(nullptr, nullptr, &kurve, nullptr);
-            cairnel_test::WriteTree(baum, datei);
-        }
+        std::string ausgabe;
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) +
+                          " --fetch " + platform::testing::ShellQuoted(platform::ToUtf8(pfad)) + " long," +
+                          std::to_string(punkte),
+                      ausgabe),
+                  0)
+            << ausgabe;
         auto const positionen = Positionen(pfad);
         CDatenBoxZKT lang;
         lang.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
@@ -812,6 +797,33 @@ protected:
         box.UntertypSetzen(9);
     }
 };
+
+// A spectrogram fetch between two spectrum fetches with one extractor: the array fetch opens and
+// closes its own archive, so the next spectrum fetch opens its file again instead of reading a
+// closed or another one.
+TEST_F(SpektrogrammExtraktionTest, AnArrayFetchBetweenCurveFetchesLeavesNoStaleArchive) {
+    CDatenBoxZKT spektren;
+    spektren.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+    spektren.wurzel = &wurzel;
+    spektren.TexteSetzen(L"Hochlauf", L"Spec", L"K1", L"Lager", L"Max");
+    spektren.datenQuinter = spektren.quinter;
+    CDatenReferenz* referenz = spektren.NeueReferenz(messungen[0], positionenA.at("0|GtMC"));
+    CSigCurveExt* kurve = nullptr;
+    ASSERT_TRUE(spektren.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_EQ(extraktor.Pfad(), dateiA);
+    // Measurement 2's spectrogram stands in file B.
+    ASSERT_TRUE(box.ArrayDatenBeschaffen(&extraktor, box.DRefZurMessung(messungen[2]), nullptr));
+    EXPECT_FALSE(extraktor.IstOffen());
+    ASSERT_NE(box.datenArray, nullptr);
+    EXPECT_EQ(box.datenArray->ALen(), 6u);
+    kurve = nullptr;
+    ASSERT_TRUE(spektren.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(extraktor.IstOffen());
+    EXPECT_EQ(extraktor.Pfad(), dateiA);
+    ASSERT_NE(kurve, nullptr);
+    EXPECT_FLOAT_EQ(kurve->FData()[1], 1.0f);
+    spektren.DatenBeschaffen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 TEST_F(SpektrogrammExtraktionTest, FocusArraysAndThePool) {
     // The focus measurement (1) has 5 rows: no note.
