@@ -320,8 +320,9 @@ void CSigCurveArray::WeitereKurve(CSigCurveExt const* c, int grow) {
 int CSigCurveArray::KurveSetzen(unsigned i, CSigCurveExt const* c) {
     if (!c || i >= m_curves.size())
         return 0;
+    // A new row gets its samples and its whole header from the copy: no zeroed buffer first.
     if (!m_curves[i])
-        m_curves[i] = std::make_unique<CSigCurveExt>(c->DLen());
+        m_curves[i] = std::make_unique<CSigCurveExt>();
     *m_curves[i] = *c;
     TakeUnits(*c);
     return 1;

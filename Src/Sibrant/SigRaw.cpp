@@ -40,7 +40,8 @@ CSigRaw::CSigRaw() = default;
 CSigRaw::CSigRaw(unsigned n) { Malloc(n); }
 
 CSigRaw::CSigRaw(CSigRaw const& o) : CObject(), m_third(o.m_third) {
-    if (Malloc(o.m_length) && o.m_length)
+    // Every element is copied over: no zeroing first.
+    if (Reserve(o.m_length) && o.m_length)
         std::memcpy(m_data, o.m_data, size_t(o.m_length) * 4);
 }
 

@@ -170,9 +170,10 @@ public:
     // export (6002) and export filter (6007, with loaded data; else 6002 is greyed). Returns how
     // many were added; 0 for other boxes and without the window library.
     virtual int KontextMenueErgaenzen(CMenu* menu);
-    // Runs an entry KontextMenueErgaenzen added, by its id minus 6000: 3 the display options at
-    // the box's page, 4 load all data; 2 (export) and 7 (export filter) are reported as not
-    // available yet. False for other codes.
+    // Runs an entry KontextMenueErgaenzen added, by its id minus 6000: 2 the export, 3 the
+    // display options at the box's page, 4 load all data; 7 (the data page's export filter) is
+    // reported as not available yet. False for other codes. A cancel on a progress bar comes out
+    // as CUserInterruption.
     virtual bool KontextMenueKommando(int code);
     // Shows InfoText in a message box with the information icon.
     virtual void InfoZeigen();
@@ -287,7 +288,9 @@ public:
     // "<schluessel>-GraphOptionen" (farbe, grenzFarbe); other modes release the current
     // assignments and read them, registering the box with every module found.
     void GraphZuordnungenSeaLookup(CResourceSea* sea, int modus, wchar_t const* schluessel);
-    // GraphZuordnungenSeaLookup under SchluesselText; with `rekursiv` the sub-boxes too.
+    // GraphZuordnungenSeaLookup under SchluesselText; with `rekursiv` the sub-boxes too. Writing
+    // a subtree, boxes of one key leave its entries to the first box with assignments; a later
+    // one with assignments is reported in the output window.
     virtual void GraphZuordnungenLookup(CResourceSea* sea, int modus, bool rekursiv);
 
     // Feeding: the text box gets colour index farbe and the name; the keys text box the name.

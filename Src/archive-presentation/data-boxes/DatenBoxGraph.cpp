@@ -5,6 +5,7 @@
 
 #include "archive/MessungReferenz.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
@@ -18,12 +19,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-constexpr size_t NamenGroesse = 200;
 
 struct Zuordnung {
     CString schluessel;
@@ -45,10 +46,9 @@ std::vector<Zuordnung> Zuordnungen(CMapStringToPtr const& karte) {
     return liste;
 }
 
+// Whole, however long the key: a name cut to a fixed buffer would be shared by long keys.
 CString Eintragsname(wchar_t const* schluessel, wchar_t const* endung) {
-    wchar_t puffer[NamenGroesse];
-    std::swprintf(puffer, NamenGroesse, L"%ls%ls", schluessel != nullptr ? schluessel : L"", endung);
-    return CString(puffer);
+    return CString(schluessel != nullptr ? schluessel : L"") + endung;
 }
 
 CString PositionsCode(CModule const* layoutWurzel, CModule const* modul) {
@@ -116,7 +116,39 @@ void CDatenBox::GraphZuordnungenSeaLookup(CResourceSea* sea, int modus, wchar_t 
     grenzFarbe = static_cast<uint32_t>(grenze);
 }
 
+namespace {
+
+// Writes the assignments of a subtree. Boxes whose keys come out equal ("a b" and "a_b", or texts
+// cut at the key's length) share entries: the first box with assignments keeps them, a box
+// without none deletes them, and a later box with assignments of its own is reported, as they
+// cannot be stored. `belegt` holds each key met and the box whose assignments it holds (null for
+// none).
+void ZuordnungenSchreiben(CDatenBox& box, CResourceSea* sea, std::map<std::wstring, CDatenBox*>& belegt) {
+    wchar_t schluessel[CDatenBox::SchluesselLaenge];
+    box.SchluesselText(schluessel);
+    bool const hatZuordnungen = !box.graphZuordnungen.IsEmpty();
+    auto const [eintrag, neu] = belegt.emplace(schluessel, nullptr);
+    if (neu || (eintrag->second == nullptr && hatZuordnungen)) {
+        box.GraphZuordnungenSeaLookup(sea, lookup::write, schluessel);
+        if (hatZuordnungen)
+            eintrag->second = &box;
+    } else if (hatZuordnungen && eintrag->second != nullptr) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"The graph assignments of \"%s\" are not saved: \"%s\" has the same key \"%s\"\n",
+                      box.PfadName().GetString(), eintrag->second->PfadName().GetString(), schluessel);
+    }
+    for (POSITION position = box.unterboxen.GetHeadPosition(); position != nullptr;)
+        ZuordnungenSchreiben(*static_cast<CDatenBox*>(box.unterboxen.GetNext(position)), sea, belegt);
+}
+
+}  // namespace
+
 void CDatenBox::GraphZuordnungenLookup(CResourceSea* sea, int modus, bool rekursiv) {
+    if (rekursiv && modus == lookup::write) {
+        std::map<std::wstring, CDatenBox*> belegt;
+        ZuordnungenSchreiben(*this, sea, belegt);
+        return;
+    }
     wchar_t schluessel[SchluesselLaenge];
     SchluesselText(schluessel);
     GraphZuordnungenSeaLookup(sea, modus, schluessel);

@@ -27,6 +27,17 @@ loading them must give, worked out here from the same records.
                                   and boxes-long.mzq: two measurements whose K1 track holds a curve
                                   of 9 999 and of 10 000 lines, y = line % 13 over x 0 to lines:
            long      file  test  serial  offset  lines
+  make_archives.py --fetch FILE SCALE,LIMIT,ROWS ...
+                                  FILE with one measurement per argument (LIMIT 1 or 0): the
+                                  spectra K1, 64 lines of SCALE * (line % 13) over x 0 to 50 SCALE
+                                  (named "Spektrum"), with a limit of twice that, and K2 of
+                                  100 * (line % 13); a value-monitor track of K1 holding the point
+                                  list (100 i, SCALE i) for i < 5, with the limit polygon
+                                  (100 i, 10 SCALE i) for i < 3; with ROWS, a spectrogram of K1 of
+                                  that many rows of 32 lines over x 0 to 320, row r all
+                                  10 SCALE + r and dated r, each limit row all 100 SCALE; an
+                                  argument long,LINES instead: a measurement whose K1 track holds
+                                  only a curve of LINES lines, y = line % 13 over x 0 to LINES
   make_archives.py --database FOLDER
                                   database.mzq: the measurements 1 to 8 of the data tree's
                                   database fixture (database/tests/db_tree_fixture.py) in ident
@@ -367,14 +378,14 @@ def curve_record(name, x_min, x_max, values):
     return out + payload + struct.pack("<fff", 0.0, x_min, x_max)
 
 
-def spectrum_chunk(channel, x_min, x_max, values, limit):
+def spectrum_chunk(channel, x_min, x_max, values, limit, name=None):
     labels = at.label_set(5, "Hochlauf", channel, "Lager", "Spec", "Max", "")
     content = 1 | (2 if limit else 0)
     own = b"\0" + struct.pack("<I", 1) + labels + struct.pack("<I", content | (2 << 8))
     own += b"\0" * 10 + b"\0" * 10
-    own += curve_record(channel, x_min, x_max, values)
+    own += curve_record(name or channel, x_min, x_max, values)
     if limit:
-        own += curve_record(channel + " (lim)", x_min, x_max, limit)
+        own += curve_record((name or channel) + " (lim)", x_min, x_max, limit)
     return at.chunk(CURVE_MAGIC, b"GtMC", own)
 
 
@@ -509,6 +520,46 @@ def boxes(folder):
         f.write("\n".join(lines) + "\n")
 
 
+def fetch(path, entries):
+    data = bytearray()
+    for index, entry in enumerate(entries):
+        serial = "SF-%d" % index
+        block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
+        if entry[0] == "long":
+            track = track_curve_chunk("K1", [float(i % 13) for i in range(int(entry[1]))])
+            tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
+                              struct.pack("<II", 1, 0) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", ""), track)
+            data += at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
+                                  at.info_chunk(serial, [("Comment", "-", 0)]) + tracks, time=BASE_TIME + index)
+            continue
+        scale, with_limit, row_count = float(entry[0]), entry[1] == "1", int(entry[2])
+        spectra = [("K1", 0.0, 50.0 * scale, [scale * (i % 13) for i in range(64)],
+                    [2 * scale * (i % 13) for i in range(64)] if with_limit else None, "Spektrum"),
+                   ("K2", 0.0, 63.0, [100.0 * (i % 13) for i in range(64)], None, "Spektrum")]
+        stores = [spectrum_chunk(*sp) for sp in spectra]
+        directory = b"".join(at.label_set(5, sp[0], "Hochlauf", "Lager", "Spec", "Max", "") for sp in spectra)
+        container = at.chunk(SPECTRA_MAGIC, b"GtCS", struct.pack("<II", len(spectra), 1) + directory,
+                             b"".join(stores))
+        points = ([100.0 * i for i in range(5)], [scale * i for i in range(5)])
+        polygon = ([100.0 * i for i in range(3)], [10 * scale * i for i in range(3)]) if with_limit else None
+        track = track_chunk("K1", points, polygon)
+        directory = at.label_set(3, "K1", "Hochlauf", "Lager", "", "", "")
+        if row_count > 0:
+            rows = [(320.0, [10 * scale + r] * 32) for r in range(row_count)]
+            limit_rows = [(320.0, [100 * scale] * 32) for r in range(row_count)]
+            tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
+                              struct.pack("<II", 1, 1) + directory + struct.pack("<I", 1) +
+                              at.fixed("K1", 12, "utf-8") + at.fixed("Hochlauf", 12, "utf-8"),
+                              track + spectrogram_chunk("K1", rows, limit_rows))
+        else:
+            tracks = at.chunk(TRACKS_MAGIC, b"GtVS", struct.pack("<II", 1, 0) + directory, track)
+        data += at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
+                              at.info_chunk(serial, [("Comment", "-", 0)]) + container + tracks,
+                              time=BASE_TIME + index)
+    with open(path, "wb") as f:
+        f.write(bytes(data))
+
+
 def bench(folder, archives, per):
     os.makedirs(folder, exist_ok=True)
     for a in range(archives):
@@ -520,6 +571,9 @@ def bench(folder, archives, per):
 
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--boxes":
     boxes(sys.argv[2])
+    sys.exit(0)
+if __name__ == "__main__" and len(sys.argv) >= 3 and sys.argv[1] == "--fetch":
+    fetch(sys.argv[2], [a.split(",") for a in sys.argv[3:]])
     sys.exit(0)
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--database":
     database(sys.argv[2])

@@ -6,8 +6,6 @@
 #include "PellionTestSupport.h"
 #include "SeaTestSupport.h"
 
-#include "archive/tests/CairnelTestSupport.h"
-
 #include "archive/CurveStore.h"
 #include "archive/DatenReferenz.h"
 #include "archive/GtrExtraktor.h"
@@ -19,6 +17,9 @@
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
+
+#include "result-views/Progress.h"
+#include "result-views/ProgressTree.h"
 
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,65 +114,28 @@ TEST(DatenBoxZKT, MatchingTexts) {
             << (fall.mode ? platform::ToUtf8(fall.mode) : "-");
 }
 
-// y = skala * (i % 13) over `punkte` points.
-CSigCurveExt Spektrum(unsigned punkte, float skala) {
-    CSigCurveExt kurve(punkte);
-    for (unsigned i = 0; i < punkte; ++i)
-        kurve.FData()[i] = skala * float(i % 13);
-    kurve.SetVIMinMax(0, int(punkte) - 1);
-    kurve.SetName(L"Spektrum");
-    return kurve;
-}
+// One archived test per entry (scale, with a limit, spectrogram rows), written by
+// testdata/make_archives.py --fetch: spectra K1 (scale `skala` over x 0..50 skala, named
+// "Spektrum", with a limit of twice it when `grenze`) and K2, and a value-monitor track of point
+// lists on K1 (a limit polygon with `grenze`); with `zeilen`, a spectrogram on K1 of that many
+// rows of 32 lines, row r all 10 skala + r, dated r, with a limit array of 100 skala.
+struct Testmessung {
+    float skala;
+    bool grenze;
+    unsigned zeilen = 0;
+};
 
-CSigPairs Paare(unsigned anzahl, float skala) {
-    CSigPairs paare;
-    for (unsigned i = 0; i < anzahl; ++i)
-        paare.NeuesPaar(float(100 * i), skala * float(i));
-    return paare;
-}
-
-// One archived test: spectra K1 (scale `skala` over x 0..50 skala, with a limit of twice it when
-// `grenze`) and K2, and a value-monitor track of point lists on K1 (a limit polygon with
-// `grenze`); with `zeilen`, a spectrogram on K1 of that many rows of 32 lines, row r all
-// 10 skala + r, dated r, with a limit array of 100 skala.
-void MessungSchreiben(CFile& datei, float skala, bool grenze, unsigned zeilen = 0) {
-    cairnel_test::ArchiveTree baum;
-    baum.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"", L"S");
-    CSigCurveExt spektrum = Spektrum(64, skala);
-    spektrum.SetXMinMax(0, 50 * skala);
-    spektrum.SetVIMinMax(0, 63);
-    CSigCurveExt const limit = Spektrum(64, 2 * skala);
-    baum.spectra->LiefereMccZu(L"Hochlauf", L"K1", L"Lager", L"Spec", L"Max", L"")
-        ->FillDataContent(&spektrum, grenze ? &limit : nullptr);
-    CSigCurveExt const anderes = Spektrum(64, 100.0f);
-    baum.spectra->LiefereMccZu(L"Hochlauf", L"K2", L"Lager", L"Spec", L"Max", L"")->FillDataContent(&anderes, nullptr);
-    CSigPairs const paare = Paare(5, skala);
-    CSigPairs const polygon = Paare(3, 10 * skala);
-    baum.tracks->LiefereVmcZu(L"Hochlauf", L"K1", L"Lager", L"", L"", L"")
-        ->FillDataContent(&paare, grenze ? &polygon : nullptr, nullptr, nullptr);
-    if (zeilen > 0) {
-        CSigCurveArray array{static_cast<int>(zeilen)};
-        CSigCurveArray grenzen{static_cast<int>(zeilen)};
-        for (unsigned r = 0; r < zeilen; ++r) {
-            CSigCurveExt zeile(32);
-            zeile.SetXMinMax(0, 320);
-            zeile.SetVIMinMax(0, 31);
-            for (unsigned i = 0; i < 32; ++i)
-                zeile.FData()[i] = 10 * skala + float(r);
-            zeile.Date(float(r));
-            r == 0 ? array.ErsteKurve(&zeile) : array.WeitereKurve(&zeile, 0);
-            for (unsigned i = 0; i < 32; ++i)
-                zeile.FData()[i] = 100 * skala;
-            r == 0 ? grenzen.ErsteKurve(&zeile) : grenzen.WeitereKurve(&zeile, 0);
-            array.TPos(r, float(r));
-            grenzen.TPos(r, float(r));
-        }
-        array.KurvenKomplett(0);
-        grenzen.KurvenKomplett(0);
-        baum.tracks->LiefereVmsZu(L"Hochlauf", L"K1", L"Lager", L"Spec", L"Max", L"")
-            ->FillDataContent(&array, &grenzen);
+void ArchivSchreiben(CString const& pfad, std::vector<Testmessung> const& messungen) {
+    std::string befehl = "/usr/bin/python3 " +
+                         platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) + " --fetch " +
+                         platform::testing::ShellQuoted(platform::ToUtf8(pfad));
+    for (Testmessung const& m : messungen) {
+        std::ostringstream teil;
+        teil << " " << m.skala << "," << (m.grenze ? 1 : 0) << "," << m.zeilen;
+        befehl += teil.str();
     }
-    cairnel_test::WriteTree(baum, datei);
+    std::string ausgabe;
+    EXPECT_EQ(platform::testing::RunCommand(befehl, ausgabe), 0) << ausgabe;
 }
 
 // "<test>|<chunk type>" to the chunk's offset, as testdata/store_positions.py sees the file; only
@@ -203,13 +168,8 @@ protected:
         ASSERT_TRUE(extraktor.Initialisieren(true));
         dateiA = ordner.File("A.mzq");
         dateiB = ordner.File("B.mzq");
-        {
-            CFile a(dateiA, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(a, 1.0f, true, zeilen[0]);
-            MessungSchreiben(a, 2.0f, false, zeilen[1]);
-            CFile b(dateiB, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(b, 3.0f, true, zeilen[2]);
-        }
+        ArchivSchreiben(dateiA, {{1.0f, true, zeilen[0]}, {2.0f, false, zeilen[1]}});
+        ArchivSchreiben(dateiB, {{3.0f, true, zeilen[2]}});
         positionenA = Positionen(dateiA);
         positionenB = Positionen(dateiB);
         ASSERT_EQ(positionenA.size(), 4u + (zeilen[0] > 0) + (zeilen[1] > 0));
@@ -346,16 +306,12 @@ TEST_F(DatenBeschaffenTest, OneOpenPerFileUntilForgotten) {
     auto holen = [&](CDatenReferenz* referenz) {
         kurve = nullptr;
         EXPECT_TRUE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
-        // Stored in steps of a 255th of the range: whole values tell the files apart.
+        // Whole values tell the files apart.
         return kurve != nullptr ? std::round(kurve->FData()[1]) : -1.0f;
     };
     auto ersetzen = [&](float skala) {
         CString const neu = ordner.File("neu.mzq");
-        {
-            CFile datei(neu, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(datei, skala, true);
-            MessungSchreiben(datei, skala, false);
-        }
+        ArchivSchreiben(neu, {{skala, true}, {skala, false}});
         std::filesystem::rename(platform::ToUtf8(neu), platform::ToUtf8(dateiA));
     };
     EXPECT_FLOAT_EQ(holen(erste), 1.0f);
@@ -675,6 +631,58 @@ TEST_F(ExtraktionTest, RowsPlacedByMeasurementTime) {
     }
 }
 
+// Row coordinates of the arrays against numpy (testdata/row_coordinates.py): by time and by
+// index, for times of ties, gaps of seconds and of days, in time order and against it.
+TEST_F(ExtraktionTest, RowCoordinatesAgainstNumpy) {
+    uint32_t zufall = 12345;
+    auto naechste = [&zufall] {
+        zufall = zufall * 1103515245u + 12345u;
+        return (zufall >> 8) & 0xffff;
+    };
+    int geprueft = 0;
+    for (int durchgang = 0; durchgang < 24; ++durchgang) {
+        SCOPED_TRACE(durchgang);
+        bool const nachZeit = durchgang % 3 != 2;
+        optionen.spektrogrammSeite.zeitachse = nachZeit ? 1 : 0;
+        optionen.FlagsBerechnen();
+        for (int i = 0; i < 3; ++i) {
+            int64_t zeit = 1700000000;
+            unsigned const art = naechste() % 4;
+            if (art == 1)
+                zeit += naechste() % 60;
+            else if (art == 2)
+                zeit += int64_t(naechste()) * 86400;
+            else if (art == 3)
+                zeit += naechste();
+            messungen[i]->EigenschaftenSetzen(zeit, CString(L"SN-") + wchar_t(L'0' + i), L"Typ", L"", L"", L"");
+        }
+        // Every other pass sorts by serial number, descending: not by time.
+        praesentation.sortierung = durchgang % 2;
+        box.datenReferenzBox->Sortieren(praesentation.sortierung, 0);
+        ASSERT_EQ(box.Extrahieren(&extraktor, 0), 3);
+        ASSERT_EQ(box.datenArray->ALen(), 3u);
+        std::string befehl = "/usr/bin/python3 " +
+                             platform::testing::ShellQuoted(pelliontest::TestDaten("row_coordinates.py")) +
+                             (nachZeit ? " time" : " index");
+        for (unsigned r = 0; r < 3; ++r) {
+            auto const* referenz = static_cast<CDatenReferenz const*>(box.datenArray->Kurve(r)->ExtData());
+            ASSERT_NE(referenz, nullptr);
+            befehl += " " + std::to_string(referenz->Messung()->Zeitpunkt());
+        }
+        std::string ausgabe;
+        ASSERT_EQ(platform::testing::RunCommand(befehl, ausgabe), 0) << ausgabe;
+        std::istringstream zeilen(ausgabe);
+        for (unsigned r = 0; r < 3; ++r) {
+            float erwartet = -1.0f;
+            ASSERT_TRUE(zeilen >> erwartet) << ausgabe;
+            EXPECT_FLOAT_EQ(box.datenArray->Kurve(r)->Date(), erwartet) << r;
+            EXPECT_FLOAT_EQ(box.grenzArray->Kurve(r)->Date(), erwartet) << r;
+            ++geprueft;
+        }
+    }
+    EXPECT_EQ(geprueft, 72);
+}
+
 TEST_F(ExtraktionTest, GroupingLevelAndNoReferences) {
     CDatenBoxZKT ebene;
     ebene.Initialisieren(&sammlung, CDatenBox::TypZKT, 0);
@@ -748,17 +756,14 @@ TEST_F(KurvenExtraktionTest, PointListsAndPolygons) {
 TEST_F(KurvenExtraktionTest, LongCurvesStayCurves) {
     for (unsigned punkte : {9999u, 10000u}) {
         CString const pfad = ordner.File("lang.mzq");
-        {
-            CFile datei(pfad, CFile::modeCreate | CFile::modeWrite);
-            cairnel_test::ArchiveTree baum;
-            baum.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"", L"S");
-            CSigCurveExt kurve = Spektrum(punkte, 1.0f);
-            kurve.SetXMinMax(0, float(punkte));
-            kurve.SetVIMinMax(0, int(punkte) - 1);
-            baum.tracks->LiefereVmcZu(L"Hochlauf", L"K1", L"Lager", L"", L"", L"")
-                ->FillDataContent(nullptr, nullptr, &kurve, nullptr);
-            cairnel_test::WriteTree(baum, datei);
-        }
+        std::string ausgabe;
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) +
+                          " --fetch " + platform::testing::ShellQuoted(platform::ToUtf8(pfad)) + " long," +
+                          std::to_string(punkte),
+                      ausgabe),
+                  0)
+            << ausgabe;
         auto const positionen = Positionen(pfad);
         CDatenBoxZKT lang;
         lang.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
@@ -792,6 +797,33 @@ protected:
         box.UntertypSetzen(9);
     }
 };
+
+// A spectrogram fetch between two spectrum fetches with one extractor: the array fetch opens and
+// closes its own archive, so the next spectrum fetch opens its file again instead of reading a
+// closed or another one.
+TEST_F(SpektrogrammExtraktionTest, AnArrayFetchBetweenCurveFetchesLeavesNoStaleArchive) {
+    CDatenBoxZKT spektren;
+    spektren.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+    spektren.wurzel = &wurzel;
+    spektren.TexteSetzen(L"Hochlauf", L"Spec", L"K1", L"Lager", L"Max");
+    spektren.datenQuinter = spektren.quinter;
+    CDatenReferenz* referenz = spektren.NeueReferenz(messungen[0], positionenA.at("0|GtMC"));
+    CSigCurveExt* kurve = nullptr;
+    ASSERT_TRUE(spektren.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_EQ(extraktor.Pfad(), dateiA);
+    // Measurement 2's spectrogram stands in file B.
+    ASSERT_TRUE(box.ArrayDatenBeschaffen(&extraktor, box.DRefZurMessung(messungen[2]), nullptr));
+    EXPECT_FALSE(extraktor.IstOffen());
+    ASSERT_NE(box.datenArray, nullptr);
+    EXPECT_EQ(box.datenArray->ALen(), 6u);
+    kurve = nullptr;
+    ASSERT_TRUE(spektren.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(extraktor.IstOffen());
+    EXPECT_EQ(extraktor.Pfad(), dateiA);
+    ASSERT_NE(kurve, nullptr);
+    EXPECT_FLOAT_EQ(kurve->FData()[1], 1.0f);
+    spektren.DatenBeschaffen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 TEST_F(SpektrogrammExtraktionTest, FocusArraysAndThePool) {
     // The focus measurement (1) has 5 rows: no note.
@@ -1538,6 +1570,84 @@ TEST_F(DatenBoxZKTFixture, SpectrogramsOfTheFocusAndThePool) {
     gleich(box.arrayVorrat[1], erwartet.at(messungen.at("SB-0")), false);
     // Five rows and more: no note.
     EXPECT_TRUE(meldungen.empty());
+}
+
+// A progress root that is cancelled at its n-th update, as the progress bar is after a click on
+// Cancel: the interruption comes out of that update.
+class AbbruchNach : public _ProgressContainer {
+public:
+    explicit AbbruchNach(int n) : m_n(n) {}
+    void Notify() override {
+        if (++meldungen == m_n)
+            throw CUserInterruption();
+    }
+    void Info(CString const&) override {}
+    int meldungen = 0;
+
+private:
+    int m_n;
+};
+
+// "Load all data" of a group cancelled at every update in turn: the interruption reaches the caller with the
+// archive closed, a box is loaded wholly or not at all, in tree order, and the next load, with
+// the same extractor, fetches everything again.
+TEST_F(DatenBoxZKTFixture, ACancelledLoadLeavesTheArchiveClosed) {
+    for (FixtureSpektrum const& s : spektren)
+        Messung(s.seriennummer, s.datei);
+    bool zwischenDenBoxen = false;
+    bool durchgelaufen = false;
+    for (int n = 1; n < 100 && !durchgelaufen; ++n) {
+        SCOPED_TRACE(n);
+        CDatenBoxWurzel baum;
+        baum.Initialisieren(&sammlung, 1, 0);
+        baum.wurzel = &baum;
+        baum.umgebung = &praesentation;
+        CDatenBox gruppe;
+        gruppe.Initialisieren(&sammlung, CDatenBox::TypGruppe, 20);
+        gruppe.name = L"Spektren";
+        baum.UnterboxEinfuegen(&gruppe, nullptr);
+        CDatenBoxZKT k1, k2;
+        for (CDatenBoxZKT* box : {&k1, &k2}) {
+            CString const kanal = box == &k1 ? L"K1" : L"K2";
+            box->Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+            box->name = kanal;
+            gruppe.UnterboxEinfuegen(box, nullptr);
+            box->TexteSetzen(L"Hochlauf", L"Spec", kanal, L"Lager", L"Max");
+            box->datenQuinter = box->quinter;
+            for (FixtureSpektrum const& s : spektren)
+                if (CString(s.kanal.c_str()) == kanal)
+                    box->NeueReferenz(messungen.at(s.seriennummer), s.position);
+        }
+        AbbruchNach oben(n);
+        CContainerProgress* fortschritt = nullptr;
+        std::unique_ptr<CContainerProgress> behaelter;
+        bool abgebrochen = false;
+        try {
+            behaelter = std::make_unique<CContainerProgress>(oben, 1.0F);
+            fortschritt = behaelter.get();
+            EXPECT_EQ(gruppe.AlleExtrahieren(&extraktor, 255, &CQuinterMFC::TheAsterisks(), fortschritt), 6);
+            durchgelaufen = true;
+        } catch (CUserInterruption const&) {
+            abgebrochen = true;
+        }
+        EXPECT_FALSE(extraktor.IstOffen());
+        for (CDatenBoxZKT* box : {&k1, &k2})
+            EXPECT_EQ(box->kurven.Anzahl(), box->geladen ? 3 : 0) << platform::ToUtf8(box->name);
+        EXPECT_TRUE(k1.geladen || !k2.geladen);
+        if (abgebrochen && k1.geladen && !k2.geladen)
+            zwischenDenBoxen = true;
+        if (abgebrochen) {
+            // Loading again after the cancel.
+            EXPECT_EQ(gruppe.AlleExtrahieren(&extraktor, 255, &CQuinterMFC::TheAsterisks(), nullptr), 6);
+            EXPECT_FALSE(extraktor.IstOffen());
+            for (CDatenBoxZKT* box : {&k1, &k2}) {
+                EXPECT_TRUE(box->geladen);
+                EXPECT_EQ(box->kurven.Anzahl(), 3);
+            }
+        }
+    }
+    EXPECT_TRUE(durchgelaufen);
+    EXPECT_TRUE(zwischenDenBoxen) << "no cancel fell between the two boxes";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // withdrawn per module kind, and assignments released by module, by layout and as a whole.
 
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
 #include "archive/MessungReferenz.h"
 
@@ -17,6 +18,7 @@
 
 #include "OrbelleTestSupport.h"
 #include "PellionTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +357,83 @@ TEST_F(GraphZuordnungen, RecursiveLookupUsesEachBoxsKey) {
     EXPECT_EQ(Schluessel(unter.graphZuordnungen), std::vector<std::string>{"BB"});
     box.GraphZuordnungenLookup(&sea, lookup::readonly, false);
     EXPECT_EQ(Schluessel(unter.graphZuordnungen), std::vector<std::string>{"BB"});
+}
+
+// Limit-curve boxes of channels "K 1" and "K_1" come out under one key: writing the subtree, the
+// first box with assignments keeps the entries, one without deletes nothing another wrote, and a
+// later one whose assignments cannot be stored is reported; a key longer than any fixed name
+// buffer writes whole entries.
+TEST_F(GraphZuordnungen, BoxesOfOneKeyKeepTheFirstAssignmentsAndTheClashIsReported) {
+    CDatenBoxZKT blank, strich;
+    for (CDatenBoxZKT* b : {&blank, &strich}) {
+        b->Initialisieren(&sammlung, 4, 7);
+        b->layoutWurzel = wurzel.get();
+        b->TexteSetzen(L"Hochlauf", L"Mic", b == &blank ? L"K 1" : L"K_1", L"Lager", L"");
+        b->name = b == &blank ? L"K 1" : L"K_1";
+        box.UnterboxEinfuegen(b, nullptr);
+    }
+    std::string const schluessel = "4-7_Hochlauf_K_1_Lager";
+    struct Fall {
+        bool blankZugeordnet, strichZugeordnet;
+        std::vector<std::string> zeilen;  // the entry list's codes; none: no entry
+        size_t meldungen;
+    };
+    Fall const faelle[] = {
+        {true, true, {"AA"}, 1},
+        {true, false, {"AA"}, 0},
+        {false, true, {"BB"}, 0},
+        {false, false, {}, 0},
+    };
+    for (Fall const& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.blankZugeordnet) + std::to_string(fall.strichZugeordnet));
+        box.GraphZuordnungenLoesen();
+        if (fall.blankZugeordnet)
+            Zuordnen(blank, plot1);
+        if (fall.strichZugeordnet)
+            Zuordnen(strich, anzeige2);
+        seatest::ReportRecorder meldungen;
+        CResourceSea sea;
+        box.GraphZuordnungenLookup(&sea, lookup::write, true);
+        Eintraege const alle =
+            pelliontest::MitPraefix(pelliontest::SeeLesen(SeeSpeichern(sea, "Gleich.sea")), schluessel);
+        if (fall.zeilen.empty()) {
+            EXPECT_TRUE(alle.empty());
+        } else {
+            EXPECT_EQ(alle.at(schluessel + "-GraphZuordnungen[0]"), fall.zeilen);
+            EXPECT_EQ(alle.count(schluessel + "-GraphZuordnungen[1]"), 0u);
+        }
+        auto const gemeldet = meldungen.Containing(L"are not saved");
+        ASSERT_EQ(gemeldet.size(), fall.meldungen);
+        if (!gemeldet.empty()) {
+            EXPECT_EQ(gemeldet[0].text, L"The graph assignments of \"Pegel / K_1\" are not saved: \"Pegel / K 1\" "
+                                        L"has the same key \"4-7_Hochlauf_K_1_Lager\"\n");
+        }
+    }
+    box.GraphZuordnungenLoesen();
+
+    // A channel of 300 characters: the key is cut to its buffer, the entries' names are whole.
+    std::wstring const lang(300, L'k');
+    blank.TexteSetzen(L"Hochlauf", L"Mic", lang.c_str(), L"Lager", L"");
+    Zuordnen(blank, plot1);
+    wchar_t puffer[CDatenBox::SchluesselLaenge];
+    blank.SchluesselText(puffer);
+    std::string const langerSchluessel = platform::ToUtf8(puffer);
+    ASSERT_GT(langerSchluessel.size(), 200u);
+    CResourceSea sea;
+    blank.GraphZuordnungenLookup(&sea, lookup::write, false);
+    Eintraege const alle = pelliontest::SeeLesen(SeeSpeichern(sea, "Lang.sea"));
+    EXPECT_EQ(alle.at(langerSchluessel + "-GraphZuordnungen[0]"), std::vector<std::string>{"AA"});
+    EXPECT_EQ(alle.count(langerSchluessel + "-GraphOptionen"), 1u);
+    CDatenBoxZKT frisch;
+    frisch.Initialisieren(&sammlung, 4, 7);
+    frisch.layoutWurzel = wurzel.get();
+    frisch.TexteSetzen(L"Hochlauf", L"Mic", lang.c_str(), L"Lager", L"");
+    frisch.GraphZuordnungenLookup(&sea, lookup::readonly, false);
+    EXPECT_EQ(Schluessel(frisch.graphZuordnungen), std::vector<std::string>{"AA"});
+    frisch.GraphZuordnungenLoesen();
+    blank.GraphZuordnungenLoesen();
+    box.unterboxen.RemoveAll();
+    box.UnterboxEinfuegen(&unter, nullptr);
 }
 
 TEST_F(GraphZuordnungen, BaseFeeders) {

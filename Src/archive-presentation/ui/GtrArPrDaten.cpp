@@ -707,7 +707,11 @@ void CGtrArPrDaten::OnDatenMenue(UINT id) {
     if (box == nullptr)
         return;
     if (index > 0) {
-        box->KontextMenueKommando(index);
+        // A load or export cancelled on its progress bar ends the command here.
+        try {
+            box->KontextMenueKommando(index);
+        } catch (CUserInterruption const&) {
+        }
     } else if (datenInfo) {
         datenInfo(box);
     } else {

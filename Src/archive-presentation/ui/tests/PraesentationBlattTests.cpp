@@ -32,6 +32,8 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "result-views/Progress.h"
+
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Environment.h"
@@ -782,6 +784,51 @@ TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
     EXPECT_EQ(letzte->GetCheck(), BST_CHECKED);
     EXPECT_EQ(m_modul.GrenzenZeigenModus(), 2);
     m_modul.DialogSchliessen();
+}
+
+namespace {
+
+// A box whose context command is cancelled on its progress bar.
+class AbgebrochenesKommando : public CDatenBox {
+public:
+    bool KontextMenueKommando(int code) override {
+        codes.push_back(code);
+        throw CUserInterruption();
+    }
+    std::vector<int> codes;
+};
+
+}  // namespace
+
+// A context command ("Load all data", an export) cancelled on its progress bar ends in the page:
+// nothing escapes the menu command, and the page goes on.
+TEST_F(PraesentationBlatt, ACancelledContextCommandEndsInThePage) {
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    // A spectrum with data, so that the page shows it.
+    AbgebrochenesKommando box;
+    box.Initialisieren(m_modul.Messungen(), 4, 7);
+    box.name = L"Abgebrochen";
+    box.NeueReferenz(m_modul.Messungen()->NeueMessung(), 0);
+    baum.spektren.UnterboxEinfuegen(&box, nullptr);
+    struct Herausnehmen {
+        CGtrArPrDaten& seite;
+        CDatenBox& gruppe;
+        CDatenBox* box;
+        ~Herausnehmen() {
+            gruppe.unterboxen.RemoveAt(gruppe.unterboxen.Find(box));
+            seite.BaumNeuZeichnen();
+        }
+    } const herausnehmen{seite, baum.spektren, &box};
+    seite.BaumNeuZeichnen();
+    seite.BoxWaehlen(&box);
+    ASSERT_EQ(seite.SelektierteBox(), &box);
+    for (int code : {4, 2})
+        EXPECT_NO_THROW(seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo + code)) << code;
+    EXPECT_EQ(box.codes, (std::vector<int>{4, 2}));
+    EXPECT_EQ(seite.SelektierteBox(), &box);
 }
 
 // The page owns the listing: "Daten-Info" lists the boxes below the selected box, a box without
