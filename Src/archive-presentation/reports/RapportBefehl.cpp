@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CRapportBefehl, CObject)
 
@@ -175,7 +176,7 @@ bool CRapportBefehl::PlatzhalterErsetzen(CString const& platzhalter, CString con
     if (platzhalter.IsEmpty())
         return true;
     for (int i = 0; i < 12; ++i) {
-        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+        if (!WirdEingesetzt(i))
             continue;
         CString* text = Arbeitstext(i);
         int treffer = 0;
@@ -212,7 +213,7 @@ int CRapportBefehl::NaechsteVariable(CRapportVariablenListe const& variablen, in
         }
     };
     for (int i = 0; i < 12; ++i) {
-        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+        if (!WirdEingesetzt(i))
             continue;
         CString const& text = *Arbeitstext(i);
         wchar_t const* anfang = text.GetString();
@@ -249,115 +250,167 @@ bool HatKlammerzeichen(CString const& text) {
     return false;
 }
 
-// The index of the variable of that name, or -1.
-int VariableNamens(std::vector<CRapportVariable> const& liste, wchar_t const* name, int laenge) {
-    for (size_t k = 0; k < liste.size(); ++k) {
-        CString const& n = liste[k].Name();
-        if (n.GetLength() != laenge)
-            continue;
-        wchar_t const* t = n.GetString();
-        int i = laenge;
-        while (i > 0 && t[i - 1] == name[i - 1])
-            --i;
-        if (i == 0)
-            return static_cast<int>(k);
-    }
-    return -1;
+size_t Streuwert(wchar_t const* name, int laenge) {
+    size_t h = 1469598103934665603ull;
+    for (int i = 0; i < laenge; ++i)
+        h = (h ^ static_cast<size_t>(name[i])) * 1099511628211ull;
+    return h;
 }
 
 }  // namespace
 
-bool CRapportBefehl::InEinemGangEinsetzen(CRapportVariablenListe const& variablen) {
+namespace rapport {
+
+void PlatzhalterVerzeichnis::Aufbauen(CRapportVariablenListe const& variablen) {
     auto const& liste = variablen.variablen;
-    // Without brackets in any name, a placeholder is a bracket pair with no bracket inside. When
-    // every bracket of a text belongs to such a pair and no value holds a bracket, replacing one
-    // pair neither makes nor breaks another, so the order of the variables does not matter.
-    for (CRapportVariable const& v : liste)
+    m_eintraege.clear();
+    m_namen.clear();
+    m_einGang = true;
+    size_t groesse = 16;
+    while (groesse < 2 * liste.size())
+        groesse *= 2;
+    m_tafel.assign(groesse, 0);
+    for (CRapportVariable const& v : liste) {
+        // A name holding a bracket may span several pairs, or make one when another is replaced.
         if (HatKlammerzeichen(v.Name()))
-            return false;
-    struct Treffer {
-        int text, von, bis;
-        CString const* wert;
-    };
-    Treffer treffer[64];
-    int anzahl = 0;
-    int laengen[12];
-    for (int i = 0; i < 12; ++i) {
-        laengen[i] = -1;
-        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+            m_einGang = false;
+        int const index = static_cast<int>(m_eintraege.size());
+        m_eintraege.push_back({{&v.Wert(), &v.Titel(), &v.WertText()},
+                               {HatKlammerzeichen(v.Wert()), HatKlammerzeichen(v.Titel()), HatKlammerzeichen(v.WertText())}});
+        m_namen.push_back(&v.Name());
+        // Only the first variable of a name is ever replaced; a later one of that name is not found.
+        size_t stelle = Streuwert(v.Name().GetString(), v.Name().GetLength()) & (groesse - 1);
+        for (;; stelle = (stelle + 1) & (groesse - 1)) {
+            int const belegt = m_tafel[stelle];
+            if (belegt == 0) {
+                m_tafel[stelle] = index + 1;
+                break;
+            }
+            if (*m_namen[static_cast<size_t>(belegt - 1)] == v.Name())
+                break;
+        }
+    }
+}
+
+int PlatzhalterVerzeichnis::Suchen(wchar_t const* name, int laenge) const {
+    size_t const maske = m_tafel.size() - 1;
+    for (size_t stelle = Streuwert(name, laenge) & maske;; stelle = (stelle + 1) & maske) {
+        int const belegt = m_tafel[stelle];
+        if (belegt == 0)
+            return -1;
+        CString const& n = *m_namen[static_cast<size_t>(belegt - 1)];
+        if (n.GetLength() != laenge)
             continue;
-        CString const& text = *Arbeitstext(i);
-        wchar_t const* t = text.GetString();
-        int const n = text.GetLength();
-        long long laenge = n;
-        long long hoechstens = n;
-        for (int p = 0; p < n; ++p) {
-            wchar_t const auf = t[p];
-            if (!IstKlammer(auf))
-                continue;
-            if (auf != L'[' && auf != L'{')
-                return false;
-            int q = p + 1;
-            while (q < n && !IstKlammer(t[q]))
-                ++q;
-            if (q == n || t[q] != (auf == L'[' ? L']' : L'}'))
-                return false;
-            int const name = p + 1;
-            int const namenLaenge = q - p - 1;
-            CString const* wert = nullptr;
-            if (auf == L'[') {
-                int const k = VariableNamens(liste, t + name, namenLaenge);
-                if (k >= 0)
-                    wert = &liste[static_cast<size_t>(k)].Wert();
-            } else {
-                // "{:N}" is N's text or the title of ":N": the earlier variable's.
-                int const titel = VariableNamens(liste, t + name, namenLaenge);
-                int const wertText =
-                    namenLaenge > 0 && t[name] == L':' ? VariableNamens(liste, t + name + 1, namenLaenge - 1) : -1;
-                if (titel >= 0 && (wertText < 0 || titel < wertText))
-                    wert = &liste[static_cast<size_t>(titel)].Titel();
-                else if (wertText >= 0)
-                    wert = &liste[static_cast<size_t>(wertText)].WertText();
-            }
-            // A pair that names no variable stays as it is: its text never changes.
-            if (wert != nullptr) {
-                if (HatKlammerzeichen(*wert) || anzahl == 64)
-                    return false;
-                treffer[anzahl++] = {i, p, q + 1, wert};
-                int const mehr = wert->GetLength() - (q + 1 - p);
-                laenge += mehr;
-                hoechstens += std::max(mehr, 0);
-            }
-            p = q;
+        // Names are short: compared here rather than by a library call.
+        wchar_t const* t = n.GetString();
+        int i = 0;
+        while (i < laenge && t[i] == name[i])
+            ++i;
+        if (i == laenge)
+            return belegt - 1;
+    }
+}
+
+CString const* PlatzhalterVerzeichnis::Ersatz(wchar_t auf, wchar_t const* name, int laenge, bool& klammer) const {
+    if (m_tafel.empty())
+        return nullptr;
+    int k = -1;
+    int art = 0;
+    if (auf == L'[') {
+        k = Suchen(name, laenge);
+    } else {
+        // "{:N}" is N's text or the title of ":N": the earlier variable's.
+        int const titel = Suchen(name, laenge);
+        int const wertText = laenge > 0 && name[0] == L':' ? Suchen(name + 1, laenge - 1) : -1;
+        if (titel >= 0 && (wertText < 0 || titel < wertText)) {
+            k = titel;
+            art = 1;
+        } else if (wertText >= 0) {
+            k = wertText;
+            art = 2;
         }
-        // Replaced variable after variable the text may pass its final length on the way.
-        if (hoechstens > MaxErsetzt)
+    }
+    if (k < 0)
+        return nullptr;
+    Eintrag const& e = m_eintraege[static_cast<size_t>(k)];
+    klammer = e.klammer[art];
+    return e.text[art];
+}
+
+bool TextEinsetzen(CString const& text, PlatzhalterVerzeichnis const& verzeichnis, CString& ziel) {
+    // Without brackets in names, a placeholder is a bracket pair with no bracket inside. When
+    // every bracket of the text belongs to such a pair and no replacement holds a bracket,
+    // replacing one pair neither makes nor breaks another, so the order of the variables does
+    // not matter.
+    if (!verzeichnis.EinGang())
+        return false;
+    wchar_t const* t = text.GetString();
+    int const n = text.GetLength();
+    // Replaced variable after variable the text may pass its final length on the way.
+    long long hoechstens = n;
+    int bis = 0;
+    ziel.Empty();
+    for (int p = 0; p < n; ++p) {
+        wchar_t const auf = t[p];
+        if (!IstKlammer(auf))
+            continue;
+        if (auf != L'[' && auf != L'{')
             return false;
-        laengen[i] = static_cast<int>(laenge);
-    }
-    // Built in a buffer kept for the thread and copied into the text's own storage.
-    thread_local CString neu;
-    for (int a = 0; a < anzahl;) {
-        int const i = treffer[a].text;
-        CString& text = *Arbeitstext(i);
-        neu.Empty();
-        neu.Preallocate(laengen[i]);
-        int bis = 0;
-        for (; a < anzahl && treffer[a].text == i; ++a) {
-            neu.Append(text.GetString() + bis, treffer[a].von - bis);
-            neu += *treffer[a].wert;
-            bis = treffer[a].bis;
+        int q = p + 1;
+        while (q < n && !IstKlammer(t[q]))
+            ++q;
+        if (q == n || t[q] != (auf == L'[' ? L']' : L'}'))
+            return false;
+        bool klammer = false;
+        // A pair that names no variable stays as it is: its text never changes.
+        CString const* wert = verzeichnis.Ersatz(auf, t + p + 1, q - p - 1, klammer);
+        if (wert != nullptr) {
+            if (klammer)
+                return false;
+            hoechstens += std::max(wert->GetLength() - (q + 1 - p), 0);
+            if (hoechstens > CRapportBefehl::MaxErsetzt)
+                return false;
+            ziel.Append(t + bis, p - bis);
+            ziel += *wert;
+            bis = q + 1;
         }
-        neu.Append(text.GetString() + bis, text.GetLength() - bis);
-        text = neu;
+        p = q;
     }
+    ziel.Append(t + bis, n - bis);
+    return true;
+}
+
+}  // namespace rapport
+
+bool CRapportBefehl::InEinemGangEinsetzen(CRapportVariablenListe const& variablen) {
+    return InEinemGangEinsetzen(rapport::PlatzhalterVerzeichnis(variablen));
+}
+
+bool CRapportBefehl::InEinemGangEinsetzen(rapport::PlatzhalterVerzeichnis const& verzeichnis) {
+    if (!verzeichnis.EinGang())
+        return false;
+    // Every text first, so that a refusal changes nothing.
+    CString neu[12];
+    for (int i = 0; i < 12; ++i)
+        if (WirdEingesetzt(i) && !rapport::TextEinsetzen(*Arbeitstext(i), verzeichnis, neu[i]))
+            return false;
+    for (int i = 0; i < 12; ++i)
+        if (WirdEingesetzt(i))
+            *Arbeitstext(i) = std::move(neu[i]);
     return true;
 }
 
 bool CRapportBefehl::VariablenEinsetzen(CRapportVariablenListe const& variablen) {
     if (!HatPlatzhalter)
         return true;
-    if (InEinemGangEinsetzen(variablen))
+    return VariablenEinsetzen(variablen, rapport::PlatzhalterVerzeichnis(variablen));
+}
+
+bool CRapportBefehl::VariablenEinsetzen(CRapportVariablenListe const& variablen,
+                                        rapport::PlatzhalterVerzeichnis const& verzeichnis) {
+    if (!HatPlatzhalter)
+        return true;
+    if (InEinemGangEinsetzen(verzeichnis))
         return true;
     // The variables in list order, each replacing its three placeholders; only those whose
     // placeholder a text holds at their turn have anything to do.

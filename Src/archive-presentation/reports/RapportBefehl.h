@@ -9,6 +9,8 @@
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
 
+#include <vector>
+
 class CResourceList;
 
 enum BefehlsArt : int {
@@ -36,6 +38,48 @@ enum RapportErgebnis : long {
     ZuTiefVerschachtelt = 256
 };
 
+namespace rapport {
+
+// The placeholders of a variable list, found by name, so that many lines can be substituted one
+// pass each without walking the list. Valid while the list neither grows nor changes a name or
+// value.
+class PELLION_EXPORT PlatzhalterVerzeichnis {
+public:
+    PlatzhalterVerzeichnis() = default;
+    explicit PlatzhalterVerzeichnis(CRapportVariablenListe const& variablen) { Aufbauen(variablen); }
+    void Aufbauen(CRapportVariablenListe const& variablen);
+
+    // False when a name holds a bracket: then a placeholder is not simply a bracket pair and the
+    // order of the variables may matter.
+    bool EinGang() const { return m_einGang; }
+    // What the placeholder opened by `auf` ("[" or "{") around that name stands for, as
+    // replacing variable after variable gives it; null when it names no variable. `klammer`: the
+    // replacement holds a bracket.
+    CString const* Ersatz(wchar_t auf, wchar_t const* name, int laenge, bool& klammer) const;
+
+private:
+    struct Eintrag {
+        CString const* text[3];  // value, title, value text
+        bool klammer[3];
+    };
+    // The first variable of that name, or -1.
+    int Suchen(wchar_t const* name, int laenge) const;
+
+    std::vector<Eintrag> m_eintraege;
+    // Open addressing on the names (index + 1; 0 is free), a power of two in size.
+    std::vector<int> m_tafel;
+    std::vector<CString const*> m_namen;
+    bool m_einGang = true;
+};
+
+// The text with its placeholders replaced in one pass, built in `ziel` (not `text` itself);
+// false where that could differ from replacing variable after variable (a bracket that opens no
+// placeholder, a replacement holding one, a text that would grow beyond the cap on the way):
+// then `ziel` holds nothing useful.
+PELLION_EXPORT bool TextEinsetzen(CString const& text, PlatzhalterVerzeichnis const& verzeichnis, CString& ziel);
+
+}  // namespace rapport
+
 class PELLION_EXPORT CRapportBefehl : public CObject {
     DECLARE_DYNAMIC(CRapportBefehl)
 
@@ -61,11 +105,16 @@ public:
     void Zerlegen();
     // False (and the texts as far as they got) when a text would grow beyond MaxErsetzt.
     bool VariablenEinsetzen(CRapportVariablenListe const& variablen);
+    // The same with the list's placeholders already found by name.
+    bool VariablenEinsetzen(CRapportVariablenListe const& variablen, rapport::PlatzhalterVerzeichnis const& verzeichnis);
     bool PlatzhalterErsetzen(CString const& platzhalter, CString const& ersatz);
     // The substitution in one pass over each text; false, with nothing changed, where that could
     // differ from replacing variable after variable (brackets in names or values, brackets that
     // open no placeholder, a text that would grow beyond MaxErsetzt).
     bool InEinemGangEinsetzen(CRapportVariablenListe const& variablen);
+    bool InEinemGangEinsetzen(rapport::PlatzhalterVerzeichnis const& verzeichnis);
+    // Whether working text i (0 `Argument`, 1 to 5 `Texte`, 6 to 11 `Quinter`) is substituted.
+    bool WirdEingesetzt(int i) const { return PlatzhalterIn[i] && !(i == 1 && (Art == Def || Art == Call)); }
     void TextErsetzen(CString const& alt, CString const& neu);
     // What a run of a presentation command reads of a line: kind, text, the working texts and
     // the placeholder flags; the texts as written and the call parameters stay as they were.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -337,22 +338,24 @@ TEST(RapportEditieren, TheTemplatesAreWrittenAsTheCorpusHoldsThem) {
         << ausgabe;
     CResourceSea korpus;
     ASSERT_TRUE(korpus.Create(CString((ordner.Path() / "templates.sea").c_str())));
-    for (bool deutsch : {true, false}) {
-        CString const schluessel = rapport::RapportSchluessel(deutsch ? L"Vorlagen" : L"Templates");
+    // Without a chosen layout page and module, and with "Seite 1" and "Plot 1" chosen.
+    for (auto const& [deutsch, mitModul] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+        CString const schluessel = rapport::RapportSchluessel(
+            mitModul ? (deutsch ? L"Vorlagen mit Modul" : L"Templates with module") : (deutsch ? L"Vorlagen" : L"Templates"));
         ASSERT_TRUE(korpus.IsListEntry(schluessel));
         CResourceList zeilen(static_cast<CResourceSea const*>(&korpus), schluessel);
         CResourceSea sea;
         CResourceList geschrieben(&sea, L"G");
         for (int i = 0; i < rapport::VorlagenAnzahl; ++i) {
-            CString layout;
+            CString layout = mitModul ? L"Seite 1" : L"";
             CRapportBefehl b;
-            rapport::BefehlAusVorlage(i, deutsch, layout, CString(), b);
+            rapport::BefehlAusVorlage(i, deutsch, layout, mitModul ? L"Plot 1" : L"", b);
             b.ZeileSchreiben(geschrieben);
         }
         int i = 0;
         bool weiter = zeilen.GotoHead();
         for (bool g = geschrieben.GotoHead(); g; g = geschrieben.GotoNext(), weiter = zeilen.GotoNext(), ++i) {
-            SCOPED_TRACE(std::to_string(i) + (deutsch ? " de" : " en"));
+            SCOPED_TRACE(std::to_string(i) + (deutsch ? " de" : " en") + (mitModul ? " with module" : ""));
             ASSERT_TRUE(weiter);
             CResourceEntry* soll = zeilen.GetCurrentLine();
             CResourceEntry* ist = geschrieben.GetCurrentLine();
