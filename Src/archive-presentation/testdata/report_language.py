@@ -160,10 +160,56 @@ def substitute(r, variables):
     return texts
 
 
+# The condition words, German and English, in the order they are tried (case ignored); a
+# question's command, or None for a test of the interpreter's own.
+CONDITIONS = (('definiert', 'def', None), ('daten', 'data', 'Daten:DatenVorhanden'),
+              ('istgleich', 'isequal', None), ('istvyrmessung', 'isvyrmeasurement', 'Daten:IstVyrMessung'),
+              ('datentextgleich', 'datatextequals', 'Daten:DatenTextGleich'),
+              ('datenwertgleich', 'datavalueequals', 'Daten:DatenWertGleich'),
+              ('bewertungio', 'testresultok', None), ('datengrenzenio', 'datalimitnok', 'Daten:DatenGrenzeNio'))
+# What the presentation answers each question in the comparison: no data for "Daten:DatenVorhanden",
+# Ok for the others; the measurement in focus has the verdict OK.
+ANSWERS = {'Daten:DatenVorhanden': 8}
+
+
+def condition(texts, variables):
+    """A condition line after substitution (its twelve working texts): the question sent (empty
+    for none) and the result. "!" first negates; an unknown word is false, negated or not."""
+    word, t, k = texts[0], texts[1:6], texts[6:12]
+    negated = word.startswith('!')
+    if negated:
+        word = word[1:]
+    names = {v[0] for v in variables}
+    for de, en, question in CONDITIONS:
+        if word.lower() not in (de, en):
+            continue
+        if de == 'definiert':
+            result = t[0] in names
+            for op, name in ((t[1], t[2]), (t[3], t[4])):
+                if op == '&&':
+                    result = result and name in names
+                elif op == '||':
+                    result = result or name in names
+        elif de == 'istgleich':
+            result = t[0] == t[1]
+            for op, a, b in ((t[2], t[3], t[4]), (k[0], k[1], k[2])):
+                if op == '&&':
+                    result = result and a == b
+                elif op == '||':
+                    result = result or a == b
+        elif de == 'bewertungio':
+            result = True
+        else:
+            result = ANSWERS.get(question, 1) == 1
+        return [question or '', result != negated]
+    return ['', False]
+
+
 def run(path):
-    """Per report: its lines folded as loading folds them, written back; and each line as read
-    with the global definitions substituted (each a variable of name, title (the name when
-    empty), value and the value as its text; empty and repeated names left out)."""
+    """Per report: its lines folded as loading folds them, written back; each line as read with
+    the global definitions substituted (each a variable of name, title (the name when empty),
+    value and the value as its text; empty and repeated names left out); and each condition
+    line's question and result."""
     seas = lists(path)
     variables, seen = [], set()
     for line in seas.get('GlobalDefs', []):
@@ -178,8 +224,10 @@ def run(path):
         for a, b in ((' ', '_'), (':', '-'), ('=', '-'), ('|', '~'), (';', ',')):
             key = key.replace(a, b)
         records = [record(l) for l in seas.get(key, [])]
-        reports.append({'name': name, 'folded': [written(*l) for l in fold(records)],
-                        'substituted': [substitute(r, variables) for r in records]})
+        substituted = [substitute(r, variables) for r in records]
+        reports.append({'name': name, 'folded': [written(*l) for l in fold(records)], 'substituted': substituted,
+                        'conditions': [condition(t, variables) for r, t in zip(records, substituted)
+                                       if r['kind'] == 5 and t is not None]})
     print(json.dumps(reports, ensure_ascii=False, separators=(',', ':')))
 
 

@@ -2,6 +2,7 @@
 // them: kinds, arguments, texts, keys, placeholder flags and the fields written back; and the
 // lines folded as loading folds them and substituted variable after variable.
 #include "archive-presentation/reports/Rapport.h"
+#include "archive-presentation/reports/tests/FakePraesentation.h"
 #include "archive-presentation/reports/RapportSeeFelder.h"
 
 #include "Bellcove/ResourceEntry.h"
@@ -88,9 +89,9 @@ std::wstring Bericht(CString const& pfad) {
     return Liste(static_cast<int>(berichte.size()), [&](int i) { return berichte[i]; });
 }
 
-// Per report of the sea: its lines as loading folds them, written back, and each line as read
-// with the global definitions substituted (null where a text would grow beyond the cap), as
-// report_language.py --run prints them.
+// Per report of the sea: its lines as loading folds them, written back; each line as read with
+// the global definitions substituted (null where a text would grow beyond the cap); and each
+// condition line's question and result, as report_language.py --run prints them.
 std::wstring Lauf(CString const& pfad) {
     CResourceSea sea;
     EXPECT_TRUE(sea.Create(pfad));
@@ -127,12 +128,28 @@ std::wstring Lauf(CString const& pfad) {
                 CResourceList liste(static_cast<CResourceSea const*>(&sea), gelesen.Schluessel);
                 gelesen.BefehleLesen(liste);
             }
+            // Conditions against a presentation that has no data for "Daten:DatenVorhanden", says
+            // Ok to the other questions and has a measurement with the verdict OK in focus.
+            CCommandDispatcher dispatcher;
+            rapporttest::FakePraesentation fake(dispatcher);
+            fake.antworten[L"Daten:DatenVorhanden"] = 8;
+            fake.fokus = true;
+            fake.bewertung = 1;
+            gelesen.Praesentation = &fake;
+            rapporttest::Ausgabe still;
             std::vector<std::wstring> eingesetzt;
+            std::vector<std::wstring> bedingungen;
             for (CRapportBefehl const* b : gelesen.Befehle) {
                 CRapportBefehl kopie = *b;
                 if (!kopie.VariablenEinsetzen(variablen)) {
                     eingesetzt.push_back(L"null");
                     continue;
+                }
+                if (kopie.Art == Wenn) {
+                    fake.gesendet.clear();
+                    bool const wahr = gelesen.Bedingung(&dispatcher, kopie, variablen);
+                    CString const frage = fake.gesendet.empty() ? CString() : CString(fake.gesendet.back().text.c_str());
+                    bedingungen.push_back(L"[" + Json(frage) + L"," + (wahr ? L"true" : L"false") + L"]");
                 }
                 eingesetzt.push_back(Liste(12, [&](int i) {
                     return Json(i == 0 ? kopie.Argument
@@ -143,7 +160,8 @@ std::wstring Lauf(CString const& pfad) {
                 return Liste(static_cast<int>(v.size()), [&](int i) { return v[static_cast<size_t>(i)]; });
             };
             berichte.push_back(L"{\"name\":" + Json(name) + L",\"folded\":" + alle(zeilen) +
-                               L",\"substituted\":" + alle(eingesetzt) + L"}");
+                               L",\"substituted\":" + alle(eingesetzt) + L",\"conditions\":" + alle(bedingungen) +
+                               L"}");
         }
     }
     return Liste(static_cast<int>(berichte.size()), [&](int i) { return berichte[static_cast<size_t>(i)]; });
@@ -185,8 +203,9 @@ TEST(RapportSprache, CorpusLinesAgreeWithTheSeparateReader) {
     EXPECT_EQ(gelesen, 9);
 }
 
-// Folding the recorded data displays and substituting variable after variable, by both.
-TEST(RapportSprache, CorpusFoldingAndSubstitutionAgreeWithTheSeparateReader) {
+// Folding the recorded data displays, substituting variable after variable and the conditions,
+// by both.
+TEST(RapportSprache, CorpusFoldingSubstitutionAndConditionsAgreeWithTheSeparateReader) {
     seatest::TempFolder ordner;
     std::string ausgabe;
     auto const python = [&](std::string const& argumente) {
@@ -204,6 +223,7 @@ TEST(RapportSprache, CorpusFoldingAndSubstitutionAgreeWithTheSeparateReader) {
         << ausgabe;
     int gefaltet = 0;
     int ersetzt = 0;
+    int bedingungen = 0;
     for (char const* datei : {"german-english.sea", "recorder.sea", "templates.sea", "random-0.sea", "random-1.sea",
                               "random-2.sea", "random-3.sea", "random-4.sea", "random-5.sea"}) {
         std::string const pfad = (ordner.Path() / datei).string();
@@ -220,10 +240,14 @@ TEST(RapportSprache, CorpusFoldingAndSubstitutionAgreeWithTheSeparateReader) {
         gefaltet += cpp.find("\"Show:") != std::string::npos;
         // "[A]" becomes A's value "[B]" and then B's "Wert".
         ersetzt += cpp.find("Wert") != std::string::npos;
+        for (char const* frage : {"[\"\",true]", "[\"\",false]", "[\"Daten:DatenVorhanden\",false]"})
+            bedingungen += cpp.find(frage) != std::string::npos;
     }
-    // The recorder's sequences fold, and the random seas' variables reach their lines.
+    // The recorder's sequences fold, the random seas' variables reach their lines, and conditions
+    // of both outcomes, with and without a question, are met.
     EXPECT_GE(gefaltet, 2);
     EXPECT_GE(ersetzt, 3);
+    EXPECT_GE(bedingungen, 6);
 }
 
 }  // namespace
