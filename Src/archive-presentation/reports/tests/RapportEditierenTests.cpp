@@ -3,6 +3,7 @@
 // fourteen command templates in German and English (also against the corpus's lines), and the
 // checked parameter list edits.
 #include "archive-presentation/reports/RapportEditieren.h"
+#include "archive-presentation/reports/RapportVokabular.h"
 
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
@@ -284,6 +285,28 @@ TEST(RapportEditieren, TemplatesTakeTheChosenNamesAndTheirTextsAndIcons) {
     EXPECT_EQ(rapport::VorlagenText(0, true), L"Unter-Rapport aufrufen");
     EXPECT_EQ(rapport::VorlagenText(13, false), L"Close graphics assignment dialogue");
     EXPECT_TRUE(rapport::VorlagenText(14, true).IsEmpty());
+}
+
+// The assistant's presentation commands are commands of the vocabulary, and the German and
+// the English template name the same one.
+TEST(RapportEditieren, TheTemplatesPresentationCommandsAreInTheVocabulary) {
+    int fernbefehle = 0;
+    for (int i = 0; i < rapport::VorlagenAnzahl; ++i) {
+        CRapportBefehl de;
+        CRapportBefehl en;
+        CString layout;
+        rapport::BefehlAusVorlage(i, true, layout, CString(), de);
+        layout.Empty();
+        rapport::BefehlAusVorlage(i, false, layout, CString(), en);
+        EXPECT_EQ(de.Art, en.Art) << i;
+        if (de.Art != Fernbefehl)
+            continue;
+        ++fernbefehle;
+        rapport::Vokabel const* v = rapport::VokabelSuchen(de.Text);
+        ASSERT_NE(v, nullptr) << i;
+        EXPECT_EQ(rapport::VokabelSuchen(en.Text), v) << i;
+    }
+    EXPECT_EQ(fernbefehle, 8);
 }
 
 TEST(RapportEditieren, TheAssistantsLanguageIsTheUsersDefaultLanguage) {
