@@ -346,10 +346,19 @@ bool TextEinsetzen(CString const& text, PlatzhalterVerzeichnis const& verzeichni
         return false;
     wchar_t const* t = text.GetString();
     int const n = text.GetLength();
+    // The pairs to replace, found first, then the text built at its final length; a text with
+    // more pairs than fit here is built piece by piece.
+    struct Treffer {
+        int von, bis;
+        CString const* wert;
+    };
+    constexpr int Platz = 16;
+    Treffer treffer[Platz];
+    int anzahl = 0;
+    bool stueckweise = false;
     // Replaced variable after variable the text may pass its final length on the way.
     long long hoechstens = n;
-    int bis = 0;
-    ziel.Empty();
+    long long laenge = n;
     for (int p = 0; p < n; ++p) {
         wchar_t const auf = t[p];
         if (!IstKlammer(auf))
@@ -367,16 +376,54 @@ bool TextEinsetzen(CString const& text, PlatzhalterVerzeichnis const& verzeichni
         if (wert != nullptr) {
             if (klammer)
                 return false;
-            hoechstens += std::max(wert->GetLength() - (q + 1 - p), 0);
+            int const mehr = wert->GetLength() - (q + 1 - p);
+            hoechstens += std::max(mehr, 0);
+            laenge += mehr;
             if (hoechstens > CRapportBefehl::MaxErsetzt)
                 return false;
-            ziel.Append(t + bis, p - bis);
-            ziel += *wert;
-            bis = q + 1;
+            if (anzahl < Platz)
+                treffer[anzahl] = {p, q + 1, wert};
+            else
+                stueckweise = true;
+            ++anzahl;
         }
         p = q;
     }
-    ziel.Append(t + bis, n - bis);
+    if (anzahl == 0) {
+        ziel = text;
+        return true;
+    }
+    if (stueckweise) {
+        // Again from the start, appending as the pairs come.
+        ziel.Empty();
+        int bis = 0;
+        for (int p = 0; p < n; ++p) {
+            wchar_t const auf = t[p];
+            if (auf != L'[' && auf != L'{')
+                continue;
+            int q = p + 1;
+            while (!IstKlammer(t[q]))
+                ++q;
+            bool klammer = false;
+            if (CString const* wert = verzeichnis.Ersatz(auf, t + p + 1, q - p - 1, klammer)) {
+                ziel.Append(t + bis, p - bis);
+                ziel += *wert;
+                bis = q + 1;
+            }
+            p = q;
+        }
+        ziel.Append(t + bis, n - bis);
+        return true;
+    }
+    wchar_t* aus = ziel.GetBufferSetLength(static_cast<int>(laenge));
+    int bis = 0;
+    for (int k = 0; k < anzahl; ++k) {
+        aus = std::copy(t + bis, t + treffer[k].von, aus);
+        CString const& wert = *treffer[k].wert;
+        aus = std::copy(wert.GetString(), wert.GetString() + wert.GetLength(), aus);
+        bis = treffer[k].bis;
+    }
+    std::copy(t + bis, t + n, aus);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -66,13 +67,22 @@ inline void Vorausladen(void const* p) {
 #endif
 }
 
+// Every cache line of an object's bytes.
+template <class T>
+void ObjektVorausladen(T const& objekt) {
+    constexpr uintptr_t Zeile = 64;
+    uintptr_t const anfang = reinterpret_cast<uintptr_t>(&objekt) & ~(Zeile - 1);
+    uintptr_t const ende = reinterpret_cast<uintptr_t>(&objekt) + sizeof(T);
+    for (uintptr_t a = anfang; a < ende; a += Zeile)
+        Vorausladen(reinterpret_cast<void const*>(a));
+}
+
 void BefehlVorausladen(CRapportBefehl const* b) {
     Vorausladen(&b->Art);
-    Vorausladen(&b->HatPlatzhalter);
-    for (int k = 0; k < 5; k += 2)
-        Vorausladen(&(b->Texte.*Fuenf[k]));
-    for (int k = 0; k < 6; k += 2)
-        Vorausladen(&(b->Quinter.*Sechs[k]));
+    ObjektVorausladen(b->HatPlatzhalter);
+    ObjektVorausladen(b->PlatzhalterIn);
+    ObjektVorausladen(b->Texte);
+    ObjektVorausladen(b->Quinter);
 }
 
 void TexteVorausladen(CRapportBefehl const* b) {

@@ -86,6 +86,9 @@ void Pruefen(Fall const& f, std::string const& wo) {
 
 TEST(Einsetzen, ChosenCasesAgreeWithReplacingVariableAfterVariable) {
     std::wstring const lang(20000, L'x');
+    std::wstring viele;
+    for (int i = 0; i < 20; ++i)
+        viele += L"[A]{B}-";
     Fall const faelle[] = {
         {L"Layouts:OnWipe", {L"Seite [A]", L"{A} und {:A}"}, {{L"A", L"Titel", L"1", L"eins"}}},
         // A value naming a later variable is replaced again; an earlier one's is not.
@@ -111,6 +114,9 @@ TEST(Einsetzen, ChosenCasesAgreeWithReplacingVariableAfterVariable) {
         {L"Layouts:OnWipe", {L"[A]"}, {{L"A", L"t", lang, L""}}},
         {L"Layouts:OnWipe", {L"[A][B][B]"}, {{L"A", L"t", lang + lang.substr(0, 11000) + L"[C]", L""},
                                              {L"B", L"t", L"", L""}, {L"C", L"t", L"", L""}}},
+        // Forty placeholders in one text, with and without a bracket in a replacement.
+        {L"Layouts:OnWipe", {viele, viele + L"[C]"}, {{L"A", L"t", L"1", L""}, {L"B", L"Titel B", L"2", L""}}},
+        {L"Layouts:OnWipe", {viele}, {{L"A", L"t", L"1", L""}, {L"B", L"Titel B", L"2", L""}, {L"C", L"t", L"[A]", L""}}},
         // An empty title, and a title of the empty name that holds a bracket.
         {L"Layouts:OnPrint", {L"", L"", L"", L"", L"", L"", L"{A}[AB][V1]"},
          {{L"", L"{:A}", L"", L"1234567"}, {L"A", L"", L"A", L"v"}}},
