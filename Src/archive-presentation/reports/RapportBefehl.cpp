@@ -347,7 +347,7 @@ bool TextEinsetzen(CString const& text, PlatzhalterVerzeichnis const& verzeichni
     wchar_t const* t = text.GetString();
     int const n = text.GetLength();
     // The pairs to replace, found first, then the text built at its final length; a text with
-    // more pairs than fit here is built piece by piece.
+    // more pairs than fit here is built pair after pair.
     struct Treffer {
         int von, bis;
         CString const* wert;
