@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -154,21 +155,19 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             bool inQuinter = false;
             for (int k = 1; k <= 11; ++k)
                 (k <= 5 ? inTexten : inQuinter) |= b->PlatzhalterIn[k];
-            bool gut = true;
-            for (int k = 0; k < 5 && inTexten && gut; ++k) {
-                CString const& quelle = b->Texte.*Fuenf[k];
-                if (b->PlatzhalterIn[1 + k])
-                    gut = rapport::TextEinsetzen(quelle, verzeichnis, fern.Texte.*Fuenf[k]);
-                else
-                    fern.Texte.*Fuenf[k] = quelle;
-            }
-            for (int k = 0; k < 6 && inQuinter && gut; ++k) {
-                CString const& quelle = b->Quinter.*Sechs[k];
-                if (b->PlatzhalterIn[6 + k])
-                    gut = rapport::TextEinsetzen(quelle, verzeichnis, fern.Quinter.*Sechs[k]);
-                else
-                    fern.Quinter.*Sechs[k] = quelle;
-            }
+            // One record's texts into the copy: those with a flag substituted, the others copied.
+            auto const fuellen = [&](auto const& quelle, auto& ziel, auto const& felder, int ersterFlag) {
+                for (size_t k = 0; k < std::size(felder); ++k) {
+                    CString const& text = quelle.*felder[k];
+                    if (!b->PlatzhalterIn[ersterFlag + static_cast<int>(k)])
+                        ziel.*felder[k] = text;
+                    else if (!rapport::TextEinsetzen(text, verzeichnis, ziel.*felder[k]))
+                        return false;
+                }
+                return true;
+            };
+            bool const gut = (!inTexten || fuellen(b->Texte, fern.Texte, Fuenf, 1)) &&
+                             (!inQuinter || fuellen(b->Quinter, fern.Quinter, Sechs, 6));
             if (gut) {
                 SFernbedienungTexte const& texte = inTexten ? fern.Texte : b->Texte;
                 SQuinterTexte const& quinter = inQuinter ? fern.Quinter : b->Quinter;

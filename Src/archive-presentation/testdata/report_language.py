@@ -109,18 +109,14 @@ def fold(lines):
         elif text in SELECT:
             flush()
             pending['select'] = line
-        elif text in ADD:
-            if 'select' not in pending or 'add' in pending:
+        elif text in ADD or text in APPLY:
+            # Held behind the step before it, unless that one is missing or this one is held.
+            step, before = ('add', 'select') if text in ADD else ('apply', 'add')
+            if before not in pending or step in pending:
                 flush()
                 out.append(line)
             else:
-                pending['add'] = line
-        elif text in APPLY:
-            if 'add' not in pending or 'apply' in pending:
-                flush()
-                out.append(line)
-            else:
-                pending['apply'] = line
+                pending[step] = line
         elif text in SHOW:
             if 'apply' not in pending:
                 flush()

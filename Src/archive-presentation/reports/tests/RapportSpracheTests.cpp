@@ -173,70 +173,52 @@ namespace {
 
 using namespace sprachtest;
 
-TEST(RapportSprache, CorpusLinesAgreeWithTheSeparateReader) {
+// Writes the corpus seas and compares, sea by sea, what `cpp` makes of each with what
+// report_language.py prints with `schalter` (if any) before the sea's path; the C++ texts.
+std::vector<std::string> KorpusVergleichen(char const* schalter, std::wstring (*cpp)(CString const&)) {
     seatest::TempFolder ordner;
     std::string ausgabe;
-    auto const python = [&](char const* skript, std::string const& argument) {
+    auto const python = [&](char const* skript, std::string const& argumente) {
         ausgabe.clear();
-        return platform::testing::RunCommand("/usr/bin/python3 " +
-                                                 platform::testing::ShellQuoted(pelliontest::TestDaten(skript)) + " " +
-                                                 platform::testing::ShellQuoted(argument),
-                                             ausgabe);
+        return platform::testing::RunCommand(
+            "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten(skript)) + " " + argumente,
+            ausgabe);
     };
-    ASSERT_EQ(python("report_seas.py", ordner.Path().string()), 0) << ausgabe;
-    int gelesen = 0;
+    std::vector<std::string> texte;
+    EXPECT_EQ(python("report_seas.py", platform::testing::ShellQuoted(ordner.Path().string())), 0) << ausgabe;
     for (char const* datei : {"german-english.sea", "recorder.sea", "templates.sea", "random-0.sea", "random-1.sea",
                               "random-2.sea", "random-3.sea", "random-4.sea", "random-5.sea"}) {
         std::string const pfad = (ordner.Path() / datei).string();
-        ASSERT_EQ(python("report_language.py", pfad), 0) << ausgabe;
+        EXPECT_EQ(python("report_language.py", std::string(schalter) + " " + platform::testing::ShellQuoted(pfad)), 0)
+            << ausgabe;
         while (!ausgabe.empty() && (ausgabe.back() == '\n' || ausgabe.back() == '\r'))
             ausgabe.pop_back();
-        std::string const cpp = platform::ToUtf8(CString(Bericht(CString(pfad.c_str())).c_str()));
+        std::string const text = platform::ToUtf8(CString(cpp(CString(pfad.c_str())).c_str()));
         size_t erste = 0;
-        while (erste < cpp.size() && erste < ausgabe.size() && cpp[erste] == ausgabe[erste])
+        while (erste < text.size() && erste < ausgabe.size() && text[erste] == ausgabe[erste])
             ++erste;
         size_t const von = erste > 150 ? erste - 150 : 0;
-        EXPECT_EQ(cpp, ausgabe) << datei << " from byte " << erste << ":\n  C++: " << cpp.substr(von, 300)
-                                << "\n  Python: " << ausgabe.substr(von, 300);
-        gelesen += cpp.size() > 200;
+        EXPECT_EQ(text, ausgabe) << datei << " from byte " << erste << ":\n  C++: " << text.substr(von, 300)
+                                 << "\n  Python: " << ausgabe.substr(von, 300);
+        texte.push_back(text);
     }
+    return texte;
+}
+
+TEST(RapportSprache, CorpusLinesAgreeWithTheSeparateReader) {
+    int gelesen = 0;
+    for (std::string const& text : KorpusVergleichen("", Bericht))
+        gelesen += text.size() > 200;
     EXPECT_EQ(gelesen, 9);
 }
 
 // Folding the recorded data displays, substituting variable after variable and the conditions,
 // by both.
 TEST(RapportSprache, CorpusFoldingSubstitutionAndConditionsAgreeWithTheSeparateReader) {
-    seatest::TempFolder ordner;
-    std::string ausgabe;
-    auto const python = [&](std::string const& argumente) {
-        ausgabe.clear();
-        return platform::testing::RunCommand(
-            "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("report_language.py")) + " " +
-                argumente,
-            ausgabe);
-    };
-    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                platform::testing::ShellQuoted(pelliontest::TestDaten("report_seas.py")) +
-                                                " " + platform::testing::ShellQuoted(ordner.Path().string()),
-                                            ausgabe),
-              0)
-        << ausgabe;
     int gefaltet = 0;
     int ersetzt = 0;
     int bedingungen = 0;
-    for (char const* datei : {"german-english.sea", "recorder.sea", "templates.sea", "random-0.sea", "random-1.sea",
-                              "random-2.sea", "random-3.sea", "random-4.sea", "random-5.sea"}) {
-        std::string const pfad = (ordner.Path() / datei).string();
-        ASSERT_EQ(python("--run " + platform::testing::ShellQuoted(pfad)), 0) << ausgabe;
-        while (!ausgabe.empty() && (ausgabe.back() == '\n' || ausgabe.back() == '\r'))
-            ausgabe.pop_back();
-        std::string const cpp = platform::ToUtf8(CString(Lauf(CString(pfad.c_str())).c_str()));
-        size_t erste = 0;
-        while (erste < cpp.size() && erste < ausgabe.size() && cpp[erste] == ausgabe[erste])
-            ++erste;
-        size_t const von = erste > 150 ? erste - 150 : 0;
-        EXPECT_EQ(cpp, ausgabe) << datei << " from byte " << erste << ":\n  C++: " << cpp.substr(von, 300)
-                                << "\n  Python: " << ausgabe.substr(von, 300);
+    for (std::string const& cpp : KorpusVergleichen("--run", Lauf)) {
         gefaltet += cpp.find("\"Show:") != std::string::npos;
         // "[A]" becomes A's value "[B]" and then B's "Wert".
         ersetzt += cpp.find("Wert") != std::string::npos;
