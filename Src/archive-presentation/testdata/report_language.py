@@ -90,6 +90,17 @@ SHOW = ('Daten:OnDatenAnzeigen', 'Data:OnDisplayData')
 OPTIONS = ('Daten:OnOptionen', 'Data:OnOptions')
 
 
+def report_records(seas):
+    """Each report named in "Rapports", in order: its name and the records of its lines, found
+    under its key."""
+    for line in seas.get('Rapports', []):
+        name = line[0] if line and line[0] != ',' else ''
+        key = name
+        for a, b in ((' ', '_'), (':', '-'), ('=', '-'), ('|', '~'), (';', ',')):
+            key = key.replace(a, b)
+        yield name, [record(l) for l in seas.get(key, [])]
+
+
 def fold(lines):
     """lines: records; returns (text, texts, key) triples in their folded order."""
     out, pending, last_options = [], {}, None
@@ -214,12 +225,7 @@ def run(path):
             seen.add(f[0])
             variables.append((f[0], f[2] or f[0], f[1], f[1]))
     reports = []
-    for line in seas.get('Rapports', []):
-        name = line[0] if line and line[0] != ',' else ''
-        key = name
-        for a, b in ((' ', '_'), (':', '-'), ('=', '-'), ('|', '~'), (';', ',')):
-            key = key.replace(a, b)
-        records = [record(l) for l in seas.get(key, [])]
+    for name, records in report_records(seas):
         substituted = [substitute(r, variables) for r in records]
         reports.append({'name': name, 'folded': [written(*l) for l in fold(records)], 'substituted': substituted,
                         'conditions': [condition(t, variables) for r, t in zip(records, substituted)
@@ -228,14 +234,7 @@ def run(path):
 
 
 def main(path):
-    seas = lists(path)
-    reports = []
-    for line in seas.get('Rapports', []):
-        name = line[0] if line and line[0] != ',' else ''
-        key = name
-        for a, b in ((' ', '_'), (':', '-'), ('=', '-'), ('|', '~'), (';', ',')):
-            key = key.replace(a, b)
-        reports.append({'name': name, 'lines': [record(l) for l in seas.get(key, [])]})
+    reports = [{'name': name, 'lines': records} for name, records in report_records(lists(path))]
     print(json.dumps(reports, ensure_ascii=False, separators=(',', ':')))
 
 
