@@ -250,12 +250,6 @@ bool HatKlammerzeichen(CString const& text) {
     return false;
 }
 
-size_t Streuwert(wchar_t const* name, int laenge) {
-    size_t h = 1469598103934665603ull;
-    for (int i = 0; i < laenge; ++i)
-        h = (h ^ static_cast<size_t>(name[i])) * 1099511628211ull;
-    return h;
-}
 
 }  // namespace
 
@@ -279,7 +273,7 @@ void PlatzhalterVerzeichnis::Aufbauen(CRapportVariablenListe const& variablen) {
                                {HatKlammerzeichen(v.Wert()), HatKlammerzeichen(v.Titel()), HatKlammerzeichen(v.WertText())}});
         m_namen.push_back(&v.Name());
         // Only the first variable of a name is ever replaced; a later one of that name is not found.
-        size_t stelle = Streuwert(v.Name().GetString(), v.Name().GetLength()) & (groesse - 1);
+        size_t stelle = PlatzhalterVerzeichnis::Streuwert(v.Name().GetString(), v.Name().GetLength()) & (groesse - 1);
         for (;; stelle = (stelle + 1) & (groesse - 1)) {
             int const belegt = m_tafel[stelle];
             if (belegt == 0) {
@@ -290,51 +284,6 @@ void PlatzhalterVerzeichnis::Aufbauen(CRapportVariablenListe const& variablen) {
                 break;
         }
     }
-}
-
-int PlatzhalterVerzeichnis::Suchen(wchar_t const* name, int laenge) const {
-    size_t const maske = m_tafel.size() - 1;
-    for (size_t stelle = Streuwert(name, laenge) & maske;; stelle = (stelle + 1) & maske) {
-        int const belegt = m_tafel[stelle];
-        if (belegt == 0)
-            return -1;
-        CString const& n = *m_namen[static_cast<size_t>(belegt - 1)];
-        if (n.GetLength() != laenge)
-            continue;
-        // Names are short: compared here rather than by a library call.
-        wchar_t const* t = n.GetString();
-        int i = 0;
-        while (i < laenge && t[i] == name[i])
-            ++i;
-        if (i == laenge)
-            return belegt - 1;
-    }
-}
-
-CString const* PlatzhalterVerzeichnis::Ersatz(wchar_t auf, wchar_t const* name, int laenge, bool& klammer) const {
-    if (m_tafel.empty())
-        return nullptr;
-    int k = -1;
-    int art = 0;
-    if (auf == L'[') {
-        k = Suchen(name, laenge);
-    } else {
-        // "{:N}" is N's text or the title of ":N": the earlier variable's.
-        int const titel = Suchen(name, laenge);
-        int const wertText = laenge > 0 && name[0] == L':' ? Suchen(name + 1, laenge - 1) : -1;
-        if (titel >= 0 && (wertText < 0 || titel < wertText)) {
-            k = titel;
-            art = 1;
-        } else if (wertText >= 0) {
-            k = wertText;
-            art = 2;
-        }
-    }
-    if (k < 0)
-        return nullptr;
-    Eintrag const& e = m_eintraege[static_cast<size_t>(k)];
-    klammer = e.klammer[art];
-    return e.text[art];
 }
 
 bool TextEinsetzen(CString const& text, PlatzhalterVerzeichnis const& verzeichnis, CString& ziel) {

@@ -9,6 +9,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
 
+#include <cstddef>
 #include <vector>
 
 class CResourceList;
@@ -55,7 +56,39 @@ public:
     // What the placeholder opened by `auf` ("[" or "{") around that name stands for, as
     // replacing variable after variable gives it; null when it names no variable. `klammer`: the
     // replacement holds a bracket.
-    CString const* Ersatz(wchar_t auf, wchar_t const* name, int laenge, bool& klammer) const;
+    // Inline: a run asks this for every placeholder of every line.
+    CString const* Ersatz(wchar_t auf, wchar_t const* name, int laenge, bool& klammer) const {
+        if (m_tafel.empty())
+            return nullptr;
+        int k = -1;
+        int art = 0;
+        if (auf == L'[') {
+            k = Suchen(name, laenge);
+        } else {
+            // "{:N}" is N's text or the title of ":N": the earlier variable's.
+            int const titel = Suchen(name, laenge);
+            int const wertText = laenge > 0 && name[0] == L':' ? Suchen(name + 1, laenge - 1) : -1;
+            if (titel >= 0 && (wertText < 0 || titel < wertText)) {
+                k = titel;
+                art = 1;
+            } else if (wertText >= 0) {
+                k = wertText;
+                art = 2;
+            }
+        }
+        if (k < 0)
+            return nullptr;
+        Eintrag const& e = m_eintraege[static_cast<size_t>(k)];
+        klammer = e.klammer[art];
+        return e.text[art];
+    }
+
+    static size_t Streuwert(wchar_t const* name, int laenge) {
+        size_t h = 1469598103934665603ull;
+        for (int i = 0; i < laenge; ++i)
+            h = (h ^ static_cast<size_t>(name[i])) * 1099511628211ull;
+        return h;
+    }
 
 private:
     struct Eintrag {
@@ -63,7 +96,24 @@ private:
         bool klammer[3];
     };
     // The first variable of that name, or -1.
-    int Suchen(wchar_t const* name, int laenge) const;
+    int Suchen(wchar_t const* name, int laenge) const {
+        size_t const maske = m_tafel.size() - 1;
+        for (size_t stelle = Streuwert(name, laenge) & maske;; stelle = (stelle + 1) & maske) {
+            int const belegt = m_tafel[stelle];
+            if (belegt == 0)
+                return -1;
+            CString const& n = *m_namen[static_cast<size_t>(belegt - 1)];
+            if (n.GetLength() != laenge)
+                continue;
+            // Names are short: compared here rather than by a library call.
+            wchar_t const* t = n.GetString();
+            int i = 0;
+            while (i < laenge && t[i] == name[i])
+                ++i;
+            if (i == laenge)
+                return belegt - 1;
+        }
+    }
 
     std::vector<Eintrag> m_eintraege;
     // Open addressing on the names (index + 1; 0 is free), a power of two in size.
