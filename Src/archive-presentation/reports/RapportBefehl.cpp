@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CRapportBefehl, CObject)
 
@@ -175,7 +176,7 @@ bool CRapportBefehl::PlatzhalterErsetzen(CString const& platzhalter, CString con
     if (platzhalter.IsEmpty())
         return true;
     for (int i = 0; i < 12; ++i) {
-        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+        if (!WirdEingesetzt(i))
             continue;
         CString* text = Arbeitstext(i);
         int treffer = 0;
@@ -212,7 +213,7 @@ int CRapportBefehl::NaechsteVariable(CRapportVariablenListe const& variablen, in
         }
     };
     for (int i = 0; i < 12; ++i) {
-        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+        if (!WirdEingesetzt(i))
             continue;
         CString const& text = *Arbeitstext(i);
         wchar_t const* anfang = text.GetString();
@@ -249,115 +250,163 @@ bool HatKlammerzeichen(CString const& text) {
     return false;
 }
 
-// The index of the variable of that name, or -1.
-int VariableNamens(std::vector<CRapportVariable> const& liste, wchar_t const* name, int laenge) {
-    for (size_t k = 0; k < liste.size(); ++k) {
-        CString const& n = liste[k].Name();
-        if (n.GetLength() != laenge)
-            continue;
-        wchar_t const* t = n.GetString();
-        int i = laenge;
-        while (i > 0 && t[i - 1] == name[i - 1])
-            --i;
-        if (i == 0)
-            return static_cast<int>(k);
-    }
-    return -1;
-}
 
 }  // namespace
 
-bool CRapportBefehl::InEinemGangEinsetzen(CRapportVariablenListe const& variablen) {
+namespace rapport {
+
+void PlatzhalterVerzeichnis::Aufbauen(CRapportVariablenListe const& variablen) {
     auto const& liste = variablen.variablen;
-    // Without brackets in any name, a placeholder is a bracket pair with no bracket inside. When
-    // every bracket of a text belongs to such a pair and no value holds a bracket, replacing one
-    // pair neither makes nor breaks another, so the order of the variables does not matter.
-    for (CRapportVariable const& v : liste)
+    m_eintraege.clear();
+    m_namen.clear();
+    m_einGang = true;
+    size_t groesse = 16;
+    while (groesse < 2 * liste.size())
+        groesse *= 2;
+    m_tafel.assign(groesse, 0);
+    for (CRapportVariable const& v : liste) {
+        // A name holding a bracket may span several pairs, or make one when another is replaced.
         if (HatKlammerzeichen(v.Name()))
-            return false;
+            m_einGang = false;
+        int const index = static_cast<int>(m_eintraege.size());
+        m_eintraege.push_back({{&v.Wert(), &v.Titel(), &v.WertText()},
+                               {HatKlammerzeichen(v.Wert()), HatKlammerzeichen(v.Titel()), HatKlammerzeichen(v.WertText())}});
+        m_namen.push_back(&v.Name());
+        // Only the first variable of a name is ever replaced; a later one of that name is not found.
+        size_t stelle = PlatzhalterVerzeichnis::Streuwert(v.Name().GetString(), v.Name().GetLength()) & (groesse - 1);
+        for (;; stelle = (stelle + 1) & (groesse - 1)) {
+            int const belegt = m_tafel[stelle];
+            if (belegt == 0) {
+                m_tafel[stelle] = index + 1;
+                break;
+            }
+            if (*m_namen[static_cast<size_t>(belegt - 1)] == v.Name())
+                break;
+        }
+    }
+}
+
+bool TextEinsetzen(CString const& text, PlatzhalterVerzeichnis const& verzeichnis, CString& ziel) {
+    // Without brackets in names, a placeholder is a bracket pair with no bracket inside. When
+    // every bracket of the text belongs to such a pair and no replacement holds a bracket,
+    // replacing one pair neither makes nor breaks another, so the order of the variables does
+    // not matter.
+    if (!verzeichnis.EinGang())
+        return false;
+    wchar_t const* t = text.GetString();
+    int const n = text.GetLength();
+    // The pairs to replace, found first, then the text built at its final length; a text with
+    // more pairs than fit here is built pair after pair.
     struct Treffer {
-        int text, von, bis;
+        int von, bis;
         CString const* wert;
     };
-    Treffer treffer[64];
+    constexpr int Platz = 16;
+    Treffer treffer[Platz];
     int anzahl = 0;
-    int laengen[12];
-    for (int i = 0; i < 12; ++i) {
-        laengen[i] = -1;
-        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+    bool stueckweise = false;
+    // Replaced variable after variable the text may pass its final length on the way.
+    long long hoechstens = n;
+    long long laenge = n;
+    for (int p = 0; p < n; ++p) {
+        wchar_t const auf = t[p];
+        if (!IstKlammer(auf))
             continue;
-        CString const& text = *Arbeitstext(i);
-        wchar_t const* t = text.GetString();
-        int const n = text.GetLength();
-        long long laenge = n;
-        long long hoechstens = n;
+        if (auf != L'[' && auf != L'{')
+            return false;
+        int q = p + 1;
+        while (q < n && !IstKlammer(t[q]))
+            ++q;
+        if (q == n || t[q] != (auf == L'[' ? L']' : L'}'))
+            return false;
+        bool klammer = false;
+        // A pair that names no variable stays as it is: its text never changes.
+        CString const* wert = verzeichnis.Ersatz(auf, t + p + 1, q - p - 1, klammer);
+        if (wert != nullptr) {
+            if (klammer)
+                return false;
+            int const mehr = wert->GetLength() - (q + 1 - p);
+            hoechstens += std::max(mehr, 0);
+            laenge += mehr;
+            if (hoechstens > CRapportBefehl::MaxErsetzt)
+                return false;
+            if (anzahl < Platz)
+                treffer[anzahl] = {p, q + 1, wert};
+            else
+                stueckweise = true;
+            ++anzahl;
+        }
+        p = q;
+    }
+    if (anzahl == 0) {
+        ziel = text;
+        return true;
+    }
+    if (stueckweise) {
+        // Again from the start, appending as the pairs come.
+        ziel.Empty();
+        int bis = 0;
         for (int p = 0; p < n; ++p) {
             wchar_t const auf = t[p];
-            if (!IstKlammer(auf))
-                continue;
             if (auf != L'[' && auf != L'{')
-                return false;
+                continue;
             int q = p + 1;
-            while (q < n && !IstKlammer(t[q]))
+            while (!IstKlammer(t[q]))
                 ++q;
-            if (q == n || t[q] != (auf == L'[' ? L']' : L'}'))
-                return false;
-            int const name = p + 1;
-            int const namenLaenge = q - p - 1;
-            CString const* wert = nullptr;
-            if (auf == L'[') {
-                int const k = VariableNamens(liste, t + name, namenLaenge);
-                if (k >= 0)
-                    wert = &liste[static_cast<size_t>(k)].Wert();
-            } else {
-                // "{:N}" is N's text or the title of ":N": the earlier variable's.
-                int const titel = VariableNamens(liste, t + name, namenLaenge);
-                int const wertText =
-                    namenLaenge > 0 && t[name] == L':' ? VariableNamens(liste, t + name + 1, namenLaenge - 1) : -1;
-                if (titel >= 0 && (wertText < 0 || titel < wertText))
-                    wert = &liste[static_cast<size_t>(titel)].Titel();
-                else if (wertText >= 0)
-                    wert = &liste[static_cast<size_t>(wertText)].WertText();
-            }
-            // A pair that names no variable stays as it is: its text never changes.
-            if (wert != nullptr) {
-                if (HatKlammerzeichen(*wert) || anzahl == 64)
-                    return false;
-                treffer[anzahl++] = {i, p, q + 1, wert};
-                int const mehr = wert->GetLength() - (q + 1 - p);
-                laenge += mehr;
-                hoechstens += std::max(mehr, 0);
+            bool klammer = false;
+            if (CString const* wert = verzeichnis.Ersatz(auf, t + p + 1, q - p - 1, klammer)) {
+                ziel.Append(t + bis, p - bis);
+                ziel += *wert;
+                bis = q + 1;
             }
             p = q;
         }
-        // Replaced variable after variable the text may pass its final length on the way.
-        if (hoechstens > MaxErsetzt)
+        ziel.Append(t + bis, n - bis);
+        return true;
+    }
+    wchar_t* aus = ziel.GetBufferSetLength(static_cast<int>(laenge));
+    int bis = 0;
+    for (int k = 0; k < anzahl; ++k) {
+        aus = std::copy(t + bis, t + treffer[k].von, aus);
+        CString const& wert = *treffer[k].wert;
+        aus = std::copy(wert.GetString(), wert.GetString() + wert.GetLength(), aus);
+        bis = treffer[k].bis;
+    }
+    std::copy(t + bis, t + n, aus);
+    return true;
+}
+
+}  // namespace rapport
+
+bool CRapportBefehl::InEinemGangEinsetzen(CRapportVariablenListe const& variablen) {
+    return InEinemGangEinsetzen(rapport::PlatzhalterVerzeichnis(variablen));
+}
+
+bool CRapportBefehl::InEinemGangEinsetzen(rapport::PlatzhalterVerzeichnis const& verzeichnis) {
+    if (!verzeichnis.EinGang())
+        return false;
+    // Every text first, so that a refusal changes nothing.
+    CString neu[12];
+    for (int i = 0; i < 12; ++i)
+        if (WirdEingesetzt(i) && !rapport::TextEinsetzen(*Arbeitstext(i), verzeichnis, neu[i]))
             return false;
-        laengen[i] = static_cast<int>(laenge);
-    }
-    // Built in a buffer kept for the thread and copied into the text's own storage.
-    thread_local CString neu;
-    for (int a = 0; a < anzahl;) {
-        int const i = treffer[a].text;
-        CString& text = *Arbeitstext(i);
-        neu.Empty();
-        neu.Preallocate(laengen[i]);
-        int bis = 0;
-        for (; a < anzahl && treffer[a].text == i; ++a) {
-            neu.Append(text.GetString() + bis, treffer[a].von - bis);
-            neu += *treffer[a].wert;
-            bis = treffer[a].bis;
-        }
-        neu.Append(text.GetString() + bis, text.GetLength() - bis);
-        text = neu;
-    }
+    for (int i = 0; i < 12; ++i)
+        if (WirdEingesetzt(i))
+            *Arbeitstext(i) = std::move(neu[i]);
     return true;
 }
 
 bool CRapportBefehl::VariablenEinsetzen(CRapportVariablenListe const& variablen) {
     if (!HatPlatzhalter)
         return true;
-    if (InEinemGangEinsetzen(variablen))
+    return VariablenEinsetzen(variablen, rapport::PlatzhalterVerzeichnis(variablen));
+}
+
+bool CRapportBefehl::VariablenEinsetzen(CRapportVariablenListe const& variablen,
+                                        rapport::PlatzhalterVerzeichnis const& verzeichnis) {
+    if (!HatPlatzhalter)
+        return true;
+    if (InEinemGangEinsetzen(verzeichnis))
         return true;
     // The variables in list order, each replacing its three placeholders; only those whose
     // placeholder a text holds at their turn have anything to do.

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -42,6 +44,53 @@ bool Einsetzen(CString& text, CRapportVariablenListe const& variablen) {
         text = neu;
     }
     return true;
+}
+
+// A long report's commands and their texts lie scattered over the heap, and a line does little
+// with them: their memory is asked for some lines ahead, the records first, then the texts.
+constexpr size_t VorausBefehle = 8;
+constexpr size_t VorausTexte = 4;
+
+// The five texts and six key texts by number, 0 to 4 and 0 to 5.
+CString SFernbedienungTexte::* const Fuenf[5] = {&SFernbedienungTexte::text1, &SFernbedienungTexte::text2,
+                                                 &SFernbedienungTexte::text3, &SFernbedienungTexte::text4,
+                                                 &SFernbedienungTexte::text5};
+CString SQuinterTexte::* const Sechs[6] = {&SQuinterTexte::mode,       &SQuinterTexte::channel,
+                                           &SQuinterTexte::location,   &SQuinterTexte::instrument,
+                                           &SQuinterTexte::parameter, &SQuinterTexte::sensor};
+
+// GCC's dead-code pass drops the built-in here, so on x86 the instruction is written out.
+inline void Vorausladen(void const* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<char const*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+// Every cache line of an object's bytes.
+template <class T>
+void ObjektVorausladen(T const& objekt) {
+    constexpr uintptr_t Zeile = 64;
+    uintptr_t const anfang = reinterpret_cast<uintptr_t>(&objekt) & ~(Zeile - 1);
+    uintptr_t const ende = reinterpret_cast<uintptr_t>(&objekt) + sizeof(T);
+    for (uintptr_t a = anfang; a < ende; a += Zeile)
+        Vorausladen(reinterpret_cast<void const*>(a));
+}
+
+void BefehlVorausladen(CRapportBefehl const* b) {
+    Vorausladen(&b->Art);
+    ObjektVorausladen(b->HatPlatzhalter);
+    ObjektVorausladen(b->PlatzhalterIn);
+    ObjektVorausladen(b->Texte);
+    ObjektVorausladen(b->Quinter);
+}
+
+void TexteVorausladen(CRapportBefehl const* b) {
+    for (CString SFernbedienungTexte::*t : Fuenf)
+        Vorausladen((b->Texte.*t).GetString());
+    for (CString SQuinterTexte::*q : Sechs)
+        Vorausladen((b->Quinter.*q).GetString());
 }
 
 }  // namespace
@@ -81,6 +130,8 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
     m_letzteBedingungFalsch = false;
     CRapportBefehl temp;
     CRapportBefehl fern;
+    // The run's variables change only by its definitions and calls: found by name anew after each.
+    rapport::PlatzhalterVerzeichnis verzeichnis(variablen);
     // The commands may change under a sub-report that edits them; walk by index on a copy.
     std::vector<CRapportBefehl*> const befehle = Befehle;
     size_t const anzahl = befehle.size();
@@ -90,9 +141,53 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             ergebnis = false;
             break;
         }
+        if (i + VorausBefehle < anzahl)
+            BefehlVorausladen(befehle[i + VorausBefehle]);
+        if (i + VorausTexte < anzahl)
+            TexteVorausladen(befehle[i + VorausTexte]);
+        CRapportBefehl const* b = befehle[i];
+        // A presentation command sends its text unchanged, so only its records that hold a
+        // placeholder are copied, each text substituted straight into the copy; a line the one
+        // pass cannot take, or one traced line by line, goes the long way below.
+        if (b->Art == Fernbefehl && b->HatPlatzhalter && !b->PlatzhalterIn[0] && Ablaufbericht <= 1 &&
+            verzeichnis.EinGang()) {
+            bool inTexten = false;
+            bool inQuinter = false;
+            for (int k = 1; k <= 11; ++k)
+                (k <= 5 ? inTexten : inQuinter) |= b->PlatzhalterIn[k];
+            // One record's texts into the copy: those with a flag substituted, the others copied.
+            auto const fuellen = [&](auto const& quelle, auto& ziel, auto const& felder, int ersterFlag) {
+                for (size_t k = 0; k < std::size(felder); ++k) {
+                    CString const& text = quelle.*felder[k];
+                    if (!b->PlatzhalterIn[ersterFlag + static_cast<int>(k)])
+                        ziel.*felder[k] = text;
+                    else if (!rapport::TextEinsetzen(text, verzeichnis, ziel.*felder[k]))
+                        return false;
+                }
+                return true;
+            };
+            bool const gut = (!inTexten || fuellen(b->Texte, fern.Texte, Fuenf, 1)) &&
+                             (!inQuinter || fuellen(b->Quinter, fern.Quinter, Sechs, 6));
+            if (gut) {
+                SFernbedienungTexte const& texte = inTexten ? fern.Texte : b->Texte;
+                SQuinterTexte const& quinter = inQuinter ? fern.Quinter : b->Quinter;
+                long const res = Fernbedienen(dispatcher, b->Text, texte, quinter);
+                rapport::FensterNachrichtenVerarbeiten();
+                if (res != Ok) {
+                    // The message names the texts as sent.
+                    fern.Text = b->Text;
+                    if (!inTexten)
+                        fern.Texte = b->Texte;
+                    if (!inQuinter)
+                        fern.Quinter = b->Quinter;
+                    ErgebnisMelden(fern, res);
+                    ergebnis = false;
+                }
+                continue;
+            }
+        }
         // Only lines with placeholders and calls (whose sub-report may edit this one) are copied;
         // of a presentation command only what its run reads.
-        CRapportBefehl const* b = befehle[i];
         CRapportBefehl* kopie = nullptr;
         if (b->Art == Fernbefehl && b->HatPlatzhalter) {
             fern.ArbeitstexteUebernehmen(*b);
@@ -110,7 +205,7 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             continue;
         if (b->Art == Return)
             break;
-        if (kopie != nullptr && !kopie->VariablenEinsetzen(variablen)) {
+        if (kopie != nullptr && !kopie->VariablenEinsetzen(variablen, verzeichnis)) {
             zeile.Format(L"%s: longer than %d characters after substitution\n", kopie->Text.GetString(),
                          CRapportBefehl::MaxErsetzt);
             Ausgabe(zeile);
@@ -120,7 +215,10 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
                 b->Ausgeben();
             switch (b->Art) {
             case Stdout: b->Ausgeben(); break;
-            case Call: res = Aufrufen(dispatcher, *b, variablen, anzeigeflags); break;
+            case Call:
+                res = Aufrufen(dispatcher, *b, variablen, anzeigeflags);
+                verzeichnis.Aufbauen(variablen);
+                break;
             case Wenn: {
                 bool const wahr = Bedingung(dispatcher, *b, variablen);
                 m_letzteBedingungFalsch = !wahr;
@@ -138,7 +236,10 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
                     ++i;
                 m_letzteBedingungFalsch = false;
                 break;
-            case Def: res = Definieren(*b, variablen); break;
+            case Def:
+                res = Definieren(*b, variablen);
+                verzeichnis.Aufbauen(variablen);
+                break;
             case Show:
                 res = Zeigen(dispatcher, *b, anzeigeflags);
                 rapport::FensterNachrichtenVerarbeiten();

@@ -129,6 +129,21 @@ TEMPLATES_EN = ('Templates', '0\x010', [
     ['GraphMod:Close'],
 ], [])
 
+# The same with the layout page "Seite 1" and the graphic module "Plot 1" chosen: templates 2, 3, 4
+# and 12 name them, the others are built as without.
+CHOSEN = {2: ['Seite 1'], 3: ['Seite 1'], 4: ['Seite 1', 'Plot 1', 'Text'],
+          12: ['Seite 1', 'Plot 1', None, '1', '1', 'x-min', 'x-max']}
+
+
+def chosen(name, templates):
+    lines = []
+    for i, line in enumerate(templates[2]):
+        if i in CHOSEN:
+            line = [line[0]] + [v if v is not None else line[n + 1] for n, v in enumerate(CHOSEN[i])]
+        lines.append(line)
+    return (name, templates[1], lines, [])
+
+
 WORDS = ['Daten:DatenVorhanden', 'Layouts:OnWipe', 'Show:X', 'Call:R0', 'Call:R1', 'Wenn:Def', 'If:Daten',
          'Sonst:', 'Def:Const', 'Return', '//', 'Stdout:', 'GraphMod:OnApply', 'Unbekannt', ':', '',
          'wenn:Def', 'IF:Daten', 'sOnSt:', 'ELSE:', 'stdout:', 'show:X', 'return', 'Returned']
@@ -155,7 +170,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     files = {'german-english.sea': report_sea([GERMAN, SUB, ENGLISH], [['Werk', 'Süd', 'Standort']]),
              'recorder.sea': report_sea([RECORDER], []),
-             'templates.sea': report_sea([TEMPLATES_DE, TEMPLATES_EN], [])}
+             'templates.sea': report_sea([TEMPLATES_DE, TEMPLATES_EN, chosen('Vorlagen mit Modul', TEMPLATES_DE),
+                                          chosen('Templates with module', TEMPLATES_EN)], [])}
     for seed in range(6):
         files['random-%d.sea' % seed] = random_sea(seed)
     for name, text in files.items():

@@ -1,6 +1,7 @@
 // A run of a 10 000-line report with 50 variables against a receiver of the remote-control
 // command, and as reference the same commands sent straight to the dispatcher with the texts
-// already substituted. Both check that every command arrived.
+// already substituted. Both check that every command arrived with its substituted texts (by
+// their lengths).
 
 #include "archive-presentation/reports/Rapport.h"
 
@@ -23,7 +24,7 @@ public:
     }
     long Befehl(unsigned long, void const* daten, wchar_t const*, void const*) {
         auto const* paar = static_cast<SFernbedienungPaar const*>(daten);
-        laenge += paar->fuenf->Text(1).GetLength();
+        laenge += paar->fuenf->Text(1).GetLength() + paar->sechs->channel.GetLength();
         ++anzahl;
         return 1;
     }
@@ -51,11 +52,14 @@ struct Aufbau {
             CRapportBefehl fertig = *rapport.Befehle.back();
             fertig.VariablenEinsetzen(variablen);
             fertige.push_back(fertig);
+            textLaenge += fertig.Texte.Text(1).GetLength() + rapport::Quinter(fertig.Quinter, 2).GetLength();
         }
     }
     CRapport rapport;
     CRapportVariablenListe variablen;
     std::vector<CRapportBefehl> fertige;
+    // Of the substituted text 1 and key text 2 of every line together.
+    long textLaenge = 0;
 };
 
 Aufbau& Daten() {
@@ -70,10 +74,11 @@ void BM_Bericht(benchmark::State& state) {
     Empfaenger empfaenger(dispatcher);
     for (auto _ : state) {
         empfaenger.anzahl = 0;
+        empfaenger.laenge = 0;
         bool const gut = a.rapport.Ausfuehren(&dispatcher, a.variablen, 0);
         benchmark::DoNotOptimize(gut);
-        if (!gut || empfaenger.anzahl != Zeilen) {
-            state.SkipWithError("not every line was run");
+        if (!gut || empfaenger.anzahl != Zeilen || empfaenger.laenge != a.textLaenge) {
+            state.SkipWithError("not every line was run with its variables");
             break;
         }
     }
@@ -87,9 +92,10 @@ void BM_DispatcherAllein(benchmark::State& state) {
     Empfaenger empfaenger(dispatcher);
     for (auto _ : state) {
         empfaenger.anzahl = 0;
+        empfaenger.laenge = 0;
         for (CRapportBefehl const& b : a.fertige)
             benchmark::DoNotOptimize(CFernbedienung::Senden(&dispatcher, b.Text, b.Texte, b.Quinter));
-        if (empfaenger.anzahl != Zeilen) {
+        if (empfaenger.anzahl != Zeilen || empfaenger.laenge != a.textLaenge) {
             state.SkipWithError("not every command arrived");
             break;
         }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using pelliontest::Eintraege;
 using pelliontest::SeeLesen;
 
@@ -323,6 +325,37 @@ TEST(Rapport, EditingOperations) {
     EXPECT_EQ(r.Befehle, (V{b, a, c}));
     CRapportBefehl* ende = r.BefehlEinfuegen(&fremd);
     EXPECT_EQ(r.Befehle.back(), ende);
+}
+
+// No length limit: a recorded display of a 300-character data name folds into its whole "Show:"
+// line, and a report whose key has 200 characters keeps its options.
+TEST_F(Gespeichert, LongDataNamesFoldWholeAndLongKeysKeepTheirOptions) {
+    std::wstring const daten(300, L'd');
+    std::wstring const name(200, L'n');
+    CResourceSea sea;
+    CRapportListe liste;
+    CRapport* r = liste.NeuerRapport(name.c_str());
+    r->Optionen = 1;
+    r->Merkmale = 6;
+    SQuinterTexte const q(L"m", L"k", L"o", L"i", L"p", L"");
+    SFernbedienungTexte t;
+    t.text1 = daten.c_str();
+    r->BefehlAnhaengen(L"Daten:OnGraphAuswahl", t, q);
+    r->BefehlAnhaengen(L"GraphMod:OnHinzunehmen", SFernbedienungTexte(), q);
+    r->BefehlAnhaengen(L"GraphMod:OnApply", SFernbedienungTexte(), q);
+    r->BefehlAnhaengen(L"Daten:OnDatenAnzeigen", t, q);
+    r->Speichern(&sea);
+    CString const pfad = ordner.File("Lang.sea");
+    ASSERT_TRUE(sea.SaveAs(pfad));
+    CResourceSea gelesen;
+    ASSERT_TRUE(gelesen.Create(pfad));
+    CRapport w;
+    EXPECT_EQ(w.Laden(&gelesen, name.c_str()), 1);
+    ASSERT_EQ(w.Befehle.size(), 1u);
+    EXPECT_EQ(w.Befehle[0]->Text, CString((L"Show:" + daten).c_str()));
+    EXPECT_EQ(w.Befehle[0]->Art, Show);
+    EXPECT_EQ(w.Optionen, 1);
+    EXPECT_EQ(w.Merkmale, 6);
 }
 
 TEST(Rapport, RecordedSequencesFoldIntoShowLines) {

@@ -3,6 +3,7 @@
 // fourteen command templates in German and English (also against the corpus's lines), and the
 // checked parameter list edits.
 #include "archive-presentation/reports/RapportEditieren.h"
+#include "archive-presentation/reports/RapportVokabular.h"
 
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -285,6 +287,28 @@ TEST(RapportEditieren, TemplatesTakeTheChosenNamesAndTheirTextsAndIcons) {
     EXPECT_TRUE(rapport::VorlagenText(14, true).IsEmpty());
 }
 
+// The assistant's presentation commands are commands of the vocabulary, and the German and
+// the English template name the same one.
+TEST(RapportEditieren, TheTemplatesPresentationCommandsAreInTheVocabulary) {
+    int fernbefehle = 0;
+    for (int i = 0; i < rapport::VorlagenAnzahl; ++i) {
+        CRapportBefehl de;
+        CRapportBefehl en;
+        CString layout;
+        rapport::BefehlAusVorlage(i, true, layout, CString(), de);
+        layout.Empty();
+        rapport::BefehlAusVorlage(i, false, layout, CString(), en);
+        EXPECT_EQ(de.Art, en.Art) << i;
+        if (de.Art != Fernbefehl)
+            continue;
+        ++fernbefehle;
+        rapport::Vokabel const* v = rapport::VokabelSuchen(de.Text);
+        ASSERT_NE(v, nullptr) << i;
+        EXPECT_EQ(rapport::VokabelSuchen(en.Text), v) << i;
+    }
+    EXPECT_EQ(fernbefehle, 8);
+}
+
 TEST(RapportEditieren, TheAssistantsLanguageIsTheUsersDefaultLanguage) {
     struct Fall {
         char const* wert;
@@ -337,22 +361,24 @@ TEST(RapportEditieren, TheTemplatesAreWrittenAsTheCorpusHoldsThem) {
         << ausgabe;
     CResourceSea korpus;
     ASSERT_TRUE(korpus.Create(CString((ordner.Path() / "templates.sea").c_str())));
-    for (bool deutsch : {true, false}) {
-        CString const schluessel = rapport::RapportSchluessel(deutsch ? L"Vorlagen" : L"Templates");
+    // Without a chosen layout page and module, and with "Seite 1" and "Plot 1" chosen.
+    for (auto const& [deutsch, mitModul] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+        CString const schluessel = rapport::RapportSchluessel(
+            mitModul ? (deutsch ? L"Vorlagen mit Modul" : L"Templates with module") : (deutsch ? L"Vorlagen" : L"Templates"));
         ASSERT_TRUE(korpus.IsListEntry(schluessel));
         CResourceList zeilen(static_cast<CResourceSea const*>(&korpus), schluessel);
         CResourceSea sea;
         CResourceList geschrieben(&sea, L"G");
         for (int i = 0; i < rapport::VorlagenAnzahl; ++i) {
-            CString layout;
+            CString layout = mitModul ? L"Seite 1" : L"";
             CRapportBefehl b;
-            rapport::BefehlAusVorlage(i, deutsch, layout, CString(), b);
+            rapport::BefehlAusVorlage(i, deutsch, layout, mitModul ? L"Plot 1" : L"", b);
             b.ZeileSchreiben(geschrieben);
         }
         int i = 0;
         bool weiter = zeilen.GotoHead();
         for (bool g = geschrieben.GotoHead(); g; g = geschrieben.GotoNext(), weiter = zeilen.GotoNext(), ++i) {
-            SCOPED_TRACE(std::to_string(i) + (deutsch ? " de" : " en"));
+            SCOPED_TRACE(std::to_string(i) + (deutsch ? " de" : " en") + (mitModul ? " with module" : ""));
             ASSERT_TRUE(weiter);
             CResourceEntry* soll = zeilen.GetCurrentLine();
             CResourceEntry* ist = geschrieben.GetCurrentLine();

@@ -8,6 +8,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/layouts/GraphikZuordnung.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/reports/RapportVokabular.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArPrDaten.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
@@ -470,6 +471,37 @@ TEST_F(GraphikZuordnenFenster, RemoteCommandsGiveTheirResults) {
         EXPECT_FALSE(dialog->Offen());
     }
     EXPECT_EQ(dialog->Zuordnung().RapportZaehler(), 0);
+}
+
+// The report vocabulary's "GraphMod:" commands against the dialog, closed and open: without its
+// window every spelling answers 2 except "GraphMod:OnCancel"; with it, an answer the table lists,
+// the same for every spelling of a command.
+TEST_F(GraphikZuordnenFenster, EverySpellingOfTheVocabularyAnswersAsTheTableSays) {
+    SFernbedienungTexte t;
+    t.text1 = L"Motor 1";
+    t.text2 = L"T";
+    t.text4 = L"0";
+    int befehle = 0;
+    for (rapport::Vokabel const& v : rapport::Vokabular()) {
+        if (v.empfaenger != rapport::Empfaenger::GraphMod)
+            continue;
+        ++befehle;
+        long erste = -5;
+        for (wchar_t const* name : v.namen) {
+            SCOPED_TRACE(platform::ToUtf8(CString(name)));
+            if (dialog->Offen())
+                Senden(L"GraphMod:Close");
+            ASSERT_FALSE(dialog->Offen());
+            EXPECT_EQ(Senden(name, t), std::wstring(name) == L"GraphMod:OnCancel" ? 1 : 2);
+            Zeigen(&box1);
+            long const offen = Senden(name, t);
+            EXPECT_NE(std::find(v.antworten.begin(), v.antworten.end(), offen), v.antworten.end()) << offen;
+            if (erste == -5)
+                erste = offen;
+            EXPECT_EQ(offen, erste);
+        }
+    }
+    EXPECT_EQ(befehle, 5);
 }
 
 TEST_F(GraphikZuordnenFenster, ReportModeShowsNeutralPicturesAndWritesFailures) {
