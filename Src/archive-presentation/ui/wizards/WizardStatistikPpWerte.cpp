@@ -163,6 +163,9 @@ void CWizardStatistikPpWerte::ListeFuellen() {
     if (sheet != nullptr)
         for (CStatistikKennwert& c : sheet->daten.kennwerte)
             KennwertEinfuegen(c);
+    // Fitted to what the rows hold: the numbers must be readable whole.
+    for (int s = 0; s < SpaltenAnzahl; ++s)
+        liste.SetColumnWidth(s, LVSCW_AUTOSIZE_USEHEADER);
     liste.SetBatchInsertMode(false);
 }
 
