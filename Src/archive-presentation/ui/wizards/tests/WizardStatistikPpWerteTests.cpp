@@ -447,6 +447,31 @@ TEST_P(StatistikWerteFenster, AClickedRowsColoursGoToTheBoxesAndAChoiceToTheChar
         EXPECT_FALSE(Frei(Page(), id)) << id;
 }
 
+// Stored settings may carry any index: the page shows it on white and reads nothing past its table.
+TEST_P(StatistikWerteFenster, ColourIndicesOutsideTheTableAreShownOnWhite) {
+    Auswerten();
+    ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kZurueck));
+    CStatistikKennwert& lager = Kennwert("Lager");
+    lager.SetWerteFarbe(250);
+    lager.SetGrenzenFarbe(100000);
+    Kennwert("Zwei").SetWerteFarbe(-3);
+    m_blatt->SetActivePage(&Page());
+    const int z = Zeile("Lager");
+    EXPECT_EQ(Utf8(Liste().GetItemText(z, Seite::SpalteFarbe)), "250");
+    EXPECT_EQ(Hintergrund(z, Seite::SpalteFarbe), RGB(255, 255, 255));
+    EXPECT_EQ(Utf8(Liste().GetItemText(z, Seite::SpalteGrenze)), "100000");
+    EXPECT_EQ(Hintergrund(z, Seite::SpalteGrenze), RGB(255, 255, 255));
+    EXPECT_EQ(Utf8(Liste().GetItemText(Zeile("Zwei"), Seite::SpalteFarbe)), "-3");
+    EXPECT_EQ(Hintergrund(Zeile("Zwei"), Seite::SpalteFarbe), RGB(255, 255, 255));
+    // The boxes then show no item; a choice still works.
+    ZelleKlicken(z, Seite::SpalteMittelwert);
+    EXPECT_EQ(Page().werteFarbe.GetCurSel(), -1);
+    EXPECT_EQ(Page().grenzenFarbe.GetCurSel(), -1);
+    FarbeWaehlen(Seite::IdWerteFarbe, 3);
+    EXPECT_EQ(lager.WerteFarbe(), 3);
+    EXPECT_EQ(lager.GrenzenFarbe(), 100000) << "untouched";
+}
+
 TEST_P(StatistikWerteFenster, TheBoxesOfferTwentyNineColoursAndTheLimitsBoxACrossForNone) {
     m_blatt->SetActivePage(&Page());
     for (CComboBox* kombi : {&Page().werteFarbe, &Page().grenzenFarbe}) {
