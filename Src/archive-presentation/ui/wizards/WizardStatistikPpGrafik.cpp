@@ -69,11 +69,7 @@ ON_BN_CLICKED(CWizardStatistikPpGrafik::IdZeitreiheAn, OnSchalter)
 ON_BN_CLICKED(CWizardStatistikPpGrafik::IdVerteilungAn, OnSchalter)
 ON_BN_CLICKED(CWizardStatistikPpGrafik::IdTabelleAn, OnSchalter)
 ON_BN_CLICKED(CWizardStatistikPpGrafik::IdLegendeAn, OnSchalter)
-ON_BN_CLICKED(CWizardStatistikPpGrafik::IdZeitreiheWahl, OnZeitreiheWahl)
-ON_BN_CLICKED(CWizardStatistikPpGrafik::IdVerteilungWahl, OnVerteilungWahl)
-ON_BN_CLICKED(CWizardStatistikPpGrafik::IdSummenWahl, OnSummenWahl)
-ON_BN_CLICKED(CWizardStatistikPpGrafik::IdTabelleWahl, OnTabelleWahl)
-ON_BN_CLICKED(CWizardStatistikPpGrafik::IdLegendeWahl, OnLegendeWahl)
+ON_CONTROL_RANGE(BN_CLICKED, CWizardStatistikPpGrafik::IdZeitreiheWahl, CWizardStatistikPpGrafik::IdSummenWahl, OnWahl)
 END_MESSAGE_MAP()
 
 CWizardStatistikPpGrafik::CWizardStatistikPpGrafik(CWnd* parent) : CDialog3d(PellionUiDLL, kTemplateId, parent) {}
@@ -190,27 +186,15 @@ void CWizardStatistikPpGrafik::GrafikZuordnen(CDatenBox& box) {
 
 bool CWizardStatistikPpGrafik::HatZuordnungen() const { return sheet != nullptr && sheet->daten.HatZuordnungen(); }
 
-void CWizardStatistikPpGrafik::OnZeitreiheWahl() {
-    if (sheet != nullptr)
-        GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxZeitreihe));
-}
-
-void CWizardStatistikPpGrafik::OnVerteilungWahl() {
-    if (sheet != nullptr)
-        GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxVerteilung));
-}
-
-void CWizardStatistikPpGrafik::OnSummenWahl() {
-    if (sheet != nullptr)
-        GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxSummenverteilung));
-}
-
-void CWizardStatistikPpGrafik::OnTabelleWahl() {
-    if (sheet != nullptr)
-        GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxTabelle));
-}
-
-void CWizardStatistikPpGrafik::OnLegendeWahl() {
-    if (sheet != nullptr)
-        GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxLegende));
+void CWizardStatistikPpGrafik::OnWahl(UINT id) {
+    if (sheet == nullptr)
+        return;
+    switch (id) {
+    case IdZeitreiheWahl: GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxZeitreihe)); break;
+    case IdVerteilungWahl: GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxVerteilung)); break;
+    case IdSummenWahl: GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxSummenverteilung)); break;
+    case IdTabelleWahl: GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxTabelle)); break;
+    case IdLegendeWahl: GrafikZuordnen(sheet->daten.DatenBox(CStatistikWizardDaten::BoxLegende)); break;
+    default: break;
+    }
 }

@@ -72,11 +72,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     void OnSchalter();
-    void OnZeitreiheWahl();
-    void OnVerteilungWahl();
-    void OnSummenWahl();
-    void OnTabelleWahl();
-    void OnLegendeWahl();
+    // The "Select..." buttons, 1198 to 1202.
+    void OnWahl(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -20,6 +20,8 @@
 #include "module-framework/CommandDispatcher.h"
 #include "production-database/TemporaryTable.h"
 
+#include "StatistikTestHilfen.h"
+
 #include "FacettaTestSupport.h"
 #include "../../../tests/PellionTestSupport.h"
 #include "SearchTestSupport.h"
@@ -65,28 +67,9 @@ constexpr int kZurueck = 0x3023, kWeiter = 0x3024;
 
 std::string Utf8(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
-S Split(const std::string& line, char sep) {
-    S out;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, sep))
-        out.push_back(field);
-    if (!line.empty() && line.back() == sep)
-        out.emplace_back();
-    return out;
-}
+S Split(const std::string& line, char sep) { return statistiktest::Felder(line, sep, true); }
 
-S Fixture(const std::string& arguments) {
-    std::string output;
-    EXPECT_EQ(platform::testing::RunCommand(
-                  "/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) + " " + arguments, output),
-              0)
-        << output;
-    S lines = Split(output, '\n');
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
+S Fixture(const std::string& arguments) { return statistiktest::SkriptZeilen(PELLION_STATISTICS_FIXTURE, arguments); }
 
 std::string F52(double v) {
     char text[64];
@@ -787,6 +770,32 @@ TEST_P(StatistikWerteFenster, SelectAssignsModulesThroughTheAssignmentDialogAndT
         EXPECT_EQ(Utf8(facettatest::ControlText(Dialog(), Grafik::IdZeitreihe)), "Motor 0 / Zeitplot");
         EXPECT_TRUE(facettatest::ClickControl(Dialog(), IDOK));
     }});
+}
+
+TEST_P(StatistikWerteFenster, EachSelectButtonOpensTheAssignmentForItsBoxOverTheLayoutRoot) {
+    struct Fall {
+        int knopf;
+        Daten::Box box;
+    } const faelle[] = {{Grafik::IdZeitreiheWahl, Daten::BoxZeitreihe},
+                        {Grafik::IdVerteilungWahl, Daten::BoxVerteilung},
+                        {Grafik::IdSummenWahl, Daten::BoxSummenverteilung},
+                        {Grafik::IdTabelleWahl, Daten::BoxTabelle},
+                        {Grafik::IdLegendeWahl, Daten::BoxLegende}};
+    for (const Fall& f : faelle) {
+        size_t innen = 0;
+        ImDialog({[&] {
+            innen = facettatest::DuringModal(
+                [&] { EXPECT_TRUE(facettatest::ClickControl(Dialog(), f.knopf)); }, {[&] {
+                    auto* zu = dynamic_cast<CGraphikZuordnenDialog*>(CWnd::FromHandle(::GetActiveWindow()));
+                    ASSERT_NE(zu, nullptr) << f.knopf;
+                    EXPECT_EQ(zu->Zuordnung().Box(), &m_blatt->daten.DatenBox(f.box)) << f.knopf;
+                    EXPECT_EQ(zu->Zuordnung().layoutWurzel, m_modul->LayoutWurzel()) << f.knopf;
+                    zu->SendMessage(WM_COMMAND, IDCANCEL, 0);
+                }});
+            EXPECT_TRUE(facettatest::ClickControl(Dialog(), IDOK));
+        }});
+        EXPECT_EQ(innen, 1u) << f.knopf;
+    }
 }
 
 TEST_P(StatistikWerteFenster, SwitchesColoursAndAssignmentsAreWrittenAndReadBack) {
