@@ -81,7 +81,10 @@ ON_BN_CLICKED(CWizardStatistikPpWerte::IdGrafik, OnGrafik)
 ON_BN_CLICKED(CWizardStatistikPpWerte::IdTabelle, OnTabelle)
 END_MESSAGE_MAP()
 
-CWizardStatistikPpWerte::CWizardStatistikPpWerte() : CPropertyPage(kTemplateId) {}
+CWizardStatistikPpWerte::CWizardStatistikPpWerte() : CPropertyPage(kTemplateId) {
+    // The library's own template: the id is taken in other libraries too.
+    UsePageTemplate(kSwVorlage);
+}
 
 void CWizardStatistikPpWerte::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);

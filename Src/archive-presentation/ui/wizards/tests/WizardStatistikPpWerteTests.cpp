@@ -12,6 +12,7 @@
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
+#include "production-database/ui/HolletUiDll.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 #include "graphic-modules/GSigCurvePlot.h"
@@ -35,6 +36,7 @@
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/UiTesting.h"
 
@@ -613,6 +615,32 @@ TEST_P(StatistikWerteFenster, TheButtonsNeedSavingAllowedAndNoGlobalWriteProtect
     EXPECT_EQ(schritte, 1u);
     EXPECT_EQ(m_blatt->GetActivePage(), &m_blatt->darstellungSeite);
     CSeaBase::MessagesSea()->LookupSetInt(L"GlobalerSchreibschutz", 0);
+}
+
+// Template 3004 is also the database library's connection list: a sheet made while that library's
+// resources are current still builds its own page.
+TEST_P(StatistikWerteFenster, ThePageKeepsItsTemplateWhateverResourcesAreCurrentWhenTheSheetIsMade) {
+    HINSTANCE const vorher = AfxGetResourceHandle();
+    AfxSetResourceHandle(HolletUiDLL.hResource);
+    ASSERT_NE(platform::ui::FindDialogTemplate(Seite::kTemplateId), nullptr);
+    auto blatt = std::make_unique<CWizardStatistikPS>(L"Statistik");
+    AfxSetResourceHandle(vorher);
+    blatt->SetWizardMode();
+    blatt->Anbinden(m_modul.get(), nullptr);
+    AfxSetResourceHandle(PellionUiDLL.hResource);
+    ASSERT_TRUE(blatt->Create(AfxGetMainWnd()));
+    AfxSetResourceHandle(vorher);
+    blatt->SetActivePage(&blatt->werteSeite);
+    platform::ui::PumpPending();
+    CWizardStatistikPpWerte& seite = blatt->werteSeite;
+    ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    for (int id : {Seite::IdListe, Seite::IdWerteFarbe, Seite::IdGrenzenFarbe, Seite::IdExport, Seite::IdGrafik,
+                   Seite::IdTabelle})
+        EXPECT_NE(seite.GetDlgItem(id), nullptr) << id;
+    EXPECT_EQ(seite.liste.GetColumnCount(), int(Seite::SpaltenAnzahl));
+    EXPECT_EQ(seite.werteFarbe.GetCount(), 29);
+    blatt.reset();
+    platform::ui::PumpPending();
 }
 
 TEST_P(StatistikWerteFenster, TableOutputReachesTheSheetsTableDialog) {
