@@ -7,21 +7,35 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
 
 inline void FarbKombiMessen(LPMEASUREITEMSTRUCT eintrag) {
     eintrag->itemWidth = 30;
     eintrag->itemHeight = 14;
 }
 
-// Item i is drawn in colour i of `tabelle` (items beyond `anzahl` stay empty).
-inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle, int anzahl) {
+// Item i is drawn in colour i of `tabelle` (items beyond `anzahl` stay empty). With
+// `nullKreuz`, item 0 is a black cross on white instead: "no colour" (no limits).
+inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle, int anzahl,
+                              bool nullKreuz = false) {
     CDC* dc = CDC::FromHandle(eintrag->hDC);
     if (dc == nullptr || eintrag->itemID == UINT(-1))
         return;
     if (int(eintrag->itemID) < anzahl) {
         CRect rechteck(eintrag->rcItem);
         rechteck.DeflateRect(1, 1);
-        dc->FillSolidRect(&rechteck, tabelle[eintrag->itemID]);
+        if (nullKreuz && eintrag->itemID == 0) {
+            dc->FillSolidRect(&rechteck, RGB(255, 255, 255));
+            CPen stift(PS_SOLID, 1, RGB(0, 0, 0));
+            CPen* vorher = dc->SelectObject(&stift);
+            dc->MoveTo(rechteck.left, rechteck.top);
+            dc->LineTo(rechteck.right, rechteck.bottom);
+            dc->MoveTo(rechteck.left, rechteck.bottom - 1);
+            dc->LineTo(rechteck.right, rechteck.top - 1);
+            dc->SelectObject(vorher);
+        } else {
+            dc->FillSolidRect(&rechteck, tabelle[eintrag->itemID]);
+        }
     }
     if (eintrag->itemState & ODS_FOCUS)
         dc->DrawFocusRect(&eintrag->rcItem);

@@ -1,43 +1,18 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
-#include "archive-presentation/statistics/StatistikExport.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
 
-DialogTemplate SeitenVorlage(const wchar_t* titel) {
-    return DialogTemplate{WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 200, titel, nullptr, 8, {}};
-}
-DialogTemplate WerteVorlage() {
-    DialogTemplate vorlage = SeitenVorlage(L"Statistics Wizard: Pre-Evaluation");
-    vorlage.items.push_back({WC_BUTTON, UINT(CWizardStatistikPpWerte::IdExport), L"Excel-Export...",
-                             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 240, 180, 72, 14});
-    return vorlage;
-}
-const DialogTemplate kWerteVorlage = WerteVorlage();
-const platform::ui::DialogTemplateRegistration g_werte(CWizardStatistikPpWerte::kTemplateId, kWerteVorlage);
+// Text of PellionUi's string table.
+constexpr UINT kTabelleFehlt = 15008;
 
 }  // namespace
-
-BEGIN_MESSAGE_MAP(CWizardStatistikPpWerte, CPropertyPage)
-ON_BN_CLICKED(CWizardStatistikPpWerte::IdExport, OnExport)
-END_MESSAGE_MAP()
-
-CWizardStatistikPpWerte::CWizardStatistikPpWerte() : CPropertyPage(kTemplateId) {}
-
-void CWizardStatistikPpWerte::OnExport() {
-    if (sheet != nullptr)
-        statistik_export::Befehl(sheet->daten, sheet->daten.See());
-}
-
-BOOL CWizardStatistikPpWerte::OnSetActive() {
-    GetSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    return CPropertyPage::OnSetActive();
-}
 
 BEGIN_MESSAGE_MAP(CWizardStatistikPS, CPropertySheet)
 ON_WM_DESTROY()
@@ -61,6 +36,7 @@ CWizardStatistikPS::~CWizardStatistikPS() {
 void CWizardStatistikPS::Aufbauen() {
     datenSeite.sheet = this;
     werteSeite.sheet = this;
+    grafikDialog.sheet = this;
     darstellungSeite.sheet = this;
     AddPage(&datenSeite);
     AddPage(&werteSeite);
@@ -111,6 +87,10 @@ void CWizardStatistikPS::AssistentNeustarten() {
 }
 
 void CWizardStatistikPS::AssistentBeenden() { daten.Beenden(); }
+
+void CWizardStatistikPS::TabelleDialogZeigen() {
+    AfxMessageBox(PellionUiWizardText(kTabelleFehlt), MB_OK | MB_ICONINFORMATION);
+}
 
 BOOL CWizardStatistikPS::OnInitDialog() {
     m_psh.dwFlags |= PSH_WIZARD | PSH_MODELESS;

@@ -1,35 +1,22 @@
 #pragma once
 // The statistics wizard's modeless property sheet: the data page, the pre-evaluation page and
-// the presentation page over one CStatistikWizardDaten (characteristics, tables, run, classes,
-// settings). The database page keeps it between openings; its position is remembered under
-// "WizardStatistik". Main thread only.
+// the presentation page, and the graphic-module selection beside them, over one
+// CStatistikWizardDaten (characteristics, tables, run, classes, settings). The database page
+// keeps it between openings; its position is remembered under "WizardStatistik". Main thread only.
 
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPpDarstellung.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPpDaten.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPpGrafik.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPpWerte.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "platform/ui/PropertySheet.h"
 
 class CGtrArchivPresent;
 class CWizardStatistikPS;
-
-// The second page: the statistics of every characteristic.
-class PELLIONUI_EXPORT CWizardStatistikPpWerte : public CPropertyPage {
-public:
-    static constexpr UINT kTemplateId = 3004;
-    enum : int { IdExport = 1056 };
-    CWizardStatistikPpWerte();
-    BOOL OnSetActive() override;
-    CWizardStatistikPS* sheet = nullptr;
-
-protected:
-    // "Excel-Export...": every characteristic into a spreadsheet file.
-    void OnExport();
-    DECLARE_MESSAGE_MAP()
-};
 
 class PELLIONUI_EXPORT CWizardStatistikPS : public CPropertySheet, public CDatenbankAssistent {
 public:
@@ -50,10 +37,14 @@ public:
 
     bool Offen() const { return m_offen != 0; }
     CFensterManager& FensterManager() { return m_fenster; }
+    CGtrArchivPresent* Praesentation() const { return m_praesentation; }
+    // The table and caption dialog, modal.
+    void TabelleDialogZeigen();
 
     CStatistikWizardDaten daten;
     CWizardStatistikPpDaten datenSeite;
     CWizardStatistikPpWerte werteSeite;
+    CWizardStatistikPpGrafik grafikDialog{this};
     CWizardStatistikPpDarstellung darstellungSeite;
 
     BOOL OnInitDialog() override;

@@ -11,6 +11,8 @@
 #include "dialog-toolkit/XListCtrlEditors.h"
 #include "production-database/TemporaryTable.h"
 
+#include "StatistikTestHilfen.h"
+
 #include "FacettaTestSupport.h"
 #include "../../../tests/PellionTestSupport.h"
 #include "SearchTestSupport.h"
@@ -45,25 +47,10 @@ using S = std::vector<std::string>;
 
 std::string Utf8(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
-S Split(const std::string& line, char sep) {
-    S out;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, sep))
-        out.push_back(field);
-    return out;
-}
+S Split(const std::string& line, char sep) { return statistiktest::Felder(line, sep); }
 
 S Fixture(const std::string& arguments) {
-    std::string output;
-    EXPECT_EQ(platform::testing::RunCommand(
-                  "/usr/bin/python3 " + ShellQuoted(PELLION_STATISTIK_DATEN_FIXTURE) + " " + arguments, output),
-              0)
-        << output;
-    S lines = Split(output, '\n');
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
+    return statistiktest::SkriptZeilen(PELLION_STATISTIK_DATEN_FIXTURE, arguments);
 }
 
 // A map as the script prints it: id=name entries.
