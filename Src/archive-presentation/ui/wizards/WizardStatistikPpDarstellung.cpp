@@ -152,7 +152,10 @@ ON_BN_CLICKED(CWizardStatistikPpDarstellung::IdTagesanfang, OnTagesanfang)
 ON_BN_CLICKED(CWizardStatistikPpDarstellung::IdTagesende, OnTagesende)
 END_MESSAGE_MAP()
 
-CWizardStatistikPpDarstellung::CWizardStatistikPpDarstellung() : CPropertyPage(kTemplateId) {}
+CWizardStatistikPpDarstellung::CWizardStatistikPpDarstellung() : CPropertyPage(kTemplateId) {
+    // The library's own template, whatever resources are current when the sheet is made.
+    UsePageTemplate(kSpVorlage);
+}
 
 void CWizardStatistikPpDarstellung::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);

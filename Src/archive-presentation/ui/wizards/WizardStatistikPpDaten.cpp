@@ -124,6 +124,8 @@ ON_NOTIFY(LVN_COLUMNCLICK, CWizardStatistikPpDaten::IdListe, OnSpalteGeklickt)
 END_MESSAGE_MAP()
 
 CWizardStatistikPpDaten::CWizardStatistikPpDaten() : CPropertyPage(kTemplateId) {
+    // The library's own template: the id is taken in other libraries too.
+    UsePageTemplate(kSdVorlage);
     for (Auswahlliste& karte : auswahl)
         SdNeu(karte);
 }
