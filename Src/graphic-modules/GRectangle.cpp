@@ -246,9 +246,13 @@ int CGRectangle::RedrawNeeded(CDC* dc) {
     orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
     if (windows == nullptr || dc == nullptr)
         return 0;
-    CRect rect(0, 0, P(m_width), P(m_height));
-    rect.OffsetRect(P(m_x), P(m_y));
-    return windows->RectVisible(dc, rect) ? 1 : 0;
+    // Asked in the element's own origin, so the answer does not depend on where a drawing
+    // before has left the window origin.
+    int const saved = windows->SaveDC(dc);
+    windows->SetWindowOrg(dc, -P(m_x), -P(m_y));
+    bool const visible = windows->RectVisible(dc, CRect(0, 0, P(m_width), P(m_height)));
+    windows->RestoreDC(dc, saved);
+    return visible ? 1 : 0;
 }
 
 void CGRectangle::DrawMe(CDC* dc) {

@@ -6,7 +6,7 @@ Usage: check_plot.py PNG JSON   prints "ok" or the first thing out of place.
 
 JSON: "origin": [x, y] of the plot area in pixels (one logical unit a pixel); "area", "x",
 "y" as for plot_pixels.py; "curve" and its "colour" [r, g, b]; "band": {"lower", "upper"
-(curves of equal sampling), "fill" [r, g, b]}."""
+(curves of equal sampling), "fill" [r, g, b]}, left out for a plot without a band."""
 import io
 import json
 import os
@@ -43,7 +43,9 @@ def main(path, spec):
     for x, y in pixels(spec, spec['curve']):
         if 1 <= x < aw - 1 and 1 <= y < ah - 1 and not near(x, y, colour):
             return 'no curve at sample pixel (%d, %d): %s' % (x, y, at(x, y))
-    band = spec['band']
+    band = spec.get('band')
+    if band is None:
+        return 'ok'
     fill = tuple(band['fill'])
     lower = pixels(spec, band['lower'])
     upper = pixels(spec, band['upper'])

@@ -80,6 +80,17 @@ protected:
     std::string Render(int width, int height, char const* name) {
         return orbelleuitest::RenderPage(*page, width, height, folder.Path(), name);
     }
+    // A white bitmap of 200 x 200 pixels with the page's mapping, clipped to the page's right
+    // half; the bitmap that was selected before is given back.
+    CBitmap* RightHalfOfThePage(CDC& dc, CBitmap& bitmap) {
+        EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 200, 200));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 200, 200, RGB(255, 255, 255));
+        page->SetupDC(&dc, CRect(0, 0, 200, 200));
+        dc.IntersectClipRect(500, 0, 1000, 1000);
+        return old;
+    }
 
     seatest::ScopedSeas seas;
     seatest::TempFolder folder;
@@ -103,13 +114,8 @@ TEST_F(Drawing, TheCheckFindsAnElementOutOfPlace) {
 
 TEST_F(Drawing, AnElementOutsideTheClipRegionDrawsNothing) {
     CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 200, 200));
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 200, 200, RGB(255, 255, 255));
-    page->SetupDC(&dc, CRect(0, 0, 200, 200));
-    dc.IntersectClipRect(500, 0, 1000, 1000);
+    CBitmap* old = RightHalfOfThePage(dc, bitmap);
     auto* frame = dynamic_cast<CGFrame*>(page->GraphSubModules()[0]);
     auto* back = dynamic_cast<CGRectangle*>(page->GraphSubModules()[1]);
     EXPECT_EQ(frame->RedrawNeeded(&dc), 0);
@@ -121,6 +127,23 @@ TEST_F(Drawing, AnElementOutsideTheClipRegionDrawsNothing) {
     dc.SetViewportOrg(0, 0);
     EXPECT_EQ(dc.GetPixel(40, 40), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetPixel(110, 30), RGB(128, 128, 128));
+    dc.SelectObject(old);
+}
+
+TEST_F(Drawing, TheRedrawTestDoesNotDependOnTheWindowOriginLeftByADrawing) {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = RightHalfOfThePage(dc, bitmap);
+    auto* frame = dynamic_cast<CGFrame*>(page->GraphSubModules()[0]);
+    auto* back = dynamic_cast<CGRectangle*>(page->GraphSubModules()[1]);
+    // The page origin, the back rectangle's corner and the frame's corner, as their drawing
+    // leaves them for what draws on.
+    for (CPoint const origin : {CPoint(0, 0), CPoint(-500, -100), CPoint(-100, -100)}) {
+        dc.SetWindowOrg(origin.x, origin.y);
+        EXPECT_EQ(frame->RedrawNeeded(&dc), 0) << origin.x << ", " << origin.y;
+        EXPECT_EQ(back->RedrawNeeded(&dc), 1) << origin.x << ", " << origin.y;
+        EXPECT_EQ(dc.GetWindowOrg(), origin);
+    }
     dc.SelectObject(old);
 }
 

@@ -26,14 +26,21 @@ class PlotPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         page = orbelleuitest::TenCentimetrePage(sea, folder.Path());
-        plot = dynamic_cast<CGSigCurvePlot*>(page->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12));
+        plot = AddPlot(L"P", 1, 8);
         ASSERT_NE(plot, nullptr);
-        plot->SetPos(1, 1);
-        plot->SetSize(8, 8);
-        plot->SetFrameWidth(0);
-        plot->SetXYScaling(0.0, 100.0, 10.0, -10.0, 10.0, 5.0);
     }
     void TearDown() override { page->PreDestroy(); }
+    // A square plot without a frame at (corner, corner) cm, X 0..100, Y -10..10.
+    CGSigCurvePlot* AddPlot(wchar_t const* name, float corner, float size) {
+        auto* added = dynamic_cast<CGSigCurvePlot*>(page->CreateSubModule(L"CGSigCurvePlot", name, name, 12));
+        if (added == nullptr)
+            return nullptr;
+        added->SetPos(corner, corner);
+        added->SetSize(size, size);
+        added->SetFrameWidth(0);
+        added->SetXYScaling(0.0, 100.0, 10.0, -10.0, 10.0, 5.0);
+        return added;
+    }
     CSigCurve& Curve(int n, float x0, float x1, int colour, double (*value)(int)) {
         auto curve = std::make_unique<CSigCurve>(static_cast<unsigned>(n));
         for (int i = 0; i < n; ++i)
@@ -85,6 +92,38 @@ TEST_F(PlotPicture, ASpectrumWithOrderMarkersAndACrossingBand) {
                              R"(, "fill": )" + Rgb(plot->ColourForIndex(6)) + "}}";
     EXPECT_EQ(orbelleuitest::RunCheck("check_plot.py", png, spec), "ok\n");
     plot->CancelSource(slot);
+}
+
+TEST_F(PlotPicture, PlotsAnywhereOnThePageDrawTheirCurves) {
+    // Two plots of 4 x 4 cm, one in the upper left, one in the lower right part of the page:
+    // their areas 50..450 and 550..950 pixels.
+    plot->SetPos(0.5F, 0.5F);
+    plot->SetSize(4, 4);
+    CGSigCurvePlot* lowerRight = AddPlot(L"Q", 5.5F, 4);
+    ASSERT_NE(lowerRight, nullptr);
+    CSigCurve& ramp = Curve(41, 0.0F, 100.0F, 4, [](int i) { return -8.0 + 0.4 * i; });
+    CSigCurve& wave = Curve(41, 0.0F, 100.0F, 5, [](int i) { return 7.0 * std::sin(i * 0.3); });
+    int upperSlot = plot->RegisterSource();
+    plot->EnterCurveDirect(&ramp, upperSlot);
+    int lowerSlot = lowerRight->RegisterSource();
+    lowerRight->EnterCurveDirect(&wave, lowerSlot);
+    std::string const png = orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), "plot-two-corners.png");
+    COLORREF const rampColour = plot->ColourForIndex(4);
+    COLORREF const waveColour = lowerRight->ColourForIndex(5);
+    ASSERT_NE(rampColour, waveColour);
+    auto const check = [&](int origin, CSigCurve const& curve, COLORREF colour) {
+        return orbelleuitest::RunCheck("check_plot.py", png,
+                                       R"({"origin": [)" + std::to_string(origin) + ", " + std::to_string(origin) +
+                                           R"(], "area": [400, 400], "x": [0, 100], "y": [-10, 10], "curve": )" +
+                                           Json(curve) + R"(, "colour": )" + Rgb(colour) + "}");
+    };
+    EXPECT_EQ(check(50, ramp, rampColour), "ok\n");
+    EXPECT_EQ(check(550, wave, waveColour), "ok\n");
+    // Each curve stays in its own plot.
+    EXPECT_EQ(orbelleuitest::CountColour(png, CRect(550, 550, 950, 950), rampColour), 0);
+    EXPECT_EQ(orbelleuitest::CountColour(png, CRect(50, 50, 450, 450), waveColour), 0);
+    lowerRight->CancelSource(lowerSlot);
+    plot->CancelSource(upperSlot);
 }
 
 }  // namespace
