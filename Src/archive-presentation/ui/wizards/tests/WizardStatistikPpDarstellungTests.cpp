@@ -98,7 +98,6 @@ public:
             return IDOK;
         });
         layout = orbelleuitest::TenCentimetrePage(seitenSea, ordner.Path());
-        // The plot module draws the curves of a plot only while twice its position lies on the page.
         zeitPlot = Machen<CGSigCurvePlot>(L"CGSigCurvePlot", L"Zeitreihe", 0.5f, 0.3f, 9.0f, 4.0f);
         histoPlot = Machen<CGSigCurvePlot>(L"CGSigCurvePlot", L"Verteilung", 0.5f, 4.7f, 4.2f, 4.6f);
         summePlot = Machen<CGSigCurvePlot>(L"CGSigCurvePlot", L"Summe", 4.9f, 4.7f, 4.6f, 4.6f);
