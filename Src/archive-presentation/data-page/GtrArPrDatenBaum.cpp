@@ -359,11 +359,13 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
         messung->SetzeQmr73Messung(true);
     Ortszeit(messung, info);
 
+    // An older measurement's reports are in the older report chunk, a newer one's in the report
+    // store.
     if (!neu) {
-        if (CStoreModule* alt = leser.ReportStore(); alt != nullptr && alt->HasData())
+        if (CStoreModule* alt = leser.ReportChunkDpm(); alt != nullptr && alt->HasData())
             for (CDatenBox* box : {messBericht, alleBerichte, langerBericht, fehlerBerichte})
                 Referenz(box, messung, alt->StartImFile());
-    } else if (CStoreModule* bericht = leser.ReportChunkDpm(); bericht != nullptr && bericht->HasData()) {
+    } else if (CStoreModule* bericht = leser.ReportStore(); bericht != nullptr && bericht->HasData()) {
         for (CDatenBox* box : {messBericht, alleBerichte, fehlerBerichte})
             Referenz(box, messung, bericht->StartImFile());
     }

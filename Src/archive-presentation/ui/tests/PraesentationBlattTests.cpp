@@ -6,12 +6,14 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/ui/wizards/AuswerteSheet.h"
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
+#include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
@@ -809,6 +811,122 @@ TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
     EXPECT_EQ(grenzen->GetCheck(), BST_CHECKED);
     EXPECT_EQ(letzte->GetCheck(), BST_CHECKED);
     EXPECT_EQ(m_modul.GrenzenZeigenModus(), 2);
+    m_modul.DialogSchliessen();
+}
+
+// "Darstellen in..." end to end: showing a box without assignments opens the real assignment
+// dialog, which follows the selection; the text box chosen there and taken with OK shows the
+// box's data, wiping empties it. A report's "Data:OnGraphSelect" opens it unannounced, and
+// "Data:SetOption" "SpektrenAbsOrdnung" reaches the module's display options.
+TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShowsThere) {
+    std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
+        << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
+           "Serien_CGRectangle: 1 1 1 5 0\r\n";
+    ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    m_modul.ArchivLadenAbschliessen();
+    auto* serien =
+        dynamic_cast<CGTextBox*>(m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    ASSERT_NE(serien, nullptr);
+    auto zeigt = [&] {
+        std::string const text = platform::ToUtf8(serien->GetTextStr());
+        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
+    };
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    CGraphikZuordnenDialog* zu = seite.ZuordnenDialog();
+    ASSERT_NE(zu, nullptr);
+    platform::testing::ScopedEnv const lang("LANG", "de_DE.UTF-8");
+    platform::testing::ScopedEnv const alle("LC_ALL", nullptr);
+    platform::testing::ScopedEnv const meldungen("LC_MESSAGES", nullptr);
+    BlattRapportEmpfaenger empfaenger;
+    m_dispatcher.AddClient(pellion::kTutEtwas, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
+                           L"test", nullptr);
+
+    CDatenBox* box = baum.seriennummer;
+    seite.BoxWaehlen(box);
+    EXPECT_FALSE(seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->IsWindowEnabled()) << "nothing to show it in";
+    // OK (as a double click) shows the selected box anyway.
+    seite.OnOK();
+    platform::ui::PumpPending();
+    ASSERT_TRUE(zu->Offen()) << "no assignments: the graphic modules are asked for";
+    EXPECT_EQ(zu->Zuordnung().Box(), box);
+    EXPECT_EQ(zu->Zuordnung().layoutWurzel, m_modul.LayoutWurzel());
+    EXPECT_FALSE(zeigt());
+    EXPECT_EQ(empfaenger.texte, (std::vector<std::wstring>{L"Daten:OnGraphAuswahl", L"Daten:OnDatenAnzeigen"}));
+    // The open dialog follows the page's selection.
+    seite.BoxWaehlen(baum.zeitpunkt);
+    EXPECT_TRUE(zu->Offen());
+    EXPECT_EQ(zu->Zuordnung().Box(), baum.zeitpunkt);
+    seite.BoxWaehlen(box);
+    EXPECT_EQ(zu->Zuordnung().Box(), box);
+    EXPECT_GT(facettatest::RenderPicture(*zu, "pellion-data-page-assignment.png"), 0u);
+
+    // The text box of the layout is offered; taken with OK, the current sea holds the assignment.
+    HTREEITEM item = nullptr;
+    std::function<void(HTREEITEM)> suchen = [&](HTREEITEM i) {
+        for (; i != nullptr && item == nullptr; i = zu->Baum().GetNextSiblingItem(i)) {
+            if (reinterpret_cast<CGraphMod*>(zu->Baum().GetItemData(i)) == serien)
+                item = i;
+            suchen(zu->Baum().GetChildItem(i));
+        }
+    };
+    suchen(zu->Baum().GetRootItem());
+    ASSERT_NE(item, nullptr);
+    zu->Baum().SelectItem(item);
+    zu->OnHinzunehmen();
+    ASSERT_NE(zu->GetDlgItem(IDOK), nullptr);
+    zu->GetDlgItem(IDOK)->SendMessage(BM_CLICK);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(zu->Offen());
+    EXPECT_GT(box->graphZuordnungen.GetCount(), 0);
+    CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
+    ASSERT_NE(see, nullptr);
+    CString schluessel;
+    schluessel.Format(L"%d-%d-GraphZuordnungen", int(box->typ), int(box->untertyp));
+    ASSERT_NE(see->FindEntry(schluessel), nullptr) << platform::ToUtf8(schluessel);
+    EXPECT_FALSE(CResourceList(see, schluessel).IsEmpty());
+
+    // Now the box shows in the chosen text box, and wiping empties it.
+    empfaenger.texte.clear();
+    seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+    EXPECT_TRUE(zeigt());
+    EXPECT_FALSE(zu->Offen());
+    seite.GetDlgItem(CGtrArPrDaten::IdWegwischen)->SendMessage(BM_CLICK);
+    EXPECT_FALSE(zeigt());
+    EXPECT_EQ(empfaenger.texte, (std::vector<std::wstring>{L"Daten:OnDatenAnzeigen", L"Daten:OnTafelWischen"}));
+
+    // A report's command opens the dialog for the box it names, without announcing it.
+    empfaenger.texte.clear();
+    SQuinterTexte schluesselTexte;
+    SFernbedienungTexte parameter;
+    CGtrArPrDatenKommandos::BoxBeschreiben(baum.zeitpunkt, schluesselTexte, parameter);
+    long ergebnis = -5;
+    CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:OnGraphSelect", parameter, schluesselTexte, &ergebnis);
+    platform::ui::PumpPending();
+    EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::Erledigt);
+    EXPECT_TRUE(zu->Offen());
+    EXPECT_EQ(zu->Zuordnung().Box(), baum.zeitpunkt);
+    EXPECT_TRUE(empfaenger.texte.empty());
+    EXPECT_EQ(m_modul.DatenKommandos()->fernZaehler, 0);
+    // Escape closes it.
+    zu->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(zu->Offen());
+
+    // The absolute orders of spectra: the display options' scaling, on and off again.
+    SFernbedienungTexte option;
+    option.text1 = L"SpektrenAbsOrdnung";
+    for (wchar_t const* wert : {L"1", L"0", L"2", L""}) {
+        option.text2 = wert;
+        CFernbedienung::Fernbedienen(&m_dispatcher, L"Daten:OptionSetzen", option, SQuinterTexte(), &ergebnis);
+        EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::Erledigt);
+        bool const an = std::wstring(wert) != L"0" && *wert != L'\0';
+        EXPECT_EQ((m_modul.KurvenLegendeFlags() & CDarstellOptionen::LegendeOrdnungenSkalieren) != 0, an) << wert;
+    }
+    m_dispatcher.RemoveClient(&empfaenger);
+    EXPECT_TRUE(boxen.empty()) << (boxen.empty() ? std::wstring() : boxen[0]);
     m_modul.DialogSchliessen();
 }
 
