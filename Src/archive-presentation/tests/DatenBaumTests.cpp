@@ -656,17 +656,17 @@ TEST_F(DatenBaumTest, BadInputLeavesTheTreeAlone) {
         EXPECT_EQ(abgelehnt, 3) << ausnahmen;
     }
     baum.extraktorExceptions = false;
-    // Long and many information names: sorted in, no crash; a name too long for a sea line gets
-    // no line.
+    // Long and many information names: sorted in, no crash, in bounded time (each name once
+    // through the list); a name too long for a sea line gets no line.
     DatenBaumMessung m;
     m.infos = {{L"{SoftwareVersion}", L"1"}, {CString(std::wstring(1000, L'n').c_str()), L"x"}};
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 60000; ++i)
         m.infos.push_back({CString((L"Info" + std::to_wstring(i)).c_str()), L"v"});
     CString const pfad = ordner.File("viele.mzq");
     DatenBaumSchreiben(pfad, {m});
     CMessungReferenz* messung = sammlung.NeueMessung();
     ASSERT_EQ(baum.DatenInhaltEinlesen(messung, pfad, nullptr), 1);
-    EXPECT_GE(baum.weitereInfos.unterboxen.GetCount(), 5 + 3002);
+    EXPECT_GE(baum.weitereInfos.unterboxen.GetCount(), 5 + 60002);
     std::string vorige;
     CResourceList liste(&sea, L"AdditionalInfoOrder");
     size_t zeilen = 0;
@@ -675,7 +675,20 @@ TEST_F(DatenBaumTest, BadInputLeavesTheTreeAlone) {
         EXPECT_LT(vorige, name);
         vorige = name;
     }
-    EXPECT_EQ(zeilen, 3002u);
+    EXPECT_EQ(zeilen, 60002u);
+    // A second tree on the same list: every name has its line; the boxes follow the lines.
+    CGtrArPrDatenBaum zweiter;
+    zweiter.Erzeugen(&sammlung, &extraktor, &sea);
+    ASSERT_EQ(zweiter.DatenInhaltEinlesen(sammlung.NeueMessung(), pfad, nullptr), 1);
+    std::vector<std::string> boxNamen;
+    for (POSITION p = zweiter.weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* box = static_cast<CDatenBox*>(zweiter.weitereInfos.unterboxen.GetNext(p));
+        if (box->untertyp == 6 && box->name.GetLength() < 1000)
+            boxNamen.push_back(DatenBaumUtf8(box->name));
+    }
+    ASSERT_GE(boxNamen.size(), 60001u);
+    EXPECT_TRUE(std::is_sorted(boxNamen.begin(), boxNamen.end()));
+    EXPECT_EQ(zweiter.DatenInhaltEinlesen(sammlung.NeueMessung(), pfad, nullptr), 1);
 }
 
 TEST_F(DatenBaumTest, DataInMode) {
