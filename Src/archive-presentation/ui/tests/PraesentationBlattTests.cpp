@@ -126,6 +126,22 @@ protected:
         blatt->SeiteWaehlen(L'D');
         return blatt->datenSeite.GetSafeHwnd() != nullptr ? &blatt->datenSeite : nullptr;
     }
+    // The layout "Eins" with the text box "Serien" at position A, and that box.
+    void SerienLayoutLaden() {
+        std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
+            << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
+               "Serien_CGRectangle: 1 1 1 5 0\r\n";
+        ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    }
+    CGTextBox* SerienTextBox() {
+        return dynamic_cast<CGTextBox*>(
+            m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    }
+    // The text box shows the serial numbers of both measurements of two.mzq.
+    static bool ZeigtBeideSerien(CGTextBox& text) {
+        std::string const inhalt = platform::ToUtf8(text.GetTextStr());
+        return inhalt.find("S2-1") != std::string::npos && inhalt.find("S2-2") != std::string::npos;
+    }
     static std::vector<std::wstring> Reiter(CGtrArchivPresentPSheet& blatt) {
         std::vector<std::wstring> titel;
         CTabCtrl* reiter = blatt.GetTabControl();
@@ -765,23 +781,16 @@ TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
 // the module writes them into the text box its assignment names; the recursive showing of
 // "Allgemeine Daten" reaches the same box.
 TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
-    std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
-        << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
-           "Serien_CGRectangle: 1 1 1 5 0\r\n";
-    ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SerienLayoutLaden());
     CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
     ASSERT_NE(see, nullptr);
     see->CreateEntry(L"3-2-GraphZuordnungen", CResourceEntry::kListEntry);
     CResourceList(see, L"3-2-GraphZuordnungen").AddLineTail()->SetString(L"AA", 0);
     ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
     m_modul.ArchivLadenAbschliessen();
-    auto* serien =
-        dynamic_cast<CGTextBox*>(m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    CGTextBox* serien = SerienTextBox();
     ASSERT_NE(serien, nullptr);
-    auto zeigt = [&] {
-        std::string const text = platform::ToUtf8(serien->GetTextStr());
-        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
-    };
+    auto zeigt = [serien] { return ZeigtBeideSerien(*serien); };
     CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
     ASSERT_NE(seiteZeiger, nullptr);
     CGtrArPrDaten& seite = *seiteZeiger;
@@ -819,19 +828,12 @@ TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
 // box's data, wiping empties it. A report's "Data:OnGraphSelect" opens it unannounced, and
 // "Data:SetOption" "SpektrenAbsOrdnung" reaches the module's display options.
 TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShowsThere) {
-    std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
-        << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
-           "Serien_CGRectangle: 1 1 1 5 0\r\n";
-    ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SerienLayoutLaden());
     ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
     m_modul.ArchivLadenAbschliessen();
-    auto* serien =
-        dynamic_cast<CGTextBox*>(m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    CGTextBox* serien = SerienTextBox();
     ASSERT_NE(serien, nullptr);
-    auto zeigt = [&] {
-        std::string const text = platform::ToUtf8(serien->GetTextStr());
-        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
-    };
+    auto zeigt = [serien] { return ZeigtBeideSerien(*serien); };
     CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
     ASSERT_NE(seiteZeiger, nullptr);
     CGtrArPrDaten& seite = *seiteZeiger;
