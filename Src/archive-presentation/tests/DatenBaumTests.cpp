@@ -373,13 +373,8 @@ TEST_F(DatenBaumTest, ChannelTrackInformationAndSingleValuesAgainstTheModel) {
 // second curve of them it gets "Max"; with "KurvenParameterMaxImmerZeigen" every one does. The
 // older measurement's end spectra and "-" locations keep their instrument level.
 TEST_F(DatenBaumTest, TheMaxLevelOfOneAndOfTwoCurvesAgainstTheModel) {
-    std::string ausgabe;
-    ASSERT_EQ(platform::testing::RunCommand(
-                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) +
-                      " --levels " + platform::testing::ShellQuoted(ordner.Path().string()),
-                  ausgabe),
-              0)
-        << ausgabe;
+    pelliontest::PythonZeilen("make_archives.py", {"--levels", ordner.Path().string()});
+    ASSERT_FALSE(HasFailure());
     std::string const archiv = (ordner / "levels.mzq").string();
     // Boxes below the category of that subtype whose name is "Max".
     auto maxBoxen = [](CDatenBox& kategorie, int untertyp) {

@@ -829,15 +829,15 @@ TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
 // "Data:SetOption" "SpektrenAbsOrdnung" reaches the module's display options.
 TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShowsThere) {
     ASSERT_NO_FATAL_FAILURE(SerienLayoutLaden());
-    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
-    m_modul.ArchivLadenAbschliessen();
     CGTextBox* serien = SerienTextBox();
     ASSERT_NE(serien, nullptr);
-    auto zeigt = [serien] { return ZeigtBeideSerien(*serien); };
+    // Loaded without any assignment.
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    m_modul.ArchivLadenAbschliessen();
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
     CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
     ASSERT_NE(seiteZeiger, nullptr);
     CGtrArPrDaten& seite = *seiteZeiger;
-    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
     CGraphikZuordnenDialog* zu = seite.ZuordnenDialog();
     ASSERT_NE(zu, nullptr);
     platform::testing::ScopedEnv const lang("LANG", "de_DE.UTF-8");
@@ -856,7 +856,7 @@ TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShow
     ASSERT_TRUE(zu->Offen()) << "no assignments: the graphic modules are asked for";
     EXPECT_EQ(zu->Zuordnung().Box(), box);
     EXPECT_EQ(zu->Zuordnung().layoutWurzel, m_modul.LayoutWurzel());
-    EXPECT_FALSE(zeigt());
+    EXPECT_FALSE(ZeigtBeideSerien(*serien));
     EXPECT_EQ(empfaenger.texte, (std::vector<std::wstring>{L"Daten:OnGraphAuswahl", L"Daten:OnDatenAnzeigen"}));
     // The open dialog follows the page's selection.
     seite.BoxWaehlen(baum.zeitpunkt);
@@ -894,10 +894,10 @@ TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShow
     // Now the box shows in the chosen text box, and wiping empties it.
     empfaenger.texte.clear();
     seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
-    EXPECT_TRUE(zeigt());
+    EXPECT_TRUE(ZeigtBeideSerien(*serien));
     EXPECT_FALSE(zu->Offen());
     seite.GetDlgItem(CGtrArPrDaten::IdWegwischen)->SendMessage(BM_CLICK);
-    EXPECT_FALSE(zeigt());
+    EXPECT_FALSE(ZeigtBeideSerien(*serien));
     EXPECT_EQ(empfaenger.texte, (std::vector<std::wstring>{L"Daten:OnDatenAnzeigen", L"Daten:OnTafelWischen"}));
 
     // A report's command opens the dialog for the box it names, without announcing it.
