@@ -932,6 +932,84 @@ TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShow
     m_modul.DialogSchliessen();
 }
 
+// A box whose preparation gives what the test sets.
+class BlattPruefBox : public CDatenBox {
+public:
+    int Extrahieren(CGtrExtraktor*, int) override { return ergebnis; }
+    int ergebnis = 1;
+};
+
+// The preparation's answers: -1 is text 155 (a message box, or the output window with the path
+// while a report runs), below -1 the load error (always a message box), 0 "keine Daten".
+TEST_F(PraesentationBlatt, TheDataPageSaysWhyABoxShowsNothing) {
+    ASSERT_NO_FATAL_FAILURE(SerienLayoutLaden());
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    BlattPruefBox box;
+    box.Initialisieren(m_modul.Messungen(), CDatenBox::TypInfo, 99);
+    box.name = L"Pruefung";
+    box.NeueReferenz(m_modul.Messungen()->Messung(0), 0);
+    baum.weitereInfos.UnterboxEinfuegen(&box, nullptr);
+    // The tree lets go of the box before it goes, whatever the test met.
+    struct Herausnehmen {
+        CDatenBox& eltern;
+        CDatenBox& box;
+        ~Herausnehmen() {
+            box.GraphZuordnungenLoesen();
+            if (POSITION stelle = eltern.unterboxen.Find(&box))
+                eltern.unterboxen.RemoveAt(stelle);
+        }
+    } herausnehmen{baum.weitereInfos, box};
+    // Assigned to the layout's text box through the current association sea.
+    wchar_t schluessel[CDatenBox::SchluesselLaenge] = {};
+    box.SchluesselText(schluessel);
+    CString liste = CString(schluessel) + L"-GraphZuordnungen";
+    CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
+    ASSERT_NE(see, nullptr);
+    see->CreateEntry(liste, CResourceEntry::kListEntry);
+    CResourceList(see, liste).AddLineTail()->SetString(L"AA", 0);
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    seite.BoxWaehlen(&box);
+    ASSERT_EQ(seite.SelektierteBox(), &box);
+    std::vector<std::wstring> ausgaben;
+    PrWin::OutputHandler const vorher =
+        PrWin::InstallOutputHandler([&ausgaben](PrWin::Category kategorie, PrWin::Style, wchar_t const* text) {
+            if (kategorie == PrWin::CatDebugging)
+                ausgaben.emplace_back(text);
+        });
+    std::wstring const pfad(box.PfadName().GetString());
+    std::wstring const text155 = L"Es sind keine Daten anzuzeigen, weil \"nur markierte zeigen\"\n"
+                                 L"eingeschaltet, aber keine Messung markiert ist, oder umgekehrt.";
+    struct Fall {
+        int ergebnis;
+        bool rapport;
+        std::vector<std::wstring> boxen, ausgaben;
+    };
+    Fall const faelle[] = {
+        {-1, false, {text155}, {}},
+        {-1, true, {}, {pfad + L": " + text155 + L"\n"}},
+        {-2, false, {pfad + L":\nFehler beim Laden der Daten!"}, {}},
+        {-5, true, {pfad + L":\nFehler beim Laden der Daten!"}, {}},
+        {0, false, {pfad + L": keine Daten vorhanden."}, {}},
+        {0, true, {}, {pfad + L": keine Daten vorhanden.\n"}},
+    };
+    for (Fall const& fall : faelle) {
+        box.ergebnis = fall.ergebnis;
+        boxen.clear();
+        ausgaben.clear();
+        m_modul.RapportSeite()->RapportLaeuftFlag = fall.rapport;
+        seite.OnOK();
+        m_modul.RapportSeite()->RapportLaeuftFlag = false;
+        EXPECT_EQ(boxen, fall.boxen) << fall.ergebnis << " " << fall.rapport;
+        EXPECT_EQ(ausgaben, fall.ausgaben) << fall.ergebnis << " " << fall.rapport;
+        EXPECT_FALSE(ZeigtBeideSerien(*SerienTextBox()));
+    }
+    PrWin::InstallOutputHandler(vorher);
+    m_modul.DialogSchliessen();
+}
+
 // The page owns the listing: "Daten-Info" lists the boxes below the selected box, a box without
 // any shows its information; the comparison lists the whole tree against "Zeitpunkt". The
 // dialog's texts are the resource language's.
