@@ -39,6 +39,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <string>
 #include <unordered_map>
@@ -359,11 +360,13 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
         messung->SetzeQmr73Messung(true);
     Ortszeit(messung, info);
 
+    // An older measurement's reports are in the older report chunk, a newer one's in the report
+    // store.
     if (!neu) {
-        if (CStoreModule* alt = leser.ReportStore(); alt != nullptr && alt->HasData())
+        if (CStoreModule* alt = leser.ReportChunkDpm(); alt != nullptr && alt->HasData())
             for (CDatenBox* box : {messBericht, alleBerichte, langerBericht, fehlerBerichte})
                 Referenz(box, messung, alt->StartImFile());
-    } else if (CStoreModule* bericht = leser.ReportChunkDpm(); bericht != nullptr && bericht->HasData()) {
+    } else if (CStoreModule* bericht = leser.ReportStore(); bericht != nullptr && bericht->HasData()) {
         for (CDatenBox* box : {messBericht, alleBerichte, fehlerBerichte})
             Referenz(box, messung, bericht->StartImFile());
     }
@@ -740,26 +743,128 @@ void CGtrArPrDatenBaum::SpurInfoEinlesen(CGtrVMCStore* speicher, CDatenBox* kurv
 void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info) {
     if (info == nullptr)
         return;
-    CMapStringToString* eintraege = info->ZusatzInfos();
-    for (POSITION pos = eintraege->GetStartPosition(); pos != nullptr;) {
-        CString name;
-        CString wert;
-        eintraege->GetNextAssoc(pos, name, wert);
-        CDatenBox* box = ZusatzInfoBox(name, CDatenBoxInfo::UntertypZusatzInfo);
+    auto eintragen = [&](CDatenBox* box, CString const& wert) {
         CDatenReferenz* referenz = Referenz(box, messung, info->StartImFile());
         if (auto* infoBox = dynamic_cast<CDatenBoxInfo*>(box))
             infoBox->ZusatzInfoUebernehmen(info, referenz);
         else if (referenz != nullptr)
             referenz->TextWertSetzen(wert);
+    };
+    // The order list read once for the archive: its names in line order with their flags.
+    bool const liste = m_sea != nullptr && (!m_sea->HasEntry(L"AdditionalInfoOrder") ||
+                                            m_sea->IsListEntry(L"AdditionalInfoOrder"));
+    std::vector<std::pair<std::wstring, bool>> zeilen;
+    std::unordered_map<std::wstring, size_t> zeileVon;
+    if (liste && m_sea->HasEntry(L"AdditionalInfoOrder")) {
+        CResourceList ordnung(m_sea, L"AdditionalInfoOrder");
+        for (ordnung.GotoHead(); ordnung.IsValid(); ordnung.GotoNext()) {
+            wchar_t const* zeilenName = ordnung.GetCurrentLine()->EintragText(0);
+            wchar_t const* wert = ordnung.GetCurrentLine()->EintragText(1);
+            int an = 0;
+            zeilen.emplace_back(zeilenName != nullptr ? zeilenName : L"",
+                                wert != nullptr && DatenBaumGanzzahl(wert, an) && an != 0);
+            if (zeilenName != nullptr)
+                zeileVon.emplace(zeilenName, zeilen.size() - 1);
+        }
+    }
+    auto neueBox = [&](CString const& name, bool flag, CDatenBox* vor) {
+        CDatenBox* box = new CDatenBoxInfo;
+        eigeneBoxen.AddTail(box);
+        box->Initialisieren(m_sammlung, CDatenBox::TypInfo, CDatenBoxInfo::UntertypZusatzInfo);
+        box->name = name;
+        ListenFlagSetzen(box, flag);
+        weitereInfos.UnterboxEinfuegen(box, vor);
+        InfoBoxMerken(box);
+        return box;
+    };
+    // Names with a box first; names with a line, from the last line up, each box before the
+    // first box a following line names (so the walk ends at the nearest one made); new names
+    // are gathered.
+    std::vector<std::pair<CString, CString>> neue;
+    std::vector<std::pair<size_t, std::pair<CString, CString>>> bekannte;
+    CMapStringToString* eintraege = info->ZusatzInfos();
+    for (POSITION pos = eintraege->GetStartPosition(); pos != nullptr;) {
+        CString name;
+        CString wert;
+        eintraege->GetNextAssoc(pos, name, wert);
+        if (CDatenBox* box = InfoBoxNamens(name.GetString(), false)) {
+            eintragen(box, wert);
+            continue;
+        }
+        auto const zeile = liste ? zeileVon.find(name.GetString()) : zeileVon.end();
+        if (zeile == zeileVon.end())
+            neue.emplace_back(name, wert);
+        else
+            bekannte.push_back({zeile->second, {name, wert}});
+    }
+    std::sort(bekannte.begin(), bekannte.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+    for (auto const& [an, eintrag] : bekannte) {
+        CDatenBox* vor = nullptr;
+        for (size_t i = an + 1; i < zeilen.size() && vor == nullptr; ++i)
+            vor = InfoBoxNamens(zeilen[i].first.c_str(), true);
+        eintragen(neueBox(eintrag.first, zeilen[an].second, vor), eintrag.second);
+    }
+    // New names in ordinal order through the list once: each line goes before the first line
+    // whose name is greater, which for a greater name lies at or behind the last one's.
+    std::sort(neue.begin(), neue.end(),
+              [](auto const& a, auto const& b) { return std::wcscmp(a.first.GetString(), b.first.GetString()) < 0; });
+    if (liste && !neue.empty() && !m_sea->HasEntry(L"AdditionalInfoOrder"))
+        m_sea->CreateEntry(L"AdditionalInfoOrder", CResourceEntry::kListEntry);
+    std::unique_ptr<CResourceList> ordnung;
+    if (liste && !neue.empty()) {
+        ordnung = std::make_unique<CResourceList>(m_sea, L"AdditionalInfoOrder");
+        ordnung->GotoHead();
+    }
+    for (auto const& [name, wert] : neue) {
+        CDatenBox* vor = nullptr;
+        // A name too long for a sea line gets no line; the box goes to the end.
+        if (ordnung && name.GetLength() <= CResourceEntry::kMaxLineLength / 2) {
+            while (ordnung->IsValid()) {
+                wchar_t const* zeilenName = ordnung->GetCurrentLine()->EintragText(0);
+                if (zeilenName != nullptr && std::wcscmp(zeilenName, name.GetString()) > 0)
+                    break;
+                ordnung->GotoNext();
+            }
+            CResourceEntry* zeile = nullptr;
+            if (ordnung->IsValid()) {
+                vor = InfoBoxNamens(ordnung->GetCurrentLine()->EintragText(0), true);
+                zeile = ordnung->InsertLine();
+            } else {
+                zeile = ordnung->AddLineTail();
+            }
+            if (zeile != nullptr) {
+                zeile->WertNeuSetzen(name, 0);
+                zeile->WertNeuSetzen(DatenBaumInfoStandardAn(name) ? L"1" : L"0", 1);
+                zeile->SeeZeileErneuern();
+            }
+        }
+        // The box keeps its default flag.
+        eintragen(neueBox(name, true, vor), wert);
     }
 }
 
-CDatenBox* CGtrArPrDatenBaum::ZusatzInfoBox(CString const& name, int untertyp) {
-    for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
-        auto* kandidat = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
-        if (kandidat->typ == CDatenBox::TypInfo && kandidat->name == name)
-            return kandidat;
+CDatenBox* CGtrArPrDatenBaum::InfoBoxNamens(wchar_t const* name, bool nurZusatz) {
+    if (m_infoBoxenBei != weitereInfos.unterboxen.GetCount()) {
+        m_infoBoxen.clear();
+        m_zusatzBoxen.clear();
+        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+            auto* box = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+            if (box->typ != CDatenBox::TypInfo)
+                continue;
+            m_infoBoxen.emplace(box->name.GetString(), box);
+            if (box->untertyp == CDatenBoxInfo::UntertypZusatzInfo)
+                m_zusatzBoxen.emplace(box->name.GetString(), box);
+        }
+        m_infoBoxenBei = weitereInfos.unterboxen.GetCount();
     }
+    auto const& boxen = nurZusatz ? m_zusatzBoxen : m_infoBoxen;
+    auto const gefunden = boxen.find(name);
+    return gefunden != boxen.end() ? gefunden->second : nullptr;
+}
+
+CDatenBox* CGtrArPrDatenBaum::ZusatzInfoBox(CString const& name, int untertyp) {
+    if (CDatenBox* vorhanden = InfoBoxNamens(name.GetString(), false))
+        return vorhanden;
     CDatenBox* box = new CDatenBoxInfo;
     eigeneBoxen.AddTail(box);
     box->Initialisieren(m_sammlung, CDatenBox::TypInfo, untertyp);
@@ -768,7 +873,18 @@ CDatenBox* CGtrArPrDatenBaum::ZusatzInfoBox(CString const& name, int untertyp) {
     CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
     ListenFlagSetzen(box, flag);
     weitereInfos.UnterboxEinfuegen(box, vor);
+    InfoBoxMerken(box);
     return box;
+}
+
+void CGtrArPrDatenBaum::InfoBoxMerken(CDatenBox* box) {
+    // A new box is the only one of its name: the index follows it without gathering again.
+    if (m_infoBoxenBei + 1 != weitereInfos.unterboxen.GetCount())
+        return;
+    m_infoBoxen.emplace(box->name.GetString(), box);
+    if (box->untertyp == CDatenBoxInfo::UntertypZusatzInfo)
+        m_zusatzBoxen.emplace(box->name.GetString(), box);
+    m_infoBoxenBei = weitereInfos.unterboxen.GetCount();
 }
 
 void CGtrArPrDatenBaum::ZusatzInfoEintragen(CMessungReferenz* messung, CString const& name, CString const& wert,
@@ -781,14 +897,7 @@ void CGtrArPrDatenBaum::ZusatzInfoEintragen(CMessungReferenz* messung, CString c
 }
 
 CDatenBox* CGtrArPrDatenBaum::ZusatzInfoEinordnen(CString const& name, bool& flag) {
-    auto infoBox = [this](wchar_t const* gesucht) -> CDatenBox* {
-        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
-            auto* box = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
-            if (box->IstTyp(CDatenBox::TypInfo, 6) && box->name == gesucht)
-                return box;
-        }
-        return nullptr;
-    };
+    auto infoBox = [this](wchar_t const* gesucht) { return InfoBoxNamens(gesucht, true); };
     if (m_sea == nullptr)
         return nullptr;
     if (!m_sea->HasEntry(L"AdditionalInfoOrder"))
@@ -798,7 +907,7 @@ CDatenBox* CGtrArPrDatenBaum::ZusatzInfoEinordnen(CString const& name, bool& fla
     CResourceList liste(m_sea, L"AdditionalInfoOrder");
     for (liste.GotoHead(); liste.IsValid(); liste.GotoNext()) {
         wchar_t const* zeilenName = liste.GetCurrentLine()->EintragText(0);
-        if (zeilenName == nullptr || name != zeilenName)
+        if (zeilenName == nullptr || std::wcscmp(zeilenName, name.GetString()) != 0)
             continue;
         int an = 0;
         wchar_t const* wert = liste.GetCurrentLine()->EintragText(1);

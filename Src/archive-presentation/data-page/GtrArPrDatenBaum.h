@@ -18,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -217,4 +219,12 @@ private:
     // one so far.
     bool m_frisch = false;
     std::unordered_set<CDatenBox*> m_diesmal;
+    // The information boxes below "weitere Informationen" by name: the first of any subtype and
+    // the first additional one (subtype 6), gathered again when the number of sub-boxes moved.
+    // Thousands of names made every lookup a walk through all of them.
+    CDatenBox* InfoBoxNamens(wchar_t const* name, bool nurZusatz);
+    void InfoBoxMerken(CDatenBox* box);
+    std::unordered_map<std::wstring, CDatenBox*> m_infoBoxen;
+    std::unordered_map<std::wstring, CDatenBox*> m_zusatzBoxen;
+    INT_PTR m_infoBoxenBei = -1;
 };

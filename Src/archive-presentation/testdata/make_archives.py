@@ -38,6 +38,12 @@ loading them must give, worked out here from the same records.
                                   10 SCALE + r and dated r, each limit row all 100 SCALE; an
                                   argument long,LINES instead: a measurement whose K1 track holds
                                   only a curve of LINES lines, y = line % 13 over x 0 to LINES
+  make_archives.py --levels FOLDER
+                                  levels.mzq: a newer measurement whose spectra and curves test the
+                                  "Max" level (an empty parameter alone on its mode, channel,
+                                  location, instrument and sensor, and beside a second curve of
+                                  them; the same channel with another instrument or mode alone),
+                                  and an older one with end spectra, "-" and empty locations
   make_archives.py --database FOLDER
                                   database.mzq: the measurements 1 to 8 of the data tree's
                                   database fixture (database/tests/db_tree_fixture.py) in ident
@@ -175,6 +181,30 @@ def infos(folder):
                 track_info_chunk(2, "Kurbel", 0.0, "H2", "2", "2", (0.0, 1.5)))]
     older = [(("Drive", "K1", "Lager", "Spec", "Max", ""), channel_info_chunk("M", "Welle", 2.0, [("Rad", 4.0)]))]
     with open(os.path.join(folder, "infos.mzq"), "wb") as f:
+        f.write(info_test(1, spectra, curves) + info_test(0, older, curves[:1]))
+
+
+def levels(folder):
+    os.makedirs(folder, exist_ok=True)
+    plain = track_info_chunk(1, "-", 0.0, "", "", "")
+    spectra = [(("Lauf", "K1", "Lager", "Spec", "", ""), b""),
+               (("Lauf", "K2", "Lager", "Spec", "", "S1"), b""),
+               (("Lauf", "K2", "Lager", "Spec", "RMS", "S1"), b""),
+               (("Lauf", "K2", "Lager", "Mikro", "", "S1"), b""),
+               (("Halt", "K2", "Lager", "Spec", "", "S1"), b""),
+               (("Lauf", "K3", "Lager", "Spec", "Max", ""), b""),
+               (("Lauf", "K3", "Getriebe", "Spec", "Max", ""), b"")]
+    curves = [(("Lauf", "K1", "Lager", "Track", "", ""), plain),
+              (("Lauf", "K1", "Lager", "Track", "Ord2", ""), plain),
+              (("Lauf", "K2", "Lager", "Track", "", ""), plain),
+              (("Lauf", "K3", "Lager", "Track", "Max", ""), plain),
+              (("Lauf", "K3", "Lager", "Track", "Max", "S9"), plain)]
+    older = [(("Lauf", "K1", "-1", "EndSpectra", "", ""), b""),
+             (("Lauf", "K1", "Lager", "Spec", "", ""), b""),
+             (("Lauf", "K2", "", "Spec", "", ""), b""),
+             (("Lauf", "K2", "-2", "SpecReport", "P", ""), b""),
+             (("Lauf", "K4", "", "", "", ""), b"")]
+    with open(os.path.join(folder, "levels.mzq"), "wb") as f:
         f.write(info_test(1, spectra, curves) + info_test(0, older, curves[:1]))
 
 
@@ -577,6 +607,9 @@ if __name__ == "__main__" and len(sys.argv) >= 3 and sys.argv[1] == "--fetch":
     sys.exit(0)
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--database":
     database(sys.argv[2])
+    sys.exit(0)
+if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--levels":
+    levels(sys.argv[2])
     sys.exit(0)
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--infos":
     infos(sys.argv[2])

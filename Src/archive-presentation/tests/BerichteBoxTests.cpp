@@ -108,8 +108,10 @@ TEST_F(BerichteBox, TheFocusMeasurementsReportsAndDefectReports) {
     EXPECT_LT(laut, klappern);
     EXPECT_EQ(std::count(f.begin(), f.end(), '\n'), 2);
     EXPECT_EQ(baum->messBericht->messBericht, Kopf(b1) + fehler);
-    EXPECT_EQ(baum->langerBericht->langerBericht, baum->langerBericht->messBericht);
-    EXPECT_EQ(baum->langerBericht->langerBericht, Kopf(b1) + fehler);
+    // A newer measurement's reports do not go into the long-report box: without the focus
+    // measurement it shows its first one's, the older B-3's short report.
+    EXPECT_EQ(baum->langerBericht->DRefZurMessung(b1), nullptr);
+    EXPECT_EQ(U(baum->langerBericht->langerBericht), KurzBericht);
     EXPECT_EQ(U(baum->messBericht->BeschreibungText()), U(baum->messBericht->name) + " B-1 " + U(b1->ZeitText()));
 
     CGTextBox text;
@@ -117,7 +119,7 @@ TEST_F(BerichteBox, TheFocusMeasurementsReportsAndDefectReports) {
         CDatenBoxBerichte* box;
         CString erwartet;
     };
-    for (Fall const& fall : {Fall{baum->messBericht, Kopf(b1) + fehler}, Fall{baum->langerBericht, Kopf(b1) + fehler},
+    for (Fall const& fall : {Fall{baum->messBericht, Kopf(b1) + fehler}, Fall{baum->langerBericht, W(KurzBericht)},
                              Fall{baum->fehlerBerichte, fehler}}) {
         EXPECT_EQ(fall.box->TextBoxBeliefern(&text, 0), 1);
         EXPECT_EQ(text.GetTextStr(), fall.erwartet);
@@ -170,6 +172,10 @@ TEST_F(BerichteBox, AllReportsWithTheirLinesAndMarkFilters) {
     CDatenBoxBerichte* alle = baum->alleBerichte;
     CMessungReferenz* b1 = Messung("B-1");
     CMessungReferenz* b2 = Messung("B-2");
+    // The older measurements' report chunks (B-3, B-5) are the short-report tests' matter.
+    ASSERT_EQ(alle->datenReferenzBox->Anzahl(), 4u);
+    for (char const* serie : {"B-3", "B-5"})
+        alle->ReferenzEntfernen(Messung(serie));
     ASSERT_EQ(alle->datenReferenzBox->Anzahl(), 2u);
     EXPECT_EQ(alle->Extrahieren(extraktor, 0), 2);
     CString const fehler = [&] {

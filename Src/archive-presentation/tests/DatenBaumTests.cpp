@@ -368,6 +368,44 @@ TEST_F(DatenBaumTest, ChannelTrackInformationAndSingleValuesAgainstTheModel) {
     EXPECT_EQ(Kurvenbaum(baum) + Dump(&baum.einzahlKennwerte, 0), vorher);
 }
 
+// The "Max" level of archives written in Python (make_archives.py --levels): an empty parameter
+// alone on its mode, channel, location, instrument and sensor stops at the instrument, beside a
+// second curve of them it gets "Max"; with "KurvenParameterMaxImmerZeigen" every one does. The
+// older measurement's end spectra and "-" locations keep their instrument level.
+TEST_F(DatenBaumTest, TheMaxLevelOfOneAndOfTwoCurvesAgainstTheModel) {
+    pelliontest::PythonZeilen("make_archives.py", {"--levels", ordner.Path().string()});
+    ASSERT_FALSE(HasFailure());
+    std::string const archiv = (ordner / "levels.mzq").string();
+    // Boxes below the category of that subtype whose name is "Max".
+    auto maxBoxen = [](CDatenBox& kategorie, int untertyp) {
+        int n = 0;
+        std::function<void(CDatenBox*)> zaehlen = [&](CDatenBox* box) {
+            n += box->IstTyp(CDatenBox::TypZKT, untertyp) && box->name == L"Max" ? 1 : 0;
+            for (POSITION p = box->unterboxen.GetHeadPosition(); p != nullptr;)
+                zaehlen(static_cast<CDatenBox*>(box->unterboxen.GetNext(p)));
+        };
+        zaehlen(&kategorie);
+        return n;
+    };
+    for (bool const maxImmer : {false, true}) {
+        messungen.clear();
+        sea.LookupSetBool(L"KurvenParameterMaxImmerZeigen", maxImmer);
+        CGtrArPrDatenBaum baum;
+        baum.Erzeugen(&sammlung, &extraktor, &sea);
+        std::vector<std::string> const modell = Modell({archiv}, maxImmer);
+        Laden(baum, modell, {{ordner.File("levels.mzq"), L""}});
+        ASSERT_EQ(messungen.size(), 2u);
+        EXPECT_EQ(Kurvenbaum(baum), ModellBaum(modell)) << maxImmer;
+        // Without the option only the pairs get "Max": one of spectra (K2, S1), one of curves (K1).
+        EXPECT_EQ(maxBoxen(baum.spektren, 7), maxImmer ? 6 : 1);
+        EXPECT_EQ(maxBoxen(baum.messKurven, 8), maxImmer ? 4 : 1);
+        EXPECT_FALSE(messungen[0]->IstQmr73Messung());
+        EXPECT_TRUE(messungen[1]->IstQmr73Messung());
+    }
+    sea.Delete(L"KurvenParameterMaxImmerZeigen");
+    EXPECT_TRUE(meldungen.empty());
+}
+
 // Single-value and protocol chunks of unknown versions or with counts beyond their bytes: the
 // measurement is not read or read without single values; no crash, nothing half made.
 TEST_F(DatenBaumTest, BrokenSingleValueChunksAddNoSingleValues) {
@@ -443,6 +481,44 @@ TEST_F(DatenBaumTest, GeneralDataReportsAndInformation) {
     baum.KomplettEntleeren();
     EXPECT_EQ(baum.zeitpunkt->AnzahlSichtbare(false), 0u);
     EXPECT_FALSE(baum.spektren.HatDaten(true));
+}
+
+// Report boxes on archives of testdata/make_reports.py: an older measurement refers its four
+// report boxes to its older report chunk, a newer one three of them (not the long report) to its
+// report store (also an empty one); a report of the other kind is not referred to.
+TEST_F(DatenBaumTest, ReportBoxesReferToTheReportChunkOfTheirKind) {
+    // B-1 and B-2 hold report stores, B-3 and B-5 older report chunks, B-4 none.
+    for (std::string const neuere : {"B-1,B-2", "B-3,B-4"}) {
+        std::vector<std::string> argumente = {"--newer", neuere, ordner.Path().string()};
+        CGtrArPrDatenBaum baum;
+        baum.Erzeugen(&sammlung, &extraktor, &sea);
+        CString const archiv = ordner.File("berichte.mzq");
+        std::vector<std::string> const zeilen = pelliontest::PythonZeilen("make_reports.py", argumente);
+        ASSERT_EQ(zeilen.size(), 5u);
+        for (std::string const& zeile : zeilen) {
+            std::istringstream felder(zeile);
+            std::string serie;
+            long long haupt = 0, speicher = 0, alt = 0;
+            felder >> serie >> haupt >> speicher >> alt;
+            bool const neu = neuere.find(serie) != std::string::npos;
+            CMessungReferenz* m = sammlung.NeueMessung();
+            m->HerkunftSetzen(-1, 0, uint64_t(haupt));
+            ASSERT_EQ(baum.DatenInhaltEinlesen(m, archiv, nullptr), 1) << zeile;
+            EXPECT_EQ(m->IstQmr73Messung(), !neu) << zeile;
+            long long const lage = neu ? speicher : alt;
+            for (CDatenBox* box : {baum.messBericht, baum.alleBerichte, baum.langerBericht, baum.fehlerBerichte}) {
+                CDatenReferenz* r = box->DRefZurMessung(m);
+                bool const erwartet = lage >= 0 && !(neu && box == baum.langerBericht);
+                ASSERT_EQ(r != nullptr, erwartet) << zeile << " " << DatenBaumUtf8(box->name);
+                if (r != nullptr) {
+                    EXPECT_EQ(r->StartImFile(), uint64_t(lage)) << zeile << " " << DatenBaumUtf8(box->name);
+                }
+            }
+        }
+        EXPECT_TRUE(baum.berichtsTexte.HatDaten(true));
+        EXPECT_EQ(baum.langerBericht->AnzahlSichtbare(false), neuere == "B-1,B-2" ? 2u : 1u) << neuere;
+    }
+    EXPECT_TRUE(meldungen.empty());
 }
 
 TEST_F(DatenBaumTest, InformationOrderList) {
@@ -575,17 +651,17 @@ TEST_F(DatenBaumTest, BadInputLeavesTheTreeAlone) {
         EXPECT_EQ(abgelehnt, 3) << ausnahmen;
     }
     baum.extraktorExceptions = false;
-    // Long and many information names: sorted in, no crash; a name too long for a sea line gets
-    // no line.
+    // Long and many information names: sorted in, no crash, in bounded time (each name once
+    // through the list); a name too long for a sea line gets no line.
     DatenBaumMessung m;
     m.infos = {{L"{SoftwareVersion}", L"1"}, {CString(std::wstring(1000, L'n').c_str()), L"x"}};
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 60000; ++i)
         m.infos.push_back({CString((L"Info" + std::to_wstring(i)).c_str()), L"v"});
     CString const pfad = ordner.File("viele.mzq");
     DatenBaumSchreiben(pfad, {m});
     CMessungReferenz* messung = sammlung.NeueMessung();
     ASSERT_EQ(baum.DatenInhaltEinlesen(messung, pfad, nullptr), 1);
-    EXPECT_GE(baum.weitereInfos.unterboxen.GetCount(), 5 + 3002);
+    EXPECT_GE(baum.weitereInfos.unterboxen.GetCount(), 5 + 60002);
     std::string vorige;
     CResourceList liste(&sea, L"AdditionalInfoOrder");
     size_t zeilen = 0;
@@ -594,7 +670,20 @@ TEST_F(DatenBaumTest, BadInputLeavesTheTreeAlone) {
         EXPECT_LT(vorige, name);
         vorige = name;
     }
-    EXPECT_EQ(zeilen, 3002u);
+    EXPECT_EQ(zeilen, 60002u);
+    // A second tree on the same list: every name has its line; the boxes follow the lines.
+    CGtrArPrDatenBaum zweiter;
+    zweiter.Erzeugen(&sammlung, &extraktor, &sea);
+    ASSERT_EQ(zweiter.DatenInhaltEinlesen(sammlung.NeueMessung(), pfad, nullptr), 1);
+    std::vector<std::string> boxNamen;
+    for (POSITION p = zweiter.weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* box = static_cast<CDatenBox*>(zweiter.weitereInfos.unterboxen.GetNext(p));
+        if (box->untertyp == 6 && box->name.GetLength() < 1000)
+            boxNamen.push_back(DatenBaumUtf8(box->name));
+    }
+    ASSERT_GE(boxNamen.size(), 60001u);
+    EXPECT_TRUE(std::is_sorted(boxNamen.begin(), boxNamen.end()));
+    EXPECT_EQ(zweiter.DatenInhaltEinlesen(sammlung.NeueMessung(), pfad, nullptr), 1);
 }
 
 TEST_F(DatenBaumTest, DataInMode) {

@@ -1,5 +1,6 @@
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -225,7 +226,13 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_baum(baum) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     BilderMachen();
+    ZuordnenMachen(nullptr);
     AuflistungMachen();
+}
+
+void CGtrArPrDaten::ZuordnenMachen(CCommandDispatcher* dispatcher) {
+    m_zuordnen = std::make_unique<CGraphikZuordnenDialog>(dispatcher, &CGtrArPrDaten::OnGraphikZuordnung, this, nullptr);
+    m_zuordnen->WurzelBox(&m_baum.wurzel);
 }
 
 void CGtrArPrDaten::AuflistungMachen() {
@@ -273,9 +280,7 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
     BilderMachen();
     OptionenHolen();
     module.DatenFensterSetzen(this);
-    m_zuordnen = std::make_unique<CGraphikZuordnenDialog>(module.CommandDispatcher(),
-                                                          &CGtrArPrDaten::OnGraphikZuordnung, this, nullptr);
-    m_zuordnen->WurzelBox(&m_baum.wurzel);
+    ZuordnenMachen(module.CommandDispatcher());
     AuflistungMachen();
 }
 
@@ -352,9 +357,10 @@ void CGtrArPrDaten::OptionenZeigen() {
         letzte->EnableWindow(grenzenZeigen != 0);
 }
 
-// Neither the absolute-orders display option nor the forming of extractions exist yet.
-void CGtrArPrDaten::AbsoluteOrdnungSetzen(bool) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", L"Daten: absolute orders: not available yet");
+void CGtrArPrDaten::AbsoluteOrdnungSetzen(bool an) {
+    CDatenBoxUmgebung const* umgebung = m_baum.wurzel.umgebung;
+    if (CDarstellOptionen* optionen = umgebung != nullptr ? umgebung->DarstellOptionen() : nullptr)
+        optionen->OrdnungenSkalierenSetzen(an ? L"1" : L"0");
 }
 
 void CGtrArPrDaten::ExtraktionBilden(CDatenBox* box, int nummer) {
@@ -477,6 +483,9 @@ void CGtrArPrDaten::OnSelchangedBaum(NMHDR*, LRESULT* ergebnis) {
     if (m_module == nullptr || !m_module->RapportLaeuft()) {
         KnoepfeBenennen(box->name);
         AnzeigenFreigeben();
+        // An open assignment dialog follows the selection, without coming to the top.
+        if (m_zuordnen && m_zuordnen->Offen())
+            m_zuordnen->AufDenSchirm(box, 0);
     }
 }
 
@@ -627,14 +636,10 @@ void CGtrArPrDaten::OnDarstellenIn() {
     if (box == nullptr)
         return;
     ZuordnungenLesen(box);
-    if (darstellenIn) {
-        darstellenIn(box);
-    } else if (m_zuordnen) {
-        m_zuordnen->LayoutWurzel(m_module->LayoutWurzel());
-        m_zuordnen->AufDenSchirm(box, m_module->RapportLaeuft() ? 0 : 1);
-    }
-    if ((m_kommandos == nullptr || m_kommandos->fernZaehler <= 0) &&
-        (!m_zuordnen || m_zuordnen->Zuordnung().RapportZaehler() <= 0))
+    bool const rapport = m_module != nullptr && m_module->RapportLaeuft();
+    m_zuordnen->LayoutWurzel(m_module != nullptr ? m_module->LayoutWurzel() : m_baum.wurzel.layoutWurzel);
+    m_zuordnen->AufDenSchirm(box, rapport ? 0 : 1);
+    if ((m_kommandos == nullptr || m_kommandos->fernZaehler <= 0) && m_zuordnen->Zuordnung().RapportZaehler() <= 0)
         Ansagen(3);
 }
 

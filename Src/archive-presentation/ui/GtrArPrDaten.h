@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class CCommandDispatcher;
 class CDatenBox;
 class CEzakeweClavisFilter;
 class CGraphikZuordnenDialog;
@@ -89,8 +90,8 @@ public:
     CDatenBox* AktuelleBox() const override { return aktuelleBox; }
     void OptionenLesen() override;
 
-    // Made on a module: the graphic assignment dialog "darstellen in..." shows (unless
-    // darstellenIn is set), with the module's dispatcher and the tree's root box.
+    // The graphic assignment dialog "darstellen in...", with the module's dispatcher (none on a
+    // bare tree) and the tree's root box.
     CGraphikZuordnenDialog* ZuordnenDialog() const { return m_zuordnen.get(); }
     // The dialog's callback: after OK or Apply the tree writes its assignments into the current
     // association sea (not while a report runs), and the box is selected.
@@ -124,11 +125,10 @@ public:
     // The current association sea the boxes read their graph assignments from; not owned.
     CResourceSea* zuordnungsSee = nullptr;
 
-    // Stand-ins of the module's showing (preparation and DatenZeigen) and wiping of one box (the
-    // module's own when unset), and what follows the controls.
+    // On a bare tree (no module): what the module's showing (preparation and DatenZeigen) and
+    // wiping of one box and its refresh would do, and "Daten-Info".
     std::function<void(CDatenBox*, int flags)> anzeigen;
     std::function<void(CDatenBox*)> wegwischen;
-    std::function<void(CDatenBox*)> darstellenIn;
     std::function<void(int flags)> darstellungAktualisieren;
     std::function<void(CDatenBox*)> datenInfo;
 
@@ -155,6 +155,7 @@ private:
     void OptionenHolen();
     void BilderMachen();
     void AuflistungMachen();
+    void ZuordnenMachen(CCommandDispatcher* dispatcher);
     // Tells the report recorder what the user did to the selected box (1 show, 2 wipe, 3 choose).
     void Ansagen(int aktion);
     // "%1: keine Daten vorhanden.": to the output window while a report runs, else a message box.

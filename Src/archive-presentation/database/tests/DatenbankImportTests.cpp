@@ -28,6 +28,7 @@
 #include "SearchTestSupport.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -383,6 +384,80 @@ TEST_P(DatenbankImportTest, UnknownIdentsAreSkippedAndASecondImportChangesNothin
     ASSERT_EQ(m_modul->DatenbankInhaltEinlesen(*table, oben2, true, nullptr), 1);
     EXPECT_EQ(Dump(&m_modul->DatenBaum()->wurzel, 0), baum);
     EXPECT_EQ(int(m_modul->DatenBaum()->eigeneBoxen.GetCount()), boxen);
+}
+
+// Rows with NULL cells and with ids that name no row, one kind at a time for a measurement of
+// its own: the import reads them, or refuses with the reader's error naming the column, which the
+// database page shows; no crash, and a second import gives the same tree.
+TEST_P(DatenbankImportTest, NullCellsAndIdsWithoutRowsAreReadOrRefusedByName) {
+    struct Fall {
+        char const* name;
+        char const* sql;
+        char const* spalte;  // the column the refusal names; null: read
+        bool archivZeilen;   // its archive rows give the measurement its general references
+    };
+    Fall const faelle[] = {
+        {"information ids without rows",
+         "INSERT INTO \"AdditionalInfo\" (\"FkIdent\",\"KeyId\",\"ValueId\") VALUES (9,12,99),(9,99,10);", nullptr,
+         false},
+        {"protocol values NULL",
+         "INSERT INTO \"ProtocolData\" (\"FkIdent\",\"FkMode\",\"FkChannel\",\"FkLocation\",\"FkInstrument\","
+         "\"FkParameter\",\"Value\",\"ULimit\",\"LLimit\",\"Position\",\"FkUnit\",\"FkExtra\") VALUES "
+         "(9,10,10,10,10,10,NULL,NULL,NULL,NULL,10,1);",
+         nullptr, false},
+        {"protocol ids without rows",
+         "INSERT INTO \"ProtocolData\" (\"FkIdent\",\"FkMode\",\"FkChannel\",\"FkLocation\",\"FkInstrument\","
+         "\"FkParameter\",\"Value\",\"ULimit\",\"LLimit\",\"Position\",\"FkUnit\",\"FkExtra\") VALUES "
+         "(9,99,99,99,99,99,1.5,NULL,2.0,NULL,99,99);",
+         nullptr, false},
+        {"quinter texts NULL",
+         "INSERT INTO \"Quinters\" (\"Id\",\"Mode\",\"Channel\",\"Location\",\"Instrument\",\"Parameter\") "
+         "VALUES (90,NULL,NULL,NULL,NULL,NULL);"
+         "INSERT INTO \"ArchiveData\" (\"FkIdent\",\"FkStoreModule\",\"FkQuinter\",\"FkFilename\",\"Offset\") "
+         "VALUES (9,10,90,1,9010);",
+         "Mode", true},
+        {"archive rows naming no quinter or store module",
+         "INSERT INTO \"ArchiveData\" (\"FkIdent\",\"FkStoreModule\",\"FkQuinter\",\"FkFilename\",\"Offset\") "
+         "VALUES (9,99,10,1,9030),(9,10,99,1,9040);",
+         nullptr, true},
+    };
+    std::ofstream(m_database.Folder().Path() / "leer.sql")
+        << "DELETE FROM \"AdditionalInfo\" WHERE \"FkIdent\" = 9;DELETE FROM \"ProtocolData\" WHERE \"FkIdent\" = 9;"
+           "DELETE FROM \"ArchiveData\" WHERE \"FkIdent\" = 9;DELETE FROM \"Quinters\" WHERE \"Id\" = 90;";
+    for (Fall const& fall : faelle) {
+        RunScript((m_database.Folder().Path() / "leer.sql").string());
+        auto const datei = m_database.Folder().Path() / "fall.sql";
+        std::ofstream(datei) << fall.sql;
+        RunScript(datei.string());
+        NeuesModul();
+        Eintragen({9});
+        CMessungReferenz* messung = m_modul->Messungen()->Messung(0);
+        ASSERT_NE(messung, nullptr);
+        auto table = Tabelle({9});
+        CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+        std::string dumps[2];
+        for (std::string& dump : dumps) {
+            ImportFortschritt wurzel;
+            CContainerProgress oben(wurzel, 1.0f);
+            std::string fehler;
+            try {
+                EXPECT_EQ(m_modul->DatenbankInhaltEinlesen(*table, oben, true, nullptr), 1) << fall.name;
+            } catch (CDatabaseAccessorException const& e) {
+                fehler = ImportUtf8(e.ErrorMessage());
+            }
+            if (fall.spalte == nullptr) {
+                EXPECT_EQ(fehler, "") << fall.name;
+                EXPECT_FLOAT_EQ(wurzel.stand, 1.0f) << fall.name;
+                EXPECT_EQ(baum.wurzel.DRefZurMessung(messung) != nullptr, fall.archivZeilen) << fall.name;
+            } else {
+                EXPECT_NE(fehler.find(std::string("'") + fall.spalte + "'"), std::string::npos) << fall.name << fehler;
+            }
+            dump = Dump(&baum.wurzel, 0);
+            EXPECT_EQ(dump.find("(null)"), std::string::npos) << fall.name;
+        }
+        EXPECT_EQ(dumps[0], dumps[1]) << fall.name;
+        EXPECT_TRUE(m_boxen.empty()) << fall.name << (m_boxen.empty() ? std::string() : m_boxen[0]);
+    }
 }
 
 // Without protocol rows of the query the single values come from the measurements' archives; an

@@ -3,6 +3,7 @@
 // double click, "Aktualisieren", closing and showing again.
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
 #include "archive-presentation/ui/GtrArPrDaten.h"
+#include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-page/DatenAuflistung.h"
@@ -276,7 +277,6 @@ protected:
             return;
         seite.anzeigen = [this](CDatenBox* box, int flags) { gezeigt.emplace_back(box, flags); };
         seite.wegwischen = [this](CDatenBox* box) { gewischt.push_back(box); };
-        seite.darstellenIn = [this](CDatenBox* box) { gewaehlt.push_back(box); };
         seite.darstellungAktualisieren = [this](int flags) { aktualisiert.push_back(flags); };
         seite.datenInfo = [this](CDatenBox* box) { info.push_back(box); };
         blatt.AddPage(&seite);
@@ -285,6 +285,7 @@ protected:
         ASSERT_TRUE(seite.aktiv);
     }
     void TearDown() override {
+        seite.ZuordnenDialog()->FensterSchliessen();
         if (blatt.GetSafeHwnd() != nullptr)
             blatt.DestroyWindow();
         DatenAuflistungFenster::TearDown();
@@ -308,6 +309,11 @@ protected:
             platform::ui::SendClick(seite.Baum().m_hWnd, r.CenterPoint().x, r.CenterPoint().y, doppelt);
         platform::ui::PumpPending();
     }
+    // The box the graphic assignment dialog is open for; null while it is closed.
+    CDatenBox* Gewaehlt() {
+        CGraphikZuordnenDialog* dialog = seite.ZuordnenDialog();
+        return dialog->Offen() ? dialog->Zuordnung().Box() : nullptr;
+    }
     CString Text(int id) {
         CString text;
         seite.GetDlgItem(id)->GetWindowText(text);
@@ -318,7 +324,6 @@ protected:
     CPropertySheet3d blatt{L"Archiv-Pr\u00e4sentation"};
     std::vector<std::pair<CDatenBox*, int>> gezeigt;
     std::vector<CDatenBox*> gewischt;
-    std::vector<CDatenBox*> gewaehlt;
     std::vector<int> aktualisiert;
     std::vector<CDatenBox*> info;
 };
@@ -402,13 +407,17 @@ TEST_F(DatenSeiteFenster, WipingShowingAndChoosingGoThroughTheButtons) {
     // No box has assignments: recursive showing shows nothing, a single box asks for modules.
     Klicken(CGtrArPrDaten::IdAnzeigen);
     EXPECT_TRUE(gezeigt.empty());
+    EXPECT_EQ(Gewaehlt(), nullptr) << "recursive showing asks nothing";
     Klicken(CGtrArPrDaten::IdRekursiv);
     ItemKlicken(baum.zeitpunkt, false, true);
     EXPECT_TRUE(gezeigt.empty());
-    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.zeitpunkt}) << "double click shows: no modules yet";
+    EXPECT_EQ(Gewaehlt(), baum.zeitpunkt) << "double click shows: no modules yet";
     // Not recursive, a box without data of its own says so.
     ASSERT_FALSE(baum.spektren.HatDaten(false));
     ItemKlicken(&baum.spektren);
+    EXPECT_EQ(Gewaehlt(), &baum.spektren) << "the open assignment dialog follows the selection";
+    seite.ZuordnenDialog()->FensterSchliessen();
+    ASSERT_EQ(Gewaehlt(), nullptr);
     // The rule greys the button here; a command arriving anyway (menu, OK) meets the message.
     seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->EnableWindow(TRUE);
     Klicken(CGtrArPrDaten::IdAnzeigen);
@@ -416,7 +425,7 @@ TEST_F(DatenSeiteFenster, WipingShowingAndChoosingGoThroughTheButtons) {
     EXPECT_EQ(boxen[0], std::wstring(baum.spektren.PfadName().GetString()) + L": keine Daten vorhanden.");
     EXPECT_TRUE(gezeigt.empty());
     Klicken(CGtrArPrDaten::IdDarstellenIn);
-    EXPECT_EQ(gewaehlt.back(), &baum.spektren);
+    EXPECT_EQ(Gewaehlt(), &baum.spektren);
 }
 
 TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBoxEntries) {
@@ -429,7 +438,7 @@ TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBox
     ItemKlicken(baum.zeitpunkt, true);
     platform::ui::PumpPending();
     EXPECT_EQ(seite.SelektierteBox(), baum.zeitpunkt) << "the right click selects";
-    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.zeitpunkt});
+    EXPECT_EQ(Gewaehlt(), baum.zeitpunkt);
     ASSERT_NE(seite.KontextMenue().GetSafeHmenu(), nullptr);
     EXPECT_EQ(seite.KontextMenue().GetSubMenu(0)->GetMenuItemCount(), 5);
 
@@ -498,7 +507,7 @@ TEST_F(DatenSeiteFenster, ToolTipsNameTheBoxAndOkShowsIt) {
     EXPECT_EQ(tip, L"'" + name + L"' anzeigen");
     // OK shows the selected box: without assignments the graphic modules are asked for.
     seite.OnOK();
-    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.seriennummer});
+    EXPECT_EQ(Gewaehlt(), baum.seriennummer);
 }
 
 TEST_F(DatenSeiteFenster, TechnicalInformationShowsOnlyWhenTheMessagesSeaSaysSo) {

@@ -6,12 +6,14 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/ui/wizards/AuswerteSheet.h"
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
+#include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
@@ -97,6 +99,22 @@ protected:
             return nullptr;
         blatt->SeiteWaehlen(L'D');
         return blatt->datenSeite.GetSafeHwnd() != nullptr ? &blatt->datenSeite : nullptr;
+    }
+    // The layout "Eins" with the text box "Serien" at position A, and that box.
+    void SerienLayoutLaden() {
+        std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
+            << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
+               "Serien_CGRectangle: 1 1 1 5 0\r\n";
+        ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    }
+    CGTextBox* SerienTextBox() {
+        return dynamic_cast<CGTextBox*>(
+            m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    }
+    // The text box shows the serial numbers of both measurements of two.mzq.
+    static bool ZeigtBeideSerien(CGTextBox& text) {
+        std::string const inhalt = platform::ToUtf8(text.GetTextStr());
+        return inhalt.find("S2-1") != std::string::npos && inhalt.find("S2-2") != std::string::npos;
     }
     static std::vector<std::wstring> Reiter(CGtrArchivPresentPSheet& blatt) {
         std::vector<std::wstring> titel;
@@ -737,23 +755,16 @@ TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
 // the module writes them into the text box its assignment names; the recursive showing of
 // "Allgemeine Daten" reaches the same box.
 TEST_F(PraesentationBlatt, TheDataPageShowsAndWipesThroughTheModulesLayouts) {
-    std::ofstream(m_ordner.Path() / "L1.sea", std::ios::binary)
-        << "\xef\xbb\xbfLayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Serien Serien 63\r\n}\r\n"
-           "Serien_CGRectangle: 1 1 1 5 0\r\n";
-    ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SerienLayoutLaden());
     CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
     ASSERT_NE(see, nullptr);
     see->CreateEntry(L"3-2-GraphZuordnungen", CResourceEntry::kListEntry);
     CResourceList(see, L"3-2-GraphZuordnungen").AddLineTail()->SetString(L"AA", 0);
     ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
     m_modul.ArchivLadenAbschliessen();
-    auto* serien =
-        dynamic_cast<CGTextBox*>(m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+    CGTextBox* serien = SerienTextBox();
     ASSERT_NE(serien, nullptr);
-    auto zeigt = [&] {
-        std::string const text = platform::ToUtf8(serien->GetTextStr());
-        return text.find("S2-1") != std::string::npos && text.find("S2-2") != std::string::npos;
-    };
+    auto zeigt = [serien] { return ZeigtBeideSerien(*serien); };
     CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
     ASSERT_NE(seiteZeiger, nullptr);
     CGtrArPrDaten& seite = *seiteZeiger;
@@ -829,6 +840,193 @@ TEST_F(PraesentationBlatt, ACancelledContextCommandEndsInThePage) {
         EXPECT_NO_THROW(seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo + code)) << code;
     EXPECT_EQ(box.codes, (std::vector<int>{4, 2}));
     EXPECT_EQ(seite.SelektierteBox(), &box);
+}
+
+// "Darstellen in..." end to end: showing a box without assignments opens the real assignment
+// dialog, which follows the selection; the text box chosen there and taken with OK shows the
+// box's data, wiping empties it. A report's "Data:OnGraphSelect" opens it unannounced, and
+// "Data:SetOption" "SpektrenAbsOrdnung" reaches the module's display options.
+TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShowsThere) {
+    ASSERT_NO_FATAL_FAILURE(SerienLayoutLaden());
+    CGTextBox* serien = SerienTextBox();
+    ASSERT_NE(serien, nullptr);
+    // Loaded without any assignment.
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    m_modul.ArchivLadenAbschliessen();
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    CGraphikZuordnenDialog* zu = seite.ZuordnenDialog();
+    ASSERT_NE(zu, nullptr);
+    platform::testing::ScopedEnv const lang("LANG", "de_DE.UTF-8");
+    platform::testing::ScopedEnv const alle("LC_ALL", nullptr);
+    platform::testing::ScopedEnv const meldungen("LC_MESSAGES", nullptr);
+    BlattRapportEmpfaenger empfaenger;
+    m_dispatcher.AddClient(pellion::kTutEtwas, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
+                           L"test", nullptr);
+
+    CDatenBox* box = baum.seriennummer;
+    seite.BoxWaehlen(box);
+    EXPECT_FALSE(seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->IsWindowEnabled()) << "nothing to show it in";
+    // OK (as a double click) shows the selected box anyway.
+    seite.OnOK();
+    platform::ui::PumpPending();
+    ASSERT_TRUE(zu->Offen()) << "no assignments: the graphic modules are asked for";
+    EXPECT_EQ(zu->Zuordnung().Box(), box);
+    EXPECT_EQ(zu->Zuordnung().layoutWurzel, m_modul.LayoutWurzel());
+    EXPECT_FALSE(ZeigtBeideSerien(*serien));
+    EXPECT_EQ(empfaenger.texte, (std::vector<std::wstring>{L"Daten:OnGraphAuswahl", L"Daten:OnDatenAnzeigen"}));
+    // The open dialog follows the page's selection.
+    seite.BoxWaehlen(baum.zeitpunkt);
+    EXPECT_TRUE(zu->Offen());
+    EXPECT_EQ(zu->Zuordnung().Box(), baum.zeitpunkt);
+    seite.BoxWaehlen(box);
+    EXPECT_EQ(zu->Zuordnung().Box(), box);
+    EXPECT_GT(facettatest::RenderPicture(*zu, "pellion-data-page-assignment.png"), 0u);
+
+    // The text box of the layout is offered; taken with OK, the current sea holds the assignment.
+    HTREEITEM item = nullptr;
+    std::function<void(HTREEITEM)> suchen = [&](HTREEITEM i) {
+        for (; i != nullptr && item == nullptr; i = zu->Baum().GetNextSiblingItem(i)) {
+            if (reinterpret_cast<CGraphMod*>(zu->Baum().GetItemData(i)) == serien)
+                item = i;
+            suchen(zu->Baum().GetChildItem(i));
+        }
+    };
+    suchen(zu->Baum().GetRootItem());
+    ASSERT_NE(item, nullptr);
+    zu->Baum().SelectItem(item);
+    zu->OnHinzunehmen();
+    ASSERT_NE(zu->GetDlgItem(IDOK), nullptr);
+    zu->GetDlgItem(IDOK)->SendMessage(BM_CLICK);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(zu->Offen());
+    EXPECT_GT(box->graphZuordnungen.GetCount(), 0);
+    CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
+    ASSERT_NE(see, nullptr);
+    CString schluessel;
+    schluessel.Format(L"%d-%d-GraphZuordnungen", int(box->typ), int(box->untertyp));
+    ASSERT_NE(see->FindEntry(schluessel), nullptr) << platform::ToUtf8(schluessel);
+    EXPECT_FALSE(CResourceList(see, schluessel).IsEmpty());
+
+    // Now the box shows in the chosen text box, and wiping empties it.
+    empfaenger.texte.clear();
+    seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+    EXPECT_TRUE(ZeigtBeideSerien(*serien));
+    EXPECT_FALSE(zu->Offen());
+    seite.GetDlgItem(CGtrArPrDaten::IdWegwischen)->SendMessage(BM_CLICK);
+    EXPECT_FALSE(ZeigtBeideSerien(*serien));
+    EXPECT_EQ(empfaenger.texte, (std::vector<std::wstring>{L"Daten:OnDatenAnzeigen", L"Daten:OnTafelWischen"}));
+
+    // A report's command opens the dialog for the box it names, without announcing it.
+    empfaenger.texte.clear();
+    SQuinterTexte schluesselTexte;
+    SFernbedienungTexte parameter;
+    CGtrArPrDatenKommandos::BoxBeschreiben(baum.zeitpunkt, schluesselTexte, parameter);
+    long ergebnis = -5;
+    CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:OnGraphSelect", parameter, schluesselTexte, &ergebnis);
+    platform::ui::PumpPending();
+    EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::Erledigt);
+    EXPECT_TRUE(zu->Offen());
+    EXPECT_EQ(zu->Zuordnung().Box(), baum.zeitpunkt);
+    EXPECT_TRUE(empfaenger.texte.empty());
+    EXPECT_EQ(m_modul.DatenKommandos()->fernZaehler, 0);
+    // Escape closes it.
+    zu->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(zu->Offen());
+
+    // The absolute orders of spectra: the display options' scaling, on and off again.
+    SFernbedienungTexte option;
+    option.text1 = L"SpektrenAbsOrdnung";
+    for (wchar_t const* wert : {L"1", L"0", L"2", L""}) {
+        option.text2 = wert;
+        CFernbedienung::Fernbedienen(&m_dispatcher, L"Daten:OptionSetzen", option, SQuinterTexte(), &ergebnis);
+        EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::Erledigt);
+        bool const an = std::wstring(wert) != L"0" && *wert != L'\0';
+        EXPECT_EQ((m_modul.KurvenLegendeFlags() & CDarstellOptionen::LegendeOrdnungenSkalieren) != 0, an) << wert;
+    }
+    m_dispatcher.RemoveClient(&empfaenger);
+    EXPECT_TRUE(boxen.empty()) << (boxen.empty() ? std::wstring() : boxen[0]);
+    m_modul.DialogSchliessen();
+}
+
+// A box whose preparation gives what the test sets.
+class BlattPruefBox : public CDatenBox {
+public:
+    int Extrahieren(CGtrExtraktor*, int) override { return ergebnis; }
+    int ergebnis = 1;
+};
+
+// The preparation's answers: -1 is text 155 (a message box, or the output window with the path
+// while a report runs), below -1 the load error (always a message box), 0 "keine Daten".
+TEST_F(PraesentationBlatt, TheDataPageSaysWhyABoxShowsNothing) {
+    ASSERT_NO_FATAL_FAILURE(SerienLayoutLaden());
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    BlattPruefBox box;
+    box.Initialisieren(m_modul.Messungen(), CDatenBox::TypInfo, 99);
+    box.name = L"Pruefung";
+    box.NeueReferenz(m_modul.Messungen()->Messung(0), 0);
+    baum.weitereInfos.UnterboxEinfuegen(&box, nullptr);
+    // The tree lets go of the box before it goes, whatever the test met.
+    struct Herausnehmen {
+        CDatenBox& eltern;
+        CDatenBox& box;
+        ~Herausnehmen() {
+            box.GraphZuordnungenLoesen();
+            if (POSITION stelle = eltern.unterboxen.Find(&box))
+                eltern.unterboxen.RemoveAt(stelle);
+        }
+    } herausnehmen{baum.weitereInfos, box};
+    // Assigned to the layout's text box through the current association sea.
+    wchar_t schluessel[CDatenBox::SchluesselLaenge] = {};
+    box.SchluesselText(schluessel);
+    CString liste = CString(schluessel) + L"-GraphZuordnungen";
+    CResourceSea* see = m_modul.DatenKommandos()->aktuelleSee;
+    ASSERT_NE(see, nullptr);
+    see->CreateEntry(liste, CResourceEntry::kListEntry);
+    CResourceList(see, liste).AddLineTail()->SetString(L"AA", 0);
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    seite.BoxWaehlen(&box);
+    ASSERT_EQ(seite.SelektierteBox(), &box);
+    std::vector<std::wstring> ausgaben;
+    PrWin::OutputHandler const vorher =
+        PrWin::InstallOutputHandler([&ausgaben](PrWin::Category kategorie, PrWin::Style, wchar_t const* text) {
+            if (kategorie == PrWin::CatDebugging)
+                ausgaben.emplace_back(text);
+        });
+    std::wstring const pfad(box.PfadName().GetString());
+    std::wstring const text155 = L"Es sind keine Daten anzuzeigen, weil \"nur markierte zeigen\"\n"
+                                 L"eingeschaltet, aber keine Messung markiert ist, oder umgekehrt.";
+    struct Fall {
+        int ergebnis;
+        bool rapport;
+        std::vector<std::wstring> boxen, ausgaben;
+    };
+    Fall const faelle[] = {
+        {-1, false, {text155}, {}},
+        {-1, true, {}, {pfad + L": " + text155 + L"\n"}},
+        {-2, false, {pfad + L":\nFehler beim Laden der Daten!"}, {}},
+        {-5, true, {pfad + L":\nFehler beim Laden der Daten!"}, {}},
+        {0, false, {pfad + L": keine Daten vorhanden."}, {}},
+        {0, true, {}, {pfad + L": keine Daten vorhanden.\n"}},
+    };
+    for (Fall const& fall : faelle) {
+        box.ergebnis = fall.ergebnis;
+        boxen.clear();
+        ausgaben.clear();
+        m_modul.RapportSeite()->RapportLaeuftFlag = fall.rapport;
+        seite.OnOK();
+        m_modul.RapportSeite()->RapportLaeuftFlag = false;
+        EXPECT_EQ(boxen, fall.boxen) << fall.ergebnis << " " << fall.rapport;
+        EXPECT_EQ(ausgaben, fall.ausgaben) << fall.ergebnis << " " << fall.rapport;
+        EXPECT_FALSE(ZeigtBeideSerien(*SerienTextBox()));
+    }
+    PrWin::InstallOutputHandler(vorher);
+    m_modul.DialogSchliessen();
 }
 
 // The page owns the listing: "Daten-Info" lists the boxes below the selected box, a box without
