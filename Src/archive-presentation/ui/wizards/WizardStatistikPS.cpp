@@ -122,6 +122,11 @@ void CWizardStatistikPS::AssistentNeustarten() {
 
 void CWizardStatistikPS::AssistentBeenden() { daten.Beenden(); }
 
+void CWizardStatistikPS::TabelleDialogZeigen() {
+    tabelleDialog.m_pParentWnd = this;
+    tabelleDialog.DoModal();
+}
+
 BOOL CWizardStatistikPS::OnInitDialog() {
     m_psh.dwFlags |= PSH_WIZARD | PSH_MODELESS;
     const BOOL ergebnis = CPropertySheet::OnInitDialog();

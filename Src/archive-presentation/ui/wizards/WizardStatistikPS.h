@@ -8,6 +8,7 @@
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPpDaten.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPpTabelle.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "platform/ui/PropertySheet.h"
@@ -55,6 +56,8 @@ public:
     void Oeffnen() override;
     void AssistentNeustarten();
     void AssistentBeenden();
+    // The table and caption dialog, modal over the sheet.
+    void TabelleDialogZeigen();
 
     bool Offen() const { return m_offen != 0; }
     CFensterManager& FensterManager() { return m_fenster; }
@@ -62,6 +65,7 @@ public:
     CStatistikWizardDaten daten;
     CWizardStatistikPpDaten datenSeite;
     CWizardStatistikPpWerte werteSeite;
+    CWizardStatistikPpTabelle tabelleDialog{this};
     CWizardStatistikPpDarstellung darstellungSeite;
 
     BOOL OnInitDialog() override;
