@@ -336,9 +336,8 @@ TEST_P(StatistikTabellenDialog, OpensWithTheStoredChoiceItsTextsAndPictures) {
         }
         EXPECT_FALSE(d.tabelleGebaut);
         EXPECT_FALSE(d.legendeGebaut);
-        const std::filesystem::path bild = m_database.Folder().Path() / "statistik-tabelle.png";
-        ASSERT_TRUE(platform::ui::RenderToPng(d, bild.wstring().c_str()));
-        QImage gelesen(QString::fromStdString(bild.string()));
+        ASSERT_GT(facettatest::RenderPicture(d, "pellion-statistik-tabelle.png"), 0u);
+        QImage gelesen(QString::fromStdString(Utf8(facettatest::PicturePath("pellion-statistik-tabelle.png"))));
         ASSERT_FALSE(gelesen.isNull());
         std::set<QRgb> farben;
         for (int y = 0; y < gelesen.height(); y += 2)

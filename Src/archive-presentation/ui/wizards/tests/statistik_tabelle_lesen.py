@@ -40,8 +40,8 @@ def fail(message):
     sys.exit(1)
 
 
-def main(path, mask, heading, specs):
-    sheet = [(s.rsplit('=', 1)[0], s.rsplit('=', 1)[1] == '1') for s in specs]
+def main(path, mask, heading, entries):
+    sheet = [(s.rsplit('=', 1)[0], s.rsplit('=', 1)[1] == '1') for s in entries]
     text = open(path, encoding='utf-8').read()
     if text and not text.endswith('\n'):
         fail('the text does not end in a line end')
