@@ -353,6 +353,32 @@ TEST_P(StatistikTabellenDialog, OpensWithTheStoredChoiceItsTextsAndPictures) {
     EXPECT_FALSE(Dialog().legendeGebaut);
 }
 
+TEST_P(StatistikTabellenDialog, SpeaksEnglishInAnEnglishSession) {
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    const char* const kaesten[Dlg::kSpalten] = {"Name",       "Type",     "Test bench",    "Test step",
+                                                "Channel",    "Location", "Instrument",    "Parameter",
+                                                "Average",    "Standard dev.", "Minimum", "Maximum"};
+    const size_t gelaufen = Modal({[&] {
+        Dlg& d = Dialog();
+        CString caption;
+        d.GetWindowText(caption);
+        EXPECT_EQ(Utf8(caption), "Statistics Wizard: Table and Caption");
+        for (int i = 0; i < Dlg::kSpalten; ++i)
+            EXPECT_EQ(Utf8(facettatest::ControlText(d, Dlg::kSpaltenIds[i])), kaesten[i]) << i;
+        EXPECT_EQ(Utf8(facettatest::ControlText(d, Dlg::IdSpaltenGruppe)), "Table columns");
+        EXPECT_EQ(Utf8(facettatest::ControlText(d, Dlg::IdLegendenGruppe)), "Caption");
+        std::set<std::string> texte;
+        for (CWnd* kind = d.GetWindow(GW_CHILD); kind != nullptr; kind = kind->GetWindow(GW_HWNDNEXT)) {
+            CString t;
+            kind->GetWindowText(t);
+            texte.insert(Utf8(t));
+        }
+        EXPECT_EQ(texte.count("For captions, use the following table column:"), 1u);
+        Klicken(IDOK);
+    }});
+    EXPECT_EQ(gelaufen, 1u);
+}
+
 TEST_P(StatistikTabellenDialog, EveryColumnChoiceGivesTheTableTheReaderFindsInTheRows) {
     Zuordnen(CStatistikWizardDaten::BoxTabelle, keys);
     Zuordnen(CStatistikWizardDaten::BoxTabelle, text);
