@@ -104,7 +104,7 @@ CString LegendenText(const CStatistikKennwert& c, int spalte) {
     return spalte >= 0 && spalte < kTextSpalten ? TextVon(c, spalte) : CString(L"-");
 }
 
-bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf) {
+bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf, Tabelle* gebaut) {
     if (!daten.TabelleAnzeigen())
         return false;
     const Tabelle t = Bilden(daten, maske, kopf);
@@ -125,6 +125,8 @@ bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf) {
             CStatistikWizardDaten::ZuordnungEntfernen(box, schluessel, modul);
         }
     }
+    if (gebaut != nullptr)
+        *gebaut = t;
     return true;
 }
 

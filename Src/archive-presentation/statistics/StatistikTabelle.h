@@ -31,8 +31,9 @@ PELLION_EXPORT Tabelle Bilden(CStatistikWizardDaten& daten, int maske, bool kopf
 // Hands the table to the table box's graphic modules when the table is shown (switch on, a
 // module assigned): a key text box gets the heading line (with the heading, colour index 0) and
 // every shown characteristic's line as keys in its value colour, a text box the whole text;
-// assignments without a module or to other modules are removed. False when not shown.
-PELLION_EXPORT bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf);
+// assignments without a module or to other modules are removed. False when not shown; else the
+// table handed out goes to `gebaut` when given.
+PELLION_EXPORT bool TabelleAusgeben(CStatistikWizardDaten& daten, int maske, bool kopf, Tabelle* gebaut = nullptr);
 // Hands the legend to the legend box's key text boxes when the legend is shown: one key per
 // shown characteristic in its value colour and, with a limit colour of 1 or more, one more with
 // " (lim)" in the limit colour; other assignments are removed. False when not shown.

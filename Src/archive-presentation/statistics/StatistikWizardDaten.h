@@ -37,8 +37,9 @@ public:
     struct Optionen {
         // Graphic-module selection: time series, distribution, table, legend.
         int zeitreihe = 1, verteilung = 1, tabelle = 1, legende = 1;
-        // Table and caption: column bit mask, heading flag, legend column.
-        int spalten = 0xFF, ueberschrift = 1, legendenSpalte = 0;
+        // Table and caption: column bit mask (name, mean, standard deviation), heading flag,
+        // legend column.
+        int spalten = 0x301, ueberschrift = 1, legendenSpalte = 0;
         // Presentation page: time-series axis choice.
         int zeitachse = 0;
         // Presentation page: class count, cumulative switch, limit distribution, ignore outside.

@@ -2,17 +2,9 @@
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/PellionUiDll.h"
-#include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
-
-namespace {
-
-// Text of PellionUi's string table.
-constexpr UINT kTabelleFehlt = 15008;
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CWizardStatistikPS, CPropertySheet)
 ON_WM_DESTROY()
@@ -89,7 +81,8 @@ void CWizardStatistikPS::AssistentNeustarten() {
 void CWizardStatistikPS::AssistentBeenden() { daten.Beenden(); }
 
 void CWizardStatistikPS::TabelleDialogZeigen() {
-    AfxMessageBox(PellionUiWizardText(kTabelleFehlt), MB_OK | MB_ICONINFORMATION);
+    tabelleDialog.m_pParentWnd = this;
+    tabelleDialog.DoModal();
 }
 
 BOOL CWizardStatistikPS::OnInitDialog() {

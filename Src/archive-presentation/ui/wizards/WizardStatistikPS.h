@@ -11,6 +11,7 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPpDaten.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPpGrafik.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPpWerte.h"
+#include "archive-presentation/ui/wizards/WizardStatistikPpTabelle.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "platform/ui/PropertySheet.h"
@@ -34,6 +35,8 @@ public:
     void Oeffnen() override;
     void AssistentNeustarten();
     void AssistentBeenden();
+    // The table and caption dialog, modal over the sheet.
+    void TabelleDialogZeigen();
 
     bool Offen() const { return m_offen != 0; }
     CFensterManager& FensterManager() { return m_fenster; }
@@ -45,6 +48,7 @@ public:
     CWizardStatistikPpDaten datenSeite;
     CWizardStatistikPpWerte werteSeite;
     CWizardStatistikPpGrafik grafikDialog{this};
+    CWizardStatistikPpTabelle tabelleDialog{this};
     CWizardStatistikPpDarstellung darstellungSeite;
 
     BOOL OnInitDialog() override;

@@ -147,6 +147,8 @@ LRESULT CWizardStatistikPpWerte::OnWizardNext() {
     HaekchenUebernehmen();
     if (sheet != nullptr && !sheet->grafikDialog.HatZuordnungen())
         sheet->grafikDialog.DoModal();
+    if (sheet != nullptr)
+        sheet->tabelleDialog.TabelleAktualisieren();
     return CPropertyPage::OnWizardNext();
 }
 

@@ -575,9 +575,11 @@ TEST_P(StatistikWerteFenster, NextAsksForGraphicModulesOnlyWhenNoSwitchedOnOutpu
     ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kZurueck));
     ASSERT_EQ(m_blatt->GetActivePage(), &Page());
     Zuordnen(Daten::BoxTabelle, text);
+    m_blatt->tabelleDialog.tabelleGebaut = false;
     schritte = facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kWeiter)); }, {});
     EXPECT_EQ(schritte, 0u);
     EXPECT_EQ(m_blatt->GetActivePage(), &m_blatt->darstellungSeite);
+    EXPECT_TRUE(m_blatt->tabelleDialog.tabelleGebaut) << "Next rebuilds the table for its module";
 
     // Only a legend module, or the table switched off: asked again.
     ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kZurueck));
@@ -643,10 +645,22 @@ TEST_P(StatistikWerteFenster, ThePageKeepsItsTemplateWhateverResourcesAreCurrent
     platform::ui::PumpPending();
 }
 
-TEST_P(StatistikWerteFenster, TableOutputReachesTheSheetsTableDialog) {
+TEST_P(StatistikWerteFenster, TableOutputOpensTheSheetsTableDialog) {
     m_blatt->SetActivePage(&Page());
-    ASSERT_TRUE(facettatest::ClickControl(Page(), Seite::IdTabelle));
-    EXPECT_EQ(boxen, (S{"The table and caption dialog is not available yet."}));
+    CString titel;
+    size_t const schritte =
+        facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(Page(), Seite::IdTabelle)); },
+                                 {[&] {
+                                     CWnd* aktiv = CWnd::FromHandle(::GetActiveWindow());
+                                     ASSERT_NE(aktiv, nullptr);
+                                     EXPECT_EQ(aktiv->m_hWnd, m_blatt->tabelleDialog.m_hWnd);
+                                     aktiv->GetWindowText(titel);
+                                     aktiv->SendMessage(WM_COMMAND, IDOK, 0);
+                                 }});
+    EXPECT_EQ(schritte, 1u);
+    EXPECT_EQ(Utf8(titel), "Statistics Wizard: Table and Caption");
+    EXPECT_EQ(m_blatt->tabelleDialog.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(boxen.empty()) << boxen.size();
 }
 
 TEST_P(StatistikWerteFenster, EachSwitchGreysTheControlsOfItsOutputOnly) {
