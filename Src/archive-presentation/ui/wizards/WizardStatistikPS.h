@@ -41,8 +41,6 @@ public:
     bool Offen() const { return m_offen != 0; }
     CFensterManager& FensterManager() { return m_fenster; }
     CGtrArchivPresent* Praesentation() const { return m_praesentation; }
-    // The table and caption dialog, modal.
-    void TabelleDialogZeigen();
 
     CStatistikWizardDaten daten;
     CWizardStatistikPpDaten datenSeite;
