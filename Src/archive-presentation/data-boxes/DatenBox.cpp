@@ -113,6 +113,7 @@ void CDatenBoxUmgebung::ListenFokusSetzen(CMessungReferenz*) const {}
 
 unsigned long CDatenBoxUmgebung::FarbeZuIndex(int) const { return 0; }
 unsigned CDatenBoxUmgebung::ListenSpalten() const { return 0x7FFEu; }
+bool CDatenBoxUmgebung::ExportFilterZeigen() const { return false; }
 
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 

@@ -101,6 +101,8 @@ public:
     virtual unsigned long FarbeZuIndex(int index) const;
     // The list page's columns (bit i shows info column i); every one without a list page.
     virtual unsigned ListenSpalten() const;
+    // The data page's key filter of the single-value export shown; false without the page's window.
+    virtual bool ExportFilterZeigen() const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.

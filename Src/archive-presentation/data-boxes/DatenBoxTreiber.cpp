@@ -208,8 +208,9 @@ bool CDatenBox::KontextMenueKommando(int code) {
     case MenueAlleLaden - MenueBasis: AlleLaden(); return true;
     case MenueExport - MenueBasis: ExcelExport(false); return true;
     case MenueExportFilter - MenueBasis:
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: export filter not available yet\n",
-                      name.GetString());
+        if (dienste == nullptr || !dienste->ExportFilterZeigen())
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: no data page to show the export filter\n",
+                          name.GetString());
         return true;
     default: return false;
     }

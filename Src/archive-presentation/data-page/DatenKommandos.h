@@ -40,6 +40,8 @@ public:
     // into the options.
     virtual CDatenBox* AktuelleBox() const { return nullptr; }
     virtual void OptionenLesen() {}
+    // The key filter of the single-value export shown; false when the page has no window for it.
+    virtual bool ExportFilterZeigen() { return false; }
 };
 
 class PELLION_EXPORT CGtrArPrDatenKommandos {

@@ -193,6 +193,7 @@ public:
         if (ziel != nullptr)
             ziel->OptionenZeigen();
     }
+    bool ExportFilterZeigen() override { return ziel != nullptr && ziel->ExportFilterZeigen(); }
     void AbsoluteOrdnungSetzen(bool an) override {
         if (ziel != nullptr)
             ziel->AbsoluteOrdnungSetzen(an);
@@ -273,6 +274,7 @@ public:
     unsigned ListenSpalten() const override {
         return m_module.ListenSeite() != nullptr ? m_module.ListenSeite()->WelcheSpalten() : 0x7FFEu;
     }
+    bool ExportFilterZeigen() const override { return m_module.m_datenFenster->ExportFilterZeigen(); }
 
 private:
     CMessungGruppe const* GruppeMitId(int gruppenId) const {

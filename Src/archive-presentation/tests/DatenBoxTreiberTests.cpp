@@ -334,8 +334,9 @@ TEST(DatenBoxKommandos, OptionsOpenAtTheGroupsPageAndLoadAllLoads) {
     // The export loads all data first, under the progress bar.
     EXPECT_TRUE(boxen[0]->KontextMenueKommando(2));
     EXPECT_EQ(blatt.balken, 2);
+    // The export filter is the data page's window: without one the command says so.
     EXPECT_TRUE(boxen[0]->KontextMenueKommando(7));
-    EXPECT_EQ(meldungen.Containing(L"export filter not available yet").size(), 1u);
+    EXPECT_EQ(meldungen.Containing(L"no data page to show the export filter").size(), 1u);
     for (int code : {0, 1, 5, 6, 8, 99, -1})
         EXPECT_FALSE(boxen[0]->KontextMenueKommando(code)) << code;
 }

@@ -339,6 +339,13 @@ void CGtrArPrDaten::OptionenLesen() {
         UpdateData(TRUE);
 }
 
+bool CGtrArPrDaten::ExportFilterZeigen() {
+    if (!m_ezakeweFilter)
+        return false;
+    m_ezakeweFilter->Zeigen();
+    return m_ezakeweFilter->Offen();
+}
+
 void CGtrArPrDaten::BoxWaehlen(CDatenBox* box) {
     if (box == nullptr || box->baumEintrag == nullptr || m_baumCtrl.GetSafeHwnd() == nullptr)
         return;

@@ -89,6 +89,7 @@ public:
     void BaumNeuZeichnen() override { BaumFuellen(); }
     CDatenBox* AktuelleBox() const override { return aktuelleBox; }
     void OptionenLesen() override;
+    bool ExportFilterZeigen() override;
 
     // The graphic assignment dialog "darstellen in...", with the module's dispatcher (none on a
     // bare tree) and the tree's root box.

@@ -13,6 +13,7 @@
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/ui/wizards/AuswerteSheet.h"
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
+#include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
@@ -809,6 +810,21 @@ public:
     std::vector<int> codes;
 };
 
+// A box put into a group of the page's tree for one test, and taken out again.
+struct BoxImBaum {
+    CGtrArPrDaten& seite;
+    CDatenBox& gruppe;
+    CDatenBox* box;
+    BoxImBaum(CGtrArPrDaten& s, CDatenBox& g, CDatenBox* b) : seite(s), gruppe(g), box(b) {
+        gruppe.UnterboxEinfuegen(box, nullptr);
+        seite.BaumNeuZeichnen();
+    }
+    ~BoxImBaum() {
+        gruppe.unterboxen.RemoveAt(gruppe.unterboxen.Find(box));
+        seite.BaumNeuZeichnen();
+    }
+};
+
 }  // namespace
 
 // A context command ("Load all data", an export) cancelled on its progress bar ends in the page:
@@ -823,23 +839,42 @@ TEST_F(PraesentationBlatt, ACancelledContextCommandEndsInThePage) {
     box.Initialisieren(m_modul.Messungen(), 4, 7);
     box.name = L"Abgebrochen";
     box.NeueReferenz(m_modul.Messungen()->NeueMessung(), 0);
-    baum.spektren.UnterboxEinfuegen(&box, nullptr);
-    struct Herausnehmen {
-        CGtrArPrDaten& seite;
-        CDatenBox& gruppe;
-        CDatenBox* box;
-        ~Herausnehmen() {
-            gruppe.unterboxen.RemoveAt(gruppe.unterboxen.Find(box));
-            seite.BaumNeuZeichnen();
-        }
-    } const herausnehmen{seite, baum.spektren, &box};
-    seite.BaumNeuZeichnen();
+    BoxImBaum const imBaum(seite, baum.spektren, &box);
     seite.BoxWaehlen(&box);
     ASSERT_EQ(seite.SelektierteBox(), &box);
     for (int code : {4, 2})
         EXPECT_NO_THROW(seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo + code)) << code;
     EXPECT_EQ(box.codes, (std::vector<int>{4, 2}));
     EXPECT_EQ(seite.SelektierteBox(), &box);
+}
+
+// "Export Filter..." of a box's context menu shows the page's key filter of the single-value
+// export with the tree's pattern; a second command brings the open filter to the top.
+TEST_F(PraesentationBlatt, TheExportFilterCommandShowsThePagesKeyFilter) {
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    baum.filterQuinter = CQuinterMFC(L"Hochlauf", L"K1", L"Lager", L"Pegel", L"Ordnung 2", L"S7");
+    // A spectrum with data, so that the page shows it; its menu command is the base's.
+    CDatenBox box;
+    box.Initialisieren(m_modul.Messungen(), 4, 7);
+    box.name = L"Gefiltert";
+    box.NeueReferenz(m_modul.Messungen()->NeueMessung(), 0);
+    BoxImBaum const imBaum(seite, baum.spektren, &box);
+    seite.BoxWaehlen(&box);
+    ASSERT_EQ(seite.SelektierteBox(), &box);
+    CEzakeweClavisFilter& filter = seite.EzakeweFilter();
+    EXPECT_FALSE(filter.Offen());
+    for (int mal = 0; mal < 2; ++mal)
+        seite.SendMessage(WM_COMMAND, CDatenBox::MenueExportFilter);
+    ASSERT_TRUE(filter.Offen());
+    EXPECT_EQ(facettatest::ControlText(filter, CEzakeweClavisFilter::IdModus), L"Hochlauf");
+    EXPECT_EQ(facettatest::ControlText(filter, CEzakeweClavisFilter::IdSensor), L"S7");
+    filter.SendMessage(WM_COMMAND, IDCANCEL);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(filter.Offen());
+    EXPECT_EQ(baum.filterQuinter, CQuinterMFC(L"Hochlauf", L"K1", L"Lager", L"Pegel", L"Ordnung 2", L"S7"));
 }
 
 // "Darstellen in..." end to end: showing a box without assignments opens the real assignment
