@@ -485,7 +485,7 @@ void CGtrArPrSQL::NichtVerfuegbar() {
     AfxMessageBox(PellionLoadString(TextNichtVerfuegbar), MB_OK | MB_ICONINFORMATION);
 }
 
-// Wizards and dialogs still to come.
+// The wizards and dialogs of the window library; without it the command says so.
 void CGtrArPrSQL::OnABVergleich(CTemporaryTable&) {
     if (g_datenbankFenster == nullptr || !g_datenbankFenster->AbVergleichZeigen(*this, m_abVergleich))
         NichtVerfuegbar();
