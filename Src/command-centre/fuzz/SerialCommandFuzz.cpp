@@ -55,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Reset clears what insert, mode and measure left waiting.
     rig.decoder->ProcessSerialCommand(5, nullptr, L"Reset", nullptr);
     FUZZ_CHECK(rig.decoder->PendingCompletions().empty());
+    // The type and serial of an insert are cut to the argument limit; the other flow commands
+    // take their argument whole.
     for (pluvettest::FlowCall const& call : rig.centre.calls)
-        FUZZ_CHECK(call.text.size() <= static_cast<size_t>(CVyrDecoder::kArgumentLimit));
+        if (call.code == 1 || call.code == 8)
+            FUZZ_CHECK(call.text.size() <= static_cast<size_t>(CVyrDecoder::kArgumentLimit));
     return 0;
 }
