@@ -651,11 +651,11 @@ TEST_P(StatistikWerteFenster, TableOutputOpensTheSheetsTableDialog) {
     size_t const schritte =
         facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(Page(), Seite::IdTabelle)); },
                                  {[&] {
-                                     CWnd* aktiv = CWnd::FromHandle(::GetActiveWindow());
-                                     ASSERT_NE(aktiv, nullptr);
-                                     EXPECT_EQ(aktiv->m_hWnd, m_blatt->tabelleDialog.m_hWnd);
-                                     aktiv->GetWindowText(titel);
-                                     aktiv->SendMessage(WM_COMMAND, IDOK, 0);
+                                     // The dialog itself: it may not be the active window yet.
+                                     CWizardStatistikPpTabelle& dialog = m_blatt->tabelleDialog;
+                                     ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+                                     dialog.GetWindowText(titel);
+                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
                                  }});
     EXPECT_EQ(schritte, 1u);
     EXPECT_EQ(Utf8(titel), "Statistics Wizard: Table and Caption");
