@@ -137,6 +137,8 @@ size_t g_modalStep = 0;
 bool g_inModalStep = false;
 int g_modalTicks = 0;
 UINT_PTR g_modalTimer = 0;
+// The window that was active when the modal call began: the first step waits until another is.
+HWND g_modalCaller = nullptr;
 
 // Ticks of 20 ms: a step waits up to 2 s for the modal window to become active (activation
 // comes after the showing), and a modal window still open 5 s after the last step is a failure
@@ -156,7 +158,9 @@ void CALLBACK NextModalStep(HWND, UINT, UINT_PTR, DWORD) {
         }
         return;
     }
-    if (::GetActiveWindow() == nullptr && g_modalTicks < kActivationTicks)
+    const HWND active = ::GetActiveWindow();
+    const bool waiting = active == nullptr || (g_modalStep == 0 && active == g_modalCaller);
+    if (waiting && g_modalTicks < kActivationTicks)
         return;
     g_inModalStep = true;
     g_modalSteps[g_modalStep++]();
@@ -174,6 +178,8 @@ size_t DuringModal(const std::function<void()>& modal, std::vector<std::function
     const size_t outerStep = g_modalStep;
     const bool outerInStep = g_inModalStep;
     const bool outerTimer = g_modalTimer != 0;
+    const HWND outerCaller = g_modalCaller;
+    g_modalCaller = ::GetActiveWindow();
     if (outerTimer)
         ::KillTimer(nullptr, g_modalTimer);
     g_inModalStep = false;
@@ -188,6 +194,7 @@ size_t DuringModal(const std::function<void()>& modal, std::vector<std::function
     g_modalStep = outerStep;
     g_modalTicks = 0;
     g_inModalStep = outerInStep;
+    g_modalCaller = outerCaller;
     g_modalTimer = outerTimer ? ::SetTimer(nullptr, 0, 20, NextModalStep) : 0;
     return done;
 }
