@@ -10,7 +10,7 @@
 #include "calibration/ui/CalibratorDlg.h"
 #include "calibration/ui/DisplayOptions.h"
 
-#include "processing-modules/DialogWindowSupport.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"

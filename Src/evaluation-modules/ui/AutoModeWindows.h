@@ -6,7 +6,7 @@
 
 #include "evaluation-modules/AutoModeDialogs.h"
 
-#include "processing-modules/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindows.h"
 
 #include "Dunmere/ClavisCtrl.h"
 

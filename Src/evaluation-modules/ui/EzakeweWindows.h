@@ -7,7 +7,7 @@
 #include "evaluation-modules/AqdefModule.h"
 #include "evaluation-modules/EzakeweDialogs.h"
 
-#include "processing-modules/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindows.h"
 
 #include "plot/InstrumentMultiView.h"
 

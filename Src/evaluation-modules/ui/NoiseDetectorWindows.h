@@ -7,7 +7,7 @@
 #include "evaluation-modules/ShiftNoiseDetector.h"
 #include "evaluation-modules/ShiftingNoise.h"
 
-#include "processing-modules/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindows.h"
 
 #include "Dunmere/ClavisCtrl.h"
 #include "Dunmere/QuinterCtrl.h"

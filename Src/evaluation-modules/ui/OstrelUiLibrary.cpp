@@ -13,7 +13,7 @@
 
 #include "evaluation-modules/OstrelStrings.h"
 
-#include "processing-modules/DialogWindowSupport.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "dialog-toolkit/FensterManager.h"
 

@@ -8,7 +8,7 @@
 
 #include "evaluation-modules/ShiftForceDialogs.h"
 
-#include "processing-modules/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindows.h"
 
 #include "Dunmere/ClavisCtrl.h"
 #include "Dunmere/QuinterCtrl.h"

@@ -1,0 +1,477 @@
+#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ChannelModuleSupport.h"
+#include "processing-modules/TessilStrings.h"
+#include "processing-modules/ui/TessilUiDll.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "dialog-toolkit/Farbtabellen.h"
+
+#include "Bellcove/PrWin.h"
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/SliderCtrl.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using M = CAddMuxChannelsDialogWindow;
+using B = CBalanceDlgWindow;
+
+const DialogTemplate kAddMuxDialogTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    420,
+    180,
+    L"Add mux channels",
+    nullptr,
+    0,
+    {
+        {WC_LISTVIEW, M::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 410, 130},
+        {WC_BUTTON, M::IdAdd, L"Add", WS_TABSTOP | WS_VISIBLE, 5, 141, 50, 14},
+        {WC_BUTTON, M::IdDelete, L"Delete", WS_TABSTOP | WS_VISIBLE, 60, 141, 50, 14},
+        {WC_BUTTON, M::IdFilter, L"Filter signals for virtuality", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 290, 143,
+         125, 10},
+        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 161, 50, 14},
+        {WC_BUTTON, M::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 185, 161, 50, 14},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 365, 161, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_addMuxDialogTemplate(M::kTemplateId, kAddMuxDialogTemplate);
+
+const DialogTemplate kBalanceDialogTemplate{
+    WS_POPUP | WS_BORDER,
+    0,
+    0,
+    0,
+    200,
+    62,
+    L"",
+    nullptr,
+    0,
+    {
+        {WC_STATIC, B::IdSource1, L"", WS_VISIBLE, 5, 5, 90, 10},
+        {WC_STATIC, B::IdSource2, L"", SS_RIGHT | WS_VISIBLE, 105, 5, 90, 10},
+        {TRACKBAR_CLASS, B::IdSlider, L"", TBS_AUTOTICKS | TBS_BOTH | WS_TABSTOP | WS_VISIBLE, 5, 17, 190, 20},
+        {WC_BUTTON, B::IdReset, L"Reset", WS_TABSTOP | WS_VISIBLE, 5, 43, 50, 14},
+        {WC_EDIT, B::IdValue, L"", ES_READONLY | ES_CENTER | WS_BORDER | WS_VISIBLE, 75, 44, 50, 12},
+        {WC_BUTTON, IDOK, L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 43, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_balanceDialogTemplate(B::kTemplateId, kBalanceDialogTemplate);
+
+constexpr int kAddMuxInputColour = 21;
+constexpr int kAddMuxErrorColour = 4;
+
+COLORREF AddMuxText() { return GetSysColor(COLOR_WINDOWTEXT); }
+COLORREF AddMuxBack() { return GetSysColor(COLOR_WINDOW); }
+
+CString AddMuxName(CQtParamInstance const& params, int id) {
+    wchar_t const* name = params.ApplicationSignalName(id);
+    return name != nullptr ? CString(name) : CString();
+}
+
+// The flags of an application signal's property record; none without a record.
+bool AddMuxFlags(CQtParamInstance& params, int id, int& flags) {
+    auto const& properties = params.AppSignalProperty();
+    auto const found = properties.find(QIdx1(id));
+    if (found == properties.end())
+        return false;
+    flags = found->second.SensorType;
+    return true;
+}
+
+bool AnalogChannelOf(CDescription const& description, int id) {
+    for (unsigned i = 0; i < description.YDims(); ++i)
+        if (description.Y(i).AppSigId() == id && description.Y(i).kind() == 2)
+            return true;
+    return false;
+}
+
+SConstruction const* LiveEntry(AddMuxChannelTable const& table, int destination, int* first = nullptr) {
+    for (auto const& [source, entry] : table)
+        if (entry.destination == destination) {
+            if (first != nullptr)
+                *first = source;
+            return &entry;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- the balance ----
+
+BEGIN_MESSAGE_MAP(CBalanceDlgWindow, CDialog3d)
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+CBalanceDlgWindow::CBalanceDlgWindow(CAddMuxChannels& module) : CDialog3d(TessilUiDLL, kTemplateId), m_module(module) {}
+
+CBalanceDlgWindow::~CBalanceDlgWindow() { Close(); }
+
+void CBalanceDlgWindow::Open(int destination) {
+    Close();
+    m_destination = destination;
+    DisplayDialog();
+}
+
+void CBalanceDlgWindow::Close() {
+    m_destination = -1;
+    if (IsWindow())
+        DestroyWindow();
+}
+
+BOOL CBalanceDlgWindow::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    int first = -1;
+    AddMuxChannelTable const live = m_module.ChannelTable();
+    SConstruction const* entry = LiveEntry(live, m_destination, &first);
+    float const balance = entry != nullptr ? entry->balance : 0.0f;
+    CQtParamInstance names(nullptr);
+    SetDlgItemText(IdSource1, AddMuxName(names, first));
+    SetDlgItemText(IdSource2, entry != nullptr ? AddMuxName(names, entry->source2) : CString());
+    if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IdSlider))) {
+        slider->SetRange(-1000, 1000, TRUE);
+        slider->SetPageSize(10);
+        slider->SetTicFreq(200);
+        slider->SetPos(static_cast<int>(std::lround(balance * 1000.0f)));
+    }
+    ShowBalance(balance);
+    return TRUE;
+}
+
+void CBalanceDlgWindow::ShowBalance(float balance) {
+    CString text;
+    text.Format(L"%.3f", static_cast<double>(balance));
+    SetDlgItemText(IdValue, text);
+}
+
+void CBalanceDlgWindow::OnHScroll(UINT, UINT, CScrollBar*) {
+    auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IdSlider));
+    if (slider == nullptr || m_destination == -1)
+        return;
+    float const balance = static_cast<float>(slider->GetPos()) / 1000.0f;
+    ShowBalance(balance);
+    m_module.SetBalance(m_destination, balance);
+}
+
+BOOL CBalanceDlgWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IdReset) {
+        if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IdSlider)))
+            slider->SetPos(0);
+        ShowBalance(0.0f);
+        m_module.SetBalance(m_destination, 0.0f, false);
+        return TRUE;
+    }
+    return CDialog3d::OnCommand(wParam, lParam);
+}
+
+// ---- the channel table ----
+
+CAddMuxChannelsDialogWindow::CAddMuxChannelsDialogWindow(CAddMuxChannelsDialog& state)
+    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state), m_balance(state.Module()) {
+    for (int kind = SConstruction::create; kind <= SConstruction::subtract; ++kind)
+        m_constructions[kind] = TessilLoadString(tessil_text::ConstructionCreate + static_cast<unsigned>(kind));
+}
+
+BOOL CAddMuxChannelsDialogWindow::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    m_list.SetFullRowSelect();
+    m_list.InsertColumn(ColumnSource, TessilLoadString(tessil_text::ColumnSource), LVCFMT_LEFT, 78);
+    m_list.InsertColumn(ColumnSource2, TessilLoadString(tessil_text::ColumnSource), LVCFMT_LEFT, 78);
+    m_list.InsertColumn(ColumnDestination, TessilLoadString(tessil_text::ColumnDestination), LVCFMT_LEFT, 78);
+    m_list.InsertColumn(ColumnConstruction, TessilLoadString(tessil_text::ColumnConstruction), LVCFMT_LEFT, 80);
+    m_list.InsertColumn(ColumnSettings, TessilLoadString(tessil_text::ColumnSettings), LVCFMT_LEFT, 80);
+    m_list.m_StateCallback = [this](int row, int column) { OnCellChanged(row, column); };
+    Refresh();
+    D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    for (int id : {static_cast<int>(IdAdd), static_cast<int>(IdDelete), IDCANCEL})
+        D3dLayoutChild(id, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IdFilter, CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+    return TRUE;
+}
+
+void CAddMuxChannelsDialogWindow::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdList, m_list);
+}
+
+void CAddMuxChannelsDialogWindow::Refresh() {
+    CheckDlgButton(IdFilter, m_state.filter_virtuality ? BST_CHECKED : BST_UNCHECKED);
+    CheckConsistency();
+    BuildLists();
+    FillRows();
+}
+
+void CAddMuxChannelsDialogWindow::ReadControls() {
+    m_state.filter_virtuality = IsDlgButtonChecked(IdFilter) == BST_CHECKED;
+}
+
+void CAddMuxChannelsDialogWindow::CheckConsistency() {
+    CQtParamInstance params(nullptr);
+    bool consistent = true;
+    for (auto const& [first, entry] : m_state.Table()) {
+        int flags = 0;
+        if (entry.source2 != -1 && AddMuxFlags(params, entry.source2, flags) && (flags & 1) == 0)
+            consistent = false;
+        if (!entry.isInputChannel && AddMuxFlags(params, entry.destination, flags) && (flags & 1) != 0)
+            consistent = false;
+    }
+    if (!consistent)
+        CheckDlgButton(IdFilter, BST_UNCHECKED);
+    if (CWnd* box = GetDlgItem(IdFilter))
+        box->EnableWindow(consistent ? TRUE : FALSE);
+}
+
+void CAddMuxChannelsDialogWindow::BuildLists() {
+    CWnd* box = GetDlgItem(IdFilter);
+    bool const filtering =
+        IsDlgButtonChecked(IdFilter) == BST_CHECKED && box != nullptr && box->IsWindowEnabled() != FALSE;
+    CQtParamInstance params(nullptr);
+    m_sources = {{-1, L"---"}};
+    m_destinations = {{-1, L"---"}};
+    for (auto const& [key, record] : params.AppSignalProperty()) {
+        int const id = key.part[0];
+        wchar_t const* name = params.ApplicationSignalName(id);
+        if ((record.SensorType & 4) != 0 || !params.IsValidApplicationSignal(id) || name == nullptr)
+            continue;
+        bool const real = (record.SensorType & 1) != 0;
+        if (!filtering || real)
+            m_sources[id] = name;
+        if (!filtering || !real)
+            m_destinations[id] = name;
+    }
+}
+
+AddMuxChannelTable::iterator CAddMuxChannelsDialogWindow::EntryOf(int row) const {
+    auto const index = static_cast<size_t>(m_list.GetItemData(row));
+    return index < m_rows.size() ? m_rows[index] : m_state.Table().end();
+}
+
+void CAddMuxChannelsDialogWindow::FillRows() {
+    if (!m_list.IsWindow())
+        return;
+    m_list.DeleteAllItems();
+    m_rows.clear();
+    // Every entry on an analog input channel gets its row, however many there are.
+    CDescription const description = m_state.Module().LastDescription();
+    AddMuxChannelTable& table = m_state.Table();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (!AnalogChannelOf(description, it->first))
+            continue;
+        int const row = static_cast<int>(m_rows.size());
+        m_rows.push_back(it);
+        m_list.InsertItem(row, L"");
+        m_list.SetItemData(row, row);
+        FillRow(row);
+    }
+}
+
+void CAddMuxChannelsDialogWindow::FillRow(int row) {
+    auto const it = m_rows[static_cast<size_t>(row)];
+    SConstruction const& entry = it->second;
+    if (entry.isInputChannel) {
+        CQtParamInstance names(nullptr);
+        m_list.SetItemText(row, ColumnSource, AddMuxName(names, it->first));
+        m_list.SetItemText(row, ColumnDestination, AddMuxName(names, entry.destination));
+        m_list.SetRowColors(row, AddMuxText(), Farbtabellen::ScopeFarbe(kAddMuxInputColour));
+        return;
+    }
+    m_list.SetComboBox(row, ColumnSource, &m_sources, it->first, -1);
+    m_list.SetComboBox(row, ColumnSource2, &m_sources, entry.source2, -1);
+    m_list.SetComboBox(row, ColumnDestination, &m_destinations, entry.destination, -1);
+    m_list.SetComboBox(row, ColumnConstruction, &m_constructions, entry.construction, SConstruction::copy);
+    m_list.SetItemText(row, ColumnSettings, entry.Weighted() ? TessilLoadString(tessil_text::BalanceLink) : CString());
+    m_list.SetHyperlink(row, ColumnSettings, entry.Weighted(), true);
+}
+
+void CAddMuxChannelsDialogWindow::ColourSource2AndConstruction(int row) {
+    SConstruction const& entry = EntryOf(row)->second;
+    bool const fits = (entry.source2 != -1) == entry.Weighted();
+    COLORREF const back = fits ? AddMuxBack() : Farbtabellen::ScopeFarbe(kAddMuxErrorColour);
+    m_list.SetItemColors(row, ColumnSource2, AddMuxText(), back);
+    m_list.SetItemColors(row, ColumnConstruction, AddMuxText(), back);
+}
+
+void CAddMuxChannelsDialogWindow::ColourDestinations(int changedRow) {
+    std::map<int, int> uses;
+    for (auto const it : m_rows)
+        ++uses[it->second.destination];
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        SConstruction const& entry = m_rows[static_cast<size_t>(row)]->second;
+        if (entry.isInputChannel)
+            continue;
+        bool const error = entry.destination == -1 || uses[entry.destination] > 1 || row == changedRow;
+        m_list.SetItemColors(row, ColumnDestination, AddMuxText(),
+                             error ? Farbtabellen::ScopeFarbe(kAddMuxErrorColour) : AddMuxBack());
+    }
+}
+
+void CAddMuxChannelsDialogWindow::OnCellChanged(int row, int column) {
+    auto it = EntryOf(row);
+    if (it == m_state.Table().end() || it->second.isInputChannel)
+        return;
+    SConstruction& entry = it->second;
+    switch (column) {
+    case ColumnSource: {
+        int const first = m_list.GetComboCurSel(row, ColumnSource);
+        if (first != it->first) {
+            auto node = m_state.Table().extract(it);
+            node.key() = first;
+            m_rows[static_cast<size_t>(m_list.GetItemData(row))] = m_state.Table().insert(std::move(node));
+        }
+        FillRow(row);
+        break;
+    }
+    case ColumnSource2:
+    case ColumnConstruction:
+        entry.source2 = m_list.GetComboCurSel(row, ColumnSource2);
+        entry.construction = m_list.GetComboCurSel(row, ColumnConstruction);
+        ColourSource2AndConstruction(row);
+        if (column == ColumnConstruction) {
+            m_list.SetItemText(row, ColumnSettings,
+                               entry.Weighted() ? TessilLoadString(tessil_text::BalanceLink) : CString());
+            m_list.SetHyperlink(row, ColumnSettings, entry.Weighted(), true);
+        }
+        break;
+    case ColumnDestination: {
+        std::multiset<int> used;
+        for (auto const& [first, other] : m_state.Table())
+            if (other.sourceIndex >= 0)
+                AddMuxDestinationParts(other.destination, used);
+        entry.destination = m_list.GetComboCurSel(row, ColumnDestination);
+        CString const text = m_list.GetItemText(row, ColumnDestination);
+        if (entry.destination == -1)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                          L"CAddMuxChannelsDialog::OnCombobox(): Destination signal '%s' has invalid ID\n",
+                          text.GetString());
+        std::multiset<int> own;
+        AddMuxDestinationParts(entry.destination, own);
+        bool taken = false;
+        for (int part : own)
+            taken = taken || used.count(part) > 0;
+        for (auto const other : m_rows)
+            taken = taken || (other != it && entry.destination != -1 && other->second.destination == entry.destination);
+        ColourDestinations(taken ? row : -1);
+        if (taken)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                          L"CAddMuxChannelsDialog::OnCombobox(): Destination signal '%s' already assigned\n",
+                          text.GetString());
+        CheckConsistency();
+        break;
+    }
+    case ColumnSettings:
+        if (entry.Weighted() && entry.source2 != -1) {
+            AddMuxChannelTable const live = m_state.Module().ChannelTable();
+            if (LiveEntry(live, entry.destination) != nullptr)
+                m_balance.Open(entry.destination);
+        }
+        break;
+    default: break;
+    }
+}
+
+bool CAddMuxChannelsDialogWindow::OnButton(int id) {
+    switch (id) {
+    case IdAdd: OnAdd(); return true;
+    case IdDelete: OnDelete(); return true;
+    case IdFilter:
+        ReadControls();
+        BuildLists();
+        FillRows();
+        return true;
+    default: return false;
+    }
+}
+
+void CAddMuxChannelsDialogWindow::OnAdd() {
+    std::vector<int> firsts;
+    for (int row = m_list.GetCurSel(); row >= 0; row = m_list.GetCurSel(row))
+        if (auto const it = EntryOf(row); it != m_state.Table().end())
+            firsts.push_back(it->first);
+    std::vector<SConstruction const*> added;
+    for (int first : firsts) {
+        auto const like = m_state.Table().find(first);
+        if (!m_state.OnAdd(like))
+            break;
+        added.push_back(&std::prev(m_state.Table().upper_bound(first))->second);
+    }
+    FillRows();
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row)
+        for (SConstruction const* entry : added)
+            if (&m_rows[static_cast<size_t>(row)]->second == entry)
+                m_list.SetItemColors(row, ColumnDestination, AddMuxText(),
+                                     Farbtabellen::ScopeFarbe(kAddMuxErrorColour));
+}
+
+void CAddMuxChannelsDialogWindow::OnDelete() {
+    std::vector<AddMuxChannelTable::iterator> doomed;
+    for (int row = m_list.GetCurSel(); row >= 0; row = m_list.GetCurSel(row)) {
+        auto const it = EntryOf(row);
+        if (it == m_state.Table().end())
+            continue;
+        if (it->second.isInputChannel)
+            m_list.SetItemState(row, 0, LVIS_SELECTED);
+        else
+            doomed.push_back(it);
+    }
+    if (doomed.empty())
+        return;
+    for (auto const it : doomed) {
+        if (m_balance.Destination() == it->second.destination)
+            m_balance.Close();
+        m_state.OnDelete(it);
+    }
+    FillRows();
+}
+
+void CAddMuxChannelsDialogWindow::TakeOverBalance() {
+    int const shown = m_balance.Destination();
+    if (shown != -1) {
+        AddMuxChannelTable const live = m_state.Module().ChannelTable();
+        if (SConstruction const* running = LiveEntry(live, shown))
+            for (auto& [first, entry] : m_state.Table())
+                if (entry.destination == shown)
+                    entry.balance = running->balance;
+    }
+}
+
+void CAddMuxChannelsDialogWindow::StateApply() {
+    TakeOverBalance();
+    int const shown = m_balance.Destination();
+    if (!m_state.OnApply())
+        return;
+    if (shown != -1) {
+        m_balance.Close();
+        if (LiveEntry(m_state.Table(), shown) != nullptr)
+            m_balance.Open(shown);
+    }
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row)
+        if (!m_rows[static_cast<size_t>(row)]->second.isInputChannel)
+            m_list.SetItemColors(row, ColumnDestination, AddMuxText(), AddMuxBack());
+}
+
+void CAddMuxChannelsDialogWindow::OnOK() {
+    ReadControls();
+    TakeOverBalance();
+    m_state.OnOK();
+    if (m_state.IsShown())
+        return;
+    m_balance.Close();
+    Close();
+}
+
+void CAddMuxChannelsDialogWindow::OnCancel() {
+    int const shown = m_balance.Destination();
+    if (shown != -1)
+        if (SConstruction const* kept = LiveEntry(m_state.Table(), shown))
+            m_state.Module().SetBalance(shown, kept->balance);
+    m_balance.Close();
+    CProcModuleDialogWindow::OnCancel();
+}

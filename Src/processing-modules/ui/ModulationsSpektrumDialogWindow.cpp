@@ -1,0 +1,112 @@
+#include "processing-modules/ui/ModulationsSpektrumDialogWindow.h"
+#include "processing-modules/ui/TessilUiDll.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+enum : UINT {
+    IdSpektrumRangeGroup = 2124,
+    IdSpektrumRangeHint = 2176,
+    IdSpektrumKeyGroup = 2125,
+    IdSpektrumReceivedGroup = 2062,
+    IdSpektrumDescription = 2175
+};
+
+const DialogTemplate kModulationsSpektrumTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    220,
+    262,
+    L"Modulationsspektrum",
+    nullptr,
+    0,
+    {
+        {WC_STATIC, IdSpektrumDescription,
+         L"Fasst die Trägerzeilen eines Modulationsspektrogramms zu einem Modulationsspektrum zusammen.", WS_VISIBLE,
+         5, 5, 210, 18},
+        {WC_BUTTON, IdSpektrumRangeGroup, L"Trägerfrequenz-Bereich", BS_GROUPBOX | WS_VISIBLE, 5, 26, 210, 78},
+        {WC_EDIT, CModulationsSpektrumDlgWindow::IdLower, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 40, 90, 12},
+        {WC_EDIT, CModulationsSpektrumDlgWindow::IdUpper, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 118, 40, 90, 12},
+        {WC_STATIC, IdSpektrumRangeHint, L"-1: bis zum Ende der Trägerachse", WS_VISIBLE, 12, 56, 196, 10},
+        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdInside, L"Nur dieses Träger-Intervall zusammenfassen",
+         BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 12, 70, 196, 10},
+        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdOutside, L"Dieses Träger-Intervall ausnehmen",
+         BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 84, 196, 10},
+        {WC_BUTTON, IdSpektrumKeyGroup, L"Clavis-Kennung des Modulationsspektrums:", BS_GROUPBOX | WS_VISIBLE, 5,
+         108, 210, 50},
+        {WC_LISTVIEW, CModulationsSpektrumDlgWindow::IdResultKey, L"",
+         LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 120, 196, 32},
+        {WC_BUTTON, IdSpektrumReceivedGroup, L"Empfangene Signale", BS_GROUPBOX | WS_VISIBLE, 5, 162, 210, 74},
+        {WC_LISTBOX, CModulationsSpektrumDlgWindow::IdReceived, L"",
+         WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 174, 196, 56},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 242, 55, 14},
+        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdApply, L"Anwenden", WS_TABSTOP | WS_VISIBLE, 82, 242, 55, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 160, 242, 55, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_modulationsSpektrumTemplate(
+    CModulationsSpektrumDlgWindow::kTemplateId, kModulationsSpektrumTemplate);
+
+}  // namespace
+
+CModulationsSpektrumDlgWindow::CModulationsSpektrumDlgWindow(CModulationsSpektrumDlg& state)
+    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+
+void CModulationsSpektrumDlgWindow::FillReceived() {
+    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
+    if (received == nullptr)
+        return;
+    received->ResetContent();
+    for (CString const& line : m_state.ReceivedLines())
+        received->AddString(line);
+}
+
+void CModulationsSpektrumDlgWindow::Refresh() {
+    UpdateData(FALSE);
+    m_resultKey.fill(m_state.values.result_key);
+    FillReceived();
+}
+
+BOOL CModulationsSpektrumDlgWindow::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    std::bitset<6> shown;
+    shown.set(Clavis::qInstrument);
+    shown.set(Clavis::qParameter);
+    m_resultKey.set_visible_mask(shown);
+    m_resultKey.fill(m_state.values.result_key);
+    FillReceived();
+    for (int id : {static_cast<int>(IdSpektrumDescription), static_cast<int>(IdSpektrumRangeGroup),
+                   static_cast<int>(IdLower), static_cast<int>(IdUpper), static_cast<int>(IdSpektrumRangeHint),
+                   static_cast<int>(IdInside), static_cast<int>(IdOutside), static_cast<int>(IdSpektrumKeyGroup),
+                   static_cast<int>(IdResultKey)})
+        D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IdSpektrumReceivedGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    CompleteLayoutWithButtonsBelow();
+    return TRUE;
+}
+
+void CModulationsSpektrumDlgWindow::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        m_exclude = m_state.values.exclude ? 1 : 0;
+    DDX_Control(pDX, IdResultKey, m_resultKey);
+    DDX_Text(pDX, IdLower, m_state.values.lower);
+    DDX_Text(pDX, IdUpper, m_state.values.upper);
+    DDX_Radio(pDX, IdInside, m_exclude);
+    if (pDX->m_bSaveAndValidate)
+        m_state.values.exclude = m_exclude == 1;
+}
+
+void CModulationsSpektrumDlgWindow::ReadControls() {
+    UpdateData(TRUE);
+    if (CQtParamInstance(nullptr).Initialized()) {
+        CClavis const edited = m_resultKey.retrieve();
+        m_state.values.result_key.Instrument(edited.Instrument());
+        m_state.values.result_key.InstrParam(edited.InstrParam());
+    }
+}

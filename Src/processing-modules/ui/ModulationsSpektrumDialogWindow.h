@@ -1,0 +1,41 @@
+#pragma once
+// The window of the modulation spectrum module's dialog: the carrier interval, inside or outside,
+// the result key and the received signals. Modeless, main thread only.
+
+#include "processing-modules/ModulationsSpektrum.h"
+#include "processing-modules/ui/ProcModuleDialogWindows.h"
+
+#include "processing-modules/TessilUiExport.h"
+
+class TESSILUI_EXPORT CModulationsSpektrumDlgWindow : public CProcModuleDialogWindow {
+public:
+    static constexpr UINT kTemplateId = 2047;
+    enum : int {
+        IdLower = 2090,
+        IdUpper = 2091,
+        IdInside = 2172,
+        IdOutside = 2173,
+        IdResultKey = 2130,
+        IdReceived = 2126
+    };
+
+    explicit CModulationsSpektrumDlgWindow(CModulationsSpektrumDlg& state);
+    CQuinterCtrl& ResultKeyControl() { return m_resultKey; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void Refresh() override;
+    void ReadControls() override;
+    void StateApply() override { m_state.OnApply(); }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
+
+private:
+    void FillReceived();
+
+    CModulationsSpektrumDlg& m_state;
+    CQuinterCtrl m_resultKey;
+    int m_exclude = 0;
+};

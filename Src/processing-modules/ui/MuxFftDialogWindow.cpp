@@ -1,0 +1,119 @@
+#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/TessilUiDll.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+enum : UINT {
+    IdFftParameterGroup = 2124,
+    IdFftReceivedGroup = 2125,
+    IdFftWindowingLabel = 2320,
+    IdFftCalibrationLabel = 2321,
+    IdFftResolutionLabel = 2322,
+    IdFftKeyLabel = 2323
+};
+
+const DialogTemplate kFftDialogTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    198,
+    257,
+    L"FFT-Settings",
+    nullptr,
+    0,
+    {
+        {WC_BUTTON, IdFftParameterGroup, L"FFT calculation parameters", BS_GROUPBOX | WS_VISIBLE, 5, 5, 188, 140},
+        {WC_STATIC, IdFftWindowingLabel, L"Windowing:", WS_VISIBLE, 12, 20, 70, 10},
+        {WC_COMBOBOX, CMuxFftDialogWindow::IdWindowing, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
+         90, 18, 96, 80},
+        {WC_STATIC, IdFftCalibrationLabel, L"Calibration:", WS_VISIBLE, 12, 38, 70, 10},
+        {WC_COMBOBOX, CMuxFftDialogWindow::IdCalibration, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
+         90, 36, 96, 60},
+        {WC_STATIC, IdFftResolutionLabel, L"Resolution:", WS_VISIBLE, 12, 56, 70, 10},
+        {WC_COMBOBOX, CMuxFftDialogWindow::IdResolution, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
+         90, 54, 96, 60},
+        {WC_BUTTON, CMuxFftDialogWindow::IdPower, L"Calculate power spectrum",
+         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 12, 74, 174, 10},
+        {WC_STATIC, IdFftKeyLabel, L"Instrument key for output signals:", WS_VISIBLE, 12, 92, 174, 10},
+        {WC_LISTVIEW, CMuxFftDialogWindow::IdKey, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+         12, 104, 174, 36},
+        {WC_BUTTON, IdFftReceivedGroup, L"Received signals", BS_GROUPBOX | WS_VISIBLE, 5, 150, 188, 82},
+        {WC_LISTBOX, CMuxFftDialogWindow::IdReceived, L"",
+         WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 162, 174, 64},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 238, 55, 14},
+        {WC_BUTTON, CMuxFftDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 71, 238, 55, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 138, 238, 55, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_fftDialogTemplate(CMuxFftDialogWindow::kTemplateId,
+                                                                   kFftDialogTemplate);
+
+wchar_t const* const kFftWindowItems[] = {L"None", L"Hamming", L"von Hann", L"Blackman", L"Kaiser", L"Bartlett"};
+wchar_t const* const kFftCalibrationItems[] = {L"Peak", L"RMS"};
+wchar_t const* const kFftResolutionItems[] = {L"1", L"2", L"4", L"8"};
+
+}  // namespace
+
+CMuxFftDialogWindow::CMuxFftDialogWindow(CMuxFftDialog& state)
+    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+
+void CMuxFftDialogWindow::Refresh() {
+    UpdateData(FALSE);
+    m_key.fill(m_state.key);
+}
+
+BOOL CMuxFftDialogWindow::OnInitDialog() {
+    // The combo boxes get their items before the exchange selects them.
+    auto fill = [this](int id, auto const& items) {
+        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(id)))
+            for (wchar_t const* item : items)
+                combo->AddString(item);
+    };
+    fill(IdWindowing, kFftWindowItems);
+    fill(IdCalibration, kFftCalibrationItems);
+    fill(IdResolution, kFftResolutionItems);
+    CDialog3d::OnInitDialog();
+    DurchsichtigkeitBeiInaktiv(220);
+    std::bitset<6> shown;
+    shown.set(Clavis::qInstrument);
+    shown.set(Clavis::qParameter);
+    m_key.set_visible_mask(shown);
+    m_key.fill(m_state.key);
+    if (auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived)))
+        for (CString const& line : m_state.ReceivedKeyLines())
+            received->AddString(line);
+    D3dLayoutChild(IdFftParameterGroup, CEdges::TOP_LEFT_RIGHT());
+    for (int id : {static_cast<int>(IdWindowing), static_cast<int>(IdCalibration), static_cast<int>(IdResolution),
+                   static_cast<int>(IdPower), static_cast<int>(IdFftKeyLabel), static_cast<int>(IdKey)})
+        D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IdFftReceivedGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    CompleteLayoutWithButtonsBelow();
+    return TRUE;
+}
+
+void CMuxFftDialogWindow::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        m_power = m_state.power_check ? 1 : 0;
+    DDX_Control(pDX, IdKey, m_key);
+    DDX_CBIndex(pDX, IdWindowing, m_state.window_index);
+    DDX_CBIndex(pDX, IdCalibration, m_state.norm_index);
+    DDX_CBIndex(pDX, IdResolution, m_state.resolution_index);
+    DDX_Check(pDX, IdPower, m_power);
+    if (pDX->m_bSaveAndValidate)
+        m_state.power_check = m_power == 1;
+}
+
+void CMuxFftDialogWindow::ReadControls() {
+    UpdateData(TRUE);
+    if (CQtParamInstance(nullptr).Initialized()) {
+        CClavis const edited = m_key.retrieve();
+        m_state.key.Instrument(edited.Instrument());
+        m_state.key.InstrParam(edited.InstrParam());
+    }
+}

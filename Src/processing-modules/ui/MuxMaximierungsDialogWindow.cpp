@@ -1,0 +1,117 @@
+#include "processing-modules/ui/MuxMaximierungsDialogWindow.h"
+#include "processing-modules/ui/TessilUiDll.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+enum : UINT {
+    IdMaxSettingsGroup = 2124,
+    IdMaxReceivedGroup = 2125,
+    IdMaxSkipLabel = 2062,
+    IdMaxKeyLabel = 2064,
+    IdMaxModesLabel = 2127,
+    IdMaxTimeLabel = 2129
+};
+
+const DialogTemplate kMaximierungsTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    210,
+    300,
+    L"Curve Maximization",
+    nullptr,
+    0,
+    {
+        {WC_BUTTON, IdMaxSettingsGroup, L"", BS_GROUPBOX | WS_VISIBLE, 5, 5, 200, 196},
+        {WC_STATIC, IdMaxSkipLabel, L"Suppress n blocks after restart:", WS_VISIBLE, 12, 18, 130, 10},
+        {WC_EDIT, CMuxMaximierungsDialogWindow::IdSkip, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 148, 16, 50, 12},
+        {WC_STATIC, IdMaxKeyLabel, L"Result specification:", WS_VISIBLE, 12, 34, 186, 10},
+        {WC_LISTVIEW, CMuxMaximierungsDialogWindow::IdResultKey, L"",
+         LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 46, 186, 32},
+        {WC_STATIC, IdMaxModesLabel, L"Calculate mean instead of max. in test steps:", WS_VISIBLE, 12, 84, 186, 10},
+        {WC_LISTVIEW, CMuxMaximierungsDialogWindow::IdAverageModes, L"",
+         LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 96, 186, 60},
+        {WC_STATIC, IdMaxTimeLabel, L"Averaging time constant (blocks):", WS_VISIBLE, 12, 164, 130, 10},
+        {WC_EDIT, CMuxMaximierungsDialogWindow::IdTimeConstant, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 148, 162,
+         50, 12},
+        {WC_BUTTON, CMuxMaximierungsDialogWindow::IdFollowDatabase, L"Follow database parameters",
+         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 12, 182, 186, 10},
+        {WC_BUTTON, IdMaxReceivedGroup, L"Received signal counter (since last restart)", BS_GROUPBOX | WS_VISIBLE, 5,
+         206, 200, 70},
+        {WC_LISTBOX, CMuxMaximierungsDialogWindow::IdReceived, L"",
+         WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 218, 186, 52},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 282, 55, 14},
+        {WC_BUTTON, CMuxMaximierungsDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 77, 282, 55, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 150, 282, 55, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_maximierungsTemplate(CMuxMaximierungsDialogWindow::kTemplateId,
+                                                                      kMaximierungsTemplate);
+
+}  // namespace
+
+CMuxMaximierungsDialogWindow::CMuxMaximierungsDialogWindow(CMuxMaximierungsDialog& state)
+    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+
+void CMuxMaximierungsDialogWindow::FillLists() {
+    m_resultKey.fill(m_state.values.result_key);
+    m_averageModes.Fill(m_state.values.average_modes, 0);
+    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
+    received->ResetContent();
+    for (CString const& line : m_state.ReceivedLines())
+        received->AddString(line);
+}
+
+void CMuxMaximierungsDialogWindow::Refresh() {
+    UpdateData(FALSE);
+    FillLists();
+}
+
+BOOL CMuxMaximierungsDialogWindow::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    DurchsichtigkeitBeiInaktiv(220);
+    std::bitset<6> shown;
+    shown.set(Clavis::qInstrument);
+    shown.set(Clavis::qParameter);
+    m_resultKey.set_visible_mask(shown);
+    m_averageModes.Init(Clavis::qMode);
+    FillLists();
+    for (int id : {static_cast<int>(IdMaxSettingsGroup), static_cast<int>(IdMaxSkipLabel), static_cast<int>(IdSkip),
+                   static_cast<int>(IdMaxKeyLabel), static_cast<int>(IdResultKey), static_cast<int>(IdMaxModesLabel),
+                   static_cast<int>(IdAverageModes), static_cast<int>(IdMaxTimeLabel),
+                   static_cast<int>(IdTimeConstant), static_cast<int>(IdFollowDatabase)})
+        D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IdMaxReceivedGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    CompleteLayoutWithButtonsBelow();
+    return TRUE;
+}
+
+void CMuxMaximierungsDialogWindow::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        m_follow = m_state.values.follow_database ? 1 : 0;
+    DDX_Control(pDX, IdResultKey, m_resultKey);
+    DDX_Control(pDX, IdAverageModes, m_averageModes);
+    DDX_Text(pDX, IdSkip, m_state.values.skip_count);
+    DDX_Text(pDX, IdTimeConstant, m_state.values.time_constant);
+    DDX_Check(pDX, IdFollowDatabase, m_follow);
+    if (pDX->m_bSaveAndValidate)
+        m_state.values.follow_database = m_follow == 1;
+}
+
+void CMuxMaximierungsDialogWindow::ReadControls() {
+    UpdateData(TRUE);
+    if (!CQtParamInstance(nullptr).Initialized())
+        return;
+    CClavis const edited = m_resultKey.retrieve();
+    m_state.values.result_key.Instrument(edited.Instrument());
+    m_state.values.result_key.InstrParam(edited.InstrParam());
+    bool const changed = m_averageModes.Changes();
+    m_averageModes.Retrieve(m_state.values.average_modes);
+    m_state.modes_changed = m_state.modes_changed || changed;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The window of the maximum module's dialog: blocks skipped after a restart, the result key, the
+// test steps that average, the time constant, whether the parameter data lead, and the received
+// signals. Turns translucent while inactive. Modeless, main thread only.
+
+#include "processing-modules/MuxMaximierungsModul.h"
+#include "processing-modules/ui/ProcModuleDialogWindows.h"
+
+#include "processing-modules/TessilUiExport.h"
+
+class TESSILUI_EXPORT CMuxMaximierungsDialogWindow : public CProcModuleDialogWindow {
+public:
+    static constexpr UINT kTemplateId = 2032;
+    enum : int {
+        IdSkip = 2025,
+        IdResultKey = 2130,
+        IdAverageModes = 2128,
+        IdTimeConstant = 2023,
+        IdFollowDatabase = 2177,
+        IdReceived = 2126
+    };
+
+    explicit CMuxMaximierungsDialogWindow(CMuxMaximierungsDialog& state);
+    CClavisListCtrl& AverageModesControl() { return m_averageModes; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void Refresh() override;
+    void ReadControls() override;
+    void StateApply() override { m_state.OnApply(); }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
+
+private:
+    void FillLists();
+
+    CMuxMaximierungsDialog& m_state;
+    CQuinterCtrl m_resultKey;
+    CClavisListCtrl m_averageModes;
+    int m_follow = 0;
+};
