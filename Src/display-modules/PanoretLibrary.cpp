@@ -4,7 +4,7 @@
 #include "display-modules/PanoretRegistrations.h"
 #include "display-modules/ui/PanoretUiDll.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/Module.h"
 #include "module-framework/ModuleMaker.h"
 

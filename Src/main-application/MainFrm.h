@@ -15,8 +15,8 @@
 #include "main-application/UserCommandMap.h"
 #include "main-application/UserLevelDialog.h"
 
-#include "module-framework/ModuleFavoritesPane.h"
-#include "module-framework/ModuleTreeWindow.h"
+#include "module-framework/ui/ModuleFavoritesPane.h"
+#include "module-framework/ui/ModuleTreeWindow.h"
 
 #include "Bellcove/PrWin.h"
 

@@ -6,7 +6,7 @@
 #include "archive/ui/CairnelUiDll.h"
 #include "archive/ui/ChunkInfoDialog.h"
 
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 
 #include "platform/ui/CommonDialogs.h"
 

@@ -5,7 +5,7 @@
 
 #include "archive/GtrFiler.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/SpinButtonCtrl.h"

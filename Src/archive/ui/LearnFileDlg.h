@@ -8,7 +8,7 @@
 
 #include "archive/LearnFile.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 #include "Dunmere/QtKeys.h"
 #include "Dunmere/QtParamInstance.h"

@@ -11,7 +11,7 @@
 #include "archive/ui/CairnelUiDll.h"
 #include "archive/ui/StorageDialog3.h"
 
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 
 #include "Fundrel/LibMgr.h"
 

@@ -5,7 +5,7 @@
 // applies them, and opens the source editor, the display options and the report export. The
 // calibrator measures, stores and applies; the window only shows and forwards. Main thread only.
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

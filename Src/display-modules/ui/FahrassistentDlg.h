@@ -8,7 +8,7 @@
 
 #include "display-modules/driving/DrivingProfiles.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

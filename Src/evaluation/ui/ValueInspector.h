@@ -8,7 +8,7 @@
 
 #include "evaluation/ValueInspectorLookup.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 #include "Dunmere/QuinterCtrl.h"
 

@@ -7,7 +7,7 @@
 #include "graphic-modules/OrbelleUiExport.h"
 #include "graphic-modules/ValueGenerator.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 class ORBELLEUI_EXPORT CMurelViewValueGen : public CModuleDialog {
     DECLARE_DYNCREATE(CMurelViewValueGen)

@@ -9,7 +9,7 @@
 #include "plc-port/ui/SerPortSettingsDlg.h"
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
 
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"

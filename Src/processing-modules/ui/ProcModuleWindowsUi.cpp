@@ -13,7 +13,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 #include "Runcible/ThreadMessageServer.h"
 

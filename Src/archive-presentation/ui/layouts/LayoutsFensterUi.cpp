@@ -6,7 +6,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/PrintMultipage.h"
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/Wnd.h"

@@ -10,8 +10,8 @@
 #include "archive/ui/CairnelUiDll.h"
 #include "archive/ui/ChunkInfoDialog.h"
 
-#include "module-framework/ModuleTree.h"
-#include "module-framework/ModuleTreeWindow.h"
+#include "module-framework/ui/ModuleTree.h"
+#include "module-framework/ui/ModuleTreeWindow.h"
 
 #include "FacettaTestSupport.h"
 

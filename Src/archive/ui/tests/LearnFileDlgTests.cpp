@@ -11,7 +11,7 @@
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvValueStore.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 
 #include "Bellcove/ResourceSea.h"

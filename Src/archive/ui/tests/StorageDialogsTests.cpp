@@ -17,7 +17,7 @@
 #include "evaluation/QEvStoreServer.h"
 
 #include "module-framework/CommandNames.h"
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 #include "module-framework/TestRunState.h"
 
 #include "dialog-toolkit/XListCtrlEditors.h"

@@ -12,7 +12,7 @@
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 
 #include "Bellcove/SeaBase.h"

@@ -13,7 +13,7 @@
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/RawDataWires.h"
 

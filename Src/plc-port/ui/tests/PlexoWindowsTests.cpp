@@ -19,7 +19,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "module-framework/CommandNames.h"
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 #include "module-framework/ModuleTreeManager.h"
 
 #include "platform/core/MessageBox.h"

@@ -16,7 +16,7 @@
 #include "dialog-toolkit/XListCtrlEditors.h"
 #include "processing-modules/TransformSpectraModule.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 
 #include "Dunmere/Lake.h"

@@ -9,7 +9,7 @@
 
 #include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/CommandDispatcher.h"
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"

@@ -10,7 +10,7 @@
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/ModuleTreeManager.h"
 

@@ -1,7 +1,7 @@
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleTree.h"
 
 #include "module-framework/Module.h"
-#include "module-framework/ModuleTreeWindow.h"
+#include "module-framework/ui/ModuleTreeWindow.h"
 #include "module-framework/NodaraStrings.h"
 
 namespace {

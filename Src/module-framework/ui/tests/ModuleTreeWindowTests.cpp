@@ -7,12 +7,12 @@
 
 #include "platform/testing/Waiting.h"
 
-#include "module-framework/CommandViewer.h"
-#include "module-framework/ModuleFavoritesPane.h"
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/CommandViewer.h"
+#include "module-framework/ui/ModuleFavoritesPane.h"
+#include "module-framework/ui/ModuleTree.h"
 #include "module-framework/ModuleTreeManager.h"
-#include "module-framework/ModuleTreeResources.h"
-#include "module-framework/ModuleTreeWindow.h"
+#include "module-framework/ui/ModuleTreeResources.h"
+#include "module-framework/ui/ModuleTreeWindow.h"
 
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"

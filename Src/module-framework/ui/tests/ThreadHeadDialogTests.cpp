@@ -5,7 +5,7 @@
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ThreadHead.h"
-#include "module-framework/ThreadHeadDialog.h"
+#include "module-framework/ui/ThreadHeadDialog.h"
 #include "module-framework/TrainWires.h"
 
 #include "platform/core/Resources.h"

@@ -1,7 +1,7 @@
-#include "module-framework/TimerModuleDialog.h"
+#include "module-framework/ui/TimerModuleDialog.h"
 
-#include "module-framework/internal/ModelessDialog.h"
-#include "module-framework/NodaraUiDll.h"
+#include "module-framework/ui/internal/ModelessDialog.h"
+#include "module-framework/ui/NodaraUiDll.h"
 
 #include "platform/core/Resources.h"
 

@@ -1,10 +1,10 @@
 // The window library's start-up and end, and its module classes, creatable by class name from
 // any configuration.
 
-#include "module-framework/CommandViewer.h"
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/CommandViewer.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiDll.h"
 
 #include "platform/core/ExtensionLibrary.h"
 

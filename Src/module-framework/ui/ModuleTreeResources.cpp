@@ -1,7 +1,7 @@
 // The images of the tree windows, drawn here as XPM pictures: module icons on a magenta ground
 // (the transparent colour of the strips) and the toolbars' buttons.
 
-#include "module-framework/ModuleTreeResources.h"
+#include "module-framework/ui/ModuleTreeResources.h"
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageResources.h"

@@ -5,10 +5,10 @@
 
 #include "module-framework/Module.h"
 #include "module-framework/NodaraStrings.h"
-#include "module-framework/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiDll.h"
 #include "module-framework/ThreadHead.h"
-#include "module-framework/ThreadHeadDialog.h"
-#include "module-framework/TimerModuleDialog.h"
+#include "module-framework/ui/ThreadHeadDialog.h"
+#include "module-framework/ui/TimerModuleDialog.h"
 
 #include "dialog-toolkit/Clipboard.h"
 

@@ -1,7 +1,7 @@
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiDll.h"
 
 #include "platform/core/Resources.h"
 

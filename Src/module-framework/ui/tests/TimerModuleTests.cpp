@@ -5,7 +5,7 @@
 
 #include "platform/testing/Waiting.h"
 
-#include "module-framework/TimerModuleDialog.h"
+#include "module-framework/ui/TimerModuleDialog.h"
 
 #include "Bellcove/SeaBase.h"
 

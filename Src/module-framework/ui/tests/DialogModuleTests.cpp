@@ -4,7 +4,7 @@
 
 #include "NodaraWindowTestSupport.h"
 
-#include "module-framework/DialogModule.h"
+#include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
 
 #include "Bellcove/SeaBase.h"

@@ -1,8 +1,8 @@
-#include "module-framework/CommandViewer.h"
+#include "module-framework/ui/CommandViewer.h"
 
 #include "module-framework/CommandDispatcher.h"
-#include "module-framework/internal/ModelessDialog.h"
-#include "module-framework/NodaraUiDll.h"
+#include "module-framework/ui/internal/ModelessDialog.h"
+#include "module-framework/ui/NodaraUiDll.h"
 
 #include "Bellcove/PrWin.h"
 

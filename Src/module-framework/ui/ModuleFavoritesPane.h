@@ -5,7 +5,7 @@
 // it). The favourites are kept per project in the application sea under `ModuleFavourites`.
 
 #include "module-framework/Module.h"
-#include "module-framework/ModuleTreeWindow.h"
+#include "module-framework/ui/ModuleTreeWindow.h"
 
 #include "platform/ui/ListCtrl.h"
 #include "module-framework/NodaraUiExport.h"

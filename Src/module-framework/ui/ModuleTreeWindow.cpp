@@ -1,11 +1,11 @@
-#include "module-framework/ModuleTreeWindow.h"
+#include "module-framework/ui/ModuleTreeWindow.h"
 
-#include "module-framework/ModuleFavoritesPane.h"
-#include "module-framework/ModuleTree.h"
+#include "module-framework/ui/ModuleFavoritesPane.h"
+#include "module-framework/ui/ModuleTree.h"
 #include "module-framework/ModuleTreeManager.h"
-#include "module-framework/ModuleTreeResources.h"
+#include "module-framework/ui/ModuleTreeResources.h"
 #include "module-framework/Module.h"
-#include "module-framework/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiDll.h"
 #include "module-framework/NodaraStrings.h"
 
 #include "Fundrel/LibMgr.h"

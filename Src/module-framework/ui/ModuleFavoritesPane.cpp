@@ -1,7 +1,7 @@
-#include "module-framework/ModuleFavoritesPane.h"
+#include "module-framework/ui/ModuleFavoritesPane.h"
 
 #include "module-framework/ModuleTreeManager.h"
-#include "module-framework/ModuleTreeResources.h"
+#include "module-framework/ui/ModuleTreeResources.h"
 
 // ---- CModuleListCtrl ----
 

@@ -1,9 +1,9 @@
-#include "module-framework/ThreadHeadDialog.h"
+#include "module-framework/ui/ThreadHeadDialog.h"
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ThreadHead.h"
-#include "module-framework/internal/ModelessDialog.h"
-#include "module-framework/NodaraUiDll.h"
+#include "module-framework/ui/internal/ModelessDialog.h"
+#include "module-framework/ui/NodaraUiDll.h"
 
 #include "platform/core/Resources.h"
 #include "module-framework/NodaraStrings.h"
