@@ -10,7 +10,7 @@
 #include "dialog-toolkit/XEditBrowseCtrl.h"
 #include "dialog-toolkit/XListCtrl.h"
 #include "Dunmere/QtParamInstance.h"
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/SliderCtrl.h"

@@ -12,7 +12,7 @@
 
 #include "Dunmere/QtKeys.h"
 #include "Dunmere/QtParamInstance.h"
-#include "Dunmere/RangeSelectCtrl.h"
+#include "Dunmere/ui/RangeSelectCtrl.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

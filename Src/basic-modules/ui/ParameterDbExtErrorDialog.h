@@ -7,7 +7,7 @@
 #include "basic-modules/ExternalErrorTable.h"
 #include "basic-modules/StemwoodWindows.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 

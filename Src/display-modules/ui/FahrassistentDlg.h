@@ -12,7 +12,7 @@
 
 #include "dialog-toolkit/XListCtrl.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "display-modules/PanoretUiExport.h"
 

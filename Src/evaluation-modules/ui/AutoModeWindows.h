@@ -8,7 +8,7 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindows.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

@@ -9,8 +9,8 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindows.h"
 
-#include "Dunmere/ClavisCtrl.h"
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "plot/GaugeContainer.h"
 

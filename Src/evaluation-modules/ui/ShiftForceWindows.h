@@ -10,8 +10,8 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindows.h"
 
-#include "Dunmere/ClavisCtrl.h"
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

@@ -9,7 +9,7 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindows.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/IdNameMultiselect.h"
 #include "dialog-toolkit/XListCtrl.h"

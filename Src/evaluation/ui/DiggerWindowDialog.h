@@ -5,7 +5,7 @@
 // sensor column. The options live in the module; the dialog edits them. Main thread only.
 
 #include "dialog-toolkit/Dialog3d.h"
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ImageList.h"

@@ -6,7 +6,7 @@
 
 #include "evaluation/ParamDbArchivator.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/PropertySheet3d.h"
 #include "dialog-toolkit/XListCtrl.h"

@@ -5,7 +5,7 @@
 // Main thread only.
 
 #include "dialog-toolkit/Dialog3d.h"
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "evaluation/TableWindowModule.h"
 

@@ -10,7 +10,7 @@
 
 #include "module-framework/ui/DialogModule.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "plot/ScopeContainer.h"
 

@@ -14,7 +14,7 @@
 #include "processing-modules/RectifyMuxChannels.h"
 #include "processing-modules/ui/ProcModuleDialogWindows.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

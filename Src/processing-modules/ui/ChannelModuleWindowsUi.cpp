@@ -6,7 +6,7 @@
 #include "processing-modules/ui/DialogWindowSupport.h"
 #include "processing-modules/Geyser.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "platform/core/HookRegistration.h"
 

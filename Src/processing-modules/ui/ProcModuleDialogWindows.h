@@ -8,8 +8,8 @@
 #include "processing-modules/ProcModuleBaseDialog.h"
 #include "processing-modules/TransformSpectraModule.h"
 
-#include "Dunmere/ClavisCtrl.h"
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"

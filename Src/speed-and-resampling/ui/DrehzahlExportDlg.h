@@ -6,7 +6,7 @@
 
 #include "speed-and-resampling/DrehzahlQuelleBasis.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "dialog-toolkit/ComboBoxX.h"
 #include "dialog-toolkit/Dialog3d.h"

@@ -6,7 +6,7 @@
 
 #include "speed-and-resampling/speed-checks/DrehzahlNockenwelle.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 

@@ -8,7 +8,7 @@
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/ui/DrehzahlPulsDetektorDlg.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "platform/ui/ToolTip.h"
 

@@ -8,7 +8,7 @@
 #include "speed-and-resampling/FueGroeBasis.h"
 #include "speed-and-resampling/control-values/FueGroeAnzeiger.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 

@@ -6,7 +6,7 @@
 
 #include "speed-and-resampling/control-values/FueGroeSkaliert.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 

@@ -5,7 +5,7 @@
 
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/ComboBoxX.h"
 #include "dialog-toolkit/Dialog3d.h"

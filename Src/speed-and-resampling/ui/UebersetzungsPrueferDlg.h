@@ -5,8 +5,8 @@
 
 #include "speed-and-resampling/speed-checks/UebersetzungsPruefer.h"
 
-#include "Dunmere/ClavisCtrl.h"
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 

@@ -6,7 +6,7 @@
 #include "speed-and-resampling/speed-sources/DrehNullpulsTestGenerator.h"
 #include "speed-and-resampling/ui/speed-sources/DerivedSourceDlg.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 class VARNOCKUI_EXPORT CDrehNullpulsTestGeneratorDlg : public CDerivedSourceDlg {
 public:

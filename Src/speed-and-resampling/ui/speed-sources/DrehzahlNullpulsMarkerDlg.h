@@ -6,7 +6,7 @@
 #include "speed-and-resampling/speed-sources/DrehzahlNullpulsMarker.h"
 #include "speed-and-resampling/ui/speed-sources/DerivedSourceDlg.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "plot/ScopeCtrl.h"
 

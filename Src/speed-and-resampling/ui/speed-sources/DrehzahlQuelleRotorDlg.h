@@ -5,7 +5,7 @@
 #include "speed-and-resampling/speed-sources/DrehzahlQuelleRotor.h"
 #include "speed-and-resampling/ui/speed-sources/DerivedSourceDlg.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 class VARNOCKUI_EXPORT CDrehzahlQuelleRotorDlg : public CDerivedSourceDlg {
 public:

@@ -8,7 +8,7 @@
 #include "speed-and-resampling/ui/DrehzahlPulsDetektorDlg.h"
 #include "speed-and-resampling/ui/speed-sources/DerivedSourceDlg.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include "plot/GaugeContainer.h"
 

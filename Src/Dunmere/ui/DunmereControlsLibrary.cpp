@@ -1,6 +1,6 @@
 // The controls library's start-up and end.
 
-#include "Dunmere/DunmereControlsDll.h"
+#include "Dunmere/ui/DunmereControlsDll.h"
 
 #include "platform/core/ExtensionLibrary.h"
 

@@ -1,9 +1,9 @@
 // The key-part selector and the key dialog.
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
-#include "Dunmere/internal/ClavisRows.h"
-#include "Dunmere/DunmereControlsDll.h"
+#include "Dunmere/ui/internal/ClavisRows.h"
+#include "Dunmere/ui/DunmereControlsDll.h"
 #include "Dunmere/DunmereStrings.h"
 
 #include "platform/core/Resources.h"

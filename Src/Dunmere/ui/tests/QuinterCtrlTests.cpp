@@ -5,7 +5,7 @@
 
 #include "dialog-toolkit/XListCtrlEditors.h"
 
-#include "Dunmere/DunmereControlsDll.h"
+#include "Dunmere/ui/DunmereControlsDll.h"
 #include "Dunmere/DunmereStrings.h"
 
 #include "platform/core/DynamicLibrary.h"

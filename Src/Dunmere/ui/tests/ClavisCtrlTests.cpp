@@ -3,7 +3,7 @@
 
 #include "ControlTestSupport.h"
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The range-select engine and the six-part key range control.
 
-#include "Dunmere/RangeSelectCtrl.h"
+#include "Dunmere/ui/RangeSelectCtrl.h"
 
 #include "Sibrant/Clavis.h"
 

@@ -3,7 +3,7 @@
 
 #include "ControlTestSupport.h"
 
-#include "Dunmere/RangeSelectCtrl.h"
+#include "Dunmere/ui/RangeSelectCtrl.h"
 
 #include <gtest/gtest.h>
 

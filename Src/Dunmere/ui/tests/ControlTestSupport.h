@@ -3,13 +3,13 @@
 // a host dialog on Qt's offscreen platform with the controls' windows to subclass, the messages
 // posted to it, clicks on cells, and the folder where pictures for a look go.
 
-#include "../DerivedLake.h"
-#include "../DunmereTestSupport.h"
+#include "Dunmere/tests/DerivedLake.h"
+#include "Dunmere/tests/DunmereTestSupport.h"
 #include "SeaTestSupport.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
-#include "Dunmere/QuinterCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"

@@ -1,8 +1,8 @@
 // The key combo box and the key check list, and the rows both offer for a key part.
 
-#include "Dunmere/ClavisCtrl.h"
+#include "Dunmere/ui/ClavisCtrl.h"
 
-#include "Dunmere/internal/ClavisRows.h"
+#include "Dunmere/ui/internal/ClavisRows.h"
 #include "Dunmere/DunmereStrings.h"
 
 #include "Bellcove/PrWin.h"
