@@ -5,7 +5,7 @@
 
 #include "audio/ChannelPropsForm.h"
 
-#include "Sibrant/UnitComboBoxes.h"
+#include "Sibrant/ui/UnitComboBoxes.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 

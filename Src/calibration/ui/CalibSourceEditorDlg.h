@@ -8,7 +8,7 @@
 
 #include "dialog-toolkit/Dialog3d.h"
 
-#include "Sibrant/UnitComboBoxes.h"
+#include "Sibrant/ui/UnitComboBoxes.h"
 
 #include "platform/ui/ComboBox.h"
 

@@ -1,4 +1,4 @@
-#include "Sibrant/UnitComboBoxes.h"
+#include "Sibrant/ui/UnitComboBoxes.h"
 
 IMPLEMENT_DYNAMIC(CMeasuringUnitComboBox, CComboBox)
 IMPLEMENT_DYNAMIC(CSiPrefixComboBox, CComboBox)

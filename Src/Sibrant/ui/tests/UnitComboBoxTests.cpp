@@ -1,6 +1,6 @@
 // The unit and SI-prefix combo boxes on real combo-box windows.
 
-#include "Sibrant/UnitComboBoxes.h"
+#include "Sibrant/ui/UnitComboBoxes.h"
 
 #include "platform/ui/UiTesting.h"
 
