@@ -1,6 +1,6 @@
-#include "configuration-builder/SetwrightApp.h"
+#include "configuration-builder/ui/SetwrightApp.h"
 
-#include "configuration-builder/SetwrightDlg.h"
+#include "configuration-builder/ui/SetwrightDlg.h"
 
 #include "platform/core/FileSystem.h"
 

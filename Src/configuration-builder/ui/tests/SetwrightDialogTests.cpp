@@ -2,10 +2,10 @@
 // and their texts, the temporary file and the move over the result, the message colour read
 // back from a picture, "Done"/"Close", the settings and the command line.
 
-#include "../SetwrightTestSupport.h"
+#include "configuration-builder/tests/SetwrightTestSupport.h"
 
-#include "configuration-builder/SetwrightApp.h"
-#include "configuration-builder/SetwrightDlg.h"
+#include "configuration-builder/ui/SetwrightApp.h"
+#include "configuration-builder/ui/SetwrightDlg.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"

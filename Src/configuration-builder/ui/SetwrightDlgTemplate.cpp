@@ -1,6 +1,6 @@
 // The dialog's template in English and in German; the user's language chooses.
 
-#include "configuration-builder/SetwrightDlg.h"
+#include "configuration-builder/ui/SetwrightDlg.h"
 
 #include "platform/core/Resources.h"
 

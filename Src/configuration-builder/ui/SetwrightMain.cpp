@@ -1,6 +1,6 @@
 // The configuration builder program.
 
-#include "configuration-builder/SetwrightApp.h"
+#include "configuration-builder/ui/SetwrightApp.h"
 
 CSetwrightApp theApp;
 

@@ -1,4 +1,4 @@
-#include "configuration-builder/SetwrightDlg.h"
+#include "configuration-builder/ui/SetwrightDlg.h"
 
 #include "configuration-builder/ParseException.h"
 #include "configuration-builder/Preprocessor.h"
