@@ -84,6 +84,55 @@ function(sonvara_library name kind)
   endif()
 endfunction()
 
+# sonvara_engine_and_ui(ENGINE UI SHARED|STATIC [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...]
+#                       [UI_SOURCES ...] [UI_LINKS ...] [UI_PRIVATE_LINKS ...])
+#
+# A folder's engine and its window library, declared together so that the folder shows which is
+# which: the engine's sources sit in the folder (by default its *.cpp), the window library's in
+# its ui/ folder (by default ui/*.cpp), the tests of the windows in ui/tests/. The engine is
+# WINDOWLESS; the window library links it publicly (first, before UI_LINKS). Configuration stops,
+# naming the file, at an engine source inside ui/ or a window source outside it (or in
+# ui/tests/). Sources are paths relative to the folder or absolute.
+function(sonvara_engine_and_ui engine ui kind)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS;UI_SOURCES;UI_LINKS;UI_PRIVATE_LINKS" ${ARGN})
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+  set(ui_folder ${folder}/ui)
+  set(ui_tests_folder ${folder}/ui/tests)
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${folder}/*.cpp)
+  endif()
+  if(NOT ARG_UI_SOURCES)
+    file(GLOB ARG_UI_SOURCES CONFIGURE_DEPENDS ${folder}/ui/*.cpp)
+  endif()
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX ui_folder "${path}" NORMALIZE in_ui)
+    if(in_ui)
+      file(RELATIVE_PATH shown ${folder} ${path})
+      message(FATAL_ERROR "${engine} is the engine of ${ui}, but its source ${shown} lies in ui/, "
+        "which holds the windows")
+    endif()
+  endforeach()
+  foreach(source IN LISTS ARG_UI_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX ui_folder "${path}" NORMALIZE in_ui)
+    cmake_path(IS_PREFIX ui_tests_folder "${path}" NORMALIZE in_tests)
+    file(RELATIVE_PATH shown ${folder} ${path})
+    if(NOT in_ui)
+      message(FATAL_ERROR "${ui} is the window library of ${engine}, but its source ${shown} lies "
+        "outside ui/")
+    elseif(in_tests)
+      message(FATAL_ERROR "${ui} is the window library of ${engine}, but its source ${shown} lies "
+        "in ui/tests/, which holds the tests of the windows")
+    endif()
+  endforeach()
+  sonvara_library(${engine} ${kind} WINDOWLESS
+    SOURCES ${ARG_SOURCES} LINKS ${ARG_LINKS} PRIVATE_LINKS ${ARG_PRIVATE_LINKS})
+  list(REMOVE_ITEM ARG_UI_LINKS ${engine})
+  sonvara_library(${ui} ${kind}
+    SOURCES ${ARG_UI_SOURCES} LINKS ${engine} ${ARG_UI_LINKS} PRIVATE_LINKS ${ARG_UI_PRIVATE_LINKS})
+endfunction()
+
 # sonvara_program(NAME SOURCES ... [LINKS ...]): a program of the suite, its symbols hidden.
 function(sonvara_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
@@ -318,6 +367,25 @@ if(PROJECT_NAME STREQUAL "Sonvara")
   endforeach()
   set_tests_properties(Sonvara.Windowless.Check_ui PROPERTIES
     PASS_REGULAR_EXPRESSION "Engine is windowless but links PlatformUi via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+PlatformUi")
+  # An engine and its window library declared together: the folders are checked, the engine is
+  # windowless (tests/engine-and-ui).
+  # Each refusal: the case and the message, whose words configuration may wrap across lines.
+  set(engine_and_ui_refusals
+    "engine_in_ui|Engine is the engine of EngineUi, but its source ui/EngineWindow.cpp lies in ui/"
+    "ui_outside|EngineUi is the window library of Engine, but its source Engine.cpp lies outside ui/"
+    "ui_in_tests|EngineUi is the window library of Engine, but its source ui/tests/EngineWindowTests.cpp lies in ui/tests/"
+    "ui_dotdot|EngineUi is the window library of Engine, but its source uiextra/Extra.cpp lies outside ui/"
+    "engine_window|Engine is windowless but links PlatformUi via Engine -> PlatformUi")
+  foreach(case clean explicit ${engine_and_ui_refusals})
+    string(REGEX REPLACE "\\|.*" "" name "${case}")
+    add_test(NAME Sonvara.Windowless.EngineAndUi_${name}
+      COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/tests/engine-and-ui
+              -B ${PROJECT_BINARY_DIR}/engine-and-ui-check/${name} -G ${CMAKE_GENERATOR} -DCASE=${name})
+    if(case MATCHES "\\|(.*)")
+      string(REPLACE " " "[ \n]+" expected "${CMAKE_MATCH_1}")
+      set_tests_properties(Sonvara.Windowless.EngineAndUi_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+    endif()
+  endforeach()
   # The check that every batched source compiles on its own, on a small unity build.
   add_test(NAME Sonvara.StandaloneCheck
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/standalone/check_standalone_test.py

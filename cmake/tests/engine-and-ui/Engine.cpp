@@ -1,0 +1,1 @@
+// An engine source of the self-test's folder (configured, never compiled).

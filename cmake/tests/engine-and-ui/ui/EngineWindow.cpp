@@ -1,0 +1,1 @@
+// A window source of the self-test's folder.

@@ -1,0 +1,1 @@
+// A test of the windows, not a source of the window library.

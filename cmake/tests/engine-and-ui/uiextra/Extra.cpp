@@ -1,0 +1,1 @@
+// An engine source in a folder whose name only starts with ui.
