@@ -6,7 +6,7 @@
 
 #include "evaluation-modules/AutoModeDialogs.h"
 
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "Dunmere/ui/ClavisCtrl.h"
 

@@ -6,7 +6,7 @@
 #include "evaluation-modules/CompositeActionTestModule.h"
 #include "evaluation-modules/OstrelWindows.h"
 
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "plot/ScopeView.h"
 

@@ -7,7 +7,7 @@
 #include "evaluation-modules/AqdefModule.h"
 #include "evaluation-modules/EzakeweDialogs.h"
 
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "plot/InstrumentMultiView.h"
 

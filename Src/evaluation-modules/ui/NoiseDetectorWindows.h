@@ -7,7 +7,7 @@
 #include "evaluation-modules/ShiftNoiseDetector.h"
 #include "evaluation-modules/ShiftingNoise.h"
 
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"

@@ -8,7 +8,7 @@
 
 #include "evaluation-modules/ShiftForceDialogs.h"
 
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"

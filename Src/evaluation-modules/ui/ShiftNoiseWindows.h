@@ -7,7 +7,7 @@
 #include "evaluation-modules/AutoModeDialogs.h"
 #include "evaluation-modules/ShiftNoiseDialog.h"
 
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
 

@@ -1,4 +1,5 @@
-#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ui/AddMuxChannelsDialogWindow.h"
+#include "processing-modules/ui/internal/AddMuxEntries.h"
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiDll.h"
@@ -15,10 +16,12 @@
 #include <cmath>
 #include <set>
 
+using tessilui::AddMuxName;
+using tessilui::LiveEntry;
+
 namespace {
 
 using M = CAddMuxChannelsDialogWindow;
-using B = CBalanceDlgWindow;
 
 const DialogTemplate kAddMuxDialogTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
@@ -42,36 +45,11 @@ const DialogTemplate kAddMuxDialogTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_addMuxDialogTemplate(M::kTemplateId, kAddMuxDialogTemplate);
 
-const DialogTemplate kBalanceDialogTemplate{
-    WS_POPUP | WS_BORDER,
-    0,
-    0,
-    0,
-    200,
-    62,
-    L"",
-    nullptr,
-    0,
-    {
-        {WC_STATIC, B::IdSource1, L"", WS_VISIBLE, 5, 5, 90, 10},
-        {WC_STATIC, B::IdSource2, L"", SS_RIGHT | WS_VISIBLE, 105, 5, 90, 10},
-        {TRACKBAR_CLASS, B::IdSlider, L"", TBS_AUTOTICKS | TBS_BOTH | WS_TABSTOP | WS_VISIBLE, 5, 17, 190, 20},
-        {WC_BUTTON, B::IdReset, L"Reset", WS_TABSTOP | WS_VISIBLE, 5, 43, 50, 14},
-        {WC_EDIT, B::IdValue, L"", ES_READONLY | ES_CENTER | WS_BORDER | WS_VISIBLE, 75, 44, 50, 12},
-        {WC_BUTTON, IDOK, L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 43, 50, 14},
-    }};
-const platform::ui::DialogTemplateRegistration g_balanceDialogTemplate(B::kTemplateId, kBalanceDialogTemplate);
-
 constexpr int kAddMuxInputColour = 21;
 constexpr int kAddMuxErrorColour = 4;
 
 COLORREF AddMuxText() { return GetSysColor(COLOR_WINDOWTEXT); }
 COLORREF AddMuxBack() { return GetSysColor(COLOR_WINDOW); }
-
-CString AddMuxName(CQtParamInstance const& params, int id) {
-    wchar_t const* name = params.ApplicationSignalName(id);
-    return name != nullptr ? CString(name) : CString();
-}
 
 // The flags of an application signal's property record; none without a record.
 bool AddMuxFlags(CQtParamInstance& params, int id, int& flags) {
@@ -90,86 +68,7 @@ bool AnalogChannelOf(CDescription const& description, int id) {
     return false;
 }
 
-SConstruction const* LiveEntry(AddMuxChannelTable const& table, int destination, int* first = nullptr) {
-    for (auto const& [source, entry] : table)
-        if (entry.destination == destination) {
-            if (first != nullptr)
-                *first = source;
-            return &entry;
-        }
-    return nullptr;
-}
-
 }  // namespace
-
-// ---- the balance ----
-
-BEGIN_MESSAGE_MAP(CBalanceDlgWindow, CDialog3d)
-ON_WM_HSCROLL()
-END_MESSAGE_MAP()
-
-CBalanceDlgWindow::CBalanceDlgWindow(CAddMuxChannels& module) : CDialog3d(TessilUiDLL, kTemplateId), m_module(module) {}
-
-CBalanceDlgWindow::~CBalanceDlgWindow() { Close(); }
-
-void CBalanceDlgWindow::Open(int destination) {
-    Close();
-    m_destination = destination;
-    DisplayDialog();
-}
-
-void CBalanceDlgWindow::Close() {
-    m_destination = -1;
-    if (IsWindow())
-        DestroyWindow();
-}
-
-BOOL CBalanceDlgWindow::OnInitDialog() {
-    CDialog3d::OnInitDialog();
-    int first = -1;
-    AddMuxChannelTable const live = m_module.ChannelTable();
-    SConstruction const* entry = LiveEntry(live, m_destination, &first);
-    float const balance = entry != nullptr ? entry->balance : 0.0f;
-    CQtParamInstance names(nullptr);
-    SetDlgItemText(IdSource1, AddMuxName(names, first));
-    SetDlgItemText(IdSource2, entry != nullptr ? AddMuxName(names, entry->source2) : CString());
-    if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IdSlider))) {
-        slider->SetRange(-1000, 1000, TRUE);
-        slider->SetPageSize(10);
-        slider->SetTicFreq(200);
-        slider->SetPos(static_cast<int>(std::lround(balance * 1000.0f)));
-    }
-    ShowBalance(balance);
-    return TRUE;
-}
-
-void CBalanceDlgWindow::ShowBalance(float balance) {
-    CString text;
-    text.Format(L"%.3f", static_cast<double>(balance));
-    SetDlgItemText(IdValue, text);
-}
-
-void CBalanceDlgWindow::OnHScroll(UINT, UINT, CScrollBar*) {
-    auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IdSlider));
-    if (slider == nullptr || m_destination == -1)
-        return;
-    float const balance = static_cast<float>(slider->GetPos()) / 1000.0f;
-    ShowBalance(balance);
-    m_module.SetBalance(m_destination, balance);
-}
-
-BOOL CBalanceDlgWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IdReset) {
-        if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IdSlider)))
-            slider->SetPos(0);
-        ShowBalance(0.0f);
-        m_module.SetBalance(m_destination, 0.0f, false);
-        return TRUE;
-    }
-    return CDialog3d::OnCommand(wParam, lParam);
-}
-
-// ---- the channel table ----
 
 CAddMuxChannelsDialogWindow::CAddMuxChannelsDialogWindow(CAddMuxChannelsDialog& state)
     : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state), m_balance(state.Module()) {

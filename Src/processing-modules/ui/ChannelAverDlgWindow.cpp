@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ui/ChannelAverDlgWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
 #include "Dunmere/QtParamInstance.h"

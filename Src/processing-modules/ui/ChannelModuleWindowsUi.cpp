@@ -1,7 +1,16 @@
 // The window library's side of the channel modules' window hook, registered while the library is
 // loaded.
 
-#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ui/ChannelModuleWindowsUi.h"
+#include "processing-modules/ui/AddMuxChannelsDialogWindow.h"
+#include "processing-modules/ui/BlockZerteilerDialogWindow.h"
+#include "processing-modules/ui/ChannelAverDlgWindow.h"
+#include "processing-modules/ui/ChannelDiffDialogWindow.h"
+#include "processing-modules/ui/LogarithmDlgWindow.h"
+#include "processing-modules/ui/MuxDentistDialogWindow.h"
+#include "processing-modules/ui/MuxMittelungsDialogWindow.h"
+#include "processing-modules/ui/PeakCogDlgWindow.h"
+#include "processing-modules/ui/RectifyMuxChannelsDialogWindow.h"
 #include "processing-modules/ChannelModuleWindows.h"
 #include "processing-modules/ui/DialogWindowSupport.h"
 #include "processing-modules/Geyser.h"

@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ui/LogarithmDlgWindow.h"
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiDll.h"

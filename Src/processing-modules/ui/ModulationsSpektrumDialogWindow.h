@@ -3,7 +3,9 @@
 // the result key and the received signals. Modeless, main thread only.
 
 #include "processing-modules/ModulationsSpektrum.h"
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
+
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 

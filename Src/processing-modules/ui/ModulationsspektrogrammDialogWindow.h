@@ -5,7 +5,9 @@
 // block, with an error box. Modeless, main thread only.
 
 #include "processing-modules/Modulationsspektrogramm.h"
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
+
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 

@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ui/MuxDentistDialogWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
 #include "platform/ui/Dialog.h"

@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/MuxFftDialogWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
 #include "Dunmere/QtParamInstance.h"

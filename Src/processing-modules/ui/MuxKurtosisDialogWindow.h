@@ -3,7 +3,9 @@
 // (a combo cell) and its window length in periods (an edit cell). Modeless, main thread only.
 
 #include "processing-modules/MuxKurtosis.h"
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
+
+#include "dialog-toolkit/XListCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 

@@ -4,7 +4,10 @@
 // signals. Turns translucent while inactive. Modeless, main thread only.
 
 #include "processing-modules/MuxMaximierungsModul.h"
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
+
+#include "Dunmere/ui/ClavisCtrl.h"
+#include "Dunmere/ui/QuinterCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 

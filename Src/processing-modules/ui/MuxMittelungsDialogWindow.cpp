@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ui/MuxMittelungsDialogWindow.h"
 #include "processing-modules/ui/DialogWindowSupport.h"
 #include "processing-modules/ui/TessilUiDll.h"
 

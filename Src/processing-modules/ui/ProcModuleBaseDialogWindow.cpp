@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleBaseDialogWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
 #include "platform/ui/Dialog.h"

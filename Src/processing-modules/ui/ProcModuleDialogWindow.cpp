@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
 CProcModuleDialogWindow::CProcModuleDialogWindow(UINT templateId, CString const& title)

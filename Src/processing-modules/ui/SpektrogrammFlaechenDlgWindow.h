@@ -4,12 +4,14 @@
 // one job drawn over it. The preview's job is also the job of "ExcludeOutput". OK and "Abbruch"
 // only close. Modeless, main thread only.
 
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 #include "processing-modules/SpektrogrammFlaechenModul.h"
 
 #include "plot/ScopeCtrl.h"
 
 #include "Sibrant/VisData3dObject.h"
+
+#include "dialog-toolkit/XListCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 

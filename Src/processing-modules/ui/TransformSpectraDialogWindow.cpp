@@ -1,4 +1,4 @@
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/TransformSpectraDialogWindow.h"
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiDll.h"
 

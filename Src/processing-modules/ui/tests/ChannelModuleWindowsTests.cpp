@@ -5,7 +5,17 @@
 #include "TessilTestSupport.h"
 #include "processing-modules/ui/tests/TessilWindowTesting.h"
 
-#include "processing-modules/ui/ChannelModuleDialogWindows.h"
+#include "processing-modules/ui/AddMuxChannelsDialogWindow.h"
+#include "processing-modules/ui/BalanceDlgWindow.h"
+#include "processing-modules/ui/BlockZerteilerDialogWindow.h"
+#include "processing-modules/ui/ChannelAverDlgWindow.h"
+#include "processing-modules/ui/ChannelDiffDialogWindow.h"
+#include "processing-modules/ui/ChannelModuleWindowsUi.h"
+#include "processing-modules/ui/LogarithmDlgWindow.h"
+#include "processing-modules/ui/MuxDentistDialogWindow.h"
+#include "processing-modules/ui/MuxMittelungsDialogWindow.h"
+#include "processing-modules/ui/PeakCogDlgWindow.h"
+#include "processing-modules/ui/RectifyMuxChannelsDialogWindow.h"
 #include "processing-modules/Geyser.h"
 
 #include "dialog-toolkit/Farbtabellen.h"

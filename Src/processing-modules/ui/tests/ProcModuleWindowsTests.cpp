@@ -7,7 +7,10 @@
 
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/MuxFftModul.h"
-#include "processing-modules/ui/ProcModuleDialogWindows.h"
+#include "processing-modules/ui/MuxFftDialogWindow.h"
+#include "processing-modules/ui/ProcModuleBaseDialogWindow.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/TransformSpectraDialogWindow.h"
 #include "processing-modules/RawFilter.h"
 #include "processing-modules/RawFilterEditor.h"
 #include "processing-modules/TessilStrings.h"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "processing-modules/MuxDentist.h"
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
+
+#include "dialog-toolkit/XListCtrl.h"
+
+#include <map>
+
+#include "processing-modules/TessilUiExport.h"
+
+// The per-tooth module's settings window: one row per gear with its method and length, over the
+// dialog state the module holds.
+class TESSILUI_EXPORT CMuxDentistDialogWindow : public CProcModuleDialogWindow {
+public:
+    static constexpr UINT kTemplateId = 2034;
+    enum : int {
+        IdList = 2098,
+        IdRestart = 2095
+    };
+    enum : int {
+        ColumnGear = 0,
+        ColumnMethod = 1,
+        ColumnLength = 2
+    };
+
+    explicit CMuxDentistDialogWindow(CMuxDentistDialog& state);
+    CXListCtrl& List() { return m_list; }
+    void FillRows();
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void Refresh() override { FillRows(); }
+    void ReadControls() override;
+    void StateApply() override { m_state.OnApply(); }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
+
+private:
+    CMuxDentistDialog& m_state;
+    CXListCtrl m_list;
+    std::map<int, CString> m_methods;
+};
