@@ -8,7 +8,7 @@
 #include "command-centre/dialects/ExtErrorDialect.h"
 #include "command-centre/dialects/GetValuesDialect.h"
 #include "command-centre/dialects/QltDialect.h"
-#include "command-centre/dialects/SmallDialects.h"
+#include "command-centre/dialects/DummyCommandsDialect.h"
 #include "command-centre/dialects/StorageSchemeDialect.h"
 #include "command-centre/dialects/TervanDialect.h"
 #include "command-centre/dialects/TriggerSensorDialects.h"

@@ -3,7 +3,7 @@
 
 #include "DecoderRig.h"
 
-#include "command-centre/ui/DialectWindows.h"
+#include "command-centre/ui/DialectWnd.h"
 
 #include "FacettaTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "command-centre/plugins/SgwEgwPlugin.h"
 #include "command-centre/plugins/TestKindPlugins.h"
 #include "command-centre/centre/ManualErrorCode.h"
-#include "command-centre/ui/PluginWindows.h"
+#include "command-centre/ui/PluginWnd.h"
 
 #include "module-framework/TestRunState.h"
 

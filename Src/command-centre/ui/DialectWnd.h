@@ -6,7 +6,7 @@
 #include "command-centre/decoders/VyrDecoder.h"
 #include "command-centre/dialects/ExtErrorDialect.h"
 #include "command-centre/dialects/GetValuesDialect.h"
-#include "command-centre/dialects/SmallDialects.h"
+#include "command-centre/dialects/DummyCommandsDialect.h"
 #include "command-centre/dialects/StorageSchemeDialect.h"
 #include "command-centre/dialects/TervanDialect.h"
 #include "command-centre/drivers/EnterSerialModule.h"

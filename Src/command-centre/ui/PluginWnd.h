@@ -4,7 +4,7 @@
 // the test kinds by command text (215) and by severity (216), the error code by hand (209). Each
 // shows its module's values when opened and hands them back on "OK" and "Apply". Main thread.
 
-#include "command-centre/ui/DialectWindows.h"
+#include "command-centre/ui/DialectWnd.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

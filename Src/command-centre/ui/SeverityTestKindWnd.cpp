@@ -1,4 +1,4 @@
-#include "command-centre/ui/PluginWindows.h"
+#include "command-centre/ui/PluginWnd.h"
 
 #include "command-centre/centre/ManualErrorCode.h"
 #include "command-centre/centre/PluvetStrings.h"

@@ -1,5 +1,5 @@
-#include "command-centre/ui/DialectWindows.h"
-#include "command-centre/ui/PluginWindows.h"
+#include "command-centre/ui/DialectWnd.h"
+#include "command-centre/ui/PluginWnd.h"
 #include "command-centre/ui/DialogControls.h"
 
 #include "command-centre/centre/PluvetStrings.h"

@@ -1,4 +1,4 @@
-#include "command-centre/dialects/SmallDialects.h"
+#include "command-centre/dialects/DummyCommandsDialect.h"
 
 #include "command-centre/PluvetWindows.h"
 #include "command-centre/decoders/VyrDecoder.h"
