@@ -7,6 +7,7 @@
 #include "command-centre/ui/BarcodeScannerDecoderDlg.h"
 #include "command-centre/ui/CommandCenterManualControl.h"
 #include "command-centre/ui/CommandCenterSettingsWnd.h"
+#include "command-centre/ui/DecoderCommandTester.h"
 #include "command-centre/ui/DialectWnd.h"
 #include "command-centre/ui/MeasureCourseDisplay.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
