@@ -8,7 +8,7 @@
 
 #include "calibration/CalibrationSea.h"
 
-#include "command-centre/dialects/SmallDialects.h"
+#include "command-centre/dialects/VyrCtrlDialect.h"
 #include "plc-port/FilePortModule.h"
 
 #include "Dunmere/QtParamInstance.h"

@@ -4,13 +4,15 @@
 // partner's request line of the result string goes the same way.
 #include "../tests/DecoderRig.h"
 
+#include "command-centre/dialects/DummyCommandsDialect.h"
 #include "command-centre/dialects/ExtErrorDialect.h"
 #include "command-centre/dialects/GetValuesDialect.h"
+#include "command-centre/dialects/ModeTranslateDialect.h"
 #include "command-centre/dialects/QltDialect.h"
-#include "command-centre/dialects/SmallDialects.h"
 #include "command-centre/dialects/StorageSchemeDialect.h"
 #include "command-centre/dialects/TervanDialect.h"
 #include "command-centre/dialects/TriggerSensorDialects.h"
+#include "command-centre/dialects/VyrCtrlDialect.h"
 #include "command-centre/drivers/ExtResultString.h"
 
 #include "evaluation/QEvStoreServer.h"

@@ -5,13 +5,15 @@
 #include "DialectPeer.h"
 #include "SeaTestSupport.h"
 
+#include "command-centre/dialects/DummyCommandsDialect.h"
 #include "command-centre/dialects/ExtErrorDialect.h"
 #include "command-centre/dialects/GetValuesDialect.h"
+#include "command-centre/dialects/ModeTranslateDialect.h"
 #include "command-centre/dialects/QltDialect.h"
-#include "command-centre/dialects/SmallDialects.h"
 #include "command-centre/dialects/StorageSchemeDialect.h"
 #include "command-centre/dialects/TervanDialect.h"
 #include "command-centre/dialects/TriggerSensorDialects.h"
+#include "command-centre/dialects/VyrCtrlDialect.h"
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"

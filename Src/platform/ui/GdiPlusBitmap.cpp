@@ -1,6 +1,6 @@
 // Gdiplus::Bitmap: pixel access, locking, and conversion to GDI bitmaps and icons.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusBitmap.h"
 #include "platform/ui/internal/GdiPlusData.h"
 #include "platform/ui/internal/GdiObjects.h"
 

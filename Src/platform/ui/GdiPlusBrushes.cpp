@@ -1,6 +1,6 @@
 // GDI+ brushes: solid, hatch, linear and path gradients, texture.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusBrushes.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 namespace Gdiplus {

@@ -1,6 +1,6 @@
 // GDI+ font families, fonts and string formats.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusFonts.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 // Gdiplus::Graphics: its surface, state, transforms, clipping, shapes and images.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusGraphics.h"
 #include "platform/ui/internal/GdiPlusData.h"
 #include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/internal/Peer.h"

@@ -1,6 +1,6 @@
 // Gdiplus::Image, the image formats and the encoders (PNG, JPEG, BMP, GIF, TIFF).
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusImage.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 #include "platform/core/AtomicFile.h"

@@ -1,6 +1,6 @@
 // Gdiplus::Matrix: affine transforms composed in GDI+ order.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusMatrix.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Gdiplus::GraphicsPath: figures of lines and Beziers.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusPath.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 #include <QtMath>

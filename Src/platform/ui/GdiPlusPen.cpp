@@ -1,6 +1,6 @@
 // Gdiplus::Pen.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusPen.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 namespace Gdiplus {

@@ -1,6 +1,6 @@
 // Gdiplus::Region: areas combined from rectangles, paths and GDI regions.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusRegion.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 namespace Gdiplus {

@@ -1,6 +1,6 @@
 // GdiplusStartup and GdiplusShutdown.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusStartup.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // Gdiplus::Graphics drawing and measuring strings.
 
-#include "platform/ui/GdiPlus.h"
+#include "platform/ui/GdiPlusGraphics.h"
 #include "platform/ui/internal/GdiPlusData.h"
 
 #include <QFontMetricsF>

@@ -3,7 +3,14 @@
 
 #include "DecoderRig.h"
 
-#include "command-centre/ui/DialectWindows.h"
+#include "command-centre/ui/DecoderCommandTester.h"
+#include "command-centre/ui/DialectWnd.h"
+#include "command-centre/ui/EnterSerialWnd.h"
+#include "command-centre/ui/VyrDecoderPluginDummyCmdDlg.h"
+#include "command-centre/ui/VyrDecoderPluginExtErrorDlg.h"
+#include "command-centre/ui/VyrDecoderPluginGetValuesDlg.h"
+#include "command-centre/ui/VyrDecoderPluginSpeicherStrategieDlg.h"
+#include "command-centre/ui/VyrDecoderPluginTervanDlg.h"
 
 #include "FacettaTestSupport.h"
 

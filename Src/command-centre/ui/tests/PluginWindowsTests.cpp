@@ -10,7 +10,12 @@
 #include "command-centre/plugins/SgwEgwPlugin.h"
 #include "command-centre/plugins/TestKindPlugins.h"
 #include "command-centre/centre/ManualErrorCode.h"
-#include "command-centre/ui/PluginWindows.h"
+#include "command-centre/ui/AutoSerialWnd.h"
+#include "command-centre/ui/ManualErrorCodeWnd.h"
+#include "command-centre/ui/RetypeWnd.h"
+#include "command-centre/ui/SeverityTestKindWnd.h"
+#include "command-centre/ui/SgwEgwPluginWnd.h"
+#include "command-centre/ui/TestKindWnd.h"
 
 #include "module-framework/TestRunState.h"
 

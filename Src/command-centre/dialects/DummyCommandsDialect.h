@@ -1,15 +1,10 @@
 #pragma once
-// Three small dialects of the line decoder. CVyrDecoderPluginDummyCommands acknowledges
-// configured commands with fixed replies, renames test steps in "Mode" lines and can give every
-// "Insert" one fixed type. CVyrDecoderPluginVyrCtrl passes texts to the four remote-control
-// channels of the result shop's library and copies the acquisition box's serial into the test
-// object's serial. CVyrDecoderPluginModeTranslate replaces the PLC's own test-step names by the
-// database's names in the arguments of the test-step commands and never takes a line. Main thread.
+// CVyrDecoderPluginDummyCommands acknowledges configured commands with fixed replies, renames
+// test steps in "Mode" lines and can give every "Insert" one fixed type. Main thread.
 
 #include "command-centre/decoders/VyrDecoderPlugin.h"
 
-#include <map>
-#include <string>
+#include <utility>
 #include <vector>
 
 class PLUVETENGINE_EXPORT CVyrDecoderPluginDummyCommands : public CVyrDecoderPlugin {
@@ -40,20 +35,4 @@ private:
     TextMap m_steps;
     bool m_replaceType = false;
     CString m_fixedType;
-};
-
-class PLUVETENGINE_EXPORT CVyrDecoderPluginVyrCtrl : public CVyrDecoderPlugin {
-    DECLARE_DYNCREATE(CVyrDecoderPluginVyrCtrl)
-public:
-    CVyrDecoderPluginVyrCtrl();
-    int DecodeCommand(CString const& command, CString const& arguments) override;
-};
-
-class PLUVETENGINE_EXPORT CVyrDecoderPluginModeTranslate : public CVyrDecoderPlugin {
-    DECLARE_DYNCREATE(CVyrDecoderPluginModeTranslate)
-public:
-    CVyrDecoderPluginModeTranslate();
-    // Never takes a line: -1 always.
-    int DecodeCommand(CString const& command, CString const& arguments) override;
-    int DecodeCommandInPlace(CString& command, CString& arguments) override;
 };

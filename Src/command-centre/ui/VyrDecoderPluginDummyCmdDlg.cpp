@@ -1,0 +1,90 @@
+#include "command-centre/ui/VyrDecoderPluginDummyCmdDlg.h"
+
+#include "command-centre/ui/DialogControls.h"
+#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/internal/DialectWindowHelpers.h"
+
+#include "command-centre/centre/PluvetStrings.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ListCtrl.h"
+
+namespace {
+
+using namespace pluvetui::template_styles;
+
+using DD = CVyrDecoderPluginDummyCmdDlg;
+const DialogTemplate kDummyTemplate{
+    kDialectFrame,
+    0,
+    0,
+    0,
+    260,
+    250,
+    L"Dummy Commands",
+    L"MS Shell Dlg",
+    8,
+    {
+        {WC_STATIC, kDialectLabel,
+         L"This plugin acknowledges the commands in this list with the given answers (without any further operation):",
+         WS_VISIBLE, 7, 7, 246, 18},
+        {WC_LISTVIEW, DD::IdReplies, L"", kDialectList, 7, 27, 246, 60},
+        {WC_STATIC, kDialectLabel, L"(This list is set as \"VyrDecoderDummyCommands\" in Application.sea.)",
+         WS_VISIBLE | WS_DISABLED, 7, 89, 246, 10},
+        {WC_STATIC, kDialectLabel,
+         L"Optionally, in 'Insert' commands the type name can be replaced with a fixed type name:", WS_VISIBLE, 7, 104,
+         246, 18},
+        {WC_BUTTON, DD::IdReplaceType, L"Replace type name with:", kDialectCheck, 7, 124, 100, 10},
+        {WC_EDIT, DD::IdFixedType, L"", kDialectEdit, 110, 122, 100, 12},
+        {WC_STATIC, kDialectLabel,
+         L"This plugin can replace test stand names in 'Mode:' commands according to this list:", WS_VISIBLE, 7, 140,
+         246, 18},
+        {WC_LISTVIEW, DD::IdSteps, L"", kDialectList, 7, 160, 246, 50},
+        {WC_STATIC, kDialectLabel, L"(This list is defined as \"VyrDecoderDummyModeReplacement\" in Application.sea.)",
+         WS_VISIBLE | WS_DISABLED, 7, 212, 246, 10},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 149, 230, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", kDialectButton, 203, 230, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_dummyTemplate(DD::kTemplateId, kDummyTemplate);
+
+using pluvetui::Check;
+using pluvetui::Checked;
+using pluvetui::FitColumns;
+
+}  // namespace
+
+CVyrDecoderPluginDummyCmdDlg::CVyrDecoderPluginDummyCmdDlg(CVyrDecoderPluginDummyCommands& plugin)
+    : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {}
+
+CVyrDecoderPluginDummyCmdDlg::~CVyrDecoderPluginDummyCmdDlg() = default;
+
+BOOL CVyrDecoderPluginDummyCmdDlg::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    SetWindowText(m_plugin.UserIfName());
+    auto fill = [this](std::unique_ptr<CListCtrl>& list, int id, CString const& first, CString const& second,
+                       CVyrDecoderPluginDummyCommands::TextMap const& rows) {
+        list = std::make_unique<CListCtrl>();
+        list->SubclassDlgItem(id, this);
+        list->InsertColumn(0, first);
+        list->InsertColumn(1, second);
+        int row = 0;
+        for (auto const& [key, value] : rows) {
+            int const item = list->InsertItem(row++, key);
+            list->SetItemText(item, 1, value);
+        }
+        FitColumns(*list, 2);
+    };
+    fill(m_replies, IdReplies, PluvetLoadString(33), PluvetLoadString(34), m_plugin.DummyReplies());
+    fill(m_steps, IdSteps, L"Mode-Name", PluvetLoadString(35), m_plugin.StepReplacements());
+    Check(*this, IdReplaceType, m_plugin.ReplaceType());
+    SetDlgItemText(IdFixedType, m_plugin.FixedType());
+    return TRUE;
+}
+
+void CVyrDecoderPluginDummyCmdDlg::OnOK() {
+    CString type;
+    GetDlgItemText(IdFixedType, type);
+    m_plugin.SetTypeReplacement(Checked(*this, IdReplaceType), type);
+    Close();
+}

@@ -1,0 +1,154 @@
+#include "command-centre/ui/VyrDecoderPluginExtErrorDlg.h"
+
+#include "command-centre/ui/DialogControls.h"
+#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/internal/DialectWindowHelpers.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+#include <cwchar>
+
+namespace {
+
+using namespace pluvetui::template_styles;
+
+using ED = CVyrDecoderPluginExtErrorDlg;
+DialogTemplate ExtErrorTemplate() {
+    DialogTemplate dialog{kDialectFrame, 0, 0, 0, 290, 190, L"Fehler-Handeingabe", L"Microsoft Sans Serif", 10, {}};
+    int const labels[5] = {1335, 1338, 1341, 1344, 1347};
+    for (int row = 0; row < 5; ++row) {
+        auto const y = static_cast<short>(9 + 18 * row);
+        static wchar_t const* const texts[5] = {L"Fehlercode 1:", L"Fehlercode 2:", L"Fehlercode 3:", L"Fehlercode 4:",
+                                                L"Fehlercode 5:"};
+        dialog.items.push_back({WC_STATIC, static_cast<UINT>(labels[row]), texts[row], WS_VISIBLE, 7, y, 50, 10});
+        dialog.items.push_back({WC_COMBOBOX, static_cast<UINT>(ED::kComboIds[row]), L"", kDialectCombo, 60,
+                                static_cast<short>(y - 2), 120, 100});
+        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(ED::kSendIds[row]), L"Senden", kDialectButton, 184,
+                                static_cast<short>(y - 2), 48, 14});
+        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(ED::kClearIds[row]), L"L\u00f6schen", kDialectButton, 236,
+                                static_cast<short>(y - 2), 48, 14});
+    }
+    dialog.items.push_back({WC_BUTTON, 1350, L"Optionale Angaben", BS_GROUPBOX | WS_VISIBLE, 7, 100, 277, 62});
+    dialog.items.push_back({WC_BUTTON, ED::IdUseValues, L"Messwerte verwenden:", kDialectCheck, 13, 112, 120, 10});
+    dialog.items.push_back({WC_STATIC, 1351, L"Messwert:", WS_VISIBLE, 13, 128, 40, 10});
+    dialog.items.push_back({WC_EDIT, ED::IdValue, L"", kDialectEdit, 55, 126, 50, 12});
+    dialog.items.push_back({WC_STATIC, 1352, L"Grenze:", WS_VISIBLE, 110, 128, 35, 10});
+    dialog.items.push_back({WC_EDIT, ED::IdLimit, L"", kDialectEdit, 147, 126, 50, 12});
+    dialog.items.push_back({WC_STATIC, 1353, L"Position:", WS_VISIBLE, 13, 146, 40, 10});
+    dialog.items.push_back({WC_EDIT, ED::IdPosition, L"", kDialectEdit, 55, 144, 50, 12});
+    dialog.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 180, 170, 50, 14});
+    dialog.items.push_back({WC_BUTTON, IDCANCEL, L"Abbrechen", kDialectButton, 234, 170, 50, 14});
+    return dialog;
+}
+const DialogTemplate kExtErrorTemplate = ExtErrorTemplate();
+const platform::ui::DialogTemplateRegistration g_extErrorTemplate(ED::kTemplateId, kExtErrorTemplate);
+
+float EditFloat(CWnd& window, int id) {
+    CString text;
+    window.GetDlgItemText(id, text);
+    return std::wcstof(text.GetString(), nullptr);
+}
+
+void SetFloat(CWnd& window, int id, float value) {
+    CString text;
+    text.Format(L"%g", static_cast<double>(value));
+    window.SetDlgItemText(id, text);
+}
+
+using pluvetui::Checked;
+using pluvetui::Enable;
+
+}  // namespace
+
+CVyrDecoderPluginExtErrorDlg::CVyrDecoderPluginExtErrorDlg(CVyrDecoderPluginExtError& plugin)
+    : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {}
+
+BOOL CVyrDecoderPluginExtErrorDlg::OnInitDialog() {
+    CQtParamInstance& tables = m_plugin.Tables();
+    m_defaultEntry = tables.ExternalError().find(QIdx1(0)) != tables.ExternalError().end();
+    if (!m_defaultEntry)
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                      L"SetExtError: --\u00bb no default entry in 'ExternalError' table in parameter data base!\n");
+    CDialog3d::OnInitDialog();
+    SetWindowText(m_plugin.UserIfName());
+    auto const codes = m_plugin.ManualCodes();
+    for (int row = 0; row < 5; ++row) {
+        auto* box = static_cast<CComboBox*>(GetDlgItem(kComboIds[row]));
+        if (box == nullptr)
+            continue;
+        box->ResetContent();
+        box->SetCurSel(-1);
+        for (auto const& [key, entry] : tables.ErrorCode()) {
+            CString text;
+            text.Format(L"[%d] %s", key.part[0], CString(entry.ErrorText).Left(199).GetString());
+            int const item = box->AddString(text);
+            box->SetItemData(item, static_cast<DWORD_PTR>(key.part[0]));
+            if (codes[static_cast<size_t>(row)] > 0 && codes[static_cast<size_t>(row)] == key.part[0])
+                box->SetCurSel(item);
+        }
+        if (codes[static_cast<size_t>(row)] < 1)
+            box->SetCurSel(-1);
+    }
+    SetFloat(*this, IdValue, 0.0f);
+    SetFloat(*this, IdLimit, 0.0f);
+    SetFloat(*this, IdPosition, 0.0f);
+    Enable();
+    return TRUE;
+}
+
+void CVyrDecoderPluginExtErrorDlg::Enable() {
+    bool const values = m_defaultEntry && Checked(*this, IdUseValues);
+    for (int row = 0; row < 5; ++row)
+        for (int id : {kComboIds[row], kSendIds[row], kClearIds[row]})
+            ::Enable(*this, id, m_defaultEntry);
+    ::Enable(*this, IdUseValues, m_defaultEntry);
+    for (int id : {IdValue, IdLimit, IdPosition})
+        ::Enable(*this, id, values);
+}
+
+int CVyrDecoderPluginExtErrorDlg::SelectedCode(int row) {
+    auto* box = static_cast<CComboBox*>(GetDlgItem(kComboIds[row]));
+    int const selected = box != nullptr ? box->GetCurSel() : -1;
+    return selected >= 0 ? static_cast<int>(box->GetItemData(selected)) : -1;
+}
+
+void CVyrDecoderPluginExtErrorDlg::SendRow(int row, bool clear) {
+    auto codes = m_plugin.ManualCodes();
+    int const code = SelectedCode(row);
+    codes[static_cast<size_t>(row)] = code;
+    m_plugin.StoreManualCodes(codes);
+    if (code < 1)
+        return;
+    m_plugin.SendCode(code, clear, Checked(*this, IdUseValues), EditFloat(*this, IdValue), EditFloat(*this, IdLimit),
+                      EditFloat(*this, IdPosition));
+    SetFloat(*this, IdValue, 0.0f);
+    SetFloat(*this, IdLimit, 0.0f);
+    SetFloat(*this, IdPosition, 0.0f);
+}
+
+BOOL CVyrDecoderPluginExtErrorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        int const id = LOWORD(wParam);
+        if (id == IdUseValues) {
+            Enable();
+            return TRUE;
+        }
+        for (int row = 0; row < 5; ++row)
+            if (id == kSendIds[row] || id == kClearIds[row]) {
+                SendRow(row, id == kClearIds[row]);
+                return TRUE;
+            }
+    }
+    return CDialog3d::OnCommand(wParam, lParam);
+}
+
+void CVyrDecoderPluginExtErrorDlg::OnOK() {
+    auto codes = m_plugin.ManualCodes();
+    for (int row = 0; row < 5; ++row)
+        if (int const code = SelectedCode(row); code > 0)
+            codes[static_cast<size_t>(row)] = code;
+    m_plugin.StoreManualCodes(codes);
+    Close();
+}

@@ -1,0 +1,78 @@
+#include "command-centre/ui/VyrDecoderPluginTervanDlg.h"
+
+#include "command-centre/ui/DialogControls.h"
+#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/internal/DialectWindowHelpers.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+using namespace pluvetui::template_styles;
+
+using TD = CVyrDecoderPluginTervanDlg;
+const DialogTemplate kTervanTemplate{
+    kDialectFrame,
+    0,
+    0,
+    0,
+    201,
+    154,
+    L"Tervan-Kommandosyntax-\u00dcbersetzer",
+    L"MS Shell Dlg",
+    8,
+    {
+        {WC_STATIC, kDialectLabel, L"letztes Kommando:", WS_VISIBLE, 7, 7, 80, 9},
+        {WC_EDIT, TD::IdCommand, L"", kDialectReadOnly, 7, 17, 187, 12},
+        {WC_STATIC, kDialectLabel, L"Antwort:", WS_VISIBLE, 7, 33, 80, 9},
+        {WC_EDIT, TD::IdReply, L"", kDialectReadOnly, 7, 43, 187, 12},
+        {WC_BUTTON, 1169, L"\"GMVSTART\" beinhaltet \"Messung Start\"", kDialectCheck, 7, 61, 187, 10},
+        {WC_BUTTON, 1205, L"\"PRUEFLAUFABBRUCH\" ist \"Reset\" (nicht\"Remove\")", kDialectCheck, 7, 73, 187, 10},
+        {WC_BUTTON, 1220, L"\"PRUEFLAUFENDE\" mit Info-Eingabe und Quittierung", kDialectCheck, 7, 85, 187, 10},
+        {WC_BUTTON, 1275, L"\"PRUEFTYP\" entfernt \"Series_\"-Pr\u00e4fix", kDialectCheck, 7, 97, 187, 10},
+        {WC_STATIC, kDialectLabel,
+         L"Schalten Sie im Kommando-Decoder die Option \"Qmr73-Syntax\" ein, um zus\u00e4tzliche Kompatibilit\u00e4t "
+         L"der "
+         L"Antworten zu aktivieren.",
+         WS_VISIBLE, 7, 109, 187, 26},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 90, 136, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", kDialectButton, 144, 136, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_tervanTemplate(TD::kTemplateId, kTervanTemplate);
+
+using pluvetui::Check;
+using pluvetui::Checked;
+
+}  // namespace
+
+CVyrDecoderPluginTervanDlg::CVyrDecoderPluginTervanDlg(CVyrDecoderPluginTervan& plugin)
+    : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {}
+
+BOOL CVyrDecoderPluginTervanDlg::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    for (int i = 0; i < CVyrDecoderPluginTervan::kOptions; ++i)
+        Check(*this, kOptionIds[i], m_plugin.GetOption(static_cast<CVyrDecoderPluginTervan::Option>(i)));
+    SetDlgItemText(IdCommand, m_plugin.LastCommand());
+    SetDlgItemText(IdReply, m_plugin.LastReply());
+    return TRUE;
+}
+
+void CVyrDecoderPluginTervanDlg::TakeOptions() {
+    for (int i = 0; i < CVyrDecoderPluginTervan::kOptions; ++i)
+        m_plugin.SetOption(static_cast<CVyrDecoderPluginTervan::Option>(i), Checked(*this, kOptionIds[i]));
+}
+
+void CVyrDecoderPluginTervanDlg::Refresh() {
+    if (!IsWindow())
+        return;
+    TakeOptions();
+    SetDlgItemText(IdCommand, m_plugin.LastCommand());
+    SetDlgItemText(IdReply, m_plugin.LastReply());
+}
+
+void CVyrDecoderPluginTervanDlg::OnOK() {
+    TakeOptions();
+    m_plugin.WriteOptions();
+    Close();
+}
