@@ -28,6 +28,13 @@ public:
         return true;
     }
 
+    // The worker takes the stored values at its next TakeIfChanged although they compare equal: for
+    // a change the values do not show.
+    void MarkChanged() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_changed.store(true, std::memory_order_release);
+    }
+
     // Stores `values` without reporting a change: for values the worker already holds (settings
     // loaded into both, or corrected by the worker), so that the next Set compares with them.
     // Nothing is stored while a change is pending: the worker takes that one.

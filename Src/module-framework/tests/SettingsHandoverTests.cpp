@@ -75,6 +75,16 @@ TEST(SettingsHandover, AChangeGivenAtConstructionIsTakenFirst) {
     EXPECT_FALSE(handover.TakeIfChanged(worker));
 }
 
+TEST(SettingsHandover, AMarkedChangeIsTakenOnceWithEqualValues) {
+    nodara::Handover<Settings> handover(Settings{3, 3.0f});
+    handover.MarkChanged();
+    Settings worker{3, 3.0f};
+    worker.length = 8;
+    EXPECT_TRUE(handover.TakeIfChanged(worker));
+    EXPECT_EQ(worker, (Settings{3, 3.0f}));
+    EXPECT_FALSE(handover.TakeIfChanged(worker));
+}
+
 TEST(SettingsHandover, StoredValuesAreComparedButNotTaken) {
     nodara::Handover<Settings> handover;
     handover.Store({4, 4.0f});
