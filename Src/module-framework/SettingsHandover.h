@@ -28,20 +28,20 @@ public:
         return true;
     }
 
-    // The worker takes the stored values at its next TakeIfChanged although they compare equal: for
-    // a change the values do not show.
-    void MarkChanged() {
+    // Stores `values`, and the worker takes them even when they compare equal: for a module that
+    // starts again on every apply, or for a change the values do not show.
+    void Force(T const& values) {
         std::lock_guard<std::mutex> guard(m_lock);
+        m_values = values;
         m_changed.store(true, std::memory_order_release);
     }
 
     // Stores `values` without reporting a change: for values the worker already holds (settings
-    // loaded into both, or corrected by the worker), so that the next Set compares with them.
-    // Nothing is stored while a change is pending: the worker takes that one.
+    // loaded into both, or corrected by the worker), so that the next Set compares with them. A
+    // change not yet taken stays pending and takes these values.
     void Store(T const& values) {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_changed.load(std::memory_order_relaxed))
-            m_values = values;
+        m_values = values;
     }
 
     T Get() const {

@@ -71,6 +71,8 @@ bool CModulationsspktgDialog::OnApply() {
     error = Check(values.fft_length, values.advance, blockLength);
     if (!error.IsEmpty())
         return false;
+    // Not while a block runs: the worker may correct the settings it stores.
+    std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
     m_module->m_handover.Set(values);
     return true;
 }

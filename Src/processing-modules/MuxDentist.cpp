@@ -126,8 +126,7 @@ void CMuxDentistDialog::OnApply() {
             choice.gear = -1;
     }
     // An apply sets the entries up again, changed or not.
-    if (!m_module->m_handover.Set(choices))
-        m_module->m_handover.MarkChanged();
+    m_module->m_handover.Force(choices);
 }
 
 void CMuxDentistDialog::OnOK() {

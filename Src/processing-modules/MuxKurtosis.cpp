@@ -63,8 +63,7 @@ void CMuxKurtosisDialog::OnApply() {
     for (Row const& row : rows)
         choices[row.key] = {row.window_periods, row.order};
     // An apply sets the records up again, changed or not.
-    if (!m_module->m_handover.Set(choices))
-        m_module->m_handover.MarkChanged();
+    m_module->m_handover.Force(choices);
 }
 
 void CMuxKurtosisDialog::OnOK() {

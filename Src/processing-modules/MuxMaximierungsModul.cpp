@@ -46,8 +46,10 @@ std::vector<CString> CMuxMaximierungsDialog::ReceivedLines() const {
 }
 
 void CMuxMaximierungsDialog::OnApply() {
-    if (!m_module->m_handover.Set(values) && modes_changed)
-        m_module->m_handover.MarkChanged();
+    if (modes_changed)
+        m_module->m_handover.Force(values);
+    else
+        m_module->m_handover.Set(values);
     modes_changed = false;
 }
 

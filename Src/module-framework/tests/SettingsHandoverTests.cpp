@@ -75,14 +75,16 @@ TEST(SettingsHandover, AChangeGivenAtConstructionIsTakenFirst) {
     EXPECT_FALSE(handover.TakeIfChanged(worker));
 }
 
-TEST(SettingsHandover, AMarkedChangeIsTakenOnceWithEqualValues) {
+TEST(SettingsHandover, ForcedValuesAreTakenOnceEvenWhenEqual) {
     nodara::Handover<Settings> handover(Settings{3, 3.0f});
-    handover.MarkChanged();
-    Settings worker{3, 3.0f};
-    worker.length = 8;
+    handover.Force({3, 3.0f});
+    Settings worker{8, 3.0f};
     EXPECT_TRUE(handover.TakeIfChanged(worker));
     EXPECT_EQ(worker, (Settings{3, 3.0f}));
     EXPECT_FALSE(handover.TakeIfChanged(worker));
+    handover.Force({4, 4.0f});
+    EXPECT_TRUE(handover.TakeIfChanged(worker));
+    EXPECT_EQ(worker, (Settings{4, 4.0f}));
 }
 
 TEST(SettingsHandover, StoredValuesAreComparedButNotTaken) {
@@ -95,15 +97,13 @@ TEST(SettingsHandover, StoredValuesAreComparedButNotTaken) {
     EXPECT_TRUE(handover.Set({0, 1.0f}));
 }
 
-TEST(SettingsHandover, APendingChangeWinsOverStoredValues) {
+TEST(SettingsHandover, APendingChangeTakesTheStoredValues) {
     nodara::Handover<Settings> handover;
     handover.Set({1, 1.0f});
     handover.Store({2, 2.0f});
     Settings worker;
     EXPECT_TRUE(handover.TakeIfChanged(worker));
-    EXPECT_EQ(worker, (Settings{1, 1.0f}));
-    handover.Store({2, 2.0f});
-    EXPECT_EQ(handover.Get(), (Settings{2, 2.0f})) << "stored once the change is taken";
+    EXPECT_EQ(worker, (Settings{2, 2.0f}));
 }
 
 // The dialog sets a rising length while the worker takes: the worker sees the lengths rise, never
