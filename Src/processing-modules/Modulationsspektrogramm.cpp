@@ -134,21 +134,19 @@ bool CModulationsspektrogramm::TakeSettings() {
     ModulationSettings values;
     if (!m_handover.TakeIfChanged(values))
         return false;
-    m_settings.zero_dc = values.zero_dc;
-    m_settings.modulation_index = values.modulation_index;
-    m_settings.index_offset = values.index_offset;
-    if (values.result_key.Instrument() == m_settings.result_key.Instrument() &&
-        values.result_key.InstrParam() == m_settings.result_key.InstrParam() &&
-        values.fft_length == m_settings.fft_length && values.advance == m_settings.advance &&
-        values.window == m_settings.window)
-        return false;
-    m_settings.result_key.Instrument(values.result_key.Instrument());
-    m_settings.result_key.InstrParam(values.result_key.InstrParam());
-    m_settings.fft_length = values.fft_length;
-    m_settings.advance = values.advance;
-    m_settings.window = values.window;
-    m_fft.SetWindowType(m_settings.window);
-    return true;
+    bool const restart = values.result_key.Instrument() != m_settings.result_key.Instrument() ||
+                         values.result_key.InstrParam() != m_settings.result_key.InstrParam() ||
+                         values.fft_length != m_settings.fft_length || values.advance != m_settings.advance ||
+                         values.window != m_settings.window;
+    // Of the key only instrument and parameter are the dialog's.
+    CClavis key = m_settings.result_key;
+    key.Instrument(values.result_key.Instrument());
+    key.InstrParam(values.result_key.InstrParam());
+    values.result_key = key;
+    m_settings = values;
+    if (restart)
+        m_fft.SetWindowType(m_settings.window);
+    return restart;
 }
 
 void CModulationsspektrogramm::Lookup(lookup::mode mode) {

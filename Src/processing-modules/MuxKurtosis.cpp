@@ -115,15 +115,13 @@ void CMuxKurtosis::TakeChoices() {
     Choices choices;
     if (!m_handover.TakeIfChanged(choices))
         return;
-    for (auto const& [key, choice] : choices) {
-        auto found = m_records.find(key);
-        if (found == m_records.end())
-            continue;
-        found->second.window_periods = choice.window_periods;
-        found->second.order = choice.order;
-    }
-    for (auto& [key, record] : m_records)
+    for (auto& [key, record] : m_records) {
+        if (auto const choice = choices.find(key); choice != choices.end()) {
+            record.window_periods = choice->second.window_periods;
+            record.order = choice->second.order;
+        }
         record.needs_setup = true;
+    }
 }
 
 void CMuxKurtosis::ReadSettings(CResourceSea& sea) {

@@ -184,7 +184,6 @@ void CDrehzahlNockenwelleNp::ApplySettings(CamshaftSettings const& settings) {
     m_settings.Force(s);
 }
 
-
 void CDrehzahlNockenwelleNp::Restart(unsigned frames) {
     m_camList.Reset();
     m_camList.SetSignalId(AppSignal());
