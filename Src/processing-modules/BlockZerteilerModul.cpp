@@ -162,13 +162,7 @@ bool CBlockZerteilerDialog::Validate() {
         AfxMessageBox(SplitFaultText(fault, bytes), fault == SplitFault::buffer_too_large ? MB_OK : MB_ICONERROR);
         return false;
     }
-    CBlockZerteilerModul& module = *m_module;
-    std::lock_guard<std::mutex> lock(module.m_settingsLock);
-    BlockZerteilerSettings const& current = module.m_settings;
-    module.m_pending = values;
-    if (values.length != current.length || values.advance != current.advance ||
-        values.absolute_x != current.absolute_x || values.ignore != current.ignore)
-        module.m_settingsChanged.store(true, std::memory_order_release);
+    m_module->m_handover.Set(CBlockZerteilerModul::ChoiceOf(values));
     return true;
 }
 
@@ -197,6 +191,21 @@ BlockZerteilerSettings CBlockZerteilerModul::Settings() const {
     return m_settings;
 }
 
+CBlockZerteilerModul::Choice CBlockZerteilerModul::ChoiceOf(BlockZerteilerSettings const& settings) {
+    return {settings.length, settings.advance, settings.absolute_x, settings.ignore};
+}
+
+bool CBlockZerteilerModul::TakeChoice() {
+    Choice choice;
+    if (!m_handover.TakeIfChanged(choice))
+        return false;
+    m_settings.length = choice.length;
+    m_settings.advance = choice.advance;
+    m_settings.absolute_x = choice.absolute_x;
+    m_settings.ignore = choice.ignore;
+    return true;
+}
+
 float CBlockZerteilerModul::XFactor() const {
     std::lock_guard<std::mutex> lock(m_settingsLock);
     return m_xFactor;
@@ -205,13 +214,8 @@ float CBlockZerteilerModul::XFactor() const {
 void CBlockZerteilerModul::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    if (m_settingsChanged.load(std::memory_order_acquire) && mode == lookup::write) {
-        m_settings.length = m_pending.length;
-        m_settings.advance = m_pending.advance;
-        m_settings.absolute_x = m_pending.absolute_x;
-        m_settings.ignore = m_pending.ignore;
-        m_settingsChanged.store(false, std::memory_order_release);
-    }
+    if (mode == lookup::write)
+        TakeChoice();
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
     if (applicationSea == nullptr || !tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported))
         return;
@@ -234,6 +238,7 @@ void CBlockZerteilerModul::Lookup(lookup::mode mode) {
     CString const reason = SplitSettingsFault(read);
     if (reason.IsEmpty()) {
         m_settings = read;
+        m_handover.Store(ChoiceOf(m_settings));
         m_refusedLine.Empty();
         return;
     }
@@ -333,14 +338,8 @@ void CBlockZerteilerModul::OnTrainData(CTrain const& train) {
         }
         if (measure_started)
             Restart();
-        if (m_settingsChanged.load(std::memory_order_acquire)) {
-            m_settings.length = m_pending.length;
-            m_settings.advance = m_pending.advance;
-            m_settings.absolute_x = m_pending.absolute_x;
-            m_settings.ignore = m_pending.ignore;
-            m_settingsChanged.store(false, std::memory_order_release);
+        if (TakeChoice())
             Restart();
-        }
         settings = m_settings;
     }
     if (block == nullptr || block->parametric()) {

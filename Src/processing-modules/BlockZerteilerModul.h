@@ -8,6 +8,8 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/Signalieee32.h"
@@ -111,6 +113,17 @@ private:
         std::unique_ptr<CSignalieee32> output;
     };
 
+    // What the dialog hands over; the other settings the worker learns from the blocks.
+    struct Choice {
+        int length = 0;
+        int advance = 0;
+        bool absolute_x = false;
+        int ignore = 0;
+        friend bool operator==(Choice const&, Choice const&) = default;
+    };
+    static Choice ChoiceOf(BlockZerteilerSettings const& settings);
+    // Takes the dialog's choice into the settings when it changed; true then.
+    bool TakeChoice();
     void Restart();
     bool BuildOutput(Source& source, CSignalieee32 const& block, int length, int advance, bool absolute);
     static void Fill(CSignalieee32& output, CSignalieee32 const& previous, CSignalieee32 const& block, int length,
@@ -118,8 +131,7 @@ private:
 
     mutable std::mutex m_settingsLock;
     BlockZerteilerSettings m_settings;
-    BlockZerteilerSettings m_pending;  // the dialog's accepted values
-    std::atomic<bool> m_settingsChanged{false};
+    nodara::Handover<Choice> m_handover{ChoiceOf(BlockZerteilerSettings{})};
     bool m_relearn = true;
     float m_xFactor = 1.0f;
     mutable std::mutex m_sourcesLock;

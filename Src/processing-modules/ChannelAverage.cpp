@@ -40,10 +40,7 @@ void CChannelAverage::Create(CString const& name, CModule* parent) {
     m_dialog.SetDialogTitle(UserIfName());
 }
 
-ChannelAverageSettings CChannelAverage::Settings() const {
-    std::lock_guard<std::mutex> lock(m_settingsLock);
-    return m_settings;
-}
+ChannelAverageSettings CChannelAverage::Settings() const { return m_settings.Get(); }
 
 void CChannelAverage::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
@@ -51,18 +48,18 @@ void CChannelAverage::Lookup(lookup::mode mode) {
     if (sea == nullptr || !tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported))
         return;
     {
-        std::lock_guard<std::mutex> lock(m_settingsLock);
+        ChannelAverageSettings s = m_settings.Get();
         CString key;
         key.Format(L"%s-Params", Name().GetString());
-        int processing = m_settings.processing - 1;
-        sea->LookupInt(mode, key, m_settings.square, 0);
+        int processing = s.processing - 1;
+        sea->LookupInt(mode, key, s.square, 0);
         sea->LookupInt(mode, key, processing, 1);
-        sea->LookupInt(mode, key, m_settings.root, 2);
-        sea->LookupInt(mode, key, m_settings.output_channel, 3);
-        sea->LookupInt(mode, key, m_settings.output_signal, 4);
+        sea->LookupInt(mode, key, s.root, 2);
+        sea->LookupInt(mode, key, s.output_channel, 3);
+        sea->LookupInt(mode, key, s.output_signal, 4);
         // A processing out of range passes the data through.
-        m_settings.processing = processing >= 0 && processing <= 3 ? processing + 1 : ChannelAverageSettings::none;
-        m_resetPending = true;
+        s.processing = processing >= 0 && processing <= 3 ? processing + 1 : ChannelAverageSettings::none;
+        m_settings.Force(s);
     }
     if (mode != lookup::write)
         m_dialog.values = Settings();
@@ -71,10 +68,7 @@ void CChannelAverage::Lookup(lookup::mode mode) {
 void CChannelAverage::OnPopupDialog() { m_dialog.Show(); }
 
 void CChannelAverage::OnDialogNotify() {
-    {
-        std::lock_guard<std::mutex> lock(m_settingsLock);
-        m_settings = m_dialog.values;
-    }
+    m_settings.Store(m_dialog.values);
     Lookup(lookup::write);
 }
 
@@ -123,15 +117,14 @@ void CChannelAverage::FinishIfComplete(Accumulator& accumulator, CTrain const& t
 void CChannelAverage::OnTrainData(CTrain const& train) {
     std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* input = FindWagonObject(train, scratch);
-    {
-        std::lock_guard<std::mutex> lock(m_settingsLock);
-        m_resetPending = m_resetPending || mode_changed;
-        if (m_resetPending && input != nullptr) {
-            m_groups.clear();
-            m_live = m_settings;
-            m_squaring = m_live.square != 0;
-            m_resetPending = false;
-        }
+    if (m_settings.TakeIfChanged(m_next))
+        m_resetPending = true;
+    m_resetPending = m_resetPending || mode_changed;
+    if (m_resetPending && input != nullptr) {
+        m_groups.clear();
+        m_live = m_next;
+        m_squaring = m_live.square != 0;
+        m_resetPending = false;
     }
     if (m_live.processing == ChannelAverageSettings::none || input == nullptr || input->description().YDims() != 1) {
         SendOutputData(train);

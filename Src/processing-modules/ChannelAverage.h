@@ -6,11 +6,12 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Signalieee32.h"
 
 #include <map>
-#include <mutex>
 #include "processing-modules/TessilExport.h"
 
 class CChannelAverage;
@@ -28,6 +29,8 @@ struct TESSIL_EXPORT ChannelAverageSettings {
     int root = 0;
     int output_channel = -1;
     int output_signal = -1;
+
+    friend bool operator==(ChannelAverageSettings const&, ChannelAverageSettings const&) = default;
 };
 
 class TESSIL_EXPORT CChannelAverDlg {
@@ -89,10 +92,11 @@ private:
     void Reset(Accumulator& accumulator) const;
     void FinishIfComplete(Accumulator& accumulator, CTrain const& train);
 
-    mutable std::mutex m_settingsLock;
-    ChannelAverageSettings m_settings;
+    // Every read or write of the settings starts the groups anew, changed or not.
+    nodara::Handover<ChannelAverageSettings> m_settings;
+    // The worker's: the settings last handed over, and those of the groups, taken at each reset.
+    ChannelAverageSettings m_next;
     bool m_resetPending = true;
-    // The worker's copy, taken at each reset.
     ChannelAverageSettings m_live;
     bool m_squaring = false;
     CSignalieee32 m_squared;

@@ -36,6 +36,7 @@ void CChannelDiffDialog::OnActiveClicked() {
         std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
         m_module->m_stored.active = active;
         m_module->m_stored.relay = relay;
+        m_module->HandOver(false);
     }
     m_module->OnDialogNotify(1);
 }
@@ -45,6 +46,7 @@ bool CChannelDiffDialog::OnApply() {
         std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
         m_module->m_stored.active = active;
         m_module->m_stored.relay = relay;
+        m_module->HandOver(false);
     }
     if (source1.IsEmpty() || source2.IsEmpty() || source1 == source2) {
         AfxMessageBox(TessilLoadString(tessil_text::SourceKeysNotDisjoint), MB_ICONINFORMATION);
@@ -137,8 +139,14 @@ void CChannelDifference::Lookup(lookup::mode mode) {
     m_stored.source2.SeaLookup(mode, key, applicationSea);
     key.Format(L"%s-OutputClavis", Name().GetString());
     m_stored.result.SeaLookup(mode, key, applicationSea);
-    if (mode != 2)
-        m_keysPending.store(true, std::memory_order_release);
+    if (mode != lookup::write)
+        HandOver(true);
+}
+
+void CChannelDifference::HandOver(bool reset) {
+    m_handover.Set(m_stored);
+    if (reset)
+        m_resetPending.store(true, std::memory_order_release);
 }
 
 void CChannelDifference::OnPopupDialog() {
@@ -151,7 +159,8 @@ void CChannelDifference::OnDialogNotify(int code) {
     if (code >= 1)
         return;
     Lookup(lookup::write);
-    m_keysPending.store(true, std::memory_order_release);
+    std::lock_guard<std::mutex> lock(m_settingsLock);
+    HandOver(true);
 }
 
 void CChannelDifference::ReadTables(int tableMode) {
@@ -173,17 +182,10 @@ void CChannelDifference::ReportOnce(CClavis const& key, unsigned text, bool toOu
 }
 
 void CChannelDifference::OnTrainData(CTrain const& train) {
-    {
-        std::lock_guard<std::mutex> lock(m_settingsLock);
-        m_live.active = m_stored.active;
-        m_live.relay = m_stored.relay;
-        if (m_keysPending.exchange(false, std::memory_order_acq_rel)) {
-            m_live.source1 = m_stored.source1;
-            m_live.source2 = m_stored.source2;
-            m_live.result = m_stored.result;
-            m_resetPending.store(true, std::memory_order_release);
-        }
-    }
+    ChannelDifferenceSettings const before = m_live;
+    if (m_handover.TakeIfChanged(m_live) &&
+        !(m_live.source1 == before.source1 && m_live.source2 == before.source2 && m_live.result == before.result))
+        m_resetPending.store(true, std::memory_order_release);
     if (!m_live.active) {
         SendOutputData(train);
         return;

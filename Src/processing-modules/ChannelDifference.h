@@ -6,6 +6,8 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Signalieee32.h"
 
@@ -25,6 +27,8 @@ struct TESSIL_EXPORT ChannelDifferenceSettings {
     CClavis source1;
     CClavis source2;
     CClavis result;
+
+    friend bool operator==(ChannelDifferenceSettings const&, ChannelDifferenceSettings const&) = default;
 };
 
 class TESSIL_EXPORT CChannelDiffDialog {
@@ -102,12 +106,15 @@ private:
     };
 
     void ReportOnce(CClavis const& key, unsigned text, bool toOutput);
+    // Main thread, under the lock: hands the stored settings to the worker; `reset` starts the
+    // sources again even when the keys stay.
+    void HandOver(bool reset);
 
     // Shared with the dialog (main thread) under the lock.
     mutable std::mutex m_settingsLock;
     ChannelDifferenceSettings m_stored;
-    std::atomic<bool> m_keysPending{true};
-    std::atomic<bool> m_resetPending{false};
+    nodara::Handover<ChannelDifferenceSettings> m_handover;
+    std::atomic<bool> m_resetPending{true};
     // The worker's own copy.
     ChannelDifferenceSettings m_live;
     int m_baseMode = 0;

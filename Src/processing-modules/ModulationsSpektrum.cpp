@@ -14,6 +14,12 @@
 
 IMPLEMENT_DYNCREATE(CModulationsSpektrum, CProcModuleBase)
 
+bool ModulationsSpektrumSettings::operator==(ModulationsSpektrumSettings const& other) const {
+    return lower == other.lower && upper == other.upper && exclude == other.exclude &&
+           result_key.Instrument() == other.result_key.Instrument() &&
+           result_key.InstrParam() == other.result_key.InstrParam();
+}
+
 // ---- the dialog's state ----
 
 void CModulationsSpektrumDlg::TakeFromModule() { values = m_module->Settings(); }
@@ -44,15 +50,7 @@ std::vector<CString> CModulationsSpektrumDlg::ReceivedLines() const {
     return lines;
 }
 
-void CModulationsSpektrumDlg::OnApply() {
-    CModulationsSpektrum& module = *m_module;
-    std::lock_guard<std::mutex> lock(module.m_settingsLock);
-    ModulationsSpektrumSettings const& current = module.m_settings;
-    if (values.lower != current.lower || values.upper != current.upper || values.exclude != current.exclude ||
-        values.result_key.Instrument() != current.result_key.Instrument() ||
-        values.result_key.InstrParam() != current.result_key.InstrParam())
-        module.m_settingsChanged.store(true, std::memory_order_release);
-}
+void CModulationsSpektrumDlg::OnApply() { m_module->m_handover.Set(values); }
 
 void CModulationsSpektrumDlg::OnOK() {
     OnApply();
@@ -66,6 +64,7 @@ void CModulationsSpektrumDlg::OnCancel() { m_shown = false; }
 CModulationsSpektrum::CModulationsSpektrum() : CProcModuleBase(input_required | output_required), m_dialog(this) {
     own_dialog = true;
     m_settings.result_key.Instrument(kDefaultInstrument);
+    m_handover.Store(m_settings);
     // Set up for configurations that connect it; it never carries a train.
     SetupOutput(L"MaxResultOutput", false);
 }
@@ -97,19 +96,11 @@ std::vector<CClavis> CModulationsSpektrum::OutputKeys() const {
     return KeysOf(m_outputs);
 }
 
-void CModulationsSpektrum::TakeOverDialogValues() {
-    m_settings.lower = m_dialog.values.lower;
-    m_settings.upper = m_dialog.values.upper;
-    m_settings.exclude = m_dialog.values.exclude;
-    m_settings.result_key = m_dialog.values.result_key;
-    m_settingsChanged.store(false, std::memory_order_release);
-}
-
 void CModulationsSpektrum::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    if (m_settingsChanged.load(std::memory_order_acquire) && mode == 2)
-        TakeOverDialogValues();
+    if (mode == lookup::write)
+        m_handover.TakeIfChanged(m_settings);
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
@@ -121,6 +112,7 @@ void CModulationsSpektrum::Lookup(lookup::mode mode) {
     key.Format(L"%s-Clavis", Name().GetString());
     LookupResultKeyParts(*sea, mode, key, m_settings.result_key, 0);
     m_dialog.values = m_settings;
+    m_handover.Store(m_settings);
 }
 
 void CModulationsSpektrum::ResetIds() {
@@ -146,10 +138,8 @@ void CModulationsSpektrum::OnTrainData(CTrain const& train) {
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (mode_changed)
         ResetIds();
-    if (m_settingsChanged.load(std::memory_order_acquire)) {
-        TakeOverDialogValues();
+    if (m_handover.TakeIfChanged(m_settings))
         ResetIds();
-    }
     CDescription const* in = signal != nullptr ? &signal->description() : nullptr;
     if (signal == nullptr || signal->parametric() || in->XDims() != 2 || in->X(0).size() <= 0 || in->X(1).size() <= 0 ||
         signal->samples() < static_cast<size_t>(in->X(0).size()) * in->X(1).size()) {

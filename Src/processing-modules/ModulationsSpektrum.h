@@ -7,6 +7,8 @@
 #include "processing-modules/ProcModuleBase.h"
 #include "processing-modules/ProcModuleDialogState.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Signalieee32.h"
 
@@ -24,6 +26,9 @@ struct TESSIL_EXPORT ModulationsSpektrumSettings {
     float upper = -1.0f;  // not above lower: up to the top of the carrier axis
     bool exclude = false;
     CClavis result_key;
+
+    // Of the key only instrument and parameter count.
+    bool operator==(ModulationsSpektrumSettings const& other) const;
 };
 
 class TESSIL_EXPORT CModulationsSpektrumDlg : public CProcModuleDialogState {
@@ -71,12 +76,11 @@ protected:
 private:
     friend class CModulationsSpektrumDlg;
 
-    void TakeOverDialogValues();
     void ResetIds();
 
     mutable std::mutex m_settingsLock;
     ModulationsSpektrumSettings m_settings;
-    std::atomic<bool> m_settingsChanged{true};
+    nodara::Handover<ModulationsSpektrumSettings> m_handover;
     mutable std::mutex m_outputsLock;
     std::map<CClavis, CSignalieee32> m_outputs;
     CModulationsSpektrumDlg m_dialog;

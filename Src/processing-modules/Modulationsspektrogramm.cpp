@@ -71,18 +71,9 @@ bool CModulationsspktgDialog::OnApply() {
     error = Check(values.fft_length, values.advance, blockLength);
     if (!error.IsEmpty())
         return false;
-    CModulationsspektrogramm& module = *m_module;
-    std::lock_guard<std::mutex> lock(module.m_settingsLock);
-    ModulationSettings& current = module.m_settings;
-    bool const differs = values.result_key.Instrument() != current.result_key.Instrument() ||
-                         values.result_key.InstrParam() != current.result_key.InstrParam() ||
-                         values.fft_length != current.fft_length || values.advance != current.advance ||
-                         values.window != current.window;
-    current.zero_dc = values.zero_dc;
-    current.modulation_index = values.modulation_index;
-    current.index_offset = values.index_offset;
-    if (differs)
-        module.m_settingsChanged.store(true, std::memory_order_release);
+    // Not while a block runs: the worker may correct the settings it stores.
+    std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
+    m_module->m_handover.Set(values);
     return true;
 }
 
@@ -101,6 +92,7 @@ CModulationsspektrogramm::CModulationsspektrogramm()
     : CProcModuleBase(input_required | output_required), m_dialog(this) {
     own_dialog = true;
     m_settings.result_key.Instrument(kDefaultInstrument);
+    m_handover.Store(m_settings);
 }
 
 CModulationsspektrogramm::~CModulationsspektrogramm() = default;
@@ -138,24 +130,30 @@ std::map<CClavis, unsigned> CModulationsspektrogramm::Counters() const {
     return counters;
 }
 
-void CModulationsspektrogramm::TakeOverDialogValues() {
-    ModulationSettings const& values = m_dialog.values;
-    m_settings.result_key.Instrument(values.result_key.Instrument());
-    m_settings.result_key.InstrParam(values.result_key.InstrParam());
-    m_settings.fft_length = values.fft_length;
-    m_settings.advance = values.advance;
-    m_settings.window = values.window;
-    m_settings.zero_dc = values.zero_dc;
-    m_settings.modulation_index = values.modulation_index;
-    m_fft.SetWindowType(m_settings.window);
-    m_settingsChanged.store(false, std::memory_order_release);
+bool CModulationsspektrogramm::TakeSettings() {
+    ModulationSettings values;
+    if (!m_handover.TakeIfChanged(values))
+        return false;
+    bool const restart = values.result_key.Instrument() != m_settings.result_key.Instrument() ||
+                         values.result_key.InstrParam() != m_settings.result_key.InstrParam() ||
+                         values.fft_length != m_settings.fft_length || values.advance != m_settings.advance ||
+                         values.window != m_settings.window;
+    // Of the key only instrument and parameter are the dialog's.
+    CClavis key = m_settings.result_key;
+    key.Instrument(values.result_key.Instrument());
+    key.InstrParam(values.result_key.InstrParam());
+    values.result_key = key;
+    m_settings = values;
+    if (restart)
+        m_fft.SetWindowType(m_settings.window);
+    return restart;
 }
 
 void CModulationsspektrogramm::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    if (m_settingsChanged.load(std::memory_order_acquire) && mode == 2)
-        TakeOverDialogValues();
+    if (mode == lookup::write)
+        TakeSettings();
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
@@ -180,6 +178,7 @@ void CModulationsspektrogramm::Lookup(lookup::mode mode) {
     key.Format(L"%s-Clavis", Name().GetString());
     LookupResultKeyParts(*sea, mode, key, m_settings.result_key, 0);
     m_dialog.values = m_settings;
+    m_handover.Store(m_settings);
 }
 
 void CModulationsspektrogramm::OnThreadShutdown() {
@@ -272,8 +271,7 @@ void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (mode_changed)
         Reset();
-    if (m_settingsChanged.load(std::memory_order_acquire)) {
-        TakeOverDialogValues();
+    if (TakeSettings()) {
         Reset();
         m_advanceReported = false;
     }
@@ -289,6 +287,7 @@ void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
     }
     if (t < m_settings.fft_length) {
         m_settings.fft_length = 0;
+        m_handover.Store(m_settings);
         Reset();
     }
     if (m_capture) {

@@ -9,6 +9,8 @@
 #include "processing-modules/ProcModuleBase.h"
 #include "processing-modules/ProcModuleDialogState.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "filters/IpFft.h"
 
 #include "Sibrant/Clavis.h"
@@ -33,6 +35,8 @@ struct TESSIL_EXPORT ModulationSettings {
     bool modulation_index = false;
     float index_offset = 0.002f;
     CClavis result_key;
+
+    friend bool operator==(ModulationSettings const&, ModulationSettings const&) = default;
 };
 
 class TESSIL_EXPORT CModulationsspktgDialog : public CProcModuleDialogState {
@@ -100,7 +104,9 @@ private:
         unsigned segment = 0;  // Ls of the output's set-up
     };
 
-    void TakeOverDialogValues();
+    // Takes the dialog's settings when they changed; true when the segmenting, the window or the
+    // result key changed, which starts the rows again.
+    bool TakeSettings();
     void Reset();
     void SetUpOutput(KeyState& state, CSignalieee32 const& input);
     // Transforms one segment of every row (the last `tail` values of the previous block's row,
@@ -113,7 +119,7 @@ private:
     ModulationSettings m_settings;
     // The worker's state; the dialog reads the counters and the captured input.
     mutable std::mutex m_stateLock;
-    std::atomic<bool> m_settingsChanged{true};
+    nodara::Handover<ModulationSettings> m_handover;
     CIpFft m_fft;
     std::map<CClavis, KeyState> m_keys;
     std::vector<float> m_scratch;

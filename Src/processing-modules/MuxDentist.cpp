@@ -111,26 +111,22 @@ void CMuxDentistDialog::Show() {
 
 void CMuxDentistDialog::OnApply() {
     CQtParamInstance names(nullptr);
-    {
-        std::lock_guard<std::mutex> lock(m_module->m_lock);
-        for (Row const& row : m_rows) {
-            auto found = m_module->m_entries.find(row.key);
-            if (found == m_module->m_entries.end())
-                continue;
-            Dentist::Entry& entry = found->second;
-            unsigned length = 0;
-            if (swscanf(row.length.GetString(), L"%u", &length) == 1)
-                entry.length = length;
-            if (row.method >= 0)
-                entry.method = row.method;
-            int const id = names.LocationId(row.gearText);
-            if (id != -1)
-                entry.gear = id;
-            else if (!names.Location().empty())
-                entry.gear = -1;
-        }
+    Dentist::Choices choices;
+    for (Row const& row : m_rows) {
+        Dentist::Choice& choice = choices[row.key];
+        unsigned length = 0;
+        if (swscanf(row.length.GetString(), L"%u", &length) == 1)
+            choice.length = length;
+        if (row.method >= 0)
+            choice.method = row.method;
+        int const id = names.LocationId(row.gearText);
+        if (id != -1)
+            choice.gear = id;
+        else if (!names.Location().empty())
+            choice.gear = -1;
     }
-    m_module->m_settingsChanged.store(1);
+    // An apply sets the entries up again, changed or not.
+    m_module->m_handover.Force(choices);
 }
 
 void CMuxDentistDialog::OnOK() {
@@ -167,6 +163,8 @@ void CMuxDentist::Lookup(lookup::mode mode) {
         CString key;
         key.Format(L"%s-Params", Name().GetString());
         std::lock_guard<std::mutex> lock(m_lock);
+        if (mode == lookup::write)
+            TakeChoices();
         if (mode == lookup::read || mode == lookup::readonly) {
             m_entries.clear();
             CResourceList list(sea, key);
@@ -235,14 +233,31 @@ bool CMuxDentist::Setup(Dentist::Entry& entry, CSignalieee32 const& signal) {
     return true;
 }
 
+void CMuxDentist::TakeChoices() {
+    Dentist::Choices choices;
+    if (!m_handover.TakeIfChanged(choices))
+        return;
+    for (auto const& [key, choice] : choices) {
+        auto found = m_entries.find(key);
+        if (found == m_entries.end())
+            continue;
+        Dentist::Entry& entry = found->second;
+        entry.method = choice.method.value_or(entry.method);
+        entry.length = choice.length.value_or(entry.length);
+        entry.gear = choice.gear.value_or(entry.gear);
+    }
+    for (auto& [key, entry] : m_entries)
+        entry.needs_setup = true;
+}
+
 void CMuxDentist::OnTrainData(CTrain const& train) {
     CTrain copy(train);
     std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     CResampInfo const* resampling = FindWagonObject(train, m_resampBuffer);
     std::unique_lock<std::mutex> lock(m_lock);
-    int expected = 1;
-    if (m_settingsChanged.compare_exchange_strong(expected, 0) || mode_changed)
+    TakeChoices();
+    if (mode_changed)
         for (auto& [key, entry] : m_entries)
             entry.needs_setup = true;
     if (signal != nullptr) {

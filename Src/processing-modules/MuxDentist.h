@@ -7,6 +7,8 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/ClavisSet.h"
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/Signalieee32.h"
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 #include "processing-modules/TessilExport.h"
 
@@ -43,6 +46,15 @@ struct TESSIL_EXPORT Entry {
     unsigned result_id = 0;
     bool from_settings = false;  // read from a settings line: written back even without a signal
 };
+
+// What the dialog hands over for one entry; an empty member leaves the entry's value.
+struct Choice {
+    std::optional<int> method;
+    std::optional<unsigned> length;
+    std::optional<int> gear;
+    friend bool operator==(Choice const&, Choice const&) = default;
+};
+using Choices = std::map<CMaskedClavis, Choice>;
 
 // round(x): x + 0.5 truncated.
 TESSIL_EXPORT unsigned Round(float x);
@@ -107,11 +119,13 @@ private:
     friend class CMuxDentistDialog;
 
     bool Setup(Dentist::Entry& entry, CSignalieee32 const& signal);
+    // Under the lock: the dialog's choices into the entries, which are all set up again then.
+    void TakeChoices();
 
     mutable std::mutex m_lock;
     std::map<CMaskedClavis, Dentist::Entry> m_entries;
     std::atomic<bool> m_dataSeen{false};
-    std::atomic<int> m_settingsChanged{0};
+    nodara::Handover<Dentist::Choices> m_handover;
     CMuxDentistDialog m_dialog;
     CResampInfo m_resampBuffer;
     bool m_longNameReported = false;

@@ -28,12 +28,12 @@ CMuxFftDialog::~CMuxFftDialog() { tessil::ForgetProcModuleDialog(this); }
 
 void CMuxFftDialog::TakeFromModule() {
     std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
-    key = m_module->m_resultKey;
-    power_check = m_module->m_power;
-    window_index = static_cast<int>(m_module->m_template.GetWindowType());
-    resolution_index = std::countr_zero(static_cast<unsigned>(m_module->m_template.GetFftResolution()));
-    CIpWindow::WindowNorm const norm = m_module->m_template.GetWindowNorm();
-    norm_index = norm == CIpWindow::NormPeak ? 0 : norm == CIpWindow::NormRms ? 1 : -1;
+    CMuxFftModul::Choice const applied = m_module->AppliedChoice();
+    key = applied.key;
+    power_check = applied.power;
+    window_index = applied.window;
+    resolution_index = applied.resolution;
+    norm_index = applied.norm;
 }
 
 std::vector<CString> CMuxFftDialog::ReceivedKeyLines() const {
@@ -65,14 +65,7 @@ void CMuxFftDialog::Show() {
 }
 
 void CMuxFftDialog::OnApply() {
-    CMuxFftModul& module = *m_module;
-    std::lock_guard<std::mutex> lock(module.m_settingsLock);
-    bool const differs = key.Instrument() != module.m_resultKey.Instrument() ||
-                         key.InstrParam() != module.m_resultKey.InstrParam() || power_check != module.m_power ||
-                         window_index != static_cast<int>(module.m_template.GetWindowType()) ||
-                         norm_index != static_cast<int>(module.m_template.GetWindowNorm()) ||
-                         (1 << resolution_index) != static_cast<int>(module.m_template.GetFftResolution());
-    module.m_settingsPending.store(differs, std::memory_order_release);
+    m_module->m_handover.Set({key, power_check, window_index, norm_index, resolution_index});
 }
 
 void CMuxFftDialog::OnOK() {
@@ -87,6 +80,7 @@ void CMuxFftDialog::OnCancel() { m_shown = false; }
 CMuxFftModul::CMuxFftModul() : CProcModuleBase(input_required | output_required), m_dialog(this) {
     own_dialog = true;
     m_resultKey.Instrument(kFftDefaultInstrument);
+    m_handover.Store(AppliedChoice());
 }
 
 CMuxFftModul::~CMuxFftModul() = default;
@@ -106,8 +100,9 @@ bool CMuxFftModul::KeysFit() const {
 void CMuxFftModul::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    if (m_settingsPending.load(std::memory_order_acquire) && mode == 2)
-        TakeOverDialogValues();
+    Choice choice;
+    if (mode == lookup::write && m_handover.TakeIfChanged(choice))
+        TakeChoice(choice);
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
     if (applicationSea == nullptr)
         return;
@@ -146,6 +141,7 @@ void CMuxFftModul::Lookup(lookup::mode mode) {
     m_template.SetWindowNorm(norm == 1 ? CIpWindow::NormRms : CIpWindow::NormPeak);
     m_template.SetFftResolution(static_cast<CIpFft::FftResolution>(resolution));
     m_template.SetFftType(m_power ? CIpFft::FftPower : CIpFft::FftMagnitude);
+    m_handover.Store(AppliedChoice());
 }
 
 long CMuxFftModul::OnSpecialCreate() {
@@ -172,18 +168,33 @@ std::vector<CClavis> CMuxFftModul::ReceivedKeys() const {
     return m_keys;
 }
 
-void CMuxFftModul::TakeOverDialogValues() {
-    m_resultKey = m_dialog.key;
-    m_power = m_dialog.power_check;
-    int const window = m_dialog.window_index;
+bool CMuxFftModul::Choice::operator==(Choice const& other) const {
+    return key.Instrument() == other.key.Instrument() && key.InstrParam() == other.key.InstrParam() &&
+           power == other.power && window == other.window && norm == other.norm && resolution == other.resolution;
+}
+
+CMuxFftModul::Choice CMuxFftModul::AppliedChoice() const {
+    Choice choice;
+    choice.key = m_resultKey;
+    choice.power = m_power;
+    choice.window = static_cast<int>(m_template.GetWindowType());
+    choice.resolution = std::countr_zero(static_cast<unsigned>(m_template.GetFftResolution()));
+    CIpWindow::WindowNorm const norm = m_template.GetWindowNorm();
+    choice.norm = norm == CIpWindow::NormPeak ? 0 : norm == CIpWindow::NormRms ? 1 : -1;
+    return choice;
+}
+
+void CMuxFftModul::TakeChoice(Choice const& choice) {
+    m_resultKey = choice.key;
+    m_power = choice.power;
+    int const window = choice.window;
     m_template.SetWindowType(window >= CIpWindow::WindowNone && window <= CIpWindow::WindowBartlett
                                  ? static_cast<CIpWindow::WindowType>(window)
                                  : CIpWindow::WindowNone);
-    m_template.SetWindowNorm(m_dialog.norm_index == 1 ? CIpWindow::NormRms : CIpWindow::NormPeak);
-    int const index = m_dialog.resolution_index >= 0 && m_dialog.resolution_index <= 3 ? m_dialog.resolution_index : 0;
+    m_template.SetWindowNorm(choice.norm == 1 ? CIpWindow::NormRms : CIpWindow::NormPeak);
+    int const index = choice.resolution >= 0 && choice.resolution <= 3 ? choice.resolution : 0;
     m_template.SetFftResolution(static_cast<CIpFft::FftResolution>(1 << index));
     m_template.SetFftType(m_power ? CIpFft::FftPower : CIpFft::FftMagnitude);
-    m_settingsPending.store(false, std::memory_order_release);
 }
 
 void CMuxFftModul::SetUpOutput(CSignalieee32 const& input, CSignalieee32& output, CIpFft const& fft,
@@ -247,8 +258,9 @@ void CMuxFftModul::OnTrainData(CTrain const& train) {
     std::unique_lock<std::mutex> lock(m_settingsLock);
     std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
-    if (m_settingsPending.load(std::memory_order_acquire)) {
-        TakeOverDialogValues();
+    Choice choice;
+    if (m_handover.TakeIfChanged(choice)) {
+        TakeChoice(choice);
         for (auto& [key, id] : m_lastResultIds)
             id = 0;
     }

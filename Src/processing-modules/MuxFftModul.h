@@ -7,6 +7,8 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "filters/IpFft.h"
 
 #include "Sibrant/Clavis.h"
@@ -84,14 +86,26 @@ protected:
 private:
     friend class CMuxFftDialog;
 
-    void TakeOverDialogValues();
+    // What the dialog hands over: its control values.
+    struct Choice {
+        CClavis key;
+        bool power = false;
+        int window = 0;
+        int norm = 0;
+        int resolution = 0;
+        // Of the key only instrument and parameter count.
+        bool operator==(Choice const& other) const;
+    };
+    // The control values of the settings in force.
+    Choice AppliedChoice() const;
+    void TakeChoice(Choice const& choice);
     void SetUpOutput(CSignalieee32 const& input, CSignalieee32& output, CIpFft const& fft, CTrain const& train);
     void ComputeSpectra(CSignalieee32 const& input, CSignalieee32& output, CIpFft& fft);
     bool KeysFit() const;
 
-    std::atomic<bool> m_settingsPending{false};
+    nodara::Handover<Choice> m_handover;
     // The settings: taken over on the worker before a train, or on the main thread before they
-    // are written, and compared by the dialog.
+    // are written, and read by the dialog.
     mutable std::mutex m_settingsLock;
     CClavis m_resultKey;
     CIpFft m_template;

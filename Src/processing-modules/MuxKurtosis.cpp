@@ -59,17 +59,11 @@ void CMuxKurtosisDialog::Show() {
 }
 
 void CMuxKurtosisDialog::OnApply() {
-    {
-        std::lock_guard<std::mutex> lock(m_module->m_recordsLock);
-        for (Row const& row : rows) {
-            auto found = m_module->m_records.find(row.key);
-            if (found == m_module->m_records.end())
-                continue;
-            found->second.window_periods = row.window_periods;
-            found->second.order = row.order;
-        }
-    }
-    m_module->m_settingsChanged.store(1);
+    CMuxKurtosis::Choices choices;
+    for (Row const& row : rows)
+        choices[row.key] = {row.window_periods, row.order};
+    // An apply sets the records up again, changed or not.
+    m_module->m_handover.Force(choices);
 }
 
 void CMuxKurtosisDialog::OnOK() {
@@ -95,8 +89,9 @@ void CMuxKurtosis::Create(CString const& name, CModule* parent) {
 
 void CMuxKurtosis::OnPopupDialog() { m_dialog.Show(); }
 
-std::map<CMaskedClavis, KurtosisChannel> CMuxKurtosis::Records() const {
+std::map<CMaskedClavis, KurtosisChannel> CMuxKurtosis::Records() {
     std::lock_guard<std::mutex> lock(m_recordsLock);
+    TakeChoices();
     return m_records;
 }
 
@@ -107,8 +102,26 @@ void CMuxKurtosis::Lookup(lookup::mode mode) {
         return;
     if (mode == 1 || mode == 3)
         ReadSettings(*sea);
-    else if (mode == 2)
+    else if (mode == 2) {
+        {
+            std::lock_guard<std::mutex> lock(m_recordsLock);
+            TakeChoices();
+        }
         WriteSettings(*sea);
+    }
+}
+
+void CMuxKurtosis::TakeChoices() {
+    Choices choices;
+    if (!m_handover.TakeIfChanged(choices))
+        return;
+    for (auto& [key, record] : m_records) {
+        if (auto const choice = choices.find(key); choice != choices.end()) {
+            record.window_periods = choice->second.window_periods;
+            record.order = choice->second.order;
+        }
+        record.needs_setup = true;
+    }
 }
 
 void CMuxKurtosis::ReadSettings(CResourceSea& sea) {
@@ -201,9 +214,9 @@ void CMuxKurtosis::OnTrainData(CTrain const& train) {
     std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     CResampInfo const* resampling = FindWagonObject(train, m_resampBuffer);
-    bool const changed = m_settingsChanged.exchange(0) == 1;
     std::unique_lock<std::mutex> lock(m_recordsLock);
-    if (changed || mode_changed)
+    TakeChoices();
+    if (mode_changed)
         for (auto& [key, record] : m_records)
             record.needs_setup = true;
     if (signal != nullptr) {

@@ -8,6 +8,8 @@
 #include "processing-modules/ProcModuleBase.h"
 #include "processing-modules/ProcModuleDialogState.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/ClavisSet.h"
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/Signalieee32.h"
@@ -75,8 +77,8 @@ public:
     void OnPopupDialog() override;
 
     CMuxKurtosisDialog& Dialog() { return m_dialog; }
-    // A copy of the records (any thread).
-    std::map<CMaskedClavis, KurtosisChannel> Records() const;
+    // A copy of the records, with the dialog's last choices in them (any thread).
+    std::map<CMaskedClavis, KurtosisChannel> Records();
 
     // The running excess kurtosis of the circular block x of n samples over windows of 2b
     // samples (2b < n), in single precision with running sums; scratch holds n floats.
@@ -88,7 +90,17 @@ protected:
 private:
     friend class CMuxKurtosisDialog;
 
+    // What the dialog hands over for one record.
+    struct Choice {
+        unsigned window_periods = 1;
+        int order = -1;
+        friend bool operator==(Choice const&, Choice const&) = default;
+    };
+    using Choices = std::map<CMaskedClavis, Choice>;
+
     bool Setup(KurtosisChannel& record, CSignalieee32 const& signal);
+    // Under the lock: the dialog's choices into the records, which are all set up again then.
+    void TakeChoices();
     void ReadSettings(CResourceSea& sea);
     void WriteSettings(CResourceSea& sea) const;
 
@@ -96,7 +108,7 @@ private:
     mutable std::mutex m_recordsLock;
     std::map<CMaskedClavis, KurtosisChannel> m_records;
     bool m_dataSeen = false;
-    std::atomic<int> m_settingsChanged{0};
+    nodara::Handover<Choices> m_handover;
     CMuxKurtosisDialog m_dialog;
     CResampInfo m_resampBuffer;
 };

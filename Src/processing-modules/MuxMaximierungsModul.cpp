@@ -18,6 +18,13 @@
 
 IMPLEMENT_DYNCREATE(CMuxMaximierungsModul, CProcModuleBase)
 
+bool MaximierungsSettings::operator==(MaximierungsSettings const& other) const {
+    return skip_count == other.skip_count && time_constant == other.time_constant &&
+           result_key.Instrument() == other.result_key.Instrument() &&
+           result_key.InstrParam() == other.result_key.InstrParam() && follow_database == other.follow_database &&
+           average_modes == other.average_modes;
+}
+
 // ---- the dialog's state ----
 
 void CMuxMaximierungsDialog::TakeFromModule() { values = m_module->Settings(); }
@@ -39,16 +46,10 @@ std::vector<CString> CMuxMaximierungsDialog::ReceivedLines() const {
 }
 
 void CMuxMaximierungsDialog::OnApply() {
-    CMuxMaximierungsModul& module = *m_module;
-    std::lock_guard<std::mutex> lock(module.m_settingsLock);
-    MaximierungsSettings const& current = module.m_settings;
-    bool const differs = values.result_key.Instrument() != current.result_key.Instrument() ||
-                         values.result_key.InstrParam() != current.result_key.InstrParam() || modes_changed ||
-                         values.average_modes != current.average_modes ||
-                         values.time_constant != current.time_constant || values.skip_count != current.skip_count ||
-                         values.follow_database != current.follow_database;
-    if (differs)
-        module.m_settingsChanged.store(true, std::memory_order_release);
+    if (modes_changed)
+        m_module->m_handover.Force(values);
+    else
+        m_module->m_handover.Set(values);
     modes_changed = false;
 }
 
@@ -90,16 +91,11 @@ std::vector<CClavis> CMuxMaximierungsModul::AccumulatorKeys() const {
     return KeysOf(m_accumulators);
 }
 
-void CMuxMaximierungsModul::TakeOverDialogValues() {
-    m_settings = m_dialog.values;
-    m_settingsChanged.store(false, std::memory_order_release);
-}
-
 void CMuxMaximierungsModul::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    if (m_settingsChanged.load(std::memory_order_acquire) && mode == 2)
-        TakeOverDialogValues();
+    if (mode == lookup::write)
+        m_handover.TakeIfChanged(m_settings);
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
@@ -111,6 +107,7 @@ void CMuxMaximierungsModul::Lookup(lookup::mode mode) {
     sea->LookupBool(mode, key, m_settings.follow_database, 4);
     key.Format(L"%s-MittelwertStattMaximum", Name().GetString());
     sea->LookupIntSet(mode, key, m_settings.average_modes);
+    m_handover.Store(m_settings);
 }
 
 long CMuxMaximierungsModul::OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*) {
@@ -324,10 +321,8 @@ void CMuxMaximierungsModul::OnTrainData(CTrain const& train) {
         Restart();
     if (measure_stopped)
         Finish();
-    if (m_settingsChanged.load(std::memory_order_acquire)) {
-        TakeOverDialogValues();
+    if (m_handover.TakeIfChanged(m_settings))
         Restart();
-    }
     if (signal == nullptr || signal->parametric()) {
         SendOutputData(train);
         if (running)

@@ -8,6 +8,8 @@
 #include "processing-modules/ProcModuleBase.h"
 #include "processing-modules/ProcModuleDialogState.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Signalieee32.h"
 #include "Sibrant/TriggerInfo.h"
@@ -30,6 +32,9 @@ struct TESSIL_EXPORT MaximierungsSettings {
     CClavis result_key;  // instrument and parameter parts are used
     bool follow_database = false;
     std::set<int> average_modes;  // -1: every test step
+
+    // Of the key only instrument and parameter count.
+    bool operator==(MaximierungsSettings const& other) const;
 };
 
 class TESSIL_EXPORT CMuxMaximierungsDialog : public CProcModuleDialogState {
@@ -88,7 +93,6 @@ private:
     using Route = std::optional<CClavis>;  // the key of a parameter record, or no record
 
     long OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*);
-    void TakeOverDialogValues();
     void Restart();
     void HandleTriggers(CTrain const& train);
     void Finish();
@@ -100,10 +104,10 @@ private:
                     bool running);
     static CString KeyText(CClavis const& key);
 
-    // The settings and the dialog's hand-over.
+    // The settings; the main thread reads them too.
     mutable std::mutex m_settingsLock;
     MaximierungsSettings m_settings;
-    std::atomic<bool> m_settingsChanged{false};
+    nodara::Handover<MaximierungsSettings> m_handover;
     // The run-time state: the worker's, and the insert command's on the main thread.
     mutable std::mutex m_stateLock;
     std::map<CClavis, Accumulator> m_accumulators;

@@ -42,12 +42,8 @@ std::vector<CString> CMuxMittelungsDialog::SourceLines() const {
 }
 
 void CMuxMittelungsDialog::OnApply() {
-    CMuxMittelungsModul& module = *m_module;
-    std::lock_guard<std::mutex> lock(module.m_settingsLock);
-    module.m_pending = values;
     // The sync box counts as well: it is handed over with the other values.
-    if (!(values == module.m_settings))
-        module.m_settingsChanged.store(true, std::memory_order_release);
+    m_module->m_handover.Set(values);
 }
 
 void CMuxMittelungsDialog::OnOK() {
@@ -77,16 +73,11 @@ MittelungsSettings CMuxMittelungsModul::Settings() const {
     return m_settings;
 }
 
-void CMuxMittelungsModul::TakeOverDialogValues() {
-    m_settings = m_pending;
-    m_settingsChanged.store(false, std::memory_order_release);
-}
-
 void CMuxMittelungsModul::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    if (m_settingsChanged.load(std::memory_order_acquire) && mode == lookup::write)
-        TakeOverDialogValues();
+    if (mode == lookup::write)
+        m_handover.TakeIfChanged(m_settings);
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
     if (applicationSea == nullptr || !tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported))
         return;
@@ -97,6 +88,8 @@ void CMuxMittelungsModul::Lookup(lookup::mode mode) {
     applicationSea->LookupInt(mode, key, m_settings.ignore, 2);
     applicationSea->LookupBool(mode, key, m_settings.sync_only, 3);
     applicationSea->LookupInt(mode, key, m_settings.diff_suppress, 4);
+    if (mode != lookup::write)
+        m_handover.Store(m_settings);
 }
 
 void CMuxMittelungsModul::OnPopupDialog() {
@@ -130,10 +123,8 @@ void CMuxMittelungsModul::OnTrainData(CTrain const& train) {
     MittelungsSettings settings;
     {
         std::lock_guard<std::mutex> lock(m_settingsLock);
-        if (m_settingsChanged.load(std::memory_order_acquire)) {
-            TakeOverDialogValues();
+        if (m_handover.TakeIfChanged(m_settings))
             Restart();
-        }
         settings = m_settings;
     }
     if (block == nullptr || block->parametric()) {

@@ -7,6 +7,8 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/Signalieee32.h"
 
@@ -93,13 +95,12 @@ private:
     };
 
     void Restart();
-    void TakeOverDialogValues();
     void SendDiff(CTrain const& train);
 
+    // The applied settings; the main thread reads them too.
     mutable std::mutex m_settingsLock;
     MittelungsSettings m_settings;
-    MittelungsSettings m_pending;  // the dialog's applied values
-    std::atomic<bool> m_settingsChanged{false};
+    nodara::Handover<MittelungsSettings> m_handover;
     std::atomic<bool> m_all2600{false};
     std::atomic<bool> m_diffConnected{false};
     // Sources; the dialog lists them under the lock.

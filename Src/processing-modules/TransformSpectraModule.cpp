@@ -38,6 +38,19 @@ unsigned TransformSpectrumCount(CDescription const& description) {
 
 }  // namespace
 
+bool TransformSpectraSettings::operator==(TransformSpectraSettings const& other) const {
+    bool const same = active == other.active && result_key.Instrument() == other.result_key.Instrument() &&
+                      result_key.InstrParam() == other.result_key.InstrParam() &&
+                      result_key.Channel() == other.result_key.Channel() && target_kind == other.target_kind &&
+                      reference_speed == other.reference_speed;
+    if (!same)
+        return false;
+    if (target_kind == 0)
+        return highest_order == other.highest_order && order_resolution == other.order_resolution;
+    return highest_frequency == other.highest_frequency && frequency_resolution == other.frequency_resolution &&
+           band_kind == other.band_kind;
+}
+
 // ---- the dialog's state ----
 
 CTransformSpectraDialog::~CTransformSpectraDialog() { tessil::ForgetProcModuleDialog(this); }
@@ -97,23 +110,7 @@ std::vector<CString> CTransformSpectraDialog::ReceivedLines() const {
     return lines;
 }
 
-void CTransformSpectraDialog::OnApply() {
-    std::lock_guard<std::mutex> lock(m_module->m_settingsLock);
-    TransformSpectraSettings const& current = m_module->m_settings;
-    bool differs = values.active != current.active ||
-                   values.result_key.Instrument() != current.result_key.Instrument() ||
-                   values.result_key.InstrParam() != current.result_key.InstrParam() ||
-                   values.result_key.Channel() != current.result_key.Channel() ||
-                   values.target_kind != current.target_kind || values.reference_speed != current.reference_speed;
-    if (values.target_kind == 0)
-        differs = differs || values.highest_order != current.highest_order ||
-                  values.order_resolution != current.order_resolution;
-    else
-        differs = differs || values.highest_frequency != current.highest_frequency ||
-                  values.frequency_resolution != current.frequency_resolution || values.band_kind != current.band_kind;
-    if (differs)
-        m_module->m_settingsChanged.store(true, std::memory_order_release);
-}
+void CTransformSpectraDialog::OnApply() { m_module->m_handover.Set(values); }
 
 void CTransformSpectraDialog::OnOK() {
     OnApply();
@@ -151,8 +148,8 @@ void CTransformSpectraModule::OnPopupDialog() {
 void CTransformSpectraModule::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     std::lock_guard<std::mutex> lock(m_settingsLock);
-    if (m_settingsChanged.load(std::memory_order_acquire) && mode == 2)
-        TakeOverDialogValues();
+    if (mode == lookup::write)
+        TakeSettings();
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
     if (applicationSea == nullptr)
         return;
@@ -169,6 +166,8 @@ void CTransformSpectraModule::Lookup(lookup::mode mode) {
     applicationSea->LookupInt(mode, key, m_settings.reference_speed, 6);
     key.Format(L"%s-Clavis", Name().GetString());
     m_settings.result_key.SeaLookup(mode, key, applicationSea);
+    if (mode != lookup::write)
+        m_handover.Store(m_settings);
 }
 
 CTransformSpectraModule::Received CTransformSpectraModule::ReceivedSnapshot() const {
@@ -186,9 +185,9 @@ long CTransformSpectraModule::OnInsertCandidateCommand(unsigned long, void const
     return 0;
 }
 
-void CTransformSpectraModule::TakeOverDialogValues() {
-    m_settings = m_dialog.values;
-    m_settingsChanged.store(false, std::memory_order_release);
+void CTransformSpectraModule::TakeSettings() {
+    if (!m_handover.TakeIfChanged(m_settings))
+        return;
     for (auto& [key, id] : m_lastResultIds)
         id = 0;
 }
@@ -367,8 +366,7 @@ void CTransformSpectraModule::OnTrainData(CTrain const& train) {
     std::unique_lock<std::mutex> settingsLock(m_settingsLock);
     std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
-    if (m_settingsChanged.load(std::memory_order_acquire))
-        TakeOverDialogValues();
+    TakeSettings();
     CResampInfo const* resampling = FindWagonObject(train, m_resampBuffer);
     if (signal == nullptr || signal->parametric() || resampling == nullptr || signal->description().XDims() == 0) {
         settingsLock.unlock();

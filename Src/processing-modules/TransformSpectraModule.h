@@ -7,6 +7,8 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/Signalieee32.h"
@@ -31,6 +33,10 @@ struct TESSIL_EXPORT TransformSpectraSettings {
     int band_kind = 0;  // 0 third octaves, 1 octaves, 2 twelfth octaves, 3 Bark
     int reference_speed = -1;
     CClavis result_key;
+
+    // Equal when they convert alike: of the key only instrument, parameter and channel count, of
+    // the resolutions only those of the chosen target kind.
+    bool operator==(TransformSpectraSettings const& other) const;
 };
 
 class TESSIL_EXPORT CTransformSpectraDialog {
@@ -91,8 +97,9 @@ protected:
 private:
     friend class CTransformSpectraDialog;
 
+    // Takes the dialog's settings when they changed; the result ids start again then.
+    void TakeSettings();
     long OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*);
-    void TakeOverDialogValues();
     void RebuildOutput(CSignalieee32 const& input, CSignalieee32& output, bool orderInput);
     // 1 converted, 0 pass the train unchanged, -1 withhold the spectrum.
     int Convert(CSignalieee32 const& input, CSignalieee32& output, bool orderInput, int speedId);
@@ -103,9 +110,9 @@ private:
     float* Scratch(std::vector<float>& buffer, size_t count);
 
     TransformSpectraSettings m_settings;
-    std::atomic<bool> m_settingsChanged{false};
+    nodara::Handover<TransformSpectraSettings> m_handover;
     // The settings: taken over on the worker before a train, or on the main thread before they
-    // are written, and compared by the dialog.
+    // are written, and read by the dialog.
     mutable std::mutex m_settingsLock;
     std::map<CClavis, unsigned> m_lastResultIds;
     std::map<CClavis, CSignalieee32> m_outputs;

@@ -78,10 +78,10 @@ void CFueGroeEinfach::Lookup(lookup::mode mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    unsigned length = m_settings.sectionLength;
+    SFueGroeEinfachSettings s = m_settings.Get();
+    unsigned length = s.sectionLength;
     sea->LookupInt(mode, Key(L"-AbschnittLen"), length, 0);
-    sea->LookupInt(mode, Key(L"-Berechnung"), m_settings.calculation, 0);
+    sea->LookupInt(mode, Key(L"-Berechnung"), s.calculation, 0);
     if (mode == lookup::write)
         return;
     // The settings are read at creation and again when the tree is complete: one message.
@@ -89,38 +89,35 @@ void CFueGroeEinfach::Lookup(lookup::mode mode) {
         ReportZeroSection(*this);
     m_zeroSectionRead = length == 0;
     if (length != 0)
-        m_settings.sectionLength = length;
-    m_settings.signal = AppSignal();
-    m_settings.testValue = m_testValue;
+        s.sectionLength = length;
+    s.signal = AppSignal();
+    s.testValue = m_testValue;
+    m_settings.Set(s);
 }
 
-SFueGroeEinfachSettings CFueGroeEinfach::Settings() const {
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    return m_settings;
-}
+SFueGroeEinfachSettings CFueGroeEinfach::Settings() const { return m_settings.Get(); }
 
 bool CFueGroeEinfach::ApplySettings(SFueGroeEinfachSettings const& settings) {
     if (settings.sectionLength == 0) {
         ReportZeroSection(*this);
         return false;
     }
-    {
-        std::lock_guard<std::mutex> guard(m_settingsLock);
-        m_settings = settings;
-    }
+    m_settings.Set(settings);
     RequestRefresh();
     return true;
 }
 
 void CFueGroeEinfach::SetTestMode(bool on, float value) {
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    m_settings.testMode = on;
-    m_settings.testValue = value;
+    SFueGroeEinfachSettings s = m_settings.Get();
+    s.testMode = on;
+    s.testValue = value;
+    m_settings.Set(s);
 }
 
 void CFueGroeEinfach::SetupFromSignal(CSignalBase const& signal) {
     InitFromSignal(signal);
-    SFueGroeEinfachSettings const settings = Settings();
+    m_settings.TakeIfChanged(m_work);
+    SFueGroeEinfachSettings const& settings = m_work;
     AssignAppSignal(settings.signal);
     m_list.SetSignalId(AppSignal());
     m_list.SetTimeBase(m_sampleRate);
@@ -171,7 +168,8 @@ void CFueGroeEinfach::ProcessSignal(CSignalBase& signal, CTrain& train) {
     float const* samples = BlockSamples(signal, n, stride);
     if (signal.id() != m_lastSignalId || RefreshDue())
         SetupFromSignal(signal);
-    SFueGroeEinfachSettings const settings = Settings();
+    m_settings.TakeIfChanged(m_work);
+    SFueGroeEinfachSettings const& settings = m_work;
     if (AppSignal() == -1 || (!m_hasChannel && !settings.testMode) || m_sectionLength == 0)
         return;
     if (!settings.testMode && (samples == nullptr || m_channel < 0 || static_cast<unsigned>(m_channel) >= stride))

@@ -6,11 +6,12 @@
 
 #include "speed-and-resampling/FueGroeBasis.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/FueGroeHop.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include "speed-and-resampling/VarnockExport.h"
 
 // What the settings window of a simple control value holds: the module takes it at every
@@ -22,6 +23,8 @@ struct VARNOCK_EXPORT SFueGroeEinfachSettings {
     unsigned sectionLength = 1024;
     bool testMode = false;
     float testValue = 0.0f;
+
+    friend bool operator==(SFueGroeEinfachSettings const&, SFueGroeEinfachSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CFueGroeEinfach : public CFueGroeBasis {
@@ -76,8 +79,9 @@ protected:
     bool m_hasChannel = false;
 
 private:
-    mutable std::mutex m_settingsLock;
-    SFueGroeEinfachSettings m_settings;
+    nodara::Handover<SFueGroeEinfachSettings> m_settings;
+    // The worker's copy, taken with every block.
+    SFueGroeEinfachSettings m_work;
     // The last read of the settings found a section length of 0 (and said so).
     bool m_zeroSectionRead = false;
 };

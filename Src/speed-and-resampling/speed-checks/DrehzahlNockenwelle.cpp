@@ -157,9 +157,7 @@ void CDrehzahlNockenwelleNp::Lookup(lookup::mode mode) {
     s.sensor = AppSignal();
     SetTarget(s.target);
     s.target = m_target.load();
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    m_settings = s;
-    m_newSettings.store(true);
+    m_settings.Force(s);
 }
 
 bool CDrehzahlNockenwelleNp::SetTarget(int id) {
@@ -175,26 +173,15 @@ bool CDrehzahlNockenwelleNp::SetTarget(int id) {
     return true;
 }
 
-CamshaftSettings CDrehzahlNockenwelleNp::Settings() const {
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    return m_settings;
-}
+CamshaftSettings CDrehzahlNockenwelleNp::Settings() const { return m_settings.Get(); }
 
 void CDrehzahlNockenwelleNp::ApplySettings(CamshaftSettings const& settings) {
     AssignAppSignal(settings.sensor);
     SetTarget(settings.target);
-    {
-        std::lock_guard<std::mutex> guard(m_settingsLock);
-        m_settings = settings;
-        m_settings.sensor = AppSignal();
-        m_settings.target = m_target.load();
-    }
-    m_newSettings.store(true);
-}
-
-void CDrehzahlNockenwelleNp::TakeSettings() {
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    m_working = m_settings;
+    CamshaftSettings s = settings;
+    s.sensor = AppSignal();
+    s.target = m_target.load();
+    m_settings.Force(s);
 }
 
 void CDrehzahlNockenwelleNp::Restart(unsigned frames) {
@@ -217,10 +204,8 @@ void CDrehzahlNockenwelleNp::ProcessSignal(CSignalBase& signal, CTrain& train) {
     CDescription const& description = signal.description();
     int const count = description.X(0).count();
     unsigned const n = count > 0 ? static_cast<unsigned>(count) : 0u;
-    if (m_newSettings.exchange(false)) {
-        TakeSettings();
+    if (m_settings.TakeIfChanged(m_working))
         m_restart.store(true);
-    }
     if (signal.id() != m_lastSignalId || m_restart.exchange(false)) {
         InitFromSignal(signal);
         Restart(n);

@@ -6,6 +6,8 @@
 
 #include "speed-and-resampling/DrehzahlQuelleBasis.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/DzPulsDetektor.h"
 #include "Sibrant/DzPulsListe.h"
 
@@ -65,6 +67,8 @@ struct VARNOCK_EXPORT CamshaftSettings {
     bool high = true;
     float lower = 0.0f;
     float upper = 1.0f;
+
+    friend bool operator==(CamshaftSettings const&, CamshaftSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CDrehzahlNockenwelleNp : public CDrehzahlQuelleBasis {
@@ -101,12 +105,10 @@ public:
 
 private:
     void Restart(unsigned frames);
-    void TakeSettings();
 
-    mutable std::mutex m_settingsLock;
-    CamshaftSettings m_settings;
+    // Every apply restarts the worker, changed or not.
+    nodara::Handover<CamshaftSettings> m_settings;
     CamshaftSettings m_working;
-    std::atomic<bool> m_newSettings{false};
     std::atomic<int> m_target{-1};
     std::atomic<bool> m_restart{true};
     std::atomic<bool> m_statisticsRequest{false};

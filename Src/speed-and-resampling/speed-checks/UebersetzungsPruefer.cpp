@@ -55,8 +55,7 @@ void CUebersetzungsPruefer::LookupParams(int mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    RatioCheckSettings& s = m_dialog;
+    RatioCheckSettings s = m_dialog.Get();
     CString const sources = Name() + L"-Quellen";
     CString const key = Name() + L"-Clavis";
     int* fields[4] = {&s.source1, &s.source2, &s.rotor1, &s.rotor2};
@@ -65,21 +64,14 @@ void CUebersetzungsPruefer::LookupParams(int mode) {
     for (unsigned i = 0; i < 5; ++i)
         sea->LookupInt(mode, key.GetString(), s.key[i], i);
     if (mode == lookup::read)
-        m_reload.store(true);
+        m_dialog.Force(s);
+    else
+        m_dialog.Store(s);
 }
 
-RatioCheckSettings CUebersetzungsPruefer::Settings() const {
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    return m_dialog;
-}
+RatioCheckSettings CUebersetzungsPruefer::Settings() const { return m_dialog.Get(); }
 
-void CUebersetzungsPruefer::ApplySettings(RatioCheckSettings const& settings) {
-    {
-        std::lock_guard<std::mutex> guard(m_settingsLock);
-        m_dialog = settings;
-    }
-    m_reload.store(true);
-}
+void CUebersetzungsPruefer::ApplySettings(RatioCheckSettings const& settings) { m_dialog.Force(settings); }
 
 CUebersetzungsPruefer::Progress CUebersetzungsPruefer::LastProgress() const {
     std::lock_guard<std::mutex> guard(m_progressLock);
@@ -147,13 +139,8 @@ void CUebersetzungsPruefer::Finish(bool sendResult) {
 }
 
 void CUebersetzungsPruefer::OnTrainData(CTrain const& train) {
-    if (m_reload.exchange(false)) {
-        {
-            std::lock_guard<std::mutex> guard(m_settingsLock);
-            m_settings = m_dialog;
-        }
+    if (m_dialog.TakeIfChanged(m_settings))
         ReadTables(mode);
-    }
     bool const configured = m_settings.source1 != -1 && m_settings.source2 != -1;
     CTrain::SWagon const* cursor = train.begin();
     if (train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor) != train.end()) {

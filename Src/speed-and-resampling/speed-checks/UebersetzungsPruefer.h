@@ -6,6 +6,8 @@
 
 #include "processing-modules/ProcModuleBase.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/DzPulsListe.h"
 #include "Sibrant/ScalarResult.h"
@@ -43,6 +45,8 @@ struct VARNOCK_EXPORT RatioCheckSettings {
     int rotor2 = -1;
     int key[5] = {-1, -1, -1, -1, -1};
     int Instrument() const { return key[0]; }
+
+    friend bool operator==(RatioCheckSettings const&, RatioCheckSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CUebersetzungsPruefer : public CProcModuleBase {
@@ -92,10 +96,10 @@ private:
     bool IsRatio() const { return m_settings.Instrument() == kRatioTest; }
     bool IsDifferential() const { return m_settings.Instrument() == kDifferentialTest; }
 
-    mutable std::mutex m_settingsLock;
-    RatioCheckSettings m_dialog;
+    // The dialog's settings; every apply reloads the worker, changed or not, and so does the
+    // first train.
+    nodara::Handover<RatioCheckSettings> m_dialog{RatioCheckSettings{}, true};
     RatioCheckSettings m_settings;
-    std::atomic<bool> m_reload{true};
     float m_ratio1 = 1.0f;
     float m_ratio2 = 1.0f;
     bool m_running = false;

@@ -7,6 +7,8 @@
 
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "processing-modules/ProcModuleBase.h"
 
 #include "Sibrant/DzPulsDetektor.h"
@@ -37,6 +39,8 @@ struct VARNOCK_EXPORT SNullpulsGeneratorSettings {
     float offset = 0.0f;
     // 0 to 1.
     float duty = 0.0f;
+
+    friend bool operator==(SNullpulsGeneratorSettings const&, SNullpulsGeneratorSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CDrehNullpulsTestGenerator : public CProcModuleBase {
@@ -88,7 +92,7 @@ private:
     void Restart(CSignalBase const& signal);
     void SendSpeed(float speed, int kind);
 
-    varnock::Handover<SNullpulsGeneratorSettings> m_pending;
+    nodara::Handover<SNullpulsGeneratorSettings> m_pending;
     std::atomic<bool> m_restartPending{true};
     // The refusals of the last read of the settings, so that a read again refuses silently.
     CString m_lastRefusal;

@@ -44,9 +44,8 @@ bool CDrehzahlNullpulsMarker::SetSettings(SMarkerSettings const& settings) {
         s.delay = 0.0f;
     if (s.expectedRatio == 0)
         s.expectedRatio = 1;
-    if (s == m_pending.Get())
+    if (!m_pending.Set(s))
         return false;
-    m_pending.Set(s);
     RequestRefresh();
     return true;
 }

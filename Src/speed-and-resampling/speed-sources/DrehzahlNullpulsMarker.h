@@ -8,6 +8,8 @@
 #include "speed-and-resampling/FueGroeBasis.h"
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/DzPulsListe.h"
 #include "Sibrant/VisDataPolygon.h"
 
@@ -81,7 +83,7 @@ private:
     void SendText(long number, wchar_t const* text);
     void Report(wchar_t const* text);
 
-    varnock::Handover<SMarkerSettings> m_pending;
+    nodara::Handover<SMarkerSettings> m_pending;
     SMarkerSettings m_work;
     std::atomic<bool> m_broadcast{false};
     mutable std::mutex m_commandLock;

@@ -6,6 +6,8 @@
 #include "speed-and-resampling/DrehzahlQuelleBasis.h"
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/DzPulsListe.h"
 
 #include "speed-and-resampling/VarnockExport.h"
@@ -18,6 +20,8 @@ struct VARNOCK_EXPORT SBerechnetSettings {
     float factor1 = 0.5f;
     float factor2 = 0.5f;
     bool difference = false;
+
+    friend bool operator==(SBerechnetSettings const&, SBerechnetSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CDrehzahlQuelleBerechnet : public CDrehzahlQuelleBasis {
@@ -52,7 +56,7 @@ private:
     CDzPulsListe m_output;
     CDzPulsListe m_buffer1;
     CDzPulsListe m_buffer2;
-    varnock::Handover<SBerechnetSettings> m_pending;
+    nodara::Handover<SBerechnetSettings> m_pending;
     SBerechnetSettings m_work;
     float m_ratio1 = 1.0f;
     float m_ratio2 = 1.0f;

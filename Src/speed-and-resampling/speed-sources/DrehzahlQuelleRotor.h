@@ -5,6 +5,8 @@
 #include "speed-and-resampling/DrehzahlQuelleBasis.h"
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/DzPulsListe.h"
 
 #include "speed-and-resampling/VarnockExport.h"
@@ -13,6 +15,8 @@ struct VARNOCK_EXPORT SRotorSettings {
     int location = -1;
     // 0 and 1 leave the speed unchanged.
     float extraFactor = 1.0f;
+
+    friend bool operator==(SRotorSettings const&, SRotorSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CDrehzahlQuelleRotor : public CDrehzahlQuelleBasis {
@@ -51,7 +55,7 @@ private:
 
     CDzPulsListe m_output;
     CDzPulsListe m_buffer;
-    varnock::Handover<SRotorSettings> m_pending;
+    nodara::Handover<SRotorSettings> m_pending;
     SRotorSettings m_work;
     int m_source = -1;
     float m_ratio = 1.0f;

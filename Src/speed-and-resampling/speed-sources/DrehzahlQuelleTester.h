@@ -6,6 +6,8 @@
 #include "speed-and-resampling/DrehzahlQuelleBasis.h"
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/DzPulsListe.h"
 
 #include "speed-and-resampling/VarnockExport.h"
@@ -21,6 +23,8 @@ struct VARNOCK_EXPORT STesterSettings {
     float acceleration = 0.3f;
     // 0 up, 1 down, 2 up and down.
     int direction = 2;
+
+    friend bool operator==(STesterSettings const&, STesterSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CDrehzahlQuelleTester : public CDrehzahlQuelleBasis {
@@ -55,7 +59,7 @@ private:
     void RestartRamp();
 
     CDzPulsListe m_output;
-    varnock::Handover<STesterSettings> m_pending;
+    nodara::Handover<STesterSettings> m_pending;
     STesterSettings m_work;
     std::atomic<bool> m_resetRamp{false};
     int m_sign = 1;

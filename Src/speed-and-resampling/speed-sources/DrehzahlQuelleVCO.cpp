@@ -38,10 +38,8 @@ void CDrehzahlQuelleVCO::SetSettings(SVcoSettings const& settings) {
     SVcoSettings s = settings;
     if (s.window == 0)
         s.window = 1;
-    if (s == m_pending.Get())
-        return;
-    m_pending.Set(s);
-    RequestRefresh();
+    if (m_pending.Set(s))
+        RequestRefresh();
 }
 
 void CDrehzahlQuelleVCO::OpenSettingsDialog() {

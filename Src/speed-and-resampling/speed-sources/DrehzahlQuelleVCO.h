@@ -5,6 +5,8 @@
 #include "speed-and-resampling/DrehzahlQuelleBasis.h"
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "Sibrant/DzPulsListe.h"
 
 #include "speed-and-resampling/VarnockExport.h"
@@ -43,7 +45,7 @@ private:
     void Restart();
 
     CDzPulsListe m_output;
-    varnock::Handover<SVcoSettings> m_pending;
+    nodara::Handover<SVcoSettings> m_pending;
     SVcoSettings m_work;
     float m_reciprocal = 1.0f / 512.0f;
     bool m_found = false;

@@ -6,6 +6,8 @@
 
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
+#include "module-framework/SettingsHandover.h"
+
 #include "processing-modules/ProcModuleBase.h"
 
 #include "Sibrant/DzPulsDetektor.h"
@@ -32,6 +34,8 @@ struct VARNOCK_EXPORT SOTGeneratorSettings {
     float offset = 0.0f;
     CDzPulsDetektor crankDetector;
     CDzPulsDetektor camDetector;
+
+    friend bool operator==(SOTGeneratorSettings const&, SOTGeneratorSettings const&) = default;
 };
 
 class VARNOCK_EXPORT COTGenerator : public CProcModuleBase {
@@ -95,7 +99,7 @@ private:
     // opposite of the one before.
     bool CamEntryRising(unsigned c) const;
 
-    varnock::Handover<SOTGeneratorSettings> m_pending;
+    nodara::Handover<SOTGeneratorSettings> m_pending;
     std::atomic<bool> m_restartPending{true};
     std::atomic<bool> m_statisticsRequested{false};
     std::atomic<bool> m_curvesRequested{false};

@@ -1,12 +1,11 @@
 #pragma once
-// What the derived speed sources and the pulse generators share: settings handed from the main
-// thread to the worker under a lock, the block's samples as floats, the speed lists of a train by
-// application signal, and the hook through which the window library shows their settings windows.
+// What the derived speed sources and the pulse generators share: the block's samples as floats,
+// the speed lists of a train by application signal, and the hook through which the window library
+// shows their settings windows.
 
 #include "Runcible/Train.h"
 
 #include <cstdint>
-#include <mutex>
 #include "speed-and-resampling/VarnockExport.h"
 
 class CDzPulsListe;
@@ -18,25 +17,6 @@ class CSimpleDataPacket;
 class CThreadMessageClient;
 
 namespace varnock {
-
-// Values written by a settings window on the main thread and taken by the worker at its next
-// restart; every access copies under the lock.
-template <class T>
-class Handover {
-public:
-    T Get() const {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_values;
-    }
-    void Set(T const& values) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_values = values;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    T m_values{};
-};
 
 // The samples of a float signal, or the float bits of a raw one; null for other signals or when
 // the block holds fewer than length times channels values.

@@ -50,42 +50,42 @@ void CStartStopMeasmt::Lookup(lookup::mode mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
-    std::lock_guard<std::mutex> guard(m_settingsLock);
+    SStartStopSettings s = m_settings.Get();
     int trigger = m_triggerId.load();
     sea->LookupInt(mode, Name() + L"-TriggerId", trigger, 0);
-    sea->LookupInt(mode, Name() + L"-Messzeit-nach-Stdout", m_settings.reportTime, 0);
-    m_settings.key.SeaLookup(mode, Name() + L"-Clavis", sea);
-    m_settings.triggerId = trigger;
+    sea->LookupInt(mode, Name() + L"-Messzeit-nach-Stdout", s.reportTime, 0);
+    s.key.SeaLookup(mode, Name() + L"-Clavis", sea);
+    s.triggerId = trigger;
+    m_settings.Set(s);
     m_triggerId.store(trigger);
 }
 
 SStartStopSettings CStartStopMeasmt::Settings() const {
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    SStartStopSettings s = m_settings;
+    SStartStopSettings s = m_settings.Get();
     s.triggerId = m_triggerId.load();
     return s;
 }
 
 void CStartStopMeasmt::ApplySettings(SStartStopSettings const& settings) {
-    std::lock_guard<std::mutex> guard(m_settingsLock);
-    bool const fixed = m_settings.signalFixed;
-    int const signal = m_settings.key.ApplicationSignal();
-    m_settings = settings;
-    m_settings.signalFixed = fixed;
-    if (fixed)
-        m_settings.key.ApplicationSignal(signal);
+    SStartStopSettings const before = m_settings.Get();
+    SStartStopSettings s = settings;
+    s.signalFixed = before.signalFixed;
+    if (before.signalFixed)
+        s.key.ApplicationSignal(before.key.ApplicationSignal());
+    m_settings.Set(s);
     m_triggerId.store(settings.triggerId);
 }
 
 long CStartStopMeasmt::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     {
-        std::lock_guard<std::mutex> guard(m_settingsLock);
-        m_settings.key.Instrument(20000);
+        SStartStopSettings s = m_settings.Get();
+        s.key.Instrument(20000);
         CQtParamInstance params(nullptr);
         int const time = params.TimeSignalId();
-        m_settings.signalFixed = time != -1;
+        s.signalFixed = time != -1;
         if (time != -1)
-            m_settings.key.ApplicationSignal(time);
+            s.key.ApplicationSignal(time);
+        m_settings.Set(s);
     }
     CResourceSea* messages = CSeaBase::MessagesSea();
     bool const running = messages != nullptr && messages->LookupGetBool(wpWavPlaybackRunning, 0, false) &&

@@ -6,6 +6,7 @@
 // the main thread. The container calls the train operations on its worker thread.
 
 #include "module-framework/LifeCycleClient.h"
+#include "module-framework/SettingsHandover.h"
 
 #include "Sibrant/Clavis.h"
 #include "Sibrant/ScalarResult.h"
@@ -20,7 +21,6 @@
 #include <atomic>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include "speed-and-resampling/VarnockExport.h"
 
@@ -32,6 +32,8 @@ struct VARNOCK_EXPORT SStartStopSettings {
     CClavis key;
     // The application-signal part of the key is fixed by the parameter data's time signal.
     bool signalFixed = false;
+
+    friend bool operator==(SStartStopSettings const&, SStartStopSettings const&) = default;
 };
 
 class VARNOCK_EXPORT CStartStopMeasmt : public CSpecialModeClient, public CThreadMessageClient {
@@ -89,8 +91,7 @@ private:
     int TriggerStop(CTriggerInfo const& event);
     void SendReport(int code);
 
-    mutable std::mutex m_settingsLock;
-    SStartStopSettings m_settings;
+    nodara::Handover<SStartStopSettings> m_settings;
     std::atomic<int> m_triggerId{-1};
     std::atomic<bool> m_playback{false};
     std::map<int, int> m_flags;
