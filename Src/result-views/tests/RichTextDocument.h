@@ -1,5 +1,6 @@
 #pragma once
-// A whole document of the RTF builder's pieces, for the builder's tests and the rich-text view's.
+// A whole document from the RTF builder (header, headlines, values, a result, footer), for the
+// builder's tests and the rich-text view's.
 
 #include "result-views/RichTextAssistent.h"
 
