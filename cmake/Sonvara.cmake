@@ -133,9 +133,14 @@ function(sonvara_engine_and_ui engine ui kind)
     SOURCES ${ARG_UI_SOURCES} LINKS ${engine} ${ARG_UI_LINKS} PRIVATE_LINKS ${ARG_UI_PRIVATE_LINKS})
 endfunction()
 
-# sonvara_program(NAME SOURCES ... [LINKS ...]): a program of the suite, its symbols hidden.
+# sonvara_program(NAME [WINDOWLESS] SOURCES ... [LINKS ...]): a program of the suite, its symbols
+# hidden. WINDOWLESS: as for a library, configuration stops when the program reaches the window
+# layer, and a CTest test checks with ldd that it loads no Qt library.
 function(sonvara_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWLESS" "" "SOURCES;LINKS" ${ARGN})
+  if(ARG_WINDOWLESS)
+    set_property(GLOBAL APPEND PROPERTY SONVARA_WINDOWLESS_PROGRAMS ${name})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
@@ -319,11 +324,12 @@ endfunction()
 set(SONVARA_WINDOWLESS_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraWindowlessCheck.cmake)
 function(sonvara_check_windowless)
   get_property(libraries GLOBAL PROPERTY SONVARA_WINDOWLESS_LIBRARIES)
-  foreach(library IN LISTS libraries)
+  get_property(windowless_programs GLOBAL PROPERTY SONVARA_WINDOWLESS_PROGRAMS)
+  foreach(library IN LISTS libraries windowless_programs)
     get_property(programs GLOBAL PROPERTY SONVARA_TEST_PROGRAMS_OF_${library})
     set(files "")
     get_target_property(type ${library} TYPE)
-    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    if(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
       list(APPEND files "$<TARGET_FILE:${library}>")
     endif()
     foreach(target IN ITEMS ${library} ${programs})
@@ -360,11 +366,13 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sonvara_check_windowle
 # The check itself, on a small project: a window link through a static library's private link
 # and through an interface library stops configuration with the path; a clean closure passes.
 if(PROJECT_NAME STREQUAL "Sonvara")
-  foreach(case ui qt clean)
+  foreach(case ui qt program clean)
     add_test(NAME Sonvara.Windowless.Check_${case}
       COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/tests/windowless
               -B ${PROJECT_BINARY_DIR}/windowless-check/${case} -G ${CMAKE_GENERATOR} -DCASE=${case})
   endforeach()
+  set_tests_properties(Sonvara.Windowless.Check_program PROPERTIES
+    PASS_REGULAR_EXPRESSION "Tool is windowless but links PlatformUi via[ \n]+Tool[ \n]+->[ \n]+Middle[ \n]+->[ \n]+PlatformUi")
   set_tests_properties(Sonvara.Windowless.Check_ui PROPERTIES
     PASS_REGULAR_EXPRESSION "Engine is windowless but links PlatformUi via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+PlatformUi")
   # An engine and its window library declared together: the folders are checked, the engine is

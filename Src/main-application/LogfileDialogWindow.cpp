@@ -65,6 +65,10 @@ enum LogColumn : int {
 
 }  // namespace
 
+CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+CLogfileDialog::~CLogfileDialog() = default;
+
 void CLogfileDialog::ShowDialog() { modeless_dialog::Show(*this, m_open, kTemplateId); }
 
 void CLogfileDialog::DoDataExchange(CDataExchange* pDX) {

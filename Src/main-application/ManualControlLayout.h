@@ -5,7 +5,7 @@
 // pane has always computed them.
 
 #include <array>
-#include "main-application/SonvaraMainExport.h"
+#include "main-application/SonvaraMainEngineExport.h"
 
 namespace manual_control {
 
@@ -18,13 +18,13 @@ enum class Arrangement {
     Column
 };
 
-struct SONVARAMAIN_EXPORT Look {
+struct SONVARAMAINENGINE_EXPORT Look {
     bool wide = false;      // image left of the caption (else above)
     bool captions = false;  // long captions shown
     int font = 0;           // 0 small, 1 medium, 2 large
 };
 
-struct SONVARAMAIN_EXPORT Layout {
+struct SONVARAMAINENGINE_EXPORT Layout {
     Arrangement arrangement = Arrangement::None;
     float cellWidth = 0;
     float cellHeight = 0;
@@ -36,8 +36,8 @@ struct SONVARAMAIN_EXPORT Layout {
     Look look;
 };
 
-SONVARAMAIN_EXPORT Layout Compute(int cx, int cy);
-SONVARAMAIN_EXPORT Look LookOf(int buttonWidth, int buttonHeight);
-SONVARAMAIN_EXPORT const char* Name(Arrangement arrangement);
+SONVARAMAINENGINE_EXPORT Layout Compute(int cx, int cy);
+SONVARAMAINENGINE_EXPORT Look LookOf(int buttonWidth, int buttonHeight);
+SONVARAMAINENGINE_EXPORT const char* Name(Arrangement arrangement);
 
 }  // namespace manual_control

@@ -1,6 +1,6 @@
 #include "main-application/ProjectTable.h"
 
-#include "main-application/SonvaraStrings.h"
+#include "main-application/SonvaraEngineStrings.h"
 
 #include "file-services/FileNames.h"
 
@@ -142,7 +142,7 @@ Entry TryEnter(SonvaraIPO& table, const CString& baseFile, DWORD multipleInstanc
     return Entry::Entered;
 }
 
-void Refuse(unsigned int textId) { AfxMessageBox(SonvaraLoadString(textId), MB_OK | MB_ICONSTOP); }
+void Refuse(unsigned int textId) { AfxMessageBox(SonvaraEngineLoadString(textId), MB_OK | MB_ICONSTOP); }
 
 }  // namespace
 
@@ -151,12 +151,12 @@ bool EnterProject(SonvaraIPO& table, const CString& baseFile, DWORD multipleInst
     for (;;) {
         switch (TryEnter(table, baseFile, multipleInstancesAllowed, confirmed)) {
         case Entry::Entered: return true;
-        case Entry::NotLocked: Refuse(sonvara_text::MutexNotLocked); return false;
-        case Entry::SingleInstance: Refuse(sonvara_text::SingleInstance); return false;
-        case Entry::TableFull: Refuse(sonvara_text::TooManyProjects); return false;
+        case Entry::NotLocked: Refuse(sonvara_engine_text::MutexNotLocked); return false;
+        case Entry::SingleInstance: Refuse(sonvara_engine_text::SingleInstance); return false;
+        case Entry::TableFull: Refuse(sonvara_engine_text::TooManyProjects); return false;
         case Entry::AlreadyRunning:
             // Asked without the lock; the table is examined afresh after a Yes.
-            if (AfxMessageBox(SonvaraLoadString(sonvara_text::ProjectRunning),
+            if (AfxMessageBox(SonvaraEngineLoadString(sonvara_engine_text::ProjectRunning),
                               MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
                 return false;
             confirmed = true;
@@ -176,5 +176,5 @@ void LeaveProject(SonvaraIPO& table, const CString& baseFile) {
         }
     }
     if (!locked)
-        Refuse(sonvara_text::MutexNotLocked);
+        Refuse(sonvara_engine_text::MutexNotLocked);
 }

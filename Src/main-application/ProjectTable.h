@@ -15,11 +15,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "main-application/SonvaraMainExport.h"
+#include "main-application/SonvaraMainEngineExport.h"
 
 // A view of the table in the mapped memory; every access reads or writes the code units one by
 // one in little-endian order. The caller holds the lock.
-class SONVARAMAIN_EXPORT CSonvaraExchange {
+class SONVARAMAINENGINE_EXPORT CSonvaraExchange {
 public:
     static constexpr int kSlots = 16;
     static constexpr int kSlotUnits = 260;
@@ -56,7 +56,7 @@ private:
 };
 
 // The named mutex and shared memory of the table. The copy that creates the memory zeroes it.
-class SONVARAMAIN_EXPORT SonvaraIPO : public CInterProcessObjectBase {
+class SONVARAMAINENGINE_EXPORT SonvaraIPO : public CInterProcessObjectBase {
 public:
     static constexpr const wchar_t* kDefaultName = L"Brenlo.Sonvara.Project";
 
@@ -69,7 +69,7 @@ public:
 };
 
 // Holds the table's lock for one operation.
-class SONVARAMAIN_EXPORT ProjectTableLock {
+class SONVARAMAINENGINE_EXPORT ProjectTableLock {
 public:
     static constexpr unsigned long kTimeout = 1000;
 
@@ -90,7 +90,7 @@ private:
 // Start-up and project switch: true when the project may start; it then holds the lowest free
 // slot (none when its path is longer than a slot). Refusals show their message (122 single instance, 114 already running, answered No, 131
 // table full, 127 lock not obtained) after the lock is released.
-SONVARAMAIN_EXPORT bool EnterProject(SonvaraIPO& table, const CString& baseFile, DWORD multipleInstancesAllowed);
+SONVARAMAINENGINE_EXPORT bool EnterProject(SonvaraIPO& table, const CString& baseFile, DWORD multipleInstancesAllowed);
 // Shutdown, project switch and failed start: clears the first slot that holds the base file
 // (message 127 when the lock is not obtained; the slot then stays).
-SONVARAMAIN_EXPORT void LeaveProject(SonvaraIPO& table, const CString& baseFile);
+SONVARAMAINENGINE_EXPORT void LeaveProject(SonvaraIPO& table, const CString& baseFile);

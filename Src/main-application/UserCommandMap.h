@@ -8,12 +8,12 @@
 
 #include <deque>
 #include <map>
-#include "main-application/SonvaraMainExport.h"
+#include "main-application/SonvaraMainEngineExport.h"
 
 class CCommandDispatcher;
 class CResourceSea;
 
-struct SONVARAMAIN_EXPORT UserCommand {
+struct SONVARAMAINENGINE_EXPORT UserCommand {
     // Texts longer than this are cut.
     static constexpr int kMaxText = 100;
 
@@ -31,7 +31,7 @@ struct SONVARAMAIN_EXPORT UserCommand {
     void SetPtrArg(const CString& text);
 };
 
-class SONVARAMAIN_EXPORT CUserCommandMap {
+class SONVARAMAINENGINE_EXPORT CUserCommandMap {
 public:
     // The number of mapped ids; a missing or empty list gives 0.
     int Load(const CResourceSea& sea, const wchar_t* listKey);

@@ -6,9 +6,9 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstddef>
-#include "plot/TraceonExport.h"
+#include "plot/TraceonEngineExport.h"
 
 // Writes at most 4 points per column (never more than the input had) to out, which may be in;
 // returns the count.
 // Points of one column must be consecutive.
-TRACEON_EXPORT size_t ReduceColumns(const POINT* in, size_t count, POINT* out);
+TRACEONENGINE_EXPORT size_t ReduceColumns(const POINT* in, size_t count, POINT* out);

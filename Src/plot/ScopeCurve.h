@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
-#include "plot/TraceonExport.h"
+#include "plot/TraceonEngineExport.h"
 
 namespace traceon {
 // Thrown as int by the data operations.
@@ -16,7 +16,7 @@ constexpr int kNoDataException = 1;
 constexpr int kWrongDataTypeException = 2;
 }  // namespace traceon
 
-struct TRACEON_EXPORT KurvenMarke {
+struct TRACEONENGINE_EXPORT KurvenMarke {
     float X1 = 0, X2 = 0;
     float Reserve1 = 0, Reserve2 = 0;
     int Art = 1;  // 1 point, 2 range
@@ -66,7 +66,7 @@ private:
 
 class CnScopeCurveList;
 
-class TRACEON_EXPORT CnScopeCurve {
+class TRACEONENGINE_EXPORT CnScopeCurve {
 public:
     CnScopeCurve() = default;
     CnScopeCurve(CnScopeCurve const&) = delete;
@@ -109,7 +109,7 @@ private:
     bool m_listed = false;
 };
 
-class TRACEON_EXPORT CnScopeCurveList {
+class TRACEONENGINE_EXPORT CnScopeCurveList {
 public:
     using Position = CnScopeCurve*;
 

@@ -41,7 +41,7 @@ CString HtmlText(CString const& text) {
 // Lines assembled before writing are cut at 300 characters.
 CString Zeile(CString text) { return text.GetLength() > 299 ? text.Left(299) : text; }
 
-bool IsMap(CVisDataItem const* item) {
+bool IsMapItem(CVisDataItem const* item) {
     return item->DataType() == CVisDataItem::dtArray || item->DataType() == CVisDataItem::dtGrid;
 }
 
@@ -61,7 +61,7 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
         writer->WriteLine(HtmlText(item->ExtName()));
     const auto* polygon = item->DtIsPolygon() ? static_cast<CVisDataPolygon const*>(item) : nullptr;
     const auto* vector = item->DtIsVector() ? static_cast<CVisDataVector const*>(item) : nullptr;
-    const auto* map = IsMap(item) ? static_cast<CVisData3dObject const*>(item) : nullptr;
+    const auto* map = IsMapItem(item) ? static_cast<CVisData3dObject const*>(item) : nullptr;
     const unsigned n = polygon ? polygon->NPoints() : vector ? vector->DLen() : map ? map->VXLen() : 0;
 
     if (flags & 2) {
@@ -193,11 +193,11 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
     std::vector<std::pair<float, float>> ranges;
     float lower = 0, upper = 10;
     for (CVisDataItem const* item : items) {
-        if (!map && IsMap(item))
+        if (!map && IsMapItem(item))
             map = item;
         if (!vector && item->DtIsVector())
             vector = static_cast<CVisDataVector const*>(item);
-        const auto range = IsMap(item) ? item->YRange() : item->XRange();
+        const auto range = IsMapItem(item) ? item->YRange() : item->XRange();
         ranges.push_back(range);
         if (ranges.size() == 1) {
             lower = range.first;

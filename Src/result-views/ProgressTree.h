@@ -8,12 +8,12 @@
 #include "platform/core/CString.h"
 
 #include <map>
-#include "result-views/RavelinProgressExport.h"
+#include "result-views/RavelinEngineExport.h"
 
 class _ProgressChild;
 class CSilentContainerProgress;
 
-class RAVELINPROGRESS_EXPORT _ProgressContainer {
+class RAVELINENGINE_EXPORT _ProgressContainer {
 public:
     _ProgressContainer() = default;
     virtual ~_ProgressContainer();
@@ -34,7 +34,7 @@ private:
     float m_totalWeight = 0;
 };
 
-class RAVELINPROGRESS_EXPORT _ProgressChild {
+class RAVELINENGINE_EXPORT _ProgressChild {
 public:
     _ProgressChild(_ProgressContainer& parent, float weight);
     // Leaves the parent without notifying it.
@@ -54,7 +54,7 @@ private:
 };
 
 // A level that has levels of its own.
-class RAVELINPROGRESS_EXPORT CContainerProgress : public _ProgressContainer, public _ProgressChild {
+class RAVELINENGINE_EXPORT CContainerProgress : public _ProgressContainer, public _ProgressChild {
 public:
     // Joins the parent and notifies it at once.
     CContainerProgress(_ProgressContainer& parent, float weight);
@@ -67,13 +67,13 @@ public:
     static CSilentContainerProgress Silent;
 };
 
-class RAVELINPROGRESS_EXPORT CSilentContainerProgress : public CContainerProgress {
+class RAVELINENGINE_EXPORT CSilentContainerProgress : public CContainerProgress {
 public:
     CSilentContainerProgress();
 };
 
 // A leaf that reports a number (not clamped).
-class RAVELINPROGRESS_EXPORT CNumberProgress : public _ProgressChild {
+class RAVELINENGINE_EXPORT CNumberProgress : public _ProgressChild {
 public:
     CNumberProgress(_ProgressContainer& parent, float weight);
     void SetProgress(float value);

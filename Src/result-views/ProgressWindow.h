@@ -9,13 +9,13 @@
 #include <climits>
 #include <memory>
 
-#include "result-views/RavelinProgressExport.h"
+#include "result-views/RavelinEngineExport.h"
 
 namespace ravelin {
 
 // One progress window, with a Cancel button when it was opened cancellable; hidden until it is
 // put on screen.
-class RAVELINPROGRESS_EXPORT Fortschritt {
+class RAVELINENGINE_EXPORT Fortschritt {
 public:
     virtual ~Fortschritt() = default;
     virtual void Beschriftung(CString const& text) = 0;
@@ -29,7 +29,7 @@ public:
     virtual HWND Fenster() const { return nullptr; }
 };
 
-class RAVELINPROGRESS_EXPORT FortschrittFenster {
+class RAVELINENGINE_EXPORT FortschrittFenster {
 public:
     virtual ~FortschrittFenster() = default;
     // A new progress window, with a Cancel button when `cancellable`.
@@ -37,12 +37,12 @@ public:
 };
 
 // Registers the implementation (null removes it).
-RAVELINPROGRESS_EXPORT void RegisterFortschrittFenster(FortschrittFenster* windows);
-RAVELINPROGRESS_EXPORT FortschrittFenster* GetFortschrittFenster();
+RAVELINENGINE_EXPORT void RegisterFortschrittFenster(FortschrittFenster* windows);
+RAVELINENGINE_EXPORT FortschrittFenster* GetFortschrittFenster();
 
 // A progress window over a loop of `range` steps: on screen only from `shownFrom` steps on and
 // while the hook is filled; gone with this object.
-class RAVELINPROGRESS_EXPORT CFortschrittBereich {
+class RAVELINENGINE_EXPORT CFortschrittBereich {
 public:
     // A threshold no loop reaches: no window.
     static constexpr int kNie = INT_MAX;

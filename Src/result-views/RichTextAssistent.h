@@ -9,9 +9,9 @@
 #include "platform/core/CString.h"
 
 #include <array>
-#include "result-views/RavelinExport.h"
+#include "result-views/RavelinEngineExport.h"
 
-class RAVELIN_EXPORT CRichTextAssistent {
+class RAVELINENGINE_EXPORT CRichTextAssistent {
 public:
     CRichTextAssistent();
     CRichTextAssistent(const CRichTextAssistent&) = default;

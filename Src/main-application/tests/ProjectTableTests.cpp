@@ -3,7 +3,7 @@
 // memory decoded by an independent Python reader.
 
 #include "main-application/ProjectTable.h"
-#include "main-application/SonvaraStrings.h"
+#include "main-application/SonvaraEngineStrings.h"
 
 #include "MainTestSupport.h"
 
@@ -28,6 +28,7 @@
 
 namespace {
 
+namespace text = sonvara_engine_text;
 using platform::testing::ChildProcess;
 
 // A table name of its own for every test, so that no real copy of the program is disturbed.
@@ -177,8 +178,8 @@ TEST(ProjectTable, LockHeldElsewhereGives127) {
     stage = 2;
     other.join();
     ASSERT_EQ(boxes.Texts().size(), 2u);
-    EXPECT_EQ(boxes.Texts()[0], SonvaraLoadString(sonvara_text::MutexNotLocked));
-    EXPECT_EQ(boxes.Texts()[1], SonvaraLoadString(sonvara_text::MutexNotLocked));
+    EXPECT_EQ(boxes.Texts()[0], SonvaraEngineLoadString(text::MutexNotLocked));
+    EXPECT_EQ(boxes.Texts()[1], SonvaraEngineLoadString(text::MutexNotLocked));
     // The slot stayed when the lock could not be taken at shutdown.
     EXPECT_EQ(ipo.Table().Find(L"/bench/a.bse"), 0);
 }
@@ -285,29 +286,22 @@ TEST_F(ProjectTableProcesses, SecondCopyDecisions) {
         Slots after;    // and after it ended normally
     };
     const Case cases[] = {
-        {"switch 0, other project", L"/bench/b.bse", 0, "default", {sonvara_text::SingleInstance}, false, {a0}, {a0}},
-        {"switch 0, same project", L"/BENCH/A.BSE", 0, "default", {sonvara_text::SingleInstance}, false, {a0}, {a0}},
-        {"same project, default No", L"/bench/a.bse", 1, "default", {sonvara_text::ProjectRunning}, false, {a0}, {a0}},
+        {"switch 0, other project", L"/bench/b.bse", 0, "default", {text::SingleInstance}, false, {a0}, {a0}},
+        {"switch 0, same project", L"/BENCH/A.BSE", 0, "default", {text::SingleInstance}, false, {a0}, {a0}},
+        {"same project, default No", L"/bench/a.bse", 1, "default", {text::ProjectRunning}, false, {a0}, {a0}},
         {"other project", L"/bench/b.bse", 1, "default", {}, true, {a0, b1}, {a0}},
         // The copy that ends clears the first slot of its project; the other copy keeps slot 1.
-        {"same project, answered Yes",
-         L"/bench/./a.bse",
-         1,
-         "ask",
-         {sonvara_text::ProjectRunning},
-         true,
-         {a0, a1},
-         {a1}},
+        {"same project, answered Yes", L"/bench/./a.bse", 1, "ask", {text::ProjectRunning}, true, {a0, a1}, {a1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto probe = Start(c.file, c.multiple, c.answer);
         Entering result;
         if (std::string(c.answer) == "ask") {
-            ASSERT_EQ(probe->ReadLine(), "box " + std::to_string(sonvara_text::ProjectRunning));
+            ASSERT_EQ(probe->ReadLine(), "box " + std::to_string(text::ProjectRunning));
             EXPECT_TRUE(probe->WriteLine("yes"));
             result = Outcome(*probe);
-            result.boxes.insert(result.boxes.begin(), sonvara_text::ProjectRunning);
+            result.boxes.insert(result.boxes.begin(), text::ProjectRunning);
         } else {
             result = Outcome(*probe);
         }
@@ -326,7 +320,7 @@ TEST_F(ProjectTableProcesses, FullTableLowestFreeSlotAndKilledCopies) {
         copies.push_back(Enter(CString(L"/bench/p") + CString(std::to_wstring(i).c_str()) + L".bse"));
     const Entering full = Refused(L"/bench/p16.bse", 1);
     EXPECT_FALSE(full.entered);
-    EXPECT_EQ(full.boxes, std::vector<unsigned int>{sonvara_text::TooManyProjects});
+    EXPECT_EQ(full.boxes, std::vector<unsigned int>{text::TooManyProjects});
 
     // Two copies end normally; the next start takes the lower of their slots, then the other.
     for (int i : {9, 4}) {
@@ -355,7 +349,7 @@ TEST_F(ProjectTableProcesses, OpenQuestionDoesNotBlockOtherCopies) {
     auto first = Enter(L"/bench/a.bse");
     // The second copy asks whether to start the running project again and waits for its user.
     auto asking = Start(L"/bench/a.bse", 1, "ask");
-    ASSERT_EQ(asking->ReadLine(), "box " + std::to_string(sonvara_text::ProjectRunning));
+    ASSERT_EQ(asking->ReadLine(), "box " + std::to_string(text::ProjectRunning));
     // Meanwhile a third copy starts and a fourth ends: neither waits for the lock.
     auto third = Enter(L"/bench/b.bse");
     first->CloseInput();

@@ -9,7 +9,7 @@
 //     prints "generator 0|1" and "slot N TEXT" for every used slot.
 
 #include "main-application/ProjectTable.h"
-#include "main-application/SonvaraStrings.h"
+#include "main-application/SonvaraEngineStrings.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -24,9 +24,9 @@ namespace {
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
 unsigned int BoxId(const CString& text) {
-    for (unsigned int id : {sonvara_text::ProjectRunning, sonvara_text::SingleInstance, sonvara_text::MutexNotLocked,
-                            sonvara_text::TooManyProjects}) {
-        if (SonvaraLoadString(id) == text)
+    for (unsigned int id : {sonvara_engine_text::ProjectRunning, sonvara_engine_text::SingleInstance,
+                            sonvara_engine_text::MutexNotLocked, sonvara_engine_text::TooManyProjects}) {
+        if (SonvaraEngineLoadString(id) == text)
             return id;
     }
     return 0;

@@ -1,6 +1,6 @@
-#include "main-application/LogfileDialog.h"
+#include "main-application/LogfileWriter.h"
 
-#include "main-application/SonvaraStrings.h"
+#include "main-application/SonvaraEngineStrings.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -9,9 +9,6 @@
 #include "file-services/FileOperations.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
-
-#include "dialog-toolkit/XListCtrl.h"
-#include "platform/ui/EditBrowse.h"
 
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
@@ -50,8 +47,8 @@ CString Comparable(CString path) {
 
 }  // namespace
 
-CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
-    m_baseName = SonvaraLoadString(sonvara_text::Output) + L"-Log";
+CLogfileWriter::CLogfileWriter() {
+    m_baseName = SonvaraEngineLoadString(sonvara_engine_text::Output) + L"-Log";
     m_targets[2].toCommonFile = false;
     m_targets[2].ownFile = true;
     m_targets[kCommonRecord].ownFile = true;
@@ -62,18 +59,18 @@ CLogfileDialog::CLogfileDialog(CWnd* parent) : CDialog(kTemplateId, parent) {
     m_day = Today();
 }
 
-CLogfileDialog::~CLogfileDialog() { CloseAll(); }
+CLogfileWriter::~CLogfileWriter() { CloseAll(); }
 
-void CLogfileDialog::SetClock(Clock clock) { m_clock = std::move(clock); }
+void CLogfileWriter::SetClock(Clock clock) { m_clock = std::move(clock); }
 
-int CLogfileDialog::Today() const { return Kalender::TagImJahr(CTime(m_clock.localTime())); }
+int CLogfileWriter::Today() const { return Kalender::TagImJahr(CTime(m_clock.localTime())); }
 
-void CLogfileDialog::CloseAll() {
+void CLogfileWriter::CloseAll() {
     for (LogTarget& target : m_targets)
         target.file->Close();
 }
 
-void CLogfileDialog::SetSeaBase(CSeaBase* seaBase) {
+void CLogfileWriter::SetSeaBase(CSeaBase* seaBase) {
     CloseAll();
     m_seaBase = seaBase;
     if (seaBase == nullptr)
@@ -89,7 +86,7 @@ void CLogfileDialog::SetSeaBase(CSeaBase* seaBase) {
     m_day = Today();
 }
 
-void CLogfileDialog::LookupSettings(int mode) {
+void CLogfileWriter::LookupSettings(int mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
@@ -136,10 +133,10 @@ void CLogfileDialog::LookupSettings(int mode) {
     }
 }
 
-CString CLogfileDialog::FileName(int record) const {
+CString CLogfileWriter::FileName(int record) const {
     CString name = m_baseName;
     if (record < kTabRecords)
-        name += L" " + SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(record));
+        name += L" " + SonvaraEngineLoadString(sonvara_engine_text::FirstTabLabel + static_cast<unsigned int>(record));
     name += L" " + McGetPlatformName();
     if (m_useBoxSerial != 0 && CSeaBase::MessagesSea() != nullptr) {
         const CString serial = CSeaBase::MessagesSea()->LookupGetString(mcVyrSystemSerial, 0, L"");
@@ -150,15 +147,15 @@ CString CLogfileDialog::FileName(int record) const {
     return name + L".txt";
 }
 
-CString CLogfileDialog::ArchiveName(const CString& path, const CTime& modified) {
+CString CLogfileWriter::ArchiveName(const CString& path, const CTime& modified) {
     return path.Left(std::max(0, path.GetLength() - 4)) + modified.Format(L"_%Y-%m-%d %H.%M") + L".txt";
 }
 
-bool CLogfileDialog::IsFileTooLarge(const CString& path) const {
+bool CLogfileWriter::IsFileTooLarge(const CString& path) const {
     return FileIO::GetFileSize(path) >= static_cast<uint64_t>(m_maxFileSizeKb) * 1024u;
 }
 
-bool CLogfileDialog::OpenLogFile(int record, bool startNew) {
+bool CLogfileWriter::OpenLogFile(int record, bool startNew) {
     LogTarget& target = m_targets[record];
     if (target.file->IsOpen()) {
         target.file->Flush();
@@ -177,7 +174,7 @@ bool CLogfileDialog::OpenLogFile(int record, bool startNew) {
     return true;
 }
 
-void CLogfileDialog::ArchiveLogFile(int record) {
+void CLogfileWriter::ArchiveLogFile(int record) {
     const CString& path = m_targets[record].path;
     if (!FileIO::FileExists(path))
         return;
@@ -195,7 +192,7 @@ void CLogfileDialog::ArchiveLogFile(int record) {
         TRACE(L"CLogfileDialog: %s cannot be renamed\n", archive.GetString());
 }
 
-void CLogfileDialog::PruneArchives(int record) const {
+void CLogfileWriter::PruneArchives(int record) const {
     // Only files of no record are candidates: the live files of the other records match the
     // pattern too, and Linux would delete them while they are open.
     std::set<CString> live;
@@ -231,7 +228,7 @@ void CLogfileDialog::PruneArchives(int record) const {
     }
 }
 
-CString CLogfileDialog::TimeStamp() const {
+CString CLogfileWriter::TimeStamp() const {
     const SYSTEMTIME now = m_clock.localTime();
     CString stamp;
     if (m_withDate != 0)
@@ -247,7 +244,7 @@ CString CLogfileDialog::TimeStamp() const {
     return stamp + L" ";
 }
 
-bool CLogfileDialog::WriteEntry(const wchar_t* text, int tab, unsigned int style) {
+bool CLogfileWriter::WriteEntry(const wchar_t* text, int tab, unsigned int style) {
     if (tab < 0 || tab >= kTabRecords || text == nullptr)
         return false;
     LogTarget& target = m_targets[tab];
@@ -280,9 +277,9 @@ bool CLogfileDialog::WriteEntry(const wchar_t* text, int tab, unsigned int style
     return written;
 }
 
-void CLogfileDialog::FlushRecord(int record) { m_targets[record].file->Flush(); }
+void CLogfileWriter::FlushRecord(int record) { m_targets[record].file->Flush(); }
 
-void CLogfileDialog::CheckNewFile() {
+void CLogfileWriter::CheckNewFile() {
     const int today = Today();
     const bool newDay = m_newEachDay != 0 && today != m_day;
     for (int record = 0; record <= kCommonRecord; ++record) {
@@ -295,7 +292,7 @@ void CLogfileDialog::CheckNewFile() {
     m_day = today;
 }
 
-void CLogfileDialog::StartNewFiles() {
+void CLogfileWriter::StartNewFiles() {
     for (int record = 0; record <= kCommonRecord; ++record) {
         if (!m_targets[record].file->IsOpen())
             continue;
