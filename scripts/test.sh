@@ -96,6 +96,9 @@ check_tree() {
 }
 
 phase "install deps" bash scripts/install-deps.sh
+# The C and C++ files the change touched are formatted (scripts/check-format.sh says which), checked
+# before the builds so that a failure shows at once.
+phase "format" bash scripts/check-format.sh
 
 if [[ $builds == *" normal "* ]]; then
   build=${BUILD_DIR:-build}
