@@ -5,8 +5,8 @@
 #
 # The files a change touched: those that differ between the merge base with main and the
 # working tree (committed on the branch, staged, unstaged) and the untracked ones. The main
-# compared against is SONVARA_FORMAT_BASE if set, else the branch's upstream, else origin/main,
-# else main. Where the branch has no commit of its own (a clean clone of main, or main itself),
+# compared against is SONVARA_FORMAT_BASE if set, else origin/main, else main, else the branch's
+# upstream. Where the branch has no commit of its own (a clean clone of main, or main itself),
 # the files of the last commit are counted too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ format=clang-format-14
 # The first of the candidates for main that names a commit.
 main_ref() {
   local candidate
-  for candidate in ${SONVARA_FORMAT_BASE:-} '@{upstream}' origin/main main; do
+  for candidate in ${SONVARA_FORMAT_BASE:-} origin/main main '@{upstream}'; do
     if git rev-parse -q --verify "$candidate^{commit}" >/dev/null 2>&1; then
       echo "$candidate"
       return
