@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds three times:
+# Installs what is missing, checks the format of the C and C++ files the change touched
+# (scripts/check-format.sh), then builds three times:
 #   normal  g++, everything, warnings on; then every batched source that changed is compiled on
 #           its own (scripts/check-standalone.py), and every test program runs whole in three
 #           shuffled orders from a fresh folder (label whole); its tests one by one run only
@@ -96,6 +97,9 @@ check_tree() {
 }
 
 phase "install deps" bash scripts/install-deps.sh
+# The C and C++ files the change touched are formatted (scripts/check-format.sh says which), checked
+# before the builds so that a failure shows at once.
+phase "format" bash scripts/check-format.sh
 
 if [[ $builds == *" normal "* ]]; then
   build=${BUILD_DIR:-build}

@@ -65,9 +65,16 @@ QIcon IconFromList(CImageList* list, int image) {
     return result;
 }
 
+// The image a command's menu items show. A type of this file, so that the map over it is
+// instantiated here only: a map over QIcon itself (a type of default visibility) would be
+// exported from the library as weak symbols.
+struct MenuImage {
+    QIcon icon;
+};
+
 // Command -> the image its menu items show (used on the GUI thread only).
-std::map<UINT, QIcon>& MenuImageTable() {
-    static auto* table = new std::map<UINT, QIcon>;
+std::map<UINT, MenuImage>& MenuImageTable() {
+    static auto* table = new std::map<UINT, MenuImage>;
     return *table;
 }
 
@@ -88,7 +95,7 @@ BOOL AddToolBarForImageCollection(UINT uiResID, UINT uiBmpResID) {
             continue;
         const QIcon icon = IconFromList(&images, image++);
         if (!icon.isNull())
-            MenuImageTable()[id] = icon;
+            MenuImageTable()[id].icon = icon;
     }
     return TRUE;
 }
@@ -97,7 +104,7 @@ bool HasMenuImage(UINT command) { return MenuImageTable().count(command) != 0; }
 
 QIcon MenuImageOf(UINT command) {
     const auto found = MenuImageTable().find(command);
-    return found == MenuImageTable().end() ? QIcon() : found->second;
+    return found == MenuImageTable().end() ? QIcon() : found->second.icon;
 }
 
 namespace {
