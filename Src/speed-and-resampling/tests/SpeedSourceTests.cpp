@@ -183,7 +183,7 @@ TEST_F(SpeedSourceTest, BaseOrderPulsesAreTheWholeOrdersOfTheTables) {
         EXPECT_EQ(CDrehzahlQuelleBasis::BaseOrderPulses(c.mode, c.reference), c.pulses) << c.mode << "/" << c.reference;
     // Orders below one, beyond an int or negative give none; a fraction counts its whole part.
     platform::testing::TempFolder folder;
-    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
+    std::string lake = ReadBytes(DUNMERE_TESTDATA "/complete.lake");
     lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
     ReplaceSection(lake, "TBaseOrder", "\t2 -5\n\t3 0.5\n\t4 3e38\n\t5 7.9\n");
     ReadLakeText(lake, (folder.Path() / "orders.lake").string());
