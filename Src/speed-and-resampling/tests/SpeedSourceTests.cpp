@@ -20,6 +20,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
@@ -70,8 +71,7 @@ PulseReference ReadPulseReference() {
 }
 
 std::vector<float> ReadPulseChannels() {
-    std::ifstream in(VARNOCK_TESTDATA "/pulses.f32", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string const bytes = ReadBytes(VARNOCK_TESTDATA "/pulses.f32");
     std::vector<float> values(bytes.size() / 4);
     std::memcpy(values.data(), bytes.data(), values.size() * 4);  // little-endian host
     return values;
