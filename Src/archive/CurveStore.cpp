@@ -79,11 +79,6 @@ void CurveStoreCopyName(wchar_t* to, wchar_t const* from) {
     to[length] = 0;
 }
 
-// The UTF-8 form of a text cut to at most `bytes` bytes at a character boundary.
-std::string CurveStoreUtf8Cut(wchar_t const* text, size_t bytes) {
-    return platform::CutUtf8(platform::WideToUtf8(text ? text : L""), bytes);
-}
-
 void CurveStoreDecode(char const* bytes, size_t size, bool utf8, wchar_t* out, unsigned maxChars) {
     const size_t length = strnlen(bytes, size);
     // Plain ASCII reads the same in UTF-8 and code page 1252: widened in place, without the
@@ -309,11 +304,12 @@ int CCurveStore::WriteLabelsStat(CFile& file, CStoreLabel* label) {
         wchar_t const* sensor = label->sensor ? label->sensor : L"";
         const bool withSensor = sensor[0] != 0;
         const std::string instrument =
-            CurveStoreUtf8Cut(label->instrument, withSensor ? kCurveBlockInstrumentWithSensor : kCurveBlock - 2);
+            platform::CutUtf8(platform::WideToUtf8(label->instrument ? label->instrument : L""),
+                              withSensor ? kCurveBlockInstrumentWithSensor : kCurveBlock - 2);
         std::memcpy(block, instrument.data(), instrument.size());
         if (withSensor) {
             const std::string fullSensor = platform::WideToUtf8(sensor);
-            const std::string cutSensor = CurveStoreUtf8Cut(sensor, kCurveBlock - 1 - kCurveBlockSensorAt);
+            const std::string cutSensor = platform::CutUtf8(fullSensor, kCurveBlock - 1 - kCurveBlockSensorAt);
             if (fullSensor.size() >= 14)
                 PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
                               L"Warning: Sensor name truncated to 14 characters in archive (%s)\n", sensor);

@@ -27,11 +27,6 @@ namespace {
 constexpr int kReportTextChars = 79;
 constexpr unsigned kReportChanPlusSensor = 100;
 
-// UTF-8 of `text`, cut at a character boundary to at most `bytes` bytes.
-std::string ReportStoreUtf8(CString const& text, size_t bytes) {
-    return platform::CutUtf8(platform::WideToUtf8(text.GetString()), bytes);
-}
-
 }  // namespace
 
 CReportStore::CReportStore() : CStoreModule("RpSt") {}
@@ -217,7 +212,7 @@ int CReportStore::WriteChunk(CFile& file, int withSubchunks) {
             out.I32(word);
         for (float number : {e.value, e.limit, e.position, e.learnedMean})
             out.F32(number);
-        const std::string text = ReportStoreUtf8(e.text, kTextField - 1);
+        const std::string text = platform::CutUtf8(platform::WideToUtf8(e.text.GetString()), kTextField - 1);
         out.Bytes(text.data(), text.size());
         out.Zeros(kTextField - text.size());
         out.I32(e.unit);

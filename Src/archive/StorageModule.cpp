@@ -25,13 +25,17 @@
 #include "Bellcove/SeaBase.h"
 #include "Fundrel/DateTimeFormat.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 #include "platform/core/UserFolders.h"
+#include "platform/core/Utf8Fit.h"
 #include "platform/core/Wnd.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CStorageModule, CModule)
@@ -41,20 +45,6 @@ namespace {
 CModuleRegister g_storageModule(RUNTIME_CLASS(CStorageModule), L"CStorageModule");
 
 wchar_t const kWriteArchiveNow[] = L"Storage-WriteArchiveNow";
-
-// Bytes of the text in UTF-8.
-size_t Utf8Bytes(wchar_t const* text, int length) {
-    size_t bytes = 0;
-    for (int i = 0; i < length; ++i) {
-        const auto c = static_cast<uint32_t>(static_cast<uint16_t>(text[i]));
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-    }
-    return bytes;
-}
 
 // The default archive folder: "Archives" of the project's mass storage. Without a mass storage of
 // its own that lies at the root of the drive, which this system keeps among the user's folders.
@@ -405,12 +395,11 @@ CString CStorageModule::ModesPart() const {
 
 CString CStorageModule::LimitedFileName(CString const& name, wchar_t const* extension) {
     const int extensionChars = int(std::wcslen(extension));
-    const size_t extensionBytes = Utf8Bytes(extension, extensionChars);
-    int keep = std::min(name.GetLength(), kMaxNameChars - extensionChars);
+    const size_t extensionBytes = platform::WideToUtf8(extension).size();
+    const size_t room = extensionBytes < kMaxNameBytes ? kMaxNameBytes - extensionBytes : 0;
+    const int chars = std::max(0, std::min(name.GetLength(), kMaxNameChars - extensionChars));
+    int keep = int(platform::Utf8FitLength(std::wstring_view(name.GetString(), size_t(chars)), room));
     // A surrogate pair is not split.
-    auto fits = [&](int n) { return Utf8Bytes(name.GetString(), n) + extensionBytes <= kMaxNameBytes; };
-    while (keep > 0 && !fits(keep))
-        --keep;
     if (keep > 0 && keep < name.GetLength()) {
         const auto last = static_cast<uint16_t>(name[keep - 1]);
         if (last >= 0xD800 && last <= 0xDBFF)

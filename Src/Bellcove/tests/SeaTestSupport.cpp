@@ -2,11 +2,10 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/testing/FileBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace seatest {
@@ -43,15 +42,11 @@ void ListPluginToLoad(const std::filesystem::path& plugin, const wchar_t* name, 
 }
 
 std::string ReadBytes(const CString& path) {
-    std::ifstream in(platform::NativePath(path), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return platform::testing::ReadBytes(platform::NativePath(path));
 }
 
 void WriteBytes(const CString& path, const std::string& bytes) {
-    std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
-    out << bytes;
+    platform::testing::WriteBytes(platform::NativePath(path), bytes);
 }
 
 std::string SeaText(const std::vector<std::string>& lines) {

@@ -7,15 +7,14 @@
 #include "Bellcove/PrWin.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -69,15 +68,8 @@ inline std::filesystem::path Fixture(const std::string& name) {
     return std::filesystem::path(root != nullptr ? root : "testdata") / name;
 }
 
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using platform::testing::ReadBytes;
+using platform::testing::WriteBytes;
 
 // A lake read from a file with one section of the given lines.
 inline CLake SectionLake(const wchar_t* name, std::initializer_list<const wchar_t*> rows) {

@@ -1,5 +1,6 @@
 #include "Fundrel/DescriptionTree.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,10 +38,7 @@ fs::path TestData(const char* name) {
     return base / name;
 }
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using platform::testing::ReadBytes;
 
 std::wstring Text(const xmlnode& node) {
     _bstr_t text(static_cast<_variant_t>(node));
@@ -53,7 +49,7 @@ std::wstring Text(const xmlnode& node) {
 std::string Written(const xmldoc& doc, const TempFolder& folder, const char* name = "out.xml") {
     fs::path path = folder / name;
     EXPECT_TRUE(doc.write(path.wstring().c_str()));
-    return FileText(path);
+    return ReadBytes(path);
 }
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";

@@ -3,8 +3,8 @@
 #include "SibrantTestSupport.h"
 
 #include "platform/core/File.h"
+#include "platform/testing/FileBytes.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace curvetest {
@@ -31,14 +31,12 @@ std::vector<uint8_t> WriteBytes(CSignal const& s, unsigned version) {
         CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
         EXPECT_TRUE(s.WriteToFile(file, version));
     }
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return platform::testing::ReadBytesAs<std::vector<uint8_t>>(path);
 }
 
 std::string FileOf(std::vector<uint8_t> const& bytes) {
     std::string path = sibranttest::TempPath("curve_in.bin");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    platform::testing::WriteBytes(path, bytes);
     return path;
 }
 

@@ -1,14 +1,13 @@
 #include "SibrantTestSupport.h"
 
 #include "platform/core/Resources.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace sibranttest {
 
@@ -70,8 +69,7 @@ ReportCatcher::~ReportCatcher() {
 std::vector<uint8_t> Golden(char const* name) {
     char const* folder = std::getenv("SONVARA_TESTDATA");
     std::filesystem::path path = std::filesystem::path(folder != nullptr ? folder : "testdata") / name;
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return platform::testing::ReadBytesAs<std::vector<uint8_t>>(path);
 }
 
 std::string TempPath(char const* name) {

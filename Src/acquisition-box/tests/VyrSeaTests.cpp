@@ -9,6 +9,7 @@
 #include "acquisition-box/VyrSea.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,7 @@ using platform::testing::TempFolder;
 
 fs::path Fixture(char const* name) { return fs::path(fenwicktest::TestData()) / "config" / name; }
 
-std::string ReadText(fs::path const& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using platform::testing::ReadBytes;
 
 std::vector<std::string> Addresses(xmlnode& list) {
     std::vector<std::string> addresses;
@@ -43,7 +39,7 @@ std::vector<std::string> Addresses(xmlnode& list) {
 // fixture and query -> addresses, from the walk.
 std::map<std::string, std::vector<std::string>> Walked() {
     std::map<std::string, std::vector<std::string>> found;
-    std::istringstream lines(ReadText(Fixture("queries.txt")));
+    std::istringstream lines(ReadBytes(Fixture("queries.txt")));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
@@ -58,7 +54,7 @@ std::map<std::string, std::vector<std::string>> Walked() {
 
 std::string Written(xmldoc const& doc, fs::path const& path) {
     EXPECT_TRUE(doc.write(path.wstring().c_str()));
-    return ReadText(path);
+    return ReadBytes(path);
 }
 
 TEST(VyrSea, RootOtherThanVyrIsRefused) {
@@ -96,7 +92,7 @@ TEST(VyrSea, SortedSaveEqualsXsltproc) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         xmldoc expected;
         ASSERT_TRUE(expected.read(theirs.wstring().c_str()));
-        EXPECT_EQ(ReadText(ours), Written(expected, folder.Path() / "expected.xml")) << c.fixture;
+        EXPECT_EQ(ReadBytes(ours), Written(expected, folder.Path() / "expected.xml")) << c.fixture;
 
         CVyrSea saved;
         ASSERT_TRUE(saved.read(ours.wstring().c_str()));
@@ -192,7 +188,7 @@ TEST(VyrSea, HostileDocuments) {
             continue;
         fs::path const out = folder.Path() / "entities_out.xml";
         ASSERT_TRUE(entities.write(out.wstring().c_str()));
-        std::string const written = ReadText(out);
+        std::string const written = ReadBytes(out);
         EXPECT_EQ(written.find("SECRET"), std::string::npos);
         EXPECT_LT(written.size(), 100000u);
     }

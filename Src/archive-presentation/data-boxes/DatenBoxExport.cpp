@@ -18,12 +18,14 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UserFolders.h"
+#include "platform/core/Utf8Fit.h"
 
 #include <clocale>
 #include <cwchar>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -41,11 +43,6 @@ CResourceSea* ExportSee(CGtrArchivPresent const* praesentation) {
 
 std::filesystem::path ExportNativ(CString const& pfad) {
     return std::filesystem::path(platform::WideToUtf8(pfad.GetString()));
-}
-
-size_t ExportUtf8Bytes(wchar_t c) {
-    auto const code = static_cast<uint32_t>(c);
-    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
 }
 
 // A file that cannot be opened: string 10 with its path.
@@ -165,14 +162,9 @@ void CDatenBox::ExportDateiName(CDatenBox const* box, CDatenBox const* bezug, wc
     if (box == nullptr)
         return;
     CString const pfad = box->ExportPfadName(bezug);
-    size_t laenge = 0;
-    size_t bytes = 0;
-    for (wchar_t const* c = pfad.GetString(); *c != L'\0' && laenge + 1 < MAX_PATH; ++c) {
-        bytes += ExportUtf8Bytes(*c);
-        if (bytes > kExportNamenBytes)
-            break;
-        ziel[laenge++] = *c;
-    }
+    std::wstring_view const name(pfad.GetString(), wcsnlen(pfad.GetString(), MAX_PATH - 1));
+    size_t const laenge = platform::Utf8FitLength(name, kExportNamenBytes);
+    std::wmemcpy(ziel, name.data(), laenge);
     ziel[laenge] = L'\0';
     // A leading separator or drive would make the name a path.
     for (size_t i = 0; i < laenge && i < 3; ++i)

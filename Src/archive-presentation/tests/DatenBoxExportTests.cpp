@@ -20,6 +20,7 @@
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Environment.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/WriteFaults.h"
@@ -43,10 +44,7 @@ namespace fs = std::filesystem;
 std::string U(CString const& text) { return platform::ToUtf8(text); }
 CString W(std::string const& text) { return platform::FromUtf8(text); }
 
-std::string Inhalt(fs::path const& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
-}
+using platform::testing::ReadBytes;
 
 // What read_exports.py reports of a file or of a folder's files.
 std::vector<std::string> Lesen(fs::path const& pfad) {
@@ -233,7 +231,7 @@ TEST_F(ExportTest, HeadAndFootAsASpreadsheetReaderSeesThem) {
                                "office\txmlns:x=urn:schemas-microsoft-com:office:excel",
                                "row\t1.5", "row\t-2.25e-07", "row\t#NV", "tail\t", "closed\tbody,html", "after\t"}));
     // The head's four writes and the foot, byte for byte up to the table.
-    std::string const bytes = Inhalt(pfad);
+    std::string const bytes = ReadBytes(pfad);
     std::string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text += bytes[i + 1] == 0 ? bytes[i] : '?';
@@ -282,7 +280,7 @@ TEST_F(ExportTest, TextAndCsvHeadsAreTheTitleLineAndOtherFormatsNothing) {
         ASSERT_TRUE(datei.CreateForWrite(W(pfad.string()), false));
         EXPECT_FALSE(box.Exportieren(&datei, format, 4));
         datei.Close();
-        EXPECT_EQ(Inhalt(pfad), std::string("\xff\xfe", 2));
+        EXPECT_EQ(ReadBytes(pfad), std::string("\xff\xfe", 2));
     }
 }
 
@@ -365,7 +363,7 @@ TEST_F(ExportTest, UnwritableTargetsGiveAMessageAndKeepTheOldFile) {
     antwort = alt.string();
     box.abbrechen = true;
     box.ExcelExport(true);
-    EXPECT_EQ(Inhalt(alt), "old");
+    EXPECT_EQ(ReadBytes(alt), "old");
     EXPECT_EQ(meldungen, std::vector<std::string>{"Error opening " + antwort});
     EXPECT_EQ(std::distance(fs::directory_iterator(ordner.Path()), fs::directory_iterator()), 3);
     // A read-only folder (where the process may mount).
@@ -446,7 +444,7 @@ TEST_F(ExportTest, AFolderThatCannotBeMadeOrNoDataWritesNothing) {
     EXPECT_EQ(meldungen,
               std::vector<std::string>{"Could not create export directory '" + (ordner.Path() / "Curves").string() + "'"});
     EXPECT_EQ(a.exporte, 0);
-    EXPECT_EQ(Inhalt(ordner.Path() / "Curves"), "x");
+    EXPECT_EQ(ReadBytes(ordner.Path() / "Curves"), "x");
     meldungen.clear();
     a.geladen = false;
     EXPECT_EQ(gruppe.ExportInVerzeichnis(W((ordner.Path() / "Neu.htm").string()), 1, 4), 0);
@@ -518,7 +516,7 @@ TEST_F(ExportTest, AFullDiscLosesNoEarlierFile) {
     { std::ofstream(ziel / "B.htm") << "old"; }
     EXPECT_EQ(gruppe.ExportInVerzeichnis(W((fs::path(disc.Folder()) / "Voll.htm").string()), 1, 4),
               disc.Mounted() ? 1 : 0);
-    EXPECT_EQ(Inhalt(ziel / "B.htm"), "old");
+    EXPECT_EQ(ReadBytes(ziel / "B.htm"), "old");
     ASSERT_FALSE(meldungen.empty());
     EXPECT_EQ(meldungen.front(), "Error opening " + (disc.Mounted() ? (ziel / "B.htm").string() : (ziel / "A.htm").string()));
 }

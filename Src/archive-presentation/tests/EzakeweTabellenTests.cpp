@@ -16,6 +16,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -454,10 +455,7 @@ TEST_F(EzakeweTabellenTest, TheGroupsExportCommandWritesTheTable) {
     EXPECT_EQ(Pruefen({Fall(pfad, true, 2, false)}), std::vector<std::string>{"checked 1"});
 
     // Without single values the message comes and an earlier file stays as it was.
-    std::string const vorher = [&] {
-        std::ifstream f(pfad, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    }();
+    std::string const vorher = platform::testing::ReadBytes(pfad);
     for (CDatenBoxEzakewe* box : boxen)
         for (CMessungReferenz* m : messungen)
             box->ReferenzEntfernen(m);

@@ -3,12 +3,11 @@
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvValueStore.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -55,13 +54,11 @@ std::filesystem::path TempPath(std::string const& name) {
 }
 
 void WriteBytes(std::filesystem::path const& path, std::vector<uint8_t> const& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+    platform::testing::WriteBytes(path, bytes);
 }
 
 std::vector<uint8_t> ReadBytes(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return platform::testing::ReadBytesAs<std::vector<uint8_t>>(path);
 }
 
 void WriteTree(ArchiveTree& tree, CFile& file) {

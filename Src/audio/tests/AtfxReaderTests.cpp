@@ -12,6 +12,7 @@
 #include "audio/atfx/AudiofileAtfxExporter.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
@@ -654,10 +655,7 @@ TEST(AtfxReader, BadFilesAnswerFalseWithOneLineNamingTheFile) {
 
 namespace {
 
-std::vector<char> FileBytes(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
+using platform::testing::ReadBytesAs;
 
 template <typename T>
 T At(std::vector<char> const& bytes, size_t offset) {
@@ -670,7 +668,7 @@ T At(std::vector<char> const& bytes, size_t offset) {
 
 // The raw values of a component quantity, taken through its description alone.
 std::vector<double> RawValues(std::filesystem::path const& folder, CAsamReader::CQuantityDescription const& q) {
-    std::vector<char> const bytes = FileBytes(folder / Utf8(q.fileName));
+    std::vector<char> const bytes = ReadBytesAs<std::vector<char>>(folder / Utf8(q.fileName));
     std::vector<double> out;
     for (uint32_t k = 0; k < q.length; ++k) {
         size_t const at = size_t(q.startOffset) + size_t(k) * q.blockSize;
@@ -687,7 +685,7 @@ std::vector<double> RawValues(std::filesystem::path const& folder, CAsamReader::
 }
 
 std::vector<double> ReadF64(std::filesystem::path const& path) {
-    std::vector<char> const bytes = FileBytes(path);
+    std::vector<char> const bytes = ReadBytesAs<std::vector<char>>(path);
     std::vector<double> out(bytes.size() / 8);
     std::memcpy(out.data(), bytes.data(), out.size() * 8);
     return out;

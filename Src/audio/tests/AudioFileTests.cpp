@@ -8,6 +8,7 @@
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,7 @@ void Record(CAudioFile& file, CString const& path, std::vector<char> const& samp
     file.Close(false);
 }
 
-std::string ReadBytes(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using platform::testing::ReadBytes;
 
 }  // namespace
 

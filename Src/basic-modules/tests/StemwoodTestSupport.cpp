@@ -6,11 +6,10 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/db/testing/ClientQuery.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace stemwoodtest {
@@ -63,10 +62,7 @@ std::string FixturePath(std::string& failure) {
 }
 
 std::string Bytes(const CString& path) {
-    std::ifstream in(platform::ToUtf8(path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return platform::testing::ReadBytes(platform::ToUtf8(path));
 }
 
 std::string Golden(const std::string& name) {
@@ -76,7 +72,7 @@ std::string Golden(const std::string& name) {
 
 void WriteText(const CString& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(platform::ToUtf8(path)).parent_path());
-    std::ofstream(platform::ToUtf8(path), std::ios::binary | std::ios::trunc) << bytes;
+    platform::testing::WriteBytes(platform::ToUtf8(path), bytes);
 }
 
 std::string LookupParamName(const ::testing::TestParamInfo<LookupParam>& info) {

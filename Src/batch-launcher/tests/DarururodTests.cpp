@@ -1,6 +1,7 @@
 // Darururod under Debian's libfaketime: the calendar arguments a recording script receives against
 // Python's strftime, hostile script names, the exit status and the usage lines.
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
@@ -63,12 +64,7 @@ protected:
                                              "FAKETIME=@" + when, DARURUROD_PATH});
         return RunProgram(arguments);
     }
-    std::string Record() const {
-        std::ifstream in(m_record);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Record() const { return platform::testing::ReadBytes(m_record); }
 
     platform::testing::TempFolder m_folder{"darururod"};
     fs::path m_record;

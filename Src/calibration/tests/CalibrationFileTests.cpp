@@ -10,6 +10,7 @@
 #include "MensorTestSupport.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
@@ -19,15 +20,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 
 namespace {
 
-std::string ReadAll(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using platform::testing::ReadBytes;
 
 size_t Count(std::string const& text, std::string const& what) {
     size_t n = 0;
@@ -47,7 +44,7 @@ void ExpectValid(std::filesystem::path const& file) {
                              platform::testing::ShellQuoted(file.string()),
                          output),
               0)
-        << output << ReadAll(file);
+        << output << ReadBytes(file);
 }
 
 SCalibrationSpec Source(wchar_t const* name, bool dc) {
@@ -79,7 +76,7 @@ TEST(CalibrationFile, FirstWriteOfAnEmptyDocument) {
     doc.InsertStyleSheet(L"C:\\cal\\Calibration.xsl");
     doc.SetTestStand(L"EOL-3");
     ASSERT_TRUE(doc.write(folder.File("Calibration.xml")));
-    std::string const text = ReadAll(folder / "Calibration.xml");
+    std::string const text = ReadBytes(folder / "Calibration.xml");
     ExpectValid(folder / "Calibration.xml");
     std::regex const order(
         R"(^<\?xml[^>]*\?>\s*<\?xml-stylesheet type="text/xsl" href="file:Calibration.xsl"\?>\s*<Calibration>\s*<Sources>[\s\S]*</Sources>\s*<AdditionalInfos>\s*<TestStand>EOL-3</TestStand>\s*</AdditionalInfos>\s*<Version>1</Version>\s*<FileDate>\d{4}-\d\d-\d\d\.\d\d:\d\d:\d\d</FileDate>\s*</Calibration>\s*$)");
@@ -128,7 +125,7 @@ TEST(CalibrationFile, ValuesInGeneralNotationAsPythonFormatsThem) {
     s.MaximumDeviation = -0.000123456789f;
     s.Write(doc);
     ASSERT_TRUE(doc.write(folder.File("c.xml")));
-    std::string const text = ReadAll(folder / "c.xml");
+    std::string const text = ReadBytes(folder / "c.xml");
     EXPECT_NE(text.find("<Amplitude>1e-05</Amplitude>"), std::string::npos) << text;
     EXPECT_NE(text.find("<AmplitudeStability>1.23457e+06</AmplitudeStability>"), std::string::npos);
     std::string const out = mensor_test::RunReference(
@@ -149,11 +146,11 @@ TEST(CalibrationFile, StyleSheetInstructionOnceAndNewOneFirst) {
         doc.InsertStyleSheet(L"Calibration\\Calibration.xsl");
         ASSERT_TRUE(doc.write(folder.File("c.xml")));
     }
-    std::string text = ReadAll(folder / "c.xml");
+    std::string text = ReadBytes(folder / "c.xml");
     EXPECT_EQ(Count(text, "<?xml-stylesheet"), 1u) << text;
     doc.InsertStyleSheet(L"Other\\Report.xsl");
     ASSERT_TRUE(doc.write(folder.File("c.xml")));
-    text = ReadAll(folder / "c.xml");
+    text = ReadBytes(folder / "c.xml");
     size_t const fresh = text.find("<?xml-stylesheet type=\"text/xsl\" href=\"file:Report.xsl\"?>");
     size_t const old = text.find("<?xml-stylesheet type=\"text/xsl\" href=\"file:Calibration.xsl\"?>");
     ASSERT_NE(fresh, std::string::npos) << text;
@@ -273,7 +270,7 @@ TEST(CalibrationFile, EntryWithoutSourceIsDeletedAndFactorZeroWrittenAsOne) {
     r.WriteCalibration(doc);
     Source(L"s", false).Write(doc);
     ASSERT_TRUE(doc.write(folder.File("c.xml")));
-    EXPECT_NE(ReadAll(folder / "c.xml").find("<Calibration>1</Calibration>"), std::string::npos);
+    EXPECT_NE(ReadBytes(folder / "c.xml").find("<Calibration>1</Calibration>"), std::string::npos);
     ExpectValid(folder / "c.xml");
     r.sourceIndex = -1;
     r.WriteCalibration(doc);
@@ -294,7 +291,7 @@ TEST(CalibrationFile, TruncatedFilesAreRefused) {
     Source(L"dc", true).Write(doc);
     Record(1, L"sig", 0, L"a").WriteCalibration(doc);
     ASSERT_TRUE(doc.write(folder.File("full.xml")));
-    std::string const full = ReadAll(folder / "full.xml");
+    std::string const full = ReadBytes(folder / "full.xml");
     int accepted = 0;
     for (size_t length = 0; length < full.size(); ++length) {
         std::ofstream(folder / "cut.xml", std::ios::binary | std::ios::trunc) << full.substr(0, length);
@@ -388,20 +385,20 @@ TEST_F(ProtocolCopies, NamedByTimeReadOnlyAndRenderedWithTwelveColumns) {
     EXPECT_NE(report.find("colour red 6.0206"), std::string::npos) << report;
     EXPECT_EQ(report.find("Idle"), std::string::npos);
     // The style sheet was written from the built-in text.
-    EXPECT_EQ(ReadAll(m_folder / "Calibration" / "Calibration.xsl"), CalibrationReportStyleSheet());
+    EXPECT_EQ(ReadBytes(m_folder / "Calibration" / "Calibration.xsl"), CalibrationReportStyleSheet());
 }
 
 // A second copy in the same second is kept beside the first, which stays as it was.
 TEST_F(ProtocolCopies, SecondCopyInTheSameSecondIsKept) {
     CString const first = WriteProtocolCopy(m_doc, m_copy, m_records, m_sources, m_time);
     ASSERT_FALSE(first.IsEmpty());
-    std::string const before = ReadAll(platform::NativePath(first));
+    std::string const before = ReadBytes(platform::NativePath(first));
     m_copy.calibrated = false;
     CString const second = WriteProtocolCopy(m_doc, m_copy, m_records, m_sources, m_time);
     ASSERT_FALSE(second.IsEmpty());
     EXPECT_NE(second, first);
-    EXPECT_EQ(ReadAll(platform::NativePath(first)), before);
-    EXPECT_NE(ReadAll(platform::NativePath(second)).find("<Export>Proof</Export>"), std::string::npos);
+    EXPECT_EQ(ReadBytes(platform::NativePath(first)), before);
+    EXPECT_NE(ReadBytes(platform::NativePath(second)).find("<Export>Proof</Export>"), std::string::npos);
     EXPECT_NE(Render(second).find("heading Calibration Proof"), std::string::npos);
 }
 
@@ -409,7 +406,7 @@ TEST_F(ProtocolCopies, WithoutAcceptedValuesEveryRecordWithAResult) {
     m_copy.accepted = false;
     CString const path = WriteProtocolCopy(m_doc, m_copy, m_records, m_sources, m_time);
     ASSERT_FALSE(path.IsEmpty());
-    std::string const text = ReadAll(platform::NativePath(path));
+    std::string const text = ReadBytes(platform::NativePath(path));
     EXPECT_EQ(Count(text, "<Export>Info</Export>"), 3u) << text;
     std::string const report = Render(path);
     EXPECT_EQ(Count(report, "columns 4\n"), 4u) << report;
@@ -422,7 +419,7 @@ TEST_F(ProtocolCopies, DecibelsOnlyForAlternatingSources) {
     m_sources[0].IsDCSource = true;
     m_records[2].logReference = 1e-6f;
     CString const path = WriteProtocolCopy(m_doc, m_copy, m_records, m_sources, m_time);
-    std::string const text = ReadAll(platform::NativePath(path));
+    std::string const text = ReadBytes(platform::NativePath(path));
     // Mic's source counts as DC here: linear; Acc's is alternating: dB against 1e-6.
     EXPECT_NE(text.find("<Amplitude>1.0024</Amplitude>"), std::string::npos) << text;
     EXPECT_NE(text.find("<LogReference>1e-06</LogReference>"), std::string::npos) << text;
@@ -440,12 +437,12 @@ TEST(CalibrationBackup, BackupAndRestoreWithBak) {
     EXPECT_EQ(BackupCalibrationFile(4, file, project, folder.File("elsewhere"), folder.File("backup")), 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "backup" / "cal"));
     EXPECT_EQ(BackupCalibrationFile(4, file, project, project, folder.File("backup")), 0);
-    EXPECT_EQ(ReadAll(folder / "backup" / "cal" / "Calibration.xml"), "saved");
+    EXPECT_EQ(ReadBytes(folder / "backup" / "cal" / "Calibration.xml"), "saved");
 
     std::ofstream(folder / "project" / "cal" / "Calibration.xml", std::ios::trunc) << "newer";
     EXPECT_EQ(BackupCalibrationFile(8, file, project, project, folder.File("backup")), 0);
-    EXPECT_EQ(ReadAll(folder / "project" / "cal" / "Calibration.xml"), "saved");
-    EXPECT_EQ(ReadAll(folder / "project" / "cal" / "Calibration.xml.bak"), "newer");
+    EXPECT_EQ(ReadBytes(folder / "project" / "cal" / "Calibration.xml"), "saved");
+    EXPECT_EQ(ReadBytes(folder / "project" / "cal" / "Calibration.xml.bak"), "newer");
 
     // Restoring without a present file makes no ".bak".
     std::filesystem::remove(folder / "project" / "cal" / "Calibration.xml");
@@ -456,7 +453,7 @@ TEST(CalibrationBackup, BackupAndRestoreWithBak) {
     // Without a saved copy the restore fails and the file stays.
     std::filesystem::remove(folder / "backup" / "cal" / "Calibration.xml");
     EXPECT_EQ(BackupCalibrationFile(8, file, project, project, folder.File("backup")), 1);
-    EXPECT_EQ(ReadAll(folder / "project" / "cal" / "Calibration.xml"), "saved");
+    EXPECT_EQ(ReadBytes(folder / "project" / "cal" / "Calibration.xml"), "saved");
     EXPECT_FALSE(std::filesystem::exists(folder / "project" / "cal" / "Calibration.xml.bak"));
 }
 

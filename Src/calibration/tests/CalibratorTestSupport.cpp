@@ -8,6 +8,7 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "platform/testing/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,7 @@ namespace {
 
 // The lake of the parameter tests with four signals of their own.
 std::string Lake(int signals) {
-    std::ifstream in(DUNMERE_TESTDATA "/complete.lake", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = platform::testing::ReadBytes(DUNMERE_TESTDATA "/complete.lake");
     auto replace = [&text](std::string const& table, std::string const& body) {
         size_t const start = text.find("<" + table + ">: {");
         size_t const end = text.find("}\t; <" + table + ">");
@@ -136,8 +136,7 @@ std::vector<std::pair<double, double>> CalibratorRig::Generate(unsigned blocks, 
     double mean = 0, deviation = 0;
     while (lines >> mean >> deviation)
         figures.emplace_back(mean, deviation);
-    std::ifstream in(folder / "blocks.i32", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string const bytes = platform::testing::ReadBytes(folder / "blocks.i32");
     words.resize(bytes.size() / 4);
     std::memcpy(words.data(), bytes.data(), words.size() * 4);
     EXPECT_EQ(words.size(), static_cast<size_t>(blocks) * n * channelCount);

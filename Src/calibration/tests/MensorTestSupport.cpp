@@ -1,5 +1,6 @@
 #include "MensorTestSupport.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,7 @@ std::string RunReference(std::string const& script, std::vector<std::string> con
 }
 
 std::vector<float> ReadFloats(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string const bytes = platform::testing::ReadBytes(path);
     std::vector<float> values(bytes.size() / sizeof(float));
     if (!values.empty())
         std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));

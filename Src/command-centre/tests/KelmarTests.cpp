@@ -14,12 +14,12 @@
 
 #include "SeaTestSupport.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -44,12 +44,7 @@ public:
     std::vector<std::wstring> serials;
 };
 
-std::string ReadBytes(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using platform::testing::ReadBytes;
 
 std::string Narrow(CString const& text) { return std::string(CStringA(text).GetString()); }
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
@@ -22,7 +23,6 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace {
 
@@ -156,7 +156,7 @@ Items ReadUtf8Lines(fs::path const& path) {
     return lines;
 }
 
-void WriteText(fs::path const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
+using platform::testing::WriteBytes;
 
 TEST(PlaybackDecoder, GeneratedFilePlaysThreeCyclesInEveryCoding) {
     platform::testing::TempFolder folder("playback");
@@ -230,7 +230,7 @@ TEST(PlaybackDecoder, ParsesKeywordsAndArguments) {
 
 TEST(PlaybackDecoder, ManualModeWaitsForTheOperatorOnlyAtTextBang) {
     platform::testing::TempFolder folder("playback");
-    WriteText(folder / "p.txt", "Text! Check\nMode: A\nText: plain\nMode: B\n");
+    WriteBytes(folder / "p.txt", "Text! Check\nMode: A\nText: plain\nMode: B\n");
     PlaybackRig rig(folder.File("p.txt"));
     rig.decoder->SetMode(0);
     rig.decoder->OnUserIfCommand(3);
@@ -252,7 +252,7 @@ TEST(PlaybackDecoder, ManualModeWaitsForTheOperatorOnlyAtTextBang) {
 
 TEST(PlaybackDecoder, FinishStopsAfterOnePass) {
     platform::testing::TempFolder folder("playback");
-    WriteText(folder / "p.txt", "Mode: A\nFinish\nMode: B\n");
+    WriteBytes(folder / "p.txt", "Mode: A\nFinish\nMode: B\n");
     PlaybackRig rig(folder.File("p.txt"));
     rig.decoder->StartButton(true);
     for (int i = 0; i < 6; ++i)
@@ -265,7 +265,7 @@ TEST(PlaybackDecoder, FinishStopsAfterOnePass) {
 
 TEST(PlaybackDecoder, EmptyOrMissingFilesAreReported) {
     platform::testing::TempFolder folder("playback");
-    WriteText(folder / "comments.txt", "; only\n\n   \n;comments\n");
+    WriteBytes(folder / "comments.txt", "; only\n\n   \n;comments\n");
     PlaybackRig rig(folder.File("comments.txt"));
     EXPECT_TRUE(rig.decoder->Commands().empty());
     rig.decoder->StartButton(true);
@@ -273,7 +273,7 @@ TEST(PlaybackDecoder, EmptyOrMissingFilesAreReported) {
     ASSERT_EQ(rig.boxes.size(), 1u);
     EXPECT_EQ(rig.boxes[0], L"Playback command list is empty.\nLoad a playback file.");
     // A missing file keeps the list and the path.
-    WriteText(folder / "good.txt", "Mode: A\n");
+    WriteBytes(folder / "good.txt", "Mode: A\n");
     EXPECT_TRUE(rig.decoder->Load(folder.File("good.txt")));
     EXPECT_FALSE(rig.decoder->Load(folder.File("missing.txt")));
     EXPECT_EQ(rig.decoder->Commands().size(), 1u);
@@ -284,7 +284,7 @@ TEST(PlaybackDecoder, EmptyOrMissingFilesAreReported) {
 
 TEST(PlaybackDecoder, RefusedOrLostInsertStopsThePlayback) {
     platform::testing::TempFolder folder("playback");
-    WriteText(folder / "p.txt", "Insert: T\nMode: A\n");
+    WriteBytes(folder / "p.txt", "Insert: T\nMode: A\n");
     {
         PlaybackRig rig(folder.File("p.txt"));
         rig.recorder.acceptInsert = false;
@@ -319,7 +319,7 @@ TEST(PlaybackDecoder, OverlongLinesAndBinaryFilesAreRefusedLineByLine) {
     std::string crafted = "Text: ";
     while (crafted.size() < 10000)
         crafted += std::string(993, 'b') + "Remove";
-    WriteText(folder / "long.txt", "Mode: A\nText: " + longText + "\n" + crafted + "\nMode: B\n");
+    WriteBytes(folder / "long.txt", "Mode: A\nText: " + longText + "\n" + crafted + "\nMode: B\n");
     PlaybackRig rig(folder.File("long.txt"));
     ASSERT_EQ(rig.decoder->Commands().size(), 2u);
     EXPECT_EQ(rig.decoder->Commands()[1].text, L"B");
@@ -328,7 +328,7 @@ TEST(PlaybackDecoder, OverlongLinesAndBinaryFilesAreRefusedLineByLine) {
     std::string binary;
     for (int i = 0; i < 5000; ++i)
         binary += static_cast<char>((i * 7919) % 256);
-    WriteText(folder / "binary.txt", binary + "\nMode: C\n");
+    WriteBytes(folder / "binary.txt", binary + "\nMode: C\n");
     rig.decoder->Load(folder.File("binary.txt"));
     ASSERT_FALSE(rig.decoder->Commands().empty());
     EXPECT_EQ(rig.decoder->Commands().back().text, L"C");
@@ -338,7 +338,7 @@ TEST(PlaybackDecoder, OverlongLinesAndBinaryFilesAreRefusedLineByLine) {
 // the first save comes.
 bool SaveUntilReloaded(fs::path const& path, std::string const& text, std::function<bool()> const& reloaded) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        WriteText(path, text + "; save " + std::to_string(attempt) + "\n");
+        WriteBytes(path, text + "; save " + std::to_string(attempt) + "\n");
         if (platform::testing::PumpUntil(reloaded, std::chrono::milliseconds(500)))
             return true;
     }
@@ -347,7 +347,7 @@ bool SaveUntilReloaded(fs::path const& path, std::string const& text, std::funct
 
 TEST(PlaybackDecoder, SavingTheFileReloadsIt) {
     platform::testing::TempFolder folder("playback");
-    WriteText(folder / "p.txt", "Mode: A\nWait: 10\n");
+    WriteBytes(folder / "p.txt", "Mode: A\nWait: 10\n");
     PlaybackRig rig(folder.File("p.txt"));
     rig.decoder->StartButton(true);
     rig.Tick();
@@ -370,7 +370,7 @@ TEST(PlaybackDecoder, SavingTheFileReloadsIt) {
 
     // After Browse to another folder, that folder is watched.
     platform::testing::TempFolder other("playback-other");
-    WriteText(other / "q.txt", "Mode: E\n");
+    WriteBytes(other / "q.txt", "Mode: E\n");
     auto const previous = platform::SetOpenFileHook([&](platform::OpenFileRequest const& request, CString& path) {
         EXPECT_EQ(request.initialFolder, folder.WidePath());
         path = other.File("q.txt");
@@ -384,7 +384,7 @@ TEST(PlaybackDecoder, SavingTheFileReloadsIt) {
 
 TEST(PlaybackDecoder, SettingsKeepPathModeAndEcho) {
     platform::testing::TempFolder folder("playback");
-    WriteText(folder / "p.txt", "Mode: A\n");
+    WriteBytes(folder / "p.txt", "Mode: A\n");
     PlaybackRig rig(folder.File("p.txt"));
     EXPECT_EQ(rig.decoder->Mode(), 1);
     EXPECT_TRUE(rig.decoder->Echo());

@@ -17,12 +17,12 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -57,12 +57,7 @@ std::string UsageStoreFile() {
     return file;
 }
 
-std::string ReadStoreFile(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using platform::testing::ReadBytes;
 
 template <class Decoder>
 class TypeRig {
@@ -257,8 +252,8 @@ TEST(UsageStore, AChangedPathMovesTheOpenStore) {
     EXPECT_FALSE(store->HasEntry(L"W1_1")) << "nothing of the first file";
     store->LookupSetInt(L"W2_1", 8, 0);
     store->UpdateIfPossible();
-    EXPECT_NE(ReadStoreFile((folder / "second.sea").string()).find("W2_1:\t8 60"), std::string::npos);
-    EXPECT_EQ(ReadStoreFile((folder / "first.sea").string()).find("W2_1"), std::string::npos)
+    EXPECT_NE(ReadBytes((folder / "second.sea").string()).find("W2_1:\t8 60"), std::string::npos);
+    EXPECT_EQ(ReadBytes((folder / "first.sea").string()).find("W2_1"), std::string::npos)
         << "the first file is left alone";
     CSeaBase::ApplicationSea()->Delete(L"UsageCountSeaPath");
 }
@@ -279,7 +274,7 @@ TEST(TypeAbrollDecoder, CountsUsesWarnsAndSetsTheExternalError) {
     rig.Broadcast(mcRemoveCandidate);
     EXPECT_EQ(rig.recorder.Take(), (Items{warning, L"25 7"}));
     // The store's file holds the count.
-    EXPECT_NE(ReadStoreFile(UsageStoreFile()).find("151"), std::string::npos);
+    EXPECT_NE(ReadBytes(UsageStoreFile()).find("151"), std::string::npos);
     // A maximum of 0 is no limit: the check clears the messages.
     rig.decoder->Wheel().maximum = 0;
     rig.decoder->WriteCounters();
@@ -298,7 +293,7 @@ TEST(TypeAbrollDecoder, UsageStoreRoundTrip) {
         rig.decoder->Wheel().maximum = 500;
         rig.decoder->Ok();
     }
-    std::string const text = ReadStoreFile(UsageStoreFile());
+    std::string const text = ReadBytes(UsageStoreFile());
     TypeRig<CTypeAbrollDecoderModule> again(text);
     EXPECT_EQ(again.decoder->Wheel().id, L"W1");
     EXPECT_EQ(again.decoder->Wheel().count, 152);

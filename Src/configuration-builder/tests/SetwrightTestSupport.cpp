@@ -5,24 +5,15 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
+#include "platform/testing/FileBytes.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace setwrighttest {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    platform::testing::WriteBytes(path, bytes);
 }
 
 std::string TestData(const std::string& name) {

@@ -3,6 +3,7 @@
 // preprocessor as the builder drives it.
 
 #include "platform/core/CString.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace setwrighttest {
 
 using platform::testing::TempFolder;
 
-std::string ReadBytes(const std::string& path);
+using platform::testing::ReadBytes;
+// Makes the file's folder first.
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string TestData(const std::string& name);
 CString Wide(const std::string& utf8);

@@ -12,24 +12,20 @@
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <filesystem>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using namespace ostreltest;
 namespace fs = std::filesystem;
 
-std::string Bytes(fs::path const& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using platform::testing::ReadBytes;
 
 std::wstring Wide(std::string const& text) { return std::wstring(CString(text.c_str()).GetString()); }
 
@@ -79,8 +75,8 @@ TEST_F(AqdefTest, FilesEqualTheGoldenFilesAndParse) {
     for (char const* name : {"full", "empty"}) {
         CString const path = folder.File((std::string(name) + ".dfq").c_str());
         ASSERT_TRUE(WriteAqdefFile(path, Description((std::string(name) + ".xml").c_str()))) << name;
-        std::string const written = Bytes(folder / (std::string(name) + ".dfq"));
-        EXPECT_EQ(written, Bytes(Data() + name + ".dfq")) << name;
+        std::string const written = ReadBytes(folder / (std::string(name) + ".dfq"));
+        EXPECT_EQ(written, ReadBytes(Data() + name + ".dfq")) << name;
         // The golden file is the Python writer's own answer for these inputs.
         std::string printed;
         fs::path const fresh = folder / (std::string(name) + ".py.dfq");
@@ -91,18 +87,18 @@ TEST_F(AqdefTest, FilesEqualTheGoldenFilesAndParse) {
                          printed),
                   0)
             << printed;
-        EXPECT_EQ(Bytes(fresh), Bytes(Data() + name + ".dfq")) << name;
+        EXPECT_EQ(ReadBytes(fresh), ReadBytes(Data() + name + ".dfq")) << name;
         ASSERT_EQ(Python(platform::testing::ShellQuoted(OstrelData() + "/aqdef_parse.py") + " " +
                              platform::testing::ShellQuoted((folder / (std::string(name) + ".dfq")).string()),
                          printed),
                   0)
             << printed;
     }
-    std::string const full = Bytes(folder / "full.dfq");
+    std::string const full = ReadBytes(folder / "full.dfq");
     EXPECT_NE(full.find("K1001 SN-0815  K0100 99\r\n"), std::string::npos) << "the PLC's line break is a blank";
     EXPECT_EQ(full.find("\nK0100 99"), std::string::npos);
     EXPECT_NE(full.find("K2142/1 m/s\xB2\r\n"), std::string::npos) << "Windows-1252";
-    std::string const empty = Bytes(folder / "empty.dfq");
+    std::string const empty = ReadBytes(folder / "empty.dfq");
     EXPECT_EQ(std::count(empty.begin(), empty.end(), '\n'), 9);
     EXPECT_EQ(empty.rfind("K0100 0\r\n", 0), 0u);
 }
@@ -164,7 +160,7 @@ TEST_F(AqdefTest, DescriptionsFollowTheSchema) {
 }
 
 TEST_F(AqdefTest, DescriptionsCutAtEveryLengthReadWithoutHarm) {
-    std::string const text = Bytes(Data() + "full.xml");
+    std::string const text = ReadBytes(Data() + "full.xml");
     size_t valid = 0;
     for (size_t n = 0; n <= text.size(); ++n) {
         CValueDescription description;

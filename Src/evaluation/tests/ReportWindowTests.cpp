@@ -4,6 +4,7 @@
 #include "ReportWindowTestSupport.h"
 
 #include "evaluation/ReportTexts.h"
+#include "platform/testing/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,8 @@ std::string Utf8(CString const& text) { return std::string(CStringA(text)); }
 
 // The golden file's cases: name -> the case's text from its "== case" line to its "== end" line.
 std::map<std::string, std::string> GoldenCases() {
-    std::ifstream in(Fixture("report_golden.txt"), std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
     std::map<std::string, std::string> cases;
-    std::string const text = all.str();
+    std::string const text = platform::testing::ReadBytes(Fixture("report_golden.txt"));
     size_t at = 0;
     while ((at = text.find("== case ", at)) != std::string::npos) {
         size_t const name = at + 8;

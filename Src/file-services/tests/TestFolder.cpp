@@ -2,6 +2,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,14 +27,10 @@ std::string Native(const CString& path) { return platform::NativePath(path); }
 TestFolder::TestFolder() : m_folder("scrivel-test"), m_path(m_folder.WidePath()) {}
 
 std::vector<uint8_t> ReadBytes(const CString& path) {
-    std::ifstream in(Native(path), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return platform::testing::ReadBytesAs<std::vector<uint8_t>>(Native(path));
 }
 
-std::string ReadText(const CString& path) {
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string ReadText(const CString& path) { return platform::testing::ReadBytes(Native(path)); }
 
 ResourceLanguage::ResourceLanguage(unsigned short primaryLanguage) {
     platform::SetResourceLanguage(MAKELANGID(primaryLanguage, SUBLANG_DEFAULT));
@@ -44,13 +39,10 @@ ResourceLanguage::ResourceLanguage(unsigned short primaryLanguage) {
 ResourceLanguage::~ResourceLanguage() { platform::SetResourceLanguage(0); }
 
 void WriteBytes(const CString& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(Native(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    platform::testing::WriteBytes(Native(path), bytes);
 }
 
-void WriteText(const CString& path, const std::string& text) {
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
+void WriteText(const CString& path, const std::string& text) { platform::testing::WriteBytes(Native(path), text); }
 
 bool Exists(const CString& path) {
     std::error_code ignored;

@@ -6,12 +6,12 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/secrets/SealedSecret.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace kestrimtest {
@@ -106,11 +106,6 @@ std::string KestrimTest::One(const std::string& database, const std::string& sql
     return rows.empty() ? "<none>" : rows.front();
 }
 
-std::string KestrimTest::ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::string KestrimTest::ReadBytes(const std::string& path) { return platform::testing::ReadBytes(path); }
 
 }  // namespace kestrimtest

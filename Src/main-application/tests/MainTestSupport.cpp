@@ -9,6 +9,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 
 #include <QImage>
@@ -16,8 +17,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace maintest {
 
@@ -95,12 +94,7 @@ unsigned int PixelOf(const CString& png, int x, int y) {
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
-std::string ReadFile(const CString& path) {
-    std::ifstream in(platform::NativePath(path), std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+std::string ReadFile(const CString& path) { return platform::testing::ReadBytes(platform::NativePath(path)); }
 
 std::string Narrow(const CString& text) { return platform::ToUtf8(text); }
 

@@ -6,11 +6,10 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "module-framework/CommandDispatcher.h"
+#include "platform/testing/FileBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -65,10 +64,7 @@ protected:
 
 std::string Golden(const char* name) {
     const char* folder = std::getenv("SONVARA_TESTDATA");
-    std::ifstream in(std::string(folder != nullptr ? folder : "testdata") + "/" + name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
+    return platform::testing::ReadBytes(std::string(folder != nullptr ? folder : "testdata") + "/" + name);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/CodePage.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Utf8Fit.h"
 
 #include <cstring>
 #include <cwchar>
@@ -284,6 +285,20 @@ std::string CutUtf8(std::string text, size_t limit) {
     if (text.size() > limit)
         text.resize(Utf8PrefixLength(text.data(), limit));
     return text;
+}
+
+size_t Utf8FitLength(std::wstring_view text, size_t limit) {
+    size_t bytes = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        char32_t c = 0;
+        if (!NextWide(text, pos, c))
+            c = kReplacementChar;
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes > limit)
+            return start;
+    }
+    return text.size();
 }
 
 std::string WideToUtf8(std::wstring_view text) {

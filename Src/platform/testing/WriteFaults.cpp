@@ -1,6 +1,7 @@
 #include "platform/testing/WriteFaults.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/testing/FileBytes.h"
 
 #include <signal.h>
 #include <sys/mount.h>
@@ -13,9 +14,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 
 namespace platform::testing {
@@ -125,18 +124,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool Put(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(out << bytes);
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -153,7 +140,7 @@ public:
             const std::string path = Target("version" + std::to_string(version));
             if (!m_write(path, version))
                 return "version " + std::to_string(version) + " could not be written";
-            m_versions[version] = ReadAll(path);
+            m_versions[version] = ReadBytes(path);
         }
         if (m_versions[2].size() <= 64 * 1024)
             return "version 2 is not larger than 64 KB";
@@ -182,20 +169,20 @@ private:
 
     std::string ReadOnly() {
         const std::string target = Target("read-only");
-        Put(target, m_versions[0]);
+        WriteBytes(target, m_versions[0]);
         chmod(target.c_str(), 0444);
         if (m_write(target, 1))
             return "a read-only target was written";
-        if (ReadAll(target) != m_versions[0] || ModeOf(target) != 0444)
+        if (ReadBytes(target) != m_versions[0] || ModeOf(target) != 0444)
             return "a read-only target was changed";
         return OnlyTheTarget(target) ? "" : "a refused write left a file beside its target";
     }
 
     std::string Protected() {
         const std::string target = Target("protected");
-        Put(target, m_versions[0]);
+        WriteBytes(target, m_versions[0]);
         chmod(target.c_str(), 0600);
-        if (!m_write(target, 1) || ReadAll(target) != m_versions[1])
+        if (!m_write(target, 1) || ReadBytes(target) != m_versions[1])
             return "a protected target was not written";
         return ModeOf(target) == 0600 ? "" : "the target's mode was not kept";
     }
@@ -203,17 +190,17 @@ private:
     std::string FullDisc() {
         SmallDisc disc(64 * 1024);
         const std::string target = disc.Folder() + "/" + m_name;
-        Put(target, m_versions[0]);
+        WriteBytes(target, m_versions[0]);
         if (m_write(target, 2))
             return "a write to a full disc reported success";
-        if (ReadAll(target) != m_versions[0])
+        if (ReadBytes(target) != m_versions[0])
             return "a full disc changed the old file";
         return OnlyTheTarget(target) ? "" : "a full disc left a temporary file";
     }
 
     std::string Killed() {
         const std::string target = Target("killed");
-        Put(target, m_versions[0]);
+        WriteBytes(target, m_versions[0]);
         for (unsigned round = 0; round < 10; ++round) {
             KillInMidWrite(
                 [&] {
@@ -221,7 +208,7 @@ private:
                     m_write(target, 1);
                 },
                 std::chrono::milliseconds(20), round);
-            if (!IsAVersion(ReadAll(target)))
+            if (!IsAVersion(ReadBytes(target)))
                 return "a killed writer left a torn file in round " + std::to_string(round);
         }
         if (!m_write(target, 0))
@@ -231,12 +218,12 @@ private:
 
     std::string AtOnce() {
         const std::string target = Target("at-once");
-        Put(target, m_versions[0]);
+        WriteBytes(target, m_versions[0]);
         const std::vector<int> codes = RunInChildrenAtOnce(3, [&](int index) {
             for (int i = 0; i < (index < 2 ? 15 : 200); ++i) {
                 if (index < 2 && !m_write(target, index + 1))
                     return 1;
-                if (index == 2 && !IsAVersion(ReadAll(target)))
+                if (index == 2 && !IsAVersion(ReadBytes(target)))
                     return 2;
             }
             return 0;

@@ -19,6 +19,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Thread.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
@@ -27,7 +28,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 
@@ -387,14 +387,11 @@ TEST_F(RawFilterTest, NoticesRunOnTheMainThreadWhileTheWorkerWaits) {
     EXPECT_GE(reloads, 1) << "the layout notice re-read the signals on the main thread";
 }
 
-std::string FileText(std::filesystem::path const& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using platform::testing::ReadBytes;
 
 void WriteText(std::filesystem::path const& file, std::string const& text) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
+    platform::testing::WriteBytes(file, text);
 }
 
 TEST_F(RawFilterTest, SwitchingTheDefinitionFile) {
@@ -467,7 +464,7 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
               (project / "").lexically_normal());
     std::string const own = "filters";
     fs::path const files = project / own;
-    std::string const prototype = FileText(TestData() + "/../../filters/testdata/halfgain.adt");
+    std::string const prototype = ReadBytes(TestData() + "/../../filters/testdata/halfgain.adt");
     ASSERT_FALSE(prototype.empty());
     WriteText(files / "groups.xml", DefinitionsWithPrototype(own + "/half.adt"));
     WriteText(files / "half.adt", prototype);
@@ -484,13 +481,13 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     fs::path const copy = backups.Path() / project.filename();
     info.dstBaseDir = CString(copy.wstring().c_str());
     EXPECT_EQ(tree.Manager().DoCommand(mcProject, 4, &info, info.dstBaseDir), 0);
-    EXPECT_EQ(FileText(copy / own / "half.adt"), prototype);
-    EXPECT_FALSE(FileText(copy / own / "groups.xml").empty());
+    EXPECT_EQ(ReadBytes(copy / own / "half.adt"), prototype);
+    EXPECT_FALSE(ReadBytes(copy / own / "groups.xml").empty());
 
     // The project changes; the restore brings the copies back.
     WriteText(files / "half.adt", "changed");
     EXPECT_EQ(tree.Manager().DoCommand(mcProject, 9, &info, info.dstBaseDir), 0);
-    EXPECT_EQ(FileText(files / "half.adt"), prototype);
+    EXPECT_EQ(ReadBytes(files / "half.adt"), prototype);
 
     // A restored definition file whose prototype lies outside the project writes nothing there.
     fs::path const outside = top.Path() / "outside.adt";

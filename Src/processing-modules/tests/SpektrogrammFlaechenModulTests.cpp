@@ -15,6 +15,7 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/SeaBase.h"
+#include "platform/testing/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -34,12 +34,7 @@ constexpr unsigned kN2 = 32;  // second axis: 10 per point, extent 320
 constexpr float kD1 = 0.5f;
 constexpr float kD2 = 10.0f;
 
-std::string ReadText(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using platform::testing::ReadBytes;
 
 // Index ranges [i0, i1] and [j0, j1] of an area, inclusive.
 struct Area {
@@ -70,7 +65,7 @@ double AreaSum(std::vector<float> const& v, Area a) {
 class AreaLake {
 public:
     AreaLake(std::string const& parameters = "", std::string const& calc = "") {
-        std::string text = ReadText(TestData() + "/spectrogram_areas.lake");
+        std::string text = ReadBytes(TestData() + "/spectrogram_areas.lake");
         text.insert(text.find("}\t; <TInstrumentParam>"), parameters);
         text.insert(text.find("}\t; <TIpCalcParameter>"), calc);
         m_folder = std::filesystem::temp_directory_path() /

@@ -11,13 +11,12 @@
 #include "archive/GtrChunkInfo.h"
 #include "legacy/NtServiceInfoHub.h"
 #include "platform/core/CodePage.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,14 +49,8 @@ struct CollectorTree {
     TestCollector collector;
 };
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+using platform::testing::ReadBytes;
+using platform::testing::WriteBytes;
 
 class Collector : public HolletTest {
 protected:
@@ -370,13 +363,13 @@ TEST_F(DisposeFile, MovesRenamesAndDeletesAsTheModeSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::testing::TempFolder folder{"hollet-case"};
-        WriteText(folder / c.file, "data");
+        WriteBytes(folder / c.file, "data");
         if (c.blocker)
-            WriteText(folder / c.blocker, "");
+            WriteBytes(folder / c.blocker, "");
         const size_t before = m_reports.Reports().size();
         EXPECT_EQ(m_collector.DisposeFile(folder.File(c.file), c.mode, true), c.result);
         if (*c.afterwards) {
-            EXPECT_EQ(ReadText(folder / c.afterwards), "data");
+            EXPECT_EQ(ReadBytes(folder / c.afterwards), "data");
         }
         if (std::string(c.afterwards) != c.file) {
             EXPECT_FALSE(fs::exists(folder / c.file));
@@ -393,8 +386,8 @@ TEST_F(DisposeFile, MovesRenamesAndDeletesAsTheModeSays) {
 }
 
 TEST_F(DisposeFile, WithoutTheLogFlagSuccessesAreSilent) {
-    WriteText(At("a.mzq"), "x");
-    WriteText(At("b.mzq"), "x");
+    WriteBytes(At("a.mzq"), "x");
+    WriteBytes(At("b.mzq"), "x");
     EXPECT_TRUE(m_collector.DisposeFile(Path("a.mzq"), 0, false));
     EXPECT_TRUE(m_collector.DisposeFile(Path("b.mzq"), 1, false));
     EXPECT_TRUE(m_reports.Reports().empty());
@@ -402,10 +395,10 @@ TEST_F(DisposeFile, WithoutTheLogFlagSuccessesAreSilent) {
 
 TEST_F(DisposeFile, AnOlderFileOfTheNameInBackupIsReplaced) {
     fs::create_directory(At("backup"));
-    WriteText(At("backup/x.mzq"), "old");
-    WriteText(At("x.mz$"), "new");
+    WriteBytes(At("backup/x.mzq"), "old");
+    WriteBytes(At("x.mz$"), "new");
     EXPECT_TRUE(m_collector.DisposeFile(Path("x.mz$"), 1, true));
-    EXPECT_EQ(ReadText(At("backup/x.mzq")), "new");
+    EXPECT_EQ(ReadBytes(At("backup/x.mzq")), "new");
     const auto reports = m_reports.Containing(L"verschoben");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].style, PrWin::StyleAlarm);
@@ -425,7 +418,7 @@ TEST_F(DisposeFile, ARefusedDeleteOrMoveIsAMessageAndFalse) {
 
     if (::geteuid() != 0) {
         fs::create_directory(At("locked"));
-        WriteText(At("locked/y.mzq"), "x");
+        WriteBytes(At("locked/y.mzq"), "x");
         ::chmod(At("locked").c_str(), 0555);
         EXPECT_FALSE(m_collector.DisposeFile(m_folder.File("locked/y.mzq"), 0, true));
         EXPECT_FALSE(m_collector.DisposeFile(m_folder.File("locked/y.mzq"), 1, true));
@@ -458,7 +451,7 @@ TEST_F(LogBook, LinesGoUnchangedIntoTheFileOfTodayInTheFolder) {
     const CTime now = CTime::GetCurrentTime();
     char name[64];
     std::snprintf(name, sizeof name, "Log_%04d-%02d-%02d.txt", now.GetYear(), now.GetMonth(), now.GetDay());
-    EXPECT_EQ(ReadText(m_folder / "Logbuch" / name), "erste Zeile\nzweite ohne Umbruch – Ende\n");
+    EXPECT_EQ(ReadBytes(m_folder / "Logbuch" / name), "erste Zeile\nzweite ohne Umbruch – Ende\n");
 }
 
 TEST_F(LogBook, WithTheBoxOffNoFileOrFolderIsMade) {
@@ -483,7 +476,7 @@ TEST_F(LogBook, AFileCoversTwentyFourHoursFromItsFirstLine) {
     if (!clock) {
         platform::testing::TempFolder clockFolder{"hollet-clock"};
         const std::string stamp = (clockFolder / "now").string();
-        WriteText(stamp, "@2026-06-14 18:00:00\n");
+        WriteBytes(stamp, "@2026-06-14 18:00:00\n");
         std::string output;
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         const int code =
@@ -498,7 +491,7 @@ TEST_F(LogBook, AFileCoversTwentyFourHoursFromItsFirstLine) {
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         return;
     }
-    auto at = [&](const char* when) { WriteText(clock, std::string("@") + when + "\n"); };
+    auto at = [&](const char* when) { WriteBytes(clock, std::string("@") + when + "\n"); };
     fs::create_directory(m_folder / "Logbuch");
     at("2026-06-14 18:00:00");
     m_dialog.WriteLogLine(L"a\n");
@@ -506,15 +499,15 @@ TEST_F(LogBook, AFileCoversTwentyFourHoursFromItsFirstLine) {
     m_dialog.WriteLogLine(L"b\n");
     at("2026-06-15 18:01:00");  // past 24 hours
     m_dialog.WriteLogLine(L"c\n");
-    EXPECT_EQ(ReadText(m_folder / "Logbuch" / "Log_2026-06-14.txt"), "a\nb\n");
-    EXPECT_EQ(ReadText(m_folder / "Logbuch" / "Log_2026-06-15.txt"), "c\n");
+    EXPECT_EQ(ReadBytes(m_folder / "Logbuch" / "Log_2026-06-14.txt"), "a\nb\n");
+    EXPECT_EQ(ReadBytes(m_folder / "Logbuch" / "Log_2026-06-15.txt"), "c\n");
     // A new folder chosen: the next line starts a file named for that day.
     fs::create_directory(m_folder / "Neu");
     m_dialog.m_logFolder = L"Neu\\";
     at("2026-06-15 20:00:00");
     m_dialog.StartNewLogFile();
     m_dialog.WriteLogLine(L"d\n");
-    EXPECT_EQ(ReadText(m_folder / "Neu" / "Log_2026-06-15.txt"), "d\n");
+    EXPECT_EQ(ReadBytes(m_folder / "Neu" / "Log_2026-06-15.txt"), "d\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using platform::testing::ReadBytes;
 
 class DemoFiling : public ::testing::TestWithParam<Backend> {
 protected:
@@ -83,7 +78,7 @@ protected:
 };
 
 TEST_P(DemoFiling, FilesTheArchivesAndOpensEachSerialsTestsAtTheirLocations) {
-    const std::string before[] = {Bytes(Source() / "Archive SN0001.mzq"), Bytes(Source() / "Archive SN0002.mzq")};
+    const std::string before[] = {ReadBytes(Source() / "Archive SN0001.mzq"), ReadBytes(Source() / "Archive SN0002.mzq")};
     std::string output;
     ASSERT_EQ(Run("--find SN0001=2 --find SN0002=1", output), 0) << output;
     EXPECT_NE(output.find("SN0001: 2 measurements\n"), std::string::npos) << output;
@@ -116,8 +111,8 @@ TEST_P(DemoFiling, FilesTheArchivesAndOpensEachSerialsTestsAtTheirLocations) {
     }
     EXPECT_EQ(opened, (std::map<std::string, int>{{"SN0001", 2}, {"SN0002", 1}}));
     // The demo's own archives stay as they were; the inbox is empty.
-    EXPECT_EQ(Bytes(Source() / "Archive SN0001.mzq"), before[0]);
-    EXPECT_EQ(Bytes(Source() / "Archive SN0002.mzq"), before[1]);
+    EXPECT_EQ(ReadBytes(Source() / "Archive SN0001.mzq"), before[0]);
+    EXPECT_EQ(ReadBytes(Source() / "Archive SN0002.mzq"), before[1]);
     EXPECT_TRUE(fs::is_empty(Work() / "inbox") ||
                 std::none_of(fs::directory_iterator(Work() / "inbox"), fs::directory_iterator(),
                              [](const fs::directory_entry& entry) { return entry.is_regular_file(); }));

@@ -23,13 +23,13 @@
 
 #include "Bellcove/PrWin.h"
 #include "platform/db/Connection.h"
+#include "platform/testing/FileBytes.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 using namespace holletest;
 using platform::testing::ShellQuoted;
@@ -37,12 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using platform::testing::ReadBytes;
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -179,7 +174,7 @@ TEST_P(XmlCollector, OneTickEntersMainDataErrorsAndTheFileAsTheModelSays) {
     };
     for (size_t i = 0; i < specs.size(); ++i)
         Write("file " + std::to_string(i) + ".xml", specs[i]);
-    const std::string bytes = FileBytes(m_inbox / "file 1.xml");
+    const std::string bytes = ReadBytes(m_inbox / "file 1.xml");
     Start();
     Tick();
     std::set<std::wstring> expected = Model(specs);
@@ -226,7 +221,7 @@ TEST_P(XmlCollector, TwentyFilesARoundFaultyAndSkippedOnesNotCounted) {
     // The log book holds the rejections.
     std::string logBook;
     for (const auto& entry : fs::directory_iterator(m_log))
-        logBook += FileBytes(entry.path());
+        logBook += ReadBytes(entry.path());
     EXPECT_NE(logBook.find("a-faulty.xml"), std::string::npos) << logBook;
     EXPECT_NE(logBook.find("Manual Parse error (no \"Type\")"), std::string::npos) << logBook;
 }

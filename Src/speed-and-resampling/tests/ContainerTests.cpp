@@ -19,6 +19,7 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "platform/testing/FileBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,7 @@ std::vector<std::wstring> Golden(char const* file) {
 
 // The three channels of the pulse fixture (signals 20, 21, 22), one block.
 CSignalieee32 PulseChannels(unsigned block, unsigned id = 300) {
-    std::ifstream in(VARNOCK_TESTDATA "/pulses.f32", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string const bytes = platform::testing::ReadBytes(VARNOCK_TESTDATA "/pulses.f32");
     CDescription description;
     description.XDims(1);
     description.YDims(3);

@@ -367,7 +367,7 @@ TEST_P(ResampContainerRunUpTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
     bool const rawBlocks = GetParam();
     std::vector<float> const signal = ReadFloats(VARNOCK_TESTDATA "/runup.f32");
     auto const lists = ReadLists(VARNOCK_TESTDATA "/runup_lists.txt");
-    std::istringstream ref(ReadText(VARNOCK_TESTDATA "/runup_ref.txt"));
+    std::istringstream ref(ReadBytes(VARNOCK_TESTDATA "/runup_ref.txt"));
     unsigned samplesPerRev = 0, bin = 0;
     double amplitude = 0.0;
     ref >> samplesPerRev >> bin >> amplitude;

@@ -20,6 +20,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
@@ -70,8 +71,7 @@ PulseReference ReadPulseReference() {
 }
 
 std::vector<float> ReadPulseChannels() {
-    std::ifstream in(VARNOCK_TESTDATA "/pulses.f32", std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string const bytes = ReadBytes(VARNOCK_TESTDATA "/pulses.f32");
     std::vector<float> values(bytes.size() / 4);
     std::memcpy(values.data(), bytes.data(), values.size() * 4);  // little-endian host
     return values;
@@ -183,7 +183,7 @@ TEST_F(SpeedSourceTest, BaseOrderPulsesAreTheWholeOrdersOfTheTables) {
         EXPECT_EQ(CDrehzahlQuelleBasis::BaseOrderPulses(c.mode, c.reference), c.pulses) << c.mode << "/" << c.reference;
     // Orders below one, beyond an int or negative give none; a fraction counts its whole part.
     platform::testing::TempFolder folder;
-    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
+    std::string lake = ReadBytes(DUNMERE_TESTDATA "/complete.lake");
     lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
     ReplaceSection(lake, "TBaseOrder", "\t2 -5\n\t3 0.5\n\t4 3e38\n\t5 7.9\n");
     ReadLakeText(lake, (folder.Path() / "orders.lake").string());

@@ -76,7 +76,7 @@ TEST_F(SynthesizerTest, FileRoundTripAndPulsesWhereNumpyPutsThem) {
     std::string const second = (folder.Path() / "again.xml").string();
     back.SetModified();
     ASSERT_TRUE(back.Save(CString(second.c_str())));
-    EXPECT_EQ(ReadText(second), ReadText(path));
+    EXPECT_EQ(ReadBytes(second), ReadBytes(path));
     // The pulses over four blocks of 512 samples at 1024 Hz.
     float const dt = 1.0f / 1024.0f;
     std::vector<float> got;

@@ -6,6 +6,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "platform/testing/FileBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,13 +135,6 @@ size_t ResampTest::Feed(CResampChannel& channel, float const* block, CDzPulsList
     return sent.size() - before;
 }
 
-std::string ReadText(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 CSignalieee32 FrameBlock(unsigned id, unsigned frames, float rate) {
     CDescription description;
     description.XDims(1);
@@ -164,7 +158,7 @@ void ReplaceSection(std::string& lake, std::string const& name, std::string cons
 }
 
 std::string TriggerLake(std::vector<int> const& triggers, std::string const& rows) {
-    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
+    std::string lake = ReadBytes(DUNMERE_TESTDATA "/complete.lake");
     lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
     std::ostringstream names;
     for (int id : triggers)
@@ -183,7 +177,7 @@ void ReadLakeText(std::string const& lake, std::string const& path) {
 }
 
 std::vector<float> ReadFloats(std::string const& path) {
-    std::string const bytes = ReadText(path);
+    std::string const bytes = ReadBytes(path);
     std::vector<float> values(bytes.size() / 4);
     for (size_t i = 0; i < values.size(); ++i) {
         uint32_t const bits = static_cast<uint8_t>(bytes[4 * i]) | static_cast<uint8_t>(bytes[4 * i + 1]) << 8 |
@@ -195,7 +189,7 @@ std::vector<float> ReadFloats(std::string const& path) {
 }
 
 std::vector<std::vector<std::tuple<unsigned, float, bool>>> ReadLists(std::string const& path) {
-    std::istringstream in(ReadText(path));
+    std::istringstream in(ReadBytes(path));
     std::vector<std::vector<std::tuple<unsigned, float, bool>>> blocks(1);
     std::string line;
     while (std::getline(in, line)) {

@@ -16,6 +16,7 @@
 #include "module-framework/TrainWires.h"
 
 #include "SeaTestSupport.h"
+#include "platform/testing/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,7 @@ protected:
     std::vector<SentBlock> sent;
 };
 
-// The whole file as bytes; empty when it cannot be read.
-std::string ReadText(std::string const& path);
+using platform::testing::ReadBytes;
 // The lake fixture's text with the triggers "T<id>" of `triggers` and the trigger-parameter
 // lines `rows`.
 std::string TriggerLake(std::vector<int> const& triggers, std::string const& rows);

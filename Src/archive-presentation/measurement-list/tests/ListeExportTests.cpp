@@ -11,6 +11,7 @@
 #include "archive/tests/FortschrittTestSupport.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/WriteFaults.h"
 
@@ -20,8 +21,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,10 +32,7 @@ using pelliontest::PraesentationTest;
 
 namespace {
 
-std::string Lesen(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using platform::testing::ReadBytes;
 
 class ListeExport : public PraesentationTest {
 protected:
@@ -59,7 +55,7 @@ protected:
             args.push_back((m_ordner.Path() / archive).string() + ":" + serial);
         std::string ausgabe;
         EXPECT_EQ(platform::testing::RunCommand(Befehl(args), ausgabe), 0) << ausgabe;
-        return Lesen(out);
+        return ReadBytes(out);
     }
     std::vector<std::string> Python(char const* what, std::filesystem::path const& file) {
         std::string ausgabe;
@@ -98,7 +94,7 @@ TEST_F(ListeExport, MarkedSelectedAndInterleavedExportsAreTheStoredChunksInListO
         CString const ziel = Ziel((std::string(fall.name) + ".mzq").c_str());
         EXPECT_EQ(Liste().ArchivExportierenNach(liste, ziel), int(liste.size()));
         std::filesystem::path const datei(ziel.GetString());
-        EXPECT_EQ(Lesen(datei), Referenz(fall.items));
+        EXPECT_EQ(ReadBytes(datei), Referenz(fall.items));
         // The tool's catalogue and the presentation's reader both list it.
         std::vector<std::string> erwartet;
         for (auto const& item : fall.items)
@@ -117,7 +113,7 @@ TEST_F(ListeExport, MarkedSelectedAndInterleavedExportsAreTheStoredChunksInListO
         });
     Liste().MarkierteExportieren();
     platform::SetSaveFileHook(vorher);
-    EXPECT_EQ(Lesen(m_ordner.Path() / "marked.mzq"), Referenz({{"two.mzq", "S2-1"}, {"three.mzq", "S3-2"}}));
+    EXPECT_EQ(ReadBytes(m_ordner.Path() / "marked.mzq"), Referenz({{"two.mzq", "S2-1"}, {"three.mzq", "S3-2"}}));
     m_modul->AlleArchiveEntfernen();
     EXPECT_TRUE(m_modul->ArchivSeite()->ArchivEinlesen(Ziel("marked.mzq"), true, nullptr));
     EXPECT_EQ(Seriennummern(), (std::vector<std::string>{"S2-1", "S3-2"}));
@@ -154,7 +150,7 @@ TEST_F(ListeExport, AnExportOverMoreArchivesThanItKeepsOpenReadsThemAgainInTurn)
         ASSERT_NE(liste.back(), nullptr) << serien[i];
     }
     EXPECT_EQ(Liste().ArchivExportierenNach(liste, Ziel("viele.mzq")), 2 * kArchive);
-    EXPECT_EQ(Lesen(m_ordner.Path() / "viele.mzq"), Referenz(items));
+    EXPECT_EQ(ReadBytes(m_ordner.Path() / "viele.mzq"), Referenz(items));
     EXPECT_EQ(Python("serials", m_ordner.Path() / "viele.mzq"), serien);
 }
 
@@ -215,11 +211,11 @@ TEST_F(ListeExport, DatabaseAndUnreadableMeasurementsAreSkipped) {
     ASSERT_NE(weg, nullptr);
     std::filesystem::remove(m_ordner.Path() / "dup-a.mzq");
     EXPECT_EQ(Liste().ArchivExportierenNach({datenbank, Messung("S3-0"), weg, Messung("S40-00")}, Ziel("skip.mzq")), 2);
-    EXPECT_EQ(Lesen(m_ordner.Path() / "skip.mzq"), Referenz({{"three.mzq", "S3-0"}, {"forty.mzq", "S40-00"}}));
+    EXPECT_EQ(ReadBytes(m_ordner.Path() / "skip.mzq"), Referenz({{"three.mzq", "S3-0"}, {"forty.mzq", "S40-00"}}));
 }
 
 TEST_F(ListeExport, BadTargetsAreReportedAndLeaveNoFile) {
-    std::string const quelle = Lesen(m_ordner.Path() / "three.mzq");
+    std::string const quelle = ReadBytes(m_ordner.Path() / "three.mzq");
     // A loaded archive as target, by its own name and through another spelling.
     for (CString const& ziel : {Ziel("three.mzq"), Ziel("sub/../three.mzq")}) {
         std::filesystem::create_directories(m_ordner.Path() / "sub");
@@ -227,12 +223,12 @@ TEST_F(ListeExport, BadTargetsAreReportedAndLeaveNoFile) {
         EXPECT_EQ(Liste().ArchivExportierenNach({Messung("S3-0")}, ziel), -1);
         ASSERT_EQ(m_boxen.size(), 1u);
         EXPECT_NE(m_boxen[0].text.find(L"geladenes Archiv"), std::wstring::npos);
-        EXPECT_EQ(Lesen(m_ordner.Path() / "three.mzq"), quelle);
+        EXPECT_EQ(ReadBytes(m_ordner.Path() / "three.mzq"), quelle);
     }
     // Removed from the presentation, the archive may be written over.
     m_modul->ArchivLaden(Ziel("two.mzq").GetString(), false);
     EXPECT_EQ(Liste().ArchivExportierenNach({Messung("S3-0")}, Ziel("two.mzq")), 1);
-    EXPECT_EQ(Lesen(m_ordner.Path() / "two.mzq"), Referenz({{"three.mzq", "S3-0"}}));
+    EXPECT_EQ(ReadBytes(m_ordner.Path() / "two.mzq"), Referenz({{"three.mzq", "S3-0"}}));
     // A folder without write permission.
     std::filesystem::path const gesperrt = m_ordner.Path() / "locked";
     std::filesystem::create_directories(gesperrt);
@@ -265,7 +261,7 @@ TEST_F(ListeExport, BadTargetsAreReportedAndLeaveNoFile) {
     EXPECT_EQ(Liste().ArchivExportierenNach(alle, voll), -1);
     EXPECT_EQ(m_boxen.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(disc.Folder()));
-    EXPECT_EQ(Lesen(m_ordner.Path() / "forty.mzq").size(), std::filesystem::file_size(m_ordner.Path() / "forty.mzq"));
+    EXPECT_EQ(ReadBytes(m_ordner.Path() / "forty.mzq").size(), std::filesystem::file_size(m_ordner.Path() / "forty.mzq"));
 }
 
 TEST_F(ListeExport, DeletingMarksTheTestsDeletedAndRemovesAnArchiveLeftEmpty) {
@@ -296,11 +292,11 @@ TEST_F(ListeExport, DeletingMarksTheTestsDeletedAndRemovesAnArchiveLeftEmpty) {
 }
 
 TEST_F(ListeExport, DeletingAnsweredNoChangesNothing) {
-    std::string const vorher = Lesen(m_ordner.Path() / "three.mzq");
+    std::string const vorher = ReadBytes(m_ordner.Path() / "three.mzq");
     Liste().Selektion({Liste().ZeileDerMessung(Messung("S3-1"))});
     m_antworten = {IDNO};
     Liste().LoeschenAusArchiven();
-    EXPECT_EQ(Lesen(m_ordner.Path() / "three.mzq"), vorher);
+    EXPECT_EQ(ReadBytes(m_ordner.Path() / "three.mzq"), vorher);
     EXPECT_NE(Messung("S3-1"), nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
@@ -30,7 +31,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 
@@ -98,10 +98,7 @@ struct FixtureFile {
     std::vector<char> samples;     // default: the pattern of the kind
 };
 
-std::vector<char> FileBytes(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using platform::testing::ReadBytesAs;
 
 class WavPlayerTree : public ::testing::Test {
 protected:
@@ -158,7 +155,7 @@ protected:
         int code = -1;
         std::string const printed = sondrel_test::RunScript("player_reference.py", arguments, &code);
         EXPECT_EQ(code, 0) << printed;
-        std::vector<char> const bytes = FileBytes(out);
+        std::vector<char> const bytes = ReadBytesAs<std::vector<char>>(out);
         std::vector<float> values(bytes.size() / 4);
         std::memcpy(values.data(), bytes.data(), values.size() * 4);
         return values;
@@ -709,7 +706,7 @@ TEST_F(WavPlayerTree, BadFilesEndTheReplayWithAMessage) {
     f.frames = 256 * 3;
     f.blockFrames = 256;
     CString const good = Write(f, "good.wav");
-    std::vector<char> bytes = FileBytes(sondrel_test::Utf8(good));
+    std::vector<char> bytes = ReadBytesAs<std::vector<char>>(sondrel_test::Utf8(good));
 
     // Cut inside the data: the file object refuses it.
     std::vector<char> cut(bytes.begin(), bytes.begin() + 46 + 2 * 2 * 600);
@@ -904,7 +901,7 @@ protected:
         ASSERT_NE(m_monitor, nullptr);
     }
     std::vector<int16_t> Played() {
-        std::vector<char> const bytes = FileBytes((m_folder.Path() / "out.raw").string());
+        std::vector<char> const bytes = ReadBytesAs<std::vector<char>>((m_folder.Path() / "out.raw").string());
         std::vector<int16_t> samples(bytes.size() / 2);
         std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
@@ -1110,8 +1107,8 @@ TEST_F(WavPlayerTree, WaveEditorGetsThePathWithoutAShell) {
     EXPECT_FALSE(m_player->OpenInWaveEditor());  // no editor named in the settings
     CSeaBase::ApplicationSea()->SetLine(L"WavEditorProgram", CString(editor.c_str()));
     ASSERT_TRUE(m_player->OpenInWaveEditor());
-    ASSERT_TRUE(platform::testing::Eventually([&] { return !FileBytes(argumentFile).empty(); }));
-    std::vector<char> const written = FileBytes(argumentFile);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return !ReadBytesAs<std::vector<char>>(argumentFile).empty(); }));
+    std::vector<char> const written = ReadBytesAs<std::vector<char>>(argumentFile);
     EXPECT_EQ(std::string(written.begin(), written.end()), sondrel_test::Utf8(path) + "|1");
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "expanded"));
     EXPECT_FALSE(std::filesystem::exists("expanded"));

@@ -18,6 +18,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
@@ -26,8 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace {
@@ -47,10 +46,7 @@ struct SoundCardBlock {
     std::vector<float> samples;
 };
 
-std::vector<char> SoundCardFileBytes(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using platform::testing::ReadBytesAs;
 
 class SoundCardInputTree : public ::testing::Test {
 protected:
@@ -71,7 +67,7 @@ protected:
         int code = -1;
         std::string const printed = sondrel_test::RunScript("soundcard_reference.py", arguments, &code);
         ASSERT_EQ(code, 0) << printed;
-        std::vector<char> const bytes = SoundCardFileBytes(m_expected);
+        std::vector<char> const bytes = ReadBytesAs<std::vector<char>>(m_expected);
         m_reference.resize(bytes.size() / 4);
         std::memcpy(m_reference.data(), bytes.data(), m_reference.size() * 4);
     }

@@ -20,6 +20,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ToolTip.h"
@@ -123,8 +124,7 @@ protected:
     // A click on the row's name, then the pending messages.
     void ClickRow(int signal) { ASSERT_TRUE(facettatest::ClickListRow(dialog(), D::IdList, Row(signal))); }
     std::string WrittenFile() {
-        std::ifstream in(rig.folder / "Calibration.xml", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return platform::testing::ReadBytes(rig.folder / "Calibration.xml");
     }
     float PropertyFactor(int signal) {
         CQtParamInstance params;

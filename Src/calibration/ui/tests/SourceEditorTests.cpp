@@ -9,6 +9,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ToolTip.h"
@@ -96,8 +97,7 @@ protected:
     // The calibration file as written by the calibrator.
     std::string WrittenFile() {
         rig.calibrator->Write();
-        std::ifstream in(rig.folder / "Calibration.xml", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return platform::testing::ReadBytes(rig.folder / "Calibration.xml");
     }
     // The text of the CalibrationSpec of that name in the file.
     std::string SpecElement(std::string const& file, std::string const& name) {

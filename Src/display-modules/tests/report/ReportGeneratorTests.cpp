@@ -16,6 +16,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ private:
     Log& m_log;
 };
 
-std::string FileBytes(fs::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using platform::testing::ReadBytes;
 
 std::string Ascii(std::wstring const& text) { return AsciiText(text.c_str()); }
 
@@ -217,7 +215,7 @@ TEST_F(ReportGeneratorTest, SettingsTableGivesTheCommandSequence) {
         EXPECT_EQ(fs::exists(CopyOf(L"4711")), c.copied);
         if (c.copied) {
             EXPECT_EQ(NativePath(m_generator->CopyPath()), fs::path(CopyOf(L"4711")));
-            EXPECT_EQ(FileBytes(CopyOf(L"4711")), FileBytes(archive));
+            EXPECT_EQ(ReadBytes(CopyOf(L"4711")), ReadBytes(archive));
         }
         // The next test: a fresh tree over a fresh outbox.
         TearDown();
@@ -339,14 +337,14 @@ TEST_F(ReportGeneratorTest, ArchivePathsOfAllShapes) {
         m_generator->OnArchivePostProcessing(1, nullptr, CString(archive.c_str()), nullptr);
         fs::path const copy = archive.parent_path() / c.copy;
         ASSERT_TRUE(fs::exists(copy));
-        EXPECT_EQ(FileBytes(copy), FileBytes(archive));
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(archive));
         ASSERT_EQ(m_log.lines.size(), 5u);
         EXPECT_EQ(m_log.lines[4], L"44 " + c.title);
         EXPECT_EQ(m_generator->Settings().archiveText, CString(c.title.c_str()));
         // A leftover copy is replaced.
         std::ofstream(archive, std::ios::binary) << "MZQ again";
         m_generator->OnArchivePostProcessing(1, nullptr, CString(archive.c_str()), nullptr);
-        EXPECT_EQ(FileBytes(copy), "MZQ again");
+        EXPECT_EQ(ReadBytes(copy), "MZQ again");
     }
     // 300 characters: a clear line, no copy anywhere.
     fs::path const deep = fs::path(Path(std::string(120, 'd'))) / std::string(120, 'e');
@@ -402,7 +400,7 @@ TEST_F(ReportGeneratorTest, CopyThatCannotBeWrittenGivesTheSystemReason) {
         EXPECT_GT(lines[0].size(), head.size() + 4) << "a reason";
         EXPECT_TRUE(m_generator->CopyPath().IsEmpty());
         EXPECT_TRUE(m_log.lines.empty());
-        EXPECT_EQ(FileBytes(archive), "archive");
+        EXPECT_EQ(ReadBytes(archive), "archive");
         ::chmod(copy.c_str(), 0644);
         TearDown();
         m_log = Log();
@@ -469,7 +467,7 @@ TEST_F(ReportGeneratorTest, FileSaveWritesTheProjectSeaBelowWriteProtectionThree
         m_log.lines.clear();
         m_generator->OnSpecialFileSave();
         CSeaBase::SetGlobalWriteProtectionStatus(0);
-        bool const written = FileBytes(m_project).find("Geaendert") != std::string::npos;
+        bool const written = ReadBytes(m_project).find("Geaendert") != std::string::npos;
         EXPECT_EQ(written, protection < 3);
         EXPECT_EQ(m_log.lines, protection < 3 ? std::vector<std::wstring>{L"save"} : std::vector<std::wstring>{});
     }

@@ -18,6 +18,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
@@ -71,13 +72,10 @@ protected:
         EXPECT_TRUE(fs::exists(file)) << file;
         return file.string();
     }
-    Bytes Read(std::string const& file) {
-        std::ifstream in(file, std::ios::binary);
-        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    Bytes Read(std::string const& file) { return platform::testing::ReadBytesAs<Bytes>(file); }
     std::string Write(char const* name, Bytes const& bytes) {
         std::string const file = (folder.Path() / name).string();
-        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        platform::testing::WriteBytes(file, std::string_view(bytes.data(), bytes.size()));
         return file;
     }
 

@@ -17,6 +17,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -33,8 +34,6 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -73,12 +72,7 @@ private:
     platform::OpenFileHook m_open;
 };
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using platform::testing::ReadBytes;
 
 void SetAutoSave(bool on) {
     CRegistryKey key;
@@ -134,7 +128,7 @@ std::unique_ptr<ChildProcess> StartProgram(std::vector<std::string> words, const
 
 // Waits until the program's error output shows the first report of the start.
 bool WaitForStart(const fs::path& errors) {
-    return platform::testing::Eventually([&] { return Read(errors).find("No 'LoadDLL' list") != std::string::npos; },
+    return platform::testing::Eventually([&] { return ReadBytes(errors).find("No 'LoadDLL' list") != std::string::npos; },
                                          std::chrono::seconds(20));
 }
 
@@ -285,7 +279,7 @@ TEST_F(SonvaraApp, TheStartLineAndTheModuleShutdownGoToTheLog) {
     std::string logged;
     for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path() / "logged"))
         if (entry.path().extension() == ".txt")
-            logged += Read(entry.path());
+            logged += ReadBytes(entry.path());
     EXPECT_NE(logged.find("started with Sonvara"), std::string::npos);
     EXPECT_NE(logged.find("Recorder shuts down"), std::string::npos) << "reports of the module shutdown are logged";
 }
@@ -320,9 +314,9 @@ TEST_F(SonvaraApp, QuittingWritesTheSeasByTheSaveRules) {
         CSeaBase::ApplicationSea()->LookupSetInt(L"Marker", 41);
         CSeaBase::PreferenceSea()->LookupSetInt(L"PreferenceMarker", 42);
         Quit();
-        EXPECT_EQ(Read(dir / "app.sea").find("Marker") != std::string::npos, c.applicationWritten);
+        EXPECT_EQ(ReadBytes(dir / "app.sea").find("Marker") != std::string::npos, c.applicationWritten);
         const bool preference = fs::exists(dir / "Preference.sea") &&
-                                Read(dir / "Preference.sea").find("PreferenceMarker") != std::string::npos;
+                                ReadBytes(dir / "Preference.sea").find("PreferenceMarker") != std::string::npos;
         EXPECT_EQ(preference, c.preferenceWritten);
         EXPECT_EQ(slots.back(), L"release " + base) << "the slot is freed after the seas";
         fs::permissions(dir / "base.bse", fs::perms::owner_write, fs::perm_options::add);
@@ -367,7 +361,7 @@ TEST_F(SonvaraApp, SaveCurrentSettingsAtEachWriteProtection) {
         boxes.answer = c.answer;
         m_app->Frame()->SendMessage(WM_COMMAND, 57603, 0);
         EXPECT_EQ(boxes.texts, c.boxes);
-        EXPECT_EQ(Read(dir / "app.sea").find("Marker") != std::string::npos, c.written);
+        EXPECT_EQ(ReadBytes(dir / "app.sea").find("Marker") != std::string::npos, c.written);
         EXPECT_EQ(CSeaBase::GlobalWriteProtectionStatus(), c.protectionAfter);
         EXPECT_EQ(flowtest::CallsOf(L"SetSpecialMode"),
                   (std::vector<flowtest::Call>{{L"SetSpecialMode", 4, 0, L"$FileSave"}}));
@@ -537,13 +531,13 @@ TEST_F(SonvaraApp, TheProgramRunsHeadlessAndStopsInOrder) {
             EXPECT_TRUE(WaitForStart(dir / "stderr.txt"));
             child->Signal(SIGTERM);
         }
-        ASSERT_EQ(child->Wait(), 0) << Read(dir / "stderr.txt");
-        EXPECT_NE(Read(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
-        EXPECT_NE(Read(dir / "stderr.txt").find("No 'LoadDLL' list"), std::string::npos) << "reports on stderr";
+        ASSERT_EQ(child->Wait(), 0) << ReadBytes(dir / "stderr.txt");
+        EXPECT_NE(ReadBytes(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
+        EXPECT_NE(ReadBytes(dir / "stderr.txt").find("No 'LoadDLL' list"), std::string::npos) << "reports on stderr";
         bool logged = false;
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".txt" && entry.path().filename() != "stderr.txt" &&
-                Read(entry.path()).find("started with Sonvara") != std::string::npos)
+                ReadBytes(entry.path()).find("started with Sonvara") != std::string::npos)
                 logged = true;
         EXPECT_TRUE(logged) << "the start line is in the log";
     }
@@ -558,8 +552,8 @@ TEST_F(SonvaraApp, SighupEndsTheRunInOrderAsSigtermDoes) {
     ASSERT_TRUE(child->Started());
     EXPECT_TRUE(WaitForStart(dir / "stderr.txt"));
     child->Signal(SIGHUP);
-    EXPECT_EQ(child->Wait(), 0) << Read(dir / "stderr.txt");
-    EXPECT_NE(Read(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
+    EXPECT_EQ(child->Wait(), 0) << ReadBytes(dir / "stderr.txt");
+    EXPECT_NE(ReadBytes(dir / "app.sea").find("Software-Version"), std::string::npos) << "saved at the end";
     SetAutoSave(false);
 }
 
@@ -598,15 +592,15 @@ TEST_F(SonvaraApp, TheCommandLineGivesUsageAndNamesWhatItRefuses) {
         SCOPED_TRACE(c.words.front());
         const auto child = StartProgram(c.words, dir / "stderr.txt", dir / "stdout.txt");
         ASSERT_TRUE(child->Started());
-        EXPECT_EQ(child->Wait(), c.code) << Read(dir / "stderr.txt");
+        EXPECT_EQ(child->Wait(), c.code) << ReadBytes(dir / "stderr.txt");
         if (c.output.empty())
-            EXPECT_EQ(Read(dir / "stdout.txt"), "");
+            EXPECT_EQ(ReadBytes(dir / "stdout.txt"), "");
         else
-            EXPECT_EQ(Read(dir / "stdout.txt").find(c.output), 0u) << Read(dir / "stdout.txt");
+            EXPECT_EQ(ReadBytes(dir / "stdout.txt").find(c.output), 0u) << ReadBytes(dir / "stdout.txt");
         if (c.errors.empty())
-            EXPECT_EQ(Read(dir / "stderr.txt"), "");
+            EXPECT_EQ(ReadBytes(dir / "stderr.txt"), "");
         else
-            EXPECT_NE(Read(dir / "stderr.txt").find(c.errors), std::string::npos) << Read(dir / "stderr.txt");
+            EXPECT_NE(ReadBytes(dir / "stderr.txt").find(c.errors), std::string::npos) << ReadBytes(dir / "stderr.txt");
     }
 }
 
@@ -705,15 +699,15 @@ TEST_F(SonvaraApp, BackupThenRestoreThroughTheMenuRestartsTheProject) {
     m_app->Frame()->SendMessage(WM_COMMAND, 32843, 0);
     const fs::path copy = repository / "Week 12" / "bench";
     EXPECT_TRUE(fs::exists(repository / "Week 12" / "backup.xml"));
-    EXPECT_EQ(Read(copy / "app.sea"), Read(dir / "app.sea"));
-    EXPECT_EQ(Read(copy / "base.bse"), Read(dir / "base.bse"));
+    EXPECT_EQ(ReadBytes(copy / "app.sea"), ReadBytes(dir / "app.sea"));
+    EXPECT_EQ(ReadBytes(copy / "base.bse"), ReadBytes(dir / "base.bse"));
 
     // Changed behind the program's back (auto-save is off: the stop writes nothing).
     seatest::WriteBytes(platform::FromUtf8((dir / "app.sea").string()),
                         seatest::SeaText({"CurrentUserLevel: 1", "Changed: 1"}));
     slots.clear();
     m_app->Frame()->SendMessage(WM_COMMAND, 32844, 0);
-    EXPECT_EQ(Read(dir / "app.sea"), Read(copy / "app.sea")) << "the back-up's seas are back";
+    EXPECT_EQ(ReadBytes(dir / "app.sea"), ReadBytes(copy / "app.sea")) << "the back-up's seas are back";
     ASSERT_TRUE(m_app->ProjectRuns());
     EXPECT_FALSE(CSeaBase::ApplicationSea()->HasEntry(L"Changed"));
     EXPECT_NE(m_app->Dispatcher(), nullptr);
@@ -747,7 +741,7 @@ TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
     const fs::path dir = m_temp.Path();
     const auto first = StartProgram({platform::ToUtf8(running), "-runfor", "120"}, dir / "first.txt");
     ASSERT_TRUE(first->Started());
-    ASSERT_TRUE(WaitForStart(dir / "first.txt")) << Read(dir / "first.txt");
+    ASSERT_TRUE(WaitForStart(dir / "first.txt")) << ReadBytes(dir / "first.txt");
     const auto countOf = [](const CString& base) {
         const std::vector<CString> used = TableSlots(SonvaraIPO::kDefaultName);
         return std::count(used.begin(), used.end(), Normalized(base));
@@ -772,10 +766,10 @@ TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
         key.SetIntValue(c.multipleInstances, L"MultipleInstancesAllowed");
         const fs::path errors = dir / "second.txt";
         const auto second = StartProgram({platform::ToUtf8(c.base), "-runfor", "120"}, errors);
-        EXPECT_EQ(second->Wait(), 1) << Read(errors);
+        EXPECT_EQ(second->Wait(), 1) << ReadBytes(errors);
         const std::string box = platform::ToUtf8(SonvaraLoadString(c.box));
         // Headless, the box is reported with the answer it took.
-        const std::string shown = Read(errors);
+        const std::string shown = ReadBytes(errors);
         const size_t at = shown.find(box);
         ASSERT_NE(at, std::string::npos) << shown;
         EXPECT_NE(shown.find("answer " + std::to_string(c.answer) + "]", at), std::string::npos) << shown;
@@ -784,7 +778,7 @@ TEST_F(SonvaraApp, ASecondCopyIsAskedOrRefusedThroughTheSharedTable) {
         key.SetIntValue(1, L"MultipleInstancesAllowed");
     }
     first->Signal(SIGTERM);
-    EXPECT_EQ(first->Wait(), 0) << Read(dir / "first.txt");
+    EXPECT_EQ(first->Wait(), 0) << ReadBytes(dir / "first.txt");
     EXPECT_EQ(countOf(running), 0) << "the slot is freed at the end";
 }
 

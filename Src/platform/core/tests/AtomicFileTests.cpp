@@ -2,6 +2,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/FileSystem.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/WriteFaults.h"
 
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,15 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::AtomicWriteStep;
 using platform::testing::FilesIn;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using platform::testing::ReadBytes;
+using platform::testing::WriteBytes;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
@@ -54,10 +47,10 @@ protected:
 
 TEST_F(AtomicFileTest, ReplacesTheContentAndKeepsTheTargetsMode) {
     for (const mode_t mode : {0600, 0640, 0644, 0755, 0660}) {
-        Put(m_target, "old content");
+        WriteBytes(m_target, "old content");
         ASSERT_EQ(chmod(m_target.c_str(), mode), 0);
         ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "new"));
-        EXPECT_EQ(ReadAll(m_target), "new");
+        EXPECT_EQ(ReadBytes(m_target), "new");
         EXPECT_EQ(ModeOf(m_target), mode);
     }
     EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"});
@@ -73,11 +66,11 @@ TEST_F(AtomicFileTest, ANewFileGetsTheModeOfAPlainCreate) {
 }
 
 TEST_F(AtomicFileTest, RefusesReadOnlyTargetsFoldersAndMissingFolders) {
-    Put(m_target, "kept");
+    WriteBytes(m_target, "kept");
     ASSERT_EQ(chmod(m_target.c_str(), 0444), 0);
     EXPECT_FALSE(platform::WriteFileAtomically(WidePath(m_target), "lost"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(ReadAll(m_target), "kept");
+    EXPECT_EQ(ReadBytes(m_target), "kept");
     EXPECT_EQ(ModeOf(m_target), 0444u);
 
     EXPECT_FALSE(platform::WriteFileAtomically(WidePath(m_dir), "x"));
@@ -89,20 +82,20 @@ TEST_F(AtomicFileTest, RefusesReadOnlyTargetsFoldersAndMissingFolders) {
 
 TEST_F(AtomicFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
     const std::string real = m_dir + "/real.dat";
-    Put(real, "old");
+    WriteBytes(real, "old");
     ASSERT_EQ(symlink(real.c_str(), m_target.c_str()), 0);
     ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "new"));
     EXPECT_TRUE(fs::is_symlink(m_target));
-    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(ReadBytes(real), "new");
 }
 
 TEST_F(AtomicFileTest, AFullDiscKeepsTheOldFileAndLeavesNoTemporary) {
     platform::testing::SmallDisc disc(64 * 1024);
     const std::string target = disc.Folder() + "/stored.dat";
-    Put(target, std::string(1000, 'o'));
+    WriteBytes(target, std::string(1000, 'o'));
     EXPECT_FALSE(platform::WriteFileAtomically(WidePath(target), std::string(200 * 1024, 'n')));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
-    EXPECT_EQ(ReadAll(target), std::string(1000, 'o'));
+    EXPECT_EQ(ReadBytes(target), std::string(1000, 'o'));
     EXPECT_EQ(FilesIn(disc.Folder()), std::vector<std::string>{"stored.dat"});
 }
 
@@ -113,9 +106,9 @@ TEST_F(AtomicFileTest, EveryFailingStepKeepsTheOldFileAndRemovesTheTemporary) {
     platform::SetAtomicWriteHook(&FailAtStep);
     for (const AtomicWriteStep step : {AtomicWriteStep::Write, AtomicWriteStep::Sync, AtomicWriteStep::Rename}) {
         g_failingStep = static_cast<int>(step);
-        Put(m_target, "old");
+        WriteBytes(m_target, "old");
         EXPECT_FALSE(platform::WriteFileAtomically(WidePath(m_target), "new")) << g_failingStep;
-        EXPECT_EQ(ReadAll(m_target), "old") << g_failingStep;
+        EXPECT_EQ(ReadBytes(m_target), "old") << g_failingStep;
         EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"}) << g_failingStep;
     }
 }
@@ -138,14 +131,14 @@ TEST_F(AtomicFileTest, AWriterKilledAtEachStepLeavesOldOrNewWhole) {
                           {AtomicWriteStep::Rename, "old"},
                           {AtomicWriteStep::Renamed, "new"}};
     for (const Case& c : cases) {
-        Put(m_target, "old");
+        WriteBytes(m_target, "old");
         g_failingStep = static_cast<int>(c.step);
         const int code = platform::testing::RunInChild([this] {
             platform::SetAtomicWriteHook(&KillAtStep);
             return platform::WriteFileAtomically(WidePath(m_target), "new") ? 0 : 1;
         });
         EXPECT_EQ(code, 128 + SIGKILL);
-        EXPECT_EQ(ReadAll(m_target), c.expected) << g_failingStep;
+        EXPECT_EQ(ReadBytes(m_target), c.expected) << g_failingStep;
         ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "next"));
         EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"}) << g_failingStep;
     }
@@ -154,7 +147,7 @@ TEST_F(AtomicFileTest, AWriterKilledAtEachStepLeavesOldOrNewWhole) {
 TEST_F(AtomicFileTest, AWriterKilledAtRandomNeverTearsTheFile) {
     const std::string first(3 << 20, 'a');
     const std::string second(2 << 20, 'b');
-    Put(m_target, first);
+    WriteBytes(m_target, first);
     for (unsigned round = 0; round < 20; ++round) {
         platform::testing::KillInMidWrite(
             [&] {
@@ -162,7 +155,7 @@ TEST_F(AtomicFileTest, AWriterKilledAtRandomNeverTearsTheFile) {
                 platform::WriteFileAtomically(WidePath(m_target), first);
             },
             std::chrono::milliseconds(30), round);
-        const std::string now = ReadAll(m_target);
+        const std::string now = ReadBytes(m_target);
         ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
     }
     ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "last"));
@@ -183,7 +176,7 @@ TEST_F(AtomicFileTest, OnlyTemporariesOfDeadWritersAreRemoved) {
                                             "stored.dat." + self + ".9.saving", "other.dat." + dead + ".1.saving",
                                             "stored.dat.bak"};
     for (const std::string& name : names)
-        Put(m_dir + "/" + name, "x");
+        WriteBytes(m_dir + "/" + name, "x");
     ASSERT_TRUE(platform::WriteFileAtomically(WidePath(m_target), "new"));
     const std::vector<std::string> expected = {"other.dat." + dead + ".1.saving", "stored.dat",
                                                "stored.dat." + self + ".9.saving", "stored.dat.bak"};
@@ -194,19 +187,19 @@ TEST_F(AtomicFileTest, ABuiltFolderTakesThePlaceOfItsTarget) {
     const std::string built = m_dir + "/.target.building";
     const std::string target = m_dir + "/target";
     fs::create_directories(built);
-    Put(built + "/record.xml", "first");
+    WriteBytes(built + "/record.xml", "first");
     ASSERT_TRUE(platform::PutFolderInPlace(built, target));
-    EXPECT_EQ(ReadAll(target + "/record.xml"), "first");
+    EXPECT_EQ(ReadBytes(target + "/record.xml"), "first");
     EXPECT_FALSE(fs::exists(built));
 
     fs::create_directories(built);
-    Put(built + "/record.xml", "second");
+    WriteBytes(built + "/record.xml", "second");
     ASSERT_TRUE(platform::PutFolderInPlace(built, target));
-    EXPECT_EQ(ReadAll(target + "/record.xml"), "second");
-    EXPECT_EQ(ReadAll(built + "/record.xml"), "first") << "the old content waits under the built name";
+    EXPECT_EQ(ReadBytes(target + "/record.xml"), "second");
+    EXPECT_EQ(ReadBytes(built + "/record.xml"), "first") << "the old content waits under the built name";
 
     EXPECT_FALSE(platform::PutFolderInPlace(m_dir + "/missing", target));
-    EXPECT_EQ(ReadAll(target + "/record.xml"), "second");
+    EXPECT_EQ(ReadBytes(target + "/record.xml"), "second");
 }
 
 std::string Version(int version) {
@@ -235,7 +228,7 @@ TEST(StoredFileWriters, AWriterInPlaceFailsTheCheck) {
 // Two writers at once and a reader: the reader only ever sees one writer's content whole.
 TEST_F(AtomicFileTest, WritersAtOnceNeverShowATornFile) {
     const std::string contents[2] = {std::string(300000, 'a'), std::string(200000, 'b')};
-    Put(m_target, contents[0]);
+    WriteBytes(m_target, contents[0]);
     const std::vector<int> codes = platform::testing::RunInChildrenAtOnce(3, [&](int index) {
         if (index < 2) {
             for (int i = 0; i < 60; ++i) {
@@ -245,7 +238,7 @@ TEST_F(AtomicFileTest, WritersAtOnceNeverShowATornFile) {
             return 0;
         }
         for (int i = 0; i < 300; ++i) {
-            const std::string now = ReadAll(m_target);
+            const std::string now = ReadBytes(m_target);
             if (now != contents[0] && now != contents[1])
                 return 2;
         }
@@ -257,32 +250,32 @@ TEST_F(AtomicFileTest, WritersAtOnceNeverShowATornFile) {
 
 // Reload, change and save under the lock: no process saves over an update it has not seen.
 TEST_F(AtomicFileTest, TheFileLockKeepsEveryUpdateOfProcessesAtOnce) {
-    Put(m_target, "0");
+    WriteBytes(m_target, "0");
     const std::vector<int> codes = platform::testing::RunInChildrenAtOnce(3, [&](int) {
         for (int i = 0; i < 40; ++i) {
             platform::FileLock lock(m_target);
             if (!lock.Held())
                 return 1;
-            const int value = std::atoi(ReadAll(m_target).c_str());
+            const int value = std::atoi(ReadBytes(m_target).c_str());
             if (!platform::WriteFileAtomically(WidePath(m_target), std::to_string(value + 1)))
                 return 2;
         }
         return 0;
     });
     EXPECT_EQ(codes, (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(ReadAll(m_target), "120");
+    EXPECT_EQ(ReadBytes(m_target), "120");
 }
 
 TEST_F(AtomicFileTest, CAtomicFileCommitsOnCloseOnly) {
-    Put(m_target, "old");
+    WriteBytes(m_target, "old");
     {
         CAtomicFile file;
         ASSERT_TRUE(file.Open(WidePath(m_target), CFile::modeCreate | CFile::modeWrite));
         EXPECT_TRUE(file.IsWritingSafely());
         file.Write("new", 3);
-        EXPECT_EQ(ReadAll(m_target), "old");
+        EXPECT_EQ(ReadBytes(m_target), "old");
     }  // dropped: no Close
-    EXPECT_EQ(ReadAll(m_target), "old");
+    EXPECT_EQ(ReadBytes(m_target), "old");
     EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"stored.dat"});
 
     CAtomicFile file;
@@ -290,7 +283,7 @@ TEST_F(AtomicFileTest, CAtomicFileCommitsOnCloseOnly) {
     EXPECT_EQ(file.GetFilePath(), WidePath(m_target));
     file.Write("new", 3);
     file.Close();
-    EXPECT_EQ(ReadAll(m_target), "new");
+    EXPECT_EQ(ReadBytes(m_target), "new");
 
     // Other opens are plain ones.
     ASSERT_TRUE(file.Open(WidePath(m_target), CFile::modeRead));
@@ -303,7 +296,7 @@ TEST_F(AtomicFileTest, CAtomicFileCommitsOnCloseOnly) {
 TEST_F(AtomicFileTest, CAtomicFileReportsAFullDiscAndARefusedTarget) {
     platform::testing::SmallDisc disc(64 * 1024);
     const std::string target = disc.Folder() + "/stored.dat";
-    Put(target, "old");
+    WriteBytes(target, "old");
     CAtomicFile file;
     ASSERT_TRUE(file.Open(WidePath(target), CFile::modeCreate | CFile::modeWrite));
     const std::string big(200 * 1024, 'n');
@@ -316,7 +309,7 @@ TEST_F(AtomicFileTest, CAtomicFileReportsAFullDiscAndARefusedTarget) {
         error->Delete();
         file.Abort();
     }
-    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(FilesIn(disc.Folder()), std::vector<std::string>{"stored.dat"});
 
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
@@ -327,13 +320,13 @@ TEST_F(AtomicFileTest, CAtomicFileReportsAFullDiscAndARefusedTarget) {
 
 TEST_F(AtomicFileTest, AFailedCopyKeepsTheOldTarget) {
     const std::string source = m_dir + "/source.dat";
-    Put(source, std::string(200 * 1024, 's'));
+    WriteBytes(source, std::string(200 * 1024, 's'));
     platform::testing::SmallDisc disc(64 * 1024);
     const std::string target = disc.Folder() + "/copy.dat";
-    Put(target, "old copy");
+    WriteBytes(target, "old copy");
     EXPECT_FALSE(CopyFileW(WidePath(source), WidePath(target), FALSE));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
-    EXPECT_EQ(ReadAll(target), "old copy");
+    EXPECT_EQ(ReadBytes(target), "old copy");
     EXPECT_EQ(FilesIn(disc.Folder()), std::vector<std::string>{"copy.dat"});
 }
 

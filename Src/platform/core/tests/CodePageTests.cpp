@@ -1,5 +1,6 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Utf8Fit.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,69 @@ TEST(Utf8, CutsNeverSplitACharacter) {
     // Stray continuation bytes are no characters to keep whole: the cut stays where it is.
     EXPECT_EQ(platform::CutUtf8("\x80\x80\x80\x80\x80", 3), "\x80\x80\x80");
     EXPECT_EQ(platform::CutUtf8("", 0), "");
+}
+
+// The valid cases are what Python's strict decoder takes of the text's first `limit` bytes.
+TEST(Utf8, CutKeepsTheWholeCharactersWithinTheLimit) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t limit;
+        std::string expected;
+    } const cases[] = {
+        {"ascii shorter than the limit", "abc", 5, "abc"},
+        {"ascii longer than the limit", "abcdef", 3, "abc"},
+        {"a limit of 0", "\xc3\xa9", 0, ""},
+        {"two-byte character cut in its middle", "a\xc3\xa9", 2, "a"},
+        {"three-byte character cut after one byte", "a\xe2\x82\xac", 2, "a"},
+        {"three-byte character cut after two bytes", "a\xe2\x82\xac", 3, "a"},
+        {"four-byte character cut after three bytes", "\xf0\x9f\x98\x80" "b", 3, ""},
+        {"four-byte character whole at the limit", "\xf0\x9f\x98\x80" "b", 4, "\xf0\x9f\x98\x80"},
+        // Invalid bytes: only a lead byte whose sequence the limit cuts off goes.
+        {"stray continuation bytes stay", "a\x80\x80\x80", 2, "a\x80"},
+        {"a lead without its continuation at the cut goes", "ab\xc3x", 3, "ab"},
+        {"a byte that opens no character before the cut stays", "\xff" "ab", 2, "\xff" "a"},
+        {"more continuations than a character has stay", "\xe2\x82\xac\x80\x80", 4, "\xe2\x82\xac\x80"},
+        {"text at the limit is not looked at", "ab\xc3", 3, "ab\xc3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::CutUtf8(c.text, c.limit), c.expected) << c.name;
+}
+
+TEST(Utf8, FitLengthCountsTheWideCharactersWhoseUtf8FitsTheLimit) {
+    const wchar_t pairHigh = static_cast<wchar_t>(0xD83D);
+    const wchar_t pairLow = static_cast<wchar_t>(0xDE00);
+    struct Case {
+        const char* name;
+        std::wstring text;
+        size_t limit;
+        size_t expected;
+    } const cases[] = {
+        {"empty", L"", 0, 0},
+        {"shorter than the limit", L"abc", 5, 3},
+        {"a limit of 0", L"abc", 0, 0},
+        {"two-byte character that does not fit", L"a\u00e9", 2, 1},
+        {"two-byte character that fits", L"a\u00e9", 3, 2},
+        {"three-byte characters", L"\u20ac\u20ac", 5, 1},
+        {"four-byte character that does not fit", L"\U0001F600x", 3, 0},
+        {"four-byte character that fits", L"\U0001F600x", 4, 1},
+        {"a UTF-16 pair dropped whole", std::wstring{pairHigh, pairLow, L'x'}, 3, 0},
+        {"a UTF-16 pair kept whole", std::wstring{pairHigh, pairLow, L'x'}, 4, 2},
+        {"a lone surrogate counts as U+FFFD", std::wstring{pairHigh, L'a'}, 3, 1},
+        {"beyond U+10FFFF counts as U+FFFD", std::wstring{static_cast<wchar_t>(0x110000), L'a'}, 4, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::Utf8FitLength(c.text, c.limit), c.expected) << c.name;
+}
+
+// The characters that fit are exactly those the cut of the UTF-8 form keeps, at every limit.
+TEST(Utf8, FitLengthAgreesWithTheCutOfTheUtf8Form) {
+    const std::wstring text = L"a\u00e9\u20ac\U0001F600b";
+    const std::string utf8 = platform::WideToUtf8(text);
+    for (size_t limit = 0; limit <= utf8.size() + 1; ++limit) {
+        const size_t fit = platform::Utf8FitLength(text, limit);
+        EXPECT_EQ(platform::WideToUtf8(text.substr(0, fit)), platform::CutUtf8(utf8, limit)) << limit;
+    }
 }
 
 TEST(Cp1252, RoundTripsEveryByteIncludingTheHighControls) {

@@ -4,6 +4,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/UserFolders.h"
 #include "platform/testing/Environment.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,9 @@ protected:
         return path;
     }
     void WriteBytes(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Native(name), std::ios::binary) << bytes;
+        platform::testing::WriteBytes(Native(name), bytes);
     }
-    std::string ReadBytes(const std::string& name) const {
-        std::ifstream in(Native(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string ReadBytes(const std::string& name) const { return platform::testing::ReadBytes(Native(name)); }
     void MakeReadOnly(const std::string& name) const { chmod(Native(name).c_str(), 0444); }
 
     platform::testing::TempFolder m_folder{"sonvara-files"};

@@ -1,6 +1,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/LockedAppendFile.h"
+#include "platform/testing/FileBytes.h"
 
 #include "platform/testing/TempFolder.h"
 
@@ -16,12 +17,7 @@ struct TempFile {
     platform::testing::TempFolder folder{"locked-append"};
     std::filesystem::path path = folder / "file.txt";
     CString Wide() const { return platform::FromNativePath(path.string()); }
-    std::string Bytes() const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Bytes() const { return platform::testing::ReadBytes(path); }
 };
 
 }  // namespace

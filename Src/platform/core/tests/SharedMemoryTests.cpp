@@ -1,6 +1,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/File.h"
 #include "platform/core/SharedMemory.h"
+#include "platform/testing/FileBytes.h"
 
 #include "ScopedHandle.h"
 
@@ -254,10 +255,7 @@ TEST(FileMapping, AViewOfAFileReadsAndWritesTheFile) {
     platform::testing::TempFolder folder("mapping");
     const std::filesystem::path path = folder / "data.bin";
     std::ofstream(path, std::ios::binary) << "BMxyz";
-    const auto read = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    const auto read = [&] { return platform::testing::ReadBytes(path); };
     {
         CFile file;
         ASSERT_TRUE(file.Open(CString(path.wstring().c_str()), CFile::modeReadWrite));

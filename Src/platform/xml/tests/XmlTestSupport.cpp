@@ -1,22 +1,16 @@
 #include "XmlTestSupport.h"
 
+#include "platform/testing/FileBytes.h"
 #include "platform/xml/XmlText.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
+    ASSERT_TRUE(platform::testing::WriteBytes(path, bytes)) << path;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadFile(const std::string& path) { return platform::testing::ReadBytes(path); }
 
 platform::xml::DocPtr Parse(const std::string& text) {
     platform::xml::ParseResult result = platform::xml::ParseText(text);

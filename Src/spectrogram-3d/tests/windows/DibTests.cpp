@@ -9,6 +9,7 @@
 
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Dc.h"
@@ -19,9 +20,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,12 +39,8 @@ std::vector<std::string> ToolLines(std::vector<std::string> const& arguments) {
     return platform::testing::CommandOutputLines(command);
 }
 
-std::string Bytes(fs::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(fs::path const& path, std::string const& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using platform::testing::ReadBytes;
+using platform::testing::WriteBytes;
 
 void PutDword(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -166,7 +160,7 @@ TEST_F(Dib, SerialisedBetweenOtherBytesOfADocument) {
         dib.Serialize(file, TRUE);
         file.Write("TAIL", 4);
     }
-    std::string const bytes = Bytes(path);
+    std::string const bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 4u + 14 + 40 + 1024 + 16 + 4);
     EXPECT_EQ(bytes.substr(0, 6), "HEADBM");
     EXPECT_EQ(bytes.substr(bytes.size() - 4), "TAIL");
@@ -212,7 +206,7 @@ TEST_F(Dib, FilesOfEveryBitCountAreReadAndDrawnPixelForPixel) {
         ASSERT_EQ(expected.size(), static_cast<size_t>(c.height));
         CDib dib;
         ASSERT_TRUE(Read(dib, path));
-        EXPECT_EQ(dib.ImageSize(), Bytes(path).size() - 54 - 4 * (1u << c.bits));
+        EXPECT_EQ(dib.ImageSize(), ReadBytes(path).size() - 54 - 4 * (1u << c.bits));
         dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
         ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 1, 1)));
         EXPECT_EQ(Drawn(c.width, c.height), expected);
@@ -379,7 +373,7 @@ TEST_F(Dib, ABitmapLivesOnItsMappedFile) {
     EXPECT_FALSE(other.Open(CString(path.wstring().c_str()), CFile::modeReadWrite | CFile::shareDenyNone));
     mapped.Image()[0] = 0x11;  // blue of the bottom row's first pixel
     mapped.Release();
-    EXPECT_EQ(static_cast<unsigned char>(Bytes(path)[54]), 0x11);
+    EXPECT_EQ(static_cast<unsigned char>(ReadBytes(path)[54]), 0x11);
     ASSERT_TRUE(mapped.AttachFileMapping(CString(path.wstring().c_str()), true));
     EXPECT_FALSE(other.Open(CString(path.wstring().c_str()), CFile::modeReadWrite | CFile::shareDenyNone)) << "shared";
     mapped.Release();
@@ -387,7 +381,7 @@ TEST_F(Dib, ABitmapLivesOnItsMappedFile) {
     other.Close();
 
     // Pixels behind a gap are where the file's offset says.
-    std::string gap = Bytes(path);
+    std::string gap = ReadBytes(path);
     gap.insert(54, "GAPGAP");
     PutDword(gap, 10, 60);
     PutDword(gap, 2, static_cast<uint32_t>(gap.size()));
@@ -405,7 +399,7 @@ TEST_F(Dib, ABitmapLivesOnItsMappedFile) {
 TEST_F(Dib, AFileThatIsNoBitmapIsNotMappedAndLeavesTheBitmap) {
     fs::path const good = folder / "good.bmp";
     ToolLines({"write", good.string(), "24", "3", "2"});
-    std::string const bytes = Bytes(good);
+    std::string const bytes = ReadBytes(good);
     std::string notBitmap = bytes;
     notBitmap[1] = 'N';
     std::string lying = bytes;
@@ -550,7 +544,7 @@ TEST_F(Dib, AFileIsReadStraightIntoASection) {
         // Written back as a file: the same bytes.
         fs::path const copy = folder / "copy.bmp";
         ASSERT_TRUE(Write(dib, copy));
-        EXPECT_EQ(Bytes(copy).substr(54), Bytes(path).substr(54));
+        EXPECT_EQ(ReadBytes(copy).substr(54), ReadBytes(path).substr(54));
     }
     EXPECT_TRUE(boxes.empty());
     // Run-length codes are not read into a section.
@@ -568,7 +562,7 @@ TEST_F(Dib, AFileIsReadStraightIntoASection) {
 TEST_F(Dib, BadFilesAreRefusedWithoutReadingPastThem) {
     fs::path const good = folder / "good.bmp";
     ToolLines({"write", good.string(), "8", "5", "3"});
-    std::string const bytes = Bytes(good);
+    std::string const bytes = ReadBytes(good);
     ASSERT_EQ(bytes.size(), 14u + 40 + 1024 + 24);
     struct Case {
         char const* what;
