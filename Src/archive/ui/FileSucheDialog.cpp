@@ -2,7 +2,7 @@
 #include "archive/ui/CairnelUiDll.h"
 
 #include "archive/CairnelStrings.h"
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/CommonDialogs.h"

@@ -2,7 +2,7 @@
 
 #include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "module-framework/CommandDispatcher.h"

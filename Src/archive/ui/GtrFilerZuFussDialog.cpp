@@ -3,7 +3,7 @@
 #include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
 #include "archive/GtrFiler.h"
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 
 #include "dialog-toolkit/FolderDialog.h"
 #include "file-services/FileNames.h"

@@ -1,7 +1,7 @@
 #include "archive/ui/ReloaderDialog.h"
 #include "archive/ui/CairnelUiDll.h"
 
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 
 #include "archive/ArchiveReloader.h"
 #include "archive/CairnelStrings.h"

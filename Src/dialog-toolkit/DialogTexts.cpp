@@ -1,4 +1,4 @@
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 
 #include "archive/CairnelStrings.h"
 
