@@ -5,6 +5,7 @@
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/FlatScrollBar.h"
 #include "platform/ui/Icons.h"
 
@@ -28,7 +29,7 @@ const DialogTemplate kDialogTemplate{
     L"",
     nullptr,
     0,
-    {{WC_BUTTON, CIdNameMultiselectDlg::kControlId, L"Button1", WS_VISIBLE | WS_TABSTOP, 0, 0, 81, 55}}};
+    {{WC_BUTTON, CIdNameMultiselectDlg::kControlId, MAKEINTRESOURCEW(54700), WS_VISIBLE | WS_TABSTOP, 0, 0, 81, 55}}};
 const platform::ui::DialogTemplateRegistration g_dialogTemplate(CIdNameMultiselectDlg::kTemplateId, kDialogTemplate);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dialog-toolkit/XHeaderCtrl.h"
 
 #include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/internal/CheckBoxDrawing.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageList.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr COLORREF kFrameBlue = RGB(51, 102, 153);
 constexpr COLORREF kCheckGreen = RGB(51, 153, 51);
 constexpr COLORREF kMixedGreen = RGB(90, 192, 90);
-constexpr COLORREF kCrossRed = RGB(153, 51, 51);
-constexpr int kBox = 13;
 constexpr UINT kOwnerDrawHeader = 100;
 
 // The header's items in display order (by their left edge).
@@ -225,8 +224,8 @@ int CXHeaderCtrl::DrawImage(CDC* dc, CRect rect, const HDITEM& item) {
     }
     if (image < 1 || image > 6)
         return 0;
-    CRect box(rect.left, rect.top + (rect.Height() - kBox) / 2, rect.left + kBox, 0);
-    box.bottom = box.top + kBox;
+    CRect box(rect.left, rect.top + (rect.Height() - kCheckBox) / 2, rect.left + kCheckBox, 0);
+    box.bottom = box.top + kCheckBox;
     if (image <= 4) {
         dc->FillSolidRect(&box, GetSysColor(COLOR_WINDOW));
         CBrush frame(kFrameBlue);
@@ -239,8 +238,8 @@ int CXHeaderCtrl::DrawImage(CDC* dc, CRect rect, const HDITEM& item) {
             dc->FillSolidRect(&mixed, kMixedGreen);
         }
         if (image == 4)
-            DrawCross(dc, box, kCrossRed);
-        return kBox;
+            DrawCross(dc, box, kCheckCrossRed);
+        return kCheckBox;
     }
     // The arrow box: 1 pixel less at top and bottom, 3 at the right, moved up and left by one.
     CRect arrow(box.left, box.top + 1, box.right - 3, box.bottom - 1);

@@ -2,6 +2,7 @@
 // custom-draw pass, and the empty list shows its text.
 
 #include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/internal/CheckBoxDrawing.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiPlus.h"
@@ -11,14 +12,9 @@
 #include <cstring>
 #include <cwchar>
 
-void DrawCheckMark(CDC* dc, const CRect& box, COLORREF colour);
-void DrawCross(CDC* dc, const CRect& box, COLORREF colour);
-
 namespace {
 
 constexpr int kSmallImages = 1;
-constexpr int kBox = 13;
-constexpr COLORREF kCrossRed = RGB(153, 51, 51);
 constexpr COLORREF kProgressFace = RGB(224, 224, 224);
 
 Gdiplus::Color ToColor(COLORREF colour, BYTE alpha = 255) {
@@ -182,9 +178,9 @@ void CXListCtrl::DrawCheckbox(CDC* dc, int row, int column, const XLISTCTRLDATA&
     const CString content = CellText(row, column, &cell);
     CRect box;
     box.left = content.IsEmpty() ? rect.left + rect.Width() / 2 - 7 : rect.left + 9;
-    box.top = rect.top + (rect.Height() - kBox) / 2;
-    box.right = box.left + kBox;
-    box.bottom = box.top + kBox;
+    box.top = rect.top + (rect.Height() - kCheckBox) / 2;
+    box.right = box.left + kCheckBox;
+    box.bottom = box.top + kCheckBox;
     const COLORREF frame = enabled ? m_colours.frameBlue : m_colours.grayText;
     if (cell.checkState >= 3) {
         CRect circle = box;
@@ -219,7 +215,7 @@ void CXListCtrl::DrawCheckbox(CDC* dc, int row, int column, const XLISTCTRLDATA&
         if (cell.checkState == 1)
             DrawCheckMark(dc, box, enabled ? m_colours.checkGreen : m_colours.grayText);
         if (cell.checkState == 2)
-            DrawCross(dc, box, enabled ? kCrossRed : m_colours.grayText);
+            DrawCross(dc, box, enabled ? kCheckCrossRed : m_colours.grayText);
     }
     if (content.IsEmpty())
         return;
@@ -239,7 +235,7 @@ void CXListCtrl::DrawComboFace(CDC* dc, int row, int column, const XLISTCTRLDATA
     }
     CRect inner = rect;
     inner.DeflateRect(m_nPadding, 0);
-    const int x = inner.right - kBox;
+    const int x = inner.right - kCheckBox;
     const int y = inner.top + (inner.Height() - 11) / 2;
     Gdiplus::Graphics graphics(dc->GetSafeHdc());
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);

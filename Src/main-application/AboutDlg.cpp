@@ -6,6 +6,7 @@
 #include "main-application/Sonvara.h"
 
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 
 #include <filesystem>
@@ -23,14 +24,13 @@ const DialogTemplate kAboutTemplate{
     0,
     181,
     95,
-    L"About Sonvara",
+    MAKEINTRESOURCEW(47000),
     L"MS Shell Dlg",
     8,
     {
         {WC_EDIT, CAboutDlg::kTextId, L"", WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_BORDER, 7, 7, 167, 50},
-        {WC_BUTTON, CAboutDlg::kLinkId, L"Find manuals online at docs.brenlo.example.",
-         WS_VISIBLE | WS_TABSTOP | BS_FLAT, 7, 60, 167, 12},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 124, 76, 50, 14},
+        {WC_BUTTON, CAboutDlg::kLinkId, MAKEINTRESOURCEW(47001), WS_VISIBLE | WS_TABSTOP | BS_FLAT, 7, 60, 167, 12},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 124, 76, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_aboutTemplate(CAboutDlg::kTemplateId, kAboutTemplate);
 

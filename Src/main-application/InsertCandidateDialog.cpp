@@ -10,6 +10,7 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/TestRunState.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 
 namespace {
@@ -48,27 +49,29 @@ const DialogTemplate kInsertTemplate{
     0,
     300,
     262,
-    L"Start Test Run",
+    MAKEINTRESOURCEW(47003),
     L"Microsoft Sans Serif",
     14,
     {
         {WC_EDIT, CInsertCandidateDialog::IdHeadline, L"", WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 7, 7, 286, 14},
-        {WC_STATIC, CInsertCandidateDialog::IdTypeLabel, L"Type / Test Proc.:", WS_VISIBLE, 7, 29, 80, 10},
+        {WC_STATIC, CInsertCandidateDialog::IdTypeLabel, MAKEINTRESOURCEW(47004), WS_VISIBLE, 7, 29, 80, 10},
         {WC_COMBOBOX, CInsertCandidateDialog::IdType, L"", kTab | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL, 90, 27, 203,
          120},
-        {WC_STATIC, 0xFFFF, L"Serial number:", WS_VISIBLE, 7, 47, 80, 10},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47005), WS_VISIBLE, 7, 47, 80, 10},
         {WC_EDIT, CInsertCandidateDialog::IdSerial, L"", kTab | WS_BORDER | ES_AUTOHSCROLL, 90, 45, 150, 14},
-        {WC_BUTTON, CInsertCandidateDialog::IdKeepSerial, L"remember", kTab | BS_AUTOCHECKBOX, 245, 47, 48, 10},
-        {WC_STATIC, 0xFFFF, L"Measurement comment:", WS_VISIBLE, 7, 65, 80, 10},
+        {WC_BUTTON, CInsertCandidateDialog::IdKeepSerial, MAKEINTRESOURCEW(47006), kTab | BS_AUTOCHECKBOX, 245, 47, 48,
+         10},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47007), WS_VISIBLE, 7, 65, 80, 10},
         {WC_EDIT, CInsertCandidateDialog::IdComment, L"", kTab | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
          90, 63, 150, 36},
-        {WC_BUTTON, CInsertCandidateDialog::IdKeepComment, L"remember", kTab | BS_AUTOCHECKBOX, 245, 65, 48, 10},
-        {WC_STATIC, CInsertCandidateDialog::IdListLabel, L"Additional information:", WS_VISIBLE, 7, 106, 150, 10},
+        {WC_BUTTON, CInsertCandidateDialog::IdKeepComment, MAKEINTRESOURCEW(47006), kTab | BS_AUTOCHECKBOX, 245, 65, 48,
+         10},
+        {WC_STATIC, CInsertCandidateDialog::IdListLabel, MAKEINTRESOURCEW(47008), WS_VISIBLE, 7, 106, 150, 10},
         {WC_LISTVIEW, CInsertCandidateDialog::IdList, L"", kTab | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 7, 118, 286,
          116},
-        {WC_BUTTON, IDOK, L"OK", kTab | BS_DEFPUSHBUTTON, 7, 241, 60, 16},
-        {WC_BUTTON, CInsertCandidateDialog::IdBack, L"Back", kTab, 120, 241, 60, 16},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kTab, 233, 241, 60, 16},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), kTab | BS_DEFPUSHBUTTON, 7, 241, 60, 16},
+        {WC_BUTTON, CInsertCandidateDialog::IdBack, MAKEINTRESOURCEW(47009), kTab, 120, 241, 60, 16},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47010), kTab, 233, 241, 60, 16},
     }};
 const platform::ui::DialogTemplateRegistration g_insertTemplate(CInsertCandidateDialog::kTemplateId, kInsertTemplate);
 

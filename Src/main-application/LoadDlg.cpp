@@ -5,6 +5,7 @@
 #include "Runcible/CentralMessageService.h"
 #include "Runcible/ThreadController.h"
 
+#include "platform/core/Resources.h"
 #include "platform/core/ThreadCpuTime.h"
 
 #include <vector>
@@ -18,12 +19,12 @@ const DialogTemplate kLoadTemplate{
     0,
     230,
     160,
-    L"Threads",
+    MAKEINTRESOURCEW(47011),
     L"MS Shell Dlg",
     8,
     {
         {WC_LISTVIEW, CLoadDlg::kListId, L"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 7, 7, 216, 124},
-        {WC_BUTTON, IDCANCEL, L"Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 173, 139, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47012), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 173, 139, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_loadTemplate(CLoadDlg::kTemplateId, kLoadTemplate);
 

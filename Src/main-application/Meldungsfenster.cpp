@@ -1,5 +1,6 @@
 #include "main-application/Meldungsfenster.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 
 namespace {
@@ -16,11 +17,12 @@ const DialogTemplate kMessageTemplate{
     10,
     {
         // Painted by the window itself in the colour of the latest message.
-        {WC_STATIC, CMeldungsfenster::IdMessage, L"Static", WS_VISIBLE | WS_GROUP | SS_OWNERDRAW, 7, 7, 302, 43},
+        {WC_STATIC, CMeldungsfenster::IdMessage, MAKEINTRESOURCEW(47051), WS_VISIBLE | WS_GROUP | SS_OWNERDRAW, 7, 7,
+         302, 43},
         {WC_LISTBOX, CMeldungsfenster::IdHistory, L"",
          WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, 7, 54,
          302, 40},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 133, 98, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 133, 98, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_messageTemplate(CMeldungsfenster::kTemplateId, kMessageTemplate);
 

@@ -13,6 +13,7 @@
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -31,19 +32,19 @@ const DialogTemplate kFavouritesTemplate{
     0,
     145,
     187,
-    L"Window Position Favorites",
+    MAKEINTRESOURCEW(47031),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, 0xFFFF, L"Saved window position settings:", WS_VISIBLE, 7, 7, 131, 11},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47032), WS_VISIBLE, 7, 7, 131, 11},
         {WC_LISTBOX, CPreferencesManageDlg::IdList, L"",
          WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 7, 18, 131, 86},
-        {WC_BUTTON, 0xFFFF, L"Manage", WS_VISIBLE | BS_GROUPBOX, 7, 106, 131, 51},
+        {WC_BUTTON, 0xFFFF, MAKEINTRESOURCEW(47033), WS_VISIBLE | BS_GROUPBOX, 7, 106, 131, 51},
         {WC_EDIT, CPreferencesManageDlg::IdName, L"", kButton | WS_BORDER | ES_AUTOHSCROLL, 12, 118, 119, 12},
-        {WC_BUTTON, CPreferencesManageDlg::IdCreate, L"Create new", kButton, 12, 134, 50, 14},
-        {WC_BUTTON, CPreferencesManageDlg::IdDelete, L"Delete", kButton, 82, 134, 50, 14},
-        {WC_BUTTON, CPreferencesManageDlg::IdSwitch, L"Switch", kButton, 7, 166, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", kButton | BS_DEFPUSHBUTTON, 88, 166, 50, 14},
+        {WC_BUTTON, CPreferencesManageDlg::IdCreate, MAKEINTRESOURCEW(47034), kButton, 12, 134, 50, 14},
+        {WC_BUTTON, CPreferencesManageDlg::IdDelete, MAKEINTRESOURCEW(47035), kButton, 82, 134, 50, 14},
+        {WC_BUTTON, CPreferencesManageDlg::IdSwitch, MAKEINTRESOURCEW(47036), kButton, 7, 166, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), kButton | BS_DEFPUSHBUTTON, 88, 166, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_favouritesTemplate(CPreferencesManageDlg::kTemplateId,
                                                                     kFavouritesTemplate);

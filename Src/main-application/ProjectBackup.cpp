@@ -16,6 +16,7 @@
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Icons.h"
 
 #include <cwchar>
@@ -112,14 +113,14 @@ const DialogTemplate kBackupTemplate{
     0,
     160,
     45,
-    L"Dialog",
+    MAKEINTRESOURCEW(47037),
     L"MS Shell Dlg",
     8,
     {
         {WC_COMBOBOX, CBackupDialog::kComboId, L"",
          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL, 7, 7, 146, 30},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 7, 24, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 103, 24, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47010), WS_VISIBLE | WS_TABSTOP, 7, 24, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 103, 24, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_backupTemplate(CBackupDialog::kTemplateId, kBackupTemplate);
 

@@ -1,5 +1,7 @@
 #include "main-application/SelectTestStepDlg.h"
 
+#include "platform/core/Resources.h"
+
 #include "main-application/SonvaraStrings.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -15,14 +17,14 @@ const DialogTemplate kSelectTestStepTemplate{
     0,
     220,
     200,
-    L"Select Test Step",
+    MAKEINTRESOURCEW(47045),
     L"Microsoft Sans Serif",
     14,
     {
         {WC_COMBOBOX, CSelectTestStepDlg::kComboId, L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE, 7, 7, 206,
          160},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 178, 60, 16},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 153, 178, 60, 16},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 178, 60, 16},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47010), WS_VISIBLE | WS_TABSTOP, 153, 178, 60, 16},
     }};
 const platform::ui::DialogTemplateRegistration g_selectTestStepTemplate(CSelectTestStepDlg::kTemplateId,
                                                                         kSelectTestStepTemplate);

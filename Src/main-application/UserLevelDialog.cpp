@@ -10,6 +10,7 @@
 #include "file-services/FileErrors.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -28,21 +29,22 @@ const DialogTemplate kUserLevelTemplate{
     0,
     173,
     114,
-    L"User Level",
+    MAKEINTRESOURCEW(47046),
     L"MS Shell Dlg",
     8,
     {
-        {WC_BUTTON, 0xFFFF, L"Change User Level", WS_VISIBLE | BS_GROUPBOX, 7, 7, 159, 75},
-        {WC_BUTTON, CUserLevelDialog::IdOperator, L"Operator", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON,
-         18, 23, 60, 10},
-        {WC_BUTTON, CUserLevelDialog::IdMaintenance, L"Maintenance", WS_VISIBLE | BS_AUTORADIOBUTTON, 18, 42, 60, 10},
-        {WC_BUTTON, CUserLevelDialog::IdAdministrator, L"Administrator", WS_VISIBLE | BS_AUTORADIOBUTTON, 18, 61, 60,
-         10},
+        {WC_BUTTON, 0xFFFF, MAKEINTRESOURCEW(47047), WS_VISIBLE | BS_GROUPBOX, 7, 7, 159, 75},
+        {WC_BUTTON, CUserLevelDialog::IdOperator, MAKEINTRESOURCEW(47048),
+         WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 18, 23, 60, 10},
+        {WC_BUTTON, CUserLevelDialog::IdMaintenance, MAKEINTRESOURCEW(47049), WS_VISIBLE | BS_AUTORADIOBUTTON, 18, 42,
+         60, 10},
+        {WC_BUTTON, CUserLevelDialog::IdAdministrator, MAKEINTRESOURCEW(47050), WS_VISIBLE | BS_AUTORADIOBUTTON, 18, 61,
+         60, 10},
         {WC_EDIT, CUserLevelDialog::IdNoPassword, L"", kEdit | ES_READONLY | WS_GROUP, 88, 21, 65, 12},
         {WC_EDIT, CUserLevelDialog::IdPassword1, L"", kEdit | ES_PASSWORD, 88, 40, 65, 12},
         {WC_EDIT, CUserLevelDialog::IdPassword2, L"", kEdit | ES_PASSWORD, 88, 60, 65, 12},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 7, 93, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 116, 93, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47010), WS_VISIBLE | WS_TABSTOP, 7, 93, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 116, 93, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_userLevelTemplate(CUserLevelDialog::kTemplateId, kUserLevelTemplate);
 

@@ -6,6 +6,7 @@
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/MessageQueue.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/GuiThread.h"
 
@@ -23,11 +24,11 @@ const DialogTemplate kTemplate{
     L"",
     L"Microsoft Sans Serif",
     8,
-    {{L"Static", _CFortschrittAnzeiger_Dlg::kLabelId, L"Processing...", WS_VISIBLE | SS_LEFT, 3, 5, 155, 19},
+    {{L"Static", _CFortschrittAnzeiger_Dlg::kLabelId, MAKEINTRESOURCEW(53500), WS_VISIBLE | SS_LEFT, 3, 5, 155, 19},
      {PROGRESS_CLASS, _CFortschrittAnzeiger_Dlg::kBarId, L"", WS_VISIBLE, 3, 27, 181, 12},
      {L"Static", _CFortschrittAnzeiger_Dlg::kIconId, L"", WS_VISIBLE | SS_ICON, 163, 5, 21, 20},
-     {L"Button", _CFortschrittAnzeiger_Dlg::kButtonId, L"Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 55, 50, 76,
-      14}}};
+     {L"Button", _CFortschrittAnzeiger_Dlg::kButtonId, MAKEINTRESOURCEW(53501), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+      55, 50, 76, 14}}};
 const platform::ui::DialogTemplateRegistration g_template(_CFortschrittAnzeiger_Dlg::kTemplateId, kTemplate);
 
 }  // namespace

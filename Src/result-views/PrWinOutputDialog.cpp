@@ -1,5 +1,7 @@
 #include "result-views/PrWinOutputDialog.h"
 
+#include "platform/core/Resources.h"
+
 #include "result-views/RavelinLibrary.h"
 
 #include "dialog-toolkit/Clipboard.h"
@@ -18,15 +20,15 @@ const DialogTemplate kOutputTemplate{
     60,
     273,
     104,
-    L"Output Window",
+    MAKEINTRESOURCEW(53502),
     L"MS Shell Dlg",
     8,
     {{L"ListBox", CPrWinOutputDialog::kListId, L"",
       WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL, 0, 0, 272, 87},
-     {L"Button", CPrWinOutputDialog::kClearId, L"Clear", WS_VISIBLE | WS_TABSTOP, 0, 90, 58, 14},
-     {L"Button", CPrWinOutputDialog::kSeparatorId, L"Separator line", WS_VISIBLE | WS_TABSTOP, 65, 90, 58, 14},
-     {L"Button", CPrWinOutputDialog::kClipboardId, L"Clipboard", WS_VISIBLE | WS_TABSTOP, 130, 90, 58, 14},
-     {L"Button", IDOK, L"Close", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 214, 90, 58, 14}}};
+     {L"Button", CPrWinOutputDialog::kClearId, MAKEINTRESOURCEW(53503), WS_VISIBLE | WS_TABSTOP, 0, 90, 58, 14},
+     {L"Button", CPrWinOutputDialog::kSeparatorId, MAKEINTRESOURCEW(53504), WS_VISIBLE | WS_TABSTOP, 65, 90, 58, 14},
+     {L"Button", CPrWinOutputDialog::kClipboardId, MAKEINTRESOURCEW(53505), WS_VISIBLE | WS_TABSTOP, 130, 90, 58, 14},
+     {L"Button", IDOK, MAKEINTRESOURCEW(53506), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 214, 90, 58, 14}}};
 const platform::ui::DialogTemplateRegistration g_outputTemplate(CPrWinOutputDialog::kTemplateId, kOutputTemplate);
 
 // Texts of the buttons and the caption in the interface language.

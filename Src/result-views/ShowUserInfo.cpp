@@ -4,6 +4,7 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ImageFiles.h"
 
 namespace {
@@ -15,11 +16,11 @@ const DialogTemplate kUserInfoTemplate{
     0,
     309,
     176,
-    L"Dialog",
+    MAKEINTRESOURCEW(53507),
     L"MS Shell Dlg",
     8,
-    {{L"Button", IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
-     {L"Button", IDCANCEL, L"Cancel", WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
+    {{L"Button", IDOK, MAKEINTRESOURCEW(53508), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 7, 50, 14},
+     {L"Button", IDCANCEL, MAKEINTRESOURCEW(53501), WS_VISIBLE | WS_TABSTOP, 54, 7, 50, 14},
      {L"Static", CShowUserInfo::kPictureId, L"", WS_VISIBLE | SS_BLACKFRAME, 7, 7, 295, 162}}};
 const platform::ui::DialogTemplateRegistration g_userInfoTemplate(CShowUserInfo::kTemplateId, kUserInfoTemplate);
 

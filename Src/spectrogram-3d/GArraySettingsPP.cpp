@@ -1,5 +1,6 @@
 #include "spectrogram-3d/GArraySettingsPP.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -22,25 +23,25 @@ const DialogTemplate kSettingsTemplate{
     0,
     230,
     150,
-    L"Datenverarbeitung",
+    MAKEINTRESOURCEW(45018),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kSettingsLabel, L"akzeptiere Daten als", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 30},
-        {WC_BUTTON, SettingsPage::IdWholeArray, L"ganzes Datenfeld", kSettingsRadio | WS_GROUP, 14, 18, 90, 10},
-        {WC_BUTTON, SettingsPage::IdSingleCurve, L"einzelne Kurve", kSettingsRadio, 120, 18, 90, 10},
-        {WC_STATIC, kSettingsLabel, L"Größe des Datenfeldes:", WS_VISIBLE, 7, 44, 90, 10},
+        {WC_BUTTON, kSettingsLabel, MAKEINTRESOURCEW(45019), BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 30},
+        {WC_BUTTON, SettingsPage::IdWholeArray, MAKEINTRESOURCEW(45020), kSettingsRadio | WS_GROUP, 14, 18, 90, 10},
+        {WC_BUTTON, SettingsPage::IdSingleCurve, MAKEINTRESOURCEW(45021), kSettingsRadio, 120, 18, 90, 10},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(45022), WS_VISIBLE, 7, 44, 90, 10},
         {WC_EDIT, SettingsPage::IdCount, L"", kSettingsEdit, 100, 42, 50, 12},
-        {WC_STATIC, kSettingsLabel, L"Kurven", WS_VISIBLE, 155, 44, 40, 10},
-        {WC_BUTTON, SettingsPage::IdAutoLength, L"Kurvenlänge automatisch oder", kSettingsCheck, 7, 60, 110, 10},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(45023), WS_VISIBLE, 155, 44, 40, 10},
+        {WC_BUTTON, SettingsPage::IdAutoLength, MAKEINTRESOURCEW(45024), kSettingsCheck, 7, 60, 110, 10},
         {WC_EDIT, SettingsPage::IdLength, L"", kSettingsEdit, 120, 58, 50, 12},
-        {WC_STATIC, kSettingsLabel, L"Werte", WS_VISIBLE, 175, 60, 40, 10},
-        {WC_BUTTON, SettingsPage::IdAutoX, L"Ausmasse des Datenfeldes automatisch", kSettingsCheck, 7, 76, 160, 10},
-        {WC_BUTTON, kSettingsLabel, L"oder", BS_GROUPBOX | WS_VISIBLE, 7, 90, 216, 52},
-        {WC_STATIC, kSettingsLabel, L"x-Min / x-Max", WS_VISIBLE, 14, 104, 60, 10},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(45025), WS_VISIBLE, 175, 60, 40, 10},
+        {WC_BUTTON, SettingsPage::IdAutoX, MAKEINTRESOURCEW(45026), kSettingsCheck, 7, 76, 160, 10},
+        {WC_BUTTON, kSettingsLabel, MAKEINTRESOURCEW(45027), BS_GROUPBOX | WS_VISIBLE, 7, 90, 216, 52},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(45028), WS_VISIBLE, 14, 104, 60, 10},
         {WC_EDIT, SettingsPage::IdXMin, L"", kSettingsEdit, 80, 102, 60, 12},
         {WC_EDIT, SettingsPage::IdXMax, L"", kSettingsEdit, 150, 102, 60, 12},
-        {WC_STATIC, kSettingsLabel, L"z-Min / z-Max", WS_VISIBLE, 14, 122, 60, 10},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(45029), WS_VISIBLE, 14, 122, 60, 10},
         {WC_EDIT, SettingsPage::IdZMin, L"", kSettingsEdit, 80, 120, 60, 12},
         {WC_EDIT, SettingsPage::IdZMax, L"", kSettingsEdit, 150, 120, 60, 12},
     }};

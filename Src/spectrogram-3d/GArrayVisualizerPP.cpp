@@ -6,6 +6,7 @@
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/ui/ElementPages.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -29,36 +30,38 @@ const DialogTemplate kSectionTemplate{
     0,
     250,
     196,
-    L"Schnitte",
+    MAKEINTRESOURCEW(45030),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kSectionLabel, L"Plot für ersten Schnitt", BS_GROUPBOX | WS_VISIBLE, 7, 5, 236, 70},
+        {WC_BUTTON, kSectionLabel, MAKEINTRESOURCEW(45031), BS_GROUPBOX | WS_VISIBLE, 7, 5, 236, 70},
         {WC_COMBOBOX, SectionDialog::IdFirstPlot, L"", kSectionCombo, 14, 17, 120, 80},
-        {WC_STATIC, kSectionLabel, L"an Stelle:", WS_VISIBLE, 140, 19, 40, 10},
+        {WC_STATIC, kSectionLabel, MAKEINTRESOURCEW(45032), WS_VISIBLE, 140, 19, 40, 10},
         {WC_EDIT, SectionDialog::IdXPosition, L"", kSectionEdit, 182, 17, 55, 12},
-        {WC_STATIC, kSectionLabel, L"erlaubter Bereich:", WS_VISIBLE, 14, 35, 70, 10},
+        {WC_STATIC, kSectionLabel, MAKEINTRESOURCEW(45033), WS_VISIBLE, 14, 35, 70, 10},
         {WC_EDIT, SectionDialog::IdXMin, L"", kSectionEdit, 86, 33, 50, 12},
-        {WC_STATIC, kSectionLabel, L"-", WS_VISIBLE, 139, 35, 6, 10},
+        {WC_STATIC, kSectionLabel, MAKEINTRESOURCEW(45034), WS_VISIBLE, 139, 35, 6, 10},
         {WC_EDIT, SectionDialog::IdXMax, L"", kSectionEdit, 147, 33, 50, 12},
         {WC_STATIC, SectionDialog::IdXUnit, L"", WS_VISIBLE, 201, 35, 36, 10},
-        {WC_BUTTON, SectionDialog::IdFirstX, L"x-Achse automatisch setzen", kSectionCheck, 14, 50, 110, 10},
-        {WC_BUTTON, SectionDialog::IdFirstY, L"y-Achse automatisch setzen", kSectionCheck, 128, 50, 110, 10},
-        {WC_BUTTON, kSectionLabel, L"Plot für zweiten Schnitt", BS_GROUPBOX | WS_VISIBLE, 7, 80, 236, 70},
+        {WC_BUTTON, SectionDialog::IdFirstX, MAKEINTRESOURCEW(45035), kSectionCheck, 14, 50, 110, 10},
+        {WC_BUTTON, SectionDialog::IdFirstY, MAKEINTRESOURCEW(45036), kSectionCheck, 128, 50, 110, 10},
+        {WC_BUTTON, kSectionLabel, MAKEINTRESOURCEW(45037), BS_GROUPBOX | WS_VISIBLE, 7, 80, 236, 70},
         {WC_COMBOBOX, SectionDialog::IdSecondPlot, L"", kSectionCombo, 14, 92, 120, 80},
-        {WC_STATIC, kSectionLabel, L"an Stelle:", WS_VISIBLE, 140, 94, 40, 10},
+        {WC_STATIC, kSectionLabel, MAKEINTRESOURCEW(45032), WS_VISIBLE, 140, 94, 40, 10},
         {WC_EDIT, SectionDialog::IdZPosition, L"", kSectionEdit, 182, 92, 55, 12},
-        {WC_STATIC, kSectionLabel, L"erlaubter Bereich:", WS_VISIBLE, 14, 110, 70, 10},
+        {WC_STATIC, kSectionLabel, MAKEINTRESOURCEW(45033), WS_VISIBLE, 14, 110, 70, 10},
         {WC_EDIT, SectionDialog::IdZMin, L"", kSectionEdit, 86, 108, 50, 12},
-        {WC_STATIC, kSectionLabel, L"-", WS_VISIBLE, 139, 110, 6, 10},
+        {WC_STATIC, kSectionLabel, MAKEINTRESOURCEW(45034), WS_VISIBLE, 139, 110, 6, 10},
         {WC_EDIT, SectionDialog::IdZMax, L"", kSectionEdit, 147, 108, 50, 12},
         {WC_STATIC, SectionDialog::IdZUnit, L"", WS_VISIBLE, 201, 110, 36, 10},
-        {WC_BUTTON, SectionDialog::IdSecondX, L"x-Achse automatisch setzen", kSectionCheck, 14, 125, 110, 10},
-        {WC_BUTTON, SectionDialog::IdSecondY, L"y-Achse automatisch setzen", kSectionCheck, 128, 125, 110, 10},
-        {WC_STATIC, kSectionLabel, L"Textfeld für dazugehörige Werte:", WS_VISIBLE, 7, 158, 120, 10},
+        {WC_BUTTON, SectionDialog::IdSecondX, MAKEINTRESOURCEW(45035), kSectionCheck, 14, 125, 110, 10},
+        {WC_BUTTON, SectionDialog::IdSecondY, MAKEINTRESOURCEW(45036), kSectionCheck, 128, 125, 110, 10},
+        {WC_STATIC, kSectionLabel, MAKEINTRESOURCEW(45038), WS_VISIBLE, 7, 158, 120, 10},
         {WC_COMBOBOX, SectionDialog::IdValueBox, L"", kSectionCombo, 130, 156, 113, 80},
-        {WC_BUTTON, SectionDialog::IdOk, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 135, 176, 50, 14},
-        {WC_BUTTON, SectionDialog::IdCancel, L"Abbruch", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 193, 176, 50, 14},
+        {WC_BUTTON, SectionDialog::IdOk, MAKEINTRESOURCEW(45039), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 135, 176,
+         50, 14},
+        {WC_BUTTON, SectionDialog::IdCancel, MAKEINTRESOURCEW(45040), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 193, 176,
+         50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sectionTemplate(SectionDialog::kTemplateId, kSectionTemplate);
 

@@ -7,6 +7,7 @@
 #include "graphic-modules/ui/ElementPages.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlNotifications.h"
 #include "platform/ui/Controls.h"
@@ -27,21 +28,21 @@ const DialogTemplate kTemplatePoints{
     0,
     250,
     190,
-    L"Fl\u00e4chendefinition",
+    MAKEINTRESOURCEW(45041),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabelPoints, L"Punkte:", WS_VISIBLE, 7, 5, 60, 10},
+        {WC_STATIC, kLabelPoints, MAKEINTRESOURCEW(45042), WS_VISIBLE, 7, 5, 60, 10},
         {WC_LISTVIEW, PointsPage::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7,
          16, 160, 110},
         {WC_EDIT, PointsPage::IdX, L"", kEditPoints, 7, 130, 50, 12},
         {WC_EDIT, PointsPage::IdY, L"", kEditPoints, 62, 130, 50, 12},
         {WC_EDIT, PointsPage::IdWidth, L"", kEditPoints, 117, 130, 50, 12},
-        {WC_BUTTON, PointsPage::IdNew, L"Neuer Punkt", kButtonPoints, 175, 16, 68, 14},
-        {WC_BUTTON, PointsPage::IdChange, L"Punkt \u00e4ndern", kButtonPoints, 175, 34, 68, 14},
-        {WC_BUTTON, PointsPage::IdDelete, L"Punkt l\u00f6schen", kButtonPoints, 175, 52, 68, 14},
-        {WC_BUTTON, kLabelPoints, L"Berechnungsergebnis", BS_GROUPBOX | WS_VISIBLE, 7, 148, 236, 32},
-        {WC_STATIC, kLabelPoints, L"Summe:", WS_VISIBLE, 14, 163, 40, 10},
+        {WC_BUTTON, PointsPage::IdNew, MAKEINTRESOURCEW(45043), kButtonPoints, 175, 16, 68, 14},
+        {WC_BUTTON, PointsPage::IdChange, MAKEINTRESOURCEW(45044), kButtonPoints, 175, 34, 68, 14},
+        {WC_BUTTON, PointsPage::IdDelete, MAKEINTRESOURCEW(45045), kButtonPoints, 175, 52, 68, 14},
+        {WC_BUTTON, kLabelPoints, MAKEINTRESOURCEW(45046), BS_GROUPBOX | WS_VISIBLE, 7, 148, 236, 32},
+        {WC_STATIC, kLabelPoints, MAKEINTRESOURCEW(45047), WS_VISIBLE, 14, 163, 40, 10},
         {WC_EDIT, PointsPage::IdSum, L"", kEditPoints | ES_READONLY, 60, 161, 100, 12},
     }};
 const platform::ui::DialogTemplateRegistration g_pointsTemplate(PointsPage::kTemplateId, kTemplatePoints);

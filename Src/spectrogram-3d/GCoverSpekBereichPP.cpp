@@ -8,6 +8,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -26,18 +27,18 @@ const DialogTemplate kTemplateRange{
     0,
     250,
     120,
-    L"Wertebereich",
+    MAKEINTRESOURCEW(45048),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabelRange, L"x-Bereich:", WS_VISIBLE, 14, 16, 50, 10},
+        {WC_STATIC, kLabelRange, MAKEINTRESOURCEW(45049), WS_VISIBLE, 14, 16, 50, 10},
         {WC_EDIT, RangePage::IdXMin, L"", kEditRange, 70, 14, 70, 12},
         {WC_EDIT, RangePage::IdXMax, L"", kEditRange, 150, 14, 70, 12},
-        {WC_STATIC, kLabelRange, L"y-Bereich:", WS_VISIBLE, 14, 34, 50, 10},
+        {WC_STATIC, kLabelRange, MAKEINTRESOURCEW(45050), WS_VISIBLE, 14, 34, 50, 10},
         {WC_EDIT, RangePage::IdYMin, L"", kEditRange, 70, 32, 70, 12},
         {WC_EDIT, RangePage::IdYMax, L"", kEditRange, 150, 32, 70, 12},
-        {WC_BUTTON, RangePage::IdAutomatic, L"Automatisch von Daten \u00fcbernehmen", kCheckRange, 14, 54, 220, 10},
-        {WC_BUTTON, RangePage::IdDb, L"Spektral-Werte sind in dB", kCheckRange, 14, 72, 220, 10},
+        {WC_BUTTON, RangePage::IdAutomatic, MAKEINTRESOURCEW(45051), kCheckRange, 14, 54, 220, 10},
+        {WC_BUTTON, RangePage::IdDb, MAKEINTRESOURCEW(45052), kCheckRange, 14, 72, 220, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_rangeTemplate(RangePage::kTemplateId, kTemplateRange);
 

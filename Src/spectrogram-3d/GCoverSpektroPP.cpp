@@ -11,6 +11,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonDialogs.h"
@@ -34,32 +35,32 @@ const DialogTemplate kTemplateArea{
     0,
     250,
     200,
-    L"Fl\u00e4chenbezeichnung",
+    MAKEINTRESOURCEW(45053),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabelArea, L"See-Datei, in der die Fl\u00e4chendefinitionen gespeichert werden:", WS_VISIBLE, 7, 5,
-         236, 10},
+        {WC_STATIC, kLabelArea, MAKEINTRESOURCEW(45054), WS_VISIBLE, 7, 5, 236, 10},
         {WC_EDIT, AreaPage::IdFile, L"", kEditArea | ES_READONLY, 7, 16, 180, 12},
-        {WC_BUTTON, AreaPage::IdChoose, L"Auswahl...", kButtonArea, 192, 15, 50, 14},
-        {WC_STATIC, kLabelArea, L"Bezeichnung f\u00fcr die aktuelle Fl\u00e4che:", WS_VISIBLE, 7, 36, 236, 10},
+        {WC_BUTTON, AreaPage::IdChoose, MAKEINTRESOURCEW(45055), kButtonArea, 192, 15, 50, 14},
+        {WC_STATIC, kLabelArea, MAKEINTRESOURCEW(45056), WS_VISIBLE, 7, 36, 236, 10},
         {WC_COMBOBOX, AreaPage::IdName, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7, 47, 120, 80},
-        {WC_BUTTON, AreaPage::IdSave, L"Speichern", kButtonArea, 132, 46, 36, 14},
-        {WC_BUTTON, AreaPage::IdLoad, L"Laden/Neu", kButtonArea, 170, 46, 38, 14},
-        {WC_BUTTON, AreaPage::IdDelete, L"L\u00f6schen", kButtonArea, 210, 46, 33, 14},
-        {WC_STATIC, kLabelArea, L"Punkte:", WS_VISIBLE, 7, 74, 40, 10},
-        {WC_BUTTON, AreaPage::IdLineColour, L"...", kButtonArea, 50, 72, 16, 14},
+        {WC_BUTTON, AreaPage::IdSave, MAKEINTRESOURCEW(45057), kButtonArea, 132, 46, 36, 14},
+        {WC_BUTTON, AreaPage::IdLoad, MAKEINTRESOURCEW(45058), kButtonArea, 170, 46, 38, 14},
+        {WC_BUTTON, AreaPage::IdDelete, MAKEINTRESOURCEW(45059), kButtonArea, 210, 46, 33, 14},
+        {WC_STATIC, kLabelArea, MAKEINTRESOURCEW(45042), WS_VISIBLE, 7, 74, 40, 10},
+        {WC_BUTTON, AreaPage::IdLineColour, MAKEINTRESOURCEW(45060), kButtonArea, 50, 72, 16, 14},
         {WC_BUTTON, AreaPage::IdLineSample, L"", kSampleArea, 70, 72, 30, 14},
-        {WC_STATIC, kLabelArea, L"Fl\u00e4che:", WS_VISIBLE, 120, 74, 40, 10},
-        {WC_BUTTON, AreaPage::IdFillColour, L"...", kButtonArea, 160, 72, 16, 14},
+        {WC_STATIC, kLabelArea, MAKEINTRESOURCEW(45061), WS_VISIBLE, 120, 74, 40, 10},
+        {WC_BUTTON, AreaPage::IdFillColour, MAKEINTRESOURCEW(45060), kButtonArea, 160, 72, 16, 14},
         {WC_BUTTON, AreaPage::IdFillSample, L"", kSampleArea, 180, 72, 30, 14},
         {WC_EDIT, AreaPage::IdPointSize, L"", kEditArea, 50, 94, 40, 12},
         {WC_EDIT, AreaPage::IdLineWidth, L"", kEditArea, 100, 94, 40, 12},
-        {WC_BUTTON, AreaPage::IdHatch, L"f\u00fcllen", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 160, 95, 60, 10},
-        {WC_BUTTON, AreaPage::IdCircle, L"Kreislinie", kRadioArea | WS_GROUP, 7, 116, 55, 12},
-        {WC_BUTTON, AreaPage::IdCircle + 1, L"Kreuzmarke", kRadioArea, 65, 116, 55, 12},
-        {WC_BUTTON, AreaPage::IdCircle + 2, L"Quadrat", kRadioArea, 123, 116, 55, 12},
-        {WC_BUTTON, AreaPage::IdCircle + 3, L"Vollkreis", kRadioArea, 181, 116, 55, 12},
+        {WC_BUTTON, AreaPage::IdHatch, MAKEINTRESOURCEW(45062), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 160, 95, 60,
+         10},
+        {WC_BUTTON, AreaPage::IdCircle, MAKEINTRESOURCEW(45063), kRadioArea | WS_GROUP, 7, 116, 55, 12},
+        {WC_BUTTON, AreaPage::IdCircle + 1, MAKEINTRESOURCEW(45064), kRadioArea, 65, 116, 55, 12},
+        {WC_BUTTON, AreaPage::IdCircle + 2, MAKEINTRESOURCEW(45065), kRadioArea, 123, 116, 55, 12},
+        {WC_BUTTON, AreaPage::IdCircle + 3, MAKEINTRESOURCEW(45066), kRadioArea, 181, 116, 55, 12},
     }};
 const platform::ui::DialogTemplateRegistration g_areaTemplate(AreaPage::kTemplateId, kTemplateArea);
 

@@ -3,6 +3,7 @@
 #include "spectrogram-3d/GCoverWindow.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -19,17 +20,14 @@ const DialogTemplate kTemplateWindow{
     0,
     250,
     120,
-    L"H\u00fcllenfenster",
+    MAKEINTRESOURCEW(45067),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, CGCoverWindowPP::IdAttach, L"An \u00fcbergeordnetes Modul anbinden", kCheckWindow, 14, 14, 220, 10},
-        {WC_STATIC, kLabelWindow,
-         L"(Position und Gr\u00f6\u00dfe werden vom \u00fcbergeordneten Modul \u00fcbernommen)", WS_VISIBLE, 26, 26,
-         215, 18},
-        {WC_BUTTON, CGCoverWindowPP::IdMirage, L"\"Mirage\"", kCheckWindow, 14, 54, 220, 10},
-        {WC_STATIC, kLabelWindow, L"(Objekt wird durchsichtig und reagiert nicht auf Mausaktionen)", WS_VISIBLE, 26, 66,
-         215, 18},
+        {WC_BUTTON, CGCoverWindowPP::IdAttach, MAKEINTRESOURCEW(45068), kCheckWindow, 14, 14, 220, 10},
+        {WC_STATIC, kLabelWindow, MAKEINTRESOURCEW(45069), WS_VISIBLE, 26, 26, 215, 18},
+        {WC_BUTTON, CGCoverWindowPP::IdMirage, MAKEINTRESOURCEW(45070), kCheckWindow, 14, 54, 220, 10},
+        {WC_STATIC, kLabelWindow, MAKEINTRESOURCEW(45071), WS_VISIBLE, 26, 66, 215, 18},
     }};
 const platform::ui::DialogTemplateRegistration g_windowTemplate(CGCoverWindowPP::kTemplateId, kTemplateWindow);
 

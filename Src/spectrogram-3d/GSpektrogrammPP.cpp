@@ -7,6 +7,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -27,27 +28,27 @@ const DialogTemplate kExtraTemplate{
     0,
     250,
     190,
-    L"Zusatzelemente",
+    MAKEINTRESOURCEW(45072),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kExtraLabel, L"Zusätzliche Elemente", BS_GROUPBOX | WS_VISIBLE, 7, 5, 236, 70},
-        {WC_BUTTON, ExtraPage::IdHorizontal, L"Schnitt horizontal", kExtraCheck, 14, 18, 90, 10},
-        {WC_STATIC, kExtraLabel, L"Abstand:", WS_VISIBLE, 120, 18, 40, 10},
+        {WC_BUTTON, kExtraLabel, MAKEINTRESOURCEW(45073), BS_GROUPBOX | WS_VISIBLE, 7, 5, 236, 70},
+        {WC_BUTTON, ExtraPage::IdHorizontal, MAKEINTRESOURCEW(45074), kExtraCheck, 14, 18, 90, 10},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45075), WS_VISIBLE, 120, 18, 40, 10},
         {WC_EDIT, ExtraPage::IdHorizontalDistance, L"", kExtraEdit, 165, 16, 50, 12},
-        {WC_BUTTON, ExtraPage::IdVertical, L"Schnitt vertikal", kExtraCheck, 14, 34, 90, 10},
-        {WC_STATIC, kExtraLabel, L"Abstand:", WS_VISIBLE, 120, 34, 40, 10},
+        {WC_BUTTON, ExtraPage::IdVertical, MAKEINTRESOURCEW(45076), kExtraCheck, 14, 34, 90, 10},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45075), WS_VISIBLE, 120, 34, 40, 10},
         {WC_EDIT, ExtraPage::IdVerticalDistance, L"", kExtraEdit, 165, 32, 50, 12},
-        {WC_BUTTON, ExtraPage::IdScale, L"Farbskala", kExtraCheck, 14, 50, 90, 10},
-        {WC_STATIC, kExtraLabel, L"Abstand:", WS_VISIBLE, 120, 50, 40, 10},
+        {WC_BUTTON, ExtraPage::IdScale, MAKEINTRESOURCEW(45077), kExtraCheck, 14, 50, 90, 10},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45075), WS_VISIBLE, 120, 50, 40, 10},
         {WC_EDIT, ExtraPage::IdBarDistance, L"", kExtraEdit, 165, 48, 50, 12},
-        {WC_STATIC, kExtraLabel, L"Abstand < 0  --> Position links bzw. unten", WS_VISIBLE, 14, 63, 220, 10},
-        {WC_STATIC, kExtraLabel, L"Schnitt-Markierungslinien Punktabstand:", WS_VISIBLE, 7, 84, 150, 10},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45078), WS_VISIBLE, 14, 63, 220, 10},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45079), WS_VISIBLE, 7, 84, 150, 10},
         {WC_EDIT, ExtraPage::IdDotSpacing, L"", kExtraEdit, 165, 82, 50, 12},
-        {WC_BUTTON, kExtraLabel, L"Achsenmarken", BS_GROUPBOX | WS_VISIBLE, 7, 100, 236, 30},
-        {WC_STATIC, kExtraLabel, L"Länge:", WS_VISIBLE, 14, 113, 30, 10},
+        {WC_BUTTON, kExtraLabel, MAKEINTRESOURCEW(45080), BS_GROUPBOX | WS_VISIBLE, 7, 100, 236, 30},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45081), WS_VISIBLE, 14, 113, 30, 10},
         {WC_EDIT, ExtraPage::IdTickLength, L"", kExtraEdit, 50, 111, 50, 12},
-        {WC_STATIC, kExtraLabel, L"Dicke:", WS_VISIBLE, 120, 113, 30, 10},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45082), WS_VISIBLE, 120, 113, 30, 10},
         {WC_EDIT, ExtraPage::IdTickThickness, L"", kExtraEdit, 165, 111, 50, 12},
         {WC_STATIC, kExtraLabel,
          L"Hinweis: weitere Eigenschaften des Spektrogramms wie z.B. Farben ändern Sie in dessen Kontextmenü "

@@ -6,6 +6,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -37,14 +38,14 @@ const DialogTemplate kAttachTemplate{WS_CHILD | WS_CAPTION,
                                      0,
                                      300,
                                      90,
-                                     L"Skalierung verbinden",
+                                     MAKEINTRESOURCEW(45083),
                                      L"Microsoft Sans Serif",
                                      8,
                                      {
-                                         {WC_STATIC, kAttachLabel, L"wie Modul:", WS_VISIBLE, 50, 8, 80, 10},
-                                         {WC_STATIC, kAttachLabel, L"dessen Achse:", WS_VISIBLE, 135, 8, 65, 10},
-                                         {WC_STATIC, kAttachLabel, L"Anpassungsfaktor:", WS_VISIBLE, 205, 8, 45, 10},
-                                         {WC_STATIC, kAttachLabel, L"verschoben um:", WS_VISIBLE, 250, 8, 45, 10},
+                                         {WC_STATIC, kAttachLabel, MAKEINTRESOURCEW(45084), WS_VISIBLE, 50, 8, 80, 10},
+                                         {WC_STATIC, kAttachLabel, MAKEINTRESOURCEW(45085), WS_VISIBLE, 135, 8, 65, 10},
+                                         {WC_STATIC, kAttachLabel, MAKEINTRESOURCEW(45086), WS_VISIBLE, 205, 8, 45, 10},
+                                         {WC_STATIC, kAttachLabel, MAKEINTRESOURCEW(45087), WS_VISIBLE, 250, 8, 45, 10},
                                          SONVARA_ATTACH_ROW(0, L"x-Achse", 24),
                                          SONVARA_ATTACH_ROW(1, L"y-Achse", 42),
                                          SONVARA_ATTACH_ROW(2, L"z-Achse", 60),

@@ -11,6 +11,7 @@
 
 #include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -30,20 +31,19 @@ const DialogTemplate kLinesTemplate{
     0,
     250,
     200,
-    L"Ordnungslinien",
+    MAKEINTRESOURCEW(45088),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, LinesPage::IdLinesOn, L"Ordnungs/Frequenz-Hilfslinien einzeichnen",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 7, 200, 10},
-        {WC_BUTTON, kLinesLabel, L"Dieses Spektrogramm zeigt", BS_GROUPBOX | WS_VISIBLE, 7, 22, 236, 28},
-        {WC_BUTTON, LinesPage::IdFrequencies, L"Frequenzen", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP,
-         14, 34, 80, 10},
-        {WC_BUTTON, LinesPage::IdOrders, L"Ordnungen", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 120, 34, 80, 10},
-        {WC_STATIC, kLinesLabel,
-         L"Liste der einzuzeichnenden Ordnungen/Frequenzen: (Ein Wert pro Zeile, dahinter optional R-G-B-Farbe)",
-         WS_VISIBLE, 7, 56, 236, 18},
-        {WC_STATIC, kLinesLabel, L"Position           Rot          Grün         Blau", WS_VISIBLE, 7, 76, 236, 10},
+        {WC_BUTTON, LinesPage::IdLinesOn, MAKEINTRESOURCEW(45089), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 7, 200,
+         10},
+        {WC_BUTTON, kLinesLabel, MAKEINTRESOURCEW(45090), BS_GROUPBOX | WS_VISIBLE, 7, 22, 236, 28},
+        {WC_BUTTON, LinesPage::IdFrequencies, MAKEINTRESOURCEW(45091),
+         BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 14, 34, 80, 10},
+        {WC_BUTTON, LinesPage::IdOrders, MAKEINTRESOURCEW(45092), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 120, 34,
+         80, 10},
+        {WC_STATIC, kLinesLabel, MAKEINTRESOURCEW(45093), WS_VISIBLE, 7, 56, 236, 18},
+        {WC_STATIC, kLinesLabel, MAKEINTRESOURCEW(45094), WS_VISIBLE, 7, 76, 236, 10},
         {WC_EDIT, LinesPage::IdText, L"",
          ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 88, 236,
          105},

@@ -3,6 +3,7 @@
 #include "acquisition-box/ui/BootSectorQueryDialog.h"
 #include "acquisition-box/ui/FenwickUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 
@@ -17,7 +18,7 @@ const DialogTemplate kBootSectorTemplate{
     0,
     220,
     96,
-    L"Bootsektorauswahl",
+    MAKEINTRESOURCEW(49000),
     L"Microsoft Sans Serif",
     8,
     {
@@ -25,14 +26,14 @@ const DialogTemplate kBootSectorTemplate{
          L"Es sind drei Bootsektoren verf\u00fcgbar. Bitte w\u00e4hlen Sie denjenigen aus, den Sie \u00fcberschreiben "
          L"m\u00f6chten.",
          WS_VISIBLE, 7, 7, 206, 18},
-        {WC_STATIC, CBootSectorQueryDialog::IdSectorLabel, L"Sektor", WS_VISIBLE, 7, 32, 40, 10},
+        {WC_STATIC, CBootSectorQueryDialog::IdSectorLabel, MAKEINTRESOURCEW(49001), WS_VISIBLE, 7, 32, 40, 10},
         {WC_COMBOBOX, CBootSectorQueryDialog::IdSector, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kBootPush, 50, 30, 40, 60},
         {WC_STATIC, CBootSectorQueryDialog::IdWarning,
          L"Dr\u00fccken von \"OK\" startet den Schreibvorgang. Der dauert etwa 10 Minuten und darf nicht unterbrochen "
          L"werden.",
          WS_VISIBLE, 7, 50, 206, 18},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kBootPush, 7, 75, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kBootPush, 163, 75, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49002), kBootPush, 7, 75, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(49003), BS_DEFPUSHBUTTON | kBootPush, 163, 75, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_bootSectorTemplate(CBootSectorQueryDialog::kTemplateId,
                                                                     kBootSectorTemplate);

@@ -13,6 +13,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -30,7 +31,7 @@ const DialogTemplate kModuleStatusTemplate{
     {
         {WC_LISTVIEW, CModuleStatusDlgBase::IdList, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 286, 96},
-        {WC_BUTTON, IDCANCEL, L"Close", WS_TABSTOP | WS_VISIBLE, 243, 109, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49004), WS_TABSTOP | WS_VISIBLE, 243, 109, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_moduleStatusTemplate(CModuleStatusDlgBase::kTemplateId,
                                                                       kModuleStatusTemplate);

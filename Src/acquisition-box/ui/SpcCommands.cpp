@@ -8,6 +8,7 @@
 #include "acquisition-box/VyrContainer.h"
 #include "acquisition-box/VyrSystemLink.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <cwchar>
@@ -25,24 +26,24 @@ const DialogTemplate kSpcCommandsTemplate{
     0,
     380,
     119,
-    L"Special Commands",
+    MAKEINTRESOURCEW(49005),
     nullptr,
     0,
     {
-        {WC_BUTTON, P::IdStop, L"Stop VYR", kButton, 7, 7, 70, 14},
-        {WC_BUTTON, P::IdStart, L"Start VYR", kButton, 7, 25, 70, 14},
-        {WC_BUTTON, P::IdFpgaReboot, L"FPGA Reboot", kButton, 84, 7, 70, 14},
-        {WC_BUTTON, P::IdReconnect, L"Reconnect VYR", kButton, 84, 25, 70, 14},
-        {WC_BUTTON, P::IdStatus, L"VYR status...", kButton, 161, 7, 70, 14},
-        {WC_BUTTON, P::IdCheckStructure, L"Check channel structure", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 100,
+        {WC_BUTTON, P::IdStop, MAKEINTRESOURCEW(49006), kButton, 7, 7, 70, 14},
+        {WC_BUTTON, P::IdStart, MAKEINTRESOURCEW(49007), kButton, 7, 25, 70, 14},
+        {WC_BUTTON, P::IdFpgaReboot, MAKEINTRESOURCEW(49008), kButton, 84, 7, 70, 14},
+        {WC_BUTTON, P::IdReconnect, MAKEINTRESOURCEW(49009), kButton, 84, 25, 70, 14},
+        {WC_BUTTON, P::IdStatus, MAKEINTRESOURCEW(49010), kButton, 161, 7, 70, 14},
+        {WC_BUTTON, P::IdCheckStructure, MAKEINTRESOURCEW(49011), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 100,
          120, 10},
-        {WC_BUTTON, P::IdGroup, L"Read VYR Register", BS_GROUPBOX | WS_VISIBLE, 7, 45, 366, 50},
-        {WC_STATIC, P::IdModuleLabel, L"Module", WS_VISIBLE, 14, 59, 30, 8},
+        {WC_BUTTON, P::IdGroup, MAKEINTRESOURCEW(49012), BS_GROUPBOX | WS_VISIBLE, 7, 45, 366, 50},
+        {WC_STATIC, P::IdModuleLabel, MAKEINTRESOURCEW(49013), WS_VISIBLE, 14, 59, 30, 8},
         {WC_EDIT, P::IdModule, L"", kEdit, 46, 57, 20, 12},
-        {WC_STATIC, P::IdRegisterLabel, L"Reg (Hex)", WS_VISIBLE, 74, 59, 36, 8},
+        {WC_STATIC, P::IdRegisterLabel, MAKEINTRESOURCEW(49014), WS_VISIBLE, 74, 59, 36, 8},
         {WC_EDIT, P::IdRegister, L"", kEdit, 112, 57, 20, 12},
-        {WC_BUTTON, P::IdReadRegister, L"Read Register", kButton, 300, 56, 66, 14},
-        {WC_STATIC, P::IdHexLabel, L"Hex", WS_VISIBLE, 300, 76, 20, 8},
+        {WC_BUTTON, P::IdReadRegister, MAKEINTRESOURCEW(49015), kButton, 300, 56, 66, 14},
+        {WC_STATIC, P::IdHexLabel, MAKEINTRESOURCEW(49016), WS_VISIBLE, 300, 76, 20, 8},
         {WC_STATIC, P::IdResult, L"", WS_VISIBLE, 14, 76, 280, 16},
     }};
 const platform::ui::DialogTemplateRegistration g_spcCommandsTemplate(P::IDD, kSpcCommandsTemplate);

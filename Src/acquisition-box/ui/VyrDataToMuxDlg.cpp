@@ -17,6 +17,7 @@
 #include "Fundrel/Formatting.h"
 #include "Sibrant/Description.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <cmath>
@@ -42,18 +43,18 @@ const DialogTemplate kDemuxTemplate{
     0,
     205,
     177,
-    L"Dialog",
+    MAKEINTRESOURCEW(49017),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, Dlg::IdTitle, L"Conversion of VYR raw data.", WS_VISIBLE, 7, 7, 110, 10},
-        {WC_STATIC, Dlg::IdActiveLabel, L"Active channels:", WS_VISIBLE | SS_RIGHT, 110, 7, 55, 10},
+        {WC_STATIC, Dlg::IdTitle, MAKEINTRESOURCEW(49018), WS_VISIBLE, 7, 7, 110, 10},
+        {WC_STATIC, Dlg::IdActiveLabel, MAKEINTRESOURCEW(49019), WS_VISIBLE | SS_RIGHT, 110, 7, 55, 10},
         {WC_EDIT, Dlg::IdActiveChannels, L"", WS_BORDER | WS_VISIBLE | ES_READONLY | ES_RIGHT, 168, 5, 30, 12},
         {WC_LISTVIEW, Dlg::IdChannels, L"", kMuxList, 7, 22, 191, 80},
         {WC_LISTVIEW, Dlg::IdBlocks, L"", kMuxList, 7, 106, 191, 46},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kMuxPush, 7, 156, 50, 14},
-        {WC_BUTTON, Dlg::IdApply, L"Apply", kMuxPush, 77, 156, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kMuxPush, 148, 156, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49002), kMuxPush, 7, 156, 50, 14},
+        {WC_BUTTON, Dlg::IdApply, MAKEINTRESOURCEW(49020), kMuxPush, 77, 156, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(49003), BS_DEFPUSHBUTTON | kMuxPush, 148, 156, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_demuxTemplate(Dlg::kTemplateId, kDemuxTemplate);
 

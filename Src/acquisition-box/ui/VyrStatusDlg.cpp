@@ -13,6 +13,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
 
@@ -29,14 +30,14 @@ const DialogTemplate kStatusTemplate{
     0,
     197,
     221,
-    L"VYR status",
+    MAKEINTRESOURCEW(49021),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_LISTVIEW, Dlg::IdList, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 183,
          186},
-        {WC_BUTTON, Dlg::IdUpdate, L"Update", kStatusPush, 7, 200, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Close", kStatusPush, 140, 200, 50, 14},
+        {WC_BUTTON, Dlg::IdUpdate, MAKEINTRESOURCEW(49022), kStatusPush, 7, 200, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49004), kStatusPush, 140, 200, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_statusTemplate(Dlg::kTemplateId, kStatusTemplate);
 

@@ -13,6 +13,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -31,29 +32,29 @@ const DialogTemplate kSystemTemplate{
     0,
     260,
     300,
-    L"VYR System",
+    MAKEINTRESOURCEW(49023),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_LISTVIEW, D::IdBoxes, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 246, 70},
-        {WC_BUTTON, D::IdCheck, L"Error on missing VYR/modules", kCheck, 7, 82, 140, 10},
-        {WC_BUTTON, D::IdRun, L"Run", kCheck, 7, 97, 50, 10},
-        {WC_BUTTON, D::IdEnumerate, L"Enumerate", kPush, 105, 95, 50, 14},
-        {WC_BUTTON, D::IdReset, L"Reset", kPush, 203, 95, 50, 14},
-        {WC_BUTTON, D::IdFirmwareGroup, L"Firmware log file", kGroup, 7, 114, 246, 30},
+        {WC_BUTTON, D::IdCheck, MAKEINTRESOURCEW(49024), kCheck, 7, 82, 140, 10},
+        {WC_BUTTON, D::IdRun, MAKEINTRESOURCEW(49025), kCheck, 7, 97, 50, 10},
+        {WC_BUTTON, D::IdEnumerate, MAKEINTRESOURCEW(49026), kPush, 105, 95, 50, 14},
+        {WC_BUTTON, D::IdReset, MAKEINTRESOURCEW(49027), kPush, 203, 95, 50, 14},
+        {WC_BUTTON, D::IdFirmwareGroup, MAKEINTRESOURCEW(49028), kGroup, 7, 114, 246, 30},
         {WC_EDIT, D::IdFirmwareLog, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 14, 126, 232, 12},
-        {WC_BUTTON, D::IdMessagesGroup, L"Error messages", kGroup, 7, 148, 246, 126},
-        {WC_STATIC, D::IdModeLabel, L"Report in mode:", WS_VISIBLE, 14, 162, 60, 10},
+        {WC_BUTTON, D::IdMessagesGroup, MAKEINTRESOURCEW(49029), kGroup, 7, 148, 246, 126},
+        {WC_STATIC, D::IdModeLabel, MAKEINTRESOURCEW(49030), WS_VISIBLE, 14, 162, 60, 10},
         {WC_COMBOBOX, D::IdMode, L"", kCombo, 76, 160, 170, 100},
-        {WC_BUTTON, D::IdMissingGroup, L"Message on VYR missing", kGroup, 14, 176, 232, 30},
+        {WC_BUTTON, D::IdMissingGroup, MAKEINTRESOURCEW(49031), kGroup, 14, 176, 232, 30},
         {WC_COMBOBOX, D::IdMissingCode, L"", kCombo, 20, 188, 220, 100},
-        {WC_BUTTON, D::IdOverflowGroup, L"Message on buffer overflow", kGroup, 14, 208, 232, 30},
+        {WC_BUTTON, D::IdOverflowGroup, MAKEINTRESOURCEW(49032), kGroup, 14, 208, 232, 30},
         {WC_COMBOBOX, D::IdOverflowCode, L"", kCombo, 20, 220, 220, 100},
-        {WC_BUTTON, D::IdDataFlowGroup, L"Message on missing or currupted data flow", kGroup, 14, 240, 232, 30},
+        {WC_BUTTON, D::IdDataFlowGroup, MAKEINTRESOURCEW(49033), kGroup, 14, 240, 232, 30},
         {WC_COMBOBOX, D::IdDataFlowCode, L"", kCombo, 20, 252, 220, 100},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kPush, 7, 280, 50, 14},
-        {WC_BUTTON, D::IdApply, L"Apply", kPush, 105, 280, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPush, 203, 280, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49002), kPush, 7, 280, 50, 14},
+        {WC_BUTTON, D::IdApply, MAKEINTRESOURCEW(49020), kPush, 105, 280, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(49003), BS_DEFPUSHBUTTON | kPush, 203, 280, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_systemTemplate(D::kTemplateId, kSystemTemplate);
 

@@ -4,6 +4,7 @@
 #include "archive-presentation/ui/PellionUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 
@@ -21,40 +22,40 @@ const DialogTemplate kArchivFilterVorlage{
     0,
     262,
     222,
-    L"Messungen-Filter spezifizieren",
+    MAKEINTRESOURCEW(42000),
     nullptr,
     0,
     {
-        {WC_STATIC, 1000, L"nur Typ", WS_VISIBLE, 7, 9, 80, 10},
+        {WC_STATIC, 1000, MAKEINTRESOURCEW(42001), WS_VISIBLE, 7, 9, 80, 10},
         {WC_EDIT, ArchivFilterFenster::IdTyp, L"", kFilterEdit, 92, 7, 163, 13},
-        {WC_STATIC, 1001, L"nur Seriennummer:", WS_VISIBLE, 7, 26, 80, 10},
+        {WC_STATIC, 1001, MAKEINTRESOURCEW(42002), WS_VISIBLE, 7, 26, 80, 10},
         {WC_EDIT, ArchivFilterFenster::IdSerienNr, L"", kFilterEdit, 92, 24, 163, 13},
-        {WC_STATIC, 1002, L"nur Pr\u00fcfstand:", WS_VISIBLE, 7, 43, 80, 10},
+        {WC_STATIC, 1002, MAKEINTRESOURCEW(42003), WS_VISIBLE, 7, 43, 80, 10},
         {WC_EDIT, ArchivFilterFenster::IdPruefstand, L"", kFilterEdit, 92, 41, 163, 13},
         {WC_COMBOBOX, ArchivFilterFenster::IdErgebnis, L"", kFilterListe, 92, 58, 163, 60},
-        {WC_BUTTON, ArchivFilterFenster::IdZeitraum, L"Zeitraum:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 79, 80,
-         10},
-        {WC_STATIC, 1003, L"von", WS_VISIBLE, 92, 79, 18, 10},
+        {WC_BUTTON, ArchivFilterFenster::IdZeitraum, MAKEINTRESOURCEW(42004), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,
+         7, 79, 80, 10},
+        {WC_STATIC, 1003, MAKEINTRESOURCEW(42005), WS_VISIBLE, 92, 79, 18, 10},
         {DATETIMEPICK_CLASS, ArchivFilterFenster::IdVonDatum, L"", kFilterDatum, 112, 77, 70, 13},
         {DATETIMEPICK_CLASS, ArchivFilterFenster::IdVonZeit, L"", kFilterDatum | DTS_TIMEFORMAT, 185, 77, 70, 13},
-        {WC_STATIC, 1004, L"bis", WS_VISIBLE, 92, 96, 18, 10},
+        {WC_STATIC, 1004, MAKEINTRESOURCEW(42006), WS_VISIBLE, 92, 96, 18, 10},
         {DATETIMEPICK_CLASS, ArchivFilterFenster::IdBisDatum, L"", kFilterDatum, 112, 94, 70, 13},
         {DATETIMEPICK_CLASS, ArchivFilterFenster::IdBisZeit, L"", kFilterDatum | DTS_TIMEFORMAT, 185, 94, 70, 13},
-        {WC_STATIC, 1005, L"Weitere Informationen:", WS_VISIBLE, 7, 115, 120, 10},
+        {WC_STATIC, 1005, MAKEINTRESOURCEW(42007), WS_VISIBLE, 7, 115, 120, 10},
         {WC_EDIT, ArchivFilterFenster::IdInfoTitel1, L"", kFilterEdit, 7, 127, 110, 13},
-        {WC_STATIC, 1006, L"=", WS_VISIBLE, 122, 129, 8, 10},
+        {WC_STATIC, 1006, MAKEINTRESOURCEW(42008), WS_VISIBLE, 122, 129, 8, 10},
         {WC_EDIT, ArchivFilterFenster::IdInfoWert1, L"", kFilterEdit, 132, 127, 123, 13},
         {WC_EDIT, ArchivFilterFenster::IdInfoTitel1 + 1, L"", kFilterEdit, 7, 143, 110, 13},
-        {WC_STATIC, 1007, L"=", WS_VISIBLE, 122, 145, 8, 10},
+        {WC_STATIC, 1007, MAKEINTRESOURCEW(42008), WS_VISIBLE, 122, 145, 8, 10},
         {WC_EDIT, ArchivFilterFenster::IdInfoWert1 + 1, L"", kFilterEdit, 132, 143, 123, 13},
         {WC_EDIT, ArchivFilterFenster::IdInfoTitel1 + 2, L"", kFilterEdit, 7, 159, 110, 13},
-        {WC_STATIC, 1008, L"=", WS_VISIBLE, 122, 161, 8, 10},
+        {WC_STATIC, 1008, MAKEINTRESOURCEW(42008), WS_VISIBLE, 122, 161, 8, 10},
         {WC_EDIT, ArchivFilterFenster::IdInfoWert1 + 2, L"", kFilterEdit, 132, 159, 123, 13},
-        {WC_STATIC, 1009, L"Messdaten vorhanden f\u00fcr... in Pr\u00fcfzustand...", WS_VISIBLE, 7, 178, 248, 10},
+        {WC_STATIC, 1009, MAKEINTRESOURCEW(42009), WS_VISIBLE, 7, 178, 248, 10},
         {WC_COMBOBOX, ArchivFilterFenster::IdDatenArt, L"", kFilterListe, 7, 189, 110, 70},
         {WC_EDIT, ArchivFilterFenster::IdPruefzustand, L"", kFilterEdit, 122, 189, 133, 13},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 148, 204, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 205, 204, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 148, 204, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42011), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 205, 204, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_archivFilterVorlage(ArchivFilterFenster::kTemplateId,
                                                                      kArchivFilterVorlage);

@@ -44,10 +44,10 @@ const DialogTemplate kAuflistungVorlage{
     {
         {WC_LISTVIEW, AuflistungFenster::IdListe, L"",
          LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 410, 185},
-        {WC_BUTTON, AuflistungFenster::IdAktualisieren, MAKEINTRESOURCEW(kAuflistungAktualisieren), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5,
-         198, 60, 16},
+        {WC_BUTTON, AuflistungFenster::IdAktualisieren, MAKEINTRESOURCEW(kAuflistungAktualisieren),
+         BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 198, 60, 16},
         {WC_EDIT, AuflistungFenster::IdZusammenfassung, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 150, 198, 120, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 355, 198, 60, 16},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 355, 198, 60, 16},
     }};
 const platform::ui::DialogTemplateRegistration g_auflistungVorlage(AuflistungFenster::kTemplateId, kAuflistungVorlage);
 

@@ -19,6 +19,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -43,7 +44,7 @@ const DialogTemplate kDatenVorlage{
     0,
     300,
     190,
-    L"Daten",
+    MAKEINTRESOURCEW(42012),
     nullptr,
     0,
     {
@@ -51,17 +52,17 @@ const DialogTemplate kDatenVorlage{
          TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | WS_BORDER |
              WS_TABSTOP | WS_VISIBLE,
          7, 7, 180, 176},
-        {WC_BUTTON, DS::IdDarstellenIn, L"Darstellen in...", kDatenKnopf, 192, 7, 101, 14},
-        {WC_BUTTON, DS::IdAnzeigen, L"Anzeigen", kDatenKnopf, 192, 24, 101, 14},
-        {WC_BUTTON, DS::IdWegwischen, L"Wegwischen", kDatenKnopf, 192, 41, 101, 14},
-        {WC_BUTTON, DS::IdFilterGruppe, L"Messungen", BS_GROUPBOX | WS_VISIBLE, 192, 59, 101, 48},
-        {WC_BUTTON, DS::IdAlle, L"alle zeigen", kDatenRadio | WS_GROUP | WS_TABSTOP, 197, 69, 92, 10},
-        {WC_BUTTON, DS::IdNurMarkierte, L"nur markierte zeigen", kDatenRadio, 197, 81, 92, 10},
-        {WC_BUTTON, DS::IdNurUnmarkierte, L"nur unmarkierte zeigen", kDatenRadio, 197, 93, 92, 10},
-        {WC_BUTTON, DS::IdGrenzen, L"Grenzen zeigen", kDatenCheck | WS_GROUP, 192, 112, 101, 10},
-        {WC_BUTTON, DS::IdNurLetzteGrenze, L"nur letzte Grenze", kDatenCheck, 200, 124, 93, 10},
-        {WC_BUTTON, DS::IdRekursiv, L"rekursiv anzeigen", kDatenCheck, 192, 136, 101, 10},
-        {WC_BUTTON, DS::IdAuswerten, L"Auswerten...", kDatenKnopf, 192, 169, 101, 14},
+        {WC_BUTTON, DS::IdDarstellenIn, MAKEINTRESOURCEW(42013), kDatenKnopf, 192, 7, 101, 14},
+        {WC_BUTTON, DS::IdAnzeigen, MAKEINTRESOURCEW(42014), kDatenKnopf, 192, 24, 101, 14},
+        {WC_BUTTON, DS::IdWegwischen, MAKEINTRESOURCEW(42015), kDatenKnopf, 192, 41, 101, 14},
+        {WC_BUTTON, DS::IdFilterGruppe, MAKEINTRESOURCEW(42016), BS_GROUPBOX | WS_VISIBLE, 192, 59, 101, 48},
+        {WC_BUTTON, DS::IdAlle, MAKEINTRESOURCEW(42017), kDatenRadio | WS_GROUP | WS_TABSTOP, 197, 69, 92, 10},
+        {WC_BUTTON, DS::IdNurMarkierte, MAKEINTRESOURCEW(42018), kDatenRadio, 197, 81, 92, 10},
+        {WC_BUTTON, DS::IdNurUnmarkierte, MAKEINTRESOURCEW(42019), kDatenRadio, 197, 93, 92, 10},
+        {WC_BUTTON, DS::IdGrenzen, MAKEINTRESOURCEW(42020), kDatenCheck | WS_GROUP, 192, 112, 101, 10},
+        {WC_BUTTON, DS::IdNurLetzteGrenze, MAKEINTRESOURCEW(42021), kDatenCheck, 200, 124, 93, 10},
+        {WC_BUTTON, DS::IdRekursiv, MAKEINTRESOURCEW(42022), kDatenCheck, 192, 136, 101, 10},
+        {WC_BUTTON, DS::IdAuswerten, MAKEINTRESOURCEW(42023), kDatenKnopf, 192, 169, 101, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_datenVorlage(DS::kTemplateId, kDatenVorlage);
 

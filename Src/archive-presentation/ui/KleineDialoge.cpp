@@ -26,25 +26,24 @@ constexpr DWORD kStandard = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kFeld = ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE;
 
 using N = CNamenFragenDialog;
-const DialogTemplate kNamenVorlage{
-    kPopup,
-    0,
-    0,
-    0,
-    250,
-    84,
-    L"Layout neu/klonen",
-    nullptr,
-    0,
-    {
-        {WC_STATIC, 1000, L"Bitte geben Sie den Dateinamen an:", WS_VISIBLE, 7, 7, 180, 10},
-        {WC_EDIT, N::IdDatei, L"", kEdit, 7, 19, 180, 13},
-        {WC_BUTTON, N::IdAuswahl, L"Auswahl...", kKnopf, 192, 18, 50, 14},
-        {WC_STATIC, 1001, L"Titel der Seite:", WS_VISIBLE, 7, 42, 60, 10},
-        {WC_EDIT, N::IdTitel, L"", kEdit, 70, 40, 172, 13},
-        {WC_BUTTON, IDOK, L"OK", kStandard, 132, 63, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kKnopf, 192, 63, 50, 14},
-    }};
+const DialogTemplate kNamenVorlage{kPopup,
+                                   0,
+                                   0,
+                                   0,
+                                   250,
+                                   84,
+                                   MAKEINTRESOURCEW(42039),
+                                   nullptr,
+                                   0,
+                                   {
+                                       {WC_STATIC, 1000, MAKEINTRESOURCEW(42040), WS_VISIBLE, 7, 7, 180, 10},
+                                       {WC_EDIT, N::IdDatei, L"", kEdit, 7, 19, 180, 13},
+                                       {WC_BUTTON, N::IdAuswahl, MAKEINTRESOURCEW(42041), kKnopf, 192, 18, 50, 14},
+                                       {WC_STATIC, 1001, MAKEINTRESOURCEW(42042), WS_VISIBLE, 7, 42, 60, 10},
+                                       {WC_EDIT, N::IdTitel, L"", kEdit, 70, 40, 172, 13},
+                                       {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), kStandard, 132, 63, 50, 14},
+                                       {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42011), kKnopf, 192, 63, 50, 14},
+                                   }};
 const platform::ui::DialogTemplateRegistration g_namenVorlage(N::kTemplateId, kNamenVorlage);
 
 using Z = CNamenszusatzFragenDialog;
@@ -55,45 +54,43 @@ const DialogTemplate kZusatzVorlage{
     0,
     250,
     100,
-    L"Laden mit Namenszusatz",
+    MAKEINTRESOURCEW(42043),
     nullptr,
     0,
     {
-        {WC_STATIC, 1000, L"Einlesen von Messungen in den Experten-Modus mit folgendem Namenszusatz:", WS_VISIBLE, 7, 7,
-         236, 18},
+        {WC_STATIC, 1000, MAKEINTRESOURCEW(42044), WS_VISIBLE, 7, 7, 236, 18},
         {WC_EDIT, Z::IdZusatz, L"", kEdit, 7, 28, 236, 13},
         {WC_STATIC, 1001,
          L"(Alle Daten-Eintr\u00e4ge im Inhaltsbaum erhalten diesen Namenszusatz und werden dadurch von entspre- "
          L"chenden Eintr\u00e4gen anderer Messungen separiert.)",
          WS_VISIBLE, 7, 46, 236, 28},
-        {WC_BUTTON, IDOK, L"OK", kStandard, 132, 79, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kKnopf, 192, 79, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), kStandard, 132, 79, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42011), kKnopf, 192, 79, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_zusatzVorlage(Z::kTemplateId, kZusatzVorlage);
 
 using O = OrdnerLadenFortschrittDialog;
-const DialogTemplate kOrdnerVorlage{
-    WS_POPUP | WS_CAPTION | WS_VISIBLE,
-    0,
-    0,
-    0,
-    250,
-    112,
-    L"Archive aus Ordner laden",
-    nullptr,
-    0,
-    {
-        {WC_STATIC, 1000, L"Aktuell bearbeitete Archiv-Datei:", WS_VISIBLE, 7, 7, 200, 10},
-        {WC_EDIT, O::IdDatei, L"", kFeld, 7, 19, 236, 13},
-        {WC_STATIC, 1001, L"Bisher geladene Archive:", WS_VISIBLE, 7, 40, 120, 10},
-        {WC_EDIT, O::IdGeladen, L"", kFeld | ES_RIGHT, 130, 38, 50, 13},
-        {WC_STATIC, 1002, L"Bisher verworfene Archive:", WS_VISIBLE, 7, 56, 120, 10},
-        {WC_EDIT, O::IdVerworfen, L"", kFeld | ES_RIGHT, 130, 54, 50, 13},
-        {WC_STATIC, 1003, L"Noch zu bearbeitende Archive:", WS_VISIBLE, 7, 72, 120, 10},
-        {WC_EDIT, O::IdVerbleibend, L"", kFeld | ES_RIGHT, 130, 70, 50, 13},
-        {WC_BUTTON, IDOK, L"OK", kStandard, 132, 92, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Stop!", kKnopf, 192, 92, 50, 14},
-    }};
+const DialogTemplate kOrdnerVorlage{WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                    0,
+                                    0,
+                                    0,
+                                    250,
+                                    112,
+                                    MAKEINTRESOURCEW(42045),
+                                    nullptr,
+                                    0,
+                                    {
+                                        {WC_STATIC, 1000, MAKEINTRESOURCEW(42046), WS_VISIBLE, 7, 7, 200, 10},
+                                        {WC_EDIT, O::IdDatei, L"", kFeld, 7, 19, 236, 13},
+                                        {WC_STATIC, 1001, MAKEINTRESOURCEW(42047), WS_VISIBLE, 7, 40, 120, 10},
+                                        {WC_EDIT, O::IdGeladen, L"", kFeld | ES_RIGHT, 130, 38, 50, 13},
+                                        {WC_STATIC, 1002, MAKEINTRESOURCEW(42048), WS_VISIBLE, 7, 56, 120, 10},
+                                        {WC_EDIT, O::IdVerworfen, L"", kFeld | ES_RIGHT, 130, 54, 50, 13},
+                                        {WC_STATIC, 1003, MAKEINTRESOURCEW(42049), WS_VISIBLE, 7, 72, 120, 10},
+                                        {WC_EDIT, O::IdVerbleibend, L"", kFeld | ES_RIGHT, 130, 70, 50, 13},
+                                        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), kStandard, 132, 92, 50, 14},
+                                        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42050), kKnopf, 192, 92, 50, 14},
+                                    }};
 const platform::ui::DialogTemplateRegistration g_ordnerVorlage(O::kTemplateId, kOrdnerVorlage);
 
 CString& Letzter() {

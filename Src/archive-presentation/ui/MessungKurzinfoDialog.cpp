@@ -6,6 +6,7 @@
 #include "dialog-toolkit/DialogResizer.h"
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <cwchar>
@@ -21,7 +22,7 @@ const DialogTemplate kKurzinfoVorlage{
     0,
     220,
     180,
-    L"Messung-Kurzinformation",
+    MAKEINTRESOURCEW(42051),
     nullptr,
     0,
     {

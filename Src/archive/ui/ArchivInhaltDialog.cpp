@@ -8,6 +8,7 @@
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -24,32 +25,30 @@ const DialogTemplate kOptionsTemplate{
     0,
     300,
     262,
-    L"Archiving Options",
+    MAKEINTRESOURCEW(51000),
     nullptr,
     0,
     {
-        {WC_BUTTON, A::IdAveragesGroup, L"Archiving of additional averages", kGroup, 7, 4, 286, 106},
+        {WC_BUTTON, A::IdAveragesGroup, MAKEINTRESOURCEW(51001), kGroup, 7, 4, 286, 106},
         {WC_LISTVIEW, A::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 14, 16, 272,
          70},
-        {WC_STATIC, A::IdExtensionLabel, L"Base name for these archive files:", WS_VISIBLE, 14, 93, 130, 10},
+        {WC_STATIC, A::IdExtensionLabel, MAKEINTRESOURCEW(51002), WS_VISIBLE, 14, 93, 130, 10},
         {WC_EDIT, A::IdExtension, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 150, 91, 136, 12},
-        {WC_BUTTON, A::IdExport, L"Export current learn data as archive", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7,
-         114, 160, 14},
-        {WC_BUTTON, A::IdOptionsGroup, L"Options", kGroup, 7, 132, 286, 102},
-        {WC_STATIC, A::IdStrategyLabel, L"Current storage strategy:", WS_VISIBLE, 14, 146, 130, 10},
+        {WC_BUTTON, A::IdExport, MAKEINTRESOURCEW(51003), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 114, 160, 14},
+        {WC_BUTTON, A::IdOptionsGroup, MAKEINTRESOURCEW(51004), kGroup, 7, 132, 286, 102},
+        {WC_STATIC, A::IdStrategyLabel, MAKEINTRESOURCEW(51005), WS_VISIBLE, 14, 146, 130, 10},
         {WC_EDIT, A::IdStrategy, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 150, 144, 60,
          12},
-        {WC_BUTTON, A::IdStoreAll, L"Store all measured data (even if not parametrized in data base)", kCheck, 14, 162,
-         272, 10},
-        {WC_BUTTON, A::IdHistory, L"Store measurement repetitions (\u201chistory\u201d)", kCheck, 14, 176, 160, 10},
-        {WC_STATIC, A::IdDepthLabel, L"up to a depth of", ES_RIGHT | WS_VISIBLE, 176, 176, 60, 10},
+        {WC_BUTTON, A::IdStoreAll, MAKEINTRESOURCEW(51006), kCheck, 14, 162, 272, 10},
+        {WC_BUTTON, A::IdHistory, MAKEINTRESOURCEW(51007), kCheck, 14, 176, 160, 10},
+        {WC_STATIC, A::IdDepthLabel, MAKEINTRESOURCEW(51008), ES_RIGHT | WS_VISIBLE, 176, 176, 60, 10},
         {WC_EDIT, A::IdDepth, L"", ES_RIGHT | ES_AUTOHSCROLL | ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 240,
          174, 46, 12},
-        {WC_BUTTON, A::IdSpectrogramHistory, L"Also store spectrogram history", kCheck, 24, 190, 200, 10},
-        {WC_BUTTON, A::IdByCounter, L"use internal history counter as index", kCheck, 24, 204, 200, 10},
-        {WC_BUTTON, A::IdNanWarnings, L"Warnings if not-a-number values occur", kCheck, 14, 218, 200, 10},
-        {WC_BUTTON, IDCANCEL, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 242, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 242, 50, 14},
+        {WC_BUTTON, A::IdSpectrogramHistory, MAKEINTRESOURCEW(51009), kCheck, 24, 190, 200, 10},
+        {WC_BUTTON, A::IdByCounter, MAKEINTRESOURCEW(51010), kCheck, 24, 204, 200, 10},
+        {WC_BUTTON, A::IdNanWarnings, MAKEINTRESOURCEW(51011), kCheck, 14, 218, 200, 10},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(51012), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 242, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(51013), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 242, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_optionsTemplate(A::kTemplateId, kOptionsTemplate);
 

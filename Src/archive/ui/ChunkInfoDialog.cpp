@@ -2,6 +2,7 @@
 #include "archive/ui/CairnelUiDll.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 
@@ -23,27 +24,27 @@ const DialogTemplate kChunkInfoTemplate{
     0,
     250,
     150,
-    L"Messungs-Eigenschaften \u00e4ndern",
+    MAKEINTRESOURCEW(51038),
     nullptr,
     0,
     {
-        {WC_BUTTON, D::IdTimeBox, L"Zeitpunkt:", kBox, 7, 9, 75, 10},
+        {WC_BUTTON, D::IdTimeBox, MAKEINTRESOURCEW(51039), kBox, 7, 9, 75, 10},
         {DATETIMEPICK_CLASS, D::IdDate, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 88, 7, 75, 13},
         {DATETIMEPICK_CLASS, D::IdTime, L"", DTS_TIMEFORMAT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 168, 7, 75, 13},
-        {WC_BUTTON, D::IdSerialBox, L"Seriennummer:", kBox, 7, 26, 75, 10},
+        {WC_BUTTON, D::IdSerialBox, MAKEINTRESOURCEW(51040), kBox, 7, 26, 75, 10},
         {WC_EDIT, D::IdSerial, L"", kEdit, 88, 24, 155, 13},
-        {WC_BUTTON, D::IdTypeBox, L"Typ:", kBox, 7, 43, 75, 10},
+        {WC_BUTTON, D::IdTypeBox, MAKEINTRESOURCEW(51041), kBox, 7, 43, 75, 10},
         {WC_EDIT, D::IdType, L"", kEdit, 88, 41, 155, 13},
-        {WC_BUTTON, D::IdBaseTypeBox, L"Basistyp:", kBox, 7, 60, 75, 10},
+        {WC_BUTTON, D::IdBaseTypeBox, MAKEINTRESOURCEW(51042), kBox, 7, 60, 75, 10},
         {WC_EDIT, D::IdBaseType, L"", kEdit, 88, 58, 155, 13},
-        {WC_BUTTON, D::IdBenchBox, L"Pr\u00fcfstand:", kBox, 7, 77, 75, 10},
+        {WC_BUTTON, D::IdBenchBox, MAKEINTRESOURCEW(51043), kBox, 7, 77, 75, 10},
         {WC_EDIT, D::IdBench, L"", kEdit, 88, 75, 155, 13},
-        {WC_BUTTON, D::IdVerdictBox, L"Bewertung:", kBox, 7, 94, 75, 10},
+        {WC_BUTTON, D::IdVerdictBox, MAKEINTRESOURCEW(51044), kBox, 7, 94, 75, 10},
         {WC_COMBOBOX, D::IdVerdict, L"", kList, 88, 92, 155, 60},
-        {WC_BUTTON, D::IdKindBox, L"Art d. Messung:", kBox, 7, 111, 75, 10},
+        {WC_BUTTON, D::IdKindBox, MAKEINTRESOURCEW(51045), kBox, 7, 111, 75, 10},
         {WC_COMBOBOX, D::IdKind, L"", kList, 88, 109, 155, 120},
-        {WC_BUTTON, IDOK, L"Ausf\u00fchren", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 136, 130, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 193, 130, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(51046), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 136, 130, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(51028), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 193, 130, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_chunkInfoTemplate(D::kTemplateId, kChunkInfoTemplate);
 

@@ -1,10 +1,12 @@
 #include "archive/ui/FileSucheDialog.h"
 #include "archive/ui/CairnelUiDll.h"
 
+#include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 
@@ -22,19 +24,17 @@ const DialogTemplate kFileSearchTemplate{
     0,
     260,
     104,
-    L"Datei gesucht",
+    MAKEINTRESOURCEW(51075),
     nullptr,
     0,
     {
-        {WC_STATIC, 1001, L"Datei", WS_VISIBLE, 7, 7, 246, 10},
+        {WC_STATIC, 1001, MAKEINTRESOURCEW(51076), WS_VISIBLE, 7, 7, 246, 10},
         {WC_STATIC, F::IdFile, L"", SS_LEFTNOWORDWRAP | WS_VISIBLE, 17, 19, 236, 10},
-        {WC_STATIC, 1002,
-         L"konnte nicht gefunden werden.\nBitte stellen Sie die Datei bereit oder \u00e4ndern Sie den Suchpfad:",
-         WS_VISIBLE, 7, 31, 246, 20},
+        {WC_STATIC, 1002, MAKEINTRESOURCEW(51077), WS_VISIBLE, 7, 31, 246, 20},
         {WC_EDIT, F::IdFolder, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 57, 186, 12},
-        {WC_BUTTON, F::IdSearch, L"Suchen...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 198, 56, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 138, 83, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 198, 83, 55, 14},
+        {WC_BUTTON, F::IdSearch, MAKEINTRESOURCEW(51078), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 198, 56, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(51013), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 138, 83, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(51028), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 198, 83, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_fileSearchTemplate(F::kTemplateId, kFileSearchTemplate);
 
@@ -71,11 +71,12 @@ void CFileSucheDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CFileSucheDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    cairnelui::TexteSetzen(*this, {{0, cairnel_text::FileWanted},
-                                   {1001, cairnel_text::FileLabel},
-                                   {1002, cairnel_text::FileNotFoundLabel},
-                                   {IdSearch, cairnel_text::SearchButton},
-                                   {IDCANCEL, cairnel_text::CancelButton}});
+    facetta::TexteSetzen(*this, CairnelDLL.hResource,
+                         {{0, cairnel_text::FileWanted},
+                          {1001, cairnel_text::FileLabel},
+                          {1002, cairnel_text::FileNotFoundLabel},
+                          {IdSearch, cairnel_text::SearchButton},
+                          {IDCANCEL, cairnel_text::CancelButton}});
     SetDlgItemText(IdFile, m_file);
     s_shown = this;
     return TRUE;

@@ -2,7 +2,7 @@
 
 #include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -15,6 +15,7 @@
 #include "file-services/FileNames.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 #include <algorithm>
 
@@ -31,44 +32,46 @@ const DialogTemplate kGlueTemplate{
     0,
     300,
     250,
-    L"Archive concatenation",
+    MAKEINTRESOURCEW(51079),
     nullptr,
     0,
     {
-        {WC_BUTTON, GlueDlg::IdActive, L"Kleber ist aktiv", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 7, 75, 12},
-        {WC_STATIC, 1201, L"Target directory:", WS_VISIBLE, 7, 25, 70, 10},
+        {WC_BUTTON, GlueDlg::IdActive, MAKEINTRESOURCEW(51080), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 7, 75,
+         12},
+        {WC_STATIC, 1201, MAKEINTRESOURCEW(51081), WS_VISIBLE, 7, 25, 70, 10},
         {WC_EDIT, GlueDlg::IdTargetDir, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 23, 213, 12},
-        {WC_STATIC, 1202, L"Base name:", WS_VISIBLE, 7, 41, 70, 10},
+        {WC_STATIC, 1202, MAKEINTRESOURCEW(51082), WS_VISIBLE, 7, 41, 70, 10},
         {WC_EDIT, GlueDlg::IdBaseName, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 39, 60, 12},
-        {WC_STATIC, 1203, L"Max. size (kB):", WS_VISIBLE, 150, 41, 70, 10},
+        {WC_STATIC, 1203, MAKEINTRESOURCEW(51083), WS_VISIBLE, 150, 41, 70, 10},
         {WC_EDIT, GlueDlg::IdMaxSize, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 223, 39, 70, 12},
-        {WC_BUTTON, 1057, L"by week", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 7, 58, 140, 10},
-        {WC_BUTTON, 1058, L"by day (+week dir)", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 70, 140, 10},
-        {WC_BUTTON, 1066, L"7 days of week", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 82, 140, 10},
-        {WC_BUTTON, 1059, L"by type", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 94, 140, 10},
-        {WC_BUTTON, 1060, L"by type + week dir.", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 106, 140, 10},
-        {WC_BUTTON, 1067, L"all in target file", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 118, 140, 10},
-        {WC_BUTTON, 1069, L"by day + type", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 130, 140, 10},
-        {WC_BUTTON, 1070, L"by day + test bench", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 142, 140, 10},
-        {WC_BUTTON, 1071, L"by day + type + test bench", BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 154, 140, 10},
-        {WC_BUTTON, GlueDlg::IdPopups, L"Fehlermeldungen als Popup-Fenster",
-         BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 150, 58, 143, 10},
-        {WC_BUTTON, GlueDlg::IdOnlyMove, L"Nur verschieben, nicht kleben", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,
-         150, 70, 143, 10},
-        {WC_BUTTON, GlueDlg::IdKeepOriginals, L"Original-Dateien nicht löschen",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 150, 82, 143, 10},
-        {WC_BUTTON, GlueDlg::IdVerbose, L"Activity report", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 150, 94, 143,
+        {WC_BUTTON, 1057, MAKEINTRESOURCEW(51084), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 7, 58, 140,
          10},
-        {WC_STATIC, 1204, L"Archive post processing step:", WS_VISIBLE, 150, 110, 110, 10},
+        {WC_BUTTON, 1058, MAKEINTRESOURCEW(51085), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 70, 140, 10},
+        {WC_BUTTON, 1066, MAKEINTRESOURCEW(51086), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 82, 140, 10},
+        {WC_BUTTON, 1059, MAKEINTRESOURCEW(51087), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 94, 140, 10},
+        {WC_BUTTON, 1060, MAKEINTRESOURCEW(51088), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 106, 140, 10},
+        {WC_BUTTON, 1067, MAKEINTRESOURCEW(51089), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 118, 140, 10},
+        {WC_BUTTON, 1069, MAKEINTRESOURCEW(51090), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 130, 140, 10},
+        {WC_BUTTON, 1070, MAKEINTRESOURCEW(51091), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 142, 140, 10},
+        {WC_BUTTON, 1071, MAKEINTRESOURCEW(51092), BS_AUTORADIOBUTTON | WS_VISIBLE, 7, 154, 140, 10},
+        {WC_BUTTON, GlueDlg::IdPopups, MAKEINTRESOURCEW(51093), BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
+         150, 58, 143, 10},
+        {WC_BUTTON, GlueDlg::IdOnlyMove, MAKEINTRESOURCEW(51094), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 150, 70,
+         143, 10},
+        {WC_BUTTON, GlueDlg::IdKeepOriginals, MAKEINTRESOURCEW(51095), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 150,
+         82, 143, 10},
+        {WC_BUTTON, GlueDlg::IdVerbose, MAKEINTRESOURCEW(51096), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 150, 94,
+         143, 10},
+        {WC_STATIC, 1204, MAKEINTRESOURCEW(51097), WS_VISIBLE, 150, 110, 110, 10},
         {WC_EDIT, GlueDlg::IdStep, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 263, 108, 30, 12},
         {UPDOWN_CLASS, GlueDlg::IdStepSpin, L"",
          UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | WS_VISIBLE, 283, 108, 10, 12},
-        {WC_STATIC, 1205, L"Letzte Datei:", WS_VISIBLE, 7, 174, 70, 10},
+        {WC_STATIC, 1205, MAKEINTRESOURCEW(51098), WS_VISIBLE, 7, 174, 70, 10},
         {WC_EDIT, GlueDlg::IdLastFile, L"", WS_BORDER | ES_READONLY | WS_VISIBLE, 80, 172, 213, 12},
-        {WC_STATIC, 1206, L"Geklebt an:", WS_VISIBLE, 7, 190, 70, 10},
+        {WC_STATIC, 1206, MAKEINTRESOURCEW(51099), WS_VISIBLE, 7, 190, 70, 10},
         {WC_EDIT, GlueDlg::IdGluedTo, L"", WS_BORDER | ES_READONLY | WS_VISIBLE, 80, 188, 213, 12},
-        {WC_BUTTON, GlueDlg::IdManual, L"Manual..", WS_TABSTOP | WS_VISIBLE, 7, 228, 60, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 228, 50, 14},
+        {WC_BUTTON, GlueDlg::IdManual, MAKEINTRESOURCEW(51100), WS_TABSTOP | WS_VISIBLE, 7, 228, 60, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(51013), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 228, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_glueTemplate(GlueDlg::kTemplateId, kGlueTemplate);
 
@@ -165,12 +168,13 @@ BOOL CGtrFilerModuleDialog::OnInitDialog() {
     m_stepSpin.SetRange(1, 5);
     m_targetEdit.SubclassDlgItem(IdTargetDir, this);
     CModuleDialog::OnInitDialog();
-    cairnelui::TexteSetzen(
-        *this, {{0, 1192},        {1057, 1193},     {1058, 1194},     {1066, 1195},       {1059, 1196},
-                {1060, 1197},     {1067, 1198},     {1069, 1199},     {1070, 1200},       {1071, 1201},
-                {IdManual, 1202}, {IdActive, 1203}, {IdPopups, 1204}, {IdOnlyMove, 1205}, {IdKeepOriginals, 1206},
-                {1201, 1208},     {1202, 1209},     {1203, 1210},     {IdVerbose, 1211},  {1204, 1212},
-                {1205, 1213},     {1206, 1214}});
+    facetta::TexteSetzen(
+        *this, CairnelDLL.hResource,
+        {{0, 1192},        {1057, 1193},     {1058, 1194},     {1066, 1195},       {1059, 1196},
+         {1060, 1197},     {1067, 1198},     {1069, 1199},     {1070, 1200},       {1071, 1201},
+         {IdManual, 1202}, {IdActive, 1203}, {IdPopups, 1204}, {IdOnlyMove, 1205}, {IdKeepOriginals, 1206},
+         {1201, 1208},     {1202, 1209},     {1203, 1210},     {IdVerbose, 1211},  {1204, 1212},
+         {1205, 1213},     {1206, 1214}});
     ControlsAnpassen();
     return TRUE;
 }

@@ -3,11 +3,12 @@
 #include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
 #include "archive/GtrFiler.h"
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 
 #include "dialog-toolkit/FolderDialog.h"
 #include "file-services/FileNames.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 
 namespace {
@@ -24,17 +25,17 @@ const DialogTemplate kManualTemplate{
     0,
     250,
     80,
-    L"Manual Archive Concatenation",
+    MAKEINTRESOURCEW(51101),
     nullptr,
     0,
     {
-        {WC_STATIC, 1201, L"Folder:", WS_VISIBLE, 7, 9, 40, 10},
+        {WC_STATIC, 1201, MAKEINTRESOURCEW(51102), WS_VISIBLE, 7, 9, 40, 10},
         {WC_EDIT, ManualDlg::IdFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 50, 7, 140, 12},
-        {WC_BUTTON, ManualDlg::IdChooseFolder, L"Auswahl...", WS_TABSTOP | WS_VISIBLE, 195, 6, 48, 14},
-        {WC_STATIC, 1202, L"One archive:", WS_VISIBLE, 7, 31, 60, 10},
-        {WC_BUTTON, ManualDlg::IdChooseFile, L"Auswahl...", WS_TABSTOP | WS_VISIBLE, 195, 28, 48, 14},
-        {WC_BUTTON, IDOK, L"Los!", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 137, 58, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 193, 58, 50, 14},
+        {WC_BUTTON, ManualDlg::IdChooseFolder, MAKEINTRESOURCEW(51103), WS_TABSTOP | WS_VISIBLE, 195, 6, 48, 14},
+        {WC_STATIC, 1202, MAKEINTRESOURCEW(51104), WS_VISIBLE, 7, 31, 60, 10},
+        {WC_BUTTON, ManualDlg::IdChooseFile, MAKEINTRESOURCEW(51103), WS_TABSTOP | WS_VISIBLE, 195, 28, 48, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(51105), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 137, 58, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(51028), WS_TABSTOP | WS_VISIBLE, 193, 58, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_manualTemplate(ManualDlg::kTemplateId, kManualTemplate);
 
@@ -46,7 +47,7 @@ CGtrFilerZuFussDialog::~CGtrFilerZuFussDialog() = default;
 
 BOOL CGtrFilerZuFussDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    cairnelui::TexteSetzen(*this, {{0, 1207}});
+    facetta::TexteSetzen(*this, CairnelDLL.hResource, {{0, 1207}});
     if (CWnd* button = GetDlgItem(IdChooseFile))
         button->EnableWindow(m_filer != nullptr);
     return TRUE;

@@ -20,6 +20,7 @@
 #include "Fundrel/Formatting.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
@@ -42,19 +43,18 @@ const DialogTemplate kLearnFileTemplate{
     0,
     430,
     215,
-    L"Learn File",
+    MAKEINTRESOURCEW(51106),
     nullptr,
     0,
     {
-        {WC_BUTTON, L::IdFilterGroup, L"Filter", BS_GROUPBOX | WS_VISIBLE, 7, 4, 416, 82},
+        {WC_BUTTON, L::IdFilterGroup, MAKEINTRESOURCEW(51107), BS_GROUPBOX | WS_VISIBLE, 7, 4, 416, 82},
         {WC_LISTVIEW, L::IdFilter, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 14, 15, 402, 48},
-        {WC_BUTTON, L::IdSelectAll, L"Select all", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 14, 67, 60, 14},
-        {WC_BUTTON, L::IdSelectionGroup, L"Selection", BS_GROUPBOX | WS_VISIBLE, 7, 88, 416, 104},
+        {WC_BUTTON, L::IdSelectAll, MAKEINTRESOURCEW(51108), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 14, 67, 60, 14},
+        {WC_BUTTON, L::IdSelectionGroup, MAKEINTRESOURCEW(51109), BS_GROUPBOX | WS_VISIBLE, 7, 88, 416, 104},
         {WC_LISTVIEW, L::IdTable, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 14, 99,
          402, 87},
-        {WC_BUTTON, L::IdSuspend, L"Temporarily suspend learning", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 198,
-         200, 10},
-        {WC_BUTTON, IDCANCEL, L"Close", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 373, 195, 50, 14},
+        {WC_BUTTON, L::IdSuspend, MAKEINTRESOURCEW(51110), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 198, 200, 10},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(51111), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 373, 195, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_learnFileTemplate(L::kTemplateId, kLearnFileTemplate);
 

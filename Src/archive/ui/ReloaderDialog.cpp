@@ -1,14 +1,16 @@
 #include "archive/ui/ReloaderDialog.h"
 #include "archive/ui/CairnelUiDll.h"
 
-#include "archive/ui/DialogTexts.h"
+#include "dialog-toolkit/DialogTexts.h"
 
 #include "archive/ArchiveReloader.h"
+#include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
 
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -23,19 +25,19 @@ const DialogTemplate kReloaderTemplate{
     0,
     360,
     220,
-    L"Archive Reloader Dialog",
+    MAKEINTRESOURCEW(51112),
     nullptr,
     0,
     {
-        {WC_STATIC, 1201, L"Archiv:", WS_VISIBLE, 7, 9, 40, 10},
+        {WC_STATIC, 1201, MAKEINTRESOURCEW(51113), WS_VISIBLE, 7, 9, 40, 10},
         {WC_EDIT, R::IdPath, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 50, 7, 303, 12},
         {WC_EDIT, R::IdInformation, L"", kReadOnly, 50, 23, 303, 12},
-        {WC_BUTTON, R::IdLoad, L"Daten laden", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 40, 60, 14},
+        {WC_BUTTON, R::IdLoad, MAKEINTRESOURCEW(51114), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 40, 60, 14},
         {WC_EDIT, R::IdStatus, L"", kReadOnly, 7, 59, 346, 12},
         {WC_EDIT, R::IdSummary, L"", kReadOnly, 7, 75, 346, 12},
         {WC_LISTVIEW, R::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 91, 346, 102},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 199, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 298, 199, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(51028), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 199, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(51013), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 298, 199, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_reloaderTemplate(R::kTemplateId, kReloaderTemplate);
 
@@ -83,8 +85,8 @@ BOOL CArchiveReloaderDialog::OnInitDialog() {
     m_pathText = m_reloader.ArchivPfad();
     CDialog3d::OnInitDialog();
     SetWindowText(m_reloader.UserIfName());
-    cairnelui::TexteSetzen(
-        *this,
+    facetta::TexteSetzen(
+        *this, CairnelDLL.hResource,
         {{1201, cairnel_text::ArchiveLabel}, {IdLoad, cairnel_text::LoadData}, {IDCANCEL, cairnel_text::CancelButton}});
     for (int id : {int(IdPath), int(IdInformation), int(IdStatus), int(IdSummary)})
         D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());

@@ -3,6 +3,7 @@
 #include "archive/CairnelDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -15,22 +16,22 @@ const DialogTemplate kStorageFilerTemplate{
     0,
     250,
     130,
-    L"File Concatenation",
+    MAKEINTRESOURCEW(51115),
     nullptr,
     0,
     {
-        {WC_STATIC, 1201, L"Source directory:", WS_VISIBLE, 7, 9, 70, 10},
+        {WC_STATIC, 1201, MAKEINTRESOURCEW(51116), WS_VISIBLE, 7, 9, 70, 10},
         {WC_EDIT, FilerDlg::IdSourceFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 7, 163, 12},
-        {WC_STATIC, 1202, L"Filter:", WS_VISIBLE, 7, 25, 70, 10},
+        {WC_STATIC, 1202, MAKEINTRESOURCEW(51117), WS_VISIBLE, 7, 25, 70, 10},
         {WC_EDIT, FilerDlg::IdFilter, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 23, 60, 12},
-        {WC_STATIC, 1203, L"Target directory:", WS_VISIBLE, 7, 45, 70, 10},
+        {WC_STATIC, 1203, MAKEINTRESOURCEW(51081), WS_VISIBLE, 7, 45, 70, 10},
         {WC_EDIT, FilerDlg::IdTargetFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 43, 163, 12},
-        {WC_STATIC, 1204, L"Target file:", WS_VISIBLE, 7, 61, 70, 10},
+        {WC_STATIC, 1204, MAKEINTRESOURCEW(51118), WS_VISIBLE, 7, 61, 70, 10},
         {WC_EDIT, FilerDlg::IdTargetName, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 59, 163, 12},
-        {WC_BUTTON, FilerDlg::IdDeleteSources, L"Delete source files after concatenation",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 80, 236, 12},
-        {WC_BUTTON, IDOK, L"Execute", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 133, 108, 52, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 191, 108, 52, 14},
+        {WC_BUTTON, FilerDlg::IdDeleteSources, MAKEINTRESOURCEW(51119), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7,
+         80, 236, 12},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(51120), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 133, 108, 52, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(51012), WS_TABSTOP | WS_VISIBLE, 191, 108, 52, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_filerTemplate(FilerDlg::kTemplateId, kStorageFilerTemplate);
 

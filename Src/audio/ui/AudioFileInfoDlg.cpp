@@ -10,6 +10,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -26,27 +27,27 @@ const DialogTemplate kInfoTemplate{
     0,
     240,
     260,
-    L"Audio File Information",
+    MAKEINTRESOURCEW(44021),
     nullptr,
     0,
     {
         {WC_BUTTON, I::IdFrame, L"", BS_GROUPBOX | WS_VISIBLE, 7, 3, 226, 32},
         {WC_STATIC, I::IdName, L"", SS_CENTER | WS_VISIBLE, 12, 11, 216, 10},
         {WC_STATIC, I::IdFolder, L"", SS_CENTER | WS_VISIBLE, 12, 22, 216, 10},
-        {WC_STATIC, 1277, L"Duration:", WS_VISIBLE, 7, 42, 55, 10},
+        {WC_STATIC, 1277, MAKEINTRESOURCEW(44022), WS_VISIBLE, 7, 42, 55, 10},
         {WC_EDIT, I::IdDuration, L"", kInfoField, 65, 40, 168, 12},
-        {WC_STATIC, 1279, L"Samping rate:", WS_VISIBLE, 7, 57, 55, 10},
+        {WC_STATIC, 1279, MAKEINTRESOURCEW(44023), WS_VISIBLE, 7, 57, 55, 10},
         {WC_EDIT, I::IdRate, L"", kInfoField, 65, 55, 168, 12},
-        {WC_STATIC, 1280, L"Channels:", WS_VISIBLE, 7, 72, 55, 10},
+        {WC_STATIC, 1280, MAKEINTRESOURCEW(44024), WS_VISIBLE, 7, 72, 55, 10},
         {WC_EDIT, I::IdChannels, L"", kInfoField, 65, 70, 168, 12},
         {WC_EDIT, I::IdMetadata, L"", kInfoText, 7, 87, 226, 60},
         {WC_EDIT, I::IdDetails, L"", kInfoText | WS_HSCROLL, 7, 152, 226, 82},
-        {WC_BUTTON, I::IdCueView, L"Cue points", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 7, 241, 50,
-         10},
-        {WC_BUTTON, I::IdChannelView, L"Channel info", BS_AUTORADIOBUTTON | WS_VISIBLE, 60, 241, 55, 10},
-        {WC_BUTTON, I::IdEditor, L"VyrWavEditor...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 118, 239, 60,
-         14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 239, 50, 14},
+        {WC_BUTTON, I::IdCueView, MAKEINTRESOURCEW(44025), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 7,
+         241, 50, 10},
+        {WC_BUTTON, I::IdChannelView, MAKEINTRESOURCEW(44026), BS_AUTORADIOBUTTON | WS_VISIBLE, 60, 241, 55, 10},
+        {WC_BUTTON, I::IdEditor, MAKEINTRESOURCEW(44027), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 118, 239,
+         60, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 239, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_infoTemplate(I::kTemplateId, kInfoTemplate);
 
@@ -57,14 +58,14 @@ const DialogTemplate kMetadataTemplate{
     0,
     220,
     200,
-    L"Metadaten bearbeiten",
+    MAKEINTRESOURCEW(44028),
     nullptr,
     0,
     {
         {WC_LISTVIEW, CAudioMetadataEditDlg::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 206,
          166},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 106, 179, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 179, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 106, 179, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(44029), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 179, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_metadataTemplate(CAudioMetadataEditDlg::kTemplateId,
                                                                   kMetadataTemplate);

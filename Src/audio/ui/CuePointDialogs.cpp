@@ -5,6 +5,7 @@
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
@@ -28,26 +29,26 @@ const DialogTemplate kCueEditTemplate{
     0,
     220,
     122,
-    L"Edit Cue Point",
+    MAKEINTRESOURCEW(44030),
     nullptr,
     0,
     {
-        {WC_STATIC, 1530, L"Cue point type:", WS_VISIBLE, 7, 9, 70, 10},
+        {WC_STATIC, 1530, MAKEINTRESOURCEW(44031), WS_VISIBLE, 7, 9, 70, 10},
         {WC_COMBOBOX, E::IdSource, L"", kCueCombo, 80, 7, 133, 100},
-        {WC_STATIC, 1531, L"Parameter:", WS_VISIBLE, 7, 27, 70, 10},
+        {WC_STATIC, 1531, MAKEINTRESOURCEW(44032), WS_VISIBLE, 7, 27, 70, 10},
         {WC_EDIT, E::IdParameter, L"", kCueEdit, 80, 25, 80, 12},
         {WC_COMBOBOX, E::IdParameterList, L"", kCueCombo & ~WS_VISIBLE, 80, 25, 133, 100},
-        {WC_BUTTON, E::IdEditParam, L"Edit...", BS_PUSHBUTTON | WS_TABSTOP, 163, 24, 50, 14},
-        {WC_STATIC, 1532, L"Sample position:", WS_VISIBLE, 7, 45, 70, 10},
+        {WC_BUTTON, E::IdEditParam, MAKEINTRESOURCEW(44033), BS_PUSHBUTTON | WS_TABSTOP, 163, 24, 50, 14},
+        {WC_STATIC, 1532, MAKEINTRESOURCEW(44034), WS_VISIBLE, 7, 45, 70, 10},
         {WC_EDIT, E::IdSample, L"", kCueEdit | ES_NUMBER, 80, 43, 80, 12},
-        {WC_STATIC, 1533, L"Time position:", WS_VISIBLE, 7, 63, 70, 10},
+        {WC_STATIC, 1533, MAKEINTRESOURCEW(44035), WS_VISIBLE, 7, 63, 70, 10},
         {UPDOWN_CLASS, E::IdSpinCoarse, L"", kCueSpin, 80, 61, 10, 12},
         {WC_EDIT, E::IdTime, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 92, 61, 80, 12},
         {UPDOWN_CLASS, E::IdSpinSecond, L"", kCueSpin, 174, 61, 10, 12},
         {UPDOWN_CLASS, E::IdSpinFine, L"", kCueSpin, 186, 61, 10, 12},
-        {WC_BUTTON, E::IdDelete, L"Delete this cue point", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 82, 120, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 106, 101, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 101, 50, 14},
+        {WC_BUTTON, E::IdDelete, MAKEINTRESOURCEW(44036), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 82, 120, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 106, 101, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(44018), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 101, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_cueEditTemplate(E::kTemplateId, kCueEditTemplate);
 
@@ -58,20 +59,21 @@ const DialogTemplate kSgwEgwTemplate{
     0,
     180,
     100,
-    L"Cue Point Parameter SGW-EGW",
+    MAKEINTRESOURCEW(44037),
     nullptr,
     0,
     {
-        {WC_BUTTON, G::IdSgw, L"SGW (Start)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 7, 7, 70, 10},
-        {WC_BUTTON, G::IdEgw, L"EGW (End)", BS_AUTORADIOBUTTON | WS_VISIBLE, 90, 7, 70, 10},
-        {WC_STATIC, 1540, L"Start gear:", WS_VISIBLE | WS_GROUP, 7, 26, 60, 10},
+        {WC_BUTTON, G::IdSgw, MAKEINTRESOURCEW(44038), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 7, 7,
+         70, 10},
+        {WC_BUTTON, G::IdEgw, MAKEINTRESOURCEW(44039), BS_AUTORADIOBUTTON | WS_VISIBLE, 90, 7, 70, 10},
+        {WC_STATIC, 1540, MAKEINTRESOURCEW(44040), WS_VISIBLE | WS_GROUP, 7, 26, 60, 10},
         {WC_EDIT, G::IdStartGear, L"", kCueEdit, 70, 24, 40, 12},
         {WC_EDIT, G::IdStartIp, L"", kCueEdit, 118, 24, 55, 12},
-        {WC_STATIC, 1541, L"End gear:", WS_VISIBLE, 7, 44, 60, 10},
+        {WC_STATIC, 1541, MAKEINTRESOURCEW(44041), WS_VISIBLE, 7, 44, 60, 10},
         {WC_EDIT, G::IdEndGear, L"", kCueEdit, 70, 42, 40, 12},
         {WC_EDIT, G::IdEndIp, L"", kCueEdit, 118, 42, 55, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 66, 79, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 123, 79, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 66, 79, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(44018), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 123, 79, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sgwEgwTemplate(G::kTemplateId, kSgwEgwTemplate);
 

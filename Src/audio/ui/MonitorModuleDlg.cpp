@@ -10,6 +10,7 @@
 #include "Fundrel/Formatting.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
@@ -28,23 +29,23 @@ const DialogTemplate kMonitorTemplate{
     0,
     220,
     190,
-    L"Monitor",
+    MAKEINTRESOURCEW(44042),
     nullptr,
     0,
     {
         {WC_LISTVIEW, M::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 206,
          100},
-        {WC_BUTTON, M::IdActive, L"Audio monitoring active", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 112, 120,
+        {WC_BUTTON, M::IdActive, MAKEINTRESOURCEW(44043), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 112, 120, 10},
+        {WC_BUTTON, M::IdCoupling, MAKEINTRESOURCEW(44044), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 130, 112, 83,
          10},
-        {WC_BUTTON, M::IdCoupling, L"Channel coupling", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 130, 112, 83, 10},
-        {WC_STATIC, M::IdAmplificationLabel, L"Output amplification:", WS_VISIBLE, 7, 127, 90, 10},
-        {WC_BUTTON, M::IdAuto, L"Auto amplification", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 130, 126, 83, 10},
+        {WC_STATIC, M::IdAmplificationLabel, MAKEINTRESOURCEW(44045), WS_VISIBLE, 7, 127, 90, 10},
+        {WC_BUTTON, M::IdAuto, MAKEINTRESOURCEW(44046), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 130, 126, 83, 10},
         {TRACKBAR_CLASS, M::IdSlider, L"", TBS_AUTOTICKS | TBS_BOTH | WS_TABSTOP | WS_VISIBLE, 7, 138, 206, 18},
-        {WC_STATIC, M::IdMinus40, L"-40 dB", WS_VISIBLE, 7, 157, 30, 10},
-        {WC_BUTTON, M::IdZeroDb, L"0 dB", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 156, 30, 12},
-        {WC_STATIC, M::IdPlus40, L"+40 dB", SS_RIGHT | WS_VISIBLE, 183, 157, 30, 10},
+        {WC_STATIC, M::IdMinus40, MAKEINTRESOURCEW(44047), WS_VISIBLE, 7, 157, 30, 10},
+        {WC_BUTTON, M::IdZeroDb, MAKEINTRESOURCEW(44048), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 156, 30, 12},
+        {WC_STATIC, M::IdPlus40, MAKEINTRESOURCEW(44049), SS_RIGHT | WS_VISIBLE, 183, 157, 30, 10},
         {WC_COMBOBOX, M::IdDevice, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7, 172, 150, 80},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 171, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 171, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_monitorTemplate(M::kTemplateId, kMonitorTemplate);
 

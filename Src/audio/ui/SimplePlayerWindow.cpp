@@ -3,6 +3,7 @@
 
 #include "audio/SondrelStrings.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 
@@ -19,25 +20,26 @@ const DialogTemplate kSimplePlayerTemplate{
     0,
     260,
     200,
-    L"Audio-Datei-Wiedergabe",
+    MAKEINTRESOURCEW(44050),
     nullptr,
     0,
     {
         {WC_EDIT, SP::IdPath, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 246, 13},
         {WC_EDIT, SP::IdInfo, L"", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_VISIBLE, 7,
          24, 246, 78},
-        {WC_STATIC, SP::IdLeftLabel, L"<< left channel", SS_LEFT | WS_VISIBLE, 7, 107, 120, 9},
-        {WC_STATIC, SP::IdRightLabel, L"right channel >>", SS_RIGHT | WS_VISIBLE, 133, 107, 120, 9},
+        {WC_STATIC, SP::IdLeftLabel, MAKEINTRESOURCEW(44051), SS_LEFT | WS_VISIBLE, 7, 107, 120, 9},
+        {WC_STATIC, SP::IdRightLabel, MAKEINTRESOURCEW(44052), SS_RIGHT | WS_VISIBLE, 133, 107, 120, 9},
         {WC_COMBOBOX, SP::IdLeft, L"", kDropList, 7, 118, 120, 80},
         {WC_COMBOBOX, SP::IdRight, L"", kDropList, 133, 118, 120, 80},
-        {TRACKBAR_CLASS, SP::IdSlider, L"Slider2", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | WS_VISIBLE, 7, 136, 190, 14},
-        {WC_STATIC, SP::IdTime, L"(time)", SS_RIGHT | WS_VISIBLE, 200, 139, 53, 9},
-        {WC_BUTTON, SP::IdStart, L"Start", kPushCheck, 7, 158, 36, 16},
-        {WC_BUTTON, SP::IdStop, L"Stop", kPushCheck, 46, 158, 36, 16},
-        {WC_BUTTON, SP::IdPause, L"Pause", kPushCheck, 85, 158, 36, 16},
-        {WC_BUTTON, SP::IdRewind, L"Rewind", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 124, 158, 36, 16},
-        {WC_BUTTON, SP::IdLoop, L"Loop", kPushCheck, 163, 158, 36, 16},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 203, 179, 50, 14},
+        {TRACKBAR_CLASS, SP::IdSlider, MAKEINTRESOURCEW(44053), TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | WS_VISIBLE, 7,
+         136, 190, 14},
+        {WC_STATIC, SP::IdTime, MAKEINTRESOURCEW(44054), SS_RIGHT | WS_VISIBLE, 200, 139, 53, 9},
+        {WC_BUTTON, SP::IdStart, MAKEINTRESOURCEW(44055), kPushCheck, 7, 158, 36, 16},
+        {WC_BUTTON, SP::IdStop, MAKEINTRESOURCEW(44056), kPushCheck, 46, 158, 36, 16},
+        {WC_BUTTON, SP::IdPause, MAKEINTRESOURCEW(44057), kPushCheck, 85, 158, 36, 16},
+        {WC_BUTTON, SP::IdRewind, MAKEINTRESOURCEW(44058), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 124, 158, 36, 16},
+        {WC_BUTTON, SP::IdLoop, MAKEINTRESOURCEW(44059), kPushCheck, 163, 158, 36, 16},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 203, 179, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_simplePlayerTemplate(SP::kTemplateId, kSimplePlayerTemplate);
 

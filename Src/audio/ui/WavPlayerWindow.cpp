@@ -11,6 +11,7 @@
 #include "file-services/FileNames.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Icons.h"
@@ -36,7 +37,7 @@ const DialogTemplate kWavPlayerTemplate{
     0,
     300,
     190,
-    L"Wave-Dateien abspielen",
+    MAKEINTRESOURCEW(44096),
     nullptr,
     0,
     {
@@ -54,7 +55,7 @@ const DialogTemplate kWavPlayerTemplate{
         {WC_BUTTON, WP::IdEditor, L"", kWavButton, 7, 155, 28, 14},
         {WC_BUTTON, WP::IdLoop, L"", kWavPushCheck, 38, 155, 28, 14},
         {WC_BUTTON, WP::IdMonitor, L"", kWavButton, 136, 155, 28, 14},
-        {WC_BUTTON, IDOK, L"OK", kWavButton, 243, 155, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), kWavButton, 243, 155, 50, 14},
         {WC_EDIT, WP::IdCycles, L"", kWavReadOnly, 7, 173, 71, 11},
         {WC_EDIT, WP::IdPlaylist, L"", kWavReadOnly, 80, 173, 71, 11},
         {WC_EDIT, WP::IdPosition, L"", kWavReadOnly, 153, 173, 140, 11},

@@ -4,6 +4,7 @@
 #include "audio/SondrelStrings.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -20,7 +21,7 @@ const DialogTemplate kCompressorTemplate{
     0,
     290,
     330,
-    L"Generate compressed wave files",
+    MAKEINTRESOURCEW(44097),
     nullptr,
     0,
     {
@@ -28,27 +29,27 @@ const DialogTemplate kCompressorTemplate{
          L"This additional function can generate compressed versions of the recorded wave files and sort them "
          L"into a folder hierarchy.",
          WS_VISIBLE, 7, 7, 276, 18},
-        {WC_BUTTON, C::IdActive, L"Generate compressed files (function is active)", kCheck, 7, 29, 200, 10},
-        {WC_BUTTON, C::IdParallel, L"Calculate compression in parallel thread", kCheck, 7, 42, 200, 10},
-        {WC_STATIC, C::IdRecorderOff, L"The main wave recorder must be set to recording.", WS_VISIBLE, 7, 55, 276, 10},
-        {WC_BUTTON, C::IdFolderGroup, L"Storage location for generated wave files", kGroup, 7, 68, 276, 48},
+        {WC_BUTTON, C::IdActive, MAKEINTRESOURCEW(44098), kCheck, 7, 29, 200, 10},
+        {WC_BUTTON, C::IdParallel, MAKEINTRESOURCEW(44099), kCheck, 7, 42, 200, 10},
+        {WC_STATIC, C::IdRecorderOff, MAKEINTRESOURCEW(44100), WS_VISIBLE, 7, 55, 276, 10},
+        {WC_BUTTON, C::IdFolderGroup, MAKEINTRESOURCEW(44101), kGroup, 7, 68, 276, 48},
         {WC_EDIT, C::IdFolder, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 14, 80, 262, 13},
-        {WC_STATIC, C::IdMaxSizeLabel, L"Max. directory size in GB (0 = unlimited):", WS_VISIBLE, 14, 99, 170, 10},
+        {WC_STATIC, C::IdMaxSizeLabel, MAKEINTRESOURCEW(44102), WS_VISIBLE, 14, 99, 170, 10},
         {WC_EDIT, C::IdMaxSize, L"", ES_AUTOHSCROLL | ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 226, 97, 50, 13},
-        {WC_BUTTON, C::IdSortingGroup, L"Sorting information for Collector service", kGroup, 7, 120, 276, 52},
-        {WC_BUTTON, C::IdWeekDay, L"Folders for weeks and for days", kCheck, 14, 132, 262, 10},
-        {WC_BUTTON, C::IdBench, L"Folder for test bench name", kCheck, 14, 145, 262, 10},
-        {WC_BUTTON, C::IdResults, L"Folders for results (OK/NOK)", kCheck, 14, 158, 262, 10},
-        {WC_BUTTON, C::IdPropertiesGroup, L"Properties of generated wave files", kGroup, 7, 176, 276, 128},
-        {WC_STATIC, C::IdRateLabel, L"New sampling rate:", WS_VISIBLE, 14, 190, 70, 10},
+        {WC_BUTTON, C::IdSortingGroup, MAKEINTRESOURCEW(44103), kGroup, 7, 120, 276, 52},
+        {WC_BUTTON, C::IdWeekDay, MAKEINTRESOURCEW(44104), kCheck, 14, 132, 262, 10},
+        {WC_BUTTON, C::IdBench, MAKEINTRESOURCEW(44105), kCheck, 14, 145, 262, 10},
+        {WC_BUTTON, C::IdResults, MAKEINTRESOURCEW(44106), kCheck, 14, 158, 262, 10},
+        {WC_BUTTON, C::IdPropertiesGroup, MAKEINTRESOURCEW(44107), kGroup, 7, 176, 276, 128},
+        {WC_STATIC, C::IdRateLabel, MAKEINTRESOURCEW(44108), WS_VISIBLE, 14, 190, 70, 10},
         {WC_COMBOBOX, C::IdRate, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 88, 188, 100, 120},
-        {WC_BUTTON, C::IdSixteenBit, L"Convert to 16 bit", kCheck, 196, 190, 80, 10},
-        {WC_STATIC, C::IdChannelsLabel, L"Only save these channels", WS_VISIBLE, 14, 206, 150, 10},
-        {WC_BUTTON, C::IdChannels, L"(Channel selector)", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 14, 218, 262, 70},
-        {WC_BUTTON, C::IdRealValues, L"Export real values (do not scale to -1, +1)", kCheck, 14, 291, 262, 10},
-        {WC_BUTTON, IDCANCEL, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 310, 50, 14},
-        {WC_BUTTON, C::IdApply, L"Apply", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 120, 310, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 233, 310, 50, 14},
+        {WC_BUTTON, C::IdSixteenBit, MAKEINTRESOURCEW(44109), kCheck, 196, 190, 80, 10},
+        {WC_STATIC, C::IdChannelsLabel, MAKEINTRESOURCEW(44110), WS_VISIBLE, 14, 206, 150, 10},
+        {WC_BUTTON, C::IdChannels, MAKEINTRESOURCEW(44111), BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 14, 218, 262, 70},
+        {WC_BUTTON, C::IdRealValues, MAKEINTRESOURCEW(44112), kCheck, 14, 291, 262, 10},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(44018), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 310, 50, 14},
+        {WC_BUTTON, C::IdApply, MAKEINTRESOURCEW(44113), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 120, 310, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(44017), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 233, 310, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_compressorTemplate(C::kTemplateId, kCompressorTemplate);
 

@@ -3,6 +3,7 @@
 #include "basic-modules/FileReaderMDlg.h"
 #include "basic-modules/ui/StemwoodUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -21,18 +22,18 @@ const DialogTemplate kFileReaderTemplate{
     0,
     240,
     80,
-    L"File reader",
+    MAKEINTRESOURCEW(50000),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_EDIT, ReaderDlg::IdFile, L"", kReaderEdit, 7, 7, 170, 12},
-        {WC_BUTTON, ReaderDlg::IdBrowse, L"Datei...", kReaderPush, 183, 6, 50, 14},
-        {WC_STATIC, 0, L"Blockgr\u00F6\u00DFe", WS_VISIBLE, 7, 28, 50, 10},
+        {WC_BUTTON, ReaderDlg::IdBrowse, MAKEINTRESOURCEW(50001), kReaderPush, 183, 6, 50, 14},
+        {WC_STATIC, 0, MAKEINTRESOURCEW(50002), WS_VISIBLE, 7, 28, 50, 10},
         {WC_EDIT, ReaderDlg::IdBlockLength, L"", kReaderEdit | ES_NUMBER, 60, 26, 60, 12},
-        {WC_BUTTON, ReaderDlg::IdSend, L"Daten ausgeben", kReaderPush, 160, 25, 73, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kReaderPush, 73, 58, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kReaderPush, 128, 58, 50, 14},
-        {WC_BUTTON, ReaderDlg::IdApply, L"Apply", kReaderPush, 183, 58, 50, 14},
+        {WC_BUTTON, ReaderDlg::IdSend, MAKEINTRESOURCEW(50003), kReaderPush, 160, 25, 73, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(50004), BS_DEFPUSHBUTTON | kReaderPush, 73, 58, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50005), kReaderPush, 128, 58, 50, 14},
+        {WC_BUTTON, ReaderDlg::IdApply, MAKEINTRESOURCEW(50006), kReaderPush, 183, 58, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_fileReaderTemplate(ReaderDlg::kTemplateId, kFileReaderTemplate);
 

@@ -7,6 +7,7 @@
 #include "dialog-toolkit/FolderDialog.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -25,22 +26,21 @@ const DialogTemplate kMultiMirrorTemplate{
     0,
     300,
     230,
-    L"Multi-Mirror",
+    MAKEINTRESOURCEW(50030),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, MultiDlg::IdSourceGroup, L"Liste der Quell-Verzeichnisse", BS_GROUPBOX | WS_VISIBLE, 7, 4, 286, 92},
+        {WC_BUTTON, MultiDlg::IdSourceGroup, MAKEINTRESOURCEW(50031), BS_GROUPBOX | WS_VISIBLE, 7, 4, 286, 92},
         {WC_LISTVIEW, MultiDlg::IdSources, L"", kMultiList, 14, 16, 210, 74},
-        {WC_BUTTON, MultiDlg::IdAddSource, L"Hinzuf\u00FCgen...", kMultiPush, 230, 16, 56, 14},
-        {WC_BUTTON, MultiDlg::IdRemoveSource, L"Entfernen", kMultiPush, 230, 34, 56, 14},
-        {WC_BUTTON, MultiDlg::IdDestinationGroup, L"Liste der Ziel-Verzeichnisse", BS_GROUPBOX | WS_VISIBLE, 7, 100,
-         286, 92},
+        {WC_BUTTON, MultiDlg::IdAddSource, MAKEINTRESOURCEW(50032), kMultiPush, 230, 16, 56, 14},
+        {WC_BUTTON, MultiDlg::IdRemoveSource, MAKEINTRESOURCEW(50033), kMultiPush, 230, 34, 56, 14},
+        {WC_BUTTON, MultiDlg::IdDestinationGroup, MAKEINTRESOURCEW(50034), BS_GROUPBOX | WS_VISIBLE, 7, 100, 286, 92},
         {WC_LISTVIEW, MultiDlg::IdDestinations, L"", kMultiList, 14, 112, 210, 74},
-        {WC_BUTTON, MultiDlg::IdAddDestination, L"Hinzuf\u00FCgen...", kMultiPush, 230, 112, 56, 14},
-        {WC_BUTTON, MultiDlg::IdRemoveDestination, L"Entfernen", kMultiPush, 230, 130, 56, 14},
-        {WC_BUTTON, MultiDlg::IdMirrorSettings, L"Spiegel-Einstellungen...", kMultiPush, 7, 208, 90, 14},
-        {WC_BUTTON, MultiDlg::IdPerformNow, L"Jetzt ausf\u00FChren", kMultiPush, 103, 208, 70, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kMultiPush, 243, 208, 50, 14},
+        {WC_BUTTON, MultiDlg::IdAddDestination, MAKEINTRESOURCEW(50032), kMultiPush, 230, 112, 56, 14},
+        {WC_BUTTON, MultiDlg::IdRemoveDestination, MAKEINTRESOURCEW(50033), kMultiPush, 230, 130, 56, 14},
+        {WC_BUTTON, MultiDlg::IdMirrorSettings, MAKEINTRESOURCEW(50035), kMultiPush, 7, 208, 90, 14},
+        {WC_BUTTON, MultiDlg::IdPerformNow, MAKEINTRESOURCEW(50036), kMultiPush, 103, 208, 70, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(50004), BS_DEFPUSHBUTTON | kMultiPush, 243, 208, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_multiMirrorTemplate(MultiDlg::kTemplateId, kMultiMirrorTemplate);
 

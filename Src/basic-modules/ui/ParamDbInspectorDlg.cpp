@@ -8,6 +8,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -27,18 +28,18 @@ const DialogTemplate kInspectorTemplate{
     0,
     400,
     250,
-    L"Inspector D",
+    MAKEINTRESOURCEW(50037),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, InspectorDlg::IdFileLabel, L"Data base file:", WS_VISIBLE, 7, 9, 60, 10},
+        {WC_STATIC, InspectorDlg::IdFileLabel, MAKEINTRESOURCEW(50038), WS_VISIBLE, 7, 9, 60, 10},
         {WC_EDIT, InspectorDlg::IdFile, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 70, 7, 260, 12},
-        {WC_BUTTON, InspectorDlg::IdConnect, L"Connect", WS_TABSTOP | WS_VISIBLE, 338, 6, 55, 14},
-        {WC_STATIC, InspectorDlg::IdCaption, L"Tables in this data base:", WS_VISIBLE, 7, 28, 250, 10},
-        {WC_BUTTON, InspectorDlg::IdOverview, L"Overview", WS_TABSTOP, 338, 25, 55, 14},
+        {WC_BUTTON, InspectorDlg::IdConnect, MAKEINTRESOURCEW(50039), WS_TABSTOP | WS_VISIBLE, 338, 6, 55, 14},
+        {WC_STATIC, InspectorDlg::IdCaption, MAKEINTRESOURCEW(50040), WS_VISIBLE, 7, 28, 250, 10},
+        {WC_BUTTON, InspectorDlg::IdOverview, MAKEINTRESOURCEW(50041), WS_TABSTOP, 338, 25, 55, 14},
         {WC_LISTVIEW, InspectorDlg::IdGrid, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | LVS_REPORT, 7, 42, 386, 180},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 338, 229, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP, 7, 229, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(50004), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 338, 229, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50042), WS_TABSTOP, 7, 229, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_inspectorTemplate(InspectorDlg::kTemplateId, kInspectorTemplate);
 

@@ -3,6 +3,7 @@
 #include "basic-modules/ParameterDataBaseInterfaceModule.h"
 #include "basic-modules/ui/StemwoodUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -21,24 +22,23 @@ const DialogTemplate kSettingsTemplate{
     0,
     300,
     150,
-    L"Parameter database",
+    MAKEINTRESOURCEW(50043),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, SettingsDlg::IdDatabaseGroup, L"Database", BS_GROUPBOX | WS_VISIBLE, 5, 4, 290, 54},
-        {WC_STATIC, SettingsDlg::IdFileLabel, L"File", WS_VISIBLE, 12, 18, 40, 10},
+        {WC_BUTTON, SettingsDlg::IdDatabaseGroup, MAKEINTRESOURCEW(50044), BS_GROUPBOX | WS_VISIBLE, 5, 4, 290, 54},
+        {WC_STATIC, SettingsDlg::IdFileLabel, MAKEINTRESOURCEW(50045), WS_VISIBLE, 12, 18, 40, 10},
         {WC_EDIT, SettingsDlg::IdDatabaseFile, L"", kEdit, 55, 16, 232, 12},
-        {WC_BUTTON, SettingsDlg::IdOpenExclusively, L"Open exclusively", kCheck, 12, 36, 100, 10},
-        {WC_BUTTON, SettingsDlg::IdComplainSilently, L"If opening fails, just complain silently", kCheck, 140, 36, 150,
-         10},
-        {WC_BUTTON, SettingsDlg::IdCacheGroup, L"Cache", BS_GROUPBOX | WS_VISIBLE, 5, 62, 290, 62},
-        {WC_STATIC, SettingsDlg::IdCacheLabel, L"Cache folder", WS_VISIBLE, 12, 76, 40, 10},
+        {WC_BUTTON, SettingsDlg::IdOpenExclusively, MAKEINTRESOURCEW(50046), kCheck, 12, 36, 100, 10},
+        {WC_BUTTON, SettingsDlg::IdComplainSilently, MAKEINTRESOURCEW(50047), kCheck, 140, 36, 150, 10},
+        {WC_BUTTON, SettingsDlg::IdCacheGroup, MAKEINTRESOURCEW(50048), BS_GROUPBOX | WS_VISIBLE, 5, 62, 290, 62},
+        {WC_STATIC, SettingsDlg::IdCacheLabel, MAKEINTRESOURCEW(50049), WS_VISIBLE, 12, 76, 40, 10},
         {WC_EDIT, SettingsDlg::IdCacheFolder, L"", kEdit, 55, 74, 232, 12},
-        {WC_BUTTON, SettingsDlg::IdCacheFilesOnly, L"Use cache files only", kCheck, 12, 94, 100, 10},
-        {WC_BUTTON, SettingsDlg::IdRecache, L"Re-cache", WS_TABSTOP | WS_VISIBLE, 160, 92, 60, 14},
-        {WC_BUTTON, SettingsDlg::IdRecacheNow, L"Re-cache now", WS_TABSTOP | WS_VISIBLE, 227, 92, 60, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 130, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 240, 130, 50, 14},
+        {WC_BUTTON, SettingsDlg::IdCacheFilesOnly, MAKEINTRESOURCEW(50050), kCheck, 12, 94, 100, 10},
+        {WC_BUTTON, SettingsDlg::IdRecache, MAKEINTRESOURCEW(50051), WS_TABSTOP | WS_VISIBLE, 160, 92, 60, 14},
+        {WC_BUTTON, SettingsDlg::IdRecacheNow, MAKEINTRESOURCEW(50052), WS_TABSTOP | WS_VISIBLE, 227, 92, 60, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(50004), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 130, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50005), WS_TABSTOP | WS_VISIBLE, 240, 130, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_settingsTemplate(SettingsDlg::kTemplateId, kSettingsTemplate);
 

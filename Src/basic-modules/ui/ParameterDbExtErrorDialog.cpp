@@ -8,6 +8,7 @@
 #include "Bellcove/PrWin.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -22,7 +23,7 @@ const DialogTemplate kExtErrorTemplate{
     0,
     300,
     190,
-    L"ExtError Specification",
+    MAKEINTRESOURCEW(50053),
     L"Microsoft Sans Serif",
     8,
     {
@@ -31,12 +32,11 @@ const DialogTemplate kExtErrorTemplate{
          L"for which no individual Clavis was defined otherwise:",
          WS_VISIBLE, 7, 7, 286, 26},
         {WC_LISTVIEW, ExtErrorDlg::IdKey, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | LVS_REPORT, 7, 36, 286, 110},
-        {WC_BUTTON, ExtErrorDlg::IdHelp, L"Help...", WS_TABSTOP | WS_VISIBLE, 7, 152, 50, 14},
-        {WC_BUTTON, ExtErrorDlg::IdPrint, L"Print out \u201CExtError\u201D table content", WS_TABSTOP | WS_VISIBLE, 62,
-         152, 130, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 133, 170, 50, 14},
-        {WC_BUTTON, ExtErrorDlg::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 188, 170, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 170, 50, 14},
+        {WC_BUTTON, ExtErrorDlg::IdHelp, MAKEINTRESOURCEW(50054), WS_TABSTOP | WS_VISIBLE, 7, 152, 50, 14},
+        {WC_BUTTON, ExtErrorDlg::IdPrint, MAKEINTRESOURCEW(50055), WS_TABSTOP | WS_VISIBLE, 62, 152, 130, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50005), WS_TABSTOP | WS_VISIBLE, 133, 170, 50, 14},
+        {WC_BUTTON, ExtErrorDlg::IdApply, MAKEINTRESOURCEW(50006), WS_TABSTOP | WS_VISIBLE, 188, 170, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(50004), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 170, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_extErrorTemplate(ExtErrorDlg::kTemplateId, kExtErrorTemplate);
 

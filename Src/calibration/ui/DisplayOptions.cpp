@@ -6,6 +6,7 @@
 #include "calibration/ui/MensorUiLibrary.h"
 #include "calibration/ui/WindowStyles.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -26,29 +27,29 @@ const DialogTemplate kOptionsTemplate{
     0,
     240,
     226,
-    L"Options",
+    MAKEINTRESOURCEW(54432),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, 0, L"Main dialog", kGroupStyle, 7, 4, 226, 62},
-        {WC_BUTTON, CDisplayOptions::IdShowAllChannels, L"Show all channels", kCheckStyle, 14, 15, 80, 10},
-        {WC_BUTTON, CDisplayOptions::IdHoldLevels, L"Hold levels after calibration", kCheckStyle, 14, 27, 120, 10},
-        {WC_BUTTON, CDisplayOptions::IdLogScale, L"dB scale", kCheckStyle, 14, 39, 50, 10},
-        {WC_STATIC, 0, L"Threshold for value display (%)", kLabelStyle, 14, 52, 150, 10},
+        {WC_BUTTON, 0, MAKEINTRESOURCEW(54433), kGroupStyle, 7, 4, 226, 62},
+        {WC_BUTTON, CDisplayOptions::IdShowAllChannels, MAKEINTRESOURCEW(54434), kCheckStyle, 14, 15, 80, 10},
+        {WC_BUTTON, CDisplayOptions::IdHoldLevels, MAKEINTRESOURCEW(54435), kCheckStyle, 14, 27, 120, 10},
+        {WC_BUTTON, CDisplayOptions::IdLogScale, MAKEINTRESOURCEW(54436), kCheckStyle, 14, 39, 50, 10},
+        {WC_STATIC, 0, MAKEINTRESOURCEW(54437), kLabelStyle, 14, 52, 150, 10},
         {WC_EDIT, CDisplayOptions::IdThreshold, L"", kEditStyle | ES_NUMBER, 170, 50, 50, 12},
-        {WC_BUTTON, 0, L"Channel info dialog", kGroupStyle, 7, 70, 226, 28},
-        {WC_STATIC, 0, L"Spectral view", kLabelStyle, 14, 82, 80, 10},
+        {WC_BUTTON, 0, MAKEINTRESOURCEW(54438), kGroupStyle, 7, 70, 226, 28},
+        {WC_STATIC, 0, MAKEINTRESOURCEW(54439), kLabelStyle, 14, 82, 80, 10},
         {WC_COMBOBOX, CDisplayOptions::IdSpecView, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 120,
          80, 100, 60},
-        {WC_BUTTON, 0, L"Processing", kGroupStyle, 7, 102, 226, 28},
-        {WC_STATIC, 0, L"Sampling freq. (Hz):", kLabelStyle, 14, 114, 100, 10},
+        {WC_BUTTON, 0, MAKEINTRESOURCEW(54440), kGroupStyle, 7, 102, 226, 28},
+        {WC_STATIC, 0, MAKEINTRESOURCEW(54441), kLabelStyle, 14, 114, 100, 10},
         {WC_EDIT, CDisplayOptions::IdAnalysisRate, L"", kEditStyle | ES_NUMBER, 170, 112, 50, 12},
-        {WC_BUTTON, 0, L"General", kGroupStyle, 7, 134, 226, 86},
-        {WC_BUTTON, CDisplayOptions::IdWarnings, L"Warn on uncalibrated signals", kCheckStyle, 14, 145, 120, 10},
-        {WC_BUTTON, CDisplayOptions::IdAutoInsertRemove, L"Automatic Insert/Remove", kCheckStyle, 14, 157, 100, 10},
-        {WC_STATIC, 0, L"Calibration file", kLabelStyle, 14, 170, 200, 10},
+        {WC_BUTTON, 0, MAKEINTRESOURCEW(54442), kGroupStyle, 7, 134, 226, 86},
+        {WC_BUTTON, CDisplayOptions::IdWarnings, MAKEINTRESOURCEW(54443), kCheckStyle, 14, 145, 120, 10},
+        {WC_BUTTON, CDisplayOptions::IdAutoInsertRemove, MAKEINTRESOURCEW(54444), kCheckStyle, 14, 157, 100, 10},
+        {WC_STATIC, 0, MAKEINTRESOURCEW(54445), kLabelStyle, 14, 170, 200, 10},
         {WC_EDIT, CDisplayOptions::IdCalibrationFile, L"", kEditStyle, 14, 180, 212, 12},
-        {WC_STATIC, 0, L"Export XSLT", kLabelStyle, 14, 194, 200, 10},
+        {WC_STATIC, 0, MAKEINTRESOURCEW(54446), kLabelStyle, 14, 194, 200, 10},
         {WC_EDIT, CDisplayOptions::IdStyleSheet, L"", kEditStyle, 14, 204, 212, 12},
     }};
 const platform::ui::DialogTemplateRegistration g_optionsTemplate(CDisplayOptions::kTemplateId, kOptionsTemplate);

@@ -3,6 +3,7 @@
 #include "can-modules/engine/CanObdSources.h"
 #include "can-modules/ui/KorvidUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -19,21 +20,21 @@ const DialogTemplate kSequencerTemplate{
     0,
     186,
     140,
-    L"CAN Sequencer",
+    MAKEINTRESOURCEW(52300),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kSequencerStatic, L"Regular action", BS_GROUPBOX | WS_VISIBLE, 7, 7, 172, 44},
-        {WC_BUTTON, SQ::IdActive, L"Active", BS_AUTOCHECKBOX | kSequencerChild, 14, 19, 80, 10},
-        {WC_STATIC, kSequencerStatic, L"Timer resolution", WS_VISIBLE, 14, 34, 70, 8},
+        {WC_BUTTON, kSequencerStatic, MAKEINTRESOURCEW(52301), BS_GROUPBOX | WS_VISIBLE, 7, 7, 172, 44},
+        {WC_BUTTON, SQ::IdActive, MAKEINTRESOURCEW(52302), BS_AUTOCHECKBOX | kSequencerChild, 14, 19, 80, 10},
+        {WC_STATIC, kSequencerStatic, MAKEINTRESOURCEW(52303), WS_VISIBLE, 14, 34, 70, 8},
         {WC_EDIT, SQ::IdResolution, L"", ES_AUTOHSCROLL | ES_NUMBER | WS_BORDER | kSequencerChild, 90, 32, 50, 12},
-        {WC_BUTTON, kSequencerStatic, L"Singular action", BS_GROUPBOX | WS_VISIBLE, 7, 56, 172, 32},
-        {WC_BUTTON, SQ::IdExecuteAtStart, L"Execute at start", BS_AUTOCHECKBOX | kSequencerChild, 14, 70, 80, 10},
-        {WC_BUTTON, SQ::IdOneShot, L"One shot", BS_PUSHBUTTON | kSequencerChild, 122, 68, 50, 14},
-        {WC_BUTTON, SQ::IdOptions, L"Options", BS_PUSHBUTTON | kSequencerChild, 7, 96, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kSequencerChild, 7, 119, 50, 14},
-        {WC_BUTTON, SQ::IdApply, L"Apply", kSequencerChild, 72, 119, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kSequencerChild, 129, 119, 50, 14},
+        {WC_BUTTON, kSequencerStatic, MAKEINTRESOURCEW(52304), BS_GROUPBOX | WS_VISIBLE, 7, 56, 172, 32},
+        {WC_BUTTON, SQ::IdExecuteAtStart, MAKEINTRESOURCEW(52305), BS_AUTOCHECKBOX | kSequencerChild, 14, 70, 80, 10},
+        {WC_BUTTON, SQ::IdOneShot, MAKEINTRESOURCEW(52306), BS_PUSHBUTTON | kSequencerChild, 122, 68, 50, 14},
+        {WC_BUTTON, SQ::IdOptions, MAKEINTRESOURCEW(52307), BS_PUSHBUTTON | kSequencerChild, 7, 96, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52308), kSequencerChild, 7, 119, 50, 14},
+        {WC_BUTTON, SQ::IdApply, MAKEINTRESOURCEW(52309), kSequencerChild, 72, 119, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52310), BS_DEFPUSHBUTTON | kSequencerChild, 129, 119, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sequencerTemplate(SQ::kTemplateId, kSequencerTemplate);
 

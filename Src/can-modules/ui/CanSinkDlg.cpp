@@ -12,6 +12,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -30,16 +31,16 @@ const DialogTemplate kSinkTemplate{
     0,
     200,
     150,
-    L"Dialog",
+    MAKEINTRESOURCEW(52311),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_LISTVIEW, CCanSinkDlg::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kSinkChild, 7, 7, 186, 88},
-        {WC_STATIC, CCanSinkDlg::IdTimeoutLabel, L"Time-out for message update (s):", WS_VISIBLE, 7, 101, 120, 8},
+        {WC_STATIC, CCanSinkDlg::IdTimeoutLabel, MAKEINTRESOURCEW(52312), WS_VISIBLE, 7, 101, 120, 8},
         {WC_EDIT, CCanSinkDlg::IdTimeout, L"", ES_AUTOHSCROLL | WS_BORDER | kSinkChild, 7, 111, 40, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kSinkChild, 7, 131, 50, 14},
-        {WC_BUTTON, CCanSinkDlg::IdApply, L"Apply", kSinkChild, 89, 131, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kSinkChild, 143, 131, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52308), kSinkChild, 7, 131, 50, 14},
+        {WC_BUTTON, CCanSinkDlg::IdApply, MAKEINTRESOURCEW(52309), kSinkChild, 89, 131, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52310), BS_DEFPUSHBUTTON | kSinkChild, 143, 131, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sinkTemplate(CCanSinkDlg::kTemplateId, kSinkTemplate);
 

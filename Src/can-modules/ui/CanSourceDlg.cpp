@@ -10,6 +10,7 @@
 #include "dialog-toolkit/Edges.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -31,18 +32,18 @@ const DialogTemplate kSourcesTemplate{
     0,
     230,
     146,
-    L"CAN-Bus",
+    MAKEINTRESOURCEW(52313),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_LISTVIEW, CCanSourceDlg::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kChild, 7, 7, 216, 71},
-        {WC_BUTTON, CCanSourceDlg::IdAdd, L"Add", kChild, 7, 84, 50, 14},
-        {WC_BUTTON, CCanSourceDlg::IdRemove, L"Remove", kChild, 61, 84, 50, 14},
-        {WC_STATIC, CCanSourceDlg::IdDelayLabel, L"CAN bus delay (vs. USB, in ms)", WS_VISIBLE, 83, 107, 100, 8},
+        {WC_BUTTON, CCanSourceDlg::IdAdd, MAKEINTRESOURCEW(52314), kChild, 7, 84, 50, 14},
+        {WC_BUTTON, CCanSourceDlg::IdRemove, MAKEINTRESOURCEW(52315), kChild, 61, 84, 50, 14},
+        {WC_STATIC, CCanSourceDlg::IdDelayLabel, MAKEINTRESOURCEW(52316), WS_VISIBLE, 83, 107, 100, 8},
         {WC_EDIT, CCanSourceDlg::IdDelay, L"", ES_AUTOHSCROLL | WS_BORDER | kChild, 187, 104, 36, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kChild, 7, 125, 50, 14},
-        {WC_BUTTON, CCanSourceDlg::IdApply, L"Apply", kChild, 90, 125, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kChild, 173, 125, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52308), kChild, 7, 125, 50, 14},
+        {WC_BUTTON, CCanSourceDlg::IdApply, MAKEINTRESOURCEW(52309), kChild, 90, 125, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52310), BS_DEFPUSHBUTTON | kChild, 173, 125, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sourcesTemplate(CCanSourceDlg::kTemplateId, kSourcesTemplate);
 
@@ -53,20 +54,20 @@ const DialogTemplate kStandardTemplate{
     0,
     309,
     177,
-    L"CAN Standard Source",
+    MAKEINTRESOURCEW(52317),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, CCanStandardSrcDlg::IdRateLabel, L"Frequency:", WS_VISIBLE, 7, 9, 40, 8},
+        {WC_STATIC, CCanStandardSrcDlg::IdRateLabel, MAKEINTRESOURCEW(52318), WS_VISIBLE, 7, 9, 40, 8},
         {WC_EDIT, CCanStandardSrcDlg::IdRate, L"", ES_READONLY | WS_BORDER | kChild, 50, 7, 60, 12},
-        {WC_STATIC, CCanStandardSrcDlg::IdRateUnit, L"Messages/s", WS_VISIBLE, 114, 9, 50, 8},
+        {WC_STATIC, CCanStandardSrcDlg::IdRateUnit, MAKEINTRESOURCEW(52319), WS_VISIBLE, 114, 9, 50, 8},
         {WC_LISTVIEW, CCanStandardSrcDlg::IdIdentifiers, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kChild, 7,
          25, 295, 62},
         {WC_LISTVIEW, CCanStandardSrcDlg::IdRanges, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kChild, 7, 91,
          295, 57},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kChild, 7, 156, 50, 14},
-        {WC_BUTTON, CCanStandardSrcDlg::IdApply, L"Apply", kChild, 198, 156, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kChild, 252, 156, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52308), kChild, 7, 156, 50, 14},
+        {WC_BUTTON, CCanStandardSrcDlg::IdApply, MAKEINTRESOURCEW(52309), kChild, 198, 156, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52310), BS_DEFPUSHBUTTON | kChild, 252, 156, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_standardTemplate(CCanStandardSrcDlg::kTemplateId, kStandardTemplate);
 

@@ -3,6 +3,7 @@
 #include "command-centre/ui/PluvetUiDll.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/Dialog.h"
@@ -24,13 +25,13 @@ const DialogTemplate kAutoModeTemplate{
     0,
     265,
     208,
-    L"Dialog",
+    MAKEINTRESOURCEW(41500),
     L"MS Shell Dlg",
     8,
     {
-        {WC_BUTTON, AD::IdActive, L"Control is active", kAutoCheck, 7, 7, 100, 10},
-        {WC_BUTTON, AD::IdCancelRun, L"Cancel test run", kAutoButton, 160, 5, 98, 14},
-        {WC_BUTTON, AD::IdSequenceGroup, L"Test Step Sequence", BS_GROUPBOX | WS_VISIBLE, 7, 22, 110, 160},
+        {WC_BUTTON, AD::IdActive, MAKEINTRESOURCEW(41501), kAutoCheck, 7, 7, 100, 10},
+        {WC_BUTTON, AD::IdCancelRun, MAKEINTRESOURCEW(41502), kAutoButton, 160, 5, 98, 14},
+        {WC_BUTTON, AD::IdSequenceGroup, MAKEINTRESOURCEW(41503), BS_GROUPBOX | WS_VISIBLE, 7, 22, 110, 160},
         {WC_LISTVIEW, AD::IdSteps, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | kAutoButton, 12,
          34, 80, 142},
         {WC_BUTTON, AD::IdUp, L"", kAutoButton, 96, 34, 17, 14},
@@ -38,21 +39,20 @@ const DialogTemplate kAutoModeTemplate{
         {WC_BUTTON, AD::IdAdd, L"", kAutoButton, 96, 66, 17, 14},
         {WC_BUTTON, AD::IdDelete, L"", kAutoButton, 96, 82, 17, 14},
         {WC_BUTTON, AD::IdTimestamp, L"", kAutoButton, 96, 162, 17, 14},
-        {WC_BUTTON, AD::IdOptionsGroup, L"Options", BS_GROUPBOX | WS_VISIBLE, 122, 22, 136, 140},
-        {WC_BUTTON, AD::IdStartAfterInsert, L"Automatic sequence start after 'Insert'", kAutoCheck, 127, 34, 128, 10},
-        {WC_BUTTON, AD::IdPauseOn, L"Pause interval between test steps:", kAutoCheck, 127, 48, 128, 10},
+        {WC_BUTTON, AD::IdOptionsGroup, MAKEINTRESOURCEW(41504), BS_GROUPBOX | WS_VISIBLE, 122, 22, 136, 140},
+        {WC_BUTTON, AD::IdStartAfterInsert, MAKEINTRESOURCEW(41505), kAutoCheck, 127, 34, 128, 10},
+        {WC_BUTTON, AD::IdPauseOn, MAKEINTRESOURCEW(41506), kAutoCheck, 127, 48, 128, 10},
         {WC_EDIT, AD::IdPause, L"", WS_BORDER | kAutoButton | ES_AUTOHSCROLL, 137, 61, 40, 12},
-        {WC_STATIC, AD::IdPauseUnit, L"seconds", WS_VISIBLE, 181, 63, 40, 10},
-        {WC_BUTTON, AD::IdImmediate, L"Immediate next step", kAutoCheck, 127, 78, 128, 10},
-        {WC_BUTTON, AD::IdAutoRemove, L"Automatic 'Remove'", kAutoCheck, 127, 92, 128, 10},
-        {WC_BUTTON, AD::IdConfirmRemove, L"Operator confirms 'Remove'", kAutoCheck, 137, 105, 118, 10},
-        {WC_BUTTON, AD::IdAutoInsert, L"Automatic 'Insert' after", kAutoCheck, 127, 120, 128, 10},
+        {WC_STATIC, AD::IdPauseUnit, MAKEINTRESOURCEW(41507), WS_VISIBLE, 181, 63, 40, 10},
+        {WC_BUTTON, AD::IdImmediate, MAKEINTRESOURCEW(41508), kAutoCheck, 127, 78, 128, 10},
+        {WC_BUTTON, AD::IdAutoRemove, MAKEINTRESOURCEW(41509), kAutoCheck, 127, 92, 128, 10},
+        {WC_BUTTON, AD::IdConfirmRemove, MAKEINTRESOURCEW(41510), kAutoCheck, 137, 105, 118, 10},
+        {WC_BUTTON, AD::IdAutoInsert, MAKEINTRESOURCEW(41511), kAutoCheck, 127, 120, 128, 10},
         {WC_EDIT, AD::IdInsertDelay, L"", WS_BORDER | kAutoButton | ES_AUTOHSCROLL, 137, 133, 40, 12},
-        {WC_STATIC, AD::IdInsertUnit, L"seconds", WS_VISIBLE, 181, 135, 40, 10},
-        {WC_STATIC, AD::IdNote, L"Please note: during a test run you cannot change the settings.", WS_VISIBLE, 7, 186,
-         190, 18},
-        {WC_BUTTON, AD::IdApply, L"Apply", kAutoButton, 7, 188, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kAutoButton, 208, 188, 50, 14},
+        {WC_STATIC, AD::IdInsertUnit, MAKEINTRESOURCEW(41507), WS_VISIBLE, 181, 135, 40, 10},
+        {WC_STATIC, AD::IdNote, MAKEINTRESOURCEW(41512), WS_VISIBLE, 7, 186, 190, 18},
+        {WC_BUTTON, AD::IdApply, MAKEINTRESOURCEW(41513), kAutoButton, 7, 188, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kAutoButton, 208, 188, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_autoModeTemplate(CAutoModeControllerDlg::kTemplateId,
                                                                   kAutoModeTemplate);

@@ -4,6 +4,7 @@
 #include "command-centre/ui/DialogControls.h"
 #include "command-centre/ui/PluvetUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -21,33 +22,29 @@ const DialogTemplate kBarcodeTemplate{
     0,
     300,
     258,
-    L"Barcode Scanner Control",
+    MAKEINTRESOURCEW(41515),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, BW::IdDescription,
-         L"This module receives codes read by the barcode scanner and performs the selected action.", WS_VISIBLE, 7, 7,
-         286, 18},
+        {WC_STATIC, BW::IdDescription, MAKEINTRESOURCEW(41516), WS_VISIBLE, 7, 7, 286, 18},
         {WC_STATIC, BW::IdScannerMode,
          L"The barcode scanner has to be used in operation mode \u201cserial input\u201d, not \u201ckeyboard "
          L"simulation\u201d. Please check the scanner's manual on how to set the correct operation mode.",
          WS_VISIBLE, 7, 26, 286, 36},
-        {WC_STATIC, BW::IdActionLabel, L"Action:", WS_VISIBLE, 7, 68, 30, 10},
+        {WC_STATIC, BW::IdActionLabel, MAKEINTRESOURCEW(41517), WS_VISIBLE, 7, 68, 30, 10},
         {WC_COMBOBOX, BW::IdMode, L"", kBarcodeDropList, 40, 66, 200, 100},
-        {WC_BUTTON, BW::IdStartGroup, L"Test Run Start Options", BS_GROUPBOX | WS_VISIBLE, 7, 84, 286, 42},
-        {WC_STATIC, BW::IdStartLabel, L"If a test run has already been started when a code is scanned:", WS_VISIBLE, 13,
-         96, 274, 10},
+        {WC_BUTTON, BW::IdStartGroup, MAKEINTRESOURCEW(41518), BS_GROUPBOX | WS_VISIBLE, 7, 84, 286, 42},
+        {WC_STATIC, BW::IdStartLabel, MAKEINTRESOURCEW(41519), WS_VISIBLE, 13, 96, 274, 10},
         {WC_COMBOBOX, BW::IdStartOption, L"", kBarcodeDropList, 13, 108, 200, 80},
-        {WC_BUTTON, BW::IdTypeGroup, L"Get Type From Barcode", BS_GROUPBOX | WS_VISIBLE, 7, 130, 286, 28},
-        {WC_STATIC, BW::IdTypeText, L"Currently there is no option available to get the type from the barcode.",
-         WS_VISIBLE, 13, 142, 274, 10},
-        {WC_STATIC, kBarcodeLabel, L"Errorcode Selection", WS_VISIBLE, 7, 164, 286, 10},
+        {WC_BUTTON, BW::IdTypeGroup, MAKEINTRESOURCEW(41520), BS_GROUPBOX | WS_VISIBLE, 7, 130, 286, 28},
+        {WC_STATIC, BW::IdTypeText, MAKEINTRESOURCEW(41521), WS_VISIBLE, 13, 142, 274, 10},
+        {WC_STATIC, kBarcodeLabel, MAKEINTRESOURCEW(41522), WS_VISIBLE, 7, 164, 286, 10},
         {WC_LISTVIEW, BW::IdErrors, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | kBarcodeTab, 7,
          176, 286, 56},
-        {WC_BUTTON, BW::IdAdd, L"Add", kBarcodeTab, 7, 237, 50, 14},
-        {WC_BUTTON, BW::IdApply, L"Apply", kBarcodeTab, 133, 237, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kBarcodeTab, 188, 237, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kBarcodeTab, 243, 237, 50, 14},
+        {WC_BUTTON, BW::IdAdd, MAKEINTRESOURCEW(41523), kBarcodeTab, 7, 237, 50, 14},
+        {WC_BUTTON, BW::IdApply, MAKEINTRESOURCEW(41513), kBarcodeTab, 133, 237, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kBarcodeTab, 188, 237, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kBarcodeTab, 243, 237, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_barcodeTemplate(BW::kTemplateId, kBarcodeTemplate);
 

@@ -11,6 +11,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -35,20 +36,20 @@ const DialogTemplate kManualControlTemplate{
     0,
     126,
     147,
-    L"Kommandozentrale",
+    MAKEINTRESOURCEW(41525),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, M::IdControlledBy, L"Controlled by", BS_GROUPBOX | WS_VISIBLE, 4, 2, 118, 30},
-        {WC_BUTTON, M::IdTestStand, L"Test stand", kManualImageCheck, 10, 13, 40, 15},
-        {WC_BUTTON, M::IdManual, L"Manual", kManualImageCheck, 54, 13, 40, 15},
-        {WC_BUTTON, M::IdVerbose, L"V", kManualPushCheck, 100, 13, 16, 15},
-        {WC_BUTTON, M::IdSmallDisplay, L"\u00d8", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 110, 1, 12, 9},
-        {WC_BUTTON, M::IdTypeGroup, L"Type / Test Instruction", BS_GROUPBOX | WS_VISIBLE, 4, 34, 118, 46},
+        {WC_BUTTON, M::IdControlledBy, MAKEINTRESOURCEW(41526), BS_GROUPBOX | WS_VISIBLE, 4, 2, 118, 30},
+        {WC_BUTTON, M::IdTestStand, MAKEINTRESOURCEW(41527), kManualImageCheck, 10, 13, 40, 15},
+        {WC_BUTTON, M::IdManual, MAKEINTRESOURCEW(41528), kManualImageCheck, 54, 13, 40, 15},
+        {WC_BUTTON, M::IdVerbose, MAKEINTRESOURCEW(41529), kManualPushCheck, 100, 13, 16, 15},
+        {WC_BUTTON, M::IdSmallDisplay, MAKEINTRESOURCEW(41530), BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 110, 1, 12, 9},
+        {WC_BUTTON, M::IdTypeGroup, MAKEINTRESOURCEW(41531), BS_GROUPBOX | WS_VISIBLE, 4, 34, 118, 46},
         {WC_COMBOBOX, M::IdType, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 10, 45, 106, 80},
-        {WC_BUTTON, M::IdInserted, L"Inserted", kManualImageCheck, 10, 61, 50, 15},
-        {WC_BUTTON, M::IdMeasuring, L"Measuring", kManualImageCheck, 66, 61, 50, 15},
-        {WC_BUTTON, M::IdStepGroup, L"Test Step (Mode)", BS_GROUPBOX | WS_VISIBLE, 4, 82, 118, 62},
+        {WC_BUTTON, M::IdInserted, MAKEINTRESOURCEW(41532), kManualImageCheck, 10, 61, 50, 15},
+        {WC_BUTTON, M::IdMeasuring, MAKEINTRESOURCEW(41533), kManualImageCheck, 66, 61, 50, 15},
+        {WC_BUTTON, M::IdStepGroup, MAKEINTRESOURCEW(41534), BS_GROUPBOX | WS_VISIBLE, 4, 82, 118, 62},
         {WC_TREEVIEW, M::IdSteps, L"", TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 10, 93, 106, 47},
     }};
 const platform::ui::DialogTemplateRegistration g_manualControlTemplate(CCommandCenterManualControl::kTemplateId,

@@ -5,6 +5,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -21,26 +22,24 @@ const DialogTemplate kCentreSettingsTemplate{
     0,
     260,
     220,
-    L"Command Center Core",
+    MAKEINTRESOURCEW(41535),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, S::IdOptions, L"Optionen", BS_GROUPBOX | WS_VISIBLE, 7, 4, 246, 40},
-        {WC_BUTTON, S::IdVerbose, L"Aktivit\u00e4ten-Protokoll (\"Verbose\")", kCentreSettingsCheck, 14, 16, 150, 10},
-        {WC_BUTTON, S::IdNilEntry, L"Eintrag f\u00fcr 'Nil'-Mode in der Liste", kCentreSettingsCheck, 14, 29, 150, 10},
-        {WC_BUTTON, S::IdDoubleInsertGroup, L"Verhalten bei doppeltem Insert", BS_GROUPBOX | WS_VISIBLE, 7, 48, 246,
-         50},
-        {WC_BUTTON, S::IdDoubleInsertError, L"Fehler melden", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
-         14, 60, 60, 10},
-        {WC_BUTTON, S::IdDoubleInsertIgnore, L"Ignorieren", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 72, 50, 10},
-        {WC_BUTTON, S::IdDoubleInsertCancel, L"Reset und neues Insert", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 84, 95,
-         10},
-        {WC_STATIC, S::IdLogLabel, L"TSO-Protokoll:", WS_VISIBLE | WS_GROUP, 7, 104, 80, 10},
-        {WC_BUTTON, S::IdDebugOutput, L"Im Ausgabefenster mitschreiben", kCentreSettingsCheck, 133, 103, 120, 10},
+        {WC_BUTTON, S::IdOptions, MAKEINTRESOURCEW(41536), BS_GROUPBOX | WS_VISIBLE, 7, 4, 246, 40},
+        {WC_BUTTON, S::IdVerbose, MAKEINTRESOURCEW(41537), kCentreSettingsCheck, 14, 16, 150, 10},
+        {WC_BUTTON, S::IdNilEntry, MAKEINTRESOURCEW(41538), kCentreSettingsCheck, 14, 29, 150, 10},
+        {WC_BUTTON, S::IdDoubleInsertGroup, MAKEINTRESOURCEW(41539), BS_GROUPBOX | WS_VISIBLE, 7, 48, 246, 50},
+        {WC_BUTTON, S::IdDoubleInsertError, MAKEINTRESOURCEW(41540),
+         BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 60, 60, 10},
+        {WC_BUTTON, S::IdDoubleInsertIgnore, MAKEINTRESOURCEW(41541), BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 72, 50, 10},
+        {WC_BUTTON, S::IdDoubleInsertCancel, MAKEINTRESOURCEW(41542), BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 84, 95, 10},
+        {WC_STATIC, S::IdLogLabel, MAKEINTRESOURCEW(41543), WS_VISIBLE | WS_GROUP, 7, 104, 80, 10},
+        {WC_BUTTON, S::IdDebugOutput, MAKEINTRESOURCEW(41544), kCentreSettingsCheck, 133, 103, 120, 10},
         {WC_LISTBOX, S::IdLog, L"",
          WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 7, 116, 246, 78},
-        {WC_BUTTON, S::IdApply, L"Anwenden", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 200, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 203, 200, 50, 14},
+        {WC_BUTTON, S::IdApply, MAKEINTRESOURCEW(41545), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 200, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 203, 200, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_centreSettingsTemplate(CCommandCenterSettingsWnd::kTemplateId,
                                                                         kCentreSettingsTemplate);

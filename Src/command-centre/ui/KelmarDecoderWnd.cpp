@@ -2,6 +2,7 @@
 
 #include "command-centre/ui/DialogControls.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,28 +21,28 @@ const DialogTemplate kKelmarTemplate{
     0,
     250,
     184,
-    L"Pr\u00fcfling",
+    MAKEINTRESOURCEW(41546),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kKelmarLabel, L"Typ:", kKelmarGroup, 7, 7, 150, 32},
+        {WC_BUTTON, kKelmarLabel, MAKEINTRESOURCEW(41547), kKelmarGroup, 7, 7, 150, 32},
         {WC_COMBOBOX, KW::IdType, L"", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | kKelmarTab, 13, 19, 138, 100},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kKelmarTab, 193, 7, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kKelmarTab, 193, 25, 50, 14},
-        {WC_BUTTON, kKelmarLabel, L"AuftragNVH:", kKelmarGroup, 7, 43, 116, 30},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kKelmarTab, 193, 7, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), kKelmarTab, 193, 25, 50, 14},
+        {WC_BUTTON, kKelmarLabel, MAKEINTRESOURCEW(41549), kKelmarGroup, 7, 43, 116, 30},
         {WC_EDIT, KW::IdOrder, L"", kKelmarEdit, 13, 55, 104, 12},
-        {WC_BUTTON, kKelmarLabel, L"Rohteilpalette:", kKelmarGroup, 129, 43, 114, 30},
+        {WC_BUTTON, kKelmarLabel, MAKEINTRESOURCEW(41550), kKelmarGroup, 129, 43, 114, 30},
         {WC_EDIT, KW::IdPallet, L"", kKelmarEdit, 135, 55, 102, 12},
-        {WC_BUTTON, kKelmarLabel, L"Typ-Infos:", kKelmarGroup, 7, 77, 236, 48},
-        {WC_BUTTON, KW::IdEdit, L"Edit", BS_AUTOCHECKBOX | kKelmarTab, 13, 89, 40, 10},
-        {WC_STATIC, kKelmarLabel, L"Sachnummer:", WS_VISIBLE, 60, 90, 50, 10},
+        {WC_BUTTON, kKelmarLabel, MAKEINTRESOURCEW(41551), kKelmarGroup, 7, 77, 236, 48},
+        {WC_BUTTON, KW::IdEdit, MAKEINTRESOURCEW(41552), BS_AUTOCHECKBOX | kKelmarTab, 13, 89, 40, 10},
+        {WC_STATIC, kKelmarLabel, MAKEINTRESOURCEW(41553), WS_VISIBLE, 60, 90, 50, 10},
         {WC_EDIT, KW::IdPartNumber, L"", kKelmarEdit | WS_DISABLED, 112, 88, 125, 12},
-        {WC_STATIC, kKelmarLabel, L"Laser:", WS_VISIBLE, 60, 106, 50, 10},
+        {WC_STATIC, kKelmarLabel, MAKEINTRESOURCEW(41554), WS_VISIBLE, 60, 106, 50, 10},
         {WC_COMBOBOX, KW::IdLaser, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kKelmarTab | WS_DISABLED, 112, 104, 125, 60},
-        {WC_BUTTON, kKelmarLabel, L"gener. Seriennummer:", kKelmarGroup, 7, 129, 236, 30},
+        {WC_BUTTON, kKelmarLabel, MAKEINTRESOURCEW(41555), kKelmarGroup, 7, 129, 236, 30},
         {WC_EDIT, KW::IdIdentification, L"", kKelmarEdit | WS_DISABLED, 13, 141, 224, 12},
-        {WC_BUTTON, KW::IdAutoStart, L"Zyklus starten", BS_AUTOCHECKBOX | kKelmarTab, 7, 165, 80, 10},
-        {WC_STATIC, kKelmarLabel, L"Momentan:", WS_VISIBLE, 95, 166, 40, 10},
+        {WC_BUTTON, KW::IdAutoStart, MAKEINTRESOURCEW(41556), BS_AUTOCHECKBOX | kKelmarTab, 7, 165, 80, 10},
+        {WC_STATIC, kKelmarLabel, MAKEINTRESOURCEW(41557), WS_VISIBLE, 95, 166, 40, 10},
         {WC_EDIT, KW::IdDayCounter, L"", kKelmarEdit | WS_DISABLED, 137, 164, 50, 12},
         {WC_EDIT, KW::IdRunningNumber, L"", kKelmarEdit | WS_DISABLED, 193, 164, 50, 12},
     }};

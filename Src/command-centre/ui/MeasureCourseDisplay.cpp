@@ -5,6 +5,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageResources.h"
@@ -23,17 +24,18 @@ const DialogTemplate kMeasureCourseTemplate{
     0,
     160,
     84,
-    L"Measure Control",
+    MAKEINTRESOURCEW(41558),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, D::IdTypeGroup, L"Type", BS_GROUPBOX | WS_VISIBLE, 4, 2, 152, 36},
+        {WC_BUTTON, D::IdTypeGroup, MAKEINTRESOURCEW(41559), BS_GROUPBOX | WS_VISIBLE, 4, 2, 152, 36},
         {WC_EDIT, D::IdType, L"", kCourseShown, 10, 16, 100, 13},
-        {WC_BUTTON, D::IdReady, L"Ready", kCourseLamp, 118, 10, 24, 24},
-        {WC_BUTTON, D::IdNormalDisplay, L"\u00d8", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 144, 2, 12, 10},
-        {WC_BUTTON, D::IdStepGroup, L"Test Step / Mode", BS_GROUPBOX | WS_VISIBLE, 4, 42, 152, 38},
+        {WC_BUTTON, D::IdReady, MAKEINTRESOURCEW(41560), kCourseLamp, 118, 10, 24, 24},
+        {WC_BUTTON, D::IdNormalDisplay, MAKEINTRESOURCEW(41530), BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 144, 2, 12,
+         10},
+        {WC_BUTTON, D::IdStepGroup, MAKEINTRESOURCEW(41561), BS_GROUPBOX | WS_VISIBLE, 4, 42, 152, 38},
         {WC_EDIT, D::IdStep, L"", kCourseShown, 10, 58, 100, 13},
-        {WC_BUTTON, D::IdMeasuring, L"Measurement", kCourseLamp, 118, 52, 24, 24},
+        {WC_BUTTON, D::IdMeasuring, MAKEINTRESOURCEW(41562), kCourseLamp, 118, 52, 24, 24},
     }};
 const platform::ui::DialogTemplateRegistration g_measureCourseTemplate(CMeasureCourseDisplay::kTemplateId,
                                                                        kMeasureCourseTemplate);

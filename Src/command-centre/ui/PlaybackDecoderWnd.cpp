@@ -3,6 +3,7 @@
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/ui/PluvetUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageResources.h"
@@ -23,32 +24,34 @@ const DialogTemplate kPlaybackTemplate{
     0,
     260,
     230,
-    L"Playback-Decoder",
+    MAKEINTRESOURCEW(41563),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, PW::IdStart, L"Start", BS_AUTOCHECKBOX | BS_PUSHLIKE | kPlaybackButton, 7, 7, 50, 30},
-        {WC_BUTTON, PW::IdSettings, L"Settings >>", BS_AUTOCHECKBOX | BS_PUSHLIKE | kPlaybackButton, 62, 7, 60, 14},
+        {WC_BUTTON, PW::IdStart, MAKEINTRESOURCEW(41564), BS_AUTOCHECKBOX | BS_PUSHLIKE | kPlaybackButton, 7, 7, 50,
+         30},
+        {WC_BUTTON, PW::IdSettings, MAKEINTRESOURCEW(41565), BS_AUTOCHECKBOX | BS_PUSHLIKE | kPlaybackButton, 62, 7, 60,
+         14},
         {WC_EDIT, PW::IdCurrent, L"", kPlaybackShown, 7, 42, 246, 12},
         {PROGRESS_CLASS, PW::IdProgress, L"", WS_BORDER | WS_VISIBLE, 7, 58, 246, 8},
-        {WC_STATIC, kPlaybackLabel, L"Completed cycles:", WS_VISIBLE, 130, 9, 65, 10},
+        {WC_STATIC, kPlaybackLabel, MAKEINTRESOURCEW(41566), WS_VISIBLE, 130, 9, 65, 10},
         {WC_EDIT, PW::IdCycles, L"", kPlaybackShown, 197, 7, 56, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPlaybackButton, 197, 23, 56, 14},
-        {WC_STATIC, PW::IdFileLabel, L"Playback file:", WS_VISIBLE, 7, 72, 60, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kPlaybackButton, 197, 23, 56, 14},
+        {WC_STATIC, PW::IdFileLabel, MAKEINTRESOURCEW(41567), WS_VISIBLE, 7, 72, 60, 10},
         {WC_EDIT, PW::IdPath, L"", WS_BORDER | WS_VISIBLE | ES_AUTOHSCROLL | WS_TABSTOP, 7, 84, 190, 12},
-        {WC_BUTTON, PW::IdBrowse, L"Browse...", kPlaybackButton, 201, 83, 52, 14},
+        {WC_BUTTON, PW::IdBrowse, MAKEINTRESOURCEW(41568), kPlaybackButton, 201, 83, 52, 14},
         {WC_EDIT, PW::IdListing, L"", WS_BORDER | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 7, 100, 190,
          80},
-        {WC_BUTTON, PW::IdInfo, L"Info", kPlaybackButton, 201, 100, 52, 14},
-        {WC_BUTTON, PW::IdEditor, L"Editor...", kPlaybackButton, 201, 118, 52, 14},
-        {WC_BUTTON, PW::IdOptions, L"Options", BS_GROUPBOX | WS_VISIBLE, 7, 184, 246, 40},
-        {WC_BUTTON, PW::IdEcho, L"Echo in output window", BS_AUTOCHECKBOX | kPlaybackButton, 13, 195, 100, 10},
-        {WC_STATIC, PW::IdParameterLabel, L"Parameter:", WS_VISIBLE, 13, 209, 40, 10},
+        {WC_BUTTON, PW::IdInfo, MAKEINTRESOURCEW(41569), kPlaybackButton, 201, 100, 52, 14},
+        {WC_BUTTON, PW::IdEditor, MAKEINTRESOURCEW(41570), kPlaybackButton, 201, 118, 52, 14},
+        {WC_BUTTON, PW::IdOptions, MAKEINTRESOURCEW(41504), BS_GROUPBOX | WS_VISIBLE, 7, 184, 246, 40},
+        {WC_BUTTON, PW::IdEcho, MAKEINTRESOURCEW(41571), BS_AUTOCHECKBOX | kPlaybackButton, 13, 195, 100, 10},
+        {WC_STATIC, PW::IdParameterLabel, MAKEINTRESOURCEW(41572), WS_VISIBLE, 13, 209, 40, 10},
         {WC_EDIT, PW::IdParameter, L"", WS_BORDER | WS_VISIBLE | ES_AUTOHSCROLL | WS_TABSTOP, 55, 207, 60, 12},
-        {WC_BUTTON, PW::IdManual, L"Manual single step", BS_AUTORADIOBUTTON | kPlaybackButton | WS_GROUP, 125, 195, 80,
-         10},
-        {WC_BUTTON, PW::IdAutomatic, L"Automatic run", BS_AUTORADIOBUTTON | kPlaybackButton, 125, 209, 80, 10},
-        {WC_BUTTON, PW::IdNextStep, L"next step", kPlaybackButton, 209, 193, 40, 14},
+        {WC_BUTTON, PW::IdManual, MAKEINTRESOURCEW(41573), BS_AUTORADIOBUTTON | kPlaybackButton | WS_GROUP, 125, 195,
+         80, 10},
+        {WC_BUTTON, PW::IdAutomatic, MAKEINTRESOURCEW(41574), BS_AUTORADIOBUTTON | kPlaybackButton, 125, 209, 80, 10},
+        {WC_BUTTON, PW::IdNextStep, MAKEINTRESOURCEW(41575), kPlaybackButton, 209, 193, 40, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_playbackTemplate(CPlaybackDecoderWnd::kTemplateId, kPlaybackTemplate);
 

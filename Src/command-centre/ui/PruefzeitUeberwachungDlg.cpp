@@ -4,6 +4,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <bitset>
@@ -19,18 +20,17 @@ const DialogTemplate kPruefzeitTemplate{
     0,
     260,
     220,
-    L"Pr\u00fcfzeit-\u00dcberwachung",
+    MAKEINTRESOURCEW(41576),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, PD::IdKeyLabel, L"Messgr\u00f6\u00dfen-Schl\u00fcssel f\u00fcr die Rampenzeiten:", WS_VISIBLE, 6, 6,
-         248, 8},
+        {WC_STATIC, PD::IdKeyLabel, MAKEINTRESOURCEW(41577), WS_VISIBLE, 6, 6, 248, 8},
         {WC_LISTVIEW, PD::IdKey, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 6, 16, 248, 70},
-        {WC_STATIC, PD::IdListLabel, L"Messergebnisse:", WS_VISIBLE, 6, 92, 248, 8},
+        {WC_STATIC, PD::IdListLabel, MAKEINTRESOURCEW(41578), WS_VISIBLE, 6, 92, 248, 8},
         {WC_LISTVIEW, PD::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 6, 102,
          248, 92},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 6, 200, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 204, 200, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 6, 200, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 204, 200, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_pruefzeitTemplate(CPruefzeitUeberwachungDlg::kTemplateId,
                                                                    kPruefzeitTemplate);

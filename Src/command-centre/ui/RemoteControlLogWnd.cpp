@@ -2,6 +2,7 @@
 
 #include "command-centre/ui/PluvetUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -16,14 +17,14 @@ const DialogTemplate kRemoteLogTemplate{
     0,
     260,
     180,
-    L"Fernsteuerungs-Decoder",
+    MAKEINTRESOURCEW(41579),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, RW::IdLabel, L"Empfangene Kommandos und gesendete Informationen:", WS_VISIBLE, 7, 7, 246, 10},
+        {WC_STATIC, RW::IdLabel, MAKEINTRESOURCEW(41580), WS_VISIBLE, 7, 7, 246, 10},
         {WC_LISTBOX, RW::IdLog, L"", WS_BORDER | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 7, 20, 246, 134},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 7, 159, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 203, 159, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), WS_TABSTOP | WS_VISIBLE, 7, 159, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 203, 159, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_remoteLogTemplate(CRemoteControlLogWnd::kTemplateId,
                                                                    kRemoteLogTemplate);

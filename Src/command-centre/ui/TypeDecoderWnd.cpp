@@ -4,6 +4,7 @@
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/WheelDecoderWnd.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -17,19 +18,20 @@ DialogItemTemplate const kTypeGroup{WC_BUTTON, kTypeLabel, L"Type", BS_GROUPBOX 
 DialogItemTemplate const kTypeBox{WC_COMBOBOX, TW::IdType, L"", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | kTypeControl,
                                   13,          19,         138, 100};
 
-const DialogTemplate kTypeTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                   0,
-                                   0,
-                                   0,
-                                   220,
-                                   46,
-                                   L"Type Selection",
-                                   L"Microsoft Sans Serif",
-                                   8,
-                                   {kTypeGroup,
-                                    kTypeBox,
-                                    {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14},
-                                    {WC_BUTTON, IDCANCEL, L"Cancel", kTypeControl, 163, 25, 50, 14}}};
+const DialogTemplate kTypeTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    220,
+    46,
+    MAKEINTRESOURCEW(41581),
+    L"Microsoft Sans Serif",
+    8,
+    {kTypeGroup,
+     kTypeBox,
+     {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14},
+     {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kTypeControl, 163, 25, 50, 14}}};
 
 // The identification windows: the type and identification, then `more`, the auto-start check
 // box at `autoStartY`, OK and the cancel button.

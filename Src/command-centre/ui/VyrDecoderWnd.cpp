@@ -2,6 +2,7 @@
 
 #include "command-centre/ui/PluvetUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageResources.h"
@@ -21,20 +22,19 @@ const DialogTemplate kVyrDecoderTemplate{
     0,
     220,
     92,
-    L"Command Decoder",
+    MAKEINTRESOURCEW(41582),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kVyrDecoderLabel, L"Last command", WS_VISIBLE, 7, 9, 50, 10},
+        {WC_STATIC, kVyrDecoderLabel, MAKEINTRESOURCEW(41583), WS_VISIBLE, 7, 9, 50, 10},
         {WC_EDIT, W::IdLastCommand, L"", kVyrDecoderShown, 60, 7, 153, 12},
-        {WC_STATIC, kVyrDecoderLabel, L"Answer", WS_VISIBLE, 7, 25, 50, 10},
+        {WC_STATIC, kVyrDecoderLabel, MAKEINTRESOURCEW(41584), WS_VISIBLE, 7, 25, 50, 10},
         {WC_EDIT, W::IdAnswer, L"", kVyrDecoderShown, 60, 23, 153, 12},
-        {WC_BUTTON, W::IdVerbose, L"write minutes", BS_AUTOCHECKBOX | kVyrDecoderButton, 7, 42, 100, 10},
-        {WC_BUTTON, W::IdQuietStatus, L"without 'Status' commands", BS_AUTOCHECKBOX | kVyrDecoderButton, 17, 55, 110,
-         10},
-        {WC_BUTTON, W::IdQuarnMode, L"Qmr73 syntax", BS_AUTOCHECKBOX | kVyrDecoderButton, 7, 70, 100, 10},
-        {WC_BUTTON, W::IdActive, L"Decoder active", BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_BITMAP | kVyrDecoderButton, 177,
-         44, 36, 36},
+        {WC_BUTTON, W::IdVerbose, MAKEINTRESOURCEW(41585), BS_AUTOCHECKBOX | kVyrDecoderButton, 7, 42, 100, 10},
+        {WC_BUTTON, W::IdQuietStatus, MAKEINTRESOURCEW(41586), BS_AUTOCHECKBOX | kVyrDecoderButton, 17, 55, 110, 10},
+        {WC_BUTTON, W::IdQuarnMode, MAKEINTRESOURCEW(41587), BS_AUTOCHECKBOX | kVyrDecoderButton, 7, 70, 100, 10},
+        {WC_BUTTON, W::IdActive, MAKEINTRESOURCEW(41588), BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_BITMAP | kVyrDecoderButton,
+         177, 44, 36, 36},
     }};
 const platform::ui::DialogTemplateRegistration g_vyrDecoderTemplate(CVyrDecoderWnd::kTemplateId, kVyrDecoderTemplate);
 

@@ -6,6 +6,7 @@
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 
 namespace {
@@ -17,21 +18,22 @@ constexpr DWORD kWheelBox = CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | kWheelTab;
 constexpr DWORD kWheelGroup = BS_GROUPBOX | WS_VISIBLE;
 
 using NewW = CTypeAbrollDecoderNewDlg;
-const DialogTemplate kNewTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                  0,
-                                  0,
-                                  0,
-                                  186,
-                                  46,
-                                  L"New master wheel ID",
-                                  L"Microsoft Sans Serif",
-                                  8,
-                                  {{WC_STATIC, kWheelLabel, L"Master wheel ID", WS_VISIBLE, 7, 9, 60, 10},
-                                   {WC_EDIT, NewW::IdId, L"", kWheelEdit, 70, 7, 60, 12},
-                                   {WC_STATIC, kWheelLabel, L"Usage cycle", WS_VISIBLE, 7, 27, 60, 10},
-                                   {WC_EDIT, NewW::IdCycle, L"", kWheelEdit, 70, 25, 60, 12},
-                                   {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kWheelTab, 136, 7, 43, 14},
-                                   {WC_BUTTON, IDCANCEL, L"Cancel", kWheelTab, 136, 25, 43, 14}}};
+const DialogTemplate kNewTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    0,
+    0,
+    0,
+    186,
+    46,
+    MAKEINTRESOURCEW(41589),
+    L"Microsoft Sans Serif",
+    8,
+    {{WC_STATIC, kWheelLabel, MAKEINTRESOURCEW(41590), WS_VISIBLE, 7, 9, 60, 10},
+     {WC_EDIT, NewW::IdId, L"", kWheelEdit, 70, 7, 60, 12},
+     {WC_STATIC, kWheelLabel, MAKEINTRESOURCEW(41591), WS_VISIBLE, 7, 27, 60, 10},
+     {WC_EDIT, NewW::IdCycle, L"", kWheelEdit, 70, 25, 60, 12},
+     {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kWheelTab, 136, 7, 43, 14},
+     {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kWheelTab, 136, 25, 43, 14}}};
 const platform::ui::DialogTemplateRegistration g_newTemplate(NewW::kTemplateId, kNewTemplate);
 
 // One wheel position's group: ID, cycle, error code, counters and the two buttons, with the

@@ -3,6 +3,7 @@
 #include "command-centre/ui/PluvetUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -22,27 +23,25 @@ const DialogTemplate kWheelsTemplate{
     0,
     200,
     140,
-    L"Wheels",
+    MAKEINTRESOURCEW(41592),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kWheelsLabel, L"Mark dented tooth", BS_GROUPBOX | WS_VISIBLE, 7, 7, 186, 62},
-        {WC_BUTTON, WD::IdZDirection, L"Z-Mark dir. in analysis dir.", BS_AUTOCHECKBOX | kWheelsControl, 13, 19, 170,
-         10},
-        {WC_BUTTON, WD::IdSDirection, L"S-Mark dir. in analysis dir.", BS_AUTOCHECKBOX | kWheelsControl, 13, 31, 170,
-         10},
-        {WC_STATIC, kWheelsLabel, L"Z-correction [%Rev]", WS_VISIBLE, 13, 45, 70, 10},
+        {WC_BUTTON, kWheelsLabel, MAKEINTRESOURCEW(41593), BS_GROUPBOX | WS_VISIBLE, 7, 7, 186, 62},
+        {WC_BUTTON, WD::IdZDirection, MAKEINTRESOURCEW(41594), BS_AUTOCHECKBOX | kWheelsControl, 13, 19, 170, 10},
+        {WC_BUTTON, WD::IdSDirection, MAKEINTRESOURCEW(41595), BS_AUTOCHECKBOX | kWheelsControl, 13, 31, 170, 10},
+        {WC_STATIC, kWheelsLabel, MAKEINTRESOURCEW(41596), WS_VISIBLE, 13, 45, 70, 10},
         {WC_EDIT, WD::IdZCorrection, L"", kWheelsEdit, 85, 43, 30, 12},
-        {WC_STATIC, kWheelsLabel, L"S-correction [%Rev]", WS_VISIBLE, 13, 57, 70, 10},
+        {WC_STATIC, kWheelsLabel, MAKEINTRESOURCEW(41597), WS_VISIBLE, 13, 57, 70, 10},
         {WC_EDIT, WD::IdSCorrection, L"", kWheelsEdit, 85, 55, 30, 12},
-        {WC_BUTTON, kWheelsLabel, L"Severity values for...", BS_GROUPBOX | WS_VISIBLE, 7, 73, 186, 44},
-        {WC_STATIC, kWheelsLabel, L"Rework: severity <= ", WS_VISIBLE, 13, 85, 80, 10},
+        {WC_BUTTON, kWheelsLabel, MAKEINTRESOURCEW(41598), BS_GROUPBOX | WS_VISIBLE, 7, 73, 186, 44},
+        {WC_STATIC, kWheelsLabel, MAKEINTRESOURCEW(41599), WS_VISIBLE, 13, 85, 80, 10},
         {WC_EDIT, WD::IdRework, L"", kWheelsEdit, 95, 83, 30, 12},
-        {WC_STATIC, kWheelsLabel, L"not OK: severity <= ", WS_VISIBLE, 13, 99, 80, 10},
+        {WC_STATIC, kWheelsLabel, MAKEINTRESOURCEW(41600), WS_VISIBLE, 13, 99, 80, 10},
         {WC_EDIT, WD::IdNotOk, L"", kWheelsEdit, 95, 97, 30, 12},
-        {WC_STATIC, kWheelsLabel, L"(Higher severity = system error.)", WS_VISIBLE, 13, 121, 120, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kWheelsControl, 143, 120, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kWheelsControl, 143, 102, 50, 14},
+        {WC_STATIC, kWheelsLabel, MAKEINTRESOURCEW(41601), WS_VISIBLE, 13, 121, 120, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kWheelsControl, 143, 120, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kWheelsControl, 143, 102, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_wheelsTemplate(CWheelsDecoderDlg::kTemplateId, kWheelsTemplate);
 

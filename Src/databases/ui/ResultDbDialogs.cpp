@@ -8,6 +8,7 @@
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ListBox.h"
@@ -27,38 +28,36 @@ constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kDefault = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
 using O = CResultDbQueryOptionsDialog;
-const DialogTemplate kOptions{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    0,
-    0,
-    0,
-    260,
-    196,
-    L"Abfrage-Optionen",
-    nullptr,
-    0,
-    {
-        {WC_BUTTON, O::IdBaseTypes, L"Abfrage nach Basistypen, nicht nach Typ-Namen", kCheck, 7, 7, 240, 10},
-        {WC_STATIC, 2000, L"Liste der Messungen automatisch nach", WS_VISIBLE, 7, 24, 130, 10},
-        {WC_EDIT, O::IdDelay, L"", kEdit, 140, 22, 40, 12},
-        {WC_STATIC, 2001, L"Sekunden aktualisieren.", WS_VISIBLE, 184, 24, 70, 10},
-        {WC_STATIC, 2002, L"Liste nicht sofort füllen, wenn sie mehr als", WS_VISIBLE, 7, 42, 150, 10},
-        {WC_EDIT, O::IdThreshold, L"", kEdit, 160, 40, 40, 12},
-        {WC_STATIC, 2003, L"Messungen enthält.", WS_VISIBLE, 204, 42, 54, 10},
-        {WC_STATIC, 2004, L"Nebst Zeitstempel und Seriennummer die folgenden Listenspalten zeigen:", WS_VISIBLE, 7, 60,
-         246, 10},
-        {WC_BUTTON, O::IdSerialColumn, L"Seriennummer", kCheck, 14, 74, 100, 10},
-        {WC_BUTTON, O::IdTypeColumn, L"Typ", kCheck, 14, 86, 100, 10},
-        {WC_BUTTON, O::IdBenchColumn, L"Prüfstand", kCheck, 14, 98, 100, 10},
-        {WC_BUTTON, O::IdVerdictColumn, L"Bewertung", kCheck, 130, 74, 100, 10},
-        {WC_BUTTON, O::IdRepetitionColumn, L"Wiederholung", kCheck, 130, 86, 100, 10},
-        {WC_BUTTON, O::IdKindColumn, L"Art der Messung", kCheck, 130, 98, 100, 10},
-        {WC_BUTTON, 2005, L"Zeitverschiebung", BS_GROUPBOX | WS_VISIBLE, 7, 116, 246, 34},
-        {WC_STATIC, 2006, L"Differenz (nach Osten kleiner Null):", WS_VISIBLE, 14, 132, 140, 10},
-        {WC_EDIT, O::IdTimeShift, L"", kEdit, 160, 130, 40, 12},
-        {WC_BUTTON, IDOK, L"OK", kDefault, 140, 174, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kButton, 200, 174, 50, 14},
-    }};
+const DialogTemplate kOptions{WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                              0,
+                              0,
+                              0,
+                              260,
+                              196,
+                              MAKEINTRESOURCEW(52900),
+                              nullptr,
+                              0,
+                              {
+                                  {WC_BUTTON, O::IdBaseTypes, MAKEINTRESOURCEW(52901), kCheck, 7, 7, 240, 10},
+                                  {WC_STATIC, 2000, MAKEINTRESOURCEW(52902), WS_VISIBLE, 7, 24, 130, 10},
+                                  {WC_EDIT, O::IdDelay, L"", kEdit, 140, 22, 40, 12},
+                                  {WC_STATIC, 2001, MAKEINTRESOURCEW(52903), WS_VISIBLE, 184, 24, 70, 10},
+                                  {WC_STATIC, 2002, MAKEINTRESOURCEW(52904), WS_VISIBLE, 7, 42, 150, 10},
+                                  {WC_EDIT, O::IdThreshold, L"", kEdit, 160, 40, 40, 12},
+                                  {WC_STATIC, 2003, MAKEINTRESOURCEW(52905), WS_VISIBLE, 204, 42, 54, 10},
+                                  {WC_STATIC, 2004, MAKEINTRESOURCEW(52906), WS_VISIBLE, 7, 60, 246, 10},
+                                  {WC_BUTTON, O::IdSerialColumn, MAKEINTRESOURCEW(52907), kCheck, 14, 74, 100, 10},
+                                  {WC_BUTTON, O::IdTypeColumn, MAKEINTRESOURCEW(52908), kCheck, 14, 86, 100, 10},
+                                  {WC_BUTTON, O::IdBenchColumn, MAKEINTRESOURCEW(52909), kCheck, 14, 98, 100, 10},
+                                  {WC_BUTTON, O::IdVerdictColumn, MAKEINTRESOURCEW(52910), kCheck, 130, 74, 100, 10},
+                                  {WC_BUTTON, O::IdRepetitionColumn, MAKEINTRESOURCEW(52911), kCheck, 130, 86, 100, 10},
+                                  {WC_BUTTON, O::IdKindColumn, MAKEINTRESOURCEW(52912), kCheck, 130, 98, 100, 10},
+                                  {WC_BUTTON, 2005, MAKEINTRESOURCEW(52913), BS_GROUPBOX | WS_VISIBLE, 7, 116, 246, 34},
+                                  {WC_STATIC, 2006, MAKEINTRESOURCEW(52914), WS_VISIBLE, 14, 132, 140, 10},
+                                  {WC_EDIT, O::IdTimeShift, L"", kEdit, 160, 130, 40, 12},
+                                  {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52915), kDefault, 140, 174, 50, 14},
+                                  {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52916), kButton, 200, 174, 50, 14},
+                              }};
 const platform::ui::DialogTemplateRegistration g_options(O::kTemplateId, kOptions);
 
 using C = CResultDbConnectionDialog;
@@ -68,21 +67,21 @@ const DialogTemplate kConnection{WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                  0,
                                  230,
                                  110,
-                                 L"Result Data Base Connection",
+                                 MAKEINTRESOURCEW(52917),
                                  nullptr,
                                  0,
                                  {
-                                     {WC_STATIC, 1012, L"SQL Server name:", WS_VISIBLE, 7, 9, 90, 10},
+                                     {WC_STATIC, 1012, MAKEINTRESOURCEW(52918), WS_VISIBLE, 7, 9, 90, 10},
                                      {WC_EDIT, C::IdServer, L"", kEdit, 100, 7, 123, 12},
-                                     {WC_STATIC, 1005, L"Result data base name:", WS_VISIBLE, 7, 25, 90, 10},
+                                     {WC_STATIC, 1005, MAKEINTRESOURCEW(52919), WS_VISIBLE, 7, 25, 90, 10},
                                      {WC_EDIT, C::IdDatabase, L"", kEdit, 100, 23, 123, 12},
-                                     {WC_STATIC, 1008, L"Data base user name:", WS_VISIBLE, 7, 41, 90, 10},
+                                     {WC_STATIC, 1008, MAKEINTRESOURCEW(52920), WS_VISIBLE, 7, 41, 90, 10},
                                      {WC_EDIT, C::IdUser, L"", kEdit, 100, 39, 123, 12},
-                                     {WC_STATIC, 1014, L"Password:", WS_VISIBLE, 7, 57, 90, 10},
+                                     {WC_STATIC, 1014, MAKEINTRESOURCEW(52921), WS_VISIBLE, 7, 57, 90, 10},
                                      {WC_EDIT, C::IdPassword, L"", kEdit | ES_PASSWORD, 100, 55, 123, 12},
-                                     {WC_BUTTON, C::IdTest, L"Test connection", kButton, 7, 89, 80, 14},
-                                     {WC_BUTTON, IDOK, L"OK", kDefault, 113, 89, 50, 14},
-                                     {WC_BUTTON, IDCANCEL, L"Cancel", kButton, 173, 89, 50, 14},
+                                     {WC_BUTTON, C::IdTest, MAKEINTRESOURCEW(52922), kButton, 7, 89, 80, 14},
+                                     {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52915), kDefault, 113, 89, 50, 14},
+                                     {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52923), kButton, 173, 89, 50, 14},
                                  }};
 const platform::ui::DialogTemplateRegistration g_connection(C::kTemplateId, kConnection);
 
@@ -94,19 +93,19 @@ const DialogTemplate kSearchPaths{
     0,
     260,
     160,
-    L"Archiv-Suchpfade organisieren",
+    MAKEINTRESOURCEW(52924),
     nullptr,
     0,
     {
         {WC_LISTBOX, A::IdList, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7, 7, 190, 110},
         {WC_EDIT, A::IdEntry, L"", kEdit, 7, 121, 172, 12},
-        {WC_BUTTON, A::IdBrowse, L"...", kButton, 181, 120, 16, 14},
-        {WC_BUTTON, A::IdNew, L"Neu", kButton, 203, 7, 50, 14},
-        {WC_BUTTON, A::IdRemove, L"Entfernen", kButton, 203, 25, 50, 14},
-        {WC_BUTTON, A::IdUp, L"Nach oben", kButton, 203, 43, 50, 14},
-        {WC_BUTTON, A::IdDown, L"Nach unten", kButton, 203, 61, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", kDefault, 143, 139, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", kButton, 203, 139, 50, 14},
+        {WC_BUTTON, A::IdBrowse, MAKEINTRESOURCEW(52925), kButton, 181, 120, 16, 14},
+        {WC_BUTTON, A::IdNew, MAKEINTRESOURCEW(52926), kButton, 203, 7, 50, 14},
+        {WC_BUTTON, A::IdRemove, MAKEINTRESOURCEW(52927), kButton, 203, 25, 50, 14},
+        {WC_BUTTON, A::IdUp, MAKEINTRESOURCEW(52928), kButton, 203, 43, 50, 14},
+        {WC_BUTTON, A::IdDown, MAKEINTRESOURCEW(52929), kButton, 203, 61, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52915), kDefault, 143, 139, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52930), kButton, 203, 139, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_searchPaths(A::kTemplateId, kSearchPaths);
 

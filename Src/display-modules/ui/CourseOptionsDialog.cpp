@@ -6,6 +6,7 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
 
@@ -47,29 +48,28 @@ const DialogTemplate kOptionsTemplate{
     nullptr,
     0,
     {
-        {WC_BUTTON, O::IdDisplayGroup, L"Display", kCourseBox, 5, 5, 290, 82},
-        {WC_BUTTON, O::IdColourByGroup, L"Color of tiles according to error group result", kCourseCheck, 12, 17, 270,
-         10},
-        {WC_STATIC, O::IdTilesText, L"Number of tiles per row:", kCourseLabel, 12, 33, 150, 10},
+        {WC_BUTTON, O::IdDisplayGroup, MAKEINTRESOURCEW(52600), kCourseBox, 5, 5, 290, 82},
+        {WC_BUTTON, O::IdColourByGroup, MAKEINTRESOURCEW(52601), kCourseCheck, 12, 17, 270, 10},
+        {WC_STATIC, O::IdTilesText, MAKEINTRESOURCEW(52602), kCourseLabel, 12, 33, 150, 10},
         {WC_EDIT, O::IdTilesPerRow, L"", kNumberEdit, 170, 31, 40, 13},
-        {WC_STATIC, O::IdAggregationText, L"No. of OK measurements to aggregate:", kCourseLabel, 12, 50, 150, 10},
+        {WC_STATIC, O::IdAggregationText, MAKEINTRESOURCEW(52603), kCourseLabel, 12, 50, 150, 10},
         {WC_EDIT, O::IdOkAggregation, L"", kNumberEdit, 170, 48, 40, 13},
-        {WC_STATIC, O::IdFontText, L"Font:", kCourseLabel, 12, 67, 30, 10},
+        {WC_STATIC, O::IdFontText, MAKEINTRESOURCEW(52604), kCourseLabel, 12, 67, 30, 10},
         {WC_COMBOBOX, O::IdFont, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kCourseChild, 45, 65, 170, 150},
         {WC_EDIT, O::IdFontSize, L"", kNumberEdit, 222, 65, 30, 13},
         {UPDOWN_CLASS, O::IdFontSpin, L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | WS_VISIBLE, 252, 65, 10, 13},
-        {WC_BUTTON, O::IdGroupsGroup, L"Groups", kCourseBox, 5, 92, 290, 145},
+        {WC_BUTTON, O::IdGroupsGroup, MAKEINTRESOURCEW(52605), kCourseBox, 5, 92, 290, 145},
         {WC_LISTVIEW, O::IdGroups, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | kCourseChild, 12,
          104, 250, 95},
         {WC_BUTTON, O::IdAddGroup, L"", BS_ICON | kCourseChild, 268, 104, 20, 18},
         {WC_BUTTON, O::IdEditGroup, L"", BS_ICON | kCourseChild, 268, 126, 20, 18},
         {WC_BUTTON, O::IdExchange, L"", BS_ICON | kCourseChild, 268, 148, 20, 18},
         {WC_BUTTON, O::IdDeleteGroup, L"", BS_ICON | kCourseChild, 268, 181, 20, 18},
-        {WC_BUTTON, O::IdOthersCheck, L"Group for \u201call other error codes\u201d:", kCourseCheck, 12, 206, 150, 10},
+        {WC_BUTTON, O::IdOthersCheck, MAKEINTRESOURCEW(52606), kCourseCheck, 12, 206, 150, 10},
         {WC_EDIT, O::IdOthersName, L"", ES_AUTOHSCROLL | WS_BORDER | kCourseChild, 165, 204, 97, 13},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kCourseChild, 135, 243, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kCourseChild, 190, 243, 50, 14},
-        {WC_BUTTON, O::IdApply, L"Apply", kCourseChild, 245, 243, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52607), BS_DEFPUSHBUTTON | kCourseChild, 135, 243, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52608), kCourseChild, 190, 243, 50, 14},
+        {WC_BUTTON, O::IdApply, MAKEINTRESOURCEW(52609), kCourseChild, 245, 243, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_optionsTemplate(CTestVerlaufsOptDlg::kTemplateId, kOptionsTemplate);
 

@@ -38,15 +38,14 @@ const DialogTemplate kDrivingTemplate{
         {WC_STATIC, FA::IdIntro, MAKEINTRESOURCEW(1320), SS_LEFT | WS_VISIBLE, 7, 7, 326, 26},
         {WC_STATIC, FA::IdControlLabel, MAKEINTRESOURCEW(1321), SS_LEFT | WS_VISIBLE, 7, 38, 60, 9},
         {WC_COMBOBOX, FA::IdControlValues, L"", CBS_DROPDOWN | WS_VSCROLL | kDriveChild, 70, 36, 263, 120},
-        {WC_STATIC, FA::IdProfilesLabel, MAKEINTRESOURCEW(1322), SS_LEFT | WS_VISIBLE, 7, 54, 200,
-         9},
+        {WC_STATIC, FA::IdProfilesLabel, MAKEINTRESOURCEW(1322), SS_LEFT | WS_VISIBLE, 7, 54, 200, 9},
         {WC_LISTVIEW, FA::IdProfiles, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | kDriveChild, 7,
          65, 326, 112},
         {WC_STATIC, FA::IdListNameLabel, MAKEINTRESOURCEW(1323), SS_LEFT | WS_VISIBLE, 7, 185, 120, 9},
         {WC_EDIT, FA::IdListName, L"", ES_AUTOHSCROLL | WS_BORDER | kDriveChild, 130, 183, 203, 13},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(1324), kDriveChild, 7, 209, 60, 14},
         {WC_BUTTON, FA::IdApply, MAKEINTRESOURCEW(1311), kDriveChild, 140, 209, 60, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDriveChild, 273, 209, 60, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52607), BS_DEFPUSHBUTTON | kDriveChild, 273, 209, 60, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_drivingTemplate(FA::kTemplateId, kDrivingTemplate);
 

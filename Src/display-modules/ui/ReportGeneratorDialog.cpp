@@ -58,15 +58,14 @@ const DialogTemplate kReportTemplate{
         {WC_BUTTON, RG::IdSetup, ReportText(1304), kReportChild, 185, 49, 98, 14},
         {WC_BUTTON, RG::IdStartNow, ReportText(1305), kReportChild, 185, 67, 98, 14},
         {WC_BUTTON, RG::IdAutoPrint, ReportText(1306), kReportCheck, 7, 88, 276, 10},
-        {WC_BUTTON, RG::IdDuringRemove, ReportText(1307), kReportCheck, 7, 101, 276,
-         10},
+        {WC_BUTTON, RG::IdDuringRemove, ReportText(1307), kReportCheck, 7, 101, 276, 10},
         {WC_BUTTON, RG::IdNoWave, ReportText(1308), kReportCheck, 7, 114, 276, 10},
         {WC_BUTTON, RG::IdLeaveOpen, ReportText(1309), kReportCheck, 7, 127, 276, 10},
         {WC_STATIC, RG::IdArchiveLabel, ReportText(1310), kReportLabel, 7, 145, 276, 9},
         {WC_EDIT, RG::IdArchive, L"", ES_AUTOHSCROLL | WS_BORDER | kReportChild, 7, 155, 276, 13},
         {WC_BUTTON, IDCANCEL, ReportText(1312), kReportChild, 7, 193, 60, 14},
         {WC_BUTTON, RG::IdApply, ReportText(1311), kReportChild, 115, 193, 60, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kReportChild, 223, 193, 60, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52607), BS_DEFPUSHBUTTON | kReportChild, 223, 193, 60, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_reportTemplate(RG::kTemplateId, kReportTemplate);
 

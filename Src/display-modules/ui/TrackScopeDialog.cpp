@@ -8,6 +8,7 @@
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -36,21 +37,21 @@ const DialogTemplate kTrackTemplate{
     nullptr,
     0,
     {
-        {WC_STATIC, T::IdCurvesText, L"Curves to be displayed in this scope:", SS_LEFT | WS_VISIBLE, 5, 5, 210, 10},
+        {WC_STATIC, T::IdCurvesText, MAKEINTRESOURCEW(52610), SS_LEFT | WS_VISIBLE, 5, 5, 210, 10},
         {WC_LISTVIEW, T::IdTracks, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | kTrackChild, 5, 17,
          215, 188},
-        {WC_BUTTON, T::IdNamingGroup, L"Construct name from:", kTrackGroup, 225, 5, 100, 80},
-        {WC_BUTTON, T::IdInstrument, L"Instrument", kTrackCheck, 231, 16, 90, 10},
-        {WC_BUTTON, T::IdChannel, L"Channel", kTrackCheck, 231, 29, 90, 10},
-        {WC_BUTTON, T::IdLocation, L"Rotor (Object)", kTrackCheck, 231, 42, 90, 10},
-        {WC_BUTTON, T::IdParameter, L"Parameter", kTrackCheck, 231, 55, 90, 10},
-        {WC_BUTTON, T::IdSensor, L"Sensor", kTrackCheck, 231, 68, 90, 10},
-        {WC_BUTTON, T::IdAutoX, L"Autoscale x axis", kTrackCheck, 225, 90, 100, 10},
-        {WC_BUTTON, T::IdMultidim, L"Show mulit-dim. Tracks", kTrackCheck, 225, 103, 100, 10},
-        {WC_BUTTON, T::IdSourcesGroup, L"Sources", kTrackGroup, 225, 116, 100, 34},
-        {WC_BUTTON, T::IdSignals, L"Signals", kTrackChild, 231, 128, 42, 14},
-        {WC_BUTTON, T::IdAverages, L"Averages", kTrackChild, 277, 128, 44, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTrackChild, 275, 191, 50, 14},
+        {WC_BUTTON, T::IdNamingGroup, MAKEINTRESOURCEW(52611), kTrackGroup, 225, 5, 100, 80},
+        {WC_BUTTON, T::IdInstrument, MAKEINTRESOURCEW(52612), kTrackCheck, 231, 16, 90, 10},
+        {WC_BUTTON, T::IdChannel, MAKEINTRESOURCEW(52613), kTrackCheck, 231, 29, 90, 10},
+        {WC_BUTTON, T::IdLocation, MAKEINTRESOURCEW(52614), kTrackCheck, 231, 42, 90, 10},
+        {WC_BUTTON, T::IdParameter, MAKEINTRESOURCEW(52615), kTrackCheck, 231, 55, 90, 10},
+        {WC_BUTTON, T::IdSensor, MAKEINTRESOURCEW(52616), kTrackCheck, 231, 68, 90, 10},
+        {WC_BUTTON, T::IdAutoX, MAKEINTRESOURCEW(52617), kTrackCheck, 225, 90, 100, 10},
+        {WC_BUTTON, T::IdMultidim, MAKEINTRESOURCEW(52618), kTrackCheck, 225, 103, 100, 10},
+        {WC_BUTTON, T::IdSourcesGroup, MAKEINTRESOURCEW(52619), kTrackGroup, 225, 116, 100, 34},
+        {WC_BUTTON, T::IdSignals, MAKEINTRESOURCEW(52620), kTrackChild, 231, 128, 42, 14},
+        {WC_BUTTON, T::IdAverages, MAKEINTRESOURCEW(52621), kTrackChild, 277, 128, 44, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52607), BS_DEFPUSHBUTTON | kTrackChild, 275, 191, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_trackTemplate(CTrackScopeDialog::kTemplateId, kTrackTemplate);
 

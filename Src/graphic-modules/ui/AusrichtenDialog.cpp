@@ -4,6 +4,7 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -21,33 +22,33 @@ const DialogTemplate kAlignTemplate{
     0,
     250,
     150,
-    L"Align",
+    MAKEINTRESOURCEW(41000),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kAlignLabel, L"Current Position", BS_GROUPBOX | WS_VISIBLE, 7, 5, 236, 60},
-        {WC_STATIC, kAlignLabel, L"top", WS_VISIBLE, 14, 18, 40, 10},
+        {WC_BUTTON, kAlignLabel, MAKEINTRESOURCEW(41001), BS_GROUPBOX | WS_VISIBLE, 7, 5, 236, 60},
+        {WC_STATIC, kAlignLabel, MAKEINTRESOURCEW(41002), WS_VISIBLE, 14, 18, 40, 10},
         {WC_EDIT, Align::IdTop, L"", kAlignEdit, 56, 16, 40, 12},
-        {WC_STATIC, kAlignLabel, L"left", WS_VISIBLE, 14, 32, 40, 10},
+        {WC_STATIC, kAlignLabel, MAKEINTRESOURCEW(41003), WS_VISIBLE, 14, 32, 40, 10},
         {WC_EDIT, Align::IdLeft, L"", kAlignEdit, 56, 30, 40, 12},
-        {WC_STATIC, kAlignLabel, L"center x", WS_VISIBLE, 14, 46, 40, 10},
+        {WC_STATIC, kAlignLabel, MAKEINTRESOURCEW(41004), WS_VISIBLE, 14, 46, 40, 10},
         {WC_EDIT, Align::IdCenterX, L"", kAlignEdit, 56, 44, 40, 12},
-        {WC_STATIC, kAlignLabel, L"center y", WS_VISIBLE, 126, 18, 50, 10},
+        {WC_STATIC, kAlignLabel, MAKEINTRESOURCEW(41005), WS_VISIBLE, 126, 18, 50, 10},
         {WC_EDIT, Align::IdCenterY, L"", kAlignEdit, 180, 16, 40, 12},
-        {WC_STATIC, kAlignLabel, L"right", WS_VISIBLE, 126, 32, 50, 10},
+        {WC_STATIC, kAlignLabel, MAKEINTRESOURCEW(41006), WS_VISIBLE, 126, 32, 50, 10},
         {WC_EDIT, Align::IdRight, L"", kAlignEdit, 180, 30, 40, 12},
-        {WC_STATIC, kAlignLabel, L"bottom", WS_VISIBLE, 126, 46, 50, 10},
+        {WC_STATIC, kAlignLabel, MAKEINTRESOURCEW(41007), WS_VISIBLE, 126, 46, 50, 10},
         {WC_EDIT, Align::IdBottom, L"", kAlignEdit, 180, 44, 40, 12},
-        {WC_BUTTON, kAlignLabel, L"Actions", BS_GROUPBOX | WS_VISIBLE, 7, 68, 236, 52},
-        {WC_BUTTON, Align::IdAlignRight, L"align right", kAlignCheck, 14, 80, 100, 10},
-        {WC_BUTTON, Align::IdAlignBottom, L"align bottom", kAlignCheck, 126, 80, 100, 10},
-        {WC_BUTTON, Align::IdCenterHorizontally, L"center horizontally", kAlignCheck, 14, 93, 100, 10},
-        {WC_BUTTON, Align::IdCenterVertically, L"center vertically", kAlignCheck, 126, 93, 100, 10},
-        {WC_BUTTON, Align::IdAdjustWidth, L"adjust width", kAlignCheck, 14, 106, 100, 10},
-        {WC_BUTTON, Align::IdAdjustHeight, L"adjust height", kAlignCheck, 126, 106, 100, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 79, 128, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 136, 128, 50, 14},
-        {WC_BUTTON, Align::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 193, 128, 50, 14},
+        {WC_BUTTON, kAlignLabel, MAKEINTRESOURCEW(41008), BS_GROUPBOX | WS_VISIBLE, 7, 68, 236, 52},
+        {WC_BUTTON, Align::IdAlignRight, MAKEINTRESOURCEW(41009), kAlignCheck, 14, 80, 100, 10},
+        {WC_BUTTON, Align::IdAlignBottom, MAKEINTRESOURCEW(41010), kAlignCheck, 126, 80, 100, 10},
+        {WC_BUTTON, Align::IdCenterHorizontally, MAKEINTRESOURCEW(41011), kAlignCheck, 14, 93, 100, 10},
+        {WC_BUTTON, Align::IdCenterVertically, MAKEINTRESOURCEW(41012), kAlignCheck, 126, 93, 100, 10},
+        {WC_BUTTON, Align::IdAdjustWidth, MAKEINTRESOURCEW(41013), kAlignCheck, 14, 106, 100, 10},
+        {WC_BUTTON, Align::IdAdjustHeight, MAKEINTRESOURCEW(41014), kAlignCheck, 126, 106, 100, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 79, 128, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), WS_TABSTOP | WS_VISIBLE, 136, 128, 50, 14},
+        {WC_BUTTON, Align::IdApply, MAKEINTRESOURCEW(41017), WS_TABSTOP | WS_VISIBLE, 193, 128, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_alignTemplate(Align::kTemplateId, kAlignTemplate);
 

@@ -2,6 +2,7 @@
 
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
@@ -22,17 +23,17 @@ const DialogTemplate kCarbonCopyTemplate{
     0,
     220,
     140,
-    L"Carbon Copies",
+    MAKEINTRESOURCEW(41018),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kCarbonLabel, L"Layouts that appear as carbon copies on this page:", WS_VISIBLE, 7, 5, 90, 26},
+        {WC_STATIC, kCarbonLabel, MAKEINTRESOURCEW(41019), WS_VISIBLE, 7, 5, 90, 26},
         {WC_LISTBOX, Page::IdShown, L"", kCarbonList, 7, 32, 90, 86},
-        {WC_BUTTON, Page::IdAttach, L"<<", kCarbonButton, 101, 54, 18, 14},
-        {WC_BUTTON, Page::IdDetach, L">>", kCarbonButton, 101, 74, 18, 14},
-        {WC_STATIC, kCarbonLabel, L"Layouts available for carbon copy:", WS_VISIBLE, 123, 5, 90, 26},
+        {WC_BUTTON, Page::IdAttach, MAKEINTRESOURCEW(41020), kCarbonButton, 101, 54, 18, 14},
+        {WC_BUTTON, Page::IdDetach, MAKEINTRESOURCEW(41021), kCarbonButton, 101, 74, 18, 14},
+        {WC_STATIC, kCarbonLabel, MAKEINTRESOURCEW(41022), WS_VISIBLE, 123, 5, 90, 26},
         {WC_LISTBOX, Page::IdAvailable, L"", kCarbonList, 123, 32, 90, 86},
-        {WC_BUTTON, Page::IdHide, L"Hide carbon copies", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 124, 150, 10},
+        {WC_BUTTON, Page::IdHide, MAKEINTRESOURCEW(41023), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 124, 150, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_carbonCopyTemplate(Page::kTemplateId, kCarbonCopyTemplate);
 

@@ -4,6 +4,7 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -19,16 +20,16 @@ const DialogTemplate kCloneTemplate{
     0,
     220,
     86,
-    L"Copy Module",
+    MAKEINTRESOURCEW(41024),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_STATIC, Clone::IdPrompt, L"", WS_VISIBLE, 7, 7, 206, 10},
         {WC_EDIT, Clone::IdNewName, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 7, 20, 206, 12},
-        {WC_BUTTON, Clone::IdAsSubModule, L"created as sub-module", kCloneCheck, 7, 38, 150, 10},
-        {WC_BUTTON, Clone::IdRecursive, L"recursively copy sub-modules", kCloneCheck, 7, 50, 150, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 105, 66, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 163, 66, 50, 14},
+        {WC_BUTTON, Clone::IdAsSubModule, MAKEINTRESOURCEW(41025), kCloneCheck, 7, 38, 150, 10},
+        {WC_BUTTON, Clone::IdRecursive, MAKEINTRESOURCEW(41026), kCloneCheck, 7, 50, 150, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 105, 66, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), WS_TABSTOP | WS_VISIBLE, 163, 66, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_cloneTemplate(Clone::kTemplateId, kCloneTemplate);
 

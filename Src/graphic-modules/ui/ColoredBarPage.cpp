@@ -3,6 +3,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
@@ -25,21 +26,21 @@ const DialogTemplate kBarTemplate{
     0,
     230,
     150,
-    L"Balken Parameter",
+    MAKEINTRESOURCEW(41027),
     L"Microsoft Sans Serif",
     8,
     {
         {TRACKBAR_CLASS, BP::IdSlider, L"", TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP | WS_VISIBLE, 7, 8, 216, 20},
-        {WC_STATIC, kBarLabel, L"Min.", WS_VISIBLE, 7, 38, 24, 10},
+        {WC_STATIC, kBarLabel, MAKEINTRESOURCEW(41028), WS_VISIBLE, 7, 38, 24, 10},
         {WC_EDIT, BP::IdMin, L"", kBarEdit, 34, 36, 60, 12},
-        {WC_STATIC, kBarLabel, L"Max.", WS_VISIBLE, 110, 38, 24, 10},
+        {WC_STATIC, kBarLabel, MAKEINTRESOURCEW(41029), WS_VISIBLE, 110, 38, 24, 10},
         {WC_EDIT, BP::IdMax, L"", kBarEdit, 137, 36, 60, 12},
-        {WC_BUTTON, kBarLabel, L"Balkenfarben", BS_GROUPBOX | WS_VISIBLE, 7, 58, 216, 40},
-        {WC_BUTTON, BP::IdFirstColour, L"OK", kBarSwatch, 14, 72, 36, 16},
-        {WC_BUTTON, BP::IdFirstColour + 1, L"ERR", kBarSwatch, 55, 72, 36, 16},
-        {WC_BUTTON, BP::IdFirstColour + 2, L"Warn", kBarSwatch, 96, 72, 36, 16},
-        {WC_BUTTON, BP::IdFirstColour + 3, L"Aux 1", kBarSwatch, 137, 72, 36, 16},
-        {WC_BUTTON, BP::IdFirstColour + 4, L"Aux 2", kBarSwatch, 178, 72, 36, 16},
+        {WC_BUTTON, kBarLabel, MAKEINTRESOURCEW(41030), BS_GROUPBOX | WS_VISIBLE, 7, 58, 216, 40},
+        {WC_BUTTON, BP::IdFirstColour, MAKEINTRESOURCEW(41015), kBarSwatch, 14, 72, 36, 16},
+        {WC_BUTTON, BP::IdFirstColour + 1, MAKEINTRESOURCEW(41031), kBarSwatch, 55, 72, 36, 16},
+        {WC_BUTTON, BP::IdFirstColour + 2, MAKEINTRESOURCEW(41032), kBarSwatch, 96, 72, 36, 16},
+        {WC_BUTTON, BP::IdFirstColour + 3, MAKEINTRESOURCEW(41033), kBarSwatch, 137, 72, 36, 16},
+        {WC_BUTTON, BP::IdFirstColour + 4, MAKEINTRESOURCEW(41034), kBarSwatch, 178, 72, 36, 16},
     }};
 const platform::ui::DialogTemplateRegistration g_barTemplate(BP::kTemplateId, kBarTemplate);
 

@@ -2,6 +2,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Dialog.h"
@@ -21,23 +22,23 @@ const DialogTemplate kDateTemplate{
     0,
     230,
     150,
-    L"Format",
+    MAKEINTRESOURCEW(41035),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kDateLabel, L"Date/Time", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 50},
-        {WC_BUTTON, DP::IdCurrentDate, L"Use current date", kDateCheck, 14, 18, 150, 10},
+        {WC_BUTTON, kDateLabel, MAKEINTRESOURCEW(41036), BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 50},
+        {WC_BUTTON, DP::IdCurrentDate, MAKEINTRESOURCEW(41037), kDateCheck, 14, 18, 150, 10},
         {DATETIMEPICK_CLASS, DP::IdDate, L"", DTS_SHORTDATEFORMAT | kDateRightAlign | WS_TABSTOP | WS_VISIBLE, 14, 34,
          90, 12},
         {DATETIMEPICK_CLASS, DP::IdTime, L"", DTS_TIMEFORMAT | kDateRightAlign | WS_TABSTOP | WS_VISIBLE, 110, 34, 90,
          12},
-        {WC_BUTTON, kDateLabel, L"Date format", BS_GROUPBOX | WS_VISIBLE, 7, 60, 216, 62},
-        {WC_BUTTON, DP::IdOnlyDate, L"only date", kDateRadio | WS_GROUP | WS_TABSTOP, 14, 72, 150, 10},
-        {WC_BUTTON, DP::IdOnlyTime, L"only time", kDateRadio, 14, 84, 150, 10},
-        {WC_BUTTON, DP::IdDateAndTime, L"date + time", kDateRadio, 14, 96, 150, 10},
-        {WC_BUTTON, DP::IdLongDate, L"only date, long", kDateRadio, 14, 108, 150, 10},
-        {WC_BUTTON, DP::IdWithLabel, L"with label", kDateCheck | WS_GROUP, 7, 126, 100, 10},
-        {WC_BUTTON, DP::IdTwoLines, L"use 2 lines of text", kDateCheck, 110, 126, 110, 10},
+        {WC_BUTTON, kDateLabel, MAKEINTRESOURCEW(41038), BS_GROUPBOX | WS_VISIBLE, 7, 60, 216, 62},
+        {WC_BUTTON, DP::IdOnlyDate, MAKEINTRESOURCEW(41039), kDateRadio | WS_GROUP | WS_TABSTOP, 14, 72, 150, 10},
+        {WC_BUTTON, DP::IdOnlyTime, MAKEINTRESOURCEW(41040), kDateRadio, 14, 84, 150, 10},
+        {WC_BUTTON, DP::IdDateAndTime, MAKEINTRESOURCEW(41041), kDateRadio, 14, 96, 150, 10},
+        {WC_BUTTON, DP::IdLongDate, MAKEINTRESOURCEW(41042), kDateRadio, 14, 108, 150, 10},
+        {WC_BUTTON, DP::IdWithLabel, MAKEINTRESOURCEW(41043), kDateCheck | WS_GROUP, 7, 126, 100, 10},
+        {WC_BUTTON, DP::IdTwoLines, MAKEINTRESOURCEW(41044), kDateCheck, 110, 126, 110, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_dateTemplate(DP::kTemplateId, kDateTemplate);
 

@@ -5,6 +5,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
@@ -31,71 +32,73 @@ const DialogTemplate kRectangleTemplate{
     0,
     220,
     132,
-    L"Position/Size",
+    MAKEINTRESOURCEW(41045),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kPageLabel, L"Position", BS_GROUPBOX | WS_VISIBLE, 7, 5, 100, 48},
-        {WC_STATIC, kPageLabel, L"x", WS_VISIBLE, 14, 20, 20, 10},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41046), BS_GROUPBOX | WS_VISIBLE, 7, 5, 100, 48},
+        {WC_STATIC, kPageLabel, MAKEINTRESOURCEW(41047), WS_VISIBLE, 14, 20, 20, 10},
         {WC_EDIT, CGRectanglePP::IdX, L"", kPageEdit, 40, 18, 55, 12},
-        {WC_STATIC, kPageLabel, L"y", WS_VISIBLE, 14, 36, 20, 10},
+        {WC_STATIC, kPageLabel, MAKEINTRESOURCEW(41048), WS_VISIBLE, 14, 36, 20, 10},
         {WC_EDIT, CGRectanglePP::IdY, L"", kPageEdit, 40, 34, 55, 12},
-        {WC_BUTTON, kPageLabel, L"Size", BS_GROUPBOX | WS_VISIBLE, 113, 5, 100, 48},
-        {WC_STATIC, kPageLabel, L"width", WS_VISIBLE, 120, 20, 25, 10},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41049), BS_GROUPBOX | WS_VISIBLE, 113, 5, 100, 48},
+        {WC_STATIC, kPageLabel, MAKEINTRESOURCEW(41050), WS_VISIBLE, 120, 20, 25, 10},
         {WC_EDIT, CGRectanglePP::IdWidth, L"", kPageEdit, 150, 18, 55, 12},
-        {WC_STATIC, kPageLabel, L"height", WS_VISIBLE, 120, 36, 25, 10},
+        {WC_STATIC, kPageLabel, MAKEINTRESOURCEW(41051), WS_VISIBLE, 120, 36, 25, 10},
         {WC_EDIT, CGRectanglePP::IdHeight, L"", kPageEdit, 150, 34, 55, 12},
-        {WC_BUTTON, kPageLabel, L"Color", BS_GROUPBOX | WS_VISIBLE, 7, 58, 206, 52},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41052), BS_GROUPBOX | WS_VISIBLE, 7, 58, 206, 52},
         {WC_BUTTON, CGRectanglePP::IdColourSample, L"", BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE, 14, 70, 40, 14},
-        {WC_BUTTON, CGRectanglePP::IdChangeColour, L"Change...", kPageButton, 14, 89, 40, 14},
-        {WC_BUTTON, CGRectanglePP::IdTransparent, L"Transparent", kPageCheck, 113, 70, 90, 10},
-        {WC_BUTTON, CGRectanglePP::IdMoveAlong, L"Move along", kPageCheck, 113, 82, 90, 10},
-        {WC_BUTTON, CGRectanglePP::IdNoBackground, L"No background", kPageCheck, 113, 94, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdChangeColour, MAKEINTRESOURCEW(41053), kPageButton, 14, 89, 40, 14},
+        {WC_BUTTON, CGRectanglePP::IdTransparent, MAKEINTRESOURCEW(41054), kPageCheck, 113, 70, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdMoveAlong, MAKEINTRESOURCEW(41055), kPageCheck, 113, 82, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdNoBackground, MAKEINTRESOURCEW(41056), kPageCheck, 113, 94, 90, 10},
         // Painted by nobody: an empty area.
-        {WC_BUTTON, CGRectanglePP::IdModuleInfo, L"Modulinfo", BS_OWNERDRAW | WS_VISIBLE, 7, 114, 45, 14},
-        {WC_BUTTON, CGRectanglePP::IdAlign, L"Align...", kPageButton, 163, 114, 50, 14},
-        {WC_BUTTON, CGRectanglePP::IdUndo, L"Undo", kPageButton & ~WS_VISIBLE, 110, 114, 50, 14},
+        {WC_BUTTON, CGRectanglePP::IdModuleInfo, MAKEINTRESOURCEW(41287), BS_OWNERDRAW | WS_VISIBLE, 7, 114, 45, 14},
+        {WC_BUTTON, CGRectanglePP::IdAlign, MAKEINTRESOURCEW(41057), kPageButton, 163, 114, 50, 14},
+        {WC_BUTTON, CGRectanglePP::IdUndo, MAKEINTRESOURCEW(41058), kPageButton & ~WS_VISIBLE, 110, 114, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_rectangleTemplate(CGRectanglePP::kTemplateId, kRectangleTemplate);
 
-const DialogTemplate kFrameTemplate{WS_CHILD | WS_CAPTION,
-                                    0,
-                                    0,
-                                    0,
-                                    220,
-                                    120,
-                                    L"Frame",
-                                    L"Microsoft Sans Serif",
-                                    8,
-                                    {
-                                        {WC_BUTTON, kPageLabel, L"Frame", BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 48},
-                                        {WC_STATIC, kPageLabel, L"Width:", WS_VISIBLE, 14, 20, 40, 10},
-                                        {WC_EDIT, CGFramePP::IdWidth, L"", kPageEdit, 60, 18, 55, 12},
-                                        {WC_STATIC, kPageLabel, L"Distance:", WS_VISIBLE, 14, 36, 40, 10},
-                                        {WC_EDIT, CGFramePP::IdDistance, L"", kPageEdit, 60, 34, 55, 12},
-                                    }};
+const DialogTemplate kFrameTemplate{
+    WS_CHILD | WS_CAPTION,
+    0,
+    0,
+    0,
+    220,
+    120,
+    MAKEINTRESOURCEW(41059),
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41059), BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 48},
+        {WC_STATIC, kPageLabel, MAKEINTRESOURCEW(41060), WS_VISIBLE, 14, 20, 40, 10},
+        {WC_EDIT, CGFramePP::IdWidth, L"", kPageEdit, 60, 18, 55, 12},
+        {WC_STATIC, kPageLabel, MAKEINTRESOURCEW(41061), WS_VISIBLE, 14, 36, 40, 10},
+        {WC_EDIT, CGFramePP::IdDistance, L"", kPageEdit, 60, 34, 55, 12},
+    }};
 const platform::ui::DialogTemplateRegistration g_frameTemplate(CGFramePP::kTemplateId, kFrameTemplate);
 
-const DialogTemplate kLineTemplate{WS_CHILD | WS_CAPTION,
-                                   0,
-                                   0,
-                                   0,
-                                   220,
-                                   120,
-                                   L"Line",
-                                   L"Microsoft Sans Serif",
-                                   8,
-                                   {
-                                       {WC_BUTTON, kPageLabel, L"Line width", BS_GROUPBOX | WS_VISIBLE, 7, 5, 100, 32},
-                                       {WC_EDIT, CGLinePP::IdWidth, L"", kPageEdit, 14, 18, 55, 12},
-                                       {WC_BUTTON, kPageLabel, L"Positions", BS_GROUPBOX | WS_VISIBLE, 7, 42, 206, 36},
-                                       {WC_BUTTON, CGLinePP::IdTop, L"top", kPositionBox, 14, 56, 30, 14},
-                                       {WC_BUTTON, CGLinePP::IdTop + 1, L"bottom", kPositionBox, 47, 56, 30, 14},
-                                       {WC_BUTTON, CGLinePP::IdTop + 2, L"left", kPositionBox, 80, 56, 30, 14},
-                                       {WC_BUTTON, CGLinePP::IdTop + 3, L"right", kPositionBox, 113, 56, 30, 14},
-                                       {WC_BUTTON, CGLinePP::IdTop + 4, L"diagon. \\", kPositionBox, 146, 56, 30, 14},
-                                       {WC_BUTTON, CGLinePP::IdTop + 5, L"diagon. /", kPositionBox, 179, 56, 30, 14},
-                                   }};
+const DialogTemplate kLineTemplate{
+    WS_CHILD | WS_CAPTION,
+    0,
+    0,
+    0,
+    220,
+    120,
+    MAKEINTRESOURCEW(41062),
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41063), BS_GROUPBOX | WS_VISIBLE, 7, 5, 100, 32},
+        {WC_EDIT, CGLinePP::IdWidth, L"", kPageEdit, 14, 18, 55, 12},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41064), BS_GROUPBOX | WS_VISIBLE, 7, 42, 206, 36},
+        {WC_BUTTON, CGLinePP::IdTop, MAKEINTRESOURCEW(41002), kPositionBox, 14, 56, 30, 14},
+        {WC_BUTTON, CGLinePP::IdTop + 1, MAKEINTRESOURCEW(41007), kPositionBox, 47, 56, 30, 14},
+        {WC_BUTTON, CGLinePP::IdTop + 2, MAKEINTRESOURCEW(41003), kPositionBox, 80, 56, 30, 14},
+        {WC_BUTTON, CGLinePP::IdTop + 3, MAKEINTRESOURCEW(41006), kPositionBox, 113, 56, 30, 14},
+        {WC_BUTTON, CGLinePP::IdTop + 4, MAKEINTRESOURCEW(41065), kPositionBox, 146, 56, 30, 14},
+        {WC_BUTTON, CGLinePP::IdTop + 5, MAKEINTRESOURCEW(41066), kPositionBox, 179, 56, 30, 14},
+    }};
 const platform::ui::DialogTemplateRegistration g_lineTemplate(CGLinePP::kTemplateId, kLineTemplate);
 
 // "%g" with a point whatever the locale.

@@ -5,6 +5,7 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -30,43 +31,44 @@ const DialogTemplate kCreateTemplate{
     0,
     230,
     124,
-    L"Create/Delete Graphics Sub-Module",
+    MAKEINTRESOURCEW(41067),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_COMBOBOX, Create::IdMode, L"", kModuleList, 7, 7, 216, 60},
-        {WC_BUTTON, kModuleLabel, L"Sub-module properties", BS_GROUPBOX | WS_VISIBLE, 7, 24, 216, 74},
-        {WC_STATIC, kModuleLabel, L"Graphics object:", WS_VISIBLE, 14, 38, 60, 10},
+        {WC_BUTTON, kModuleLabel, MAKEINTRESOURCEW(41068), BS_GROUPBOX | WS_VISIBLE, 7, 24, 216, 74},
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41069), WS_VISIBLE, 14, 38, 60, 10},
         {WC_COMBOBOX, Create::IdType, L"", kModuleList, 78, 36, 138, 100},
-        {WC_STATIC, kModuleLabel, L"Title:", WS_VISIBLE, 14, 56, 60, 10},
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41070), WS_VISIBLE, 14, 56, 60, 10},
         {WC_COMBOBOX, Create::IdTitle, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 78,
          54, 138, 100},
-        {WC_STATIC, kModuleLabel, L"Bitmap:", WS_VISIBLE, 14, 76, 60, 10},
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41071), WS_VISIBLE, 14, 76, 60, 10},
         {WC_EDIT, Create::IdBitmap, L"", kModuleEdit | ES_NUMBER, 78, 74, 40, 12},
-        {WC_BUTTON, IDOK, L"OK", kModuleOk, 115, 104, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kModuleCancel, 173, 104, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), kModuleOk, 115, 104, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), kModuleCancel, 173, 104, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_createTemplate(Create::kTemplateId, kCreateTemplate);
 
-const DialogTemplate kCreate2Template{WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                      0,
-                                      0,
-                                      0,
-                                      210,
-                                      84,
-                                      L"Create new graphics module",
-                                      L"Microsoft Sans Serif",
-                                      8,
-                                      {
-                                          {WC_STATIC, kModuleLabel, L"Module type:", WS_VISIBLE, 7, 9, 56, 10},
-                                          {WC_COMBOBOX, Create2::IdType, L"", kModuleList, 66, 7, 137, 100},
-                                          {WC_STATIC, kModuleLabel, L"Module name:", WS_VISIBLE, 7, 27, 56, 10},
-                                          {WC_EDIT, Create2::IdName, L"", kModuleEdit, 66, 25, 137, 12},
-                                          {WC_STATIC, kModuleLabel, L"Icon:", WS_VISIBLE, 7, 45, 56, 10},
-                                          {WC_EDIT, Create2::IdIcon, L"", kModuleEdit | ES_NUMBER, 66, 43, 40, 12},
-                                          {WC_BUTTON, IDOK, L"OK", kModuleOk, 95, 64, 50, 14},
-                                          {WC_BUTTON, IDCANCEL, L"Cancel", kModuleCancel, 153, 64, 50, 14},
-                                      }};
+const DialogTemplate kCreate2Template{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    210,
+    84,
+    MAKEINTRESOURCEW(41072),
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41073), WS_VISIBLE, 7, 9, 56, 10},
+        {WC_COMBOBOX, Create2::IdType, L"", kModuleList, 66, 7, 137, 100},
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41074), WS_VISIBLE, 7, 27, 56, 10},
+        {WC_EDIT, Create2::IdName, L"", kModuleEdit, 66, 25, 137, 12},
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41075), WS_VISIBLE, 7, 45, 56, 10},
+        {WC_EDIT, Create2::IdIcon, L"", kModuleEdit | ES_NUMBER, 66, 43, 40, 12},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), kModuleOk, 95, 64, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), kModuleCancel, 153, 64, 50, 14},
+    }};
 const platform::ui::DialogTemplateRegistration g_create2Template(Create2::kTemplateId, kCreate2Template);
 
 const DialogTemplate kDuplicateTemplate{
@@ -76,19 +78,17 @@ const DialogTemplate kDuplicateTemplate{
     0,
     220,
     200,
-    L"Duplicate Graphics Module",
+    MAKEINTRESOURCEW(41076),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kModuleLabel,
-         L"Duplication of a graphics module and it's sub-modules from a different layout page.", WS_VISIBLE, 7, 7, 206,
-         18},
-        {WC_STATIC, kModuleLabel, L"Please select the module to duplicate:", WS_VISIBLE, 7, 28, 206, 10},
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41077), WS_VISIBLE, 7, 7, 206, 18},
+        {WC_STATIC, kModuleLabel, MAKEINTRESOURCEW(41078), WS_VISIBLE, 7, 28, 206, 10},
         {WC_TREEVIEW, Duplicate::IdTree, L"",
          WS_BORDER | WS_TABSTOP | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 7,
          40, 206, 134},
-        {WC_BUTTON, IDOK, L"OK", kModuleOk, 105, 180, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kModuleCancel, 163, 180, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), kModuleOk, 105, 180, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), kModuleCancel, 163, 180, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_duplicateTemplate(Duplicate::kTemplateId, kDuplicateTemplate);
 

@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/GridGroupPage.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,32 +21,33 @@ const DialogTemplate kGroupTemplate{
     0,
     230,
     150,
-    L"Gruppe",
+    MAKEINTRESOURCEW(41079),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kGroupLabel, L"Aufbau", BS_GROUPBOX | WS_VISIBLE, 7, 4, 216, 62},
-        {WC_STATIC, kGroupLabel, L" Bin", WS_VISIBLE, 14, 17, 20, 10},
-        {WC_BUTTON, GP::IdColumn, L"Spalte", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 36, 16, 40, 10},
-        {WC_BUTTON, GP::IdRow, L"Zeile", BS_AUTORADIOBUTTON | WS_VISIBLE, 78, 16, 40, 10},
-        {WC_STATIC, kGroupLabel, L"Nr.:", WS_VISIBLE, 124, 17, 20, 10},
+        {WC_BUTTON, kGroupLabel, MAKEINTRESOURCEW(41080), BS_GROUPBOX | WS_VISIBLE, 7, 4, 216, 62},
+        {WC_STATIC, kGroupLabel, MAKEINTRESOURCEW(41081), WS_VISIBLE, 14, 17, 20, 10},
+        {WC_BUTTON, GP::IdColumn, MAKEINTRESOURCEW(41082), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 36,
+         16, 40, 10},
+        {WC_BUTTON, GP::IdRow, MAKEINTRESOURCEW(41083), BS_AUTORADIOBUTTON | WS_VISIBLE, 78, 16, 40, 10},
+        {WC_STATIC, kGroupLabel, MAKEINTRESOURCEW(41084), WS_VISIBLE, 124, 17, 20, 10},
         {WC_EDIT, GP::IdNumber, L"", kGroupEdit | ES_NUMBER | WS_GROUP, 146, 15, 30, 12},
-        {WC_STATIC, kGroupLabel, L"Pos.-Toleranz:", WS_VISIBLE, 14, 33, 60, 10},
+        {WC_STATIC, kGroupLabel, MAKEINTRESOURCEW(41085), WS_VISIBLE, 14, 33, 60, 10},
         {WC_EDIT, GP::IdTolerance, L"", kGroupEdit, 78, 31, 40, 12},
-        {WC_STATIC, kGroupLabel, L"Elemente:", WS_VISIBLE, 124, 33, 40, 10},
+        {WC_STATIC, kGroupLabel, MAKEINTRESOURCEW(41086), WS_VISIBLE, 124, 33, 40, 10},
         {WC_EDIT, GP::IdCount, L"", kGroupEdit | ES_READONLY, 166, 31, 30, 12},
-        {WC_BUTTON, GP::IdRebuild, L"Gruppe neu aufbauen", kGroupButton, 14, 47, 100, 14},
-        {WC_BUTTON, kGroupLabel, L"Elemente ordnen", BS_GROUPBOX | WS_VISIBLE, 7, 70, 216, 74},
-        {WC_STATIC, kGroupLabel, L"von", WS_VISIBLE, 14, 84, 16, 10},
+        {WC_BUTTON, GP::IdRebuild, MAKEINTRESOURCEW(41087), kGroupButton, 14, 47, 100, 14},
+        {WC_BUTTON, kGroupLabel, MAKEINTRESOURCEW(41088), BS_GROUPBOX | WS_VISIBLE, 7, 70, 216, 74},
+        {WC_STATIC, kGroupLabel, MAKEINTRESOURCEW(41089), WS_VISIBLE, 14, 84, 16, 10},
         {WC_EDIT, GP::IdFrom, L"", kGroupEdit, 32, 82, 30, 12},
-        {WC_STATIC, kGroupLabel, L"bis", WS_VISIBLE, 70, 84, 16, 10},
+        {WC_STATIC, kGroupLabel, MAKEINTRESOURCEW(41090), WS_VISIBLE, 70, 84, 16, 10},
         {WC_EDIT, GP::IdTo, L"", kGroupEdit, 88, 82, 30, 12},
-        {WC_BUTTON, GP::IdAlign, L"Ausrichten", kGroupButton, 14, 100, 64, 14},
-        {WC_BUTTON, GP::IdSameSize, L"Gleiche Größe", kGroupButton, 82, 100, 64, 14},
-        {WC_BUTTON, GP::IdDistribute, L"Verteilen", kGroupButton, 150, 100, 64, 14},
-        {WC_BUTTON, GP::IdMaxSize, L"Größe maximal", kGroupButton, 14, 120, 64, 14},
-        {WC_BUTTON, GP::IdFirstHalf, L"Erste Hälfte", kGroupButton, 82, 120, 64, 14},
-        {WC_BUTTON, GP::IdSecondHalf, L"Zweite Hälfte", kGroupButton, 150, 120, 64, 14},
+        {WC_BUTTON, GP::IdAlign, MAKEINTRESOURCEW(41091), kGroupButton, 14, 100, 64, 14},
+        {WC_BUTTON, GP::IdSameSize, MAKEINTRESOURCEW(41092), kGroupButton, 82, 100, 64, 14},
+        {WC_BUTTON, GP::IdDistribute, MAKEINTRESOURCEW(41093), kGroupButton, 150, 100, 64, 14},
+        {WC_BUTTON, GP::IdMaxSize, MAKEINTRESOURCEW(41094), kGroupButton, 14, 120, 64, 14},
+        {WC_BUTTON, GP::IdFirstHalf, MAKEINTRESOURCEW(41095), kGroupButton, 82, 120, 64, 14},
+        {WC_BUTTON, GP::IdSecondHalf, MAKEINTRESOURCEW(41096), kGroupButton, 150, 120, 64, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_groupTemplate(GP::kTemplateId, kGroupTemplate);
 

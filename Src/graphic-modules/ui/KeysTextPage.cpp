@@ -2,6 +2,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -23,26 +24,26 @@ const DialogTemplate kKeysTemplate{
     0,
     230,
     150,
-    L"Listing",
+    MAKEINTRESOURCEW(41121),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, P::IdMultiColumn, L"Multicolumn display with up to:", kCheck, 7, 8, 130, 10},
+        {WC_BUTTON, P::IdMultiColumn, MAKEINTRESOURCEW(41122), kCheck, 7, 8, 130, 10},
         {WC_EDIT, P::IdMaxColumns, L"", kEdit | ES_NUMBER, 140, 7, 30, 12},
         {UPDOWN_CLASS, P::IdMaxSpin, L"", UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | WS_VISIBLE, 170, 7, 10,
          12},
-        {WC_STATIC, kLabel, L"columns", WS_VISIBLE, 184, 9, 40, 10},
-        {WC_STATIC, kLabel, L"Space between columns at least:", WS_VISIBLE, 18, 24, 120, 10},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41123), WS_VISIBLE, 184, 9, 40, 10},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41124), WS_VISIBLE, 18, 24, 120, 10},
         {WC_EDIT, P::IdGap, L"", kEdit, 140, 22, 40, 12},
-        {WC_BUTTON, P::IdSeparators, L"Column separator lines (in frame color and width)", kCheck, 18, 38, 200, 10},
-        {WC_BUTTON, P::IdHeader, L"Use text box content as header line", kCheck, 7, 54, 200, 10},
-        {WC_BUTTON, P::IdSetOff, L"Separate first text rows by drawing a line:", kCheck, 7, 68, 160, 10},
+        {WC_BUTTON, P::IdSeparators, MAKEINTRESOURCEW(41125), kCheck, 18, 38, 200, 10},
+        {WC_BUTTON, P::IdHeader, MAKEINTRESOURCEW(41126), kCheck, 7, 54, 200, 10},
+        {WC_BUTTON, P::IdSetOff, MAKEINTRESOURCEW(41127), kCheck, 7, 68, 160, 10},
         {WC_EDIT, P::IdSetOffRows, L"", kEdit | ES_NUMBER, 170, 67, 30, 12},
-        {WC_BUTTON, kLabel, L"Visualize color keys by", BS_GROUPBOX | WS_VISIBLE, 7, 84, 216, 58},
-        {WC_BUTTON, P::IdColouredTexts, L"Colored texts", kRadio | WS_GROUP | WS_TABSTOP, 14, 96, 150, 10},
-        {WC_BUTTON, P::IdSymbolStyle, L"Normal texts plus colored symbol:", kRadio, 14, 110, 130, 10},
+        {WC_BUTTON, kLabel, MAKEINTRESOURCEW(41128), BS_GROUPBOX | WS_VISIBLE, 7, 84, 216, 58},
+        {WC_BUTTON, P::IdColouredTexts, MAKEINTRESOURCEW(41129), kRadio | WS_GROUP | WS_TABSTOP, 14, 96, 150, 10},
+        {WC_BUTTON, P::IdSymbolStyle, MAKEINTRESOURCEW(41130), kRadio, 14, 110, 130, 10},
         {WC_EDIT, P::IdSymbol, L"", kEdit | WS_GROUP, 150, 109, 40, 12},
-        {WC_BUTTON, P::IdBarStyle, L"Normal texts plus colored bar", kRadio | WS_GROUP, 14, 124, 150, 10},
+        {WC_BUTTON, P::IdBarStyle, MAKEINTRESOURCEW(41131), kRadio | WS_GROUP, 14, 124, 150, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_keysTemplate(P::kTemplateId, kKeysTemplate);
 

@@ -9,6 +9,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonDialogs.h"
@@ -40,38 +41,38 @@ const DialogTemplate kLayoutColoursTemplate{
     0,
     230,
     150,
-    L"Colours and Lines",
+    MAKEINTRESOURCEW(41132),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kColoursLabel, L"global colour table", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 62},
-        {WC_STATIC, kColoursLabel, L"Index", WS_VISIBLE, 14, 19, 24, 10},
+        {WC_BUTTON, kColoursLabel, MAKEINTRESOURCEW(41133), BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 62},
+        {WC_STATIC, kColoursLabel, MAKEINTRESOURCEW(41134), WS_VISIBLE, 14, 19, 24, 10},
         {WC_EDIT, FP::IdIndex, L"", kColoursEdit | ES_NUMBER | ES_READONLY, 40, 17, 24, 12},
         {UPDOWN_CLASS, FP::IdSpin, L"", UDS_ARROWKEYS | WS_VISIBLE, 65, 17, 10, 12},
-        {WC_STATIC, kColoursLabel, L"Colour:", WS_VISIBLE, 80, 19, 26, 10},
+        {WC_STATIC, kColoursLabel, MAKEINTRESOURCEW(41135), WS_VISIBLE, 80, 19, 26, 10},
         {WC_COMBOBOX, FP::IdColours, L"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          108, 17, 50, 120},
-        {WC_STATIC, kColoursLabel, L"Line:", WS_VISIBLE, 14, 35, 24, 10},
+        {WC_STATIC, kColoursLabel, MAKEINTRESOURCEW(41136), WS_VISIBLE, 14, 35, 24, 10},
         {WC_BUTTON, FP::IdThin, L"", kLineButton | WS_GROUP, 40, 32, 20, 14},
         {WC_BUTTON, FP::IdMedium, L"", kLineButton, 62, 32, 20, 14},
         {WC_BUTTON, FP::IdThick, L"", kLineButton, 84, 32, 20, 14},
-        {WC_BUTTON, FP::IdForAll, L"for all", kColoursButton | WS_GROUP, 108, 32, 40, 14},
-        {WC_BUTTON, FP::IdNew, L"New...", kColoursButton, 14, 49, 50, 14},
-        {WC_BUTTON, FP::IdChange, L"Change...", kColoursButton, 68, 49, 50, 14},
-        {WC_BUTTON, FP::IdDelete, L"Delete", kColoursButton, 122, 49, 50, 14},
-        {WC_BUTTON, kColoursLabel, L"Line width in curve plots", BS_GROUPBOX | WS_VISIBLE, 7, 70, 216, 36},
-        {WC_STATIC, kColoursLabel, L"thin", WS_VISIBLE, 14, 80, 36, 10},
-        {WC_STATIC, kColoursLabel, L"medium", WS_VISIBLE, 56, 80, 36, 10},
-        {WC_STATIC, kColoursLabel, L"thick", WS_VISIBLE, 98, 80, 36, 10},
-        {WC_STATIC, FP::IdMaxLengthLabel, L"Max.len.", 0, 150, 80, 40, 10},
+        {WC_BUTTON, FP::IdForAll, MAKEINTRESOURCEW(41137), kColoursButton | WS_GROUP, 108, 32, 40, 14},
+        {WC_BUTTON, FP::IdNew, MAKEINTRESOURCEW(41138), kColoursButton, 14, 49, 50, 14},
+        {WC_BUTTON, FP::IdChange, MAKEINTRESOURCEW(41053), kColoursButton, 68, 49, 50, 14},
+        {WC_BUTTON, FP::IdDelete, MAKEINTRESOURCEW(41139), kColoursButton, 122, 49, 50, 14},
+        {WC_BUTTON, kColoursLabel, MAKEINTRESOURCEW(41140), BS_GROUPBOX | WS_VISIBLE, 7, 70, 216, 36},
+        {WC_STATIC, kColoursLabel, MAKEINTRESOURCEW(41141), WS_VISIBLE, 14, 80, 36, 10},
+        {WC_STATIC, kColoursLabel, MAKEINTRESOURCEW(41142), WS_VISIBLE, 56, 80, 36, 10},
+        {WC_STATIC, kColoursLabel, MAKEINTRESOURCEW(41143), WS_VISIBLE, 98, 80, 36, 10},
+        {WC_STATIC, FP::IdMaxLengthLabel, MAKEINTRESOURCEW(41144), 0, 150, 80, 40, 10},
         {WC_EDIT, FP::IdThinWidth, L"", kColoursEdit, 14, 90, 36, 12},
         {WC_EDIT, FP::IdMediumWidth, L"", kColoursEdit, 56, 90, 36, 12},
         {WC_EDIT, FP::IdThickWidth, L"", kColoursEdit, 98, 90, 36, 12},
         {WC_EDIT, FP::IdMaxLength, L"", WS_BORDER | WS_TABSTOP | ES_NUMBER, 150, 90, 40, 12},
-        {WC_BUTTON, kColoursLabel, L"Data format of graphics export", BS_GROUPBOX | WS_VISIBLE, 7, 109, 216, 34},
-        {WC_BUTTON, FP::IdWmf, L"Vector graphic (Wmf)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14,
+        {WC_BUTTON, kColoursLabel, MAKEINTRESOURCEW(41145), BS_GROUPBOX | WS_VISIBLE, 7, 109, 216, 34},
+        {WC_BUTTON, FP::IdWmf, MAKEINTRESOURCEW(41146), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14,
          121, 90, 10},
-        {WC_BUTTON, FP::IdPng, L"Picture (Png)", BS_AUTORADIOBUTTON | WS_VISIBLE, 110, 121, 90, 10},
+        {WC_BUTTON, FP::IdPng, MAKEINTRESOURCEW(41147), BS_AUTORADIOBUTTON | WS_VISIBLE, 110, 121, 90, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_layoutColoursTemplate(FP::kTemplateId, kLayoutColoursTemplate);
 

@@ -8,6 +8,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -32,29 +33,29 @@ const DialogTemplate kLayoutViewTemplate{
     0,
     230,
     150,
-    L"Layout View",
+    MAKEINTRESOURCEW(41148),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, VP::IdEditMode, L"Edit mode", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 7, 100, 10},
-        {WC_STATIC, kViewLabel, L"Zoom factor   (in %):", WS_VISIBLE, 7, 24, 100, 10},
+        {WC_BUTTON, VP::IdEditMode, MAKEINTRESOURCEW(41149), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 7, 100, 10},
+        {WC_STATIC, kViewLabel, MAKEINTRESOURCEW(41150), WS_VISIBLE, 7, 24, 100, 10},
         {WC_COMBOBOX, VP::IdZoomText, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 110, 22, 50, 80},
-        {WC_BUTTON, VP::Id25, L"25%", kViewButton, 7, 36, 26, 14},
-        {WC_BUTTON, VP::Id50, L"50%", kViewButton, 35, 36, 26, 14},
-        {WC_BUTTON, VP::Id75, L"75%", kViewButton, 63, 36, 26, 14},
-        {WC_BUTTON, VP::Id100, L"100%", kViewButton, 91, 36, 26, 14},
-        {WC_BUTTON, VP::Id150, L"150%", kViewButton, 119, 36, 26, 14},
-        {WC_BUTTON, VP::Id200, L"200%", kViewButton, 147, 36, 26, 14},
-        {WC_BUTTON, VP::Id300, L"300%", kViewButton, 175, 36, 26, 14},
-        {WC_BUTTON, VP::IdAuto, L"auto", kViewButton, 203, 36, 24, 14},
-        {WC_STATIC, kViewLabel, L"Grid size for dragging operations:", WS_VISIBLE, 7, 58, 130, 10},
+        {WC_BUTTON, VP::Id25, MAKEINTRESOURCEW(41151), kViewButton, 7, 36, 26, 14},
+        {WC_BUTTON, VP::Id50, MAKEINTRESOURCEW(41152), kViewButton, 35, 36, 26, 14},
+        {WC_BUTTON, VP::Id75, MAKEINTRESOURCEW(41153), kViewButton, 63, 36, 26, 14},
+        {WC_BUTTON, VP::Id100, MAKEINTRESOURCEW(41154), kViewButton, 91, 36, 26, 14},
+        {WC_BUTTON, VP::Id150, MAKEINTRESOURCEW(41155), kViewButton, 119, 36, 26, 14},
+        {WC_BUTTON, VP::Id200, MAKEINTRESOURCEW(41156), kViewButton, 147, 36, 26, 14},
+        {WC_BUTTON, VP::Id300, MAKEINTRESOURCEW(41157), kViewButton, 175, 36, 26, 14},
+        {WC_BUTTON, VP::IdAuto, MAKEINTRESOURCEW(41158), kViewButton, 203, 36, 24, 14},
+        {WC_STATIC, kViewLabel, MAKEINTRESOURCEW(41159), WS_VISIBLE, 7, 58, 130, 10},
         {WC_EDIT, VP::IdGrid, L"", kViewEdit, 140, 56, 40, 12},
-        {WC_BUTTON, kViewLabel, L"Extra margin (in pixels)", BS_GROUPBOX | WS_VISIBLE, 7, 74, 216, 30},
-        {WC_STATIC, kViewLabel, L"left/right:", WS_VISIBLE, 14, 88, 40, 10},
+        {WC_BUTTON, kViewLabel, MAKEINTRESOURCEW(41160), BS_GROUPBOX | WS_VISIBLE, 7, 74, 216, 30},
+        {WC_STATIC, kViewLabel, MAKEINTRESOURCEW(41161), WS_VISIBLE, 14, 88, 40, 10},
         {WC_EDIT, VP::IdMarginX, L"", kViewEdit | ES_NUMBER, 56, 86, 30, 12},
-        {WC_STATIC, kViewLabel, L"top/bottom:", WS_VISIBLE, 100, 88, 44, 10},
+        {WC_STATIC, kViewLabel, MAKEINTRESOURCEW(41162), WS_VISIBLE, 100, 88, 44, 10},
         {WC_EDIT, VP::IdMarginY, L"", kViewEdit | ES_NUMBER, 146, 86, 30, 12},
-        {WC_BUTTON, VP::IdModuleInfo, L"Module info", kViewButton, 7, 112, 60, 14},
+        {WC_BUTTON, VP::IdModuleInfo, MAKEINTRESOURCEW(41163), kViewButton, 7, 112, 60, 14},
         {WC_EDIT, VP::IdPosition, L"", WS_BORDER | ES_READONLY, 140, 112, 80, 12},
     }};
 const platform::ui::DialogTemplateRegistration g_layoutViewTemplate(VP::kTemplateId, kLayoutViewTemplate);

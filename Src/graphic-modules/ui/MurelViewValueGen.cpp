@@ -6,6 +6,7 @@
 #include "module-framework/ModuleMaker.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
@@ -22,16 +23,16 @@ const DialogTemplate kValueGenTemplate{
     0,
     220,
     62,
-    L"Continuous Value Generator",
+    MAKEINTRESOURCEW(41192),
     L"Microsoft Sans Serif",
     8,
     {
         {TRACKBAR_CLASS, VG::IdSlider, L"", TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP | WS_VISIBLE, 7, 7, 206, 20},
-        {WC_STATIC, 0xFFFF, L"Min.", WS_VISIBLE, 7, 38, 20, 10},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(41028), WS_VISIBLE, 7, 38, 20, 10},
         {WC_EDIT, VG::IdMin, L"", kGenEdit, 28, 36, 50, 12},
-        {WC_STATIC, 0xFFFF, L"Max.", WS_VISIBLE, 84, 38, 20, 10},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(41029), WS_VISIBLE, 84, 38, 20, 10},
         {WC_EDIT, VG::IdMax, L"", kGenEdit, 105, 36, 50, 12},
-        {WC_BUTTON, VG::IdApply, L"Apply", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 35, 50, 14},
+        {WC_BUTTON, VG::IdApply, MAKEINTRESOURCEW(41017), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 35, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_valueGenTemplate(VG::kTemplateId, kValueGenTemplate);
 

@@ -6,6 +6,7 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
@@ -30,24 +31,24 @@ const DialogTemplate kPageFormatTemplate{
     0,
     230,
     150,
-    L"Page",
+    MAKEINTRESOURCEW(41193),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kFormatLabel, L"Page size", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 30},
+        {WC_BUTTON, kFormatLabel, MAKEINTRESOURCEW(41194), BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 30},
         {WC_COMBOBOX, PF::IdPaper, L"", kFormatList, 14, 17, 200, 120},
-        {WC_STATIC, kFormatLabel, L"Unit for all lengths:", WS_VISIBLE, 7, 44, 100, 10},
+        {WC_STATIC, kFormatLabel, MAKEINTRESOURCEW(41195), WS_VISIBLE, 7, 44, 100, 10},
         {WC_COMBOBOX, PF::IdUnit, L"", kFormatList, 110, 42, 50, 60},
-        {WC_BUTTON, PF::IdBorders, L"Show page borders", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 60, 150, 10},
-        {WC_STATIC, kFormatLabel, L"Scale page when printing to:", WS_VISIBLE, 7, 76, 110, 10},
+        {WC_BUTTON, PF::IdBorders, MAKEINTRESOURCEW(41196), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 60, 150, 10},
+        {WC_STATIC, kFormatLabel, MAKEINTRESOURCEW(41197), WS_VISIBLE, 7, 76, 110, 10},
         {WC_EDIT, PF::IdScaling, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_NUMBER, 120, 74, 30, 12},
         {UPDOWN_CLASS, PF::IdSpin, L"", UDS_ARROWKEYS | WS_VISIBLE, 151, 74, 10, 12},
-        {WC_STATIC, kFormatLabel, L"%", WS_VISIBLE, 163, 76, 10, 10},
-        {WC_BUTTON, PF::IdMultiPage, L"Multi-page printing allowed.", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 92,
-         200, 10},
-        {WC_STATIC, kFormatLabel, L"Paper colour:", WS_VISIBLE, 7, 112, 60, 10},
+        {WC_STATIC, kFormatLabel, MAKEINTRESOURCEW(41198), WS_VISIBLE, 163, 76, 10, 10},
+        {WC_BUTTON, PF::IdMultiPage, MAKEINTRESOURCEW(41199), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 92, 200,
+         10},
+        {WC_STATIC, kFormatLabel, MAKEINTRESOURCEW(41200), WS_VISIBLE, 7, 112, 60, 10},
         {WC_BUTTON, PF::IdColour, L"", BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE, 70, 110, 30, 12},
-        {WC_BUTTON, PF::IdChangeColour, L"Change...", WS_TABSTOP | WS_VISIBLE, 110, 109, 50, 14},
+        {WC_BUTTON, PF::IdChangeColour, MAKEINTRESOURCEW(41053), WS_TABSTOP | WS_VISIBLE, 110, 109, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_pageFormatTemplate(PF::kTemplateId, kPageFormatTemplate);
 

@@ -6,6 +6,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -25,13 +26,13 @@ const DialogTemplate kPictureTemplate{
     0,
     220,
     120,
-    L"Picture file",
+    MAKEINTRESOURCEW(41201),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kPageLabel, L"Picture file name", BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 50},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41202), BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 50},
         {WC_EDIT, CGBmpPP::IdFileName, L"", kPageEdit, 14, 18, 192, 12},
-        {WC_BUTTON, CGBmpPP::IdBrowse, L"Browse...", kPageButton, 146, 35, 60, 14},
+        {WC_BUTTON, CGBmpPP::IdBrowse, MAKEINTRESOURCEW(41203), kPageButton, 146, 35, 60, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_pictureTemplate(CGBmpPP::kTemplateId, kPictureTemplate);
 
@@ -42,17 +43,17 @@ const DialogTemplate kMetafileTemplate{
     0,
     220,
     130,
-    L"Windows Metafile",
+    MAKEINTRESOURCEW(41204),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kPageLabel, L"Windows Metafile", BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 50},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41204), BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 50},
         {WC_EDIT, CGWmfPP::IdFileName, L"", kPageEdit, 14, 18, 192, 12},
-        {WC_BUTTON, CGWmfPP::IdBrowse, L"Browse...", kPageButton, 146, 35, 60, 14},
-        {WC_BUTTON, kPageLabel, L"Aspect Ratio", BS_GROUPBOX | WS_VISIBLE, 7, 60, 206, 62},
-        {WC_BUTTON, CGWmfPP::IdFree, L"Free (as specified by width / height)", kPageRadio | WS_GROUP, 14, 72, 190, 10},
-        {WC_BUTTON, CGWmfPP::IdFree + 1, L"Automatic (as specified in metafile data)", kPageRadio, 14, 86, 190, 10},
-        {WC_BUTTON, CGWmfPP::IdFree + 2, L"Fixed:  width:height =", kPageRadio, 14, 100, 100, 10},
+        {WC_BUTTON, CGWmfPP::IdBrowse, MAKEINTRESOURCEW(41203), kPageButton, 146, 35, 60, 14},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41205), BS_GROUPBOX | WS_VISIBLE, 7, 60, 206, 62},
+        {WC_BUTTON, CGWmfPP::IdFree, MAKEINTRESOURCEW(41206), kPageRadio | WS_GROUP, 14, 72, 190, 10},
+        {WC_BUTTON, CGWmfPP::IdFree + 1, MAKEINTRESOURCEW(41207), kPageRadio, 14, 86, 190, 10},
+        {WC_BUTTON, CGWmfPP::IdFree + 2, MAKEINTRESOURCEW(41208), kPageRadio, 14, 100, 100, 10},
         {WC_EDIT, CGWmfPP::IdRatio, L"", kPageEdit | WS_GROUP, 120, 99, 50, 12},
     }};
 const platform::ui::DialogTemplateRegistration g_metafileTemplate(CGWmfPP::kTemplateId, kMetafileTemplate);

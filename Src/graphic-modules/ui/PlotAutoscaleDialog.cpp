@@ -6,6 +6,7 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -23,26 +24,26 @@ const DialogTemplate kAutoscaleTemplate{
     0,
     250,
     104,
-    L"Plot Autoscale",
+    MAKEINTRESOURCEW(41209),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kAutoscaleLabel, L"Axis settings", WS_VISIBLE, 20, 7, 100, 10},
-        {WC_STATIC, kAutoscaleLabel, L"Data interval", WS_VISIBLE, 150, 7, 90, 10},
-        {WC_STATIC, kAutoscaleLabel, L"X", WS_VISIBLE, 7, 24, 10, 10},
+        {WC_STATIC, kAutoscaleLabel, MAKEINTRESOURCEW(41210), WS_VISIBLE, 20, 7, 100, 10},
+        {WC_STATIC, kAutoscaleLabel, MAKEINTRESOURCEW(41211), WS_VISIBLE, 150, 7, 90, 10},
+        {WC_STATIC, kAutoscaleLabel, MAKEINTRESOURCEW(41212), WS_VISIBLE, 7, 24, 10, 10},
         {WC_EDIT, AutoscaleDialog::IdXFrom, L"", kAutoscaleEdit, 20, 22, 48, 12},
         {WC_EDIT, AutoscaleDialog::IdXTo, L"", kAutoscaleEdit, 72, 22, 48, 12},
-        {WC_BUTTON, AutoscaleDialog::IdXArrow, L"<--", kAutoscaleButton, 124, 21, 22, 14},
+        {WC_BUTTON, AutoscaleDialog::IdXArrow, MAKEINTRESOURCEW(41213), kAutoscaleButton, 124, 21, 22, 14},
         {WC_EDIT, AutoscaleDialog::IdXDataFrom, L"", kAutoscaleEdit, 150, 22, 44, 12},
         {WC_EDIT, AutoscaleDialog::IdXDataTo, L"", kAutoscaleEdit, 198, 22, 44, 12},
-        {WC_STATIC, kAutoscaleLabel, L"Y", WS_VISIBLE, 7, 46, 10, 10},
+        {WC_STATIC, kAutoscaleLabel, MAKEINTRESOURCEW(41214), WS_VISIBLE, 7, 46, 10, 10},
         {WC_EDIT, AutoscaleDialog::IdYFrom, L"", kAutoscaleEdit, 20, 44, 48, 12},
         {WC_EDIT, AutoscaleDialog::IdYTo, L"", kAutoscaleEdit, 72, 44, 48, 12},
-        {WC_BUTTON, AutoscaleDialog::IdYArrow, L"<--", kAutoscaleButton, 124, 43, 22, 14},
+        {WC_BUTTON, AutoscaleDialog::IdYArrow, MAKEINTRESOURCEW(41213), kAutoscaleButton, 124, 43, 22, 14},
         {WC_EDIT, AutoscaleDialog::IdYDataFrom, L"", kAutoscaleEdit, 150, 44, 44, 12},
         {WC_EDIT, AutoscaleDialog::IdYDataTo, L"", kAutoscaleEdit, 198, 44, 44, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 134, 82, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kAutoscaleButton, 192, 82, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 134, 82, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), kAutoscaleButton, 192, 82, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_autoscaleTemplate(AutoscaleDialog::kTemplateId, kAutoscaleTemplate);
 

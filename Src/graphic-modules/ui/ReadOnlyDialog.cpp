@@ -3,6 +3,7 @@
 #include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,22 +21,20 @@ const DialogTemplate kReadOnlyTemplate{
     0,
     260,
     150,
-    L"Datei schreibgeschützt - was tun?",
+    MAKEINTRESOURCEW(41215),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, RO::IdHeading, L"Layout <Name>: die zugehörige Layout-Datei", WS_VISIBLE, 7, 7, 246, 10},
-        {WC_STATIC, RO::IdFileName, L"<Dateiname>", WS_VISIBLE, 7, 20, 246, 10},
-        {WC_STATIC, kReadOnlyLabel, L"ist schreibgeschützt. Wie soll vorgegangen werden?", WS_VISIBLE, 7, 33, 246, 10},
-        {WC_BUTTON, RO::IdOverwrite, L"Datei dennoch überschreiben", kReadOnlyRadio | WS_GROUP | WS_TABSTOP, 14, 50,
-         230, 10},
-        {WC_BUTTON, RO::IdOtherPath, L"Anderen Pfad oder Namen wählen", kReadOnlyRadio, 14, 63, 230, 10},
-        {WC_BUTTON, RO::IdDoNotSave, L"Datei nicht speichern (Änderungen am Layout gehen verloren)", kReadOnlyRadio, 14,
-         76, 240, 10},
-        {WC_BUTTON, RO::IdAlwaysThisFile, L"Immer so für diese Datei", kReadOnlyCheck | WS_GROUP, 7, 95, 230, 10},
-        {WC_BUTTON, RO::IdAllFiles, L"Für alle schreibgeschützten Layout-Dateien", kReadOnlyCheck, 7, 108, 230, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 129, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", WS_TABSTOP | WS_VISIBLE, 203, 129, 50, 14},
+        {WC_STATIC, RO::IdHeading, MAKEINTRESOURCEW(41216), WS_VISIBLE, 7, 7, 246, 10},
+        {WC_STATIC, RO::IdFileName, MAKEINTRESOURCEW(41217), WS_VISIBLE, 7, 20, 246, 10},
+        {WC_STATIC, kReadOnlyLabel, MAKEINTRESOURCEW(41218), WS_VISIBLE, 7, 33, 246, 10},
+        {WC_BUTTON, RO::IdOverwrite, MAKEINTRESOURCEW(41219), kReadOnlyRadio | WS_GROUP | WS_TABSTOP, 14, 50, 230, 10},
+        {WC_BUTTON, RO::IdOtherPath, MAKEINTRESOURCEW(41220), kReadOnlyRadio, 14, 63, 230, 10},
+        {WC_BUTTON, RO::IdDoNotSave, MAKEINTRESOURCEW(41221), kReadOnlyRadio, 14, 76, 240, 10},
+        {WC_BUTTON, RO::IdAlwaysThisFile, MAKEINTRESOURCEW(41222), kReadOnlyCheck | WS_GROUP, 7, 95, 230, 10},
+        {WC_BUTTON, RO::IdAllFiles, MAKEINTRESOURCEW(41223), kReadOnlyCheck, 7, 108, 230, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 129, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41224), WS_TABSTOP | WS_VISIBLE, 203, 129, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_readOnlyTemplate(RO::kTemplateId, kReadOnlyTemplate);
 

@@ -5,6 +5,7 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -24,22 +25,22 @@ const DialogTemplate kOrderTemplate{
     0,
     230,
     170,
-    L"Change Order",
+    MAKEINTRESOURCEW(41225),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kOrderLabel, L"Module A:", WS_VISIBLE, 7, 9, 50, 10},
+        {WC_STATIC, kOrderLabel, MAKEINTRESOURCEW(41226), WS_VISIBLE, 7, 9, 50, 10},
         {WC_COMBOBOX, D::IdA, L"", kOrderList, 60, 7, 163, 100},
-        {WC_STATIC, kOrderLabel, L"Module B:", WS_VISIBLE, 7, 27, 50, 10},
+        {WC_STATIC, kOrderLabel, MAKEINTRESOURCEW(41227), WS_VISIBLE, 7, 27, 50, 10},
         {WC_COMBOBOX, D::IdB, L"", kOrderList, 60, 25, 163, 100},
-        {WC_BUTTON, D::IdFirstOperation, L"No change", kOrderRadio | WS_GROUP, 7, 46, 216, 12},
-        {WC_BUTTON, D::IdFirstOperation + 1, L"A becomes a sub-module of B", kOrderRadio, 7, 60, 216, 12},
-        {WC_BUTTON, D::IdFirstOperation + 2, L"A is put in front of B", kOrderRadio, 7, 74, 216, 12},
-        {WC_BUTTON, D::IdFirstOperation + 3, L"A is put behind B", kOrderRadio, 7, 88, 216, 12},
-        {WC_BUTTON, D::IdFirstOperation + 4, L"A to the very front", kOrderRadio, 7, 102, 216, 12},
-        {WC_BUTTON, D::IdFirstOperation + 5, L"A to the very back", kOrderRadio, 7, 116, 216, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 149, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 173, 149, 50, 14},
+        {WC_BUTTON, D::IdFirstOperation, MAKEINTRESOURCEW(41228), kOrderRadio | WS_GROUP, 7, 46, 216, 12},
+        {WC_BUTTON, D::IdFirstOperation + 1, MAKEINTRESOURCEW(41229), kOrderRadio, 7, 60, 216, 12},
+        {WC_BUTTON, D::IdFirstOperation + 2, MAKEINTRESOURCEW(41230), kOrderRadio, 7, 74, 216, 12},
+        {WC_BUTTON, D::IdFirstOperation + 3, MAKEINTRESOURCEW(41231), kOrderRadio, 7, 88, 216, 12},
+        {WC_BUTTON, D::IdFirstOperation + 4, MAKEINTRESOURCEW(41232), kOrderRadio, 7, 102, 216, 12},
+        {WC_BUTTON, D::IdFirstOperation + 5, MAKEINTRESOURCEW(41233), kOrderRadio, 7, 116, 216, 12},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 149, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), WS_TABSTOP | WS_VISIBLE, 173, 149, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_orderTemplate(D::kTemplateId, kOrderTemplate);
 

@@ -8,6 +8,7 @@
 #include "platform/core/MessageBox.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
@@ -553,20 +554,20 @@ const DialogTemplate kFormatTemplate{
     0,
     200,
     80,
-    L"Label format",
+    MAKEINTRESOURCEW(41234),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kScalePageLabel, L"X:", WS_VISIBLE, 7, 9, 14, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(41235), WS_VISIBLE, 7, 9, 14, 10},
         {WC_COMBOBOX, CLabelFormatDlg::IdXFormat, L"", kScaleCombo, 24, 7, 90, 60},
-        {WC_STATIC, kScalePageLabel, L"Precision:", WS_VISIBLE, 120, 9, 40, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(41236), WS_VISIBLE, 120, 9, 40, 10},
         {WC_EDIT, CLabelFormatDlg::IdXDecimals, L"", kScaleEdit, 162, 7, 30, 12},
-        {WC_STATIC, kScalePageLabel, L"Y:", WS_VISIBLE, 7, 29, 14, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(41237), WS_VISIBLE, 7, 29, 14, 10},
         {WC_COMBOBOX, CLabelFormatDlg::IdYFormat, L"", kScaleCombo, 24, 27, 90, 60},
-        {WC_STATIC, kScalePageLabel, L"Precision:", WS_VISIBLE, 120, 29, 40, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(41236), WS_VISIBLE, 120, 29, 40, 10},
         {WC_EDIT, CLabelFormatDlg::IdYDecimals, L"", kScaleEdit, 162, 27, 30, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 84, 58, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 142, 58, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 84, 58, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), WS_TABSTOP | WS_VISIBLE, 142, 58, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_formatTemplate(CLabelFormatDlg::kTemplateId, kFormatTemplate);
 

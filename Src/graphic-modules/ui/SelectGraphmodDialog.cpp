@@ -2,6 +2,7 @@
 
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
@@ -16,15 +17,15 @@ const DialogTemplate kSelectTemplate{
     0,
     180,
     160,
-    L"Select graphics module",
+    MAKEINTRESOURCEW(41238),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_LISTBOX, CSelectGraphmodDialog::IdList, L"",
          WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE | LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, 7, 7,
          166, 124},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 65, 139, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 123, 139, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 65, 139, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), WS_TABSTOP | WS_VISIBLE, 123, 139, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_selectTemplate(CSelectGraphmodDialog::kTemplateId, kSelectTemplate);
 

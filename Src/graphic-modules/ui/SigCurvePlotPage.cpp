@@ -6,6 +6,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -25,21 +26,22 @@ const DialogTemplate kCurvesTemplate{
     0,
     230,
     150,
-    L"Curves",
+    MAKEINTRESOURCEW(41239),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabel, L"Plot type:", WS_VISIBLE, 7, 9, 50, 10},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41240), WS_VISIBLE, 7, 9, 50, 10},
         {WC_COMBOBOX, P::IdPlotType, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 60, 7, 100, 60},
-        {WC_BUTTON, kLabel, L"Point style and size", BS_GROUPBOX | WS_VISIBLE, 7, 28, 216, 40},
-        {WC_BUTTON, P::IdCross, L"X", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 42, 20,
+        {WC_BUTTON, kLabel, MAKEINTRESOURCEW(41241), BS_GROUPBOX | WS_VISIBLE, 7, 28, 216, 40},
+        {WC_BUTTON, P::IdCross, MAKEINTRESOURCEW(41212),
+         BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 42, 20, 14},
+        {WC_BUTTON, P::IdCircle, MAKEINTRESOURCEW(41242), BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_VISIBLE, 36, 42, 20,
          14},
-        {WC_BUTTON, P::IdCircle, L"O", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_VISIBLE, 36, 42, 20, 14},
-        {WC_BUTTON, P::IdSquare, L"#", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_VISIBLE, 58, 42, 20, 14},
-        {WC_STATIC, kLabel, L"Point size:", WS_VISIBLE | WS_GROUP, 100, 45, 45, 10},
+        {WC_BUTTON, P::IdSquare, MAKEINTRESOURCEW(41243), BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_VISIBLE, 58, 42, 20,
+         14},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41244), WS_VISIBLE | WS_GROUP, 100, 45, 45, 10},
         {WC_EDIT, P::IdSize, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 150, 43, 50, 12},
-        {WC_STATIC, kLabel, L"Line colours and thickness are set in the properties dialogue of the layout page.",
-         WS_VISIBLE, 7, 80, 216, 20},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41245), WS_VISIBLE, 7, 80, 216, 20},
     }};
 const platform::ui::DialogTemplateRegistration g_curvesTemplate(P::kTemplateId, kCurvesTemplate);
 
@@ -50,20 +52,22 @@ const DialogTemplate kCaptionTemplate{
     0,
     230,
     150,
-    L"Caption",
+    MAKEINTRESOURCEW(41246),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kLabel, L"Plot Title", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 50},
-        {WC_STATIC, kLabel, L"Graphics module for title:", WS_VISIBLE, 14, 19, 95, 10},
+        {WC_BUTTON, kLabel, MAKEINTRESOURCEW(41247), BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 50},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41248), WS_VISIBLE, 14, 19, 95, 10},
         {WC_COMBOBOX, CGLegendePP::IdTitleBox, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 112, 17, 104, 60},
-        {WC_BUTTON, CGLegendePP::IdTitle, L"Automatically set title", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 36,
+        {WC_BUTTON, CGLegendePP::IdTitle, MAKEINTRESOURCEW(41249), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 36,
          150, 10},
-        {WC_BUTTON, kLabel, L"Curve captions", BS_GROUPBOX | WS_VISIBLE, 7, 62, 216, 64},
-        {WC_STATIC, kLabel, L"Graph. module for captions:", WS_VISIBLE, 14, 76, 95, 10},
+        {WC_BUTTON, kLabel, MAKEINTRESOURCEW(41250), BS_GROUPBOX | WS_VISIBLE, 7, 62, 216, 64},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41251), WS_VISIBLE, 14, 76, 95, 10},
         {WC_COMBOBOX, CGLegendePP::IdLegendBox, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 112, 74, 104, 60},
-        {WC_BUTTON, CGLegendePP::IdLegend, L"Show captions", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 93, 90, 10},
-        {WC_BUTTON, CGLegendePP::IdCondensed, L"condensed", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 112, 93, 90, 10},
+        {WC_BUTTON, CGLegendePP::IdLegend, MAKEINTRESOURCEW(41252), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 93,
+         90, 10},
+        {WC_BUTTON, CGLegendePP::IdCondensed, MAKEINTRESOURCEW(41253), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 112,
+         93, 90, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_captionTemplate(CGLegendePP::kTemplateId, kCaptionTemplate);
 
@@ -75,18 +79,19 @@ const DialogTemplate kValuesTemplate{
     0,
     230,
     150,
-    L"Values",
+    MAKEINTRESOURCEW(41176),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabel, L"X:", WS_VISIBLE, 7, 9, 10, 10},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41235), WS_VISIBLE, 7, 9, 10, 10},
         {WC_EDIT, C::IdX, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 20, 7, 60, 12},
-        {WC_BUTTON, C::IdFreezeX, L"=>", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE, 84, 7, 20, 12},
-        {WC_BUTTON, C::IdHarmonics, L"Draw harmonic lines", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 112, 8, 110, 10},
-        {WC_STATIC, kLabel, L"Y:", WS_VISIBLE, 7, 25, 10, 10},
+        {WC_BUTTON, C::IdFreezeX, MAKEINTRESOURCEW(41254), BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE, 84,
+         7, 20, 12},
+        {WC_BUTTON, C::IdHarmonics, MAKEINTRESOURCEW(41255), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 112, 8, 110,
+         10},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(41237), WS_VISIBLE, 7, 25, 10, 10},
         {WC_EDIT, C::IdY, L"", WS_BORDER | WS_VISIBLE | ES_AUTOHSCROLL | ES_READONLY, 20, 23, 60, 12},
-        {WC_BUTTON, C::IdShowInBox, L"Show list in graphics module:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 41,
-         120, 10},
+        {WC_BUTTON, C::IdShowInBox, MAKEINTRESOURCEW(41256), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 41, 120, 10},
         {WC_COMBOBOX, C::IdBox, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 130, 39, 93, 60},
         {WC_LISTVIEW, C::IdValues, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 56, 216, 88},
     }};

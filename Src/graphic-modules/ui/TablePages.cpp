@@ -3,6 +3,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
@@ -29,27 +30,27 @@ const DialogTemplate kTableTemplate{
     0,
     230,
     150,
-    L"Tabelle",
+    MAKEINTRESOURCEW(41097),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kTableLabel, L"Zeilen:", WS_VISIBLE, 7, 9, 40, 10},
+        {WC_STATIC, kTableLabel, MAKEINTRESOURCEW(41099), WS_VISIBLE, 7, 9, 40, 10},
         {WC_EDIT, TableP::IdRows, L"", kTableEdit, 50, 7, 40, 12},
-        {WC_STATIC, kTableLabel, L"Spalten:", WS_VISIBLE, 100, 9, 40, 10},
+        {WC_STATIC, kTableLabel, MAKEINTRESOURCEW(41098), WS_VISIBLE, 100, 9, 40, 10},
         {WC_EDIT, TableP::IdColumns, L"", kTableEdit, 142, 7, 40, 12},
-        {WC_BUTTON, TableP::IdLines, L"mit Linien", kTableCheck, 7, 26, 120, 10},
-        {WC_BUTTON, TableP::IdHeaderRow, L"Kopfzeile absetzen", kTableCheck, 7, 38, 120, 10},
-        {WC_BUTTON, TableP::IdFirstColumn, L"erste Spalte absetzen", kTableCheck, 7, 50, 120, 10},
-        {WC_STATIC, kTableLabel, L"Linienbreite:", WS_VISIBLE, 7, 67, 50, 10},
+        {WC_BUTTON, TableP::IdLines, MAKEINTRESOURCEW(41116), kTableCheck, 7, 26, 120, 10},
+        {WC_BUTTON, TableP::IdHeaderRow, MAKEINTRESOURCEW(41117), kTableCheck, 7, 38, 120, 10},
+        {WC_BUTTON, TableP::IdFirstColumn, MAKEINTRESOURCEW(41118), kTableCheck, 7, 50, 120, 10},
+        {WC_STATIC, kTableLabel, MAKEINTRESOURCEW(41119), WS_VISIBLE, 7, 67, 50, 10},
         {WC_EDIT, TableP::IdWidth, L"", kTableEdit, 60, 65, 40, 12},
-        {WC_BUTTON, TableP::IdGridColour, L"Farbe...", kTableButton, 110, 64, 64, 14},
+        {WC_BUTTON, TableP::IdGridColour, MAKEINTRESOURCEW(41120), kTableButton, 110, 64, 64, 14},
         {WC_BUTTON, TableP::IdGridSample, L"", kTableSample, 180, 64, 30, 14},
-        {WC_BUTTON, TableP::IdTextColour, L"Textfarbe...", kTableButton, 110, 82, 64, 14},
+        {WC_BUTTON, TableP::IdTextColour, MAKEINTRESOURCEW(41257), kTableButton, 110, 82, 64, 14},
         {WC_BUTTON, TableP::IdTextSample, L"", kTableSample, 180, 82, 30, 14},
-        {WC_BUTTON, TableP::IdHighlightColour, L"Marken...", kTableButton, 110, 100, 64, 14},
+        {WC_BUTTON, TableP::IdHighlightColour, MAKEINTRESOURCEW(41258), kTableButton, 110, 100, 64, 14},
         {WC_BUTTON, TableP::IdHighlightSample, L"", kTableSample, 180, 100, 30, 14},
-        {WC_BUTTON, TableP::IdNormalFont, L"Zeichensatz normal...", kTableButton, 7, 122, 100, 14},
-        {WC_BUTTON, TableP::IdHeaderFont, L"Zeichensatz Kopf...", kTableButton, 110, 122, 100, 14},
+        {WC_BUTTON, TableP::IdNormalFont, MAKEINTRESOURCEW(41259), kTableButton, 7, 122, 100, 14},
+        {WC_BUTTON, TableP::IdHeaderFont, MAKEINTRESOURCEW(41260), kTableButton, 110, 122, 100, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_tableTemplate(TableP::kTemplateId, kTableTemplate);
 
@@ -60,24 +61,24 @@ const DialogTemplate kContentTemplate{
     0,
     230,
     150,
-    L"Inhalt",
+    MAKEINTRESOURCEW(41261),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, ContentP::IdRowLabel, L"Zeile:", WS_VISIBLE, 7, 7, 50, 10},
+        {WC_STATIC, ContentP::IdRowLabel, MAKEINTRESOURCEW(41262), WS_VISIBLE, 7, 7, 50, 10},
         {TRACKBAR_CLASS, ContentP::IdRowSlider, L"", TBS_VERT | WS_TABSTOP | WS_VISIBLE, 7, 20, 16, 120},
-        {WC_STATIC, ContentP::IdColumnLabel, L"Spalte:", WS_VISIBLE, 60, 7, 60, 10},
+        {WC_STATIC, ContentP::IdColumnLabel, MAKEINTRESOURCEW(41263), WS_VISIBLE, 60, 7, 60, 10},
         {TRACKBAR_CLASS, ContentP::IdColumnSlider, L"", TBS_HORZ | WS_TABSTOP | WS_VISIBLE, 60, 18, 160, 16},
-        {WC_BUTTON, kTableLabel, L"Inhalt des Feldes", BS_GROUPBOX | WS_VISIBLE, 30, 38, 193, 106},
-        {WC_STATIC, kTableLabel, L"Inhalt (Text):", WS_VISIBLE, 36, 50, 60, 10},
+        {WC_BUTTON, kTableLabel, MAKEINTRESOURCEW(41264), BS_GROUPBOX | WS_VISIBLE, 30, 38, 193, 106},
+        {WC_STATIC, kTableLabel, MAKEINTRESOURCEW(41265), WS_VISIBLE, 36, 50, 60, 10},
         {WC_EDIT, ContentP::IdText, L"", kTableEdit, 98, 48, 118, 12},
         {WC_COMBOBOX, ContentP::IdAlignment, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 36, 66, 70, 60},
-        {WC_STATIC, kTableLabel, L"Feldbreite:", WS_VISIBLE, 112, 68, 44, 10},
+        {WC_STATIC, kTableLabel, MAKEINTRESOURCEW(41266), WS_VISIBLE, 112, 68, 44, 10},
         {WC_EDIT, ContentP::IdWeight, L"", kTableEdit | ES_NUMBER, 158, 66, 40, 12},
-        {WC_BUTTON, ContentP::IdTitle, L"ist Titel", kTableCheck, 36, 86, 80, 10},
-        {WC_BUTTON, ContentP::IdHighlight, L"hervorheben", kTableCheck, 36, 100, 80, 10},
-        {WC_BUTTON, ContentP::IdSave, L"speichern", kTableCheck, 36, 114, 80, 10},
-        {WC_BUTTON, ContentP::IdApplyEntry, L"Anwenden", kTableButton, 150, 122, 64, 14},
+        {WC_BUTTON, ContentP::IdTitle, MAKEINTRESOURCEW(41267), kTableCheck, 36, 86, 80, 10},
+        {WC_BUTTON, ContentP::IdHighlight, MAKEINTRESOURCEW(41268), kTableCheck, 36, 100, 80, 10},
+        {WC_BUTTON, ContentP::IdSave, MAKEINTRESOURCEW(41269), kTableCheck, 36, 114, 80, 10},
+        {WC_BUTTON, ContentP::IdApplyEntry, MAKEINTRESOURCEW(41270), kTableButton, 150, 122, 64, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_contentTemplate(ContentP::kTemplateId, kContentTemplate);
 

@@ -3,6 +3,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -18,21 +19,21 @@ const DialogTemplate kNumericTemplate{
     0,
     230,
     150,
-    L"Nuber format",
+    MAKEINTRESOURCEW(41271),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kNumericLabel, L"Format specification for numeric value(s):", WS_VISIBLE, 7, 8, 216, 10},
+        {WC_STATIC, kNumericLabel, MAKEINTRESOURCEW(41272), WS_VISIBLE, 7, 8, 216, 10},
         {WC_EDIT, NP::IdFormat, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 7, 20, 120, 12},
         {WC_STATIC, kNumericLabel,
          L"Examples: %f = floating point number, %5.2f = floating point with two decimal digits, %g = floating "
          L"point or exponential representation.",
          WS_VISIBLE, 7, 38, 216, 30},
-        {WC_BUTTON, kNumericLabel, L"Representation of Zero", BS_GROUPBOX | WS_VISIBLE, 7, 74, 216, 56},
-        {WC_BUTTON, NP::IdZeroByFormat, L"accodring to format", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
-         14, 86, 150, 10},
-        {WC_BUTTON, NP::IdZeroAsZero, L"as 0", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 100, 150, 10},
-        {WC_BUTTON, NP::IdZeroBlank, L"empty space", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 114, 150, 10},
+        {WC_BUTTON, kNumericLabel, MAKEINTRESOURCEW(41273), BS_GROUPBOX | WS_VISIBLE, 7, 74, 216, 56},
+        {WC_BUTTON, NP::IdZeroByFormat, MAKEINTRESOURCEW(41274),
+         BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 86, 150, 10},
+        {WC_BUTTON, NP::IdZeroAsZero, MAKEINTRESOURCEW(41275), BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 100, 150, 10},
+        {WC_BUTTON, NP::IdZeroBlank, MAKEINTRESOURCEW(41276), BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 114, 150, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_numericTemplate(NP::kTemplateId, kNumericTemplate);
 

@@ -2,6 +2,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
@@ -19,21 +20,23 @@ const DialogTemplate kTextBoxTemplate{
     0,
     230,
     150,
-    L"Text/Font",
+    MAKEINTRESOURCEW(41277),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kTextPageLabel, L"Text", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 80},
+        {WC_BUTTON, kTextPageLabel, MAKEINTRESOURCEW(41278), BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 80},
         {WC_EDIT, CGTextBoxPP::IdText, L"",
          WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, 14, 18, 202,
          48},
-        {WC_BUTTON, CGTextBoxPP::IdClearable, L"May be cleared by data source",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 70, 150, 10},
-        {WC_BUTTON, kTextPageLabel, L"Text Properties", BS_GROUPBOX | WS_VISIBLE, 7, 90, 216, 50},
+        {WC_BUTTON, CGTextBoxPP::IdClearable, MAKEINTRESOURCEW(41279), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14,
+         70, 150, 10},
+        {WC_BUTTON, kTextPageLabel, MAKEINTRESOURCEW(41280), BS_GROUPBOX | WS_VISIBLE, 7, 90, 216, 50},
         {WC_COMBOBOX, CGTextBoxPP::IdAlignment, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 14, 104, 70, 60},
-        {WC_BUTTON, CGTextBoxPP::IdFont, L"Font...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 90, 103, 50, 14},
+        {WC_BUTTON, CGTextBoxPP::IdFont, MAKEINTRESOURCEW(41181), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 90, 103, 50,
+         14},
         {WC_STATIC, CGTextBoxPP::IdSample, L"", WS_VISIBLE | WS_BORDER, 146, 104, 14, 12},
-        {WC_BUTTON, CGTextBoxPP::IdColour, L"Colour...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 164, 103, 50, 14},
+        {WC_BUTTON, CGTextBoxPP::IdColour, MAKEINTRESOURCEW(41281), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 164, 103,
+         50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_textBox(CGTextBoxPP::kTemplateId, kTextBoxTemplate);
 

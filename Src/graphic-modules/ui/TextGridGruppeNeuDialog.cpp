@@ -2,6 +2,7 @@
 
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -14,16 +15,15 @@ const DialogTemplate kNewGroupTemplate{
     0,
     220,
     66,
-    L"Zeile/Spalte erzeugen",
+    MAKEINTRESOURCEW(41282),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 0xFFFF, L"Benennung der Textfelder (Grafikmodule) der neuen Zeile/Spalte:", WS_VISIBLE, 7, 7, 206,
-         10},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(41283), WS_VISIBLE, 7, 7, 206, 10},
         {WC_EDIT, CTextGridGruppeNeuDialog::IdName, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 7, 20,
          206, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 105, 44, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 163, 44, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 105, 44, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41284), WS_TABSTOP | WS_VISIBLE, 163, 44, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_newGroupTemplate(CTextGridGruppeNeuDialog::kTemplateId,
                                                                   kNewGroupTemplate);

@@ -2,6 +2,7 @@
 
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -15,16 +16,16 @@ const DialogTemplate kNumberFormatTemplate{
     0,
     160,
     72,
-    L"Number format",
+    MAKEINTRESOURCEW(41285),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 0xFFFF, L"Format:", WS_VISIBLE, 7, 9, 50, 10},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(41286), WS_VISIBLE, 7, 9, 50, 10},
         {WC_COMBOBOX, CZahlenFormatDlg::IdFormat, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 60, 7, 90, 50},
-        {WC_STATIC, 0xFFFF, L"Precision:", WS_VISIBLE, 7, 29, 50, 10},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(41236), WS_VISIBLE, 7, 29, 50, 10},
         {WC_EDIT, CZahlenFormatDlg::IdDecimals, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_NUMBER, 60, 27, 40, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 46, 50, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 102, 50, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41015), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 46, 50, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41016), WS_TABSTOP | WS_VISIBLE, 102, 50, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_numberFormatTemplate(CZahlenFormatDlg::kTemplateId,
                                                                       kNumberFormatTemplate);

@@ -3,6 +3,7 @@
 #include "io-backends/common/FieldbusPortModule.h"
 #include "io-backends/ui/IoBackendsUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -22,29 +23,29 @@ const DialogTemplate kPortTemplate{
     0,
     199,
     194,
-    L"CIF Kommando Interface",
+    MAKEINTRESOURCEW(55300),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, D::IdChangeSettings, L"Change settings", BS_AUTOCHECKBOX | kButton, 7, 7, 112, 8},
+        {WC_BUTTON, D::IdChangeSettings, MAKEINTRESOURCEW(55301), BS_AUTOCHECKBOX | kButton, 7, 7, 112, 8},
         {WC_BUTTON, kLabel, L"", BS_GROUPBOX | WS_VISIBLE, 7, 13, 185, 117},
-        {WC_STATIC, kLabel, L"Input area Start/Length:", WS_VISIBLE, 20, 22, 95, 9},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(55302), WS_VISIBLE, 20, 22, 95, 9},
         {WC_EDIT, D::IdInputStart, L"", kEdit, 120, 20, 29, 12},
         {WC_EDIT, D::IdInputLength, L"", kEdit, 156, 20, 29, 12},
-        {WC_BUTTON, D::IdInputCounter, L"Use Input-Counter", kLeftCheck, 20, 35, 109, 9},
-        {WC_STATIC, kLabel, L"Output area Start/Length:", WS_VISIBLE, 20, 48, 96, 9},
+        {WC_BUTTON, D::IdInputCounter, MAKEINTRESOURCEW(55303), kLeftCheck, 20, 35, 109, 9},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(55304), WS_VISIBLE, 20, 48, 96, 9},
         {WC_EDIT, D::IdOutputStart, L"", kEdit, 120, 46, 29, 12},
         {WC_EDIT, D::IdOutputLength, L"", kEdit, 156, 46, 29, 12},
-        {WC_BUTTON, D::IdOutputCounter, L"Usee Output-Counter", kLeftCheck, 19, 62, 110, 9},
-        {WC_STATIC, kLabel, L"Cif-Board Nr:", WS_VISIBLE, 18, 79, 67, 9},
+        {WC_BUTTON, D::IdOutputCounter, MAKEINTRESOURCEW(55305), kLeftCheck, 19, 62, 110, 9},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(55306), WS_VISIBLE, 18, 79, 67, 9},
         {WC_EDIT, D::IdBoard, L"", kEdit, 85, 76, 30, 12},
-        {WC_BUTTON, D::IdMonitor, L"Monitor Communication to StdOut", kLeftCheck, 20, 95, 163, 9},
-        {WC_BUTTON, D::IdApply, L"Apply", kButton, 16, 108, 48, 12},
-        {WC_BUTTON, D::IdCancel, L"Cancel", kButton, 132, 108, 51, 12},
-        {WC_BUTTON, kLabel, L"Test:", BS_GROUPBOX | WS_VISIBLE, 7, 136, 185, 51},
+        {WC_BUTTON, D::IdMonitor, MAKEINTRESOURCEW(55307), kLeftCheck, 20, 95, 163, 9},
+        {WC_BUTTON, D::IdApply, MAKEINTRESOURCEW(55308), kButton, 16, 108, 48, 12},
+        {WC_BUTTON, D::IdCancel, MAKEINTRESOURCEW(55309), kButton, 132, 108, 51, 12},
+        {WC_BUTTON, kLabel, MAKEINTRESOURCEW(55310), BS_GROUPBOX | WS_VISIBLE, 7, 136, 185, 51},
         {WC_EDIT, D::IdTestText, L"", kEdit, 15, 150, 171, 12},
-        {WC_BUTTON, D::IdSend, L"Send", kButton, 14, 169, 50, 14},
-        {WC_BUTTON, D::IdReceive, L"Receive", BS_DEFPUSHBUTTON | kButton, 136, 170, 50, 14},
+        {WC_BUTTON, D::IdSend, MAKEINTRESOURCEW(55311), kButton, 14, 169, 50, 14},
+        {WC_BUTTON, D::IdReceive, MAKEINTRESOURCEW(55312), BS_DEFPUSHBUTTON | kButton, 136, 170, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_portTemplate(CFieldbusPortDialog::kTemplateId, kPortTemplate);
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 
 namespace {
@@ -38,7 +39,7 @@ const DialogTemplate kCreateTemplate{
         {WC_EDIT, CCreatePolygonDlg::IdCopyOf, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | kCreateChild, 90, 67,
          133, 12},
         {WC_BUTTON, IDCANCEL, CreateText(874), BS_PUSHBUTTON | WS_TABSTOP | kCreateChild, 109, 96, 54, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | kCreateChild, 169, 96, 54, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52000), BS_DEFPUSHBUTTON | WS_TABSTOP | kCreateChild, 169, 96, 54, 14},
     }};
 
 }  // namespace

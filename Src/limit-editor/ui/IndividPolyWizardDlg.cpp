@@ -6,6 +6,7 @@
 #include "result-views/FortschrittAnzeiger.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlatScrollBar.h"
@@ -51,7 +52,7 @@ const DialogTemplate kWizardTemplate{
         {WC_BUTTON, D::IdShowOnlyThese, WizardDlgText(899), BS_AUTOCHECKBOX | WS_TABSTOP | kWizardChild, 209, 235, 84,
          12},
         {WC_BUTTON, IDCANCEL, WizardDlgText(874), BS_PUSHBUTTON | WS_TABSTOP | kWizardChild, 7, 269, 54, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | kWizardChild, 239, 269, 54, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52000), BS_DEFPUSHBUTTON | WS_TABSTOP | kWizardChild, 239, 269, 54, 14},
     }};
 
 // The engine's progress through a progress window of its own thread, made when shown.

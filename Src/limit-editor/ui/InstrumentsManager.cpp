@@ -1,5 +1,6 @@
 #include "limit-editor/ui/InstrumentsManager.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,25 +21,25 @@ const DialogTemplate kInstrumentsManagerTemplate{
     0,
     296,
     106,
-    L"Instrumente und Parameter",
+    MAKEINTRESOURCEW(52001),
     L"MS Shell Dlg",
     8,
     {
-        {WC_BUTTON, Manager::IdGroup, L"Standard-Instrumente", BS_GROUPBOX | WS_VISIBLE, 7, 7, 282, 70},
-        {WC_STATIC, Manager::IdSystemErrorsLabel, L"F\u00fcr Systemfehler:", kManagerLabel, 14, 22, 92, 10},
+        {WC_BUTTON, Manager::IdGroup, MAKEINTRESOURCEW(52002), BS_GROUPBOX | WS_VISIBLE, 7, 7, 282, 70},
+        {WC_STATIC, Manager::IdSystemErrorsLabel, MAKEINTRESOURCEW(52003), kManagerLabel, 14, 22, 92, 10},
         {WC_EDIT, Manager::IdSystemErrorsFirst, L"", kManagerEdit, 108, 20, 78, 12},
         {WC_EDIT, Manager::IdSystemErrorsSecond, L"", kManagerEdit, 190, 20, 44, 12},
-        {WC_BUTTON, Manager::IdSystemErrorsCreate, L"Erzeugen", kManagerButton, 238, 19, 44, 14},
-        {WC_STATIC, Manager::IdBenchDataLabel, L"F\u00fcr Daten vom Pr\u00fcfstand:", kManagerLabel, 14, 40, 92, 10},
+        {WC_BUTTON, Manager::IdSystemErrorsCreate, MAKEINTRESOURCEW(52004), kManagerButton, 238, 19, 44, 14},
+        {WC_STATIC, Manager::IdBenchDataLabel, MAKEINTRESOURCEW(52005), kManagerLabel, 14, 40, 92, 10},
         {WC_EDIT, Manager::IdBenchDataFirst, L"", kManagerEdit, 108, 38, 78, 12},
         {WC_EDIT, Manager::IdBenchDataSecond, L"", kManagerEdit, 190, 38, 44, 12},
-        {WC_BUTTON, Manager::IdBenchDataCreate, L"Erzeugen", kManagerButton, 238, 37, 44, 14},
-        {WC_STATIC, Manager::IdArchivingLabel, L"F\u00fcr Parameter-Archivierung:", kManagerLabel, 14, 58, 92, 10},
+        {WC_BUTTON, Manager::IdBenchDataCreate, MAKEINTRESOURCEW(52004), kManagerButton, 238, 37, 44, 14},
+        {WC_STATIC, Manager::IdArchivingLabel, MAKEINTRESOURCEW(52006), kManagerLabel, 14, 58, 92, 10},
         {WC_EDIT, Manager::IdArchivingFirst, L"", kManagerEdit, 108, 56, 78, 12},
         {WC_EDIT, Manager::IdArchivingSecond, L"", kManagerEdit, 190, 56, 44, 12},
-        {WC_BUTTON, Manager::IdArchivingCreate, L"Erzeugen", kManagerButton, 238, 55, 44, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 235, 85, 54, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", kManagerButton, 7, 85, 54, 14},
+        {WC_BUTTON, Manager::IdArchivingCreate, MAKEINTRESOURCEW(52004), kManagerButton, 238, 55, 44, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52000), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 235, 85, 54, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52007), kManagerButton, 7, 85, 54, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_instrumentsManagerTemplate(Manager::IDD, kInstrumentsManagerTemplate);
 

@@ -3,6 +3,7 @@
 #include "limit-editor/KestrimDoc.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageResources.h"
@@ -28,32 +29,32 @@ const DialogTemplate kKinematikerTemplate{
     0,
     419,
     304,
-    L"Kinematiker",
+    MAKEINTRESOURCEW(52008),
     L"MS Shell Dlg",
     8,
     {
-        {WC_BUTTON, Kd::IdGroup, L"Kinematik-Netz für", BS_GROUPBOX | WS_VISIBLE, 7, 4, 405, 34},
-        {WC_STATIC, Kd::IdGearLabel, L"Phys.Gang:", kKdRight, 12, 19, 42, 10},
+        {WC_BUTTON, Kd::IdGroup, MAKEINTRESOURCEW(52009), BS_GROUPBOX | WS_VISIBLE, 7, 4, 405, 34},
+        {WC_STATIC, Kd::IdGearLabel, MAKEINTRESOURCEW(52010), kKdRight, 12, 19, 42, 10},
         {WC_COMBOBOX, Kd::IdGear, L"", kKdCombo, 56, 17, 80, 120},
-        {WC_STATIC, Kd::IdFamilyLabel, L"Kinematik-Familie:", kKdRight, 138, 19, 62, 10},
+        {WC_STATIC, Kd::IdFamilyLabel, MAKEINTRESOURCEW(52011), kKdRight, 138, 19, 62, 10},
         {WC_COMBOBOX, Kd::IdFamily, L"", kKdCombo, 203, 17, 80, 120},
-        {WC_STATIC, Kd::IdTypeLabel, L"Typ (als Referenz):", kKdRight, 285, 19, 62, 10},
+        {WC_STATIC, Kd::IdTypeLabel, MAKEINTRESOURCEW(52012), kKdRight, 285, 19, 62, 10},
         {WC_COMBOBOX, Kd::IdType, L"", kKdCombo, 349, 17, 58, 120},
         {WC_TREEVIEW, Kd::IdTree, L"",
          WS_BORDER | WS_TABSTOP | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
              TVS_DISABLEDRAGDROP,
          7, 44, 250, 234},
-        {WC_BUTTON, Kd::IdNodeGroup, L"Ausgewählter Knoten", BS_GROUPBOX | WS_VISIBLE, 262, 40, 150, 124},
+        {WC_BUTTON, Kd::IdNodeGroup, MAKEINTRESOURCEW(52013), BS_GROUPBOX | WS_VISIBLE, 262, 40, 150, 124},
         {WC_EDIT, Kd::IdNodeText, L"", WS_BORDER | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 268, 53, 138, 13},
         {WC_EDIT, Kd::IdNodeNote, L"",
          WS_BORDER | WS_VISIBLE | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 268, 70, 138, 88},
-        {WC_STATIC, Kd::IdActionLabel, L"Aktion:", WS_VISIBLE, 262, 172, 60, 10},
+        {WC_STATIC, Kd::IdActionLabel, MAKEINTRESOURCEW(52014), WS_VISIBLE, 262, 172, 60, 10},
         {WC_COMBOBOX, Kd::IdAction, L"", kKdCombo, 262, 184, 150, 120},
         {WC_COMBOBOX, Kd::IdParameter, L"", kKdCombo, 262, 202, 150, 120},
-        {WC_BUTTON, Kd::IdExecute, L"Ausführen", kKdButton, 352, 220, 60, 14},
-        {WC_BUTTON, Kd::IdApply, L"Anwenden", kKdButton, 235, 283, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 296, 283, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", kKdButton, 357, 283, 55, 14},
+        {WC_BUTTON, Kd::IdExecute, MAKEINTRESOURCEW(52015), kKdButton, 352, 220, 60, 14},
+        {WC_BUTTON, Kd::IdApply, MAKEINTRESOURCEW(52016), kKdButton, 235, 283, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52000), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 296, 283, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(52007), kKdButton, 357, 283, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_kinematikerTemplate(Kd::IDD, kKinematikerTemplate);
 

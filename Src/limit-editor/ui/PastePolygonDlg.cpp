@@ -3,6 +3,7 @@
 #include "limit-editor/KestrimDoc.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ListBox.h"
 
@@ -31,7 +32,7 @@ const DialogTemplate kPasteTemplate{
         {WC_STATIC, CPastePolygonFrageDlg::IdShiftLabel, PasteText(877), SS_LEFT | kPasteChild, 7, 150, 140, 10},
         {WC_EDIT, CPastePolygonFrageDlg::IdShift, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | kPasteChild,
          153, 148, 60, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | kPasteChild, 99, 178, 54, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52000), BS_DEFPUSHBUTTON | WS_TABSTOP | kPasteChild, 99, 178, 54, 14},
         {WC_BUTTON, IDCANCEL, PasteText(874), BS_PUSHBUTTON | WS_TABSTOP | kPasteChild, 159, 178, 54, 14},
     }};
 

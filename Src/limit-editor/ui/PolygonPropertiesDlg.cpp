@@ -33,7 +33,7 @@ const DialogTemplate kPropertiesTemplate{
         {WC_EDIT, CPolygonPropertiesDialog::IdRename, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | kPropertiesChild,
          76, 100, 150, 12},
         {WC_BUTTON, IDCANCEL, PropertiesText(874), BS_PUSHBUTTON | WS_TABSTOP | kPropertiesChild, 7, 129, 54, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | kPropertiesChild, 179, 129, 54, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(52000), BS_DEFPUSHBUTTON | WS_TABSTOP | kPropertiesChild, 179, 129, 54, 14},
     }};
 
 }  // namespace

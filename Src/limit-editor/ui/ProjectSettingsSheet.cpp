@@ -8,6 +8,7 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -44,11 +45,11 @@ const DialogTemplate kEditingTemplate{
     0,
     240,
     160,
-    L"Editing",
+    MAKEINTRESOURCEW(52017),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, 1000, L"Snap to Grid for Polygon Point Dragging:", kSettingsLabel, 7, 7, 226, 10},
+        {WC_STATIC, 1000, MAKEINTRESOURCEW(52018), kSettingsLabel, 7, 7, 226, 10},
         {WC_LISTVIEW, EditingPage::IdList, L"",
          WS_BORDER | WS_TABSTOP | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 7, 20, 226, 133},
     }};
@@ -61,15 +62,13 @@ const DialogTemplate kMeasurementsTemplate{
     0,
     240,
     160,
-    L"Reference Measurements",
+    MAKEINTRESOURCEW(52019),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, 1000, L"Maximum number of measurements to use for reference curve loading:", kSettingsLabel, 7, 9,
-         180, 20},
+        {WC_STATIC, 1000, MAKEINTRESOURCEW(52020), kSettingsLabel, 7, 9, 180, 20},
         {WC_EDIT, MeasurementsPage::IdMaximum, L"", kSettingsEdit | ES_NUMBER, 190, 7, 43, 13},
-        {WC_BUTTON, MeasurementsPage::IdShowLimits, L"Show limit curves of reference measurements", kSettingsCheck, 7,
-         34, 226, 10},
+        {WC_BUTTON, MeasurementsPage::IdShowLimits, MAKEINTRESOURCEW(52021), kSettingsCheck, 7, 34, 226, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_measurementsTemplate(MeasurementsPage::IDD, kMeasurementsTemplate);
 

@@ -6,6 +6,7 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 
 #include <cwchar>
@@ -29,31 +30,31 @@ const DialogTemplate kViewerTemplate{
     0,
     250,
     150,
-    L"Command Dispatcher",
+    MAKEINTRESOURCEW(55900),
     nullptr,
     0,
     {
-        {WC_BUTTON, IdShowGroup, L"Show in stdout", BS_GROUPBOX | WS_VISIBLE, 5, 5, 140, 52},
-        {WC_BUTTON, CCommandViewerDialog::IdLevelNothing, L"nothing",
+        {WC_BUTTON, IdShowGroup, MAKEINTRESOURCEW(55901), BS_GROUPBOX | WS_VISIBLE, 5, 5, 140, 52},
+        {WC_BUTTON, CCommandViewerDialog::IdLevelNothing, MAKEINTRESOURCEW(55902),
          BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 12, 16, 120, 10},
-        {WC_BUTTON, CCommandViewerDialog::IdLevelCommands, L"commands", BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 28, 120,
-         10},
-        {WC_BUTTON, CCommandViewerDialog::IdLevelClients, L"commands and clients", BS_AUTORADIOBUTTON | WS_VISIBLE, 12,
+        {WC_BUTTON, CCommandViewerDialog::IdLevelCommands, MAKEINTRESOURCEW(55903), BS_AUTORADIOBUTTON | WS_VISIBLE, 12,
+         28, 120, 10},
+        {WC_BUTTON, CCommandViewerDialog::IdLevelClients, MAKEINTRESOURCEW(55904), BS_AUTORADIOBUTTON | WS_VISIBLE, 12,
          40, 120, 10},
-        {WC_BUTTON, CCommandViewerDialog::IdPrintAll, L"Print all Clients", WS_GROUP | WS_TABSTOP | WS_VISIBLE, 155, 10,
-         90, 14},
-        {WC_BUTTON, IdSendGroup, L"Send Command", BS_GROUPBOX | WS_VISIBLE, 5, 62, 240, 62},
-        {WC_STATIC, IdCommandLabel, L"Command", WS_VISIBLE, 12, 74, 60, 10},
+        {WC_BUTTON, CCommandViewerDialog::IdPrintAll, MAKEINTRESOURCEW(55905), WS_GROUP | WS_TABSTOP | WS_VISIBLE, 155,
+         10, 90, 14},
+        {WC_BUTTON, IdSendGroup, MAKEINTRESOURCEW(55906), BS_GROUPBOX | WS_VISIBLE, 5, 62, 240, 62},
+        {WC_STATIC, IdCommandLabel, MAKEINTRESOURCEW(55907), WS_VISIBLE, 12, 74, 60, 10},
         {WC_COMBOBOX, CCommandViewerDialog::IdCommand, L"",
          CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 85, 110, 120},
-        {WC_STATIC, IdNumberLabel, L"Number", WS_VISIBLE, 127, 74, 40, 10},
+        {WC_STATIC, IdNumberLabel, MAKEINTRESOURCEW(55908), WS_VISIBLE, 127, 74, 40, 10},
         {WC_COMBOBOX, CCommandViewerDialog::IdNumber, L"",
          CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 127, 85, 40, 80},
-        {WC_STATIC, IdTextLabel, L"Text", WS_VISIBLE, 172, 74, 60, 10},
+        {WC_STATIC, IdTextLabel, MAKEINTRESOURCEW(55909), WS_VISIBLE, 172, 74, 60, 10},
         {WC_COMBOBOX, CCommandViewerDialog::IdText, L"", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          172, 85, 66, 80},
-        {WC_BUTTON, CCommandViewerDialog::IdSend, L"Send", WS_TABSTOP | WS_VISIBLE, 188, 104, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 195, 130, 50, 14},
+        {WC_BUTTON, CCommandViewerDialog::IdSend, MAKEINTRESOURCEW(55910), WS_TABSTOP | WS_VISIBLE, 188, 104, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(55911), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 195, 130, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_viewerTemplate(CCommandViewerDialog::kTemplateId, kViewerTemplate);
 

@@ -2,6 +2,7 @@
 
 #include "parallel-plc/ui/PluvarUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -16,15 +17,15 @@ const DialogTemplate kParIoTemplate{
     0,
     217,
     63,
-    L"Dialog",
+    MAKEINTRESOURCEW(55000),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, CParIoDlg::kInfoId, L"Information", WS_VISIBLE, 7, 7, 203, 10},
+        {WC_STATIC, CParIoDlg::kInfoId, MAKEINTRESOURCEW(55001), WS_VISIBLE, 7, 7, 203, 10},
         {WC_EDIT, CParIoDlg::kValueId, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 7, 20, 203, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButton, 7, 42, 60, 14},
-        {WC_BUTTON, CParIoDlg::kApplyId, L"Apply", kButton, 78, 42, 60, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButton, 150, 42, 60, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(55002), BS_DEFPUSHBUTTON | kButton, 7, 42, 60, 14},
+        {WC_BUTTON, CParIoDlg::kApplyId, MAKEINTRESOURCEW(55003), kButton, 78, 42, 60, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(55004), kButton, 150, 42, 60, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_parIoTemplate(CParIoDlg::kTemplateId, kParIoTemplate);
 

@@ -11,6 +11,7 @@
 #include "file-services/FileNames.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -41,16 +42,16 @@ const DialogTemplate kTranslatorTemplate{
     0,
     220,
     80,
-    L"SerCmdTranslator",
+    MAKEINTRESOURCEW(46008),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_EDIT, X::IdTestText, L"", kPortEdit, 7, 7, 206, 12},
-        {WC_BUTTON, X::IdTrace, L"Kommandos auf StdOut ausgeben", BS_AUTOCHECKBOX | kPortButton, 7, 24, 206, 10},
-        {WC_BUTTON, X::IdToSpsInput, L"Als Sps-Input weitergeben", kPortButton, 7, 40, 100, 14},
-        {WC_BUTTON, X::IdToSpsOutput, L"Als Sps-Output weitergeben", kPortButton, 113, 40, 100, 14},
-        {WC_BUTTON, X::IdToDecInput, L"Als Dec-Input weitergeben", kPortButton, 7, 58, 100, 14},
-        {WC_BUTTON, X::IdToDecOutput, L"Als Dec-Output weitergeben", kPortButton, 113, 58, 100, 14},
+        {WC_BUTTON, X::IdTrace, MAKEINTRESOURCEW(46009), BS_AUTOCHECKBOX | kPortButton, 7, 24, 206, 10},
+        {WC_BUTTON, X::IdToSpsInput, MAKEINTRESOURCEW(46010), kPortButton, 7, 40, 100, 14},
+        {WC_BUTTON, X::IdToSpsOutput, MAKEINTRESOURCEW(46011), kPortButton, 113, 40, 100, 14},
+        {WC_BUTTON, X::IdToDecInput, MAKEINTRESOURCEW(46012), kPortButton, 7, 58, 100, 14},
+        {WC_BUTTON, X::IdToDecOutput, MAKEINTRESOURCEW(46013), kPortButton, 113, 58, 100, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_translatorTemplate(CSerCmdTranslatorDlg::kTemplateId,
                                                                     kTranslatorTemplate);
@@ -62,25 +63,25 @@ const DialogTemplate kUdpTemplate{
     0,
     220,
     140,
-    L"UDP Connection",
+    MAKEINTRESOURCEW(46014),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kPortLabel, L"Local computer / Sonvara application", BS_GROUPBOX | WS_VISIBLE, 7, 7, 206, 60},
-        {WC_STATIC, kPortLabel, L"Network adapter:", WS_VISIBLE, 14, 21, 64, 10},
+        {WC_BUTTON, kPortLabel, MAKEINTRESOURCEW(46015), BS_GROUPBOX | WS_VISIBLE, 7, 7, 206, 60},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46016), WS_VISIBLE, 14, 21, 64, 10},
         {WC_COMBOBOX, U::IdAdapter, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kPortButton, 80, 19, 126, 80},
-        {WC_STATIC, kPortLabel, L"IP address:", WS_VISIBLE, 14, 37, 64, 10},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46017), WS_VISIBLE, 14, 37, 64, 10},
         {WC_EDIT, U::IdLocalAddress, L"", kPortShown, 80, 35, 126, 12},
-        {WC_STATIC, kPortLabel, L"Port:", WS_VISIBLE, 14, 52, 64, 10},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46018), WS_VISIBLE, 14, 52, 64, 10},
         {WC_EDIT, U::IdLocalPort, L"", kPortEdit | ES_NUMBER, 80, 50, 40, 12},
-        {WC_BUTTON, kPortLabel, L"Partner computer / Remote application", BS_GROUPBOX | WS_VISIBLE, 7, 71, 206, 44},
-        {WC_STATIC, kPortLabel, L"IP address or name:", WS_VISIBLE, 14, 84, 64, 10},
+        {WC_BUTTON, kPortLabel, MAKEINTRESOURCEW(46019), BS_GROUPBOX | WS_VISIBLE, 7, 71, 206, 44},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46020), WS_VISIBLE, 14, 84, 64, 10},
         {WC_EDIT, U::IdProxy, L"", kPortEdit, 80, 82, 126, 12},
-        {WC_STATIC, kPortLabel, L"Port:", WS_VISIBLE, 14, 99, 64, 10},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46018), WS_VISIBLE, 14, 99, 64, 10},
         {WC_EDIT, U::IdProxyPort, L"", kPortEdit | ES_NUMBER, 80, 97, 40, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPortButton, 53, 121, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kPortButton, 108, 121, 50, 14},
-        {WC_BUTTON, U::IdApply, L"Apply", kPortButton, 163, 121, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(46021), BS_DEFPUSHBUTTON | kPortButton, 53, 121, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(46022), kPortButton, 108, 121, 50, 14},
+        {WC_BUTTON, U::IdApply, MAKEINTRESOURCEW(46023), kPortButton, 163, 121, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_udpTemplate(CUDPModuleDlg::kTemplateId, kUdpTemplate);
 
@@ -91,30 +92,30 @@ const DialogTemplate kFilePortTemplate{
     0,
     240,
     186,
-    L"Kommandos aus Datei lesen",
+    MAKEINTRESOURCEW(46024),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, F::IdStart, L"Start", BS_AUTOCHECKBOX | BS_PUSHLIKE | kPortButton, 7, 7, 50, 16},
-        {WC_BUTTON, F::IdPause, L"Pause", BS_AUTOCHECKBOX | BS_PUSHLIKE | kPortButton, 62, 7, 50, 16},
-        {WC_BUTTON, F::IdHelp, L"?", kPortButton, 213, 7, 20, 16},
-        {WC_STATIC, kPortLabel, L"Datei-Durchl\u00e4ufe:", WS_VISIBLE, 7, 30, 60, 10},
+        {WC_BUTTON, F::IdStart, MAKEINTRESOURCEW(46025), BS_AUTOCHECKBOX | BS_PUSHLIKE | kPortButton, 7, 7, 50, 16},
+        {WC_BUTTON, F::IdPause, MAKEINTRESOURCEW(46026), BS_AUTOCHECKBOX | BS_PUSHLIKE | kPortButton, 62, 7, 50, 16},
+        {WC_BUTTON, F::IdHelp, MAKEINTRESOURCEW(46027), kPortButton, 213, 7, 20, 16},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46028), WS_VISIBLE, 7, 30, 60, 10},
         {WC_EDIT, F::IdPasses, L"", kPortShown, 70, 28, 40, 12},
-        {WC_STATIC, kPortLabel, L"Zeit:", WS_VISIBLE, 120, 30, 25, 10},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46029), WS_VISIBLE, 120, 30, 25, 10},
         {WC_EDIT, F::IdTime, L"", kPortShown, 148, 28, 85, 12},
         {WC_EDIT, F::IdCurrent, L"", kPortShown, 7, 45, 226, 12},
-        {WC_BUTTON, F::IdChangeSettings, L"Einstellungen \u00e4ndern:", BS_AUTOCHECKBOX | kPortButton, 7, 64, 120, 10},
+        {WC_BUTTON, F::IdChangeSettings, MAKEINTRESOURCEW(46030), BS_AUTOCHECKBOX | kPortButton, 7, 64, 120, 10},
         {WC_EDIT, F::IdFileName, L"", kPortEdit, 7, 78, 166, 12},
-        {WC_BUTTON, F::IdBrowse, L"...", kPortButton, 177, 77, 20, 14},
-        {WC_BUTTON, F::IdEdit, L"Edit", kPortButton, 201, 77, 32, 14},
-        {WC_BUTTON, F::IdTrace, L"Kommandos auf Stdout protokollieren", BS_AUTOCHECKBOX | kPortButton, 7, 95, 160, 10},
-        {WC_STATIC, kPortLabel, L"Zyklus (s):", WS_VISIBLE, 7, 111, 50, 10},
+        {WC_BUTTON, F::IdBrowse, MAKEINTRESOURCEW(46031), kPortButton, 177, 77, 20, 14},
+        {WC_BUTTON, F::IdEdit, MAKEINTRESOURCEW(46032), kPortButton, 201, 77, 32, 14},
+        {WC_BUTTON, F::IdTrace, MAKEINTRESOURCEW(46033), BS_AUTOCHECKBOX | kPortButton, 7, 95, 160, 10},
+        {WC_STATIC, kPortLabel, MAKEINTRESOURCEW(46034), WS_VISIBLE, 7, 111, 50, 10},
         {WC_EDIT, F::IdCycle, L"", kPortEdit, 60, 109, 40, 12},
-        {WC_BUTTON, F::IdApply, L"Anwenden", kPortButton, 127, 108, 50, 14},
-        {WC_BUTTON, F::IdAbort, L"Abbrechen", kPortButton, 183, 108, 50, 14},
-        {WC_BUTTON, kPortLabel, L"Test", BS_GROUPBOX | WS_VISIBLE, 7, 130, 226, 48},
+        {WC_BUTTON, F::IdApply, MAKEINTRESOURCEW(46035), kPortButton, 127, 108, 50, 14},
+        {WC_BUTTON, F::IdAbort, MAKEINTRESOURCEW(46036), kPortButton, 183, 108, 50, 14},
+        {WC_BUTTON, kPortLabel, MAKEINTRESOURCEW(46037), BS_GROUPBOX | WS_VISIBLE, 7, 130, 226, 48},
         {WC_EDIT, F::IdTestText, L"", kPortEdit, 14, 142, 212, 12},
-        {WC_BUTTON, F::IdSendTest, L"Kommando weitergeben", kPortButton, 14, 158, 90, 14},
+        {WC_BUTTON, F::IdSendTest, MAKEINTRESOURCEW(46038), kPortButton, 14, 158, 90, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_filePortTemplate(CFilePortDlg::kTemplateId, kFilePortTemplate);
 

@@ -4,6 +4,7 @@
 #include "plc-port/ui/ModelessWindow.h"
 #include "plc-port/ui/PlexoUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -25,18 +26,18 @@ const DialogTemplate kSerPortDialogTemplate{
     0,
     198,
     80,
-    L"Serial Communication",
+    MAKEINTRESOURCEW(46039),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kSerialLabel, L"Test:", BS_GROUPBOX | WS_VISIBLE, 7, 7, 125, 50},
+        {WC_BUTTON, kSerialLabel, MAKEINTRESOURCEW(46040), BS_GROUPBOX | WS_VISIBLE, 7, 7, 125, 50},
         {WC_EDIT, P::IdTestText, L"", kSerialEdit, 14, 20, 110, 12},
-        {WC_BUTTON, P::IdSend, L"Send", kSerialButton, 14, 37, 50, 14},
-        {WC_BUTTON, P::IdReceive, L"Receive", kSerialButton, 70, 37, 50, 14},
-        {WC_BUTTON, IDOK, L"Close", BS_DEFPUSHBUTTON | kSerialButton, 140, 7, 50, 14},
-        {WC_BUTTON, P::IdSettings, L"Settings", kSerialButton, 140, 24, 50, 14},
-        {WC_BUTTON, P::IdPrintout, L"Test Printout", kSerialButton, 140, 41, 50, 14},
-        {WC_BUTTON, P::IdReset, L"Reset", kSerialButton, 140, 58, 50, 14},
+        {WC_BUTTON, P::IdSend, MAKEINTRESOURCEW(46041), kSerialButton, 14, 37, 50, 14},
+        {WC_BUTTON, P::IdReceive, MAKEINTRESOURCEW(46042), kSerialButton, 70, 37, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(46043), BS_DEFPUSHBUTTON | kSerialButton, 140, 7, 50, 14},
+        {WC_BUTTON, P::IdSettings, MAKEINTRESOURCEW(46044), kSerialButton, 140, 24, 50, 14},
+        {WC_BUTTON, P::IdPrintout, MAKEINTRESOURCEW(46045), kSerialButton, 140, 41, 50, 14},
+        {WC_BUTTON, P::IdReset, MAKEINTRESOURCEW(46046), kSerialButton, 140, 58, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_serPortDialogTemplate(CSerPortDialog::kTemplateId,
                                                                        kSerPortDialogTemplate);
@@ -88,27 +89,27 @@ const DialogTemplate kSerPortMfcTemplate{
     0,
     200,
     142,
-    L"Serial Interface",
+    MAKEINTRESOURCEW(46047),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kSerialLabel, L"Settings", BS_GROUPBOX | WS_VISIBLE, 7, 7, 186, 113},
-        {WC_STATIC, kSerialLabel, L"Port Name:", WS_VISIBLE, 14, 21, 55, 10},
+        {WC_BUTTON, kSerialLabel, MAKEINTRESOURCEW(46044), BS_GROUPBOX | WS_VISIBLE, 7, 7, 186, 113},
+        {WC_STATIC, kSerialLabel, MAKEINTRESOURCEW(46048), WS_VISIBLE, 14, 21, 55, 10},
         {WC_COMBOBOX, M::IdPort, L"", kSerialCombo, 72, 19, 110, 80},
-        {WC_STATIC, kSerialLabel, L"Baud Rate:", WS_VISIBLE, 14, 35, 55, 10},
+        {WC_STATIC, kSerialLabel, MAKEINTRESOURCEW(46049), WS_VISIBLE, 14, 35, 55, 10},
         {WC_COMBOBOX, M::IdBaud, L"", kSerialCombo, 72, 33, 110, 80},
-        {WC_STATIC, kSerialLabel, L"Parity:", WS_VISIBLE, 14, 49, 55, 10},
+        {WC_STATIC, kSerialLabel, MAKEINTRESOURCEW(46050), WS_VISIBLE, 14, 49, 55, 10},
         {WC_COMBOBOX, M::IdParity, L"", kSerialCombo, 72, 47, 110, 80},
-        {WC_STATIC, kSerialLabel, L"Stop Bits:", WS_VISIBLE, 14, 63, 55, 10},
+        {WC_STATIC, kSerialLabel, MAKEINTRESOURCEW(46051), WS_VISIBLE, 14, 63, 55, 10},
         {WC_COMBOBOX, M::IdStopBits, L"", kSerialCombo, 72, 61, 110, 80},
-        {WC_STATIC, kSerialLabel, L"Byte Size:", WS_VISIBLE, 14, 77, 55, 10},
+        {WC_STATIC, kSerialLabel, MAKEINTRESOURCEW(46052), WS_VISIBLE, 14, 77, 55, 10},
         {WC_COMBOBOX, M::IdByteSize, L"", kSerialCombo, 72, 75, 110, 80},
-        {WC_STATIC, kSerialLabel, L"Flow Control:", WS_VISIBLE, 14, 91, 55, 10},
+        {WC_STATIC, kSerialLabel, MAKEINTRESOURCEW(46053), WS_VISIBLE, 14, 91, 55, 10},
         {WC_COMBOBOX, M::IdFlowControl, L"", kSerialCombo, 72, 89, 110, 80},
-        {WC_BUTTON, M::IdMonitor, L"Monitor Port", BS_AUTOCHECKBOX | kSerialButton, 72, 105, 100, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kSerialButton, 33, 124, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kSerialButton, 88, 124, 50, 14},
-        {WC_BUTTON, M::IdApply, L"Apply", kSerialButton, 143, 124, 50, 14},
+        {WC_BUTTON, M::IdMonitor, MAKEINTRESOURCEW(46054), BS_AUTOCHECKBOX | kSerialButton, 72, 105, 100, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(46021), BS_DEFPUSHBUTTON | kSerialButton, 33, 124, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(46022), kSerialButton, 88, 124, 50, 14},
+        {WC_BUTTON, M::IdApply, MAKEINTRESOURCEW(46023), kSerialButton, 143, 124, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_serPortMfcTemplate(CSerPortMfcModuleDlg::kTemplateId,
                                                                     kSerPortMfcTemplate);

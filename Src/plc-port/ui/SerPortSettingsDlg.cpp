@@ -2,6 +2,7 @@
 
 #include "plc-port/ui/PlexoUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -19,23 +20,23 @@ const DialogTemplate kSerPortSettingsTemplate{
     0,
     232,
     94,
-    L"Serial Port Settings",
+    MAKEINTRESOURCEW(46055),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kSettingsLabel, L"Comm-Port No:", WS_VISIBLE, 7, 9, 55, 10},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(46056), WS_VISIBLE, 7, 9, 55, 10},
         {WC_EDIT, S::IdPort, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_NUMBER, 65, 7, 30, 12},
-        {WC_STATIC, kSettingsLabel, L"Handshaking:", WS_VISIBLE, 7, 26, 55, 10},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(46057), WS_VISIBLE, 7, 26, 55, 10},
         {WC_COMBOBOX, S::IdHandshaking, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 65, 24, 70, 50},
-        {WC_STATIC, kSettingsLabel, L"Settings:", WS_VISIBLE, 7, 43, 55, 10},
+        {WC_STATIC, kSettingsLabel, MAKEINTRESOURCEW(46058), WS_VISIBLE, 7, 43, 55, 10},
         {WC_EDIT, S::IdSettings, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 65, 41, 70, 12},
-        {WC_BUTTON, S::IdAppendNewline, L"Append Newline", kSettingsCheck, 145, 7, 80, 10},
-        {WC_BUTTON, S::IdStxEtx, L"STX / ETX", kSettingsCheck, 145, 19, 80, 10},
-        {WC_BUTTON, S::IdBinary, L"Binary Transfer", kSettingsCheck, 145, 31, 80, 10},
-        {WC_BUTTON, S::IdMonitor, L"Monitor Comm", kSettingsCheck, 145, 43, 80, 10},
-        {WC_BUTTON, S::IdAllChars, L"all char's", kSettingsCheck, 155, 55, 70, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 65, 74, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 120, 74, 50, 14},
+        {WC_BUTTON, S::IdAppendNewline, MAKEINTRESOURCEW(46059), kSettingsCheck, 145, 7, 80, 10},
+        {WC_BUTTON, S::IdStxEtx, MAKEINTRESOURCEW(46060), kSettingsCheck, 145, 19, 80, 10},
+        {WC_BUTTON, S::IdBinary, MAKEINTRESOURCEW(46061), kSettingsCheck, 145, 31, 80, 10},
+        {WC_BUTTON, S::IdMonitor, MAKEINTRESOURCEW(46062), kSettingsCheck, 145, 43, 80, 10},
+        {WC_BUTTON, S::IdAllChars, MAKEINTRESOURCEW(46063), kSettingsCheck, 155, 55, 70, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(46021), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 65, 74, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(46022), WS_TABSTOP | WS_VISIBLE, 120, 74, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_serPortSettingsTemplate(CSerPortSettingsDlg::kTemplateId,
                                                                          kSerPortSettingsTemplate);

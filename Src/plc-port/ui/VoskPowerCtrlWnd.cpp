@@ -3,6 +3,7 @@
 #include "plc-port/ui/ModelessWindow.h"
 #include "plc-port/ui/PlexoUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -25,56 +26,56 @@ const DialogTemplate kVoskTemplate{
     0,
     300,
     278,
-    L"VOSK Power Control",
+    MAKEINTRESOURCEW(46064),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kVoskLabel, L"Connection", BS_GROUPBOX | WS_VISIBLE, 5, 5, 290, 48},
-        {WC_STATIC, kVoskLabel, L"COM port:", WS_VISIBLE, 12, 18, 40, 10},
+        {WC_BUTTON, kVoskLabel, MAKEINTRESOURCEW(46065), BS_GROUPBOX | WS_VISIBLE, 5, 5, 290, 48},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46066), WS_VISIBLE, 12, 18, 40, 10},
         {WC_EDIT, W::IdComPort, L"", kVoskEdit | ES_NUMBER, 55, 16, 30, 12},
         {UPDOWN_CLASS, W::IdComPortSpin, L"", kVoskSpin | UDS_SETBUDDYINT | UDS_AUTOBUDDY, 85, 16, 10, 12},
-        {WC_BUTTON, W::IdConnect, L"Connect", kVoskCheck, 110, 17, 60, 10},
-        {WC_STATIC, kVoskLabel, L"Message:", WS_VISIBLE, 12, 34, 40, 10},
+        {WC_BUTTON, W::IdConnect, MAKEINTRESOURCEW(46067), kVoskCheck, 110, 17, 60, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46068), WS_VISIBLE, 12, 34, 40, 10},
         {WC_EDIT, W::IdTestMessage, L"", kVoskEdit, 55, 32, 170, 12},
-        {WC_BUTTON, W::IdSendMessage, L"Send message", kVoskButton, 230, 31, 58, 14},
+        {WC_BUTTON, W::IdSendMessage, MAKEINTRESOURCEW(46069), kVoskButton, 230, 31, 58, 14},
 
-        {WC_BUTTON, kVoskLabel, L"System information", BS_GROUPBOX | WS_VISIBLE, 5, 57, 290, 46},
-        {WC_BUTTON, W::IdReadSystemInfo, L"Read system info", kVoskButton, 12, 68, 70, 14},
+        {WC_BUTTON, kVoskLabel, MAKEINTRESOURCEW(46070), BS_GROUPBOX | WS_VISIBLE, 5, 57, 290, 46},
+        {WC_BUTTON, W::IdReadSystemInfo, MAKEINTRESOURCEW(46071), kVoskButton, 12, 68, 70, 14},
         {WC_EDIT, W::IdSystemInfo, L"", kVoskShown | ES_MULTILINE | WS_VSCROLL, 88, 66, 200, 32},
 
-        {WC_BUTTON, kVoskLabel, L"Status", BS_GROUPBOX | WS_VISIBLE, 5, 106, 145, 100},
-        {WC_BUTTON, W::IdReadStatus, L"Read status", kVoskButton, 12, 117, 60, 14},
-        {WC_BUTTON, W::IdContinuousRead, L"Continuous read", kVoskCheck, 78, 119, 68, 10},
-        {WC_STATIC, kVoskLabel, L"Resonator:", WS_VISIBLE, 12, 137, 55, 10},
+        {WC_BUTTON, kVoskLabel, MAKEINTRESOURCEW(46072), BS_GROUPBOX | WS_VISIBLE, 5, 106, 145, 100},
+        {WC_BUTTON, W::IdReadStatus, MAKEINTRESOURCEW(46073), kVoskButton, 12, 117, 60, 14},
+        {WC_BUTTON, W::IdContinuousRead, MAKEINTRESOURCEW(46074), kVoskCheck, 78, 119, 68, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46075), WS_VISIBLE, 12, 137, 55, 10},
         {WC_EDIT, W::IdResonator, L"", kVoskShown, 70, 135, 75, 12},
-        {WC_STATIC, kVoskLabel, L"Voltage:", WS_VISIBLE, 12, 150, 55, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46076), WS_VISIBLE, 12, 150, 55, 10},
         {WC_EDIT, W::IdVoltage, L"", kVoskShown, 70, 148, 75, 12},
-        {WC_STATIC, kVoskLabel, L"Current:", WS_VISIBLE, 12, 163, 55, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46077), WS_VISIBLE, 12, 163, 55, 10},
         {WC_EDIT, W::IdCurrent, L"", kVoskShown, 70, 161, 75, 12},
-        {WC_STATIC, kVoskLabel, L"Antenna current:", WS_VISIBLE, 12, 176, 55, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46078), WS_VISIBLE, 12, 176, 55, 10},
         {WC_EDIT, W::IdAntennaCurrent, L"", kVoskShown, 70, 174, 75, 12},
-        {WC_STATIC, kVoskLabel, L"Temperature:", WS_VISIBLE, 12, 189, 55, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46079), WS_VISIBLE, 12, 189, 55, 10},
         {WC_EDIT, W::IdTemperature, L"", kVoskShown, 70, 187, 75, 12},
 
-        {WC_BUTTON, kVoskLabel, L"Power", BS_GROUPBOX | WS_VISIBLE, 155, 106, 140, 100},
-        {WC_BUTTON, W::IdPowerTransfer, L"Power transfer active", kVoskCheck, 162, 119, 120, 10},
-        {WC_STATIC, kVoskLabel, L"Frequency:", WS_VISIBLE, 162, 137, 45, 10},
+        {WC_BUTTON, kVoskLabel, MAKEINTRESOURCEW(46080), BS_GROUPBOX | WS_VISIBLE, 155, 106, 140, 100},
+        {WC_BUTTON, W::IdPowerTransfer, MAKEINTRESOURCEW(46081), kVoskCheck, 162, 119, 120, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46082), WS_VISIBLE, 162, 137, 45, 10},
         {WC_EDIT, W::IdFrequency, L"", kVoskShown, 208, 135, 60, 12},
         {UPDOWN_CLASS, W::IdFrequencySpin, L"", kVoskSpin, 270, 135, 10, 12},
-        {WC_STATIC, kVoskLabel, L"Duty cycle:", WS_VISIBLE, 162, 152, 45, 10},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46083), WS_VISIBLE, 162, 152, 45, 10},
         {WC_EDIT, W::IdDutyCycle, L"", kVoskShown, 208, 150, 60, 12},
         {UPDOWN_CLASS, W::IdDutyCycleSpin, L"", kVoskSpin, 270, 150, 10, 12},
-        {WC_BUTTON, W::IdSearch, L"Start serach run", kVoskCheck | BS_PUSHLIKE, 162, 172, 126, 16},
+        {WC_BUTTON, W::IdSearch, MAKEINTRESOURCEW(46084), kVoskCheck | BS_PUSHLIKE, 162, 172, 126, 16},
 
-        {WC_BUTTON, kVoskLabel, L"EPROM", BS_GROUPBOX | WS_VISIBLE, 5, 209, 290, 44},
-        {WC_STATIC, kVoskLabel, L"Password:", WS_VISIBLE, 12, 222, 40, 10},
+        {WC_BUTTON, kVoskLabel, MAKEINTRESOURCEW(46085), BS_GROUPBOX | WS_VISIBLE, 5, 209, 290, 44},
+        {WC_STATIC, kVoskLabel, MAKEINTRESOURCEW(46086), WS_VISIBLE, 12, 222, 40, 10},
         {WC_EDIT, W::IdPassword, L"", kVoskEdit | ES_PASSWORD, 55, 220, 50, 12},
-        {WC_BUTTON, W::IdUnlock, L"Unlock eprom writing", kVoskCheck, 110, 222, 85, 10},
-        {WC_BUTTON, W::IdWriteEprom, L"Write settings to eprom", kVoskButton, 198, 219, 90, 14},
+        {WC_BUTTON, W::IdUnlock, MAKEINTRESOURCEW(46087), kVoskCheck, 110, 222, 85, 10},
+        {WC_BUTTON, W::IdWriteEprom, MAKEINTRESOURCEW(46088), kVoskButton, 198, 219, 90, 14},
         {WC_EDIT, W::IdSavedNote, L"", kVoskShown, 110, 236, 178, 12},
 
-        {WC_BUTTON, IDOK, L"Done", BS_DEFPUSHBUTTON | kVoskButton, 185, 258, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kVoskButton, 240, 258, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(46089), BS_DEFPUSHBUTTON | kVoskButton, 185, 258, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(46022), kVoskButton, 240, 258, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_voskTemplate(CVoskPowerCtrlDlg::kTemplateId, kVoskTemplate);
 

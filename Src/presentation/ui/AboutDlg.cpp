@@ -4,6 +4,7 @@
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/FolderWatch.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Static.h"
@@ -22,20 +23,21 @@ const DialogTemplate kAboutTemplate{
     0,
     235,
     118,
-    L"Info über Präsentation",
+    MAKEINTRESOURCEW(48000),
     L"MS Shell Dlg",
     8,
     {
         {WC_STATIC, CAboutDlg::kSymbolFeld, L"", WS_VISIBLE | SS_ICON, 11, 10, 21, 20},
-        {WC_STATIC, kInfoOhneId, L"Präsentation (Jorvel)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 10, 120, 8},
+        {WC_STATIC, kInfoOhneId, MAKEINTRESOURCEW(48001), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 10, 120, 8},
         {WC_STATIC, CAboutDlg::kBuildText, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 22, 120, 8},
         {WC_STATIC, kInfoOhneId,
          L"Handbücher zum Präsentationsprogramm sowie die jeweils aktuellste Version der Software finden Sie auf "
          L"unserem Web-Server:",
          WS_VISIBLE | SS_LEFT, 40, 38, 188, 26},
-        {WC_BUTTON, CAboutDlg::kDownloadButton, L"Web-Server", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 40, 66, 80, 14},
+        {WC_BUTTON, CAboutDlg::kDownloadButton, MAKEINTRESOURCEW(48002), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 40,
+         66, 80, 14},
         {WC_STATIC, CAboutDlg::kProgramText, L"", WS_VISIBLE | WS_DISABLED | SS_LEFT | SS_NOPREFIX, 7, 86, 221, 8},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 98, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48003), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 98, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_aboutTemplate(CAboutDlg::kTemplateId, kAboutTemplate);
 

@@ -3,6 +3,7 @@
 #include "presentation/engine/RevoraraduzoEngine.h"
 #include "presentation/ui/Symbole.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dc.h"
@@ -30,17 +31,17 @@ const DialogTemplate kBarTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kBarOhneId, L"Layouts:", WS_VISIBLE | SS_RIGHT, 2, 5, 30, 8},
+        {WC_STATIC, kBarOhneId, MAKEINTRESOURCEW(48004), WS_VISIBLE | SS_RIGHT, 2, 5, 30, 8},
         {WC_COMBOBOX, CPresentationDialogBar::kLayouts, nullptr, kListe, 34, 3, 100, 120},
-        {WC_BUTTON, CPresentationDialogBar::kOeffnen, L"öffnen", kSymbolKnopf, 136, 2, 18, 14},
-        {WC_STATIC, kBarOhneId, L"Rapports:", WS_VISIBLE | SS_RIGHT, 158, 5, 32, 8},
+        {WC_BUTTON, CPresentationDialogBar::kOeffnen, MAKEINTRESOURCEW(48005), kSymbolKnopf, 136, 2, 18, 14},
+        {WC_STATIC, kBarOhneId, MAKEINTRESOURCEW(48006), WS_VISIBLE | SS_RIGHT, 158, 5, 32, 8},
         {WC_COMBOBOX, CPresentationDialogBar::kRapports, nullptr, kListe, 192, 3, 100, 120},
-        {WC_BUTTON, CPresentationDialogBar::kStarten, L"starten", kSymbolKnopf, 294, 2, 18, 14},
-        {WC_BUTTON, CPresentationDialogBar::kWischen, L"wischen", kSymbolKnopf, 316, 2, 18, 14},
-        {WC_BUTTON, CPresentationDialogBar::kAlleWischen, L"alle wischen", kSymbolKnopf, 334, 2, 18, 14},
-        {WC_BUTTON, CPresentationDialogBar::kAlleSchliessen, L"alle schließen", kSymbolKnopf, 352, 2, 18, 14},
-        {WC_BUTTON, CPresentationDialogBar::kEinstellungen, L"Einstellungen", kSymbolKnopf, 370, 2, 18, 14},
-        {WC_BUTTON, CPresentationDialogBar::kGrenzen, L"Grenzen zeigen", kSymbolKnopf, 388, 2, 16, 14},
+        {WC_BUTTON, CPresentationDialogBar::kStarten, MAKEINTRESOURCEW(48007), kSymbolKnopf, 294, 2, 18, 14},
+        {WC_BUTTON, CPresentationDialogBar::kWischen, MAKEINTRESOURCEW(48008), kSymbolKnopf, 316, 2, 18, 14},
+        {WC_BUTTON, CPresentationDialogBar::kAlleWischen, MAKEINTRESOURCEW(48009), kSymbolKnopf, 334, 2, 18, 14},
+        {WC_BUTTON, CPresentationDialogBar::kAlleSchliessen, MAKEINTRESOURCEW(48010), kSymbolKnopf, 352, 2, 18, 14},
+        {WC_BUTTON, CPresentationDialogBar::kEinstellungen, MAKEINTRESOURCEW(48011), kSymbolKnopf, 370, 2, 18, 14},
+        {WC_BUTTON, CPresentationDialogBar::kGrenzen, MAKEINTRESOURCEW(48012), kSymbolKnopf, 388, 2, 16, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_barTemplate(CPresentationDialogBar::kTemplateId, kBarTemplate);
 

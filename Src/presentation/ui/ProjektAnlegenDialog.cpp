@@ -2,6 +2,7 @@
 
 #include "presentation/engine/ProjektAnlegen.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
@@ -15,7 +16,7 @@ const DialogTemplate kAnlegenTemplate{
     0,
     280,
     84,
-    L"Neues Projekt anlegen",
+    MAKEINTRESOURCEW(48013),
     L"MS Shell Dlg",
     8,
     {
@@ -25,10 +26,10 @@ const DialogTemplate kAnlegenTemplate{
          WS_VISIBLE | SS_LEFT, 7, 7, 266, 26},
         {WC_EDIT, CProjektAnlegenDialog::kPfad, L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 7, 39, 210,
          13},
-        {WC_BUTTON, CProjektAnlegenDialog::kAuswahl, L"Auswahl...", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 38,
-         50, 14},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 63, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 63, 50, 14},
+        {WC_BUTTON, CProjektAnlegenDialog::kAuswahl, MAKEINTRESOURCEW(48014), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+         223, 38, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48003), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 63, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(48015), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 63, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_anlegenTemplate(CProjektAnlegenDialog::kTemplateId, kAnlegenTemplate);
 

@@ -3,6 +3,7 @@
 #include "presentation/engine/RevoraraduzoStrings.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
@@ -19,18 +20,18 @@ const DialogTemplate kEigenschaftenTemplate{
     0,
     280,
     82,
-    L"Projekt-Eigenschaften",
+    MAKEINTRESOURCEW(48016),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kEigenschaftenOhneId, L"Bezeichnung:", WS_VISIBLE | SS_LEFT, 7, 9, 60, 10},
+        {WC_STATIC, kEigenschaftenOhneId, MAKEINTRESOURCEW(48017), WS_VISIBLE | SS_LEFT, 7, 9, 60, 10},
         {WC_EDIT, CProjektEigenschaftenDialog::kBezeichnung, L"", kEigenschaftenEdit, 70, 7, 203, 13},
-        {WC_STATIC, kEigenschaftenOhneId, L"Basis-See-Pfad:", WS_VISIBLE | SS_LEFT, 7, 31, 60, 10},
+        {WC_STATIC, kEigenschaftenOhneId, MAKEINTRESOURCEW(48018), WS_VISIBLE | SS_LEFT, 7, 31, 60, 10},
         {WC_EDIT, CProjektEigenschaftenDialog::kPfad, L"", kEigenschaftenEdit, 70, 29, 150, 13},
-        {WC_BUTTON, CProjektEigenschaftenDialog::kAuswahl, L"Auswahl...", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223,
-         28, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 60, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 60, 50, 14},
+        {WC_BUTTON, CProjektEigenschaftenDialog::kAuswahl, MAKEINTRESOURCEW(48014),
+         WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 28, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48003), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 60, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(48015), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 60, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_eigenschaftenTemplate(CProjektEigenschaftenDialog::kTemplateId,
                                                                        kEigenschaftenTemplate);

@@ -2,6 +2,7 @@
 
 #include "presentation/engine/RevoraraduzoStrings.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ControlNotifications.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/ListCtrl.h"
@@ -22,18 +23,18 @@ const DialogTemplate kFavoritenTemplate{
     0,
     260,
     160,
-    L"Projekt-Favoriten",
+    MAKEINTRESOURCEW(48019),
     L"MS Shell Dlg",
     8,
     {
         {WC_LISTVIEW, CProjektFavoritenDialog::kListe, L"",
          WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_SMALLICON | LVS_SORTASCENDING | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 7,
          7, 186, 146},
-        {WC_BUTTON, CProjektFavoritenDialog::kHinzufuegen, L"Hinzufügen...", kFavoritenKnopf, 200, 7, 53, 14},
-        {WC_BUTTON, CProjektFavoritenDialog::kAendern, L"Ändern...", kFavoritenKnopf, 200, 25, 53, 14},
-        {WC_BUTTON, CProjektFavoritenDialog::kEntfernen, L"Entfernen", kFavoritenKnopf, 200, 43, 53, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 121, 53, 14},
-        {WC_BUTTON, IDOK, L"Wechseln", kFavoritenKnopf, 200, 139, 53, 14},
+        {WC_BUTTON, CProjektFavoritenDialog::kHinzufuegen, MAKEINTRESOURCEW(48020), kFavoritenKnopf, 200, 7, 53, 14},
+        {WC_BUTTON, CProjektFavoritenDialog::kAendern, MAKEINTRESOURCEW(48021), kFavoritenKnopf, 200, 25, 53, 14},
+        {WC_BUTTON, CProjektFavoritenDialog::kEntfernen, MAKEINTRESOURCEW(48022), kFavoritenKnopf, 200, 43, 53, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(48015), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 121, 53, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48023), kFavoritenKnopf, 200, 139, 53, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_favoritenTemplate(CProjektFavoritenDialog::kTemplateId,
                                                                    kFavoritenTemplate);

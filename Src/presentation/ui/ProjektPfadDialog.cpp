@@ -2,6 +2,7 @@
 
 #include "presentation/ui/DialogTexte.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
@@ -24,26 +25,24 @@ const DialogTemplate kPfadTemplate{
     0,
     300,
     170,
-    L"Projekt-Verzeichnis",
+    MAKEINTRESOURCEW(48042),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kPfadOrdnerText, L"Projektverzeichnis:", WS_VISIBLE | SS_LEFT, 7, 7, 200, 10},
+        {WC_STATIC, kPfadOrdnerText, MAKEINTRESOURCEW(48043), WS_VISIBLE | SS_LEFT, 7, 7, 200, 10},
         {WC_EDIT, CProjektPfadDialog::kOrdner, L"", kPfadFeld, 7, 18, 286, 13},
-        {WC_STATIC, kPfadDateiText, L"Projekt-Basisdatei:", WS_VISIBLE | SS_LEFT, 7, 36, 200, 10},
+        {WC_STATIC, kPfadDateiText, MAKEINTRESOURCEW(48044), WS_VISIBLE | SS_LEFT, 7, 36, 200, 10},
         {WC_EDIT, CProjektPfadDialog::kBasisdatei, L"", kPfadFeld, 7, 47, 286, 13},
-        {WC_BUTTON, CProjektPfadDialog::kOeffnen, L"Im Windows Datei-Explorer öffnen",
-         WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 7, 65, 150, 14},
-        {WC_BUTTON, kPfadGruppe, L"Globale Optionen (für alle Projekte)", WS_VISIBLE | BS_GROUPBOX, 7, 86, 286, 58},
+        {WC_BUTTON, CProjektPfadDialog::kOeffnen, MAKEINTRESOURCEW(48045), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 7,
+         65, 150, 14},
+        {WC_BUTTON, kPfadGruppe, MAKEINTRESOURCEW(48046), WS_VISIBLE | BS_GROUPBOX, 7, 86, 286, 58},
         {WC_BUTTON, CProjektPfadDialog::kProjektMerken,
          L"Bei Projektwechsel das jeweils zuletzt geöffnete Projekt merken und beim nächsten Start als Standard "
          L"verwenden",
          kPfadCheck, 14, 97, 272, 20},
-        {WC_BUTTON, CProjektPfadDialog::kArchivProjekt,
-         L"Beim Öffnen eines Archivs über Netquill: Angabe des Präsentationsprojekts von Netquill ignorieren",
-         kPfadCheck, 14, 119, 272, 20},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 189, 150, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 243, 150, 50, 14},
+        {WC_BUTTON, CProjektPfadDialog::kArchivProjekt, MAKEINTRESOURCEW(48047), kPfadCheck, 14, 119, 272, 20},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48003), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 189, 150, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(48048), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 243, 150, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_pfadTemplate(CProjektPfadDialog::kTemplateId, kPfadTemplate);
 

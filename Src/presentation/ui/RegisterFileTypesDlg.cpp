@@ -3,6 +3,7 @@
 #include "presentation/ui/DialogTexte.h"
 
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/Resources.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/ui/ImageResources.h"
 
@@ -25,7 +26,7 @@ const DialogTemplate kRegisterTemplate{
     0,
     300,
     200,
-    L"Dateitypen registrieren",
+    MAKEINTRESOURCEW(48049),
     L"MS Shell Dlg",
     8,
     {
@@ -33,19 +34,15 @@ const DialogTemplate kRegisterTemplate{
          L"Diese Funktion registriert die Dateitypen '.mzq' (Messdaten-Archiv) und '.bse' (Projekt-Basisdatei) in der "
          L"Windows Registry, so dass sie automatisch mit der Präsentation geöffnet werden.",
          WS_VISIBLE | SS_LEFT, 7, 7, 286, 34},
-        {WC_STATIC, kRegRechte,
-         L"Für die Registrierung muss das Präsentationsprogramm mit Administratoren-Rechten ausgeführt werden.",
-         WS_VISIBLE | SS_LEFT, 7, 44, 286, 20},
+        {WC_STATIC, kRegRechte, MAKEINTRESOURCEW(48050), WS_VISIBLE | SS_LEFT, 7, 44, 286, 20},
         {WC_STATIC, kRegAnleitung,
          L"Klicken Sie rechts auf eine Verknüpfung zum Präsentationsprogramm und wählen Sie den Kontextmenü-Befehl "
          L"\"Als Administrator ausführen\":",
          WS_VISIBLE | SS_LEFT, 7, 67, 286, 20},
         {WC_BUTTON, CRegisterFileTypesDlg::kBild, L"", WS_VISIBLE | BS_PUSHBUTTON, 7, 90, 140, 60},
-        {WC_STATIC, kRegDann,
-         L"Wenn Sie die Präsentation als Administrator gestartet haben, drücken Sie \"Registrieren\":",
-         WS_VISIBLE | SS_LEFT, 7, 156, 286, 20},
-        {WC_BUTTON, IDOK, L"Registrieren", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 180, 60, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 233, 180, 60, 14},
+        {WC_STATIC, kRegDann, MAKEINTRESOURCEW(48051), WS_VISIBLE | SS_LEFT, 7, 156, 286, 20},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48052), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 180, 60, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(48048), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 233, 180, 60, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_registerTemplate(CRegisterFileTypesDlg::kTemplateId,
                                                                   kRegisterTemplate);

@@ -3,6 +3,7 @@
 #include "presentation/engine/RevoraraduzoStrings.h"
 #include "presentation/ui/Symbole.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Static.h"
 
@@ -18,21 +19,18 @@ const DialogTemplate kSperrenTemplate{
     0,
     200,
     150,
-    L"Einstellungen Schreibschutz",
+    MAKEINTRESOURCEW(48053),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kSperrenOhneId,
-         L"Folgende Projekt-Einstellungen sind schreib- geschützt (werden nicht gespeichert):", WS_VISIBLE | SS_LEFT, 7,
-         7, 186, 18},
-        {WC_BUTTON, CSperrenDialog::kLayouts, L"Layouts (Grafikseiten)", kKnopf, 7, 30, 186, 16},
-        {WC_BUTTON, CSperrenDialog::kRapports, L"Rapports", kKnopf, 7, 50, 186, 16},
-        {WC_BUTTON, CSperrenDialog::kFensterpositionen, L"Fensterpositionen", kKnopf, 7, 70, 186, 16},
-        {WC_BUTTON, CSperrenDialog::kAssistenten, L"Assistenten-Einstellungen", kKnopf, 7, 90, 186, 16},
-        {WC_STATIC, CSperrenDialog::kHinweis, L"(Eingedrückter Knopf = schreibgeschützt)", WS_VISIBLE | SS_LEFT, 7, 112,
-         186, 16},
-        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 89, 130, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 143, 130, 50, 14},
+        {WC_STATIC, kSperrenOhneId, MAKEINTRESOURCEW(48054), WS_VISIBLE | SS_LEFT, 7, 7, 186, 18},
+        {WC_BUTTON, CSperrenDialog::kLayouts, MAKEINTRESOURCEW(48055), kKnopf, 7, 30, 186, 16},
+        {WC_BUTTON, CSperrenDialog::kRapports, MAKEINTRESOURCEW(48056), kKnopf, 7, 50, 186, 16},
+        {WC_BUTTON, CSperrenDialog::kFensterpositionen, MAKEINTRESOURCEW(48057), kKnopf, 7, 70, 186, 16},
+        {WC_BUTTON, CSperrenDialog::kAssistenten, MAKEINTRESOURCEW(48058), kKnopf, 7, 90, 186, 16},
+        {WC_STATIC, CSperrenDialog::kHinweis, MAKEINTRESOURCEW(48059), WS_VISIBLE | SS_LEFT, 7, 112, 186, 16},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48003), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 89, 130, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(48015), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 143, 130, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sperrenTemplate(CSperrenDialog::kTemplateId, kSperrenTemplate);
 

@@ -10,6 +10,7 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
 
@@ -30,18 +31,17 @@ const DialogTemplate kAddMuxDialogTemplate{
     0,
     420,
     180,
-    L"Add mux channels",
+    MAKEINTRESOURCEW(56000),
     nullptr,
     0,
     {
         {WC_LISTVIEW, M::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 410, 130},
-        {WC_BUTTON, M::IdAdd, L"Add", WS_TABSTOP | WS_VISIBLE, 5, 141, 50, 14},
-        {WC_BUTTON, M::IdDelete, L"Delete", WS_TABSTOP | WS_VISIBLE, 60, 141, 50, 14},
-        {WC_BUTTON, M::IdFilter, L"Filter signals for virtuality", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 290, 143,
-         125, 10},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 161, 50, 14},
-        {WC_BUTTON, M::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 185, 161, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 365, 161, 50, 14},
+        {WC_BUTTON, M::IdAdd, MAKEINTRESOURCEW(56001), WS_TABSTOP | WS_VISIBLE, 5, 141, 50, 14},
+        {WC_BUTTON, M::IdDelete, MAKEINTRESOURCEW(56002), WS_TABSTOP | WS_VISIBLE, 60, 141, 50, 14},
+        {WC_BUTTON, M::IdFilter, MAKEINTRESOURCEW(56003), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 290, 143, 125, 10},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 5, 161, 50, 14},
+        {WC_BUTTON, M::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 185, 161, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 365, 161, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_addMuxDialogTemplate(M::kTemplateId, kAddMuxDialogTemplate);
 

@@ -30,9 +30,9 @@ const DialogTemplate kBalanceDialogTemplate{
         {WC_STATIC, B::IdSource1, L"", WS_VISIBLE, 5, 5, 90, 10},
         {WC_STATIC, B::IdSource2, L"", SS_RIGHT | WS_VISIBLE, 105, 5, 90, 10},
         {TRACKBAR_CLASS, B::IdSlider, L"", TBS_AUTOTICKS | TBS_BOTH | WS_TABSTOP | WS_VISIBLE, 5, 17, 190, 20},
-        {WC_BUTTON, B::IdReset, L"Reset", WS_TABSTOP | WS_VISIBLE, 5, 43, 50, 14},
+        {WC_BUTTON, B::IdReset, MAKEINTRESOURCEW(56007), WS_TABSTOP | WS_VISIBLE, 5, 43, 50, 14},
         {WC_EDIT, B::IdValue, L"", ES_READONLY | ES_CENTER | WS_BORDER | WS_VISIBLE, 75, 44, 50, 12},
-        {WC_BUTTON, IDOK, L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 43, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56008), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 43, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_balanceDialogTemplate(B::kTemplateId, kBalanceDialogTemplate);
 

@@ -2,6 +2,7 @@
 #include "processing-modules/ui/DialogWindowSupport.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
@@ -32,38 +33,36 @@ const DialogTemplate kBlockZerteilerDialogTemplate{
     0,
     260,
     261,
-    L"Block Partitioning",
+    MAKEINTRESOURCEW(56009),
     nullptr,
     0,
     {
-        {WC_BUTTON, IdBlockZerteilerParameterGroup, L"Partitioning Parameters (in samples)", BS_GROUPBOX | WS_VISIBLE,
-         5, 5, 250, 150},
-        {WC_STATIC, IdBlockZerteilerBlockLengthLabel, L"Block length (received):", WS_VISIBLE, 12, 20, 110, 10},
+        {WC_BUTTON, IdBlockZerteilerParameterGroup, MAKEINTRESOURCEW(56010), BS_GROUPBOX | WS_VISIBLE, 5, 5, 250, 150},
+        {WC_STATIC, IdBlockZerteilerBlockLengthLabel, MAKEINTRESOURCEW(56011), WS_VISIBLE, 12, 20, 110, 10},
         {WC_EDIT, BZ::IdBlockLength, L"", kBlockZerteilerReadOnly, 125, 18, 123, 12},
-        {WC_STATIC, IdBlockZerteilerRevolutionsLabel, L"Revolutions/block (received):", WS_VISIBLE, 12, 36, 110, 10},
+        {WC_STATIC, IdBlockZerteilerRevolutionsLabel, MAKEINTRESOURCEW(56012), WS_VISIBLE, 12, 36, 110, 10},
         {WC_EDIT, BZ::IdRevolutions, L"", kBlockZerteilerReadOnly, 125, 34, 123, 12},
-        {WC_STATIC, IdBlockZerteilerLengthLabel, L"Segment length:", WS_VISIBLE, 12, 52, 110, 10},
+        {WC_STATIC, IdBlockZerteilerLengthLabel, MAKEINTRESOURCEW(56013), WS_VISIBLE, 12, 52, 110, 10},
         {WC_COMBOBOX, BZ::IdLength, L"", kBlockZerteilerCombo, 125, 50, 123, 90},
-        {WC_STATIC, IdBlockZerteilerAdvanceLabel, L"Segment advance:", WS_VISIBLE, 12, 68, 110, 10},
+        {WC_STATIC, IdBlockZerteilerAdvanceLabel, MAKEINTRESOURCEW(56014), WS_VISIBLE, 12, 68, 110, 10},
         {WC_COMBOBOX, BZ::IdAdvance, L"", kBlockZerteilerCombo, 125, 66, 123, 140},
-        {WC_STATIC, IdBlockZerteilerSegmentsLabel, L"Resulting number of segments:", WS_VISIBLE, 12, 84, 110, 10},
+        {WC_STATIC, IdBlockZerteilerSegmentsLabel, MAKEINTRESOURCEW(56015), WS_VISIBLE, 12, 84, 110, 10},
         {WC_EDIT, BZ::IdSegments, L"", kBlockZerteilerReadOnly, 125, 82, 123, 12},
-        {WC_STATIC, IdBlockZerteilerResolutionLabel, L"Resulting spectral resolution:", WS_VISIBLE, 12, 100, 110, 10},
+        {WC_STATIC, IdBlockZerteilerResolutionLabel, MAKEINTRESOURCEW(56016), WS_VISIBLE, 12, 100, 110, 10},
         {WC_EDIT, BZ::IdResolution, L"", kBlockZerteilerReadOnly, 125, 98, 123, 12},
-        {WC_BUTTON, BZ::IdAbsolute, L"Scale to absolute x axis", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 12, 118,
-         110, 10},
+        {WC_BUTTON, BZ::IdAbsolute, MAKEINTRESOURCEW(56017), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 12, 118, 110,
+         10},
         {WC_EDIT, BZ::IdXFactor, L"", kBlockZerteilerReadOnly, 125, 116, 123, 12},
-        {WC_STATIC, IdBlockZerteilerIgnoreLabel, L"Ignore blocks after 'start measure':", WS_VISIBLE, 12, 136, 130, 10},
+        {WC_STATIC, IdBlockZerteilerIgnoreLabel, MAKEINTRESOURCEW(56018), WS_VISIBLE, 12, 136, 130, 10},
         {WC_EDIT, BZ::IdIgnore, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 145, 134, 93, 12},
         {UPDOWN_CLASS, BZ::IdIgnoreSpin, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT | WS_VISIBLE, 238, 134,
          10, 12},
-        {WC_BUTTON, IdBlockZerteilerSourcesGroup, L"Received curves (with block lenghts)", BS_GROUPBOX | WS_VISIBLE, 5,
-         158, 250, 80},
+        {WC_BUTTON, IdBlockZerteilerSourcesGroup, MAKEINTRESOURCEW(56019), BS_GROUPBOX | WS_VISIBLE, 5, 158, 250, 80},
         {WC_LISTBOX, BZ::IdSources, L"", WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 170, 236,
          62},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 242, 55, 14},
-        {WC_BUTTON, BZ::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 102, 242, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 242, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 5, 242, 55, 14},
+        {WC_BUTTON, BZ::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 102, 242, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 242, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_blockZerteilerDialogTemplate(BZ::kTemplateId,
                                                                               kBlockZerteilerDialogTemplate);

@@ -3,6 +3,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 
@@ -29,28 +30,28 @@ const DialogTemplate kMixerDialogTemplate{
     0,
     280,
     200,
-    L"Channel Mixer",
+    MAKEINTRESOURCEW(56020),
     nullptr,
     0,
     {
-        {WC_BUTTON, IdMixerPreGroup, L"Preprocessing", BS_GROUPBOX | WS_VISIBLE, 5, 5, 75, 30},
-        {WC_BUTTON, A::IdSquare, L"Square", kMixerCheck, 12, 18, 60, 10},
-        {WC_BUTTON, IdMixerProcessingGroup, L"Processing", BS_GROUPBOX | WS_VISIBLE, 87, 5, 110, 90},
-        {WC_BUTTON, A::kProcessingIds[0], L"none (pass unmodified data)", kMixerRadio | WS_GROUP, 94, 18, 100, 12},
-        {WC_BUTTON, A::kProcessingIds[1], L"Max", kMixerRadio, 94, 38, 30, 10},
-        {WC_BUTTON, A::kProcessingIds[2], L"Min", kMixerRadio, 94, 50, 30, 10},
-        {WC_BUTTON, A::kProcessingIds[3], L"Sum", kMixerRadio, 94, 62, 30, 10},
-        {WC_BUTTON, A::kProcessingIds[4], L"Mean", kMixerRadio, 94, 74, 35, 10},
-        {WC_BUTTON, IdMixerPostGroup, L"Postprocessing", BS_GROUPBOX | WS_VISIBLE, 204, 5, 71, 30},
-        {WC_BUTTON, A::IdRoot, L"Square Root", kMixerCheck | WS_GROUP, 211, 18, 60, 10},
-        {WC_BUTTON, IdMixerOutputGroup, L"Output properties", BS_GROUPBOX | WS_VISIBLE, 5, 100, 270, 74},
-        {WC_STATIC, IdMixerChannelLabel, L"Channel", WS_VISIBLE, 12, 116, 50, 10},
+        {WC_BUTTON, IdMixerPreGroup, MAKEINTRESOURCEW(56021), BS_GROUPBOX | WS_VISIBLE, 5, 5, 75, 30},
+        {WC_BUTTON, A::IdSquare, MAKEINTRESOURCEW(56022), kMixerCheck, 12, 18, 60, 10},
+        {WC_BUTTON, IdMixerProcessingGroup, MAKEINTRESOURCEW(56023), BS_GROUPBOX | WS_VISIBLE, 87, 5, 110, 90},
+        {WC_BUTTON, A::kProcessingIds[0], MAKEINTRESOURCEW(56024), kMixerRadio | WS_GROUP, 94, 18, 100, 12},
+        {WC_BUTTON, A::kProcessingIds[1], MAKEINTRESOURCEW(56025), kMixerRadio, 94, 38, 30, 10},
+        {WC_BUTTON, A::kProcessingIds[2], MAKEINTRESOURCEW(56026), kMixerRadio, 94, 50, 30, 10},
+        {WC_BUTTON, A::kProcessingIds[3], MAKEINTRESOURCEW(56027), kMixerRadio, 94, 62, 30, 10},
+        {WC_BUTTON, A::kProcessingIds[4], MAKEINTRESOURCEW(56028), kMixerRadio, 94, 74, 35, 10},
+        {WC_BUTTON, IdMixerPostGroup, MAKEINTRESOURCEW(56029), BS_GROUPBOX | WS_VISIBLE, 204, 5, 71, 30},
+        {WC_BUTTON, A::IdRoot, MAKEINTRESOURCEW(56030), kMixerCheck | WS_GROUP, 211, 18, 60, 10},
+        {WC_BUTTON, IdMixerOutputGroup, MAKEINTRESOURCEW(56031), BS_GROUPBOX | WS_VISIBLE, 5, 100, 270, 74},
+        {WC_STATIC, IdMixerChannelLabel, MAKEINTRESOURCEW(56032), WS_VISIBLE, 12, 116, 50, 10},
         {WC_COMBOBOX, A::IdChannel, L"", kMixerCombo, 70, 114, 198, 120},
-        {WC_STATIC, IdMixerSignalLabel, L"Signal", WS_VISIBLE, 12, 136, 50, 10},
+        {WC_STATIC, IdMixerSignalLabel, MAKEINTRESOURCEW(56033), WS_VISIBLE, 12, 136, 50, 10},
         {WC_COMBOBOX, A::IdSignal, L"", kMixerCombo, 70, 134, 198, 120},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 181, 55, 14},
-        {WC_BUTTON, A::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 112, 181, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 220, 181, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 181, 55, 14},
+        {WC_BUTTON, A::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 112, 181, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 220, 181, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_mixerDialogTemplate(CChannelAverDlgWindow::kTemplateId,
                                                                      kMixerDialogTemplate);

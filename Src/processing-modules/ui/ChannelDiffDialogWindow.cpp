@@ -4,6 +4,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -22,31 +23,31 @@ const DialogTemplate kChannelDiffDialogTemplate{
     0,
     412,
     202,
-    L"Kanalvergleich",
+    MAKEINTRESOURCEW(56034),
     nullptr,
     0,
     {
-        {WC_BUTTON, CChannelDiffDialogWindow::IdActive, L"Calculation is active",
+        {WC_BUTTON, CChannelDiffDialogWindow::IdActive, MAKEINTRESOURCEW(56035),
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 7, 140, 10},
-        {WC_STATIC, CChannelDiffDialogWindow::IdDescription, L"This module calculates 'source 1' - 'source 2'",
-         WS_VISIBLE, 155, 8, 250, 10},
-        {WC_STATIC, IdChannelDiffSource1Label, L"Source signal(s) 1", WS_VISIBLE, 7, 23, 130, 10},
-        {WC_STATIC, IdChannelDiffSource2Label, L"Source signal(s) 2", WS_VISIBLE, 141, 23, 130, 10},
-        {WC_STATIC, IdChannelDiffResultLabel, L"Result specification", WS_VISIBLE, 275, 23, 130, 10},
+        {WC_STATIC, CChannelDiffDialogWindow::IdDescription, MAKEINTRESOURCEW(56036), WS_VISIBLE, 155, 8, 250, 10},
+        {WC_STATIC, IdChannelDiffSource1Label, MAKEINTRESOURCEW(56037), WS_VISIBLE, 7, 23, 130, 10},
+        {WC_STATIC, IdChannelDiffSource2Label, MAKEINTRESOURCEW(56038), WS_VISIBLE, 141, 23, 130, 10},
+        {WC_STATIC, IdChannelDiffResultLabel, MAKEINTRESOURCEW(56039), WS_VISIBLE, 275, 23, 130, 10},
         {WC_LISTVIEW, CChannelDiffDialogWindow::IdSource1, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 34, 130, 90},
         {WC_LISTVIEW, CChannelDiffDialogWindow::IdSource2, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 141, 34, 130, 90},
         {WC_LISTVIEW, CChannelDiffDialogWindow::IdResult, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 275, 34, 130, 90},
-        {WC_BUTTON, IdChannelDiffOptionsGroup, L"Options", BS_GROUPBOX | WS_VISIBLE, 7, 128, 130, 50},
-        {WC_BUTTON, CChannelDiffDialogWindow::IdRelay, L"relay original signals",
+        {WC_BUTTON, IdChannelDiffOptionsGroup, MAKEINTRESOURCEW(56040), BS_GROUPBOX | WS_VISIBLE, 7, 128, 130, 50},
+        {WC_BUTTON, CChannelDiffDialogWindow::IdRelay, MAKEINTRESOURCEW(56041),
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 142, 118, 10},
         {WC_LISTBOX, CChannelDiffDialogWindow::IdLog, L"",
          WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 141, 130, 264, 48},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 183, 55, 14},
-        {WC_BUTTON, CChannelDiffDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 178, 183, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 350, 183, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 183, 55, 14},
+        {WC_BUTTON, CChannelDiffDialogWindow::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 178, 183, 55,
+         14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 350, 183, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_channelDiffDialogTemplate(CChannelDiffDialogWindow::kTemplateId,
                                                                            kChannelDiffDialogTemplate);

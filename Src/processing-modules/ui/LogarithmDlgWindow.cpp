@@ -3,6 +3,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
@@ -25,9 +26,9 @@ const DialogTemplate kLogarithmDialogTemplate{
     {
         {WC_LISTVIEW, CLogarithmDlgWindow::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 250,
          148},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 160, 55, 14},
-        {WC_BUTTON, CLogarithmDlgWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 138, 160, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 160, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 5, 160, 55, 14},
+        {WC_BUTTON, CLogarithmDlgWindow::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 138, 160, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 160, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_logarithmDialogTemplate(CLogarithmDlgWindow::kTemplateId,
                                                                          kLogarithmDialogTemplate);

@@ -3,6 +3,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -22,31 +23,29 @@ const DialogTemplate kModulationsSpektrumTemplate{
     0,
     220,
     262,
-    L"Modulationsspektrum",
+    MAKEINTRESOURCEW(56042),
     nullptr,
     0,
     {
-        {WC_STATIC, IdSpektrumDescription,
-         L"Fasst die Trägerzeilen eines Modulationsspektrogramms zu einem Modulationsspektrum zusammen.", WS_VISIBLE,
-         5, 5, 210, 18},
-        {WC_BUTTON, IdSpektrumRangeGroup, L"Trägerfrequenz-Bereich", BS_GROUPBOX | WS_VISIBLE, 5, 26, 210, 78},
+        {WC_STATIC, IdSpektrumDescription, MAKEINTRESOURCEW(56043), WS_VISIBLE, 5, 5, 210, 18},
+        {WC_BUTTON, IdSpektrumRangeGroup, MAKEINTRESOURCEW(56044), BS_GROUPBOX | WS_VISIBLE, 5, 26, 210, 78},
         {WC_EDIT, CModulationsSpektrumDlgWindow::IdLower, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 40, 90, 12},
         {WC_EDIT, CModulationsSpektrumDlgWindow::IdUpper, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 118, 40, 90, 12},
-        {WC_STATIC, IdSpektrumRangeHint, L"-1: bis zum Ende der Trägerachse", WS_VISIBLE, 12, 56, 196, 10},
-        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdInside, L"Nur dieses Träger-Intervall zusammenfassen",
+        {WC_STATIC, IdSpektrumRangeHint, MAKEINTRESOURCEW(56045), WS_VISIBLE, 12, 56, 196, 10},
+        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdInside, MAKEINTRESOURCEW(56046),
          BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 12, 70, 196, 10},
-        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdOutside, L"Dieses Träger-Intervall ausnehmen",
-         BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 84, 196, 10},
-        {WC_BUTTON, IdSpektrumKeyGroup, L"Clavis-Kennung des Modulationsspektrums:", BS_GROUPBOX | WS_VISIBLE, 5,
-         108, 210, 50},
+        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdOutside, MAKEINTRESOURCEW(56047), BS_AUTORADIOBUTTON | WS_VISIBLE,
+         12, 84, 196, 10},
+        {WC_BUTTON, IdSpektrumKeyGroup, MAKEINTRESOURCEW(56048), BS_GROUPBOX | WS_VISIBLE, 5, 108, 210, 50},
         {WC_LISTVIEW, CModulationsSpektrumDlgWindow::IdResultKey, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 120, 196, 32},
-        {WC_BUTTON, IdSpektrumReceivedGroup, L"Empfangene Signale", BS_GROUPBOX | WS_VISIBLE, 5, 162, 210, 74},
+        {WC_BUTTON, IdSpektrumReceivedGroup, MAKEINTRESOURCEW(56049), BS_GROUPBOX | WS_VISIBLE, 5, 162, 210, 74},
         {WC_LISTBOX, CModulationsSpektrumDlgWindow::IdReceived, L"",
          WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 174, 196, 56},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 242, 55, 14},
-        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdApply, L"Anwenden", WS_TABSTOP | WS_VISIBLE, 82, 242, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 160, 242, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 242, 55, 14},
+        {WC_BUTTON, CModulationsSpektrumDlgWindow::IdApply, MAKEINTRESOURCEW(56050), WS_TABSTOP | WS_VISIBLE, 82, 242,
+         55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56051), WS_TABSTOP | WS_VISIBLE, 160, 242, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_modulationsSpektrumTemplate(
     CModulationsSpektrumDlgWindow::kTemplateId, kModulationsSpektrumTemplate);

@@ -1,6 +1,7 @@
 #include "processing-modules/ui/MuxDentistDialogWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -14,15 +15,15 @@ const DialogTemplate kDentistDialogTemplate{
     0,
     280,
     111,
-    L"Scalar measuring values",
+    MAKEINTRESOURCEW(56064),
     L"MS Shell Dlg",
     8,
     {
         {WC_LISTVIEW, D::IdList, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 266, 78},
-        {WC_BUTTON, D::IdRestart, L"Restart", WS_TABSTOP | WS_VISIBLE, 7, 90, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 113, 90, 50, 14},
-        {WC_BUTTON, D::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 168, 90, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 223, 90, 50, 14},
+        {WC_BUTTON, D::IdRestart, MAKEINTRESOURCEW(56065), WS_TABSTOP | WS_VISIBLE, 7, 90, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 113, 90, 50, 14},
+        {WC_BUTTON, D::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 168, 90, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 223, 90, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_dentistDialogTemplate(CMuxDentistDialogWindow::kTemplateId,
                                                                        kDentistDialogTemplate);

@@ -3,6 +3,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -23,31 +24,31 @@ const DialogTemplate kFftDialogTemplate{
     0,
     198,
     257,
-    L"FFT-Settings",
+    MAKEINTRESOURCEW(56066),
     nullptr,
     0,
     {
-        {WC_BUTTON, IdFftParameterGroup, L"FFT calculation parameters", BS_GROUPBOX | WS_VISIBLE, 5, 5, 188, 140},
-        {WC_STATIC, IdFftWindowingLabel, L"Windowing:", WS_VISIBLE, 12, 20, 70, 10},
+        {WC_BUTTON, IdFftParameterGroup, MAKEINTRESOURCEW(56067), BS_GROUPBOX | WS_VISIBLE, 5, 5, 188, 140},
+        {WC_STATIC, IdFftWindowingLabel, MAKEINTRESOURCEW(56057), WS_VISIBLE, 12, 20, 70, 10},
         {WC_COMBOBOX, CMuxFftDialogWindow::IdWindowing, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          90, 18, 96, 80},
-        {WC_STATIC, IdFftCalibrationLabel, L"Calibration:", WS_VISIBLE, 12, 38, 70, 10},
+        {WC_STATIC, IdFftCalibrationLabel, MAKEINTRESOURCEW(56068), WS_VISIBLE, 12, 38, 70, 10},
         {WC_COMBOBOX, CMuxFftDialogWindow::IdCalibration, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          90, 36, 96, 60},
-        {WC_STATIC, IdFftResolutionLabel, L"Resolution:", WS_VISIBLE, 12, 56, 70, 10},
+        {WC_STATIC, IdFftResolutionLabel, MAKEINTRESOURCEW(56069), WS_VISIBLE, 12, 56, 70, 10},
         {WC_COMBOBOX, CMuxFftDialogWindow::IdResolution, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          90, 54, 96, 60},
-        {WC_BUTTON, CMuxFftDialogWindow::IdPower, L"Calculate power spectrum",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 12, 74, 174, 10},
-        {WC_STATIC, IdFftKeyLabel, L"Instrument key for output signals:", WS_VISIBLE, 12, 92, 174, 10},
+        {WC_BUTTON, CMuxFftDialogWindow::IdPower, MAKEINTRESOURCEW(56070), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,
+         12, 74, 174, 10},
+        {WC_STATIC, IdFftKeyLabel, MAKEINTRESOURCEW(56071), WS_VISIBLE, 12, 92, 174, 10},
         {WC_LISTVIEW, CMuxFftDialogWindow::IdKey, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
          12, 104, 174, 36},
-        {WC_BUTTON, IdFftReceivedGroup, L"Received signals", BS_GROUPBOX | WS_VISIBLE, 5, 150, 188, 82},
+        {WC_BUTTON, IdFftReceivedGroup, MAKEINTRESOURCEW(56063), BS_GROUPBOX | WS_VISIBLE, 5, 150, 188, 82},
         {WC_LISTBOX, CMuxFftDialogWindow::IdReceived, L"",
          WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 162, 174, 64},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 238, 55, 14},
-        {WC_BUTTON, CMuxFftDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 71, 238, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 138, 238, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 238, 55, 14},
+        {WC_BUTTON, CMuxFftDialogWindow::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 71, 238, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 138, 238, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_fftDialogTemplate(CMuxFftDialogWindow::kTemplateId,
                                                                    kFftDialogTemplate);

@@ -3,6 +3,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <cwchar>
@@ -16,16 +17,18 @@ const DialogTemplate kKurtosisTemplate{
     0,
     280,
     111,
-    L"Scalar measuring values",
+    MAKEINTRESOURCEW(56064),
     nullptr,
     0,
     {
         {WC_LISTVIEW, CMuxKurtosisDialogWindow::IdList, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 270, 80},
-        {WC_BUTTON, CMuxKurtosisDialogWindow::IdRestart, L"Restart", WS_TABSTOP | WS_VISIBLE, 5, 92, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 110, 92, 50, 14},
-        {WC_BUTTON, CMuxKurtosisDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 165, 92, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 225, 92, 50, 14},
+        {WC_BUTTON, CMuxKurtosisDialogWindow::IdRestart, MAKEINTRESOURCEW(56065), WS_TABSTOP | WS_VISIBLE, 5, 92, 50,
+         14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 110, 92, 50, 14},
+        {WC_BUTTON, CMuxKurtosisDialogWindow::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 165, 92, 50,
+         14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 225, 92, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_kurtosisTemplate(CMuxKurtosisDialogWindow::kTemplateId,
                                                                   kKurtosisTemplate);

@@ -3,6 +3,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -23,31 +24,31 @@ const DialogTemplate kMaximierungsTemplate{
     0,
     210,
     300,
-    L"Curve Maximization",
+    MAKEINTRESOURCEW(56072),
     nullptr,
     0,
     {
         {WC_BUTTON, IdMaxSettingsGroup, L"", BS_GROUPBOX | WS_VISIBLE, 5, 5, 200, 196},
-        {WC_STATIC, IdMaxSkipLabel, L"Suppress n blocks after restart:", WS_VISIBLE, 12, 18, 130, 10},
+        {WC_STATIC, IdMaxSkipLabel, MAKEINTRESOURCEW(56073), WS_VISIBLE, 12, 18, 130, 10},
         {WC_EDIT, CMuxMaximierungsDialogWindow::IdSkip, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 148, 16, 50, 12},
-        {WC_STATIC, IdMaxKeyLabel, L"Result specification:", WS_VISIBLE, 12, 34, 186, 10},
+        {WC_STATIC, IdMaxKeyLabel, MAKEINTRESOURCEW(56074), WS_VISIBLE, 12, 34, 186, 10},
         {WC_LISTVIEW, CMuxMaximierungsDialogWindow::IdResultKey, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 46, 186, 32},
-        {WC_STATIC, IdMaxModesLabel, L"Calculate mean instead of max. in test steps:", WS_VISIBLE, 12, 84, 186, 10},
+        {WC_STATIC, IdMaxModesLabel, MAKEINTRESOURCEW(56075), WS_VISIBLE, 12, 84, 186, 10},
         {WC_LISTVIEW, CMuxMaximierungsDialogWindow::IdAverageModes, L"",
          LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 96, 186, 60},
-        {WC_STATIC, IdMaxTimeLabel, L"Averaging time constant (blocks):", WS_VISIBLE, 12, 164, 130, 10},
-        {WC_EDIT, CMuxMaximierungsDialogWindow::IdTimeConstant, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 148, 162,
-         50, 12},
-        {WC_BUTTON, CMuxMaximierungsDialogWindow::IdFollowDatabase, L"Follow database parameters",
+        {WC_STATIC, IdMaxTimeLabel, MAKEINTRESOURCEW(56076), WS_VISIBLE, 12, 164, 130, 10},
+        {WC_EDIT, CMuxMaximierungsDialogWindow::IdTimeConstant, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 148, 162, 50,
+         12},
+        {WC_BUTTON, CMuxMaximierungsDialogWindow::IdFollowDatabase, MAKEINTRESOURCEW(56077),
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 12, 182, 186, 10},
-        {WC_BUTTON, IdMaxReceivedGroup, L"Received signal counter (since last restart)", BS_GROUPBOX | WS_VISIBLE, 5,
-         206, 200, 70},
+        {WC_BUTTON, IdMaxReceivedGroup, MAKEINTRESOURCEW(56078), BS_GROUPBOX | WS_VISIBLE, 5, 206, 200, 70},
         {WC_LISTBOX, CMuxMaximierungsDialogWindow::IdReceived, L"",
          WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 218, 186, 52},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 282, 55, 14},
-        {WC_BUTTON, CMuxMaximierungsDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 77, 282, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 150, 282, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 282, 55, 14},
+        {WC_BUTTON, CMuxMaximierungsDialogWindow::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 77, 282,
+         55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 150, 282, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_maximierungsTemplate(CMuxMaximierungsDialogWindow::kTemplateId,
                                                                       kMaximierungsTemplate);

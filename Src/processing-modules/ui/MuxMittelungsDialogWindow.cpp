@@ -2,6 +2,7 @@
 #include "processing-modules/ui/DialogWindowSupport.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -23,30 +24,29 @@ const DialogTemplate kMittelungsDialogTemplate{
     0,
     230,
     232,
-    L"Signal Averaging",
+    MAKEINTRESOURCEW(56079),
     nullptr,
     0,
     {
-        {WC_BUTTON, IdMittelungsParameterGroup, L"Calculation Parameters (in blocks)", BS_GROUPBOX | WS_VISIBLE, 5, 5,
-         220, 100},
-        {WC_STATIC, IdMittelungsTimeConstantLabel, L"Averaging time constant", WS_VISIBLE, 12, 20, 150, 10},
+        {WC_BUTTON, IdMittelungsParameterGroup, MAKEINTRESOURCEW(56080), BS_GROUPBOX | WS_VISIBLE, 5, 5, 220, 100},
+        {WC_STATIC, IdMittelungsTimeConstantLabel, MAKEINTRESOURCEW(56081), WS_VISIBLE, 12, 20, 150, 10},
         {WC_EDIT, CMuxMittelungsDialogWindow::IdTimeConstant, L"", kMittelungsEdit, 170, 18, 48, 12},
-        {WC_STATIC, IdMittelungsSuppressLabel, L"Suppress output blocks after restart", WS_VISIBLE, 12, 36, 150, 10},
+        {WC_STATIC, IdMittelungsSuppressLabel, MAKEINTRESOURCEW(56082), WS_VISIBLE, 12, 36, 150, 10},
         {WC_EDIT, CMuxMittelungsDialogWindow::IdSuppress, L"", kMittelungsEdit, 170, 34, 48, 12},
-        {WC_STATIC, IdMittelungsIgnoreLabel, L"Ignore input blocks after restart", WS_VISIBLE, 12, 52, 150, 10},
+        {WC_STATIC, IdMittelungsIgnoreLabel, MAKEINTRESOURCEW(56083), WS_VISIBLE, 12, 52, 150, 10},
         {WC_EDIT, CMuxMittelungsDialogWindow::IdIgnore, L"", kMittelungsEdit, 170, 50, 48, 12},
-        {WC_BUTTON, CMuxMittelungsDialogWindow::IdSyncOnly, L"Averaging for 'sync' channels only",
+        {WC_BUTTON, CMuxMittelungsDialogWindow::IdSyncOnly, MAKEINTRESOURCEW(56084),
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 12, 68, 206, 10},
-        {WC_STATIC, CMuxMittelungsDialogWindow::IdDiffSuppressLabel, L"Supress output blocks for Diff Channel",
-         WS_VISIBLE, 12, 86, 150, 10},
+        {WC_STATIC, CMuxMittelungsDialogWindow::IdDiffSuppressLabel, MAKEINTRESOURCEW(56085), WS_VISIBLE, 12, 86, 150,
+         10},
         {WC_EDIT, CMuxMittelungsDialogWindow::IdDiffSuppress, L"", kMittelungsEdit, 170, 84, 48, 12},
-        {WC_BUTTON, IdMittelungsSourcesGroup, L"Received signals (count since last restart)", BS_GROUPBOX | WS_VISIBLE,
-         5, 110, 220, 96},
+        {WC_BUTTON, IdMittelungsSourcesGroup, MAKEINTRESOURCEW(56086), BS_GROUPBOX | WS_VISIBLE, 5, 110, 220, 96},
         {WC_LISTBOX, CMuxMittelungsDialogWindow::IdSources, L"",
          WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 12, 122, 206, 78},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 213, 55, 14},
-        {WC_BUTTON, CMuxMittelungsDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 88, 213, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 170, 213, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 5, 213, 55, 14},
+        {WC_BUTTON, CMuxMittelungsDialogWindow::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 88, 213, 55,
+         14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 170, 213, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_mittelungsDialogTemplate(CMuxMittelungsDialogWindow::kTemplateId,
                                                                           kMittelungsDialogTemplate);

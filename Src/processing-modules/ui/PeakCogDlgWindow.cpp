@@ -1,6 +1,7 @@
 #include "processing-modules/ui/PeakCogDlgWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -27,17 +28,17 @@ const DialogTemplate kPeakCogDialogTemplate{
     nullptr,
     0,
     {
-        {WC_BUTTON, P::IdActive, L"Marking active", kPeakCogCheck, 7, 7, 186, 10},
-        {WC_BUTTON, IdPeakCogSet0Group, L"Set 1", BS_GROUPBOX | WS_VISIBLE, 7, 22, 90, 60},
-        {WC_BUTTON, P::IdForward0, L"Count forward", kPeakCogCheck, 14, 36, 78, 10},
-        {WC_STATIC, IdPeakCogOffset0Label, L"Offset [%]", WS_VISIBLE, 14, 54, 40, 10},
+        {WC_BUTTON, P::IdActive, MAKEINTRESOURCEW(56087), kPeakCogCheck, 7, 7, 186, 10},
+        {WC_BUTTON, IdPeakCogSet0Group, MAKEINTRESOURCEW(56088), BS_GROUPBOX | WS_VISIBLE, 7, 22, 90, 60},
+        {WC_BUTTON, P::IdForward0, MAKEINTRESOURCEW(56089), kPeakCogCheck, 14, 36, 78, 10},
+        {WC_STATIC, IdPeakCogOffset0Label, MAKEINTRESOURCEW(56090), WS_VISIBLE, 14, 54, 40, 10},
         {WC_EDIT, P::IdOffset0, L"", kPeakCogEdit, 56, 52, 36, 12},
-        {WC_BUTTON, IdPeakCogSet1Group, L"Set 2", BS_GROUPBOX | WS_VISIBLE, 103, 22, 90, 60},
-        {WC_BUTTON, P::IdForward1, L"Count forward", kPeakCogCheck, 110, 36, 78, 10},
-        {WC_STATIC, IdPeakCogOffset1Label, L"Offset [%]", WS_VISIBLE, 110, 54, 40, 10},
+        {WC_BUTTON, IdPeakCogSet1Group, MAKEINTRESOURCEW(56091), BS_GROUPBOX | WS_VISIBLE, 103, 22, 90, 60},
+        {WC_BUTTON, P::IdForward1, MAKEINTRESOURCEW(56089), kPeakCogCheck, 110, 36, 78, 10},
+        {WC_STATIC, IdPeakCogOffset1Label, MAKEINTRESOURCEW(56090), WS_VISIBLE, 110, 54, 40, 10},
         {WC_EDIT, P::IdOffset1, L"", kPeakCogEdit, 152, 52, 36, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 90, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 138, 90, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 90, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 138, 90, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_peakCogDialogTemplate(CPeakCogDlgWindow::kTemplateId,
                                                                        kPeakCogDialogTemplate);

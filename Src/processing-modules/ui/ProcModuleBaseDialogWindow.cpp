@@ -1,6 +1,7 @@
 #include "processing-modules/ui/ProcModuleBaseDialogWindow.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -12,17 +13,20 @@ const DialogTemplate kBaseDialogTemplate{
     0,
     267,
     106,
-    L"Parameter setzen",
+    MAKEINTRESOURCEW(56092),
     nullptr,
     0,
     {
         {WC_LISTVIEW, CProcModuleBaseDialogWindow::IdList, L"",
          LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 198, 96},
-        {WC_BUTTON, CProcModuleBaseDialogWindow::IdNew, L"&Neuer Eintrag", WS_TABSTOP | WS_VISIBLE, 210, 5, 52, 14},
-        {WC_BUTTON, CProcModuleBaseDialogWindow::IdRemove, L"&Entfernen", WS_TABSTOP | WS_VISIBLE, 210, 23, 52, 14},
-        {WC_BUTTON, CProcModuleBaseDialogWindow::IdApply, L"Anwenden", WS_TABSTOP | WS_VISIBLE, 210, 51, 52, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 210, 69, 52, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 210, 87, 52, 14},
+        {WC_BUTTON, CProcModuleBaseDialogWindow::IdNew, MAKEINTRESOURCEW(56093), WS_TABSTOP | WS_VISIBLE, 210, 5, 52,
+         14},
+        {WC_BUTTON, CProcModuleBaseDialogWindow::IdRemove, MAKEINTRESOURCEW(56094), WS_TABSTOP | WS_VISIBLE, 210, 23,
+         52, 14},
+        {WC_BUTTON, CProcModuleBaseDialogWindow::IdApply, MAKEINTRESOURCEW(56050), WS_TABSTOP | WS_VISIBLE, 210, 51, 52,
+         14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 210, 69, 52, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56051), WS_TABSTOP | WS_VISIBLE, 210, 87, 52, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_baseDialogTemplate(CProcModuleBaseDialogWindow::kTemplateId,
                                                                     kBaseDialogTemplate);

@@ -16,6 +16,7 @@
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <cassert>
@@ -32,7 +33,7 @@ const DialogTemplate kSignalPageTemplate{kPageStyle,
                                          0,
                                          260,
                                          200,
-                                         L"Signal",
+                                         MAKEINTRESOURCEW(56033),
                                          nullptr,
                                          0,
                                          {
@@ -41,23 +42,22 @@ const DialogTemplate kSignalPageTemplate{kPageStyle,
                                          }};
 const platform::ui::DialogTemplateRegistration g_signalPageTemplate(CRawFilterSignalPP::IDD, kSignalPageTemplate);
 
-const DialogTemplate kOptionsPageTemplate{
-    kPageStyle,
-    0,
-    0,
-    0,
-    260,
-    200,
-    L"Options",
-    nullptr,
-    0,
-    {
-        {WC_STATIC, kNoId, L"Filter definition file", WS_VISIBLE, 5, 150, 250, 8},
-        {WC_EDIT, CRawFilterOptionsPP::IdFile, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 161, 250,
-         13},
-        {WC_BUTTON, CRawFilterOptionsPP::IdLogLog, L"log-log frequency response plots",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 182, 140, 10},
-    }};
+const DialogTemplate kOptionsPageTemplate{kPageStyle,
+                                          0,
+                                          0,
+                                          0,
+                                          260,
+                                          200,
+                                          MAKEINTRESOURCEW(56040),
+                                          nullptr,
+                                          0,
+                                          {
+                                              {WC_STATIC, kNoId, MAKEINTRESOURCEW(56095), WS_VISIBLE, 5, 150, 250, 8},
+                                              {WC_EDIT, CRawFilterOptionsPP::IdFile, L"",
+                                               ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 161, 250, 13},
+                                              {WC_BUTTON, CRawFilterOptionsPP::IdLogLog, MAKEINTRESOURCEW(56096),
+                                               BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 182, 140, 10},
+                                          }};
 const platform::ui::DialogTemplateRegistration g_optionsPageTemplate(CRawFilterOptionsPP::IDD, kOptionsPageTemplate);
 
 const DialogTemplate kFilterPageTemplate{
@@ -67,15 +67,15 @@ const DialogTemplate kFilterPageTemplate{
     0,
     260,
     200,
-    L"Filter",
+    MAKEINTRESOURCEW(56097),
     nullptr,
     0,
     {
         {WC_STATIC, CRawFilterGridCtrlCarrierPP::IdFrame, L"", WS_VISIBLE, 5, 5, 250, 170},
         {WC_COMBOBOX, CRawFilterFilterPP::IdKind, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 5, 181,
          80, 60},
-        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdNew, L"New", kButton, 90, 180, 50, 14},
-        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdDelete, L"Delete", kButton, 205, 180, 50, 14},
+        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdNew, MAKEINTRESOURCEW(56098), kButton, 90, 180, 50, 14},
+        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdDelete, MAKEINTRESOURCEW(56002), kButton, 205, 180, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_filterPageTemplate(CRawFilterFilterPP::IDD, kFilterPageTemplate);
 
@@ -86,16 +86,16 @@ const DialogTemplate kGroupPageTemplate{
     0,
     260,
     200,
-    L"Filter group",
+    MAKEINTRESOURCEW(56099),
     nullptr,
     0,
     {
         {WC_STATIC, CRawFilterGridCtrlCarrierPP::IdFrame, L"", WS_VISIBLE, 5, 5, 165, 170},
         {WC_LISTVIEW, CRawFilterGroupPP::IdFilters, L"",
          LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 175, 5, 80, 170},
-        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdNew, L"New", kButton, 5, 180, 50, 14},
-        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdDelete, L"Delete", kButton, 150, 180, 50, 14},
-        {WC_BUTTON, CRawFilterGroupPP::IdAdd, L"Add", kButton, 205, 180, 50, 14},
+        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdNew, MAKEINTRESOURCEW(56098), kButton, 5, 180, 50, 14},
+        {WC_BUTTON, CRawFilterGridCtrlCarrierPP::IdDelete, MAKEINTRESOURCEW(56002), kButton, 150, 180, 50, 14},
+        {WC_BUTTON, CRawFilterGroupPP::IdAdd, MAKEINTRESOURCEW(56001), kButton, 205, 180, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_groupPageTemplate(CRawFilterGroupPP::IDD, kGroupPageTemplate);
 

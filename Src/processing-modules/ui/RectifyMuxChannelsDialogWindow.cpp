@@ -3,6 +3,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -14,15 +15,16 @@ const DialogTemplate kRectifyDialogTemplate{
     0,
     330,
     160,
-    L"Rectify channels",
+    MAKEINTRESOURCEW(56100),
     nullptr,
     0,
     {
         {WC_LISTVIEW, CRectifyMuxChannelsDialogWindow::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5,
          5, 320, 128},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 140, 55, 14},
-        {WC_BUTTON, CRectifyMuxChannelsDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 137, 140, 55, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 270, 140, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 140, 55, 14},
+        {WC_BUTTON, CRectifyMuxChannelsDialogWindow::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 137,
+         140, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 270, 140, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_rectifyDialogTemplate(CRectifyMuxChannelsDialogWindow::kTemplateId,
                                                                        kRectifyDialogTemplate);

@@ -2,6 +2,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -27,7 +28,7 @@ const DialogTemplate kFlaechenTemplate{
     0,
     400,
     330,
-    L"Flächen aus Spektrogramm",
+    MAKEINTRESOURCEW(56101),
     nullptr,
     0,
     {
@@ -35,19 +36,20 @@ const DialogTemplate kFlaechenTemplate{
          L"Dieses Modul extrahiert den Inhalt rechteckiger Bereiche aus Spektrogrammen und bildet daraus "
          L"Einzahlkennwerte.",
          WS_VISIBLE, 5, 5, 390, 10},
-        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdJobsLabel, L"Aktive Aufträge:", WS_VISIBLE, 5, 18, 150, 10},
+        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdJobsLabel, MAKEINTRESOURCEW(56102), WS_VISIBLE, 5, 18, 150, 10},
         {WC_LISTVIEW, CSpektrogrammFlaechenDlgWindow::IdJobs, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 30, 390, 70},
-        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdSourcesLabel, L"Empfangene Spektrogramme:", WS_VISIBLE, 5, 104,
-         150, 10},
+        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdSourcesLabel, MAKEINTRESOURCEW(56103), WS_VISIBLE, 5, 104, 150,
+         10},
         {WC_LISTVIEW, CSpektrogrammFlaechenDlgWindow::IdSources, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 116, 390, 48},
-        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdPreviewLabel, L"Flächen-Vorschau:", WS_VISIBLE, 5, 170, 150, 10},
-        {WC_BUTTON, CSpektrogrammFlaechenDlgWindow::IdRefresh, L"Vorschau aktualisieren", WS_TABSTOP | WS_VISIBLE, 295,
+        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdPreviewLabel, MAKEINTRESOURCEW(56104), WS_VISIBLE, 5, 170, 150,
+         10},
+        {WC_BUTTON, CSpektrogrammFlaechenDlgWindow::IdRefresh, MAKEINTRESOURCEW(56105), WS_TABSTOP | WS_VISIBLE, 295,
          167, 100, 14},
-        {WC_BUTTON, CSpektrogrammFlaechenDlgWindow::IdScope, L"(Scope)", WS_VISIBLE, 5, 184, 390, 120},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 5, 310, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 340, 310, 55, 14},
+        {WC_BUTTON, CSpektrogrammFlaechenDlgWindow::IdScope, MAKEINTRESOURCEW(56106), WS_VISIBLE, 5, 184, 390, 120},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56051), WS_TABSTOP | WS_VISIBLE, 5, 310, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 340, 310, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_flaechenTemplate(CSpektrogrammFlaechenDlgWindow::kTemplateId,
                                                                   kFlaechenTemplate);

@@ -22,15 +22,15 @@ const DialogTemplate kPriorityTemplate{
     0,
     206,
     62,
-    L"Set Main Thread Priority",
+    MAKEINTRESOURCEW(54100),
     L"MS Sans Serif",
     8,
     {
-        {WC_STATIC, CPriorityDialog::IdLabel, L"Select main thread priority: ", WS_VISIBLE, 7, 7, 192, 10},
+        {WC_STATIC, CPriorityDialog::IdLabel, MAKEINTRESOURCEW(54101), WS_VISIBLE, 7, 7, 192, 10},
         {WC_COMBOBOX, CPriorityDialog::IdPriorities, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7,
          19, 192, 80},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 41, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 149, 41, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(54102), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 41, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(54103), WS_TABSTOP | WS_VISIBLE, 149, 41, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_priorityTemplate(CPriorityDialog::kTemplateId, kPriorityTemplate);
 

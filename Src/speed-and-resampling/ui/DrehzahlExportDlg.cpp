@@ -2,6 +2,7 @@
 
 #include "speed-and-resampling/ui/VarnockUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -21,27 +22,27 @@ const DialogTemplate kDrehzahlExportTemplate{
     0,
     230,
     150,
-    L"Speed Export",
+    MAKEINTRESOURCEW(43000),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, E::IdExportEnabled, L"Export to analog channel", kExportDlgCheck, 7, 7, 150, 10},
-        {WC_STATIC, 1104, L"as signal:", WS_VISIBLE, 17, 22, 60, 10},
+        {WC_BUTTON, E::IdExportEnabled, MAKEINTRESOURCEW(43001), kExportDlgCheck, 7, 7, 150, 10},
+        {WC_STATIC, 1104, MAKEINTRESOURCEW(43002), WS_VISIBLE, 17, 22, 60, 10},
         {WC_COMBOBOX, E::IdExportSignal, L"", kExportDlgCombo, 90, 20, 130, 80},
-        {WC_STATIC, 1105, L"Scaling:", WS_VISIBLE, 17, 38, 60, 10},
-        {WC_STATIC, 1107, L"1 rpm =", WS_VISIBLE, 90, 38, 30, 10},
+        {WC_STATIC, 1105, MAKEINTRESOURCEW(43003), WS_VISIBLE, 17, 38, 60, 10},
+        {WC_STATIC, 1107, MAKEINTRESOURCEW(43004), WS_VISIBLE, 90, 38, 30, 10},
         {WC_EDIT, E::IdScaling, L"", kExportDlgEdit, 125, 36, 50, 12},
-        {WC_STATIC, 1108, L"Maximum speed (rpm):", WS_VISIBLE, 17, 54, 80, 10},
+        {WC_STATIC, 1108, MAKEINTRESOURCEW(43005), WS_VISIBLE, 17, 54, 80, 10},
         {WC_EDIT, E::IdMaximum, L"", kExportDlgEdit, 125, 52, 50, 12},
-        {WC_BUTTON, E::IdVariationEnabled, L"Generate rotational speed variation", kExportDlgCheck, 7, 72, 180, 10},
-        {WC_STATIC, 1103, L"into signal:", WS_VISIBLE, 17, 87, 60, 10},
+        {WC_BUTTON, E::IdVariationEnabled, MAKEINTRESOURCEW(43006), kExportDlgCheck, 7, 72, 180, 10},
+        {WC_STATIC, 1103, MAKEINTRESOURCEW(43007), WS_VISIBLE, 17, 87, 60, 10},
         {WC_COMBOBOX, E::IdVariationSignal, L"", kExportDlgCombo, 90, 85, 130, 80},
-        {WC_STATIC, kExportDlgLabel, L"Time constant for DC removal:", WS_VISIBLE, 17, 103, 105, 10},
+        {WC_STATIC, kExportDlgLabel, MAKEINTRESOURCEW(43008), WS_VISIBLE, 17, 103, 105, 10},
         {WC_EDIT, E::IdTimeConstant, L"", kExportDlgEdit, 125, 101, 50, 12},
-        {WC_STATIC, kExportDlgLabel, L"Calculate as:", WS_VISIBLE, 17, 119, 60, 10},
+        {WC_STATIC, kExportDlgLabel, MAKEINTRESOURCEW(43009), WS_VISIBLE, 17, 119, 60, 10},
         {WC_COMBOBOX, E::IdUnit, L"", kExportDlgCombo, 125, 117, 50, 60},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 116, 133, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 170, 133, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 116, 133, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), WS_TABSTOP | WS_VISIBLE, 170, 133, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_drehzahlExportTemplate(CDrehzahlExportDlg::kTemplateId,
                                                                         kDrehzahlExportTemplate);

@@ -5,6 +5,7 @@
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -29,37 +30,37 @@ const DialogTemplate kCamTemplate{
     0,
     260,
     196,
-    L"Cam Shaft Pulse Detection",
+    MAKEINTRESOURCEW(43012),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kCamLabel, L"Cam shaft pulse sensor signal:", WS_VISIBLE, 7, 9, 110, 10},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43013), WS_VISIBLE, 7, 9, 110, 10},
         {WC_COMBOBOX, N::IdSensor, L"", kCamCombo, 120, 7, 133, 100},
-        {WC_STATIC, kCamLabel, L"Target TDC speed signal:", WS_VISIBLE, 7, 25, 110, 10},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43014), WS_VISIBLE, 7, 25, 110, 10},
         {WC_COMBOBOX, N::IdTarget, L"", kCamCombo, 120, 23, 133, 100},
-        {WC_BUTTON, kCamLabel, L"Cam shaft pulse detection", BS_GROUPBOX | WS_VISIBLE, 7, 41, 246, 128},
-        {WC_STATIC, kCamLabel, L"Pulses per rev. cam shaft:", WS_VISIBLE, 14, 55, 100, 10},
+        {WC_BUTTON, kCamLabel, MAKEINTRESOURCEW(43015), BS_GROUPBOX | WS_VISIBLE, 7, 41, 246, 128},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43016), WS_VISIBLE, 14, 55, 100, 10},
         {WC_EDIT, N::IdPulses, L"", kCamEdit | ES_NUMBER, 120, 53, 40, 12},
         {UPDOWN_CLASS, N::IdPulsesSpin, L"", UDS_ALIGNRIGHT | UDS_SETBUDDYINT | WS_VISIBLE, 160, 53, 10, 12},
-        {WC_STATIC, kCamLabel, L"Pulse pattern (\u201cMorse\u201d):", WS_VISIBLE, 14, 71, 100, 10},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43017), WS_VISIBLE, 14, 71, 100, 10},
         {WC_EDIT, N::IdPattern, L"", kCamEdit, 120, 69, 80, 12},
         {WC_EDIT, N::IdStatus, L"", kCamEdit | ES_READONLY, 205, 69, 40, 12},
-        {WC_STATIC, kCamLabel, L"Trigger thresholds for pulse detection:", WS_VISIBLE, 14, 89, 200, 10},
-        {WC_STATIC, kCamLabel, L"Levels", WS_VISIBLE, 14, 103, 50, 10},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43018), WS_VISIBLE, 14, 89, 200, 10},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43019), WS_VISIBLE, 14, 103, 50, 10},
         {WC_EDIT, N::IdUpper, L"", kCamEdit, 70, 101, 50, 12},
         {WC_EDIT, N::IdLower, L"", kCamEdit, 70, 117, 50, 12},
-        {WC_STATIC, kCamLabel, L"Value interval", WS_VISIBLE, 130, 103, 50, 10},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43020), WS_VISIBLE, 130, 103, 50, 10},
         {WC_EDIT, N::IdMax, L"", kCamEdit | ES_READONLY, 185, 101, 60, 12},
         {WC_EDIT, N::IdMin, L"", kCamEdit | ES_READONLY, 185, 117, 60, 12},
-        {WC_EDIT, N::IdMean, L"---", kCamEdit | ES_READONLY, 185, 133, 60, 12},
-        {WC_BUTTON, N::IdStatistics, L"?!", kCamButton, 130, 132, 20, 14},
-        {WC_STATIC, kCamLabel, L"Work on", WS_VISIBLE, 14, 153, 35, 10},
-        {WC_BUTTON, N::IdHigh, L"high", BS_AUTORADIOBUTTON | WS_GROUP | kCamButton, 52, 153, 35, 10},
-        {WC_BUTTON, N::IdLow, L"low", BS_AUTORADIOBUTTON | kCamButton, 90, 153, 35, 10},
-        {WC_STATIC, kCamLabel, L"pulses", WS_VISIBLE, 128, 153, 35, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kCamButton, 7, 175, 50, 14},
-        {WC_BUTTON, N::IdApply, L"Apply", kCamButton, 105, 175, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kCamButton, 203, 175, 50, 14},
+        {WC_EDIT, N::IdMean, MAKEINTRESOURCEW(43021), kCamEdit | ES_READONLY, 185, 133, 60, 12},
+        {WC_BUTTON, N::IdStatistics, MAKEINTRESOURCEW(43022), kCamButton, 130, 132, 20, 14},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43023), WS_VISIBLE, 14, 153, 35, 10},
+        {WC_BUTTON, N::IdHigh, MAKEINTRESOURCEW(43024), BS_AUTORADIOBUTTON | WS_GROUP | kCamButton, 52, 153, 35, 10},
+        {WC_BUTTON, N::IdLow, MAKEINTRESOURCEW(43025), BS_AUTORADIOBUTTON | kCamButton, 90, 153, 35, 10},
+        {WC_STATIC, kCamLabel, MAKEINTRESOURCEW(43026), WS_VISIBLE, 128, 153, 35, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kCamButton, 7, 175, 50, 14},
+        {WC_BUTTON, N::IdApply, MAKEINTRESOURCEW(43027), kCamButton, 105, 175, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kCamButton, 203, 175, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_camTemplate(N::kTemplateId, kCamTemplate);
 

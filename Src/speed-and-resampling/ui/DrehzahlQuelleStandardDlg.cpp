@@ -6,6 +6,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -26,22 +27,22 @@ const DialogTemplate kQuelleStandardTemplate{
     0,
     290,
     130,
-    L"Speed source",
+    MAKEINTRESOURCEW(43054),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kStandardLabel, L"Signal source channel:", WS_VISIBLE, 7, 9, 90, 10},
+        {WC_STATIC, kStandardLabel, MAKEINTRESOURCEW(43055), WS_VISIBLE, 7, 9, 90, 10},
         {WC_COMBOBOX, S::IdSensor, L"", kStandardCombo, 100, 7, 183, 100},
-        {WC_BUTTON, kStandardGroup, L"Puls detection", BS_GROUPBOX | WS_VISIBLE, 7, 25, 276, 78},
-        {WC_STATIC, S::IdPulsesLabel, L"Source pulses per revolution:", WS_VISIBLE, 14, 40, 110, 10},
+        {WC_BUTTON, kStandardGroup, MAKEINTRESOURCEW(43044), BS_GROUPBOX | WS_VISIBLE, 7, 25, 276, 78},
+        {WC_STATIC, S::IdPulsesLabel, MAKEINTRESOURCEW(43056), WS_VISIBLE, 14, 40, 110, 10},
         {WC_EDIT, S::IdPulses, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 130, 38, 50, 12},
-        {WC_BUTTON, S::IdOrderSource, L"Pulses from order source:", BS_AUTOCHECKBOX | kStandardButton, 14, 56, 112, 10},
+        {WC_BUTTON, S::IdOrderSource, MAKEINTRESOURCEW(43057), BS_AUTOCHECKBOX | kStandardButton, 14, 56, 112, 10},
         {WC_COMBOBOX, S::IdOrder, L"", kStandardCombo, 130, 54, 146, 100},
-        {WC_BUTTON, S::IdDetector, L"Pulse detection settings...", kStandardButton, 14, 76, 108, 14},
-        {WC_BUTTON, S::IdExport, L"Generate speed value analog signal...", kStandardButton, 128, 76, 148, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kStandardButton, 7, 110, 50, 14},
-        {WC_BUTTON, S::IdApply, L"Apply", kStandardButton, 120, 110, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kStandardButton, 233, 110, 50, 14},
+        {WC_BUTTON, S::IdDetector, MAKEINTRESOURCEW(43058), kStandardButton, 14, 76, 108, 14},
+        {WC_BUTTON, S::IdExport, MAKEINTRESOURCEW(43059), kStandardButton, 128, 76, 148, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kStandardButton, 7, 110, 50, 14},
+        {WC_BUTTON, S::IdApply, MAKEINTRESOURCEW(43027), kStandardButton, 120, 110, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kStandardButton, 233, 110, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_quelleStandardTemplate(S::kTemplateId, kQuelleStandardTemplate);
 

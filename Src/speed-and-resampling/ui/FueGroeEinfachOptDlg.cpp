@@ -5,6 +5,7 @@
 #include "speed-and-resampling/ui/VarnockUi.h"
 #include "speed-and-resampling/ui/VarnockUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -26,27 +27,27 @@ const DialogTemplate kFueGroeOptTemplate{
     0,
     220,
     140,
-    L"Control Value Settings",
+    MAKEINTRESOURCEW(43077),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kOptLabel, L"Sensor signal:", WS_VISIBLE, 7, 9, 60, 10},
+        {WC_STATIC, kOptLabel, MAKEINTRESOURCEW(43078), WS_VISIBLE, 7, 9, 60, 10},
         {WC_COMBOBOX, O::IdSensor, L"", kOptCombo, 75, 7, 138, 100},
-        {WC_STATIC, kOptLabel, L"Calculation:", WS_VISIBLE, 7, 27, 60, 10},
+        {WC_STATIC, kOptLabel, MAKEINTRESOURCEW(43079), WS_VISIBLE, 7, 27, 60, 10},
         {WC_COMBOBOX, O::IdCalculation, L"", kOptCombo, 75, 25, 138, 80},
-        {WC_STATIC, kOptLabel, L"Time resolution:", WS_VISIBLE, 7, 45, 60, 10},
+        {WC_STATIC, kOptLabel, MAKEINTRESOURCEW(43080), WS_VISIBLE, 7, 45, 60, 10},
         {WC_EDIT, O::IdResolution, L"", kOptEdit | ES_READONLY, 75, 43, 40, 12},
         {UPDOWN_CLASS, O::IdResolutionSpin, L"", UDS_ALIGNRIGHT | WS_VISIBLE, 115, 43, 10, 12},
-        {WC_STATIC, kOptLabel, L"milliseconds", WS_VISIBLE, 130, 45, 60, 10},
-        {WC_BUTTON, O::IdTestGroup, L"Test Mode", BS_GROUPBOX | WS_VISIBLE, 7, 62, 206, 48},
-        {WC_BUTTON, O::IdTest, L"Test", BS_AUTOCHECKBOX | kOptButton, 14, 76, 40, 10},
+        {WC_STATIC, kOptLabel, MAKEINTRESOURCEW(43081), WS_VISIBLE, 130, 45, 60, 10},
+        {WC_BUTTON, O::IdTestGroup, MAKEINTRESOURCEW(43082), BS_GROUPBOX | WS_VISIBLE, 7, 62, 206, 48},
+        {WC_BUTTON, O::IdTest, MAKEINTRESOURCEW(43083), BS_AUTOCHECKBOX | kOptButton, 14, 76, 40, 10},
         {WC_EDIT, O::IdTestValue, L"", kOptEdit, 60, 74, 50, 12},
-        {WC_BUTTON, O::IdSet, L"Set", kOptButton, 115, 73, 40, 14},
+        {WC_BUTTON, O::IdSet, MAKEINTRESOURCEW(43084), kOptButton, 115, 73, 40, 14},
         {WC_EDIT, O::IdTestStep, L"", kOptEdit, 60, 91, 50, 12},
         {UPDOWN_CLASS, O::IdTestSpin, L"", UDS_ALIGNRIGHT | WS_VISIBLE, 110, 91, 10, 12},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kOptButton, 7, 119, 50, 14},
-        {WC_BUTTON, O::IdApply, L"Apply", kOptButton, 85, 119, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kOptButton, 163, 119, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kOptButton, 7, 119, 50, 14},
+        {WC_BUTTON, O::IdApply, MAKEINTRESOURCEW(43027), kOptButton, 85, 119, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kOptButton, 163, 119, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_fueGroeOptTemplate(O::kTemplateId, kFueGroeOptTemplate);
 

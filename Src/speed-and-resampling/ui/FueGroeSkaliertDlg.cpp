@@ -4,6 +4,7 @@
 #include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/VarnockUiDll.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -25,40 +26,40 @@ const DialogTemplate kSkaliertTemplate{
     0,
     230,
     262,
-    L"Scaled Control Value",
+    MAKEINTRESOURCEW(43085),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabelScaled, L"Sensor signal:", WS_VISIBLE, 7, 9, 66, 10},
+        {WC_STATIC, kLabelScaled, MAKEINTRESOURCEW(43078), WS_VISIBLE, 7, 9, 66, 10},
         {WC_COMBOBOX, ScaledS::IdSensor, L"", kComboScaled, 80, 7, 143, 100},
-        {WC_STATIC, kLabelScaled, L"Calculation:", WS_VISIBLE, 7, 27, 66, 10},
+        {WC_STATIC, kLabelScaled, MAKEINTRESOURCEW(43079), WS_VISIBLE, 7, 27, 66, 10},
         {WC_COMBOBOX, ScaledS::IdCalculation, L"", kComboScaled, 80, 25, 143, 80},
-        {WC_STATIC, kLabelScaled, L"Time resolution:", WS_VISIBLE, 7, 45, 66, 10},
+        {WC_STATIC, kLabelScaled, MAKEINTRESOURCEW(43080), WS_VISIBLE, 7, 45, 66, 10},
         {WC_EDIT, ScaledS::IdResolution, L"", kEditScaled | ES_READONLY, 80, 43, 40, 12},
         {UPDOWN_CLASS, ScaledS::IdResolutionSpin, L"", UDS_ALIGNRIGHT | WS_VISIBLE, 120, 43, 10, 12},
-        {WC_STATIC, kLabelScaled, L"milliseconds", WS_VISIBLE, 135, 45, 60, 10},
-        {WC_BUTTON, ScaledS::IdTest, L"Test", BS_AUTOCHECKBOX | kButtonScaled, 7, 63, 40, 10},
+        {WC_STATIC, kLabelScaled, MAKEINTRESOURCEW(43081), WS_VISIBLE, 135, 45, 60, 10},
+        {WC_BUTTON, ScaledS::IdTest, MAKEINTRESOURCEW(43083), BS_AUTOCHECKBOX | kButtonScaled, 7, 63, 40, 10},
         {WC_EDIT, ScaledS::IdTestValue, L"", kEditScaled, 80, 61, 50, 12},
-        {WC_BUTTON, ScaledS::IdSet, L"Set", kButtonScaled, 135, 60, 40, 14},
+        {WC_BUTTON, ScaledS::IdSet, MAKEINTRESOURCEW(43084), kButtonScaled, 135, 60, 40, 14},
         {WC_EDIT, ScaledS::IdTestStep, L"", kEditScaled, 80, 78, 50, 12},
         {UPDOWN_CLASS, ScaledS::IdTestSpin, L"", UDS_ALIGNRIGHT | WS_VISIBLE, 130, 78, 10, 12},
-        {WC_STATIC, kLabelScaled, L"Offset:", WS_VISIBLE, 7, 99, 66, 10},
+        {WC_STATIC, kLabelScaled, MAKEINTRESOURCEW(43086), WS_VISIBLE, 7, 99, 66, 10},
         {WC_EDIT, ScaledS::IdOffset, L"", kEditScaled, 80, 97, 60, 12},
-        {WC_STATIC, kLabelScaled, L"Factor:", WS_VISIBLE, 7, 117, 66, 10},
+        {WC_STATIC, kLabelScaled, MAKEINTRESOURCEW(43087), WS_VISIBLE, 7, 117, 66, 10},
         {WC_EDIT, ScaledS::IdFactor, L"", kEditScaled, 80, 115, 60, 12},
-        {WC_BUTTON, ScaledS::IdAbsolute, L"Calculate absolute value", BS_AUTOCHECKBOX | kButtonScaled, 7, 133, 100, 10},
-        {WC_BUTTON, ScaledS::IdUseRatio, L"Use rotor ratio", BS_AUTOCHECKBOX | kButtonScaled, 7, 149, 70, 10},
-        {WC_STATIC, ScaledS::IdRealLabel, L"Real Rotor:", WS_VISIBLE, 17, 165, 60, 10},
+        {WC_BUTTON, ScaledS::IdAbsolute, MAKEINTRESOURCEW(43088), BS_AUTOCHECKBOX | kButtonScaled, 7, 133, 100, 10},
+        {WC_BUTTON, ScaledS::IdUseRatio, MAKEINTRESOURCEW(43089), BS_AUTOCHECKBOX | kButtonScaled, 7, 149, 70, 10},
+        {WC_STATIC, ScaledS::IdRealLabel, MAKEINTRESOURCEW(43090), WS_VISIBLE, 17, 165, 60, 10},
         {WC_COMBOBOX, ScaledS::IdRealRotor, L"", kComboScaled, 80, 163, 143, 100},
-        {WC_STATIC, ScaledS::IdDestinationLabel, L"Destination Rotor:", WS_VISIBLE, 17, 183, 60, 10},
+        {WC_STATIC, ScaledS::IdDestinationLabel, MAKEINTRESOURCEW(43091), WS_VISIBLE, 17, 183, 60, 10},
         {WC_COMBOBOX, ScaledS::IdDestinationRotor, L"", kComboScaled, 80, 181, 143, 100},
-        {WC_STATIC, ScaledS::IdRatioLabel, L"Calculated ratio:", WS_VISIBLE, 17, 201, 60, 10},
+        {WC_STATIC, ScaledS::IdRatioLabel, MAKEINTRESOURCEW(43092), WS_VISIBLE, 17, 201, 60, 10},
         {WC_EDIT, ScaledS::IdRatio, L"", kEditScaled | ES_READONLY, 80, 199, 60, 12},
-        {WC_STATIC, kLabelScaled, L"Generate signal:", WS_VISIBLE, 7, 221, 66, 10},
+        {WC_STATIC, kLabelScaled, MAKEINTRESOURCEW(43093), WS_VISIBLE, 7, 221, 66, 10},
         {WC_COMBOBOX, ScaledS::IdOutput, L"", kComboScaled, 80, 219, 143, 100},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButtonScaled, 7, 241, 50, 14},
-        {WC_BUTTON, ScaledS::IdApply, L"Apply", kButtonScaled, 90, 241, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButtonScaled, 173, 241, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kButtonScaled, 7, 241, 50, 14},
+        {WC_BUTTON, ScaledS::IdApply, MAKEINTRESOURCEW(43027), kButtonScaled, 90, 241, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kButtonScaled, 173, 241, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_skaliertTemplate(ScaledS::kTemplateId, kSkaliertTemplate);
 

@@ -4,6 +4,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -24,32 +25,29 @@ const DialogTemplate kResampContainerTemplate{
     0,
     300,
     330,
-    L"Resampling-Container",
+    MAKEINTRESOURCEW(43094),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, R::IdInfo, L"This module manages resampling groups and channels", WS_VISIBLE, 7, 7, 286, 10},
-        {WC_STATIC, R::IdModeLabel, L"Current test step:", WS_VISIBLE, 7, 21, 80, 10},
+        {WC_STATIC, R::IdInfo, MAKEINTRESOURCEW(43095), WS_VISIBLE, 7, 7, 286, 10},
+        {WC_STATIC, R::IdModeLabel, MAKEINTRESOURCEW(43096), WS_VISIBLE, 7, 21, 80, 10},
         {WC_EDIT, R::IdMode, L"", kResampEdit | ES_READONLY, 150, 19, 143, 12},
-        {WC_STATIC, R::IdStreamLabel, L"Input data stream + control values:", WS_VISIBLE, 7, 36, 286, 10},
+        {WC_STATIC, R::IdStreamLabel, MAKEINTRESOURCEW(43097), WS_VISIBLE, 7, 36, 286, 10},
         {WC_LISTVIEW, R::IdStream, L"", kResampList, 7, 48, 286, 90},
-        {WC_BUTTON, R::IdOptions, L"Options", BS_GROUPBOX | WS_VISIBLE, 7, 142, 286, 98},
-        {WC_STATIC, R::IdMinSpeedLabel, L"Minimum rotational speed of a shaft in order to apply resampling (in rpm):",
-         WS_VISIBLE, 14, 154, 200, 18},
+        {WC_BUTTON, R::IdOptions, MAKEINTRESOURCEW(43098), BS_GROUPBOX | WS_VISIBLE, 7, 142, 286, 98},
+        {WC_STATIC, R::IdMinSpeedLabel, MAKEINTRESOURCEW(43099), WS_VISIBLE, 14, 154, 200, 18},
         {WC_EDIT, R::IdMinSpeed, L"", kResampEdit, 220, 154, 66, 12},
-        {WC_BUTTON, R::IdExtreme, L"Allow extreme downsampling", BS_AUTOCHECKBOX | kResampButton, 14, 174, 140, 10},
-        {WC_EDIT, R::IdMaxRatio, L"(< 1:max)", kResampEdit | ES_READONLY, 220, 172, 66, 12},
-        {WC_BUTTON, R::IdUpsampling, L"Allow upsampling", BS_AUTOCHECKBOX | kResampButton, 14, 188, 140, 10},
-        {WC_STATIC, R::IdWarnLabel, L"Show warnings above % upsampling:", WS_VISIBLE, 14, 202, 200, 10},
+        {WC_BUTTON, R::IdExtreme, MAKEINTRESOURCEW(43100), BS_AUTOCHECKBOX | kResampButton, 14, 174, 140, 10},
+        {WC_EDIT, R::IdMaxRatio, MAKEINTRESOURCEW(43101), kResampEdit | ES_READONLY, 220, 172, 66, 12},
+        {WC_BUTTON, R::IdUpsampling, MAKEINTRESOURCEW(43102), BS_AUTOCHECKBOX | kResampButton, 14, 188, 140, 10},
+        {WC_STATIC, R::IdWarnLabel, MAKEINTRESOURCEW(43103), WS_VISIBLE, 14, 202, 200, 10},
         {WC_EDIT, R::IdWarn, L"", kResampEdit, 220, 200, 66, 12},
-        {WC_BUTTON, R::IdRestart, L"Restart resampling at 'start measurement'", BS_AUTOCHECKBOX | kResampButton, 14,
-         214, 270, 10},
-        {WC_BUTTON, R::IdDelay, L"Compensate delay of control var's and trigger points",
-         BS_AUTOCHECKBOX | kResampButton, 14, 226, 270, 10},
-        {WC_STATIC, R::IdRotorLabel, L"Selection of rotors for absolute order reference:", WS_VISIBLE, 7, 244, 286, 10},
+        {WC_BUTTON, R::IdRestart, MAKEINTRESOURCEW(43104), BS_AUTOCHECKBOX | kResampButton, 14, 214, 270, 10},
+        {WC_BUTTON, R::IdDelay, MAKEINTRESOURCEW(43105), BS_AUTOCHECKBOX | kResampButton, 14, 226, 270, 10},
+        {WC_STATIC, R::IdRotorLabel, MAKEINTRESOURCEW(43106), WS_VISIBLE, 7, 244, 286, 10},
         {WC_LISTVIEW, R::IdRotors, L"", kResampList, 7, 256, 286, 50},
-        {WC_BUTTON, R::IdApply, L"Apply", kResampButton, 7, 310, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kResampButton, 243, 310, 50, 14},
+        {WC_BUTTON, R::IdApply, MAKEINTRESOURCEW(43027), kResampButton, 7, 310, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kResampButton, 243, 310, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_resampContainerTemplate(R::kTemplateId, kResampContainerTemplate);
 

@@ -6,6 +6,7 @@
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageResources.h"
@@ -25,7 +26,7 @@ const DialogTemplate kResampGroupTemplate{
     0,
     420,
     220,
-    L"Resampling-Multigruppe",
+    MAKEINTRESOURCEW(43107),
     L"Microsoft Sans Serif",
     8,
     {
@@ -33,9 +34,9 @@ const DialogTemplate kResampGroupTemplate{
         {WC_LISTVIEW, G::IdJobs, L"", kGroupList, 7, 23, 200, 170},
         {WC_EDIT, G::IdJobTitle, L"", kGroupEdit, 213, 7, 200, 12},
         {WC_STATIC, G::IdProperties, L"", 0, 213, 23, 200, 170},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kGroupButton, 7, 199, 50, 14},
-        {WC_BUTTON, G::IdApply, L"Apply", kGroupButton, 185, 199, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kGroupButton, 363, 199, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kGroupButton, 7, 199, 50, 14},
+        {WC_BUTTON, G::IdApply, MAKEINTRESOURCEW(43027), kGroupButton, 185, 199, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kGroupButton, 363, 199, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_resampGroupTemplate(G::kTemplateId, kResampGroupTemplate);
 

@@ -8,6 +8,7 @@
 #include "dialog-toolkit/Edges.h"
 #include "dialog-toolkit/Farbtabellen.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -23,15 +24,15 @@ const DialogTemplate kSlowSinkTemplate{
     0,
     260,
     180,
-    L"Slow Sink",
+    MAKEINTRESOURCEW(43108),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_LISTVIEW, SinkDlgD::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kButtonSinkDlg, 7, 7, 246,
          145},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButtonSinkDlg, 91, 159, 50, 14},
-        {WC_BUTTON, SinkDlgD::IdApply, L"Apply", kButtonSinkDlg, 147, 159, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButtonSinkDlg, 203, 159, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kButtonSinkDlg, 91, 159, 50, 14},
+        {WC_BUTTON, SinkDlgD::IdApply, MAKEINTRESOURCEW(43027), kButtonSinkDlg, 147, 159, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kButtonSinkDlg, 203, 159, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_slowSinkTemplate(SinkDlgD::kTemplateId, kSlowSinkTemplate);
 

@@ -5,6 +5,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -22,20 +23,17 @@ const DialogTemplate kStartStopTemplate{
     0,
     230,
     190,
-    L"Start/Stop Measurement",
+    MAKEINTRESOURCEW(43109),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, StartStopD::IdText,
-         L"This module inserts the events 'start measurement' and 'stop measurement' into the data stream.", WS_VISIBLE,
-         7, 7, 216, 18},
-        {WC_STATIC, 0xFFFF, L"Start/Stop measurement is based on Trigger", WS_VISIBLE, 7, 31, 216, 10},
+        {WC_STATIC, StartStopD::IdText, MAKEINTRESOURCEW(43110), WS_VISIBLE, 7, 7, 216, 18},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(43111), WS_VISIBLE, 7, 31, 216, 10},
         {WC_COMBOBOX, StartStopD::IdTrigger, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kButtonStartStop, 7, 43, 216, 100},
-        {WC_BUTTON, StartStopD::IdReport, L"Report measurement time as:", BS_AUTOCHECKBOX | kButtonStartStop, 7, 63,
-         216, 10},
+        {WC_BUTTON, StartStopD::IdReport, MAKEINTRESOURCEW(43112), BS_AUTOCHECKBOX | kButtonStartStop, 7, 63, 216, 10},
         {WC_LISTVIEW, StartStopD::IdKey, L"", LVS_REPORT | WS_BORDER | kButtonStartStop, 7, 76, 216, 88},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButtonStartStop, 117, 169, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButtonStartStop, 173, 169, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kButtonStartStop, 117, 169, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kButtonStartStop, 173, 169, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_startStopTemplate(StartStopD::kTemplateId, kStartStopTemplate);
 

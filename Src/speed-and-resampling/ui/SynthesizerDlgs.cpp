@@ -7,6 +7,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -33,15 +34,15 @@ const DialogTemplate kMainTemplate{
     0,
     260,
     180,
-    L"Synthesizer",
+    MAKEINTRESOURCEW(43113),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, SynthM::IdActive, L"Active", BS_AUTOCHECKBOX | kButtonSynth, 7, 7, 36, 10},
+        {WC_BUTTON, SynthM::IdActive, MAKEINTRESOURCEW(43063), BS_AUTOCHECKBOX | kButtonSynth, 7, 7, 36, 10},
         {WC_LISTVIEW, SynthM::IdList, L"", kListSynth, 7, 21, 246, 131},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButtonSynth, 7, 159, 50, 14},
-        {WC_BUTTON, SynthM::IdApply, L"Apply", kButtonSynth, 147, 159, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButtonSynth, 203, 159, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kButtonSynth, 7, 159, 50, 14},
+        {WC_BUTTON, SynthM::IdApply, MAKEINTRESOURCEW(43027), kButtonSynth, 147, 159, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kButtonSynth, 203, 159, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_mainTemplate(SynthM::kTemplateId, kMainTemplate);
 
@@ -52,57 +53,59 @@ const DialogTemplate kChainTemplate{
     0,
     260,
     180,
-    L"Processing Chain",
+    MAKEINTRESOURCEW(43114),
     L"Microsoft Sans Serif",
     8,
     {
         {WC_LISTVIEW, SynthC::IdList, L"", kListSynth, 7, 7, 246, 127},
         {WC_COMBOBOX, SynthC::IdNew, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kButtonSynth, 7, 139, 90, 60},
-        {WC_BUTTON, SynthC::IdDelete, L"Delete", kButtonSynth, 103, 138, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButtonSynth, 7, 159, 50, 14},
-        {WC_BUTTON, SynthC::IdApply, L"Apply", kButtonSynth, 147, 159, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButtonSynth, 203, 159, 50, 14},
+        {WC_BUTTON, SynthC::IdDelete, MAKEINTRESOURCEW(43115), kButtonSynth, 103, 138, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kButtonSynth, 7, 159, 50, 14},
+        {WC_BUTTON, SynthC::IdApply, MAKEINTRESOURCEW(43027), kButtonSynth, 147, 159, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kButtonSynth, 203, 159, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_chainTemplate(SynthC::kTemplateId, kChainTemplate);
 
-const DialogTemplate kPulseTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                    0,
-                                    0,
-                                    0,
-                                    170,
-                                    86,
-                                    L"One Shot",
-                                    L"Microsoft Sans Serif",
-                                    8,
-                                    {
-                                        {WC_STATIC, kLabelSynth, L"Amplitude", WS_VISIBLE, 7, 9, 60, 10},
-                                        {WC_EDIT, SynthP::IdAmplitude, L"", kEditSynth, 75, 7, 88, 12},
-                                        {WC_STATIC, kLabelSynth, L"Width", WS_VISIBLE, 7, 27, 60, 10},
-                                        {WC_EDIT, SynthP::IdWidth, L"", kEditSynth, 75, 25, 88, 12},
-                                        {WC_STATIC, kLabelSynth, L"Position", WS_VISIBLE, 7, 45, 60, 10},
-                                        {WC_EDIT, SynthP::IdPosition, L"", kEditSynth, 75, 43, 88, 12},
-                                        {WC_BUTTON, IDCANCEL, L"Cancel", kButtonSynth, 7, 65, 45, 14},
-                                        {WC_BUTTON, SynthP::IdApply, L"Apply", kButtonSynth, 62, 65, 45, 14},
-                                        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButtonSynth, 118, 65, 45, 14},
-                                    }};
+const DialogTemplate kPulseTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    170,
+    86,
+    MAKEINTRESOURCEW(43116),
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kLabelSynth, MAKEINTRESOURCEW(43117), WS_VISIBLE, 7, 9, 60, 10},
+        {WC_EDIT, SynthP::IdAmplitude, L"", kEditSynth, 75, 7, 88, 12},
+        {WC_STATIC, kLabelSynth, MAKEINTRESOURCEW(43118), WS_VISIBLE, 7, 27, 60, 10},
+        {WC_EDIT, SynthP::IdWidth, L"", kEditSynth, 75, 25, 88, 12},
+        {WC_STATIC, kLabelSynth, MAKEINTRESOURCEW(43119), WS_VISIBLE, 7, 45, 60, 10},
+        {WC_EDIT, SynthP::IdPosition, L"", kEditSynth, 75, 43, 88, 12},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kButtonSynth, 7, 65, 45, 14},
+        {WC_BUTTON, SynthP::IdApply, MAKEINTRESOURCEW(43027), kButtonSynth, 62, 65, 45, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kButtonSynth, 118, 65, 45, 14},
+    }};
 const platform::ui::DialogTemplateRegistration g_pulseTemplate(SynthP::kPulseTemplateId, kPulseTemplate);
 
-const DialogTemplate kSteadyTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                     0,
-                                     0,
-                                     0,
-                                     170,
-                                     50,
-                                     L"One Shot",
-                                     L"Microsoft Sans Serif",
-                                     8,
-                                     {
-                                         {WC_STATIC, kLabelSynth, L"Amplitude", WS_VISIBLE, 7, 9, 60, 10},
-                                         {WC_EDIT, SynthP::IdAmplitude, L"", kEditSynth, 75, 7, 88, 12},
-                                         {WC_BUTTON, IDCANCEL, L"Cancel", kButtonSynth, 7, 29, 45, 14},
-                                         {WC_BUTTON, SynthP::IdApply, L"Apply", kButtonSynth, 62, 29, 45, 14},
-                                         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButtonSynth, 118, 29, 45, 14},
-                                     }};
+const DialogTemplate kSteadyTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    170,
+    50,
+    MAKEINTRESOURCEW(43116),
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kLabelSynth, MAKEINTRESOURCEW(43117), WS_VISIBLE, 7, 9, 60, 10},
+        {WC_EDIT, SynthP::IdAmplitude, L"", kEditSynth, 75, 7, 88, 12},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kButtonSynth, 7, 29, 45, 14},
+        {WC_BUTTON, SynthP::IdApply, MAKEINTRESOURCEW(43027), kButtonSynth, 62, 29, 45, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kButtonSynth, 118, 29, 45, 14},
+    }};
 const platform::ui::DialogTemplateRegistration g_steadyTemplate(SynthP::kSteadyTemplateId, kSteadyTemplate);
 
 CString SynthNumber(float v) {

@@ -8,6 +8,7 @@
 
 #include "Fundrel/Formatting.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/TabCtrl.h"
 
@@ -20,7 +21,7 @@ const DialogTemplate kTriggerPageTemplate{
     0,
     300,
     160,
-    L"Trigger",
+    MAKEINTRESOURCEW(43120),
     nullptr,
     0,
     {

@@ -4,6 +4,7 @@
 #include "speed-and-resampling/ui/VarnockUiDll.h"
 
 #include "platform/core/HookRegistration.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -26,37 +27,37 @@ const DialogTemplate kRatioTemplate{
     0,
     300,
     250,
-    L"Ratio/Differential Test",
+    MAKEINTRESOURCEW(43121),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kRatioLabel, L"Speed sources:", BS_GROUPBOX | WS_VISIBLE, 7, 5, 286, 88},
-        {WC_STATIC, kRatioLabel, L"Speed source 1:", WS_VISIBLE, 14, 19, 60, 10},
+        {WC_BUTTON, kRatioLabel, MAKEINTRESOURCEW(43122), BS_GROUPBOX | WS_VISIBLE, 7, 5, 286, 88},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43123), WS_VISIBLE, 14, 19, 60, 10},
         {WC_COMBOBOX, U::IdSource1, L"", kRatioCombo, 80, 17, 206, 100},
-        {WC_STATIC, kRatioLabel, L"Rotor 1:", WS_VISIBLE, 14, 33, 60, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43124), WS_VISIBLE, 14, 33, 60, 10},
         {WC_COMBOBOX, U::IdRotor1, L"", kRatioCombo, 80, 31, 130, 100},
-        {WC_STATIC, kRatioLabel, L"-> Ratio 1:", WS_VISIBLE, 214, 33, 36, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43125), WS_VISIBLE, 214, 33, 36, 10},
         {WC_EDIT, U::IdRatio1, L"", kRatioText, 250, 31, 36, 12},
-        {WC_STATIC, kRatioLabel, L"Speed source 2:", WS_VISIBLE, 14, 53, 60, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43126), WS_VISIBLE, 14, 53, 60, 10},
         {WC_COMBOBOX, U::IdSource2, L"", kRatioCombo, 80, 51, 206, 100},
-        {WC_STATIC, kRatioLabel, L"Rotor 2:", WS_VISIBLE, 14, 67, 60, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43127), WS_VISIBLE, 14, 67, 60, 10},
         {WC_COMBOBOX, U::IdRotor2, L"", kRatioCombo, 80, 65, 130, 100},
-        {WC_STATIC, kRatioLabel, L"-> Ratio 2:", WS_VISIBLE, 214, 67, 36, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43128), WS_VISIBLE, 214, 67, 36, 10},
         {WC_EDIT, U::IdRatio2, L"", kRatioText, 250, 65, 36, 12},
-        {WC_BUTTON, kRatioLabel, L"Specification:", BS_GROUPBOX | WS_VISIBLE, 7, 96, 286, 80},
+        {WC_BUTTON, kRatioLabel, MAKEINTRESOURCEW(43129), BS_GROUPBOX | WS_VISIBLE, 7, 96, 286, 80},
         {WC_LISTVIEW, U::IdKey, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 14, 108, 272, 62},
-        {WC_BUTTON, kRatioLabel, L"Measurement:", BS_GROUPBOX | WS_VISIBLE, 7, 179, 286, 46},
-        {WC_STATIC, kRatioLabel, L"time [ms]:", WS_VISIBLE, 14, 193, 50, 10},
+        {WC_BUTTON, kRatioLabel, MAKEINTRESOURCEW(43130), BS_GROUPBOX | WS_VISIBLE, 7, 179, 286, 46},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43131), WS_VISIBLE, 14, 193, 50, 10},
         {WC_EDIT, U::IdTime, L"", kRatioText, 70, 191, 70, 12},
-        {WC_STATIC, kRatioLabel, L"measured:", WS_VISIBLE, 150, 193, 50, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43132), WS_VISIBLE, 150, 193, 50, 10},
         {WC_EDIT, U::IdMeasured, L"", kRatioText, 210, 191, 76, 12},
-        {WC_STATIC, kRatioLabel, L"target value:", WS_VISIBLE, 14, 209, 50, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43133), WS_VISIBLE, 14, 209, 50, 10},
         {WC_EDIT, U::IdTarget, L"", kRatioText, 70, 207, 70, 12},
-        {WC_STATIC, kRatioLabel, L"deviation:", WS_VISIBLE, 150, 209, 50, 10},
+        {WC_STATIC, kRatioLabel, MAKEINTRESOURCEW(43134), WS_VISIBLE, 150, 209, 50, 10},
         {WC_EDIT, U::IdDeviation, L"", kRatioText, 210, 207, 76, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kRatioButton, 7, 231, 50, 14},
-        {WC_BUTTON, U::IdApply, L"Apply", kRatioButton, 125, 231, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kRatioButton, 243, 231, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kRatioButton, 7, 231, 50, 14},
+        {WC_BUTTON, U::IdApply, MAKEINTRESOURCEW(43027), kRatioButton, 125, 231, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kRatioButton, 243, 231, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_ratioTemplate(U::kTemplateId, kRatioTemplate);
 

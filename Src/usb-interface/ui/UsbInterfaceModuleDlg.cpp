@@ -5,6 +5,7 @@
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -28,13 +29,13 @@ const DialogTemplate kTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kLabel, L"VYR serial number", WS_VISIBLE, 7, 7, 58, 8},
+        {WC_STATIC, kLabel, MAKEINTRESOURCEW(55600), WS_VISIBLE, 7, 7, 58, 8},
         {WC_COMBOBOX, D::IdBoxCombo, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kButton, 7, 17, 161, 30},
-        {WC_BUTTON, D::IdOnBus, L"On Bus", BS_CHECKBOX | BS_PUSHLIKE | kButton, 7, 33, 50, 14},
-        {WC_BUTTON, D::IdDedicatedBox, L"Dedicated box", BS_AUTOCHECKBOX | kButton, 62, 36, 62, 10},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButton, 7, 50, 50, 14},
-        {WC_BUTTON, D::IdApply, L"Apply", kButton, 62, 50, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kButton, 117, 50, 50, 14},
+        {WC_BUTTON, D::IdOnBus, MAKEINTRESOURCEW(55601), BS_CHECKBOX | BS_PUSHLIKE | kButton, 7, 33, 50, 14},
+        {WC_BUTTON, D::IdDedicatedBox, MAKEINTRESOURCEW(55602), BS_AUTOCHECKBOX | kButton, 62, 36, 62, 10},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(55603), kButton, 7, 50, 50, 14},
+        {WC_BUTTON, D::IdApply, MAKEINTRESOURCEW(55604), kButton, 62, 50, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(55605), BS_DEFPUSHBUTTON | kButton, 117, 50, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_template(CUsbInterfaceModuleDlg::kTemplateId, kTemplate);
 

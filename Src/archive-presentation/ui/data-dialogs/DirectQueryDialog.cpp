@@ -11,6 +11,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -41,20 +42,20 @@ const DialogTemplate kSpezialVorlage{
     0,
     320,
     200,
-    L"Spezialabfrage",
+    MAKEINTRESOURCEW(42052),
     nullptr,
     0,
     {
         {WC_EDIT, Spezial::IdKopf, L"", kMehrzeilig | ES_READONLY, 7, 7, 190, 24},
-        {WC_BUTTON, Spezial::IdNeu, L"Neue Abfrage", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 203, 7,
-         110, 10},
-        {WC_BUTTON, Spezial::IdEinschraenken, L"Vorhandene Abfrage einschr\u00e4nken",
-         BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 203, 20, 110, 10},
+        {WC_BUTTON, Spezial::IdNeu, MAKEINTRESOURCEW(42053), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
+         203, 7, 110, 10},
+        {WC_BUTTON, Spezial::IdEinschraenken, MAKEINTRESOURCEW(42054), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE,
+         203, 20, 110, 10},
         {WC_EDIT, Spezial::IdBedingung, L"", kMehrzeilig | WS_TABSTOP, 7, 36, 306, 120},
         {WC_EDIT, Spezial::IdSchwanz, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 7, 160, 306, 13},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", kTaste, 7, 179, 60, 14},
-        {WC_BUTTON, Spezial::IdTest, L"&Test", kTaste, 183, 179, 60, 14},
-        {WC_BUTTON, IDOK, L"Abfrage &starten", kTaste | BS_DEFPUSHBUTTON, 253, 179, 60, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42055), kTaste, 7, 179, 60, 14},
+        {WC_BUTTON, Spezial::IdTest, MAKEINTRESOURCEW(42056), kTaste, 183, 179, 60, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42057), kTaste | BS_DEFPUSHBUTTON, 253, 179, 60, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_spezialVorlage(Spezial::kTemplateId, kSpezialVorlage);
 

@@ -37,7 +37,7 @@ const DialogTemplate kVorlage{
         {WC_BUTTON, D::IdAutoQuery, T(13703), kCheck | WS_GROUP, 14, 19, 260, 10},
         {WC_STATIC, D::IdNachText, T(13704), WS_VISIBLE, 14, 34, 130, 10},
         {WC_EDIT, D::IdTimeout, L"", kEdit, 146, 32, 50, 13},
-        {WC_STATIC, D::IdMsText, L"ms", WS_VISIBLE, 200, 34, 30, 10},
+        {WC_STATIC, D::IdMsText, MAKEINTRESOURCEW(42084), WS_VISIBLE, 200, 34, 30, 10},
         {WC_BUTTON, 1702, T(13705), kGruppe, 7, 56, 276, 30},
         {WC_STATIC, 1703, T(13706), WS_VISIBLE, 14, 70, 140, 10},
         {WC_EDIT, D::IdDisplayMax, L"", kEdit, 156, 68, 50, 13},

@@ -6,6 +6,7 @@
 #include "archive-presentation/ui/PellionUiDll.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Static.h"
@@ -34,13 +35,13 @@ const DialogTemplate kMehrfachauswahlVorlage{
     {
         {WC_STATIC, Mehrfach::IdNichtGewaehltText, MehrfachauswahlText(14276), WS_VISIBLE, 7, 7, 120, 10},
         {WC_LISTBOX, Mehrfach::IdNichtGewaehlt, L"", kMehrfachListe, 7, 18, 120, 122},
-        {WC_BUTTON, Mehrfach::IdAlleRein, L"*>>", kMehrfachKnopf, 134, 34, 32, 16},
-        {WC_BUTTON, Mehrfach::IdRein, L"&>>", kMehrfachKnopf, 134, 56, 32, 16},
-        {WC_BUTTON, Mehrfach::IdRaus, L"&<<", kMehrfachKnopf, 134, 78, 32, 16},
-        {WC_BUTTON, Mehrfach::IdAlleRaus, L"<<*", kMehrfachKnopf, 134, 100, 32, 16},
+        {WC_BUTTON, Mehrfach::IdAlleRein, MAKEINTRESOURCEW(42085), kMehrfachKnopf, 134, 34, 32, 16},
+        {WC_BUTTON, Mehrfach::IdRein, MAKEINTRESOURCEW(42086), kMehrfachKnopf, 134, 56, 32, 16},
+        {WC_BUTTON, Mehrfach::IdRaus, MAKEINTRESOURCEW(42087), kMehrfachKnopf, 134, 78, 32, 16},
+        {WC_BUTTON, Mehrfach::IdAlleRaus, MAKEINTRESOURCEW(42088), kMehrfachKnopf, 134, 100, 32, 16},
         {WC_STATIC, Mehrfach::IdGewaehltText, MehrfachauswahlText(14277), WS_VISIBLE, 173, 7, 120, 10},
         {WC_LISTBOX, Mehrfach::IdGewaehlt, L"", kMehrfachListe, 173, 18, 120, 122},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 149, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 149, 50, 14},
         {WC_BUTTON, IDCANCEL, MehrfachauswahlText(14278), kMehrfachKnopf, 243, 149, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_mehrfachauswahlVorlage(Mehrfach::kTemplateId,

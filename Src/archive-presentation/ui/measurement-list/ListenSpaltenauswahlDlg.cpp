@@ -47,7 +47,7 @@ const DialogTemplate kSpaltenVorlage{
         {WC_EDIT, SD::IdAb, L"", kSpaltenFeld | ES_NUMBER, 80, 148, 40, 13},
         {WC_STATIC, 1001, MAKEINTRESOURCEW(13784), WS_VISIBLE, 135, 150, 40, 10},
         {WC_EDIT, SD::IdAnzahl, L"", kSpaltenFeld | ES_NUMBER, 178, 148, 40, 13},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 230, 179, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 230, 179, 55, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(13785), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 288, 179, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_spaltenVorlage(SD::kTemplateId, kSpaltenVorlage);

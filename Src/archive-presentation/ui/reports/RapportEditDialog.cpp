@@ -69,17 +69,15 @@ const DialogTemplate EdkEditorVorlage{
         {WC_BUTTON, Ed::IdVor, MAKEINTRESOURCEW(EdTextVor), EdkBildKnopf, 7, 67, 30, 18},
         {WC_BUTTON, Ed::IdZurueck, MAKEINTRESOURCEW(EdTextZurueck), EdkBildKnopf, 7, 89, 30, 18},
         {WC_BUTTON, Ed::IdAnsEnde, MAKEINTRESOURCEW(EdTextEnde), EdkBildKnopf, 7, 111, 30, 18},
-        {WC_LISTVIEW, Ed::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP |
-                                            WS_VISIBLE,
-         45, 45, 348, 138},
+        {WC_LISTVIEW, Ed::IdListe, L"",
+         LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 45, 45, 348, 138},
         {WC_BUTTON, Ed::IdEinfuegen, MAKEINTRESOURCEW(EdTextEinfuegen), EdkKnopf, 7, 189, 50, 14},
-        {WC_COMBOBOX, Ed::IdEinfuegeAuswahl, L"", CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP |
-                                                      WS_VISIBLE,
-         61, 189, 150, 100},
+        {WC_COMBOBOX, Ed::IdEinfuegeAuswahl, L"",
+         CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 61, 189, 150, 100},
         {WC_EDIT, Ed::IdErsetzungText, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 208, 222, 13},
         {WC_BUTTON, Ed::IdErsetzen, MAKEINTRESOURCEW(EdTextErsetzen), EdkKnopf, 233, 207, 62, 14},
         {WC_BUTTON, Ed::IdParameter, MAKEINTRESOURCEW(EdTextParameter), EdkKnopf, 299, 207, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 358, 207, 35, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 358, 207, 35, 14},
     }};
 const platform::ui::DialogTemplateRegistration Edg_editorVorlage(Ed::kTemplateId, EdkEditorVorlage);
 

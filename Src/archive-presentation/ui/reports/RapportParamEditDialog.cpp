@@ -42,33 +42,29 @@ constexpr unsigned PeTextSpalteWert = 95;
 constexpr DWORD PekKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD PekListe = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
 
-const DialogTemplate PekEditorVorlage{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                                    0,
-                                    0,
-                                    0,
-                                    330,
-                                    190,
-                                    MAKEINTRESOURCEW(PeTextTitel),
-                                    nullptr,
-                                    0,
-                                    {
-                                        {WC_STATIC, 1600, MAKEINTRESOURCEW(PeTextListe), WS_VISIBLE, 7, 7, 150, 10},
-                                        {WC_EDIT, Pe::IdUeberschrift, L"", ES_READONLY | WS_VISIBLE, 170, 7, 153, 10},
-                                        {WC_LISTVIEW, Pe::IdParameterListe, L"", PekListe, 7, 19, 153, 130},
-                                        {WC_LISTVIEW, Pe::IdWerteListe, L"", PekListe, 170, 19, 153, 130},
-                                        {WC_BUTTON, Pe::IdParameterNeu, MAKEINTRESOURCEW(PeTextNeu), PekKnopf, 7, 153, 48, 14},
-                                        {WC_BUTTON, Pe::IdParameterAendern, MAKEINTRESOURCEW(PeTextAendern), PekKnopf, 59, 153,
-                                         48, 14},
-                                        {WC_BUTTON, Pe::IdParameterLoeschen, MAKEINTRESOURCEW(PeTextLoeschenLinks), PekKnopf,
-                                         111, 153, 48, 14},
-                                        {WC_BUTTON, Pe::IdWertNeu, MAKEINTRESOURCEW(PeTextNeu), PekKnopf, 170, 153, 48, 14},
-                                        {WC_BUTTON, Pe::IdWertAendern, MAKEINTRESOURCEW(PeTextAendern), PekKnopf, 222, 153, 48,
-                                         14},
-                                        {WC_BUTTON, Pe::IdWertLoeschen, MAKEINTRESOURCEW(PeTextLoeschenRechts), PekKnopf, 274,
-                                         153, 48, 14},
-                                        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 273, 172, 50,
-                                         14},
-                                    }};
+const DialogTemplate PekEditorVorlage{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    330,
+    190,
+    MAKEINTRESOURCEW(PeTextTitel),
+    nullptr,
+    0,
+    {
+        {WC_STATIC, 1600, MAKEINTRESOURCEW(PeTextListe), WS_VISIBLE, 7, 7, 150, 10},
+        {WC_EDIT, Pe::IdUeberschrift, L"", ES_READONLY | WS_VISIBLE, 170, 7, 153, 10},
+        {WC_LISTVIEW, Pe::IdParameterListe, L"", PekListe, 7, 19, 153, 130},
+        {WC_LISTVIEW, Pe::IdWerteListe, L"", PekListe, 170, 19, 153, 130},
+        {WC_BUTTON, Pe::IdParameterNeu, MAKEINTRESOURCEW(PeTextNeu), PekKnopf, 7, 153, 48, 14},
+        {WC_BUTTON, Pe::IdParameterAendern, MAKEINTRESOURCEW(PeTextAendern), PekKnopf, 59, 153, 48, 14},
+        {WC_BUTTON, Pe::IdParameterLoeschen, MAKEINTRESOURCEW(PeTextLoeschenLinks), PekKnopf, 111, 153, 48, 14},
+        {WC_BUTTON, Pe::IdWertNeu, MAKEINTRESOURCEW(PeTextNeu), PekKnopf, 170, 153, 48, 14},
+        {WC_BUTTON, Pe::IdWertAendern, MAKEINTRESOURCEW(PeTextAendern), PekKnopf, 222, 153, 48, 14},
+        {WC_BUTTON, Pe::IdWertLoeschen, MAKEINTRESOURCEW(PeTextLoeschenRechts), PekKnopf, 274, 153, 48, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 273, 172, 50, 14},
+    }};
 const platform::ui::DialogTemplateRegistration Peg_editorVorlage(Pe::kTemplateId, PekEditorVorlage);
 
 DialogTemplate PeEintragVorlage(UINT titel, UINT feld, UINT hinweis) {

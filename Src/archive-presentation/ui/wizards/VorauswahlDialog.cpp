@@ -41,7 +41,7 @@ const DialogTemplate kVorauswahlVorlage{
         {WC_STATIC, 1000, MAKEINTRESOURCEW(kVorauswahlHinweis), WS_VISIBLE, 7, 6, 316, 10},
         {WC_LISTVIEW, Vorauswahl::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7,
          18, 316, 154},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 210, 179, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 210, 179, 55, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(13785), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 268, 179, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_vorauswahlVorlage(Vorauswahl::kTemplateId, kVorauswahlVorlage);

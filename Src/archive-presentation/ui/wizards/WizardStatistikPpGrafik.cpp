@@ -39,7 +39,15 @@ constexpr DWORD kSgSchalter = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kSgFeld = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
 
 const DialogTemplate kSgVorlage{
-    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 300, 196, SgText(kGrafikTitel), nullptr, 8,
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    300,
+    196,
+    SgText(kGrafikTitel),
+    nullptr,
+    8,
     {
         {WC_STATIC, kSgStatisch, SgText(kGrafikHinweis), kSgText, 7, 6, 286, 9},
         {WC_STATIC, kSgStatisch, SgText(kGrafikMehrere), kSgText, 7, 16, 286, 9},
@@ -58,7 +66,7 @@ const DialogTemplate kSgVorlage{
         {WC_BUTTON, SgDialog::IdLegendeAn, SgText(kGrafikLegende), kSgSchalter, 7, 157, 200, 10},
         {WC_EDIT, SgDialog::IdLegende, L"", kSgFeld, 17, 169, 220, 13},
         {WC_BUTTON, SgDialog::IdLegendeWahl, SgText(kGrafikWahlKurz), kSgKnopf, 243, 169, 50, 13},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 6, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 6, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sgVorlage(SgDialog::kTemplateId, kSgVorlage);
 

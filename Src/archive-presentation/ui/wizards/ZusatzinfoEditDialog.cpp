@@ -48,8 +48,8 @@ const DialogTemplate kEditorVorlage{
     nullptr,
     0,
     {
-        {WC_LISTVIEW, Editor::IdListe, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-         7, 7, 260, 130},
+        {WC_LISTVIEW, Editor::IdListe, L"",
+         LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 260, 130},
         {WC_BUTTON, Editor::IdModus, MAKEINTRESOURCEW(kEditorModus), BS_GROUPBOX | WS_VISIBLE, 275, 4, 78, 44},
         {WC_BUTTON, Editor::IdInPlace, MAKEINTRESOURCEW(kEditorInPlace),
          BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 281, 16, 68, 10},
@@ -60,7 +60,7 @@ const DialogTemplate kEditorVorlage{
         {WC_EDIT, Editor::IdNeuerName, L"", kEditorFeld, 275, 126, 78, 13},
         {WC_BUTTON, Editor::IdLoeschen, MAKEINTRESOURCEW(kEditorLoeschen), kEditorKnopf, 275, 145, 78, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(kEditorAbbruch), kEditorKnopf, 236, 180, 55, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 298, 180, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 298, 180, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_editorVorlage(Editor::kTemplateId, kEditorVorlage);
 

@@ -6,6 +6,7 @@
 #include "dialog-toolkit/Edges.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -26,17 +27,17 @@ const DialogTemplate kSettingsTemplate{
     0,
     320,
     190,
-    L"DBC Decoder Settings",
+    MAKEINTRESOURCEW(53800),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, CDbcSettingsDlg::IdFileLabel, L"Description file:", WS_VISIBLE, 7, 9, 60, 8},
+        {WC_STATIC, CDbcSettingsDlg::IdFileLabel, MAKEINTRESOURCEW(53801), WS_VISIBLE, 7, 9, 60, 8},
         {WC_EDIT, CDbcSettingsDlg::IdFile, L"", ES_AUTOHSCROLL | WS_BORDER | kChild, 70, 7, 189, 14},
-        {WC_BUTTON, CDbcSettingsDlg::IdRead, L"Read", kChild, 263, 7, 50, 14},
+        {WC_BUTTON, CDbcSettingsDlg::IdRead, MAKEINTRESOURCEW(53802), kChild, 263, 7, 50, 14},
         {WC_LISTVIEW, CDbcSettingsDlg::IdSignals, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kChild, 7, 27, 306,
          136},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kChild, 7, 169, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kChild, 263, 169, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(53803), kChild, 7, 169, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(53804), BS_DEFPUSHBUTTON | kChild, 263, 169, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_settingsTemplate(CDbcSettingsDlg::kTemplateId, kSettingsTemplate);
 

@@ -3,6 +3,7 @@
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/ui/CanComponentsUiLibrary.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -22,25 +23,25 @@ const DialogTemplate kTesterTemplate{
     0,
     170,
     120,
-    L"OBD Tester",
+    MAKEINTRESOURCEW(53805),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kComponentStatic, L"Requested PIDs", BS_GROUPBOX | WS_VISIBLE, 7, 7, 156, 84},
-        {WC_BUTTON, CObdTesterDlg::kFirstPid + 0, L"00 Supported PIDs", BS_AUTOCHECKBOX | kComponentChild, 14, 19, 140,
-         10},
-        {WC_BUTTON, CObdTesterDlg::kFirstPid + 1, L"04 Calculated engine load", BS_AUTOCHECKBOX | kComponentChild, 14,
-         31, 140, 10},
-        {WC_BUTTON, CObdTesterDlg::kFirstPid + 2, L"05 Engine coolant temperature", BS_AUTOCHECKBOX | kComponentChild,
-         14, 43, 140, 10},
-        {WC_BUTTON, CObdTesterDlg::kFirstPid + 3, L"0C Engine speed", BS_AUTOCHECKBOX | kComponentChild, 14, 55, 140,
-         10},
-        {WC_BUTTON, CObdTesterDlg::kFirstPid + 4, L"0D Vehicle speed", BS_AUTOCHECKBOX | kComponentChild, 14, 67, 140,
-         10},
-        {WC_BUTTON, CObdTesterDlg::kFirstPid + 5, L"11 Throttle position", BS_AUTOCHECKBOX | kComponentChild, 14, 79,
+        {WC_BUTTON, kComponentStatic, MAKEINTRESOURCEW(53806), BS_GROUPBOX | WS_VISIBLE, 7, 7, 156, 84},
+        {WC_BUTTON, CObdTesterDlg::kFirstPid + 0, MAKEINTRESOURCEW(53807), BS_AUTOCHECKBOX | kComponentChild, 14, 19,
          140, 10},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kComponentChild, 7, 99, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kComponentChild, 113, 99, 50, 14},
+        {WC_BUTTON, CObdTesterDlg::kFirstPid + 1, MAKEINTRESOURCEW(53808), BS_AUTOCHECKBOX | kComponentChild, 14, 31,
+         140, 10},
+        {WC_BUTTON, CObdTesterDlg::kFirstPid + 2, MAKEINTRESOURCEW(53809), BS_AUTOCHECKBOX | kComponentChild, 14, 43,
+         140, 10},
+        {WC_BUTTON, CObdTesterDlg::kFirstPid + 3, MAKEINTRESOURCEW(53810), BS_AUTOCHECKBOX | kComponentChild, 14, 55,
+         140, 10},
+        {WC_BUTTON, CObdTesterDlg::kFirstPid + 4, MAKEINTRESOURCEW(53811), BS_AUTOCHECKBOX | kComponentChild, 14, 67,
+         140, 10},
+        {WC_BUTTON, CObdTesterDlg::kFirstPid + 5, MAKEINTRESOURCEW(53812), BS_AUTOCHECKBOX | kComponentChild, 14, 79,
+         140, 10},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(53803), kComponentChild, 7, 99, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(53804), BS_DEFPUSHBUTTON | kComponentChild, 113, 99, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_testerTemplate(CObdTesterDlg::kTemplateId, kTesterTemplate);
 
@@ -51,16 +52,16 @@ const DialogTemplate kListsTemplate{
     0,
     220,
     190,
-    L"CAN Sequence",
+    MAKEINTRESOURCEW(53813),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kComponentStatic, L"Single list (delay ms, id, length, data):", WS_VISIBLE, 7, 7, 206, 8},
+        {WC_STATIC, kComponentStatic, MAKEINTRESOURCEW(53814), WS_VISIBLE, 7, 7, 206, 8},
         {WC_EDIT, CSequenceListsDlg::IdSingle, L"", kListEdit, 7, 17, 206, 64},
-        {WC_STATIC, kComponentStatic, L"Regular list (delay ms, id, length, data):", WS_VISIBLE, 7, 87, 206, 8},
+        {WC_STATIC, kComponentStatic, MAKEINTRESOURCEW(53815), WS_VISIBLE, 7, 87, 206, 8},
         {WC_EDIT, CSequenceListsDlg::IdRegular, L"", kListEdit, 7, 97, 206, 64},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kComponentChild, 7, 169, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kComponentChild, 163, 169, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(53803), kComponentChild, 7, 169, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(53804), BS_DEFPUSHBUTTON | kComponentChild, 163, 169, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_listsTemplate(CSequenceListsDlg::kTemplateId, kListsTemplate);
 

@@ -2,6 +2,7 @@
 
 #include "plot/Scope.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -18,28 +19,26 @@ const DialogTemplate kMarkerTemplate{
     0,
     320,
     250,
-    L"Zero Pulse Marker",
+    MAKEINTRESOURCEW(43159),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 1191, L"Target speed pulse data stream to which the zero pulses will be attached:", WS_VISIBLE, 7,
-         7, 150, 18},
+        {WC_STATIC, 1191, MAKEINTRESOURCEW(43160), WS_VISIBLE, 7, 7, 150, 18},
         {WC_COMBOBOX, M::IdTarget, L"", kMarkerCombo, 163, 7, 150, 100},
-        {WC_STATIC, 1192, L"Zero pulse information data source:", WS_VISIBLE, 7, 29, 150, 10},
+        {WC_STATIC, 1192, MAKEINTRESOURCEW(43161), WS_VISIBLE, 7, 29, 150, 10},
         {WC_COMBOBOX, M::IdSource, L"", kMarkerCombo, 163, 27, 150, 100},
-        {WC_STATIC, 1197, L"Delay of 0\u00b0position (in degrees, \u22650):", WS_VISIBLE, 7, 47, 150, 10},
+        {WC_STATIC, 1197, MAKEINTRESOURCEW(43162), WS_VISIBLE, 7, 47, 150, 10},
         {WC_EDIT, M::IdDelay, L"", kMarkerEdit, 163, 45, 50, 12},
-        {WC_STATIC, 1193, L"Expected ratio between target and zero pulse speed:", WS_VISIBLE, 7, 63, 150, 18},
+        {WC_STATIC, 1193, MAKEINTRESOURCEW(43163), WS_VISIBLE, 7, 63, 150, 18},
         {WC_EDIT, M::IdRatio, L"", kMarkerEdit, 163, 63, 50, 12},
-        {WC_STATIC, 1225, L"Hint: the instrument shows the ratio between the two speeds. This should be close to 100%.",
-         WS_VISIBLE, 7, 85, 306, 18},
+        {WC_STATIC, 1225, MAKEINTRESOURCEW(43164), WS_VISIBLE, 7, 85, 306, 18},
         {WC_EDIT, M::IdStatus, L"", kMarkerEdit | ES_READONLY, 7, 105, 240, 12},
-        {WC_STATIC, M::IdPercentage, L"X", WS_VISIBLE, 253, 107, 60, 10},
-        {WC_BUTTON, M::IdCapture, L"Update curves", WS_TABSTOP | WS_VISIBLE, 7, 121, 70, 14},
-        {WC_BUTTON, M::IdScope, L"(Scope)", BS_OWNERDRAW | WS_VISIBLE, 7, 139, 306, 86},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 230, 50, 14},
-        {WC_BUTTON, M::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 135, 230, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 263, 230, 50, 14},
+        {WC_STATIC, M::IdPercentage, MAKEINTRESOURCEW(43165), WS_VISIBLE, 253, 107, 60, 10},
+        {WC_BUTTON, M::IdCapture, MAKEINTRESOURCEW(43166), WS_TABSTOP | WS_VISIBLE, 7, 121, 70, 14},
+        {WC_BUTTON, M::IdScope, MAKEINTRESOURCEW(43167), BS_OWNERDRAW | WS_VISIBLE, 7, 139, 306, 86},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 230, 50, 14},
+        {WC_BUTTON, M::IdApply, MAKEINTRESOURCEW(43027), WS_TABSTOP | WS_VISIBLE, 135, 230, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), WS_TABSTOP | WS_VISIBLE, 263, 230, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_markerTemplate(M::kTemplateId, kMarkerTemplate);
 

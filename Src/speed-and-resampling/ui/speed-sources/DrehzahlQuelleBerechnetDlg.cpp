@@ -2,6 +2,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -18,27 +19,27 @@ const DialogTemplate kBerechnetTemplate{
     0,
     260,
     150,
-    L"Calculated Speed",
+    MAKEINTRESOURCEW(43168),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 1064, L"Generated speed signal:", WS_VISIBLE, 7, 9, 90, 10},
+        {WC_STATIC, 1064, MAKEINTRESOURCEW(43169), WS_VISIBLE, 7, 9, 90, 10},
         {WC_COMBOBOX, B::IdGenerated, L"", kBerechnetCombo, 100, 7, 153, 100},
-        {WC_BUTTON, 1290, L"Input Speeds", BS_GROUPBOX | WS_VISIBLE, 7, 25, 246, 56},
-        {WC_STATIC, 1291, L"Speed source 1:", WS_VISIBLE, 14, 40, 60, 10},
+        {WC_BUTTON, 1290, MAKEINTRESOURCEW(43170), BS_GROUPBOX | WS_VISIBLE, 7, 25, 246, 56},
+        {WC_STATIC, 1291, MAKEINTRESOURCEW(43123), WS_VISIBLE, 14, 40, 60, 10},
         {WC_COMBOBOX, B::IdSource1, L"", kBerechnetCombo, 76, 38, 110, 100},
-        {WC_STATIC, 1298, L"Factor:", WS_VISIBLE, 192, 40, 26, 10},
+        {WC_STATIC, 1298, MAKEINTRESOURCEW(43087), WS_VISIBLE, 192, 40, 26, 10},
         {WC_EDIT, B::IdFactor1, L"", kBerechnetEdit, 218, 38, 30, 12},
-        {WC_STATIC, 1292, L"Speed source 2:", WS_VISIBLE, 14, 60, 60, 10},
+        {WC_STATIC, 1292, MAKEINTRESOURCEW(43126), WS_VISIBLE, 14, 60, 60, 10},
         {WC_COMBOBOX, B::IdSource2, L"", kBerechnetCombo, 76, 58, 110, 100},
-        {WC_STATIC, B::IdFactor2Label, L"Factor:", WS_VISIBLE, 192, 60, 26, 10},
+        {WC_STATIC, B::IdFactor2Label, MAKEINTRESOURCEW(43087), WS_VISIBLE, 192, 60, 26, 10},
         {WC_EDIT, B::IdFactor2, L"", kBerechnetEdit, 218, 58, 30, 12},
-        {WC_BUTTON, 1293, L"Options", BS_GROUPBOX | WS_VISIBLE, 7, 86, 246, 32},
-        {WC_BUTTON, B::IdDifference, L"Calculate difference speed", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 100,
-         160, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 128, 50, 14},
-        {WC_BUTTON, B::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 105, 128, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 203, 128, 50, 14},
+        {WC_BUTTON, 1293, MAKEINTRESOURCEW(43098), BS_GROUPBOX | WS_VISIBLE, 7, 86, 246, 32},
+        {WC_BUTTON, B::IdDifference, MAKEINTRESOURCEW(43171), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 14, 100, 160,
+         10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 128, 50, 14},
+        {WC_BUTTON, B::IdApply, MAKEINTRESOURCEW(43027), WS_TABSTOP | WS_VISIBLE, 105, 128, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), WS_TABSTOP | WS_VISIBLE, 203, 128, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_berechnetTemplate(B::kTemplateId, kBerechnetTemplate);
 

@@ -4,6 +4,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,23 +21,23 @@ const DialogTemplate kRotorTemplate{
     0,
     240,
     120,
-    L"Virtual Rotor Speed Source",
+    MAKEINTRESOURCEW(43172),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 1064, L"Generated speed signal:", WS_VISIBLE, 7, 9, 90, 10},
+        {WC_STATIC, 1064, MAKEINTRESOURCEW(43169), WS_VISIBLE, 7, 9, 90, 10},
         {WC_COMBOBOX, R::IdGenerated, L"", kRotorCombo, 100, 7, 133, 100},
-        {WC_STATIC, 1065, L"Reference rotor:", WS_VISIBLE, 7, 27, 90, 10},
+        {WC_STATIC, 1065, MAKEINTRESOURCEW(43173), WS_VISIBLE, 7, 27, 90, 10},
         {WC_COMBOBOX, R::IdRotor, L"", kRotorCombo, 100, 25, 133, 100},
-        {WC_STATIC, 1290, L"Source speed:", WS_VISIBLE, 7, 45, 90, 10},
+        {WC_STATIC, 1290, MAKEINTRESOURCEW(43174), WS_VISIBLE, 7, 45, 90, 10},
         {WC_EDIT, R::IdSource, L"", kRotorEdit | ES_READONLY, 100, 43, 133, 12},
-        {WC_STATIC, 1291, L"Ratio factor:", WS_VISIBLE, 7, 63, 90, 10},
+        {WC_STATIC, 1291, MAKEINTRESOURCEW(43175), WS_VISIBLE, 7, 63, 90, 10},
         {WC_EDIT, R::IdRatio, L"", kRotorEdit | ES_READONLY, 100, 61, 60, 12},
-        {WC_STATIC, 1292, L"Optional extra factor:", WS_VISIBLE, 7, 81, 90, 10},
+        {WC_STATIC, 1292, MAKEINTRESOURCEW(43176), WS_VISIBLE, 7, 81, 90, 10},
         {WC_EDIT, R::IdExtra, L"", kRotorEdit, 100, 79, 60, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 99, 50, 14},
-        {WC_BUTTON, R::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 95, 99, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 183, 99, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 99, 50, 14},
+        {WC_BUTTON, R::IdApply, MAKEINTRESOURCEW(43027), WS_TABSTOP | WS_VISIBLE, 95, 99, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), WS_TABSTOP | WS_VISIBLE, 183, 99, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_rotorTemplate(R::kTemplateId, kRotorTemplate);
 

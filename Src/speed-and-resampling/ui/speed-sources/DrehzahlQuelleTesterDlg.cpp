@@ -3,6 +3,7 @@
 #include "speed-and-resampling/VarnockStrings.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,34 +21,34 @@ const DialogTemplate kTesterTemplate{
     0,
     270,
     160,
-    L"Test Speed Generator",
+    MAKEINTRESOURCEW(43177),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 1064, L"Signal ID for the generated speed:", kTesterText, 7, 9, 120, 10},
+        {WC_STATIC, 1064, MAKEINTRESOURCEW(43178), kTesterText, 7, 9, 120, 10},
         {WC_COMBOBOX, T::IdSignal, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 130, 7, 133, 100},
-        {WC_BUTTON, 1290, L"This module generates a test speed signal", BS_GROUPBOX | WS_VISIBLE, 7, 25, 256, 106},
-        {WC_BUTTON, T::IdFixed, L"Fixed speed [rpm]:", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 40,
-         90, 10},
-        {WC_BUTTON, T::IdRamp, L"Speed ramp:", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 58, 90, 10},
-        {WC_BUTTON, T::IdOff, L"Switched off (do not generate speed signal)", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 112,
-         200, 10},
+        {WC_BUTTON, 1290, MAKEINTRESOURCEW(43179), BS_GROUPBOX | WS_VISIBLE, 7, 25, 256, 106},
+        {WC_BUTTON, T::IdFixed, MAKEINTRESOURCEW(43180), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14,
+         40, 90, 10},
+        {WC_BUTTON, T::IdRamp, MAKEINTRESOURCEW(43181), BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 58, 90, 10},
+        {WC_BUTTON, T::IdOff, MAKEINTRESOURCEW(43182), BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 112, 200, 10},
         {WC_EDIT, T::IdFixedSpeed, L"", kTesterEdit | WS_GROUP, 108, 38, 40, 12},
-        {WC_STATIC, 1291, L"within [rpm]", kTesterText, 108, 58, 44, 10},
+        {WC_STATIC, 1291, MAKEINTRESOURCEW(43183), kTesterText, 108, 58, 44, 10},
         {WC_EDIT, T::IdRampStart, L"", kTesterEdit, 154, 56, 40, 12},
-        {WC_STATIC, 1292, L"and", kTesterText, 198, 58, 16, 10},
+        {WC_STATIC, 1292, MAKEINTRESOURCEW(43184), kTesterText, 198, 58, 16, 10},
         {WC_EDIT, T::IdRampEnd, L"", kTesterEdit, 216, 56, 40, 12},
-        {WC_STATIC, 1293, L"acceleration:", kTesterText, 108, 76, 44, 10},
+        {WC_STATIC, 1293, MAKEINTRESOURCEW(43185), kTesterText, 108, 76, 44, 10},
         {WC_EDIT, T::IdAcceleration, L"", kTesterEdit, 154, 74, 40, 12},
-        {WC_STATIC, 1294, L"[rpm/s]", kTesterText, 198, 76, 30, 10},
-        {WC_STATIC, 1295, L"direction:", kTesterText, 24, 94, 36, 10},
-        {WC_BUTTON, T::IdUp, L"up", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 62, 94, 30, 10},
-        {WC_BUTTON, T::IdDown, L"down", BS_AUTORADIOBUTTON | WS_VISIBLE, 94, 94, 34, 10},
-        {WC_BUTTON, T::IdUpDown, L"up and down", BS_AUTORADIOBUTTON | WS_VISIBLE, 130, 94, 56, 10},
-        {WC_BUTTON, T::IdRestart, L"Restart", WS_GROUP | WS_TABSTOP | WS_VISIBLE, 206, 92, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 138, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 110, 138, 50, 14},
-        {WC_BUTTON, T::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 213, 138, 50, 14},
+        {WC_STATIC, 1294, MAKEINTRESOURCEW(43186), kTesterText, 198, 76, 30, 10},
+        {WC_STATIC, 1295, MAKEINTRESOURCEW(43187), kTesterText, 24, 94, 36, 10},
+        {WC_BUTTON, T::IdUp, MAKEINTRESOURCEW(43188), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 62, 94,
+         30, 10},
+        {WC_BUTTON, T::IdDown, MAKEINTRESOURCEW(43189), BS_AUTORADIOBUTTON | WS_VISIBLE, 94, 94, 34, 10},
+        {WC_BUTTON, T::IdUpDown, MAKEINTRESOURCEW(43190), BS_AUTORADIOBUTTON | WS_VISIBLE, 130, 94, 56, 10},
+        {WC_BUTTON, T::IdRestart, MAKEINTRESOURCEW(43191), WS_GROUP | WS_TABSTOP | WS_VISIBLE, 206, 92, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 138, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), WS_TABSTOP | WS_VISIBLE, 110, 138, 50, 14},
+        {WC_BUTTON, T::IdApply, MAKEINTRESOURCEW(43027), WS_TABSTOP | WS_VISIBLE, 213, 138, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_testerTemplate(T::kTemplateId, kTesterTemplate);
 

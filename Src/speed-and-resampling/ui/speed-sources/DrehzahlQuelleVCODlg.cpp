@@ -1,5 +1,6 @@
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVCODlg.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -15,25 +16,24 @@ const DialogTemplate kVcoTemplate{
     0,
     250,
     136,
-    L"Speed from vco source",
+    MAKEINTRESOURCEW(43192),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 1064, L"Signal source:", WS_VISIBLE, 7, 9, 128, 10},
+        {WC_STATIC, 1064, MAKEINTRESOURCEW(43193), WS_VISIBLE, 7, 9, 128, 10},
         {WC_COMBOBOX, V::IdSensor, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 140, 7, 103, 100},
-        {WC_STATIC, 1290, L"Scale factor (value 1 = x rpm)", WS_VISIBLE, 7, 27, 128, 10},
+        {WC_STATIC, 1290, MAKEINTRESOURCEW(43194), WS_VISIBLE, 7, 27, 128, 10},
         {WC_EDIT, V::IdScale, L"", kVcoEdit, 140, 25, 50, 12},
-        {WC_STATIC, 1291, L"Sensor value is speed in", WS_VISIBLE, 7, 45, 128, 10},
-        {WC_BUTTON, V::IdRpm, L"rpm", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 140, 45, 40, 10},
-        {WC_BUTTON, V::IdHz, L"Hz", BS_AUTORADIOBUTTON | WS_VISIBLE, 185, 45, 40, 10},
-        {WC_STATIC, 1292, L"Time resolution for output (in ms):", WS_VISIBLE, 7, 63, 128, 10},
+        {WC_STATIC, 1291, MAKEINTRESOURCEW(43195), WS_VISIBLE, 7, 45, 128, 10},
+        {WC_BUTTON, V::IdRpm, MAKEINTRESOURCEW(43196), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 140, 45,
+         40, 10},
+        {WC_BUTTON, V::IdHz, MAKEINTRESOURCEW(43197), BS_AUTORADIOBUTTON | WS_VISIBLE, 185, 45, 40, 10},
+        {WC_STATIC, 1292, MAKEINTRESOURCEW(43198), WS_VISIBLE, 7, 63, 128, 10},
         {WC_EDIT, V::IdResolution, L"", kVcoEdit | WS_GROUP, 140, 61, 50, 12},
-        {WC_STATIC, 1293,
-         L"(This scale factor is applied in addition to the normal calibration factor for this signal.)", WS_VISIBLE, 7,
-         82, 236, 20},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 114, 50, 14},
-        {WC_BUTTON, V::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 100, 114, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 193, 114, 50, 14},
+        {WC_STATIC, 1293, MAKEINTRESOURCEW(43199), WS_VISIBLE, 7, 82, 236, 20},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 114, 50, 14},
+        {WC_BUTTON, V::IdApply, MAKEINTRESOURCEW(43027), WS_TABSTOP | WS_VISIBLE, 100, 114, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), WS_TABSTOP | WS_VISIBLE, 193, 114, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_vcoTemplate(V::kTemplateId, kVcoTemplate);
 

@@ -1,5 +1,6 @@
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVyrRpmDlg.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -17,25 +18,25 @@ const DialogTemplate kVyrRpmTemplate{
     0,
     260,
     150,
-    L"Rpm Speed from QRT box",
+    MAKEINTRESOURCEW(43200),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 1064, L"Sensor channel:", WS_VISIBLE, 7, 9, 150, 10},
+        {WC_STATIC, 1064, MAKEINTRESOURCEW(43201), WS_VISIBLE, 7, 9, 150, 10},
         {WC_COMBOBOX, QrtDlg::IdSensor, L"", kRpmCombo, 160, 7, 93, 100},
-        {WC_STATIC, QrtDlg::IdPulsesLabel, L"Pulses per revolution (after QRT divider):", WS_VISIBLE, 7, 27, 150, 10},
+        {WC_STATIC, QrtDlg::IdPulsesLabel, MAKEINTRESOURCEW(43202), WS_VISIBLE, 7, 27, 150, 10},
         {WC_EDIT, QrtDlg::IdPulses, L"", kRpmEdit, 160, 25, 40, 12},
-        {WC_BUTTON, QrtDlg::IdOrderSource, L"Pulses from order source:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 44,
+        {WC_BUTTON, QrtDlg::IdOrderSource, MAKEINTRESOURCEW(43057), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 44,
          150, 10},
         {WC_COMBOBOX, QrtDlg::IdOrder, L"", kRpmCombo, 160, 42, 93, 100},
-        {WC_STATIC, 1081, L"Additional pulse divider:", WS_VISIBLE, 7, 63, 150, 10},
+        {WC_STATIC, 1081, MAKEINTRESOURCEW(43203), WS_VISIBLE, 7, 63, 150, 10},
         {WC_EDIT, QrtDlg::IdPulsesPerEntry, L"", kRpmEdit, 160, 61, 40, 12},
-        {WC_STATIC, kRpmLabel, L"Puls resolution for processing [ms]:", WS_VISIBLE, 7, 81, 150, 10},
+        {WC_STATIC, kRpmLabel, MAKEINTRESOURCEW(43204), WS_VISIBLE, 7, 81, 150, 10},
         {WC_EDIT, QrtDlg::IdResolution, L"", kRpmEdit, 160, 79, 40, 12},
-        {WC_BUTTON, QrtDlg::IdExport, L"Generate speed value signal...", WS_TABSTOP | WS_VISIBLE, 7, 100, 120, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 129, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 105, 129, 50, 14},
-        {WC_BUTTON, QrtDlg::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 203, 129, 50, 14},
+        {WC_BUTTON, QrtDlg::IdExport, MAKEINTRESOURCEW(43205), WS_TABSTOP | WS_VISIBLE, 7, 100, 120, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 129, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), WS_TABSTOP | WS_VISIBLE, 105, 129, 50, 14},
+        {WC_BUTTON, QrtDlg::IdApply, MAKEINTRESOURCEW(43027), WS_TABSTOP | WS_VISIBLE, 203, 129, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_vyrRpmTemplate(QrtDlg::kTemplateId, kVyrRpmTemplate);
 
