@@ -3,7 +3,7 @@
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/NodaraDll.h"
+#include "module-framework/NodaraLibrary.h"
 #include "module-framework/RawDataWires.h"
 #include "module-framework/ThreadHead.h"
 #include "module-framework/TimerModule.h"

@@ -1,5 +1,5 @@
 #include "audio/ui/SoundCardInputWindow.h"
-#include "audio/ui/SondrelUiDll.h"
+#include "audio/ui/SondrelUiLibrary.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"

@@ -3,7 +3,7 @@
 #include "command-centre/ui/DialogControls.h"
 
 #include "command-centre/centre/PluvetStrings.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "Bellcove/SeaBase.h"
 

@@ -7,7 +7,7 @@
 #include "command-centre/plugins/SgwEgwPlugin.h"
 #include "command-centre/plugins/TestKindPlugins.h"
 #include "command-centre/ui/DialogControls.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "module-framework/TestRunState.h"
 

@@ -4,7 +4,7 @@
 #include "display-modules/ui/ScopeWindow.h"
 
 #include "display-modules/scope/ScopeModule.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 #include "display-modules/ui/ScopeModuleDialog.h"
 #include "display-modules/ui/TrackScopeDialog.h"
 #include "display-modules/track/TrackScopeModule.h"

@@ -1,6 +1,6 @@
 #include "graphic-modules/ui/CarbonCopyPage.h"
 
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"

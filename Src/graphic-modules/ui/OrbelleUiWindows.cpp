@@ -7,7 +7,7 @@
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/GraphModDialogs.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/PictureExport.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"

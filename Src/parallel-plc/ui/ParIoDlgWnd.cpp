@@ -1,6 +1,6 @@
 #include "parallel-plc/ui/ParIoDlgWnd.h"
 
-#include "parallel-plc/ui/PluvarUiDll.h"
+#include "parallel-plc/ui/PluvarUiLibrary.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
