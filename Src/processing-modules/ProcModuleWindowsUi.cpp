@@ -17,17 +17,10 @@
 
 #include "Runcible/ThreadMessageServer.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
 
-AFX_EXTENSION_MODULE TessilUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
-
 namespace {
-
-// Joins the chain of extension libraries, so the library's templates are found.
-const platform::ExtensionLibrary g_tessilUiLifetime(TessilUiDLL, L"TessilUi.DLL Initializing\n",
-                                                    L"TessilUi.DLL Terminating\n");
 
 class ProcModuleWindowsUi : public tessil::ProcModuleWindows {
 public:

@@ -19,19 +19,13 @@
 
 #include "Fundrel/Formatting.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-AFX_EXTENSION_MODULE CairnelUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
-
 namespace {
-
-const platform::ExtensionLibrary g_cairnelUiLifetime(CairnelUiDLL, L"CairnelUi.DLL Initializing\n",
-                                                     L"CairnelUi.DLL Terminating\n");
 
 using L = CQLearnFileDlg;
 

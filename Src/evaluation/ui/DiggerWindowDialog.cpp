@@ -1,4 +1,5 @@
 #include "evaluation/ui/DiggerWindowDialog.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "evaluation/DiggerWindowModule.h"
 #include "evaluation/VerdanStrings.h"

@@ -1,6 +1,7 @@
 // The evaluation sequencer's settings sheet and its four pages.
 
 #include "evaluation/ui/SequencerDlg.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "evaluation/QEvSequencer.h"
 #include "evaluation/VerdanStrings.h"

@@ -1,4 +1,5 @@
 #include "evaluation/ui/TableWindowSettingsDlg.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/SequencerDlg.h"

@@ -6,6 +6,7 @@
 #include "dialog-toolkit/XListCtrlEditors.h"
 
 #include "Dunmere/DunmereControlsDll.h"
+#include "Dunmere/DunmereLibrary.h"
 #include "Dunmere/DunmereStrings.h"
 
 #include "platform/core/DynamicLibrary.h"
