@@ -61,8 +61,6 @@ Names g_names;
 
 }  // namespace
 
-CString SibrantLoadString(UINT id) { return platform::LoadLibraryString(id); }
-
 void SibrantFormatString(CString& out, UINT id, wchar_t const* argument) {
     out = platform::FormatLibraryString(id, {argument != nullptr ? argument : L""});
 }

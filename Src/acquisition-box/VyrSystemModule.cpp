@@ -2,6 +2,7 @@
 // configuration file.
 
 #include "acquisition-box/VyrSystemModule.h"
+
 #include "acquisition-box/FenwickLibrary.h"
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/VyrBox.h"

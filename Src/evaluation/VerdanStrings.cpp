@@ -2,12 +2,6 @@
 
 #include "platform/core/LibraryStrings.h"
 
-CString VerdanLoadString(UINT id) { return platform::LoadLibraryString(id); }
-
-bool VerdanLoadStringInto(CString& out, UINT id) {
-    return platform::LoadLibraryString(platform::ThisLibrary(), id, out);
-}
-
 CString VerdanFormatString(UINT id, wchar_t const* argument) {
     return platform::FormatLibraryString(id, {argument});
 }

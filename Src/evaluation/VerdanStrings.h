@@ -8,10 +8,6 @@
 
 #include "evaluation/VerdanExport.h"
 
-// The text; empty when no library has the number.
-VERDAN_EXPORT CString VerdanLoadString(UINT id);
-// Fills `out` and returns true when the text was found; `out` is left alone otherwise.
-VERDAN_EXPORT bool VerdanLoadStringInto(CString& out, UINT id);
 // The text with every "%1" (and "%2") replaced by the arguments.
 VERDAN_EXPORT CString VerdanFormatString(UINT id, wchar_t const* argument);
 VERDAN_EXPORT CString VerdanFormatString2(UINT id, wchar_t const* argument1, wchar_t const* argument2);

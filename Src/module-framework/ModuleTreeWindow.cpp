@@ -1,5 +1,8 @@
 #include "module-framework/ModuleTreeWindow.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "module-framework/NodaraLibrary.h"
+
 #include "module-framework/ModuleFavoritesPane.h"
 #include "module-framework/ModuleTree.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -121,7 +124,7 @@ void CModuleTreeToolbar::OnUpdateCmdUI(CFrameWnd*, BOOL disableIfNoHandler) {
 }
 
 BOOL CModuleTreeToolbar::OnUserToolTip(CMFCToolBarButton* button, CString& text) const {
-    text = button ? NodaraLoadString(button->m_nID) : CString();
+    text = button ? platform::LoadLibraryString(NodaraDLL.hModule, button->m_nID) : CString();
     return TRUE;
 }
 
@@ -170,7 +173,7 @@ void CModuleTreeCtrl::BaumAnzeigen(int userLevel, bool neutralLanguage, CModule*
         m_userLevel = userLevel;
     m_neutralLanguage = neutralLanguage;
     if (!m_manager || m_userLevel == 0 || !m_manager->RootModule()) {
-        InsertItem(NodaraLoadString(kNotAvailableText), TVI_ROOT, TVI_LAST);
+        InsertItem(platform::LoadLibraryString(NodaraDLL.hModule, kNotAvailableText), TVI_ROOT, TVI_LAST);
         return;
     }
     SetImageList(m_icons.List(), TVSIL_NORMAL);

@@ -1,5 +1,7 @@
 #include "result-views/RichTextAssistent.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "result-views/RavelinLibrary.h"
 
 #include "platform/core/CodePage.h"
@@ -92,9 +94,11 @@ void CRichTextAssistent::HeaderErzeugen() {
                           L"\\sbasedon0\\snext0 heading;}}\\tx%d\\tx%d\\tx%d\\tx%d\\tx%d\n",
                           m_base, m_headline, m_tabs[0], m_tabs[1], m_tabs[2], m_tabs[3], m_tabs[4]);
     m_tableHeader.Format(L"{\\s0\\cf3\\fs%d\\f1 %s\\tab %s\\tab\\tab   %s {\\i %s}\\tab\\tab %s}\\line\n", m_small,
-                         Escape(RavelinLoadString(1033)).GetString(), Escape(RavelinLoadString(1037)).GetString(),
-                         Escape(RavelinLoadString(1035)).GetString(), Escape(RavelinLoadString(1036)).GetString(),
-                         Escape(RavelinLoadString(1034)).GetString());
+                         Escape(platform::LoadLibraryOwnString(1033)).GetString(),
+                         Escape(platform::LoadLibraryOwnString(1037)).GetString(),
+                         Escape(platform::LoadLibraryOwnString(1035)).GetString(),
+                         Escape(platform::LoadLibraryOwnString(1036)).GetString(),
+                         Escape(platform::LoadLibraryOwnString(1034)).GetString());
 }
 
 const CString& CRichTextAssistent::FormatHeadline(const wchar_t* text) const {

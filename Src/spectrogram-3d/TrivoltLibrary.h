@@ -10,8 +10,5 @@
 
 extern TRIVOLT_EXPORT AFX_EXTENSION_MODULE TrivoltDLL;
 
-// Text number `id` of the library's string table in the user-interface language; empty for an
-// unknown id.
-TRIVOLT_EXPORT CString TrivoltLoadString(unsigned id);
 // The same with its placeholder "%1" replaced by `arg`.
 TRIVOLT_EXPORT CString TrivoltFormatString(unsigned id, wchar_t const* arg);

@@ -1,6 +1,7 @@
 // The choice of the boot sector that a module controller's update overwrites.
 
 #include "acquisition-box/ui/BootSectorQueryDialog.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "platform/ui/ComboBox.h"

@@ -1,6 +1,7 @@
 // The firmware page.
 
 #include "acquisition-box/ui/FirmwarePropertyPage.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"

@@ -1,6 +1,7 @@
 // The grid pages of the box's settings sheet.
 
 #include "acquisition-box/ui/GridSettingsPrp.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"

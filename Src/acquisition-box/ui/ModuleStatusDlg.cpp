@@ -1,6 +1,7 @@
 // The live status windows of converter modules.
 
 #include "acquisition-box/ui/ModuleStatusDlg.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 #include "acquisition-box/ui/StatusImages.h"
 

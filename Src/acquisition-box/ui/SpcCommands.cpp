@@ -1,6 +1,7 @@
 // The special-commands page.
 
 #include "acquisition-box/ui/SpcCommands.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/VyrBox.h"

@@ -1,6 +1,7 @@
 // The status windows' images.
 
 #include "acquisition-box/ui/StatusImages.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "Fundrel/LibMgr.h"

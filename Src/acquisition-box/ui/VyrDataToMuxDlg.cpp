@@ -1,6 +1,7 @@
 // The stream demultiplexer's window.
 
 #include "acquisition-box/ui/VyrDataToMuxDlg.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"

@@ -1,6 +1,7 @@
 // The status window of one box.
 
 #include "acquisition-box/ui/VyrStatusDlg.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 #include "acquisition-box/ui/StatusImages.h"
 

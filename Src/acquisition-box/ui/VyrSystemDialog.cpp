@@ -1,6 +1,7 @@
 // The box system module's window.
 
 #include "acquisition-box/ui/VyrSystemDialog.h"
+
 #include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"

@@ -1,4 +1,5 @@
 #include "archive/ui/ArchivInhaltDialog.h"
+
 #include "archive/ui/CairnelUiLibrary.h"
 
 #include "archive/ArchivInhaltOptionen.h"

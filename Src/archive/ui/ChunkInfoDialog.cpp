@@ -1,4 +1,5 @@
 #include "archive/ui/ChunkInfoDialog.h"
+
 #include "archive/ui/CairnelUiLibrary.h"
 
 #include "platform/core/ExtensionModule.h"

@@ -1,4 +1,5 @@
 #include "archive/ui/ExportCurvePictsDlg.h"
+
 #include "archive/ui/CairnelUiLibrary.h"
 
 #include "archive/CairnelStrings.h"

@@ -1,4 +1,5 @@
 #include "archive/ui/FileSucheDialog.h"
+
 #include "archive/ui/CairnelUiLibrary.h"
 
 #include "archive/CairnelStrings.h"

@@ -1,4 +1,5 @@
 #include "archive/ui/ReloaderDialog.h"
+
 #include "archive/ui/CairnelUiLibrary.h"
 
 #include "archive/ui/DialogTexts.h"

@@ -1,4 +1,5 @@
 #include "audio/ui/AudioChannelPropsDlg.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "platform/core/ExtensionModule.h"

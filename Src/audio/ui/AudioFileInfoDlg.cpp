@@ -1,4 +1,5 @@
 #include "audio/ui/AudioFileInfoDlg.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/AudioFileHelper.h"

@@ -1,4 +1,5 @@
 #include "audio/ui/CuePointDialogs.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"

@@ -1,4 +1,5 @@
 #include "audio/ui/MonitorModuleDlg.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"

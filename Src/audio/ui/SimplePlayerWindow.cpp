@@ -1,4 +1,5 @@
 #include "audio/ui/SimplePlayerWindow.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"

@@ -1,4 +1,5 @@
 #include "audio/ui/SoundCardInputWindow.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "platform/ui/Dialog.h"

@@ -1,4 +1,5 @@
 #include "audio/ui/WavPlayerWindow.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/ui/AudioChannelPropsDlg.h"

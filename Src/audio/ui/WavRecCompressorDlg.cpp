@@ -1,4 +1,5 @@
 #include "audio/ui/WavRecCompressorDlg.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"

@@ -1,6 +1,7 @@
 // The wave recorder's sheet and its four pages.
 
 #include "audio/ui/WaveRecSheetWindow.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"

@@ -1,4 +1,5 @@
 #include "databases/ui/ResultDbDialogs.h"
+
 #include "databases/ui/FenmarkUiLibrary.h"
 
 #include "databases/FenmarkLibrary.h"

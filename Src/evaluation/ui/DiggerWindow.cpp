@@ -2,6 +2,7 @@
 // the level icons and the settings dialog, through the evaluation library's mosaic hook.
 
 #include "evaluation/ui/DiggerWindow.h"
+
 #include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "evaluation/DiggerWindowModule.h"

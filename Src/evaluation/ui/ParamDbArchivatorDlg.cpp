@@ -1,4 +1,5 @@
 #include "evaluation/ui/ParamDbArchivatorDlg.h"
+
 #include "evaluation/ui/VerdanUiLibrary.h"
 #include "evaluation/ui/internal/UiTexts.h"
 

@@ -3,6 +3,7 @@
 // evaluation library's table hook; and the clipboard copy of the list.
 
 #include "evaluation/ui/TableWindow.h"
+
 #include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "evaluation/TableWindowModule.h"

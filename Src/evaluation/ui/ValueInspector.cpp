@@ -1,4 +1,7 @@
 #include "evaluation/ui/ValueInspector.h"
+
+#include "platform/core/LibraryStrings.h"
+#include "evaluation/VerdanLibrary.h"
 #include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "evaluation/VerdanStrings.h"
@@ -139,7 +142,8 @@ void CQEvValueInspector::PostCreate() {
         if (m_recentMenu.GetSafeHmenu() == nullptr)
             m_recentMenu.LoadMenu(kRecentMenu);
     }
-    m_lookup.NameItems(VerdanLoadString(verdan_text::Measurement), VerdanLoadString(verdan_text::Limit));
+    m_lookup.NameItems(platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Measurement),
+                       platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Limit));
     m_balloon.SetTitle(UserIfName() + L"'s Scope");
 }
 

@@ -7,7 +7,6 @@
 
 #include "Dunmere/DunmereControlsDll.h"
 #include "Dunmere/DunmereLibrary.h"
-#include "Dunmere/DunmereStrings.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
