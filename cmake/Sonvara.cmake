@@ -346,7 +346,7 @@ if(PROJECT_NAME STREQUAL "Sonvara")
       COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_LIST_DIR}/tests/stringtable/${case}.str
               -DOUTPUT=${out}.cpp -DLIBRARY=Check -DHEADER=${out}.h -DNAMESPACE=check_text
               -P ${SONVARA_STRING_TABLE_SCRIPT})
-    # "CMake Error" is the stop: the script ends with a fatal error there and nowhere else.
+    # The script stops with a fatal error whose message names the file and the line.
     set_tests_properties(Sonvara.StringTable.Refuses_${case} PROPERTIES
       PASS_REGULAR_EXPRESSION "CMake Error at [^\n]*SonvaraStringTable.cmake[^\n]*\n[^\n]*${expected}")
   endforeach()
