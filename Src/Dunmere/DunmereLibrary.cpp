@@ -3,6 +3,7 @@
 #include "Dunmere/DunmereLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 
 AFX_EXTENSION_MODULE DunmereDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -14,3 +15,5 @@ const platform::ExtensionLibrary g_libraryEntry(DunmereDLL, L"Dunmere.dll Initia
                                                 L"Dunmere.dll Terminating.\n");
 
 }  // namespace
+
+HINSTANCE DunmereInstance() { return platform::ThisLibrary(); }

@@ -59,11 +59,11 @@ CQuinterCtrl::~CQuinterCtrl() {
 
 void CQuinterCtrl::PreSubclassWindow() {
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    InsertColumn(0, platform::LoadLibraryOwnString(DunmereDLL.hModule, kSectionText), LVCFMT_LEFT, 90);
-    InsertColumn(1, platform::LoadLibraryOwnString(DunmereDLL.hModule, kValueText), LVCFMT_LEFT, 90);
+    InsertColumn(0, platform::LoadLibraryOwnString(DunmereInstance(), kSectionText), LVCFMT_LEFT, 90);
+    InsertColumn(1, platform::LoadLibraryOwnString(DunmereInstance(), kValueText), LVCFMT_LEFT, 90);
     m_showIds = CQtParamInstance::ShowIdsInDialogs();
     if (m_showIds)
-        InsertColumn(2, platform::LoadLibraryOwnString(DunmereDLL.hModule, kIdText), LVCFMT_RIGHT, 35);
+        InsertColumn(2, platform::LoadLibraryOwnString(DunmereInstance(), kIdText), LVCFMT_RIGHT, 35);
     CXListCtrl::PreSubclassWindow();
 }
 

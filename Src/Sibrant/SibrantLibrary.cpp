@@ -3,6 +3,7 @@
 #include "Sibrant/SibrantLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 
 AFX_EXTENSION_MODULE SibrantDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -13,3 +14,5 @@ const platform::ExtensionLibrary g_libraryStart(SibrantDLL, L"Sibrant.DLL Initia
                                                 L"Sibrant.DLL Terminating.\n");
 
 }  // namespace
+
+HINSTANCE SibrantInstance() { return platform::ThisLibrary(); }

@@ -3,6 +3,7 @@
 #include "evaluation/VerdanLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 
 AFX_EXTENSION_MODULE VerdanDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -13,3 +14,5 @@ const platform::ExtensionLibrary g_verdanLibraryStart(VerdanDLL, L"Verdan.DLL In
                                                       L"Verdan.DLL Terminating!\n");
 
 }  // namespace
+
+HINSTANCE VerdanInstance() { return platform::ThisLibrary(); }

@@ -28,7 +28,7 @@ CModuleTreeView* CModuleTree::View() const {
 
 void CModuleTree::OpenView(bool activate) {
     if (m_title.IsEmpty())
-        m_title = platform::LoadLibraryString(NodaraDLL.hModule, kSystemConfigurationText);
+        m_title = platform::LoadLibraryString(NodaraInstance(), kSystemConfigurationText);
     if (!FrameLebt()) {
         m_frame = new CStandaloneFrameWnd;
         m_frame->BitteUmNachricht(this);

@@ -124,7 +124,7 @@ void CModuleTreeToolbar::OnUpdateCmdUI(CFrameWnd*, BOOL disableIfNoHandler) {
 }
 
 BOOL CModuleTreeToolbar::OnUserToolTip(CMFCToolBarButton* button, CString& text) const {
-    text = button ? platform::LoadLibraryString(NodaraDLL.hModule, button->m_nID) : CString();
+    text = button ? platform::LoadLibraryString(NodaraInstance(), button->m_nID) : CString();
     return TRUE;
 }
 
@@ -173,7 +173,7 @@ void CModuleTreeCtrl::BaumAnzeigen(int userLevel, bool neutralLanguage, CModule*
         m_userLevel = userLevel;
     m_neutralLanguage = neutralLanguage;
     if (!m_manager || m_userLevel == 0 || !m_manager->RootModule()) {
-        InsertItem(platform::LoadLibraryString(NodaraDLL.hModule, kNotAvailableText), TVI_ROOT, TVI_LAST);
+        InsertItem(platform::LoadLibraryString(NodaraInstance(), kNotAvailableText), TVI_ROOT, TVI_LAST);
         return;
     }
     SetImageList(m_icons.List(), TVSIL_NORMAL);

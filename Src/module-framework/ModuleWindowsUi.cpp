@@ -50,18 +50,18 @@ public:
         if (popup == nullptr)
             return nullptr;
         popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kModuleInfoCommand,
-                          platform::LoadLibraryString(NodaraDLL.hModule, nodara_text::ModuleInfo));
+                          platform::LoadLibraryString(NodaraInstance(), nodara_text::ModuleInfo));
         if (module->BuildContextMenu(popup) > 0) {
             popup->AppendMenu(MF_SEPARATOR);
             popup->AppendMenu(MF_STRING, kModuleInfoCommand + 100,
-                              platform::LoadLibraryString(NodaraDLL.hModule, nodara_text::ModuleInfo));
+                              platform::LoadLibraryString(NodaraInstance(), nodara_text::ModuleInfo));
         }
         if (favouriteMode == 1 || favouriteMode == 2)
             popup->AppendMenu(MF_STRING | (favouriteMode == 2 ? MF_GRAYED : 0), kFavouriteCommand,
-                              platform::LoadLibraryString(NodaraDLL.hModule, nodara_text::AddFavourite));
+                              platform::LoadLibraryString(NodaraInstance(), nodara_text::AddFavourite));
         else if (favouriteMode == 3)
             popup->AppendMenu(MF_STRING, kFavouriteCommand,
-                              platform::LoadLibraryString(NodaraDLL.hModule, nodara_text::RemoveFavourite));
+                              platform::LoadLibraryString(NodaraInstance(), nodara_text::RemoveFavourite));
         return popup;
     }
 
@@ -75,12 +75,12 @@ public:
     int BuildWireMenu(CMenu* menu, bool transferRate) override {
         UINT const base = menu->GetMenuItemID(0);
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1,
-                         platform::LoadLibraryString(NodaraDLL.hModule, nodara_text::PrintConnections));
+                         platform::LoadLibraryString(NodaraInstance(), nodara_text::PrintConnections));
         UINT next = base + 2;
         if (transferRate)
             menu->AppendMenu(MF_STRING, next++,
-                             platform::LoadLibraryString(NodaraDLL.hModule, nodara_text::TransferRate));
-        menu->AppendMenu(MF_STRING, next, platform::LoadLibraryString(NodaraDLL.hModule, nodara_text::CopyName));
+                             platform::LoadLibraryString(NodaraInstance(), nodara_text::TransferRate));
+        menu->AppendMenu(MF_STRING, next, platform::LoadLibraryString(NodaraInstance(), nodara_text::CopyName));
         return static_cast<int>(next - base);
     }
 

@@ -168,3 +168,5 @@ const Pages g_pages;
 CString TrivoltFormatString(unsigned id, wchar_t const* arg) {
     return platform::FormatLibraryString(id, {arg != nullptr ? arg : L""});
 }
+
+HINSTANCE TrivoltInstance() { return platform::ThisLibrary(); }

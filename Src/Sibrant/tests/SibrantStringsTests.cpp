@@ -44,7 +44,7 @@ TEST(QuarnStrings, PropertySymbols) {
 }
 
 TEST(SibrantStrings, LoadAndFormat) {
-    EXPECT_EQ(platform::LoadLibraryString(SibrantDLL.hModule, 201), CString(L"OK"));
+    EXPECT_EQ(platform::LoadLibraryString(SibrantInstance(), 201), CString(L"OK"));
     CString out;
     SibrantFormatString(out, 201, L"x");
     EXPECT_EQ(out, CString(L"OK"));

@@ -49,9 +49,9 @@ TEST(VerdanStrings, QuotedTextsInEveryLanguage) {
     for (LANGID language : languages) {
         platform::SetResourceLanguage(language);
         for (Case const& c : cases) {
-            EXPECT_EQ(platform::LoadLibraryString(VerdanDLL.hModule, c.id), CString(c.text)) << language << " " << c.id;
+            EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), c.id), CString(c.text)) << language << " " << c.id;
             CString into;
-            EXPECT_TRUE(platform::LoadLibraryString(VerdanDLL.hModule, c.id, into));
+            EXPECT_TRUE(platform::LoadLibraryString(VerdanInstance(), c.id, into));
             EXPECT_EQ(into, CString(c.text));
         }
     }
@@ -60,9 +60,9 @@ TEST(VerdanStrings, QuotedTextsInEveryLanguage) {
 
 TEST(VerdanStrings, UnknownNumberGivesNothingAndKeepsTheResourceModule) {
     HINSTANCE const before = AfxGetResourceHandle();
-    EXPECT_EQ(platform::LoadLibraryString(VerdanDLL.hModule, 64998), CString());
+    EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), 64998), CString());
     CString into(L"kept");
-    EXPECT_FALSE(platform::LoadLibraryString(VerdanDLL.hModule, 64998, into));
+    EXPECT_FALSE(platform::LoadLibraryString(VerdanInstance(), 64998, into));
     EXPECT_EQ(into, CString(L"kept"));
     EXPECT_EQ(VerdanFormatString(64998, L"x"), CString());
     EXPECT_EQ(VerdanFormatString2(64998, L"x", L"y"), CString());
@@ -73,13 +73,13 @@ TEST(VerdanStrings, OwnTextBeforeAnotherLibrarysWhateverModuleIsCurrent) {
     VerdanStringsOtherLibrary other;
     HINSTANCE const before = AfxGetResourceHandle();
     AfxSetResourceHandle(other.Module());
-    EXPECT_EQ(platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::TestStepResultWindow),
+    EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), verdan_text::TestStepResultWindow),
               CString(L"Test Step Result Window"));
     // A number this library lacks continues through the other libraries.
     EXPECT_EQ(VerdanFormatString(64999, L"here"), CString(L"Only elsewhere here"));
     EXPECT_EQ(AfxGetResourceHandle(), other.Module());
     AfxSetResourceHandle(before);
-    EXPECT_EQ(platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::TestStepResultWindow),
+    EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), verdan_text::TestStepResultWindow),
               CString(L"Test Step Result Window"));
     EXPECT_EQ(VerdanFormatString(64999, L"there"), CString(L"Only elsewhere there"));
 }

@@ -157,12 +157,12 @@ BOOL CDiggerWindowDialog::OnInitDialog() {
         CString text;
         int key;
     } const entries[] = {
-        {platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Mode), 0},
-        {platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Priority), 2},
-        {platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Instrument), 1},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Mode), 0},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Priority), 2},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Instrument), 1},
         {UiText(TextLocation), 3},
-        {platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Sensor), 5},
-        {platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::ErrorCode), 4},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Sensor), 5},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::ErrorCode), 4},
     };
     m_sort.ResetContent();
     for (Entry const& entry : entries) {

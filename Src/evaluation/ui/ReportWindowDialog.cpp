@@ -82,7 +82,7 @@ END_MESSAGE_MAP()
 
 CReportWindowDialog::CReportWindowDialog(CReportWindowModule& module)
     : CDialog3d(VerdanUiDLL, kTemplateId), m_module(module), m_options(module.Options()) {
-    SetDialogTitle(module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Options));
+    SetDialogTitle(module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanInstance(), verdan_text::Options));
 }
 
 CReportWindowDialog::~CReportWindowDialog() {
@@ -99,7 +99,7 @@ void CReportWindowDialog::ZeigeDialog() {
         return;
     }
     m_shown = true;
-    SetDialogTitle(m_module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Options));
+    SetDialogTitle(m_module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanInstance(), verdan_text::Options));
     DisplayDialog();
 }
 

@@ -148,7 +148,7 @@ CString ErrorCodeText(int id, QVErrorCode const& code) {
 CString CErrorCodeCombo::InvalidText(int setting) {
     CString text;
     text.Format(L"%d: ", setting);
-    return text + platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Invalid);
+    return text + platform::LoadLibraryString(VerdanInstance(), verdan_text::Invalid);
 }
 
 void CErrorCodeCombo::Fill(CQEvSequencer& sequencer, int setting) {
@@ -217,7 +217,7 @@ bool CErrorCodeCombo::SelectedId(int& id) const {
 // ---- history page ----
 
 CHistoryPP::CHistoryPP(CQEvSequencerDlg& sheet)
-    : CPropertyPage3d(VerdanUiDLL, IDD, platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::HistoryPage)),
+    : CPropertyPage3d(VerdanUiDLL, IDD, platform::LoadLibraryString(VerdanInstance(), verdan_text::HistoryPage)),
       m_sheet(sheet) {}
 
 void CHistoryPP::LoadValues() {
@@ -473,7 +473,7 @@ HBRUSH CEvalPP::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
 }
 
 CEvalPP::CEvalPP(CQEvSequencerDlg& sheet)
-    : CPropertyPage3d(VerdanUiDLL, IDD, platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::ResultsPage)),
+    : CPropertyPage3d(VerdanUiDLL, IDD, platform::LoadLibraryString(VerdanInstance(), verdan_text::ResultsPage)),
       m_sheet(sheet) {}
 
 void CEvalPP::LoadValues() {
@@ -626,7 +626,7 @@ HBRUSH CCheckResultsBasePP::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
 
 CString const& CCheckResultsBasePP::ExternalFormat() {
     static CString const format =
-        CString(L"%d ") + platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::External);
+        CString(L"%d ") + platform::LoadLibraryString(VerdanInstance(), verdan_text::External);
     return format;
 }
 
@@ -645,7 +645,7 @@ BOOL CCheckResultsBasePP::OnInitDialog() {
     m_errorCode.Fill(sequencer, ErrorCodeSetting());
     ShowExternalCode();
     m_list.InsertColumn(0, FirstHeading(), LVCFMT_LEFT, FirstWidth());
-    m_list.InsertColumn(1, platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Active), LVCFMT_LEFT,
+    m_list.InsertColumn(1, platform::LoadLibraryString(VerdanInstance(), verdan_text::Active), LVCFMT_LEFT,
                         ActiveWidth());
     m_list.SetHeaderAutoCheckbox(true);
     m_list.SetHeaderCheckedState(1, 3);
@@ -730,10 +730,10 @@ BOOL CCheckResultsBasePP::OnApply() {
 }
 
 CCheckResultsPP::CCheckResultsPP(CQEvSequencerDlg& sheet)
-    : CCheckResultsBasePP(sheet, platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::MeasuredValuesPage)) {}
+    : CCheckResultsBasePP(sheet, platform::LoadLibraryString(VerdanInstance(), verdan_text::MeasuredValuesPage)) {}
 
 CString CCheckResultsPP::FirstHeading() const {
-    return platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Instrument);
+    return platform::LoadLibraryString(VerdanInstance(), verdan_text::Instrument);
 }
 
 int& CCheckResultsPP::ErrorCodeSetting() { return m_sheet.Sequencer().m_missingErrorCode; }
@@ -756,9 +756,9 @@ void CCheckResultsPP::StoreRows() {
 }
 
 CCheckModePP::CCheckModePP(CQEvSequencerDlg& sheet)
-    : CCheckResultsBasePP(sheet, platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::ModeAppliedPage)) {}
+    : CCheckResultsBasePP(sheet, platform::LoadLibraryString(VerdanInstance(), verdan_text::ModeAppliedPage)) {}
 
-CString CCheckModePP::FirstHeading() const { return platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Mode); }
+CString CCheckModePP::FirstHeading() const { return platform::LoadLibraryString(VerdanInstance(), verdan_text::Mode); }
 
 int& CCheckModePP::ErrorCodeSetting() { return m_sheet.Sequencer().m_modeWithoutValuesErrorCode; }
 

@@ -144,7 +144,7 @@ void CTableWindowSettingsDlg::ZeigeDialog() {
         return;
     }
     m_shown = true;
-    SetDialogTitle(m_module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Options));
+    SetDialogTitle(m_module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanInstance(), verdan_text::Options));
     DisplayDialog();
 }
 

@@ -142,8 +142,8 @@ void CQEvValueInspector::PostCreate() {
         if (m_recentMenu.GetSafeHmenu() == nullptr)
             m_recentMenu.LoadMenu(kRecentMenu);
     }
-    m_lookup.NameItems(platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Measurement),
-                       platform::LoadLibraryString(VerdanDLL.hModule, verdan_text::Limit));
+    m_lookup.NameItems(platform::LoadLibraryString(VerdanInstance(), verdan_text::Measurement),
+                       platform::LoadLibraryString(VerdanInstance(), verdan_text::Limit));
     m_balloon.SetTitle(UserIfName() + L"'s Scope");
 }
 

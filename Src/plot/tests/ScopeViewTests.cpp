@@ -233,10 +233,10 @@ TEST(TraceonLibrary, TextsComeFromTheLibraryWhateverModuleIsCurrent) {
     // The test program is the current module meanwhile.
     HINSTANCE const program = platform::ModuleFromAddress(reinterpret_cast<void const*>(&Shell));
     AfxSetResourceHandle(program);
-    EXPECT_EQ(platform::LoadLibraryOwnString(TraceonDLL.hModule, 35), CString(L"No data present."));
-    EXPECT_EQ(platform::LoadLibraryOwnString(TraceonDLL.hModule, 89),
+    EXPECT_EQ(platform::LoadLibraryOwnString(TraceonInstance(), 35), CString(L"No data present."));
+    EXPECT_EQ(platform::LoadLibraryOwnString(TraceonInstance(), 89),
               CString(L"Please close and re-open the scope\nto make the changed settings work."));
-    EXPECT_TRUE(platform::LoadLibraryOwnString(TraceonDLL.hModule, 9999).IsEmpty());
+    EXPECT_TRUE(platform::LoadLibraryOwnString(TraceonInstance(), 9999).IsEmpty());
     CString text;
     TraceonFormatString(text, 34, L"/tmp/a&b.png");
     EXPECT_EQ(text, CString(L"Error opening /tmp/a&b.png!"));
@@ -260,7 +260,7 @@ TEST(TraceonLibrary, TextsShowInEnglishWhateverTheLanguage) {
     for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
         platform::SetResourceLanguage(language);
         for (Case const& c : cases)
-            EXPECT_EQ(platform::LoadLibraryOwnString(TraceonDLL.hModule, c.id), CString(c.text))
+            EXPECT_EQ(platform::LoadLibraryOwnString(TraceonInstance(), c.id), CString(c.text))
                 << language << " " << c.id;
     }
     platform::SetResourceLanguage(0);

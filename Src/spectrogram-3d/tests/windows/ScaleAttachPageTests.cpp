@@ -86,7 +86,7 @@ TEST_F(ScaleAttachPage, RowsWithoutAModuleAreDisabledAndAFactorOfZeroIsStoredAsO
         EXPECT_EQ(list->GetCurSel(), 0);
         CString first;
         list->GetLBText(0, first);
-        EXPECT_EQ(first, platform::LoadLibraryOwnString(TrivoltDLL.hModule, trivolt_text::NoPlot));
+        EXPECT_EQ(first, platform::LoadLibraryOwnString(TrivoltInstance(), trivolt_text::NoPlot));
         for (size_t c = 1; c < 6; ++c)
             EXPECT_FALSE(Enabled(*attach, row[c])) << row[c];
     }

@@ -298,7 +298,7 @@ TEST_F(SpectrogramWnd, EdgesOfTheDrawing) {
     EXPECT_EQ(*empty.Pixel(5, 5), 32);
     empty.OpenRangeDialog();
     EXPECT_EQ(boxes, std::vector<std::wstring>{
-                         platform::LoadLibraryOwnString(TrivoltDLL.hModule, trivolt_text::NoData).GetString()});
+                         platform::LoadLibraryOwnString(TrivoltInstance(), trivolt_text::NoData).GetString()});
     EXPECT_FALSE(boxes[0].empty());
     EXPECT_EQ(boxTypes.back() & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
 }
