@@ -247,20 +247,31 @@ function(sonvara_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 
-# sonvara_string_table(TARGET FILE): compiles the string table in FILE (a resource text file
-# beside the library's sources; format described in platform/core/Resources.h) into TARGET. The
-# table is registered under the library's module handle when the library loads.
+# sonvara_string_table(TARGET FILE [NAMESPACE NAME]): compiles the string table in FILE (a
+# resource text file beside the library's sources; format described in platform/core/Resources.h)
+# into TARGET. The table is registered under the library's module handle when the library loads.
+# With NAMESPACE, the ids the table names ("12 NoData<TAB>text") become constants in that
+# namespace, in the generated header "<folder>/<TARGET>TextIds.h" (one target per table may ask).
 set(SONVARA_STRING_TABLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraStringTable.cmake)
 function(sonvara_string_table target file)
+  cmake_parse_arguments(ARG "" "NAMESPACE" "" ${ARGN})
   get_filename_component(input ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_StringTable.cpp)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DLIBRARY=${target}
+  set(outputs ${output})
+  set(header_options "")
+  if(ARG_NAMESPACE)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/Src ${CMAKE_CURRENT_SOURCE_DIR})
+    set(header ${SONVARA_GENERATED_INCLUDE_ROOT}/${folder}/${target}TextIds.h)
+    list(APPEND outputs ${header})
+    set(header_options -DHEADER=${header} -DNAMESPACE=${ARG_NAMESPACE})
+  endif()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DLIBRARY=${target} ${header_options}
             -P ${SONVARA_STRING_TABLE_SCRIPT}
     DEPENDS ${input} ${SONVARA_STRING_TABLE_SCRIPT}
     COMMENT "String table of ${target}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${output})
+  target_sources(${target} PRIVATE ${outputs})
   if(NOT target STREQUAL "PlatformCore")
     target_link_libraries(${target} PRIVATE PlatformCore)
   endif()
@@ -393,6 +404,27 @@ if(PROJECT_NAME STREQUAL "Sonvara")
       string(REPLACE " " "[ \n]+" expected "${CMAKE_MATCH_1}")
       set_tests_properties(Sonvara.Windowless.EngineAndUi_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
     endif()
+  endforeach()
+  # The string-table generator refuses a name on two lines, a name for two ids and an id under two
+  # names, each with the file and the line.
+  set(refusals
+    "name_twice|name_twice.str:4: the name First is given twice \\(first at line 2\\)"
+    "name_two_ids|name_two_ids.str:4: the name First stands for 3 here and for 1 at line 2"
+    "id_two_names|id_two_names.str:5: the id 1 is named Erste here and First at line 3")
+  foreach(refusal IN LISTS refusals)
+    string(REPLACE "|" ";" refusal "${refusal}")
+    list(GET refusal 0 case)
+    list(GET refusal 1 expected)
+    # CMake wraps the message.
+    string(REPLACE " " "[ \n]+" expected "${expected}")
+    set(out ${PROJECT_BINARY_DIR}/stringtable-check/${case})
+    add_test(NAME Sonvara.StringTable.Refuses_${case}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_LIST_DIR}/tests/stringtable/${case}.str
+              -DOUTPUT=${out}.cpp -DLIBRARY=Check -DHEADER=${out}.h -DNAMESPACE=check_text
+              -P ${SONVARA_STRING_TABLE_SCRIPT})
+    # The script stops with a fatal error whose message names the file and the line.
+    set_tests_properties(Sonvara.StringTable.Refuses_${case} PROPERTIES
+      PASS_REGULAR_EXPRESSION "CMake Error at [^\n]*SonvaraStringTable.cmake[^\n]*\n[^\n]*${expected}")
   endforeach()
   # The check that every batched source compiles on its own, on a small unity build.
   add_test(NAME Sonvara.StandaloneCheck

@@ -1,5 +1,7 @@
 #include "Sibrant/CanMessageFinder.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "Sibrant/SibrantStrings.h"
 
 #include "platform/core/MessageBox.h"
@@ -148,8 +150,8 @@ unsigned CCanMessageDecoderBase::DecodeCanMessage(CanMessageBlock_s const&) {
 
 bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path) {
     platform::OpenFileRequest request;
-    request.title = SibrantLoadString(101);
-    request.filter = SibrantLoadString(102);
+    request.title = platform::LoadLibraryString(101);
+    request.filter = platform::LoadLibraryString(102);
     request.defaultExtension = L"*.xml";
     request.fileName = L"*.xml";
     request.initialFolder = L"C:\\Brenlo\\Measurement\\Zentavo";

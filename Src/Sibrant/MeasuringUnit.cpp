@@ -1,5 +1,7 @@
 #include "Sibrant/MeasuringUnit.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "Sibrant/SibrantStrings.h"
 
 #include "Bellcove/PrWin.h"
@@ -97,7 +99,7 @@ CMeasuringUnit::UnitStrings::UnitStrings() {
     for (FixedUnit const& unit : kFixedUnits)
         m_texts.emplace_back(unit.text);
     for (unsigned i = 0; i < 3; ++i) {
-        CString localised = SibrantLoadString(20 + i);
+        CString localised = platform::LoadLibraryString(20 + i);
         if (!localised.IsEmpty())
             m_texts[muRpm + i] = localised;
     }

@@ -1,6 +1,5 @@
 #include "Sibrant/SibrantStrings.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"
 
 #include <array>
@@ -60,14 +59,7 @@ struct Names {
 
 Names g_names;
 
-// The library's extension record; its start-up joins the chain of extension libraries.
-AFX_EXTENSION_MODULE g_sibrantModule = {FALSE, nullptr, nullptr, nullptr, nullptr};
-const platform::ExtensionLibrary g_libraryStart(g_sibrantModule, L"Sibrant.DLL Initializing...\n",
-                                                L"Sibrant.DLL Terminating.\n");
-
 }  // namespace
-
-CString SibrantLoadString(UINT id) { return platform::LoadLibraryString(id); }
 
 void SibrantFormatString(CString& out, UINT id, wchar_t const* argument) {
     out = platform::FormatLibraryString(id, {argument != nullptr ? argument : L""});

@@ -18,7 +18,7 @@ constexpr unsigned kPairHead = 80;
 constexpr unsigned kNameOffset = 40;
 constexpr unsigned kNameField = 40;
 // ln(10) / 10 in single precision: exp(v * k) = 10^(v / 10).
-constexpr float kLevel = 0.2302585f;
+constexpr float kPairsLevel = 0.2302585f;
 
 }  // namespace
 
@@ -666,13 +666,13 @@ float CSigPairs::MittelwertDb() const {
     if (m_pairs == 1)
         return Wert(0);
     // The energetic mean: the level sum less 10 * log10(n).
-    float c = 1.0f / std::exp(Wert(0) * kLevel);
+    float c = 1.0f / std::exp(Wert(0) * kPairsLevel);
     double s = 0;
     for (unsigned i = 0; i < m_pairs; ++i)
-        s += double(std::exp(Wert(i) * kLevel)) * c;
+        s += double(std::exp(Wert(i) * kPairsLevel)) * c;
     if (s <= 0)
         return 0;
-    double levelSum = std::log(s / c) / kLevel;
+    double levelSum = std::log(s / c) / kPairsLevel;
     return static_cast<float>(levelSum - 10.0 * std::log10(double(m_pairs)));
 }
 

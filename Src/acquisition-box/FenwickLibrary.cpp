@@ -1,6 +1,6 @@
 // The library's start-up and end, its module classes, its texts and its two hooks.
 
-#include "acquisition-box/FenwickDll.h"
+#include "acquisition-box/FenwickLibrary.h"
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrContainer.h"

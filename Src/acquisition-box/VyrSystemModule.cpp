@@ -2,7 +2,8 @@
 // configuration file.
 
 #include "acquisition-box/VyrSystemModule.h"
-#include "acquisition-box/FenwickDll.h"
+
+#include "acquisition-box/FenwickLibrary.h"
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/VyrBox.h"
 #include "acquisition-box/VyrContainer.h"

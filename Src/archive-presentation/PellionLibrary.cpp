@@ -1,6 +1,6 @@
 // The library's start-up and end.
 
-#include "archive-presentation/PellionDll.h"
+#include "archive-presentation/PellionLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 

@@ -218,7 +218,7 @@ CString CArchiveReloader::ArchivInformation() {
         text += L". ";
     }
     CString part;
-    part.Format(L"%s: %s, ", CairnelLoadString(cairnel_text::Type).GetString(), m_type.GetString());
+    part.Format(L"%s: %s, ", CairnelLoadString(cairnel_text::TypeText).GetString(), m_type.GetString());
     text += part;
     part.Format(L"%s: %s, %s", CairnelLoadString(cairnel_text::SerialNumber).GetString(), m_serial.GetString(),
                 m_bench.GetString());

@@ -1,6 +1,6 @@
 // The library's start-up and end, and its chunk classes, creatable by class name.
 
-#include "archive/CairnelDll.h"
+#include "archive/CairnelLibrary.h"
 #include "archive/CurveStore.h"
 #include "archive/EzakeweStore.h"
 #include "archive/GtrInfoStore.h"

@@ -3,7 +3,7 @@
 
 #include "basic-modules/StemwoodLibrary.h"
 #include "basic-modules/StemwoodRegistrations.h"
-#include "basic-modules/ui/StemwoodUiDll.h"
+#include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "module-framework/Module.h"
 #include "module-framework/ModuleMaker.h"

@@ -1,7 +1,7 @@
 // The plug-in's start-up and end. It links the window library, so loading the plug-in brings the
 // dialogs.
 
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "can-modules/engine/CanSink.h"
 #include "can-modules/engine/CanSourceModule.h"

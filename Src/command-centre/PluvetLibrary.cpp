@@ -2,7 +2,7 @@
 // configuration.
 
 #include "command-centre/PluvetRegistrations.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "module-framework/Module.h"
 #include "module-framework/ModuleMaker.h"

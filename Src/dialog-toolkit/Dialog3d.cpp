@@ -1,6 +1,6 @@
 #include "dialog-toolkit/Dialog3d.h"
 
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 #include "dialog-toolkit/FacettaResources.h"
 #include "dialog-toolkit/FensterManager.h"
 

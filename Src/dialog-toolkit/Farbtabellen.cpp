@@ -1,6 +1,6 @@
 #include "dialog-toolkit/Farbtabellen.h"
 
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/ui/ColorBar.h"

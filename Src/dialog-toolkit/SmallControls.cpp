@@ -1,6 +1,6 @@
 #include "dialog-toolkit/SmallControls.h"
 
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 #include "dialog-toolkit/FacettaResources.h"
 #include "dialog-toolkit/ItemDataBox.h"
 #include "dialog-toolkit/internal/TextWidth.h"

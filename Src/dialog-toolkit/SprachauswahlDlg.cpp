@@ -1,6 +1,6 @@
 #include "dialog-toolkit/SprachauswahlDlg.h"
 
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 
 #include "Fundrel/LibMgr.h"
 

@@ -1,6 +1,6 @@
 #include "dialog-toolkit/StandaloneFrame.h"
 
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 #include "dialog-toolkit/FacettaResources.h"
 
 #include "platform/ui/Icons.h"

@@ -1,6 +1,6 @@
 #include "dialog-toolkit/XEditBrowseCtrl.h"
 
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 #include "dialog-toolkit/internal/TextWidth.h"
 
 #include "platform/core/FileSystem.h"

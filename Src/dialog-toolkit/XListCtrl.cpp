@@ -1,7 +1,7 @@
 #include "dialog-toolkit/XListCtrl.h"
 
 #include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 #include "dialog-toolkit/XListCtrlEditors.h"
 
 #include "Fundrel/DateTimeFormat.h"

@@ -2,7 +2,7 @@
 // configuration.
 
 #include "display-modules/PanoretRegistrations.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 
 #include "module-framework/ui/DialogModule.h"
 #include "module-framework/Module.h"

@@ -2,6 +2,7 @@
 // the user's key, with the report's headline in the colour of the overall result above them.
 
 #include "evaluation/DiggerWindowModule.h"
+#include "platform/core/LibraryStrings.h"
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/ReportTexts.h"
@@ -42,8 +43,8 @@ void CDiggerWindowModule::FehlerlisteSpalten() {
         m_errorColumns.push_back({caption, right, width});
         return static_cast<int>(m_errorColumns.size()) - 1;
     };
-    add(VerdanLoadString(verdan_text::ErrorCode), false, 40);
-    add(VerdanLoadString(verdan_text::Description), false, 200);
+    add(platform::LoadLibraryString(verdan_text::ErrorCode), false, 40);
+    add(platform::LoadLibraryString(verdan_text::Description), false, 200);
     m_errorStepColumn = add(Clavis::ModeName(), false, 55);
     m_errorInstrumentColumn = add(Clavis::InstrumentName(), false, 70);
     CString location;
@@ -51,8 +52,8 @@ void CDiggerWindowModule::FehlerlisteSpalten() {
                     static_cast<wchar_t const*>(Clavis::ChannelName()));
     m_errorLocationColumn = add(location, false, 70);
     m_errorSensorColumn = Options().sensorColumn != 0 ? add(Clavis::SensorName(), false, 40) : -1;
-    m_errorValueColumn = add(VerdanLoadString(verdan_text::Value), true, 40);
-    add(VerdanLoadString(verdan_text::Limit), true, 40);
+    m_errorValueColumn = add(platform::LoadLibraryString(verdan_text::Value), true, 40);
+    add(platform::LoadLibraryString(verdan_text::Limit), true, 40);
 }
 
 void CDiggerWindowModule::FehlerlisteFuellen() {
@@ -115,7 +116,7 @@ void CDiggerWindowModule::FehlerlisteFuellen() {
                 row.cells[1] = record->second.ErrorText;
             } else {
                 row.cells[0].Format(L"(%d)", entry.error.Code);
-                row.cells[1] = VerdanLoadString(verdan_text::DefectCodeUndefined);
+                row.cells[1] = platform::LoadLibraryString(verdan_text::DefectCodeUndefined);
             }
             row.cells[static_cast<size_t>(m_errorStepColumn)] = OrEmpty(m_instance.ModeName(key.part[0]));
             row.cells[static_cast<size_t>(m_errorInstrumentColumn)].Format(

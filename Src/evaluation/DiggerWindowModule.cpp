@@ -1,5 +1,7 @@
 #include "evaluation/DiggerWindowModule.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 #include "evaluation/ResultShop.h"
@@ -143,14 +145,14 @@ bool DiggerDropLevel(std::array<int, kDiggerLevelSlots>& order, int count, int d
 CString DiggerLevelListName(int level) {
     switch (level) {
     case kSeparator: return L"--------------------";
-    case kTestStep: return VerdanLoadString(verdan_text::Mode);
-    case kPhysicalState: return VerdanLoadString(verdan_text::PhysicalState);
+    case kTestStep: return platform::LoadLibraryString(verdan_text::Mode);
+    case kPhysicalState: return platform::LoadLibraryString(verdan_text::PhysicalState);
     case kLeading1: return L"F\u00fchrungsgr\u00f6\u00dfe 1...";
     case kLeading2: return L"F\u00fchrungsgr\u00f6\u00dfe 2...";
     case kLeading3: return L"F\u00fchrungsgr\u00f6\u00dfe 3...";
-    case kRotorChannel: return VerdanLoadString(verdan_text::RotorChannel);
-    case kInstrument: return VerdanLoadString(verdan_text::Instrument);
-    case kSensor: return VerdanLoadString(verdan_text::Sensor);
+    case kRotorChannel: return platform::LoadLibraryString(verdan_text::RotorChannel);
+    case kInstrument: return platform::LoadLibraryString(verdan_text::Instrument);
+    case kSensor: return platform::LoadLibraryString(verdan_text::Sensor);
     default: return CString();
     }
 }
@@ -180,10 +182,10 @@ void CDiggerWindowModule::Create(CString const& name, CModule* parent) {
         dispatcher->AddClient(mcPreferencesChanging, this,
                               AsCommandHandler(&CDiggerWindowModule::OnPreferencesChanging), UserIfName(), nullptr);
     }
-    m_curves[0].SetName(VerdanLoadString(verdan_text::Measurement));
-    m_curves[1].SetName(VerdanLoadString(verdan_text::Limit));
-    m_polygons[0].SetName(VerdanLoadString(verdan_text::Measurement));
-    m_polygons[1].SetName(VerdanLoadString(verdan_text::Limit));
+    m_curves[0].SetName(platform::LoadLibraryString(verdan_text::Measurement));
+    m_curves[1].SetName(platform::LoadLibraryString(verdan_text::Limit));
+    m_polygons[0].SetName(platform::LoadLibraryString(verdan_text::Measurement));
+    m_polygons[1].SetName(platform::LoadLibraryString(verdan_text::Limit));
 }
 
 void CDiggerWindowModule::PostCreate() {
@@ -330,8 +332,9 @@ int CDiggerWindowModule::BuildContextMenu(CMenu* menu) {
     if (windows == nullptr || menu == nullptr)
         return 0;
     unsigned int const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + menuWindow, VerdanLoadString(verdan_text::MeasuredValuesPage), false);
-    windows->InsertMenuEntry(menu, -1, base + menuOptions, VerdanLoadString(verdan_text::Options), false);
+    windows->InsertMenuEntry(menu, 0, base + menuWindow, platform::LoadLibraryString(verdan_text::MeasuredValuesPage),
+                             false);
+    windows->InsertMenuEntry(menu, -1, base + menuOptions, platform::LoadLibraryString(verdan_text::Options), false);
     return 2;
 }
 
@@ -935,7 +938,7 @@ void CDiggerWindowModule::DetailsZeigen() {
     m_firstColumnFixed = false;
     int const corner = AddTile(0, 0, item.level, 0, key, verdan::digger_colour::kHeader);
     m_tiles[static_cast<size_t>(corner)].text = Cut(ItemPath(s), verdan::kDiggerTileTextSize);
-    m_tiles[static_cast<size_t>(corner)].text2 = VerdanLoadString(verdan_text::Details);
+    m_tiles[static_cast<size_t>(corner)].text2 = platform::LoadLibraryString(verdan_text::Details);
     m_tiles[static_cast<size_t>(corner)].tip = ClavisText(key);
     bool shown = false;
     auto plotTiles = [&](CString const& text) {
@@ -982,7 +985,7 @@ void CDiggerWindowModule::DetailsZeigen() {
             for (Row const& r : rows) {
                 int const label = AddTile(0, row, 0, 0, key, 0);
                 m_tiles[static_cast<size_t>(label)].header = true;
-                m_tiles[static_cast<size_t>(label)].text = VerdanLoadString(r.label);
+                m_tiles[static_cast<size_t>(label)].text = platform::LoadLibraryString(r.label);
                 int const figure = AddTile(1, row, r.level, 0, key, verdan::digger_colour::kHeader);
                 m_tiles[static_cast<size_t>(figure)].text.Format(L"%g", static_cast<double>(r.figure));
                 ++row;
@@ -994,10 +997,11 @@ void CDiggerWindowModule::DetailsZeigen() {
         if (curve != curves.end()) {
             CurvePoint const point = PointOf(curve->second);
             CString text;
-            text.Format(
-                L"%s / %s: %5.2f / %5.2f @ %6.2f", static_cast<wchar_t const*>(VerdanLoadString(verdan_text::Value)),
-                static_cast<wchar_t const*>(VerdanLoadString(verdan_text::Limit)), static_cast<double>(point.value),
-                static_cast<double>(point.limit), static_cast<double>(point.position));
+            text.Format(L"%s / %s: %5.2f / %5.2f @ %6.2f",
+                        static_cast<wchar_t const*>(platform::LoadLibraryString(verdan_text::Value)),
+                        static_cast<wchar_t const*>(platform::LoadLibraryString(verdan_text::Limit)),
+                        static_cast<double>(point.value), static_cast<double>(point.limit),
+                        static_cast<double>(point.position));
             plotTiles(text);
             curve->second.CopyToCurve(&m_curves[0]);
             curve->second.CopyLimitToCurve(&m_curves[1]);
@@ -1011,10 +1015,11 @@ void CDiggerWindowModule::DetailsZeigen() {
             tracks.FindMaximum(key, 1, h, nullptr, &point);
             tracks.FindMaximum(key, 1, h, &position);
             CString text;
-            text.Format(
-                L"%s / %s: %5.2f / %5.2f @ %6.1f", static_cast<wchar_t const*>(VerdanLoadString(verdan_text::Value)),
-                static_cast<wchar_t const*>(VerdanLoadString(verdan_text::Limit)), static_cast<double>(point.Value),
-                static_cast<double>(point.UpperLimit), static_cast<double>(position));
+            text.Format(L"%s / %s: %5.2f / %5.2f @ %6.1f",
+                        static_cast<wchar_t const*>(platform::LoadLibraryString(verdan_text::Value)),
+                        static_cast<wchar_t const*>(platform::LoadLibraryString(verdan_text::Limit)),
+                        static_cast<double>(point.Value), static_cast<double>(point.UpperLimit),
+                        static_cast<double>(position));
             plotTiles(text);
             tracks.GeneratePolygonData(key, 0, m_polygons[0]);
             tracks.GeneratePolygonData(key, 1, m_polygons[1]);

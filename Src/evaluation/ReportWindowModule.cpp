@@ -1,5 +1,7 @@
 #include "evaluation/ReportWindowModule.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/ReportTexts.h"
 #include "evaluation/ResultShop.h"
@@ -55,12 +57,12 @@ using verdan::ReportLine;
 
 CReportWindowModule::CReportWindowModule() : m_store(16) {
     // The library's names until the settings are read.
-    m_resultNames[0] = VerdanLoadString(verdan_text::TestNotOk);
-    m_resultNames[1] = VerdanLoadString(verdan_text::TestOk);
-    m_resultNames[2] = VerdanLoadString(verdan_text::NoEvaluation);
-    m_resultNames[3] = VerdanLoadString(verdan_text::SystemError);
+    m_resultNames[0] = platform::LoadLibraryString(verdan_text::TestNotOk);
+    m_resultNames[1] = platform::LoadLibraryString(verdan_text::TestOk);
+    m_resultNames[2] = platform::LoadLibraryString(verdan_text::NoEvaluation);
+    m_resultNames[3] = platform::LoadLibraryString(verdan_text::SystemError);
     m_resultNames[4] = L"Result code?";
-    m_caption = VerdanLoadString(verdan_text::ReportCaption);
+    m_caption = platform::LoadLibraryString(verdan_text::ReportCaption);
 }
 
 CReportWindowModule::~CReportWindowModule() {
@@ -110,7 +112,7 @@ long CReportWindowModule::OnSpecialCreate() {
     ReadResultNames();
     m_platform = McGetPlatformName();
     if (m_platform.IsEmpty())
-        m_platform = VerdanLoadString(verdan_text::PlatformFallback);
+        m_platform = platform::LoadLibraryString(verdan_text::PlatformFallback);
     bool open = false;
     if (CResourceSea* preferences = CSeaBase::PreferenceSea())
         open = preferences->LookupGetBool(ViewOpenKey(), 0, false);
@@ -209,7 +211,7 @@ void CReportWindowModule::ReadResultNames() {
     for (Source const& source : sources) {
         CString name = read(source.index);
         if (name.IsEmpty())
-            name = VerdanLoadString(source.fallback);
+            name = platform::LoadLibraryString(source.fallback);
         m_resultNames[static_cast<size_t>(source.code)] = name;
     }
     if (CResourceSea* messages = CSeaBase::MessagesSea())
@@ -261,8 +263,8 @@ int CReportWindowModule::BuildContextMenu(CMenu* menu) {
     if (windows == nullptr || menu == nullptr)
         return 0;
     unsigned int const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + menuWindow, VerdanLoadString(verdan_text::ReportWindow), false);
-    windows->InsertMenuEntry(menu, -1, base + menuOptions, VerdanLoadString(verdan_text::Options), false);
+    windows->InsertMenuEntry(menu, 0, base + menuWindow, platform::LoadLibraryString(verdan_text::ReportWindow), false);
+    windows->InsertMenuEntry(menu, -1, base + menuOptions, platform::LoadLibraryString(verdan_text::Options), false);
     return 2;
 }
 
@@ -305,7 +307,7 @@ void CReportWindowModule::MenueKommando(int number) {
 long CReportWindowModule::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     m_platform = McGetPlatformName();
     if (m_platform.IsEmpty())
-        m_platform = VerdanLoadString(verdan_text::PlatformFallback);
+        m_platform = platform::LoadLibraryString(verdan_text::PlatformFallback);
     m_type = McGetType();
     m_baseType = McGetBaseType();
     m_serial = McGetSerial();
@@ -325,7 +327,7 @@ long CReportWindowModule::OnEndOfRun(unsigned long number, void const*, wchar_t 
         KopfzeileErstellen(false);
         PublishTexts();
         PrWin::Output(PrWin::CatTestResults, PrWin::StyleLine, L"\n%s%s\n\n", static_cast<wchar_t const*>(m_header),
-                      static_cast<wchar_t const*>(VerdanLoadString(verdan_text::TestCycleCancelled)));
+                      static_cast<wchar_t const*>(platform::LoadLibraryString(verdan_text::TestCycleCancelled)));
         return 0;
     }
     BerichtAufbauen();
@@ -388,7 +390,7 @@ long CReportWindowModule::OnPreferencesChanging(unsigned long number, void const
 }
 
 long CReportWindowModule::OnDisplayLanguageChanged(unsigned long, void const*, wchar_t const*, void const*) {
-    m_caption = VerdanLoadString(verdan_text::ReportCaption);
+    m_caption = platform::LoadLibraryString(verdan_text::ReportCaption);
     if (WindowOpen()) {
         BerichtAufbauen();
         verdan::GetReportWindows()->ReloadTexts(*this);
@@ -563,7 +565,7 @@ void CReportWindowModule::FehlerEintragen(QClavis const& key, QEvStoreError cons
     int shown = error.Code;
     if (record == codes.end()) {
         description.Format(L"%d: %s", error.Code,
-                           static_cast<wchar_t const*>(VerdanLoadString(verdan_text::DefectCodeUndefined)));
+                           static_cast<wchar_t const*>(platform::LoadLibraryString(verdan_text::DefectCodeUndefined)));
     } else {
         description = record->second.ErrorText;
         if (m_options.internalCodes == 0)

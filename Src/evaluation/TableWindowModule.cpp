@@ -1,5 +1,7 @@
 #include "evaluation/TableWindowModule.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 #include "evaluation/ResultShop.h"
@@ -244,9 +246,9 @@ int CTableWindowModule::BuildContextMenu(CMenu* menu) {
     if (windows == nullptr || menu == nullptr)
         return 0;
     unsigned int const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + menuWindow, VerdanLoadString(verdan_text::TableWindow), false);
-    windows->InsertMenuEntry(menu, -1, base + menuSettings, VerdanLoadString(verdan_text::Options), false);
-    windows->InsertMenuEntry(menu, -1, base + menuCopy, VerdanLoadString(verdan_text::CopyTable), false);
+    windows->InsertMenuEntry(menu, 0, base + menuWindow, platform::LoadLibraryString(verdan_text::TableWindow), false);
+    windows->InsertMenuEntry(menu, -1, base + menuSettings, platform::LoadLibraryString(verdan_text::Options), false);
+    windows->InsertMenuEntry(menu, -1, base + menuCopy, platform::LoadLibraryString(verdan_text::CopyTable), false);
     windows->EnableMenuEntry(menu, base + menuCopy, WindowOpen());
     return 3;
 }
@@ -341,19 +343,19 @@ void CTableWindowModule::SpaltenAnlegen() {
         case kParameter: shown = {Clavis::ParameterName(), 70}; break;
         case kSensor: shown = {Clavis::SensorName(), 70}; break;
         case kValue:
-            shown = {VerdanLoadString(verdan_text::Value), 70};
+            shown = {platform::LoadLibraryString(verdan_text::Value), 70};
             m_valueColumn = position;
             break;
         case kLimit:
-            shown = {VerdanLoadString(verdan_text::Limit), 70};
+            shown = {platform::LoadLibraryString(verdan_text::Limit), 70};
             m_limitColumn = position;
             break;
         case kPosition:
-            shown = {VerdanLoadString(verdan_text::Position), 70};
+            shown = {platform::LoadLibraryString(verdan_text::Position), 70};
             m_positionColumn = position;
             break;
         case kLearnedMean:
-            shown = {VerdanLoadString(verdan_text::LearnedMean), 70};
+            shown = {platform::LoadLibraryString(verdan_text::LearnedMean), 70};
             m_meanColumn = position;
             break;
         default: break;
@@ -542,7 +544,7 @@ void CTableWindowModule::HtmlExportieren(CUnicodeFile& file) const {
     writer.WriteTableCell(Clavis::ParameterName(), L"width=80");
     writer.WriteTableCell(Clavis::SensorName(), L"width=80");
     for (UINT id : {verdan_text::Value, verdan_text::Limit, verdan_text::Position, verdan_text::LearnedMean})
-        writer.WriteTableCell(VerdanLoadString(id), L"width=100");
+        writer.WriteTableCell(platform::LoadLibraryString(id), L"width=100");
     file.WriteLine(L"</tr>\n");
     if (m_values != nullptr) {
         auto const& singles = m_values->SingleValueMap();
@@ -589,8 +591,8 @@ void CTableWindowModule::HtmlExportieren(CUnicodeFile& file) const {
 bool CTableWindowModule::ExportAusfuehren() {
     platform::SaveFileRequest request;
     request.fileName = ExportFileName();
-    request.filter = VerdanLoadString(verdan_text::ExportFilter);
-    request.title = VerdanLoadString(verdan_text::ExportTitle);
+    request.filter = platform::LoadLibraryString(verdan_text::ExportFilter);
+    request.title = platform::LoadLibraryString(verdan_text::ExportTitle);
     request.initialFolder = m_settings.exportFolder;
     request.defaultExtension = L".htm";
     request.flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;

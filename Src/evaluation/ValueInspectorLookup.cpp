@@ -1,5 +1,7 @@
 #include "evaluation/ValueInspectorLookup.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 #include "evaluation/VerdanStrings.h"
@@ -56,7 +58,7 @@ wchar_t const kRule[] = L"\r\n\r\n--------------------------------------------\r
 
 using Report = CFixedTextBuffer<CQEvValueInspectorLookup::kReportSize>;
 
-CString Load(UINT id) { return VerdanLoadString(id); }
+CString Load(UINT id) { return platform::LoadLibraryString(id); }
 
 using view_texts::OrEmpty;
 

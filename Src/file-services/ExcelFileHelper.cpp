@@ -1,5 +1,7 @@
 #include "file-services/ExcelFileHelper.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "file-services/FileNames.h"
 #include "file-services/ScrivelStrings.h"
 
@@ -86,8 +88,8 @@ bool CExcelFileHelper::AskForHtmlFilename(CString& path, const wchar_t* name, co
 
     platform::SaveFileRequest request;
     request.fileName = proposed;
-    request.filter = ScrivelLoadString(30);
-    request.title = title != nullptr && title[0] != L'\0' ? CString(title) : ScrivelLoadString(31);
+    request.filter = platform::LoadLibraryString(30);
+    request.title = title != nullptr && title[0] != L'\0' ? CString(title) : platform::LoadLibraryString(31);
     request.initialFolder = folder != nullptr && folder[0] != L'\0' ? folder : L"C:\\tmp";
     request.flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;
 

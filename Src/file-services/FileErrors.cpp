@@ -1,5 +1,7 @@
 #include "file-services/FileErrors.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "file-services/ScrivelStrings.h"
 
 #include "Fundrel/Formatting.h"
@@ -15,7 +17,7 @@ CString CFileErrorText::GetText(FileErrorId id) {
     ASSERT(id >= OpenError && id <= FormatError);
     if (id < OpenError || id > FormatError)
         return CString();
-    return ScrivelLoadString(m_errorTextIndex[id]);
+    return platform::LoadLibraryString(m_errorTextIndex[id]);
 }
 
 CString GetLastErrorMessage(unsigned long errorCode) { return FormatWinError(errorCode); }

@@ -10,8 +10,6 @@ const platform::LibraryTrace g_libraryTrace(L"Scrivel.DLL");
 
 }  // namespace
 
-CString ScrivelLoadString(UINT id) { return platform::LoadLibraryString(id); }
-
 CString ScrivelFormatString(UINT id, const wchar_t* argument) {
     return platform::FormatLibraryString(id, {argument != nullptr ? argument : L""});
 }

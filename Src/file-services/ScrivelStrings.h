@@ -6,7 +6,6 @@
 #include "platform/core/WinTypes.h"
 #include "file-services/ScrivelExport.h"
 
-SCRIVEL_EXPORT CString ScrivelLoadString(UINT id);
 // The text with "%1" (and "%2") replaced by the arguments.
 SCRIVEL_EXPORT CString ScrivelFormatString(UINT id, const wchar_t* argument);
 SCRIVEL_EXPORT CString ScrivelFormatString2(UINT id, const wchar_t* first, const wchar_t* second);

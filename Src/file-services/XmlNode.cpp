@@ -1,5 +1,7 @@
 #include "file-services/XmlNode.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "platform/core/AtomicFile.h"
 
 #include "file-services/FileErrors.h"
@@ -263,7 +265,7 @@ bool CXmlDocument::_ParseXML(const CString& source, bool fromFile) {
 }
 
 void CXmlDocument::RetrieveParseInfo(const CString& url, int line, int position, const CString& reason) {
-    m_message.Format(ScrivelLoadString(14), url.GetString(), reason.GetString(), line, position);
+    m_message.Format(platform::LoadLibraryString(14), url.GetString(), reason.GetString(), line, position);
 }
 
 namespace {
@@ -315,7 +317,7 @@ int AnalyzeDocumentNode(const xml::Node* engineNode, CXmlNode& target) {
 int CXmlDocument::ReadTree(const CString& source) {
     const int count = AnalyzeDocumentNode(xml::RootElement(m_engine->document.get()), m_root);
     ReleaseDocument();
-    m_message.Format(ScrivelLoadString(15), source.GetString(), count);
+    m_message.Format(platform::LoadLibraryString(15), source.GetString(), count);
     return count;
 }
 
@@ -406,7 +408,7 @@ bool CXmlDocument::SaveDocument(const CString& fileName) {
 
 int CXmlDocument::WriteDocument(const CString& fileName, const CString& nameSpace) {
     if (m_root.SubNodes().IsEmpty()) {
-        m_message = ScrivelLoadString(16);
+        m_message = platform::LoadLibraryString(16);
         return 0;
     }
     CreateDocument();
@@ -422,6 +424,6 @@ int CXmlDocument::WriteDocument(const CString& fileName, const CString& nameSpac
     ReleaseDocument();
     if (!saved)
         return 0;
-    m_message.Format(ScrivelLoadString(17), fileName.GetString(), count);
+    m_message.Format(platform::LoadLibraryString(17), fileName.GetString(), count);
     return 1;
 }

@@ -18,7 +18,7 @@
 #include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/GWmf.h"
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/OrbelleDll.h"
+#include "graphic-modules/OrbelleLibrary.h"
 
 #include "module-framework/ModuleMaker.h"
 

@@ -1,4 +1,6 @@
 #include "module-framework/BufferWire.h"
+
+#include "platform/core/LibraryStrings.h"
 #include "module-framework/internal/WireSupport.h"
 
 #include "module-framework/CommandNames.h"
@@ -163,8 +165,8 @@ void CtBufferWire::ResetStatistics() {
 
 void CtBufferWire::PrintStatistics(int style) {
     PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d / %d\n", UserIfName().GetString(),
-                  NodaraLoadString(nodara_text::TransferRate).GetString(), static_cast<int>(m_scheduled.load()),
-                  static_cast<int>(m_processed.load()));
+                  platform::LoadLibraryString(nodara_text::TransferRate).GetString(),
+                  static_cast<int>(m_scheduled.load()), static_cast<int>(m_processed.load()));
     ResetStatistics();
 }
 

@@ -1,5 +1,7 @@
 #include "module-framework/ModuleTreeManager.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "module-framework/CommandNames.h"
 #include "module-framework/Module.h"
 #include "module-framework/ModuleMaker.h"
@@ -30,7 +32,7 @@ CModuleTreeManager::~CModuleTreeManager() { delete m_dispatcher; }
 
 CModule* CModuleTreeManager::MakeDefaultRoot() {
     auto* root = new CModule(CString(), CModule::kDefaultBitmapId);
-    root->SetUserIfName(NodaraLoadString(nodara_text::Base));
+    root->SetUserIfName(platform::LoadLibraryString(nodara_text::Base));
     root->SetBitmapId(0);
     root->ConnectCommandDispatcher(m_dispatcher);
     root->Create(kRootName, nullptr);

@@ -3,8 +3,6 @@
 #include "platform/core/LibraryStrings.h"
 
 // Null arguments are inserted as nothing.
-CString NodaraLoadString(unsigned int id) { return platform::LoadLibraryString(id); }
-
 CString NodaraFormatString(unsigned int id, wchar_t const* a1) { return platform::FormatLibraryString(id, {a1}); }
 
 CString NodaraFormatString2(unsigned int id, wchar_t const* a1, wchar_t const* a2) {

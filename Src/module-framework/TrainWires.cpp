@@ -1,5 +1,7 @@
 #include "module-framework/TrainWires.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "module-framework/BufferWire.h"
 #include "module-framework/NodaraStrings.h"
 #include "module-framework/internal/WireSupport.h"
@@ -143,9 +145,9 @@ void CtOutputWire::PrintConnections() {
 void CtOutputWire::PrintStatistics() {
     uint64_t const traffic = m_traffic.exchange(0);
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s %s:\n", UserIfName().GetString(),
-                  NodaraLoadString(nodara_text::TransferRate).GetString());
+                  platform::LoadLibraryString(nodara_text::TransferRate).GetString());
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: %d / %d\n",
-                  NodaraLoadString(nodara_text::InOut).GetString(), static_cast<int>(traffic & 0xFFFFFFFFu),
+                  platform::LoadLibraryString(nodara_text::InOut).GetString(), static_cast<int>(traffic & 0xFFFFFFFFu),
                   static_cast<int>(traffic >> 32));
 }
 
@@ -298,7 +300,7 @@ void CtInputWire::PrintConnections() {
 
 void CtInputWire::PrintReceived(int style) {
     PrWin::Output(PrWin::CatDebugging, static_cast<PrWin::Style>(style), L"%s %s: %d\n", UserIfName().GetString(),
-                  NodaraLoadString(nodara_text::TransferRate).GetString(), m_received.load());
+                  platform::LoadLibraryString(nodara_text::TransferRate).GetString(), m_received.load());
     m_received = 0;
 }
 

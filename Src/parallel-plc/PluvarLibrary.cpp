@@ -2,7 +2,7 @@
 // process image's configuration.
 
 #include "parallel-plc/PluvarRegistrations.h"
-#include "parallel-plc/ui/PluvarUiDll.h"
+#include "parallel-plc/ui/PluvarUiLibrary.h"
 
 #include "module-framework/Module.h"
 #include "module-framework/ModuleMaker.h"

@@ -3,7 +3,7 @@
 
 #include "plc-port/BufferManager.h"
 #include "plc-port/FilePortModule.h"
-#include "plc-port/PlexoDll.h"
+#include "plc-port/PlexoLibrary.h"
 #include "plc-port/SerCmdTranslator.h"
 #include "plc-port/UDPModule.h"
 #include "plc-port/VoskPowerCtrl.h"

@@ -1,5 +1,7 @@
 #include "plot/InstrumentDialog.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "plot/InstrumentPane.h"
 #include "plot/ValueIndicator.h"
 #include "plot/TraceonLibrary.h"
@@ -189,7 +191,7 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle))) {
         style->ResetContent();
         for (int type : kStile)
-            style->SetItemData(style->AddString(TraceonLoadString(100 + static_cast<unsigned>(type))),
+            style->SetItemData(style->AddString(platform::LoadLibraryOwnString(100 + static_cast<unsigned>(type))),
                                static_cast<DWORD_PTR>(type));
     }
     if (auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour))) {

@@ -2,6 +2,8 @@
 // menu, value read-outs and printing.
 
 #include "plot/ScaleArea.h"
+
+#include "platform/core/LibraryStrings.h"
 #include "plot/ScopeGraphicsFileDialog.h"
 
 #include "plot/Legend.h"
@@ -140,7 +142,7 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
     const unsigned tips[4] = {TextZoomIn, TextZoomOut, m_axis == 0 ? TextAutoscaleX : TextAutoscaleY,
                               m_axis == 2 ? TextToEnd : TextNull};
     for (int n = 0; n < 4; ++n)
-        m_tooltip.AddTool(m_buttons[n].get(), TraceonLoadString(tips[n]));
+        m_tooltip.AddTool(m_buttons[n].get(), platform::LoadLibraryOwnString(tips[n]));
 
     MakeFont(m_fontNormal, 11, L"Arial");
     MakeFont(m_fontLong, 11, L"Arial Narrow");
@@ -661,14 +663,15 @@ bool CnScaleArea::BuildContextMenu(CMenu& menu) const {
     // The entries in the user-interface language: the string table holds them by command id.
     for (const UINT id : {CmdCurves, CmdOptions, CmdSteps, CmdAbsX, CmdMouse, CmdDurationY, CmdPrint, CmdGraphicFile,
                           CmdGraphicClipboard, CmdExcel}) {
-        const CString text = TraceonLoadString(id);
+        const CString text = platform::LoadLibraryOwnString(id);
         if (!text.IsEmpty() && popup->GetMenuState(id, MF_BYCOMMAND) != static_cast<UINT>(-1))
             popup->ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, text);
     }
     const int exportAt = popup->GetMenuItemCount() - 1;
     if (CMenu* exportMenu = popup->GetSubMenu(exportAt))
         popup->ModifyMenu(static_cast<UINT>(exportAt), MF_BYPOSITION | MF_POPUP | MF_STRING,
-                          reinterpret_cast<UINT_PTR>(exportMenu->m_hMenu), TraceonLoadString(TextExportAs));
+                          reinterpret_cast<UINT_PTR>(exportMenu->m_hMenu),
+                          platform::LoadLibraryOwnString(TextExportAs));
     CnScope& s = *m_scope;
     popup->CheckMenuItem(CmdSteps, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
     popup->CheckMenuItem(CmdMouse, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
@@ -682,7 +685,7 @@ bool CnScaleArea::BuildContextMenu(CMenu& menu) const {
     else if (s.PopupMenueFunktion == 2)
         text = TextGlobalY, checked = s.GlobaleYAchse;
     popup->ModifyMenu(CmdAbsX, MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), CmdAbsX,
-                      TraceonLoadString(text));
+                      platform::LoadLibraryOwnString(text));
     if (s.PopupMenueFunktion != 1 && s.PopupMenueFunktion != 2 && !s.AbsXAchseMoeglich)
         popup->EnableMenuItem(CmdAbsX, MF_BYCOMMAND | MF_GRAYED);
     if (s.BesitzerFunktion)
@@ -754,14 +757,14 @@ void CnScaleArea::RunMenu(UINT id) {
 void CnScaleArea::ExportExcel() {
     CnScope& s = *m_scope;
     if (s.DieKurvenListe().IsEmpty()) {
-        AfxMessageBox(TraceonLoadString(TextNoData), MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(TextNoData), MB_ICONINFORMATION);
         return;
     }
     CString name;
     name.Format(L"%ls.htm", s.Titel.GetString());
     name = name.Left(199);
     CString path;
-    if (!CExcelFileHelper::AskForHtmlFilename(path, name, TraceonLoadString(CmdExcel), nullptr))
+    if (!CExcelFileHelper::AskForHtmlFilename(path, name, platform::LoadLibraryOwnString(CmdExcel), nullptr))
         return;
     CUnicodeFile file;
     if (!file.CreateForWrite(path, true))

@@ -1,5 +1,7 @@
 #include "plot/ScaleButtonArea.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "plot/Scope.h"
 #include "plot/ScopeImages.h"
 #include "plot/KurvenInfoDialog.h"
@@ -63,7 +65,7 @@ BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) 
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
     for (int n = 0; n < ButtonCount; ++n)
-        m_tooltip.AddTool(&m_buttons[n], TraceonLoadString(buttonKinds[n].Tooltip));
+        m_tooltip.AddTool(&m_buttons[n], platform::LoadLibraryOwnString(buttonKinds[n].Tooltip));
     return TRUE;
 }
 
@@ -123,7 +125,7 @@ void CnScaleButtonArea::ZustandAktualisieren() {
         m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Options]);
     } else {
         m_buttons[Options].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
-        m_tooltip.UpdateTipText(TraceonLoadString(buttonKinds[Options].Tooltip), &m_buttons[Options]);
+        m_tooltip.UpdateTipText(platform::LoadLibraryOwnString(buttonKinds[Options].Tooltip), &m_buttons[Options]);
     }
     m_buttons[Legend].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
     m_buttons[FreezeFrame].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);

@@ -1,5 +1,7 @@
 #include "plot/ScopeContainer.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "plot/ScopeHostInput.h"
 #include "plot/ScopeView.h"
 #include "plot/TraceonLibrary.h"
@@ -37,8 +39,7 @@ void CnScopeContainerWindow::Create(CWnd* parent, CRect rect, unsigned long styl
         className = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, nullptr,
                                         static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)), nullptr);
     } catch (CResourceException* e) {
-        AfxMessageBox(TraceonLoadString(90),
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(90), MB_OK | MB_ICONINFORMATION);
         e->Delete();
     }
     // Without a class there is no window (and no scope).
@@ -129,7 +130,7 @@ bool CnScopeBalloon::display() {
         // The frame is gone with its failed window.
         Rahmen = nullptr;
         View = nullptr;
-        AfxMessageBox(TraceonLoadString(91), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(91), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     FrameWindow = Rahmen->GetSafeHwnd();

@@ -1,5 +1,7 @@
 #include "plot/ScopeGraphicsFileDialog.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "plot/Scope.h"
 #include "plot/TraceonLibrary.h"
 
@@ -54,7 +56,7 @@ CnScopeGraphicsFileDialog::CnScopeGraphicsFileDialog(CnScope* scope, int mode, w
     m_proposedName = name && *name ? CString(name) : (scope ? scope->Titel : CString());
 
     // The filter with a zero for every bar: it ends with two zeros.
-    std::wcsncpy(m_filterBuffer, TraceonLoadString(format.filter).GetString(), Puffer - 1);
+    std::wcsncpy(m_filterBuffer, platform::LoadLibraryOwnString(format.filter).GetString(), Puffer - 1);
     m_filterBuffer[Puffer - 1] = L'\0';
     for (wchar_t& c : m_filterBuffer)
         if (c == L'|')
@@ -73,7 +75,7 @@ CnScopeGraphicsFileDialog::CnScopeGraphicsFileDialog(CnScope* scope, int mode, w
     if (::GetTempPathW(Puffer, folder) > 0)
         m_folder = folder;
     m_ofn.lpstrInitialDir = m_folder.IsEmpty() ? nullptr : m_folder.GetString();
-    m_title = TraceonLoadString(format.title);
+    m_title = platform::LoadLibraryOwnString(format.title);
     m_ofn.lpstrTitle = m_title;
 }
 

@@ -1,6 +1,7 @@
 // A pane printed into any DC, and its picture export to a file or the clipboard.
 
 #include "plot/Legend.h"
+#include "platform/core/LibraryStrings.h"
 #include "plot/ScaleArea.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
@@ -164,7 +165,7 @@ void CnScopeWndBase::GrafikExportieren(CString name) {
     if (!created) {
         if (reference)
             ::ReleaseDC(main->GetSafeHwnd(), referenceDc.Detach());
-        AfxMessageBox(TraceonLoadString(92), MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(92), MB_ICONEXCLAMATION);
         return;
     }
     DruckMalen(&dc, CRect(0, 0, w, h), true, fontHeight, false);
@@ -172,7 +173,7 @@ void CnScopeWndBase::GrafikExportieren(CString name) {
     if (reference)
         ::ReleaseDC(main->GetSafeHwnd(), referenceDc.Detach());
     if (!picture) {
-        AfxMessageBox(TraceonLoadString(92), MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(92), MB_ICONEXCLAMATION);
         return;
     }
     if (metafile) {
@@ -205,7 +206,7 @@ void CnScopeWndBase::CopyGraphic() {
 bool CnScopeWndBase::PrepareSaveGraphic() {
     const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
-        AfxMessageBox(TraceonLoadString(35), MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(35), MB_ICONINFORMATION);
         return false;
     }
     m_exportName = CurveName(*curves.front());

@@ -1,6 +1,7 @@
 // The scaling, display, spectrogram, printing and help pages of the options sheet.
 
 #include "plot/ScopePropertySheet.h"
+#include "platform/core/LibraryStrings.h"
 
 #include "plot/Scope.h"
 #include "plot/ScopeParts.h"
@@ -187,7 +188,7 @@ ON_EN_CHANGE(CnScopePropsScaling::IdMinInterval, OnChange)
 ON_EN_CHANGE(CnScopePropsScaling::IdTimeConstant, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsScaling::CnScopePropsScaling() : CnScopePropsPage(IDD, TraceonLoadString(243)) {}
+CnScopePropsScaling::CnScopePropsScaling() : CnScopePropsPage(IDD, platform::LoadLibraryOwnString(243)) {}
 
 void CnScopePropsScaling::Laden() {
     if (!m_scope)
@@ -270,7 +271,7 @@ ON_EN_CHANGE(CnScopePropsDarstellung::IdYDivision, OnChange)
 ON_EN_CHANGE(CnScopePropsDarstellung::IdZDivision, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsDarstellung::CnScopePropsDarstellung() : CnScopePropsPage(IDD, TraceonLoadString(244)) {}
+CnScopePropsDarstellung::CnScopePropsDarstellung() : CnScopePropsPage(IDD, platform::LoadLibraryOwnString(244)) {}
 
 void CnScopePropsDarstellung::Laden() {
     if (!m_scope)
@@ -304,12 +305,12 @@ void CnScopePropsDarstellung::SelectEngine() {
 BOOL CnScopePropsDarstellung::OnInitDialog() {
     const BOOL result = CnScopePropsPage::OnInitDialog();
     for (CMFCColorButton* button : {&m_background, &m_grid}) {
-        button->EnableOtherButton(TraceonLoadString(88), TRUE, TRUE);
+        button->EnableOtherButton(platform::LoadLibraryOwnString(88), TRUE, TRUE);
         button->SetColumnsNumber(8);
         button->SetPalette(Farbtabellen::JorvelFarbenPalette());
     }
-    m_background.EnableAutomaticButton(TraceonLoadString(249), kDefaultBackground);
-    m_grid.EnableAutomaticButton(TraceonLoadString(249), kDefaultGrid);
+    m_background.EnableAutomaticButton(platform::LoadLibraryOwnString(249), kDefaultBackground);
+    m_grid.EnableAutomaticButton(platform::LoadLibraryOwnString(249), kDefaultGrid);
     m_engine.SetItemData(m_engine.AddString(L"GDI"), 0);
     m_engine.SetItemData(m_engine.AddString(L"DirectX 9"), 2);
     m_engine.ShowWindow(SW_HIDE);
@@ -334,7 +335,7 @@ void CnScopePropsDarstellung::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_x, 4, 20);
     DDX_Text(pDX, IdYDivision, m_y);
     if (pDX->m_bSaveAndValidate && (m_y < 6 || m_y > 12)) {
-        AfxMessageBox(TraceonLoadString(24), MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(24), MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     DDX_Text(pDX, IdZDivision, m_z);
@@ -352,7 +353,7 @@ BOOL CnScopePropsDarstellung::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pR
         const int next = *value + delta;
         if (next < lo || next > hi) {
             if (header->idFrom == IdYSpin)
-                AfxMessageBox(TraceonLoadString(24), MB_ICONEXCLAMATION);
+                AfxMessageBox(platform::LoadLibraryOwnString(24), MB_ICONEXCLAMATION);
             *pResult = 1;  // refused
             return TRUE;
         }
@@ -404,7 +405,7 @@ ON_BN_CLICKED(CnScopePropsSpektrogramm::IdGridInFront, OnChange)
 ON_EN_CHANGE(CnScopePropsSpektrogramm::IdPixel, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsSpektrogramm::CnScopePropsSpektrogramm() : CnScopePropsPage(IDD, TraceonLoadString(245)) {}
+CnScopePropsSpektrogramm::CnScopePropsSpektrogramm() : CnScopePropsPage(IDD, platform::LoadLibraryOwnString(245)) {}
 
 void CnScopePropsSpektrogramm::Laden() {
     if (!m_scope)
@@ -462,7 +463,7 @@ ON_EN_CHANGE(CnScopePropsPrinting::IdLine, OnChange)
 ON_BN_CLICKED(CnScopePropsPrinting::IdGrey, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsPrinting::CnScopePropsPrinting() : CnScopePropsPage(IDD, TraceonLoadString(246)) {}
+CnScopePropsPrinting::CnScopePropsPrinting() : CnScopePropsPage(IDD, platform::LoadLibraryOwnString(246)) {}
 
 void CnScopePropsPrinting::Laden() {
     if (!m_scope)
@@ -554,7 +555,7 @@ CnScopePropsHilfe::Zeile const CnScopePropsHilfe::Rows[31] = {
     {L"3 finger tap", L"Open functions", kOwn},
 };
 
-CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsPage(IDD, TraceonLoadString(247)) {}
+CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsPage(IDD, platform::LoadLibraryOwnString(247)) {}
 
 void CnScopePropsHilfe::DoDataExchange(CDataExchange* pDX) {
     CnScopePropsPage::DoDataExchange(pDX);

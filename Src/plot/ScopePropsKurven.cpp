@@ -2,6 +2,7 @@
 // visibility change at once.
 
 #include "plot/ScopePropertySheet.h"
+#include "platform/core/LibraryStrings.h"
 
 #include "plot/Scope.h"
 #include "plot/TraceonLibrary.h"
@@ -53,7 +54,7 @@ ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnEditEnd)
 ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnCheck)
 END_MESSAGE_MAP()
 
-CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsPage(IDD, TraceonLoadString(248)) {}
+CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsPage(IDD, platform::LoadLibraryOwnString(248)) {}
 
 void CnScopePropsKurven::DoDataExchange(CDataExchange* pDX) {
     CnScopePropsPage::DoDataExchange(pDX);
@@ -66,10 +67,10 @@ void CnScopePropsKurven::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CnScopePropsKurven::OnInitDialog() {
     const BOOL result = CnScopePropsPage::OnInitDialog();
-    m_list.InsertColumn(0, TraceonLoadString(13), LVCFMT_LEFT, 100);
-    m_list.InsertColumn(1, TraceonLoadString(15), LVCFMT_CENTER, 30);
-    m_list.InsertColumn(2, TraceonLoadString(14), LVCFMT_CENTER, 30);
-    m_list.InsertColumn(3, TraceonLoadString(17), LVCFMT_LEFT, 30);
+    m_list.InsertColumn(0, platform::LoadLibraryOwnString(13), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, platform::LoadLibraryOwnString(15), LVCFMT_CENTER, 30);
+    m_list.InsertColumn(2, platform::LoadLibraryOwnString(14), LVCFMT_CENTER, 30);
+    m_list.InsertColumn(3, platform::LoadLibraryOwnString(17), LVCFMT_LEFT, 30);
     m_list.SetFullRowSelect();
     m_list.AutosizeColumnWidth();
     // The up arrow moves a curve to the pane above.

@@ -2,6 +2,7 @@
 // item on its own, and the table export of a pane.
 
 #include "plot/Scope.h"
+#include "platform/core/LibraryStrings.h"
 #include "plot/ScopePane.h"
 #include "plot/TraceonLibrary.h"
 
@@ -281,7 +282,7 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
 bool CnScopeWndBase::WriteTable(CString const& path) {
     const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
-        AfxMessageBox(TraceonLoadString(35), MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(35), MB_ICONINFORMATION);
         return false;
     }
     CUnicodeFile file(CUnicodeFile::CodingUtf16);
@@ -312,7 +313,7 @@ bool CnScopeWndBase::WriteTable(CString const& path) {
 void CnScopeWndBase::SaveDataAsTable() {
     const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
-        AfxMessageBox(TraceonLoadString(35), MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryOwnString(35), MB_ICONINFORMATION);
         return;
     }
     CString title;

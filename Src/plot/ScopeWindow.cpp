@@ -3,6 +3,7 @@
 // notifications posted to a parent view.
 
 #include "plot/Scope.h"
+#include "platform/core/LibraryStrings.h"
 
 #include "plot/KurvenInfoDialog.h"
 #include "plot/ScopePropertySheet.h"
@@ -295,7 +296,7 @@ void CnScope::RenderEngineSetzen(int engine) {
         return;
     if (CResourceSea* app = CSeaBase::ApplicationSea())
         app->LookupSetInt(L"ScopeRenderingEngine", engine);
-    AfxMessageBox(TraceonLoadString(89), MB_ICONINFORMATION);
+    AfxMessageBox(platform::LoadLibraryOwnString(89), MB_ICONINFORMATION);
 }
 
 bool CnScope::PaneIstSpektrogramm(int n) const {
@@ -364,7 +365,7 @@ void CnScope::EinstellDialogZeigen() {
 }
 
 void CnScope::OptionenDialogZeigen() {
-    CString title = TraceonLoadString(19);
+    CString title = platform::LoadLibraryOwnString(19);
     if (Titel != L"Scope")
         title += L" " + Titel;
     EinstellDialog->Show(Elternfenster, title);

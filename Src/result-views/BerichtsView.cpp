@@ -1,5 +1,7 @@
 #include "result-views/BerichtsView.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "result-views/internal/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
@@ -123,8 +125,8 @@ void CBerichtsView::OnInitialUpdate() {
     if (m_contextMenu.GetSafeHmenu())
         m_contextMenu.DestroyMenu();
     m_contextMenu.CreatePopupMenu();
-    m_contextMenu.AppendMenu(MF_STRING, ID_JETZT_DRUCKEN, RavelinLoadString(ID_JETZT_DRUCKEN));
-    m_contextMenu.AppendMenu(MF_STRING, ID_EINSTELLUNGEN, RavelinLoadString(ID_EINSTELLUNGEN));
+    m_contextMenu.AppendMenu(MF_STRING, ID_JETZT_DRUCKEN, platform::LoadLibraryOwnString(ID_JETZT_DRUCKEN));
+    m_contextMenu.AppendMenu(MF_STRING, ID_EINSTELLUNGEN, platform::LoadLibraryOwnString(ID_EINSTELLUNGEN));
     SetScrollSizes(MM_TEXT, CSize(100, 100));
 }
 
@@ -226,7 +228,7 @@ void CBerichtsView::HauptKopfzeileSetzen(Graphics& g, RectF& r) {
 void CBerichtsView::TabellenKopfzeileSetzen(Graphics& g, RectF& r) {
     for (Titel& title : g_titles)
         if (m_reloadTitle || title.text.IsEmpty())
-            title.text = RavelinLoadString(title.id);
+            title.text = platform::LoadLibraryOwnString(title.id);
     m_reloadTitle = false;
     const float y = r.Y + r.Height;
     g.DrawLine(&m_line, 0.0f, y * kPerMm, m_pageWidth * kPerMm, y * kPerMm);

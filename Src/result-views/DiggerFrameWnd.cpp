@@ -1,5 +1,7 @@
 #include "result-views/DiggerFrameWnd.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "result-views/MosaicView.h"
 #include "result-views/RavelinLibrary.h"
 #include "result-views/XListView.h"
@@ -123,11 +125,11 @@ int CDiggerToolView::OnCreate(LPCREATESTRUCT lpcs) {
     constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     m_HomeKnopf.Create(L"", kStyle, r, this, kHomeId);
     m_HomeKnopf.SetImage(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(157)));
-    m_HomeKnopf.SetTooltip(RavelinLoadString(1100));
+    m_HomeKnopf.SetTooltip(platform::LoadLibraryOwnString(1100));
     r.OffsetRect(5, 5);
     m_SettingsKnopf.Create(L"", kStyle, r, this, kSettingsId);
     m_SettingsKnopf.SetImage(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(156)));
-    m_SettingsKnopf.SetTooltip(RavelinLoadString(1032));
+    m_SettingsKnopf.SetTooltip(platform::LoadLibraryOwnString(1032));
     // A pane made at its final size gets no size message: lay the buttons out for it now.
     if (!client.IsRectEmpty())
         ArrangeButtons();

@@ -1,5 +1,6 @@
 #include "result-views/PrWinOutputDialog.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 
 #include "result-views/RavelinLibrary.h"
@@ -87,9 +88,9 @@ void CPrWinOutputDialog::OnCancel() { FensterSchliessen(); }
 BOOL CPrWinOutputDialog::OnInitDialog() {
     CSwitchResourceDefault resources(RavelinInstance());
     CDialogEx::OnInitDialog();
-    SetWindowText(RavelinLoadString(1103));
+    SetWindowText(platform::LoadLibraryOwnString(1103));
     for (const Beschriftung& b : kTexts)
-        SetDlgItemText(b.id, RavelinLoadString(b.text));
+        SetDlgItemText(b.id, platform::LoadLibraryOwnString(b.text));
     m_resizer = std::make_unique<CDialogResizer>(*this, CString());
     m_resizer->PositionChild(kListId, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     for (int id : {kClearId, kSeparatorId, kClipboardId})

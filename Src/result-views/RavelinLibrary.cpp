@@ -13,10 +13,8 @@ const platform::ExtensionLibrary g_start(RavelinDLL, L"Ravelin.DLL initialisiere
 
 HINSTANCE RavelinInstance() { return RavelinDLL.hModule ? RavelinDLL.hModule : platform::ThisLibrary(); }
 
-CString RavelinLoadString(UINT id) { return platform::LoadLibraryOwnString(id); }
-
 CString RavelinFormatString(UINT id, const wchar_t* argument) {
-    CString text = RavelinLoadString(id);
+    CString text = platform::LoadLibraryOwnString(id);
     const int numbered = text.Find(L"%1");
     if (numbered >= 0)
         return text.Left(numbered) + argument + text.Mid(numbered + 2);

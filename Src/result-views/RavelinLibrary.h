@@ -12,9 +12,5 @@ extern RAVELIN_EXPORT AFX_EXTENSION_MODULE RavelinDLL;
 // The library's own module handle.
 RAVELIN_EXPORT HINSTANCE RavelinInstance();
 
-// Text number `id` of the library's string table in the user-interface language, whatever
-// resource module the caller has selected; the caller's selection is left alone. Empty for an
-// unknown id.
-RAVELIN_EXPORT CString RavelinLoadString(UINT id);
 // The text with its first placeholder ("%1" or a printf field "%s") filled by `argument`.
 RAVELIN_EXPORT CString RavelinFormatString(UINT id, const wchar_t* argument);

@@ -1,5 +1,9 @@
 #include "result-views/RichTextAssistent.h"
 
+#include "platform/core/LibraryStrings.h"
+
+#include "result-views/RavelinLibrary.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
 

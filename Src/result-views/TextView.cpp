@@ -1,5 +1,7 @@
 #include "result-views/TextView.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "result-views/internal/PreparePrinting.h"
 #include "result-views/RavelinLibrary.h"
 
@@ -86,7 +88,7 @@ void CTextView::OnInitialUpdate() {
         m_contextMenu.DestroyMenu();
     m_contextMenu.CreatePopupMenu();
     for (UINT id : {ID_DRUCKE_JETZT, ID_AUTODRUCK, ID_KOMMENTAR})
-        m_contextMenu.AppendMenu(MF_STRING, id, RavelinLoadString(id));
+        m_contextMenu.AppendMenu(MF_STRING, id, platform::LoadLibraryOwnString(id));
     m_contextMenu.CheckMenuItem(ID_AUTODRUCK, MF_BYCOMMAND | (m_autoPrint ? MF_CHECKED : MF_UNCHECKED));
 }
 

@@ -1,5 +1,7 @@
 #include "result-views/XListView.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "result-views/RavelinLibrary.h"
 
 IMPLEMENT_DYNCREATE(CXListView, CView)
@@ -43,7 +45,7 @@ int CXListView::OnCreate(LPCREATESTRUCT lpcs) {
     const int h = static_cast<int>(m_textHeight), w = static_cast<int>(m_buttonWidth);
     m_TextField.Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                        CRect(r.left, r.top, r.right - w, r.top + h), this, kTextId);
-    m_Button.Create(RavelinLoadString(1032),
+    m_Button.Create(platform::LoadLibraryOwnString(1032),
                     WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (m_buttonShown ? WS_VISIBLE : 0),
                     CRect(r.right - w, r.top, r.right, r.top + h), this, kButtonId);
     m_ListCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT | LVS_SINGLESEL |

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/DibArea.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "file-services/FileNames.h"
@@ -201,8 +203,8 @@ bool CDibArea::ReadUserColourTable(CString const& path) {
 
 bool CDibArea::AskUserColourTable() {
     platform::OpenFileRequest request;
-    request.title = TrivoltLoadString(trivolt_text::LoadColourTable);
-    request.filter = TrivoltLoadString(trivolt_text::ColourTableFilter);
+    request.title = platform::LoadLibraryOwnString(trivolt_text::LoadColourTable);
+    request.filter = platform::LoadLibraryOwnString(trivolt_text::ColourTableFilter);
     request.initialFolder = CSeaBase::DefaultPath();
     request.flags = OFN_FILEMUSTEXIST | OFN_EXPLORER;
     CString chosen;

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/GArrayAreaPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "graphic-modules/GTextBox.h"
@@ -96,7 +98,7 @@ void CGArrayAreaPP::FillTitleBoxes() {
     if (combo == nullptr)
         return;
     combo->ResetContent();
-    combo->SetItemDataPtr(combo->AddString(TrivoltLoadString(trivolt_text::NoTextBox)), nullptr);
+    combo->SetItemDataPtr(combo->AddString(platform::LoadLibraryOwnString(trivolt_text::NoTextBox)), nullptr);
     CObList boxes;
     m_module.FindGraphMods(1, &boxes, 1, &m_module);
     int selected = 0;

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/GArrayVisualizerPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "graphic-modules/GSigCurvePlot.h"
@@ -99,7 +101,7 @@ void CGArrayVisualizerPP::FillCombo(int id, unsigned int kind, unsigned int none
     if (combo == nullptr)
         return;
     combo->ResetContent();
-    combo->SetItemDataPtr(combo->AddString(TrivoltLoadString(noneText)), nullptr);
+    combo->SetItemDataPtr(combo->AddString(platform::LoadLibraryOwnString(noneText)), nullptr);
     CObList found;
     m_module.FindGraphMods(kind, &found, 1, &m_module);
     int selected = 0;

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/GCoverSpektroPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/CoverPageControls.h"
 #include "spectrogram-3d/GCoverSpektro.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
@@ -104,12 +106,12 @@ void CGCoverSpektroPP::FillList() {
 
 BOOL CGCoverSpektroPP::OnInitDialog() {
     BOOL const result = CPropertyPage3d::OnInitDialog();
-    CString const shape = TrivoltLoadString(10);
-    CString const lineColour = TrivoltLoadString(11);
-    CString const fillColour = TrivoltLoadString(12);
+    CString const shape = platform::LoadLibraryOwnString(10);
+    CString const lineColour = platform::LoadLibraryOwnString(11);
+    CString const fillColour = platform::LoadLibraryOwnString(12);
     trivolt::SetUpCoverPageControls(*this, m_tips,
-                                    {{IdPointSize, 0, TrivoltLoadString(8)},
-                                     {IdLineWidth, 0, TrivoltLoadString(9)},
+                                    {{IdPointSize, 0, platform::LoadLibraryOwnString(8)},
+                                     {IdLineWidth, 0, platform::LoadLibraryOwnString(9)},
                                      {IdCircle, trivolt::IconCircle, shape},
                                      {IdCircle + 1, trivolt::IconCross, shape},
                                      {IdCircle + 2, trivolt::IconSquare, shape},

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ScaleAttachPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "graphic-modules/ui/ElementPages.h"
@@ -80,7 +82,7 @@ void CGScaleAttachPP::FillLists() {
         if (list == nullptr)
             continue;
         list->ResetContent();
-        list->SetItemDataPtr(list->AddString(TrivoltLoadString(trivolt_text::NoPlot)), nullptr);
+        list->SetItemDataPtr(list->AddString(platform::LoadLibraryOwnString(trivolt_text::NoPlot)), nullptr);
         int selected = 0;
         for (POSITION position = plots.GetHeadPosition(); position != nullptr;) {
             auto* plot = dynamic_cast<CGraphMod*>(plots.GetNext(position));

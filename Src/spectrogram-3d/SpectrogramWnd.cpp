@@ -1,5 +1,7 @@
 #include "spectrogram-3d/SpectrogramWnd.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/SimpleCurveArea.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
@@ -484,7 +486,7 @@ void CSpectrogramWnd::LookupParams(CResourceSea* sea, CString const& prefix, int
 
 void CSpectrogramWnd::OpenRangeDialog() {
     if (!HasData()) {
-        AfxMessageBox(TrivoltLoadString(trivolt_text::NoData), MB_ICONSTOP);
+        AfxMessageBox(platform::LoadLibraryOwnString(trivolt_text::NoData), MB_ICONSTOP);
         return;
     }
     ZDataRange();

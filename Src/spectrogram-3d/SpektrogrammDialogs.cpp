@@ -1,5 +1,7 @@
 #include "spectrogram-3d/SpektrogrammDialogs.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "platform/core/MessageBox.h"
@@ -277,7 +279,7 @@ bool CSpektrogrammWDialog::TakeRanges() {
         valuesDirty = false;
     }
     if (!(valuesFrom < valuesTo)) {
-        AfxMessageBox(TrivoltLoadString(trivolt_text::ZRangeUnsuitable));
+        AfxMessageBox(platform::LoadLibraryOwnString(trivolt_text::ZRangeUnsuitable));
         return false;
     }
     return true;

@@ -165,8 +165,8 @@ const Pages g_pages;
 
 }  // namespace
 
-CString TrivoltLoadString(unsigned id) { return platform::LoadLibraryOwnString(id); }
-
 CString TrivoltFormatString(unsigned id, wchar_t const* arg) {
     return platform::FormatLibraryString(id, {arg != nullptr ? arg : L""});
 }
+
+HINSTANCE TrivoltInstance() { return platform::ThisLibrary(); }

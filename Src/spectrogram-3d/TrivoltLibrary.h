@@ -3,29 +3,17 @@
 // is loaded, so that its run-time classes and resources are found, and registers its graphic
 // modules by class name. Every text it loads by number comes from its own string table.
 
+#include "spectrogram-3d/TrivoltTextIds.h"
 #include "platform/core/CString.h"
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/WinTypes.h"
 #include "spectrogram-3d/TrivoltExport.h"
 
 extern TRIVOLT_EXPORT AFX_EXTENSION_MODULE TrivoltDLL;
 
-// Text number `id` of the library's string table in the user-interface language; empty for an
-// unknown id.
-TRIVOLT_EXPORT CString TrivoltLoadString(unsigned id);
+// The library's module, the one its string table is registered under; unlike the record's
+// handle it stays right in a program that holds a copy of the record.
+TRIVOLT_EXPORT HINSTANCE TrivoltInstance();
+
 // The same with its placeholder "%1" replaced by `arg`.
 TRIVOLT_EXPORT CString TrivoltFormatString(unsigned id, wchar_t const* arg);
-
-namespace trivolt_text {
-constexpr unsigned NoPlot = 3;
-constexpr unsigned NoTextBox = 4;
-constexpr unsigned ExternalSections = 15;
-constexpr unsigned NoData = 31;
-constexpr unsigned ZRangeUnsuitable = 33;
-constexpr unsigned LoadColourTable = 35;
-constexpr unsigned ColourTableFilter = 36;
-constexpr unsigned FileReadError = 37;
-constexpr unsigned LineRowsRefused = 38;
-constexpr unsigned AreaNotFound = 40;
-constexpr unsigned SaveUnderNewName = 41;
-constexpr unsigned ReallyDelete = 42;
-}  // namespace trivolt_text

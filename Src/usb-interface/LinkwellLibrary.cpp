@@ -1,7 +1,7 @@
 // The library's start-up and end, its module class, creatable by class name from any
 // configuration, and the hook of its window library.
 
-#include "usb-interface/LinkwellDll.h"
+#include "usb-interface/LinkwellLibrary.h"
 #include "usb-interface/LinkwellWindows.h"
 #include "usb-interface/UsbInterfaceModule.h"
 

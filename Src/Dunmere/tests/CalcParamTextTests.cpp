@@ -1,4 +1,5 @@
-#include "Dunmere/DunmereStrings.h"
+#include "platform/core/LibraryStrings.h"
+#include "Dunmere/DunmereLibrary.h"
 #include "Dunmere/QtRecords.h"
 
 #include "platform/core/DynamicLibrary.h"
@@ -93,9 +94,9 @@ TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent) {
     const HINSTANCE saved = AfxGetResourceHandle();
     const HINSTANCE host = platform::ModuleFromAddress(reinterpret_cast<const void*>(&Texts));
     AfxSetResourceHandle(host);
-    EXPECT_EQ(std::wstring(DunmereLoadString(101).GetString()), L"Trigger");
+    EXPECT_EQ(std::wstring(platform::LoadLibraryOwnString(DunmereInstance(), 101).GetString()), L"Trigger");
     EXPECT_EQ(AfxGetResourceHandle(), host);
-    EXPECT_EQ(std::wstring(DunmereLoadString(98).GetString()), L"");
+    EXPECT_EQ(std::wstring(platform::LoadLibraryOwnString(DunmereInstance(), 98).GetString()), L"");
     AfxSetResourceHandle(saved);
 }
 

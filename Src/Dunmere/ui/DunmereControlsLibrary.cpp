@@ -1,6 +1,6 @@
 // The controls library's start-up and end.
 
-#include "Dunmere/ui/DunmereControlsDll.h"
+#include "Dunmere/ui/DunmereControlsLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 

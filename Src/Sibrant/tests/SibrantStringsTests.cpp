@@ -1,4 +1,6 @@
 #include "Sibrant/SibrantStrings.h"
+#include "platform/core/LibraryStrings.h"
+#include "Sibrant/SibrantLibrary.h"
 
 #include "SibrantTestSupport.h"
 
@@ -42,7 +44,7 @@ TEST(QuarnStrings, PropertySymbols) {
 }
 
 TEST(SibrantStrings, LoadAndFormat) {
-    EXPECT_EQ(SibrantLoadString(201), CString(L"OK"));
+    EXPECT_EQ(platform::LoadLibraryString(SibrantInstance(), 201), CString(L"OK"));
     CString out;
     SibrantFormatString(out, 201, L"x");
     EXPECT_EQ(out, CString(L"OK"));

@@ -1,7 +1,8 @@
 // The choice of the boot sector that a module controller's update overwrites.
 
 #include "acquisition-box/ui/BootSectorQueryDialog.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"

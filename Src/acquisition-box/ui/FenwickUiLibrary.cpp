@@ -3,7 +3,7 @@
 // library while loaded.
 
 #include "acquisition-box/ui/BootSectorQueryDialog.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 #include "acquisition-box/ui/ModuleStatusDlg.h"
 #include "acquisition-box/ui/VyrDataToMuxDlg.h"
 #include "acquisition-box/ui/VyrStatusDlg.h"

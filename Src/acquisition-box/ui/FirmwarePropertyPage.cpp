@@ -1,7 +1,8 @@
 // The firmware page.
 
 #include "acquisition-box/ui/FirmwarePropertyPage.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"
 

@@ -1,7 +1,8 @@
 // The grid pages of the box's settings sheet.
 
 #include "acquisition-box/ui/GridSettingsPrp.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"
 

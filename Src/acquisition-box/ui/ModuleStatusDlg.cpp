@@ -1,7 +1,8 @@
 // The live status windows of converter modules.
 
 #include "acquisition-box/ui/ModuleStatusDlg.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 #include "acquisition-box/ui/StatusImages.h"
 
 #include "acquisition-box/BoxStatusRows.h"

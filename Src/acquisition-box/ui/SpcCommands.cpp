@@ -1,7 +1,8 @@
 // The special-commands page.
 
 #include "acquisition-box/ui/SpcCommands.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/VyrBox.h"
 #include "acquisition-box/VyrCommandIo.h"

@@ -1,7 +1,8 @@
 // The status windows' images.
 
 #include "acquisition-box/ui/StatusImages.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "Fundrel/LibMgr.h"
 

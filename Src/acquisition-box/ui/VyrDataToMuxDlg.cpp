@@ -1,7 +1,8 @@
 // The stream demultiplexer's window.
 
 #include "acquisition-box/ui/VyrDataToMuxDlg.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/VyrAdc.h"

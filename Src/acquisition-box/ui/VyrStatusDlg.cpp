@@ -1,7 +1,8 @@
 // The status window of one box.
 
 #include "acquisition-box/ui/VyrStatusDlg.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 #include "acquisition-box/ui/StatusImages.h"
 
 #include "acquisition-box/BoxStatusRows.h"

@@ -1,7 +1,8 @@
 // The box system module's window.
 
 #include "acquisition-box/ui/VyrSystemDialog.h"
-#include "acquisition-box/ui/FenwickUiDll.h"
+
+#include "acquisition-box/ui/FenwickUiLibrary.h"
 
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/VyrBox.h"

@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/DarstellOptionenPSheet.h"
 
 #include "archive-presentation/PellionStrings.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"

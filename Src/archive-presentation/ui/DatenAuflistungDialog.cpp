@@ -2,7 +2,7 @@
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-page/DatenAuflistung.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "archive/DatenReferenz.h"
 

@@ -8,7 +8,7 @@
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 

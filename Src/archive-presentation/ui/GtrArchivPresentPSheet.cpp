@@ -11,7 +11,7 @@
 #include "archive-presentation/ui/ArchivFilterDialog.h"
 #include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
 #include "archive/MessungReferenz.h"

@@ -1,8 +1,8 @@
 #include "archive-presentation/ui/KleineDialoge.h"
 
-#include "archive-presentation/PellionDll.h"
+#include "archive-presentation/PellionLibrary.h"
 #include "archive-presentation/PellionStrings.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"

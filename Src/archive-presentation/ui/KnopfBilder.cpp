@@ -1,6 +1,6 @@
 #include "archive-presentation/ui/KnopfBilder.h"
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/ui/ImageResources.h"
 

@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/MessungKurzinfoDialog.h"
 
 #include "archive-presentation/presentation/MessungKurzinfo.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "dialog-toolkit/DialogResizer.h"
 #include "dialog-toolkit/Edges.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Menu.h"
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 AFX_EXTENSION_MODULE PellionUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 

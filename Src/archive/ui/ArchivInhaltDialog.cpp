@@ -1,5 +1,6 @@
 #include "archive/ui/ArchivInhaltDialog.h"
-#include "archive/ui/CairnelUiDll.h"
+
+#include "archive/ui/CairnelUiLibrary.h"
 
 #include "archive/ArchivInhaltOptionen.h"
 #include "archive/CairnelStrings.h"

@@ -3,7 +3,7 @@
 
 #include "archive/ArchiveDialogs.h"
 #include "archive/StoreModule.h"
-#include "archive/ui/CairnelUiDll.h"
+#include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/ChunkInfoDialog.h"
 
 #include "module-framework/ui/ModuleTree.h"

@@ -3,11 +3,12 @@
 
 #include "archive/ui/AssignDialogsUi.h"
 
+#include "archive/ui/CairnelUiLibrary.h"
+
 #include "archive/CairnelStrings.h"
 
 #include "Sibrant/Clavis.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -16,10 +17,6 @@
 #include <iterator>
 
 namespace {
-
-AFX_EXTENSION_MODULE g_assignModule = {FALSE, nullptr, nullptr, nullptr, nullptr};
-// The record of this library, through which the dialogs take their templates.
-const platform::ExtensionLibrary g_assignLifetime(g_assignModule, L"CairnelUi assignment dialogs\n", L"");
 
 using K = CAssignClavisIdsDlg;
 constexpr DWORD kNameField = ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE;
@@ -185,7 +182,7 @@ int SelectedId(CComboBox const& combo) {
 // ---- one key ----
 
 CAssignClavisIdsDlg::CAssignClavisIdsDlg(CClavisZuordnung& assignment, CWnd* parent)
-    : CDialog3d(g_assignModule, kTemplateId, parent), m_assignment(assignment) {
+    : CDialog3d(CairnelUiDLL, kTemplateId, parent), m_assignment(assignment) {
     SetDialogTitle(L"Clavis-Identifikation festlegen");
 }
 
@@ -278,7 +275,7 @@ void CAssignClavisIdsDlg::OnOK() {
 // ---- type and test bench ----
 
 CAssignTypeBenchIdDlg::CAssignTypeBenchIdDlg(CArchivIdNameService* service, CWnd* parent)
-    : CDialog3d(g_assignModule, kTemplateId, parent), m_service(service) {
+    : CDialog3d(CairnelUiDLL, kTemplateId, parent), m_service(service) {
     SetDialogTitle(L"Typ-/Prüfstands-Identifikation festlegen");
 }
 
@@ -323,7 +320,7 @@ ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CAssignClavisManagerDlg::CAssignClavisManagerDlg(CArchivIdNameService* service, CWnd* parent)
-    : CDialog3d(g_assignModule, kTemplateId, parent), m_service(service) {
+    : CDialog3d(CairnelUiDLL, kTemplateId, parent), m_service(service) {
     SetDialogTitle(L"Clavis-Zuordnungen verwalten");
 }
 

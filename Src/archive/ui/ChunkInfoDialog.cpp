@@ -1,5 +1,6 @@
 #include "archive/ui/ChunkInfoDialog.h"
-#include "archive/ui/CairnelUiDll.h"
+
+#include "archive/ui/CairnelUiLibrary.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/Resources.h"

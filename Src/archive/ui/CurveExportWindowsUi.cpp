@@ -3,7 +3,7 @@
 
 #include "archive/CurveExportWindows.h"
 #include "archive/ExportCurvePicts.h"
-#include "archive/ui/CairnelUiDll.h"
+#include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/ExportCurvePictsDlg.h"
 
 #include "dialog-toolkit/Dialog3d.h"

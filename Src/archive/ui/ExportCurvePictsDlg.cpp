@@ -1,5 +1,6 @@
 #include "archive/ui/ExportCurvePictsDlg.h"
-#include "archive/ui/CairnelUiDll.h"
+
+#include "archive/ui/CairnelUiLibrary.h"
 
 #include "archive/CairnelStrings.h"
 

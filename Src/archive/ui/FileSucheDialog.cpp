@@ -1,7 +1,8 @@
 #include "archive/ui/FileSucheDialog.h"
-#include "archive/ui/CairnelUiDll.h"
 
-#include "archive/CairnelDll.h"
+#include "archive/ui/CairnelUiLibrary.h"
+
+#include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
 #include "dialog-toolkit/DialogTexts.h"
 

@@ -1,6 +1,6 @@
 #include "archive/ui/GtrFilerModuleDialog.h"
 
-#include "archive/CairnelDll.h"
+#include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
 #include "dialog-toolkit/DialogTexts.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"

@@ -1,6 +1,6 @@
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
-#include "archive/CairnelDll.h"
+#include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
 #include "archive/GtrFiler.h"
 #include "dialog-toolkit/DialogTexts.h"

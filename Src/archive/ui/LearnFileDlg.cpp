@@ -1,5 +1,6 @@
 #include "archive/ui/LearnFileDlg.h"
-#include "archive/ui/CairnelUiDll.h"
+
+#include "archive/ui/CairnelUiLibrary.h"
 
 #include "archive/CairnelStrings.h"
 
@@ -19,20 +20,13 @@
 
 #include "Fundrel/Formatting.h"
 
-#include "platform/core/ExtensionLibrary.h"
-#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-AFX_EXTENSION_MODULE CairnelUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
-
 namespace {
-
-const platform::ExtensionLibrary g_cairnelUiLifetime(CairnelUiDLL, L"CairnelUi.DLL Initializing\n",
-                                                     L"CairnelUi.DLL Terminating\n");
 
 using L = CQLearnFileDlg;
 

@@ -1,10 +1,11 @@
 #include "archive/ui/ReloaderDialog.h"
-#include "archive/ui/CairnelUiDll.h"
+
+#include "archive/ui/CairnelUiLibrary.h"
 
 #include "dialog-toolkit/DialogTexts.h"
 
 #include "archive/ArchiveReloader.h"
-#include "archive/CairnelDll.h"
+#include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
 
 #include "Sibrant/Clavis.h"

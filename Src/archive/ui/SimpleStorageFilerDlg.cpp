@@ -1,6 +1,6 @@
 #include "archive/ui/SimpleStorageFilerDlg.h"
 
-#include "archive/CairnelDll.h"
+#include "archive/CairnelLibrary.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

@@ -8,7 +8,7 @@
 #include "archive/StorageDialogs.h"
 #include "archive/StorageModule.h"
 #include "archive/ui/ArchivInhaltDialog.h"
-#include "archive/ui/CairnelUiDll.h"
+#include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/StorageDialog3.h"
 
 #include "module-framework/ui/ModuleTree.h"

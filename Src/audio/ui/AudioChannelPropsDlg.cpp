@@ -1,5 +1,6 @@
 #include "audio/ui/AudioChannelPropsDlg.h"
-#include "audio/ui/SondrelUiDll.h"
+
+#include "audio/ui/SondrelUiLibrary.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/Resources.h"

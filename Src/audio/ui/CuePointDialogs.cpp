@@ -1,5 +1,6 @@
 #include "audio/ui/CuePointDialogs.h"
-#include "audio/ui/SondrelUiDll.h"
+
+#include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"
 

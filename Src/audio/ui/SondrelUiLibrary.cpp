@@ -3,7 +3,7 @@
 // filled while it is loaded.
 
 #include "audio/ui/SondrelUi.h"
-#include "audio/ui/SondrelUiDll.h"
+#include "audio/ui/SondrelUiLibrary.h"
 #include "audio/ui/AudioFileInfoDlg.h"
 #include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SimplePlayerWindow.h"

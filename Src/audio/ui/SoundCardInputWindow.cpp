@@ -1,5 +1,6 @@
 #include "audio/ui/SoundCardInputWindow.h"
-#include "audio/ui/SondrelUiDll.h"
+
+#include "audio/ui/SondrelUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

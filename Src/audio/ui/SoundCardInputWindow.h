@@ -16,7 +16,7 @@
 #include <atomic>
 
 #include "audio/SondrelUiExport.h"
-#include "audio/ui/SondrelUiDll.h"
+#include "audio/ui/SondrelUiLibrary.h"
 
 class SONDRELUI_EXPORT CSoundCardInputWindow : public CDialog3d {
 public:

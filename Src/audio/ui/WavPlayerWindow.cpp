@@ -1,5 +1,6 @@
 #include "audio/ui/WavPlayerWindow.h"
-#include "audio/ui/SondrelUiDll.h"
+
+#include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/ui/AudioChannelPropsDlg.h"
 #include "audio/ui/SoundCardInputWindow.h"

@@ -1,7 +1,8 @@
 // The wave recorder's sheet and its four pages.
 
 #include "audio/ui/WaveRecSheetWindow.h"
-#include "audio/ui/SondrelUiDll.h"
+
+#include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"
 #include "audio/ui/SoundCardInputWindow.h"

@@ -1,7 +1,7 @@
 #include "basic-modules/ui/FileReaderDlg.h"
 
 #include "basic-modules/FileReaderMDlg.h"
-#include "basic-modules/ui/StemwoodUiDll.h"
+#include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"

@@ -2,7 +2,7 @@
 
 #include "basic-modules/MirrorModule.h"
 #include "basic-modules/StemwoodStrings.h"
-#include "basic-modules/ui/StemwoodUiDll.h"
+#include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "module-framework/CommandNames.h"
 

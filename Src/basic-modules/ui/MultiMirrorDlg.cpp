@@ -2,7 +2,7 @@
 
 #include "basic-modules/MultiMirrorModule.h"
 #include "basic-modules/StemwoodStrings.h"
-#include "basic-modules/ui/StemwoodUiDll.h"
+#include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "dialog-toolkit/FolderDialog.h"
 

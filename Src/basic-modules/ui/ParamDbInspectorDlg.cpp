@@ -1,7 +1,7 @@
 #include "basic-modules/ui/ParamDbInspectorDlg.h"
 
 #include "basic-modules/StemwoodStrings.h"
-#include "basic-modules/ui/StemwoodUiDll.h"
+#include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "file-services/FileNames.h"
 

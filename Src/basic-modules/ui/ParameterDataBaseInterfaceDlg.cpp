@@ -1,7 +1,7 @@
 #include "basic-modules/ui/ParameterDataBaseInterfaceDlg.h"
 
 #include "basic-modules/ParameterDataBaseInterfaceModule.h"
-#include "basic-modules/ui/StemwoodUiDll.h"
+#include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -9,7 +9,7 @@
 #include "basic-modules/ui/ParamDbInspectorDlg.h"
 #include "basic-modules/ui/ParameterDataBaseInterfaceDlg.h"
 #include "basic-modules/ui/ParameterDbExtErrorDialog.h"
-#include "basic-modules/ui/StemwoodUiDll.h"
+#include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "result-views/FortschrittAnzeiger.h"
 

@@ -1,7 +1,7 @@
 #include "can-modules/ui/CanSequencerDlg.h"
 
 #include "can-modules/engine/CanObdSources.h"
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -2,7 +2,7 @@
 
 #include "can-modules/engine/CanSink.h"
 #include "can-modules/engine/CanSource.h"
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "acquisition-box/GridParameter.h"
 

@@ -1,7 +1,7 @@
 #include "can-modules/ui/CanSourceDlg.h"
 
 #include "can-modules/engine/CanRates.h"
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "acquisition-box/GridParameter.h"
 

@@ -5,7 +5,7 @@
 #include "can-modules/ui/CanSequencerDlg.h"
 #include "can-modules/ui/CanSinkDlg.h"
 #include "can-modules/ui/CanSourceDlg.h"
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"

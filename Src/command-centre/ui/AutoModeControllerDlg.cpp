@@ -1,6 +1,6 @@
 #include "command-centre/ui/AutoModeControllerDlg.h"
 
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/Resources.h"

@@ -2,7 +2,7 @@
 
 #include "command-centre/plugins/SerialPlugins.h"
 #include "command-centre/ui/DialogControls.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
 #include "platform/ui/Controls.h"

@@ -2,7 +2,7 @@
 
 #include "command-centre/centre/CommandCenter.h"
 #include "command-centre/centre/PluvetStrings.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "module-framework/CommandNames.h"
 

@@ -1,7 +1,7 @@
 #include "command-centre/ui/CommandCenterSettingsWnd.h"
 
 #include "command-centre/centre/CommandCenter.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "dialog-toolkit/Edges.h"
 

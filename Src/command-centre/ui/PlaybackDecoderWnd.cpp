@@ -1,7 +1,7 @@
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 
 #include "command-centre/centre/PluvetStrings.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -14,7 +14,7 @@
 #include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/TypeDecoderWnd.h"
 #include "command-centre/ui/WheelsDecoderDlg.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/PruefzeitUeberwachungDlg.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 

@@ -1,6 +1,6 @@
 #include "command-centre/ui/PruefzeitUeberwachungDlg.h"
 
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "dialog-toolkit/Edges.h"
 

@@ -2,7 +2,7 @@
 
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/plugins/TestKindPlugins.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
 #include "Dunmere/QtParamInstance.h"

@@ -1,7 +1,7 @@
 #include "command-centre/ui/TypeDecoderWnd.h"
 
 #include "command-centre/ui/KelmarDecoderWnd.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/WheelDecoderWnd.h"
 
 #include "platform/core/Resources.h"

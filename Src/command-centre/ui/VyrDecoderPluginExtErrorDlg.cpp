@@ -1,7 +1,7 @@
 #include "command-centre/ui/VyrDecoderPluginExtErrorDlg.h"
 
 #include "command-centre/ui/DialogControls.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
 #include "platform/ui/ComboBox.h"

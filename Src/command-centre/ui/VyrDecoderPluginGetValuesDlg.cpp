@@ -1,6 +1,6 @@
 #include "command-centre/ui/VyrDecoderPluginGetValuesDlg.h"
 
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
 #include "platform/ui/Controls.h"

@@ -1,6 +1,6 @@
 #include "command-centre/ui/VyrDecoderWnd.h"
 
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -1,7 +1,7 @@
 #include "command-centre/ui/WheelDecoderWnd.h"
 
 #include "command-centre/ui/DialogControls.h"
-#include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "Fundrel/LibMgr.h"
 

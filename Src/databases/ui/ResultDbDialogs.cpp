@@ -1,11 +1,12 @@
 #include "databases/ui/ResultDbDialogs.h"
 
+#include "databases/ui/FenmarkUiLibrary.h"
+
 #include "databases/FenmarkLibrary.h"
 #include "databases/FenmarkWindows.h"
 
 #include "dialog-toolkit/FolderDialog.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -15,12 +16,7 @@
 
 #include <optional>
 
-AFX_EXTENSION_MODULE FenmarkUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
-
 namespace {
-
-const platform::ExtensionLibrary g_library(FenmarkUiDLL, L"FenmarkUi.dll Initializing.\n",
-                                           L"FenmarkUi.dll Terminating.\n");
 
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;

@@ -12,8 +12,6 @@
 
 #include "databases/ui/FenmarkUiExport.h"
 
-extern FENMARKUI_EXPORT AFX_EXTENSION_MODULE FenmarkUiDLL;
-
 // "Abfrage-Optionen": how the query dialog queries and which columns its list shows.
 class FENMARKUI_EXPORT CResultDbQueryOptionsDialog : public CDialog3d {
 public:

@@ -1,5 +1,7 @@
 #include "databases/ui/ResultDbQueryDialog.h"
 
+#include "databases/ui/FenmarkUiLibrary.h"
+
 #include "databases/FenmarkLibrary.h"
 #include "databases/ResultDbMainTable.h"
 #include "databases/ResultDbTableInfo.h"

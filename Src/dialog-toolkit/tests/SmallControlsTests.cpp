@@ -5,7 +5,7 @@
 #include "FacettaTestSupport.h"
 
 #include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 #include "dialog-toolkit/FolderDialog.h"
 #include "dialog-toolkit/IdNameMultiselect.h"
 #include "dialog-toolkit/SprachauswahlDlg.h"

@@ -2,7 +2,7 @@
 
 #include "display-modules/course/CourseOptions.h"
 #include "display-modules/course/TestVerlaufsModul.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "display-modules/ui/FahrassistentDlg.h"
 
 #include "display-modules/PanoretStrings.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/Module.h"

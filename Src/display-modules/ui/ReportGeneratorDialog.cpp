@@ -1,9 +1,9 @@
 #include "display-modules/ui/ReportGeneratorDialog.h"
 
 #include "display-modules/report/JorvelReportGenerator.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "file-services/FileNames.h"
 

@@ -2,7 +2,7 @@
 
 #include "display-modules/PanoretStrings.h"
 #include "display-modules/course/TestVerlaufsModul.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 

@@ -2,7 +2,7 @@
 
 #include "display-modules/scope/LimitScopeModule.h"
 #include "display-modules/scope/ScopeModule.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvStoreServer.h"

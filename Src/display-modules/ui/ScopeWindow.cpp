@@ -4,7 +4,7 @@
 #include "display-modules/ui/ScopeWindow.h"
 
 #include "display-modules/scope/ScopeModule.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 #include "display-modules/ui/ScopeModuleDialog.h"
 #include "display-modules/ui/TrackScopeDialog.h"
 #include "display-modules/track/TrackScopeModule.h"
@@ -17,22 +17,15 @@
 
 #include "Bellcove/SeaBase.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Window.h"
 
 #include <memory>
 
-AFX_EXTENSION_MODULE PanoretUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
-
 namespace {
 
 static_assert(panoret::kNoDataException == CnScope::KeineDatenExceptionCode);
 static_assert(panoret::kIllegalOperationException == CnScope::UnzulaessigeOperationExceptionCode);
-
-// Joins the chain of extension libraries, so the windows find their resources.
-const platform::ExtensionLibrary g_panoretUiLifetime(PanoretUiDLL, L"PanoretUi.DLL Initializing\n",
-                                                     L"PanoretUi.DLL Terminating\n");
 
 // Child, visible, overlapped window.
 constexpr DWORD kScopeFrameStyle = 0x50CF0000;

@@ -1,7 +1,7 @@
 #include "display-modules/ui/TrackScopeDialog.h"
 
 #include "display-modules/track/TrackScopeModule.h"
-#include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvStoreServer.h"

@@ -2,6 +2,8 @@
 // own, this library's text before another library's of the same number, numbers it lacks through
 // the other libraries, and a current resource module that is never switched.
 #include "evaluation/VerdanStrings.h"
+#include "platform/core/LibraryStrings.h"
+#include "evaluation/VerdanLibrary.h"
 
 #include "platform/core/Resources.h"
 
@@ -47,9 +49,9 @@ TEST(VerdanStrings, QuotedTextsInEveryLanguage) {
     for (LANGID language : languages) {
         platform::SetResourceLanguage(language);
         for (Case const& c : cases) {
-            EXPECT_EQ(VerdanLoadString(c.id), CString(c.text)) << language << " " << c.id;
+            EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), c.id), CString(c.text)) << language << " " << c.id;
             CString into;
-            EXPECT_TRUE(VerdanLoadStringInto(into, c.id));
+            EXPECT_TRUE(platform::LoadLibraryString(VerdanInstance(), c.id, into));
             EXPECT_EQ(into, CString(c.text));
         }
     }
@@ -58,9 +60,9 @@ TEST(VerdanStrings, QuotedTextsInEveryLanguage) {
 
 TEST(VerdanStrings, UnknownNumberGivesNothingAndKeepsTheResourceModule) {
     HINSTANCE const before = AfxGetResourceHandle();
-    EXPECT_EQ(VerdanLoadString(64998), CString());
+    EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), 64998), CString());
     CString into(L"kept");
-    EXPECT_FALSE(VerdanLoadStringInto(into, 64998));
+    EXPECT_FALSE(platform::LoadLibraryString(VerdanInstance(), 64998, into));
     EXPECT_EQ(into, CString(L"kept"));
     EXPECT_EQ(VerdanFormatString(64998, L"x"), CString());
     EXPECT_EQ(VerdanFormatString2(64998, L"x", L"y"), CString());
@@ -71,12 +73,14 @@ TEST(VerdanStrings, OwnTextBeforeAnotherLibrarysWhateverModuleIsCurrent) {
     VerdanStringsOtherLibrary other;
     HINSTANCE const before = AfxGetResourceHandle();
     AfxSetResourceHandle(other.Module());
-    EXPECT_EQ(VerdanLoadString(verdan_text::TestStepResultWindow), CString(L"Test Step Result Window"));
+    EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), verdan_text::TestStepResultWindow),
+              CString(L"Test Step Result Window"));
     // A number this library lacks continues through the other libraries.
     EXPECT_EQ(VerdanFormatString(64999, L"here"), CString(L"Only elsewhere here"));
     EXPECT_EQ(AfxGetResourceHandle(), other.Module());
     AfxSetResourceHandle(before);
-    EXPECT_EQ(VerdanLoadString(verdan_text::TestStepResultWindow), CString(L"Test Step Result Window"));
+    EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), verdan_text::TestStepResultWindow),
+              CString(L"Test Step Result Window"));
     EXPECT_EQ(VerdanFormatString(64999, L"there"), CString(L"Only elsewhere there"));
 }
 

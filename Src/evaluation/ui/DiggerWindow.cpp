@@ -3,6 +3,8 @@
 
 #include "evaluation/ui/DiggerWindow.h"
 
+#include "evaluation/ui/VerdanUiLibrary.h"
+
 #include "evaluation/DiggerWindowModule.h"
 #include "evaluation/ui/DiggerWindowDialog.h"
 #include "evaluation/ui/SequencerDlg.h"

@@ -1,5 +1,9 @@
 #include "evaluation/ui/DiggerWindowDialog.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "evaluation/VerdanLibrary.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
+
 #include "evaluation/DiggerWindowModule.h"
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/DiggerWindow.h"
@@ -153,9 +157,12 @@ BOOL CDiggerWindowDialog::OnInitDialog() {
         CString text;
         int key;
     } const entries[] = {
-        {VerdanLoadString(verdan_text::Mode), 0},       {VerdanLoadString(verdan_text::Priority), 2},
-        {VerdanLoadString(verdan_text::Instrument), 1}, {UiText(TextLocation), 3},
-        {VerdanLoadString(verdan_text::Sensor), 5},     {VerdanLoadString(verdan_text::ErrorCode), 4},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Mode), 0},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Priority), 2},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Instrument), 1},
+        {UiText(TextLocation), 3},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Sensor), 5},
+        {platform::LoadLibraryString(VerdanInstance(), verdan_text::ErrorCode), 4},
     };
     m_sort.ResetContent();
     for (Entry const& entry : entries) {

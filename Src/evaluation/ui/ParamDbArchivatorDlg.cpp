@@ -1,4 +1,6 @@
 #include "evaluation/ui/ParamDbArchivatorDlg.h"
+
+#include "evaluation/ui/VerdanUiLibrary.h"
 #include "evaluation/ui/internal/UiTexts.h"
 
 #include "Dunmere/QtParamInstance.h"

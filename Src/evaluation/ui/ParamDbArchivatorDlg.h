@@ -13,8 +13,6 @@
 
 #include "evaluation/VerdanUiExport.h"
 
-extern VERDANUI_EXPORT AFX_EXTENSION_MODULE VerdanUiDLL;
-
 class CParamDbArchivatorDlg;
 
 // What every archiving page offers the sheet: its unit.

@@ -1,5 +1,9 @@
 #include "evaluation/ui/ReportWindowDialog.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "evaluation/VerdanLibrary.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
+
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/SequencerDlg.h"
 
@@ -78,7 +82,7 @@ END_MESSAGE_MAP()
 
 CReportWindowDialog::CReportWindowDialog(CReportWindowModule& module)
     : CDialog3d(VerdanUiDLL, kTemplateId), m_module(module), m_options(module.Options()) {
-    SetDialogTitle(module.UserIfName() + L"-" + VerdanLoadString(verdan_text::Options));
+    SetDialogTitle(module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanInstance(), verdan_text::Options));
 }
 
 CReportWindowDialog::~CReportWindowDialog() {
@@ -95,7 +99,7 @@ void CReportWindowDialog::ZeigeDialog() {
         return;
     }
     m_shown = true;
-    SetDialogTitle(m_module.UserIfName() + L"-" + VerdanLoadString(verdan_text::Options));
+    SetDialogTitle(m_module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanInstance(), verdan_text::Options));
     DisplayDialog();
 }
 

@@ -2,6 +2,10 @@
 
 #include "evaluation/ui/SequencerDlg.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "evaluation/VerdanLibrary.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
+
 #include "evaluation/QEvSequencer.h"
 #include "evaluation/VerdanStrings.h"
 
@@ -140,7 +144,7 @@ CString ErrorCodeText(int id, QVErrorCode const& code) {
 CString CErrorCodeCombo::InvalidText(int setting) {
     CString text;
     text.Format(L"%d: ", setting);
-    return text + VerdanLoadString(verdan_text::Invalid);
+    return text + platform::LoadLibraryString(VerdanInstance(), verdan_text::Invalid);
 }
 
 void CErrorCodeCombo::Fill(CQEvSequencer& sequencer, int setting) {
@@ -209,7 +213,8 @@ bool CErrorCodeCombo::SelectedId(int& id) const {
 // ---- history page ----
 
 CHistoryPP::CHistoryPP(CQEvSequencerDlg& sheet)
-    : CPropertyPage3d(VerdanUiDLL, IDD, VerdanLoadString(verdan_text::HistoryPage)), m_sheet(sheet) {}
+    : CPropertyPage3d(VerdanUiDLL, IDD, platform::LoadLibraryString(VerdanInstance(), verdan_text::HistoryPage)),
+      m_sheet(sheet) {}
 
 void CHistoryPP::LoadValues() {
     CQEvSequencer& sequencer = m_sheet.Sequencer();
@@ -464,7 +469,8 @@ HBRUSH CEvalPP::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
 }
 
 CEvalPP::CEvalPP(CQEvSequencerDlg& sheet)
-    : CPropertyPage3d(VerdanUiDLL, IDD, VerdanLoadString(verdan_text::ResultsPage)), m_sheet(sheet) {}
+    : CPropertyPage3d(VerdanUiDLL, IDD, platform::LoadLibraryString(VerdanInstance(), verdan_text::ResultsPage)),
+      m_sheet(sheet) {}
 
 void CEvalPP::LoadValues() {
     CQEvSequencer& sequencer = m_sheet.Sequencer();
@@ -615,7 +621,8 @@ HBRUSH CCheckResultsBasePP::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
 }
 
 CString const& CCheckResultsBasePP::ExternalFormat() {
-    static CString const format = CString(L"%d ") + VerdanLoadString(verdan_text::External);
+    static CString const format =
+        CString(L"%d ") + platform::LoadLibraryString(VerdanInstance(), verdan_text::External);
     return format;
 }
 
@@ -634,7 +641,8 @@ BOOL CCheckResultsBasePP::OnInitDialog() {
     m_errorCode.Fill(sequencer, ErrorCodeSetting());
     ShowExternalCode();
     m_list.InsertColumn(0, FirstHeading(), LVCFMT_LEFT, FirstWidth());
-    m_list.InsertColumn(1, VerdanLoadString(verdan_text::Active), LVCFMT_LEFT, ActiveWidth());
+    m_list.InsertColumn(1, platform::LoadLibraryString(VerdanInstance(), verdan_text::Active), LVCFMT_LEFT,
+                        ActiveWidth());
     m_list.SetHeaderAutoCheckbox(true);
     m_list.SetHeaderCheckedState(1, 3);
     LoadRows();
@@ -718,9 +726,11 @@ BOOL CCheckResultsBasePP::OnApply() {
 }
 
 CCheckResultsPP::CCheckResultsPP(CQEvSequencerDlg& sheet)
-    : CCheckResultsBasePP(sheet, VerdanLoadString(verdan_text::MeasuredValuesPage)) {}
+    : CCheckResultsBasePP(sheet, platform::LoadLibraryString(VerdanInstance(), verdan_text::MeasuredValuesPage)) {}
 
-CString CCheckResultsPP::FirstHeading() const { return VerdanLoadString(verdan_text::Instrument); }
+CString CCheckResultsPP::FirstHeading() const {
+    return platform::LoadLibraryString(VerdanInstance(), verdan_text::Instrument);
+}
 
 int& CCheckResultsPP::ErrorCodeSetting() { return m_sheet.Sequencer().m_missingErrorCode; }
 
@@ -742,9 +752,9 @@ void CCheckResultsPP::StoreRows() {
 }
 
 CCheckModePP::CCheckModePP(CQEvSequencerDlg& sheet)
-    : CCheckResultsBasePP(sheet, VerdanLoadString(verdan_text::ModeAppliedPage)) {}
+    : CCheckResultsBasePP(sheet, platform::LoadLibraryString(VerdanInstance(), verdan_text::ModeAppliedPage)) {}
 
-CString CCheckModePP::FirstHeading() const { return VerdanLoadString(verdan_text::Mode); }
+CString CCheckModePP::FirstHeading() const { return platform::LoadLibraryString(VerdanInstance(), verdan_text::Mode); }
 
 int& CCheckModePP::ErrorCodeSetting() { return m_sheet.Sequencer().m_modeWithoutValuesErrorCode; }
 

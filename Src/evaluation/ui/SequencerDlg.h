@@ -20,9 +20,6 @@
 class CQEvSequencer;
 class CQEvSequencerDlg;
 
-// The extension-module record of the window library: the pages take their templates from it.
-extern VERDANUI_EXPORT AFX_EXTENSION_MODULE VerdanUiDLL;
-
 // "History of measurements": history depths and averaging, learning, moving-average machines.
 class VERDANUI_EXPORT CHistoryPP : public CPropertyPage3d {
 public:

@@ -4,6 +4,8 @@
 
 #include "evaluation/ui/TableWindow.h"
 
+#include "evaluation/ui/VerdanUiLibrary.h"
+
 #include "evaluation/TableWindowModule.h"
 #include "dialog-toolkit/FrameRecords.h"
 #include "evaluation/ui/SequencerDlg.h"

@@ -1,5 +1,9 @@
 #include "evaluation/ui/TableWindowSettingsDlg.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "evaluation/VerdanLibrary.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
+
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/SequencerDlg.h"
 
@@ -140,7 +144,7 @@ void CTableWindowSettingsDlg::ZeigeDialog() {
         return;
     }
     m_shown = true;
-    SetDialogTitle(m_module.UserIfName() + L"-" + VerdanLoadString(verdan_text::Options));
+    SetDialogTitle(m_module.UserIfName() + L"-" + platform::LoadLibraryString(VerdanInstance(), verdan_text::Options));
     DisplayDialog();
 }
 

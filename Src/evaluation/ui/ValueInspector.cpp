@@ -1,5 +1,9 @@
 #include "evaluation/ui/ValueInspector.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "evaluation/VerdanLibrary.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
+
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/internal/UiTexts.h"
 
@@ -138,7 +142,8 @@ void CQEvValueInspector::PostCreate() {
         if (m_recentMenu.GetSafeHmenu() == nullptr)
             m_recentMenu.LoadMenu(kRecentMenu);
     }
-    m_lookup.NameItems(VerdanLoadString(verdan_text::Measurement), VerdanLoadString(verdan_text::Limit));
+    m_lookup.NameItems(platform::LoadLibraryString(VerdanInstance(), verdan_text::Measurement),
+                       platform::LoadLibraryString(VerdanInstance(), verdan_text::Limit));
     m_balloon.SetTitle(UserIfName() + L"'s Scope");
 }
 

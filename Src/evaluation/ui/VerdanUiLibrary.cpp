@@ -3,6 +3,7 @@
 // the ratio archiver.
 
 #include "evaluation/VerdanWindows.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
 #include "evaluation/ui/ParamDbArchivatorDlg.h"
 #include "evaluation/ui/SequencerDlg.h"
 

@@ -8,7 +8,7 @@
 #include "graphic-modules/GRectangle.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"

@@ -6,7 +6,7 @@
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "SeaTestSupport.h"

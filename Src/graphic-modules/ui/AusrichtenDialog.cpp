@@ -1,7 +1,7 @@
 #include "graphic-modules/ui/AusrichtenDialog.h"
 
 #include "graphic-modules/OrbelleStrings.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

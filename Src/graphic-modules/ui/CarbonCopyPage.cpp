@@ -1,6 +1,6 @@
 #include "graphic-modules/ui/CarbonCopyPage.h"
 
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

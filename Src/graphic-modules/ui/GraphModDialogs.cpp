@@ -2,7 +2,7 @@
 
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/OrbelleStrings.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

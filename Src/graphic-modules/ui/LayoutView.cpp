@@ -2,7 +2,7 @@
 
 #include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/ReihenfolgeDialog.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
 

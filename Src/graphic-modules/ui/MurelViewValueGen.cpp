@@ -1,6 +1,6 @@
 #include "graphic-modules/ui/MurelViewValueGen.h"
 
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/SeaBase.h"
 #include "module-framework/ModuleMaker.h"

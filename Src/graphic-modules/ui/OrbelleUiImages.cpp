@@ -4,7 +4,7 @@
 
 #include "graphic-modules/ui/OrbelleUiImages.h"
 
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/ui/Button.h"
 

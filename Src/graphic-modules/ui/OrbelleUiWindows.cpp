@@ -7,7 +7,7 @@
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/GraphModDialogs.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/PictureExport.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
@@ -19,7 +19,6 @@
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/StandaloneFrame.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
@@ -28,14 +27,9 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 
-AFX_EXTENSION_MODULE OrbelleUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
-
 namespace orbelle {
 
 namespace {
-
-const platform::ExtensionLibrary g_orbelleUiLifetime(OrbelleUiDLL, L"OrbelleUi.DLL Initializing!\n",
-                                                     L"OrbelleUi.DLL Terminating!\n");
 
 using Functions = platform::HookFunctions<OrbelleWindows, &RegisterOrbelleWindows, &GetOrbelleWindows>;
 platform::HookRegistration<OrbelleUiWindows, Functions> g_registration;

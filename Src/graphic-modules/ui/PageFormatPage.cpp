@@ -1,7 +1,7 @@
 #include "graphic-modules/ui/PageFormatPage.h"
 
 #include "graphic-modules/ui/ElementPages.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"

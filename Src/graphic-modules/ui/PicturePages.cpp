@@ -1,7 +1,7 @@
 #include "graphic-modules/ui/PicturePages.h"
 
 #include "graphic-modules/OrbelleStrings.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"

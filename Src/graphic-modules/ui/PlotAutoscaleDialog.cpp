@@ -3,7 +3,7 @@
 #include "graphic-modules/GAutoscaler.h"
 #include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/ElementPages.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

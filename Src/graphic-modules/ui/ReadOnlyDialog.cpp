@@ -1,7 +1,7 @@
 #include "graphic-modules/ui/ReadOnlyDialog.h"
 
 #include "graphic-modules/OrbelleStrings.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

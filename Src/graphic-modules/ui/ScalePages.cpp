@@ -6,7 +6,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"

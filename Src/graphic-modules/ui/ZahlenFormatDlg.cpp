@@ -1,6 +1,6 @@
 #include "graphic-modules/ui/ZahlenFormatDlg.h"
 
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"

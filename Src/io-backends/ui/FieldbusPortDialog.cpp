@@ -1,7 +1,7 @@
 #include "io-backends/ui/FieldbusPortDialog.h"
 
 #include "io-backends/common/FieldbusPortModule.h"
-#include "io-backends/ui/IoBackendsUiDll.h"
+#include "io-backends/ui/IoBackendsUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

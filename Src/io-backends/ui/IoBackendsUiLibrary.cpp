@@ -4,7 +4,7 @@
 #include "io-backends/common/FieldbusPortModule.h"
 #include "io-backends/common/IoBackendsWindows.h"
 #include "io-backends/ui/FieldbusPortDialog.h"
-#include "io-backends/ui/IoBackendsUiDll.h"
+#include "io-backends/ui/IoBackendsUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"

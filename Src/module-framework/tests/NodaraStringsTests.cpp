@@ -1,6 +1,8 @@
 // The framework's texts follow the thread's resource language, with the arguments put in.
 
 #include "module-framework/NodaraStrings.h"
+#include "platform/core/LibraryStrings.h"
+#include "module-framework/NodaraLibrary.h"
 
 #include "platform/core/Resources.h"
 
@@ -26,8 +28,8 @@ TEST(NodaraStrings, TextsFollowTheThreadsLanguage) {
     };
     for (Case const& c : cases) {
         ThreadLanguage language(MAKELANGID(c.primary, SUBLANG_DEFAULT));
-        EXPECT_EQ(NodaraLoadString(nodara_text::Base), c.base) << c.primary;
-        EXPECT_EQ(NodaraLoadString(nodara_text::ModuleInfo), c.moduleInfo) << c.primary;
+        EXPECT_EQ(platform::LoadLibraryString(NodaraInstance(), nodara_text::Base), c.base) << c.primary;
+        EXPECT_EQ(platform::LoadLibraryString(NodaraInstance(), nodara_text::ModuleInfo), c.moduleInfo) << c.primary;
     }
 }
 
@@ -37,7 +39,7 @@ TEST(NodaraStrings, ArgumentsReplaceTheirPlaceholdersAndUnknownIdsAreEmpty) {
               L"Filter verlangt ein Ausgabe-Kabel \"Out\".\nBitte \u00fcberpr\u00fcfen Sie die Konfiguration.");
     EXPECT_EQ(NodaraFormatString2(nodara_text::NeedsInputWire, nullptr, L"In"),
               L" verlangt ein Eingabe-Kabel \"In\".\nBitte \u00fcberpr\u00fcfen Sie die Konfiguration.");
-    EXPECT_EQ(NodaraLoadString(999), L"");
+    EXPECT_EQ(platform::LoadLibraryString(NodaraInstance(), 999), L"");
 }
 
 }  // namespace

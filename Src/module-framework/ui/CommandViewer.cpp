@@ -2,7 +2,7 @@
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/ui/internal/ModelessDialog.h"
-#include "module-framework/ui/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiLibrary.h"
 
 #include "Bellcove/PrWin.h"
 

@@ -1,7 +1,7 @@
 #include "module-framework/ui/DialogModule.h"
 
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/ui/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiLibrary.h"
 
 #include "platform/core/Resources.h"
 

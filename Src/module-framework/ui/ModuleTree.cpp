@@ -1,5 +1,8 @@
 #include "module-framework/ui/ModuleTree.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "module-framework/NodaraLibrary.h"
+
 #include "module-framework/Module.h"
 #include "module-framework/ui/ModuleTreeWindow.h"
 #include "module-framework/NodaraStrings.h"
@@ -25,7 +28,7 @@ CModuleTreeView* CModuleTree::View() const {
 
 void CModuleTree::OpenView(bool activate) {
     if (m_title.IsEmpty())
-        m_title = NodaraLoadString(kSystemConfigurationText);
+        m_title = platform::LoadLibraryString(NodaraInstance(), kSystemConfigurationText);
     if (!FrameLebt()) {
         m_frame = new CStandaloneFrameWnd;
         m_frame->BitteUmNachricht(this);

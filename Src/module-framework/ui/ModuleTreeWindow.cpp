@@ -1,11 +1,14 @@
 #include "module-framework/ui/ModuleTreeWindow.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "module-framework/NodaraLibrary.h"
+
 #include "module-framework/ui/ModuleFavoritesPane.h"
 #include "module-framework/ui/ModuleTree.h"
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/ui/ModuleTreeResources.h"
 #include "module-framework/Module.h"
-#include "module-framework/ui/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiLibrary.h"
 #include "module-framework/NodaraStrings.h"
 
 #include "Fundrel/LibMgr.h"
@@ -121,7 +124,7 @@ void CModuleTreeToolbar::OnUpdateCmdUI(CFrameWnd*, BOOL disableIfNoHandler) {
 }
 
 BOOL CModuleTreeToolbar::OnUserToolTip(CMFCToolBarButton* button, CString& text) const {
-    text = button ? NodaraLoadString(button->m_nID) : CString();
+    text = button ? platform::LoadLibraryString(NodaraInstance(), button->m_nID) : CString();
     return TRUE;
 }
 
@@ -170,7 +173,7 @@ void CModuleTreeCtrl::BaumAnzeigen(int userLevel, bool neutralLanguage, CModule*
         m_userLevel = userLevel;
     m_neutralLanguage = neutralLanguage;
     if (!m_manager || m_userLevel == 0 || !m_manager->RootModule()) {
-        InsertItem(NodaraLoadString(kNotAvailableText), TVI_ROOT, TVI_LAST);
+        InsertItem(platform::LoadLibraryString(NodaraInstance(), kNotAvailableText), TVI_ROOT, TVI_LAST);
         return;
     }
     SetImageList(m_icons.List(), TVSIL_NORMAL);

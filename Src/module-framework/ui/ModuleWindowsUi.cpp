@@ -2,10 +2,12 @@
 // the module and wire context menus and the clipboard, registered while the library is loaded.
 
 #include "module-framework/ModuleWindows.h"
+#include "platform/core/LibraryStrings.h"
+#include "module-framework/NodaraLibrary.h"
 
 #include "module-framework/Module.h"
 #include "module-framework/NodaraStrings.h"
-#include "module-framework/ui/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiLibrary.h"
 #include "module-framework/ThreadHead.h"
 #include "module-framework/ui/ThreadHeadDialog.h"
 #include "module-framework/ui/TimerModuleDialog.h"
@@ -47,16 +49,19 @@ public:
         CMenu* popup = menu.GetSubMenu(0);
         if (popup == nullptr)
             return nullptr;
-        popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kModuleInfoCommand, NodaraLoadString(nodara_text::ModuleInfo));
+        popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kModuleInfoCommand,
+                          platform::LoadLibraryString(NodaraInstance(), nodara_text::ModuleInfo));
         if (module->BuildContextMenu(popup) > 0) {
             popup->AppendMenu(MF_SEPARATOR);
-            popup->AppendMenu(MF_STRING, kModuleInfoCommand + 100, NodaraLoadString(nodara_text::ModuleInfo));
+            popup->AppendMenu(MF_STRING, kModuleInfoCommand + 100,
+                              platform::LoadLibraryString(NodaraInstance(), nodara_text::ModuleInfo));
         }
         if (favouriteMode == 1 || favouriteMode == 2)
             popup->AppendMenu(MF_STRING | (favouriteMode == 2 ? MF_GRAYED : 0), kFavouriteCommand,
-                              NodaraLoadString(nodara_text::AddFavourite));
+                              platform::LoadLibraryString(NodaraInstance(), nodara_text::AddFavourite));
         else if (favouriteMode == 3)
-            popup->AppendMenu(MF_STRING, kFavouriteCommand, NodaraLoadString(nodara_text::RemoveFavourite));
+            popup->AppendMenu(MF_STRING, kFavouriteCommand,
+                              platform::LoadLibraryString(NodaraInstance(), nodara_text::RemoveFavourite));
         return popup;
     }
 
@@ -69,11 +74,13 @@ public:
 
     int BuildWireMenu(CMenu* menu, bool transferRate) override {
         UINT const base = menu->GetMenuItemID(0);
-        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, NodaraLoadString(nodara_text::PrintConnections));
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1,
+                         platform::LoadLibraryString(NodaraInstance(), nodara_text::PrintConnections));
         UINT next = base + 2;
         if (transferRate)
-            menu->AppendMenu(MF_STRING, next++, NodaraLoadString(nodara_text::TransferRate));
-        menu->AppendMenu(MF_STRING, next, NodaraLoadString(nodara_text::CopyName));
+            menu->AppendMenu(MF_STRING, next++,
+                             platform::LoadLibraryString(NodaraInstance(), nodara_text::TransferRate));
+        menu->AppendMenu(MF_STRING, next, platform::LoadLibraryString(NodaraInstance(), nodara_text::CopyName));
         return static_cast<int>(next - base);
     }
 

@@ -4,7 +4,7 @@
 #include "module-framework/ui/CommandViewer.h"
 #include "module-framework/ui/DialogModule.h"
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/ui/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 

@@ -1,9 +1,12 @@
 #include "module-framework/ui/ThreadHeadDialog.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "module-framework/NodaraLibrary.h"
+
 #include "module-framework/BufferWire.h"
 #include "module-framework/ThreadHead.h"
 #include "module-framework/ui/internal/ModelessDialog.h"
-#include "module-framework/ui/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "module-framework/NodaraStrings.h"
@@ -81,10 +84,10 @@ BOOL CThreadHeadDialog::OnInitDialog() {
 
     m_list.SubclassDlgItem(IdList, this);
     m_list.SetFullRowSelect();
-    m_list.InsertColumn(0, NodaraLoadString(nodara_text::Channel), LVCFMT_LEFT, 110);
-    m_list.InsertColumn(1, NodaraLoadString(nodara_text::InOut), LVCFMT_CENTER, 80);
-    m_list.InsertColumn(2, NodaraLoadString(nodara_text::BalloonLevel), LVCFMT_LEFT, 95);
-    CString const messages = NodaraLoadString(nodara_text::Messages);
+    m_list.InsertColumn(0, platform::LoadLibraryString(NodaraInstance(), nodara_text::Channel), LVCFMT_LEFT, 110);
+    m_list.InsertColumn(1, platform::LoadLibraryString(NodaraInstance(), nodara_text::InOut), LVCFMT_CENTER, 80);
+    m_list.InsertColumn(2, platform::LoadLibraryString(NodaraInstance(), nodara_text::BalloonLevel), LVCFMT_LEFT, 95);
+    CString const messages = platform::LoadLibraryString(NodaraInstance(), nodara_text::Messages);
     CThreadPipeScdp* const queues[kQueueRows] = {&m_workerQueue, &m_mainQueue};
     wchar_t const* const rowFormats[kQueueRows] = {L"%s --> WT", L"%s --> MT"};
     for (int row = 0; row < kQueueRows; ++row) {

@@ -1,7 +1,7 @@
 #include "module-framework/ui/TimerModuleDialog.h"
 
 #include "module-framework/ui/internal/ModelessDialog.h"
-#include "module-framework/ui/NodaraUiDll.h"
+#include "module-framework/ui/NodaraUiLibrary.h"
 
 #include "platform/core/Resources.h"
 

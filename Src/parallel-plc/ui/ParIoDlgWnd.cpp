@@ -1,6 +1,6 @@
 #include "parallel-plc/ui/ParIoDlgWnd.h"
 
-#include "parallel-plc/ui/PluvarUiDll.h"
+#include "parallel-plc/ui/PluvarUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

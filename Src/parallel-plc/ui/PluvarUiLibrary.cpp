@@ -2,7 +2,7 @@
 // hook, registered while the library is loaded.
 
 #include "parallel-plc/ui/ParIoDlgWnd.h"
-#include "parallel-plc/ui/PluvarUiDll.h"
+#include "parallel-plc/ui/PluvarUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"

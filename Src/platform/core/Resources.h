@@ -9,6 +9,8 @@
 //   [en] / [de] / [0x0407]         the language of the lines that follow; lines before any
 //                                  section are language neutral
 //   12<TAB>Some text               id (decimal or 0x hex), one tab, the text
+//   12 NoData<TAB>Some text        the same with a name for the id: sonvara_string_table takes
+//                                  it out of the embedded text and can make it a constant
 // Escapes in texts: \n \r \t \\ \uXXXX; any other character stands for itself.
 //
 // Language choice for an id: the exact language, then the same primary language, then

@@ -3,7 +3,7 @@
 #include "plc-port/BufferManager.h"
 #include "plc-port/PlexoStrings.h"
 #include "plc-port/ui/ModelessWindow.h"
-#include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/PlexoUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

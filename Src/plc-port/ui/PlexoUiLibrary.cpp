@@ -3,7 +3,7 @@
 
 #include "plc-port/PlexoWindows.h"
 #include "plc-port/ui/BufferManagerWnd.h"
-#include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/PlexoUiLibrary.h"
 #include "plc-port/ui/PortModuleDialogs.h"
 #include "plc-port/ui/SerPortDialogs.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"

@@ -2,7 +2,7 @@
 
 #include "plc-port/PlexoStrings.h"
 #include "plc-port/ui/ModelessWindow.h"
-#include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/PlexoUiLibrary.h"
 
 #include "Runcible/IPTransceive.h"
 

@@ -2,7 +2,7 @@
 
 #include "plc-port/serial/SerialDevice.h"
 #include "plc-port/ui/ModelessWindow.h"
-#include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/PlexoUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

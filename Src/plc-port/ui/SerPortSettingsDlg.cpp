@@ -1,6 +1,6 @@
 #include "plc-port/ui/SerPortSettingsDlg.h"
 
-#include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/PlexoUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

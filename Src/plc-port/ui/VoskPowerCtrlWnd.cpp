@@ -1,7 +1,7 @@
 #include "plc-port/ui/VoskPowerCtrlWnd.h"
 
 #include "plc-port/ui/ModelessWindow.h"
-#include "plc-port/ui/PlexoUiDll.h"
+#include "plc-port/ui/PlexoUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

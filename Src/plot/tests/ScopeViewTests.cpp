@@ -3,6 +3,7 @@
 // (printing and preview), direct printing; the library's texts.
 
 #include "MouseWitness.h"
+#include "platform/core/LibraryStrings.h"
 #include "PythonRunner.h"
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
@@ -232,10 +233,10 @@ TEST(TraceonLibrary, TextsComeFromTheLibraryWhateverModuleIsCurrent) {
     // The test program is the current module meanwhile.
     HINSTANCE const program = platform::ModuleFromAddress(reinterpret_cast<void const*>(&Shell));
     AfxSetResourceHandle(program);
-    EXPECT_EQ(TraceonLoadString(35), CString(L"No data present."));
-    EXPECT_EQ(TraceonLoadString(89),
+    EXPECT_EQ(platform::LoadLibraryOwnString(TraceonInstance(), 35), CString(L"No data present."));
+    EXPECT_EQ(platform::LoadLibraryOwnString(TraceonInstance(), 89),
               CString(L"Please close and re-open the scope\nto make the changed settings work."));
-    EXPECT_TRUE(TraceonLoadString(9999).IsEmpty());
+    EXPECT_TRUE(platform::LoadLibraryOwnString(TraceonInstance(), 9999).IsEmpty());
     CString text;
     TraceonFormatString(text, 34, L"/tmp/a&b.png");
     EXPECT_EQ(text, CString(L"Error opening /tmp/a&b.png!"));
@@ -259,7 +260,8 @@ TEST(TraceonLibrary, TextsShowInEnglishWhateverTheLanguage) {
     for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
         platform::SetResourceLanguage(language);
         for (Case const& c : cases)
-            EXPECT_EQ(TraceonLoadString(c.id), CString(c.text)) << language << " " << c.id;
+            EXPECT_EQ(platform::LoadLibraryOwnString(TraceonInstance(), c.id), CString(c.text))
+                << language << " " << c.id;
     }
     platform::SetResourceLanguage(0);
 }

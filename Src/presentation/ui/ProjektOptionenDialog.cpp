@@ -2,7 +2,7 @@
 
 #include "presentation/engine/RevoraraduzoStrings.h"
 #include "presentation/ui/DialogTexte.h"
-#include "presentation/ui/RevoraraduzoUiDll.h"
+#include "presentation/ui/RevoraraduzoUiLibrary.h"
 
 #include "Bellcove/SeaBase.h"
 

@@ -1,6 +1,6 @@
 // The window library's start-up and end.
 
-#include "presentation/ui/RevoraraduzoUiDll.h"
+#include "presentation/ui/RevoraraduzoUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 

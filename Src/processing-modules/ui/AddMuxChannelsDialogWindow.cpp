@@ -2,7 +2,7 @@
 #include "processing-modules/ui/internal/AddMuxEntries.h"
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
 

@@ -1,6 +1,6 @@
 #include "processing-modules/ui/BalanceDlgWindow.h"
 #include "processing-modules/ui/internal/AddMuxEntries.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
 

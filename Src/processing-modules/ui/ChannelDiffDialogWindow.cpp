@@ -1,6 +1,6 @@
 #include "processing-modules/ui/ChannelDiffDialogWindow.h"
 #include "processing-modules/ui/DialogWindowSupport.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
 

@@ -1,7 +1,7 @@
 #include "processing-modules/ui/FilterDesignWindow.h"
 
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 

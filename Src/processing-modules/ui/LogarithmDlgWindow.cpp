@@ -1,7 +1,7 @@
 #include "processing-modules/ui/LogarithmDlgWindow.h"
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
@@ -42,9 +42,9 @@ BOOL CLogarithmDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     DurchsichtigkeitBeiInaktiv(220);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(ColumnSignal, TessilLoadString(tessil_text::ColumnSignal), LVCFMT_LEFT, 180);
+    m_list.InsertColumn(ColumnSignal, TessilLoadString(tessil_text::Signal), LVCFMT_LEFT, 180);
     m_list.InsertColumn(ColumnReference, TessilLoadString(tessil_text::ColumnLogReference), LVCFMT_RIGHT, 65);
-    m_list.InsertColumn(ColumnActive, TessilLoadString(tessil_text::ColumnActive), LVCFMT_LEFT, 80);
+    m_list.InsertColumn(ColumnActive, TessilLoadString(tessil_text::Active), LVCFMT_LEFT, 80);
     m_list.SetHeaderAutoCheckbox(true);
     m_list.SetHeaderCheckedState(ColumnActive, kLogarithmHeaderMixed);
     FillRows();

@@ -1,5 +1,5 @@
 #include "processing-modules/ui/MuxMaximierungsDialogWindow.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
 

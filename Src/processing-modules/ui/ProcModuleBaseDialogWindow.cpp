@@ -1,5 +1,5 @@
 #include "processing-modules/ui/ProcModuleBaseDialogWindow.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

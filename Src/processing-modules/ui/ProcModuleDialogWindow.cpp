@@ -1,5 +1,5 @@
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 CProcModuleDialogWindow::CProcModuleDialogWindow(UINT templateId, CString const& title)
     : CDialog3d(TessilUiDLL, templateId) {

@@ -14,23 +14,16 @@
 #include "processing-modules/ui/TransformSpectraDialogWindow.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "module-framework/ui/DialogModule.h"
 
 #include "Runcible/ThreadMessageServer.h"
 
-#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
 
-AFX_EXTENSION_MODULE TessilUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
-
 namespace {
-
-// Joins the chain of extension libraries, so the library's templates are found.
-const platform::ExtensionLibrary g_tessilUiLifetime(TessilUiDLL, L"TessilUi.DLL Initializing\n",
-                                                    L"TessilUi.DLL Terminating\n");
 
 class ProcModuleWindowsUi : public tessil::ProcModuleWindows {
 public:

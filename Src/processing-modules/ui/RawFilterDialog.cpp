@@ -7,7 +7,7 @@
 #include "processing-modules/RawFilter.h"
 #include "processing-modules/ui/RawFilterGridPages.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 #include "dialog-toolkit/FensterManager.h"

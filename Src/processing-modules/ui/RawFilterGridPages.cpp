@@ -3,7 +3,7 @@
 #include "processing-modules/ui/RawFilterGridPages.h"
 
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Bellcove/SeaBase.h"
 

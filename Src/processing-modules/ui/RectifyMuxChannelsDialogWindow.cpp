@@ -1,7 +1,7 @@
 #include "processing-modules/ui/RectifyMuxChannelsDialogWindow.h"
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

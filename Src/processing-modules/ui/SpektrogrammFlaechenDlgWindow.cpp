@@ -1,6 +1,6 @@
 #include "processing-modules/ui/SpektrogrammFlaechenDlgWindow.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

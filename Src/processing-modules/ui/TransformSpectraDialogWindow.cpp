@@ -1,6 +1,6 @@
 #include "processing-modules/ui/TransformSpectraDialogWindow.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
 

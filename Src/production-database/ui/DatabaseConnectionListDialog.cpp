@@ -1,6 +1,6 @@
 #include "production-database/ui/DatabaseConnectionListDialog.h"
 
-#include "production-database/ui/HolletUiDll.h"
+#include "production-database/ui/HolletUiLibrary.h"
 #include "production-database/ui/NameDialog.h"
 
 #include "production-database/DatabaseConnectionData.h"

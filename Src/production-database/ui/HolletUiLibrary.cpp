@@ -3,7 +3,7 @@
 
 #include "production-database/ui/DatabaseConnectionDialog.h"
 #include "production-database/ui/DatabaseConnectionListDialog.h"
-#include "production-database/ui/HolletUiDll.h"
+#include "production-database/ui/HolletUiLibrary.h"
 #include "production-database/ui/ProdDbCollectorWindow.h"
 
 #include "production-database/HolletWindows.h"

@@ -1,7 +1,7 @@
 #include "production-database/ui/PriorityDialog.h"
 
 #include "production-database/PriorityModule.h"
-#include "production-database/ui/HolletUiDll.h"
+#include "production-database/ui/HolletUiLibrary.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/Resources.h"

@@ -1,6 +1,6 @@
 #include "production-database/ui/ProdDbCollectorWindow.h"
 
-#include "production-database/ui/HolletUiDll.h"
+#include "production-database/ui/HolletUiLibrary.h"
 
 #include "production-database/HolletLibrary.h"
 #include "production-database/ProdDbCollectorDialog.h"

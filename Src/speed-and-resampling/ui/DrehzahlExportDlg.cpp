@@ -1,6 +1,6 @@
 #include "speed-and-resampling/ui/DrehzahlExportDlg.h"
 
-#include "speed-and-resampling/ui/VarnockUiDll.h"
+#include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

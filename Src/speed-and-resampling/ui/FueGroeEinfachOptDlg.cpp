@@ -3,7 +3,7 @@
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/ui/VarnockUi.h"
-#include "speed-and-resampling/ui/VarnockUiDll.h"
+#include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -2,7 +2,7 @@
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 
 #include "speed-and-resampling/VarnockStrings.h"
-#include "speed-and-resampling/ui/VarnockUiDll.h"
+#include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

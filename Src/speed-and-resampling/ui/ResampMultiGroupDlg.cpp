@@ -1,6 +1,6 @@
 #include "speed-and-resampling/ui/ResampMultiGroupDlg.h"
 
-#include "speed-and-resampling/ui/VarnockUiDll.h"
+#include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
 

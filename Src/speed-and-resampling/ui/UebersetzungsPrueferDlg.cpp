@@ -1,7 +1,7 @@
 #include "speed-and-resampling/ui/UebersetzungsPrueferDlg.h"
 
 #include "speed-and-resampling/ui/ResampUi.h"
-#include "speed-and-resampling/ui/VarnockUiDll.h"
+#include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/Resources.h"

@@ -7,7 +7,7 @@
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 #include "speed-and-resampling/ui/VarnockUi.h"
-#include "speed-and-resampling/ui/VarnockUiDll.h"
+#include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"

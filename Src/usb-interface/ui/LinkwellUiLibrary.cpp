@@ -3,7 +3,7 @@
 
 #include "usb-interface/LinkwellWindows.h"
 #include "usb-interface/UsbInterfaceModule.h"
-#include "usb-interface/ui/LinkwellUiDll.h"
+#include "usb-interface/ui/LinkwellUiLibrary.h"
 #include "usb-interface/ui/UsbInterfaceModuleDlg.h"
 
 #include "platform/core/ExtensionLibrary.h"

@@ -1,7 +1,7 @@
 #include "usb-interface/ui/UsbInterfaceModuleDlg.h"
 
 #include "usb-interface/UsbInterfaceModule.h"
-#include "usb-interface/ui/LinkwellUiDll.h"
+#include "usb-interface/ui/LinkwellUiLibrary.h"
 
 #include "Fundrel/LibMgr.h"
 

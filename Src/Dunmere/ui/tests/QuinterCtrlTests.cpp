@@ -5,8 +5,8 @@
 
 #include "dialog-toolkit/XListCtrlEditors.h"
 
-#include "Dunmere/ui/DunmereControlsDll.h"
-#include "Dunmere/DunmereStrings.h"
+#include "Dunmere/ui/DunmereControlsLibrary.h"
+#include "Dunmere/DunmereLibrary.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"

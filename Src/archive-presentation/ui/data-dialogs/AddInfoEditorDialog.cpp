@@ -1,6 +1,6 @@
 #include "archive-presentation/ui/data-dialogs/AddInfoEditorDialog.h"
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/database/MessungenListe.h"
 
 #include "production-database/TemporaryTable.h"

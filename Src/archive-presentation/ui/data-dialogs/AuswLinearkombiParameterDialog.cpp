@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/data-dialogs/AuswLinearkombiParameterDialog.h"
 
 #include "archive-presentation/PellionStrings.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"

@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/data-dialogs/DBoxAuswahlDlg.h"
 
 #include "archive-presentation/data-boxes/DatenBox.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Window.h"

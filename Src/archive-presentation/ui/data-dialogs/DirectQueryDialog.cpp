@@ -2,7 +2,7 @@
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-queries/DirektAbfrage.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "production-database/MainDataQueries.h"
 #include "production-database/TemporaryTable.h"

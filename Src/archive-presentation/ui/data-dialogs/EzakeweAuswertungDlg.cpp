@@ -5,7 +5,7 @@
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"

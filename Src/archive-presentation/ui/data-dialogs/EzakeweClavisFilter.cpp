@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 
 #include "archive-presentation/data-boxes/EzakeweAuswertung.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"

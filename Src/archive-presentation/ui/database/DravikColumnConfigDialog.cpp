@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/database/DravikColumnConfigDialog.h"
 
 #include "archive-presentation/database/DravikColumnConfig.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/core/WinTypes.h"

@@ -2,7 +2,7 @@
 #include "archive-presentation/ui/database/MultiselectionDialog.h"
 
 #include "archive-presentation/PellionStrings.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/database/DravikColumnConfigDialog.h"
 #include "archive-presentation/ui/database/DravikSettingsDialog.h"
 

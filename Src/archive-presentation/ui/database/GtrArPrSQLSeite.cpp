@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
 
 #include "archive-presentation/database/DatenbankSeite.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

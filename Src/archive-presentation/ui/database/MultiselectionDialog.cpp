@@ -3,7 +3,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/database/Mehrfachauswahl.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

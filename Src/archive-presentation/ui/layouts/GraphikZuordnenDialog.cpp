@@ -4,7 +4,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/FarbEintrag.h"
 
 #include "dialog-toolkit/DialogResizer.h"

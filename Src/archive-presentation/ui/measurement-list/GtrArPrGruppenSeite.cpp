@@ -3,7 +3,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/measurement-list/ListenBilder.h"
 
 #include "archive/MessungReferenz.h"

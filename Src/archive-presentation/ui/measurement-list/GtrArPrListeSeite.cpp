@@ -7,7 +7,7 @@
 #include "archive-presentation/ui/ArchivFilterDialog.h"
 #include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/MessungKurzinfoDialog.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/measurement-list/ListenBilder.h"
 #include "archive-presentation/ui/measurement-list/ListenSpaltenauswahlDlg.h"
 

@@ -1,6 +1,6 @@
 #include "archive-presentation/ui/measurement-list/ListenSpaltenauswahlDlg.h"
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"

@@ -4,7 +4,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/reports/RapportEditDialog.h"
 
 #include "Bellcove/SeaBase.h"

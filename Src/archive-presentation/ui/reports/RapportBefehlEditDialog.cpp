@@ -2,7 +2,7 @@
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/reports/RapportBilder.h"
 

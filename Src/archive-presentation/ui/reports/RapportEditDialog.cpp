@@ -4,7 +4,7 @@
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/RapportEditieren.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/reports/RapportBefehlEditDialog.h"
 #include "archive-presentation/ui/reports/RapportBilder.h"
 #include "archive-presentation/ui/reports/RapportParamEditDialog.h"

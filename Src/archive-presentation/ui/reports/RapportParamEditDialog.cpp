@@ -3,7 +3,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/reports/Rapport.h"
 #include "archive-presentation/reports/RapportEditieren.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/reports/RapportBilder.h"
 
 #include "Bellcove/ResourceSea.h"

@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 
 #include "archive-presentation/reports/RapportDefinitionen.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 

@@ -4,7 +4,7 @@
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/wizards/WizardGemeinsam.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"

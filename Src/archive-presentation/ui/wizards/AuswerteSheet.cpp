@@ -6,7 +6,7 @@
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/data-dialogs/AuswLinearkombiParameterDialog.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/wizards/WizardGemeinsam.h"

@@ -1,6 +1,6 @@
 #include "archive-presentation/ui/wizards/InfoWerteStatistikFenster.h"
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "dialog-toolkit/DialogResizer.h"

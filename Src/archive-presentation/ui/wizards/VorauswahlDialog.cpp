@@ -1,6 +1,6 @@
 #include "archive-presentation/ui/wizards/VorauswahlDialog.h"
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 #include "archive-presentation/ui/measurement-list/ListenBilder.h"
 

@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

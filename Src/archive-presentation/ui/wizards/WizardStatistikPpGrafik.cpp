@@ -3,7 +3,7 @@
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 

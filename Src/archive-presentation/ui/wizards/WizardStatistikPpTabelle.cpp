@@ -2,7 +2,7 @@
 
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Texts of PellionUi's string table for the wizards' dialogs, in the thread's language.
 
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/CString.h"
 #include "platform/core/Resources.h"

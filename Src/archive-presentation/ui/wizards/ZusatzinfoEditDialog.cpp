@@ -1,7 +1,7 @@
 #include "archive-presentation/ui/wizards/ZusatzinfoEditDialog.h"
 
 #include "archive-presentation/presentation/PraesentationFenster.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "archive/GtrInfoStore.h"

@@ -7,7 +7,7 @@
 #include "archive/CurveStore.h"
 #include "archive/CurveWindows.h"
 #include "archive/ValMonStore.h"
-#include "archive/ui/CairnelUiDll.h"
+#include "archive/ui/CairnelUiLibrary.h"
 
 #include "plot/ScopeContainer.h"
 #include "plot/ScopeCurve.h"

@@ -6,7 +6,7 @@
 #include "ExportCurvePictsTestSupport.h"
 
 #include "archive/CairnelStrings.h"
-#include "archive/ui/CairnelUiDll.h"
+#include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/ExportCurvePictsDlg.h"
 
 #include "Bellcove/SeaBase.h"

@@ -9,7 +9,7 @@
 #include "archive/GtrExtraktor.h"
 #include "archive/StorageDialogs.h"
 #include "archive/ui/ArchivInhaltDialog.h"
-#include "archive/ui/CairnelUiDll.h"
+#include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/StorageDialog3.h"
 #include "archive/ui/StorageDialogsUi.h"
 

@@ -8,7 +8,7 @@
 
 #include "can-modules/engine/CanObdSources.h"
 #include "can-modules/ui/CanSequencerDlg.h"
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/ComponentTimer.h"

@@ -9,7 +9,7 @@
 #include "can-modules/engine/CanSink.h"
 #include "can-modules/engine/CanSource.h"
 #include "can-modules/ui/CanSinkDlg.h"
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DecoderSettings.h"

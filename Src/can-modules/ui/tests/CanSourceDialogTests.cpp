@@ -6,7 +6,7 @@
 #include "KorvidTestSupport.h"
 
 #include "can-modules/ui/CanSourceDlg.h"
-#include "can-modules/ui/KorvidUiDll.h"
+#include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "module-framework/CommandNames.h"
 

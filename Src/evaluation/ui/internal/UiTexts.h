@@ -2,13 +2,12 @@
 // Library-internal: a text of the window library's own string table, in the user's language.
 
 #include "Fundrel/LibMgr.h"
+#include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "platform/core/CString.h"
 #include "platform/core/ExtensionLibrary.h"
 
 #include "evaluation/VerdanUiExport.h"
-
-extern VERDANUI_EXPORT AFX_EXTENSION_MODULE VerdanUiDLL;
 
 namespace verdan_ui {
 

@@ -13,7 +13,7 @@
 #include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
 
 #include "PageRendering.h"

@@ -5,7 +5,7 @@
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "PageRendering.h"
 

@@ -6,7 +6,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/KeysTextPage.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
 #include "PageRendering.h"

@@ -9,7 +9,7 @@
 #include "graphic-modules/ui/LayoutColoursPage.h"
 #include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 #include "graphic-modules/ui/PageFormatPage.h"
 

@@ -8,7 +8,7 @@
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/LayoutView.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/PictureExport.h"
 
 #include "PageRendering.h"

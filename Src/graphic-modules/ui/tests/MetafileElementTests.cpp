@@ -7,7 +7,7 @@
 #include "graphic-modules/GWmf.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/ElementPages.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/PicturePages.h"
 
 #include "Bellcove/PrWin.h"

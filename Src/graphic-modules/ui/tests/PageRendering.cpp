@@ -1,6 +1,6 @@
 #include "PageRendering.h"
 
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "SeaTestSupport.h"
 

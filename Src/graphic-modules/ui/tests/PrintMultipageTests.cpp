@@ -4,7 +4,7 @@
 
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/PrintMultipage.h"
 
 #include "Bellcove/ResourceSea.h"

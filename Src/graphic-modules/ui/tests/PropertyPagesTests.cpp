@@ -7,7 +7,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/GModPropSheet.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
 #include "PageRendering.h"

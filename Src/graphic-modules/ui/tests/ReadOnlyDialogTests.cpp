@@ -2,7 +2,7 @@
 // the three answers (overwrite, another path, do not save) with "always for this file".
 
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/ReadOnlyDialog.h"
 
 #include "PageRendering.h"

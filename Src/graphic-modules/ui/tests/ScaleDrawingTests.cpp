@@ -3,7 +3,7 @@
 
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "PageRendering.h"
 

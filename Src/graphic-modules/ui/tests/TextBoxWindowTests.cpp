@@ -4,7 +4,7 @@
 
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "PageRendering.h"
 

@@ -1,6 +1,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/PlatformCoreTestsTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,26 @@ TEST_F(ResourceTest, LibraryTextsComeFromTheOwnTableWhateverModuleIsCurrent) {
         EXPECT_EQ(platform::LoadLibraryOwnString(1), L"Program one");
         EXPECT_EQ(texts.Text(999), L"");
         EXPECT_EQ(AfxGetResourceHandle(), current);
+    }
+}
+
+// A named line gives a constant of the generated header; the name is no part of the text.
+TEST_F(ResourceTest, NamedLinesGiveTheirIdsAndKeepTheirTexts) {
+    static_assert(platform_test_text::ProgramOne == 1 && platform_test_text::TwoFiles == 3 &&
+                  platform_test_text::OnlyGerman == 6);
+    struct Case {
+        UINT id;
+        LANGID language;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {platform_test_text::ProgramOne, kEnglish, L"Program one"},
+        {platform_test_text::TwoFiles, kEnglish, L"%1 to %2"},
+        {platform_test_text::OnlyGerman, kGerman, L"Nur deutsch"},
+    };
+    for (const Case& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        EXPECT_EQ(platform::LoadLibraryOwnString(c.id), c.text) << c.id;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "TessilTestSupport.h"
 
 #include "processing-modules/ui/ModulationsSpektrumDialogWindow.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"

@@ -5,7 +5,7 @@
 #include "TessilTestSupport.h"
 
 #include "processing-modules/ui/ModulationsspektrogrammDialogWindow.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "Bellcove/SeaBase.h"
 

@@ -14,7 +14,7 @@
 #include "processing-modules/RawFilter.h"
 #include "processing-modules/RawFilterEditor.h"
 #include "processing-modules/TessilStrings.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "dialog-toolkit/XListCtrlEditors.h"
 #include "processing-modules/TransformSpectraModule.h"

@@ -5,7 +5,7 @@
 #include "TessilWindowTesting.h"
 
 #include "processing-modules/ui/SpektrogrammFlaechenDlgWindow.h"
-#include "processing-modules/ui/TessilUiDll.h"
+#include "processing-modules/ui/TessilUiLibrary.h"
 
 #include "module-framework/CommandNames.h"
 

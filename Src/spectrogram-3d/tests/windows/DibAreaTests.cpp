@@ -3,6 +3,7 @@
 // test pattern, and the picture drawn in its colours.
 
 #include "spectrogram-3d/DibArea.h"
+#include "platform/core/LibraryStrings.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "FacettaTestSupport.h"
@@ -123,7 +124,7 @@ TEST_F(DibArea, EachKindFillsTheColourIndicesAsTheNumpyTableDoes) {
     EXPECT_EQ(area.Bitmap().Header()->biClrImportant, 33u);
     EXPECT_EQ(area.Bitmap().ColourEntries(), 33) << "the table as long as the header says";
     ASSERT_EQ(asked.size(), 1u) << "the user table is asked for once";
-    EXPECT_EQ(asked[0].title, TrivoltLoadString(trivolt_text::LoadColourTable));
+    EXPECT_EQ(asked[0].title, platform::LoadLibraryOwnString(TrivoltInstance(), trivolt_text::LoadColourTable));
     EXPECT_FALSE(asked[0].title.IsEmpty());
     EXPECT_NE(asked[0].filter.Find(L"*.clt"), -1);
     EXPECT_EQ(asked[0].initialFolder, CSeaBase::DefaultPath());

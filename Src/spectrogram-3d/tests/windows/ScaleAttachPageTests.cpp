@@ -3,6 +3,7 @@
 // stored as 1). The 3D module's sheet carries it too.
 
 #include "spectrogram-3d/GOglViewPP.h"
+#include "platform/core/LibraryStrings.h"
 #include "spectrogram-3d/OglContainer.h"
 #include "spectrogram-3d/OglPages.h"
 #include "spectrogram-3d/ScaleAttachPP.h"
@@ -10,7 +11,7 @@
 
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/GModPropSheet.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
@@ -85,7 +86,7 @@ TEST_F(ScaleAttachPage, RowsWithoutAModuleAreDisabledAndAFactorOfZeroIsStoredAsO
         EXPECT_EQ(list->GetCurSel(), 0);
         CString first;
         list->GetLBText(0, first);
-        EXPECT_EQ(first, TrivoltLoadString(trivolt_text::NoPlot));
+        EXPECT_EQ(first, platform::LoadLibraryOwnString(TrivoltInstance(), trivolt_text::NoPlot));
         for (size_t c = 1; c < 6; ++c)
             EXPECT_FALSE(Enabled(*attach, row[c])) << row[c];
     }

@@ -8,7 +8,7 @@
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"

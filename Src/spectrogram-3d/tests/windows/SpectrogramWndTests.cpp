@@ -3,6 +3,7 @@
 // the calls on the hosting module, driven through the window's messages.
 
 #include "spectrogram-3d/SimpleCurveArea.h"
+#include "platform/core/LibraryStrings.h"
 #include "spectrogram-3d/SpectrogramWnd.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
@@ -296,7 +297,8 @@ TEST_F(SpectrogramWnd, EdgesOfTheDrawing) {
     Show(empty, &none, 10, 10);
     EXPECT_EQ(*empty.Pixel(5, 5), 32);
     empty.OpenRangeDialog();
-    EXPECT_EQ(boxes, std::vector<std::wstring>{TrivoltLoadString(trivolt_text::NoData).GetString()});
+    EXPECT_EQ(boxes, std::vector<std::wstring>{
+                         platform::LoadLibraryOwnString(TrivoltInstance(), trivolt_text::NoData).GetString()});
     EXPECT_FALSE(boxes[0].empty());
     EXPECT_EQ(boxTypes.back() & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));
 }

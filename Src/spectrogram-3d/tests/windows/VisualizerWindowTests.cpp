@@ -9,7 +9,7 @@
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/ScalePages.h"
-#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
 #include "spectrogram-3d/GArrayVisualizer.h"

@@ -1,7 +1,7 @@
 #include "speed-and-resampling/ui/speed-sources/DerivedSourceDlg.h"
 
 #include "speed-and-resampling/VarnockStrings.h"
-#include "speed-and-resampling/ui/VarnockUiDll.h"
+#include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "module-framework/Module.h"
 

@@ -4,7 +4,7 @@
 #include "LinkwellTestSupport.h"
 
 #include "usb-interface/UsbInterfaceModule.h"
-#include "usb-interface/ui/LinkwellUiDll.h"
+#include "usb-interface/ui/LinkwellUiLibrary.h"
 #include "usb-interface/ui/UsbInterfaceModuleDlg.h"
 
 #include "FacettaTestSupport.h"

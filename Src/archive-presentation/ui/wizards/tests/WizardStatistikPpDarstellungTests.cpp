@@ -8,7 +8,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "graphic-modules/GSigCurvePlot.h"

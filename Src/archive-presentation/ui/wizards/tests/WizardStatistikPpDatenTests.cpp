@@ -5,7 +5,7 @@
 
 #include "archive-presentation/statistics/StatistikExport.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "dialog-toolkit/XListCtrlEditors.h"

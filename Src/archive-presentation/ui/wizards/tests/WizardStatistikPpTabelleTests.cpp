@@ -9,7 +9,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
 #include "archive-presentation/ui/KnopfBilder.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "graphic-modules/GKeysTextBox.h"

@@ -9,10 +9,10 @@
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/statistics/StatistikWizardDaten.h"
-#include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
-#include "production-database/ui/HolletUiDll.h"
+#include "production-database/ui/HolletUiLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 #include "graphic-modules/GSigCurvePlot.h"

@@ -1,4 +1,6 @@
-#include "Dunmere/DunmereStrings.h"
+// The library's start-up and end.
+
+#include "Dunmere/DunmereLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"
@@ -7,11 +9,11 @@ AFX_EXTENSION_MODULE DunmereDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
-// The library's entry: start-up and shutdown lines (debug builds), and the chain of extension
-// libraries, through which the library's dialog templates are found.
+// Joins the chain of extension libraries, through which the library's dialog templates are
+// found.
 const platform::ExtensionLibrary g_libraryEntry(DunmereDLL, L"Dunmere.dll Initializing.\n",
                                                 L"Dunmere.dll Terminating.\n");
 
 }  // namespace
 
-CString DunmereLoadString(UINT id) { return platform::LoadLibraryOwnString(id); }
+HINSTANCE DunmereInstance() { return platform::ThisLibrary(); }

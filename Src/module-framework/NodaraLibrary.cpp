@@ -3,13 +3,14 @@
 
 #include "module-framework/BufferWire.h"
 #include "module-framework/ModuleMaker.h"
-#include "module-framework/NodaraDll.h"
+#include "module-framework/NodaraLibrary.h"
 #include "module-framework/RawDataWires.h"
 #include "module-framework/ThreadHead.h"
 #include "module-framework/TimerModule.h"
 #include "module-framework/TrainWires.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 
 AFX_EXTENSION_MODULE NodaraDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -30,3 +31,5 @@ CModuleRegister g_inputWire(RUNTIME_CLASS(CtInputWire), L"CtInputWire");
 CModuleRegister g_outputWire(RUNTIME_CLASS(CtOutputWire), L"CtOutputWire");
 
 }  // namespace
+
+HINSTANCE NodaraInstance() { return platform::ThisLibrary(); }

@@ -1,4 +1,4 @@
-#include "dialog-toolkit/FacettaDll.h"
+#include "dialog-toolkit/FacettaLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 
