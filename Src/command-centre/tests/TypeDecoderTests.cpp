@@ -23,7 +23,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -50,21 +49,17 @@ public:
     long status = 1;
 };
 
-// The usage store's file: one per process, written afresh by every rig.
-std::string UsageStoreFile() {
-    static std::string const file =
-        (std::filesystem::temp_directory_path() / ("pluvet-usage-" + std::to_string(::getpid()) + ".sea")).string();
-    return file;
-}
 
 using platform::testing::ReadBytes;
 
 template <class Decoder>
 class TypeRig {
 public:
-    explicit TypeRig(std::string const& store = "", std::function<void(TypeRig&)> const& populate = {}) {
-        std::ofstream(UsageStoreFile(), std::ios::binary | std::ios::trunc) << store;
-        CSeaBase::ApplicationSea()->LookupSetString(L"UsageCountSeaPath", CString(UsageStoreFile().c_str()), 0);
+    explicit TypeRig(std::string const& store = "", std::function<void(TypeRig&)> const& populate = {},
+                     std::string const& file = "")
+        : storeFile(file.empty() ? (folder / "usage.sea").string() : file) {
+        std::ofstream(storeFile, std::ios::binary | std::ios::trunc) << store;
+        CSeaBase::ApplicationSea()->LookupSetString(L"UsageCountSeaPath", CString(storeFile.c_str()), 0);
         previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
             boxes.emplace_back(text.GetString());
             return IDOK;
@@ -101,6 +96,10 @@ public:
         return buffer;
     }
 
+    // The usage store stays open while its path is unchanged: a file of its own for every rig, so
+    // that no rig sees what an earlier one left in the open store.
+    seatest::TempFolder folder{"pluvet-usage"};
+    std::string const storeFile;
     CCommandDispatcher dispatcher;
     CModule root;
     TypeFlowRecorder recorder;
@@ -274,7 +273,7 @@ TEST(TypeAbrollDecoder, CountsUsesWarnsAndSetsTheExternalError) {
     rig.Broadcast(mcRemoveCandidate);
     EXPECT_EQ(rig.recorder.Take(), (Items{warning, L"25 7"}));
     // The store's file holds the count.
-    EXPECT_NE(ReadBytes(UsageStoreFile()).find("151"), std::string::npos);
+    EXPECT_NE(ReadBytes(rig.storeFile).find("151"), std::string::npos);
     // A maximum of 0 is no limit: the check clears the messages.
     rig.decoder->Wheel().maximum = 0;
     rig.decoder->WriteCounters();
@@ -286,14 +285,16 @@ TEST(TypeAbrollDecoder, CountsUsesWarnsAndSetsTheExternalError) {
 }
 
 TEST(TypeAbrollDecoder, UsageStoreRoundTrip) {
+    seatest::TempFolder kept{"pluvet-usage"};
+    std::string const file = (kept / "usage.sea").string();
     {
-        TypeRig<CTypeAbrollDecoderModule> rig(kOneWheel);
+        TypeRig<CTypeAbrollDecoderModule> rig(kOneWheel, {}, file);
         for (int i = 0; i < 3; ++i)
             rig.Broadcast(mcRemoveCandidate);
         rig.decoder->Wheel().maximum = 500;
         rig.decoder->Ok();
     }
-    std::string const text = ReadBytes(UsageStoreFile());
+    std::string const text = ReadBytes(file);
     TypeRig<CTypeAbrollDecoderModule> again(text);
     EXPECT_EQ(again.decoder->Wheel().id, L"W1");
     EXPECT_EQ(again.decoder->Wheel().count, 152);
