@@ -7,7 +7,8 @@
 int CQtParamDistillery::s_timeSignalId = -1;
 
 CQtParamDistillery::CQtParamDistillery()
-    : m_lookups(std::make_unique<CQtDerivedLookups>(this, m_rotorInfo)), m_rotorInfo(*this, m_lookups->m_baseChannels) {}
+    : m_lookups(std::make_unique<CQtDerivedLookups>(this, m_rotorInfo)), m_rotorInfo(*this, m_lookups->m_baseChannels) {
+}
 
 CQtParamDistillery::~CQtParamDistillery() = default;
 

@@ -1,6 +1,5 @@
 #include "Sibrant/TriggerInfo.h"
 
-
 template <>
 SIBRANT_EXPORT char const MarshalingYard::ID<CTriggerInfo>::m_id[4] = {'T', 'r', 'g', 'I'};
 

@@ -190,8 +190,8 @@ void CRapportVariablenListe::AlleEinfuegen(CRapportVariablenListe const& andere,
 
 void CRapportVariablenListe::VariableEntfernen(CRapportVariable const& variable) {
     CString const name = variable.name;  // the variable may be one of this list
-    auto const da = std::find_if(variablen.begin(), variablen.end(),
-                                 [&](CRapportVariable const& v) { return v.name == name; });
+    auto const da =
+        std::find_if(variablen.begin(), variablen.end(), [&](CRapportVariable const& v) { return v.name == name; });
     if (da != variablen.end())
         variablen.erase(da);
 }

@@ -155,9 +155,10 @@ void CEzakeweStore::WertEintragen(CQEvValueStore const* store, CQtParamInstance&
     float* numbers[] = {&entry.value, &entry.limit, &entry.position, &entry.learnedMean};
     if (std::any_of(std::begin(numbers), std::end(numbers), [](float* n) { return std::isnan(*n); })) {
         if (m_debugOutput)
-            PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"Clavis %s has illegal values: %g / %g @ %g ^ %g\n",
-                      database.FormatClavisText(key, std::bitset<6>().set()), double(entry.value), double(entry.limit),
-                      double(entry.position), double(entry.learnedMean));
+            PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning,
+                          L"Clavis %s has illegal values: %g / %g @ %g ^ %g\n",
+                          database.FormatClavisText(key, std::bitset<6>().set()), double(entry.value),
+                          double(entry.limit), double(entry.position), double(entry.learnedMean));
         for (float* n : numbers)
             if (std::isnan(*n))
                 *n = 0;

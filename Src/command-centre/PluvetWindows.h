@@ -41,7 +41,12 @@ public:
 
     // The command centre's windows: its settings window with the log, the manual-control window,
     // the small course display and the test-duration check.
-    enum class CentreWindow { Settings, ManualControl, CourseDisplay, DurationCheck };
+    enum class CentreWindow {
+        Settings,
+        ManualControl,
+        CourseDisplay,
+        DurationCheck
+    };
     // Shows the window, or brings it forward; false when it could not be made.
     virtual bool ShowCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;
     virtual void CloseCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;

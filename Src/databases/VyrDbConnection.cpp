@@ -56,7 +56,8 @@ bool CVyrDbConnection::OpenAccessDb(const wchar_t* path) {
         Report(L"SQLite ODBC", CString(L"No database file '") + file + L"'.");
         return Opened(false);
     }
-    const std::wstring connection = platform::db::Connection::SqliteConnectionString(file.GetString(), m_fileLockWaitMs);
+    const std::wstring connection =
+        platform::db::Connection::SqliteConnectionString(file.GetString(), m_fileLockWaitMs);
     if (!m_database->Open(Backend::Sqlite, connection))
         return Opened(false);
     m_serverName.Empty();

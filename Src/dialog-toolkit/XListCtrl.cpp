@@ -1378,7 +1378,8 @@ CString CXListCtrl::ExportText(bool withHeader, int firstRow, int lastRow, int f
             else if (cell && cell->valueType == XLC_VALUE_FLOAT)
                 text = FormatNumber(L"%g", cell->floatValue, false);
             else if (cell && cell->valueType == XLC_VALUE_TIME)
-                text = DateTimeFormat_Imp::UserDefaultFormat(cell->ExtraOrDefault().timeValue, DateTimeFormat_Imp::dtf_date_time_sec);
+                text = DateTimeFormat_Imp::UserDefaultFormat(cell->ExtraOrDefault().timeValue,
+                                                             DateTimeFormat_Imp::dtf_date_time_sec);
             else
                 text = CellText(row, c, cell);
             if (c > firstColumn)
@@ -1690,7 +1691,8 @@ void CXListCtrl::StartCombo(int row, int column) {
     }
     m_pCombo->SetMaxVisibleRows(cell->ExtraOrDefault().comboListHeight);
     const auto current = cell->ExtraOrDefault().comboItems->find(cell->ExtraOrDefault().comboCurrentId);
-    const int selected = current != cell->ExtraOrDefault().comboItems->end() ? m_pCombo->FindStringExact(-1, current->second) : -1;
+    const int selected =
+        current != cell->ExtraOrDefault().comboItems->end() ? m_pCombo->FindStringExact(-1, current->second) : -1;
     m_pCombo->SetCurSel(selected >= 0 ? selected : 0);
     m_pCombo->GetLBText(m_pCombo->GetCurSel(), m_strInitialString);
     SetTimer(kTimerUnlock, 50, nullptr);

@@ -270,7 +270,8 @@ void CXListCtrl::DrawProgress(CDC* dc, int, int, const XLISTCTRLDATA& cell, cons
     if (cell.ExtraOrDefault().progressFormat.IsEmpty())
         std::swprintf(text, 64, L"%d%%", cell.ExtraOrDefault().progress);
     else
-        std::swprintf(text, 64, cell.ExtraOrDefault().progressFormat.GetString(), cell.ExtraOrDefault().progressTextValue);
+        std::swprintf(text, 64, cell.ExtraOrDefault().progressFormat.GetString(),
+                      cell.ExtraOrDefault().progressTextValue);
     const int mode = dc->SetBkMode(TRANSPARENT);
     const COLORREF previous = dc->GetTextColor();
     CRect rest = inner;

@@ -11,12 +11,9 @@ struct Registration {
 };
 
 inline constexpr Registration kRegistrations[] = {
-    {L"CFahrassistentDlg", "CFahrassistentDlg"},
-    {L"CFahrassistent", "CFahrassistentDlg"},
-    {L"CLimitScopeModule", "CLimitScopeModule"},
-    {L"CJorvelReportGenerator", "CJorvelReportGenerator"},
-    {L"CScopeModule", "CScopeModule"},
-    {L"CTestVerlaufsModul", "CTestVerlaufsModul"},
+    {L"CFahrassistentDlg", "CFahrassistentDlg"}, {L"CFahrassistent", "CFahrassistentDlg"},
+    {L"CLimitScopeModule", "CLimitScopeModule"}, {L"CJorvelReportGenerator", "CJorvelReportGenerator"},
+    {L"CScopeModule", "CScopeModule"},           {L"CTestVerlaufsModul", "CTestVerlaufsModul"},
     {L"CTrackScopeModule", "CTrackScopeModule"},
 };
 

@@ -91,7 +91,9 @@ AmpelSoundTally WaitForAmpelSound() {
     return {counts.started, counts.finished, counts.cut, counts.failed};
 }
 
-std::vector<int16_t> AmpelSoundSamples() { return std::vector<int16_t>(std::begin(kAmpelSound), std::end(kAmpelSound)); }
+std::vector<int16_t> AmpelSoundSamples() {
+    return std::vector<int16_t>(std::begin(kAmpelSound), std::end(kAmpelSound));
+}
 
 }  // namespace verdan
 
@@ -108,8 +110,8 @@ CAmpelModul::~CAmpelModul() {
 void CAmpelModul::Create(CString const& name, CModule* parent) {
     CSpecialModeClient::Create(name, parent);
     if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
-        dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CAmpelModul::OnInsertCandidate),
-                              UserIfName(), nullptr);
+        dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CAmpelModul::OnInsertCandidate), UserIfName(),
+                              nullptr);
         dispatcher->AddClient(mcSetNormalMode, this, AsCommandHandler(&CAmpelModul::OnSetNormalMode), UserIfName(),
                               nullptr);
         dispatcher->AddClient(mcRefreshReport, this, AsCommandHandler(&CAmpelModul::OnRefreshReport), UserIfName(),
@@ -206,19 +208,14 @@ int CAmpelModul::BuildContextMenu(CMenu* menu) {
 
 void CAmpelModul::ProcessContextMenu(int command) {
     switch (command) {
-    case menuWindow:
-        OnPopupDialog();
-        break;
-    case menuOnlyAcoustic:
-        m_onlyAcoustic = !m_onlyAcoustic;
-        break;
+    case menuWindow: OnPopupDialog(); break;
+    case menuOnlyAcoustic: m_onlyAcoustic = !m_onlyAcoustic; break;
     case menuPlaySound:
         m_playSound = !m_playSound;
         if (m_playSound)
             verdan::PlayAmpelSound();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -104,7 +104,11 @@ public:
         lightBad = 4
     };
     // Menu offsets from the module's base id.
-    enum { menuWindow = 1, menuOnlyAcoustic = 2, menuPlaySound = 3 };
+    enum {
+        menuWindow = 1,
+        menuOnlyAcoustic = 2,
+        menuPlaySound = 3
+    };
 
     CAmpelModul();
     ~CAmpelModul() override;

@@ -45,7 +45,7 @@ public:
         opSum = 1,
         opDifference = 2,
         opProduct = 3,
-        opShare = 4,         // the first's share of the sum, in percent
+        opShare = 4,               // the first's share of the sum, in percent
         opRelativeDifference = 5,  // in percent
         opAbsoluteDifference = 6,
         opQuotient = 7

@@ -18,8 +18,7 @@
 
 class VERDAN_EXPORT CQEvEvalShop {
 public:
-    CQEvEvalShop(CQtParamInstance const& instance, CQEvValueStore& values, CResultShop& results,
-                 CQEvLearnStore& learn);
+    CQEvEvalShop(CQtParamInstance const& instance, CQEvValueStore& values, CResultShop& results, CQEvLearnStore& learn);
     CQEvEvalShop(CQEvEvalShop const&) = delete;
     CQEvEvalShop& operator=(CQEvEvalShop const&) = delete;
 
@@ -48,8 +47,8 @@ private:
     // False when the track is not evaluated (no active limit entry, no error code); clears the
     // quantity's entries first when repetitions clear errors.
     template <class LimitTable>
-    bool StartTrack(LimitTable const& limits, CQEvTrackStoreBase const& store, QIdx1 const& track,
-                    wchar_t const* who, TrackStart& start) const;
+    bool StartTrack(LimitTable const& limits, CQEvTrackStoreBase const& store, QIdx1 const& track, wchar_t const* who,
+                    TrackStart& start) const;
     // The error code of the quantity; false with a message when it has none.
     bool ErrorCode(QClavis const& key, int& code) const;
 

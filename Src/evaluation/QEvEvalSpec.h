@@ -58,8 +58,7 @@ public:
     static constexpr int kSpectrumOfHats = 2500;
     static constexpr int kOrderSpectrumOfHats = 2700;
 
-    CQEvEvalSpec(CQtParamInstance const& instance, CQEvValueStore& values, CResultShop& results,
-                 CQEvLearnStore& learn);
+    CQEvEvalSpec(CQtParamInstance const& instance, CQEvValueStore& values, CResultShop& results, CQEvLearnStore& learn);
     CQEvEvalSpec(CQEvEvalSpec const&) = delete;
     CQEvEvalSpec& operator=(CQEvEvalSpec const&) = delete;
 

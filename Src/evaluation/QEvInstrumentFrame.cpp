@@ -42,15 +42,16 @@ int64_t CellIndex(Source const& source, int64_t position) {
     return (position >> (kInstrumentFrameFieldBits * source.dimension)) & kInstrumentFrameFieldMask;
 }
 
-int64_t CellPosition(Source const& source, int64_t index) { return index << (kInstrumentFrameFieldBits * source.dimension); }
+int64_t CellPosition(Source const& source, int64_t index) {
+    return index << (kInstrumentFrameFieldBits * source.dimension);
+}
 
 std::pair<PointIterator, PointIterator> Points(Track const& track, int64_t a, int64_t b) {
     auto const& points = track.Points();
     return {points.lower_bound(a), points.lower_bound(b + 1)};
 }
 
-void StoreSingle(CQEvValueStore& store, QClavis const& key, float value, float position, Track const& track,
-                 int pass) {
+void StoreSingle(CQEvValueStore& store, QClavis const& key, float value, float position, Track const& track, int pass) {
     QEvStoreSValue single(value, position, QVInstrumentParam::evalNone, 0.0f, 0.0f);
     single.SetItemBase(track);
     store.InsertSValue(key, single, track.Unit(), static_cast<unsigned>(pass + 1));

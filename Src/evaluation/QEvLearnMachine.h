@@ -204,7 +204,11 @@ private:
 class VERDAN_EXPORT CQEvLearnScalarTrack
     : public CQEvLearnTrackMachine<QEvLearnScalarTrackTable, CQEvTrackScalarStore> {
 public:
-    enum learn_mode_t { lmMean = 0, lmMinimum = 1, lmMaximum = 2 };
+    enum learn_mode_t {
+        lmMean = 0,
+        lmMinimum = 1,
+        lmMaximum = 2
+    };
 
     CQEvLearnScalarTrack(CQEvLearnStore const& store, CQEvTrackScalarStore& values);
     CQEvLearnScalarTrack(CQEvLearnScalarTrack const& other) = default;

@@ -8,7 +8,6 @@
 #include "platform/core/Exception.h"
 #include "platform/core/File.h"
 
-
 template class CEvStoreServer<CQEvLearnStore>;
 
 namespace {
@@ -154,7 +153,12 @@ void CQEvLearnStore::ReadChimneyWidths() {
 }
 
 CQEvLearnStore::width_t CQEvLearnStore::ChimneyWidth(QClavis const& key) const {
-    enum { kInstrument = 1, kChannel = 2, kLocation = 3, kParameter = 4 };
+    enum {
+        kInstrument = 1,
+        kChannel = 2,
+        kLocation = 3,
+        kParameter = 4
+    };
     auto const& k = key.part;
     auto first = [&](auto&& fits) -> std::pair<bool, width_t> {
         for (auto const& [entry, width] : m_widths)
@@ -168,8 +172,12 @@ CQEvLearnStore::width_t CQEvLearnStore::ChimneyWidth(QClavis const& key) const {
         +[](int const* e, int const* q) {
             return e[kParameter] == q[kParameter] && e[kChannel] == q[kChannel] && e[kLocation] == q[kLocation];
         },
-        +[](int const* e, int const* q) { return e[kParameter] == q[kParameter] && e[kChannel] == -1 && e[kLocation] == -1; },
-        +[](int const* e, int const* q) { return e[kChannel] == q[kChannel] && e[kParameter] == -1 && e[kLocation] == -1; },
+        +[](int const* e, int const* q) {
+            return e[kParameter] == q[kParameter] && e[kChannel] == -1 && e[kLocation] == -1;
+        },
+        +[](int const* e, int const* q) {
+            return e[kChannel] == q[kChannel] && e[kParameter] == -1 && e[kLocation] == -1;
+        },
         +[](int const* e, int const* q) {
             auto loose = [&](int part) { return e[part] == q[part] || e[part] == -1; };
             return loose(kParameter) && loose(kLocation) && loose(kChannel);

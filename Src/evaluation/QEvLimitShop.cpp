@@ -326,8 +326,8 @@ bool CQEvLimitShop::GenerateValueTrackLimitOfQuinter(QClavis const& key, QIdx1 c
     }
     if (overlaps)
         for (Step const& step : steps)
-            overlaps = ApplyPolygon2Limit(points, learned, step.polygon, dimension, interval, step.how, baseCount) &&
-                       overlaps;
+            overlaps =
+                ApplyPolygon2Limit(points, learned, step.polygon, dimension, interval, step.how, baseCount) && overlaps;
     if (!overlaps)
         Report(L"CQEvLimitShop::GenerateValueTrackLimitOfQuinter(): Polygon doesn't overlap with trigger interval for "
                L"'%s'\n",
@@ -455,9 +455,8 @@ void CQEvLimitShop::SigCurveLearnedLimit(QClavis const& key, QEvSigLimitCurve& c
     float const* m = mean.data();
     float const* q = squares.data();
     for (unsigned i = 0; i < n; ++i)
-        limit[i] = m[i] + sign * (m[i] * 0.01f * param.MeanPercent + numeric::stddev(m[i], q[i], factor) *
-                                                                          param.StdDevFactor +
-                                  param.LimitOffset);
+        limit[i] = m[i] + sign * (m[i] * 0.01f * param.MeanPercent +
+                                  numeric::stddev(m[i], q[i], factor) * param.StdDevFactor + param.LimitOffset);
 }
 
 void CQEvLimitShop::SigChimney(QEvSigLimitCurve& curve, chimney_t chimney, CombineFunction combine) const {
@@ -477,8 +476,7 @@ void CQEvLimitShop::SigChimney(QEvSigLimitCurve& curve, chimney_t chimney, Combi
     std::copy(buffer, buffer + n, limit);
 }
 
-bool CQEvLimitShop::SigPolygonLimit(QClavis const& key, QEvSigLimitCurve& curve, int polygon,
-                                    PolygonFunction f) const {
+bool CQEvLimitShop::SigPolygonLimit(QClavis const& key, QEvSigLimitCurve& curve, int polygon, PolygonFunction f) const {
     auto const& all = m_instance.IpPolygonValues();
     const auto first = all.lower_bound({polygon, INT_MIN});
     const auto last = polygon == INT_MAX ? all.end() : all.lower_bound({polygon + 1, INT_MIN});
@@ -489,7 +487,8 @@ bool CQEvLimitShop::SigPolygonLimit(QClavis const& key, QEvSigLimitCurve& curve,
     float factor = 1.0f;
     const auto property = m_instance.IpPolygonProperty().find(QIdx1(polygon));
     if (property != m_instance.IpPolygonProperty().end() && property->second.RotorId != -1)
-        factor = std::fabs(m_instance.FrequencyRatioToGeneratingRotor(key.part[0], key.part[3], property->second.RotorId));
+        factor =
+            std::fabs(m_instance.FrequencyRatioToGeneratingRotor(key.part[0], key.part[3], property->second.RotorId));
     const int lastLine = static_cast<int>(n) - 1;
     float* limit = curve.LimitData();
     int previousLine = 0;

@@ -100,9 +100,8 @@ protected:
     bool SigFixedCurveLimit(QClavis const& key, QEvSigLimitCurve& curve) const;
     bool GenerateCurveTrackLimitOfQuinter(QClavis const& key, QIdx1 const& track, CurvePoints& points,
                                           bool createLearned) const;
-    void CurveTrackLimits(QClavis const& key, CurvePoints& points, LearnedCurveCells* learned,
-                          QVLimArea const& area, QVIpParamAndStore const& param, QVInstrumentParam::eval_mode_t mode,
-                          int baseCount) const;
+    void CurveTrackLimits(QClavis const& key, CurvePoints& points, LearnedCurveCells* learned, QVLimArea const& area,
+                          QVIpParamAndStore const& param, QVInstrumentParam::eval_mode_t mode, int baseCount) const;
 
 private:
     // What a track limit query starts from.

@@ -34,18 +34,16 @@ public:
     bool SingleValueOfSpectrum(QClavis const& spectrum, QClavis const& hat, int interpretation,
                                QEvSigLimitCurve const& curve, float& value, float& position);
     // Lines of the hat's pure order/frequency intervals get the error code and the hat's instrument.
-    void ApplyECOnSpectralErcVector(QClavis const& spectrum, QClavis const& hat, int* errorCodes,
-                                    int* instruments, unsigned lines, float spacing, int errorCode);
+    void ApplyECOnSpectralErcVector(QClavis const& spectrum, QClavis const& hat, int* errorCodes, int* instruments,
+                                    unsigned lines, float spacing, int errorCode);
     // The limit data over the hat's lines becomes the value.
     void ApplyHatOnSpectralLimit(QClavis const& spectrum, QClavis const& hat, QEvSigLimitCurve& curve, float value);
 
     static interval_lines_t IntervalLines(CQtSpecInterval const& calculator, QVSpecIntervalEntry const& entry,
                                           CQtSpecInterval::IndexInterval& range, unsigned lines, float spacing);
     // Folds the extreme of lines range.startLine..stopLine into (extreme, line) when strictly beyond it.
-    static void MinOfRange(float const* data, CQtSpecInterval::IndexInterval const& range, float& extreme,
-                           int& line);
-    static void MaxOfRange(float const* data, CQtSpecInterval::IndexInterval const& range, float& extreme,
-                           int& line);
+    static void MinOfRange(float const* data, CQtSpecInterval::IndexInterval const& range, float& extreme, int& line);
+    static void MaxOfRange(float const* data, CQtSpecInterval::IndexInterval const& range, float& extreme, int& line);
     // The common domain of an entry's two bounds, 3 when they differ.
     static int Domain(QVSpecIntervalEntry const& entry) { return entry.domain(); }
 

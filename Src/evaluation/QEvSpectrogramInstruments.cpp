@@ -60,7 +60,8 @@ bool CSchlauchTool::process(int pass) {
             QClavis pattern(key);
             int value = 0;
             bool configured = false;
-            for (auto [source, part] : {std::pair{&m_sourceInstrument, 1}, {&m_sourceParameter, 4}, {&m_sourceLocation, 3}})
+            for (auto [source, part] :
+                 {std::pair{&m_sourceInstrument, 1}, {&m_sourceParameter, 4}, {&m_sourceLocation, 3}})
                 if (source->Get(value, id)) {
                     pattern.part[part] = value;
                     configured = true;
@@ -146,8 +147,8 @@ bool CSchlauchTool::Compute(QClavis const& spectrogram, CQEvTrackCurveStore::Ite
         // A spectrum shorter than the first one has no data for the band.
         if (lastLine < firstLine || data == nullptr || static_cast<unsigned>(lastLine) >= it->second.size())
             continue;
-        const float value = SchlauchCondense(hose.method, data + firstLine, static_cast<unsigned>(lastLine - firstLine + 1),
-                                             unit.is_log());
+        const float value = SchlauchCondense(hose.method, data + firstLine,
+                                             static_cast<unsigned>(lastLine - firstLine + 1), unit.is_log());
         m_store->TrackScalarStore().InsertValue(hose.key, it->first, value, unit, track.context(), track.expire(),
                                                 static_cast<unsigned>(hose.pass + 1));
         stored = true;

@@ -75,6 +75,7 @@ bool CTrackCalc::CombineTracks(int pass, QInstrumentFrame::Track const& first, Q
         writer.Put(position, r, unit, a);
     }
     if (undefined)
-        QInstrumentFrame::Report(*m_params, L"CTrackCalc::CombineTracks(): Division by zero, points left out for", output);
+        QInstrumentFrame::Report(*m_params, L"CTrackCalc::CombineTracks(): Division by zero, points left out for",
+                                 output);
     return true;
 }

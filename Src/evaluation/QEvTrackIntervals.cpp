@@ -37,9 +37,9 @@ bool CTrackIntervals::process(int pass) {
         if (!m_calculation.Get(request.calculation, id) || !m_xStart.Get(request.xStart, id) ||
             !m_xEnd.Get(request.xEnd, id) || !m_sourceInstrument.Get(request.sourceInstrument, id) ||
             !m_sourceParameter.Get(request.sourceParameter, id)) {
-            QInstrumentFrame::Report(*m_params,
-                                L"CTrackIntervals::ExtractSingleValuesFromTrackIntervals(): Missing calc parameters for",
-                                key);
+            QInstrumentFrame::Report(
+                *m_params, L"CTrackIntervals::ExtractSingleValuesFromTrackIntervals(): Missing calc parameters for",
+                key);
             continue;
         }
         if (!m_special.Get(request.special, id))
@@ -103,18 +103,18 @@ bool CTrackIntervals::EvaluateSvOfInterval(int pass, IntervalRequest const& requ
         case calcLogAverage: value = TrackRangeEnergeticMean(first, last); break;
         // No value rather than a 0 that would be judged as measured.
         case calcSum:
-            QInstrumentFrame::Report(*m_params,
-                                L"CTrackIntervals::EvaluateSvOfInterval(): Calculation mode 'Sum' not available for",
-                                output);
+            QInstrumentFrame::Report(
+                *m_params, L"CTrackIntervals::EvaluateSvOfInterval(): Calculation mode 'Sum' not available for",
+                output);
             return false;
         case calcLogSum:
-            QInstrumentFrame::Report(*m_params,
-                                L"CTrackIntervals::EvaluateSvOfInterval(): Calculation mode 'LogSum' not available for",
-                                output);
+            QInstrumentFrame::Report(
+                *m_params, L"CTrackIntervals::EvaluateSvOfInterval(): Calculation mode 'LogSum' not available for",
+                output);
             return false;
         default:
-            QInstrumentFrame::Report(*m_params, L"CTrackIntervals::EvaluateSvOfInterval(): Unknown calculation mode for",
-                                output);
+            QInstrumentFrame::Report(*m_params,
+                                     L"CTrackIntervals::EvaluateSvOfInterval(): Unknown calculation mode for", output);
             return false;
         }
         break;

@@ -47,8 +47,7 @@ public:
     void OnInsertCandidate() override;
     bool process(int pass) override;
     // One interval of the source key's track stored under the output key; true when stored.
-    bool EvaluateSvOfInterval(int pass, IntervalRequest const& request, QClavis const& output,
-                              QClavis const& source);
+    bool EvaluateSvOfInterval(int pass, IntervalRequest const& request, QClavis const& output, QClavis const& source);
     // The middle of the first band of the spectral interval, for the key's mode and location;
     // 0 when it is not an order band or cannot be computed.
     float SpecIntervalCentre(QClavis const& key, int interval) const;

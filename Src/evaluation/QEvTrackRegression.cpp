@@ -46,7 +46,8 @@ bool CTrackRegression::process(int pass) {
         }
         const auto sourceParameter = parameters.find(QIdx1(request.sourceParameter));
         if (sourceParameter == parameters.end()) {
-            QInstrumentFrame::Report(*m_params, L"CTrackRegression::process(): No Source-Instrument Parameters for", key);
+            QInstrumentFrame::Report(*m_params, L"CTrackRegression::process(): No Source-Instrument Parameters for",
+                                     key);
             continue;
         }
         QClavis source(key);

@@ -25,7 +25,11 @@ public:
     using TranslationMap = std::map<int32_t, int32_t>;
 
     // How a saved id fares: translated, saved without a namesake now, or never saved.
-    enum match_t { matchFound = 1, matchNone = 0, matchNotSaved = -1 };
+    enum match_t {
+        matchFound = 1,
+        matchNone = 0,
+        matchNotSaved = -1
+    };
 
     CQuinterTableTranslator() = default;
     CQuinterTableTranslator(CQuinterTableTranslator const&) = delete;

@@ -161,8 +161,7 @@ ULONGLONG CUnicodeFile::Seek(LONGLONG lOff, UINT nFrom) {
         // Within the block only the reader's place moves.
         const ULONGLONG blockStart = m_blockStart;
         const LONGLONG target = nFrom == CFile::begin ? lOff : static_cast<LONGLONG>(GetPosition()) + lOff;
-        if (target >= static_cast<LONGLONG>(blockStart) &&
-            target <= static_cast<LONGLONG>(blockStart + m_aheadEnd)) {
+        if (target >= static_cast<LONGLONG>(blockStart) && target <= static_cast<LONGLONG>(blockStart + m_aheadEnd)) {
             m_aheadPos = static_cast<size_t>(static_cast<ULONGLONG>(target) - blockStart);
             return static_cast<ULONGLONG>(target);
         }

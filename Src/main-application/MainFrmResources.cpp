@@ -170,10 +170,8 @@ const platform::ui::ToolBarTemplateRegistration g_toolBar(128, kToolBar);
 const platform::ui::ToolBarTemplateRegistration g_toolBarHighColour(129, kToolBar);
 
 // The commands whose menu items show an image, in the order of the images.
-const ToolBarTemplate kMenuImageToolBar{16,
-                                        15,
-                                        {131, ID_SEPARATOR, 57650, 32794, 32842, 146, 148, 145, 57633, 32810, 141, 139,
-                                         140, 32812, 57632}};
+const ToolBarTemplate kMenuImageToolBar{
+    16, 15, {131, ID_SEPARATOR, 57650, 32794, 32842, 146, 148, 145, 57633, 32810, 141, 139, 140, 32812, 57632}};
 const platform::ui::ToolBarTemplateRegistration g_menuImages(179, kMenuImageToolBar);
 
 // The status bitmaps: a 16 x 15 picture of one shape in one colour on the transparent colour
@@ -231,7 +229,7 @@ const ToolImage kToolImages[] = {{"20a020", Shape::Square}, {"008040", Shape::Ch
 
 // The menu images in the order of toolbar 179's buttons: windows dialog, cascade, and the
 // commands of the test run, the tree and the views that the menus show with a picture.
-const ToolImage kMenuImages[] = {{"3060e0", Shape::Square}, {"3060e0", Shape::Bars},  {"e0c000", Shape::Disk},
+const ToolImage kMenuImages[] = {{"3060e0", Shape::Square}, {"3060e0", Shape::Bars},   {"e0c000", Shape::Disk},
                                  {"20a020", Shape::Check},  {"808080", Shape::Square}, {"e02020", Shape::Disk},
                                  {"008040", Shape::Disk},   {"404040", Shape::Cross},  {"20a020", Shape::Pause},
                                  {"9040a0", Shape::Square}, {"9040a0", Shape::Bars},   {"9040a0", Shape::Check},
@@ -278,8 +276,8 @@ struct PaneIcon {
     Shape shape;
 };
 
-const PaneIcon kPaneIcons[] = {{310, "e0a000", Shape::Check}, {163, "404040", Shape::Bars},
-                               {164, "3060e0", Shape::Bars},  {165, "404040", Shape::Square},
+const PaneIcon kPaneIcons[] = {{310, "e0a000", Shape::Check},  {163, "404040", Shape::Bars},
+                               {164, "3060e0", Shape::Bars},   {165, "404040", Shape::Square},
                                {166, "20a020", Shape::Square}, {315, "e02020", Shape::Pause}};
 
 // The registrations keep pointers to the texts, which live as long as the library: the twelve

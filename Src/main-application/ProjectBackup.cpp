@@ -129,9 +129,7 @@ const platform::ui::DialogTemplateRegistration g_backupTemplate(CBackupDialog::k
 CBackupDialog::CBackupDialog(const wchar_t* repository, const wchar_t* markerFile)
     : CDialog3d(CDialog3d::NO_DLL, kTemplateId, nullptr), m_repository(repository), m_markerFile(markerFile) {}
 
-CString CBackupDialog::GetBackupFolder() const {
-    return FileIO::withSeparator(m_repository) + m_name;
-}
+CString CBackupDialog::GetBackupFolder() const { return FileIO::withSeparator(m_repository) + m_name; }
 
 void CBackupDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);

@@ -32,7 +32,8 @@ DialogTemplate const kCursorsTemplate{
          85, 12},
         {WC_LISTVIEW, Cursors::IdList2, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 153, 35, 142, 75},
         {WC_LISTVIEW, Cursors::IdDifferences, L"", LVS_REPORT | WS_BORDER, 5, 115, 290, 60},
-        {L"Button", Cursors::IdApply, MAKEINTRESOURCEW(324), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60, 15},
+        {L"Button", Cursors::IdApply, MAKEINTRESOURCEW(324), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60,
+         15},
         {L"Button", IDOK, MAKEINTRESOURCEW(110), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 235, 180, 60, 15},
     }};
 platform::ui::DialogTemplateRegistration const kCursorsRegistration(Cursors::IDD, kCursorsTemplate);

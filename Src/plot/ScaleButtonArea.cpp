@@ -18,9 +18,8 @@ struct ButtonKind {
 };
 
 const ButtonKind buttonKinds[CnScaleButtonArea::ButtonCount] = {
-    {L"Einstellungen", true, 163, 18}, {L"Optionen", true, 153, 19},
-    {L"Legende", true, 159, 20},    {L"Kurvendaten", true, 189, 21},
-    {L"Standbild", true, 162, 28},      {L"Skala merken", false, 157, 26},
+    {L"Einstellungen", true, 163, 18}, {L"Optionen", true, 153, 19},   {L"Legende", true, 159, 20},
+    {L"Kurvendaten", true, 189, 21},   {L"Standbild", true, 162, 28},  {L"Skala merken", false, 157, 26},
     {L"Skala setzen", false, 156, 27}, {L"Autoscale", false, 150, 36},
 };
 

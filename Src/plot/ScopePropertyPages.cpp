@@ -28,30 +28,28 @@ constexpr DWORD Page = WS_CHILD | DS_CONTROL;
 constexpr UINT Static = 0xFFFF;
 
 using S = CnScopePropsScaling;
-DialogTemplate const kScaling{
-    Page,
-    0,
-    0,
-    0,
-    250,
-    160,
-    MAKEINTRESOURCEW(243),
-    nullptr,
-    0,
-    {
-        {L"Button", Static, MAKEINTRESOURCEW(200), Group, 5, 5, 240, 32},
-        {L"Button", S::IdAbsX, MAKEINTRESOURCEW(201), Check, 12,
-         18, 228, 10},
-        {L"Button", Static, MAKEINTRESOURCEW(202), Group, 5, 42, 240, 112},
-        {L"Button", S::IdMitNull, MAKEINTRESOURCEW(203), Check, 12, 55, 228, 10},
-        {L"Button", S::IdCentred, MAKEINTRESOURCEW(204), Check, 12, 69, 228, 10},
-        {L"Button", S::IdGlobal, MAKEINTRESOURCEW(205), Check, 12, 83, 228, 10},
-        {L"Button", S::IdDuration, MAKEINTRESOURCEW(206), Check, 12, 97, 228, 10},
-        {L"Static", Static, MAKEINTRESOURCEW(207), Label, 24, 113, 90, 8},
-        {L"Edit", S::IdMinInterval, L"", Number, 120, 111, 50, 12},
-        {L"Static", Static, MAKEINTRESOURCEW(208), Label, 24, 129, 90, 8},
-        {L"Edit", S::IdTimeConstant, L"", Number, 120, 127, 50, 12},
-    }};
+DialogTemplate const kScaling{Page,
+                              0,
+                              0,
+                              0,
+                              250,
+                              160,
+                              MAKEINTRESOURCEW(243),
+                              nullptr,
+                              0,
+                              {
+                                  {L"Button", Static, MAKEINTRESOURCEW(200), Group, 5, 5, 240, 32},
+                                  {L"Button", S::IdAbsX, MAKEINTRESOURCEW(201), Check, 12, 18, 228, 10},
+                                  {L"Button", Static, MAKEINTRESOURCEW(202), Group, 5, 42, 240, 112},
+                                  {L"Button", S::IdMitNull, MAKEINTRESOURCEW(203), Check, 12, 55, 228, 10},
+                                  {L"Button", S::IdCentred, MAKEINTRESOURCEW(204), Check, 12, 69, 228, 10},
+                                  {L"Button", S::IdGlobal, MAKEINTRESOURCEW(205), Check, 12, 83, 228, 10},
+                                  {L"Button", S::IdDuration, MAKEINTRESOURCEW(206), Check, 12, 97, 228, 10},
+                                  {L"Static", Static, MAKEINTRESOURCEW(207), Label, 24, 113, 90, 8},
+                                  {L"Edit", S::IdMinInterval, L"", Number, 120, 111, 50, 12},
+                                  {L"Static", Static, MAKEINTRESOURCEW(208), Label, 24, 129, 90, 8},
+                                  {L"Edit", S::IdTimeConstant, L"", Number, 120, 127, 50, 12},
+                              }};
 platform::ui::DialogTemplateRegistration const kScalingRegistration(S::IDD, kScaling);
 
 using D = CnScopePropsDarstellung;

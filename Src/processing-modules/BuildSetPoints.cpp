@@ -29,8 +29,8 @@ void CBuildSetPoints::SetSignalProps(unsigned int frames, float delta) {
     m_frames = frames;
     m_delta = delta;
     m_position = frames;
-    m_intervalSamples = delta > 0.0f ? static_cast<unsigned int>(static_cast<float>(m_interval) / (delta * 1000.0f) + 0.5f)
-                                     : 0u;
+    m_intervalSamples =
+        delta > 0.0f ? static_cast<unsigned int>(static_cast<float>(m_interval) / (delta * 1000.0f) + 0.5f) : 0u;
 }
 
 bool CBuildSetPoints::SetList(unsigned int i, CDzPulsListe const* list) {
@@ -67,7 +67,8 @@ int CBuildSetPoints::Process() {
     int const result = std::min(m_nextEvent, m_current);
     bool const timeMode = TimeMode();
     if (timeMode)
-        m_setPoint[0] = static_cast<float>(static_cast<int>(m_position) + m_current - static_cast<int>(m_frames)) * m_delta;
+        m_setPoint[0] =
+            static_cast<float>(static_cast<int>(m_position) + m_current - static_cast<int>(m_frames)) * m_delta;
     // A list's value stays in the set point until its entry changes. A list that has run out
     // ends nowhere (at the largest int, never before the block's end).
     for (unsigned int stale = m_stale; stale != 0; stale &= stale - 1) {
@@ -104,7 +105,8 @@ int CBuildSetPoints::Process() {
         m_stale = stale;
         m_current = next;
     }
-    bool const finished = timeMode ? m_current == static_cast<int>(m_frames) : m_nextEvent == static_cast<int>(m_frames);
+    bool const finished =
+        timeMode ? m_current == static_cast<int>(m_frames) : m_nextEvent == static_cast<int>(m_frames);
     if (finished) {
         ClearLists();
         m_current = m_nextEvent = -1;

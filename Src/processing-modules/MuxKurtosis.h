@@ -43,7 +43,7 @@ class TESSIL_EXPORT CMuxKurtosisDialog : public CProcModuleDialogState {
 public:
     struct Row {
         CMaskedClavis key;
-        CString channel;  // "location/channel sensor"
+        CString channel;                 // "location/channel sensor"
         std::map<int, CString> options;  // value → text, in value order
         int order = -1;
         unsigned window_periods = 1;

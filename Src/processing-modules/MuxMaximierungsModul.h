@@ -61,7 +61,10 @@ private:
 class TESSIL_EXPORT CMuxMaximierungsModul : public CProcModuleBase {
     DECLARE_DYNCREATE(CMuxMaximierungsModul)
 public:
-    enum kind_t { kind_maximum = 2, kind_average = 3 };
+    enum kind_t {
+        kind_maximum = 2,
+        kind_average = 3
+    };
     struct Record {
         int source_parameter = -1;
         int kind = kind_maximum;

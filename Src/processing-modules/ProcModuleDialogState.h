@@ -30,8 +30,7 @@ protected:
 
 // Reads or writes the instrument and parameter parts of a result key as ints `first` and
 // `first` + 1 of a settings line.
-TESSIL_EXPORT void LookupResultKeyParts(CResourceSea& sea, int mode, wchar_t const* line, CClavis& key,
-                                        unsigned first);
+TESSIL_EXPORT void LookupResultKeyParts(CResourceSea& sea, int mode, wchar_t const* line, CClavis& key, unsigned first);
 
 // The keys of a map, in its order, for the "received" lists of the dialogs.
 template <class Map>

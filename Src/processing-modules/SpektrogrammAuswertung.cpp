@@ -35,23 +35,16 @@ float AuswertungStatistic(int k, float const* v, unsigned count, unsigned step) 
     float minimum = 0.0f;
     float maximum = 0.0f;
     switch (k) {
-    case 1:
-        DVL::VectorMinMax(v, count, step, minimum, maximum);
-        return minimum;
-    case 2:
-        DVL::VectorMinMax(v, count, step, minimum, maximum);
-        return maximum;
-    case 4:
-        return DVL::VectorLogMean(v, count, step);
-    case 6:
-        return DVL::VectorLogSum(v, count, step);
-    default:
-        return DVL::VectorSum(v, count, step);
+    case 1: DVL::VectorMinMax(v, count, step, minimum, maximum); return minimum;
+    case 2: DVL::VectorMinMax(v, count, step, minimum, maximum); return maximum;
+    case 4: return DVL::VectorLogMean(v, count, step);
+    case 6: return DVL::VectorLogSum(v, count, step);
+    default: return DVL::VectorSum(v, count, step);
     }
 }
 
-bool AuswertungSingle(CFlaechenDefinition const& job, CSignalieee32 const& spectrogram, bool logUnit,
-                      float dbReference, float& value) {
+bool AuswertungSingle(CFlaechenDefinition const& job, CSignalieee32 const& spectrogram, bool logUnit, float dbReference,
+                      float& value) {
     CDescription const& description = spectrogram.description();
     unsigned const n1 = static_cast<unsigned>(description.X(0).size());
     unsigned const n2 = static_cast<unsigned>(description.X(1).size());
@@ -180,7 +173,8 @@ bool EvaluateJob(CFlaechenDefinition const& job, CSignalieee32& spectrogram, flo
     }
     bool const logUnit = description.Y(0).unit().is_log();
     if (job.SectionJob())
-        return section != nullptr && AuswertungSection(job, spectrogram, logUnit, dbReference, value, *section, scratch);
+        return section != nullptr &&
+               AuswertungSection(job, spectrogram, logUnit, dbReference, value, *section, scratch);
     return AuswertungSingle(job, spectrogram, logUnit, dbReference, value);
 }
 

@@ -172,8 +172,10 @@ bool ParseDefinition(CFlaechenDefinition& job, wchar_t const* definition) {
             break;
     }
     auto const& parts = job.parts;
-    job.has_located_parts = std::any_of(parts.begin(), parts.end(), [](SFlaechenTeil const& p) { return p.location != -1; });
-    job.has_exclusion_parts = std::any_of(parts.begin(), parts.end(), [](SFlaechenTeil const& p) { return p.exclusion; });
+    job.has_located_parts =
+        std::any_of(parts.begin(), parts.end(), [](SFlaechenTeil const& p) { return p.location != -1; });
+    job.has_exclusion_parts =
+        std::any_of(parts.begin(), parts.end(), [](SFlaechenTeil const& p) { return p.exclusion; });
     if (std::all_of(parts.begin(), parts.end(), [](SFlaechenTeil const& p) { return p.exclusion; }))
         job.valid = false;
     return job.valid;

@@ -19,9 +19,7 @@ bool CTriggerCounters::CTriggerCounter::any() const {
 CTriggerCounters::CTriggerCounters() { m_buffers.push_back(std::make_unique<CTriggerInfo>()); }
 
 CTriggerCounters::CTriggerCounters(CTriggerCounters const& other)
-    : m_counters(other.m_counters),
-      m_openStates(other.m_openStates),
-      m_collected(other.m_collected),
+    : m_counters(other.m_counters), m_openStates(other.m_openStates), m_collected(other.m_collected),
       m_calculated(other.m_calculated) {
     for (auto const& buffer : other.m_buffers)
         m_buffers.push_back(std::make_unique<CTriggerInfo>(*buffer));
@@ -108,8 +106,7 @@ void CTriggerCounters::calculate_positions(int mode) {
             counter[leave_at_stop] = counter[first_leave];
             counter[stop] = static_cast<int>(i);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     for (auto& [trigger, counter] : m_counters) {

@@ -18,7 +18,12 @@
 
 class TESSIL_EXPORT CTriggerCounters {
 public:
-    enum event_t { first_leave = 0, middle_leave = 1, leave_at_stop = 2, stop = 3 };
+    enum event_t {
+        first_leave = 0,
+        middle_leave = 1,
+        leave_at_stop = 2,
+        stop = 3
+    };
 
     class TESSIL_EXPORT CTriggerCounter {
     public:

@@ -692,9 +692,7 @@ void CGCoverSpektro::KontextAufruf(UINT, CPoint screen) {
 
 void CGCoverSpektro::MenueAufruf(int code) {
     switch (code) {
-    case 0:
-        ShowProperties(-1);
-        break;
+    case 0: ShowProperties(-1); break;
     case 1: {
         // A half-width is a distance: below 0 the value's hundredth counts by its size.
         float const y = PunktYRueckrechnen(m_contextPoint);
@@ -709,9 +707,7 @@ void CGCoverSpektro::MenueAufruf(int code) {
             Invalidate(1);
         }
         break;
-    case 3:
-        ShowProperties(IndexZuPunkt(m_contextPoint));
-        break;
+    case 3: ShowProperties(IndexZuPunkt(m_contextPoint)); break;
     case -1:
         if (m_visualizer != nullptr)
             m_visualizer->OnPopupDialog();

@@ -88,8 +88,8 @@ void BM_PlainLines(benchmark::State& state) {
             bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
             std::wstring line;
             for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-                const wchar_t c = static_cast<wchar_t>(static_cast<uint8_t>(bytes[i]) |
-                                                       static_cast<uint8_t>(bytes[i + 1]) << 8);
+                const wchar_t c =
+                    static_cast<wchar_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
                 if (c != L'\n') {
                     line += c;
                     continue;

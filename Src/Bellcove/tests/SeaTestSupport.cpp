@@ -41,9 +41,7 @@ void ListPluginToLoad(const std::filesystem::path& plugin, const wchar_t* name, 
     configuration->LookupSetString(L"LoadDllPath", folder.File(""));
 }
 
-std::string ReadBytes(const CString& path) {
-    return platform::testing::ReadBytes(platform::NativePath(path));
-}
+std::string ReadBytes(const CString& path) { return platform::testing::ReadBytes(platform::NativePath(path)); }
 
 void WriteBytes(const CString& path, const std::string& bytes) {
     platform::testing::WriteBytes(platform::NativePath(path), bytes);

@@ -205,8 +205,7 @@ TEST(Lake, DuplicateKeysFindTheFirstValueAndTheLastSection) {
     EXPECT_EQ(s->unnamed_size(), 2u);
     EXPECT_EQ(s->find_value(L"b"), 0);
     ASSERT_TRUE(lake.write(folder.File("out.lake")));
-    EXPECT_EQ(ReadBytes(folder / "out.lake"),
-              kBom + "v: 1\r\nv: 2\r\ns: {\r\n\ta\r\n}\r\ns: {\r\n\tb\r\n\tc\r\n}\r\n");
+    EXPECT_EQ(ReadBytes(folder / "out.lake"), kBom + "v: 1\r\nv: 2\r\ns: {\r\n\ta\r\n}\r\ns: {\r\n\tb\r\n\tc\r\n}\r\n");
 }
 
 TEST(Lake, MissingKeysAndNodesThatAreNoSection) {

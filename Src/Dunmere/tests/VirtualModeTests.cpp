@@ -102,13 +102,13 @@ TEST_F(DerivedLakeTest, FragmentUnitComesFromTheUnitCode) {
         int32_t exponent;
         const wchar_t* unit;
     } const cases[] = {
-        {0, 0, L"-"},          {2, 0, L"x"},     {3, 0, L"y"},    {4, 0, L"z"},           {5, 0, L"N"},
-        {6, 0, L"%"},          {7, 0, L"s"},     {8, 0, L"Hz"},   {9, 0, L"rpm"},         {10, 0, L"rev"},
-        {11, 0, L"ord"},       {12, 0, L"V"},    {13, 0, L"Pa"},  {14, 0, L"Nm"},         {15, 0, L"\u00B0C"},
-        {16, 0, L"m/s\u00B2"}, {17, 0, L"g"},    {18, 0, L"m"},   {19, 0, L"\u00B0"},     {20, 0, L"rad"},
-        {21, 0, L"km/h"},      {22, 0, L"mph"},  {23, 0, L"m/s"}, {24, 0, L"rad/s"},      {25, 0, L"rad/s\u00B2"},
-        {26, 0, L"A"},         {27, 0, L"pu"},   {28, 0, L"bar"}, {29, 0, L"\u03C4"},     {8, 3, L"kHz"},
-        {12, -3, L"mV"},       {8, 1, L"Hz"},    {8, -1, L"Hz"},  {18, 4, L"10km"},
+        {0, 0, L"-"},          {2, 0, L"x"},    {3, 0, L"y"},    {4, 0, L"z"},       {5, 0, L"N"},
+        {6, 0, L"%"},          {7, 0, L"s"},    {8, 0, L"Hz"},   {9, 0, L"rpm"},     {10, 0, L"rev"},
+        {11, 0, L"ord"},       {12, 0, L"V"},   {13, 0, L"Pa"},  {14, 0, L"Nm"},     {15, 0, L"\u00B0C"},
+        {16, 0, L"m/s\u00B2"}, {17, 0, L"g"},   {18, 0, L"m"},   {19, 0, L"\u00B0"}, {20, 0, L"rad"},
+        {21, 0, L"km/h"},      {22, 0, L"mph"}, {23, 0, L"m/s"}, {24, 0, L"rad/s"},  {25, 0, L"rad/s\u00B2"},
+        {26, 0, L"A"},         {27, 0, L"pu"},  {28, 0, L"bar"}, {29, 0, L"\u03C4"}, {8, 3, L"kHz"},
+        {12, -3, L"mV"},       {8, 1, L"Hz"},   {8, -1, L"Hz"},  {18, 4, L"10km"},
     };
     QVAppSignalProperty& props = m_instance.AppSignalProperty().find(QIdx1(20))->second;
     for (const Case& c : cases) {

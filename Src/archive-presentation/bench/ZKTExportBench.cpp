@@ -123,7 +123,9 @@ void BM_ZKTHtmlExportGegenFprintf(benchmark::State& state) {
 double NumpySekunden(int n) {
     std::string const skript =
         "import numpy as np, time\n"
-        "k = np.arange(" + std::to_string(n) + ")[:, None]; i = np.arange(" + std::to_string(kPunkte) + ")[None, :]\n"
+        "k = np.arange(" +
+        std::to_string(n) + ")[:, None]; i = np.arange(" + std::to_string(kPunkte) +
+        ")[None, :]\n"
         "a = (0.001 * ((i * 37 + k * 11) % 1009) - 0.3).astype(np.float32)\n"
         "best = 1e9\n"
         "for _ in range(5):\n"
@@ -172,8 +174,8 @@ void BM_ZKTAuswertungGegenNumpy(benchmark::State& state) {
             mx = std::max(mx, v);
         }
         double const mittel = summe / kKurven;
-        double const erwartet = 5 + mittel + 3 * std::sqrt(std::max(0.0, quadrate / kKurven - mittel * mittel)) +
-                                0.5 * mn + 0.25 * mx;
+        double const erwartet =
+            5 + mittel + 3 * std::sqrt(std::max(0.0, quadrate / kKurven - mittel * mittel)) + 0.5 * mn + 0.25 * mx;
         if (std::fabs((*daten.box.auswerteKurve)[i] - erwartet) > 1e-3) {
             state.SkipWithError("the evaluation differs from the plain loop's");
             break;

@@ -196,8 +196,15 @@ public:
     virtual bool Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter);
     virtual CString BeschreibungText();
     // Export formats and layouts.
-    enum Exportformat { ExportText = 0, ExportHtml = 1, ExportCsv = 2 };
-    enum Exportanordnung { AnordnungSpalten = 4, AnordnungZeilen = 5 };
+    enum Exportformat {
+        ExportText = 0,
+        ExportHtml = 1,
+        ExportCsv = 2
+    };
+    enum Exportanordnung {
+        AnordnungSpalten = 4,
+        AnordnungZeilen = 5
+    };
     // The head of an export: maxSpalten from "ExcelExport-LimitedColumns", numeric locale "C",
     // the PfadName as a line (text, CSV) or the spreadsheet-HTML head (escaped, UTF-16
     // declared); false for any other format. The box kinds write their tables after it.

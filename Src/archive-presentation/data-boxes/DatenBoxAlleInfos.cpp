@@ -250,8 +250,9 @@ int CDatenBoxAlleInfos::ZeilenNachInfos(int flags, bool mitKopf, bool nummern) {
         }
         if (gruppen) {
             CMessungReferenz const* m = reihe->Messung();
-            TextzelleAnfuegen(zeile, m != nullptr && m->GruppenId() != -1 ? m->GruppenName().Left(AiGruppenLaenge) : CString(),
-                    gruppenBreite);
+            TextzelleAnfuegen(zeile,
+                              m != nullptr && m->GruppenId() != -1 ? m->GruppenName().Left(AiGruppenLaenge) : CString(),
+                              gruppenBreite);
         }
         zeilen.emplace_back(reihe, zeile);
         ++anzahl;

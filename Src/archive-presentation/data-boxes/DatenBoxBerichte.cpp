@@ -195,21 +195,11 @@ int CDatenBoxBerichte::TextBoxBeliefern(CGTextBox* modul, int) {
     if (modul == nullptr)
         return 0;
     switch (untertyp) {
-    case 12:
-        modul->SetTextStr(messBericht);
-        return 1;
-    case 13:
-        modul->SetTextStr(langerBericht);
-        return 1;
-    case 14:
-        modul->SetTextStr(fehlerBericht);
-        return 1;
-    case BtAlleBerichte:
-        modul->SetTextStr(alleBerichte);
-        return 1;
-    default:
-        modul->SetTextStr(L"Unbekannter Subtyp in CDatenBoxBerichte!");
-        return 0;
+    case 12: modul->SetTextStr(messBericht); return 1;
+    case 13: modul->SetTextStr(langerBericht); return 1;
+    case 14: modul->SetTextStr(fehlerBericht); return 1;
+    case BtAlleBerichte: modul->SetTextStr(alleBerichte); return 1;
+    default: modul->SetTextStr(L"Unbekannter Subtyp in CDatenBoxBerichte!"); return 0;
     }
 }
 
@@ -241,7 +231,7 @@ bool CDatenBoxBerichte::Exportieren(CUnicodeFile* datei, int, int) {
     CMessungReferenz const* m = fokus != nullptr ? fokus->Messung() : nullptr;
     if (datei == nullptr || m == nullptr || !m->HatFokus())
         return false;
-    CString const* text = untertyp == 12 ? &messBericht
+    CString const* text = untertyp == 12   ? &messBericht
                           : untertyp == 13 ? &langerBericht
                           : untertyp == 14 ? &fehlerBericht
                                            : nullptr;
@@ -269,13 +259,13 @@ bool CDatenBoxBerichte::Exportieren(CUnicodeFile* datei, int, int) {
     }
     datei->WriteText((L"<h2>" + BtHtml(m->Seriennummer()) + L" (" + BtHtml(m->ZeitText()) + L")</h2>\n\n").GetString());
     datei->WriteText(L"<table>\n");
-    std::pair<unsigned, CString const*> const zeilen[] = {{3, &m->ZeitText()},     {29, &m->Seriennummer()},
-                                                          {1, &m->TypName()},      {27, &m->PrfstdName()},
+    std::pair<unsigned, CString const*> const zeilen[] = {{3, &m->ZeitText()},       {29, &m->Seriennummer()},
+                                                          {1, &m->TypName()},        {27, &m->PrfstdName()},
                                                           {28, &m->BewertungText()}, {158, &m->GruppenName()}};
     for (auto const& [id, wert] : zeilen)
-        datei->WriteText((L"<tr> <td>" + BtHtml(PellionLoadString(id)) + L":</td> <td>" + BtHtml(*wert) +
-                          L"</td> </tr>\n")
-                             .GetString());
+        datei->WriteText(
+            (L"<tr> <td>" + BtHtml(PellionLoadString(id)) + L":</td> <td>" + BtHtml(*wert) + L"</td> </tr>\n")
+                .GetString());
     datei->WriteText(L"</table>\n<hr>\n<pre>\n");
     datei->WriteText(BtHtml(*text).GetString());
     datei->WriteText(L"</pre>\n\n</body>\n\n</html>\n");

@@ -46,9 +46,7 @@ std::filesystem::path ExportNativ(CString const& pfad) {
 }
 
 // A file that cannot be opened: string 10 with its path.
-void ExportOeffnenFehler(CString const& pfad) {
-    AfxMessageBox(PellionFormatString(10, pfad), MB_OK | MB_ICONSTOP);
-}
+void ExportOeffnenFehler(CString const& pfad) { AfxMessageBox(PellionFormatString(10, pfad), MB_OK | MB_ICONSTOP); }
 
 // Creates `pfad` for writing in UTF-16; string 10 when that fails.
 bool ExportDateiAnlegen(CUnicodeFile& datei, CString const& pfad) {
@@ -97,8 +95,8 @@ int CDatenBox::ExportFormatLesen(int* anordnung) {
     }
     exportUnterformat = unterformatAn == 1 ? unterformat : -1;
     if (anordnung != nullptr)
-        *anordnung = !richtung.IsEmpty() && (richtung[0] == L'r' || richtung[0] == L'R') ? AnordnungZeilen
-                                                                                       : AnordnungSpalten;
+        *anordnung =
+            !richtung.IsEmpty() && (richtung[0] == L'r' || richtung[0] == L'R') ? AnordnungZeilen : AnordnungSpalten;
     return ExportHtml;
 }
 
@@ -176,7 +174,8 @@ void CDatenBox::ExportDateiName(CDatenBox const* box, CDatenBox const* bezug, wc
 int CDatenBox::ExportInVerzeichnis(CString const& pfad, int format, int anordnung) {
     CObList boxen;
     CGtrArPrDatenBaum const* baum = praesentation != nullptr ? praesentation->DatenBaum() : nullptr;
-    BoxenMitDatenSammeln(&boxen, true, baum != nullptr && !baum->filterQuinter.IsEmpty() ? &baum->filterQuinter : nullptr);
+    BoxenMitDatenSammeln(&boxen, true,
+                         baum != nullptr && !baum->filterQuinter.IsEmpty() ? &baum->filterQuinter : nullptr);
     if (boxen.IsEmpty()) {
         AfxMessageBox(PellionFormatString(pellion_text::KeineDaten, PfadName()), MB_OK | MB_ICONINFORMATION);
         return 0;

@@ -49,8 +49,7 @@ void ZeileSetzen(CSigCurveArray& array, unsigned zeile, CSigCurveExt const& kurv
     if (laenge > 0) {
         unsigned const ab = std::min(raster.GetIndex(kurve.VMin()), n);
         float const eigener = kurve.XDelta();
-        int ziel = eigener == schritt ? laenge
-                                      : static_cast<int>(float(laenge) * (eigener / schritt) + 0.5f);
+        int ziel = eigener == schritt ? laenge : static_cast<int>(float(laenge) * (eigener / schritt) + 0.5f);
         ziel = std::min(ziel, static_cast<int>(n - ab));
         if (ziel > 0) {
             if (ziel == laenge)
@@ -279,7 +278,8 @@ int CDatenBoxExtraktModeKurven::ArrayVisualizerBeliefern(CGArrayVisualizer* anze
     if (datenArray.ALen() == 0)
         return 0;
     datenArray.Name() = PfadName(nullptr);
-    if (pellion::PellionWindows* fenster = pellion::PellionWindowsOrReport(L"CDatenBoxExtraktModeKurven::ArrayVisualizerBeliefern"))
+    if (pellion::PellionWindows* fenster =
+            pellion::PellionWindowsOrReport(L"CDatenBoxExtraktModeKurven::ArrayVisualizerBeliefern"))
         if (anzeige != nullptr)
             fenster->ArrayMitGrenzenZeigen(anzeige, &datenArray, (flags & 4) ? &grenzArray : nullptr);
     return 1;
@@ -287,7 +287,8 @@ int CDatenBoxExtraktModeKurven::ArrayVisualizerBeliefern(CGArrayVisualizer* anze
 
 int CDatenBoxExtraktModeKurven::KontextMenueErgaenzen(CMenu* menue) {
     int const basis = CDatenBox::KontextMenueErgaenzen(menue);
-    pellion::PellionWindows* fenster = pellion::PellionWindowsOrReport(L"CDatenBoxExtraktModeKurven::KontextMenueErgaenzen");
+    pellion::PellionWindows* fenster =
+        pellion::PellionWindowsOrReport(L"CDatenBoxExtraktModeKurven::KontextMenueErgaenzen");
     if (fenster == nullptr || menue == nullptr)
         return basis;
     int const letzter = fenster->MenuCount(menue) - 1;
@@ -396,7 +397,8 @@ CDatenBoxExtraktModeKurven* CDatenBoxExtraktModeKurven::ExtraktionBilden(CDatenB
     CDatenBox* gruppe = wurzel != nullptr ? wurzel->BoxMitTyp(TypGruppe, 24) : nullptr;
     if (gruppe == nullptr) {
         // The data page always makes the group; a tree without it cannot take extractions.
-        AfxMessageBox(PellionFormatString(TextKeineExtraktionsGruppe, box->PfadName().GetString()), MB_OK | MB_ICONSTOP);
+        AfxMessageBox(PellionFormatString(TextKeineExtraktionsGruppe, box->PfadName().GetString()),
+                      MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     CQuinterMFC schluessel = box->quinter;
@@ -412,7 +414,7 @@ CDatenBoxExtraktModeKurven* CDatenBoxExtraktModeKurven::ExtraktionBilden(CDatenB
     if (extraktion == nullptr) {
         extraktion = new CDatenBoxExtraktModeKurven;
         extraktion->Initialisieren(wurzel->datenReferenzBox != nullptr ? wurzel->datenReferenzBox->DieMRefSammlung()
-                                                                      : nullptr,
+                                                                       : nullptr,
                                    7, box->untertyp);
         extraktion->name.Format(L"%s %s, %s", datenSchluessel.Mode().GetString(),
                                 datenSchluessel.Location().GetString(), datenSchluessel.Channel().GetString());

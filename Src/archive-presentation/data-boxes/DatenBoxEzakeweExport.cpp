@@ -48,7 +48,7 @@ constexpr int EtHoechsteNachkommastellen = 15;
 constexpr int EtUnbegrenzteSpalten = 16000;
 
 wchar_t const EtTabellenStart[] = L"<table x:str border=0 cellpadding=0 cellspacing=0 "
-                                L"style='border-collapse:collapse;table-layout:fixed;width:180pt'>\n";
+                                  L"style='border-collapse:collapse;table-layout:fixed;width:180pt'>\n";
 
 CString EtHtml(CString const& text) { return HtmlZelltext(text); }
 CString EtHtmlText(unsigned id) { return EtHtml(PellionLoadString(id)); }
@@ -117,7 +117,7 @@ wchar_t const* EtBewertungsFarbe(int code) {
 
 void EtBewertungsZelle(CUnicodeFile* datei, CMessungReferenz const* m) {
     EtSchreiben(datei, L"<td bgcolor=\"%s\">%s</td>", EtBewertungsFarbe(m->BewertungCode()),
-              EtHtml(m->BewertungText()).GetString());
+                EtHtml(m->BewertungText()).GetString());
 }
 
 std::vector<CDatenBoxEzakewe*> EtEzakeweBoxen(CObList const& liste) {
@@ -175,7 +175,7 @@ bool CDatenBoxEzakewe::Exportieren(CUnicodeFile* datei, int format, int anordnun
             spalte2 = praesentation->ListeZusatzInfoSpalte2();
         }
         EtSchreiben(datei, L" <td width=100>%s</td>\n <td width=100>%s</td>\n", EtHtml(spalte1).GetString(),
-                  EtHtml(spalte2).GetString());
+                    EtHtml(spalte2).GetString());
         for (unsigned id : {EtTextGruppe, EtTextWert, EtTextGrenze, EtTextPosition})
             EtSchreiben(datei, L" <td width=100>%s</td>\n", EtHtmlText(id).GetString());
         EtSchreiben(datei, L"</tr>\n\n");
@@ -201,16 +201,17 @@ bool CDatenBoxEzakewe::Exportieren(CUnicodeFile* datei, int format, int anordnun
     } else if (format == ExportCsv) {
         EtSchreiben(datei, L"%s\n\n", EtCsv(PfadName()).GetString());
         EtSchreiben(datei, L"%s,%s,%s,%s,%s\n", EtCsv(PellionLoadString(EtTextZeit)).GetString(),
-                  EtCsv(PellionLoadString(EtTextSerie)).GetString(), EtCsv(PellionLoadString(EtTextWert)).GetString(),
-                  EtCsv(PellionLoadString(EtTextGrenze)).GetString(), EtCsv(PellionLoadString(EtTextPosition)).GetString());
+                    EtCsv(PellionLoadString(EtTextSerie)).GetString(), EtCsv(PellionLoadString(EtTextWert)).GetString(),
+                    EtCsv(PellionLoadString(EtTextGrenze)).GetString(),
+                    EtCsv(PellionLoadString(EtTextPosition)).GetString());
         for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
             CDatenReferenz const* ref = refs->NaechsteSichtbareReferenz(i);
             CMessungReferenz const* m = ref->Messung();
             if (m == nullptr)
                 continue;
-            EtSchreiben(datei, L"%s,%s,%s,%s,%s\n", EtCsv(m->ZeitText()).GetString(), EtCsv(m->Seriennummer()).GetString(),
-                      EtZahlText(ref->FWert()).GetString(), EtZahlText(ref->FGrenze()).GetString(),
-                      EtZahlText(ref->FPosition()).GetString());
+            EtSchreiben(datei, L"%s,%s,%s,%s,%s\n", EtCsv(m->ZeitText()).GetString(),
+                        EtCsv(m->Seriennummer()).GetString(), EtZahlText(ref->FWert()).GetString(),
+                        EtZahlText(ref->FGrenze()).GetString(), EtZahlText(ref->FPosition()).GetString());
         }
     } else {
         for (auto const& zeile : zeilen)
@@ -236,21 +237,23 @@ int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& liste, i
         CString (*teil)(CQuinterMFC const&);
     };
     Beschreibung const beschreibungen[] = {
-        {EtTextZustand, L"<td bgcolor=\"#E0E0FF\" width=\"100\">%s</td>", [](CQuinterMFC const& q) { return q.Mode(); }},
+        {EtTextZustand, L"<td bgcolor=\"#E0E0FF\" width=\"100\">%s</td>",
+         [](CQuinterMFC const& q) { return q.Mode(); }},
         {EtTextInstrument, L"<td bgcolor=\"#E0E0FF\">%s</td>", [](CQuinterMFC const& q) { return q.Instrument(); }},
         {EtTextOrt, L"<td bgcolor=\"#E0E0FF\">%s</td>", [](CQuinterMFC const& q) { return q.Location(); }},
         {EtTextKanal, L"<td bgcolor=\"#E0E0FF\">%s</td>", [](CQuinterMFC const& q) { return q.GetChanPlusSensor(); }},
     };
     for (Beschreibung const& b : beschreibungen) {
         EtSchreiben(datei, L"<tr>  <td width=\"150\"></td><td width=\"150\"></td><td width=\"100\"></td>"
-                         L"<td width=\"80\"></td><td width=\"80\"></td>\n");
+                           L"<td width=\"80\"></td><td width=\"80\"></td>\n");
         EtSchreiben(datei, L"  <td bgcolor=\"#c0c0FF\" width=\"120\">%s</td>\n", EtHtmlText(b.text).GetString());
         for (CDatenBoxEzakewe const* box : boxen)
             EtSchreiben(datei, b.zelle, EtHtml(b.teil(box->datenQuinter)).GetString());
         EtSchreiben(datei, L"</tr>\n");
     }
     EtSchreiben(datei, L"<tr>\n  <td bgcolor=\"#c0c0c0\" width=\"150\">%s</td>\n", EtHtmlText(EtTextZeit).GetString());
-    EtSchreiben(datei, L"  <td bgcolor=\"#c0c0c0\" width=\"150\">%s</td>\n", EtHtmlText(EtTextSeriennummer).GetString());
+    EtSchreiben(datei, L"  <td bgcolor=\"#c0c0c0\" width=\"150\">%s</td>\n",
+                EtHtmlText(EtTextSeriennummer).GetString());
     EtSchreiben(datei, L"  <td bgcolor=\"#c0c0c0\" width=\"100\">%s</td>\n", EtHtmlText(EtTextTyp).GetString());
     EtSchreiben(datei, L"  <td bgcolor=\"#c0c0c0\" width=\"80\">%s</td>\n", EtHtmlText(EtTextPruefstand).GetString());
     EtSchreiben(datei, L"  <td bgcolor=\"#c0c0c0\" width=\"80\">%s</td>\n", EtHtmlText(EtTextBewertung).GetString());
@@ -277,14 +280,15 @@ int EzakeweTabelleMessungenInZeilen(CUnicodeFile* datei, CObList const& liste, i
 
 int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& liste, int nachkommastellen, int maxSpalten) {
     std::vector<CDatenBoxEzakewe*> const boxen = EtEzakeweBoxen(liste);
-    size_t const hoechstens = maxSpalten < EtUnbegrenzteSpalten ? static_cast<size_t>(maxSpalten)
-                                                                : std::numeric_limits<size_t>::max();
+    size_t const hoechstens =
+        maxSpalten < EtUnbegrenzteSpalten ? static_cast<size_t>(maxSpalten) : std::numeric_limits<size_t>::max();
     std::vector<CMessungReferenz*> const messungen = EtTabellenMessungen(boxen, hoechstens);
 
     EtSchreiben(datei, EtTabellenStart);
-    EtSchreiben(datei, L"<tr>\n  <td width=\"100\"></td><td width=\"150\"></td><td width=\"120\"></td><td width=\"120\"></td>");
+    EtSchreiben(
+        datei, L"<tr>\n  <td width=\"100\"></td><td width=\"150\"></td><td width=\"120\"></td><td width=\"120\"></td>");
     EtSchreiben(datei, L" <td width=\"80\"></td><td width=\"80\"></td><td width=\"80\"></td><td width=\"80\"></td>"
-                     L"<td width=\"80\"></td>");
+                       L"<td width=\"80\"></td>");
     EtSchreiben(datei, L"<td bgcolor=\"#c0c0c0\" width=\"120\">%s</td>\n", EtHtmlText(EtTextZeit).GetString());
     for (CMessungReferenz const* m : messungen)
         EtSchreiben(datei, L"<td bgcolor=\"#d8d8d8\" width=\"100\">%s</td>", EtHtml(m->ZeitText()).GetString());
@@ -299,7 +303,8 @@ int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& liste, 
                             {EtTextPruefstand, &CMessungReferenz::PrfstdName},
                             {EtTextBewertung, nullptr}};
     for (Zeile const& z : zeilen) {
-        EtSchreiben(datei, L"<tr>\n <td></td><td></td><td></td><td></td> <td></td><td></td><td></td><td></td><td></td>");
+        EtSchreiben(datei,
+                    L"<tr>\n <td></td><td></td><td></td><td></td> <td></td><td></td><td></td><td></td><td></td>");
         EtSchreiben(datei, L"<td bgcolor=\"#c0c0c0\" width=\"150\">%s</td>\n", EtHtmlText(z.text).GetString());
         for (CMessungReferenz const* m : messungen) {
             if (z.wert == nullptr)
@@ -318,7 +323,8 @@ int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& liste, 
         EtSchreiben(datei, L"<td bgcolor=\"#FFC000\" width=\"80\" align=\"right\">%s</td>", EtHtmlText(id).GetString());
     EtSchreiben(datei, L"<td bgcolor=\"#FFC000\" width=\"80\" align=\"right\">Min</td>");
     EtSchreiben(datei, L"<td bgcolor=\"#FFC000\" width=\"80\" align=\"right\">Max</td>");
-    EtSchreiben(datei, L"<td bgcolor=\"#10FF80\" width=\"80\" align=\"right\">%s</td>", EtHtmlText(EtTextPosition).GetString());
+    EtSchreiben(datei, L"<td bgcolor=\"#10FF80\" width=\"80\" align=\"right\">%s</td>",
+                EtHtmlText(EtTextPosition).GetString());
     for (CMessungReferenz const* m : messungen) {
         wchar_t const* farbe = m->HatFokus() ? L"#8080ff" : m->IstMarkiert() ? L"#c0ffc0" : L"#e0e0e0";
         EtSchreiben(datei, L"<td bgcolor=\"%s\">%s</td>", farbe, EtHtml(m->GruppenName()).GetString());
@@ -343,7 +349,7 @@ int EzakeweTabelleMessungenInSpalten(CUnicodeFile* datei, CObList const& liste, 
             EtSchreiben(datei, L"<td bgcolor=\"#80FFC0\" align=\"center\">\u2014</td>");
         else if (box->positionMin != box->positionMax)
             EtSchreiben(datei, L"<td bgcolor=\"#80FFC0\" align=\"center\">%5.2f \u2194 %5.2f</td>",
-                      static_cast<double>(box->positionMin), static_cast<double>(box->positionMax));
+                        static_cast<double>(box->positionMin), static_cast<double>(box->positionMax));
         else
             positionsZelle.Schreiben(datei, box->positionMin);
         for (CMessungReferenz const* m : messungen)
@@ -366,10 +372,10 @@ bool EzakeweTabelleExportieren(CDatenBox* box, CUnicodeFile* datei, int, int ano
         return false;
     }
     int boxSpalten = static_cast<int>(boxen.GetCount());
-    int const messungen = anordnung == CDatenBox::AnordnungSpalten
-                              ? EzakeweTabelleMessungenInSpalten(datei, boxen, nachkommastellen, box->maxSpalten)
-                              : EzakeweTabelleMessungenInZeilen(datei, boxen, nachkommastellen, &boxSpalten,
-                                                                box->maxSpalten);
+    int const messungen =
+        anordnung == CDatenBox::AnordnungSpalten
+            ? EzakeweTabelleMessungenInSpalten(datei, boxen, nachkommastellen, box->maxSpalten)
+            : EzakeweTabelleMessungenInZeilen(datei, boxen, nachkommastellen, &boxSpalten, box->maxSpalten);
     box->ExportFuss(datei, CDatenBox::ExportHtml, anordnung, false);
     CString meldung;
     meldung.Format(PellionLoadString(EtTextExportiert).GetString(), boxSpalten, messungen);

@@ -178,8 +178,8 @@ void CDatenBox::KeysZeilenAnfuegen(CGKeysTextBox* modul, std::vector<std::pair<C
     int index = 0;
     for (auto const& [referenz, zeile] : zeilen) {
         CMessungReferenz const* messung = referenz != nullptr ? referenz->Messung() : nullptr;
-        modul->AddColorIndexKey(zeile, KurvenFarbe(messung, static_cast<int>(farbe), ersatzNachZeile ? index : 0), nullptr,
-                                false);
+        modul->AddColorIndexKey(zeile, KurvenFarbe(messung, static_cast<int>(farbe), ersatzNachZeile ? index : 0),
+                                nullptr, false);
         ++index;
     }
 }

@@ -212,7 +212,10 @@ int CDatenBoxEzakewe::ProtokollErstellen(int flags) {
         CString kopf;
         for (int c = 0; c < 6; ++c)
             if (gezeigt[c])
-                TextzelleAnfuegen(kopf, c == 0 ? kopfText : spalten[c] != nullptr ? spalten[c]->kopfText : CString(),
+                TextzelleAnfuegen(kopf,
+                                  c == 0                  ? kopfText
+                                  : spalten[c] != nullptr ? spalten[c]->kopfText
+                                                          : CString(),
                                   static_cast<int>(breite[c] + 2));
         zeilen.emplace_back(nullptr, kopf);
         protokollText = kopf + L"\r\n";

@@ -161,7 +161,10 @@ public:
     // Context menu: "Excel export..." (6002) with data in the box or below and a subtype (or in the
     // single-values group); with data of its own and subtype 7 or 8 "Build extract..." (6001) and
     // "Clipboard Export" (6006, not counted). The number counted.
-    enum MenueZKT : unsigned { MenueExtraktion = 6001, MenueZwischenablage = 6006 };
+    enum MenueZKT : unsigned {
+        MenueExtraktion = 6001,
+        MenueZwischenablage = 6006
+    };
     int KontextMenueErgaenzen(CMenu* menu) override;
     // 1 the extraction assistant for this box, 6 the clipboard copy; others go to the base.
     bool KontextMenueKommando(int code) override;

@@ -103,8 +103,8 @@ bool CDatenBoxZKT::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQu
         regressionsKurveFest->Nullsetzen();
 
         *auswerteKurve = f[F::Konstante];
-        CSigCurveExt const* terme[] = {mittelwertKurve, standardAbwKurve, minimumKurve, maximumKurve,
-                                       regressionsKurve, regressionsKurveFest};
+        CSigCurveExt const* terme[] = {mittelwertKurve, standardAbwKurve, minimumKurve,
+                                       maximumKurve,    regressionsKurve, regressionsKurveFest};
         for (int i = F::Mittelwert; i < F::AnzahlFaktoren; ++i)
             if (f[i] != 0)
                 auswerteKurve->AddWithWeight(*terme[i - 1], f[i]);
@@ -138,8 +138,7 @@ bool CDatenBoxZKT::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQu
     auto const [gemeinsam, gesamt] = paare.XMinMaxBereich();
     // A point of the sum lies on another when closer than a 250th of the whole range.
     float const toleranz = (gesamt.second - gesamt.first) / 250.0f;
-    bool const statistik =
-        f[F::Mittelwert] != 0 || f[F::StandardAbw] != 0 || f[F::Minimum] != 0 || f[F::Maximum] != 0;
+    bool const statistik = f[F::Mittelwert] != 0 || f[F::StandardAbw] != 0 || f[F::Minimum] != 0 || f[F::Maximum] != 0;
     if (statistik && (!sortiert || gemeinsam.first > gemeinsam.second)) {
         CString const meldung = PellionFormatString(255, PfadName());
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", meldung.GetString());
@@ -193,7 +192,8 @@ bool CDatenBoxZKT::ArraysAuswerten(CAuswLinearkombiParametersatz* satz) {
     else
         auswerteArray = new CSigCurveArray;
     ArrayListe arrays;
-    CGtrExtraktor* extraktor = wurzel != nullptr && wurzel->umgebung != nullptr ? wurzel->umgebung->Extraktor() : nullptr;
+    CGtrExtraktor* extraktor =
+        wurzel != nullptr && wurzel->umgebung != nullptr ? wurzel->umgebung->Extraktor() : nullptr;
     if (datenReferenzBox != nullptr && extraktor != nullptr) {
         for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
             CDatenReferenz* referenz = datenReferenzBox->NaechsteSichtbareReferenz(i);

@@ -138,7 +138,16 @@ CSigCurve const* Geschrieben(CSigCurveExt const* kurve, CSigCurveExt const* erst
 }
 
 // Which text of a measurement a title row shows.
-enum class Titel { Zeit, Serie, Typ, Pruefstand, Bewertung, Gruppe, Zusatz1, Zusatz2 };
+enum class Titel {
+    Zeit,
+    Serie,
+    Typ,
+    Pruefstand,
+    Bewertung,
+    Gruppe,
+    Zusatz1,
+    Zusatz2
+};
 
 CString TitelText(CMessungReferenz const* messung, Titel titel) {
     if (messung == nullptr)
@@ -219,8 +228,8 @@ bool CDatenBoxZKT::Exportieren(CUnicodeFile* datei, int format, int anordnung) {
     CSigCurveList* liste = &kurven;
     std::unique_ptr<CSigCurveList> aushilfe;
     if (kurven.IstLeer()) {
-        int const n = std::max(std::min(2 * static_cast<int>(paare.MaxNPaare()), static_cast<int>(maxSpalten)),
-                               kMindestPunkte);
+        int const n =
+            std::max(std::min(2 * static_cast<int>(paare.MaxNPaare()), static_cast<int>(maxSpalten)), kMindestPunkte);
         aushilfe = std::make_unique<CSigCurveList>();
         CopyToCurveList(paare, aushilfe.get(), n, true);
         liste = aushilfe.get();
@@ -254,11 +263,12 @@ bool CDatenBoxZKT::HtmlTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste)
         unsigned id;
         Titel titel;
     };
-    Zeile const zeilen[] = {{3, Titel::Zeit}, {29, Titel::Serie}, {1, Titel::Typ}, {27, Titel::Pruefstand},
-                            {28, Titel::Bewertung}};
+    Zeile const zeilen[] = {
+        {3, Titel::Zeit}, {29, Titel::Serie}, {1, Titel::Typ}, {27, Titel::Pruefstand}, {28, Titel::Bewertung}};
     for (Zeile const& zeile : zeilen) {
-        text.Format(zeile.titel == Titel::Zeit ? L"<tr bgcolor=\"#d8d8d8\"> <td bgcolor=\"#c0c0c0\" width=\"100\">%s</td>\n"
-                                               : L"<tr bgcolor=\"#d8d8d8\">\n <td bgcolor=\"#c0c0c0\" width=\"100\">%s</td>\n",
+        text.Format(zeile.titel == Titel::Zeit
+                        ? L"<tr bgcolor=\"#d8d8d8\"> <td bgcolor=\"#c0c0c0\" width=\"100\">%s</td>\n"
+                        : L"<tr bgcolor=\"#d8d8d8\">\n <td bgcolor=\"#c0c0c0\" width=\"100\">%s</td>\n",
                     Html(PellionLoadString(zeile.id)).GetString());
         schreiben(text);
         auto wertZelle = [&](CMessungReferenz const* messung, CString const& attribut) {
@@ -404,15 +414,17 @@ bool CDatenBoxZKT::HtmlTabelleZeilen(CUnicodeFile* datei, CSigCurveList* liste) 
         CString zeile;
         if (messung != nullptr) {
             CString const attribut = messung->IstMarkiert() ? L"bgcolor=\"#c0ffc0\""
-                                     : messung->HatFokus() ? L"bgcolor=\"#8080ff\""
-                                                           : L"bgcolor=\"#d8d8d8\"";
+                                     : messung->HatFokus()  ? L"bgcolor=\"#8080ff\""
+                                                            : L"bgcolor=\"#d8d8d8\"";
             zeile = L"<tr>\n";
             for (Titel titel : {Titel::Zeit, Titel::Serie}) {
-                text.Format(L"<td %s width=\"150\">%s</td>", attribut.GetString(), Html(TitelText(messung, titel)).GetString());
+                text.Format(L"<td %s width=\"150\">%s</td>", attribut.GetString(),
+                            Html(TitelText(messung, titel)).GetString());
                 zeile += text;
             }
             for (Titel titel : {Titel::Typ, Titel::Pruefstand}) {
-                text.Format(L"<td %s width=\"100\">%s</td>", attribut.GetString(), Html(TitelText(messung, titel)).GetString());
+                text.Format(L"<td %s width=\"100\">%s</td>", attribut.GetString(),
+                            Html(TitelText(messung, titel)).GetString());
                 zeile += text;
             }
             wchar_t const* farbe = ZellenBewertungsFarbe(messung->BewertungCode());
@@ -469,10 +481,11 @@ bool CDatenBoxZKT::CsvTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste) 
         Titel art;
         bool markierung;
     };
-    Zeile const zeilen[] = {{PellionLoadString(3), Titel::Zeit, false},      {PellionLoadString(29), Titel::Serie, false},
-                            {PellionLoadString(1), Titel::Typ, false},       {PellionLoadString(27), Titel::Pruefstand, false},
-                            {zusatzTitel[0], Titel::Zusatz1, false},         {zusatzTitel[1], Titel::Zusatz2, false},
-                            {PellionLoadString(158), Titel::Gruppe, false},  {PellionLoadString(241), Titel::Zeit, true}};
+    Zeile const zeilen[] = {
+        {PellionLoadString(3), Titel::Zeit, false},     {PellionLoadString(29), Titel::Serie, false},
+        {PellionLoadString(1), Titel::Typ, false},      {PellionLoadString(27), Titel::Pruefstand, false},
+        {zusatzTitel[0], Titel::Zusatz1, false},        {zusatzTitel[1], Titel::Zusatz2, false},
+        {PellionLoadString(158), Titel::Gruppe, false}, {PellionLoadString(241), Titel::Zeit, true}};
     for (Zeile const& zeile : zeilen) {
         CString text = Feld(zeile.titel);
         for (CSigCurveExt const* kurve : spalten) {

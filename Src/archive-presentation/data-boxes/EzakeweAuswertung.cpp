@@ -144,8 +144,8 @@ void CEzakeweAuswertung::Fuellen(CDatenBoxEzakewe& box, bool gruppen, int marken
         zeile.wert = ref->FWert();
         zeile.grenze = ref->FGrenze();
         zeile.position = ref->FPosition();
-        const bool markiert = (markenModus == 1 && zeile.wert > zeile.grenze) ||
-                              (markenModus == 2 && zeile.wert < zeile.grenze);
+        const bool markiert =
+            (markenModus == 1 && zeile.wert > zeile.grenze) || (markenModus == 2 && zeile.wert < zeile.grenze);
         zeile.wertHintergrund = markiert ? kMarke : kWeiss;
         ZeileEintragen(static_cast<int>(zeilen.size()), zeile, palette);
         zeilen.push_back(std::move(zeile));
@@ -243,8 +243,8 @@ void CEzakeweAuswertung::VerteilungenBilden(SEzakeweOptionen const& optionen) {
     }
     for (int slot = 0; slot < kSlots; ++slot)
         if (benutzt[slot])
-            anzahlWerte += static_cast<unsigned>(std::count_if(werte[slot].begin(), werte[slot].end(),
-                                                               [](float x) { return std::isfinite(x); }));
+            anzahlWerte += static_cast<unsigned>(
+                std::count_if(werte[slot].begin(), werte[slot].end(), [](float x) { return std::isfinite(x); }));
     // All values equal: one unit around them, so that they fall into a class.
     if (optionen.autoIntervall && bis == von) {
         von -= 0.5f;

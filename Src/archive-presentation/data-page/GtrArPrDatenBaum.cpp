@@ -751,8 +751,8 @@ void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoS
             referenz->TextWertSetzen(wert);
     };
     // The order list read once for the archive: its names in line order with their flags.
-    bool const liste = m_sea != nullptr && (!m_sea->HasEntry(L"AdditionalInfoOrder") ||
-                                            m_sea->IsListEntry(L"AdditionalInfoOrder"));
+    bool const liste =
+        m_sea != nullptr && (!m_sea->HasEntry(L"AdditionalInfoOrder") || m_sea->IsListEntry(L"AdditionalInfoOrder"));
     std::vector<std::pair<std::wstring, bool>> zeilen;
     std::unordered_map<std::wstring, size_t> zeileVon;
     if (liste && m_sea->HasEntry(L"AdditionalInfoOrder")) {
@@ -1111,8 +1111,8 @@ CDatenBox* CGtrArPrDatenBaum::SoftwareVersionBox() {
 
 int CGtrArPrDatenBaum::DatenbankInhaltEinlesen(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
                                                _ProgressContainer& fortschritt, bool mitDaten, wchar_t const* suffix) {
-    if (!m_erzeugt || quellen.hauptDaten == nullptr || quellen.protokoll == nullptr ||
-        quellen.zusatzInfos == nullptr || quellen.archivDaten == nullptr)
+    if (!m_erzeugt || quellen.hauptDaten == nullptr || quellen.protokoll == nullptr || quellen.zusatzInfos == nullptr ||
+        quellen.archivDaten == nullptr)
         return 1;
     filterQuinter = CQuinterMFC::TheAsterisks();
     // Every reference goes through the boxes' own search: a measurement may hold some already.
@@ -1276,8 +1276,7 @@ void CGtrArPrDatenBaum::DatenbankEinzahlwerte(CDatenbankQuellen const& quellen, 
 }
 
 void CGtrArPrDatenBaum::DatenbankKurven(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
-                                        _ProgressContainer& abfrage, _ProgressContainer& lesen,
-                                        CString const& suffix) {
+                                        _ProgressContainer& abfrage, _ProgressContainer& lesen, CString const& suffix) {
     CNumberProgress abgefragt(abfrage, 1.0f);
     CNumberProgress gelesen(lesen, 1.0f);
     CDatenBox* version = SoftwareVersionBox();
@@ -1303,11 +1302,10 @@ void CGtrArPrDatenBaum::DatenbankKurven(CDatenbankQuellen const& quellen, CTempo
                 neu = version != nullptr && version->DRefZurMessung(messung) != nullptr;
                 if (!neu)
                     messung->SetzeQmr73Messung(true);
-                for (CDatenBox* box :
-                     {static_cast<CDatenBox*>(&wurzel), zeitpunkt, seriennummer, typBox, basistyp, bewertung,
-                      pruefstand, projekt, dateiname, messArt, eigenschaften,
-                      static_cast<CDatenBox*>(messBericht), static_cast<CDatenBox*>(alleBerichte),
-                      static_cast<CDatenBox*>(langerBericht), static_cast<CDatenBox*>(fehlerBerichte)})
+                for (CDatenBox* box : {static_cast<CDatenBox*>(&wurzel), zeitpunkt, seriennummer, typBox, basistyp,
+                                       bewertung, pruefstand, projekt, dateiname, messArt, eigenschaften,
+                                       static_cast<CDatenBox*>(messBericht), static_cast<CDatenBox*>(alleBerichte),
+                                       static_cast<CDatenBox*>(langerBericht), static_cast<CDatenBox*>(fehlerBerichte)})
                     Referenz(box, messung, 0);
                 if (m_extraktor != nullptr && m_extraktor->ValMonChunk() != nullptr)
                     m_extraktor->ValMonChunk()->LadeAllesUnbesehen(neu);

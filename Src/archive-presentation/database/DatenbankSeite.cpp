@@ -517,13 +517,13 @@ bool CDatenbankFenster::DirektAbfragen(unsigned, CTemporaryTable&, CString&,
 void CGtrArPrSQL::DirektAbfragen(unsigned art, CTemporaryTable& table) {
     CString text = m_letzteSeriennummer;
     const bool liste = art != 236;
-    const bool gezeigt =
-        g_datenbankFenster != nullptr && g_datenbankFenster->DirektAbfragen(art, table, text, [&](CTemporaryTable& neu) {
-            if (liste)
-                m_letzteSeriennummer = text;
-            if (m_abfrage)
-                m_abfrage->ShowResult(neu);
-        });
+    const bool gezeigt = g_datenbankFenster != nullptr &&
+                         g_datenbankFenster->DirektAbfragen(art, table, text, [&](CTemporaryTable& neu) {
+                             if (liste)
+                                 m_letzteSeriennummer = text;
+                             if (m_abfrage)
+                                 m_abfrage->ShowResult(neu);
+                         });
     if (!gezeigt)
         NichtVerfuegbar();
 }

@@ -47,11 +47,12 @@ bool SeiteGeprueft(std::filesystem::path const& pfad) {
         return false;
     std::u16string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    static std::set<std::u16string> const tags = {
-        u"html", u"/html", u"head", u"/head", u"meta", u"title", u"/title", u"body", u"/body", u"h1", u"/h1",
-        u"h2", u"/h2", u"h3", u"/h3", u"p", u"/p", u"table", u"/table", u"tr", u"/tr", u"td", u"/td",
-        u"hr", u"pre", u"/pre"};
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    static std::set<std::u16string> const tags = {u"html", u"/html", u"head", u"/head", u"meta",   u"title", u"/title",
+                                                  u"body", u"/body", u"h1",   u"/h1",   u"h2",     u"/h2",   u"h3",
+                                                  u"/h3",  u"p",     u"/p",   u"table", u"/table", u"tr",    u"/tr",
+                                                  u"td",   u"/td",   u"hr",   u"pre",   u"/pre"};
     static std::set<std::u16string> const escapes = {u"amp", u"lt", u"gt", u"quot", u"#39", u"apos"};
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'>')

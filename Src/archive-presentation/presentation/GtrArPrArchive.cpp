@@ -570,7 +570,8 @@ int CGtrArPrArchive::OrdnerLaden(CString folder,
     m_letzterOrdner = folder;
     std::vector<std::filesystem::path> treffer;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(DateiPfad(folder), error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it(DateiPfad(folder), error), end; !error && it != end;
+         it.increment(error))
         if (it->path().extension() == L".mzq")
             treffer.push_back(it->path());
     if (treffer.empty()) {

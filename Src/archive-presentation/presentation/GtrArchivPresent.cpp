@@ -1060,9 +1060,7 @@ void CGtrArchivPresent::GruppenAlleLoesen() {
         m_messungen->Messung(i)->GruppeSetzen(-1);
 }
 
-CMessungGruppe* CGtrArchivPresent::NeueGruppe() {
-    return m_gruppenSeite ? m_gruppenSeite->NeueGruppe() : nullptr;
-}
+CMessungGruppe* CGtrArchivPresent::NeueGruppe() { return m_gruppenSeite ? m_gruppenSeite->NeueGruppe() : nullptr; }
 
 void CGtrArchivPresent::ListeAlleMarkenLoeschen() {
     for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
@@ -1139,8 +1137,8 @@ int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CStrin
     return m_datenBaum->DatenInhaltEinlesen(measurement, archive, suffix);
 }
 
-int CGtrArchivPresent::DatenbankInhaltEinlesen(CTemporaryTable const& rows, _ProgressContainer& progress,
-                                               bool loadData, wchar_t const* suffix) {
+int CGtrArchivPresent::DatenbankInhaltEinlesen(CTemporaryTable const& rows, _ProgressContainer& progress, bool loadData,
+                                               wchar_t const* suffix) {
     if (!m_sqlSeite)
         return 1;
     CDatenbankQuellen quellen;
@@ -1177,8 +1175,8 @@ void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {
     CGtrArPrDatenBaum& baum = *m_datenBaum;
     std::vector<CDatenBox*> boxen{&baum.allgemeineDaten, &baum.berichtsTexte};
     if ((flags & 0xa0) != 0) {
-        boxen.insert(boxen.end(),
-                     {&baum.spektren, &baum.messKurven, &baum.spektrogramme, &baum.einzahlKennwerte, &baum.extraktionen});
+        boxen.insert(boxen.end(), {&baum.spektren, &baum.messKurven, &baum.spektrogramme, &baum.einzahlKennwerte,
+                                   &baum.extraktionen});
     } else {
         CDatenBox* aktuelle = m_datenFenster->AktuelleBox();
         boxen.push_back(aktuelle != nullptr ? aktuelle : &baum.wurzel);

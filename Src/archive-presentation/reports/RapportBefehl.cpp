@@ -250,7 +250,6 @@ bool HatKlammerzeichen(CString const& text) {
     return false;
 }
 
-
 }  // namespace
 
 namespace rapport {
@@ -269,8 +268,9 @@ void PlatzhalterVerzeichnis::Aufbauen(CRapportVariablenListe const& variablen) {
         if (HatKlammerzeichen(v.Name()))
             m_einGang = false;
         int const index = static_cast<int>(m_eintraege.size());
-        m_eintraege.push_back({{&v.Wert(), &v.Titel(), &v.WertText()},
-                               {HatKlammerzeichen(v.Wert()), HatKlammerzeichen(v.Titel()), HatKlammerzeichen(v.WertText())}});
+        m_eintraege.push_back(
+            {{&v.Wert(), &v.Titel(), &v.WertText()},
+             {HatKlammerzeichen(v.Wert()), HatKlammerzeichen(v.Titel()), HatKlammerzeichen(v.WertText())}});
         m_namen.push_back(&v.Name());
         // Only the first variable of a name is ever replaced; a later one of that name is not found.
         size_t stelle = PlatzhalterVerzeichnis::Streuwert(v.Name().GetString(), v.Name().GetLength()) & (groesse - 1);

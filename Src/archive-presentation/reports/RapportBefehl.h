@@ -156,7 +156,8 @@ public:
     // False (and the texts as far as they got) when a text would grow beyond MaxErsetzt.
     bool VariablenEinsetzen(CRapportVariablenListe const& variablen);
     // The same with the list's placeholders already found by name.
-    bool VariablenEinsetzen(CRapportVariablenListe const& variablen, rapport::PlatzhalterVerzeichnis const& verzeichnis);
+    bool VariablenEinsetzen(CRapportVariablenListe const& variablen,
+                            rapport::PlatzhalterVerzeichnis const& verzeichnis);
     bool PlatzhalterErsetzen(CString const& platzhalter, CString const& ersatz);
     // The substitution in one pass over each text; false, with nothing changed, where that could
     // differ from replacing variable after variable (brackets in names or values, brackets that

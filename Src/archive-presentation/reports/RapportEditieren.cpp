@@ -204,7 +204,9 @@ void BefehlAusVorlage(int vorlage, bool de, CString& layoutName, CString const& 
     auto const t = [de](wchar_t const* d, wchar_t const* e) { return CString(de ? d : e); };
     CString const leer;
     switch (vorlage) {
-    case 0: befehl.Setzen(t(L"Call:(Rapport-Name)", L"Call:(Rapport name)"), t(L"Parameter-Liste", L"parameter list")); break;
+    case 0:
+        befehl.Setzen(t(L"Call:(Rapport-Name)", L"Call:(Rapport name)"), t(L"Parameter-Liste", L"parameter list"));
+        break;
     case 1: befehl.Setzen(t(L"Layouts:AlleSchliessen", L"Layouts:CloseAll"), leer); break;
     case 2: befehl.Setzen(t(L"Layouts:OnWischen", L"Layouts:OnWipe"), layoutName); break;
     case 3: befehl.Setzen(t(L"Layouts:OnVordergrund", L"Layouts:OnForeground"), layoutName); break;

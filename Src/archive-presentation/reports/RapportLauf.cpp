@@ -52,12 +52,12 @@ constexpr size_t VorausBefehle = 8;
 constexpr size_t VorausTexte = 4;
 
 // The five texts and six key texts by number, 0 to 4 and 0 to 5.
-CString SFernbedienungTexte::* const Fuenf[5] = {&SFernbedienungTexte::text1, &SFernbedienungTexte::text2,
-                                                 &SFernbedienungTexte::text3, &SFernbedienungTexte::text4,
-                                                 &SFernbedienungTexte::text5};
-CString SQuinterTexte::* const Sechs[6] = {&SQuinterTexte::mode,       &SQuinterTexte::channel,
-                                           &SQuinterTexte::location,   &SQuinterTexte::instrument,
-                                           &SQuinterTexte::parameter, &SQuinterTexte::sensor};
+CString SFernbedienungTexte::*const Fuenf[5] = {&SFernbedienungTexte::text1, &SFernbedienungTexte::text2,
+                                                &SFernbedienungTexte::text3, &SFernbedienungTexte::text4,
+                                                &SFernbedienungTexte::text5};
+CString SQuinterTexte::*const Sechs[6] = {&SQuinterTexte::mode,      &SQuinterTexte::channel,
+                                          &SQuinterTexte::location,  &SQuinterTexte::instrument,
+                                          &SQuinterTexte::parameter, &SQuinterTexte::sensor};
 
 // GCC's dead-code pass drops the built-in here, so on x86 the instruction is written out.
 inline void Vorausladen(void const* p) {

@@ -64,9 +64,9 @@ protected:
         auto const* zeilenBox = static_cast<CDatenBox const*>(box->unterboxen.GetHead());
         CDatenReferenzBox const* refs = zeilenBox->datenReferenzBox;
         std::ostringstream j;
-        j << "{\"name\":\"" << name << "\",\"layout\":\"" << (liste ? "list" : "info") << "\",\"head\":"
-          << (kopf ? "true" : "false") << ",\"numbers\":" << (nummern ? "true" : "false") << ",\"flags\":" << flags
-          << ",\"mask\":" << maske << ",\"first_titles\":[";
+        j << "{\"name\":\"" << name << "\",\"layout\":\"" << (liste ? "list" : "info")
+          << "\",\"head\":" << (kopf ? "true" : "false") << ",\"numbers\":" << (nummern ? "true" : "false")
+          << ",\"flags\":" << flags << ",\"mask\":" << maske << ",\"first_titles\":[";
         for (int i = 0; i < 15; ++i)
             j << (i ? "," : "") << J(refs->DReferenz(0)->Messung()->InfoTitel(i));
         j << "],\"rows\":[";
@@ -88,8 +88,8 @@ protected:
         bool erste = true;
         auto boxen = [&](CDatenBox const* gruppe) {
             for (POSITION pos = gruppe->unterboxen.GetHeadPosition(); pos != nullptr;) {
-                auto const* info = dynamic_cast<CDatenBoxInfo const*>(
-                    static_cast<CDatenBox const*>(gruppe->unterboxen.GetNext(pos)));
+                auto const* info =
+                    dynamic_cast<CDatenBoxInfo const*>(static_cast<CDatenBox const*>(gruppe->unterboxen.GetNext(pos)));
                 if (info == nullptr || !info->inTabelle)
                     continue;
                 j << (erste ? "" : ",") << "{\"name\":" << J(info->name) << ",\"texts\":[";

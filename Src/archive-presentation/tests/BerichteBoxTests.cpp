@@ -42,8 +42,7 @@ class BerichteBox : public pelliontest::PraesentationTest {
 protected:
     void SetUp() override {
         pelliontest::PraesentationTest::SetUp();
-        for (std::string const& zeile :
-             pelliontest::PythonZeilen("make_reports.py", {m_ordner.Path().string()})) {
+        for (std::string const& zeile : pelliontest::PythonZeilen("make_reports.py", {m_ordner.Path().string()})) {
             std::istringstream in(zeile);
             std::string serie;
             long long haupt = 0, rpst = 0, gtrs = 0;
@@ -226,10 +225,12 @@ TEST_F(BerichteBox, AllReportsWithTheirLinesAndMarkFilters) {
     EXPECT_EQ(inhalt, (std::vector<std::string>{"h3", "p", "p", "h3"}));
     EXPECT_EQ(seite.front(), "charset\tutf-16");
     EXPECT_EQ(seite[seite.size() - 2], "tags\tbody,h1,h3,head,html,meta,p,title");
-    EXPECT_NE(std::find(seite.begin(), seite.end(), "p\t" + U(CString(alle->berichtsZeilen[1].second))
-                                                            .substr(0, U(alle->berichtsZeilen[1].second).size() - 1) +
-                                                        "\\r"),
-              seite.end());
+    EXPECT_NE(
+        std::find(
+            seite.begin(), seite.end(),
+            "p\t" + U(CString(alle->berichtsZeilen[1].second)).substr(0, U(alle->berichtsZeilen[1].second).size() - 1) +
+                "\\r"),
+        seite.end());
 
     // Only marked, none marked: nothing; a marks refresh keeps the texts, with 8 it reads again.
     EXPECT_EQ(alle->Extrahieren(extraktor, 1), 0);

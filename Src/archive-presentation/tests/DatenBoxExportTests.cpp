@@ -225,8 +225,8 @@ TEST_F(ExportTest, HeadAndFootAsASpreadsheetReaderSeesThem) {
     }
     std::string const titel = "Kurven & <Werte> / Pegel \"A\"";
     EXPECT_EQ(Lesen(pfad), (std::vector<std::string>{
-                               "file\tkopf.htm", "coding\tutf-16-le", "form\thtml", "charset\tutf-16",
-                               "name\t" + titel, "title\t" + titel, "h1\t" + titel,
+                               "file\tkopf.htm", "coding\tutf-16-le", "form\thtml", "charset\tutf-16", "name\t" + titel,
+                               "title\t" + titel, "h1\t" + titel,
                                "ns\txmlns=http://www.w3.org/TR/REC-html40\txmlns:o=urn:schemas-microsoft-com:office:"
                                "office\txmlns:x=urn:schemas-microsoft-com:office:excel",
                                "row\t1.5", "row\t-2.25e-07", "row\t#NV", "tail\t", "closed\tbody,html", "after\t"}));
@@ -236,9 +236,9 @@ TEST_F(ExportTest, HeadAndFootAsASpreadsheetReaderSeesThem) {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text += bytes[i + 1] == 0 ? bytes[i] : '?';
     EXPECT_EQ(text.rfind("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
-                                   "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
-                                   "xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n<head>\n",
-                        0),
+                         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                         "xmlns=\"http://www.w3.org/TR/REC-html40\">\n\n<head>\n",
+                         0),
               0u);
     EXPECT_NE(text.find("</xml><![endif]-->\n<title>Kurven &amp; &lt;Werte&gt; / Pegel &quot;A&quot;</title>\n"
                         "</head>\n\n<body>\n\n<h1>"),
@@ -441,8 +441,8 @@ TEST_F(ExportTest, AFolderThatCannotBeMadeOrNoDataWritesNothing) {
     Machen(a, L"Alpha", CDatenBox::TypZKT, 8, &gruppe, {1.0});
     { std::ofstream(ordner.Path() / "Curves") << "x"; }
     EXPECT_EQ(gruppe.ExportInVerzeichnis(W((ordner.Path() / "Curves.htm").string()), 1, 4), 0);
-    EXPECT_EQ(meldungen,
-              std::vector<std::string>{"Could not create export directory '" + (ordner.Path() / "Curves").string() + "'"});
+    EXPECT_EQ(meldungen, std::vector<std::string>{"Could not create export directory '" +
+                                                  (ordner.Path() / "Curves").string() + "'"});
     EXPECT_EQ(a.exporte, 0);
     EXPECT_EQ(ReadBytes(ordner.Path() / "Curves"), "x");
     meldungen.clear();
@@ -518,7 +518,8 @@ TEST_F(ExportTest, AFullDiscLosesNoEarlierFile) {
               disc.Mounted() ? 1 : 0);
     EXPECT_EQ(ReadBytes(ziel / "B.htm"), "old");
     ASSERT_FALSE(meldungen.empty());
-    EXPECT_EQ(meldungen.front(), "Error opening " + (disc.Mounted() ? (ziel / "B.htm").string() : (ziel / "A.htm").string()));
+    EXPECT_EQ(meldungen.front(),
+              "Error opening " + (disc.Mounted() ? (ziel / "B.htm").string() : (ziel / "A.htm").string()));
 }
 
 }  // namespace

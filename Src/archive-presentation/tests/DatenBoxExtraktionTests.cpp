@@ -40,7 +40,9 @@ public:
     }
     void DisableMenuEntry(CMenu*, unsigned) override {}
     int DarstellOptionenZeigen(CDarstellOptionen&, CWnd*) override { return 0; }
-    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override { return arbeit(nullptr); }
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        return arbeit(nullptr);
+    }
     void CheckMenuEntry(CMenu*, unsigned id, bool an) override { geprueft.push_back({id, an}); }
     void ArrayMitGrenzenZeigen(CGArrayVisualizer*, CSigCurveArray* daten, CSigCurveArray* grenzen) override {
         arrays.push_back({daten, grenzen});
@@ -72,8 +74,8 @@ protected:
         for (int m = 0; m < 3; ++m)
             sammlung.NeueMessung();
         // Five test steps; the third without limit; one of a finer step, one shorter.
-        Stufe const stufen[] = {{0, 0.5f, 20, true}, {0, 0.5f, 20, true}, {0, 0.5f, 20, false},
-                                {2, 0.25f, 40, true}, {5, 0.5f, 10, true}};
+        Stufe const stufen[] = {
+            {0, 0.5f, 20, true}, {0, 0.5f, 20, true}, {0, 0.5f, 20, false}, {2, 0.25f, 40, true}, {5, 0.5f, 10, true}};
         for (int s = 0; s < 5; ++s) {
             auto box = std::make_unique<CDatenBoxZKT>();
             box->Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
@@ -282,7 +284,8 @@ TEST_F(ModeKurvenExtraktionTest, OrderLabelsAndSectionMarksFromTheOrderSources) 
         float x;
         char const* text;
     };
-    for (Fall const& fall : {Fall{20.0f, "20.0 = Welle H2"}, Fall{21.5f, "21.5 = Welle H2+1.5"}, Fall{33.0f, "O 33.0"}}) {
+    for (Fall const& fall :
+         {Fall{20.0f, "20.0 = Welle H2"}, Fall{21.5f, "21.5 = Welle H2+1.5"}, Fall{33.0f, "O 33.0"}}) {
         CString text = L"alt";
         extraktion.OrdnungsText(0, fall.x, text);
         EXPECT_EQ(platform::ToUtf8(text), fall.text) << fall.x;

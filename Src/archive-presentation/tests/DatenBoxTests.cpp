@@ -293,8 +293,7 @@ TEST(DatenBox, FocusingAndMarkingAMeasurementThroughTheListPage) {
             baum.blatt.MessungMarkieren(messung, fall.aktion == 1);
         EXPECT_EQ(praesentation.aufrufe, fall.aufrufe) << fall.was;
         EXPECT_EQ(messung->IstMarkiert(), fall.markiert) << fall.was;
-        EXPECT_EQ(praesentation.listenFokus, fall.mitPraesentation && fall.aktion == 0 ? messung : nullptr)
-            << fall.was;
+        EXPECT_EQ(praesentation.listenFokus, fall.mitPraesentation && fall.aktion == 0 ? messung : nullptr) << fall.was;
     }
     // A null measurement only redraws.
     KleinerBaum baum;

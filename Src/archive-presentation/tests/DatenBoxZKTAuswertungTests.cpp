@@ -69,8 +69,8 @@ protected:
     void SetUp() override {
         sprache = platform::GetResourceLanguage();
         platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-        alterAusgang = PrWin::InstallOutputHandler(
-            [this](PrWin::Category kategorie, PrWin::Style stil, wchar_t const* text) {
+        alterAusgang =
+            PrWin::InstallOutputHandler([this](PrWin::Category kategorie, PrWin::Style stil, wchar_t const* text) {
                 ausgaben.push_back({kategorie, stil, platform::ToUtf8(CString(text))});
             });
         wurzel.Initialisieren(&sammlung, CDatenBox::TypWurzel, 0);
@@ -157,10 +157,11 @@ TEST_F(AuswertungTest, CurvesGiveTheWeightedStatisticsWidenedAndSmoothed) {
         int glaettungsPunkte;
     };
     Fall const faelle[] = {
-        {{3, 0, 0, 0, 0}, 0, 0, 0},         {{0, 1, 0, 0, 0}, 0, 0, 0},      {{0, 0, 1, 0, 0}, 0, 0, 0},
-        {{0, 0, 0, 1, 0}, 0, 0, 0},         {{0, 0, 0, 0, 1}, 0, 0, 0},      {{5, 1, 3, -0.5f, 0.25f}, 0, 0, 0},
-        {{3, 0, 0, 0, 0}, 2, 1.5f, 3},      {{0, 1, 2, 0, 0}, 2, 0, 0},      {{0, 1, 2, 0, 0}, 0, 1.5f, 3},
-        {{1, 0.5f, 1, 0.5f, 0.5f}, 3, 1.0f, 2},
+        {{3, 0, 0, 0, 0}, 0, 0, 0},    {{0, 1, 0, 0, 0}, 0, 0, 0},
+        {{0, 0, 1, 0, 0}, 0, 0, 0},    {{0, 0, 0, 1, 0}, 0, 0, 0},
+        {{0, 0, 0, 0, 1}, 0, 0, 0},    {{5, 1, 3, -0.5f, 0.25f}, 0, 0, 0},
+        {{3, 0, 0, 0, 0}, 2, 1.5f, 3}, {{0, 1, 2, 0, 0}, 2, 0, 0},
+        {{0, 1, 2, 0, 0}, 0, 1.5f, 3}, {{1, 0.5f, 1, 0.5f, 0.5f}, 3, 1.0f, 2},
     };
     std::string const alle = ListeVon(kurven, Liste);
     for (Fall const& fall : faelle) {
@@ -168,19 +169,18 @@ TEST_F(AuswertungTest, CurvesGiveTheWeightedStatisticsWidenedAndSmoothed) {
                      std::to_string(fall.faktoren[2]) + " " + std::to_string(fall.aufweitung) + " " +
                      std::to_string(fall.glaettung));
         CAuswLinearkombiParametersatz satz(L"Test");
-        satz.FaktorenSetzen(fall.faktoren[0], fall.faktoren[1], fall.faktoren[2], fall.faktoren[3], fall.faktoren[4],
-                            0, 0);
+        satz.FaktorenSetzen(fall.faktoren[0], fall.faktoren[1], fall.faktoren[2], fall.faktoren[3], fall.faktoren[4], 0,
+                            0);
         satz.aufweitung = fall.aufweitung;
         satz.glaettung = fall.glaettung;
         ASSERT_TRUE(Auswerten(satz));
         EXPECT_TRUE(box.ausgewertet);
         ASSERT_NE(box.auswerteKurve, nullptr);
         EXPECT_EQ(box.auswerteKurve->Color(), 9);
-        Vergleichen(*box.auswerteKurve,
-                    Erwartet(R"({"mode": "curves", "curves": )" + alle + R"(, "factors": )" +
-                             Liste(Werte(fall.faktoren, fall.faktoren + 5)) + R"(, "widen": )" +
-                             std::to_string(fall.aufweitung) + R"(, "smooth": )" +
-                             std::to_string(fall.glaettungsPunkte) + "}"));
+        Vergleichen(*box.auswerteKurve, Erwartet(R"({"mode": "curves", "curves": )" + alle + R"(, "factors": )" +
+                                                 Liste(Werte(fall.faktoren, fall.faktoren + 5)) + R"(, "widen": )" +
+                                                 std::to_string(fall.aufweitung) + R"(, "smooth": )" +
+                                                 std::to_string(fall.glaettungsPunkte) + "}"));
     }
 }
 
@@ -232,7 +232,8 @@ TEST_F(AuswertungTest, PointListsEvaluateOverTheirCommonRangeAndRefuseOthers) {
     };
     box.untertyp = 8;
     std::vector<Liste2> const ueberlappend = {gerade(0, 100, 5, 0.5f), gerade(50, 150, 80, -0.25f)};
-    float const faktoren[][5] = {{0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}, {0, 1, 0, 0, 0}, {0, 1, 2, 0, 0}, {0, 0.5f, 1, 1, -1}};
+    float const faktoren[][5] = {
+        {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}, {0, 1, 0, 0, 0}, {0, 1, 2, 0, 0}, {0, 0.5f, 1, 1, -1}};
     std::vector<float> stellen;
     for (float x = 50; x <= 100; x += 10)
         stellen.push_back(x);
@@ -244,10 +245,10 @@ TEST_F(AuswertungTest, PointListsEvaluateOverTheirCommonRangeAndRefuseOthers) {
         ASSERT_TRUE(Auswerten(satz));
         ASSERT_NE(box.auswertePaare, nullptr);
         EXPECT_STREQ(box.auswertePaare->Name(), L"Kraft");
-        std::vector<double> const erwartet = Erwartet(
-            R"({"mode": "pairs", "lists": )" +
-            ListeVon(ueberlappend, [](Liste2 const& l) { return "[" + Liste(l.x) + "," + Liste(l.y) + "]"; }) +
-            R"(, "at": )" + Liste(stellen) + R"(, "factors": )" + Liste(Werte(f, f + 5)) + "}");
+        std::vector<double> const erwartet =
+            Erwartet(R"({"mode": "pairs", "lists": )" +
+                     ListeVon(ueberlappend, [](Liste2 const& l) { return "[" + Liste(l.x) + "," + Liste(l.y) + "]"; }) +
+                     R"(, "at": )" + Liste(stellen) + R"(, "factors": )" + Liste(Werte(f, f + 5)) + "}");
         ASSERT_EQ(erwartet.size(), stellen.size());
         for (size_t i = 0; i < stellen.size(); ++i)
             EXPECT_NEAR(box.auswertePaare->WertBei(stellen[i]), erwartet[i], 1e-3 * (1 + std::fabs(erwartet[i])))
@@ -355,10 +356,9 @@ TEST_F(AuswertungTest, LearnedLimitOverAllMarkedOrUnmarkedMeasurements) {
         EXPECT_EQ(box.lernWerkzeug->Mittelwert()->Color(), 6);
         EXPECT_EQ(box.lernWerkzeug->Grenzkurve()->Color(), 7);
         EXPECT_EQ(box.lernWerkzeug->NrGelernt(), int(genommen.size()));
-        Vergleichen(*box.auswerteKurve,
-                    Erwartet(R"({"mode": "learn", "curves": )" + alle + R"(, "take": )" +
-                             ListeVon(genommen, [](int k) { return std::to_string(k); }) +
-                             R"(, "factor": 1.5, "offset": 2.0})"));
+        Vergleichen(*box.auswerteKurve, Erwartet(R"({"mode": "learn", "curves": )" + alle + R"(, "take": )" +
+                                                 ListeVon(genommen, [](int k) { return std::to_string(k); }) +
+                                                 R"(, "factor": 1.5, "offset": 2.0})"));
         ASSERT_NE(box.GelernterMittelwert(), nullptr);
     }
     // No marked measurement: nothing to learn from for choice 1.

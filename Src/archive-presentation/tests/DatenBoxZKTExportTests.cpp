@@ -99,8 +99,8 @@ protected:
     // A measurement with its texts; verdict code, focus and mark as given.
     CMessungReferenz* Messung(std::wstring const& serie, int urteil, bool fokus, bool markiert) {
         CMessungReferenz* messung = sammlung.NeueMessung();
-        messung->EigenschaftenSetzen(1700000000 + 60 * int64_t(sammlung.Anzahl()), serie.c_str(), L"Typ <A>, 2",
-                                     L"", L"Stand & \"B\"", L"");
+        messung->EigenschaftenSetzen(1700000000 + 60 * int64_t(sammlung.Anzahl()), serie.c_str(), L"Typ <A>, 2", L"",
+                                     L"Stand & \"B\"", L"");
         messung->ErgebnisSetzen(urteil, 0, 0);
         messung->FokusSetzen(fokus);
         messung->Markieren(markiert);
@@ -178,16 +178,18 @@ TEST_F(ZKTExportTest, HtmlColumnsCarryTitlesColoursValuesAndTheFocusLimit) {
     for (size_t r = 0; r < 4; ++r) {
         SCOPED_TRACE(titelzeilen[r].titel);
         T const text = titelzeilen[r].text;
-        EXPECT_EQ(zeilen[r], (std::vector<std::string>{"#d8d8d8", std::string(titelzeilen[r].titel) + "@#c0c0c0",
-                                                       titel(fokus, text) + "@#8080ff", titel(markiert, text) + "@#c0ffc0",
-                                                       "", titel(normal, text), titel(fokus, text)}));
+        EXPECT_EQ(zeilen[r],
+                  (std::vector<std::string>{"#d8d8d8", std::string(titelzeilen[r].titel) + "@#c0c0c0",
+                                            titel(fokus, text) + "@#8080ff", titel(markiert, text) + "@#c0ffc0", "",
+                                            titel(normal, text), titel(fokus, text)}));
     }
     // Each verdict cell in its own measurement's colour.
     EXPECT_EQ(zeilen[4], (std::vector<std::string>{"#d8d8d8", "Verdict@#c0c0c0", U(fokus->BewertungText()) + "@#00FF00",
                                                    U(markiert->BewertungText()) + "@#FF0000", "",
                                                    U(normal->BewertungText()) + "@#FF00FF",
                                                    U(fokus->BewertungText()) + "@#00FF00"}));
-    EXPECT_EQ(zeilen[5], (std::vector<std::string>{"#d8d8d8", "Info <1>@#c0c0c0", "i1-S<1>,\"a\"", "i1-S2", "", "i1-S3"}));
+    EXPECT_EQ(zeilen[5],
+              (std::vector<std::string>{"#d8d8d8", "Info <1>@#c0c0c0", "i1-S<1>,\"a\"", "i1-S2", "", "i1-S3"}));
     std::string const g1 = "G<1> & \"2\"";
     EXPECT_EQ(zeilen[6], (std::vector<std::string>{"#d8d8d8", "Group@#c0c0c0", g1 + "@#8080ff", g1 + "@#c0ffc0", "", g1,
                                                    "lim@#ff0000"}));
@@ -276,8 +278,7 @@ TEST_F(ZKTExportTest, RowLayoutsResampleLongCurvesOntoTheirLimit) {
     // The focus measurement's texts in its colour, markup characters kept as text.
     EXPECT_EQ(std::vector<std::string>(zeilen[1].begin() + 2, zeilen[1].begin() + 7),
               (std::vector<std::string>{"A@#8080ff", "Typ <A>, 2@#8080ff", "Stand & \"B\"@#8080ff",
-                                        platform::ToUtf8(eine->BewertungText()) + "@#00FF00",
-                                        "G<1> & \"2\"@#8080ff"}));
+                                        platform::ToUtf8(eine->BewertungText()) + "@#00FF00", "G<1> & \"2\"@#8080ff"}));
     EXPECT_EQ(Zahl(ohneZahl(zeilen[0][7])), 0.0f);
     EXPECT_NEAR(Zahl(ohneZahl(zeilen[0].back())), 239.0 * 100.0 / 240.0, 1e-3);
     std::vector<std::string> werte;

@@ -1356,8 +1356,8 @@ protected:
         CMessungReferenz*& m = messungen[seriennummer];
         if (m == nullptr) {
             m = sammlung.NeueMessung();
-            m->EigenschaftenSetzen(1700000000 + int64_t(messungen.size()), CString(seriennummer.c_str()), L"Typ",
-                                   L"", L"", L"");
+            m->EigenschaftenSetzen(1700000000 + int64_t(messungen.size()), CString(seriennummer.c_str()), L"Typ", L"",
+                                   L"", L"");
             praesentation.archive[m] = CString((ordner.Path() / datei).c_str());
         }
         return m;
@@ -1433,8 +1433,7 @@ TEST_F(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
             CSigCurveExt const* grenze = box.grenzArray->Kurve(zeile);
             ASSERT_NE(daten, nullptr);
             ASSERT_NE(grenze, nullptr);
-            FixtureSpektrum const& s =
-                *erwartet.at(static_cast<CDatenReferenz const*>(daten->ExtData())->Messung());
+            FixtureSpektrum const& s = *erwartet.at(static_cast<CDatenReferenz const*>(daten->ExtData())->Messung());
             std::vector<float> const& grenzWerte = s.grenze.empty() ? s.werte : s.grenze;
             ASSERT_EQ(daten->DLen(), s.werte.size());
             ASSERT_EQ(grenze->DLen(), grenzWerte.size());
@@ -1659,10 +1658,10 @@ namespace {
 std::vector<double> ArraysErwartet(std::filesystem::path const& ordner, std::string const& auftrag) {
     std::ofstream(ordner / "arrays.json") << auftrag;
     std::string ausgabe;
-    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                platform::testing::ShellQuoted(pelliontest::TestDaten("limit_eval.py")) +
-                                                " " + platform::testing::ShellQuoted((ordner / "arrays.json").string()),
-                                            ausgabe),
+    EXPECT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("limit_eval.py")) + " " +
+                      platform::testing::ShellQuoted((ordner / "arrays.json").string()),
+                  ausgabe),
               0)
         << ausgabe;
     std::vector<double> werte;
@@ -1719,9 +1718,8 @@ TEST_F(DatenBoxZKTFixture, SpectrogramEvaluationOverTheMeasurementsArrays) {
             daten.push_back(ergebnis->TPos(z));
         std::string arrays, termine;
         for (CMessungReferenz* m : reihenfolge) {
-            arrays += (arrays.empty() ? "" : ",") + liste(zeilen[m].second, [&](std::vector<float> const& r) {
-                          return liste(r, zahl);
-                      });
+            arrays += (arrays.empty() ? "" : ",") +
+                      liste(zeilen[m].second, [&](std::vector<float> const& r) { return liste(r, zahl); });
             termine += (termine.empty() ? "" : ",") + liste(zeilen[m].first, zahl);
         }
         std::vector<double> const erwartet =

@@ -298,7 +298,8 @@ TEST_F(DatenSeiteModul, DisplayOptionAccessorsAndTheOptionsSheetByCategory) {
     m_sea.Set(L"DarstellOptionen-Protokoll-MvdLabel", L"%d %d %d %d", 0, 1, 1, 0);
     m_sea.Set(L"DarstellOptionen-Spektrogramme", L"%d %d", 0, 1);
     Machen();
-    EXPECT_EQ(m_modul->KurvenLegendeFlags(), CDarstellOptionen::LegendeUrsprung | CDarstellOptionen::LegendeSeriennummer |
+    EXPECT_EQ(m_modul->KurvenLegendeFlags(), CDarstellOptionen::LegendeUrsprung |
+                                                 CDarstellOptionen::LegendeSeriennummer |
                                                  CDarstellOptionen::LegendeZusatzInfo);
     EXPECT_EQ(m_modul->KurvenLegendeText(), L"Schicht");
     EXPECT_EQ(m_modul->ProtokollTextFlags(), 0x1u | 0x4u);
@@ -312,15 +313,15 @@ TEST_F(DatenSeiteModul, DisplayOptionAccessorsAndTheOptionsSheetByCategory) {
         int optionen[5];
         int flags;
     };
-    Fall const faelle[] = {{{0, 0, 0, 0, 0}, 0},        {{1, 0, 0, 0, 0}, 1},       {{1, 1, 0, 0, 0}, 3},
-                           {{0, 1, 0, 0, 0}, 0},        {{0, 0, 2, 0, 0}, 8},       {{0, 0, 0, 0, 1}, 16},
-                           {{0, 0, 0, 3, 0}, 3 << 7},   {{1, 1, 1, 2, 1}, 3 | 4 | 16 | 256}};
+    Fall const faelle[] = {
+        {{0, 0, 0, 0, 0}, 0}, {{1, 0, 0, 0, 0}, 1},  {{1, 1, 0, 0, 0}, 3},      {{0, 1, 0, 0, 0}, 0},
+        {{0, 0, 2, 0, 0}, 8}, {{0, 0, 0, 0, 1}, 16}, {{0, 0, 0, 3, 0}, 3 << 7}, {{1, 1, 1, 2, 1}, 3 | 4 | 16 | 256}};
     for (Fall const& fall : faelle) {
         m_sea.Set(L"DarstellOptionen-AllgDaten", L"%d %d %d %d %d", fall.optionen[0], fall.optionen[1],
                   fall.optionen[2], fall.optionen[3], fall.optionen[4]);
         m_modul->DatenBaum()->wurzel.umgebung->DarstellOptionen()->OptionenLookup(&m_sea, 3);
-        EXPECT_EQ(m_modul->AllgDatenFlags(), fall.flags) << fall.optionen[0] << fall.optionen[1] << fall.optionen[2]
-                                                          << fall.optionen[3] << fall.optionen[4];
+        EXPECT_EQ(m_modul->AllgDatenFlags(), fall.flags)
+            << fall.optionen[0] << fall.optionen[1] << fall.optionen[2] << fall.optionen[3] << fall.optionen[4];
     }
 
     ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));

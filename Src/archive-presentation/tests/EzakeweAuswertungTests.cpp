@@ -341,8 +341,8 @@ TEST(EzakeweOptionen, SavingOffWritesAllKeysButReadsBackOnlyTheFlag) {
         geschrieben.intervallMax = 7.25f;
         geschrieben.aufloesung = 0.5f;
         geschrieben.Lookup(&sea, 2);
-        for (const wchar_t* key : {L"EzakeweAuswertOptionen-EinstellungenSpeichern", L"EzakeweAuswertOptionen-Allgemein",
-                                   L"EzakeweAuswertOptionen-Verteilung"})
+        for (const wchar_t* key : {L"EzakeweAuswertOptionen-EinstellungenSpeichern",
+                                   L"EzakeweAuswertOptionen-Allgemein", L"EzakeweAuswertOptionen-Verteilung"})
             EXPECT_TRUE(sea.HasEntry(key)) << platform::WideToUtf8(key);
         SEzakeweOptionen gelesen;
         gelesen.Lookup(&sea, 3);

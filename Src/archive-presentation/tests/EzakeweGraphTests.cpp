@@ -61,8 +61,8 @@ protected:
         box = baum.Box(L"Ordnung 2");
         box->layoutWurzel = layout.get();
         for (int i = 0; i < 4; ++i) {
-            CDatenReferenz* ref = baum.Messung(box, float(i + 1), float(10 * (i + 1)), 100.0f, 0.0f, false, i == 2,
-                                               i == 3);
+            CDatenReferenz* ref =
+                baum.Messung(box, float(i + 1), float(10 * (i + 1)), 100.0f, 0.0f, false, i == 2, i == 3);
             ref->Messung()->EigenschaftenSetzen(1700000000 + 60 * i, CString(wchar_t(L'A' + i)), L"T", L"", L"", L"");
             if (i == 3)
                 ref->Messung()->GruppeSetzen(2);
@@ -132,9 +132,8 @@ TEST_F(EzakeweModule, KeysAreTheProtocolLinesInTheirMeasurementsColours) {
     };
     // The presentation: focus 13, marking 14, default curve 15, group g 20 + g; a negative box
     // colour is replaced by the line's index.
-    Fall const faelle[] = {{0, {15, 15, 15, 14, 13, 15, 15}},
-                           {9, {9, 9, 9, 14, 13, 9, 9}},
-                           {0xFFFFFFFFu, {0, 1, 2, 14, 13, 5, 6}}};
+    Fall const faelle[] = {
+        {0, {15, 15, 15, 14, 13, 15, 15}}, {9, {9, 9, 9, 14, 13, 9, 9}}, {0xFFFFFFFFu, {0, 1, 2, 14, 13, 5, 6}}};
     for (Fall const& fall : faelle) {
         box->farbe = fall.farbe;
         EXPECT_EQ(box->KeysTextBoxBeliefern(keys, 0), 1);
@@ -205,8 +204,12 @@ TEST_F(EzakeweModule, MultiValueLabelsAndSecondValues) {
     // The box's key: mode "M", channel "K", location "Ort", instrument "Pegel", parameter
     // "Ordnung 2", sensor "S".
     Fall const faelle[] = {
-        {1, 1, 0, 0, "M Ort, K"},  {0, 0, 0, 0, nullptr},     {1, 0, 0, 0, "M"},
-        {0, 1, 0, 0, "Ort, K"},    {0, 0, 1, 0, "Pegel Ordnung 2"}, {0, 0, 0, 1, "S"},
+        {1, 1, 0, 0, "M Ort, K"},
+        {0, 0, 0, 0, nullptr},
+        {1, 0, 0, 0, "M"},
+        {0, 1, 0, 0, "Ort, K"},
+        {0, 0, 1, 0, "Pegel Ordnung 2"},
+        {0, 0, 0, 1, "S"},
         {1, 1, 1, 1, "M Ort, K Pegel Ordnung 2 S"},
     };
     for (Fall const& fall : faelle) {

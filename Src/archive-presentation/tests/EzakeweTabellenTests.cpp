@@ -52,7 +52,9 @@ std::string Zahl(double wert) {
     return puffer;
 }
 
-std::vector<std::string> Lesen(fs::path const& pfad) { return pelliontest::PythonZeilen("read_exports.py", {pfad.string()}); }
+std::vector<std::string> Lesen(fs::path const& pfad) {
+    return pelliontest::PythonZeilen("read_exports.py", {pfad.string()});
+}
 
 struct Messwert {
     float wert;
@@ -79,8 +81,8 @@ protected:
     CMessungReferenz* NeueMessung(CString const& serie, int code, int gruppe, bool markiert, bool fokus,
                                   bool verborgen = false) {
         CMessungReferenz* m = baum.sammlung.NeueMessung();
-        m->EigenschaftenSetzen(1700000000 + 3671 * static_cast<int64_t>(messungen.size()), serie, L"Typ <A>",
-                               L"Basis", L"Stand & 1", L"L");
+        m->EigenschaftenSetzen(1700000000 + 3671 * static_cast<int64_t>(messungen.size()), serie, L"Typ <A>", L"Basis",
+                               L"Stand & 1", L"L");
         m->ErgebnisSetzen(code, 0, 0);
         m->GruppeSetzen(gruppe);
         m->Markieren(markiert);
@@ -149,8 +151,8 @@ protected:
             bool erste = true;
             for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
                 CDatenReferenz const* ref = refs->NaechsteSichtbareReferenz(i);
-                size_t const index = static_cast<size_t>(
-                    std::find(messungen.begin(), messungen.end(), ref->Messung()) - messungen.begin());
+                size_t const index = static_cast<size_t>(std::find(messungen.begin(), messungen.end(), ref->Messung()) -
+                                                         messungen.begin());
                 j << (erste ? "" : ",") << index;
                 std::string const k = "\"" + std::to_string(index) + "\":";
                 werte += (erste ? "" : ",") + k + Zahl(ref->FWert());
@@ -191,7 +193,10 @@ protected:
         NeueMessung(L"S-4", 2, -1, true, true);
         NeueMessung(L"S-5", 1, -1, false, false, true);
         NeueMessung(L"S-6", 0, -1, false, false);
-        Box(L"Pegel <dB>", {{0, {1.25f, 100.0f}}, {1, {-2.5f, 150.5f}}, {2, {3.75f, 100.0f}}, {3, {0.125f, 90.25f}},
+        Box(L"Pegel <dB>", {{0, {1.25f, 100.0f}},
+                            {1, {-2.5f, 150.5f}},
+                            {2, {3.75f, 100.0f}},
+                            {3, {0.125f, 90.25f}},
                             {4, {9.0f, 1.0f}}});
         // No value for measurement 1; measurement 5 only here.
         Box(L"Ordnung \"2\"", {{0, {10.0f, 7.0f}}, {2, {12.5f, 7.0f}}, {3, {std::nanf(""), 7.0f}}, {5, {-4.0f, 7.0f}}},
@@ -363,12 +368,13 @@ TEST_F(EzakeweTabellenTest, OneBoxAsHtmlCsvAndText) {
             zeilen.push_back(z);
     std::string const t = "\t";
     ASSERT_EQ(zeilen.size(), 5u);
-    EXPECT_EQ(zeilen[0], "row\tTime\tSerial number\tType\tTest stand\tVerdict\tInfo <1>\tInfo & 2\tGroup\tValue\tLimit\t"
-                         "Position");
+    EXPECT_EQ(zeilen[0],
+              "row\tTime\tSerial number\tType\tTest stand\tVerdict\tInfo <1>\tInfo & 2\tGroup\tValue\tLimit\t"
+              "Position");
     auto zeile = [&](size_t i, char const* wert, char const* pos) {
         CMessungReferenz const* m = messungen[i];
-        return "row\t" + U(m->ZeitText()) + t + U(m->Seriennummer()) + "\tTyp <A>\tStand & 1\t" + U(m->BewertungText()) +
-               "\t\t\t" + U(m->GruppenName()) + t + wert + "\t1\t" + pos;
+        return "row\t" + U(m->ZeitText()) + t + U(m->Seriennummer()) + "\tTyp <A>\tStand & 1\t" +
+               U(m->BewertungText()) + "\t\t\t" + U(m->GruppenName()) + t + wert + "\t1\t" + pos;
     };
     EXPECT_EQ(zeilen[1], zeile(0, "1.25", "100"));
     EXPECT_EQ(zeilen[2], zeile(1, "-2.5", "150.5"));
@@ -435,11 +441,12 @@ TEST_F(EzakeweTabellenTest, TheGroupsExportCommandWritesTheTable) {
     Grundfall();
     fs::path const pfad = ordner.Path() / "gruppe.htm";
     std::vector<std::string> gefragt;
-    platform::SaveFileHook const alt = platform::SetSaveFileHook([&](platform::SaveFileRequest const& anfrage, CString& p) {
-        gefragt.push_back(U(anfrage.fileName));
-        p = W(pfad.string());
-        return true;
-    });
+    platform::SaveFileHook const alt =
+        platform::SetSaveFileHook([&](platform::SaveFileRequest const& anfrage, CString& p) {
+            gefragt.push_back(U(anfrage.fileName));
+            p = W(pfad.string());
+            return true;
+        });
     // The layout and decimals of the export settings: rows, 2 decimals.
     CString art = L"htm", richtung = L"Rows";
     int an = 1, unter = 2;

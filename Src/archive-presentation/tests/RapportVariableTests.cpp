@@ -62,8 +62,8 @@ TEST(RapportVariable, BracketsAndTitles) {
 TEST(RapportVariable, PlaceholdersAreStringsOfTheirOwnForAnyLength) {
     CRapportVariable a(L"A", L""), b(L"B", L"");
     // Two placeholders in one expression stay distinct.
-    CString const beide = a.WertPlatzhalter() + L"/" + b.WertPlatzhalter() + L"/" + a.TitelPlatzhalter() + L"/" +
-                          b.WertTextPlatzhalter();
+    CString const beide =
+        a.WertPlatzhalter() + L"/" + b.WertPlatzhalter() + L"/" + a.TitelPlatzhalter() + L"/" + b.WertTextPlatzhalter();
     EXPECT_EQ(beide, L"[A]/[B]/{A}/{:B}");
     for (int laenge : {500, 501, 502, 3000}) {
         CString const name(L'n', laenge);
@@ -284,8 +284,8 @@ TEST(RapportVariablenListe, ReportLinesTakeValuesTitlesAndTexts) {
     liste.Definieren(lang, L"lang");
     liste.Definieren(L"S", L"a\tb\r\n[Serie]", 1);
     CRapportBefehl b;
-    b.Setzen(L"Daten:[Serie]", L"[Serie]-{Serie}-{:Serie}", L"[" + lang + L"]", L"{S}|[S]", L"[Unbekannt]", L"",
-             L"", L"", L"", L"", L"", L"");
+    b.Setzen(L"Daten:[Serie]", L"[Serie]-{Serie}-{:Serie}", L"[" + lang + L"]", L"{S}|[S]", L"[Unbekannt]", L"", L"",
+             L"", L"", L"", L"", L"");
     ASSERT_TRUE(b.VariablenEinsetzen(liste));
     EXPECT_EQ(b.Argument, L"12");
     EXPECT_EQ(b.Texte.Text(1), L"12-Die Serie-Serie zw\u00f6lf");
@@ -336,7 +336,8 @@ TEST(RapportVariablenListe, RandomSequencesFollowTheModel) {
             case 1: {
                 int const art = zufall() % 3 == 0 ? 1 : 0;
                 ziel.Definieren(name, wert, art);
-                zeile = L"D\t" + tag + L"\t" + name.GetString() + L"\t" + wert.GetString() + L"\t" + std::to_wstring(art);
+                zeile =
+                    L"D\t" + tag + L"\t" + name.GetString() + L"\t" + wert.GetString() + L"\t" + std::to_wstring(art);
                 break;
             }
             case 2: {

@@ -232,7 +232,8 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
 }
 
 void CGtrArPrDaten::ZuordnenMachen(CCommandDispatcher* dispatcher) {
-    m_zuordnen = std::make_unique<CGraphikZuordnenDialog>(dispatcher, &CGtrArPrDaten::OnGraphikZuordnung, this, nullptr);
+    m_zuordnen =
+        std::make_unique<CGraphikZuordnenDialog>(dispatcher, &CGtrArPrDaten::OnGraphikZuordnung, this, nullptr);
     m_zuordnen->WurzelBox(&m_baum.wurzel);
 }
 

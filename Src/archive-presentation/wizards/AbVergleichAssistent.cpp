@@ -228,7 +228,8 @@ void CWizardAbVergleich::GruppenBilden() {
     for (int g = 0; g < Gruppen; ++g) {
         CString const name = GruppenName(g);
         if (m_gruppen[size_t(g)] == nullptr) {
-            m_gruppen[size_t(g)] = seite->GruppeDefinieren(name, kurvenFarben[size_t(g)], grenzFarben[size_t(g)], false);
+            m_gruppen[size_t(g)] =
+                seite->GruppeDefinieren(name, kurvenFarben[size_t(g)], grenzFarben[size_t(g)], false);
         } else {
             CMessungGruppe* gruppe = m_gruppen[size_t(g)];
             seite->GruppeAendern(gruppe, name, kurvenFarben[size_t(g)] >= 0 ? kurvenFarben[size_t(g)] : -1,
@@ -271,8 +272,8 @@ void CWizardAbVergleich::ErgebnisDarstellen() {
         return;
     if (CMessungReferenzSammlung* messungen = m_praesentation->Messungen())
         messungen->Sortieren(sortierSpalte, 1);
-    CDatenBox* alleInfos = m_praesentation->DatenBaum() != nullptr ? &m_praesentation->DatenBaum()->allgemeineDaten
-                                                                   : nullptr;
+    CDatenBox* alleInfos =
+        m_praesentation->DatenBaum() != nullptr ? &m_praesentation->DatenBaum()->allgemeineDaten : nullptr;
     if (tabellenBox != nullptr && !tabellenBox->graphZuordnungen.IsEmpty()) {
         // The all-information table renewed once, and once for each text module it feeds.
         CGtrExtraktor* leser = m_praesentation->Extraktor();

@@ -77,7 +77,9 @@ CString FehlerText(CFileException const* fehler) {
     return nummer;
 }
 
-CDatenBox* Unterbox(CDatenBox* box, int typ, int untertyp) { return box != nullptr ? box->BoxMitTyp(typ, untertyp) : nullptr; }
+CDatenBox* Unterbox(CDatenBox* box, int typ, int untertyp) {
+    return box != nullptr ? box->BoxMitTyp(typ, untertyp) : nullptr;
+}
 
 }  // namespace
 
@@ -214,9 +216,9 @@ void CWizardAuswertung::SpektrenUebernehmen(CDatenBox* gruppe) {
         auto* box = dynamic_cast<CDatenBoxZKT*>(static_cast<CDatenBox*>(boxen.GetNext(p)));
         if (box == nullptr || !box->ausgewertet || box->auswerteKurve == nullptr)
             continue;
-        CDatenReferenz const* erste =
-            box->datenReferenzBox != nullptr && box->datenReferenzBox->Anzahl() > 0 ? box->datenReferenzBox->DReferenz(0)
-                                                                                   : nullptr;
+        CDatenReferenz const* erste = box->datenReferenzBox != nullptr && box->datenReferenzBox->Anzahl() > 0
+                                          ? box->datenReferenzBox->DReferenz(0)
+                                          : nullptr;
         SQuinterTexte const& t = box->texte;
         CQuinterMFC schluessel = box->datenQuinter;
         if (erste != nullptr && erste->Messung() != nullptr && erste->Messung()->IstQmr73Messung()) {
@@ -224,8 +226,9 @@ void CWizardAuswertung::SpektrenUebernehmen(CDatenBox* gruppe) {
                              ? CQuinterMFC(t.mode, t.channel, t.location, t.instrument, t.parameter, t.sensor)
                              : CQuinterMFC(t.mode, t.channel, box->ortText, t.location, t.parameter, t.sensor);
         }
-        CGtrMCCStore* ziel = spektren->LiefereMccZu(schluessel.Mode(), schluessel.Channel(), schluessel.Location(),
-                                                    schluessel.Instrument(), schluessel.Parameter(), schluessel.Sensor());
+        CGtrMCCStore* ziel =
+            spektren->LiefereMccZu(schluessel.Mode(), schluessel.Channel(), schluessel.Location(),
+                                   schluessel.Instrument(), schluessel.Parameter(), schluessel.Sensor());
         if (ziel != nullptr)
             ziel->FillDataContent(box->auswerteKurve, nullptr);
     }
@@ -242,8 +245,8 @@ void CWizardAuswertung::VerlaeufeUebernehmen(CDatenBox* gruppe) {
         if (box == nullptr || !box->ausgewertet || (box->auswertePaare == nullptr && box->auswerteKurve == nullptr))
             continue;
         if (CGtrVMCStore* ziel = verlaeufe->LiefereVmcZu(box->datenQuinter))
-            ziel->FillDataContent(box->auswertePaare, nullptr, box->auswertePaare != nullptr ? nullptr : box->auswerteKurve,
-                                  nullptr);
+            ziel->FillDataContent(box->auswertePaare, nullptr,
+                                  box->auswertePaare != nullptr ? nullptr : box->auswerteKurve, nullptr);
     }
 }
 
@@ -277,8 +280,8 @@ void CWizardAuswertung::SpektrogrammeUebernehmen(CDatenBox* gruppe) {
         auto* box = dynamic_cast<CDatenBoxZKT*>(static_cast<CDatenBox*>(boxen.GetNext(p)));
         if (box == nullptr || !box->ausgewertet || box->auswerteArray == nullptr)
             continue;
-        if (CGtrVMSStore* ziel = verlaeufe->LiefereVmsZu(box->texte.mode, box->texte.channel, nullptr, nullptr,
-                                                          nullptr, nullptr))
+        if (CGtrVMSStore* ziel =
+                verlaeufe->LiefereVmsZu(box->texte.mode, box->texte.channel, nullptr, nullptr, nullptr, nullptr))
             ziel->FillDataContent(box->auswerteArray, nullptr);
     }
 }

@@ -135,7 +135,7 @@ TEST(ArchiveReadFile, GatheredWritesLeaveTheFileAsDirectWritesDo) {
         put(1006, field);
         EXPECT_EQ(file.GetLength(), 1013u);
         EXPECT_EQ(ReadBytes(path).size(), 1000u);  // still gathered
-        file.Seek(994, CFile::begin);               // a header patch within them
+        file.Seek(994, CFile::begin);              // a header patch within them
         file.Write(patch.data(), UINT(patch.size()));
         put(994, patch);
         file.Seek(10, CFile::begin);  // one far behind them: they go out first

@@ -22,7 +22,7 @@ namespace {
 // Writes the tree `times` times into a plain file and into an archive file of their own; the
 // two files' paths.
 std::pair<std::filesystem::path, std::filesystem::path> WritePlainAndBuffered(ArchiveTree& tree, int times,
-                                                                             std::string const& name) {
+                                                                              std::string const& name) {
     const auto plainPath = TempPath("plain-" + name + ".mzq");
     const auto bufferedPath = TempPath("buffered-" + name + ".mzq");
     {

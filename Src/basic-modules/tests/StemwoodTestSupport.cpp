@@ -61,9 +61,7 @@ std::string FixturePath(std::string& failure) {
     return file.Path(failure);
 }
 
-std::string Bytes(const CString& path) {
-    return platform::testing::ReadBytes(platform::ToUtf8(path));
-}
+std::string Bytes(const CString& path) { return platform::testing::ReadBytes(platform::ToUtf8(path)); }
 
 std::string Golden(const std::string& name) {
     const char* testdata = std::getenv("SONVARA_TESTDATA");

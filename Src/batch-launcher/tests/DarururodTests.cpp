@@ -82,10 +82,10 @@ TEST_F(Darururod, ScriptReceivesDayWeekMonthAndYearAsPythonFormatsThem) {
         fs::remove(m_record);
         const Outcome outcome = At(std::string(date) + " 12:00:00", {script.string()});
         EXPECT_EQ(0, outcome.exitCode);
-        std::string expected = Python(
-            "import datetime; d = datetime.date.fromisoformat('" + std::string(date) +
-                "'); print('4'); print(d.strftime('%j')); print(int(d.strftime('%W'))); print(d.strftime('%m')); "
-                "print(d.strftime('%Y'))");
+        std::string expected =
+            Python("import datetime; d = datetime.date.fromisoformat('" + std::string(date) +
+                   "'); print('4'); print(d.strftime('%j')); print(int(d.strftime('%W'))); print(d.strftime('%m')); "
+                   "print(d.strftime('%Y'))");
         EXPECT_EQ(expected + "\n", Record());
     }
     fs::remove(m_record);

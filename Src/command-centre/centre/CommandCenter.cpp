@@ -45,10 +45,11 @@ constexpr unsigned int kPaneManual = 32777;
 constexpr unsigned int kPaneResetHint = 32871;
 
 wchar_t const* const kCommandNames[] = {
-    L"(none -- 0)", L"Insert", L"Remove", L"Mode", L"Measure Start", L"Measure Stop", L"Status", L"Reset",
-    L"Serial", L"Timestamp", L"Build Report", L"Manual Control", L"Text", L"Ratio/Diff", L"SGW/EGW",
-    L"Get Result", L"Measure Cancel", L"Milestone", L"Test Procedure", L"Test Stand Name", L"Set add. Info",
-    L"Cur Mark", L"Ext. Command", L"(unused #23)", L"Get Severity", L"Set Ext. Error", L"End of Test", L"Retype"};
+    L"(none -- 0)",    L"Insert",          L"Remove",        L"Mode",       L"Measure Start",  L"Measure Stop",
+    L"Status",         L"Reset",           L"Serial",        L"Timestamp",  L"Build Report",   L"Manual Control",
+    L"Text",           L"Ratio/Diff",      L"SGW/EGW",       L"Get Result", L"Measure Cancel", L"Milestone",
+    L"Test Procedure", L"Test Stand Name", L"Set add. Info", L"Cur Mark",   L"Ext. Command",   L"(unused #23)",
+    L"Get Severity",   L"Set Ext. Error",  L"End of Test",   L"Retype"};
 
 wchar_t const* Str(CString const& text) { return static_cast<wchar_t const*>(text); }
 
@@ -281,15 +282,9 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
                           L"\u2022\u2022\u2022 Automatic test run was ended manually! \u2022\u2022\u2022\n");
         break;
     }
-    case 3:
-        result = SetMode(text, number) ? 1 : 0;
-        break;
-    case 4:
-        result = Measure(1) ? 1 : 0;
-        break;
-    case 5:
-        result = Measure(0) ? 1 : 0;
-        break;
+    case 3: result = SetMode(text, number) ? 1 : 0; break;
+    case 4: result = Measure(1) ? 1 : 0; break;
+    case 5: result = Measure(0) ? 1 : 0; break;
     case 6:
         if (text.CompareNoCase(L"Details") == 0)
             result = (m_acceptAll != 0 ? 1 : 0) | (m_inserted ? 2 : 0) | (m_currentMode >= 0 ? 4 : 0) |
@@ -297,9 +292,7 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
         else
             result = m_inserted ? 2 : 1;
         break;
-    case 7:
-        result = Reset() ? 1 : 0;
-        break;
+    case 7: result = Reset() ? 1 : 0; break;
     case 8:
         if (Verbose())
             PrWin::Output(PrWin::CatCommunication, L"MCC: SERIAL: %s\n", Str(text));
@@ -337,12 +330,8 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
             PrWin::Output(PrWin::CatCommunication, L"MCC: GET_RESULT: %s\n", Str(text));
         result = GetResult(text);
         break;
-    case 16:
-        result = Measure(-1) ? 1 : 0;
-        break;
-    case 17:
-        result = Milestone() ? m_milestoneCount : 0;
-        break;
+    case 16: result = Measure(-1) ? 1 : 0; break;
+    case 17: result = Milestone() ? m_milestoneCount : 0; break;
     case 18:
     case 19:
         if (Verbose())
@@ -391,14 +380,9 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
             PrWin::Output(PrWin::CatCommunication, L"MCC: SET_EXTERROR: %s\n", Str(text));
         result = SetExtError(text);
         break;
-    case 26:
-        result = EndOfTest(number == 0) ? 1 : 0;
-        break;
-    case 23:
-        break;
-    default:
-        handled = false;
-        break;
+    case 26: result = EndOfTest(number == 0) ? 1 : 0; break;
+    case 23: break;
+    default: handled = false; break;
     }
     if (!handled)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleStandard,
@@ -500,24 +484,15 @@ void CCommandCenter::RefreshReport(int argument, int event) {
     }
     m_report = ReportRecord{argument, event, result};
     switch (event) {
-    case 1:
-        Broadcast(mcInsertCandidateCompleted, static_cast<unsigned long>(m_typeAliasId), &m_report, nullptr);
-        break;
-    case 4:
-        Broadcast(kStartAcoustic, 4, &m_report, nullptr);
-        return;
-    case 5:
-        Broadcast(kStopAcoustic, 5, &m_report, nullptr);
-        break;
-    case 16:
-        Broadcast(kStopAcoustic, 16, &m_report, nullptr);
-        break;
+    case 1: Broadcast(mcInsertCandidateCompleted, static_cast<unsigned long>(m_typeAliasId), &m_report, nullptr); break;
+    case 4: Broadcast(kStartAcoustic, 4, &m_report, nullptr); return;
+    case 5: Broadcast(kStopAcoustic, 5, &m_report, nullptr); break;
+    case 16: Broadcast(kStopAcoustic, 16, &m_report, nullptr); break;
     case 7:
         if (m_resetKeepsReports)
             return;
         break;
-    default:
-        break;
+    default: break;
     }
     Broadcast(mcRefreshReport, static_cast<unsigned long>(argument), &m_report, nullptr);
 }
@@ -557,8 +532,8 @@ void CCommandCenter::OnCandidateFinalReceipt(CSimpleDataPacket const& packet) {
 void CCommandCenter::OnMilestoneFinalReceipt(CSimpleDataPacket const& packet) {
     CSCReceipt const receipt(packet);
     CControlSequencerCommand const command = m_pool.remove(receipt.Tag());
-    LogSequencerCommand(receipt.Tag(), receipt.LastThread() == -1 ? L"verworfener R\u00fcckruf" : L"finaler R\u00fcckruf",
-                        command);
+    LogSequencerCommand(receipt.Tag(),
+                        receipt.LastThread() == -1 ? L"verworfener R\u00fcckruf" : L"finaler R\u00fcckruf", command);
 }
 
 // The first plug-in that claims the receipt ends the search.

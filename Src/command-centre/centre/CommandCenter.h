@@ -34,7 +34,11 @@ class PLUVETENGINE_EXPORT CCommandCenter : public CSpecialModeClient {
 public:
     using Receipt = void (CCommandCenter::*)(CSimpleDataPacket const&);
 
-    enum DoubleInsert { DoubleInsertError, DoubleInsertIgnore, DoubleInsertCancel };
+    enum DoubleInsert {
+        DoubleInsertError,
+        DoubleInsertIgnore,
+        DoubleInsertCancel
+    };
 
     // Argument, event code and global result of the last report refresh.
     struct ReportRecord {

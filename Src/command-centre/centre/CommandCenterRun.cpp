@@ -435,8 +435,8 @@ bool CCommandCenter::SetMode(CString const& text, int id) {
             for (auto const& [key, name] : m_instance.Mode()) {
                 CString const candidate = ModeName(key.part[0]);
                 if (candidate.CompareNoCase(text) == 0) {
-                    PrWin::Output(PrWin::CatCommunication, L"Mode names are case sensitive! Did you mean \u201c%s\u201d?\n",
-                                  RunStr(candidate));
+                    PrWin::Output(PrWin::CatCommunication,
+                                  L"Mode names are case sensitive! Did you mean \u201c%s\u201d?\n", RunStr(candidate));
                     break;
                 }
             }
@@ -512,13 +512,12 @@ bool CCommandCenter::Measure(int action) {
             PrWin::Output(PrWin::CatCommunication, L"Measurement not running or already stopped.\n");
             return false;
         }
-        wchar_t const* command = action == 0
-                                     ? (m_hasStartStopModule ? CMeasureMachine::ManualStopMeasurement
-                                                             : CMeasureMachine::StopAcousticMeasurement)
-                                     : (m_hasStartStopModule ? CMeasureMachine::ManualCancelMeasurement
-                                                             : CMeasureMachine::CancelMeasurement);
-        SendSequencerCommand(CControlSequencerCommand(command, m_currentMode, -1), &CCommandCenter::OnMeasureFinalReceipt,
-                             nullptr);
+        wchar_t const* command = action == 0 ? (m_hasStartStopModule ? CMeasureMachine::ManualStopMeasurement
+                                                                     : CMeasureMachine::StopAcousticMeasurement)
+                                             : (m_hasStartStopModule ? CMeasureMachine::ManualCancelMeasurement
+                                                                     : CMeasureMachine::CancelMeasurement);
+        SendSequencerCommand(CControlSequencerCommand(command, m_currentMode, -1),
+                             &CCommandCenter::OnMeasureFinalReceipt, nullptr);
         if (action == 0)
             m_measuring = false;
         if (Verbose())
@@ -551,8 +550,8 @@ void CCommandCenter::OnTestTimeTick() {
 bool CCommandCenter::SignalSourceReady() const {
     CResourceSea* messages = CSeaBase::MessagesSea();
     return messages != nullptr &&
-           (messages->LookupGetBool(wpWavPlaybackRunning, 0, false) || messages->LookupGetBool(wpSoundCardInput, 0, false) ||
-            messages->LookupGetBool(mcVyrSystemOK, 0, false));
+           (messages->LookupGetBool(wpWavPlaybackRunning, 0, false) ||
+            messages->LookupGetBool(wpSoundCardInput, 0, false) || messages->LookupGetBool(mcVyrSystemOK, 0, false));
 }
 
 int CCommandCenter::GetResult(CString const& text) {
@@ -668,13 +667,14 @@ int CCommandCenter::SetExtError(CString const& text) {
             usedDefault = true;
         }
         if (entry == table.end()) {
-            PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
-                          L"SetExtError: %s --\u00bb no default entry in 'ExternalError' table in parameter data base!\n",
-                          RunStr(text));
+            PrWin::Output(
+                PrWin::CatCommunication, PrWin::StyleWarning,
+                L"SetExtError: %s --\u00bb no default entry in 'ExternalError' table in parameter data base!\n",
+                RunStr(text));
             return 2;
         }
-        items.push_back({deleting, entry->second, usedDefault ? n : entry->second.ErrorCode,
-                         {values[0], values[1], values[2]}});
+        items.push_back(
+            {deleting, entry->second, usedDefault ? n : entry->second.ErrorCode, {values[0], values[1], values[2]}});
     }
     if (items.empty())
         return 1;
@@ -702,15 +702,15 @@ int CCommandCenter::SetTimestamp(CString const& text) {
     int result = 0;
     if (!text.IsEmpty()) {
         int f[6] = {0, 0, 0, 0, 0, 0};
-        if (std::swscanf(RunStr(text), L"%04d-%02d-%02d.%02d:%02d:%02d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]) == 6) {
+        if (std::swscanf(RunStr(text), L"%04d-%02d-%02d.%02d:%02d:%02d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]) ==
+            6) {
             if (RunValidTime(f[0], f[1], f[2], f[3], f[4], f[5])) {
                 time = CTime(f[0], f[1], f[2], f[3], f[4], f[5]);
                 result = 1;
             }
         } else {
             int g[6] = {0, 0, 0, 0, 0, 0};
-            int const read =
-                std::swscanf(RunStr(text), L"%d %d %d %d %d %d", &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]);
+            int const read = std::swscanf(RunStr(text), L"%d %d %d %d %d %d", &g[0], &g[1], &g[2], &g[3], &g[4], &g[5]);
             if (read < 6) {
                 PrWin::Output(PrWin::CatCommunication, L"Syntax error in \"SetTimeStamp: %s\"! --> %d %d %d %d %d %d\n",
                               RunStr(text), g[0], g[1], g[2], g[3], g[4], g[5]);
@@ -721,10 +721,11 @@ int CCommandCenter::SetTimestamp(CString const& text) {
                     time = CTime(g[0], g[1], g[2], g[3], g[4], g[5]);
                     result = 1;
                 } else {
-                    PrWin::Output(PrWin::CatCommunication,
-                                  L"CCommandCenter: Invalid Timestamp argument '%s' is parsed as 'year %d, month %d, day "
-                                  L"%d, hour %d, minute %d, second %d'\n",
-                                  RunStr(text), g[0], g[1], g[2], g[3], g[4], g[5]);
+                    PrWin::Output(
+                        PrWin::CatCommunication,
+                        L"CCommandCenter: Invalid Timestamp argument '%s' is parsed as 'year %d, month %d, day "
+                        L"%d, hour %d, minute %d, second %d'\n",
+                        RunStr(text), g[0], g[1], g[2], g[3], g[4], g[5]);
                 }
             }
         }

@@ -39,9 +39,7 @@ long CCommandCenter::OnSpecialCreate() {
     return 0;
 }
 
-CString CCommandCenter::SettingsTitle() const {
-    return UserIfName() + L"-" + PluvetLoadString(pluvet_text::Settings);
-}
+CString CCommandCenter::SettingsTitle() const { return UserIfName() + L"-" + PluvetLoadString(pluvet_text::Settings); }
 
 CString CCommandCenter::CourseDisplayTitle() const { return L" " + UserIfName() + L" "; }
 

@@ -18,9 +18,10 @@ CVyrDecoderPluginQuarn::CVyrDecoderPluginQuarn() {
 void CVyrDecoderPluginQuarn::Create(CString const& name, CModule* parent) { CVyrDecoderPlugin::Create(name, parent); }
 
 CString const& CVyrDecoderPluginQuarn::InfoText() const {
-    m_info = CVyrDecoderPlugin::InfoText() +
-             L"\r\nThis plugin implements legacy Quarn commands.\r\n'AskSerial'\r\n'<C>Report:'\r\n'Serial' with missing "
-             L"cr/lf";
+    m_info =
+        CVyrDecoderPlugin::InfoText() +
+        L"\r\nThis plugin implements legacy Quarn commands.\r\n'AskSerial'\r\n'<C>Report:'\r\n'Serial' with missing "
+        L"cr/lf";
     return m_info;
 }
 
@@ -70,8 +71,9 @@ void CVyrDecoderPluginPhysMode::Create(CString const& name, CModule* parent) {
 }
 
 CString const& CVyrDecoderPluginPhysMode::InfoText() const {
-    m_info = CVyrDecoderPlugin::InfoText() +
-             L"\r\nThis plugin implements commands\r\nto set the physical mode externally.\r\n'PhysMode'\r\n'SetPhysMode'";
+    m_info =
+        CVyrDecoderPlugin::InfoText() +
+        L"\r\nThis plugin implements commands\r\nto set the physical mode externally.\r\n'PhysMode'\r\n'SetPhysMode'";
     return m_info;
 }
 

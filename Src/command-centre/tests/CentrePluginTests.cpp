@@ -87,7 +87,9 @@ struct PluginTree {
     }
 };
 
-std::vector<CString> PluginLogLines(std::initializer_list<wchar_t const*> lines) { return {lines.begin(), lines.end()}; }
+std::vector<CString> PluginLogLines(std::initializer_list<wchar_t const*> lines) {
+    return {lines.begin(), lines.end()};
+}
 
 TEST(PluvetCentrePlugins, GatheredInTreeOrderWithTheCentresSettings) {
     PluginTree tree;

@@ -26,16 +26,11 @@ struct PlcStep {
 
 // The PLC's table; the Quarn lines use "MeasureA", whose older syntax answers.
 PlcStep const kPlcTable[] = {
-    {L"Status", L"1", L"<R>Status: Online"},
-    {L"Insert:GBX-200|SN4711|P7|2", L"1", L"<R>Inserted: 1"},
-    {L"Mode:Run1", L"1", L"Ready"},
-    {L"Measure:On", L"1", L"On"},
-    {L"Measure:Off", L"1", L"Off"},
-    {L"Mode:$Nil", L"1", L"Ready"},
-    {L"Result", L"1", L"<R>Result: 1"},
-    {L"EndOfTest", L"1", L"<R>Result: 1"},
-    {L"Remove", L"1", L"<R>Result: 1"},
-    {L"status", L"?", L"Command?"},
+    {L"Status", L"1", L"<R>Status: Online"}, {L"Insert:GBX-200|SN4711|P7|2", L"1", L"<R>Inserted: 1"},
+    {L"Mode:Run1", L"1", L"Ready"},          {L"Measure:On", L"1", L"On"},
+    {L"Measure:Off", L"1", L"Off"},          {L"Mode:$Nil", L"1", L"Ready"},
+    {L"Result", L"1", L"<R>Result: 1"},      {L"EndOfTest", L"1", L"<R>Result: 1"},
+    {L"Remove", L"1", L"<R>Result: 1"},      {L"status", L"?", L"Command?"},
 };
 
 void RunPlcTable(bool quarn) {

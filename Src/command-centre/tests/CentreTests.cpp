@@ -150,10 +150,11 @@ TEST(PluvetCentre, DoubleInsert) {
             EXPECT_FALSE(Has(rig.broadcasts.calls, L"PreInsertCandidate 0 GBX-300"));
         }
         rig.centre->OnSpecialFileSave();
-        CString const written = CSeaBase::ApplicationSea()->LookupGetString(L"CommandCenter-DoubleInsertOption", 0, L"");
+        CString const written =
+            CSeaBase::ApplicationSea()->LookupGetString(L"CommandCenter-DoubleInsertOption", 0, L"");
         EXPECT_EQ(written, CString(c.read == CCommandCenter::DoubleInsertError    ? L"Error"
                                    : c.read == CCommandCenter::DoubleInsertIgnore ? L"Ignore"
-                                                                                   : L"Cancel"));
+                                                                                  : L"Cancel"));
     }
 }
 

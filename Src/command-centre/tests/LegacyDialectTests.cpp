@@ -53,9 +53,8 @@ TEST(PluvetQuarnDialect, OlderCommandsTranslated) {
     CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
     McSetSerial(L"");
     {
-        DecoderRig rig([](DecoderRig& r) {
-            pluvettest::AddModule<CVyrDecoderPluginQuarn>(*r.decoder, L"Quarn", L"Quarn");
-        });
+        DecoderRig rig(
+            [](DecoderRig& r) { pluvettest::AddModule<CVyrDecoderPluginQuarn>(*r.decoder, L"Quarn", L"Quarn"); });
         rig.centre.results = {{1, 1}, {3, 1}, {2, 1}, {6, 1}};
         struct Case {
             wchar_t const* line;
@@ -98,9 +97,8 @@ TEST(PluvetQuarnDialect, OlderCommandsTranslated) {
 TEST(PluvetPhysModeDialect, PhysicalModesFromThePlc) {
     LegacyTables tables;
     std::vector<std::pair<unsigned long, std::wstring>> changes;
-    DecoderRig rig([](DecoderRig& r) {
-        pluvettest::AddModule<CVyrDecoderPluginPhysMode>(*r.decoder, L"Phys", L"Phys");
-    });
+    DecoderRig rig(
+        [](DecoderRig& r) { pluvettest::AddModule<CVyrDecoderPluginPhysMode>(*r.decoder, L"Phys", L"Phys"); });
     struct PhysRecorder : CCommandDispatcherClient {
         long OnCommand(unsigned long number, void const*, wchar_t const* text, void const*) {
             seen->emplace_back(number, text != nullptr ? text : L"");

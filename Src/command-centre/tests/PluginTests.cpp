@@ -50,9 +50,8 @@ TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
     CModuleRegister const search;
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), nullptr);
     ASSERT_TRUE(LoadDll(false));
-    for (wchar_t const* name :
-         {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector", L"CVyrDecoder",
-          L"CVyrDecoderPluginQuarn", L"CVyrDecoderPluginPhysMode"})
+    for (wchar_t const* name : {L"CCommandCenter", L"CCommandCentre", L"CControlSequencer", L"CSystemStateInjector",
+                                L"CVyrDecoder", L"CVyrDecoderPluginQuarn", L"CVyrDecoderPluginPhysMode"})
         EXPECT_NE(search.SearchModule(name), nullptr) << std::wstring(name).size();
     EXPECT_EQ(search.SearchModule(L"CCommandCentre"), RUNTIME_CLASS(CCommandCenter));
     // The plug-in brings its window library, which fills the window hook.
@@ -65,7 +64,8 @@ TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
 TEST(PluvetPlugin, StringTable) {
     EXPECT_EQ(PluvetLoadString(7), CString(L"Ready"));
     EXPECT_EQ(PluvetLoadString(709), CString());
-    EXPECT_EQ(PluvetLoadString(108), CString(L"\u2022\u2022\u2022 Test run start at %1 UTC (local time is %2) \u2022\u2022\u2022"));
+    EXPECT_EQ(PluvetLoadString(108),
+              CString(L"\u2022\u2022\u2022 Test run start at %1 UTC (local time is %2) \u2022\u2022\u2022"));
     CString text;
     PluvetFormatString(text, 8, L"GBX");
     EXPECT_EQ(text, CString(L"Type 'GBX' was not found in the parameter database."));
@@ -199,8 +199,8 @@ TEST(PluvetSequencer, AllObjectsInUseRefusesTheCommand) {
     CentreRig rig(false);
     CThreadSynch& synch = CThreadSynch::ThreadSynch();
     std::vector<int> handles;
-    for (int handle = synch.Publish(CSCSVector{}, CSCDelivery(), CSCDelivery()); handle != CThreadSynch::TsInvalidHandle;
-         handle = synch.Publish(CSCSVector{}, CSCDelivery(), CSCDelivery()))
+    for (int handle = synch.Publish(CSCSVector{}, CSCDelivery(), CSCDelivery());
+         handle != CThreadSynch::TsInvalidHandle; handle = synch.Publish(CSCSVector{}, CSCDelivery(), CSCDelivery()))
         handles.push_back(handle);
     ASSERT_FALSE(handles.empty());
     seatest::ReportRecorder output;

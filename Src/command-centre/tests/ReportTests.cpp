@@ -69,9 +69,8 @@ TEST(PluvetReports, OlderSyntaxWrapsDataBlocks) {
     fixture.Texts(L"Result\r\n", L"Defects:\r\n12 Level too high\r\n");
     EXPECT_EQ(rig.Line(L"Report:Codes"), ReportReplies{L"<D>12\r\n7\r\n1005\r\n0\r\n<\\D>"});
     EXPECT_EQ(rig.Line(L"Report:CodesLine 4"), ReportReplies{L"<D>001200071005" + std::wstring(28, L'0') + L"<\\D>"});
-    EXPECT_EQ(rig.Line(L"Report:Short"),
-              (ReportReplies{L"<D>", L"Result\r\n", L"Defects:\r\n12 Level too high\r\n", std::wstring(80, L'-'),
-                             L"<\\D>"}));
+    EXPECT_EQ(rig.Line(L"Report:Short"), (ReportReplies{L"<D>", L"Result\r\n", L"Defects:\r\n12 Level too high\r\n",
+                                                        std::wstring(80, L'-'), L"<\\D>"}));
     EXPECT_EQ(rig.Line(L"Report:Count"), ReportReplies{L"3"});
     EXPECT_EQ(rig.Line(L"Report:Nothing"), ReportReplies{L"Command?"});
     // The code list of one step is no data block.
@@ -92,8 +91,7 @@ TEST(PluvetReports, ReportTextProcessing) {
         ReportReplies replies;
     } const cases[] = {
         // Defaults: texts as published, line ends made CR LF, the separator line.
-        {{},
-         {L"A   b  \r\nlast", L"Head  line\r\n12 Leakage   here\r\n7 x", std::wstring(80, L'-')}},
+        {{}, {L"A   b  \r\nlast", L"Head  line\r\n12 Leakage   here\r\n7 x", std::wstring(80, L'-')}},
         // Blanks collapsed, codes in four digits (the heading stays), lines cut to 10 and ended,
         // an empty line and no separator line.
         {{{L"-ReportMode", {L"1"}},
@@ -102,8 +100,8 @@ TEST(PluvetReports, ReportTextProcessing) {
           {L"-ReportFinalNewLine", {L"1", L"0"}}},
          {L"A b\r\nlast\r\n", L"Head line\r\n0012 Leaka\r\n0007 x\r\n", L"\r\n"}},
         // A code format that would read what is not there is not used.
-        {{{L"-ReportCodeFormat", {L"1", L"%s%d"}}}, {L"A   b  \r\nlast", L"Head  line\r\n12 Leakage   here\r\n7 x",
-                                                     std::wstring(80, L'-')}},
+        {{{L"-ReportCodeFormat", {L"1", L"%s%d"}}},
+         {L"A   b  \r\nlast", L"Head  line\r\n12 Leakage   here\r\n7 x", std::wstring(80, L'-')}},
         {{{L"-ReportCodeFormat", {L"1", L"E%5d!"}}, {L"-ReportFinalNewLine", {L"0", L"0"}}},
          {L"A   b  \r\nlast", L"Head  line\r\nE   12! Leakage   here\r\nE    7! x"}},
     };

@@ -49,7 +49,6 @@ public:
     long status = 1;
 };
 
-
 using platform::testing::ReadBytes;
 
 template <class Decoder>

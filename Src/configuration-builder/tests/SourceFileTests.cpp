@@ -21,9 +21,9 @@ namespace {
 TEST(SourceFiles, PythonWrittenSourcesGiveTheExpectedResultBytes) {
     TempFolder folder;
     const std::string dir = folder.Path().string();
-    const std::vector<std::string> names =
-        platform::testing::CommandOutputLines("/usr/bin/python3 " + platform::testing::ShellQuoted(TestData("make_sources.py")) +
-                                              " " + platform::testing::ShellQuoted(dir));
+    const std::vector<std::string> names = platform::testing::CommandOutputLines(
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData("make_sources.py")) + " " +
+        platform::testing::ShellQuoted(dir));
     ASSERT_GE(names.size(), 20u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -74,7 +74,8 @@ TEST(SourceFiles, AnIncludeNameIsFoundInTheFoldersInOrder) {
     WriteBytes(folder / "general/b.sea", "g");
     WriteBytes(folder / "extra/a.sea", "x");
     CPreprocessor preprocessor;
-    preprocessor.SetSearchFolders(Wide(folder / "general"), Wide((folder / "missing;").string() + (folder / "extra").string()));
+    preprocessor.SetSearchFolders(Wide(folder / "general"),
+                                  Wide((folder / "missing;").string() + (folder / "extra").string()));
     EXPECT_EQ(Wide(folder / "extra/a.sea"), preprocessor.ResolvePath(L"a.sea"));
     EXPECT_EQ(Wide(folder / "general/b.sea"), preprocessor.ResolvePath(L"b.sea"));
     EXPECT_EQ(CString(L"c.sea"), preprocessor.ResolvePath(L"c.sea"));

@@ -113,8 +113,8 @@ TEST_F(ParameterFile, FailuresAreReportedAtTheMessageLevel) {
 TEST_F(ParameterFile, AFileLockWaitSetBeforeTheOpenEndsAWriteThatMeetsAnotherWritersLock) {
     const CString path = Copy("current", "Params.db");
     platform::db::Connection other;
-    ASSERT_TRUE(other.Open(platform::db::Backend::Sqlite,
-                           platform::db::Connection::SqliteConnectionString(path.GetString())));
+    ASSERT_TRUE(
+        other.Open(platform::db::Backend::Sqlite, platform::db::Connection::SqliteConnectionString(path.GetString())));
     ASSERT_TRUE(other.Begin());
     ASSERT_TRUE(other.ExecuteBracketed(L"UPDATE [Version] SET [Version] = [Version] WHERE 0 = 1"));
     CVyrDbConnection connection;

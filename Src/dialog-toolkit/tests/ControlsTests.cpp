@@ -173,7 +173,7 @@ TEST_F(ComboTest, ASortedBoxAddsAtTheSortedPlaceAndItsDataFollowsTheItem) {
         int data;
         int index;  // where it lands among those added before it
     };
-    const Case cases[] = {{L"b", 1, 0},  {L"a", 2, 0},  {L"C", 3, 2},  {L"a", 4, 1},
+    const Case cases[] = {{L"b", 1, 0},  {L"a", 2, 0},  {L"C", 3, 2}, {L"a", 4, 1},
                           {L"10", 5, 0}, {L"~x", 6, 0}, {L"B", 7, 5}};
     for (const Case& c : cases) {
         const int index = sorted.AddString(c.text);

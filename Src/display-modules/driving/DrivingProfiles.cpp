@@ -135,8 +135,7 @@ CString DrivingProfiles::RefusedListName(CResourceSea const& sea, CString const&
         reason.Format(L"The name of the driving profile list may have at most %d characters.", kMaxListName);
     } else if (!sea.IsListEntry(listName + kListSuffix) && sea.FindEntry(listName) != nullptr) {
         // Its current profile would overwrite that setting.
-        reason.Format(L"'%s' is already a setting of the application; choose another list name.",
-                      listName.GetString());
+        reason.Format(L"'%s' is already a setting of the application; choose another list name.", listName.GetString());
     }
     return reason;
 }

@@ -86,10 +86,10 @@ void CJorvelReportGenerator::Create(CString const& name, CModule* parent) {
     if (dispatcher == nullptr)
         return;
     CString const client = UserIfName();
-    dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CJorvelReportGenerator::OnInsertCandidate),
+    dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CJorvelReportGenerator::OnInsertCandidate), client,
+                          nullptr);
+    dispatcher->AddClient(mcPostRemoveCandidate, this, AsCommandHandler(&CJorvelReportGenerator::OnPostRemoveCandidate),
                           client, nullptr);
-    dispatcher->AddClient(mcPostRemoveCandidate, this,
-                          AsCommandHandler(&CJorvelReportGenerator::OnPostRemoveCandidate), client, nullptr);
     dispatcher->AddClient(mcArchivePostProcessing::CommandText(kPostProcessingStep), this,
                           AsCommandHandler(&CJorvelReportGenerator::OnArchivePostProcessing), client, nullptr);
 }
@@ -109,7 +109,8 @@ int CJorvelReportGenerator::BuildContextMenu(CMenu* menu) {
     panoret::ReportGeneratorWindows* windows = panoret::GetReportGeneratorWindows();
     if (menu == nullptr || windows == nullptr)
         return 0;
-    windows->AddMenuItems(menu, PanoretLoadString(panoret_text::SettingsMenu), PanoretLoadString(panoret_text::Display));
+    windows->AddMenuItems(menu, PanoretLoadString(panoret_text::SettingsMenu),
+                          PanoretLoadString(panoret_text::Display));
     return 2;
 }
 

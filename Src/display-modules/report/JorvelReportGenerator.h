@@ -89,7 +89,10 @@ public:
         cmdStartReport = 51,
         cmdFillMacroList = 59
     };
-    enum { menuSettings = 1, menuDisplay = 2 };
+    enum {
+        menuSettings = 1,
+        menuDisplay = 2
+    };
 
     CJorvelReportGenerator();
     ~CJorvelReportGenerator() override;

@@ -62,10 +62,9 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     ASSERT_GE(after.size(), before.size() + expected.size()) << "only the classes that exist so far";
     EXPECT_EQ(std::vector<std::wstring>(after.end() - std::ptrdiff_t(expected.size()), after.end()), expected)
         << "in the order of the table";
-    EXPECT_EQ(std::count_if(after.begin() + std::ptrdiff_t(before.size()), after.end(),
-                            [&](std::wstring const& name) {
-                                return std::find(table.begin(), table.end(), name) != table.end();
-                            }),
+    EXPECT_EQ(std::count_if(
+                  after.begin() + std::ptrdiff_t(before.size()), after.end(),
+                  [&](std::wstring const& name) { return std::find(table.begin(), table.end(), name) != table.end(); }),
               std::ptrdiff_t(expected.size()));
     EXPECT_EQ(search.SearchModule(L"CJorvelReportGenerator"), RUNTIME_CLASS(CJorvelReportGenerator));
     // Both names of the driving assistant give its dialog class, which the dialog module places.

@@ -56,13 +56,13 @@ struct ProfileColumn {
     int format;
 };
 constexpr std::array<ProfileColumn, 8> kProfileColumns{{{panoret_text::DrivingProfile, 200, LVCFMT_LEFT},
-                                                       {0, 40, LVCFMT_CENTER},
-                                                       {panoret_text::ScaleMin, 100, LVCFMT_RIGHT},
-                                                       {panoret_text::LimitLow, 100, LVCFMT_RIGHT},
-                                                       {panoret_text::MarkLow, 100, LVCFMT_RIGHT},
-                                                       {panoret_text::MarkHigh, 100, LVCFMT_RIGHT},
-                                                       {panoret_text::LimitHigh, 100, LVCFMT_RIGHT},
-                                                       {panoret_text::ScaleMax, 100, LVCFMT_RIGHT}}};
+                                                        {0, 40, LVCFMT_CENTER},
+                                                        {panoret_text::ScaleMin, 100, LVCFMT_RIGHT},
+                                                        {panoret_text::LimitLow, 100, LVCFMT_RIGHT},
+                                                        {panoret_text::MarkLow, 100, LVCFMT_RIGHT},
+                                                        {panoret_text::MarkHigh, 100, LVCFMT_RIGHT},
+                                                        {panoret_text::LimitHigh, 100, LVCFMT_RIGHT},
+                                                        {panoret_text::ScaleMax, 100, LVCFMT_RIGHT}}};
 
 constexpr int kRadioOn = 3;
 constexpr int kRadioOff = 4;
@@ -324,7 +324,6 @@ long CFahrassistentDlg::OnQuerySettings(unsigned long, void const* data, wchar_t
     if (m_indicator == nullptr || data == nullptr || text == nullptr || m_indicator->Name() != text)
         return 0;
     ReadCurrentProfile();
-    m_profiles.Answer(*static_cast<FueGroeAnzeigeInfo*>(const_cast<void*>(data)), m_currentProfile,
-                      m_controlValueId);
+    m_profiles.Answer(*static_cast<FueGroeAnzeigeInfo*>(const_cast<void*>(data)), m_currentProfile, m_controlValueId);
     return 1;
 }

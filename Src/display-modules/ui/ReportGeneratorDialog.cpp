@@ -111,10 +111,9 @@ private:
     std::map<CJorvelReportGenerator const*, std::unique_ptr<CJorvelReportGeneratorDlg>> m_dialogs;
 };
 
-platform::HookRegistration<PanoretReportWindows,
-                           platform::HookFunctions<panoret::ReportGeneratorWindows,
-                                                   panoret::RegisterReportGeneratorWindows,
-                                                   panoret::GetReportGeneratorWindows>>
+platform::HookRegistration<PanoretReportWindows, platform::HookFunctions<panoret::ReportGeneratorWindows,
+                                                                         panoret::RegisterReportGeneratorWindows,
+                                                                         panoret::GetReportGeneratorWindows>>
     g_reportWindowsRegistration;
 
 }  // namespace
@@ -251,20 +250,11 @@ void CJorvelReportGeneratorDlg::OnCancel() { CloseDialog(); }
 BOOL CJorvelReportGeneratorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
-        case IdActive:
-            UpdateData(TRUE);
-            return TRUE;
-        case IdApply:
-            OnApply();
-            return TRUE;
-        case IdSetup:
-            m_module.ShowReportSetup();
-            return TRUE;
-        case IdStartNow:
-            OnStartNow();
-            return TRUE;
-        default:
-            break;
+        case IdActive: UpdateData(TRUE); return TRUE;
+        case IdApply: OnApply(); return TRUE;
+        case IdSetup: m_module.ShowReportSetup(); return TRUE;
+        case IdStartNow: OnStartNow(); return TRUE;
+        default: break;
         }
     }
     return CDialog3d::OnCommand(wParam, lParam);

@@ -64,8 +64,14 @@ void InstrumentBenchDatabase() {
     };
     lake << "<TIpParamAndStore>: {\n";
     for (int t = 0; t < kInstrumentBenchTracks; ++t)
-        for (auto [instrument, parameter] : {std::pair{10000, 401}, {10000, 402}, {10001, 451}, {10001, 452},
-                                              {16000, 501}, {11000, 751}, {11201, 601}, {10201, 301}})
+        for (auto [instrument, parameter] : {std::pair{10000, 401},
+                                             {10000, 402},
+                                             {10001, 451},
+                                             {10001, 452},
+                                             {16000, 501},
+                                             {11000, 751},
+                                             {11201, 601},
+                                             {10201, 301}})
             lake << '\t' << key(InstrumentBenchKey(instrument, t, parameter)) << " 12 0 0 0 0\n";
     for (int s = 0; s < kInstrumentBenchSpectra; ++s)
         for (auto [instrument, parameter] : {std::pair{10101, 701}, {10100, 801}, {1001, 200}})
@@ -115,10 +121,11 @@ void InstrumentBenchFill(CQEvValueStore& store, unsigned object) {
 void InstrumentBenchLearn(CQEvValueStore& store, CQEvLearnStore& learn) {
     std::vector<float> lines(kInstrumentBenchGramLines, 45.0f);
     QEvLearnCurve learned;
-    learned.Average().ImportData(lines.data(), kInstrumentBenchGramLines, 1.0f,
-                                 CMeasuringUnit(CMeasuringUnit::muHertz), CMeasuringUnit(CMeasuringUnit::muPascal));
+    learned.Average().ImportData(lines.data(), kInstrumentBenchGramLines, 1.0f, CMeasuringUnit(CMeasuringUnit::muHertz),
+                                 CMeasuringUnit(CMeasuringUnit::muPascal));
     for (int g = 0; g < kInstrumentBenchGrams; ++g) {
-        auto& track = learn.LearnedCurveTrack().Map()[store.TrackCurveStore().KeyOfQuinter(InstrumentBenchKey(3500, g, 180))];
+        auto& track =
+            learn.LearnedCurveTrack().Map()[store.TrackCurveStore().KeyOfQuinter(InstrumentBenchKey(3500, g, 180))];
         for (int c = 0; c < kInstrumentBenchGramSpectra; ++c)
             track.emplace(c, learned);
     }

@@ -62,8 +62,7 @@ void LimitBenchDatabase() {
     for (int k = 0; k < kLimitValues; ++k)
         lake << '\t' << key(LimitBenchValue(k)) << " 12 0.5 3 0 10\n";
     for (int s = 0; s < kLimitSpectra; ++s)
-        lake << '\t' << key(LimitBenchSpectrum(s)) << " 13 0.5 3 0 10\n\t" << key(LimitBenchHat(s))
-             << " 14 0 0 0 0\n";
+        lake << '\t' << key(LimitBenchSpectrum(s)) << " 13 0.5 3 0 10\n\t" << key(LimitBenchHat(s)) << " 14 0 0 0 0\n";
     for (int t = 0; t < kLimitTracks; ++t)
         lake << '\t' << key(LimitBenchTrack(t)) << " 15 0.5 3 0 10\n";
     lake << "}\n";
@@ -79,13 +78,13 @@ void LimitBenchDatabase() {
 void LimitBenchFill(CQEvValueStore& store, unsigned object) {
     const CMeasuringUnit unit(CMeasuringUnit::muPascal);
     for (int k = 0; k < kLimitValues; ++k)
-        store.InsertSValue(LimitBenchValue(k),
-                           QEvStoreSValue(static_cast<float>((k + object) % 113), 0.0f, QVInstrumentParam::evalNone,
-                                          0.0f, 0.0f),
-                           unit, 1);
+        store.InsertSValue(
+            LimitBenchValue(k),
+            QEvStoreSValue(static_cast<float>((k + object) % 113), 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f), unit,
+            1);
     for (int s = 0; s < kLimitSpectra; ++s)
-        store.InsertSValue(LimitBenchHat(s), QEvStoreSValue(5.0f, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f),
-                           unit, 1);
+        store.InsertSValue(LimitBenchHat(s), QEvStoreSValue(5.0f, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f), unit,
+                           1);
     std::vector<float> lines(kLimitLines);
     for (int s = 0; s < kLimitSpectra; ++s) {
         for (unsigned i = 0; i < kLimitLines; ++i)

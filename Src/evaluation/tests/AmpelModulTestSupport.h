@@ -96,7 +96,6 @@ struct AmpelColourRow {
     int colour;
 };
 
-
 class AmpelModulTest : public ResultShopTest {
 protected:
     void SetUp() override {

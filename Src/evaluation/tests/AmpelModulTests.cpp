@@ -62,11 +62,11 @@ TEST_F(AmpelModulTest, ArrangementByTheFirstTwoNames) {
         char const* properties;  // modes hidden before the insert
         bool rowWise;
     } const cases[] = {
-        {"", false},                                                      // One, Two
-        {"\t1 -1 1024 -1 0\n", true},                                     // Two, Three
-        {"\t1 -1 1024 -1 0\n\t2 -1 1024 -1 0\n", false},                  // Three, Four
+        {"", false},                                      // One, Two
+        {"\t1 -1 1024 -1 0\n", true},                     // Two, Three
+        {"\t1 -1 1024 -1 0\n\t2 -1 1024 -1 0\n", false},  // Three, Four
         {"\t1 -1 1024 -1 0\n\t2 -1 1024 -1 0\n\t3 -1 1024 -1 0\n\t4 -1 1024 -1 0\n\t5 -1 1024 -1 0\n",
-         false},                                                          // Six alone
+         false},  // Six alone
     };
     SetApplication(L"Ampel-NurAkustik", 0);
     for (Case const& c : cases) {

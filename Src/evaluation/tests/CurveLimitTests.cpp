@@ -19,7 +19,6 @@ using namespace learntest;
 
 namespace {
 
-
 std::vector<float> CurveLimitFloats(std::string const& hex) {
     std::vector<float> out;
     std::istringstream in(hex);
@@ -134,7 +133,7 @@ TEST_F(CurveLimitTest, FinalCurveLimitsAgainstTheReference) {
         char const* name;
         QClavis key;
         uint32_t count;
-        unsigned lines;  // of the learned curve
+        unsigned lines;          // of the learned curve
         char const* parameters;  // tc pct sigma offset mode left right base
         std::string steps;       // poly and hat lines
     } const cases[] = {
@@ -251,7 +250,10 @@ TEST_F(CurveLimitTest, CurveTrackLimits) {
     CQEvLimitShop(*m_values, *m_learn).GenerateCurveTrackLimits();
     EXPECT_EQ(output.text(), L"");
     auto points = [&](QClavis const& key) -> auto const& {
-        return m_values->TrackCurveStore().ValueMap().find(m_values->TrackCurveStore().KeyOfQuinter(key))->second.Points();
+        return m_values->TrackCurveStore()
+            .ValueMap()
+            .find(m_values->TrackCurveStore().KeyOfQuinter(key))
+            ->second.Points();
     };
     for (auto const& [cell, curve] : points(upperKey)) {
         EXPECT_EQ(curve.LimitState(), QVInstrumentParam::evalUpper);

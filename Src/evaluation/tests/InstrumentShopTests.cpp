@@ -16,8 +16,8 @@ namespace {
 // stored for pass p + 1; it notes every call.
 class InstrumentShopCopy : public C2ndLevelInstrument {
 public:
-    InstrumentShopCopy(int instrument, CQtParamInstance& params, CQEvValueStore& store, QClavis source,
-                       QClavis target, std::vector<std::pair<int, int>>& calls)
+    InstrumentShopCopy(int instrument, CQtParamInstance& params, CQEvValueStore& store, QClavis source, QClavis target,
+                       std::vector<std::pair<int, int>>& calls)
         : C2ndLevelInstrument(instrument, &params, &store), m_source(source), m_target(target), m_calls(calls) {}
 
     bool process(int pass) override {
@@ -41,8 +41,7 @@ private:
 // Always something new.
 class InstrumentShopEndless : public C2ndLevelInstrument {
 public:
-    InstrumentShopEndless(CQtParamInstance& params, CQEvValueStore& store)
-        : C2ndLevelInstrument(99, &params, &store) {}
+    InstrumentShopEndless(CQtParamInstance& params, CQEvValueStore& store) : C2ndLevelInstrument(99, &params, &store) {}
     bool process(int) override { return true; }
 };
 

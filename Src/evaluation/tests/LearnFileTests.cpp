@@ -129,8 +129,8 @@ TEST_F(LearnFileTest, GoldenQuinterTables) {
 
 // The empty tables write 12, 1, 0 only; an empty block reads to empty translations.
 TEST_F(LearnFileTest, EmptyQuinterTable) {
-    const std::string block = LearnFileInts({1953, 16, 1, 5, 12, 1, 0, 12, 1, 0, 12, 1, 1, 12, 1, 0, 12, 1, 2, 12, 1, 0,
-                                             12, 1, 3, 12, 1, 0, 12, 1, 4, 12, 1, 0});
+    const std::string block = LearnFileInts({1953, 16, 1,  5, 12, 1,  0, 12, 1,  0, 12, 1,  1, 12, 1,  0, 12,
+                                             1,    2,  12, 1, 0,  12, 1, 3,  12, 1, 0,  12, 1, 4,  12, 1, 0});
     ASSERT_TRUE(ReadQuinter(block));
     for (unsigned table = 0; table < CQuinterTranslator::NrQTables; ++table)
         EXPECT_TRUE(m_learn->QuinterTranslator().Table(table).Translation().empty());
@@ -164,8 +164,7 @@ TEST_F(LearnFileTest, LearnedKeysFollowTheDatabase) {
     EXPECT_EQ(singles.at(QClavis(1, 1001, 1, 5, 150, 2)).Mean, 2.0f);
     EXPECT_EQ(store.LearnedSigCurveMap().count(QClavis(1, 2100, 2, 5, 170, 4)), 1u);
     EXPECT_EQ(store.LearnedScalarTrack().Map().size(), 1u);
-    EXPECT_EQ(store.ScalarTrackLearnMachine().KeyOfQuinter(QClavis(1, 2001, 1, 2, 152, 7)), 0)
-        << "renumbered from 0";
+    EXPECT_EQ(store.ScalarTrackLearnMachine().KeyOfQuinter(QClavis(1, 2001, 1, 2, 152, 7)), 0) << "renumbered from 0";
     EXPECT_EQ(values.TrackScalarStore().KeyMap().size(), 1u);
     EXPECT_EQ(store.LearnedScalarTrack().Map().begin()->second.at(1).Mean, 5.0f);
     EXPECT_NE(output.text().find(L"Learned data dropped"), std::wstring::npos);
@@ -226,7 +225,8 @@ TEST_F(LearnFileTest, HeaderFaults) {
         {LearnFileInts({1953, 16, 1, 5}), L"Learnfile has no Learndata chunk, read magic 1953 not equal magic 1954\n"},
         {LearnFileInts({1954, 16, 2, 0}), L"Read learnfile version 2, doesn't match expected version 1\n"},
         {LearnFileInts({1954, 20, 1, 0}), nullptr},
-        {LearnFileInts({1954, 16, 1, 1, 12, 2, 2000}), L"Read learnfile table version 2 newer then expected version 1\n"},
+        {LearnFileInts({1954, 16, 1, 1, 12, 2, 2000}),
+         L"Read learnfile table version 2 newer then expected version 1\n"},
         {LearnFileInts({1954, 16, 1, 1, 16, 1, 2000}), nullptr},
         {LearnFileInts({1954, 16, 1, 1, 12, 1, 2004}), nullptr},
         {LearnFileInts({1954, 16, 1, 1, 12, 1, 1999}), nullptr},
@@ -305,7 +305,8 @@ TEST_F(LearnFileTest, BadQuinterBlocksFail) {
     EXPECT_FALSE(ReadQuinter(with(firstName, 0)));
     EXPECT_FALSE(ReadQuinter(with(firstName, 0x7fffffff)));
     std::string noZero = golden;
-    const int32_t n = static_cast<int32_t>(platform::le::GetU32(reinterpret_cast<const uint8_t*>(golden.data()) + firstName));
+    const int32_t n =
+        static_cast<int32_t>(platform::le::GetU32(reinterpret_cast<const uint8_t*>(golden.data()) + firstName));
     noZero[firstName + 4 + 2 * size_t(n) - 2] = 'x';
     EXPECT_FALSE(ReadQuinter(noZero));
     EXPECT_FALSE(m_learn->QuinterTranslator().HasTables());
@@ -314,7 +315,8 @@ TEST_F(LearnFileTest, BadQuinterBlocksFail) {
     std::string name(199 * 2, '\0');
     for (size_t i = 0; i < name.size(); i += 2)
         name[i] = 'a';
-    const std::string longest = LearnFileInts({1953, 16, 1, 1, 12, 1, 0, 12, 1, 1, 77, 200}) + name + std::string(2, '\0');
+    const std::string longest =
+        LearnFileInts({1953, 16, 1, 1, 12, 1, 0, 12, 1, 1, 77, 200}) + name + std::string(2, '\0');
     ASSERT_TRUE(ReadQuinter(longest));
     EXPECT_EQ(m_learn->QuinterTranslator().Table(0).Translation().at(77), 0) << "no such mode";
     QClavis key(77, 1001, 1, 5, 150, 1);
@@ -375,8 +377,8 @@ TEST_F(LearnFileTest, UnknownNamesNeverMatch) {
             bytes += std::string{static_cast<char>(c & 0xff), static_cast<char>(c >> 8)};
         return bytes;
     };
-    const std::string block = LearnFileInts({1953, 16, 1, 1, 12, 1, 0, 12, 1, 3}) + row(7, u"Gone") + row(8, u"Gone") +
-                              row(9, u"Run up");
+    const std::string block =
+        LearnFileInts({1953, 16, 1, 1, 12, 1, 0, 12, 1, 3}) + row(7, u"Gone") + row(8, u"Gone") + row(9, u"Run up");
     ASSERT_TRUE(ReadQuinter(block));
     auto const& modes = m_learn->QuinterTranslator().Table(0);
     int32_t current = -1;

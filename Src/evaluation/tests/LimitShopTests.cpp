@@ -23,7 +23,6 @@ std::string LimitShopHex(float v) {
     return text;
 }
 
-
 class LimitShopTest : public LearnFixture {
 protected:
     void SetUp() override {
@@ -103,8 +102,8 @@ TEST_F(LimitShopTest, SingleValueMessages) {
         bool limitSet;
     } const cases[] = {
         {"no bounds: skipped silently", SingleKey(5), L"", false, false},
-        {"no instrument parameter", QClavis(3, 1001, 1, 5, 212, 1), L"SValue Limit: illegal instrument parameter in %s\n",
-         true, false},
+        {"no instrument parameter", QClavis(3, 1001, 1, 5, 212, 1),
+         L"SValue Limit: illegal instrument parameter in %s\n", true, false},
         {"no error code and widths", SingleKey(9), L"SValue Limit not parametrized for %s\n", true, false},
         {"no learn procedure", SingleKey(6),
          L"Found no learn parameters for %s or they specify an undefined procedure\n", true, true},
@@ -156,7 +155,8 @@ TEST_F(LimitShopTest, SingleValueQuery) {
     EXPECT_TRUE(shop.RetrieveSValueLimit(entry, limit, false));
     EXPECT_EQ(limit, 85.5f);
     // A stored value answers with its own limit, or not at all without a direction.
-    m_values->InsertSValue(SingleKey(1), QEvStoreSValue(1.0f, 0.0f, QVInstrumentParam::evalUpper, 33.0f, 0.0f), Pa(), 1);
+    m_values->InsertSValue(SingleKey(1), QEvStoreSValue(1.0f, 0.0f, QVInstrumentParam::evalUpper, 33.0f, 0.0f), Pa(),
+                           1);
     EXPECT_TRUE(shop.RetrieveSValueLimit(entry, limit, true));
     EXPECT_EQ(limit, 33.0f);
     EXPECT_TRUE(shop.RetrieveSValueLimit(entry, limit, false));
@@ -198,8 +198,8 @@ namespace {
 struct LimitShopTrackCase {
     char const* name;
     QClavis key;
-    char const* parameters;  // time constant, percent, sigma factor, offset, mode, base count
-    char const* polygons;    // "poly" lines in the order the mode applies them
+    char const* parameters;               // time constant, percent, sigma factor, offset, mode, base count
+    char const* polygons;                 // "poly" lines in the order the mode applies them
     char const* interval = "1000 100 1";  // start, step, rising
     int dimension = 0;                    // the tracked dimension
 };
@@ -216,13 +216,13 @@ struct LimitShopCell {
 };
 
 const std::vector<LimitShopCell> kLimitShopCells = {
-    {0, 30, 5, 35, 1229},  // learned
-    {1, 60, 0, 0, 0},      // nothing learned
-    {3, 48, 1, 46, 2120},  // below the base count
-    {5, 10, 3, 12, 150},   // learned, under the floor
-    {7, 70, 4, 62, 3850},  // learned, above the cap
-    {9, 52, 2, 50, 2501},  // at the base count
-    {10, 47, 3, 44, 1940}, // the end of the polygons on a falling interval
+    {0, 30, 5, 35, 1229},   // learned
+    {1, 60, 0, 0, 0},       // nothing learned
+    {3, 48, 1, 46, 2120},   // below the base count
+    {5, 10, 3, 12, 150},    // learned, under the floor
+    {7, 70, 4, 62, 3850},   // learned, above the cap
+    {9, 52, 2, 50, 2501},   // at the base count
+    {10, 47, 3, 44, 1940},  // the end of the polygons on a falling interval
 };
 
 }  // namespace
@@ -283,11 +283,11 @@ TEST_F(LimitShopTest, ScalarTrackLimitsAgainstTheReference) {
         const bool procedure = std::string(c.name) != "no_learn_procedure";
         const std::wstring keyText = m_instance.FormatClavisText(c.key, std::bitset<6>().set()).GetString();
         EXPECT_EQ(output.text(),
-                  procedure ? L""
-                            : L"CQEvLimitShop::GenerateValueTrackLimitOfQuinter(): No learn procedure found for '" +
-                                  keyText +
-                                  L"'\nCQEvLimitShop::GenerateValueTrackLimits(): Some limits couldn't be generated. "
-                                  L"Please find details in the output window.\n")
+                  procedure
+                      ? L""
+                      : L"CQEvLimitShop::GenerateValueTrackLimitOfQuinter(): No learn procedure found for '" + keyText +
+                            L"'\nCQEvLimitShop::GenerateValueTrackLimits(): Some limits couldn't be generated. "
+                            L"Please find details in the output window.\n")
             << c.name;
     }
 }

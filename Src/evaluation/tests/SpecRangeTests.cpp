@@ -15,15 +15,15 @@ using namespace learntest;
 namespace {
 
 // Hats of limits.lake (instrument parameter: intervals, with the line spacing 1 in orders).
-constexpr int kHatTwoToFour = 200;       // O2..O4
+constexpr int kHatTwoToFour = 200;          // O2..O4
 constexpr int kHatFrequencyAndOrder = 201;  // F2..F4, O6..O8
-constexpr int kHatMixed = 202;           // F1..O3
-constexpr int kHatBeyond = 203;          // O100..O120
-constexpr int kHatToBeyond = 204;        // O6..O100
-constexpr int kHatTwoPeaks = 205;        // O1..O2, O5..O6
-constexpr int kHatHarmonic = 206;        // H1..H2 without a base order
-constexpr int kHatGoodMixedGood = 207;   // O2..O3, F1..O3, O6..O7
-constexpr int kHatOverlap = 208;         // O1..O2 twice
+constexpr int kHatMixed = 202;              // F1..O3
+constexpr int kHatBeyond = 203;             // O100..O120
+constexpr int kHatToBeyond = 204;           // O6..O100
+constexpr int kHatTwoPeaks = 205;           // O1..O2, O5..O6
+constexpr int kHatHarmonic = 206;           // H1..H2 without a base order
+constexpr int kHatGoodMixedGood = 207;      // O2..O3, F1..O3, O6..O7
+constexpr int kHatOverlap = 208;            // O1..O2 twice
 
 const QClavis kSpecRangeSpectrum(3, 2500, 1, 5, 170, 1);
 QClavis HatKey(int parameter) { return QClavis(3, CQEvSpecRange::kHatOfSpectrum, 1, 5, parameter, 1); }
@@ -84,9 +84,9 @@ TEST_F(SpecRangeTest, SingleValuesOverHats) {
         float value = 12345.0f;
         float position = 12345.0f;
         const QEvSigLimitCurve curve = Spectrum(c.hat == kHatTwoPeaks ? peaks : kRamp);
-        EXPECT_EQ(range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(c.hat), c.interpretation, curve, value,
-                                              position),
-                  c.found)
+        EXPECT_EQ(
+            range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(c.hat), c.interpretation, curve, value, position),
+            c.found)
             << c.name;
         EXPECT_EQ(value, c.value) << c.name;
         EXPECT_EQ(position, c.position) << c.name;
@@ -112,8 +112,8 @@ TEST_F(SpecRangeTest, EnergySums) {
                                             Spectrum({9, 3, 4, 9, 9, 0, 0, 0}), value, position));
     EXPECT_EQ(value, 5.0f);
     // Overlapping intervals count their common lines twice.
-    ASSERT_TRUE(range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(kHatOverlap), 4,
-                                            Spectrum({9, 3, 4, 9}), value, position));
+    ASSERT_TRUE(range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(kHatOverlap), 4, Spectrum({9, 3, 4, 9}), value,
+                                            position));
     EXPECT_EQ(value, std::sqrt(50.0f));
     ASSERT_TRUE(range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(kHatOverlap), 4,
                                             Spectrum({50, 60, 60, 50}, Decibel()), value, position));
@@ -129,11 +129,12 @@ TEST_F(SpecRangeTest, FailuresAndUnknownInterpretations) {
                                              value, position));
     EXPECT_EQ(value, 0.0f);
     EXPECT_EQ(position, -0.25f);
-    EXPECT_FALSE(range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(kHatTwoToFour), 7, Spectrum(kRamp), value,
-                                             position));
+    EXPECT_FALSE(
+        range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(kHatTwoToFour), 7, Spectrum(kRamp), value, position));
     const auto reports = output.reports();
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].text, L"Interval interpretation 3 not yet implemented in CQEvSpecRange::SingleValueOfSpectrum\n");
+    EXPECT_EQ(reports[0].text,
+              L"Interval interpretation 3 not yet implemented in CQEvSpecRange::SingleValueOfSpectrum\n");
     EXPECT_EQ(reports[0].category, PrWin::CatParameterDataBase);
     EXPECT_EQ(reports[0].style, PrWin::StyleWarning);
 

@@ -46,7 +46,8 @@ TEST_F(SpectrogramTest, HoseMethodsMatchTheReference) {
     const struct {
         int parameter;
         char const* reference;
-    } cases[] = {{901, "minimum"}, {902, "mean"}, {903, "logmean"}, {904, "logsum"}, {905, "maximum"}, {906, "maximum"}};
+    } cases[] = {{901, "minimum"}, {902, "mean"},    {903, "logmean"},
+                 {904, "logsum"},  {905, "maximum"}, {906, "maximum"}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.parameter);
         unsigned pass = 0;
@@ -97,7 +98,8 @@ TEST_F(SpectrogramTest, HoseOutsideTheSpectrogram) {
     const std::wstring source = m_instance.FormatClavisText(kSpectrogram, std::bitset<6>().set()).GetString();
     const auto reports = output.reports();
     ASSERT_GE(reports.size(), 3u);
-    EXPECT_EQ(reports[0].text, L"Hose für " + source + L": keine Spektrogramm-Daten innerhalb des x-Bereichs des Schlauchs.\n");
+    EXPECT_EQ(reports[0].text,
+              L"Hose für " + source + L": keine Spektrogramm-Daten innerhalb des x-Bereichs des Schlauchs.\n");
     EXPECT_EQ(reports[0].style, PrWin::StyleLine);
     // Spectra whose lines all lie below the band.
     m_values->DismissValues();

@@ -40,10 +40,9 @@ std::vector<std::wstring> SvTrackMessages(OutputCapture& output) {
 
 class SvTrackTest : public InstrumentFixture {
 protected:
-
     // Values at cells first, first + 1, ... of the track's dimension, stored for the pass.
-    void InsertTrack(int parameter, std::vector<float> const& values, int firstCell, unsigned pass,
-                     int dimension = 0, CMeasuringUnit const& unit = Pa()) {
+    void InsertTrack(int parameter, std::vector<float> const& values, int firstCell, unsigned pass, int dimension = 0,
+                     CMeasuringUnit const& unit = Pa()) {
         for (size_t i = 0; i < values.size(); ++i)
             m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, parameter),
                                                      int64_t(firstCell + int(i)) << (16 * dimension), values[i], unit,
@@ -110,7 +109,8 @@ TEST_F(SvTrackTest, SingleValueOperationsMatchTheReference) {
         EXPECT_EQ(Single(SvTrackKey(10201, 308)), nullptr);
         EXPECT_EQ(Single(SvTrackKey(10201, 309)), nullptr);
         EXPECT_EQ(Single(SvTrackKey(10201, 310)), nullptr);
-        EXPECT_EQ(SvTrackMessages(output), std::vector<std::wstring>(2, L"CSvCalc::process(): Calculation not supported for"));
+        EXPECT_EQ(SvTrackMessages(output),
+                  std::vector<std::wstring>(2, L"CSvCalc::process(): Calculation not supported for"));
     }
     EXPECT_EQ(rows, 6);
 }
@@ -173,10 +173,9 @@ TEST_F(SvTrackTest, TrackIntervalsMatchTheReference) {
         int parameter;
         char const* name;
         bool exact;
-    } cases[] = {{401, "minimum", true}, {402, "maximum", true}, {403, "mean", false},
-                 {404, "energetic", false}, {405, "median", true},  {406, "q95", true},
-                 {407, "q90", true},        {408, "q05", true},     {409, "q10", true},
-                 {414, "maximum", true}};
+    } cases[] = {{401, "minimum", true}, {402, "maximum", true}, {403, "mean", false}, {404, "energetic", false},
+                 {405, "median", true},  {406, "q95", true},     {407, "q90", true},   {408, "q05", true},
+                 {409, "q10", true},     {414, "maximum", true}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.parameter);
         const QClavis key = SvTrackKey(10000, c.parameter);
@@ -231,8 +230,7 @@ TEST_F(SvTrackTest, TrackIntervalLevelsPlacedByTheBandCentre) {
     }
     EXPECT_EQ(Single(SvTrackKey(CTrackIntervals::kInstrument, 419)), nullptr);
     const auto texts = Texts(output);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(),
-                         L"CTrackIntervals::EvaluateSvOfInterval(): No band centre for"),
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"CTrackIntervals::EvaluateSvOfInterval(): No band centre for"),
               1);
 }
 
@@ -240,10 +238,14 @@ TEST_F(SvTrackTest, TrackIntervalBoundsAreInclusive) {
     CTrackIntervals intervals(&m_instance, m_values.get());
     intervals.OnInsertCandidate();
     // Points only on the cells of x start and x end (2 and 6), and outside.
-    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 1, 1.0f, Pa(), 22, SignalBase::measuring_expire_t(1), 1);
-    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 2, 5.0f, Pa(), 22, SignalBase::measuring_expire_t(1), 1);
-    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 6, 9.0f, Pa(), 22, SignalBase::measuring_expire_t(1), 1);
-    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 7, 99.0f, Pa(), 22, SignalBase::measuring_expire_t(1), 1);
+    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 1, 1.0f, Pa(), 22,
+                                             SignalBase::measuring_expire_t(1), 1);
+    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 2, 5.0f, Pa(), 22,
+                                             SignalBase::measuring_expire_t(1), 1);
+    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 6, 9.0f, Pa(), 22,
+                                             SignalBase::measuring_expire_t(1), 1);
+    m_values->TrackScalarStore().InsertValue(SvTrackKey(2001, 152), 7, 99.0f, Pa(), 22,
+                                             SignalBase::measuring_expire_t(1), 1);
     OutputCapture output;
     intervals.process(1);
     EXPECT_EQ(Single(SvTrackKey(10000, 401))->Value, 5.0f);
@@ -344,7 +346,9 @@ TEST_F(SvTrackTest, TrackCalculationMatchesTheReference) {
             EXPECT_EQ(Bits(point.Value), Bits(want.at(position))) << position;
             EXPECT_EQ(point.context(), 0x12u);
         }
-        const CMeasuringUnit unit = op == 3 ? squared : (op == 4 || op == 5) ? CMeasuringUnit(CMeasuringUnit::muPercent) : Pa();
+        const CMeasuringUnit unit = op == 3                ? squared
+                                    : (op == 4 || op == 5) ? CMeasuringUnit(CMeasuringUnit::muPercent)
+                                                           : Pa();
         EXPECT_TRUE(item.Unit() == unit);
     }
     EXPECT_LT(tracks.KeyOfQuinter(SvTrackKey(11201, 607)).part[0], 0);
@@ -405,11 +409,11 @@ TEST_F(SvTrackTest, TrackPolygonMatchesTheReference) {
     // An unknown interpretation, a polygon of one point and a missing polygon store nothing.
     for (int parameter : {466, 467, 468, 998})
         EXPECT_EQ(Single(SvTrackKey(CTrackPolygon::kInstrument, parameter)), nullptr) << parameter;
-    EXPECT_EQ(Texts(output), (std::vector<std::wstring>{
-                                 L"QSvTrackEval::EvalTrackPolygon() -- unknown calculation requested\n",
-                                 L"QSvTrackEval::EvaluateSvOfInterval(): No polygon defined for",
-                                 L"CTrackPolygon::process(): No IpSvTrackPolygon for",
-                                 L"CTrackPolygon::process(): No Instrument Parameters for"}));
+    EXPECT_EQ(Texts(output),
+              (std::vector<std::wstring>{L"QSvTrackEval::EvalTrackPolygon() -- unknown calculation requested\n",
+                                         L"QSvTrackEval::EvaluateSvOfInterval(): No polygon defined for",
+                                         L"CTrackPolygon::process(): No IpSvTrackPolygon for",
+                                         L"CTrackPolygon::process(): No Instrument Parameters for"}));
     EXPECT_FALSE(polygon.process(2));
 }
 
@@ -422,7 +426,6 @@ TEST_F(SvTrackTest, PolygonGapsCountEveryCell) {
     // Points out of order add nothing.
     EXPECT_EQ(deviation.AddGap(segments, {6, 1.0f}, {2, 1.0f}), 0);
 }
-
 
 // Integration, temperature to pressure, reference polygon and interval: points, unit, pass.
 TEST_F(SvTrackTest, TracksFromATrackMatchTheReference) {
@@ -448,7 +451,8 @@ TEST_F(SvTrackTest, TracksFromATrackMatchTheReference) {
     } cases[] = {
         {SvTrackKey(11000, 751), "single", 0, CMeasuringUnit(CMeasuringUnit::muMetrePerSecond), 2e-6f},
         {SvTrackKey(11000, 752), "double", 0, CMeasuringUnit(CMeasuringUnit::muMetre), 2e-6f},
-        {SvTrackKey(11000, 762), "double_db", 0, CMeasuringUnit(CMeasuringUnit::muMetre, 0, 1, 1e-6f, CMeasuringUnit::flagLog), 2e-6f},
+        {SvTrackKey(11000, 762), "double_db", 0,
+         CMeasuringUnit(CMeasuringUnit::muMetre, 0, 1, 1e-6f, CMeasuringUnit::flagLog), 2e-6f},
         {QClavis(3, 11000, 1, 5, 753, 30), "pressure", 0, CMeasuringUnit(CMeasuringUnit::muPascal), 2e-5f},
         {SvTrackKey(11000, 755), "polygon", 2, Pa(), 0.0f},
         {SvTrackKey(11000, 756), "interval", 0, Pa(), 2e-6f},
@@ -472,13 +476,13 @@ TEST_F(SvTrackTest, TracksFromATrackMatchTheReference) {
     }
     for (int parameter : {754, 757, 758, 759, 760, 761})
         EXPECT_TRUE(ScalarTrack(*m_values, SvTrackKey(11000, parameter)).empty()) << parameter;
-    EXPECT_EQ(Texts(output), (std::vector<std::wstring>{
-                                 L"CTrackTracks::TrackTable(): Can not deduce source track for",
-                                 L"CTrackTracks::TrackTable(): Mode 'Reference' not supported for",
-                                 L"QSvTrackEval::TracksFromTrack(): Invalid transformation '9' for",
-                                 L"CTrackTracks::process(): No transformation defined for",
-                                 L"CTrackTracks::Integration(): Can only process tracks in 'm/s²' for",
-                                 L"CTrackTracks::ReferenceInterval(): x start above x end for"}));
+    EXPECT_EQ(Texts(output),
+              (std::vector<std::wstring>{L"CTrackTracks::TrackTable(): Can not deduce source track for",
+                                         L"CTrackTracks::TrackTable(): Mode 'Reference' not supported for",
+                                         L"QSvTrackEval::TracksFromTrack(): Invalid transformation '9' for",
+                                         L"CTrackTracks::process(): No transformation defined for",
+                                         L"CTrackTracks::Integration(): Can only process tracks in 'm/s²' for",
+                                         L"CTrackTracks::ReferenceInterval(): x start above x end for"}));
     // Nothing arrived in pass 2; the table messages repeat.
     OutputCapture again;
     EXPECT_FALSE(tracks.process(2));
@@ -500,5 +504,7 @@ TEST_F(SvTrackTest, IntegrationOverTheSpeedAxisUnit) {
     InsertTrack(160, {1.0f}, 0, 1, 0, CMeasuringUnit(CMeasuringUnit::muAcceleration));
     EXPECT_FALSE(tracks.process(1));
     const auto texts = Texts(output);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"CTrackTracks::Integration(): Speed track x-dim should be Hz or Rpm"), 2);
+    EXPECT_EQ(
+        std::count(texts.begin(), texts.end(), L"CTrackTracks::Integration(): Speed track x-dim should be Hz or Rpm"),
+        2);
 }

@@ -18,7 +18,6 @@ namespace {
 const std::vector<float> kV = {1.0f, -2.5f, 3.25f, 1e-3f, 7.0f, 123456.7f, -0.1f, 0.0f};
 const std::vector<float> kC = {0.5f, 4.0f, -1.75f, 2e-3f, 7.0f, -98765.4f, 0.3f, -5.0f};
 
-
 QEvSigLimitCurve MakeLimitCurve(std::vector<float> const& values, float delta = 0.5f) {
     return QEvSigLimitCurve(MakeCurve(values, delta));
 }

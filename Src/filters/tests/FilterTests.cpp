@@ -178,7 +178,7 @@ TEST(Filter, LettersOrHugeCountsInActiveOrSectionsAreRefusedAndChangeNothing) {
     };
     for (const std::wstring& keys : cases) {
         FilterItem item(L"<Filter><Name>bad</Name><Family>Parametric</Family><Type>Peak</Type>" + keys +
-                  L"<Section><Frequency>5</Frequency></Section></Filter>");
+                        L"<Section><Frequency>5</Frequency></Section></Filter>");
         CParametricFilter filter;
         filter.name(L"kept");
         filter.resize(2);

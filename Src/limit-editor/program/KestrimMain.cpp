@@ -98,10 +98,9 @@ private:
     bool RunReplay() {
         CKestrimReplay replay;
         auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
-        replay.SetViewHandler(
-            [frame](const CKestrimReplay::Action& action, CString& reason) {
-                return frame->ReplayViewAction(action, reason);
-            });
+        replay.SetViewHandler([frame](const CKestrimReplay::Action& action, CString& reason) {
+            return frame->ReplayViewAction(action, reason);
+        });
         CString error;
         if (!replay.Load(m_options.replay, error) || !replay.Run(m_engine, error)) {
             Complain(error);

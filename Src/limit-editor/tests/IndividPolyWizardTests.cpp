@@ -383,8 +383,8 @@ std::vector<std::vector<float>> ReferenceSpectra() {
     std::vector<std::vector<float>> curves(3);
     for (size_t c = 0; c < curves.size(); ++c)
         for (int i = 0; i < 60; ++i)
-            curves[c].push_back(40.0f + 0.25f * static_cast<float>(i) + 3.0f * std::sin(0.3f * static_cast<float>(i + 7 * c)) +
-                                static_cast<float>(c));
+            curves[c].push_back(40.0f + 0.25f * static_cast<float>(i) +
+                                3.0f * std::sin(0.3f * static_cast<float>(i + 7 * c)) + static_cast<float>(c));
     return curves;
 }
 
@@ -554,8 +554,8 @@ TEST_F(WizardReferenceTest, CurvesOfOneKeyAreLoadedFromTheArchiveIndexByItsRefer
     for (unsigned element = 0; element < 6; ++element)
         EXPECT_EQ(loaded.ElementSet(element), contents.LadeFilter().ElementSet(element)) << element;
     EXPECT_EQ(loaded.ElementSet(1), (std::set<int>{1003}));
-    EXPECT_TRUE(m_document->ArchiveContents().HatDatenRefIds(QIdx8(key.part[2], key.part[3], key.part[4], key.part[5],
-                                                                  key.part[6], key.part[7], -1, -1)) != 0);
+    EXPECT_TRUE(m_document->ArchiveContents().HatDatenRefIds(
+                    QIdx8(key.part[2], key.part[3], key.part[4], key.part[5], key.part[6], key.part[7], -1, -1)) != 0);
 }
 
 }  // namespace

@@ -207,8 +207,9 @@ TEST_F(KestrimTest, ASecondWriterAtTheSaveIsMetBeforeTheBackupIsMoved) {
     const std::string before = One(backup, "SELECT ModeName FROM Mode WHERE ModeId = 2");
     const std::string version = One(db, "SELECT max(Version) FROM Version");
     platform::db::Connection other;
-    ASSERT_TRUE(other.Open(platform::db::Backend::Sqlite,
-                           platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(db)) + L"Timeout=200;"));
+    ASSERT_TRUE(
+        other.Open(platform::db::Backend::Sqlite,
+                   platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(db)) + L"Timeout=200;"));
     ASSERT_TRUE(other.Begin());
     ASSERT_TRUE(other.ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Other' WHERE 0 = 1"));
     m_boxes.clear();

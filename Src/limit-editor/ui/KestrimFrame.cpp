@@ -324,8 +324,8 @@ bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action, CString&
 namespace {
 
 // The items below `first` and its siblings along the texts of `parts` from `at` on.
-void FindTreePath(const CViewTree& tree, HTREEITEM first, const std::vector<CString>& parts, size_t at,
-                  bool anyDepth, std::vector<HTREEITEM>& found) {
+void FindTreePath(const CViewTree& tree, HTREEITEM first, const std::vector<CString>& parts, size_t at, bool anyDepth,
+                  std::vector<HTREEITEM>& found) {
     for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
         if (tree.GetItemText(item) == parts[at]) {
             if (at + 1 == parts.size())

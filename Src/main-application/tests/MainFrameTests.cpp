@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -598,8 +597,8 @@ TEST_F(MainFrame, TreeAndFavouritesAreTabsAndTheWindowsDialogListsTheChildWindow
     ASSERT_TRUE(tree.SetActiveTab(1));
 
     EXPECT_EQ(WindowsItemText(*m_frame), CString(L"&Windows..."));
-    for (UINT command : {131u, 57650u, 32794u, 32842u, 146u, 148u, 145u, 57633u, 32810u, 141u, 139u, 140u, 32812u,
-                         57632u})
+    for (UINT command :
+         {131u, 57650u, 32794u, 32842u, 146u, 148u, 145u, 57633u, 32810u, 141u, 139u, 140u, 32812u, 57632u})
         EXPECT_TRUE(platform::ui::HasMenuImage(command)) << command;
     EXPECT_FALSE(platform::ui::HasMenuImage(57651)) << "tiling has no image";
     // The window menu shows them beside its items.
@@ -629,8 +628,8 @@ TEST_F(MainFrame, TreeAndFavouritesAreTabsAndTheWindowsDialogListsTheChildWindow
     // Two child windows: the command opens the dialog over them, the active one first.
     for (const wchar_t* title : {L"Spectrum", L"Order track"}) {
         auto* child = new CMDIChildWnd;
-        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
-                                  m_frame));
+        ASSERT_TRUE(
+            child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), m_frame));
     }
     std::vector<CString> listed;
     m_frame->SetModalRunner([&](CDialog& dialog) -> INT_PTR {

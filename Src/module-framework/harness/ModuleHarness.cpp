@@ -298,8 +298,8 @@ void RunClass(std::wstring const& className) {
                     rig.Feed(trains[6].train);
                 }
                 rig.Shutdown();
-                ExpectNoRepeatedMessage(recorder.Take(), "setting " + what, value.name, field,
-                                        NamesRefusals(className), withOwnSettings);
+                ExpectNoRepeatedMessage(recorder.Take(), "setting " + what, value.name, field, NamesRefusals(className),
+                                        withOwnSettings);
                 PutValue(value, value.value);
             }
     }
@@ -323,24 +323,23 @@ int main(int argc, char** argv) {
         std::string const suite = platform::ToUtf8(CString(registered.library.c_str())) + ".ModuleHarness";
         std::string const name = platform::ToUtf8(CString(registered.name.c_str()));
         std::wstring const className = registered.name;
-        ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                                [className]() -> ::testing::Test* {
-                                    struct Harnessed : ::testing::Test {
-                                        explicit Harnessed(std::wstring c) : className(std::move(c)) {}
-                                        void TestBody() override {
-                                            // Dialog classes of the dialog modules share the registry.
-                                            CRuntimeClass* const type =
-                                                CModuleRegister().SearchModule(className.c_str());
-                                            // Module dialogs go in through the dialog module.
-                                            if (type == nullptr ||
-                                                !(type->IsDerivedFrom(RUNTIME_CLASS(CModule)) || IsModuleDialogClass(type)))
-                                                GTEST_SKIP() << "not a module class";
-                                            RunClass(className);
-                                        }
-                                        std::wstring className;
-                                    };
-                                    return new Harnessed(className);
-                                });
+        ::testing::RegisterTest(
+            suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__, [className]() -> ::testing::Test* {
+                struct Harnessed : ::testing::Test {
+                    explicit Harnessed(std::wstring c) : className(std::move(c)) {}
+                    void TestBody() override {
+                        // Dialog classes of the dialog modules share the registry.
+                        CRuntimeClass* const type = CModuleRegister().SearchModule(className.c_str());
+                        // Module dialogs go in through the dialog module.
+                        if (type == nullptr ||
+                            !(type->IsDerivedFrom(RUNTIME_CLASS(CModule)) || IsModuleDialogClass(type)))
+                            GTEST_SKIP() << "not a module class";
+                        RunClass(className);
+                    }
+                    std::wstring className;
+                };
+                return new Harnessed(className);
+            });
     }
     int const result = RUN_ALL_TESTS();
     seas.Cleanup();

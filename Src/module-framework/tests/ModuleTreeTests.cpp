@@ -240,8 +240,7 @@ TEST_F(ModuleTree, ASettingTooLongForTheStoreFailsOnlyItsModuleWithOneMessage) {
     EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 4) << "the module whose set-up failed is left out";
     std::vector<std::wstring> const alarms = nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm);
     ASSERT_EQ(alarms.size(), 3u);
-    EXPECT_EQ(alarms[0].rfind(L"Internal error, Module Maker:  failed to create CRecLongLineModule! (LongC ) ", 0),
-              0u)
+    EXPECT_EQ(alarms[0].rfind(L"Internal error, Module Maker:  failed to create CRecLongLineModule! (LongC ) ", 0), 0u)
         << platform::ToUtf8(CString(alarms[0].c_str()));
     EXPECT_EQ(alarms[1].rfind(L"Modul-Liste 'Root.Modules', Zeile 2: Modul 'LongC'", 0), 0u);
     EXPECT_EQ(alarms[2].rfind(L"Modul 'LongS' (CRecLongLineModule): $Create fehlgeschlagen: ", 0), 0u);

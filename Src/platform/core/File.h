@@ -104,8 +104,16 @@ public:
     };
 
     // Commands and answer of GetBufferPtr.
-    enum BufferCommand { bufferRead, bufferWrite, bufferCommit, bufferCheck };
-    enum BufferFlags { bufferDirect = 0x01, bufferBlocking = 0x02 };
+    enum BufferCommand {
+        bufferRead,
+        bufferWrite,
+        bufferCommit,
+        bufferCheck
+    };
+    enum BufferFlags {
+        bufferDirect = 0x01,
+        bufferBlocking = 0x02
+    };
 
     static const HANDLE hFileNull;
 

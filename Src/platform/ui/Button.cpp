@@ -54,13 +54,12 @@ protected:
     }
 };
 
-using WrappingCheckBox = WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents,
-                                        QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight,
-                                        QStyle::PM_CheckBoxLabelSpacing>;
-using WrappingRadioButton =
-    WrappingButton<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents,
-                   QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight,
-                   QStyle::PM_RadioButtonLabelSpacing>;
+using WrappingCheckBox =
+    WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents, QStyle::PM_IndicatorWidth,
+                   QStyle::PM_IndicatorHeight, QStyle::PM_CheckBoxLabelSpacing>;
+using WrappingRadioButton = WrappingButton<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents,
+                                           QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight,
+                                           QStyle::PM_RadioButtonLabelSpacing>;
 
 class ButtonPeer : public WndPeer {
 public:

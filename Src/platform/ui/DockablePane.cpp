@@ -223,8 +223,8 @@ protected:
         if (chosen < 0 || chosen >= static_cast<int>(open.size()))
             return;
         const std::vector<CDockablePane*> all = m_host->GetTabGroup();
-        m_host->SetActiveTab(static_cast<int>(std::find(all.begin(), all.end(), open[static_cast<size_t>(chosen)]) -
-                                              all.begin()));
+        m_host->SetActiveTab(
+            static_cast<int>(std::find(all.begin(), all.end(), open[static_cast<size_t>(chosen)]) - all.begin()));
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -502,8 +502,8 @@ void CDockablePane::ShowTabGroup() {
     // The shown tab is an open one (the first open when the chosen one was closed).
     const std::vector<CDockablePane*> open = OpenTabPanes();
     if (!open.empty() && m_tabPanes[static_cast<size_t>(m_activeTab)]->m_closedInGroup)
-        m_activeTab = static_cast<int>(std::find(m_tabPanes.begin(), m_tabPanes.end(), open.front()) -
-                                       m_tabPanes.begin());
+        m_activeTab =
+            static_cast<int>(std::find(m_tabPanes.begin(), m_tabPanes.end(), open.front()) - m_tabPanes.begin());
     if (m_tabStrip && m_tabStrip->m_hWnd) {
         const auto shown = std::find(open.begin(), open.end(), m_tabPanes[static_cast<size_t>(m_activeTab)]);
         if (shown != open.end())
@@ -513,7 +513,7 @@ void CDockablePane::ShowTabGroup() {
     for (size_t i = 0; i < m_tabPanes.size(); ++i)
         if (m_tabPanes[i]->m_hWnd)
             m_tabPanes[i]->ShowWindow(static_cast<int>(i) == m_activeTab && !m_tabPanes[i]->m_closedInGroup ? SW_SHOW
-                                                                                                           : SW_HIDE);
+                                                                                                            : SW_HIDE);
     if (m_pDockSite)
         m_pDockSite->RecalcLayout();
 }

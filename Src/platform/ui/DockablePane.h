@@ -17,7 +17,14 @@ constexpr DWORD AFX_CBRS_AUTO_ROLLUP = 0x10;
 constexpr DWORD AFX_CBRS_REGULAR_TABS = 0x20;
 constexpr DWORD AFX_CBRS_OUTLOOK_TABS = 0x40;
 // How a pane came to be docked.
-enum AFX_DOCK_METHOD { DM_UNKNOWN, DM_MOUSE, DM_DBL_CLICK, DM_SHOW, DM_RECT, DM_STANDARD };
+enum AFX_DOCK_METHOD {
+    DM_UNKNOWN,
+    DM_MOUSE,
+    DM_DBL_CLICK,
+    DM_SHOW,
+    DM_RECT,
+    DM_STANDARD
+};
 
 class CDockablePaneTabStrip;
 

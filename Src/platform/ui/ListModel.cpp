@@ -7,9 +7,7 @@
 
 namespace platform::ui {
 
-int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_peer.ShownRows();
-}
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_peer.ShownRows(); }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(1, static_cast<int>(m_peer.m_columns.size()));

@@ -114,9 +114,10 @@ BOOL FlatSB_GetScrollProp(HWND hwnd, UINT index, LPINT pValue) {
         g_flatBars.erase(found);
         return FALSE;
     }
-    *pValue = index == WSB_PROP_WINSTYLE
-                  ? static_cast<int>(static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL))
-                  : found->second.values[slot];
+    *pValue =
+        index == WSB_PROP_WINSTYLE
+            ? static_cast<int>(static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL))
+            : found->second.values[slot];
     return TRUE;
 }
 

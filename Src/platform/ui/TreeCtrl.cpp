@@ -179,16 +179,17 @@ public:
             order.push_back({container->child(i)->text(0), -1});
         auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
         // In sorted children the first one greater is found by halving, and they stay sorted.
-        const bool sorted =
-            std::is_sorted(order.begin(), order.end(), [&](const Entry& a, const Entry& b) { return less(a.text, b.text); });
+        const bool sorted = std::is_sorted(order.begin(), order.end(),
+                                           [&](const Entry& a, const Entry& b) { return less(a.text, b.text); });
         std::vector<Node*> nodes(items.size(), nullptr);
         for (size_t k = 0; k < items.size(); ++k) {
             const TVITEMW& source = items[k];
             const bool callback = (source.mask & TVIF_TEXT) && IsTextCallback(source.pszText);
             const QString text = (source.mask & TVIF_TEXT) && !callback ? ToQString(source.pszText) : QString();
-            auto at = sorted ? std::upper_bound(order.begin(), order.end(), text,
-                                                [&](const QString& t, const Entry& e) { return less(t, e.text); })
-                             : std::find_if(order.begin(), order.end(), [&](const Entry& e) { return less(text, e.text); });
+            auto at =
+                sorted ? std::upper_bound(order.begin(), order.end(), text,
+                                          [&](const QString& t, const Entry& e) { return less(t, e.text); })
+                       : std::find_if(order.begin(), order.end(), [&](const Entry& e) { return less(text, e.text); });
             order.insert(at, {text, static_cast<int>(k)});
             nodes[k] = MakeNode(source, callback, text);
         }

@@ -10,33 +10,34 @@
 namespace {
 
 DialogTemplate WindowsManagerDialogTemplate(bool help) {
-    DialogTemplate layout{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                          0,
-                          0,
-                          0,
-                          250,
-                          150,
-                          L"Windows",
-                          nullptr,
-                          0,
-                          {
-                              {WC_STATIC, static_cast<UINT>(-1), L"Select &window:", WS_VISIBLE, 7, 7, 160, 8},
-                              {WC_LISTBOX, CMFCWindowsManagerDialog::kWindowList, L"",
-                               LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL |
-                                   WS_TABSTOP | WS_VISIBLE,
-                               7, 18, 170, 125},
-                              {WC_BUTTON, CMFCWindowsManagerDialog::kActivate, L"&Activate",
-                               BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 18, 58, 14},
-                              {WC_BUTTON, IDOK, L"&OK", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 36, 58, 14},
-                              {WC_BUTTON, CMFCWindowsManagerDialog::kSave, L"&Save",
-                               BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 54, 58, 14},
-                              {WC_BUTTON, CMFCWindowsManagerDialog::kCloseWindows, L"&Close Window(s)",
-                               BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 72, 58, 14},
-                              {WC_BUTTON, CMFCWindowsManagerDialog::kMinimize, L"&Minimize",
-                               BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 90, 58, 14},
-                          }};
+    DialogTemplate layout{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        0,
+        0,
+        0,
+        250,
+        150,
+        L"Windows",
+        nullptr,
+        0,
+        {
+            {WC_STATIC, static_cast<UINT>(-1), L"Select &window:", WS_VISIBLE, 7, 7, 160, 8},
+            {WC_LISTBOX, CMFCWindowsManagerDialog::kWindowList, L"",
+             LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7,
+             18, 170, 125},
+            {WC_BUTTON, CMFCWindowsManagerDialog::kActivate, L"&Activate", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
+             185, 18, 58, 14},
+            {WC_BUTTON, IDOK, L"&OK", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 36, 58, 14},
+            {WC_BUTTON, CMFCWindowsManagerDialog::kSave, L"&Save", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 54, 58,
+             14},
+            {WC_BUTTON, CMFCWindowsManagerDialog::kCloseWindows, L"&Close Window(s)",
+             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 72, 58, 14},
+            {WC_BUTTON, CMFCWindowsManagerDialog::kMinimize, L"&Minimize", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185,
+             90, 58, 14},
+        }};
     if (help)
-        layout.items.push_back({WC_BUTTON, IDHELP, L"&Help", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 129, 58, 14});
+        layout.items.push_back(
+            {WC_BUTTON, IDHELP, L"&Help", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 129, 58, 14});
     return layout;
 }
 
@@ -97,7 +98,8 @@ std::vector<CMDIChildWnd*> CMFCWindowsManagerDialog::Selected() const {
     std::vector<int> indices(static_cast<size_t>(count));
     const int got = m_list.GetSelItems(count, indices.data());
     for (int i = 0; i < got; ++i)
-        if (indices[static_cast<size_t>(i)] >= 0 && indices[static_cast<size_t>(i)] < static_cast<int>(m_windows.size()))
+        if (indices[static_cast<size_t>(i)] >= 0 &&
+            indices[static_cast<size_t>(i)] < static_cast<int>(m_windows.size()))
             chosen.push_back(m_windows[static_cast<size_t>(indices[static_cast<size_t>(i)])]);
     return chosen;
 }

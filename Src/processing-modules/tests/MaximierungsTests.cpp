@@ -51,7 +51,8 @@ protected:
         module = dynamic_cast<CMuxMaximierungsModul*>(tree.Find(L"Max"));
         ASSERT_NE(module, nullptr);
     }
-    void Send(std::vector<float> const& block, CThreadSynch::Key* key = nullptr, std::vector<CTriggerInfo>* triggers = nullptr) {
+    void Send(std::vector<float> const& block, CThreadSynch::Key* key = nullptr,
+              std::vector<CTriggerInfo>* triggers = nullptr) {
         CSignalieee32 signal = MakeSignal(block, kMaxLines, 10.0f, CMeasuringUnit::muHertz);
         signal.clavis().Parameter(151);
         CTrain train = MakeTrain({block.empty() ? nullptr : &signal, nullptr, key});
@@ -106,10 +107,8 @@ TEST_F(MaximumModule, MeasurementResultsAgainstNumpy) {
         char const* tau;
         int skip;
     } const cases[] = {
-        {L"0 1000 2100 40 0", nullptr, "max", "1000", 0},
-        {L"2 1000 2100 40 0", nullptr, "max", "1000", 2},
-        {L"0 1000 2100 40 0", L"-1", "avg", "1000", 0},
-        {L"2 1000 2100 40 0", L"3", "avg", "1000", 2},
+        {L"0 1000 2100 40 0", nullptr, "max", "1000", 0}, {L"2 1000 2100 40 0", nullptr, "max", "1000", 2},
+        {L"0 1000 2100 40 0", L"-1", "avg", "1000", 0},   {L"2 1000 2100 40 0", L"3", "avg", "1000", 2},
         {L"0 20000 2100 40 0", L"-1", "avg", "20000", 0},
     };
     for (Case const& c : cases) {
@@ -125,8 +124,8 @@ TEST_F(MaximumModule, MeasurementResultsAgainstNumpy) {
         std::vector<float> flat;
         for (unsigned i = 0; i < 6; ++i)
             flat.insert(flat.end(), blocks[i].begin(), blocks[i].end());
-        std::vector<float> const expected =
-            RunReference("maximum_reference.py", flat, {std::to_string(kMaxLines), c.kind, c.tau, std::to_string(c.skip)});
+        std::vector<float> const expected = RunReference(
+            "maximum_reference.py", flat, {std::to_string(kMaxLines), c.kind, c.tau, std::to_string(c.skip)});
         unsigned const accumulated = 6 - static_cast<unsigned>(c.skip);
         ASSERT_EQ(expected.size(), accumulated * kMaxLines) << what;
 
@@ -140,7 +139,8 @@ TEST_F(MaximumModule, MeasurementResultsAgainstNumpy) {
         auto const running = Signals(L"Running");
         ASSERT_EQ(running.size(), accumulated + 1) << what << ": skipped blocks leave without signal";
         for (unsigned i = 0; i < accumulated; ++i)
-            ExpectBlocksNear(Values(running[i]), expected.data() + i * kMaxLines, what + " running " + std::to_string(i));
+            ExpectBlocksNear(Values(running[i]), expected.data() + i * kMaxLines,
+                             what + " running " + std::to_string(i));
         EXPECT_EQ(Values(running.back()), blocks[6]) << what << ": after the stop the block passes relabelled";
         tree.Destroy();
         CSeaBase::ApplicationSea()->PurgeDataBase();

@@ -67,9 +67,9 @@ std::vector<std::vector<float>> ModulatedBlocks(unsigned count, unsigned t, unsi
         for (unsigned r = 0; r < rows; ++r)
             for (unsigned i = 0; i < t; ++i) {
                 double const n = static_cast<double>(b) * t + i;
-                blocks[b][r * t + i] = static_cast<float>(1.0 + 0.3 * (r + 1) * std::sin(0.05 * (r + 1) * n) +
-                                                          0.1 * std::cos(0.7 * n)) +
-                                       noise(random);
+                blocks[b][r * t + i] =
+                    static_cast<float>(1.0 + 0.3 * (r + 1) * std::sin(0.05 * (r + 1) * n) + 0.1 * std::cos(0.7 * n)) +
+                    noise(random);
             }
     return blocks;
 }
@@ -104,8 +104,8 @@ TEST_F(ModulationSpectrogram, SegmentRowsAgainstNumpy) {
         for (size_t o = 0; o < outputs.size(); ++o) {
             ASSERT_EQ(outputs[o].samples(), c.rows * m) << c.what;
             for (size_t i = 0; i < c.rows * m; ++i)
-                ASSERT_NEAR(outputs[o].begin()[i], expected[o * c.rows * m + i], 1e-4f) << c.what << " output " << o
-                                                                                        << " value " << i;
+                ASSERT_NEAR(outputs[o].begin()[i], expected[o * c.rows * m + i], 1e-4f)
+                    << c.what << " output " << o << " value " << i;
         }
         tree.Destroy();
         CSeaBase::ApplicationSea()->PurgeDataBase();
@@ -213,12 +213,12 @@ TEST_F(ModulationSpectrum, CarrierRowsInsideOrOutsideTheIntervalAgainstNumpy) {
         wchar_t const* parameter;
         char const *lower, *upper, *exclude;
     } const cases[] = {
-        {L"0 -1 0", "0", "-1", "0"},           // all rows
-        {L"25 65 0", "25", "65", "0"},         // rows 3 to 5
-        {L"25 65 1", "25", "65", "1"},         // the others
-        {L"500 -1 0", "500", "-1", "0"},       // beyond the axis: the last row
-        {L"0 -1 1", "0", "-1", "1"},           // nothing outside: zeros
-        {L"35 12 0", "35", "12", "0"},         // upper not above lower: up to the top
+        {L"0 -1 0", "0", "-1", "0"},      // all rows
+        {L"25 65 0", "25", "65", "0"},    // rows 3 to 5
+        {L"25 65 1", "25", "65", "1"},    // the others
+        {L"500 -1 0", "500", "-1", "0"},  // beyond the axis: the last row
+        {L"0 -1 1", "0", "-1", "1"},      // nothing outside: zeros
+        {L"35 12 0", "35", "12", "0"},    // upper not above lower: up to the top
     };
     std::vector<float> rows(a * b);
     for (size_t i = 0; i < rows.size(); ++i)
@@ -235,9 +235,9 @@ TEST_F(ModulationSpectrum, CarrierRowsInsideOrOutsideTheIntervalAgainstNumpy) {
         EXPECT_EQ(output.description().XDims(), 1u);
         EXPECT_EQ(output.clavis().Instrument(), 2700);
         EXPECT_EQ(output.clavis().Parameter(), -1);
-        std::vector<float> const expected = RunReference(
-            "modulation_spectrum_reference.py", rows,
-            {std::to_string(a), std::to_string(b), "10", c.lower, c.upper, c.exclude});
+        std::vector<float> const expected =
+            RunReference("modulation_spectrum_reference.py", rows,
+                         {std::to_string(a), std::to_string(b), "10", c.lower, c.upper, c.exclude});
         ASSERT_EQ(output.samples(), a);
         for (unsigned i = 0; i < a; ++i)
             EXPECT_NEAR(output.begin()[i], expected[i], 1e-4f) << c.lower << " " << c.upper << " " << c.exclude;

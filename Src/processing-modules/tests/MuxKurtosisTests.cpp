@@ -53,8 +53,8 @@ protected:
     }
     // Sends one block of channel 2 and returns what came out.
     std::vector<float> Send(std::vector<float> const& samples, unsigned id = 1000) {
-        CSignalieee32 signal = MakeSignal(samples, static_cast<unsigned>(samples.size()), 1.0f / 128.0f,
-                                          CMeasuringUnit::muSecond);
+        CSignalieee32 signal =
+            MakeSignal(samples, static_cast<unsigned>(samples.size()), 1.0f / 128.0f, CMeasuringUnit::muSecond);
         signal.clavis().Channel(2);
         signal.set_id(id);
         tree.Sink().Clear();

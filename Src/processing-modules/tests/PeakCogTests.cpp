@@ -60,9 +60,9 @@ CModuleRegister g_peakCogResultSink(RUNTIME_CLASS(CPeakCogResultSink), L"CPeakCo
 
 std::vector<std::pair<std::wstring, std::wstring>> PeakCogTree() {
     return {
-        {L"Root.Modules", L"CTessilSource Source Source"}, {L"Root.Modules", L"CPeakCog PC PC"},
+        {L"Root.Modules", L"CTessilSource Source Source"},  {L"Root.Modules", L"CPeakCog PC PC"},
         {L"Root.Modules", L"CPeakCogResultSink Sink Sink"}, {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"PC.Modules", L"CtInputWire Input Raw 17"},     {L"PC.Modules", L"CtOutputWire Output Result 21"},
+        {L"PC.Modules", L"CtInputWire Input Raw 17"},       {L"PC.Modules", L"CtOutputWire Output Result 21"},
         {L"Sink.Modules", L"CtInputWire In Result 17"},
     };
 }
@@ -84,7 +84,7 @@ TEST(PeakCog, ToothOfThePeakAndMarkPositions) {
         int position;
         bool reversed;
     } const cases[] = {
-        {5, 20, true, 10, 7, false}, {5, 20, false, 10, 17, true}, {19, 20, true, 50, 9, false},
+        {5, 20, true, 10, 7, false},   {5, 20, false, 10, 17, true}, {19, 20, true, 50, 9, false},
         {0, 20, true, -100, 0, false}, {0, 20, false, 0, 20, true},
     };
     for (Case const& c : cases) {
@@ -104,8 +104,8 @@ protected:
         // Instrument 1100 at gear location 2 of mode 6 (23 teeth), sensor 7; one for another
         // sensor and one at another location are not used.
         auto& table = const_cast<CQUniqueTable<QClavis, QVIpParamAndStore>&>(params.IpParamAndStore());
-        for (QClavis const& key : {QClavis(6, 1100, 4, 2, 500, 7), QClavis(6, 1100, 4, 2, 501, 8),
-                                   QClavis(6, 1100, 4, 3, 502, 7)})
+        for (QClavis const& key :
+             {QClavis(6, 1100, 4, 2, 500, 7), QClavis(6, 1100, 4, 2, 501, 8), QClavis(6, 1100, 4, 3, 502, 7)})
             table.insert({key, QVIpParamAndStore{}});
     }
     void TearDown() override {
@@ -131,7 +131,8 @@ TEST_F(PeakCogModule, ResultsReachTheFinalScalarStoreAndTheDecoderGetsItsMarks) 
     States states;
     uint32_t const keyId = static_cast<uint32_t>(MarshalingYard::ID<CThreadSynch::Key>::id());
     uint32_t const scalarId = static_cast<uint32_t>(MarshalingYard::ID<CMeasuringResultScalar>::id());
-    for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0}, {L"BeginMode", 6},
+    for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0},
+                                {L"BeginMode", 6},
                                 {L"StartAcousticMeasurement", 0}}) {
         CThreadSynch::Key key = states.Command(command, arg);
         tree.Source().Send(MakeTrain({nullptr, nullptr, &key}));
@@ -220,7 +221,8 @@ TEST_F(PeakCogModule, MarkingSettingsSurviveAnEarlySaveAndTheDialogChecksTheOffs
 TEST_F(PeakCogModule, BlocksUnderOneRevolutionAreNotEvaluated) {
     tree.Build(PeakCogTree());
     States states;
-    for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0}, {L"BeginMode", 6},
+    for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0},
+                                {L"BeginMode", 6},
                                 {L"StartAcousticMeasurement", 0}}) {
         CThreadSynch::Key key = states.Command(command, arg);
         tree.Source().Send(MakeTrain({nullptr, nullptr, &key}));

@@ -68,9 +68,15 @@ void CheckAgainstNumpy(AreaCase const& c, std::vector<SFlaechenRechteck> const& 
     float const reference = 2e-5f;
     bool const ok = flaechen::EvaluateJob(job, spectrogram, reference, value, &section, scratch);
 
-    std::vector<std::string> arguments = {std::to_string(kAreaN1), std::to_string(kAreaN2), "0.5", "10",
-                                          std::to_string(c.mode), c.decibel ? "1" : "0", c.log ? "1" : "0",
-                                          "2e-5", c.section ? "1" : "0"};
+    std::vector<std::string> arguments = {std::to_string(kAreaN1),
+                                          std::to_string(kAreaN2),
+                                          "0.5",
+                                          "10",
+                                          std::to_string(c.mode),
+                                          c.decibel ? "1" : "0",
+                                          c.log ? "1" : "0",
+                                          "2e-5",
+                                          c.section ? "1" : "0"};
     for (SFlaechenRechteck const& r : rectangles)
         arguments.push_back(AreaRectText(r));
     std::vector<float> const expected = RunReference("area_evaluation_reference.py", input, arguments);
@@ -151,8 +157,7 @@ TEST(SpectrogramAreas, LogJobOnALinearSpectrogramWithoutReferenceStaysLinear) {
     EXPECT_NEAR(linear, sum, 1e-5f);
     job.rectangles = {{0.0f, 0.0f, 1.0f, 10.0f, true}, {0.0f, 0.0f, 1.0f, 10.0f, false}};
     float zero = 1.0f;
-    EXPECT_FALSE(flaechen::EvaluateJob(job, spectrogram, 2e-5f, zero, nullptr, scratch))
-        << "a sum of 0 has no level";
+    EXPECT_FALSE(flaechen::EvaluateJob(job, spectrogram, 2e-5f, zero, nullptr, scratch)) << "a sum of 0 has no level";
 }
 
 }  // namespace

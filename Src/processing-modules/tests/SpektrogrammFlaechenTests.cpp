@@ -102,8 +102,8 @@ TEST_F(AreaTables, DefinitionsAgainstAnIndependentParser) {
         EXPECT_EQ(valid, c.valid) << what;
         flaechen::ExpandRectangles(job, kMode, 200.0f, 5000.0f);
 
-        std::vector<std::string> arguments = {platform::ToUtf8(CString(c.text.c_str())), c.section ? "1" : "0",
-                                              "200", "5000"};
+        std::vector<std::string> arguments = {platform::ToUtf8(CString(c.text.c_str())), c.section ? "1" : "0", "200",
+                                              "5000"};
         for (std::string const& location : Locations(kMode, kJobLocation))
             arguments.push_back(location);
         std::vector<float> const expected = RunReference("area_definitions.py", {}, arguments);

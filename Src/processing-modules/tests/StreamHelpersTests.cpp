@@ -286,8 +286,8 @@ struct WalkPoint {
     int offset;
     std::vector<float> values;
 };
-std::vector<WalkPoint> ExpectedWalk(std::vector<WalkList> const& lists, unsigned frames, std::optional<unsigned> interval,
-                                    float rate) {
+std::vector<WalkPoint> ExpectedWalk(std::vector<WalkList> const& lists, unsigned frames,
+                                    std::optional<unsigned> interval, float rate) {
     std::vector<WalkPoint> points;
     int offset = 0;
     while (true) {

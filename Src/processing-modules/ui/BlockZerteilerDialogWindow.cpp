@@ -88,9 +88,10 @@ BOOL CBlockZerteilerDialogWindow::OnInitDialog() {
     FillTexts();
     FillSources();
     D3dLayoutChild(IdBlockZerteilerParameterGroup, CEdges::TOP_LEFT_RIGHT());
-    for (UINT id : std::initializer_list<UINT>{IdBlockZerteilerBlockLengthLabel, IdBlockZerteilerRevolutionsLabel, IdBlockZerteilerLengthLabel,
-                    IdBlockZerteilerAdvanceLabel, IdBlockZerteilerSegmentsLabel, IdBlockZerteilerResolutionLabel,
-                    IdBlockZerteilerIgnoreLabel, static_cast<UINT>(IdIgnoreSpin)})
+    for (UINT id : std::initializer_list<UINT>{IdBlockZerteilerBlockLengthLabel, IdBlockZerteilerRevolutionsLabel,
+                                               IdBlockZerteilerLengthLabel, IdBlockZerteilerAdvanceLabel,
+                                               IdBlockZerteilerSegmentsLabel, IdBlockZerteilerResolutionLabel,
+                                               IdBlockZerteilerIgnoreLabel, static_cast<UINT>(IdIgnoreSpin)})
         D3dLayoutChild(static_cast<int>(id), CEdges::TOP_LEFT());
     for (int id : {static_cast<int>(IdBlockLength), static_cast<int>(IdRevolutions), static_cast<int>(IdLength),
                    static_cast<int>(IdAdvance), static_cast<int>(IdSegments), static_cast<int>(IdResolution),

@@ -47,8 +47,8 @@ const DialogTemplate kModulationsSpektrumTemplate{
          55, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56051), WS_TABSTOP | WS_VISIBLE, 160, 242, 55, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_modulationsSpektrumTemplate(
-    CModulationsSpektrumDlgWindow::kTemplateId, kModulationsSpektrumTemplate);
+const platform::ui::DialogTemplateRegistration g_modulationsSpektrumTemplate(CModulationsSpektrumDlgWindow::kTemplateId,
+                                                                             kModulationsSpektrumTemplate);
 
 }  // namespace
 
@@ -78,10 +78,10 @@ BOOL CModulationsSpektrumDlgWindow::OnInitDialog() {
     m_resultKey.set_visible_mask(shown);
     m_resultKey.fill(m_state.values.result_key);
     FillReceived();
-    for (int id : {static_cast<int>(IdSpektrumDescription), static_cast<int>(IdSpektrumRangeGroup),
-                   static_cast<int>(IdLower), static_cast<int>(IdUpper), static_cast<int>(IdSpektrumRangeHint),
-                   static_cast<int>(IdInside), static_cast<int>(IdOutside), static_cast<int>(IdSpektrumKeyGroup),
-                   static_cast<int>(IdResultKey)})
+    for (int id :
+         {static_cast<int>(IdSpektrumDescription), static_cast<int>(IdSpektrumRangeGroup), static_cast<int>(IdLower),
+          static_cast<int>(IdUpper), static_cast<int>(IdSpektrumRangeHint), static_cast<int>(IdInside),
+          static_cast<int>(IdOutside), static_cast<int>(IdSpektrumKeyGroup), static_cast<int>(IdResultKey)})
         D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdSpektrumReceivedGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());

@@ -73,8 +73,8 @@ const DialogTemplate kModulationsspektrogrammTemplate{
          55, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 170, 312, 55, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_modulationsspektrogrammTemplate(
-    CModulationsspktgDialogWindow::kTemplateId, kModulationsspektrogrammTemplate);
+const platform::ui::DialogTemplateRegistration
+    g_modulationsspektrogrammTemplate(CModulationsspktgDialogWindow::kTemplateId, kModulationsspektrogrammTemplate);
 
 wchar_t const* const kModWindowItems[] = {L"Keine", L"Hamming", L"von Hann", L"Blackman", L"Kaiser", L"Bartlett"};
 unsigned const kModLengths[] = {32, 64, 128, 256, 512, 1024, 2048};
@@ -156,8 +156,7 @@ void CModulationsspktgDialogWindow::FillInfo() {
                         static_cast<double>(span / kModDegreesPerRevolution));
         SetDlgItemText(IdInfo2, line);
         line.Format(L"Spektren bis %4.0f %s, Auflösung %4.1f", static_cast<double>(x1.size() * x1.delta()),
-                    ModUnitText(CMeasuringUnit::muOrder).GetString(),
-                    static_cast<double>(x1.delta()));
+                    ModUnitText(CMeasuringUnit::muOrder).GetString(), static_cast<double>(x1.delta()));
     }
     SetDlgItemText(IdInfo3, line);
 }
@@ -178,8 +177,7 @@ void CModulationsspktgDialogWindow::UpdateResolution() {
         double const top = 0.5 / m_d0;
         double const step = 1.0 / (length * m_d0);
         if (m_angle)
-            text.Format(L"%4.0f / %4.1f (mod)%s", top, step,
-                        (L" " + ModUnitText(CMeasuringUnit::muOrder)).GetString());
+            text.Format(L"%4.0f / %4.1f (mod)%s", top, step, (L" " + ModUnitText(CMeasuringUnit::muOrder)).GetString());
         else
             text.Format(L"%4.0f / %4.1f Hz (mod)", top, step);
     }

@@ -83,8 +83,8 @@ BOOL CMuxMaximierungsDialogWindow::OnInitDialog() {
     FillLists();
     for (int id : {static_cast<int>(IdMaxSettingsGroup), static_cast<int>(IdMaxSkipLabel), static_cast<int>(IdSkip),
                    static_cast<int>(IdMaxKeyLabel), static_cast<int>(IdResultKey), static_cast<int>(IdMaxModesLabel),
-                   static_cast<int>(IdAverageModes), static_cast<int>(IdMaxTimeLabel),
-                   static_cast<int>(IdTimeConstant), static_cast<int>(IdFollowDatabase)})
+                   static_cast<int>(IdAverageModes), static_cast<int>(IdMaxTimeLabel), static_cast<int>(IdTimeConstant),
+                   static_cast<int>(IdFollowDatabase)})
         D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdMaxReceivedGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());

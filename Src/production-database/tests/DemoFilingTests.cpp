@@ -78,7 +78,8 @@ protected:
 };
 
 TEST_P(DemoFiling, FilesTheArchivesAndOpensEachSerialsTestsAtTheirLocations) {
-    const std::string before[] = {ReadBytes(Source() / "Archive SN0001.mzq"), ReadBytes(Source() / "Archive SN0002.mzq")};
+    const std::string before[] = {ReadBytes(Source() / "Archive SN0001.mzq"),
+                                  ReadBytes(Source() / "Archive SN0002.mzq")};
     std::string output;
     ASSERT_EQ(Run("--find SN0001=2 --find SN0002=1", output), 0) << output;
     EXPECT_NE(output.find("SN0001: 2 measurements\n"), std::string::npos) << output;

@@ -96,7 +96,8 @@ TEST_P(ErrorData, TheShiftLeavesNumbersAtOrAboveTheCount) {
         long count;
         std::vector<std::wstring> numbers;
     };
-    for (const Case& c : {Case{4, 3, {L"4", L"5"}}, Case{3, 3, {L"3", L"4"}}, Case{1, 3, {L"3", L"4"}}, Case{2, 3, {L"3", L"4"}}}) {
+    for (const Case& c :
+         {Case{4, 3, {L"4", L"5"}}, Case{3, 3, {L"3", L"4"}}, Case{1, 3, {L"3", L"4"}}, Case{2, 3, {L"3", L"4"}}}) {
         Rows(L"DELETE FROM \"ErrorData\"");
         CErrorDataTable table(m_settings);
         table.AddSimpleError(6, c.first, L"A", 1, CErrorDataTable::TEST_STAND);

@@ -547,16 +547,15 @@ TEST_P(ProtocolTables, TheQuantityReaderReadsNullLimitsAndPositionAsNaN) {
     set.AddNewRow(10);
     set.AddNewRow(11);
     Rows(L"UPDATE \"ProtocolData\" SET \"ULimit\"=NULL, \"LLimit\"=NULL, \"Position\"=NULL WHERE \"FkIdent\"=10");
-    auto reader =
-        table.GetProtocolReader(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L"S1"), set);
+    auto reader = table.GetProtocolReader(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L"S1"), set);
     ASSERT_EQ(reader->Rows(), 2);
     std::vector<std::wstring> read;
     for (; !reader->Empty(); reader->MoveNext()) {
         wchar_t line[200];
         std::swprintf(line, 200, L"%ld|%g|%d%d%d|%g|%g|%g", reader->Ident(), double(reader->Value()),
                       int(std::isnan(reader->UpperLimit())), int(std::isnan(reader->LowerLimit())),
-                      int(std::isnan(reader->Position())), double(reader->UpperLimit()),
-                      double(reader->LowerLimit()), double(reader->Position()));
+                      int(std::isnan(reader->Position())), double(reader->UpperLimit()), double(reader->LowerLimit()),
+                      double(reader->Position()));
         read.push_back(line);
     }
     EXPECT_EQ(Sorted(read), (std::vector<std::wstring>{L"10|1|111|nan|nan|nan", L"11|1.5|000|2|1.25|300"}));

@@ -79,7 +79,8 @@ QPoint FillPoint(const CAmpelView& v, int row, int column) {
 TEST_F(AmpelTest, LayoutEqualsIndependentArithmetic) {
     const std::string script = std::string(std::getenv("SONVARA_TESTDATA")) + "/ampel_layout.py";
     int cases = 0;
-    for (const std::string& line : platform::testing::CommandOutputLines("python3 " + platform::testing::ShellQuoted(script))) {
+    for (const std::string& line :
+         platform::testing::CommandOutputLines("python3 " + platform::testing::ShellQuoted(script))) {
         std::istringstream in(line);
         int steps = 0, w = 0, h = 0, cols = 0;
         double cw = 0, ch = 0;

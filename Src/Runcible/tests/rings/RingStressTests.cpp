@@ -131,7 +131,11 @@ struct FixedCase {
     bool slowReader;
     // Writers that fill their blocks in one turn of the writer lock (write_held): none, all, or
     // every other one beside writers that take it twice.
-    enum { Plain, Held, Mixed } held = Plain;
+    enum {
+        Plain,
+        Held,
+        Mixed
+    } held = Plain;
 };
 
 void PrintTo(FixedCase const& c, std::ostream* out) { *out << c.name; }
@@ -185,25 +189,22 @@ TEST_P(FixedRingStress, EveryTrainArrivesOnceInOrderAndIntact) {
     EXPECT_EQ(ring.to_read(), 0u) << "nothing arrives twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rings, FixedRingStress,
-                         testing::Values(FixedCase{"NonBlocking", 64 * 1024, false, 1, 12, 12000, 0, 1500, true},
-                                         FixedCase{"Blocking", 48 * 1024, true, 1, 12, 12000, 0, 1500, true},
-                                         FixedCase{"ManyWagons", 256 * 1024, false, 1, 300, 400, 0, 1500, true},
-                                         // Trains of 1,024 bytes in a ring of 16 of them: blocks meet
-                                         // the reader and the end of the buffer exactly.
-                                         FixedCase{"EqualBlocks", 16 * 1024, false, 1, 1, 0, 1024 - 16, 1500, true},
-                                         FixedCase{"LockedTwoWriters", 64 * 1024, false, 2, 10, 8000, 0, 1500, true},
-                                         FixedCase{"LockedTwoWritersLargeBlocks", 256 * 1024, false, 2, 2, 60000, 0,
-                                                   1500, true},
-                                         FixedCase{"HeldThreeWriters", 64 * 1024, false, 3, 10, 8000, 0, 1000, true,
-                                                   FixedCase::Held},
-                                         FixedCase{"HeldBlockingThreeWriters", 48 * 1024, true, 3, 12, 12000, 0, 1000,
-                                                   true, FixedCase::Held},
-                                         FixedCase{"HeldBesideTakenTwice", 64 * 1024, true, 4, 10, 8000, 0, 1000, true,
-                                                   FixedCase::Mixed},
-                                         FixedCase{"HeldOneWriter", 48 * 1024, true, 1, 12, 12000, 0, 1500, true,
-                                                   FixedCase::Held}),
-                         [](testing::TestParamInfo<FixedCase> const& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Rings, FixedRingStress,
+    testing::Values(FixedCase{"NonBlocking", 64 * 1024, false, 1, 12, 12000, 0, 1500, true},
+                    FixedCase{"Blocking", 48 * 1024, true, 1, 12, 12000, 0, 1500, true},
+                    FixedCase{"ManyWagons", 256 * 1024, false, 1, 300, 400, 0, 1500, true},
+                    // Trains of 1,024 bytes in a ring of 16 of them: blocks meet
+                    // the reader and the end of the buffer exactly.
+                    FixedCase{"EqualBlocks", 16 * 1024, false, 1, 1, 0, 1024 - 16, 1500, true},
+                    FixedCase{"LockedTwoWriters", 64 * 1024, false, 2, 10, 8000, 0, 1500, true},
+                    FixedCase{"LockedTwoWritersLargeBlocks", 256 * 1024, false, 2, 2, 60000, 0, 1500, true},
+                    FixedCase{"HeldThreeWriters", 64 * 1024, false, 3, 10, 8000, 0, 1000, true, FixedCase::Held},
+                    FixedCase{"HeldBlockingThreeWriters", 48 * 1024, true, 3, 12, 12000, 0, 1000, true,
+                              FixedCase::Held},
+                    FixedCase{"HeldBesideTakenTwice", 64 * 1024, true, 4, 10, 8000, 0, 1000, true, FixedCase::Mixed},
+                    FixedCase{"HeldOneWriter", 48 * 1024, true, 1, 12, 12000, 0, 1500, true, FixedCase::Held}),
+    [](testing::TestParamInfo<FixedCase> const& info) { return info.param.name; });
 
 // The reader keeps close behind the writer, so it often looks at the ring while the writer wraps:
 // only sequence numbers are checked, to keep the reader fast.

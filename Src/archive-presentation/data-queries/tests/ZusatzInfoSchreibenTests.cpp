@@ -28,22 +28,27 @@ protected:
         HolletTest::SetUp();
         if (HasFatalFailure())
             return;
-        Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\") VALUES (1, 'G-100'); INSERT INTO \"BenchId\" (\"ID\", \"Name\") "
+        Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\") VALUES (1, 'G-100'); INSERT INTO \"BenchId\" (\"ID\", "
+             L"\"Name\") "
              L"VALUES (1, 'EOL 1'); INSERT INTO \"AdditionalKeys\" (\"Name\") VALUES ('Farbe'); INSERT INTO "
-             L"\"AdditionalValues\" (\"Name\") VALUES ('rot'); INSERT INTO \"AdditionalValues\" (\"Name\") VALUES ('blau');");
+             L"\"AdditionalValues\" (\"Name\") VALUES ('rot'); INSERT INTO \"AdditionalValues\" (\"Name\") VALUES "
+             L"('blau');");
         for (int ident = 1; ident <= 6; ++ident)
-            Rows(L"INSERT INTO \"MainData\" (\"PkIdent\", \"Serial\", \"Type\", \"TestBench\", \"Time\", \"Result\") VALUES (" +
+            Rows(L"INSERT INTO \"MainData\" (\"PkIdent\", \"Serial\", \"Type\", \"TestBench\", \"Time\", \"Result\") "
+                 L"VALUES (" +
                  std::to_wstring(ident) + L", 'S" + std::to_wstring(ident) + L"', 1, 1, '2026-03-02 07:0" +
                  std::to_wstring(ident) + L":00', 1); INSERT INTO \"AdditionalInfo\" SELECT " + std::to_wstring(ident) +
                  L", k.\"ID\", v.\"ID\" FROM \"AdditionalKeys\" k, \"AdditionalValues\" v WHERE v.\"Name\" = 'rot'");
     }
     long Id(wchar_t const* tabelle, std::wstring const& name) {
-        const auto rows = Rows(L"SELECT \"ID\" FROM \"" + std::wstring(tabelle) + L"\" WHERE \"Name\" = '" + name + L"'");
+        const auto rows =
+            Rows(L"SELECT \"ID\" FROM \"" + std::wstring(tabelle) + L"\" WHERE \"Name\" = '" + name + L"'");
         return rows.size() == 1 ? std::stol(rows[0]) : -1;
     }
     std::vector<std::wstring> Links() {
-        return Rows(L"SELECT i.\"FkIdent\", v.\"Name\" FROM \"AdditionalInfo\" i JOIN \"AdditionalValues\" v ON v.\"ID\" = "
-                    L"i.\"ValueId\" ORDER BY 1");
+        return Rows(
+            L"SELECT i.\"FkIdent\", v.\"Name\" FROM \"AdditionalInfo\" i JOIN \"AdditionalValues\" v ON v.\"ID\" = "
+            L"i.\"ValueId\" ORDER BY 1");
     }
 };
 
@@ -73,7 +78,8 @@ TEST_P(ZusatzSchreibenTest, ATextLongerThanItsColumnIsRefusedBeforeAnythingIsWri
                      CDatabaseAccessorOverflowException);
         EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"" + std::wstring(tabelle) + L"\""), vorher);
         const long id = schreiber.ElementId(member, CString(std::wstring(255, L'\u00fc').c_str()));
-        EXPECT_EQ(Rows(L"SELECT LENGTH(\"Name\") FROM \"" + std::wstring(tabelle) + L"\" WHERE \"ID\" = " + std::to_wstring(id)),
+        EXPECT_EQ(Rows(L"SELECT LENGTH(\"Name\") FROM \"" + std::wstring(tabelle) + L"\" WHERE \"ID\" = " +
+                       std::to_wstring(id)),
                   std::vector<std::wstring>{L"255"});
     }
 }

@@ -65,7 +65,8 @@ public:
         return table.Rows();
     }
     int ReadListFile(CTemporaryTable& table, CString const& path, bool add) override {
-        return add ? CMeasurementListFile::ReadAdd(table, path, nullptr) : CMeasurementListFile::Read(table, path, nullptr);
+        return add ? CMeasurementListFile::ReadAdd(table, path, nullptr)
+                   : CMeasurementListFile::Read(table, path, nullptr);
     }
     CString StandardReport(long ident) override { return CString(("Rapport " + std::to_string(ident)).c_str()); }
     void ShowResult(CTemporaryTable&) override {}
@@ -185,8 +186,8 @@ protected:
         std::vector<long> idents;
         if (table == nullptr)
             return idents;
-        for (const std::wstring& row :
-             Rows(L"SELECT \"Ident\" FROM \"" + std::wstring(table->TableName().GetString()) + L"\" ORDER BY \"Ident\""))
+        for (const std::wstring& row : Rows(L"SELECT \"Ident\" FROM \"" + std::wstring(table->TableName().GetString()) +
+                                            L"\" ORDER BY \"Ident\""))
             idents.push_back(std::stol(row));
         return idents;
     }
@@ -253,9 +254,7 @@ TEST_P(AbVergleichTest, AFileTheReaderRefusesGivesItsGroupNoRows) {
     m_assistent->AssistentNeustarten();
     m_assistent->art = CWizardAbVergleich::GespeicherteListen;
     std::string const kaputt = (m_database.Folder().Path() / "kaputt.ml").string();
-    {
-        std::ofstream(kaputt) << "<MessungenListe><PkIdents";
-    }
+    { std::ofstream(kaputt) << "<MessungenListe><PkIdents"; }
     EXPECT_EQ(m_assistent->ListeLaden(ListenDatei("a.ml", {1, 2}), 0), 2);
     EXPECT_EQ(m_assistent->ListeLaden(CString(platform::Utf8ToWide(kaputt).c_str()), 1), 0);
     EXPECT_EQ(m_assistent->GruppenRows(1), 0);

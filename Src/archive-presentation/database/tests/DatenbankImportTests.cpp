@@ -117,8 +117,8 @@ protected:
         for (long ident : idents)
             liste += (liste.empty() ? "" : ",") + std::to_string(ident);
         std::string ausgabe;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_TREE_FIXTURE) +
-                                                    " model " + optionen + " " + liste,
+        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_TREE_FIXTURE) + " model " +
+                                                    optionen + " " + liste,
                                                 ausgabe),
                   0)
             << ausgabe;
@@ -144,9 +144,10 @@ protected:
     // false the report boxes' references are left out.
     static std::string Dump(CGtrArPrDatenBaum& baum, CDatenBox* box, int tiefe, bool stellen,
                             std::map<CMessungReferenz*, int> const* idents = nullptr, bool berichte = true) {
-        bool const gemacht = baum.eigeneBoxen.Find(box) != nullptr &&
-                             !(box->typ == CDatenBox::TypInfo && box->untertyp != 6 && box->eltern == &baum.weitereInfos) &&
-                             box->eltern != &baum.allgemeineDaten && box->eltern != &baum.berichtsTexte;
+        bool const gemacht =
+            baum.eigeneBoxen.Find(box) != nullptr &&
+            !(box->typ == CDatenBox::TypInfo && box->untertyp != 6 && box->eltern == &baum.weitereInfos) &&
+            box->eltern != &baum.allgemeineDaten && box->eltern != &baum.berichtsTexte;
         bool const texte = (box->typ == CDatenBox::TypInfo && box->untertyp == 6) ||
                            (box->typ == CDatenBox::TypEzakewe && box->untertyp == 0);
         std::vector<std::pair<int, std::string>> refs;
@@ -167,8 +168,8 @@ protected:
                             std::to_string(box->untertyp) + " " + (gemacht ? ImportUtf8(box->name) : "*") + " | " +
                             liste + "\n";
         for (POSITION p = box->unterboxen.GetHeadPosition(); p != nullptr;)
-            zeile += Dump(baum, static_cast<CDatenBox*>(box->unterboxen.GetNext(p)), tiefe + 1, stellen, idents,
-                          berichte);
+            zeile +=
+                Dump(baum, static_cast<CDatenBox*>(box->unterboxen.GetNext(p)), tiefe + 1, stellen, idents, berichte);
         return zeile;
     }
 
@@ -263,8 +264,8 @@ std::string OhneMaxEbene(std::string const& dump, std::vector<std::string> const
         std::string const unten = i + 1 < zeilen.size() ? zeilen[i + 1] : "";
         std::string const vorn = "box " + std::to_string(tiefe + 1) + " 4 ";
         if (typ == 4 && untertyp == 0 && zeilen[i] == "box " + std::to_string(tiefe) + " 4 0 " + name + " | " &&
-            std::find(instrumente.begin(), instrumente.end(), name) != instrumente.end() &&
-            unten.rfind(vorn, 0) == 0 && unten.find(" Max | ") == vorn.size() + 1) {
+            std::find(instrumente.begin(), instrumente.end(), name) != instrumente.end() && unten.rfind(vorn, 0) == 0 &&
+            unten.find(" Max | ") == vorn.size() + 1) {
             text += "box " + std::to_string(tiefe) + " 4 " + unten.substr(vorn.size(), 1) + " " + name +
                     unten.substr(unten.find(" | ")) + "\n";
             ++i;
@@ -286,8 +287,8 @@ std::string OhneMaxEbene(std::string const& dump, std::vector<std::string> const
 TEST_P(DatenbankImportTest, TheTreeIsTheArchiveImports) {
     auto const ordner = m_database.Folder().Path() / "archives";
     std::string ausgabe;
-    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_MAKE_ARCHIVES) +
-                                                " --database " + ShellQuoted(ordner.string()),
+    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_MAKE_ARCHIVES) + " --database " +
+                                                ShellQuoted(ordner.string()),
                                             ausgabe),
               0)
         << ausgabe;

@@ -261,7 +261,8 @@ TEST_F(ListeExport, BadTargetsAreReportedAndLeaveNoFile) {
     EXPECT_EQ(Liste().ArchivExportierenNach(alle, voll), -1);
     EXPECT_EQ(m_boxen.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(disc.Folder()));
-    EXPECT_EQ(ReadBytes(m_ordner.Path() / "forty.mzq").size(), std::filesystem::file_size(m_ordner.Path() / "forty.mzq"));
+    EXPECT_EQ(ReadBytes(m_ordner.Path() / "forty.mzq").size(),
+              std::filesystem::file_size(m_ordner.Path() / "forty.mzq"));
 }
 
 TEST_F(ListeExport, DeletingMarksTheTestsDeletedAndRemovesAnArchiveLeftEmpty) {

@@ -54,11 +54,25 @@ TEST(RapportEditieren, RowIconsFollowThePrefixTableThenTheKind) {
         wchar_t const* text;
         int icon;
     } const faelle[] = {
-        {L"Daten:Zeigen", 1},     {L"Data:Show", 0},         {L"daten:Zeigen", 0},   {L"Layouts:OnWischen", 2},
-        {L"GraphMod:OnOK", 3},    {L"Liste:Alle", 4},        {L"Archive:ArchivLaden", 5},
-        {L"// Kommentar", 6},     {L"Stdout:Hallo", 6},      {L"Show:Kurve", 7},      {L"Call:Unter", 8},
-        {L"Wenn:Definiert", 9},   {L"if:IsEqual", 9},        {L"Sonst:", 9},          {L"Else:", 9},
-        {L"Def:Var", 10},         {L"Return", 11},           {L"Irgendwas", 0},       {L"", 0},
+        {L"Daten:Zeigen", 1},
+        {L"Data:Show", 0},
+        {L"daten:Zeigen", 0},
+        {L"Layouts:OnWischen", 2},
+        {L"GraphMod:OnOK", 3},
+        {L"Liste:Alle", 4},
+        {L"Archive:ArchivLaden", 5},
+        {L"// Kommentar", 6},
+        {L"Stdout:Hallo", 6},
+        {L"Show:Kurve", 7},
+        {L"Call:Unter", 8},
+        {L"Wenn:Definiert", 9},
+        {L"if:IsEqual", 9},
+        {L"Sonst:", 9},
+        {L"Else:", 9},
+        {L"Def:Var", 10},
+        {L"Return", 11},
+        {L"Irgendwas", 0},
+        {L"", 0},
         // A prefix outranks the kind.
         {L"Daten:Show:x", 1},
     };
@@ -110,9 +124,9 @@ TEST(RapportEditieren, TheReplacementTextSplitsAtTheFirstEqualsSign) {
         wchar_t const* alt;
         wchar_t const* neu;
     } const faelle[] = {
-        {L"=x", false, L"", L""},         {L"  K1=K2", true, L"K1", L"K2"}, {L"K1=", false, L"", L""},
-        {L"K1", false, L"", L""},         {L" a = b ", true, L"a ", L" b "}, {L"", false, L"", L""},
-        {L"     ", false, L"", L""},      {L"a=b=c", true, L"a", L"b=c"},   {L"\tT=U", true, L"\tT", L"U"},
+        {L"=x", false, L"", L""},    {L"  K1=K2", true, L"K1", L"K2"},  {L"K1=", false, L"", L""},
+        {L"K1", false, L"", L""},    {L" a = b ", true, L"a ", L" b "}, {L"", false, L"", L""},
+        {L"     ", false, L"", L""}, {L"a=b=c", true, L"a", L"b=c"},    {L"\tT=U", true, L"\tT", L"U"},
     };
     for (Fall const& f : faelle) {
         CString alt;
@@ -133,9 +147,9 @@ TEST(RapportEditieren, ReplacementReachesTextsKeysAndTheCalledReportButNoCommand
     *r.NeuerBefehl() = Befehl(L"K1:Befehl", {L"ohne"});
     *r.NeuerBefehl() = Befehl(L"Stdout:nichts");
     EXPECT_EQ(rapport::TextErsetzen(r, L"K1=Kanal 2"), 2);
-    EXPECT_EQ(Texte(*r.Befehle[0]), (std::vector<std::wstring>{L"Daten:Zeigen", L"Kanal 2-Ordnung", L"Kanal 2", L"",
-                                                               L"", L"", L"Hochlauf Kanal 2", L"", L"", L"", L"",
-                                                               L"Kanal 2"}));
+    EXPECT_EQ(Texte(*r.Befehle[0]),
+              (std::vector<std::wstring>{L"Daten:Zeigen", L"Kanal 2-Ordnung", L"Kanal 2", L"", L"", L"",
+                                         L"Hochlauf Kanal 2", L"", L"", L"", L"", L"Kanal 2"}));
     EXPECT_EQ(r.Befehle[1]->Text, L"Call:Kanal 2-Unter");
     EXPECT_EQ(r.Befehle[1]->Argument, L"Kanal 2-Unter") << "the called report's name survives the classification";
     EXPECT_EQ(r.Befehle[1]->Art, Call);
@@ -230,8 +244,7 @@ TEST(RapportEditieren, TheFourteenTemplatesInBothLanguages) {
         {5, true, Def, mit({{0, L"Def:Const"}, {1, L"Parameter"}, {2, L"Wert"}, {3, L"(Bezeichnung)"}})},
         {5, false, Def, mit({{0, L"Def:Const"}, {1, L"[parameter]"}, {2, L"value"}, {3, L"(label)"}})},
         {6, true, Def, mit({{0, L"Def:Var"}, {1, L"Parameter"}, {2, L"Info-Name"}, {4, L"3"}, {5, L"6"}})},
-        {6, false, Def,
-         mit({{0, L"Def:Var"}, {1, L"parameter"}, {2, L"info name"}, {3, L" "}, {4, L"3"}, {5, L"6"}})},
+        {6, false, Def, mit({{0, L"Def:Var"}, {1, L"parameter"}, {2, L"info name"}, {3, L" "}, {4, L"3"}, {5, L"6"}})},
         {7, true, Wenn, mit({{0, L"Wenn:Definiert"}, {1, L"Parameter-Name ohne [ ]"}})},
         {7, false, Wenn, mit({{0, L"If:Def"}, {1, L"parameter name without [ ]"}})},
         {8, true, Wenn, mit({{0, L"Wenn:IstGleich"}, {1, L"[Parameter]"}, {2, L"Vergleichstext"}})},
@@ -244,11 +257,23 @@ TEST(RapportEditieren, TheFourteenTemplatesInBothLanguages) {
         {11, true, Fernbefehl, mit({{0, L"Daten:OptionSetzen"}, {1, L"Optionsname"}, {2, L"Wert"}})},
         {11, false, Fernbefehl, mit({{0, L"Data:SetOption"}, {1, L"option name"}, {2, L"value"}})},
         {12, true, Fernbefehl,
-         mit({{0, L"Layouts:SetPlotStyle"}, {1, L"Layout-Name"}, {2, L"Plot-Name"}, {3, L"neuer Titel"}, {4, L"1"},
-              {5, L"1"}, {6, L"x-min"}, {7, L"x-max"}})},
+         mit({{0, L"Layouts:SetPlotStyle"},
+              {1, L"Layout-Name"},
+              {2, L"Plot-Name"},
+              {3, L"neuer Titel"},
+              {4, L"1"},
+              {5, L"1"},
+              {6, L"x-min"},
+              {7, L"x-max"}})},
         {12, false, Fernbefehl,
-         mit({{0, L"Layouts:SetPlotStyle"}, {1, L"layout name"}, {2, L"plot name"}, {3, L"new title"}, {4, L"1"},
-              {5, L"1"}, {6, L"x-min"}, {7, L"x-max"}})},
+         mit({{0, L"Layouts:SetPlotStyle"},
+              {1, L"layout name"},
+              {2, L"plot name"},
+              {3, L"new title"},
+              {4, L"1"},
+              {5, L"1"},
+              {6, L"x-min"},
+              {7, L"x-max"}})},
         {13, true, Fernbefehl, mit({{0, L"GraphMod:Schlie\u00dfen"}})},
         {13, false, Fernbefehl, mit({{0, L"GraphMod:Close"}})},
     };
@@ -353,18 +378,19 @@ TEST(RapportEditieren, ParameterNamesAreCheckedAndValuesAddedOnce) {
 TEST(RapportEditieren, TheTemplatesAreWrittenAsTheCorpusHoldsThem) {
     seatest::TempFolder ordner;
     std::string ausgabe;
-    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                platform::testing::ShellQuoted(pelliontest::TestDaten("report_seas.py")) +
-                                                " " + platform::testing::ShellQuoted(ordner.Path().string()),
-                                            ausgabe),
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("report_seas.py")) + " " +
+                      platform::testing::ShellQuoted(ordner.Path().string()),
+                  ausgabe),
               0)
         << ausgabe;
     CResourceSea korpus;
     ASSERT_TRUE(korpus.Create(CString((ordner.Path() / "templates.sea").c_str())));
     // Without a chosen layout page and module, and with "Seite 1" and "Plot 1" chosen.
     for (auto const& [deutsch, mitModul] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
-        CString const schluessel = rapport::RapportSchluessel(
-            mitModul ? (deutsch ? L"Vorlagen mit Modul" : L"Templates with module") : (deutsch ? L"Vorlagen" : L"Templates"));
+        CString const schluessel =
+            rapport::RapportSchluessel(mitModul ? (deutsch ? L"Vorlagen mit Modul" : L"Templates with module")
+                                                : (deutsch ? L"Vorlagen" : L"Templates"));
         ASSERT_TRUE(korpus.IsListEntry(schluessel));
         CResourceList zeilen(static_cast<CResourceSea const*>(&korpus), schluessel);
         CResourceSea sea;

@@ -33,8 +33,9 @@ bool Erwartet(std::vector<std::wstring>& texte, std::vector<Var> const& vars, st
     for (size_t i = 0; i < 12; ++i)
         mit[i] = (i == 0 ? text : texte[i]).find_first_of(L"[{") != std::wstring::npos && !(i == 1 && ohneText1);
     for (Var const& v : vars)
-        for (auto const& [alt, neu] : {std::pair{L"[" + v.name + L"]", v.wert}, std::pair{L"{" + v.name + L"}", v.titel},
-                                       std::pair{L"{:" + v.name + L"}", v.text}})
+        for (auto const& [alt, neu] :
+             {std::pair{L"[" + v.name + L"]", v.wert}, std::pair{L"{" + v.name + L"}", v.titel},
+              std::pair{L"{:" + v.name + L"}", v.text}})
             for (size_t i = 0; i < 12; ++i) {
                 if (!mit[i])
                     continue;
@@ -97,14 +98,22 @@ TEST(Einsetzen, ChosenCasesAgreeWithReplacingVariableAfterVariable) {
         // Replacing makes a name between brackets outside any placeholder.
         {L"Layouts:OnWipe", {L"[x[A]y]"}, {{L"A", L"t", L"v", L""}, {L"xvy", L"t", L"neu", L""}}},
         // A name holding brackets takes several pairs at once when it comes first.
-        {L"Layouts:OnWipe", {L"[c]z[d]"}, {{L"c]z[d", L"t", L"ganz", L""}, {L"c", L"t", L"1", L""}, {L"d", L"t", L"2", L""}}},
-        {L"Layouts:OnWipe", {L"[c]z[d]"}, {{L"c", L"t", L"1", L""}, {L"c]z[d", L"t", L"ganz", L""}, {L"d", L"t", L"2", L""}}},
+        {L"Layouts:OnWipe",
+         {L"[c]z[d]"},
+         {{L"c]z[d", L"t", L"ganz", L""}, {L"c", L"t", L"1", L""}, {L"d", L"t", L"2", L""}}},
+        {L"Layouts:OnWipe",
+         {L"[c]z[d]"},
+         {{L"c", L"t", L"1", L""}, {L"c]z[d", L"t", L"ganz", L""}, {L"d", L"t", L"2", L""}}},
         // "{:A}" is A's text or the title of ":A", whichever comes first.
         {L"Layouts:OnWipe", {L"{:A}"}, {{L":A", L"Titel", L"w", L""}, {L"A", L"t", L"w", L"Text"}}},
         {L"Layouts:OnWipe", {L"{:A}"}, {{L"A", L"t", L"w", L"Text"}, {L":A", L"Titel", L"w", L""}}},
         // Pairs that name nothing, stray and mismatched brackets stay.
-        {L"Layouts:OnWipe", {L"[AutoTitle] [A] ] { [A}", L"{:}", L"[]"}, {{L"A", L"t", L"1", L""}, {L"", L"leer", L"0", L"nichts"}}},
-        {L"Layouts:OnWipe", {L"[A]]", L"[[A]"}, {{L"A", L"t", L"1", L""}, {L"A]", L"t", L"2", L""}, {L"[A", L"t", L"3", L""}}},
+        {L"Layouts:OnWipe",
+         {L"[AutoTitle] [A] ] { [A}", L"{:}", L"[]"},
+         {{L"A", L"t", L"1", L""}, {L"", L"leer", L"0", L"nichts"}}},
+        {L"Layouts:OnWipe",
+         {L"[A]]", L"[[A]"},
+         {{L"A", L"t", L"1", L""}, {L"A]", L"t", L"2", L""}, {L"[A", L"t", L"3", L""}}},
         // Text 1 of a call or a definition is not substituted.
         {L"Call:Unter", {L"[A]=[B]", L"[B]"}, {{L"B", L"t", L"2", L""}}},
         {L"Def:Const", {L"[A]", L"[A]"}, {{L"A", L"t", L"2", L""}}},
@@ -112,15 +121,20 @@ TEST(Einsetzen, ChosenCasesAgreeWithReplacingVariableAfterVariable) {
         // The cap: growing past it fails, also when a later variable would shrink the text again.
         {L"Layouts:OnWipe", {L"[A][A]"}, {{L"A", L"t", lang, L""}}},
         {L"Layouts:OnWipe", {L"[A]"}, {{L"A", L"t", lang, L""}}},
-        {L"Layouts:OnWipe", {L"[A][B][B]"}, {{L"A", L"t", lang + lang.substr(0, 11000) + L"[C]", L""},
-                                             {L"B", L"t", L"", L""}, {L"C", L"t", L"", L""}}},
+        {L"Layouts:OnWipe",
+         {L"[A][B][B]"},
+         {{L"A", L"t", lang + lang.substr(0, 11000) + L"[C]", L""}, {L"B", L"t", L"", L""}, {L"C", L"t", L"", L""}}},
         // Forty placeholders in one text, with and without a bracket in a replacement.
         {L"Layouts:OnWipe", {viele, viele + L"[C]"}, {{L"A", L"t", L"1", L""}, {L"B", L"Titel B", L"2", L""}}},
-        {L"Layouts:OnWipe", {viele}, {{L"A", L"t", L"1", L""}, {L"B", L"Titel B", L"2", L""}, {L"C", L"t", L"[A]", L""}}},
+        {L"Layouts:OnWipe",
+         {viele},
+         {{L"A", L"t", L"1", L""}, {L"B", L"Titel B", L"2", L""}, {L"C", L"t", L"[A]", L""}}},
         // An empty title, and a title of the empty name that holds a bracket.
-        {L"Layouts:OnPrint", {L"", L"", L"", L"", L"", L"", L"{A}[AB][V1]"},
+        {L"Layouts:OnPrint",
+         {L"", L"", L"", L"", L"", L"", L"{A}[AB][V1]"},
          {{L"", L"{:A}", L"", L"1234567"}, {L"A", L"", L"A", L"v"}}},
-        {L"Layouts:OnWipe", {L"", L"", L"", L"", L"", L"m", L"K[A]", L"o{A}", L"i", L"p[A]", L"s{:A}"},
+        {L"Layouts:OnWipe",
+         {L"", L"", L"", L"", L"", L"m", L"K[A]", L"o{A}", L"i", L"p[A]", L"s{:A}"},
          {{L"A", L"T", L"1", L"eins"}}},
     };
     int n = 0;
@@ -131,8 +145,8 @@ TEST(Einsetzen, ChosenCasesAgreeWithReplacingVariableAfterVariable) {
 TEST(Einsetzen, RandomLinesAgreeWithReplacingVariableAfterVariable) {
     std::wstring const namen[] = {L"A", L"B", L"AB", L":A", L"A]", L"[B", L"", L"x", L"V1", L"V10"};
     std::wstring const werte[] = {L"", L"v", L"[B]", L"{A}", L"ww", L"]", L"[", L"{:A}", L"A", L"1234567"};
-    std::wstring const teile[] = {L"[A]", L"{A}", L"{:A}", L"[B]", L"[AB]", L"{:}", L"[]", L"[V1]", L"[V10]", L"[",
-                                  L"]", L"{", L"}", L"A", L"x", L":", L" "};
+    std::wstring const teile[] = {L"[A]", L"{A}", L"{:A}", L"[B]", L"[AB]", L"{:}", L"[]", L"[V1]", L"[V10]",
+                                  L"[",   L"]",   L"{",    L"}",   L"A",    L"x",   L":",  L" "};
     std::wstring const befehle[] = {L"Layouts:OnWipe", L"Call:R", L"Def:Const", L"Show:[A]", L"Wenn:IstGleich"};
     for (unsigned seed : {1u, 2u, 3u}) {
         std::mt19937 rnd(seed);
@@ -164,8 +178,8 @@ TEST(Einsetzen, RandomLinesAgreeWithReplacingVariableAfterVariable) {
 TEST(Einsetzen, RunsSendWhatReplacingVariableAfterVariableGives) {
     std::wstring const namen[] = {L"A", L"B", L"AB", L":A", L"A]", L"V1", L"V10", L""};
     std::wstring const werte[] = {L"", L"v", L"[B]", L"{A}", L"ww", L"]", L"{:A}", L"A", L"1234567"};
-    std::wstring const teile[] = {L"[A]", L"{A}", L"{:A}", L"[B]", L"[AB]", L"{:}", L"[]", L"[V1]", L"[V10]",
-                                  L"[", L"]", L"}", L"A", L"x", L" "};
+    std::wstring const teile[] = {L"[A]",   L"{A}", L"{:A}", L"[B]", L"[AB]", L"{:}", L"[]", L"[V1]",
+                                  L"[V10]", L"[",   L"]",    L"}",   L"A",    L"x",   L" "};
     // Answered 1, answered 4 (target not found, its message naming text 1 and the key), and one
     // whose argument holds a placeholder (unknown: answered 0).
     std::wstring const befehle[] = {L"Layouts:OnWipe", L"Layouts:OnPrint", L"Layouts:OnWipe[A]"};
@@ -194,8 +208,8 @@ TEST(Einsetzen, RunsSendWhatReplacingVariableAfterVariableGives) {
             // As the list holds them (an empty title is the name).
             vars.clear();
             for (CRapportVariable const& v : liste.variablen)
-                vars.push_back({v.Name().GetString(), v.Titel().GetString(), v.Wert().GetString(),
-                                v.WertText().GetString()});
+                vars.push_back(
+                    {v.Name().GetString(), v.Titel().GetString(), v.Wert().GetString(), v.WertText().GetString()});
             CRapport rapport;
             std::vector<std::vector<std::wstring>> erwartet;
             std::vector<std::wstring> meldungen;
@@ -217,8 +231,8 @@ TEST(Einsetzen, RunsSendWhatReplacingVariableAfterVariableGives) {
                 soll.erase(soll.begin());
                 erwartet.push_back(soll);
                 if (befehl == L"Layouts:OnPrint")
-                    meldungen.push_back(befehl + L": target not found (" + soll[0] + L" >> " + soll[5] + L" " + soll[6] +
-                                        L" " + soll[7] + L" " + soll[8] + L" " + soll[9] + L")");
+                    meldungen.push_back(befehl + L": target not found (" + soll[0] + L" >> " + soll[5] + L" " +
+                                        soll[6] + L" " + soll[7] + L" " + soll[8] + L" " + soll[9] + L")");
                 else if (befehl != L"Layouts:OnWipe")
                     meldungen.push_back(befehl + L": unknown command!");
             }
@@ -268,7 +282,7 @@ TEST(Einsetzen, LinesAfterADefinitionOrACallSeeTheirValues) {
     for (rapporttest::Gesendet const& g : fake.gesendet)
         ist.push_back(std::wstring(g.texte.Text(1).GetString()) + L" " + g.quinter.channel.GetString());
     EXPECT_EQ(ist, (std::vector<std::wstring>{L"eins|[B] {B}", L"eins|zwei Titel B", L"neu|zwei Titel B",
-                                               L"drei|zwei Titel B"}));
+                                              L"drei|zwei Titel B"}));
 }
 
 }  // namespace

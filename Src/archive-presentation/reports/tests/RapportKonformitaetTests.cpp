@@ -7,7 +7,6 @@
 
 #include "archive-presentation/tests/PraesentationTestSupport.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -148,20 +148,21 @@ std::wstring Lauf(CString const& pfad) {
                 if (kopie.Art == Wenn) {
                     fake.gesendet.clear();
                     bool const wahr = gelesen.Bedingung(&dispatcher, kopie, variablen);
-                    CString const frage = fake.gesendet.empty() ? CString() : CString(fake.gesendet.back().text.c_str());
+                    CString const frage =
+                        fake.gesendet.empty() ? CString() : CString(fake.gesendet.back().text.c_str());
                     bedingungen.push_back(L"[" + Json(frage) + L"," + (wahr ? L"true" : L"false") + L"]");
                 }
                 eingesetzt.push_back(Liste(12, [&](int i) {
-                    return Json(i == 0 ? kopie.Argument
-                                       : i <= 5 ? kopie.Texte.Text(i) : rapport::Quinter(kopie.Quinter, i - 5));
+                    return Json(i == 0   ? kopie.Argument
+                                : i <= 5 ? kopie.Texte.Text(i)
+                                         : rapport::Quinter(kopie.Quinter, i - 5));
                 }));
             }
             auto const alle = [](std::vector<std::wstring> const& v) {
                 return Liste(static_cast<int>(v.size()), [&](int i) { return v[static_cast<size_t>(i)]; });
             };
-            berichte.push_back(L"{\"name\":" + Json(name) + L",\"folded\":" + alle(zeilen) +
-                               L",\"substituted\":" + alle(eingesetzt) + L",\"conditions\":" + alle(bedingungen) +
-                               L"}");
+            berichte.push_back(L"{\"name\":" + Json(name) + L",\"folded\":" + alle(zeilen) + L",\"substituted\":" +
+                               alle(eingesetzt) + L",\"conditions\":" + alle(bedingungen) + L"}");
         }
     }
     return Liste(static_cast<int>(berichte.size()), [&](int i) { return berichte[static_cast<size_t>(i)]; });

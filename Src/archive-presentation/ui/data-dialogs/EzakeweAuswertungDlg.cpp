@@ -51,14 +51,17 @@ constexpr unsigned kSummenZeile = 0x800;
 constexpr int kGrenzFarbe = 2;
 
 DialogTemplate AuswertungVorlage() {
-    DialogTemplate v{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 420, 300, EzText(14380), nullptr, 0, {}};
+    DialogTemplate v{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 420, 300, EzText(14380), nullptr, 0, {}};
     v.items.push_back({WC_EDIT, Dlg::IdTitel, L"", kFest | ES_AUTOHSCROLL, 7, 7, 340, 13});
     v.items.push_back({WC_EDIT, Dlg::IdAnzahl, L"", kFest | ES_RIGHT, 353, 7, 60, 13});
-    v.items.push_back({WC_LISTVIEW, Dlg::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-                       7, 24, 406, 150});
+    v.items.push_back({WC_LISTVIEW, Dlg::IdListe, L"",
+                       LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 24, 406, 150});
     v.items.push_back({WC_BUTTON, Dlg::IdPlot, L"", BS_OWNERDRAW | WS_VISIBLE, 7, 178, 406, 94});
-    const std::pair<int, wchar_t const*> knoepfe[] = {{Dlg::IdMarken, L"Mk"},    {Dlg::IdZeitreihe, L"ZR"},
-                                                      {Dlg::IdVerteilung, L"V"}, {Dlg::IdOptionen, L"Opt"},
+    const std::pair<int, wchar_t const*> knoepfe[] = {{Dlg::IdMarken, L"Mk"},
+                                                      {Dlg::IdZeitreihe, L"ZR"},
+                                                      {Dlg::IdVerteilung, L"V"},
+                                                      {Dlg::IdOptionen, L"Opt"},
                                                       {Dlg::IdExport, L"Exp"}};
     short x = 7;
     for (auto const& [id, text] : knoepfe) {
@@ -71,7 +74,8 @@ DialogTemplate AuswertungVorlage() {
 }
 
 DialogTemplate OptionenVorlage() {
-    DialogTemplate v{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 230, 200, EzText(14381), nullptr, 0, {}};
+    DialogTemplate v{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 230, 200, EzText(14381), nullptr, 0, {}};
     v.items.push_back({WC_BUTTON, 1640, EzText(14382), BS_GROUPBOX | WS_VISIBLE, 7, 7, 216, 76});
     v.items.push_back({WC_BUTTON, Optn::IdAutoIntervall, EzText(14383), kCheck, 14, 19, 120, 10});
     v.items.push_back({WC_STATIC, 1641, EzText(14384), WS_VISIBLE, 14, 34, 30, 10});
@@ -83,10 +87,12 @@ DialogTemplate OptionenVorlage() {
     v.items.push_back({WC_EDIT, Optn::IdAufloesung, L"", kZahl, 80, 64, 55, 13});
     v.items.push_back({WC_BUTTON, Optn::IdGrenzVerteilung, EzText(14388), kCheck, 7, 90, 140, 10});
     v.items.push_back({WC_BUTTON, Optn::IdGruppen, EzText(14389), kCheck, 7, 104, 100, 10});
-    v.items.push_back({WC_BUTTON, Optn::IdKeineMarken, EzText(14390), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
-                       7, 120, 70, 10});
-    v.items.push_back({WC_BUTTON, Optn::IdObergrenzen, EzText(14391), BS_AUTORADIOBUTTON | WS_VISIBLE, 80, 120, 70, 10});
-    v.items.push_back({WC_BUTTON, Optn::IdUntergrenzen, EzText(14392), BS_AUTORADIOBUTTON | WS_VISIBLE, 153, 120, 70, 10});
+    v.items.push_back({WC_BUTTON, Optn::IdKeineMarken, EzText(14390),
+                       BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 7, 120, 70, 10});
+    v.items.push_back(
+        {WC_BUTTON, Optn::IdObergrenzen, EzText(14391), BS_AUTORADIOBUTTON | WS_VISIBLE, 80, 120, 70, 10});
+    v.items.push_back(
+        {WC_BUTTON, Optn::IdUntergrenzen, EzText(14392), BS_AUTORADIOBUTTON | WS_VISIBLE, 153, 120, 70, 10});
     v.items.push_back({WC_BUTTON, Optn::IdSpeichern, EzText(14393), kCheck | WS_GROUP, 7, 138, 100, 10});
     v.items.push_back({WC_BUTTON, Optn::IdAktualisieren, EzText(14394), kKnopf, 7, 179, 60, 14});
     v.items.push_back({WC_BUTTON, Optn::IdUebernehmen, EzText(14395), kKnopf, 71, 179, 50, 14});
@@ -630,7 +636,8 @@ LRESULT CEzakeweAuswertungDlg::OnPlotMeldung(WPARAM wParam, LPARAM lParam) {
         if (ref != nullptr) {
             if (zeitreihe) {
                 auto const& z = m_auswertung.zeilen;
-                auto const gefunden = std::find_if(z.begin(), z.end(), [ref](SEzakeweZeile const& r) { return r.referenz == ref; });
+                auto const gefunden =
+                    std::find_if(z.begin(), z.end(), [ref](SEzakeweZeile const& r) { return r.referenz == ref; });
                 position = gefunden != z.end() ? double(gefunden - z.begin()) : 0.0;
             } else {
                 position = ref->FWert();

@@ -79,7 +79,12 @@ public:
     static constexpr UINT kTemplateId = 254;
     // The plot's private message: a code in wParam, a CDatenReferenz* in lParam.
     static constexpr UINT kPlotMeldung = WM_USER + 58;
-    enum Code : int { CodeErsteAnzeige = 1001, CodeKurvenNeu = 1002, CodeCursor = 1003, CodeDatenNeu = 1004 };
+    enum Code : int {
+        CodeErsteAnzeige = 1001,
+        CodeKurvenNeu = 1002,
+        CodeCursor = 1003,
+        CodeDatenNeu = 1004
+    };
     enum : int {
         IdListe = 1024,
         IdTitel = 1029,
@@ -105,7 +110,9 @@ public:
     void VerteilungBerechnen();
     // The slots anew from the rows in list order; the plot redrawn in time-series mode.
     void KurvenNeuBilden();
-    void PlotCode(int code, CDatenReferenz* referenz = nullptr) { SendMessage(kPlotMeldung, WPARAM(code), LPARAM(referenz)); }
+    void PlotCode(int code, CDatenReferenz* referenz = nullptr) {
+        SendMessage(kPlotMeldung, WPARAM(code), LPARAM(referenz));
+    }
 
     CXListCtrl& Liste() { return m_liste; }
     CnScopeCtrl& Plot() { return m_plot; }

@@ -20,12 +20,12 @@ constexpr int kClavisEdits[6] = {Clavis::IdModus, Clavis::IdInstrument, Clavis::
                                  Clavis::IdOrt,   Clavis::IdKanal,      Clavis::IdSensor};
 
 DialogTemplate ClavisVorlage() {
-    DialogTemplate vorlage{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 230, 140, ClavisText(14370),
-                           nullptr, 0, {}};
+    DialogTemplate vorlage{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 230, 140, ClavisText(14370), nullptr, 0, {}};
     for (int i = 0; i < 6; ++i) {
         const auto y = static_cast<short>(7 + 16 * i);
-        vorlage.items.push_back({WC_STATIC, static_cast<UINT>(1610 + i), ClavisText(14371 + static_cast<unsigned>(i)), WS_VISIBLE, 7,
-                                 short(y + 2), 60, 10});
+        vorlage.items.push_back({WC_STATIC, static_cast<UINT>(1610 + i), ClavisText(14371 + static_cast<unsigned>(i)),
+                                 WS_VISIBLE, 7, short(y + 2), 60, 10});
         vorlage.items.push_back({WC_EDIT, static_cast<UINT>(kClavisEdits[i]), L"", kClavisEdit, 70, y, 95, 13});
     }
     vorlage.items.push_back({WC_BUTTON, Clavis::IdUebernehmen, ClavisText(14377), kClavisKnopf, 173, 7, 50, 14});

@@ -73,7 +73,8 @@ void CDatenbankFensterUi::ZusatzInfosEditieren(CTemporaryTable& table, CString c
 // The A/B comparison wizard: made once, on the page's connection at every run.
 bool CDatenbankFensterUi::AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent) {
     if (!assistent)
-        assistent = std::make_unique<CWizardAbVergleichPS>(seite.Praesentation(), L"A/B-Vergleichs-Assistent", nullptr, 0);
+        assistent =
+            std::make_unique<CWizardAbVergleichPS>(seite.Praesentation(), L"A/B-Vergleichs-Assistent", nullptr, 0);
     auto* blatt = dynamic_cast<CWizardAbVergleichPS*>(assistent.get());
     if (blatt == nullptr)
         return false;
@@ -84,7 +85,7 @@ bool CDatenbankFensterUi::AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<
 }
 
 std::unique_ptr<CDatenbankAssistent> CDatenbankFensterUi::StatistikAssistentMachen(CGtrArPrSQL& seite,
-                                                                                CGtrArchivPresent* praesentation) {
+                                                                                   CGtrArchivPresent* praesentation) {
     auto assistent = std::make_unique<CWizardStatistikPS>(L"Statistik-Assistent", nullptr, 0);
     assistent->SetWizardMode();
     assistent->Anbinden(praesentation, &seite);

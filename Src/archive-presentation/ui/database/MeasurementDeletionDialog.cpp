@@ -25,15 +25,18 @@ const DialogTemplate kLoeschbestaetigungVorlage{
     0,
     {
         {WC_STATIC, Loeschbestaetigung::IdText, LoeschbestaetigungText(14271), SS_CENTER | WS_VISIBLE, 7, 7, 266, 10},
-        {WC_LISTVIEW, Loeschbestaetigung::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 21,
-         266, 122},
-        {WC_STATIC, Loeschbestaetigung::IdPasswortText, LoeschbestaetigungText(14272), SS_RIGHT | WS_VISIBLE, 7, 151, 110, 10},
-        {WC_EDIT, Loeschbestaetigung::IdPasswort, L"", ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 120, 149,
-         153, 13},
+        {WC_LISTVIEW, Loeschbestaetigung::IdListe, L"",
+         LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 21, 266, 122},
+        {WC_STATIC, Loeschbestaetigung::IdPasswortText, LoeschbestaetigungText(14272), SS_RIGHT | WS_VISIBLE, 7, 151,
+         110, 10},
+        {WC_EDIT, Loeschbestaetigung::IdPasswort, L"",
+         ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 120, 149, 153, 13},
         {WC_BUTTON, IDCANCEL, LoeschbestaetigungText(14273), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 169, 60, 14},
-        {WC_BUTTON, IDOK, LoeschbestaetigungText(14274), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_DISABLED, 213, 169, 60, 14},
+        {WC_BUTTON, IDOK, LoeschbestaetigungText(14274), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_DISABLED, 213,
+         169, 60, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_loeschbestaetigungVorlage(Loeschbestaetigung::kTemplateId, kLoeschbestaetigungVorlage);
+const platform::ui::DialogTemplateRegistration g_loeschbestaetigungVorlage(Loeschbestaetigung::kTemplateId,
+                                                                           kLoeschbestaetigungVorlage);
 
 }  // namespace
 
@@ -41,8 +44,7 @@ BEGIN_MESSAGE_MAP(CMeasurementDeletionDialog, CDialog3d)
 ON_EN_CHANGE(CMeasurementDeletionDialog::IdPasswort, OnPasswortGeaendert)
 END_MESSAGE_MAP()
 
-CMeasurementDeletionDialog::CMeasurementDeletionDialog(CTemporaryTable& table, CString const& password,
-                                                       CWnd* parent)
+CMeasurementDeletionDialog::CMeasurementDeletionDialog(CTemporaryTable& table, CString const& password, CWnd* parent)
     : CDialog3d(PellionUiDLL, kTemplateId, parent), CPasswordSecuredDialog(password, &m_passwort, &m_ok),
       m_table(&table) {}
 

@@ -18,8 +18,8 @@ namespace {
 wchar_t const* MehrfachauswahlText(unsigned id) { return MAKEINTRESOURCEW(id); }
 
 using Mehrfach = CMultiselectionDialog;
-constexpr DWORD kMehrfachListe = LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
-                                 WS_BORDER | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kMehrfachListe =
+    LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kMehrfachKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
 const DialogTemplate kMehrfachauswahlVorlage{
@@ -44,8 +44,7 @@ const DialogTemplate kMehrfachauswahlVorlage{
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 149, 50, 14},
         {WC_BUTTON, IDCANCEL, MehrfachauswahlText(14278), kMehrfachKnopf, 243, 149, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_mehrfachauswahlVorlage(Mehrfach::kTemplateId,
-                                                                        kMehrfachauswahlVorlage);
+const platform::ui::DialogTemplateRegistration g_mehrfachauswahlVorlage(Mehrfach::kTemplateId, kMehrfachauswahlVorlage);
 
 }  // namespace
 

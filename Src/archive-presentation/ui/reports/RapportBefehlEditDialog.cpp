@@ -48,15 +48,15 @@ DialogTemplate BdEditVorlage() {
         short const x = links ? 7 : 155;
         short const y = short(7 + (links ? i : i - 4) * 15);
         short const breite = links ? 95 : 90;
-        vorlage.items.push_back(
-            {WC_STATIC, UINT(1600 + i), MAKEINTRESOURCEW(BdTextErsterLabel + UINT(i)), WS_VISIBLE, x, short(y + 2), 45, 10});
+        vorlage.items.push_back({WC_STATIC, UINT(1600 + i), MAKEINTRESOURCEW(BdTextErsterLabel + UINT(i)), WS_VISIBLE,
+                                 x, short(y + 2), 45, 10});
         vorlage.items.push_back({WC_EDIT, UINT(Edit::kFeldIds[i]), L"", BdkFeld, short(x + 48), y, breite, 13});
     }
     vorlage.items.push_back({WC_BUTTON, Edit::IdAssistent, MAKEINTRESOURCEW(BdTextAssistent),
                              BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 132, 70, 14});
     vorlage.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 186, 132, 50, 14});
-    vorlage.items.push_back({WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(BdTextAbbruch), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-                             243, 132, 50, 14});
+    vorlage.items.push_back({WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(BdTextAbbruch),
+                             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 132, 50, 14});
     return vorlage;
 }
 

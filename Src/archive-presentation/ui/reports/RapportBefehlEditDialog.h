@@ -42,7 +42,7 @@ public:
         IdAssistent = 1198
     };
     // The field of each of the twelve texts, in the order of rapport::BefehlFelder.
-    static constexpr int kFeldIds[12] = {IdKommando, IdObjekt, IdArg2,     IdArg3,      IdNum1,      IdNum2,
+    static constexpr int kFeldIds[12] = {IdKommando, IdObjekt, IdArg2,     IdArg3,       IdNum1,      IdNum2,
                                          IdModus,    IdKanal,  IdLocation, IdInstrument, IdParameter, IdSensor};
 
     explicit CRapportBefehlEditDialog(CWnd* eltern = nullptr);

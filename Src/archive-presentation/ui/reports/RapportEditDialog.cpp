@@ -81,12 +81,11 @@ const DialogTemplate EdkEditorVorlage{
     }};
 const platform::ui::DialogTemplateRegistration Edg_editorVorlage(Ed::kTemplateId, EdkEditorVorlage);
 
-
 // The editing controls: enabled exactly when a report is set.
-constexpr int kBearbeitung[] = {Ed::IdVor,        Ed::IdZurueck,  Ed::IdAnAnfang, Ed::IdAnsEnde,
-                                Ed::IdAendern,    Ed::IdLoeschen, Ed::IdNeu,      Ed::IdDuplizieren,
-                                Ed::IdHilfsrapport, Ed::IdParameter, Ed::IdTyp,   Ed::IdEinfuegeAuswahl,
-                                Ed::IdEinfuegen,  Ed::IdErsetzungText, Ed::IdErsetzen};
+constexpr int kBearbeitung[] = {Ed::IdVor,          Ed::IdZurueck,       Ed::IdAnAnfang, Ed::IdAnsEnde,
+                                Ed::IdAendern,      Ed::IdLoeschen,      Ed::IdNeu,      Ed::IdDuplizieren,
+                                Ed::IdHilfsrapport, Ed::IdParameter,     Ed::IdTyp,      Ed::IdEinfuegeAuswahl,
+                                Ed::IdEinfuegen,    Ed::IdErsetzungText, Ed::IdErsetzen};
 
 }  // namespace
 
@@ -142,7 +141,7 @@ BOOL CRapportEditDialog::OnInitDialog() {
         unsigned text;
         wchar_t const* fest;
         int breite;
-    } const spalten[] = {{259, nullptr, 150}, {260, nullptr, 90}, {0, L"Arg2", 50}, {0, L"Arg3", 50},
+    } const spalten[] = {{259, nullptr, 150}, {260, nullptr, 90}, {0, L"Arg2", 50},  {0, L"Arg3", 50},
                          {0, L"n1", 30},      {0, L"n2", 30},     {73, nullptr, 60}, {74, nullptr, 60},
                          {75, nullptr, 60},   {76, nullptr, 60},  {77, nullptr, 60}, {294, nullptr, 60}};
     int nummer = 0;
@@ -157,9 +156,9 @@ BOOL CRapportEditDialog::OnInitDialog() {
     struct Bild {
         int knopf;
         UINT icon;
-    } const bilderTafel[] = {{IdVor, 181},      {IdZurueck, 182}, {IdAnAnfang, 184},     {IdAnsEnde, 185},
-                             {IdAendern, 230},  {IdLoeschen, 148}, {IdNeu, 147},         {IdDuplizieren, 227},
-                             {IdEinfuegen, 243}};
+    } const bilderTafel[] = {{IdVor, 181},     {IdZurueck, 182},     {IdAnAnfang, 184},
+                             {IdAnsEnde, 185}, {IdAendern, 230},     {IdLoeschen, 148},
+                             {IdNeu, 147},     {IdDuplizieren, 227}, {IdEinfuegen, 243}};
     for (Bild const& b : bilderTafel)
         if (auto* knopf = static_cast<CButton*>(GetDlgItem(b.knopf)))
             knopf->SetIcon(PellionKnopfBild(b.icon));
@@ -182,10 +181,10 @@ BOOL CRapportEditDialog::OnInitDialog() {
     struct Tip {
         int id;
         unsigned text;
-    } const tipTafel[] = {{IdVor, 227},        {IdZurueck, 229},      {IdAnAnfang, 228}, {IdAnsEnde, 230},
-                          {IdAendern, 231},    {IdLoeschen, 233},     {IdNeu, 232},      {IdDuplizieren, 234},
-                          {IdEinfuegen, 237},  {IdErsetzungText, 236}, {IdErsetzen, 236}, {IdParameter, 235},
-                          {IdName, 238},       {IdHilfsrapport, 239}, {IdEinfuegeAuswahl, 240}};
+    } const tipTafel[] = {
+        {IdVor, 227},      {IdZurueck, 229},   {IdAnAnfang, 228},    {IdAnsEnde, 230},      {IdAendern, 231},
+        {IdLoeschen, 233}, {IdNeu, 232},       {IdDuplizieren, 234}, {IdEinfuegen, 237},    {IdErsetzungText, 236},
+        {IdErsetzen, 236}, {IdParameter, 235}, {IdName, 238},        {IdHilfsrapport, 239}, {IdEinfuegeAuswahl, 240}};
     for (Tip const& t : tipTafel)
         if (CWnd* control = GetDlgItem(t.id))
             tips.AddTool(control, PellionLoadString(t.text));
@@ -333,10 +332,22 @@ void CRapportEditDialog::Bewegen(int richtung) {
     }
     int ziel = 0;
     switch (richtung) {
-    case -1: m_rapport->BefehlHoch(befehl); ziel = zeile - 1; break;
-    case 1: m_rapport->BefehlRunter(befehl); ziel = zeile + 1; break;
-    case -2: m_rapport->BefehlNachOben(befehl); ziel = 0; break;
-    default: m_rapport->BefehlNachUnten(befehl); ziel = letzte; break;
+    case -1:
+        m_rapport->BefehlHoch(befehl);
+        ziel = zeile - 1;
+        break;
+    case 1:
+        m_rapport->BefehlRunter(befehl);
+        ziel = zeile + 1;
+        break;
+    case -2:
+        m_rapport->BefehlNachOben(befehl);
+        ziel = 0;
+        break;
+    default:
+        m_rapport->BefehlNachUnten(befehl);
+        ziel = letzte;
+        break;
     }
     liste.DeleteItem(zeile);
     Markieren(BefehlZeileEinfuegen(ziel, befehl));
@@ -487,7 +498,8 @@ void CRapportEditDialog::NameGeaendert() {
     if (m_rapport == nullptr)
         return;
     UpdateData(TRUE);
-    bool const angenommen = m_seite != nullptr && m_seite->AktuellerRapport == m_rapport && m_seite->RapportUmbenennen(name);
+    bool const angenommen =
+        m_seite != nullptr && m_seite->AktuellerRapport == m_rapport && m_seite->RapportUmbenennen(name);
     if (angenommen)
         return;
     name = m_rapport->Name;

@@ -68,33 +68,32 @@ const DialogTemplate PekEditorVorlage{
 const platform::ui::DialogTemplateRegistration Peg_editorVorlage(Pe::kTemplateId, PekEditorVorlage);
 
 DialogTemplate PeEintragVorlage(UINT titel, UINT feld, UINT hinweis) {
-    return DialogTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                          0,
-                          0,
-                          0,
-                          240,
-                          100,
-                          MAKEINTRESOURCEW(titel),
-                          nullptr,
-                          0,
-                          {
-                              {WC_STATIC, 1601, MAKEINTRESOURCEW(PeTextBezeichnung), WS_VISIBLE, 7, 9, 80, 10},
-                              {WC_EDIT, Eintrag::IdBezeichnung, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-                               90, 7, 143, 13},
-                              {WC_STATIC, 1602, MAKEINTRESOURCEW(feld), WS_VISIBLE, 7, 27, 80, 10},
-                              {WC_EDIT, Eintrag::IdName, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 90, 25,
-                               143, 13},
-                              {WC_STATIC, 1603, MAKEINTRESOURCEW(hinweis), WS_VISIBLE, 7, 44, 226, 30},
-                              {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 129, 80, 50, 14},
-                              {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(PeTextAbbruch), PekKnopf, 183, 80, 50, 14},
-                          }};
+    return DialogTemplate{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        0,
+        0,
+        0,
+        240,
+        100,
+        MAKEINTRESOURCEW(titel),
+        nullptr,
+        0,
+        {
+            {WC_STATIC, 1601, MAKEINTRESOURCEW(PeTextBezeichnung), WS_VISIBLE, 7, 9, 80, 10},
+            {WC_EDIT, Eintrag::IdBezeichnung, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 90, 7, 143,
+             13},
+            {WC_STATIC, 1602, MAKEINTRESOURCEW(feld), WS_VISIBLE, 7, 27, 80, 10},
+            {WC_EDIT, Eintrag::IdName, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 90, 25, 143, 13},
+            {WC_STATIC, 1603, MAKEINTRESOURCEW(hinweis), WS_VISIBLE, 7, 44, 226, 30},
+            {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 129, 80, 50, 14},
+            {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(PeTextAbbruch), PekKnopf, 183, 80, 50, 14},
+        }};
 }
 
 const DialogTemplate PekParameterVorlage = PeEintragVorlage(PeTextEintragTitel, PeTextNameFeld, PeTextNameHinweis);
 const DialogTemplate PekWertVorlage = PeEintragVorlage(PeTextWertTitel, PeTextWertFeld, PeTextWertHinweis);
 const platform::ui::DialogTemplateRegistration Peg_parameterVorlage(Eintrag::kParameterVorlage, PekParameterVorlage);
 const platform::ui::DialogTemplateRegistration Peg_wertVorlage(Eintrag::kWertVorlage, PekWertVorlage);
-
 
 }  // namespace
 
@@ -198,7 +197,8 @@ void CRapportParamEditDialog::ParameterListeFuellen() {
 
 void CRapportParamEditDialog::WerteListeFuellen(CRapportVariable* parameter) {
     werteListe.DeleteAllItems();
-    ueberschrift = PellionFormatString(PeTextUeberschrift, parameter != nullptr ? parameter->Titel().GetString() : L"-");
+    ueberschrift =
+        PellionFormatString(PeTextUeberschrift, parameter != nullptr ? parameter->Titel().GetString() : L"-");
     UpdateData(FALSE);
     if (parameter == nullptr)
         return;

@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>

@@ -41,14 +41,10 @@ public:
     int TabellenFarbe(int) const override { return 0; }
     int LayoutFarbe(Layoutfarbe welche) const override {
         switch (welche) {
-        case Markierung:
-            return 2;
-        case KurveNormal:
-            return 3;
-        case Fokus:
-            return 4;
-        default:
-            return 1;
+        case Markierung: return 2;
+        case KurveNormal: return 3;
+        case Fokus: return 4;
+        default: return 1;
         }
     }
     CDarstellOptionen optionen;

@@ -109,8 +109,7 @@ protected:
         ASSERT_NE(m_modul.LayoutLaden(L"L1.sea"), nullptr);
     }
     CGTextBox* SerienTextBox() {
-        return dynamic_cast<CGTextBox*>(
-            m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
+        return dynamic_cast<CGTextBox*>(m_modul.LayoutSeite()->SeiteAn(0)->SubModules().FindModuleByPositionCode(L"A"));
     }
     // The text box shows the serial numbers of both measurements of two.mzq.
     static bool ZeigtBeideSerien(CGTextBox& text) {
@@ -359,14 +358,16 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
     auto neueGruppe = [&](wchar_t const* name) {
         boxen.clear();
         platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
-        bool const gesehen = DialogBeantworten(L"Gruppen-Eigenschaften", [&] { klicken(AS::IdGruppe); }, [name](CWnd& dialog) {
-            if (name != nullptr) {
-                dialog.SetDlgItemText(CMessungGruppeDialog::IdName, name);
-                dialog.SendMessage(WM_COMMAND, IDOK, 0);
-            } else {
-                dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
-            }
-        });
+        bool const gesehen = DialogBeantworten(
+            L"Gruppen-Eigenschaften", [&] { klicken(AS::IdGruppe); },
+            [name](CWnd& dialog) {
+                if (name != nullptr) {
+                    dialog.SetDlgItemText(CMessungGruppeDialog::IdName, name);
+                    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                } else {
+                    dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                }
+            });
         EXPECT_TRUE(gesehen) << "the group dialog was shown";
         EXPECT_TRUE(boxen.empty());
     };
@@ -898,8 +899,8 @@ TEST_F(PraesentationBlatt, TheDataPageChoosesModulesInTheAssignmentDialogAndShow
     platform::testing::ScopedEnv const alle("LC_ALL", nullptr);
     platform::testing::ScopedEnv const meldungen("LC_MESSAGES", nullptr);
     BlattRapportEmpfaenger empfaenger;
-    m_dispatcher.AddClient(pellion::kTutEtwas, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
-                           L"test", nullptr);
+    m_dispatcher.AddClient(pellion::kTutEtwas, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl), L"test",
+                           nullptr);
 
     CDatenBox* box = baum.seriennummer;
     seite.BoxWaehlen(box);
@@ -1101,10 +1102,10 @@ TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
         LANGID sprache;
         std::wstring titel, typ, wert, vorhanden;
     };
-    for (Sprache const& s : {Sprache{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Alle Messdaten", L"Typ", L"Wert",
-                                     L"Vorhanden in"},
-                             Sprache{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"All measurement data", L"Type",
-                                     L"Value", L"Present in"}}) {
+    for (Sprache const& s :
+         {Sprache{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Alle Messdaten", L"Typ", L"Wert", L"Vorhanden in"},
+          Sprache{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"All measurement data", L"Type", L"Value",
+                  L"Present in"}}) {
         platform::SetResourceLanguage(s.sprache);
         seite.BoxWaehlen(&baum.allgemeineDaten);
         seite.SendMessage(WM_COMMAND, CGtrArPrDaten::MenueDatenInfo);

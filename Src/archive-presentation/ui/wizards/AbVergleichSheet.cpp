@@ -79,7 +79,15 @@ constexpr DWORD kListe = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE
 
 using Art = CWizardAbVergleichPPArt;
 const DialogTemplate kArtVorlage{
-    kSeite, 0, 0, 0, 300, 120, T(kAbArtSeite), nullptr, 0,
+    kSeite,
+    0,
+    0,
+    0,
+    300,
+    120,
+    T(kAbArtSeite),
+    nullptr,
+    0,
     {
         {WC_BUTTON, Art::IdArt0, T(kAbArt0), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 14, 280, 12},
         {WC_BUTTON, Art::IdArt1, T(kAbArt1), BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 32, 280, 12},
@@ -99,7 +107,8 @@ DialogTemplate ListenVorlage() {
         vorlage.items.push_back({WC_STATIC, kStatisch, buchstaben[g], kText, 8, short(y + 2), 12, 9});
         vorlage.items.push_back({WC_EDIT, UINT(Listen::IdName[size_t(g)]), L"", kEdit, 24, y, 150, 13});
         vorlage.items.push_back({WC_EDIT, UINT(Listen::IdAnzahl[size_t(g)]), L"", kZahl, 180, y, 40, 13});
-        vorlage.items.push_back({WC_BUTTON, UINT(Listen::IdAuswahl[size_t(g)]), T(kAbDurchsuchen), kKnopf, 228, y, 64, 13});
+        vorlage.items.push_back(
+            {WC_BUTTON, UINT(Listen::IdAuswahl[size_t(g)]), T(kAbDurchsuchen), kKnopf, 228, y, 64, 13});
     }
     vorlage.items.push_back(
         {WC_BUTTON, UINT(Listen::IdMerken), T(kAbMerken), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 24, 100, 268, 12});
@@ -129,7 +138,15 @@ const platform::ui::DialogTemplateRegistration g_farbenVorlage(Farben::kTemplate
 
 using Ergebnis = CWizardAbVergleichPPErgebnis;
 const DialogTemplate kErgebnisVorlage{
-    kSeite, 0, 0, 0, 300, 120, T(kAbErgebnisSeite), nullptr, 0,
+    kSeite,
+    0,
+    0,
+    0,
+    300,
+    120,
+    T(kAbErgebnisSeite),
+    nullptr,
+    0,
     {
         {WC_STATIC, kStatisch, T(kAbRapport), kText, 8, 10, 80, 9},
         {WC_COMBOBOX, Ergebnis::IdRapport, L"", kListe | CBS_SORT, 92, 8, 200, 120},
@@ -414,10 +431,8 @@ LRESULT CWizardAbVergleichPPFarben::OnWizardNext() {
 // ---- result -------------------------------------------------------------------------------------
 
 CWizardAbVergleichPPErgebnis::CWizardAbVergleichPPErgebnis(CWizardAbVergleichPS* blatt)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, kAbErgebnisSeite),
-      tabellenBox(std::make_unique<CDatenBox>()),
-      legendenBox(std::make_unique<CDatenBox>()),
-      m_blatt(blatt) {}
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, kAbErgebnisSeite), tabellenBox(std::make_unique<CDatenBox>()),
+      legendenBox(std::make_unique<CDatenBox>()), m_blatt(blatt) {}
 
 void CWizardAbVergleichPPErgebnis::BoxenAnlegen(CGtrArchivPresent* praesentation) {
     for (CDatenBox* box : {tabellenBox.get(), legendenBox.get()}) {
@@ -474,7 +489,8 @@ BOOL CWizardAbVergleichPPErgebnis::OnSetActive() {
     rapporte.ResetContent();
     if (praesentation != nullptr) {
         CString const standard = vergleich.StandardRapportGruppeA();
-        praesentation->OnExternesKommando(59, &rapporte, standard.GetString(), reinterpret_cast<void const*>(uintptr_t(2)));
+        praesentation->OnExternesKommando(59, &rapporte, standard.GetString(),
+                                          reinterpret_cast<void const*>(uintptr_t(2)));
     }
     ModuleZeigen();
     BOOL const frei = WizardSchreibenErlaubt(praesentation) ? TRUE : FALSE;
@@ -574,12 +590,8 @@ END_MESSAGE_MAP()
 CWizardAbVergleichPS::CWizardAbVergleichPS(CGtrArchivPresent* praesentation, CString const& titel, CWnd* eltern,
                                            UINT ersteSeite)
     : CPropertySheet(titel.GetString(), eltern, ersteSeite),
-      fensterManager(std::make_unique<CFensterManager>(L"WizardAbVergleich", CFensterManager::dialog)),
-      artSeite(this),
-      listenSeite(this),
-      farbenSeite(this),
-      ergebnisSeite(this),
-      m_praesentation(praesentation),
+      fensterManager(std::make_unique<CFensterManager>(L"WizardAbVergleich", CFensterManager::dialog)), artSeite(this),
+      listenSeite(this), farbenSeite(this), ergebnisSeite(this), m_praesentation(praesentation),
       m_vergleich(praesentation) {
     ergebnisSeite.BoxenAnlegen(praesentation);
     m_vergleich.tabellenBox = ergebnisSeite.tabellenBox.get();
@@ -606,8 +618,8 @@ void CWizardAbVergleichPS::AssistentNeustarten() {
     listenSeite.merken = m_vergleich.listenMerken != 0;
     listenSeite.anzahl.fill(0);
     for (int g = 0; g < 4; ++g) {
-        farbenSeite.namen[size_t(g)] = m_vergleich.namen[size_t(g)].IsEmpty() ? farbenSeite.namen[size_t(g)]
-                                                                             : m_vergleich.namen[size_t(g)];
+        farbenSeite.namen[size_t(g)] =
+            m_vergleich.namen[size_t(g)].IsEmpty() ? farbenSeite.namen[size_t(g)] : m_vergleich.namen[size_t(g)];
     }
     CDialog3d::PumpWindowsMessages(0);
     if (m_hWnd == nullptr)

@@ -25,7 +25,12 @@ class CWizardAbVergleichPS;
 class PELLIONUI_EXPORT CWizardAbVergleichPPArt : public CPropertyPage {
 public:
     static constexpr UINT kTemplateId = 235;
-    enum : int { IdArt0 = 1429, IdArt1 = 1430, IdArt2 = 1431, IdArt3 = 1432 };
+    enum : int {
+        IdArt0 = 1429,
+        IdArt1 = 1430,
+        IdArt2 = 1431,
+        IdArt3 = 1432
+    };
     explicit CWizardAbVergleichPPArt(CWizardAbVergleichPS* blatt);
     BOOL OnSetActive() override;
     LRESULT OnWizardNext() override;
@@ -47,7 +52,9 @@ public:
     static constexpr std::array<int, 4> IdAuswahl{{1198, 1199, 1200, 1201}};
     static constexpr std::array<int, 4> IdName{{1430, 1432, 1434, 1436}};
     static constexpr std::array<int, 4> IdAnzahl{{1431, 1433, 1435, 1437}};
-    enum : int { IdMerken = 1568 };
+    enum : int {
+        IdMerken = 1568
+    };
     explicit CWizardAbVergleichPPListen(CWizardAbVergleichPS* blatt);
     BOOL OnSetActive() override;
     LRESULT OnWizardNext() override;

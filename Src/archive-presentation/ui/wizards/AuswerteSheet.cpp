@@ -78,7 +78,12 @@ enum : UINT {
 };
 
 // Texts of the engine's library.
-enum : unsigned { kTextAllgemeineDaten = 26, kTextAktualisieren = 62, kTextWiedergabe = 93, kTextAuswertung = 207 };
+enum : unsigned {
+    kTextAllgemeineDaten = 26,
+    kTextAktualisieren = 62,
+    kTextWiedergabe = 93,
+    kTextAuswertung = 207
+};
 constexpr UINT kBildAktualisieren = 159;
 constexpr UINT kBildWiedergabe = 166;
 constexpr unsigned kTitelSpeichern = 44;
@@ -100,7 +105,15 @@ constexpr DWORD kFarbListe = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL 
 // Group boxes come last: below the controls they frame.
 using Daten = CWizardAuswertungPpDaten;
 const DialogTemplate kDatenVorlage{
-    kSeite, 0, 0, 0, 300, 130, T(kAwDatenSeite), nullptr, 0,
+    kSeite,
+    0,
+    0,
+    0,
+    300,
+    130,
+    T(kAwDatenSeite),
+    nullptr,
+    0,
     {
         {WC_BUTTON, Daten::IdEinzelwerte, T(kAwEinzelwerte), kHaken, 14, 16, 270, 12},
         {WC_BUTTON, Daten::IdVerlaeufe, T(kAwVerlaeufe), kHaken, 14, 29, 270, 12},
@@ -118,7 +131,15 @@ const platform::ui::DialogTemplateRegistration g_datenVorlage(Daten::kTemplateId
 
 using Verfahren = CWizardAuswertungPpVerfahren;
 const DialogTemplate kVerfahrenVorlage{
-    kSeite, 0, 0, 0, 300, 130, T(kAwVerfahrenSeite), nullptr, 0,
+    kSeite,
+    0,
+    0,
+    0,
+    300,
+    130,
+    T(kAwVerfahrenSeite),
+    nullptr,
+    0,
     {
         {WC_STATIC, kStatisch, T(kAwVerfahrenWaehlen), kText, 8, 6, 200, 9},
         {WC_EDIT, Verfahren::IdName, L"", kNurLesen, 8, 17, 220, 13},
@@ -135,7 +156,15 @@ const platform::ui::DialogTemplateRegistration g_verfahrenVorlage(Verfahren::kTe
 
 using Infos = CWizardAuswertungPpInfos;
 const DialogTemplate kInfosVorlage{
-    kSeite, 0, 0, 0, 300, 130, T(kAwInfosSeite), nullptr, 0,
+    kSeite,
+    0,
+    0,
+    0,
+    300,
+    130,
+    T(kAwInfosSeite),
+    nullptr,
+    0,
     {
         {WC_STATIC, kStatisch, T(kAwZeitpunkt), kText, 8, 8, 80, 9},
         {DATETIMEPICK_CLASS, Infos::IdDatum, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_VISIBLE, 92, 6, 80, 13},
@@ -157,7 +186,15 @@ const platform::ui::DialogTemplateRegistration g_infosVorlage(Infos::kTemplateId
 
 using Darstellung = CWizardAuswertungPpDarstellung;
 const DialogTemplate kDarstellungVorlage{
-    kSeite, 0, 0, 0, 300, 130, T(kAwDarstellungSeite), nullptr, 0,
+    kSeite,
+    0,
+    0,
+    0,
+    300,
+    130,
+    T(kAwDarstellungSeite),
+    nullptr,
+    0,
     {
         {WC_EDIT, Darstellung::IdTabelleText, L"", kNurLesen, 14, 16, 170, 13},
         {WC_BUTTON, Darstellung::IdTabelleWaehlen, T(kAwWaehlen), kKnopf, 190, 16, 60, 13},
@@ -174,14 +211,21 @@ const DialogTemplate kDarstellungVorlage{
 const platform::ui::DialogTemplateRegistration g_darstellungVorlage(Darstellung::kTemplateId, kDarstellungVorlage);
 
 using Archiv = CWizardAuswertungPpArchiv;
-const DialogTemplate kArchivVorlage{
-    kSeite, 0, 0, 0, 300, 130, T(kAwArchivSeite), nullptr, 0,
-    {
-        {WC_STATIC, kStatisch, T(kAwDatei), kText, 8, 10, 80, 9},
-        {WC_EDIT, Archiv::IdPfad, L"", kEdit, 8, 22, 220, 13},
-        {WC_BUTTON, Archiv::IdAuswahl, T(kAwDurchsuchen), kKnopf, 234, 22, 60, 13},
-        {WC_BUTTON, Archiv::IdJetzt, T(kAwJetzt), kKnopf, 234, 44, 60, 14},
-    }};
+const DialogTemplate kArchivVorlage{kSeite,
+                                    0,
+                                    0,
+                                    0,
+                                    300,
+                                    130,
+                                    T(kAwArchivSeite),
+                                    nullptr,
+                                    0,
+                                    {
+                                        {WC_STATIC, kStatisch, T(kAwDatei), kText, 8, 10, 80, 9},
+                                        {WC_EDIT, Archiv::IdPfad, L"", kEdit, 8, 22, 220, 13},
+                                        {WC_BUTTON, Archiv::IdAuswahl, T(kAwDurchsuchen), kKnopf, 234, 22, 60, 13},
+                                        {WC_BUTTON, Archiv::IdJetzt, T(kAwJetzt), kKnopf, 234, 44, 60, 14},
+                                    }};
 const platform::ui::DialogTemplateRegistration g_archivVorlage(Archiv::kTemplateId, kArchivVorlage);
 
 int Meldung(UINT id, UINT typ) { return AfxMessageBox(PellionUiWizardText(id), typ); }
@@ -345,7 +389,8 @@ BOOL CWizardAuswertungPpVerfahren::OnSetActive() {
     CWizardAuswertung& auswertung = m_blatt->Auswertung();
     if (CGtrArchivPresent* praesentation = m_blatt->Praesentation()) {
         CString const standard = auswertung.StandardRapportName();
-        praesentation->OnExternesKommando(59, &rapporte, standard.GetString(), reinterpret_cast<void const*>(uintptr_t(4)));
+        praesentation->OnExternesKommando(59, &rapporte, standard.GetString(),
+                                          reinterpret_cast<void const*>(uintptr_t(4)));
     }
     return CPropertyPage::OnSetActive();
 }
@@ -353,7 +398,9 @@ BOOL CWizardAuswertungPpVerfahren::OnSetActive() {
 bool CWizardAuswertungPpVerfahren::Berechnen() {
     CWizardAuswertung& auswertung = m_blatt->Auswertung();
     if (!auswertung.AuswertungGueltig()) {
-        auto arbeit = [&auswertung](CContainerProgress* fortschritt) { return auswertung.AuswertungBerechnen(fortschritt); };
+        auto arbeit = [&auswertung](CContainerProgress* fortschritt) {
+            return auswertung.AuswertungBerechnen(fortschritt);
+        };
         try {
             pellion::PellionWindows* fenster = pellion::GetPellionWindows();
             if (fenster != nullptr)
@@ -773,26 +820,14 @@ END_MESSAGE_MAP()
 
 CWizardAuswertungPS::CWizardAuswertungPS(CGtrArchivPresent* praesentation, CString const& titel, CWnd* eltern,
                                          UINT ersteSeite)
-    : CPropertySheet(titel.GetString(), eltern, ersteSeite),
-      datenSeite(this),
-      verfahrenSeite(this),
-      infosSeite(this),
-      darstellungSeite(this),
-      archivSeite(this),
-      m_praesentation(praesentation),
-      m_auswertung(praesentation) {
+    : CPropertySheet(titel.GetString(), eltern, ersteSeite), datenSeite(this), verfahrenSeite(this), infosSeite(this),
+      darstellungSeite(this), archivSeite(this), m_praesentation(praesentation), m_auswertung(praesentation) {
     SeitenErzeugen();
 }
 
-CWizardAuswertungPS::CWizardAuswertungPS(CGtrArchivPresent* praesentation, UINT titelId, CWnd* eltern,
-                                         UINT ersteSeite)
-    : CPropertySheet(PellionUiWizardText(titelId).GetString(), eltern, ersteSeite),
-      datenSeite(this),
-      verfahrenSeite(this),
-      infosSeite(this),
-      darstellungSeite(this),
-      archivSeite(this),
-      m_praesentation(praesentation),
+CWizardAuswertungPS::CWizardAuswertungPS(CGtrArchivPresent* praesentation, UINT titelId, CWnd* eltern, UINT ersteSeite)
+    : CPropertySheet(PellionUiWizardText(titelId).GetString(), eltern, ersteSeite), datenSeite(this),
+      verfahrenSeite(this), infosSeite(this), darstellungSeite(this), archivSeite(this), m_praesentation(praesentation),
       m_auswertung(praesentation) {
     SeitenErzeugen();
     modal = false;

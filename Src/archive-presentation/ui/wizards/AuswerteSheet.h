@@ -196,7 +196,11 @@ private:
 class PELLIONUI_EXPORT CWizardAuswertungPpArchiv : public CPropertyPage {
 public:
     static constexpr UINT kTemplateId = 3005;
-    enum : int { IdPfad = 1409, IdAuswahl = 1139, IdJetzt = 1198 };
+    enum : int {
+        IdPfad = 1409,
+        IdAuswahl = 1139,
+        IdJetzt = 1198
+    };
     explicit CWizardAuswertungPpArchiv(CWizardAuswertungPS* blatt);
     BOOL OnSetActive() override;
     // An empty name asks whether to finish without saving; a name is saved, and a failed save

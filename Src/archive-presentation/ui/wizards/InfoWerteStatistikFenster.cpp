@@ -31,8 +31,8 @@ const DialogTemplate kStatistikVorlage{
     nullptr,
     0,
     {
-        {WC_LISTVIEW, StatistikFenster::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-         4, 4, 232, 142},
+        {WC_LISTVIEW, StatistikFenster::IdListe, L"",
+         LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 4, 4, 232, 142},
     }};
 const platform::ui::DialogTemplateRegistration g_statistikVorlage(StatistikFenster::kTemplateId, kStatistikVorlage);
 
@@ -40,7 +40,8 @@ const platform::ui::DialogTemplateRegistration g_statistikVorlage(StatistikFenst
 struct StatistikMacher {
     StatistikMacher() {
         CInfoWerteStatistikDlg::FensterMacherSetzen([](CInfoWerteStatistikDlg& statistik) {
-            return std::unique_ptr<CInfoWerteStatistikFenster>(std::make_unique<CInfoWerteStatistikFensterUi>(statistik));
+            return std::unique_ptr<CInfoWerteStatistikFenster>(
+                std::make_unique<CInfoWerteStatistikFensterUi>(statistik));
         });
     }
     ~StatistikMacher() { CInfoWerteStatistikDlg::FensterMacherSetzen(nullptr); }

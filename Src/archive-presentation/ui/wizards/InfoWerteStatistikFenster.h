@@ -12,7 +12,9 @@
 class PELLIONUI_EXPORT CInfoWerteStatistikFensterUi : public CDialog3d, public CInfoWerteStatistikFenster {
 public:
     static constexpr UINT kTemplateId = 4020;
-    enum : int { IdListe = 1001 };
+    enum : int {
+        IdListe = 1001
+    };
 
     explicit CInfoWerteStatistikFensterUi(CInfoWerteStatistikDlg& statistik);
     ~CInfoWerteStatistikFensterUi() override;

@@ -17,7 +17,9 @@
 class PELLIONUI_EXPORT CVorauswahlDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 189;
-    enum : int { IdListe = 1182 };
+    enum : int {
+        IdListe = 1182
+    };
 
     explicit CVorauswahlDialog(CWnd* parent);
     ~CVorauswahlDialog() override;

@@ -16,8 +16,7 @@ inline void FarbKombiMessen(LPMEASUREITEMSTRUCT eintrag) {
 
 // Item i is drawn in colour i of `tabelle` (items beyond `anzahl` stay empty). With
 // `nullKreuz`, item 0 is a black cross on white instead: "no colour" (no limits).
-inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle, int anzahl,
-                              bool nullKreuz = false) {
+inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle, int anzahl, bool nullKreuz = false) {
     CDC* dc = CDC::FromHandle(eintrag->hDC);
     if (dc == nullptr || eintrag->itemID == UINT(-1))
         return;

@@ -84,7 +84,15 @@ constexpr DWORD kSpDatum = DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kSpUhrzeit = DTS_TIMEFORMAT | WS_TABSTOP | WS_VISIBLE;
 
 const DialogTemplate kSpVorlage{
-    WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 200, SpText(kSpTitel), nullptr, 8,
+    WS_CHILD | DS_CONTROL,
+    0,
+    0,
+    0,
+    320,
+    200,
+    SpText(kSpTitel),
+    nullptr,
+    8,
     {
         {WC_BUTTON, SpSeite::IdZeitreiheGruppe, SpText(kSpZeitreihe), kSpGruppe, 4, 2, 312, 78},
         {WC_STATIC, kSpStatisch, SpText(kSpZeitintervall), kSpTextStil, 10, 15, 60, 9},
@@ -215,10 +223,14 @@ BOOL CWizardStatistikPpDarstellung::OnInitDialog() {
     struct Tip {
         int id;
         unsigned text;
-    } const tipps[] = {{IdZeitreiheZeigen, kSpTipAktualisieren}, {IdVerteilungZeigen, kSpTipAktualisieren},
-                       {IdZeitreiheAuto, kSpTipAutoSkaliert},    {IdVerteilungAuto, kSpTipAutoSkaliert},
-                       {IdKlassenZahl, kSpTipInNTeile},          {IdDurchN, kSpTipInNTeile},
-                       {IdMinMax, kSpTipMinMax},                 {IdOptimal, kSpTipOptimal}};
+    } const tipps[] = {{IdZeitreiheZeigen, kSpTipAktualisieren},
+                       {IdVerteilungZeigen, kSpTipAktualisieren},
+                       {IdZeitreiheAuto, kSpTipAutoSkaliert},
+                       {IdVerteilungAuto, kSpTipAutoSkaliert},
+                       {IdKlassenZahl, kSpTipInNTeile},
+                       {IdDurchN, kSpTipInNTeile},
+                       {IdMinMax, kSpTipMinMax},
+                       {IdOptimal, kSpTipOptimal}};
     for (const Tip& t : tipps)
         if (CWnd* fenster = GetDlgItem(t.id))
             tips.AddTool(fenster, PellionLoadString(t.text));
@@ -241,8 +253,7 @@ BOOL CWizardStatistikPpDarstellung::OnSetActive() {
         d.klassenBreite = d.KlassenEinteilen(d.optionen.klassen);
     }
     zeitBereichText.Format(L"%s  ...  %s  [%d]", SpZeitText(d.zeitachse.StartZeit(), L"%Y-%m-%d %H:%M").GetString(),
-                           SpZeitText(d.zeitachse.EndZeit(), L"%Y-%m-%d %H:%M").GetString(),
-                           int(d.zeitachse.NPaare()));
+                           SpZeitText(d.zeitachse.EndZeit(), L"%Y-%m-%d %H:%M").GetString(), int(d.zeitachse.NPaare()));
     werteBereichText.Format(L"%g  ...  %g  (%g ... %g) %s", double(d.datenBereich[1]), double(d.datenBereich[3]),
                             double(d.untereGrenze), double(d.obereGrenze),
                             d.zeitachse.YUnit().prefixunit(false).GetString());
@@ -393,28 +404,27 @@ void CWizardStatistikPpDarstellung::VerteilungDarstellen(bool autoSkaliert) {
         d.optionen.klassen = n >= double(INT_MAX) ? INT_MAX : n <= double(INT_MIN) ? INT_MIN : int(n);
     UpdateData(FALSE);
     const bool grenzen = d.optionen.grenzenVerteilung != 0;
-    PlotsBeliefern(d.DatenBox(CStatistikWizardDaten::BoxVerteilung),
-                   [&d, grenzen, autoSkaliert, maxProzent](CGSigCurvePlot* plot, int quelle) {
-                       if (grenzen)
-                           for (CStatistikKennwert& c : d.kennwerte)
-                               if (c.gezeigt && c.GrenzenFarbe() >= 1 && c.grenzenHistogramm)
-                                   plot->EnterCurveDirect(c.grenzenHistogramm.get(), quelle);
-                       for (CStatistikKennwert& c : d.kennwerte)
-                           if (c.gezeigt && c.werteHistogramm)
-                               plot->EnterCurveDirect(c.werteHistogramm.get(), quelle);
-                       plot->PerformAutoscale();
-                       if (autoSkaliert) {
-                           float schritt = d.intervallStart < d.intervallEnde ? 0.0f : 1.0f;
-                           float unten = d.intervallStart, oben = d.intervallEnde;
-                           CGAutoscaler::SetFinerAreaAndScaling(d.intervallStart, d.intervallEnde, schritt, unten,
-                                                                oben);
-                           plot->SetXScaling(unten, oben, schritt);
-                           float ySchritt = 0, yUnten = 0, yOben = maxProzent;
-                           CGAutoscaler::SetFinerAreaAndScaling(0.0f, maxProzent, ySchritt, yUnten, yOben);
-                           plot->SetYScaling(yUnten, yOben, ySchritt);
-                       }
-                       plot->Invalidate(1);
-                   });
+    PlotsBeliefern(d.DatenBox(CStatistikWizardDaten::BoxVerteilung), [&d, grenzen, autoSkaliert,
+                                                                      maxProzent](CGSigCurvePlot* plot, int quelle) {
+        if (grenzen)
+            for (CStatistikKennwert& c : d.kennwerte)
+                if (c.gezeigt && c.GrenzenFarbe() >= 1 && c.grenzenHistogramm)
+                    plot->EnterCurveDirect(c.grenzenHistogramm.get(), quelle);
+        for (CStatistikKennwert& c : d.kennwerte)
+            if (c.gezeigt && c.werteHistogramm)
+                plot->EnterCurveDirect(c.werteHistogramm.get(), quelle);
+        plot->PerformAutoscale();
+        if (autoSkaliert) {
+            float schritt = d.intervallStart < d.intervallEnde ? 0.0f : 1.0f;
+            float unten = d.intervallStart, oben = d.intervallEnde;
+            CGAutoscaler::SetFinerAreaAndScaling(d.intervallStart, d.intervallEnde, schritt, unten, oben);
+            plot->SetXScaling(unten, oben, schritt);
+            float ySchritt = 0, yUnten = 0, yOben = maxProzent;
+            CGAutoscaler::SetFinerAreaAndScaling(0.0f, maxProzent, ySchritt, yUnten, yOben);
+            plot->SetYScaling(yUnten, yOben, ySchritt);
+        }
+        plot->Invalidate(1);
+    });
     histogrammAktuell = 1;
     const bool summen = d.optionen.summenhaeufigkeit != 0;
     PlotsBeliefern(d.DatenBox(CStatistikWizardDaten::BoxSummenverteilung),

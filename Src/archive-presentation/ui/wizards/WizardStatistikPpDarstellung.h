@@ -54,7 +54,11 @@ public:
         IdVerteilungAuto = 1286
     };
     // The time axis choice.
-    enum : int { UeberZeit, UeberIndex, UeberFolge };
+    enum : int {
+        UeberZeit,
+        UeberIndex,
+        UeberFolge
+    };
 
     CWizardStatistikPpDarstellung();
 

@@ -52,25 +52,33 @@ constexpr DWORD kSdKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kSdBildKnopf = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 
 const DialogTemplate kSdVorlage{
-    WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 200, SdText(kDatenTitel), nullptr, 8,
+    WS_CHILD | DS_CONTROL,
+    0,
+    0,
+    0,
+    320,
+    200,
+    SdText(kDatenTitel),
+    nullptr,
+    8,
     {
         {WC_STATIC, kSdStatisch, SdText(kDatenListeHinweis), kSdTextStil, 7, 4, 280, 9},
         {WC_STATIC, kSdStatisch, SdText(kDatenNamenHinweis), kSdTextStil, 7, 14, 280, 9},
-        {WC_LISTVIEW, SdSeite::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP |
-                                               WS_VISIBLE, 7, 26, 284, 136},
+        {WC_LISTVIEW, SdSeite::IdListe, L"",
+         LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 26, 284, 136},
         {WC_BUTTON, SdSeite::IdNeu, L"", kSdBildKnopf, 296, 26, 18, 16},
         {WC_BUTTON, SdSeite::IdDuplizieren, L"", kSdBildKnopf, 296, 45, 18, 16},
         {WC_BUTTON, SdSeite::IdEntfernen, L"", kSdBildKnopf, 296, 64, 18, 16},
         {WC_BUTTON, SdSeite::IdAlleEntfernen, L"", kSdBildKnopf, 296, 83, 18, 16},
         {WC_STATIC, kSdStatisch, SdText(kDatenParametersatz), kSdTextStil, 7, 170, 60, 9},
-        {WC_COMBOBOX, SdSeite::IdParametersatz, L"", CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL |
-                                                       WS_TABSTOP | WS_VISIBLE, 68, 168, 110, 100},
+        {WC_COMBOBOX, SdSeite::IdParametersatz, L"",
+         CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 68, 168, 110, 100},
         {WC_BUTTON, SdSeite::IdLaden, SdText(kDatenLaden), kSdKnopf, 182, 168, 42, 14},
         {WC_BUTTON, SdSeite::IdSpeichern, SdText(kDatenSpeichern), kSdKnopf, 227, 168, 42, 14},
         {WC_BUTTON, SdSeite::IdVergessen, SdText(kDatenVergessen), kSdKnopf, 272, 168, 42, 14},
         // Created hidden.
-        {WC_BUTTON, SdSeite::IdAbhaengigkeiten, SdText(kDatenAbhaengigkeiten), BS_AUTOCHECKBOX | WS_TABSTOP, 7, 186, 200,
-         10},
+        {WC_BUTTON, SdSeite::IdAbhaengigkeiten, SdText(kDatenAbhaengigkeiten), BS_AUTOCHECKBOX | WS_TABSTOP, 7, 186,
+         200, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_sdVorlage(SdSeite::kTemplateId, kSdVorlage);
 
@@ -80,11 +88,11 @@ struct SdSpaltenArt {
 };
 // Headers (Pellion's string table) and widths of the columns.
 constexpr SdSpaltenArt kSdSpalten[SdSeite::SpaltenAnzahl] = {{186, 100}, {73, 59}, {76, 59}, {74, 59},
-                                                        {75, 59},  {77, 59}, {1, 59},  {27, 59}};
+                                                             {75, 59},   {77, 59}, {1, 59},  {27, 59}};
 // The choice map of the columns 1 to 7.
 constexpr SdSeite::Auswahl kSdSpaltenAuswahl[SdSeite::SpaltenAnzahl] = {
-    SdSeite::AuswahlAnzahl,     SdSeite::AuswahlZustand,  SdSeite::AuswahlInstrument, SdSeite::AuswahlKanal,
-    SdSeite::AuswahlLocation,   SdSeite::AuswahlParameter, SdSeite::AuswahlTyp,       SdSeite::AuswahlPruefstand};
+    SdSeite::AuswahlAnzahl,   SdSeite::AuswahlZustand,   SdSeite::AuswahlInstrument, SdSeite::AuswahlKanal,
+    SdSeite::AuswahlLocation, SdSeite::AuswahlParameter, SdSeite::AuswahlTyp,        SdSeite::AuswahlPruefstand};
 
 // The channel as the protocol names it (a sensor after a comma); any channel is "*".
 CString SdKanalText(const CQuinterMFC& key) {

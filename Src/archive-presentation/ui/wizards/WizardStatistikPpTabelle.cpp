@@ -32,30 +32,28 @@ constexpr DWORD kStPruefen = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kStBildKnopf = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 
 DialogTemplate StVorlage() {
-    DialogTemplate vorlage{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                           0,
-                           0,
-                           0,
-                           262,
-                           190,
-                           StText(kStTitel),
-                           nullptr,
-                           0,
-                           {
-                               {WC_BUTTON, StTabelle::IdSpaltenGruppe, StText(kStSpaltenGruppe),
-                                BS_GROUPBOX | WS_VISIBLE, 7, 5, 248, 106},
-                               {WC_BUTTON, StTabelle::IdLegendenGruppe, StText(kStLegendenGruppe),
-                                BS_GROUPBOX | WS_VISIBLE, 7, 116, 248, 48},
-                               {WC_STATIC, UINT(-1), StText(kStLegendenHinweis), WS_VISIBLE, 15, 129, 200, 9},
-                               {WC_COMBOBOX, StTabelle::IdLegendenSpalte, L"",
-                                CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 15, 142, 120, 100},
-                               {WC_BUTTON, StTabelle::IdLegendeAnzeigen, StText(kStAnzeigen), kStBildKnopf, 225, 140,
-                                20, 16},
-                               {WC_BUTTON, StTabelle::IdKopf, StText(kStKopf), kStPruefen, 15, 90, 150, 10},
-                               {WC_BUTTON, StTabelle::IdTabelleAnzeigen, StText(kStAnzeigen), kStBildKnopf, 225, 88,
-                                20, 16},
-                               {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 170, 55, 14},
-                           }};
+    DialogTemplate vorlage{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        0,
+        0,
+        0,
+        262,
+        190,
+        StText(kStTitel),
+        nullptr,
+        0,
+        {
+            {WC_BUTTON, StTabelle::IdSpaltenGruppe, StText(kStSpaltenGruppe), BS_GROUPBOX | WS_VISIBLE, 7, 5, 248, 106},
+            {WC_BUTTON, StTabelle::IdLegendenGruppe, StText(kStLegendenGruppe), BS_GROUPBOX | WS_VISIBLE, 7, 116, 248,
+             48},
+            {WC_STATIC, UINT(-1), StText(kStLegendenHinweis), WS_VISIBLE, 15, 129, 200, 9},
+            {WC_COMBOBOX, StTabelle::IdLegendenSpalte, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 15,
+             142, 120, 100},
+            {WC_BUTTON, StTabelle::IdLegendeAnzeigen, StText(kStAnzeigen), kStBildKnopf, 225, 140, 20, 16},
+            {WC_BUTTON, StTabelle::IdKopf, StText(kStKopf), kStPruefen, 15, 90, 150, 10},
+            {WC_BUTTON, StTabelle::IdTabelleAnzeigen, StText(kStAnzeigen), kStBildKnopf, 225, 88, 20, 16},
+            {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 170, 55, 14},
+        }};
     // Three columns of four check boxes: the text columns, then the numbers.
     for (int i = 0; i < StTabelle::kSpalten; ++i)
         vorlage.items.push_back({WC_BUTTON, UINT(StTabelle::kSpaltenIds[i]), StText(kStSpalte0 + UINT(i)), kStPruefen,

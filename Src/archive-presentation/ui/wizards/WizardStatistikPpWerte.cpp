@@ -38,12 +38,20 @@ constexpr DWORD kSwFarbListe =
     CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
 
 const DialogTemplate kSwVorlage{
-    WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 200, SwText(kWerteTitel), nullptr, 8,
+    WS_CHILD | DS_CONTROL,
+    0,
+    0,
+    0,
+    320,
+    200,
+    SwText(kWerteTitel),
+    nullptr,
+    8,
     {
         {WC_STATIC, kSwStatisch, SwText(kWerteHinweis), kSwText, 7, 4, 306, 9},
         {WC_STATIC, kSwStatisch, SwText(kWerteFarbenHinweis), kSwText, 7, 14, 306, 18},
-        {WC_LISTVIEW, SwSeite::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER |
-                                              WS_TABSTOP | WS_VISIBLE, 7, 34, 306, 122},
+        {WC_LISTVIEW, SwSeite::IdListe, L"",
+         LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 34, 306, 122},
         {WC_STATIC, SwSeite::IdWerteFarbeText, SwText(kWerteFarbeWerte), kSwText, 7, 163, 52, 9},
         {WC_COMBOBOX, SwSeite::IdWerteFarbe, L"", kSwFarbListe, 60, 161, 44, 120},
         {WC_STATIC, SwSeite::IdGrenzenFarbeText, SwText(kWerteFarbeGrenzen), kSwText, 114, 163, 52, 9},
@@ -61,9 +69,9 @@ struct SwSpaltenArt {
     int breite;
 };
 const SwSpaltenArt kSwSpalten[SwSeite::SpaltenAnzahl] = {
-    {186, nullptr, LVCFMT_LEFT, 100},   {278, nullptr, LVCFMT_RIGHT, 49},  {0, L"Min", LVCFMT_RIGHT, 50},
-    {0, L"Max", LVCFMT_RIGHT, 50},      {0, L"  ", LVCFMT_CENTER, 40},     {198, nullptr, LVCFMT_RIGHT, 60},
-    {199, nullptr, LVCFMT_RIGHT, 60},   {200, nullptr, LVCFMT_CENTER, 50}, {96, nullptr, LVCFMT_CENTER, 50}};
+    {186, nullptr, LVCFMT_LEFT, 100}, {278, nullptr, LVCFMT_RIGHT, 49},  {0, L"Min", LVCFMT_RIGHT, 50},
+    {0, L"Max", LVCFMT_RIGHT, 50},    {0, L"  ", LVCFMT_CENTER, 40},     {198, nullptr, LVCFMT_RIGHT, 60},
+    {199, nullptr, LVCFMT_RIGHT, 60}, {200, nullptr, LVCFMT_CENTER, 50}, {96, nullptr, LVCFMT_CENTER, 50}};
 
 constexpr COLORREF kSwSchwarz = RGB(0, 0, 0);
 constexpr COLORREF kSwWeiss = RGB(255, 255, 255);
@@ -210,7 +218,8 @@ void CWizardStatistikPpWerte::ZeileEinfuegen(CStatistikKennwert& c, int zeile) {
 void CWizardStatistikPpWerte::WerteFarbeZeigen(int zeile, int farbe) {
     CString text;
     text.Format(L"%d", farbe);
-    liste.SetItemText(zeile, SpalteFarbe, text, kSwSchwarz, farbe >= 0 && farbe < farbAnzahl ? farbTabelle[farbe] : kSwWeiss);
+    liste.SetItemText(zeile, SpalteFarbe, text, kSwSchwarz,
+                      farbe >= 0 && farbe < farbAnzahl ? farbTabelle[farbe] : kSwWeiss);
 }
 
 void CWizardStatistikPpWerte::GrenzenFarbeZeigen(int zeile, int farbe) {

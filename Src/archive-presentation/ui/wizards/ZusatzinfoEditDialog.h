@@ -33,7 +33,10 @@ public:
         IdLoeschen = 1212
     };
     // The entries' images: unchanged, changed or new.
-    enum : int { BildUnveraendert = 0, BildGeaendert = 2 };
+    enum : int {
+        BildUnveraendert = 0,
+        BildGeaendert = 2
+    };
 
     explicit CZusatzinfoEditDialog(CWnd* parent);
     ~CZusatzinfoEditDialog() override;

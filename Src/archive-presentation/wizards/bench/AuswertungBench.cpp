@@ -41,9 +41,7 @@ CString Kanal(int k) {
 }
 
 // Line i of spectrum k of measurement m; the same formula in the numpy run.
-float Linie(int m, int k, unsigned i) {
-    return float((m * 37 + k * 11 + int(i) * 5) % 101) * 0.5f + float(k);
-}
+float Linie(int m, int k, unsigned i) { return float((m * 37 + k * 11 + int(i) * 5) % 101) * 0.5f + float(k); }
 
 struct Daten {
     std::filesystem::path ordner =

@@ -25,8 +25,8 @@ inline std::string Python(char const* skript) { return "/usr/bin/python3 " + pla
 // The archive tool's lines of a file.
 inline std::vector<std::string> Pruefen(std::string const& datei) {
     std::string ausgabe;
-    EXPECT_EQ(platform::testing::RunCommand(Python(PELLION_ARCHIVE_TOOL) + " check " + platform::testing::ShellQuoted(datei),
-                                            ausgabe),
+    EXPECT_EQ(platform::testing::RunCommand(
+                  Python(PELLION_ARCHIVE_TOOL) + " check " + platform::testing::ShellQuoted(datei), ausgabe),
               0)
         << ausgabe;
     return Teile(ausgabe, '\n');

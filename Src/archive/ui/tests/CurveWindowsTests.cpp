@@ -156,8 +156,8 @@ TEST_F(CurveWindows, EndSpectrumWithLimitOpensAScopeOfBothCurvesOnYes) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.types[0], UINT(MB_YESNO | MB_ICONINFORMATION));
     std::wstring const& text = boxes.texts[0];
-    EXPECT_EQ(text.rfind(std::wstring(chunk->MeineKurvenSind().GetString()) + L" zu " + chunk->UserIfName().GetString() +
-                             L":\nChunkänge: ",
+    EXPECT_EQ(text.rfind(std::wstring(chunk->MeineKurvenSind().GetString()) + L" zu " +
+                             chunk->UserIfName().GetString() + L":\nChunkänge: ",
                          0),
               0u)
         << text;

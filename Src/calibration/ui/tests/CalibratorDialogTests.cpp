@@ -123,9 +123,7 @@ protected:
     CString Cell(int signal, int column) { return dialog().List().GetItemText(Row(signal), column); }
     // A click on the row's name, then the pending messages.
     void ClickRow(int signal) { ASSERT_TRUE(facettatest::ClickListRow(dialog(), D::IdList, Row(signal))); }
-    std::string WrittenFile() {
-        return platform::testing::ReadBytes(rig.folder / "Calibration.xml");
-    }
+    std::string WrittenFile() { return platform::testing::ReadBytes(rig.folder / "Calibration.xml"); }
     float PropertyFactor(int signal) {
         CQtParamInstance params;
         return params.AppSignalProperty().find(QIdx1(signal))->second.CalibrationFactor;

@@ -312,7 +312,7 @@ TEST_F(PluvetCentreWindows, ManualControlDrivesARun) {
     // Run2 is hidden, Idle lacks the listing bit; Sweep sits on level 2, Coast on level 1; the
     // "— N —" entry ends the step and marks the empty state.
     EXPECT_EQ(TreeItems(tree), (std::vector<std::wstring>{L"Run1", L"\u2026\u2026\u2026 Sweep", L"\u2026\u2026 Coast",
-                                                           L"\u2014 N \u2014 \u25c4 (bold) (sel)"}));
+                                                          L"\u2014 N \u2014 \u25c4 (bold) (sel)"}));
 
     // A step chosen by a click; the measurement started and stopped.
     ClickTreeItem(tree, 1);
@@ -375,8 +375,7 @@ TEST_F(PluvetCentreWindows, ManualControlDrivesARun) {
     // The box's drop-down lists the types of the parameter tables.
     auto& types = *static_cast<CComboBox*>(manual.GetDlgItem(M::IdType));
     types.ResetContent();
-    manual.SendMessage(WM_COMMAND, MAKEWPARAM(M::IdType, CBN_DROPDOWN),
-                       reinterpret_cast<LPARAM>(types.GetSafeHwnd()));
+    manual.SendMessage(WM_COMMAND, MAKEWPARAM(M::IdType, CBN_DROPDOWN), reinterpret_cast<LPARAM>(types.GetSafeHwnd()));
     EXPECT_NE(types.FindStringExact(-1, L"GBX-400"), CB_ERR);
 
     // "V" sets the centre's activity lines.

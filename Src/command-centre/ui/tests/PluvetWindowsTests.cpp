@@ -77,9 +77,9 @@ TEST_F(PluvetWindows, DecoderWindowShowsTheLastCommandAndAnswer) {
         int id;
         wchar_t const* text;
     };
-    for (Control const& control : {Control{W::IdVerbose, L"write minutes"}, Control{W::IdQuarnMode, L"Qmr73 syntax"},
-                                   Control{W::IdQuietStatus, L"without 'Status' commands"},
-                                   Control{W::IdActive, L"Decoder active"}})
+    for (Control const& control :
+         {Control{W::IdVerbose, L"write minutes"}, Control{W::IdQuarnMode, L"Qmr73 syntax"},
+          Control{W::IdQuietStatus, L"without 'Status' commands"}, Control{W::IdActive, L"Decoder active"}})
         EXPECT_EQ(ControlText(*window, control.id), CString(control.text)) << control.id;
     for (int const id : {W::IdLastCommand, W::IdAnswer}) {
         ASSERT_NE(window->GetDlgItem(id), nullptr) << id;
@@ -225,10 +225,9 @@ std::vector<std::pair<std::wstring, UINT>> DialectMenu(CVyrDecoderPlugin& dialec
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
         CString text;
         menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-        entries.emplace_back(text.GetString(), menu.GetMenuItemID(i) * 2 +
-                                                   ((menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED)
-                                                        ? 1u
-                                                        : 0u));
+        entries.emplace_back(text.GetString(),
+                             menu.GetMenuItemID(i) * 2 +
+                                 ((menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) ? 1u : 0u));
     }
     menu.DestroyMenu();
     return entries;

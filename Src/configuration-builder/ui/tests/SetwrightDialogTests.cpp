@@ -91,7 +91,8 @@ protected:
     // look at when a name is given).
     Rgb MessageColour(const char* pictureName = nullptr) {
         platform::ui::PumpPending();
-        const std::string png = pictureName ? std::string(PICTURE_DIR "/") + pictureName : (m_folder / "dialog.png").string();
+        const std::string png =
+            pictureName ? std::string(PICTURE_DIR "/") + pictureName : (m_folder / "dialog.png").string();
         EXPECT_TRUE(platform::ui::RenderToPng(m_dialog, Wide(png)));
         CRect rect;
         m_dialog.GetDlgItem(IDC_MESSAGE)->GetWindowRect(&rect);

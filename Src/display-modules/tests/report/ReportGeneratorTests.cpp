@@ -298,9 +298,8 @@ TEST_F(ReportGeneratorTest, MissingArchiveAndLostCopyGiveTheirLines) {
     BuildWithGenerator();
     CString const missing = CString(Path("gone.mzq").c_str());
     m_generator->OnArchivePostProcessing(1, nullptr, missing, nullptr);
-    EXPECT_EQ(Lines(L"not found"),
-              std::vector<std::string>{"3:Reports: target file '" + Ascii(missing.GetString()) +
-                                       "' not found! (Already moved to outbox?)\n"});
+    EXPECT_EQ(Lines(L"not found"), std::vector<std::string>{"3:Reports: target file '" + Ascii(missing.GetString()) +
+                                                            "' not found! (Already moved to outbox?)\n"});
     EXPECT_TRUE(m_generator->CopyPath().IsEmpty());
     EXPECT_FALSE(fs::exists(Path("gone.mz$")));
 
@@ -310,8 +309,9 @@ TEST_F(ReportGeneratorTest, MissingArchiveAndLostCopyGiveTheirLines) {
     CString const lostPath = m_generator->CopyPath();
     m_log.lines.clear();
     Command(mcPostRemoveCandidate);
-    EXPECT_EQ(Lines(L"was lost"), std::vector<std::string>{"1:Reports: '" + Ascii(lostPath.GetString()) +
-                                                           "' was lost after 'Remove'. (Accidentally moved to outbox?)\n"});
+    EXPECT_EQ(Lines(L"was lost"),
+              std::vector<std::string>{"1:Reports: '" + Ascii(lostPath.GetString()) +
+                                       "' was lost after 'Remove'. (Accidentally moved to outbox?)\n"});
     EXPECT_TRUE(m_log.lines.empty());
     EXPECT_TRUE(m_generator->CopyPath().IsEmpty());
 }
@@ -375,7 +375,8 @@ TEST_F(ReportGeneratorTest, CopyThatCannotBeWrittenGivesTheSystemReason) {
     };
     Case const cases[] = {
         {"folder", [](fs::path const& copy) { fs::create_directory(copy); }},
-        {"readonly", [](fs::path const& copy) {
+        {"readonly",
+         [](fs::path const& copy) {
              std::ofstream(copy) << "old";
              ::chmod(copy.c_str(), 0444);
          }},
@@ -424,8 +425,8 @@ TEST_F(ReportGeneratorTest, ProjectLoadingRules) {
     fs::path const broken = m_projectFolder / "broken.sea";
     fs::create_directory(broken);
     EXPECT_FALSE(m_generator->LoadReportProject(CString(broken.c_str())));
-    EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"Failed to load Report Generation Project from " +
-                                                 broken.wstring() + L"!"});
+    EXPECT_EQ(m_boxes,
+              std::vector<std::wstring>{L"Failed to load Report Generation Project from " + broken.wstring() + L"!"});
     EXPECT_TRUE(m_generator->ProjectLoaded());
     EXPECT_EQ(m_generator->ProjectPath(), first);
     // A missing path is put back.

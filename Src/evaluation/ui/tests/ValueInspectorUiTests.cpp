@@ -28,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <array>
 #include <fstream>
 #include <memory>

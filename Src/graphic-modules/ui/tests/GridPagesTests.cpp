@@ -22,7 +22,6 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
 
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -459,7 +458,8 @@ TEST_F(GridPages, ACellDeletedFromTheViewsMenuLeavesItsGroupsBeforeTheNextDrawin
     CPoint const middle = view->PunktUmrechnen(CPoint(150, 150), false);
     frame->answer = IDYES;
     bool chosen = false;
-    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdDeleteModule); });
+    platform::ui::WhenPopupMenuOpens(
+        [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdDeleteModule); });
     platform::ui::SendRightClick(view->m_hWnd, middle.x, middle.y);
     platform::ui::PumpPending();
     ASSERT_TRUE(chosen);

@@ -290,7 +290,8 @@ TEST_F(LayoutView, MoveResizeFromTheMenuResizesByTheHandleSnappedToTheGrid) {
     HWND const hwnd = view->m_hWnd;
     CPoint const inside = Device(*view, 200, 200);
     bool chosen = false;
-    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdMoveResize); });
+    platform::ui::WhenPopupMenuOpens(
+        [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdMoveResize); });
     platform::ui::SendRightClick(hwnd, inside.x, inside.y);
     platform::ui::PumpPending();
     ASSERT_TRUE(chosen);

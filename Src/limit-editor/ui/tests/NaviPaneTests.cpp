@@ -942,7 +942,8 @@ TEST_F(NaviPaneTest, TheWizardWindowsTextsFitTheirControls) {
             else
                 EXPECT_LE(needed.cx, client.Width()) << Narrow(text);
         }
-        for (UINT id : {UINT(D::IdContentLabel), UINT(D::IdLimitLabel), UINT(D::IdLimitUnit), UINT(D::IdBasedOnLabel)}) {
+        for (UINT id :
+             {UINT(D::IdContentLabel), UINT(D::IdLimitLabel), UINT(D::IdLimitUnit), UINT(D::IdBasedOnLabel)}) {
             SCOPED_TRACE(id);
             CWnd* label = dialog.GetDlgItem(id);
             ASSERT_NE(label, nullptr);

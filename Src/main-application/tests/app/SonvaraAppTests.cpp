@@ -128,8 +128,8 @@ std::unique_ptr<ChildProcess> StartProgram(std::vector<std::string> words, const
 
 // Waits until the program's error output shows the first report of the start.
 bool WaitForStart(const fs::path& errors) {
-    return platform::testing::Eventually([&] { return ReadBytes(errors).find("No 'LoadDLL' list") != std::string::npos; },
-                                         std::chrono::seconds(20));
+    return platform::testing::Eventually(
+        [&] { return ReadBytes(errors).find("No 'LoadDLL' list") != std::string::npos; }, std::chrono::seconds(20));
 }
 
 class SonvaraApp : public ::testing::Test {

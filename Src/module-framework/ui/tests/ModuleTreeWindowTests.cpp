@@ -250,7 +250,8 @@ TEST_F(ModuleTreePaneTest, ContextMenuAddsFavouritesAndTheMenuKeyOpensNothing) {
     CPoint point = text.CenterPoint();
     tree.ClientToScreen(&point);
     bool chosen = false;
-    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
+    platform::ui::WhenPopupMenuOpens(
+        [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
     pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(point.x, point.y));
     platform::ui::PumpPending();
     EXPECT_TRUE(chosen);
@@ -365,7 +366,8 @@ TEST_F(FavouritesTest, StaleLinesAreSkippedAndReportedAndADetachWritesBack) {
     CPoint point = row.CenterPoint();
     favourites.List().ClientToScreen(&point);
     bool chosen = false;
-    platform::ui::WhenPopupMenuOpens([&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
+    platform::ui::WhenPopupMenuOpens(
+        [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CModuleTreeCtrl::kFavouriteCommand); });
     favourites.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(favourites.m_hWnd), MAKELPARAM(point.x, point.y));
     platform::ui::PumpPending();
     EXPECT_TRUE(chosen);

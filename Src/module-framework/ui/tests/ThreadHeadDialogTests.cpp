@@ -129,8 +129,8 @@ TEST_F(ThreadHeadDialog, TextsFollowTheThreadLanguage) {
         wchar_t const* reset;
         wchar_t const* channel;
     } const cases[] = {
-        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Durchleitungs-Statistik:", L"Aktualisieren",
-         L"R\u00FCcksetzen", L"Kanal"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Durchleitungs-Statistik:", L"Aktualisieren", L"R\u00FCcksetzen",
+         L"Kanal"},
         {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Transfer Statistics:", L"Update", L"Reset", L"Channel"},
     };
     CThreadHead* head = MakeHead(0);

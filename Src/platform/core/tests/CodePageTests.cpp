@@ -130,12 +130,23 @@ TEST(Utf8, CutKeepsTheWholeCharactersWithinTheLimit) {
         {"two-byte character cut in its middle", "a\xc3\xa9", 2, "a"},
         {"three-byte character cut after one byte", "a\xe2\x82\xac", 2, "a"},
         {"three-byte character cut after two bytes", "a\xe2\x82\xac", 3, "a"},
-        {"four-byte character cut after three bytes", "\xf0\x9f\x98\x80" "b", 3, ""},
-        {"four-byte character whole at the limit", "\xf0\x9f\x98\x80" "b", 4, "\xf0\x9f\x98\x80"},
+        {"four-byte character cut after three bytes",
+         "\xf0\x9f\x98\x80"
+         "b",
+         3, ""},
+        {"four-byte character whole at the limit",
+         "\xf0\x9f\x98\x80"
+         "b",
+         4, "\xf0\x9f\x98\x80"},
         // Invalid bytes: only a lead byte whose sequence the limit cuts off goes.
         {"stray continuation bytes stay", "a\x80\x80\x80", 2, "a\x80"},
         {"a lead without its continuation at the cut goes", "ab\xc3x", 3, "ab"},
-        {"a byte that opens no character before the cut stays", "\xff" "ab", 2, "\xff" "a"},
+        {"a byte that opens no character before the cut stays",
+         "\xff"
+         "ab",
+         2,
+         "\xff"
+         "a"},
         {"more continuations than a character has stay", "\xe2\x82\xac\x80\x80", 4, "\xe2\x82\xac\x80"},
         {"text at the limit is not looked at", "ab\xc3", 3, "ab\xc3"},
     };

@@ -92,9 +92,7 @@ TEST(MessageBox, TextByIdComesFromTheStringTable) {
 
 class SaveDialog : public testing::Test {
 protected:
-    void SetUp() override {
-        testing::internal::CaptureStderr();
-    }
+    void SetUp() override { testing::internal::CaptureStderr(); }
     void TearDown() override {
         testing::internal::GetCapturedStderr();
         platform::SetMessageBoxHook({});

@@ -60,7 +60,8 @@ TEST(UserFolders, DocumentsFolderFromXdgThenHomeElseEmpty) {
     for (Fall const& fall : faelle) {
         UserFoldersEnv documents("XDG_DOCUMENTS_DIR", fall.xdg.empty() ? nullptr : fall.xdg.string().c_str());
         UserFoldersEnv homeEnv("HOME", fall.home.string().c_str());
-        EXPECT_EQ(std::wstring(platform::UserDocumentsFolder().GetString()), fall.expected) << fall.xdg << " " << fall.home;
+        EXPECT_EQ(std::wstring(platform::UserDocumentsFolder().GetString()), fall.expected)
+            << fall.xdg << " " << fall.home;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <vector>
 
 namespace context_menu_manager_tests {

@@ -13,8 +13,8 @@ class FlatScrollBars : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 10, 10, 300, 200, nullptr,
-                                  nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 10, 10, 300, 200, nullptr, nullptr));
     }
     void TearDown() override {
         if (list.GetSafeHwnd())

@@ -1033,7 +1033,9 @@ TEST_F(Frames, ThePaneMenuListsBarsAndPanesAndAHiddenTabbedPaneLosesItsTab) {
     auto* strip = dynamic_cast<CTabCtrl*>(tree.GetTabStrip());
     ASSERT_NE(strip, nullptr);
 
-    HMENU menu = platform::ui::BuildMenu({{MF_POPUP, 0, L"&View",
+    HMENU menu = platform::ui::BuildMenu({{MF_POPUP,
+                                           0,
+                                           L"&View",
                                            {{MF_POPUP, 0, L"&Tool windows", {{MF_STRING, AFX_IDW_TOOLBAR, L"-", {}}}},
                                             {MF_STRING, 59393, L"Status &bar", {}}}}});
     HMENU view_ = ::GetSubMenu(menu, 0);

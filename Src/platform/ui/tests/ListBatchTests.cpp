@@ -111,7 +111,8 @@ TEST_F(ListBatch, WhatNeedsTheViewShowsTheHeldRowsFirst) {
     };
     const Case cases[] = {
         {"insert in the middle", [](CListCtrl& list) { list.InsertItem(1, L"middle"); }, {{0, 4}, {1, 1}}, {}},
-        {"select a held row", [](CListCtrl& list) { list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED); },
+        {"select a held row",
+         [](CListCtrl& list) { list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED); },
          {{0, 4}},
          {3}},
         {"ensure visible", [](CListCtrl& list) { list.EnsureVisible(4, FALSE); }, {{0, 4}}, {}},

@@ -59,8 +59,9 @@ struct Case {
 
 TEST(MultilineButton, WrapsItsTextWithinItsWidthAndSaysTheHeightItNeeds) {
     platform::ui::StartForTests();
-    for (const Case& c : {Case{"check box", BS_AUTOCHECKBOX, true, 2}, Case{"radio button", BS_AUTORADIOBUTTON, true, 2},
-                          Case{"one-line check box", BS_AUTOCHECKBOX, false, 1}}) {
+    for (const Case& c :
+         {Case{"check box", BS_AUTOCHECKBOX, true, 2}, Case{"radio button", BS_AUTORADIOBUTTON, true, 2},
+          Case{"one-line check box", BS_AUTOCHECKBOX, false, 1}}) {
         SCOPED_TRACE(c.name);
         CWnd host;
         ASSERT_TRUE(

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <vector>
 
 namespace ribbon_tests {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(platform::testing::WriteBytes(path, bytes)) << path;
 }

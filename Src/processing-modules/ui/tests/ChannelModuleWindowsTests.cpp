@@ -824,7 +824,9 @@ protected:
 
     static size_t Choices(CXListCtrl& list, int row, int column) {
         XLISTCTRLDATA const* cell = list.GetRowItemDataDirect(row, column);
-        return cell != nullptr && cell->ExtraOrDefault().comboItems != nullptr ? cell->ExtraOrDefault().comboItems->size() : 0;
+        return cell != nullptr && cell->ExtraOrDefault().comboItems != nullptr
+                   ? cell->ExtraOrDefault().comboItems->size()
+                   : 0;
     }
 };
 

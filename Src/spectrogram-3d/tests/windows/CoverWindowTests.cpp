@@ -294,7 +294,8 @@ TEST_F(Cover, TheContextMenuAddsOverEmptySpaceAndDeletesOverAPoint) {
     CRect client;
     cover->CoverWindow()->GetClientRect(&client);
     int const w = client.Width(), h = client.Height();
-    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdNewPoint)); });
+    platform::ui::WhenPopupMenuOpens(
+        [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdNewPoint)); });
     platform::ui::SendRightClick(Window(), w / 4, h / 4);
     platform::ui::PumpPending();
     ASSERT_EQ(cover->NPunkte(), 1u);
@@ -344,7 +345,8 @@ TEST_F(Cover, ADoubleClickOverAPointTurnsTheSheetToItsPoint) {
     platform::ui::PumpPending();
     EXPECT_EQ(sheet->GetActiveIndex(), 0) << "no point there";
     // The context menu's "Punkt bearbeiten" over the first point does the same.
-    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdEditPoint)); });
+    platform::ui::WhenPopupMenuOpens(
+        [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdEditPoint)); });
     platform::ui::SendRightClick(Window(), w / 4, h / 2);
     platform::ui::PumpPending();
     points = dynamic_cast<CGCoverPointsPP*>(sheet->GetActivePage());

@@ -111,8 +111,7 @@ protected:
 
 TEST_F(ExtraktionsDialoge, AssistantFromTheMenuBuildsAndRenewsTheExtraction) {
     // Cancel: nothing.
-    size_t gelaufen = facettatest::DuringModal([&] { EXPECT_TRUE(boxen[1]->KontextMenueKommando(1)); },
-                                               {[&] {
+    size_t gelaufen = facettatest::DuringModal([&] { EXPECT_TRUE(boxen[1]->KontextMenueKommando(1)); }, {[&] {
                                                    CWnd* dialog = CWnd::GetActiveWindow();
                                                    ASSERT_NE(dialog, nullptr);
                                                    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
@@ -125,25 +124,24 @@ TEST_F(ExtraktionsDialoge, AssistantFromTheMenuBuildsAndRenewsTheExtraction) {
         CDatenExtrakionsAssistent assistent;
         assistent.BoxSetzen(boxen[size_t(lauf)].get());
         INT_PTR ergebnis = 0;
-        facettatest::DuringModal([&] { ergebnis = assistent.DoModal(); },
-                                 {[&] {
-                                     CString titel;
-                                     assistent.GetWindowText(titel);
-                                     EXPECT_EQ(platform::ToUtf8(titel), "Extraktion erstellen");
-                                     EXPECT_EQ(platform::ToUtf8(facettatest::ControlText(assistent, CDatenExtrakionsAssistent::IdTitel)),
-                                               "Spektren / Gang " + std::to_string(lauf + 1));
-                                     EXPECT_EQ(assistent.IsDlgButtonChecked(CDatenExtrakionsAssistent::IdGrenzabstand), 1u);
-                                     EXPECT_EQ(assistent.IsDlgButtonChecked(CDatenExtrakionsAssistent::IdOrdnungsmarken), 1u);
-                                     if (lauf == 0) {
-                                         EXPECT_GT(facettatest::RenderPicture(assistent, "pellion-extraction-assistant.png"), 0u);
-                                     }
-                                     assistent.CheckRadioButton(CDatenExtrakionsAssistent::IdWerte,
-                                                                CDatenExtrakionsAssistent::IdMwAbstand,
-                                                                lauf == 0 ? CDatenExtrakionsAssistent::IdMwAbstand
-                                                                          : CDatenExtrakionsAssistent::IdWerte);
-                                     assistent.CheckDlgButton(CDatenExtrakionsAssistent::IdOrdnungsmarken, lauf);
-                                     assistent.SendMessage(WM_COMMAND, IDOK, 0);
-                                 }});
+        facettatest::DuringModal(
+            [&] { ergebnis = assistent.DoModal(); }, {[&] {
+                CString titel;
+                assistent.GetWindowText(titel);
+                EXPECT_EQ(platform::ToUtf8(titel), "Extraktion erstellen");
+                EXPECT_EQ(platform::ToUtf8(facettatest::ControlText(assistent, CDatenExtrakionsAssistent::IdTitel)),
+                          "Spektren / Gang " + std::to_string(lauf + 1));
+                EXPECT_EQ(assistent.IsDlgButtonChecked(CDatenExtrakionsAssistent::IdGrenzabstand), 1u);
+                EXPECT_EQ(assistent.IsDlgButtonChecked(CDatenExtrakionsAssistent::IdOrdnungsmarken), 1u);
+                if (lauf == 0) {
+                    EXPECT_GT(facettatest::RenderPicture(assistent, "pellion-extraction-assistant.png"), 0u);
+                }
+                assistent.CheckRadioButton(CDatenExtrakionsAssistent::IdWerte, CDatenExtrakionsAssistent::IdMwAbstand,
+                                           lauf == 0 ? CDatenExtrakionsAssistent::IdMwAbstand
+                                                     : CDatenExtrakionsAssistent::IdWerte);
+                assistent.CheckDlgButton(CDatenExtrakionsAssistent::IdOrdnungsmarken, lauf);
+                assistent.SendMessage(WM_COMMAND, IDOK, 0);
+            }});
         EXPECT_EQ(ergebnis, IDOK);
         CDatenBoxExtraktModeKurven* box = Extraktion();
         ASSERT_NE(box, nullptr);
@@ -162,27 +160,27 @@ TEST_F(ExtraktionsDialoge, DataSourceChoiceKeepsTheTickedBoxes) {
             liste.AddTail(box.get());
         CDBoxAuswahlDlg dialog(&liste, gruppen[0].get());
         INT_PTR ergebnis = 0;
-        facettatest::DuringModal([&] { ergebnis = dialog.DoModal(); },
-                                 {[&] {
-                                     auto* tabelle = static_cast<CXListCtrl*>(dialog.GetDlgItem(CDBoxAuswahlDlg::IdListe));
-                                     ASSERT_NE(tabelle, nullptr);
-                                     ASSERT_EQ(tabelle->GetItemCount(), 3);
-                                     for (int zeile = 0; zeile < 3; ++zeile) {
-                                         EXPECT_EQ(facettatest::ListRowTexts(dialog, CDBoxAuswahlDlg::IdListe, zeile, 1),
-                                                   std::vector<std::wstring>{L"Gang " + std::to_wstring(zeile + 1)});
-                                         EXPECT_EQ(tabelle->GetCheckbox(zeile, 0), 1);
-                                     }
-                                     EXPECT_EQ(platform::ToUtf8(facettatest::ControlText(dialog, CDBoxAuswahlDlg::IdHinweis)),
-                                               "Wählen Sie aus, welche Datenquellen exportiert werden sollen:");
-                                     if (!alleAb) {
-                                         EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-data-source-choice.png"), 0u);
-                                     }
-                                     for (int zeile = 0; zeile < 3; ++zeile)
-                                         if (alleAb || zeile == 1)
-                                             tabelle->SetCheckbox(zeile, 0, 0);
-                                     dialog.CheckDlgButton(CDBoxAuswahlDlg::IdExcel, 1);
-                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
-                                 }});
+        facettatest::DuringModal(
+            [&] { ergebnis = dialog.DoModal(); }, {[&] {
+                auto* tabelle = static_cast<CXListCtrl*>(dialog.GetDlgItem(CDBoxAuswahlDlg::IdListe));
+                ASSERT_NE(tabelle, nullptr);
+                ASSERT_EQ(tabelle->GetItemCount(), 3);
+                for (int zeile = 0; zeile < 3; ++zeile) {
+                    EXPECT_EQ(facettatest::ListRowTexts(dialog, CDBoxAuswahlDlg::IdListe, zeile, 1),
+                              std::vector<std::wstring>{L"Gang " + std::to_wstring(zeile + 1)});
+                    EXPECT_EQ(tabelle->GetCheckbox(zeile, 0), 1);
+                }
+                EXPECT_EQ(platform::ToUtf8(facettatest::ControlText(dialog, CDBoxAuswahlDlg::IdHinweis)),
+                          "Wählen Sie aus, welche Datenquellen exportiert werden sollen:");
+                if (!alleAb) {
+                    EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-data-source-choice.png"), 0u);
+                }
+                for (int zeile = 0; zeile < 3; ++zeile)
+                    if (alleAb || zeile == 1)
+                        tabelle->SetCheckbox(zeile, 0, 0);
+                dialog.CheckDlgButton(CDBoxAuswahlDlg::IdExcel, 1);
+                dialog.SendMessage(WM_COMMAND, IDOK, 0);
+            }});
         EXPECT_EQ(ergebnis, IDOK);
         EXPECT_EQ(dialog.excelOeffnen, 1);
         std::vector<CDatenBox*> geblieben;
@@ -244,8 +242,7 @@ TEST_F(ExtraktionsDialoge, ArrayViewShowsTheTestStepsAndTheirLimits) {
             kurve->SetXMinMax(0.0f, 32.0f);
             kurve->ResetVMinMax();
             for (unsigned i = 0; i < 64; ++i)
-                kurve->SetAt(i, liste == &box.kurven ? 40.0f + 10.0f * std::sin(0.2f * float(i) + float(s))
-                                                     : 60.0f);
+                kurve->SetAt(i, liste == &box.kurven ? 40.0f + 10.0f * std::sin(0.2f * float(i) + float(s)) : 60.0f);
             kurve->SetExtData(referenz);
         }
         box.geladen = true;
@@ -268,7 +265,9 @@ TEST_F(ExtraktionsDialoge, ArrayViewShowsTheTestStepsAndTheirLimits) {
     EXPECT_TRUE(ansicht->HatGrenzen());
     EXPECT_TRUE(ansicht->ZIsTestStep());
     EXPECT_EQ(ansicht->Kurvenzahl(), 3);
-    EXPECT_FALSE(orbelleuitest::RenderPage(*blatt, 600, 600, std::filesystem::path(facettatest::PictureFolder()), "pellion-extraction-array.png").empty());
+    EXPECT_FALSE(orbelleuitest::RenderPage(*blatt, 600, 600, std::filesystem::path(facettatest::PictureFolder()),
+                                           "pellion-extraction-array.png")
+                     .empty());
     blatt->PreDestroy();
 }
 

@@ -57,7 +57,7 @@ struct Wert {
     int stand;
 };
 // Two benches; the hidden one is not listed.
-const std::vector<Wert> kWerte = {{1.5f, 2.0f, 10, 0}, {2.5f, 2.0f, 20, 0}, {2.0f, 2.0f, 30, 0},
+const std::vector<Wert> kWerte = {{1.5f, 2.0f, 10, 0},  {2.5f, 2.0f, 20, 0},  {2.0f, 2.0f, 30, 0},
                                   {3.25f, 3.0f, 40, 0}, {0.75f, 1.0f, 50, 0}, {4.0f, 3.5f, 60, 1}};
 constexpr float kVerborgen = 9.0f;
 
@@ -130,10 +130,9 @@ TEST_F(EzakeweAuswertungFenster, ListRowsMarksAndSummaryRows) {
     EXPECT_EQ(facettatest::ControlText(dlg, Dlg::IdAnzahl), L"6");
     ASSERT_EQ(liste.GetItemCount(), 6 + 3);
     ASSERT_EQ(liste.GetColumnCount(), 6) << "two benches: the bench column";
-    const std::string summe = Python(
-        "import numpy as np\n"
-        "v = np.array([1.5, 2.5, 2.0, 3.25, 0.75, 4.0])\n"
-        "print('%6.3f|%6.3f' % (v.mean(), v.std()))\n");
+    const std::string summe = Python("import numpy as np\n"
+                                     "v = np.array([1.5, 2.5, 2.0, 3.25, 0.75, 4.0])\n"
+                                     "print('%6.3f|%6.3f' % (v.mean(), v.std()))\n");
     const auto strich = summe.find('|');
     ASSERT_NE(strich, std::string::npos);
     for (size_t i = 0; i < kWerte.size(); ++i) {

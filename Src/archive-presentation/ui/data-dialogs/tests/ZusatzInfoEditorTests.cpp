@@ -73,8 +73,9 @@ protected:
             return;
         const std::string script = (m_database.Folder().Path() / "zusatz.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_ZUSATZ_FIXTURE) +
-                                                    " > " + platform::testing::ShellQuoted(script),
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    platform::testing::ShellQuoted(PELLION_ZUSATZ_FIXTURE) + " > " +
+                                                    platform::testing::ShellQuoted(script),
                                                 output),
                   0)
             << output;
@@ -89,8 +90,9 @@ protected:
 
     // Every link as the server holds it: "ident|key|value", sorted.
     std::vector<std::wstring> Infos() {
-        return Sortiert(Rows(L"SELECT i.\"FkIdent\", k.\"Name\", v.\"Name\" FROM \"AdditionalInfo\" i JOIN \"AdditionalKeys\" k ON "
-                    L"k.\"ID\" = i.\"KeyId\" JOIN \"AdditionalValues\" v ON v.\"ID\" = i.\"ValueId\""));
+        return Sortiert(
+            Rows(L"SELECT i.\"FkIdent\", k.\"Name\", v.\"Name\" FROM \"AdditionalInfo\" i JOIN \"AdditionalKeys\" k ON "
+                 L"k.\"ID\" = i.\"KeyId\" JOIN \"AdditionalValues\" v ON v.\"ID\" = i.\"ValueId\""));
     }
     // What the links must be after the key's value was set for the selection.
     std::vector<std::wstring> Gesetzt(std::vector<std::wstring> const& vorher, std::wstring const& key,
@@ -113,11 +115,12 @@ protected:
     }
     // "ident|value" of the selection in the list's order, the value empty without one.
     std::vector<std::wstring> Spalte(std::wstring const& key) {
-        return Rows(L"SELECT m.\"PkIdent\", COALESCE((SELECT MIN(v.\"Name\") FROM \"AdditionalInfo\" i JOIN "
-                    L"\"AdditionalValues\" v ON v.\"ID\" = i.\"ValueId\" JOIN \"AdditionalKeys\" k ON k.\"ID\" = i.\"KeyId\" "
-                    L"WHERE i.\"FkIdent\" = m.\"PkIdent\" AND k.\"Name\" = " +
-                    Quoted(key) + L"), '') FROM \"MainData\" m WHERE m.\"PkIdent\" IN (" + Liste(kAuswahl) +
-                    L") ORDER BY m.\"Time\", m.\"PkIdent\"");
+        return Rows(
+            L"SELECT m.\"PkIdent\", COALESCE((SELECT MIN(v.\"Name\") FROM \"AdditionalInfo\" i JOIN "
+            L"\"AdditionalValues\" v ON v.\"ID\" = i.\"ValueId\" JOIN \"AdditionalKeys\" k ON k.\"ID\" = i.\"KeyId\" "
+            L"WHERE i.\"FkIdent\" = m.\"PkIdent\" AND k.\"Name\" = " +
+            Quoted(key) + L"), '') FROM \"MainData\" m WHERE m.\"PkIdent\" IN (" + Liste(kAuswahl) +
+            L") ORDER BY m.\"Time\", m.\"PkIdent\"");
     }
     std::vector<std::wstring> Namen(wchar_t const* tabelle) {
         auto namen = Rows(L"SELECT \"Name\" FROM \"" + std::wstring(tabelle) + L"\"");
@@ -125,9 +128,10 @@ protected:
         return namen;
     }
     std::vector<std::wstring> WerteVon(std::wstring const& key) {
-        auto namen = Rows(L"SELECT DISTINCT v.\"Name\" FROM \"AdditionalInfo\" i JOIN \"AdditionalValues\" v ON v.\"ID\" = "
-                          L"i.\"ValueId\" JOIN \"AdditionalKeys\" k ON k.\"ID\" = i.\"KeyId\" WHERE k.\"Name\" = " +
-                          Quoted(key));
+        auto namen =
+            Rows(L"SELECT DISTINCT v.\"Name\" FROM \"AdditionalInfo\" i JOIN \"AdditionalValues\" v ON v.\"ID\" = "
+                 L"i.\"ValueId\" JOIN \"AdditionalKeys\" k ON k.\"ID\" = i.\"KeyId\" WHERE k.\"Name\" = " +
+                 Quoted(key));
         std::sort(namen.begin(), namen.end());
         return namen;
     }
@@ -169,7 +173,8 @@ protected:
         dialog.SetDlgItemText(ZE::IdPasswort, text.empty() ? L"" : text.substr(0, text.size() - 1).c_str());
         platform::ui::PumpPending();
         if (!text.empty()) {
-            platform::ui::SendText(dialog.GetDlgItem(ZE::IdPasswort)->GetSafeHwnd(), text.substr(text.size() - 1).c_str());
+            platform::ui::SendText(dialog.GetDlgItem(ZE::IdPasswort)->GetSafeHwnd(),
+                                   text.substr(text.size() - 1).c_str());
             platform::ui::PumpPending();
         }
     }
@@ -177,7 +182,8 @@ protected:
     static void SchluesselTippen(CWnd& dialog, wchar_t const* text) {
         CWnd* combo = dialog.GetDlgItem(ZE::IdSchluessel);
         combo->SetWindowText(text);
-        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(ZE::IdSchluessel, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo->m_hWnd));
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(ZE::IdSchluessel, CBN_EDITCHANGE),
+                           reinterpret_cast<LPARAM>(combo->m_hWnd));
         platform::ui::PumpPending();
     }
     static void WertTippen(CWnd& dialog, wchar_t const* text) {
@@ -217,8 +223,8 @@ TEST_P(ZusatzEditorTest, OpensWithEveryKeyTheRememberedOneExactlyAndItsColumnRow
         const wchar_t* gemerkt;
         const wchar_t* gewaehlt;
     };
-    const Fall faelle[] = {{L"Farbe", L"Farbe"}, {L"Farbe2", L"Farbe2"}, {L"farbe", L""},
-                           {L"Farb", L""},       {L"", L""},             {L"Bediener", L"Bediener"}};
+    const Fall faelle[] = {{L"Farbe", L"Farbe"}, {L"Farbe2", L"Farbe2"},    {L"farbe", L""}, {L"Farb", L""},
+                           {L"", L""},           {L"Bediener", L"Bediener"}};
     for (Fall const& fall : faelle) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(fall.gemerkt)));
         Merken(fall.gemerkt);
@@ -226,7 +232,8 @@ TEST_P(ZusatzEditorTest, OpensWithEveryKeyTheRememberedOneExactlyAndItsColumnRow
             EXPECT_EQ(facettatest::ControlText(dialog, ZE::IdText),
                       L"Zu folgenden Messungen k\u00f6nnen die Zusatzinfos ge\u00e4ndert werden:");
             EXPECT_EQ(Eintraege(dialog, ZE::IdSchluessel), keys);
-            EXPECT_EQ(std::wstring(facettatest::SelectedComboText(dialog, ZE::IdSchluessel).GetString()), fall.gewaehlt);
+            EXPECT_EQ(std::wstring(facettatest::SelectedComboText(dialog, ZE::IdSchluessel).GetString()),
+                      fall.gewaehlt);
             EXPECT_EQ(dialog.SchluesselSpalte(), 3);
             EXPECT_EQ(dialog.Liste().GetItemCount(), static_cast<int>(kAuswahl.size()));
             for (int id : {ZE::IdEintragen, ZE::IdNeuerSchluessel, ZE::IdNeuerWert})
@@ -244,8 +251,9 @@ TEST_P(ZusatzEditorTest, OpensWithEveryKeyTheRememberedOneExactlyAndItsColumnRow
                 facettatest::RenderPicture(dialog, "pellion-addinfo-editor.png");
         });
         // The key the dialog stands on is remembered; an unknown one is forgotten.
-        EXPECT_EQ(std::wstring(CSeaBase::ApplicationSea()->LookupGetString(ZE::kSchluesselEintrag, 0, L"?").GetString()),
-                  *fall.gewaehlt ? fall.gewaehlt : fall.gemerkt);
+        EXPECT_EQ(
+            std::wstring(CSeaBase::ApplicationSea()->LookupGetString(ZE::kSchluesselEintrag, 0, L"?").GetString()),
+            *fall.gewaehlt ? fall.gewaehlt : fall.gemerkt);
     }
     EXPECT_TRUE(boxen.empty());
 }
@@ -288,8 +296,8 @@ TEST_P(ZusatzEditorTest, EintragenFollowsTheRightPasswordAndAChosenValueAndWrite
             const wchar_t* eingabe;
             bool frei;
         };
-        const Fall faelle[] = {{L"lack-42", false}, {L"Lack-4", false},  {L"Lack-42x", false}, {L"Lack-421", false},
-                               {L" Lack-42", false}, {L"Lack-42", true}, {L"", false},          {L"Lack-42", true}};
+        const Fall faelle[] = {{L"lack-42", false},  {L"Lack-4", false}, {L"Lack-42x", false}, {L"Lack-421", false},
+                               {L" Lack-42", false}, {L"Lack-42", true}, {L"", false},         {L"Lack-42", true}};
         for (Fall const& fall : faelle) {
             SCOPED_TRACE(::testing::PrintToString(std::wstring(fall.eingabe)));
             Passwort(dialog, fall.eingabe);
@@ -440,8 +448,10 @@ TEST_P(ZusatzEditorTest, ATextTooLongForItsTableShowsTheMessageAndEntersNothing)
             int laenge;
             bool zuLang;
         };
-        const Fall faelle[] = {{ZE::IdNeuerSchluessel, 256, true}, {ZE::IdNeuerWert, 256, true},
-                               {ZE::IdNeuerSchluessel, 255, false}, {ZE::IdNeuerWert, 255, false},
+        const Fall faelle[] = {{ZE::IdNeuerSchluessel, 256, true},
+                               {ZE::IdNeuerWert, 256, true},
+                               {ZE::IdNeuerSchluessel, 255, false},
+                               {ZE::IdNeuerWert, 255, false},
                                {ZE::IdNeuerWert, 4000, true}};
         for (Fall const& fall : faelle) {
             SCOPED_TRACE(::testing::Message() << fall.id << " " << fall.laenge);
@@ -460,9 +470,11 @@ TEST_P(ZusatzEditorTest, ATextTooLongForItsTableShowsTheMessageAndEntersNothing)
                 EXPECT_EQ(Namen(tabelle).size(), zeilen);
             } else {
                 EXPECT_TRUE(boxen.empty());
-                EXPECT_EQ(Rows(L"SELECT LENGTH(\"Name\") FROM \"" + std::wstring(tabelle) + L"\" WHERE \"Name\" = " + Quoted(text)),
+                EXPECT_EQ(Rows(L"SELECT LENGTH(\"Name\") FROM \"" + std::wstring(tabelle) + L"\" WHERE \"Name\" = " +
+                               Quoted(text)),
                           (std::vector<std::wstring>{L"255"}));
-                EXPECT_EQ(facettatest::SelectedComboText(dialog, schluessel ? ZE::IdSchluessel : ZE::IdWerte), text.c_str());
+                EXPECT_EQ(facettatest::SelectedComboText(dialog, schluessel ? ZE::IdSchluessel : ZE::IdWerte),
+                          text.c_str());
             }
         }
     });
@@ -528,8 +540,7 @@ TEST_P(ZusatzEditorTest, ThePagesWindowHookOpensTheEditorOnTheSelection) {
     CDatenbankFenster* fenster = GetDatenbankFenster();
     ASSERT_NE(dynamic_cast<CDatenbankFensterUi*>(fenster), nullptr);
     const auto vorher = Infos();
-    facettatest::DuringModal([&] { fenster->ZusatzInfosEditieren(*m_auswahl, m_hash); },
-                             {[&] {
+    facettatest::DuringModal([&] { fenster->ZusatzInfosEditieren(*m_auswahl, m_hash); }, {[&] {
                                  auto* dialog = dynamic_cast<ZE*>(CWnd::GetActiveWindow());
                                  ASSERT_NE(dialog, nullptr);
                                  EXPECT_EQ(dialog->Liste().GetItemCount(), static_cast<int>(kAuswahl.size()));

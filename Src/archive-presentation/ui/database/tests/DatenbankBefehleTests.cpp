@@ -69,7 +69,9 @@ class BalkenMitAbbruch : public pellion::PellionWindows {
 public:
     explicit BalkenMitAbbruch(pellion::PellionWindows& echt) : m_echt(echt) {}
     int MenuCount(CMenu* m) override { return m_echt.MenuCount(m); }
-    void InsertMenuEntry(CMenu* m, int p, unsigned id, CString const& t) override { m_echt.InsertMenuEntry(m, p, id, t); }
+    void InsertMenuEntry(CMenu* m, int p, unsigned id, CString const& t) override {
+        m_echt.InsertMenuEntry(m, p, id, t);
+    }
     void DisableMenuEntry(CMenu* m, unsigned id) override { m_echt.DisableMenuEntry(m, id); }
     void CheckMenuEntry(CMenu* m, unsigned id, bool check) override { m_echt.CheckMenuEntry(m, id, check); }
     int DarstellOptionenZeigen(CDarstellOptionen& o, CWnd* e) override { return m_echt.DarstellOptionenZeigen(o, e); }
@@ -249,15 +251,17 @@ TEST_P(DatenbankBefehleTest, NameExtensionCancelLoadsNothingAndOkLoadsTheChecked
     QD* dialog = Abfrage();
     ASSERT_NE(dialog, nullptr);
     const std::set<int> gewaehlt = Ankreuzen(*dialog, {1, 4});
-    EXPECT_TRUE(pelliontest::FensterBeantworten(IstNamenszusatz, [&] { MenuePunkt(*dialog, Namenszusatz); },
-                                                [](CWnd& frage) { frage.SendMessage(WM_COMMAND, IDCANCEL, 0); }));
+    EXPECT_TRUE(pelliontest::FensterBeantworten(
+        IstNamenszusatz, [&] { MenuePunkt(*dialog, Namenszusatz); },
+        [](CWnd& frage) { frage.SendMessage(WM_COMMAND, IDCANCEL, 0); }));
     EXPECT_TRUE(Praesentiert().empty()) << "Cancel: nothing";
     EXPECT_TRUE(dialog->IsWindowVisible());
-    EXPECT_TRUE(pelliontest::FensterBeantworten(IstNamenszusatz, [&] { MenuePunkt(*dialog, Namenszusatz); },
-                                                [](CWnd& frage) {
-                                                    frage.SetDlgItemText(CNamenszusatzFragenDialog::IdZusatz, L"_n");
-                                                    frage.SendMessage(WM_COMMAND, IDOK, 0);
-                                                }));
+    EXPECT_TRUE(pelliontest::FensterBeantworten(
+        IstNamenszusatz, [&] { MenuePunkt(*dialog, Namenszusatz); },
+        [](CWnd& frage) {
+            frage.SetDlgItemText(CNamenszusatzFragenDialog::IdZusatz, L"_n");
+            frage.SendMessage(WM_COMMAND, IDOK, 0);
+        }));
     EXPECT_EQ(Praesentiert(), gewaehlt);
     EXPECT_FALSE(dialog->IsWindowVisible()) << "the name extension always hides the query";
     EXPECT_EQ(m_seite->AbfrageDialog(), dialog);
@@ -316,22 +320,25 @@ TEST_P(DatenbankBefehleTest, TheAdditionalInfoEditorWritesAndAfterItEvenAfterCan
     boxen.clear();
 
     PasswortEinrichten();
-    const std::wstring spaet = L"SELECT COUNT(*) FROM \"AdditionalInfo\" i JOIN \"AdditionalKeys\" k ON k.\"ID\" = "
-                              L"i.\"KeyId\" JOIN \"AdditionalValues\" v ON v.\"ID\" = i.\"ValueId\" WHERE k.\"Name\" = "
-                              L"'Shift' AND v.\"Name\" = 'Late' AND i.\"FkIdent\" IN (" +
-                              Liste(gewaehlt) + L")";
+    const std::wstring spaet =
+        L"SELECT COUNT(*) FROM \"AdditionalInfo\" i JOIN \"AdditionalKeys\" k ON k.\"ID\" = "
+        L"i.\"KeyId\" JOIN \"AdditionalValues\" v ON v.\"ID\" = i.\"ValueId\" WHERE k.\"Name\" = "
+        L"'Shift' AND v.\"Name\" = 'Late' AND i.\"FkIdent\" IN (" +
+        Liste(gewaehlt) + L")";
     ASSERT_EQ(Zeile(spaet), L"0");
     // Shown from the menu: the password typed, Shift = Late entered for the two, then Cancel.
-    EXPECT_TRUE(pelliontest::FensterBeantworten(IstEditor, [&] { MenuePunkt(*dialog, Zusatzdaten); }, [&](CWnd& editor) {
-        auto* echt = dynamic_cast<CAddInfoEditorDialog*>(&editor);
-        ASSERT_NE(echt, nullptr);
-        EXPECT_EQ(echt->Liste().GetItemCount(), 2);
-        Passwort(editor, CAddInfoEditorDialog::IdPasswort, kBefehlsGeheim);
-        Waehlen(editor, CAddInfoEditorDialog::IdSchluessel, L"Shift");
-        Waehlen(editor, CAddInfoEditorDialog::IdWerte, L"Late");
-        EXPECT_TRUE(facettatest::ClickControl(editor, CAddInfoEditorDialog::IdEintragen));
-        editor.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    }));
+    EXPECT_TRUE(pelliontest::FensterBeantworten(
+        IstEditor, [&] { MenuePunkt(*dialog, Zusatzdaten); },
+        [&](CWnd& editor) {
+            auto* echt = dynamic_cast<CAddInfoEditorDialog*>(&editor);
+            ASSERT_NE(echt, nullptr);
+            EXPECT_EQ(echt->Liste().GetItemCount(), 2);
+            Passwort(editor, CAddInfoEditorDialog::IdPasswort, kBefehlsGeheim);
+            Waehlen(editor, CAddInfoEditorDialog::IdSchluessel, L"Shift");
+            Waehlen(editor, CAddInfoEditorDialog::IdWerte, L"Late");
+            EXPECT_TRUE(facettatest::ClickControl(editor, CAddInfoEditorDialog::IdEintragen));
+            editor.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }));
     EXPECT_TRUE(boxen.empty()) << ErsteBox(boxen);
     EXPECT_EQ(Zeile(spaet), L"2") << "written at the entry, Cancel undoes nothing";
     std::set<int> bleiben = geladenAlle;
@@ -346,8 +353,9 @@ TEST_P(DatenbankBefehleTest, TheAdditionalInfoEditorWritesAndAfterItEvenAfterCan
     for (int i = 0; i < dialog->Liste().GetItemCount(); ++i)
         if (Praesentiert().count(static_cast<int>(dialog->Liste().GetItemData(i))) != 0)
             dialog->Liste().SetCheck(i, TRUE);
-    EXPECT_TRUE(pelliontest::FensterBeantworten(IstEditor, [&] { MenuePunkt(*dialog, Zusatzdaten); },
-                                                [](CWnd& editor) { editor.SendMessage(WM_COMMAND, IDCANCEL, 0); }));
+    EXPECT_TRUE(pelliontest::FensterBeantworten(
+        IstEditor, [&] { MenuePunkt(*dialog, Zusatzdaten); },
+        [](CWnd& editor) { editor.SendMessage(WM_COMMAND, IDCANCEL, 0); }));
     EXPECT_TRUE(Praesentiert().empty());
     EXPECT_EQ(Sortiert(ListenIdents(*dialog)), ServerIdents());
     EXPECT_TRUE(boxen.empty()) << ErsteBox(boxen);
@@ -367,24 +375,28 @@ TEST_P(DatenbankBefehleTest, DeletionWithoutAWrongAndTheRightPassword) {
 
     PasswortEinrichten();
     // A wrong password leaves OK disabled; Cancel deletes nothing.
-    EXPECT_TRUE(pelliontest::FensterBeantworten(IstLoeschDialog, [&] { Knopf(*dialog, QD::IdKnopf2); }, [](CWnd& frage) {
-        auto* echt = dynamic_cast<CMeasurementDeletionDialog*>(&frage);
-        ASSERT_NE(echt, nullptr);
-        EXPECT_EQ(echt->Liste().GetItemCount(), 2);
-        Passwort(frage, CMeasurementDeletionDialog::IdPasswort, L"zahnrad-7");
-        EXPECT_FALSE(facettatest::ControlEnabled(frage, IDOK));
-        frage.SendMessage(WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(frage.IsWindowVisible()) << "OK refused while locked";
-        frage.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    }));
+    EXPECT_TRUE(pelliontest::FensterBeantworten(
+        IstLoeschDialog, [&] { Knopf(*dialog, QD::IdKnopf2); },
+        [](CWnd& frage) {
+            auto* echt = dynamic_cast<CMeasurementDeletionDialog*>(&frage);
+            ASSERT_NE(echt, nullptr);
+            EXPECT_EQ(echt->Liste().GetItemCount(), 2);
+            Passwort(frage, CMeasurementDeletionDialog::IdPasswort, L"zahnrad-7");
+            EXPECT_FALSE(facettatest::ControlEnabled(frage, IDOK));
+            frage.SendMessage(WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(frage.IsWindowVisible()) << "OK refused while locked";
+            frage.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }));
     EXPECT_EQ(Zeile(zaehlen), L"2");
     EXPECT_EQ(dialog->Liste().GetItemCount(), kAnzahl);
     // The right one: the two leave the database and the list.
-    EXPECT_TRUE(pelliontest::FensterBeantworten(IstLoeschDialog, [&] { Knopf(*dialog, QD::IdKnopf2); }, [](CWnd& frage) {
-        Passwort(frage, CMeasurementDeletionDialog::IdPasswort, kBefehlsGeheim);
-        EXPECT_TRUE(facettatest::ControlEnabled(frage, IDOK));
-        frage.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }));
+    EXPECT_TRUE(pelliontest::FensterBeantworten(
+        IstLoeschDialog, [&] { Knopf(*dialog, QD::IdKnopf2); },
+        [](CWnd& frage) {
+            Passwort(frage, CMeasurementDeletionDialog::IdPasswort, kBefehlsGeheim);
+            EXPECT_TRUE(facettatest::ControlEnabled(frage, IDOK));
+            frage.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }));
     EXPECT_EQ(Zeile(zaehlen), L"0");
     EXPECT_EQ(Zeile(L"SELECT COUNT(*) FROM \"ArchiveData\" WHERE \"FkIdent\" IN (" + Liste(gewaehlt) + L")"), L"0");
     EXPECT_EQ(Sortiert(ListenIdents(*dialog)), ServerIdents());
@@ -468,10 +480,12 @@ TEST_P(DatenbankBefehleTest, ACancelledBarShowsNothingKeepsWhatWasLoadedAndAnInt
     Rows(L"DELETE FROM \"MainData\" WHERE \"PkIdent\" = " + std::to_wstring(weg));
     balken.updates = 0;
     balken.nach = 2;
-    EXPECT_TRUE(pelliontest::FensterBeantworten(IstLoeschDialog, [&] { Knopf(*dialog, QD::IdKnopf2); }, [](CWnd& frage) {
-        Passwort(frage, CMeasurementDeletionDialog::IdPasswort, kBefehlsGeheim);
-        frage.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }));
+    EXPECT_TRUE(pelliontest::FensterBeantworten(
+        IstLoeschDialog, [&] { Knopf(*dialog, QD::IdKnopf2); },
+        [](CWnd& frage) {
+            Passwort(frage, CMeasurementDeletionDialog::IdPasswort, kBefehlsGeheim);
+            frage.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }));
     EXPECT_EQ(balken.balken, 4);
     EXPECT_TRUE(boxen.empty()) << ErsteBox(boxen);
     EXPECT_EQ(Zeile(zaehlen), L"3") << "nothing deleted";
@@ -503,7 +517,8 @@ TEST_P(DatenbankAuswertungTest, EvaluationResultsAnsweredNoLeaveThePresentationU
     antworten.push_back(IDNO);
     MenuePunkt(*dialog, Auswertung);
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen[0], L"Es wurden Auswerteergebnisse mit ausgew\u00e4hlt. Wollen Sie diese wirklich nochmal auswerten?");
+    EXPECT_EQ(boxen[0],
+              L"Es wurden Auswerteergebnisse mit ausgew\u00e4hlt. Wollen Sie diese wirklich nochmal auswerten?");
     EXPECT_EQ(Praesentiert(), vorher);
     EXPECT_TRUE(dialog->IsWindowVisible());
     // Checked rows without an evaluation result: no question.

@@ -115,42 +115,40 @@ TEST_F(MehrfachauswahlDialogTest, MovesByButtonsAndDoubleClicksAndOkStoresTheCho
         MS dialog(modell, false);
         INT_PTR antwort = 0;
         facettatest::DuringModal(
-            [&] { antwort = dialog.DoModal(); },
-            {[&] {
-                 EXPECT_EQ(facettatest::ControlText(dialog, MS::IdNichtGewaehltText), L"&Nicht ausgew\u00e4hlt: ");
-                 // Sorted by name regardless of case; the two "Stand 1" told apart by their ids.
-                 EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt),
-                           (std::vector<std::wstring>{L"Pr\u00fcfstand#4", L"Stand 1#2", L"Stand 1#5"}));
-                 EXPECT_EQ(Zeilen(dialog, MS::IdGewaehlt), (std::vector<std::wstring>{L"stand 2#3", L"Stand 3#1"}));
-                 EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRein));
-                 EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRaus));
-                 // Two marked rows go right with "&>>" and join the choice in the list's order.
-                 ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 5));
-                 EXPECT_TRUE(facettatest::ControlEnabled(dialog, MS::IdRein));
-                 EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRaus));
-                 ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 4, true));
-                 EXPECT_TRUE(facettatest::ClickControl(dialog, MS::IdRein));
-                 EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt), (std::vector<std::wstring>{L"Stand 1#2"}));
-                 EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 1, 4, 5}));
-                 EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRein));
-                 // A double click on the right sends the row back.
-                 ASSERT_TRUE(Klick(dialog, MS::IdGewaehlt, 1, false, true));
-                 EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 4, 5}));
-                 EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt),
-                           (std::vector<std::wstring>{L"Stand 1#2", L"Stand 3#1"}));
-                 // Marked on the right, "&<<" sends back.
-                 ASSERT_TRUE(Klick(dialog, MS::IdGewaehlt, 4));
-                 EXPECT_TRUE(facettatest::ControlEnabled(dialog, MS::IdRaus));
-                 EXPECT_TRUE(facettatest::ClickControl(dialog, MS::IdRaus));
-                 EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 5}));
-                 // A double click on the left takes one.
-                 ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 2, false, true));
-                 EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 5, 2}));
-                 EXPECT_EQ(Zeilen(dialog, MS::IdGewaehlt),
-                           (std::vector<std::wstring>{L"Stand 1#5", L"Stand 1#2", L"stand 2#3"}));
-                 facettatest::RenderPicture(dialog, "pellion-multiple-selection.png");
-                 EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
-             }});
+            [&] { antwort = dialog.DoModal(); }, {[&] {
+                EXPECT_EQ(facettatest::ControlText(dialog, MS::IdNichtGewaehltText), L"&Nicht ausgew\u00e4hlt: ");
+                // Sorted by name regardless of case; the two "Stand 1" told apart by their ids.
+                EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt),
+                          (std::vector<std::wstring>{L"Pr\u00fcfstand#4", L"Stand 1#2", L"Stand 1#5"}));
+                EXPECT_EQ(Zeilen(dialog, MS::IdGewaehlt), (std::vector<std::wstring>{L"stand 2#3", L"Stand 3#1"}));
+                EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRein));
+                EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRaus));
+                // Two marked rows go right with "&>>" and join the choice in the list's order.
+                ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 5));
+                EXPECT_TRUE(facettatest::ControlEnabled(dialog, MS::IdRein));
+                EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRaus));
+                ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 4, true));
+                EXPECT_TRUE(facettatest::ClickControl(dialog, MS::IdRein));
+                EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt), (std::vector<std::wstring>{L"Stand 1#2"}));
+                EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 1, 4, 5}));
+                EXPECT_FALSE(facettatest::ControlEnabled(dialog, MS::IdRein));
+                // A double click on the right sends the row back.
+                ASSERT_TRUE(Klick(dialog, MS::IdGewaehlt, 1, false, true));
+                EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 4, 5}));
+                EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt), (std::vector<std::wstring>{L"Stand 1#2", L"Stand 3#1"}));
+                // Marked on the right, "&<<" sends back.
+                ASSERT_TRUE(Klick(dialog, MS::IdGewaehlt, 4));
+                EXPECT_TRUE(facettatest::ControlEnabled(dialog, MS::IdRaus));
+                EXPECT_TRUE(facettatest::ClickControl(dialog, MS::IdRaus));
+                EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 5}));
+                // A double click on the left takes one.
+                ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 2, false, true));
+                EXPECT_EQ(Ids(dialog.Arbeitsauswahl()), (std::vector<long>{3, 5, 2}));
+                EXPECT_EQ(Zeilen(dialog, MS::IdGewaehlt),
+                          (std::vector<std::wstring>{L"Stand 1#5", L"Stand 1#2", L"stand 2#3"}));
+                facettatest::RenderPicture(dialog, "pellion-multiple-selection.png");
+                EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
+            }});
         EXPECT_EQ(antwort, IDOK);
         EXPECT_EQ(Ids(modell.Auswahl()), (std::vector<long>{3, 5, 2}));
         EXPECT_EQ(modell.AuswahlText(), L"stand 2, Stand 1, Stand 1");
@@ -234,17 +232,17 @@ TEST_F(MehrfachauswahlDialogTest, ManyEntriesAndANameOverTheSummarysLimit) {
     CMultiselectionListe modell(viele, CString(), &m_sea);
     MS dialog(modell, false);
     INT_PTR antwort = 0;
-    facettatest::DuringModal([&] { antwort = dialog.DoModal(); },
-                             {[&] {
-                                  EXPECT_EQ(Zeilen(dialog, MS::IdGewaehlt).size(), 2000u);
-                                  EXPECT_TRUE(facettatest::ClickControl(dialog, MS::IdAlleRaus));
-                                  EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt).size(), 2000u);
-                                  // The long name sorts last ("x" after "S").
-                                  EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt).back(), std::wstring(3000, L'x') + L"#0");
-                                  ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 0, false, true));
-                                  ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 1999, false, true));
-                                  EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
-                              }});
+    facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
+                                 EXPECT_EQ(Zeilen(dialog, MS::IdGewaehlt).size(), 2000u);
+                                 EXPECT_TRUE(facettatest::ClickControl(dialog, MS::IdAlleRaus));
+                                 EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt).size(), 2000u);
+                                 // The long name sorts last ("x" after "S").
+                                 EXPECT_EQ(Zeilen(dialog, MS::IdNichtGewaehlt).back(),
+                                           std::wstring(3000, L'x') + L"#0");
+                                 ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 0, false, true));
+                                 ASSERT_TRUE(Klick(dialog, MS::IdNichtGewaehlt, 1999, false, true));
+                                 EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
+                             }});
     EXPECT_EQ(antwort, IDOK);
     EXPECT_EQ(Ids(modell.Auswahl()), (std::vector<long>{0, 1999}));
     EXPECT_EQ(modell.AuswahlText().GetLength(), CMultiselectionListe::kTextLimit);
@@ -260,8 +258,9 @@ TEST_F(MehrfachauswahlDialogTest, TheListsAreDrawnOnLightRedAndLightGreen) {
                                  platform::ui::RenderToPng(dialog, datei.wstring().c_str());
                                  platform::ui::RenderToPng(dialog, datei.wstring().c_str());
                                  QImage bild(QString::fromStdString(datei.string()));
-                                 for (auto [id, farbe] : {std::pair<int, QColor>{MS::IdNichtGewaehlt, QColor(255, 200, 200)},
-                                                          std::pair<int, QColor>{MS::IdGewaehlt, QColor(200, 255, 200)}}) {
+                                 for (auto [id, farbe] :
+                                      {std::pair<int, QColor>{MS::IdNichtGewaehlt, QColor(255, 200, 200)},
+                                       std::pair<int, QColor>{MS::IdGewaehlt, QColor(200, 255, 200)}}) {
                                      CRect rect;
                                      dialog.GetDlgItem(id)->GetWindowRect(&rect);
                                      dialog.ScreenToClient(&rect);

@@ -72,7 +72,8 @@ protected:
         dialog.SetDlgItemText(MD::IdPasswort, text.empty() ? L"" : text.substr(0, text.size() - 1).c_str());
         platform::ui::PumpPending();
         if (!text.empty()) {
-            platform::ui::SendText(dialog.GetDlgItem(MD::IdPasswort)->GetSafeHwnd(), text.substr(text.size() - 1).c_str());
+            platform::ui::SendText(dialog.GetDlgItem(MD::IdPasswort)->GetSafeHwnd(),
+                                   text.substr(text.size() - 1).c_str());
             platform::ui::PumpPending();
         }
     }
@@ -100,26 +101,25 @@ TEST_P(LoeschDialogTest, ListsTheSelectionInTimeThenIdentOrderWithFittedColumns)
                  L"(SELECT \"Type\" FROM \"MainData\" WHERE \"PkIdent\" = 700)");
         MD dialog(*table, m_hash);
         INT_PTR antwort = 0;
-        facettatest::DuringModal([&] { antwort = dialog.DoModal(); },
-                                 {[&] {
-                                     EXPECT_EQ(Spalten(dialog.Liste()),
-                                               (std::vector<std::wstring>{L"Zeit", L"PS", L"Typ"}));
-                                     EXPECT_EQ(Gezeigt(dialog.Liste()), Erwartet(idents));
-                                     for (int i = 0; i < dialog.Liste().GetItemCount(); ++i)
-                                         EXPECT_NE(dialog.Liste().GetItemText(i, 0).Find(L"2026"), -1);
-                                     const int breite = dialog.Liste().GetColumnWidth(2);
-                                     if (lang) {
-                                         EXPECT_GT(breite, typBreite + 50);
-                                     }
-                                     typBreite = breite;
-                                     EXPECT_EQ(facettatest::ControlText(dialog, MD::IdText),
-                                               L"Sollen die folgenden Messungen wirklich aus der Datenbank "
-                                               L"gel\u00f6scht werden?");
-                                     EXPECT_FALSE(facettatest::ControlEnabled(dialog, IDOK));
-                                     if (lang)
-                                         facettatest::RenderPicture(dialog, "pellion-measurement-deletion.png");
-                                     EXPECT_TRUE(facettatest::ClickControl(dialog, IDCANCEL));
-                                 }});
+        facettatest::DuringModal(
+            [&] { antwort = dialog.DoModal(); }, {[&] {
+                EXPECT_EQ(Spalten(dialog.Liste()), (std::vector<std::wstring>{L"Zeit", L"PS", L"Typ"}));
+                EXPECT_EQ(Gezeigt(dialog.Liste()), Erwartet(idents));
+                for (int i = 0; i < dialog.Liste().GetItemCount(); ++i)
+                    EXPECT_NE(dialog.Liste().GetItemText(i, 0).Find(L"2026"), -1);
+                const int breite = dialog.Liste().GetColumnWidth(2);
+                if (lang) {
+                    EXPECT_GT(breite, typBreite + 50);
+                }
+                typBreite = breite;
+                EXPECT_EQ(facettatest::ControlText(dialog, MD::IdText),
+                          L"Sollen die folgenden Messungen wirklich aus der Datenbank "
+                          L"gel\u00f6scht werden?");
+                EXPECT_FALSE(facettatest::ControlEnabled(dialog, IDOK));
+                if (lang)
+                    facettatest::RenderPicture(dialog, "pellion-measurement-deletion.png");
+                EXPECT_TRUE(facettatest::ClickControl(dialog, IDCANCEL));
+            }});
         EXPECT_EQ(antwort, IDCANCEL);
     }
     EXPECT_TRUE(boxen.empty());
@@ -155,45 +155,44 @@ TEST_P(LoeschPasswortTest, OnlyTheExactPasswordUnlocksAndEnterWhileLockedConfirm
         bool frei;
     };
     const Fall faelle[] = {
-        {L"zahnrad-7", false}, {L"ZAHNRAD-7", false},   {L" Zahnrad-7", false}, {L"Zahnrad-7 ", false},
-        {L"Zahnrad-", false},  {L"Zahnrad-77", false},  {L"ahnrad-7", false},   {L"Zahnrad-7!", false},
+        {L"zahnrad-7", false}, {L"ZAHNRAD-7", false},  {L" Zahnrad-7", false}, {L"Zahnrad-7 ", false},
+        {L"Zahnrad-", false},  {L"Zahnrad-77", false}, {L"ahnrad-7", false},   {L"Zahnrad-7!", false},
         {L"Zahnrad-7", true},  {L"", false},
     };
-    facettatest::DuringModal(
-        [&] { antwort = dialog.DoModal(); },
-        {[&] {
-             EXPECT_FALSE(facettatest::ControlEnabled(dialog, IDOK));
-             // Enter on an empty edit with the button disabled: the dialog stays.
-             Taste(dialog, VK_RETURN);
-             ASSERT_TRUE(Offen(dialog));
-             for (Fall const& fall : faelle) {
-                 SCOPED_TRACE(::testing::PrintToString(std::wstring(fall.eingabe)));
-                 Eingeben(dialog, fall.eingabe);
-                 EXPECT_EQ(facettatest::ControlText(dialog, MD::IdPasswort), fall.eingabe);
-                 EXPECT_EQ(facettatest::ControlEnabled(dialog, IDOK), fall.frei);
-                 EXPECT_EQ(dialog.IsPasswordCorrect(), fall.frei);
-             }
-             // The right password, then one character deleted: locked again, and Enter does
-             // nothing.
-             Eingeben(dialog, kGeheim);
-             ASSERT_TRUE(facettatest::ControlEnabled(dialog, IDOK));
-             Taste(dialog, VK_BACK);
-             EXPECT_EQ(facettatest::ControlText(dialog, MD::IdPasswort), L"Zahnrad-");
-             EXPECT_FALSE(facettatest::ControlEnabled(dialog, IDOK));
-             Taste(dialog, VK_RETURN);
-             ASSERT_TRUE(Offen(dialog));
-             facettatest::RenderPicture(dialog, "pellion-measurement-deletion-locked.png");
-             // The character typed again: Enter confirms.
-             platform::ui::SendText(dialog.GetDlgItem(MD::IdPasswort)->GetSafeHwnd(), L"7");
-             platform::ui::PumpPending();
-             ASSERT_TRUE(facettatest::ControlEnabled(dialog, IDOK));
-             Taste(dialog, VK_RETURN);
-         },
-         [&] {
-             // Reached only when Enter did not close the dialog.
-             ADD_FAILURE() << "Enter with the right password did not confirm";
-             dialog.EndDialog(IDCANCEL);
-         }});
+    facettatest::DuringModal([&] { antwort = dialog.DoModal(); },
+                             {[&] {
+                                  EXPECT_FALSE(facettatest::ControlEnabled(dialog, IDOK));
+                                  // Enter on an empty edit with the button disabled: the dialog stays.
+                                  Taste(dialog, VK_RETURN);
+                                  ASSERT_TRUE(Offen(dialog));
+                                  for (Fall const& fall : faelle) {
+                                      SCOPED_TRACE(::testing::PrintToString(std::wstring(fall.eingabe)));
+                                      Eingeben(dialog, fall.eingabe);
+                                      EXPECT_EQ(facettatest::ControlText(dialog, MD::IdPasswort), fall.eingabe);
+                                      EXPECT_EQ(facettatest::ControlEnabled(dialog, IDOK), fall.frei);
+                                      EXPECT_EQ(dialog.IsPasswordCorrect(), fall.frei);
+                                  }
+                                  // The right password, then one character deleted: locked again, and Enter does
+                                  // nothing.
+                                  Eingeben(dialog, kGeheim);
+                                  ASSERT_TRUE(facettatest::ControlEnabled(dialog, IDOK));
+                                  Taste(dialog, VK_BACK);
+                                  EXPECT_EQ(facettatest::ControlText(dialog, MD::IdPasswort), L"Zahnrad-");
+                                  EXPECT_FALSE(facettatest::ControlEnabled(dialog, IDOK));
+                                  Taste(dialog, VK_RETURN);
+                                  ASSERT_TRUE(Offen(dialog));
+                                  facettatest::RenderPicture(dialog, "pellion-measurement-deletion-locked.png");
+                                  // The character typed again: Enter confirms.
+                                  platform::ui::SendText(dialog.GetDlgItem(MD::IdPasswort)->GetSafeHwnd(), L"7");
+                                  platform::ui::PumpPending();
+                                  ASSERT_TRUE(facettatest::ControlEnabled(dialog, IDOK));
+                                  Taste(dialog, VK_RETURN);
+                              },
+                              [&] {
+                                  // Reached only when Enter did not close the dialog.
+                                  ADD_FAILURE() << "Enter with the right password did not confirm";
+                                  dialog.EndDialog(IDCANCEL);
+                              }});
     EXPECT_EQ(antwort, IDOK);
 }
 
@@ -232,8 +231,7 @@ TEST_P(LoeschPasswortTest, ThePagesWindowHookConfirmsThroughTheDialog) {
     ASSERT_NE(dynamic_cast<CDatenbankFensterUi*>(fenster), nullptr);
     for (bool richtig : {false, true}) {
         bool bestaetigt = !richtig;
-        facettatest::DuringModal([&] { bestaetigt = fenster->LoeschenBestaetigen(*table, m_hash); },
-                                 {[&] {
+        facettatest::DuringModal([&] { bestaetigt = fenster->LoeschenBestaetigen(*table, m_hash); }, {[&] {
                                      CWnd* aktiv = CWnd::GetActiveWindow();
                                      ASSERT_NE(aktiv, nullptr);
                                      auto* dialog = dynamic_cast<MD*>(aktiv);

@@ -52,8 +52,8 @@ protected:
         std::string output;
         ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
                                                     platform::testing::ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(m_anzahl) + (m_auswertungen ? " special" : "") + " > " +
-                                                    platform::testing::ShellQuoted(script),
+                                                    std::to_string(m_anzahl) + (m_auswertungen ? " special" : "") +
+                                                    " > " + platform::testing::ShellQuoted(script),
                                                 output),
                   0)
             << output;

@@ -26,7 +26,7 @@ double Sekunden(std::chrono::steady_clock::duration d) { return std::chrono::dur
 
 void Fuellen(CRapport& rapport) {
     wchar_t const* const texte[] = {L"Daten:Zeigen", L"Layouts:OnWischen", L"Show:Kurve [K]", L"// Kommentar",
-                                    L"Call:Unter", L"Wenn:Definiert", L"GraphMod:OnOK", L"Def:Var"};
+                                    L"Call:Unter",   L"Wenn:Definiert",    L"GraphMod:OnOK",  L"Def:Var"};
     for (int i = 0; i < kBefehle; ++i) {
         rapport::BefehlFelder f;
         f[0] = texte[i % 8];

@@ -42,9 +42,7 @@ protected:
         facettatest::StartWindowsAndSeas();
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     }
-    void TearDown() override {
-        platform::SetResourceLanguage(0);
-    }
+    void TearDown() override { platform::SetResourceLanguage(0); }
     static std::vector<std::wstring> Felder(CWnd& dialog) {
         std::vector<std::wstring> out;
         for (int id : Edit::kFeldIds)
@@ -63,7 +61,6 @@ protected:
     std::vector<std::wstring>& boxen = m_meldungen.boxen;
     std::vector<int>& antworten = m_meldungen.antworten;
     platform::testing::ScopedEnv m_all{"LC_ALL", "de_DE.UTF-8"};
-
 };
 
 }  // namespace
@@ -74,8 +71,7 @@ TEST_F(BefehlDialoge, TheEditDialogShowsZeroForEmptyNumbersAndWritesTheTypedText
     Edit dialog;
     dialog.BefehlLaden(befehl);
     INT_PTR antwort = 0;
-    facettatest::DuringModal([&] { antwort = dialog.DoModal(); },
-                             {[&] {
+    facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
                                  CString titel;
                                  dialog.GetWindowText(titel);
                                  EXPECT_EQ(titel, L"Rapport-Befehl bearbeiten");
@@ -144,10 +140,9 @@ TEST_F(BefehlDialoge, TheAssistantAsksForAModuleKeepsTheLayoutNameAndFillsTheEdi
     };
     facettatest::DuringModal([&] { dialog.DoModal(); }, {[&] {
                                  EXPECT_TRUE(facettatest::ClickControl(dialog, Edit::IdAssistent));
-                                 EXPECT_EQ(Felder(dialog), (std::vector<std::wstring>{L"Layouts:OnWischen",
-                                                                                      L"Layout-Name", L"", L"", L"0",
-                                                                                      L"0", L"", L"", L"", L"", L"",
-                                                                                      L""}));
+                                 EXPECT_EQ(Felder(dialog),
+                                           (std::vector<std::wstring>{L"Layouts:OnWischen", L"Layout-Name", L"", L"",
+                                                                      L"0", L"0", L"", L"", L"", L"", L"", L""}));
                                  EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
                              }});
     ASSERT_EQ(gesehen.size(), size_t(rapport::VorlagenAnzahl));
@@ -236,7 +231,8 @@ protected:
                                          HTREEITEM item = Finden(zu.Baum(), m, zu.Baum().GetRootItem());
                                          EXPECT_NE(item, nullptr) << m->Name().GetString();
                                          zu.Baum().SelectItem(item);
-                                         EXPECT_TRUE(facettatest::ClickControl(zu, CGraphikZuordnenDialog::IdHinzunehmen));
+                                         EXPECT_TRUE(
+                                             facettatest::ClickControl(zu, CGraphikZuordnenDialog::IdHinzunehmen));
                                      }
                                      // The dialog has no Cancel button: Escape or the window's close.
                                      if (ende == IDCANCEL)

@@ -116,7 +116,8 @@ protected:
     }
     std::vector<int> Gewaehlt() const {
         std::vector<int> out;
-        for (int i = editor->liste.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = editor->liste.GetNextItem(i, LVNI_SELECTED))
+        for (int i = editor->liste.GetNextItem(-1, LVNI_SELECTED); i >= 0;
+             i = editor->liste.GetNextItem(i, LVNI_SELECTED))
             out.push_back(i);
         return out;
     }
@@ -147,11 +148,21 @@ TEST_F(RapportEditor, ThirtyRowsWithIconsByPrefixAndZeroNumbersWhereAKeyIsSet) {
     struct Fall {
         wchar_t const* text;
         int icon;
-    } const faelle[] = {{L"Archive:ArchivLaden", 5},  {L"Daten:Zeigen", 1},       {L"Data:Show", 0},
-                        {L"Layouts:AlleSchliessen", 2}, {L"GraphMod:OnOK", 3},    {L"Liste:AlleMarkieren", 4},
-                        {L"// Kommentar", 6},          {L"Stdout:Hallo", 6},       {L"Show:Kurve", 7},
-                        {L"Call:Unter", 8},            {L"Wenn:Definiert", 9},     {L"Sonst:", 9},
-                        {L"Def:Var", 10},              {L"Return", 11},            {L"Layouts:OnWischen", 2}};
+    } const faelle[] = {{L"Archive:ArchivLaden", 5},
+                        {L"Daten:Zeigen", 1},
+                        {L"Data:Show", 0},
+                        {L"Layouts:AlleSchliessen", 2},
+                        {L"GraphMod:OnOK", 3},
+                        {L"Liste:AlleMarkieren", 4},
+                        {L"// Kommentar", 6},
+                        {L"Stdout:Hallo", 6},
+                        {L"Show:Kurve", 7},
+                        {L"Call:Unter", 8},
+                        {L"Wenn:Definiert", 9},
+                        {L"Sonst:", 9},
+                        {L"Def:Var", 10},
+                        {L"Return", 11},
+                        {L"Layouts:OnWischen", 2}};
     for (int runde = 0; runde < 2; ++runde)
         for (Fall const& f : faelle)
             Anhaengen(rapport, f.text, {L"Objekt", L"", L"", L"", L""},
@@ -408,8 +419,8 @@ TEST_F(RapportEditor, TheTextReplacementTakesWhatIsTypedBeforeAndAfterTheEqualsS
     struct Fall {
         wchar_t const* eingabe;
         wchar_t const* objekt;
-    } const faelle[] = {{L"=x", L"K1 a b"}, {L"  K1=K2", L"K2 a b"}, {L"K1=", L"K1 a b"}, {L"K1", L"K1 a b"},
-                        {L" a = b ", L"K1  b b"}};
+    } const faelle[] = {
+        {L"=x", L"K1 a b"}, {L"  K1=K2", L"K2 a b"}, {L"K1=", L"K1 a b"}, {L"K1", L"K1 a b"}, {L" a = b ", L"K1  b b"}};
     for (Fall const& f : faelle) {
         SCOPED_TRACE(std::wstring(f.eingabe));
         rapport->AlleBefehleEntfernen();
@@ -507,8 +518,10 @@ TEST_F(RapportEditor, LongTextsOfEveryKindAreEditedAndStored) {
                                 L"Stdout:", L"Show:", L"Call:", L"Wenn:", L"If:", L"Sonst:", L"Def:", L"Return", L""}) {
         std::wstring const text = kopf + lang;
         // The line keeps a sensor beside a channel only (channel and sensor share one field).
-        tippen = {{CRapportBefehlEditDialog::IdKommando, text}, {CRapportBefehlEditDialog::IdObjekt, lang},
-                  {CRapportBefehlEditDialog::IdKanal, L"K1"}, {CRapportBefehlEditDialog::IdSensor, lang}};
+        tippen = {{CRapportBefehlEditDialog::IdKommando, text},
+                  {CRapportBefehlEditDialog::IdObjekt, lang},
+                  {CRapportBefehlEditDialog::IdKanal, L"K1"},
+                  {CRapportBefehlEditDialog::IdSensor, lang}};
         editor->liste.SetNoSelection();
         EXPECT_TRUE(Klick(Ed::IdNeu));
     }
@@ -527,7 +540,6 @@ TEST_F(RapportEditor, LongTextsOfEveryKindAreEditedAndStored) {
 }
 
 // ---- A scripted session from the report page to its save, read back by the sea reader ----
-
 
 TEST_F(RapportEditor, AScriptedSessionEndsInThePagesSaveWithExactlyTheEditedLines) {
     seatest::TempFolder ordner;
@@ -582,7 +594,8 @@ TEST_F(RapportEditor, AScriptedSessionEndsInThePagesSaveWithExactlyTheEditedLine
             facettatest::DuringModal([&] { antwort = e.DoModal(); }, {[&] {
                                          auto const [label, name] = eingaben.front();
                                          eingaben.erase(eingaben.begin());
-                                         editortest::Tippen(e, CRapportParameterEintragDlg::IdBezeichnung, label.c_str());
+                                         editortest::Tippen(e, CRapportParameterEintragDlg::IdBezeichnung,
+                                                            label.c_str());
                                          editortest::Tippen(e, CRapportParameterEintragDlg::IdName, name.c_str());
                                          EXPECT_TRUE(facettatest::ClickControl(e, IDOK));
                                      }});
@@ -591,7 +604,8 @@ TEST_F(RapportEditor, AScriptedSessionEndsInThePagesSaveWithExactlyTheEditedLine
         INT_PTR antwort = 0;
         facettatest::DuringModal([&] { antwort = d.DoModal(); }, {[&] {
                                      EXPECT_TRUE(facettatest::ClickControl(d, CRapportParamEditDialog::IdParameterNeu));
-                                     ASSERT_TRUE(facettatest::ClickListRow(d, CRapportParamEditDialog::IdParameterListe, 0));
+                                     ASSERT_TRUE(
+                                         facettatest::ClickListRow(d, CRapportParamEditDialog::IdParameterListe, 0));
                                      for (int i = 0; i < 3; ++i)
                                          EXPECT_TRUE(facettatest::ClickControl(d, CRapportParamEditDialog::IdWertNeu));
                                      EXPECT_TRUE(facettatest::ClickControl(d, IDOK));

@@ -36,16 +36,13 @@ protected:
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         rapport.Neu(L"R");
     }
-    void TearDown() override {
-        platform::SetResourceLanguage(0);
-    }
+    void TearDown() override { platform::SetResourceLanguage(0); }
     // The entry dialogs get the label and name typed in this order, then OK (or Cancel).
     void Eintraege(Pe& d) {
         d.eintragZeigen = [this](Eintrag& e) {
             ++eintragDialoge;
             INT_PTR antwort = 0;
-            facettatest::DuringModal([&] { antwort = e.DoModal(); },
-                                     {[&] {
+            facettatest::DuringModal([&] { antwort = e.DoModal(); }, {[&] {
                                          e.GetWindowText(eintragTitel);
                                          vorbelegt = {facettatest::ControlText(e, Eintrag::IdBezeichnung).GetString(),
                                                       facettatest::ControlText(e, Eintrag::IdName).GetString()};
@@ -85,7 +82,6 @@ protected:
     int eintragDialoge = 0;
     CString eintragTitel;
     std::pair<std::wstring, std::wstring> vorbelegt;
-
 };
 
 }  // namespace

@@ -73,7 +73,8 @@ protected:
         auto* dialog = dynamic_cast<CDravikQueryDialog*>(seite->AbfrageDialog());
         if (dialog == nullptr)
             return nullptr;
-        static_cast<CDateTimeCtrl*>(dialog->GetDlgItem(CDravikQueryDialog::IdVonDatum))->SetTime(CTime(2026, 1, 1, 0, 0, 0));
+        static_cast<CDateTimeCtrl*>(dialog->GetDlgItem(CDravikQueryDialog::IdVonDatum))
+            ->SetTime(CTime(2026, 1, 1, 0, 0, 0));
         dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDravikQueryDialog::IdWiederholen, BN_CLICKED), 0);
         platform::ui::PumpPending();
         zeilen = dialog->Liste().GetItemCount();
@@ -202,8 +203,8 @@ TEST_P(AbVergleichBlattTest, MarkedWithUnmarkedRunsThroughTheFourPagesByClicks) 
 TEST_P(AbVergleichBlattTest, StoredColourIndicesShowInTheirCombosAndReachTheGroups) {
     CString nameA = L"Eins", nameB = L"Zwei";
     int kurveA = 7, grenzeA = 2, kurveB = 9, grenzeB = 3;
-    m_sea.Lookup(lookup::write, L"A/B-VergleichsWizard-GruppenFarben", L"%s %d %d %s %d %d", &nameA, &kurveA,
-                 &grenzeA, &nameB, &kurveB, &grenzeB);
+    m_sea.Lookup(lookup::write, L"A/B-VergleichsWizard-GruppenFarben", L"%s %d %d %s %d %d", &nameA, &kurveA, &grenzeA,
+                 &nameB, &kurveB, &grenzeB);
     CWizardAbVergleichPS* blatt = Oeffnen({0, 2, 4});
     ASSERT_NE(blatt, nullptr);
     ASSERT_TRUE(facettatest::ClickControl(blatt->artSeite, CWizardAbVergleichPPArt::IdArt0));
@@ -230,8 +231,8 @@ TEST_P(AbVergleichBlattTest, StoredColourIndicesShowInTheirCombosAndReachTheGrou
     Klick(*blatt, IDCANCEL);
     std::array<CString, 4> namen;
     std::array<int, 8> g{};  // the stored colour indices
-    m_sea.Lookup(lookup::readonly, L"A/B-VergleichsWizard-GruppenFarben", L"%s %d %d %s %d %d", &namen[0], &g[0],
-                 &g[1], &namen[1], &g[2], &g[3]);
+    m_sea.Lookup(lookup::readonly, L"A/B-VergleichsWizard-GruppenFarben", L"%s %d %d %s %d %d", &namen[0], &g[0], &g[1],
+                 &namen[1], &g[2], &g[3]);
     m_sea.Lookup(lookup::readonly, L"A/B-VergleichsWizard-GruppenFarben2", L"%s %d %d %s %d %d", &namen[2], &g[4],
                  &g[5], &namen[3], &g[6], &g[7]);
     EXPECT_EQ(g, (std::array<int, 8>{7, 2, 9, 3, 4, 7, 5, 8}));
@@ -252,7 +253,8 @@ TEST_P(AbVergleichBlattTest, EveryRowCheckedLeavesBEmptyAndTheListsPageRefuses) 
     EXPECT_EQ(ZahlFarbe(blatt->listenSeite, 1), RGB(200, 0, 0)) << "B is named and empty";
     Klick(*blatt, ID_WIZNEXT);
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen.front(), L"Group A or B do not contain any measurements.\nPlease check your settings and selections.");
+    EXPECT_EQ(boxen.front(),
+              L"Group A or B do not contain any measurements.\nPlease check your settings and selections.");
     EXPECT_EQ(blatt->GetActivePage(), &blatt->listenSeite) << "the page stays";
     EXPECT_EQ(m_modul->Messungen()->Anzahl(), 0u) << "nothing loaded";
 }

@@ -295,7 +295,11 @@ TEST_F(AuswerteBlatt, RefusalsKeepThePageOrTheSheet) {
     infos.typen.SetCurSel(-1);
     Klick(*blatt, ID_WIZNEXT);
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen[0].rfind("Bitte machen Sie Angaben f\xC3\xBCr \"Typ\" und \"Pr\xC3\xBC" "fstand\".\n", 0), 0u) << boxen[0];
+    EXPECT_EQ(boxen[0].rfind("Bitte machen Sie Angaben f\xC3\xBCr \"Typ\" und \"Pr\xC3\xBC"
+                             "fstand\".\n",
+                             0),
+              0u)
+        << boxen[0];
     EXPECT_EQ(blatt->GetActivePage(), &infos);
     boxen.clear();
     infos.typen.SetCurSel(0);
@@ -312,7 +316,8 @@ TEST_F(AuswerteBlatt, RefusalsKeepThePageOrTheSheet) {
     antworten.push_back(IDNO);
     Klick(*blatt, ID_WIZFINISH);
     ASSERT_EQ(boxen.size(), 2u);
-    EXPECT_EQ(boxen[1], "Sie haben keinen Dateinamen angegeben. Soll auf das Speichern der Auswertung verzichtet werden?");
+    EXPECT_EQ(boxen[1],
+              "Sie haben keinen Dateinamen angegeben. Soll auf das Speichern der Auswertung verzichtet werden?");
     EXPECT_TRUE(blatt->fensterOffen);
 
     // A file that cannot be opened: reported, the wizard stays (it used to close).
@@ -321,7 +326,12 @@ TEST_F(AuswerteBlatt, RefusalsKeepThePageOrTheSheet) {
     archiv.SetDlgItemText(Archiv::IdPfad, fehlt);
     Klick(*blatt, ID_WIZFINISH);
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen[0].rfind("Fehler beim \xC3\x96" "ffnen der Datei\n" + U(fehlt), 0), 0u) << boxen[0];
+    EXPECT_EQ(boxen[0].rfind("Fehler beim \xC3\x96"
+                             "ffnen der Datei\n" +
+                                 U(fehlt),
+                             0),
+              0u)
+        << boxen[0];
     EXPECT_TRUE(blatt->fensterOffen);
     EXPECT_EQ(blatt->GetActivePage(), &archiv);
 
@@ -429,24 +439,24 @@ TEST_F(AuswerteBlatt, UnderWriteProtectionTheChoicesAreClosedAndModallyNoRecalcu
     // Modal: the procedure page without "Neuberechnung"; Finish without a name ends the run.
     INT_PTR ergebnis = 0;
     bool versteckt = false;
-    size_t const schritte = facettatest::DuringModal([&] { ergebnis = blatt->DoModal(); },
-                                                     {[&] {
-                                                          Klick(*blatt, ID_WIZNEXT);
-                                                          CWnd* knopf = blatt->verfahrenSeite.GetDlgItem(
-                                                              Verfahren::IdNeuberechnung);
-                                                          versteckt = knopf != nullptr && !knopf->IsWindowVisible();
-                                                          for (int i = 0; i < 3; ++i)
-                                                              Klick(*blatt, ID_WIZNEXT);
-                                                          blatt->archivSeite.SetDlgItemText(Archiv::IdPfad, L"");
-                                                          antworten.push_back(IDYES);
-                                                          Klick(*blatt, ID_WIZFINISH);
-                                                      }});
+    size_t const schritte =
+        facettatest::DuringModal([&] { ergebnis = blatt->DoModal(); }, {[&] {
+                                     Klick(*blatt, ID_WIZNEXT);
+                                     CWnd* knopf = blatt->verfahrenSeite.GetDlgItem(Verfahren::IdNeuberechnung);
+                                     versteckt = knopf != nullptr && !knopf->IsWindowVisible();
+                                     for (int i = 0; i < 3; ++i)
+                                         Klick(*blatt, ID_WIZNEXT);
+                                     blatt->archivSeite.SetDlgItemText(Archiv::IdPfad, L"");
+                                     antworten.push_back(IDYES);
+                                     Klick(*blatt, ID_WIZFINISH);
+                                 }});
     EXPECT_EQ(schritte, 1u);
     EXPECT_TRUE(blatt->modal);
     EXPECT_TRUE(versteckt);
     EXPECT_EQ(ergebnis, ID_WIZFINISH);
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen[0], "Sie haben keinen Dateinamen angegeben. Soll auf das Speichern der Auswertung verzichtet werden?");
+    EXPECT_EQ(boxen[0],
+              "Sie haben keinen Dateinamen angegeben. Soll auf das Speichern der Auswertung verzichtet werden?");
 }
 
 TEST_F(AuswerteBlatt, FurtherInformationEditedFromTheInformationPageIsSaved) {
@@ -457,8 +467,7 @@ TEST_F(AuswerteBlatt, FurtherInformationEditedFromTheInformationPageIsSaved) {
     infos.SetDlgItemText(Infos::IdInfoName, L"Verfahren");
     // "Bearbeiten...": the editor on the result's information, a new entry added.
     bool gelaufen = false;
-    facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(infos, Infos::IdBearbeiten)); },
-                             {[&] {
+    facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(infos, Infos::IdBearbeiten)); }, {[&] {
                                  auto* d = dynamic_cast<CZusatzinfoEditDialog*>(CWnd::FromHandle(::GetActiveWindow()));
                                  ASSERT_NE(d, nullptr);
                                  d->SetDlgItemText(CZusatzinfoEditDialog::IdNeuerName, L"Batch Nr: 5");

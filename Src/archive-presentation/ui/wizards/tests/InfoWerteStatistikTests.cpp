@@ -60,7 +60,8 @@ protected:
         XLISTCTRLEXTRA const& extra = zelle->ExtraOrDefault();
         CString text;
         text.Format(extra.progressFormat, extra.progressTextValue);
-        return {W(f->liste.GetItemText(z, 0)), W(f->liste.GetItemText(z, 1)), std::to_wstring(extra.progress) + L"|" + W(text)};
+        return {W(f->liste.GetItemText(z, 0)), W(f->liste.GetItemText(z, 1)),
+                std::to_wstring(extra.progress) + L"|" + W(text)};
     }
 
     seatest::ScopedSeas m_seas;

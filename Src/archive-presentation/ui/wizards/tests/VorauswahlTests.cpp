@@ -67,8 +67,8 @@ protected:
     static std::vector<std::string> ListenNamen(CVorauswahlDialog& dialog) {
         std::vector<std::string> namen;
         for (int z = 0; z < dialog.liste.GetItemCount(); ++z)
-            namen.push_back(platform::ToUtf8(
-                static_cast<CMessungReferenz const*>(dialog.liste.GetItemDataPtr(z))->ExtraLabel(0)));
+            namen.push_back(
+                platform::ToUtf8(static_cast<CMessungReferenz const*>(dialog.liste.GetItemDataPtr(z))->ExtraLabel(0)));
         return namen;
     }
     seatest::ScopedSeas m_seas;
@@ -101,36 +101,38 @@ TEST_F(Vorauswahl, AHeadingClickSortsAndOkMarksTheSelectedRows) {
     CVorauswahlDialog dialog(nullptr);
     Fuellen(dialog);
     int gelaufen = 0;
-    size_t const schritte = facettatest::DuringModal([&] { EXPECT_EQ(dialog.DoModal(), IDOK); }, {
-        [&] {
-            ASSERT_TRUE(dialog.IsWindow());
-            CString titel;
-            dialog.GetWindowText(titel);
-            EXPECT_EQ(platform::ToUtf8(titel), "Messungen-Vorauswahl");
-            EXPECT_EQ(ListenNamen(dialog), (std::vector<std::string>{"S6", "S2", "S3", "S1", "S5"}));
-            EXPECT_EQ(platform::ToUtf8(dialog.liste.GetItemText(0, 1)), "A");
-            EXPECT_EQ(platform::ToUtf8(dialog.liste.GetItemText(0, 2)), "T3");
-            EXPECT_EQ(platform::ToUtf8(dialog.liste.GetItemText(0, 4)), "P2");
-            // The bench column fills the rest of the width.
-            CRect feld;
-            dialog.liste.GetClientRect(&feld);
-            int summe = 0;
-            for (int s = 0; s < 5; ++s)
-                summe += dialog.liste.GetColumnWidth(s);
-            EXPECT_GE(summe, feld.Width() - 1);
-            CRect kopf;
-            dialog.liste.Header().GetItemRect(3, &kopf);
-            platform::ui::SendClick(dialog.liste.Header().m_hWnd, kopf.CenterPoint().x, kopf.CenterPoint().y);
-            platform::ui::PumpPending();
-            EXPECT_EQ(ListenNamen(dialog), (std::vector<std::string>{"S5", "S2", "S6", "S3", "S1"}));
-            EXPECT_EQ(CVorauswahlDialog::Sortierspalte(), 3);
-            dialog.liste.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-            dialog.liste.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
-            EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-preselection.png"), 0u);
-            ++gelaufen;
-            dialog.SendMessage(WM_COMMAND, IDOK, 0);
-        },
-    });
+    size_t const schritte = facettatest::DuringModal(
+        [&] { EXPECT_EQ(dialog.DoModal(), IDOK); },
+        {
+            [&] {
+                ASSERT_TRUE(dialog.IsWindow());
+                CString titel;
+                dialog.GetWindowText(titel);
+                EXPECT_EQ(platform::ToUtf8(titel), "Messungen-Vorauswahl");
+                EXPECT_EQ(ListenNamen(dialog), (std::vector<std::string>{"S6", "S2", "S3", "S1", "S5"}));
+                EXPECT_EQ(platform::ToUtf8(dialog.liste.GetItemText(0, 1)), "A");
+                EXPECT_EQ(platform::ToUtf8(dialog.liste.GetItemText(0, 2)), "T3");
+                EXPECT_EQ(platform::ToUtf8(dialog.liste.GetItemText(0, 4)), "P2");
+                // The bench column fills the rest of the width.
+                CRect feld;
+                dialog.liste.GetClientRect(&feld);
+                int summe = 0;
+                for (int s = 0; s < 5; ++s)
+                    summe += dialog.liste.GetColumnWidth(s);
+                EXPECT_GE(summe, feld.Width() - 1);
+                CRect kopf;
+                dialog.liste.Header().GetItemRect(3, &kopf);
+                platform::ui::SendClick(dialog.liste.Header().m_hWnd, kopf.CenterPoint().x, kopf.CenterPoint().y);
+                platform::ui::PumpPending();
+                EXPECT_EQ(ListenNamen(dialog), (std::vector<std::string>{"S5", "S2", "S6", "S3", "S1"}));
+                EXPECT_EQ(CVorauswahlDialog::Sortierspalte(), 3);
+                dialog.liste.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+                dialog.liste.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+                EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-preselection.png"), 0u);
+                ++gelaufen;
+                dialog.SendMessage(WM_COMMAND, IDOK, 0);
+            },
+        });
     EXPECT_EQ(schritte, 1u);
     EXPECT_EQ(gelaufen, 1);
     EXPECT_EQ(dialog.markiert, 2);
@@ -144,14 +146,16 @@ TEST_F(Vorauswahl, AHeadingClickSortsAndOkMarksTheSelectedRows) {
     CVorauswahlDialog zweiter(nullptr);
     Fuellen(zweiter);
     zweiter.sammlung.Messung(0)->Markieren(true);
-    facettatest::DuringModal([&] { EXPECT_EQ(zweiter.DoModal(), IDOK); }, {
-        [&] {
-            EXPECT_EQ(ListenNamen(zweiter), (std::vector<std::string>{"S5", "S2", "S6", "S3", "S1"}));
-            EXPECT_EQ(zweiter.liste.GetItemImage(4, 0), 1);
-            EXPECT_EQ(zweiter.liste.GetItemImage(0, 0), 0);
-            zweiter.SendMessage(WM_COMMAND, IDOK, 0);
-        },
-    });
+    facettatest::DuringModal(
+        [&] { EXPECT_EQ(zweiter.DoModal(), IDOK); },
+        {
+            [&] {
+                EXPECT_EQ(ListenNamen(zweiter), (std::vector<std::string>{"S5", "S2", "S6", "S3", "S1"}));
+                EXPECT_EQ(zweiter.liste.GetItemImage(4, 0), 1);
+                EXPECT_EQ(zweiter.liste.GetItemImage(0, 0), 0);
+                zweiter.SendMessage(WM_COMMAND, IDOK, 0);
+            },
+        });
     EXPECT_EQ(zweiter.markiert, 0);
     EXPECT_EQ(zweiter.ListeFuellen(-1), 6);
 }

@@ -250,7 +250,7 @@ TEST_F(StatistikDarstellungVonHand, TheTemplateHasItsIconsAndTooltipsAndActivati
         int id;
         unsigned text;
     } const tipps[] = {{Seite::IdZeitreiheZeigen, 62}, {Seite::IdVerteilungZeigen, 62}, {Seite::IdZeitreiheAuto, 215},
-                       {Seite::IdVerteilungAuto, 215}, {Seite::IdKlassenZahl, 221},    {Seite::IdDurchN, 221},
+                       {Seite::IdVerteilungAuto, 215}, {Seite::IdKlassenZahl, 221},     {Seite::IdDurchN, 221},
                        {Seite::IdMinMax, 223},         {Seite::IdOptimal, 224}};
     for (const Tip& t : tipps) {
         CString tip;
@@ -259,7 +259,8 @@ TEST_F(StatistikDarstellungVonHand, TheTemplateHasItsIconsAndTooltipsAndActivati
         EXPECT_FALSE(tip.IsEmpty()) << t.id;
     }
     EXPECT_EQ(Utf8(PellionLoadString(215)), "Display data with auto-scale");
-    for (int id : {Seite::IdZeitreiheZeigen, Seite::IdVerteilungZeigen, Seite::IdZeitreiheAuto, Seite::IdVerteilungAuto})
+    for (int id :
+         {Seite::IdZeitreiheZeigen, Seite::IdVerteilungZeigen, Seite::IdZeitreiheAuto, Seite::IdVerteilungAuto})
         EXPECT_NE(static_cast<CButton*>(s.GetDlgItem(id))->GetIcon(), nullptr) << id;
     EXPECT_NE(static_cast<CButton*>(s.GetDlgItem(Seite::IdZeitreiheZeigen))->GetIcon(),
               static_cast<CButton*>(s.GetDlgItem(Seite::IdZeitreiheAuto))->GetIcon());
@@ -357,7 +358,8 @@ TEST_F(StatistikDarstellungVonHand, TheSeriesOverTimeIndexAndSequenceWithTheirLa
     EXPECT_LE(x1, 0.0);
     EXPECT_GE(x2, 4.0);
     float breite = 0;
-    EXPECT_GT(orbelleuitest::CountColour(bild, RECT{50, 30, 950, 430}, a->zeitPlot->GetCurveColor(c.werteIndex.get(), breite)),
+    EXPECT_GT(orbelleuitest::CountColour(bild, RECT{50, 30, 950, 430},
+                                         a->zeitPlot->GetCurveColor(c.werteIndex.get(), breite)),
               20);
 
     // Index: numbers, the same curves (their source reset, not a second one).
@@ -456,11 +458,16 @@ TEST_F(StatistikDarstellungVonHand, TypedClassWidthsThatCannotClassAreRefusedAnd
         const wchar_t* text;
         std::string meldung;
     } const faelle[] = {
-        {Seite::IdKlassenBreite, L"0", "The class width 0 cannot be used: it must be positive and give at most 100000 classes."},
-        {Seite::IdKlassenBreite, L"-1", "The class width -1 cannot be used: it must be positive and give at most 100000 classes."},
-        {Seite::IdKlassenBreite, L"1e-9", "The class width 1e-09 cannot be used: it must be positive and give at most 100000 classes."},
-        {Seite::IdKlassenBreite, L"nan", "The class width nan cannot be used: it must be positive and give at most 100000 classes."},
-        {Seite::IdAuswertungVon, L"nan", "The bound nan of the evaluation interval cannot be used: it must be a number."},
+        {Seite::IdKlassenBreite, L"0",
+         "The class width 0 cannot be used: it must be positive and give at most 100000 classes."},
+        {Seite::IdKlassenBreite, L"-1",
+         "The class width -1 cannot be used: it must be positive and give at most 100000 classes."},
+        {Seite::IdKlassenBreite, L"1e-9",
+         "The class width 1e-09 cannot be used: it must be positive and give at most 100000 classes."},
+        {Seite::IdKlassenBreite, L"nan",
+         "The class width nan cannot be used: it must be positive and give at most 100000 classes."},
+        {Seite::IdAuswertungVon, L"nan",
+         "The bound nan of the evaluation interval cannot be used: it must be a number."},
         {Seite::IdAuswertungBis, L"-inf", ""},
         {Seite::IdKlassenZahl, L"200000", ""},
     };
@@ -471,7 +478,8 @@ TEST_F(StatistikDarstellungVonHand, TypedClassWidthsThatCannotClassAreRefusedAnd
         a->Tippen(f.id, f.text);
         // Another field changed as well: it is not taken either.
         ASSERT_TRUE(a->Klicken(Seite::IdUeberFolge));
-        for (int knopf : {Seite::IdVerteilungZeigen, Seite::IdVerteilungAuto, Seite::IdZeitreiheZeigen, Seite::IdDurch20}) {
+        for (int knopf :
+             {Seite::IdVerteilungZeigen, Seite::IdVerteilungAuto, Seite::IdZeitreiheZeigen, Seite::IdDurch20}) {
             ASSERT_TRUE(a->Klicken(knopf)) << knopf;
             ASSERT_EQ(a->boxen.size(), 1u) << knopf;
             if (!f.meldung.empty()) {
@@ -522,9 +530,8 @@ TEST_F(StatistikDarstellungVonHand, TheClassButtonsDivideTheInterval) {
         float breite;
         int n;
         unsigned klassen;
-    } const faelle[] = {{Seite::IdDurch20, 0.5f, 20, 20},
-                        {Seite::IdDurch100, 0.1f, 100, 100},
-                        {Seite::IdDurch500, 0.02f, 500, 500}};
+    } const faelle[] = {
+        {Seite::IdDurch20, 0.5f, 20, 20}, {Seite::IdDurch100, 0.1f, 100, 100}, {Seite::IdDurch500, 0.02f, 500, 500}};
     for (const Fall& f : faelle) {
         ASSERT_TRUE(a->Klicken(f.knopf));
         EXPECT_NEAR(a->D().klassenBreite, f.breite, 1e-6) << f.n;
@@ -681,8 +688,8 @@ protected:
             if (f.size() != 9 || (f[0] != "Pegel" && f[0] != "Pegel G-100"))
                 continue;
             auto w = [](const std::string& s) { return platform::Utf8ToWide(s); };
-            CStatistikKennwert c(CQuinterMFC(w(f[1]).c_str(), w(f[2]).c_str(), w(f[3]).c_str(), w(f[4]).c_str(),
-                                             w(f[5]).c_str(), L""));
+            CStatistikKennwert c(
+                CQuinterMFC(w(f[1]).c_str(), w(f[2]).c_str(), w(f[3]).c_str(), w(f[4]).c_str(), w(f[5]).c_str(), L""));
             c.name = w(f[0]).c_str();
             c.typFilter = w(f[6]).c_str();
             c.pruefstandFilter = w(f[7]).c_str();
@@ -759,9 +766,9 @@ TEST_P(StatistikDarstellung, ThreePlotsShowTheSeriesTheHistogramsAndTheCumulativ
     ASSERT_TRUE(a->Klicken(Seite::IdGrenzenVerteilung));
     ASSERT_TRUE(a->Klicken(Seite::IdVerteilungAuto));
     EXPECT_TRUE(a->boxen.empty()) << a->boxen.front();
-    EXPECT_EQ(Aufbau::Kurven(a->histoPlot), (std::vector<CSignal*>{pegel.grenzenHistogramm.get(),
-                                                                  pegel.werteHistogramm.get(),
-                                                                  g100.werteHistogramm.get()}));
+    EXPECT_EQ(Aufbau::Kurven(a->histoPlot),
+              (std::vector<CSignal*>{pegel.grenzenHistogramm.get(), pegel.werteHistogramm.get(),
+                                     g100.werteHistogramm.get()}));
     EXPECT_EQ(Aufbau::Kurven(a->summePlot),
               (std::vector<CSignal*>{pegel.summenVerteilung.get(), g100.summenVerteilung.get()}));
     const unsigned n = pegel.werteHistogramm->DLen();

@@ -222,8 +222,8 @@ TEST_P(StatistikDatenSeite, TheChoicesAreTheSelectedMeasurementsMembersAndEveryT
     }
     // The columns and their headers.
     ASSERT_EQ(Liste().GetColumnCount(), 8);
-    const char* const koepfe[] = {"Name", "State", "Instrument", "Channel", "Location", "Parameter", "Type",
-                                  "Test stand"};
+    const char* const koepfe[] = {"Name",     "State",     "Instrument", "Channel",
+                                  "Location", "Parameter", "Type",       "Test stand"};
     for (int s = 0; s < 8; ++s) {
         wchar_t text[64] = {};
         LVCOLUMNW spalte{};
@@ -274,8 +274,7 @@ TEST_P(StatistikDatenSeite, CellsTakeTheChoicesAndAPressNarrowsToWhatFitsTheMemb
         {Seite::SpalteInstrument, L"Spektrum", "instrument", "mode=Drive"},
         {Seite::SpalteKanal, L"Mic", "channel", "mode=Drive instrument=Spektrum"},
         {Seite::SpalteLocation, L"Bearing", "location", "mode=Drive instrument=Spektrum channel=Mic"},
-        {Seite::SpalteParameter, L"RMS", "parameter",
-         "mode=Drive instrument=Spektrum channel=Mic location=Bearing"},
+        {Seite::SpalteParameter, L"RMS", "parameter", "mode=Drive instrument=Spektrum channel=Mic location=Bearing"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.member);
@@ -300,7 +299,8 @@ TEST_P(StatistikDatenSeite, CellsTakeTheChoicesAndAPressNarrowsToWhatFitsTheMemb
     // The column's map is the narrowed one for every row until a press rebuilds it; a row with
     // test step * is offered every instrument again.
     const std::string parameter = Fixture("values parameter mode=Drive instrument=Spektrum channel=Mic "
-                                          "location=Bearing").front();
+                                          "location=Bearing")
+                                      .front();
     EXPECT_EQ(Karte(Page().auswahl[Seite::AuswahlParameter]), "4=" + parameter);
     Klicken(Seite::IdNeu);
     const int neu = Liste().FindDataItemPtr(&Kennwerte().back());
@@ -316,8 +316,8 @@ TEST_P(StatistikDatenSeite, CellsTakeTheChoicesAndAPressNarrowsToWhatFitsTheMemb
 TEST_P(StatistikDatenSeite, CellsThatDoNotFitTheMembersToTheirLeftAreMarkedAsTheScriptSays) {
     // Keys set as a loaded list would bring them; the rows are examined when rebuilt.
     const std::vector<std::vector<std::wstring>> schluessel = {
-        {L"*", L"Fremdgerät", L"*", L"*", L"*"},        {L"Drive", L"*", L"*", L"*", L"*"},
-        {L"Drive", L"*", L"Acc2,S7", L"Gear", L"RMS"},  {L"Coast", L"Terz", L"Acc2,S7", L"Shaft", L"Peak"},
+        {L"*", L"Fremdgerät", L"*", L"*", L"*"},           {L"Drive", L"*", L"*", L"*", L"*"},
+        {L"Drive", L"*", L"Acc2,S7", L"Gear", L"RMS"},     {L"Coast", L"Terz", L"Acc2,S7", L"Shaft", L"Peak"},
         {L"Idle", L"Ordnung", L"Mic", L"Bearing", L"Max"}, {L"*", L"Spektrum", L"Acc1", L"*", L"RMS"},
     };
     for (const auto& k : schluessel) {

@@ -303,9 +303,9 @@ TEST_P(StatistikTabellenDialog, OpensWithTheStoredChoiceItsTextsAndPictures) {
         }
     }
     EXPECT_EQ(m_blatt->daten.optionen.spalten, 769) << "name, mean and standard deviation";
-    const char* const kaesten[Dlg::kSpalten] = {"Name",    "Typ",       "Prüfstand",  "Prüfzustand",
-                                                "Kanal",   "Location",  "Instrument", "Parameter",
-                                                "Mittelwert", "Standardabw.", "Minimum", "Maximum"};
+    const char* const kaesten[Dlg::kSpalten] = {"Name",       "Typ",          "Prüfstand",  "Prüfzustand",
+                                                "Kanal",      "Location",     "Instrument", "Parameter",
+                                                "Mittelwert", "Standardabw.", "Minimum",    "Maximum"};
     const char* const titel[Dlg::kLegendenSpalten] = {"Bezeichnung", "Typ",      "Prüfstand",  "Prüfzustand",
                                                       "Kanal",       "Location", "Instrument", "Parameter"};
     const size_t gelaufen = Modal({[&] {
@@ -355,9 +355,9 @@ TEST_P(StatistikTabellenDialog, OpensWithTheStoredChoiceItsTextsAndPictures) {
 
 TEST_P(StatistikTabellenDialog, SpeaksEnglishInAnEnglishSession) {
     platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
-    const char* const kaesten[Dlg::kSpalten] = {"Name",       "Type",     "Test bench",    "Test step",
-                                                "Channel",    "Location", "Instrument",    "Parameter",
-                                                "Average",    "Standard dev.", "Minimum", "Maximum"};
+    const char* const kaesten[Dlg::kSpalten] = {"Name",    "Type",          "Test bench", "Test step",
+                                                "Channel", "Location",      "Instrument", "Parameter",
+                                                "Average", "Standard dev.", "Minimum",    "Maximum"};
     const size_t gelaufen = Modal({[&] {
         Dlg& d = Dialog();
         CString caption;
@@ -385,7 +385,7 @@ TEST_P(StatistikTabellenDialog, EveryColumnChoiceGivesTheTableTheReaderFindsInTh
     struct Fall {
         int maske;
         bool kopf;
-    } const faelle[] = {{0x301, false}, {0x301, true}, {0xFFF, true}, {0x0FF, false}, {0xC06, true},
+    } const faelle[] = {{0x301, false}, {0x301, true},  {0xFFF, true}, {0x0FF, false}, {0xC06, true},
                         {0x001, true},  {0x100, false}, {0x0F8, true}, {0xD01, false}};
     struct Gesehen {
         CString text;

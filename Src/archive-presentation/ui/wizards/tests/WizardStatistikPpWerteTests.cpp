@@ -557,16 +557,16 @@ TEST_P(StatistikWerteFenster, NextAsksForGraphicModulesOnlyWhenNoSwitchedOnOutpu
     Auswerten();
     boxen.clear();
     // None assigned: the selection opens; the test answers it with OK.
-    size_t schritte = facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kWeiter)); },
-                                               {[&] {
-                                                   CWnd* aktiv = CWnd::FromHandle(::GetActiveWindow());
-                                                   ASSERT_NE(aktiv, nullptr);
-                                                   EXPECT_EQ(aktiv->m_hWnd, Dialog().m_hWnd);
-                                                   CString titel;
-                                                   aktiv->GetWindowText(titel);
-                                                   EXPECT_EQ(Utf8(titel), "Statistics Wizard: Choose Graphic Modules");
-                                                   EXPECT_TRUE(facettatest::ClickControl(Dialog(), IDOK));
-                                               }});
+    size_t schritte =
+        facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kWeiter)); }, {[&] {
+                                     CWnd* aktiv = CWnd::FromHandle(::GetActiveWindow());
+                                     ASSERT_NE(aktiv, nullptr);
+                                     EXPECT_EQ(aktiv->m_hWnd, Dialog().m_hWnd);
+                                     CString titel;
+                                     aktiv->GetWindowText(titel);
+                                     EXPECT_EQ(Utf8(titel), "Statistics Wizard: Choose Graphic Modules");
+                                     EXPECT_TRUE(facettatest::ClickControl(Dialog(), IDOK));
+                                 }});
     EXPECT_EQ(schritte, 1u);
     EXPECT_EQ(m_blatt->GetActivePage(), &m_blatt->darstellungSeite);
     EXPECT_EQ(Dialog().GetSafeHwnd(), nullptr);
@@ -611,9 +611,8 @@ TEST_P(StatistikWerteFenster, TheButtonsNeedSavingAllowedAndNoGlobalWriteProtect
         EXPECT_TRUE(Frei(Page(), Seite::IdExport));
     }
     // Protected, Next still asks for modules.
-    const size_t schritte =
-        facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kWeiter)); },
-                                 {[&] { EXPECT_TRUE(facettatest::ClickControl(Dialog(), IDOK)); }});
+    const size_t schritte = facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(*m_blatt, kWeiter)); },
+                                                     {[&] { EXPECT_TRUE(facettatest::ClickControl(Dialog(), IDOK)); }});
     EXPECT_EQ(schritte, 1u);
     EXPECT_EQ(m_blatt->GetActivePage(), &m_blatt->darstellungSeite);
     CSeaBase::MessagesSea()->LookupSetInt(L"GlobalerSchreibschutz", 0);
@@ -649,8 +648,7 @@ TEST_P(StatistikWerteFenster, TableOutputOpensTheSheetsTableDialog) {
     m_blatt->SetActivePage(&Page());
     CString titel;
     size_t const schritte =
-        facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(Page(), Seite::IdTabelle)); },
-                                 {[&] {
+        facettatest::DuringModal([&] { ASSERT_TRUE(facettatest::ClickControl(Page(), Seite::IdTabelle)); }, {[&] {
                                      // The dialog itself: it may not be the active window yet.
                                      CWizardStatistikPpTabelle& dialog = m_blatt->tabelleDialog;
                                      ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
@@ -670,14 +668,15 @@ TEST_P(StatistikWerteFenster, EachSwitchGreysTheControlsOfItsOutputOnly) {
     } const faelle[] = {
         {Grafik::IdZeitreiheAn, {Grafik::IdZeitreihe, Grafik::IdZeitreiheWahl}},
         {Grafik::IdVerteilungAn,
-         {Grafik::IdVerteilung, Grafik::IdVerteilungWahl, Grafik::IdSummenText, Grafik::IdSummen, Grafik::IdSummenWahl}},
+         {Grafik::IdVerteilung, Grafik::IdVerteilungWahl, Grafik::IdSummenText, Grafik::IdSummen,
+          Grafik::IdSummenWahl}},
         {Grafik::IdTabelleAn, {Grafik::IdTabelle, Grafik::IdTabelleWahl}},
         {Grafik::IdLegendeAn, {Grafik::IdLegende, Grafik::IdLegendeWahl}},
     };
-    const std::vector<int> alle = {Grafik::IdZeitreihe, Grafik::IdZeitreiheWahl, Grafik::IdVerteilung,
-                                   Grafik::IdVerteilungWahl, Grafik::IdSummenText, Grafik::IdSummen,
-                                   Grafik::IdSummenWahl, Grafik::IdTabelle, Grafik::IdTabelleWahl,
-                                   Grafik::IdLegende, Grafik::IdLegendeWahl};
+    const std::vector<int> alle = {Grafik::IdZeitreihe,      Grafik::IdZeitreiheWahl, Grafik::IdVerteilung,
+                                   Grafik::IdVerteilungWahl, Grafik::IdSummenText,    Grafik::IdSummen,
+                                   Grafik::IdSummenWahl,     Grafik::IdTabelle,       Grafik::IdTabelleWahl,
+                                   Grafik::IdLegende,        Grafik::IdLegendeWahl};
     const int schalter[] = {Grafik::IdZeitreiheAn, Grafik::IdVerteilungAn, Grafik::IdTabelleAn, Grafik::IdLegendeAn};
     for (const Fall& f : faelle) {
         m_blatt->daten.optionen = Daten::Optionen{};
@@ -746,8 +745,8 @@ TEST_P(StatistikWerteFenster, HatZuordnungenCountsSwitchedOnOutputsButNotTheLege
         std::string name;
         for (Daten::Box b : f.boxen)
             name += std::to_string(int(b)) + " ";
-        EXPECT_EQ(Dialog().HatZuordnungen(), f.erwartet) << name << f.schalter.zeitreihe << f.schalter.verteilung
-                                                         << f.schalter.tabelle << f.schalter.legende;
+        EXPECT_EQ(Dialog().HatZuordnungen(), f.erwartet)
+            << name << f.schalter.zeitreihe << f.schalter.verteilung << f.schalter.tabelle << f.schalter.legende;
     }
 }
 
@@ -767,8 +766,7 @@ TEST_P(StatistikWerteFenster, SelectAssignsModulesThroughTheAssignmentDialogAndT
         d.GetDlgItem(Grafik::IdZeitreihe)->SetWindowText(L"getippt");
         // "Select..." of the time series: the user picks the plot with ">>" and closes with OK.
         const size_t innen = facettatest::DuringModal(
-            [&] { EXPECT_TRUE(facettatest::ClickControl(d, Grafik::IdZeitreiheWahl)); },
-            {[&] {
+            [&] { EXPECT_TRUE(facettatest::ClickControl(d, Grafik::IdZeitreiheWahl)); }, {[&] {
                 zuordnen = dynamic_cast<CGraphikZuordnenDialog*>(CWnd::FromHandle(::GetActiveWindow()));
                 ASSERT_NE(zuordnen, nullptr);
                 CTreeCtrl& b = zuordnen->Baum();

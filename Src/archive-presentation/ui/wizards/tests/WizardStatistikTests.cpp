@@ -137,10 +137,11 @@ TEST_P(WizardStatistikTest, TheCommandOpensTheSheetOverTheCheckedMeasurementsAnd
     EXPECT_EQ(blatt->GetActivePage(), &blatt->datenSeite);
     Klicken(*blatt, kWeiter);
     // No graphic module is assigned: Next asks for them first.
-    const size_t schritte = facettatest::DuringModal([&] { Klicken(*blatt, kWeiter); }, {[&] {
-                                                         EXPECT_TRUE(blatt->grafikDialog.GetSafeHwnd() != nullptr);
-                                                         EXPECT_TRUE(facettatest::ClickControl(blatt->grafikDialog, IDOK));
-                                                     }});
+    const size_t schritte =
+        facettatest::DuringModal([&] { Klicken(*blatt, kWeiter); }, {[&] {
+                                     EXPECT_TRUE(blatt->grafikDialog.GetSafeHwnd() != nullptr);
+                                     EXPECT_TRUE(facettatest::ClickControl(blatt->grafikDialog, IDOK));
+                                 }});
     EXPECT_EQ(schritte, 1u);
     EXPECT_EQ(blatt->GetActivePage(), &blatt->darstellungSeite);
     EXPECT_FALSE(m_sea.HasEntry(L"StatistikWizard-GrafikOptionen")) << "nothing stored before Finish";

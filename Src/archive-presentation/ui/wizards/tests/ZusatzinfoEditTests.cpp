@@ -91,19 +91,19 @@ protected:
 TEST_F(ZusatzinfoEdit, ANewEntrysNameIsMadeSafeAndForcesTheCopy) {
     Editor d(nullptr);
     EXPECT_EQ(Laufen(d, {[&] {
-                  EXPECT_TRUE(InPlaceFrei(d));
-                  EXPECT_EQ(d.liste.GetItemCount(), 2);
-                  d.SetDlgItemText(Editor::IdNeuerName, L"Batch Nr: 5");
-                  ASSERT_TRUE(facettatest::ClickControl(d, Editor::IdNeu));
-                  EXPECT_FALSE(InPlaceFrei(d));
-                  EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdName)), "Batch_Nr-_5");
-                  EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdWert)), "?");
-                  EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdNeuerName)), "");
-                  EXPECT_EQ(d.liste.GetSelectedItem(), 2);
-                  EXPECT_EQ(d.liste.GetItemImage(2, 0), Editor::BildGeaendert);
-                  EXPECT_GT(facettatest::RenderPicture(d, "pellion-additional-info-editor.png"), 0u);
-                  d.SendMessage(WM_COMMAND, IDOK, 0);
-              }}),
+                         EXPECT_TRUE(InPlaceFrei(d));
+                         EXPECT_EQ(d.liste.GetItemCount(), 2);
+                         d.SetDlgItemText(Editor::IdNeuerName, L"Batch Nr: 5");
+                         ASSERT_TRUE(facettatest::ClickControl(d, Editor::IdNeu));
+                         EXPECT_FALSE(InPlaceFrei(d));
+                         EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdName)), "Batch_Nr-_5");
+                         EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdWert)), "?");
+                         EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdNeuerName)), "");
+                         EXPECT_EQ(d.liste.GetSelectedItem(), 2);
+                         EXPECT_EQ(d.liste.GetItemImage(2, 0), Editor::BildGeaendert);
+                         EXPECT_GT(facettatest::RenderPicture(d, "pellion-additional-info-editor.png"), 0u);
+                         d.SendMessage(WM_COMMAND, IDOK, 0);
+                     }}),
               IDOK);
     EXPECT_TRUE(d.modified);
     EXPECT_EQ(d.modus, 1);
@@ -115,10 +115,10 @@ TEST_F(ZusatzinfoEdit, CopyOnlyOpensInCopyModeWithInPlaceDisabled) {
     Editor d(nullptr);
     d.nurKopie = true;
     EXPECT_EQ(Laufen(d, {[&] {
-                  EXPECT_FALSE(InPlaceFrei(d));
-                  EXPECT_EQ(d.IsDlgButtonChecked(Editor::IdKopie), BST_CHECKED);
-                  d.SendMessage(WM_COMMAND, IDCANCEL, 0);
-              }}),
+                         EXPECT_FALSE(InPlaceFrei(d));
+                         EXPECT_EQ(d.IsDlgButtonChecked(Editor::IdKopie), BST_CHECKED);
+                         d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                     }}),
               IDCANCEL);
     EXPECT_FALSE(d.modified);
 }
@@ -127,14 +127,14 @@ TEST_F(ZusatzinfoEdit, InPlaceShorterIsTakenLongerAsksAndKeepsTheOldText) {
     {
         Editor d(nullptr);
         EXPECT_EQ(Laufen(d, {[&] {
-                      EXPECT_EQ(d.IsDlgButtonChecked(Editor::IdInPlace), BST_CHECKED);
-                      Waehlen(d, L"Charge");
-                      EXPECT_EQ(d.IsDlgButtonChecked(Editor::IdInPlace), BST_CHECKED);
-                      EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdWert)), "ABCDE");
-                      d.SetDlgItemText(Editor::IdWert, L"ABC");
-                      EXPECT_EQ(U(d.liste.GetItemText(Zeile(d, L"Charge"), 1)), "ABC");
-                      d.SendMessage(WM_COMMAND, IDOK, 0);
-                  }}),
+                             EXPECT_EQ(d.IsDlgButtonChecked(Editor::IdInPlace), BST_CHECKED);
+                             Waehlen(d, L"Charge");
+                             EXPECT_EQ(d.IsDlgButtonChecked(Editor::IdInPlace), BST_CHECKED);
+                             EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdWert)), "ABCDE");
+                             d.SetDlgItemText(Editor::IdWert, L"ABC");
+                             EXPECT_EQ(U(d.liste.GetItemText(Zeile(d, L"Charge"), 1)), "ABC");
+                             d.SendMessage(WM_COMMAND, IDOK, 0);
+                         }}),
                   IDOK);
         EXPECT_TRUE(boxen.empty());
         EXPECT_EQ(d.modus, 0);
@@ -165,18 +165,18 @@ TEST_F(ZusatzinfoEdit, InPlaceShorterIsTakenLongerAsksAndKeepsTheOldText) {
 TEST_F(ZusatzinfoEdit, DeletingRemovesTheEntryFromTheCopyAndNeedsASelection) {
     Editor d(nullptr);
     EXPECT_EQ(Laufen(d, {[&] {
-                  ASSERT_TRUE(facettatest::ClickControl(d, Editor::IdLoeschen));
-                  EXPECT_EQ(boxen.size(), 1u);
-                  // Typing into the value without a selected row changes nothing.
-                  d.SetDlgItemText(Editor::IdWert, L"lose");
-                  EXPECT_FALSE(d.modified);
-                  Waehlen(d, L"Werk");
-                  ASSERT_TRUE(facettatest::ClickControl(d, Editor::IdLoeschen));
-                  EXPECT_EQ(d.liste.GetItemCount(), 1);
-                  EXPECT_FALSE(InPlaceFrei(d));
-                  EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdName)), "");
-                  d.SendMessage(WM_COMMAND, IDOK, 0);
-              }}),
+                         ASSERT_TRUE(facettatest::ClickControl(d, Editor::IdLoeschen));
+                         EXPECT_EQ(boxen.size(), 1u);
+                         // Typing into the value without a selected row changes nothing.
+                         d.SetDlgItemText(Editor::IdWert, L"lose");
+                         EXPECT_FALSE(d.modified);
+                         Waehlen(d, L"Werk");
+                         ASSERT_TRUE(facettatest::ClickControl(d, Editor::IdLoeschen));
+                         EXPECT_EQ(d.liste.GetItemCount(), 1);
+                         EXPECT_FALSE(InPlaceFrei(d));
+                         EXPECT_EQ(U(facettatest::ControlText(d, Editor::IdName)), "");
+                         d.SendMessage(WM_COMMAND, IDOK, 0);
+                     }}),
               IDOK);
     ASSERT_GE(boxen.size(), 1u);
     EXPECT_EQ(boxen[0], "Bitte selektieren Sie den betreffenden Eintrag in der Liste.");
@@ -198,11 +198,11 @@ TEST_F(ZusatzinfoEdit, TextsOf199CharactersPassLongerOnesAreCutAfterTheQuestion)
         d.nurKopie = true;
         CString const text(L'x', fall.laenge);
         EXPECT_EQ(Laufen(d, {[&] {
-                      Waehlen(d, L"Charge");
-                      d.SetDlgItemText(Editor::IdWert, text);
-                      EXPECT_EQ(d.liste.GetItemText(Zeile(d, L"Charge"), 1).GetLength(), fall.laenge);
-                      d.SendMessage(WM_COMMAND, IDOK, 0);
-                  }}),
+                             Waehlen(d, L"Charge");
+                             d.SetDlgItemText(Editor::IdWert, text);
+                             EXPECT_EQ(d.liste.GetItemText(Zeile(d, L"Charge"), 1).GetLength(), fall.laenge);
+                             d.SendMessage(WM_COMMAND, IDOK, 0);
+                         }}),
                   IDOK);
         EXPECT_EQ(boxen.size(), fall.frage ? 1u : 0u) << fall.laenge;
         EXPECT_EQ(info.ZusatzInfo(L"Charge").GetLength(), 199) << fall.laenge;
@@ -220,9 +220,10 @@ protected:
     void SetUp() override {
         ZusatzinfoEdit::SetUp();
         std::string ausgabe;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_EVALUATION_MODEL) +
-                                                    " write " + platform::testing::ShellQuoted(m_ordner.Path().string()),
-                                                ausgabe),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_EVALUATION_MODEL) + " write " +
+                          platform::testing::ShellQuoted(m_ordner.Path().string()),
+                      ausgabe),
                   0)
             << ausgabe;
         m_modul = std::make_unique<CGtrArchivPresent>();
@@ -247,8 +248,9 @@ protected:
     // The archive tool's information lines of a file, "name=value".
     std::vector<std::string> Infos(CString const& datei) {
         std::string ausgabe;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_ARCHIVE_TOOL) +
-                                                    " check " + platform::testing::ShellQuoted(U(datei)),
+        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    platform::testing::ShellQuoted(PELLION_ARCHIVE_TOOL) + " check " +
+                                                    platform::testing::ShellQuoted(U(datei)),
                                                 ausgabe),
                   0)
             << ausgabe;
@@ -284,17 +286,18 @@ TEST_F(ZusatzinfoPraesentation, InPlaceAndIntoACopyAsTheArchiveToolReadsThem) {
     ASSERT_NE(messung, nullptr);
     // In place: "C1" becomes "C9"; the archive keeps its tests.
     bool gelaufen = false;
-    facettatest::DuringModal([&] { EXPECT_TRUE(m_modul->ZusatzInfosEditieren(messung)); }, {
-        [&] {
-            CZusatzinfoEditDialog* d = Offen();
-            ASSERT_NE(d, nullptr);
-            EXPECT_TRUE(facettatest::ControlEnabled(*d, CZusatzinfoEditDialog::IdInPlace));
-            ASSERT_TRUE(facettatest::ClickListRow(*d, CZusatzinfoEditDialog::IdListe, 0));
-            d->SetDlgItemText(CZusatzinfoEditDialog::IdWert, L"C9");
-            gelaufen = true;
-            d->SendMessage(WM_COMMAND, IDOK, 0);
-        },
-    });
+    facettatest::DuringModal([&] { EXPECT_TRUE(m_modul->ZusatzInfosEditieren(messung)); },
+                             {
+                                 [&] {
+                                     CZusatzinfoEditDialog* d = Offen();
+                                     ASSERT_NE(d, nullptr);
+                                     EXPECT_TRUE(facettatest::ControlEnabled(*d, CZusatzinfoEditDialog::IdInPlace));
+                                     ASSERT_TRUE(facettatest::ClickListRow(*d, CZusatzinfoEditDialog::IdListe, 0));
+                                     d->SetDlgItemText(CZusatzinfoEditDialog::IdWert, L"C9");
+                                     gelaufen = true;
+                                     d->SendMessage(WM_COMMAND, IDOK, 0);
+                                 },
+                             });
     EXPECT_TRUE(gelaufen);
     std::vector<std::string> const vorne = Infos(Pfad("eval-a.mzq"));
     ASSERT_EQ(vorne.size(), 3u);
@@ -305,15 +308,16 @@ TEST_F(ZusatzinfoPraesentation, InPlaceAndIntoACopyAsTheArchiveToolReadsThem) {
     // A new entry: only into a copy, which then holds it.
     messung = Erste();
     ASSERT_NE(messung, nullptr);
-    facettatest::DuringModal([&] { EXPECT_TRUE(m_modul->ZusatzInfosEditieren(messung)); }, {
-        [&] {
-            CZusatzinfoEditDialog* d = Offen();
-            ASSERT_NE(d, nullptr);
-            d->SetDlgItemText(CZusatzinfoEditDialog::IdNeuerName, L"Batch Nr: 5");
-            ASSERT_TRUE(facettatest::ClickControl(*d, CZusatzinfoEditDialog::IdNeu));
-            d->SendMessage(WM_COMMAND, IDOK, 0);
-        },
-    });
+    facettatest::DuringModal([&] { EXPECT_TRUE(m_modul->ZusatzInfosEditieren(messung)); },
+                             {
+                                 [&] {
+                                     CZusatzinfoEditDialog* d = Offen();
+                                     ASSERT_NE(d, nullptr);
+                                     d->SetDlgItemText(CZusatzinfoEditDialog::IdNeuerName, L"Batch Nr: 5");
+                                     ASSERT_TRUE(facettatest::ClickControl(*d, CZusatzinfoEditDialog::IdNeu));
+                                     d->SendMessage(WM_COMMAND, IDOK, 0);
+                                 },
+                             });
     EXPECT_EQ(dateiFragen, 1);
     // The store's own order; compared sorted.
     std::vector<std::string> kopie = Infos(Pfad("kopie.mzq"));

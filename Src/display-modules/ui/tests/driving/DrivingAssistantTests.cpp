@@ -324,10 +324,7 @@ TEST_F(DrivingAssistant, ListNamesItRefusesAndAnEmptyList) {
         bool refused;
     };
     Case const cases[] = {
-        {std::wstring(120, L'x'), true},
-        {std::wstring(88, L'y'), true},
-        {L"SQL-DbConnection", true},
-        {L"", true},
+        {std::wstring(120, L'x'), true}, {std::wstring(88, L'y'), true}, {L"SQL-DbConnection", true}, {L"", true},
         {std::wstring(87, L'z'), false},
     };
     for (Case const& c : cases) {

@@ -77,10 +77,10 @@ protected:
         }
         base.push_back("}");
         seatest::WriteBytes(CString(m_project.c_str()), seatest::SeaText(base));
-        seatest::WriteBytes(CString((m_projectFolder.Path() / "Rapports.sea").c_str()),
-                            seatest::SeaText({"Rapports: {", "\tBericht Bericht", "}", "Bericht: {",
-                                              "\tLayouts:OnVordergrund Seite0", "\tLayouts:OnVordergrund Seite1", "}",
-                                              "Bericht-Optionen: 0 0"}));
+        seatest::WriteBytes(
+            CString((m_projectFolder.Path() / "Rapports.sea").c_str()),
+            seatest::SeaText({"Rapports: {", "\tBericht Bericht", "}", "Bericht: {", "\tLayouts:OnVordergrund Seite0",
+                              "\tLayouts:OnVordergrund Seite1", "}", "Bericht-Optionen: 0 0"}));
         SingleValue(SingleKey(3), 1.0f);
     }
     void TearDown() override {
