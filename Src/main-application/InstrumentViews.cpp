@@ -3,8 +3,8 @@
 
 #include "main-application/InstrumentViews.h"
 
-#include "plot/InstanceRegistry.h"
-#include "plot/InstrumentMultiView.h"
+#include "plot/ui/InstanceRegistry.h"
+#include "plot/ui/InstrumentMultiView.h"
 
 #include <set>
 

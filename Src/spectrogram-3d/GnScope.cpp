@@ -1,6 +1,6 @@
 #include "spectrogram-3d/GnScope.h"
 
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "Sibrant/SigCurve.h"
 #include "Sibrant/SigPairs.h"

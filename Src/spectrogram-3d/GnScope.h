@@ -7,7 +7,7 @@
 #include "spectrogram-3d/TrivoltExport.h"
 
 #include "graphic-modules/GFrame.h"
-#include "plot/ScopeContainer.h"
+#include "plot/ui/ScopeContainer.h"
 
 #include <bitset>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "evaluation/ui/SequencerDlg.h"
 
 #include "dialog-toolkit/FensterManager.h"
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 #include "result-views/DiggerFrameWnd.h"
 #include "result-views/XListView.h"
 #include "result-views/XTreeView.h"

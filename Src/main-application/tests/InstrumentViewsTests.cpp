@@ -2,7 +2,7 @@
 
 #include "main-application/InstrumentViews.h"
 
-#include "plot/InstrumentMultiView.h"
+#include "plot/ui/InstrumentMultiView.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "Bellcove/SeaBase.h"
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "platform/ui/UiTesting.h"
 

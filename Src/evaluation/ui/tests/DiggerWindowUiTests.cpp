@@ -11,7 +11,7 @@
 #include "FacettaTestSupport.h"
 
 #include "dialog-toolkit/FensterManager.h"
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 #include "result-views/DiggerFrameWnd.h"
 #include "result-views/MosaicView.h"
 #include "result-views/XListView.h"

@@ -5,7 +5,7 @@
 #include "spectrogram-3d/GnScope.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"

@@ -17,7 +17,7 @@
 
 #include "Runcible/SimpleDataPacket.h"
 
-#include "plot/InstrumentDialog.h"
+#include "plot/ui/InstrumentDialog.h"
 
 #include "platform/ui/UiTesting.h"
 
