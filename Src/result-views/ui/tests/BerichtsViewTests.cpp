@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "result-views/BerichtsView.h"
+#include "result-views/ui/BerichtsView.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"

@@ -1,7 +1,7 @@
-#include "result-views/TextView.h"
+#include "result-views/ui/TextView.h"
 
-#include "result-views/internal/PreparePrinting.h"
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/internal/PreparePrinting.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Fundrel/LibMgr.h"

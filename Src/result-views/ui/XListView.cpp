@@ -1,6 +1,6 @@
-#include "result-views/XListView.h"
+#include "result-views/ui/XListView.h"
 
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 IMPLEMENT_DYNCREATE(CXListView, CView)
 

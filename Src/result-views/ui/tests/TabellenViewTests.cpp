@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "result-views/WerteTablView4.h"
+#include "result-views/ui/WerteTablView4.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"

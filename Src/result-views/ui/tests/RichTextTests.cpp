@@ -3,15 +3,15 @@
 
 #include "PdfText.h"
 #include "RavelinTestSupport.h"
-#include "RichTextDocument.h"
+#include "result-views/tests/RichTextDocument.h"
 
 #include <QImage>
 
 #include "result-views/RichTextAssistent.h"
-#include "result-views/RichTextView.h"
-#include "result-views/BerichtsView.h"
-#include "result-views/TabellenView.h"
-#include "result-views/TextView.h"
+#include "result-views/ui/RichTextView.h"
+#include "result-views/ui/BerichtsView.h"
+#include "result-views/ui/TabellenView.h"
+#include "result-views/ui/TextView.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"

@@ -1,4 +1,4 @@
-#include "result-views/MosaicView.h"
+#include "result-views/ui/MosaicView.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 

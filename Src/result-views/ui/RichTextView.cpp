@@ -1,4 +1,4 @@
-#include "result-views/RichTextView.h"
+#include "result-views/ui/RichTextView.h"
 
 #include "result-views/RichTextAssistent.h"
 

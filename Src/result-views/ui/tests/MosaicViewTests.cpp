@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "result-views/MosaicView.h"
+#include "result-views/ui/MosaicView.h"
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "Bellcove/SeaBase.h"

@@ -1,6 +1,6 @@
-#include "result-views/PrWinOutputDialog.h"
+#include "result-views/ui/PrWinOutputDialog.h"
 
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/DialogResizer.h"

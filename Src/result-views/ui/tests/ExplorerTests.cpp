@@ -7,10 +7,10 @@
 
 #include <QImage>
 
-#include "result-views/DiggerFrameWnd.h"
-#include "result-views/MosaicView.h"
-#include "result-views/XListView.h"
-#include "result-views/XTreeView.h"
+#include "result-views/ui/DiggerFrameWnd.h"
+#include "result-views/ui/MosaicView.h"
+#include "result-views/ui/XListView.h"
+#include "result-views/ui/XTreeView.h"
 
 #include "Bellcove/SeaBase.h"
 

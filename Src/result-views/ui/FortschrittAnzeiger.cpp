@@ -1,7 +1,7 @@
 #include "result-views/FortschrittAnzeiger.h"
 
-#include "result-views/internal/FortschrittDialog.h"
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/internal/FortschrittDialog.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "Fundrel/LibMgr.h"
 

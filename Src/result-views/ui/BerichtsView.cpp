@@ -1,7 +1,7 @@
-#include "result-views/BerichtsView.h"
+#include "result-views/ui/BerichtsView.h"
 
-#include "result-views/internal/PreparePrinting.h"
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/internal/PreparePrinting.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 

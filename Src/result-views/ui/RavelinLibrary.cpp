@@ -1,4 +1,4 @@
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"

@@ -1,6 +1,6 @@
-#include "result-views/ShowUserInfo.h"
+#include "result-views/ui/ShowUserInfo.h"
 
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "Bellcove/PrWin.h"
 

@@ -1,9 +1,9 @@
-#include "result-views/DiggerFrameWnd.h"
+#include "result-views/ui/DiggerFrameWnd.h"
 
-#include "result-views/MosaicView.h"
-#include "result-views/RavelinLibrary.h"
-#include "result-views/XListView.h"
-#include "result-views/XTreeView.h"
+#include "result-views/ui/MosaicView.h"
+#include "result-views/ui/RavelinLibrary.h"
+#include "result-views/ui/XListView.h"
+#include "result-views/ui/XTreeView.h"
 
 #include "Bellcove/SeaBase.h"
 #include "Fundrel/LibMgr.h"

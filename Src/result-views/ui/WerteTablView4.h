@@ -3,7 +3,7 @@
 // value reported under a new name makes a row in alphabetical place; later reports update it.
 // Rows carry a sort key made of the first four characters of the name. Main thread only.
 
-#include "result-views/TabellenView.h"
+#include "result-views/ui/TabellenView.h"
 
 #include <array>
 #include "result-views/RavelinExport.h"

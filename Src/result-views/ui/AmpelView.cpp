@@ -1,4 +1,4 @@
-#include "result-views/AmpelView.h"
+#include "result-views/ui/AmpelView.h"
 
 IMPLEMENT_DYNCREATE(CAmpelView, CView)
 

@@ -7,9 +7,9 @@
 
 #include <QImage>
 
-#include "result-views/PrWinOutputDialog.h"
-#include "result-views/ShowUserInfo.h"
-#include "result-views/TextView.h"
+#include "result-views/ui/PrWinOutputDialog.h"
+#include "result-views/ui/ShowUserInfo.h"
+#include "result-views/ui/TextView.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"

@@ -1,4 +1,4 @@
-#include "result-views/internal/PreparePrinting.h"
+#include "result-views/ui/internal/PreparePrinting.h"
 
 #include "platform/ui/ViewPrinting.h"
 

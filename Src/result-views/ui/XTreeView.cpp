@@ -1,7 +1,7 @@
-#include "result-views/XTreeView.h"
+#include "result-views/ui/XTreeView.h"
 
-#include "result-views/DiggerFrameWnd.h"
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/DiggerFrameWnd.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "Fundrel/LibMgr.h"
 

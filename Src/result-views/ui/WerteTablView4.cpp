@@ -1,4 +1,4 @@
-#include "result-views/WerteTablView4.h"
+#include "result-views/ui/WerteTablView4.h"
 
 #include "Fundrel/Formatting.h"
 

@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "result-views/AmpelView.h"
+#include "result-views/ui/AmpelView.h"
 
 #include <gtest/gtest.h>
 
