@@ -2,7 +2,7 @@
 // refused patterns, Apply with a valid pattern, the status after a block; a picture.
 
 #include "VarnockTestSupport.h"
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/speed-checks/DrehzahlNockenwelle.h"
 #include "speed-and-resampling/ui/DrehzahlNockenwelleDlg.h"

@@ -3,7 +3,7 @@
 // lines, Cancel dropping a change the worker has not taken, and a picture of the window.
 
 #include "VarnockTestSupport.h"
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/FueGroeSignalRegistry.h"

@@ -3,7 +3,7 @@
 // Apply (taken by the worker at its next block), and what the worker reports shown; with a
 // picture of each.
 
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 #include "speed-and-resampling/ui/speed-sources/DerivedSourceWindowsUi.h"

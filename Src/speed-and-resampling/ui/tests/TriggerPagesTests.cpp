@@ -3,7 +3,7 @@
 // adds the trace-level choice and sets the trace levels of the triggers.
 
 #include "TessilTestSupport.h"
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/triggers/TriggerModule.h"
 #include "speed-and-resampling/ui/TriggerPages.h"

@@ -5,7 +5,7 @@
 
 #include "RampPlugins.h"
 #include "TessilTestSupport.h"
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/ValueWindows.h"
 #include "speed-and-resampling/control-values/FueGroeContainer.h"

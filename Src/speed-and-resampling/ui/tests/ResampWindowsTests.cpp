@@ -3,7 +3,7 @@
 // its set selection and job parameters; pictures of both.
 
 #include "VarnockTestSupport.h"
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/resampling/ResampContainer.h"
 #include "speed-and-resampling/ui/ResampContainerDlg.h"

@@ -3,7 +3,7 @@
 // the progress texts; a picture.
 
 #include "VarnockTestSupport.h"
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/speed-checks/UebersetzungsPruefer.h"
 #include "speed-and-resampling/ui/ResampUi.h"

@@ -4,7 +4,7 @@
 // a picture.
 
 #include "VarnockTestSupport.h"
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/control-values/FueGroeAnzeiger.h"
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"

@@ -2,7 +2,7 @@
 // source's settings window with its pulse detection window, the control-value settings window
 // and the context-menu entries, on sources in a module tree whose worker side the test runs.
 
-#include "windows/VarnockWindowTesting.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
 #include "speed-and-resampling/SpeedSourceWindows.h"
