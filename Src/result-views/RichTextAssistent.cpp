@@ -2,7 +2,7 @@
 
 #include "platform/core/LibraryStrings.h"
 
-#include "result-views/RavelinLibrary.h"
+#include "result-views/ui/RavelinLibrary.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"

@@ -9,10 +9,10 @@
 #include "dialog-toolkit/Clipboard.h"
 #include "graphic-modules/GraphMod.h"
 #include "result-views/Progress.h"
-#include "spectrogram-3d/GArraySectionExporter.h"
-#include "spectrogram-3d/GArrayVisualizer.h"
+#include "spectrogram-3d/ui/GArraySectionExporter.h"
+#include "spectrogram-3d/ui/GArrayVisualizer.h"
 #include "graphic-modules/GSigCurvePlot.h"
-#include "spectrogram-3d/GnScope.h"
+#include "spectrogram-3d/ui/GnScope.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"

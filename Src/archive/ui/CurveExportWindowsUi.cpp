@@ -8,8 +8,8 @@
 
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/StandaloneFrame.h"
-#include "plot/Scope.h"
-#include "plot/ScopeView.h"
+#include "plot/ui/Scope.h"
+#include "plot/ui/ScopeView.h"
 
 #include "Bellcove/SeaBase.h"
 

@@ -5,7 +5,7 @@
 #include "archive/CurveWindows.h"
 #include "archive/ui/CairnelUiLibrary.h"
 
-#include "plot/ScopeContainer.h"
+#include "plot/ui/ScopeContainer.h"
 
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"

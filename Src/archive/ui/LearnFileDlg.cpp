@@ -10,7 +10,7 @@
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/ProjectBackupInfo.h"
 
-#include "plot/ScopeContainer.h"
+#include "plot/ui/ScopeContainer.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 

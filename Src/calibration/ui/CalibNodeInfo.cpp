@@ -3,7 +3,7 @@
 #include "calibration/Calibrator.h"
 #include "calibration/MensorStrings.h"
 
-#include "result-views/XListView.h"
+#include "result-views/ui/XListView.h"
 
 #include "Dunmere/QtParamInstance.h"
 #include "Fundrel/Formatting.h"

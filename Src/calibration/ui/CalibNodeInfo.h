@@ -9,7 +9,7 @@
 
 #include "dialog-toolkit/StandaloneFrame.h"
 
-#include "plot/ScopeView.h"
+#include "plot/ui/ScopeView.h"
 
 #include "Sibrant/VisDataVector.h"
 

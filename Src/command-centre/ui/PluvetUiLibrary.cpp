@@ -18,7 +18,7 @@
 #include "command-centre/ui/PruefzeitUeberwachungDlg.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 
-#include "result-views/ShowUserInfo.h"
+#include "result-views/ui/ShowUserInfo.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"

@@ -10,7 +10,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
-#include "plot/ScopeView.h"
+#include "plot/ui/ScopeView.h"
 
 #include "Runcible/Train.h"
 

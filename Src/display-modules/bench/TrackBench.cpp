@@ -15,7 +15,7 @@
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 
-#include "plot/ScopeView.h"
+#include "plot/ui/ScopeView.h"
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"

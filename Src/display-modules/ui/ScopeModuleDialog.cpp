@@ -7,7 +7,7 @@
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvStoreServer.h"
 #include "Sibrant/Clavis.h"
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"

@@ -13,7 +13,7 @@
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/FrameRecords.h"
 #include "dialog-toolkit/StandaloneFrame.h"
-#include "plot/ScopeView.h"
+#include "plot/ui/ScopeView.h"
 
 #include "Bellcove/SeaBase.h"
 

@@ -4,7 +4,7 @@
 
 #include "evaluation-modules/OstrelStrings.h"
 
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "Bellcove/SeaBase.h"
 

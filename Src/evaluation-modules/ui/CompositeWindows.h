@@ -8,7 +8,7 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
-#include "plot/ScopeView.h"
+#include "plot/ui/ScopeView.h"
 
 #include "dialog-toolkit/StandaloneFrame.h"
 #include "dialog-toolkit/XListCtrl.h"

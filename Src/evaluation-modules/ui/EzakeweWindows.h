@@ -9,7 +9,7 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
-#include "plot/InstrumentMultiView.h"
+#include "plot/ui/InstrumentMultiView.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 

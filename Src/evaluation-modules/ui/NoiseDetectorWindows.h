@@ -12,7 +12,7 @@
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "plot/GaugeContainer.h"
+#include "plot/ui/GaugeContainer.h"
 
 #include "evaluation-modules/OstrelUiExport.h"
 

@@ -11,7 +11,7 @@
 #include "evaluation/ui/TableWindow.h"
 
 #include "dialog-toolkit/XListCtrl.h"
-#include "result-views/XListView.h"
+#include "result-views/ui/XListView.h"
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"

@@ -3,7 +3,7 @@
 // tree and tiles, one per module, made by the window hook that VerdanUi fills; and the module's
 // settings dialog. Main thread only.
 
-#include "result-views/MosaicView.h"
+#include "result-views/ui/MosaicView.h"
 
 #include "evaluation/VerdanUiExport.h"
 

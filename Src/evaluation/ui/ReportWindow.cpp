@@ -9,7 +9,7 @@
 #include "evaluation/ui/ReportWindowDialog.h"
 
 #include "dialog-toolkit/FensterManager.h"
-#include "result-views/BerichtsView.h"
+#include "result-views/ui/BerichtsView.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/ViewPrinting.h"

@@ -13,7 +13,7 @@
 
 #include "Bellcove/PrWin.h"
 #include "dialog-toolkit/FensterManager.h"
-#include "result-views/XListView.h"
+#include "result-views/ui/XListView.h"
 
 #include "Fundrel/LibMgr.h"
 

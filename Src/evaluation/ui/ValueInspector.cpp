@@ -13,7 +13,7 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Fundrel/LibMgr.h"
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/core/Resources.h"

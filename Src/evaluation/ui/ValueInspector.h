@@ -12,7 +12,7 @@
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "plot/ScopeContainer.h"
+#include "plot/ui/ScopeContainer.h"
 
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/MFCMenuButton.h"

@@ -9,7 +9,7 @@
 
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/Clipboard.h"
-#include "plot/ScopeWnd9.h"
+#include "plot/ui/ScopeWnd9.h"
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Clavis.h"
 

@@ -2,7 +2,7 @@
 
 #include "limit-editor/ui/KestrimResources.h"
 
-#include "plot/ScopeHostInput.h"
+#include "plot/ui/ScopeHostInput.h"
 
 #include "result-views/FortschrittAnzeiger.h"
 

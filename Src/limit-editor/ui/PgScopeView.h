@@ -7,7 +7,7 @@
 
 #include "limit-editor/KestrimDoc.h"
 
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "platform/ui/View.h"
 

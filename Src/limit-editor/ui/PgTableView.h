@@ -5,7 +5,7 @@
 
 #include "limit-editor/KestrimDoc.h"
 
-#include "result-views/XListView.h"
+#include "result-views/ui/XListView.h"
 
 #include "platform/ui/GdiClasses.h"
 

@@ -2,7 +2,7 @@
 // them, as a display module does 20 times a second. The counter "core_share_at_20Hz" is the share
 // of one core that 20 such frames a second take (time of one frame x 20).
 
-#include "plot/GaugeContainer.h"
+#include "plot/ui/GaugeContainer.h"
 
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"

@@ -3,8 +3,8 @@
 // against the pane's whole paint, which generates the points and reduces them itself.
 
 #include "plot/PaneColumnReduction.h"
-#include "plot/Scope.h"
-#include "plot/ScopePane.h"
+#include "plot/ui/Scope.h"
+#include "plot/ui/ScopePane.h"
 
 #include "Sibrant/VisDataVector.h"
 

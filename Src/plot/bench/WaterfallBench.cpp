@@ -3,9 +3,9 @@
 // 1000 columns. The counter "ratio_to_shift_and_resample" of the first is its time over the
 // second's, both measured in the same run.
 
-#include "plot/Dib256.h"
-#include "plot/Scope.h"
-#include "plot/ScopePane.h"
+#include "plot/ui/Dib256.h"
+#include "plot/ui/Scope.h"
+#include "plot/ui/ScopePane.h"
 
 #include "numeric/Resampling.h"
 #include "platform/ui/UiTesting.h"

@@ -10,7 +10,7 @@
 
 #include "dialog-toolkit/FensterManager.h"
 
-#include "result-views/PrWinOutputDialog.h"
+#include "result-views/ui/PrWinOutputDialog.h"
 
 #include "presentation/ui/PresentationDialogBar.h"
 

@@ -6,7 +6,7 @@
 
 #include "processing-modules/RawFilterEditor.h"
 
-#include "plot/ScopeContainer.h"
+#include "plot/ui/ScopeContainer.h"
 
 #include "Sibrant/VisDataVector.h"
 

@@ -7,7 +7,7 @@
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 #include "processing-modules/SpektrogrammFlaechenModul.h"
 
-#include "plot/ScopeCtrl.h"
+#include "plot/ui/ScopeCtrl.h"
 
 #include "Sibrant/VisData3dObject.h"
 

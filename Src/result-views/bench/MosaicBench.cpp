@@ -1,7 +1,7 @@
 // One paint of a mosaic of 400 tiles (20 x 20, two texts each) into an off-screen buffer: it has
 // to fit into one 15 ms tick of the zoom animation.
 
-#include "result-views/MosaicView.h"
+#include "result-views/ui/MosaicView.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/UiTesting.h"

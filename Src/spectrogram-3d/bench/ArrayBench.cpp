@@ -5,7 +5,7 @@
 // - a section moved by an arrow key (BM_SectionByArrowKey, the plots of both sections on the
 //   page) at most 1/20 of BM_BringToOneLength.
 
-#include "spectrogram-3d/GArrayVisualizer.h"
+#include "spectrogram-3d/ui/GArrayVisualizer.h"
 
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/LayoutViewContainer.h"

@@ -2,8 +2,8 @@
 // points (BM_CoverAreaSum, the result checked against a plain sum of the same bins) in at most
 // 1.5 times a plain loop over those bins alone (BM_CoverAreaPlainLoop).
 
-#include "spectrogram-3d/GArrayVisualizer.h"
-#include "spectrogram-3d/GCoverSpektro.h"
+#include "spectrogram-3d/ui/GArrayVisualizer.h"
+#include "spectrogram-3d/ui/GCoverSpektro.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
 

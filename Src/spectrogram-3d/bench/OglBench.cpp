@@ -3,9 +3,9 @@
 // (BM_OglRebuild); target: the lists at least 5 times faster. Both check that the picture is
 // the first one. Needs an OpenGL context: run under xvfb-run with QT_QPA_PLATFORM=offscreen.
 
-#include "spectrogram-3d/GOglViewPP.h"
-#include "spectrogram-3d/OglContainer.h"
-#include "spectrogram-3d/OglWindow.h"
+#include "spectrogram-3d/ui/GOglViewPP.h"
+#include "spectrogram-3d/ui/OglContainer.h"
+#include "spectrogram-3d/ui/OglWindow.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
 

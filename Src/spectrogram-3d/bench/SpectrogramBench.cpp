@@ -3,7 +3,7 @@
 // in at most twice the resampling of those spectra onto 800 points alone
 // (BM_SpectrogramResampleAlone).
 
-#include "spectrogram-3d/SpectrogramWnd.h"
+#include "spectrogram-3d/ui/SpectrogramWnd.h"
 
 #include "legacy/ResampleTool4SigCurve.h"
 

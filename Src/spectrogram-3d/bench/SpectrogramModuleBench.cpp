@@ -3,8 +3,8 @@
 // the map rendered, the window laid over it, colour bar and lines drawn; a line's pixel checked)
 // in at most 1.3 times its window's Render alone (BM_SpectrogramModuleRenderAlone).
 
-#include "spectrogram-3d/GSpektrogramm.h"
-#include "spectrogram-3d/SpectrogramWnd.h"
+#include "spectrogram-3d/ui/GSpektrogramm.h"
+#include "spectrogram-3d/ui/SpectrogramWnd.h"
 
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/LayoutViewContainer.h"

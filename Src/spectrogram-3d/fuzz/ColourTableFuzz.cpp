@@ -1,6 +1,6 @@
 // Any bytes as a user colour-table file: read twice from a fresh table, the same table each time,
 // the entries of keys it does not hold those of the standard table.
-#include "spectrogram-3d/DibArea.h"
+#include "spectrogram-3d/ui/DibArea.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/fuzz/FuzzSupport.h"

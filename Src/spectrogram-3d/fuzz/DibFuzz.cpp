@@ -1,7 +1,7 @@
 // Any bytes as a BMP file: a bitmap that reads is drawn, and written and read again with the
 // same info header, colour table and pixels; read into a DIB section, the same bytes give the
 // same bitmap when it is uncompressed and are refused otherwise.
-#include "spectrogram-3d/Dib.h"
+#include "spectrogram-3d/ui/Dib.h"
 
 #include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"

@@ -1,7 +1,7 @@
 // Any bytes as the text of the order-lines page: read, written and read again, the same lines (a
 // position as its six digits show it), and the written text reads back to itself; every line has
 // a finite position above 0.
-#include "spectrogram-3d/SpektroLinienPP.h"
+#include "spectrogram-3d/ui/SpektroLinienPP.h"
 
 #include "platform/core/CLocale.h"
 #include "platform/core/fuzz/FuzzSupport.h"

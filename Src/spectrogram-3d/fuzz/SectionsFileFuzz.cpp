@@ -1,7 +1,7 @@
 // Any bytes as the sections file of a cover spectrogram: every listed area loads with finite
 // points sorted by x, at most the limit of them, or is refused; a loaded area saved into a fresh
 // file loads again with the same points.
-#include "spectrogram-3d/GCoverSpektro.h"
+#include "spectrogram-3d/ui/GCoverSpektro.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"

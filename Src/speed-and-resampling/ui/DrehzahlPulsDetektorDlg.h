@@ -17,7 +17,7 @@
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
 
-#include "plot/ScopeCtrl.h"
+#include "plot/ui/ScopeCtrl.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
 

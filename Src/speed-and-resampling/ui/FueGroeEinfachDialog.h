@@ -11,7 +11,7 @@
 
 #include "Sibrant/FueGroeHop.h"
 
-#include "plot/GaugeContainer.h"
+#include "plot/ui/GaugeContainer.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 

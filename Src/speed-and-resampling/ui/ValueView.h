@@ -3,7 +3,7 @@
 // refreshed every 100 ms while it is shown: one instrument per value marked for showing, its
 // value marked fresh while it is younger than a second or a playback runs. Main thread only.
 
-#include "plot/InstrumentMultiView.h"
+#include "plot/ui/InstrumentMultiView.h"
 
 #include "Sibrant/MeasuringUnit.h"
 

@@ -12,7 +12,7 @@
 #include "Sibrant/VisDataVector.h"
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
-#include "plot/ScopeCtrl.h"
+#include "plot/ui/ScopeCtrl.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolTip.h"

@@ -5,8 +5,8 @@
 
 #include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/ModuleMaker.h"
-#include "spectrogram-3d/GArrayVisualizer.h"
-#include "spectrogram-3d/GnScope.h"
+#include "spectrogram-3d/ui/GArrayVisualizer.h"
+#include "spectrogram-3d/ui/GnScope.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"

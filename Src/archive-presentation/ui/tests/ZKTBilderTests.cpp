@@ -11,8 +11,8 @@
 
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/LayoutViewContainer.h"
-#include "spectrogram-3d/GArrayVisualizer.h"
-#include "spectrogram-3d/GnScope.h"
+#include "spectrogram-3d/ui/GArrayVisualizer.h"
+#include "spectrogram-3d/ui/GnScope.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "PageRendering.h"

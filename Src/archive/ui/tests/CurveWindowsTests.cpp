@@ -9,7 +9,7 @@
 #include "archive/ValMonStore.h"
 #include "archive/ui/CairnelUiLibrary.h"
 
-#include "plot/ScopeContainer.h"
+#include "plot/ui/ScopeContainer.h"
 #include "plot/ScopeCurve.h"
 
 #include "Sibrant/SigCurveExt.h"

@@ -15,7 +15,7 @@
 #include "dialog-toolkit/XListCtrl.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "FacettaTestSupport.h"
 

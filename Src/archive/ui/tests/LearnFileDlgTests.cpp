@@ -19,7 +19,7 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 #include "Fundrel/Formatting.h"
-#include "plot/ScopeContainer.h"
+#include "plot/ui/ScopeContainer.h"
 
 #include "FacettaTestSupport.h"
 

@@ -8,7 +8,7 @@
 
 #include "FacettaTestSupport.h"
 
-#include "result-views/XListView.h"
+#include "result-views/ui/XListView.h"
 
 #include "Dunmere/QtParamInstance.h"
 #include "Fundrel/Formatting.h"

@@ -31,7 +31,7 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
-#include "result-views/ShowUserInfo.h"
+#include "result-views/ui/ShowUserInfo.h"
 
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Controls.h"

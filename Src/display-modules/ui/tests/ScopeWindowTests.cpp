@@ -15,8 +15,8 @@
 #include "dialog-toolkit/Farbtabellen.h"
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/StandaloneFrame.h"
-#include "plot/ScopeView.h"
-#include "plot/ScopeWnd9.h"
+#include "plot/ui/ScopeView.h"
+#include "plot/ui/ScopeWnd9.h"
 
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvStoreServer.h"

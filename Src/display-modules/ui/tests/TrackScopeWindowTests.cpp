@@ -11,8 +11,8 @@
 #include "SeaTestSupport.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
-#include "plot/ScopeView.h"
-#include "plot/ScopeWnd9.h"
+#include "plot/ui/ScopeView.h"
+#include "plot/ui/ScopeWnd9.h"
 
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvStoreServer.h"

@@ -10,7 +10,7 @@
 #include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "FacettaTestSupport.h"
 

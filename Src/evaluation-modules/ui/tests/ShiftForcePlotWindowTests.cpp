@@ -16,9 +16,9 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
 
-#include "plot/Scope.h"
-#include "plot/ScopeWnd9.h"
-#include "plot/ScopeView.h"
+#include "plot/ui/Scope.h"
+#include "plot/ui/ScopeWnd9.h"
+#include "plot/ui/ScopeView.h"
 
 #include "dialog-toolkit/StandaloneFrame.h"
 

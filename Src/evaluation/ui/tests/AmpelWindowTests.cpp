@@ -10,7 +10,7 @@
 
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/StandaloneFrame.h"
-#include "result-views/AmpelView.h"
+#include "result-views/ui/AmpelView.h"
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"

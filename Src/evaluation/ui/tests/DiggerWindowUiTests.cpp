@@ -11,11 +11,11 @@
 #include "FacettaTestSupport.h"
 
 #include "dialog-toolkit/FensterManager.h"
-#include "plot/Scope.h"
-#include "result-views/DiggerFrameWnd.h"
-#include "result-views/MosaicView.h"
-#include "result-views/XListView.h"
-#include "result-views/XTreeView.h"
+#include "plot/ui/Scope.h"
+#include "result-views/ui/DiggerFrameWnd.h"
+#include "result-views/ui/MosaicView.h"
+#include "result-views/ui/XListView.h"
+#include "result-views/ui/XTreeView.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Frame.h"

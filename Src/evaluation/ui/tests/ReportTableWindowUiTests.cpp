@@ -16,9 +16,9 @@
 
 #include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/FensterManager.h"
-#include "result-views/BerichtsView.h"
-#include "result-views/DiggerFrameWnd.h"
-#include "result-views/XListView.h"
+#include "result-views/ui/BerichtsView.h"
+#include "result-views/ui/DiggerFrameWnd.h"
+#include "result-views/ui/XListView.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/testing/TempFolder.h"

@@ -9,8 +9,8 @@
 #include "limit-editor/ui/PgScopeView.h"
 #include "limit-editor/ui/PgTableView.h"
 
-#include "plot/ScopePane.h"
-#include "plot/ScopeWnd9.h"
+#include "plot/ui/ScopePane.h"
+#include "plot/ui/ScopeWnd9.h"
 #include "result-views/FortschrittAnzeiger.h"
 
 #include "Bellcove/SeaBase.h"

@@ -1,6 +1,6 @@
 #include "speed-and-resampling/ui/speed-sources/DrehzahlNullpulsMarkerDlg.h"
 
-#include "plot/Scope.h"
+#include "plot/ui/Scope.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -8,7 +8,7 @@
 
 #include "Dunmere/ui/ClavisCtrl.h"
 
-#include "plot/ScopeCtrl.h"
+#include "plot/ui/ScopeCtrl.h"
 
 class VARNOCKUI_EXPORT CDrehzahlNullpulsMarkerDlg : public CDerivedSourceDlg {
 public:

@@ -10,7 +10,7 @@
 
 #include "Dunmere/ui/ClavisCtrl.h"
 
-#include "plot/GaugeContainer.h"
+#include "plot/ui/GaugeContainer.h"
 
 class VARNOCKUI_EXPORT COTGeneratorDialog : public CDerivedSourceDlg {
 public:

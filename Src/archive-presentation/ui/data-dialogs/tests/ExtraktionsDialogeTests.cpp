@@ -16,7 +16,7 @@
 #include "dialog-toolkit/XListCtrl.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
-#include "spectrogram-3d/GArrayVisualizer.h"
+#include "spectrogram-3d/ui/GArrayVisualizer.h"
 
 #include "Bellcove/ResourceSea.h"
 

@@ -13,7 +13,7 @@
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/ModuleMaker.h"
-#include "spectrogram-3d/GArrayVisualizer.h"
+#include "spectrogram-3d/ui/GArrayVisualizer.h"
 
 #include "Bellcove/ResourceSea.h"
 

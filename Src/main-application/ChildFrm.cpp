@@ -1,5 +1,0 @@
-// The program's child frame.
-
-#include "main-application/ChildFrm.h"
-
-IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)

@@ -1,9 +1,0 @@
-// The program's empty document.
-
-#include "main-application/SonvaraDoc.h"
-
-IMPLEMENT_DYNCREATE(CSonvaraDoc, CDocument)
-
-BOOL CSonvaraDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
-
-void CSonvaraDoc::Serialize(CFile&, BOOL) {}

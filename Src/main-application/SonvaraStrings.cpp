@@ -1,7 +1,0 @@
-#include "main-application/SonvaraStrings.h"
-
-#include "platform/core/LibraryStrings.h"
-
-HINSTANCE SonvaraModule() { return platform::ThisLibrary(); }
-
-CString SonvaraLoadString(unsigned int id) { return platform::LoadLibraryOwnString(id); }

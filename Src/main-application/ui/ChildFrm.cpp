@@ -1,0 +1,5 @@
+// The program's child frame.
+
+#include "main-application/ui/ChildFrm.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)

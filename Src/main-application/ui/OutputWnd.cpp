@@ -1,0 +1,317 @@
+#include "main-application/ui/OutputWnd.h"
+
+#include "main-application/ui/SonvaraStrings.h"
+
+#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ListBoxLines.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+wchar_t const* const kSettingsSection = L"ApplicationSettings";
+wchar_t const* const kTimestampsEntry = L"OutputWndTimestamps";
+// The newest lines stay in view.
+constexpr int kOutputVisibleLines = 5;
+
+void ScrollToEnd(CListBox& list) {
+    const int count = list.GetCount();
+    list.SetTopIndex(count > kOutputVisibleLines ? count - kOutputVisibleLines : 0);
+}
+
+CFont* DefaultGuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
+
+bool MakeFixedFont(CFont& font, const wchar_t* face) {
+    return font.CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
+                           face) != FALSE;
+}
+
+}  // namespace
+
+// ---- COutputList ----
+
+BEGIN_MESSAGE_MAP(COutputList, CListBox)
+ON_WM_CONTEXTMENU()
+ON_COMMAND(COutputList::CmdAppendEmptyLine, OnAppendEmptyLine)
+ON_COMMAND(COutputList::CmdTimeStamps, OnTimeStamps)
+ON_COMMAND(COutputList::CmdCopy, OnEditCopy)
+ON_COMMAND(COutputList::CmdDeleteLine, OnDeleteLine)
+ON_COMMAND(COutputList::CmdDeleteAll, OnDeleteAll)
+ON_COMMAND(COutputList::CmdLogFile, OnLogFile)
+ON_COMMAND(COutputList::CmdHide, OnHide)
+END_MESSAGE_MAP()
+
+void COutputList::AddLine(const wchar_t* text, bool complete) {
+    const int count = GetCount();
+    if (m_lineOpen && count > 0) {
+        CString last;
+        GetText(count - 1, last);
+        DeleteString(static_cast<UINT>(count - 1));
+        AddString(last + text);
+    } else {
+        while (GetCount() >= kMaxLines)
+            DeleteString(0);
+        if (m_timeStamps) {
+            const CTime now = m_clock ? m_clock() : CTime::GetCurrentTime();
+            // A line longer than the buffer is cut to it.
+            std::swprintf(m_line, kLineBuffer, L"%ls \t%ls", now.Format(L"%y-%m-%d %H:%M:%S").GetString(), text);
+            m_line[kLineBuffer - 1] = L'\0';
+            AddString(m_line);
+        } else
+            AddString(text);
+    }
+    m_lineOpen = !complete;
+}
+
+CString COutputList::CopyText() const { return list_box_lines::Text(*this, kMaxLines); }
+
+void COutputList::OnContextMenu(CWnd*, CPoint point) {
+    CWnd* main = AfxGetMainWnd();
+    if (main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        return;
+    const UINT commands[] = {
+        CmdAppendEmptyLine, CmdTimeStamps, 0, CmdCopy, CmdDeleteLine, CmdDeleteAll, 0, CmdLogFile, 0, CmdHide};
+    HMENU menu = CreatePopupMenu();
+    unsigned int text = sonvara_text::FirstListMenuText;
+    for (UINT command : commands) {
+        if (command == 0) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT checked = command == CmdTimeStamps && m_timeStamps ? MF_CHECKED : MF_UNCHECKED;
+        AppendMenuW(menu, MF_STRING | checked, command, SonvaraLoadString(text++));
+    }
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+    DestroyMenu(menu);
+    SetFocus();
+}
+
+void COutputList::OnAppendEmptyLine() {
+    const int line = AddString(L" ");
+    SetSel(-1, FALSE);
+    SetSel(line, TRUE);
+}
+
+void COutputList::OnTimeStamps() { m_timeStamps = !m_timeStamps; }
+
+void COutputList::OnEditCopy() { Clipboard::StringToClipboard(CopyText()); }
+
+void COutputList::OnDeleteLine() {
+    if (!list_box_lines::DeleteSelected(*this, kMaxLines))
+        ResetContent();
+}
+
+void COutputList::OnDeleteAll() { ResetContent(); }
+
+void COutputList::OnLogFile() {
+    if (m_logfile != nullptr)
+        m_logfile->ShowDialog();
+}
+
+void COutputList::OnHide() {
+    auto* pane = dynamic_cast<CDockablePane*>(GetParent());
+    CWnd* main = AfxGetMainWnd();
+    if (pane == nullptr || main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        return;
+    main->SetFocus();
+    pane->ShowPane(FALSE, FALSE, FALSE);
+    static_cast<CFrameWnd*>(main)->RecalcLayout();
+}
+
+// ---- COutputWnd ----
+
+BEGIN_MESSAGE_MAP(COutputWnd, CDockablePane)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_MESSAGE(COutputWnd::kTextMessage, OnTextMessage)
+END_MESSAGE_MAP()
+
+COutputWnd::COutputWnd() : m_queue(this, kTextMessage) {}
+
+COutputWnd::~COutputWnd() {
+    if (IsWindow())
+        DestroyWindow();
+}
+
+int COutputWnd::TabOfCategory(int category) {
+    switch (category) {
+    case PrWin::CatCommunication: return 0;
+    case PrWin::CatTestResults: return 2;
+    case PrWin::CatParameterDataBase: return 3;
+    case PrWin::CatDebugging: return 4;
+    default: return 1;
+    }
+}
+
+int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CDockablePane::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    MakeFixedFont(m_courier, L"Courier New");
+    MakeFixedFont(m_consolas, L"Consolas");
+    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FLATBUTTONS, CRect(0, 0, 0, 0), this, kTabControlId)) {
+        TRACE(L"Fehler beim Erstellen des Ausgaberegisterkarten-Fensters.\n");
+        return -1;
+    }
+    CWinApp* app = AfxGetApp();
+    const UINT mask = app != nullptr ? app->GetProfileInt(kSettingsSection, kTimestampsEntry, 0) : 0;
+    const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT |
+                            LBS_USETABSTOPS | LBS_NOTIFY;
+    for (int tab = 0; tab < kTabs; ++tab) {
+        COutputList& list = List(tab);
+        if (!list.Create(listStyle, CRect(0, 0, 0, 0), this, static_cast<UINT>(tab + 2))) {
+            TRACE(L"Fehler beim Erstellen der Ausgabefenster.\n");
+            return -1;
+        }
+        list.SetFont(DefaultGuiFont());
+        list.SetLogfileDialog(&m_logfile);
+        list.SetTimeStamps((mask & (1u << tab)) != 0);
+    }
+    List(0).SetFont(&m_courier);
+    List(4).SetFont(&m_consolas);
+    for (int tab = 0; tab < kTabs; ++tab)
+        m_tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE, tab,
+                          SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(tab)), tab, 0);
+    for (int tab = 0; tab < kTabs; ++tab)
+        AddText(SonvaraLoadString(sonvara_text::FirstTabFirstLine + static_cast<unsigned int>(tab)), tab);
+    ShowActiveList();
+    AdjustLayout();
+    return 0;
+}
+
+void COutputWnd::OnSize(UINT nType, int cx, int cy) {
+    // The base lays the children out through AdjustLayout.
+    CDockablePane::OnSize(nType, cx, cy);
+}
+
+void COutputWnd::AdjustLayout() {
+    if (m_tabs.GetSafeHwnd() == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_tabs.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    CRect display = client;
+    m_tabs.AdjustRect(FALSE, &display);
+    for (COutputList& list : m_lists)
+        if (list.GetSafeHwnd() != nullptr)
+            list.MoveWindow(&display);
+}
+
+BOOL COutputWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && header->idFrom == kTabControlId && header->code == TCN_SELCHANGE) {
+        ShowActiveList();
+        return TRUE;
+    }
+    return CDockablePane::OnNotify(wParam, lParam, pResult);
+}
+
+void COutputWnd::ShowActiveList() {
+    const int active = std::max(0, m_tabs.GetCurSel());
+    for (int tab = 0; tab < kTabs; ++tab)
+        if (List(tab).GetSafeHwnd() != nullptr)
+            List(tab).ShowWindow(tab == active ? SW_SHOW : SW_HIDE);
+}
+
+void COutputWnd::PostText(PrWin::Category category, PrWin::Style style, const wchar_t* text) {
+    m_queue.PostTextMessage(text, category, style);
+}
+
+void COutputWnd::ActivateTab(int tab) {
+    if (tab < 0 || tab >= kTabs)
+        return;
+    m_tabs.SetCurSel(tab);
+    ShowActiveList();
+}
+
+void COutputWnd::UpdateTabNames() {
+    for (int tab = 0; tab < kTabs; ++tab) {
+        CString label = SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(tab));
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = label.GetBuffer();
+        m_tabs.SetItem(tab, &item);
+        label.ReleaseBuffer();
+    }
+}
+
+void COutputWnd::SaveTimestampSettings() {
+    int mask = 0;
+    for (int tab = 0; tab < kTabs; ++tab)
+        if (List(tab).TimeStamps())
+            mask |= 1 << tab;
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(kSettingsSection, kTimestampsEntry, mask);
+}
+
+void COutputWnd::ShowLogfileDialog() { m_logfile.ShowDialog(); }
+
+void COutputWnd::AddText(const CString& text, int tab) {
+    if (tab < 0 || tab >= kTabs)
+        return;
+    COutputList& list = List(tab);
+    const std::wstring all(text.GetString());
+    if (!all.empty() && all[0] == L'\n')
+        list.AddLine(L" ", true);
+    // Runs of line feeds separate pieces; no empty piece arises but the first.
+    size_t begin = all.find_first_not_of(L'\n');
+    if (begin == std::wstring::npos)
+        list.AddLine(L"", false);
+    while (begin != std::wstring::npos) {
+        const size_t end = std::min(all.find(L'\n', begin), all.size());
+        list.AddLine(all.substr(begin, end - begin).c_str(), end < all.size());
+        begin = all.find_first_not_of(L'\n', end);
+    }
+    ScrollToEnd(list);
+}
+
+// The queued reports in batches of at most kReportBatchTime: a flood of reports leaves room for
+// the messages posted behind it (a close, a signal's end of the run).
+LRESULT COutputWnd::OnTextMessage(WPARAM, LPARAM) {
+    constexpr auto kReportBatchTime = std::chrono::milliseconds(50);
+    const auto until = std::chrono::steady_clock::now() + kReportBatchTime;
+    CPrWinHelper::Report report;
+    while (m_queue.ReceiveTextMessage(report)) {
+        Handle(std::get<0>(report), std::get<1>(report), std::get<2>(report));
+        if (std::chrono::steady_clock::now() >= until) {
+            if (!m_queue.empty() && GetSafeHwnd() != nullptr)
+                PostMessage(kTextMessage, 0, 0);
+            break;
+        }
+    }
+    return 1;
+}
+
+void COutputWnd::Handle(const CString& text, int category, int style) {
+    if ((style & PrWin::StyleHide) != 0) {
+        m_windowA.Close();
+        m_windowB.Close();
+        return;
+    }
+    const int tab = TabOfCategory(category);
+    AddText(text, tab);
+    m_logfile.WriteEntry(text, tab, static_cast<unsigned int>(style));
+    switch (style) {
+    case PrWin::StyleStandard:
+    case PrWin::StyleWarning:
+        m_windowA.AddMessage(text, style == PrWin::StyleStandard ? 0 : 2);
+        m_windowA.Display();
+        break;
+    case PrWin::StyleAlarm:
+        m_windowB.AddMessage(text, 3);
+        m_windowB.Display();
+        break;
+    case PrWin::StyleFatal:
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_CLOSE, 0, 0);
+        break;
+    default: break;
+    }
+}

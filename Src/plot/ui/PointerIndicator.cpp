@@ -1,0 +1,246 @@
+#include "plot/ui/PointerIndicator.h"
+
+#include "platform/ui/Dc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CWertAnzeigerZeiger, CWertAnzeigerBasis)
+
+using namespace Gdiplus;
+
+namespace {
+constexpr float kDegreesToRadians = 0.0174533f;
+
+// Points along an arc of the ellipse in the box, from `start` over `sweep` degrees. Arcs are
+// joined point by point, so that two arcs make one closed figure.
+void AppendArc(std::vector<PointF>& points, RectF const& box, float start, float sweep) {
+    int const steps = std::max(8, int(std::abs(sweep) / 2));
+    float const cx = box.X + box.Width / 2, cy = box.Y + box.Height / 2;
+    for (int i = 0; i <= steps; ++i) {
+        float const a = (start + sweep * float(i) / float(steps)) * kDegreesToRadians;
+        points.emplace_back(cx + box.Width / 2 * std::cos(a), cy + box.Height / 2 * std::sin(a));
+    }
+}
+
+void Ring(GraphicsPath& path, RectF const& outer, float outerStart, float outerSweep, RectF const& inner,
+          float innerStart, float innerSweep) {
+    std::vector<PointF> points;
+    AppendArc(points, outer, outerStart, outerSweep);
+    AppendArc(points, inner, innerStart, innerSweep);
+    path.AddPolygon(points.data(), INT(points.size()));
+}
+}  // namespace
+
+CWertAnzeigerZeiger::CWertAnzeigerZeiger() = default;
+CWertAnzeigerZeiger::~CWertAnzeigerZeiger() = default;
+
+void CWertAnzeigerZeiger::NamenSetzen(CString const& name) {
+    CWertAnzeigerBasis::NamenSetzen(name);
+    SetMainFontHeight(0);
+}
+
+PointF CWertAnzeigerZeiger::Punkt(float angle, float radius) const {
+    float const x = std::cos(-angle * kDegreesToRadians) * radius;
+    float const y = std::sin(-angle * kDegreesToRadians) * radius;
+    return PointF(m_dial.left + m_dial.Width() / 2.0f + x, m_dial.top + m_dial.Height() - y);
+}
+
+int CWertAnzeigerZeiger::FitName(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper,
+                                 int lower) {
+    for (;;) {
+        CFont font;
+        if (!font.CreateFontIndirect(&description))
+            return 0;
+        CFont* previous = dc->SelectObject(&font);
+        CSize const extent = dc->GetTextExtent(text);
+        dc->SelectObject(previous);
+        int const f = description.lfHeight;
+        if ((extent.cx == w && extent.cy <= h) || (extent.cx <= w && extent.cy == h))
+            return f;
+        if (w <= 0 || h <= 0)
+            return f;
+        float const e = float(extent.cx) / w;
+        float const v = float(extent.cy) / h;
+        if ((v > 1 && e <= 1) || (v < 1 && e <= v))
+            return int(f / v);
+        float ratio;
+        if (v > 1 || e > 1) {
+            upper = std::abs(f);
+            ratio = std::max(e, v);
+        } else {
+            lower = std::abs(f);
+            ratio = e;
+        }
+        int const next = int(f / ratio);
+        if (next == f || std::abs(next) >= upper || std::abs(next) <= lower)
+            return next;
+        description.lfHeight = next;
+        description.lfWidth = 0;
+    }
+}
+
+void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) {
+    CWertAnzeigerBasis::HintergrundZeichnen(dc, area, valid);
+    int const W = area.Width();
+    int const H = area.Height();
+    CRect inner = area;
+    inner.DeflateRect(W / 20, H / 15);
+    m_nameArea = inner;
+    m_nameArea.OffsetRect(0, -H / 30);
+    int const g = std::min(m_nameArea.Width(), m_nameArea.Height());
+    if (!MainFont() || GetMainFontHeight() != g / 4) {
+        KeepMainFont(g / 4, L"Times New Roman", 400, false);
+        if (!Name().IsEmpty() && MainFont()) {
+            m_nameArea.bottom = m_nameArea.top + g / 4;
+            LOGFONT description{};
+            MainFont()->GetLogFont(&description);
+            int const fitted = FitName(Name(), dc, m_nameArea.Width(), m_nameArea.Height(), description, INT_MAX, 0);
+            if (fitted != 0) {
+                description.lfHeight = fitted;
+                description.lfWidth = 0;
+                m_nameFont.DeleteObject();
+                m_nameFont.CreateFontIndirect(&description);
+            }
+        }
+        m_unitFontHeight = -1;
+        traceon::KeepFont(m_unitFont, m_unitFontHeight, int(0.6f * GetMainFontHeight()) + 1, L"Times New Roman", 400,
+                          false);
+    }
+    CFont* previous = dc->SelectObject(MainFont());
+    dc->SetBkMode(TRANSPARENT);
+
+    m_dial = inner;
+    m_dial.top += GetMainFontHeight();
+    int const d = m_dial.Width() - 2 * m_dial.Height();
+    if (d < 1)
+        m_dial.top += -d / 2;
+    else
+        m_dial.DeflateRect(d / 2, 0);
+
+    {
+        auto graphics = traceon::SmoothGraphics(dc);
+        DrawScale(*graphics);
+    }
+    if (IsShowing(FlagName) && m_nameFont.GetSafeHandle()) {
+        dc->SelectObject(&m_nameFont);
+        dc->SetTextColor(PaletteColourOf(valid ? 0 : 1));
+        CRect text = m_nameArea;
+        dc->DrawText(Name(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    }
+    if (IsShowing(FlagUnit) && m_unitFont) {
+        dc->SetTextColor(PaletteColourOf(1));
+        dc->SelectObject(m_unitFont.get());
+        CRect text(m_dial.left, m_dial.top + m_dial.Height() / 4, m_dial.right, m_dial.bottom);
+        dc->DrawText(PrefixText() + Einheit(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    }
+    if (IsShowing(FlagNumber))
+        m_valueArea = CRect(m_dial.left, m_dial.top + m_dial.Height() / 2, m_dial.right, m_dial.bottom);
+    DrawRangeEnds(dc);
+    dc->SelectObject(previous);
+}
+
+CString CWertAnzeigerZeiger::RangeEndText(float position) const {
+    CString text;
+    if (RangeScaling == 0.0f)
+        return text;
+    text.Format(NumberFormat(), static_cast<double>((RangeMinimum + position / RangeScaling) * PrefixFactor()));
+    return text.Trim();
+}
+
+void CWertAnzeigerZeiger::DrawRangeEnds(CDC* dc) const {
+    if (!m_unitFont)
+        return;
+    dc->SetTextColor(PaletteColourOf(1));
+    dc->SelectObject(m_unitFont.get());
+    // Below the ends of the band, where neither the unit nor the value number stand.
+    int const top = int(Punkt(kStartAngle, kInnerRadius * m_dial.Height()).Y) + 2;
+    int const half = m_dial.Width() / 2;
+    CRect low(m_dial.left, top, m_dial.left + half, top + m_unitFontHeight + 2);
+    dc->DrawText(RangeEndText(0.0f), &low, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    CRect high(m_dial.right - half, top, m_dial.right, top + m_unitFontHeight + 2);
+    dc->DrawText(RangeEndText(1.0f), &high, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+}
+
+void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
+    float const l = float(m_dial.left), t = float(m_dial.top), w = float(m_dial.Width()), h = float(m_dial.Height());
+    float const f = 0.2f * h;
+    RectF const outer(l, t, w, 2 * h);
+    RectF const inner(l + f, t + f, w - 2 * f, 2 * h - 2 * f);
+    float const span = 180.0f - 2 * kEdgeAngle;
+    GraphicsPath band;
+    Ring(band, outer, -kEdgeAngle, -span, inner, kEdgeAngle - 180.0f, span);
+    Color const colours[3] = {Color(FillColour(2)), Color(TranslucentSecondary()), Color(FillColour(2))};
+    REAL const positions[3] = {0.0f, 0.4f, 1.0f};
+    LinearGradientBrush gradient(PointF(l, 0), PointF(l + w, 0), colours[0], colours[2]);
+    gradient.SetInterpolationColors(colours, positions, 3);
+    g.FillPath(&gradient, &band);
+
+    bool const valid = Gueltig();
+    if (IsShowing(FlagUpperLimit) && UpperLimit() >= 0 && UpperLimit() < 1) {
+        float const s = (1 - UpperLimit()) * span;
+        GraphicsPath zone;
+        Ring(zone, outer, Angle(UpperLimit()), s, inner, -kEdgeAngle, -s);
+        SolidBrush brush{Color(valid ? FillColour(5) : TranslucentSecondary())};
+        g.FillPath(&brush, &zone);
+    }
+    if (IsShowing(FlagLowerLimit) && LowerLimit() > 0 && LowerLimit() <= 1) {
+        float const s = span * LowerLimit();
+        GraphicsPath zone;
+        Ring(zone, outer, kEdgeAngle - 180.0f, s, inner, Angle(LowerLimit()), -s);
+        SolidBrush brush{Color(valid ? FillColour(7) : TranslucentSecondary())};
+        g.FillPath(&brush, &zone);
+    }
+    // Ticks along the inner edge of the band at every tenth, longer at the ends and the middle.
+    Pen tickPen(Color(FillColour(valid ? 0 : 1)), 1.0f);
+    for (int i = 0; i <= 10; ++i) {
+        float const length = (i % 5 == 0 ? 0.12f : 0.06f) * h;
+        float const a = Angle(float(i) / 10.0f);
+        g.DrawLine(&tickPen, Punkt(a, kInnerRadius * h), Punkt(a, kInnerRadius * h + length));
+    }
+    Pen markPen(Color(valid ? FillColour(1) : TranslucentSecondary()), valid ? 2.0f : 1.0f);
+    for (auto [flag, mark] : {std::pair{FlagUpperMark, UpperMark()}, std::pair{FlagLowerMark, LowerMark()}})
+        if (IsShowing(flag) && mark >= 0 && mark <= 1)
+            g.DrawLine(&markPen, Punkt(Angle(mark), kInnerRadius * h), Punkt(Angle(mark), h));
+    Pen outline(Color(FillColour(valid ? 0 : 1)), 2.0f);
+    g.DrawPath(&outline, &band);
+}
+
+void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
+    WertSetzen(value, valid);
+    if (IsShowing(FlagNumber)) {
+        dc->SetTextColor(PaletteColourOf(1));
+        dc->SetBkMode(TRANSPARENT);
+        CFont* previous = dc->SelectObject(MainFont());
+        CRect text = m_valueArea;
+        dc->DrawText(ValueText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+        dc->SelectObject(previous);
+    }
+    Graphics g(dc->GetSafeHdc());
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    float const h = float(m_dial.Height());
+    PointF const hub(m_dial.left + m_dial.Width() / 2.0f, float(m_dial.bottom));
+    if (valid) {
+        PointF const tip = Punkt(Angle(traceon::Clamped(Position())), 1.05f * h);
+        Pen thin(Color(FillColour(0)), 2.0f);
+        g.DrawLine(&thin, hub, tip);
+        Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);
+        g.DrawLine(&wide, hub, tip);
+    }
+    // The hub, with or without a value.
+    float const c = 0.05f * h;
+    RectF const circle(hub.X - c, hub.Y - c, 2 * c, 2 * c);
+    GraphicsPath path;
+    path.AddEllipse(circle);
+    PathGradientBrush brush(&path);
+    brush.SetCenterColor(Color(FillColour(1)));
+    INT one = 1;
+    Color const surround(FillColour(2));
+    brush.SetSurroundColors(&surround, &one);
+    g.FillEllipse(&brush, circle);
+    Pen outline(Color(FillColour(1)), 1.0f);
+    g.DrawEllipse(&outline, circle);
+}

@@ -1,0 +1,565 @@
+#include "spectrogram-3d/ui/OglWindow.h"
+
+#include "spectrogram-3d/ui/OglGL.h"
+#include "spectrogram-3d/ui/OglContainer.h"
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/DibTransfer.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/WindowClass.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+BEGIN_MESSAGE_MAP(COglWindow, CWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The class style of a byte-aligned client area.
+constexpr UINT kByteAlignClient = 0x1000;
+
+// The faces of the original's fonts as this system has them.
+QFont GlyphFont(std::wstring const& face) {
+    QString name = QString::fromStdWString(face);
+    if (name.isEmpty() || name.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("Liberation Sans");
+    QFont font(name);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+using Point3 = std::array<GLdouble, 3>;
+
+void TessBegin(GLenum mode) { glBegin(mode); }
+void TessEnd() { glEnd(); }
+void TessVertex(void* data) { glVertex3dv(static_cast<GLdouble const*>(data)); }
+void TessCombine(GLdouble coords[3], void* /*vertices*/[4], GLfloat /*weights*/[4], void** out, void* store) {
+    auto* points = static_cast<std::deque<Point3>*>(store);
+    points->push_back({coords[0], coords[1], coords[2]});
+    *out = points->back().data();
+}
+
+// The glyph's outline, in em units with y upwards, as closed polygons.
+std::vector<std::vector<QPointF>> GlyphContours(QFont const& font, QChar glyph) {
+    QPainterPath path;
+    path.addText(0.0, 0.0, font, QString(glyph));
+    std::vector<std::vector<QPointF>> contours;
+    double const em = 12.0;
+    for (QPolygonF const& polygon : path.toSubpathPolygons()) {
+        std::vector<QPointF> points;
+        for (QPointF const& p : polygon)
+            if (points.empty() || points.back() != QPointF(p.x() / em, -p.y() / em))
+                points.emplace_back(p.x() / em, -p.y() / em);
+        if (points.size() > 1 && points.front() == points.back())
+            points.pop_back();
+        if (points.size() >= 3)
+            contours.push_back(std::move(points));
+    }
+    return contours;
+}
+
+void Face(GLUtesselator* tess, std::vector<std::vector<QPointF>> const& contours, double z, std::deque<Point3>& store) {
+    gluTessNormal(tess, 0.0, 0.0, z < 0.0 ? -1.0 : 1.0);
+    glNormal3d(0.0, 0.0, z < 0.0 ? -1.0 : 1.0);
+    gluTessBeginPolygon(tess, &store);
+    for (auto const& contour : contours) {
+        gluTessBeginContour(tess);
+        for (QPointF const& p : contour) {
+            store.push_back({p.x(), p.y(), z});
+            gluTessVertex(tess, store.back().data(), store.back().data());
+        }
+        gluTessEndContour(tess);
+    }
+    gluTessEndPolygon(tess);
+}
+
+// The drawing calls on the current context.
+class GlCalls final : public COglGL {
+public:
+    bool IsList(unsigned id) override { return glIsList(id) == GL_TRUE; }
+    unsigned GenLists(int count) override { return count >= 1 ? glGenLists(count) : 0U; }
+    void DeleteLists(unsigned first, int count) override {
+        if (first != 0 && count > 0)
+            glDeleteLists(first, count);
+    }
+    void NewList(unsigned id) override { glNewList(id, GL_COMPILE); }
+    void EndList() override { glEndList(); }
+    void CallList(unsigned id) override { glCallList(id); }
+    void CallLists(unsigned base, std::u16string const& text) override {
+        glListBase(base);
+        glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_SHORT, text.data());
+    }
+    void Begin(Primitive primitive) override {
+        static constexpr GLenum kModes[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLE_STRIP};
+        glBegin(kModes[primitive]);
+    }
+    void End() override { glEnd(); }
+    void Emit(CVertex const& vertex) override {
+        glColor4ubv(vertex.colour);
+        glNormal3fv(vertex.normal);
+        glVertex3fv(vertex.position);
+    }
+    void Colour(float red, float green, float blue) override { glColor3f(red, green, blue); }
+    void Vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
+    void Lighting(bool on) override { on ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING); }
+    void SmoothShading() override { glShadeModel(GL_SMOOTH); }
+    void ColourMaterial(bool on) override {
+        if (on) {
+            glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+            glEnable(GL_COLOR_MATERIAL);
+        } else {
+            glDisable(GL_COLOR_MATERIAL);
+        }
+    }
+    void Blending(bool on) override {
+        if (on) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        }
+    }
+    void PushLightingAttributes() override { glPushAttrib(GL_LIGHTING_BIT); }
+    void PopAttributes() override { glPopAttrib(); }
+    void FrontSpecular(float const rgba[4], float shininess) override {
+        glMaterialfv(GL_FRONT, GL_SPECULAR, rgba);
+        glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+    }
+    unsigned OutlineFont(std::wstring const& face, float extrusion) override {
+        QFont const font = GlyphFont(face);
+        QFontMetricsF const metrics(font);
+        GLuint const base = glGenLists(256);
+        if (base == 0)
+            return 0;
+        GLUtesselator* tess = gluNewTess();
+        if (tess == nullptr) {
+            glDeleteLists(base, 256);
+            return 0;
+        }
+        gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&TessBegin));
+        gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&TessEnd));
+        gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&TessVertex));
+        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&TessCombine));
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        for (unsigned code = 0; code < 256; ++code) {
+            QChar const glyph(static_cast<char16_t>(code));
+            auto const contours = code >= 32 ? GlyphContours(font, glyph) : std::vector<std::vector<QPointF>>{};
+            std::deque<Point3> store;
+            glNewList(base + code, GL_COMPILE);
+            if (!contours.empty()) {
+                Face(tess, contours, 0.0, store);
+                Face(tess, contours, -static_cast<double>(extrusion), store);
+                // The sides between front and back.
+                for (auto const& contour : contours) {
+                    glBegin(GL_QUAD_STRIP);
+                    for (size_t i = 0; i <= contour.size(); ++i) {
+                        QPointF const& p = contour[i % contour.size()];
+                        QPointF const& q = contour[(i + 1) % contour.size()];
+                        glNormal3d(q.y() - p.y(), p.x() - q.x(), 0.0);
+                        glVertex3d(p.x(), p.y(), 0.0);
+                        glVertex3d(p.x(), p.y(), -static_cast<double>(extrusion));
+                    }
+                    glEnd();
+                }
+            }
+            glTranslated(metrics.horizontalAdvance(glyph) / 12.0, 0.0, 0.0);
+            glEndList();
+        }
+        gluDeleteTess(tess);
+        return base;
+    }
+    unsigned BitmapFont(std::wstring const& face) override {
+        QFont const font = GlyphFont(face);
+        QFontMetricsF const metrics(font);
+        GLuint const base = glGenLists(256);
+        if (base == 0)
+            return 0;
+        int const height = static_cast<int>(std::ceil(metrics.height()));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (unsigned code = 0; code < 256; ++code) {
+            QChar const glyph(static_cast<char16_t>(code));
+            int const width = std::max(1, static_cast<int>(std::ceil(metrics.horizontalAdvance(glyph))));
+            QImage image(width, height, QImage::Format_Grayscale8);
+            image.fill(0);
+            if (code >= 32) {
+                QPainter painter(&image);
+                painter.setFont(font);
+                painter.setPen(Qt::white);
+                painter.drawText(QPointF(0.0, metrics.ascent()), QString(glyph));
+            }
+            int const stride = (width + 7) / 8;
+            std::vector<GLubyte> bits(static_cast<size_t>(stride * height), 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (image.constScanLine(height - 1 - y)[x] >= 128)
+                        bits[static_cast<size_t>(y * stride + x / 8)] |= static_cast<GLubyte>(0x80 >> (x % 8));
+            glNewList(base + code, GL_COMPILE);
+            glBitmap(width, height, 0.0F, static_cast<GLfloat>(metrics.descent()),
+                     static_cast<GLfloat>(metrics.horizontalAdvance(glyph)), 0.0F, bits.data());
+            glEndList();
+        }
+        return base;
+    }
+    void LoadIdentity() override { glLoadIdentity(); }
+    void PushMatrix() override { glPushMatrix(); }
+    void PopMatrix() override { glPopMatrix(); }
+    void Translate(float x, float y, float z) override { glTranslatef(x, y, z); }
+    void Rotate(float degrees, float x, float y, float z) override { glRotatef(degrees, x, y, z); }
+    void Scale(float x, float y, float z) override { glScalef(x, y, z); }
+};
+
+QSurfaceFormat ContextFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(16);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    return format;
+}
+
+}  // namespace
+
+// A context on an off-screen surface with a frame buffer (colour and 16-bit depth) of the size
+// last rendered.
+struct COglWindow::Context {
+    QOffscreenSurface surface;
+    QOpenGLContext context;
+    QOpenGLFunctions functions;
+    GLuint frame = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+    GlCalls gl;
+
+    bool Make() {
+        if (QGuiApplication::instance() == nullptr)
+            return false;
+        QSurfaceFormat const format = ContextFormat();
+        surface.setFormat(format);
+        surface.create();
+        if (!surface.isValid())
+            return false;
+        context.setFormat(format);
+        if (!context.create() || !context.makeCurrent(&surface))
+            return false;
+        functions.initializeOpenGLFunctions();
+        return true;
+    }
+    bool Current() { return context.isValid() && context.makeCurrent(&surface); }
+    void FreeFrame() {
+        if (frame != 0)
+            functions.glDeleteFramebuffers(1, &frame);
+        if (colour != 0)
+            functions.glDeleteRenderbuffers(1, &colour);
+        if (depth != 0)
+            functions.glDeleteRenderbuffers(1, &depth);
+        frame = colour = depth = 0;
+        width = height = 0;
+    }
+    // A frame buffer of w x h bound (made again when the size changed).
+    bool Bind(int w, int h) {
+        if (frame == 0 || width != w || height != h) {
+            FreeFrame();
+            functions.glGenFramebuffers(1, &frame);
+            functions.glBindFramebuffer(GL_FRAMEBUFFER, frame);
+            functions.glGenRenderbuffers(1, &colour);
+            functions.glBindRenderbuffer(GL_RENDERBUFFER, colour);
+            functions.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            functions.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            functions.glGenRenderbuffers(1, &depth);
+            functions.glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            functions.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+            functions.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            if (functions.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                FreeFrame();
+                return false;
+            }
+            width = w;
+            height = h;
+        }
+        functions.glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        return true;
+    }
+    void Unbind() { functions.glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject()); }
+    void Release() {
+        if (context.isValid() && context.makeCurrent(&surface))
+            FreeFrame();
+        context.doneCurrent();
+    }
+};
+
+COglWindow::COglWindow() = default;
+
+COglWindow::~COglWindow() {
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+    if (m_context)
+        m_context->Release();
+}
+
+BOOL COglWindow::Create(CWnd* parent, CString const& name, UINT id) {
+    LPCTSTR windowClass = nullptr;
+    try {
+        windowClass = AfxRegisterWndClass(kByteAlignClient, ::LoadCursor(nullptr, IDC_CROSS),
+                                          reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
+    } catch (CResourceException* error) {
+        error->Delete();
+        return FALSE;
+    }
+    return CWnd::Create(windowClass, L"OglWindow" + name, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                        CRect(0, 0, 100, 100), parent, id);
+}
+
+bool COglWindow::SetupPixelFormat() {
+    auto context = std::make_unique<Context>();
+    if (!context->Make())
+        return false;
+    m_context = std::move(context);
+    return true;
+}
+
+void COglWindow::InitView() {
+    GLfloat const ambient[] = {0.8F, 0.8F, 0.8F, 1.0F};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    GLfloat const position[] = {-20.0F, 50.0F, -20.0F, 1.0F};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glMaterialf(GL_FRONT, GL_SHININESS, 60.0F);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.1, 200.0);
+    gluLookAt(0.0, 0.0, 10.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+int COglWindow::OnCreate(LPCREATESTRUCT create) {
+    if (CWnd::OnCreate(create) == -1)
+        return -1;
+    // Any failure leaves the window without a context (blank).
+    if (!SetupPixelFormat())
+        return 0;
+    if (m_owner != nullptr)
+        m_owner->SetDefaultFonts(m_context->gl);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    return 0;
+}
+
+void COglWindow::OnDestroy() {
+    CWnd::OnDestroy();
+    if (auto* container = dynamic_cast<COglContainer*>(m_owner))
+        container->EndDrag();
+    if (m_context) {
+        if (m_owner != nullptr)
+            m_owner->ContextGone(m_context->gl, true);
+        m_context->Release();
+        m_context.reset();
+    }
+}
+
+bool COglWindow::HasContext() const { return m_context != nullptr; }
+
+COglGL* COglWindow::MakeCurrent() {
+    if (!m_context || !m_context->Current())
+        return nullptr;
+    return &m_context->gl;
+}
+
+bool COglWindow::RenderInto(Context& context, int width, int height, bool immediate,
+                            std::vector<std::uint32_t>& pixels) {
+    if (width < 1 || height < 1 || m_owner == nullptr || !context.Current() || !context.Bind(width, height))
+        return false;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    InitView();
+    glShadeModel(GL_SMOOTH);
+    COLORREF const background = m_owner->GetBackcolor();
+    glClearColor(static_cast<float>(GetRValue(background)) / 256.0F, static_cast<float>(GetGValue(background)) / 256.0F,
+                 static_cast<float>(GetBValue(background)) / 256.0F, 0.0F);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_owner->Viewpoint(context.gl);
+    glPushMatrix();
+    m_owner->Render(context.gl, immediate ? 1 : 0);
+    glPopMatrix();
+    glFinish();
+    // Rows come bottom-up; the picture is top-down 0x00RRGGBB.
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4U);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    context.Unbind();
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        unsigned char const* source =
+            rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4U;
+        std::uint32_t* target = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x, source += 4)
+            target[x] = (std::uint32_t{source[0]} << 16) | (std::uint32_t{source[1]} << 8) | std::uint32_t{source[2]};
+    }
+    return true;
+}
+
+namespace {
+
+void PaintPicture(CDC& dc, std::vector<std::uint32_t> const& pixels, int width, int height, CRect const& target) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    if (target.Width() == width && target.Height() == height)
+        dc.SetDIBitsToDevice(target.left, target.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                             static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    else
+        dc.StretchDIBits(target.left, target.top, target.Width(), target.Height(), 0, 0, width, height, pixels.data(),
+                         &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace
+
+void COglWindow::RenderNow() {
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (!m_context || !RenderInto(*m_context, client.Width(), client.Height(), false, m_picture))
+        return;
+    m_pictureSize = CSize(client.Width(), client.Height());
+    CClientDC dc(this);
+    PaintPicture(dc, m_picture, client.Width(), client.Height(), client);
+}
+
+void COglWindow::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    if (m_context && RenderInto(*m_context, client.Width(), client.Height(), false, m_picture)) {
+        m_pictureSize = CSize(client.Width(), client.Height());
+        PaintPicture(dc, m_picture, client.Width(), client.Height(), client);
+    }
+}
+
+std::vector<std::uint32_t> COglWindow::RenderOffscreen(int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    if (width < 1 || height < 1 || m_owner == nullptr)
+        return pixels;
+    Context print;
+    if (print.Make()) {
+        m_owner->SetDefaultFonts(print.gl);
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        if (!RenderInto(print, width, height, true, pixels))
+            pixels.clear();
+    }
+    m_owner->ContextGone(print.gl, false);
+    print.Release();
+    return pixels;
+}
+
+void COglWindow::PrintInto(CDC* dc, CRect const& rect) {
+    if (dc == nullptr)
+        return;
+    CRect device = rect;
+    dc->LPtoDP(&device);
+    device.NormalizeRect();
+    // At most 4096 pixels a side; a larger print rectangle is stretched.
+    int const width = std::clamp(device.Width(), 1, 4096);
+    int const height = std::clamp(device.Height(), 1, 4096);
+    std::vector<std::uint32_t> const pixels = RenderOffscreen(width, height);
+    if (pixels.empty())
+        return;
+    PaintPicture(*dc, pixels, width, height, rect);
+}
+
+void COglWindow::OnSize(UINT /*type*/, int cx, int cy) {
+    if (cx >= 1 && cy >= 1 && m_context)
+        Invalidate(FALSE);
+}
+
+BOOL COglWindow::OnEraseBkgnd(CDC* /*dc*/) { return TRUE; }
+
+void COglWindow::OnMouseMove(UINT flags, CPoint point) {
+    if (m_owner != nullptr)
+        m_owner->MouseMove(flags, point);
+}
+
+void COglWindow::OnLButtonDown(UINT flags, CPoint point) {
+    if (m_owner == nullptr)
+        return;
+    if ((flags & MK_CONTROL) != 0 && (flags & MK_SHIFT) == 0) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        m_owner->MoveGraphMod(flags, screen);
+        return;
+    }
+    m_owner->LButtonDown(flags, point);
+}
+
+void COglWindow::OnLButtonUp(UINT flags, CPoint point) {
+    if (m_owner != nullptr)
+        m_owner->LButtonUp(flags, point);
+}
+
+void COglWindow::OnRButtonDown(UINT flags, CPoint point) {
+    if (m_owner == nullptr)
+        return;
+    if (m_owner->RButtonDown(flags, point) != 0) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        m_owner->ContextMenu(flags, screen);
+    }
+}
+
+void COglWindow::OnRButtonUp(UINT flags, CPoint point) {
+    if (m_owner != nullptr)
+        m_owner->RButtonUp(flags, point);
+}
+
+BOOL COglWindow::OnMouseWheel(UINT flags, short delta, CPoint point) {
+    if (m_owner != nullptr)
+        return m_owner->OnMouseWheel(flags, delta, point) != 0 ? TRUE : FALSE;
+    return FALSE;
+}
