@@ -4,7 +4,7 @@
 
 #include "MouseWitness.h"
 #include "platform/core/LibraryStrings.h"
-#include "PythonRunner.h"
+#include "plot/tests/PythonRunner.h"
 #include "ScopeHost.h"
 #include "plot/tests/ScopeTestItem.h"
 #include "plot/ui/ScopeView.h"
