@@ -20,6 +20,7 @@
 
 #include "Fundrel/Formatting.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
