@@ -5,6 +5,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,36 +21,34 @@ const DialogTemplate kAutoSerialTemplate{
     0,
     260,
     200,
-    L"Automatic Serial Number",
+    MAKEINTRESOURCEW(41602),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kPwLabel, L"This extension generates a serial number for each new test cycle.", WS_VISIBLE, 7, 7,
-         246, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41603), WS_VISIBLE, 7, 7, 246, 10},
         {WC_STATIC, kPwLabel,
          L"The serial number is generated during the \"Insert:\" process and can be overwritten afterwards using "
          L"the \"Serial:\" command.",
          WS_VISIBLE, 7, 18, 246, 18},
-        {WC_BUTTON, SerW::IdGenerate, L"Generate serial number at test run start (at \u201cInsert\u201d)", kPwCheck, 7,
-         40, 246, 10},
-        {WC_BUTTON, SerW::IdExtend, L"Extend serial number when set externally (with \u201cSerial\u201d)", kPwCheck, 7,
-         53, 246, 10},
-        {WC_BUTTON, kPwLabel, L"Construction of serial number", kPwGroup, 7, 68, 246, 104},
-        {WC_BUTTON, SerW::IdWithPrefix, L"With prefix:", kPwCheck, 13, 82, 70, 10},
+        {WC_BUTTON, SerW::IdGenerate, MAKEINTRESOURCEW(41604), kPwCheck, 7, 40, 246, 10},
+        {WC_BUTTON, SerW::IdExtend, MAKEINTRESOURCEW(41605), kPwCheck, 7, 53, 246, 10},
+        {WC_BUTTON, kPwLabel, MAKEINTRESOURCEW(41606), kPwGroup, 7, 68, 246, 104},
+        {WC_BUTTON, SerW::IdWithPrefix, MAKEINTRESOURCEW(41607), kPwCheck, 13, 82, 70, 10},
         {WC_EDIT, SerW::IdPrefix, L"", kPwEdit, 95, 80, 80, 12},
-        {WC_BUTTON, SerW::IdDateTime, L"Date + time:", BS_AUTORADIOBUTTON | WS_GROUP | kPwTab, 13, 100, 104, 10},
+        {WC_BUTTON, SerW::IdDateTime, MAKEINTRESOURCEW(41608), BS_AUTORADIOBUTTON | WS_GROUP | kPwTab, 13, 100, 104,
+         10},
         {WC_EDIT, SerW::IdExample0, L"", kPwReadOnly, 119, 98, 126, 12},
-        {WC_BUTTON, SerW::IdSeconds, L"Date + time, with seconds:", BS_AUTORADIOBUTTON | kPwTab, 13, 116, 104, 10},
+        {WC_BUTTON, SerW::IdSeconds, MAKEINTRESOURCEW(41609), BS_AUTORADIOBUTTON | kPwTab, 13, 116, 104, 10},
         {WC_EDIT, SerW::IdExample1, L"", kPwReadOnly, 119, 114, 126, 12},
-        {WC_BUTTON, SerW::IdCounter, L"Date + counter (per day):", BS_AUTORADIOBUTTON | kPwTab, 13, 132, 104, 10},
+        {WC_BUTTON, SerW::IdCounter, MAKEINTRESOURCEW(41610), BS_AUTORADIOBUTTON | kPwTab, 13, 132, 104, 10},
         {WC_EDIT, SerW::IdExample2, L"", kPwReadOnly, 119, 130, 126, 12},
         {WC_EDIT, SerW::IdDigits, L"", kPwEdit | WS_GROUP, 119, 150, 24, 12},
         {UPDOWN_CLASS, SerW::IdDigitsSpin, L"", UDS_SETBUDDYINT | WS_VISIBLE, 143, 150, 10, 12},
-        {WC_STATIC, kPwLabel, L"digits", WS_VISIBLE, 157, 152, 30, 10},
-        {WC_BUTTON, SerW::IdResetCounter, L"-> 1", kPwTab, 195, 150, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 95, 179, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kPwTab, 149, 179, 50, 14},
-        {WC_BUTTON, SerW::IdApply, L"Apply", kPwTab, 203, 179, 50, 14},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41611), WS_VISIBLE, 157, 152, 30, 10},
+        {WC_BUTTON, SerW::IdResetCounter, MAKEINTRESOURCEW(41612), kPwTab, 195, 150, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kPwTab, 95, 179, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kPwTab, 149, 179, 50, 14},
+        {WC_BUTTON, SerW::IdApply, MAKEINTRESOURCEW(41513), kPwTab, 203, 179, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_autoSerialTemplate(SerW::kTemplateId, kAutoSerialTemplate);
 

@@ -4,6 +4,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -19,15 +20,15 @@ const DialogTemplate kSerialTemplate{
     0,
     90,
     113,
-    L"Seriennummer",
+    MAKEINTRESOURCEW(41613),
     L"Microsoft Sans Serif",
     12,
     {
-        {WC_BUTTON, kDialectLabel, L"Laufende Nr. (1234)", BS_GROUPBOX | WS_VISIBLE, 7, 7, 76, 32},
+        {WC_BUTTON, kDialectLabel, MAKEINTRESOURCEW(41614), BS_GROUPBOX | WS_VISIBLE, 7, 7, 76, 32},
         {WC_EDIT, SW::IdNumber, L"", kDialectEdit, 13, 20, 64, 13},
-        {WC_BUTTON, kDialectLabel, L"Baudatum (TTMMJJ)", BS_GROUPBOX | WS_VISIBLE, 7, 43, 76, 32},
+        {WC_BUTTON, kDialectLabel, MAKEINTRESOURCEW(41615), BS_GROUPBOX | WS_VISIBLE, 7, 43, 76, 32},
         {WC_EDIT, SW::IdBuildDate, L"", kDialectEdit, 13, 56, 64, 13},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 20, 88, 50, 16},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 20, 88, 50, 16},
     }};
 const platform::ui::DialogTemplateRegistration g_serialTemplate(SW::kTemplateId, kSerialTemplate);
 

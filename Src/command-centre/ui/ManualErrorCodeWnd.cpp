@@ -5,6 +5,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,14 +21,14 @@ const DialogTemplate kManualErrorTemplate{
     0,
     170,
     50,
-    L"Error code",
+    MAKEINTRESOURCEW(41616),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kPwLabel, L"Code", WS_VISIBLE, 7, 9, 24, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41617), WS_VISIBLE, 7, 9, 24, 10},
         {WC_EDIT, ManW::IdCode, L"", kPwEdit, 33, 7, 130, 12},
-        {WC_BUTTON, ManW::IdSend, L"Send", BS_DEFPUSHBUTTON | kPwTab, 59, 29, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Close", kPwTab, 113, 29, 50, 14},
+        {WC_BUTTON, ManW::IdSend, MAKEINTRESOURCEW(41618), BS_DEFPUSHBUTTON | kPwTab, 59, 29, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41619), kPwTab, 113, 29, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_manualErrorTemplate(ManW::kTemplateId, kManualErrorTemplate);
 

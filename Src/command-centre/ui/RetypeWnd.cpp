@@ -9,6 +9,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -24,35 +25,34 @@ const DialogTemplate kRetypeTemplate{
     0,
     300,
     250,
-    L"Umcodieren",
+    MAKEINTRESOURCEW(41620),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 1255, L"Aktueller Basistyp:", WS_VISIBLE, 7, 9, 80, 10},
+        {WC_STATIC, 1255, MAKEINTRESOURCEW(41621), WS_VISIBLE, 7, 9, 80, 10},
         {WC_EDIT, RetW::IdBaseType, L"", kPwReadOnly, 90, 7, 120, 12},
-        {WC_STATIC, 1256, L"Aktueller Typ:", WS_VISIBLE, 7, 25, 80, 10},
+        {WC_STATIC, 1256, MAKEINTRESOURCEW(41622), WS_VISIBLE, 7, 25, 80, 10},
         {WC_EDIT, RetW::IdType, L"", kPwReadOnly, 90, 23, 120, 12},
-        {WC_STATIC, 1257, L"Kann umcodiert werden zu (bis max. Severity)", WS_VISIBLE, 7, 41, 200, 10},
+        {WC_STATIC, 1257, MAKEINTRESOURCEW(41623), WS_VISIBLE, 7, 41, 200, 10},
         {WC_LISTBOX, RetW::IdTable, L"", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_VISIBLE, 7, 53, 286, 50},
-        {WC_STATIC, 1261, L"Umcodiert zu:", WS_VISIBLE, 7, 111, 80, 10},
+        {WC_STATIC, 1261, MAKEINTRESOURCEW(41624), WS_VISIBLE, 7, 111, 80, 10},
         {WC_EDIT, RetW::IdReply, L"", kPwReadOnly, 90, 109, 120, 12},
-        {WC_BUTTON, 1229, L"Optionen", kPwGroup, 7, 127, 286, 96},
-        {WC_BUTTON, RetW::IdDismiss, L"Fehlerberichte l\u00f6schen", kPwCheck, 13, 139, 200, 10},
-        {WC_BUTTON, RetW::IdOldArchive, L"zus\u00e4tzl. Archiv f\u00fcr alten Typ erzeugen", kPwCheck, 13, 151, 200,
-         10},
-        {WC_STATIC, 1259, L"Ergebnis-Text:", WS_VISIBLE, 13, 165, 70, 10},
+        {WC_BUTTON, 1229, MAKEINTRESOURCEW(41536), kPwGroup, 7, 127, 286, 96},
+        {WC_BUTTON, RetW::IdDismiss, MAKEINTRESOURCEW(41625), kPwCheck, 13, 139, 200, 10},
+        {WC_BUTTON, RetW::IdOldArchive, MAKEINTRESOURCEW(41626), kPwCheck, 13, 151, 200, 10},
+        {WC_STATIC, 1259, MAKEINTRESOURCEW(41627), WS_VISIBLE, 13, 165, 70, 10},
         {WC_EDIT, RetW::IdResultText, L"", kPwEdit, 90, 163, 120, 12},
-        {WC_STATIC, kPwLabel, L"Archiv-Zusatzinfo:", WS_VISIBLE, 13, 181, 70, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41628), WS_VISIBLE, 13, 181, 70, 10},
         {WC_EDIT, RetW::IdInfoName, L"", kPwEdit, 90, 179, 120, 12},
-        {WC_BUTTON, RetW::IdChangeSerial, L"Seriennummer \u00e4ndern:", kPwCheck, 13, 197, 92, 10},
-        {WC_STATIC, RetW::IdPositionLabel, L"Ab Zeichen-Position", WS_VISIBLE, 107, 197, 70, 10},
+        {WC_BUTTON, RetW::IdChangeSerial, MAKEINTRESOURCEW(41629), kPwCheck, 13, 197, 92, 10},
+        {WC_STATIC, RetW::IdPositionLabel, MAKEINTRESOURCEW(41630), WS_VISIBLE, 107, 197, 70, 10},
         {WC_EDIT, RetW::IdPosition, L"", kPwEdit | ES_NUMBER, 179, 195, 20, 12},
-        {WC_STATIC, RetW::IdCountsFrom, L"(z\u00e4hlt ab 0)", WS_VISIBLE, 203, 197, 50, 10},
-        {WC_STATIC, RetW::IdOverwrite, L"mit neuen Typ-Namen \u00fcberschreiben", WS_VISIBLE, 107, 209, 160, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 7, 229, 50, 14},
-        {WC_BUTTON, RetW::IdApply, L"Anwenden", kPwTab, 61, 229, 50, 14},
-        {WC_BUTTON, RetW::IdRefresh, L"Aktualisieren", kPwTab, 115, 229, 60, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kPwTab, 243, 229, 50, 14},
+        {WC_STATIC, RetW::IdCountsFrom, MAKEINTRESOURCEW(41631), WS_VISIBLE, 203, 197, 50, 10},
+        {WC_STATIC, RetW::IdOverwrite, MAKEINTRESOURCEW(41632), WS_VISIBLE, 107, 209, 160, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kPwTab, 7, 229, 50, 14},
+        {WC_BUTTON, RetW::IdApply, MAKEINTRESOURCEW(41545), kPwTab, 61, 229, 50, 14},
+        {WC_BUTTON, RetW::IdRefresh, MAKEINTRESOURCEW(41633), kPwTab, 115, 229, 60, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), kPwTab, 243, 229, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_retypeTemplate(RetW::kTemplateId, kRetypeTemplate);
 

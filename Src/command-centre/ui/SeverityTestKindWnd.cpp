@@ -7,6 +7,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -22,7 +23,7 @@ const DialogTemplate kSeverityKindTemplate{
     0,
     270,
     210,
-    L"Art der Messung setzen",
+    MAKEINTRESOURCEW(41634),
     L"Microsoft Sans Serif",
     8,
     {
@@ -30,18 +31,18 @@ const DialogTemplate kSeverityKindTemplate{
          L"Dieses Plugin setzt die \"Art der Messung\" in Abh\u00e4ngigkeit von der erreichten Fehlerschwere "
          L"(\"Severity\", Fehlergruppe).",
          WS_VISIBLE, 7, 7, 256, 20},
-        {WC_STATIC, kPwLabel, L"Severity-Schwelle:", WS_VISIBLE, 7, 33, 80, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41635), WS_VISIBLE, 7, 33, 80, 10},
         {WC_COMBOBOX, SevW::IdThreshold, L"", kPwDropList, 90, 31, 173, 80},
-        {WC_STATIC, kPwLabel, L"Systemfehler-Severity:", WS_VISIBLE, 7, 49, 80, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41636), WS_VISIBLE, 7, 49, 80, 10},
         {WC_COMBOBOX, SevW::IdSystemError, L"", kPwDropList, 90, 47, 173, 80},
         {WC_LISTVIEW, SevW::IdList, L"", kPwReport, 7, 65, 256, 80},
-        {WC_BUTTON, kPwLabel, L"Letzte Messung:", kPwGroup, 7, 149, 256, 30},
+        {WC_BUTTON, kPwLabel, MAKEINTRESOURCEW(41637), kPwGroup, 7, 149, 256, 30},
         {WC_EDIT, SevW::IdLastSeverity, L"", kPwReadOnly, 13, 161, 110, 12},
-        {WC_STATIC, kPwLabel, L"-->", WS_VISIBLE, 127, 163, 16, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41638), WS_VISIBLE, 127, 163, 16, 10},
         {WC_EDIT, SevW::IdLastKind, L"", kPwReadOnly, 145, 161, 112, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 105, 189, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kPwTab, 159, 189, 50, 14},
-        {WC_BUTTON, SevW::IdApply, L"Anwenden", kPwTab, 213, 189, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kPwTab, 105, 189, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), kPwTab, 159, 189, 50, 14},
+        {WC_BUTTON, SevW::IdApply, MAKEINTRESOURCEW(41545), kPwTab, 213, 189, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_severityKindTemplate(SevW::kTemplateId, kSeverityKindTemplate);
 

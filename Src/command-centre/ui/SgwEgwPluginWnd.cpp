@@ -5,6 +5,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -20,23 +21,23 @@ const DialogTemplate kSgwEgwTemplate{
     0,
     230,
     120,
-    L"SGW/EGW Plugin Settings",
+    MAKEINTRESOURCEW(41639),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kPwLabel, L"This extension executes gear shifting related commands.", WS_VISIBLE, 7, 7, 216, 10},
-        {WC_BUTTON, kPwLabel, L"Last gear shift command:", kPwGroup, 7, 21, 216, 50},
-        {WC_STATIC, kPwLabel, L"from", WS_VISIBLE, 13, 35, 20, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41640), WS_VISIBLE, 7, 7, 216, 10},
+        {WC_BUTTON, kPwLabel, MAKEINTRESOURCEW(41641), kPwGroup, 7, 21, 216, 50},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41642), WS_VISIBLE, 13, 35, 20, 10},
         {WC_EDIT, SgwW::IdOutName, L"", kPwReadOnly, 35, 33, 80, 12},
-        {WC_STATIC, kPwLabel, L"with", WS_VISIBLE, 121, 35, 18, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41643), WS_VISIBLE, 121, 35, 18, 10},
         {WC_EDIT, SgwW::IdOutParameter, L"", kPwReadOnly, 141, 33, 76, 12},
-        {WC_STATIC, kPwLabel, L"to", WS_VISIBLE, 13, 52, 20, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41644), WS_VISIBLE, 13, 52, 20, 10},
         {WC_EDIT, SgwW::IdInName, L"", kPwReadOnly, 35, 50, 80, 12},
-        {WC_STATIC, kPwLabel, L"with", WS_VISIBLE, 121, 52, 18, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41643), WS_VISIBLE, 121, 52, 18, 10},
         {WC_EDIT, SgwW::IdInParameter, L"", kPwReadOnly, 141, 50, 76, 12},
-        {WC_BUTTON, SgwW::IdSeparate, L"Send separate results for 'in' and 'out' part", kPwCheck, 7, 78, 216, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 119, 99, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kPwTab, 173, 99, 50, 14},
+        {WC_BUTTON, SgwW::IdSeparate, MAKEINTRESOURCEW(41645), kPwCheck, 7, 78, 216, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kPwTab, 119, 99, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kPwTab, 173, 99, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_sgwEgwTemplate(SgwW::kTemplateId, kSgwEgwTemplate);
 

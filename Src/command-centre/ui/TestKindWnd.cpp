@@ -6,6 +6,7 @@
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -21,7 +22,7 @@ const DialogTemplate kTestKindTemplate{
     0,
     250,
     200,
-    L"Set Test Run Type",
+    MAKEINTRESOURCEW(41646),
     L"Microsoft Sans Serif",
     8,
     {
@@ -29,14 +30,14 @@ const DialogTemplate kTestKindTemplate{
          L"This plugin sets the 'test run type' (or 'kind of measurement') for all normal test runs als well as for "
          L"special test procedures.",
          WS_VISIBLE, 7, 7, 236, 20},
-        {WC_STATIC, kPwLabel, L"Default type of test runs:", WS_VISIBLE, 7, 33, 100, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41647), WS_VISIBLE, 7, 33, 100, 10},
         {WC_COMBOBOX, KindW::IdDefault, L"", kPwDropList, 110, 31, 133, 80},
-        {WC_STATIC, kPwLabel, L"Test run types for special test procedures:", WS_VISIBLE, 7, 51, 200, 10},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41648), WS_VISIBLE, 7, 51, 200, 10},
         {WC_LISTVIEW, KindW::IdList, L"", kPwReport, 7, 63, 236, 108},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 7, 179, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kPwTab, 61, 179, 50, 14},
-        {WC_BUTTON, KindW::IdApply, L"Apply", kPwTab, 115, 179, 50, 14},
-        {WC_BUTTON, KindW::IdHelp, L"Help...", kPwTab, 193, 179, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kPwTab, 7, 179, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kPwTab, 61, 179, 50, 14},
+        {WC_BUTTON, KindW::IdApply, MAKEINTRESOURCEW(41513), kPwTab, 115, 179, 50, 14},
+        {WC_BUTTON, KindW::IdHelp, MAKEINTRESOURCEW(41649), kPwTab, 193, 179, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_testKindTemplate(KindW::kTemplateId, kTestKindTemplate);
 

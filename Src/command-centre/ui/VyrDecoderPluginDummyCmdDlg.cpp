@@ -6,6 +6,7 @@
 
 #include "command-centre/centre/PluvetStrings.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
@@ -22,29 +23,21 @@ const DialogTemplate kDummyTemplate{
     0,
     260,
     250,
-    L"Dummy Commands",
+    MAKEINTRESOURCEW(41650),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kDialectLabel,
-         L"This plugin acknowledges the commands in this list with the given answers (without any further operation):",
-         WS_VISIBLE, 7, 7, 246, 18},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41651), WS_VISIBLE, 7, 7, 246, 18},
         {WC_LISTVIEW, DD::IdReplies, L"", kDialectList, 7, 27, 246, 60},
-        {WC_STATIC, kDialectLabel, L"(This list is set as \"VyrDecoderDummyCommands\" in Application.sea.)",
-         WS_VISIBLE | WS_DISABLED, 7, 89, 246, 10},
-        {WC_STATIC, kDialectLabel,
-         L"Optionally, in 'Insert' commands the type name can be replaced with a fixed type name:", WS_VISIBLE, 7, 104,
-         246, 18},
-        {WC_BUTTON, DD::IdReplaceType, L"Replace type name with:", kDialectCheck, 7, 124, 100, 10},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41652), WS_VISIBLE | WS_DISABLED, 7, 89, 246, 10},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41653), WS_VISIBLE, 7, 104, 246, 18},
+        {WC_BUTTON, DD::IdReplaceType, MAKEINTRESOURCEW(41654), kDialectCheck, 7, 124, 100, 10},
         {WC_EDIT, DD::IdFixedType, L"", kDialectEdit, 110, 122, 100, 12},
-        {WC_STATIC, kDialectLabel,
-         L"This plugin can replace test stand names in 'Mode:' commands according to this list:", WS_VISIBLE, 7, 140,
-         246, 18},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41655), WS_VISIBLE, 7, 140, 246, 18},
         {WC_LISTVIEW, DD::IdSteps, L"", kDialectList, 7, 160, 246, 50},
-        {WC_STATIC, kDialectLabel, L"(This list is defined as \"VyrDecoderDummyModeReplacement\" in Application.sea.)",
-         WS_VISIBLE | WS_DISABLED, 7, 212, 246, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 149, 230, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kDialectButton, 203, 230, 50, 14},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41656), WS_VISIBLE | WS_DISABLED, 7, 212, 246, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 149, 230, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kDialectButton, 203, 230, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_dummyTemplate(DD::kTemplateId, kDummyTemplate);
 

@@ -3,6 +3,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
@@ -20,19 +21,19 @@ const DialogTemplate kGetValuesTemplate{
     0,
     300,
     200,
-    L"Get/Set Values Plugin",
+    MAKEINTRESOURCEW(41657),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, 1257, L"In der Datenbank definierte Namen f\u00fcr Werte:", WS_VISIBLE, 7, 7, 286, 9},
+        {WC_STATIC, 1257, MAKEINTRESOURCEW(41658), WS_VISIBLE, 7, 7, 286, 9},
         {WC_LISTVIEW, GD::IdNames, L"", kDialectList, 7, 18, 286, 120},
-        {WC_BUTTON, 1285, L"Optionen", BS_GROUPBOX | WS_VISIBLE, 7, 142, 180, 30},
-        {WC_STATIC, 1284, L"Nachkommastellen in Ausgabe:", WS_VISIBLE, 13, 155, 110, 9},
+        {WC_BUTTON, 1285, MAKEINTRESOURCEW(41536), BS_GROUPBOX | WS_VISIBLE, 7, 142, 180, 30},
+        {WC_STATIC, 1284, MAKEINTRESOURCEW(41659), WS_VISIBLE, 13, 155, 110, 9},
         {WC_EDIT, GD::IdPrecision, L"", kDialectEdit | ES_NUMBER, 125, 153, 30, 12},
         {UPDOWN_CLASS, GD::IdSpin, L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | WS_VISIBLE, 155, 153, 10, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 135, 180, 50, 14},
-        {WC_BUTTON, GD::IdApply, L"Anwenden", kDialectButton, 189, 180, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", kDialectButton, 243, 180, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 135, 180, 50, 14},
+        {WC_BUTTON, GD::IdApply, MAKEINTRESOURCEW(41545), kDialectButton, 189, 180, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41660), kDialectButton, 243, 180, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_getValuesTemplate(GD::kTemplateId, kGetValuesTemplate);
 

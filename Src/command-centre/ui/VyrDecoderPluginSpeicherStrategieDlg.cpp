@@ -4,6 +4,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -22,43 +23,40 @@ const DialogTemplate kSchemeTemplate{
     0,
     300,
     290,
-    L"Command Extension for Storage Schemes",
+    MAKEINTRESOURCEW(41661),
     L"MS Shell Dlg",
     8,
     {
-        {WC_BUTTON, 1306, L"Currently active storage scheme", BS_GROUPBOX | WS_VISIBLE, 7, 7, 286, 30},
+        {WC_BUTTON, 1306, MAKEINTRESOURCEW(41662), BS_GROUPBOX | WS_VISIBLE, 7, 7, 286, 30},
         {WC_EDIT, SD::IdName, L"", kDialectReadOnly, 13, 18, 110, 12},
         {WC_EDIT, SD::IdDecimal, L"", kDialectReadOnly, 127, 18, 40, 12},
         {WC_EDIT, SD::IdHex, L"", kDialectReadOnly, 171, 18, 40, 12},
         {WC_EDIT, SD::IdBinary, L"", kDialectReadOnly, 215, 18, 72, 12},
-        {WC_BUTTON, 1319, L"Standard scheme", BS_GROUPBOX | WS_VISIBLE, 7, 41, 286, 32},
-        {WC_STATIC, 1316, L"This storage scheme is normally used:", WS_VISIBLE, 13, 55, 140, 10},
+        {WC_BUTTON, 1319, MAKEINTRESOURCEW(41663), BS_GROUPBOX | WS_VISIBLE, 7, 41, 286, 32},
+        {WC_STATIC, 1316, MAKEINTRESOURCEW(41664), WS_VISIBLE, 13, 55, 140, 10},
         {WC_COMBOBOX, SD::IdStandardChoice, L"", kDialectCombo, 155, 53, 90, 100},
         {WC_EDIT, SD::IdStandardNumber, L"", kDialectEdit, 249, 53, 38, 12},
-        {WC_BUTTON, 1307, L"Automatic samples", BS_GROUPBOX | WS_VISIBLE, 7, 77, 286, 82},
-        {WC_BUTTON, SD::IdAutomatic, L"Use a special storage scheme, the 'sample scheme', every x test runs",
-         kDialectCheck, 13, 88, 274, 10},
-        {WC_STATIC, 1312, L"Take sample every x test runs:", WS_VISIBLE, 13, 103, 120, 10},
+        {WC_BUTTON, 1307, MAKEINTRESOURCEW(41665), BS_GROUPBOX | WS_VISIBLE, 7, 77, 286, 82},
+        {WC_BUTTON, SD::IdAutomatic, MAKEINTRESOURCEW(41666), kDialectCheck, 13, 88, 274, 10},
+        {WC_STATIC, 1312, MAKEINTRESOURCEW(41667), WS_VISIBLE, 13, 103, 120, 10},
         {WC_EDIT, SD::IdInterval, L"", kDialectEdit | ES_NUMBER, 135, 101, 40, 12},
-        {WC_STATIC, 1313, L"Current countdown value:", WS_VISIBLE, 13, 117, 120, 10},
+        {WC_STATIC, 1313, MAKEINTRESOURCEW(41668), WS_VISIBLE, 13, 117, 120, 10},
         {WC_EDIT, SD::IdCountdown, L"", kDialectEdit | ES_NUMBER, 135, 115, 40, 12},
-        {WC_STATIC, 1308, L"Normal scheme:", WS_VISIBLE, 13, 131, 120, 10},
+        {WC_STATIC, 1308, MAKEINTRESOURCEW(41669), WS_VISIBLE, 13, 131, 120, 10},
         {WC_COMBOBOX, SD::IdNormal, L"", kDialectCombo, 135, 129, 100, 100},
-        {WC_STATIC, 1309, L"Sample scheme:", WS_VISIBLE, 13, 145, 120, 10},
+        {WC_STATIC, 1309, MAKEINTRESOURCEW(41670), WS_VISIBLE, 13, 145, 120, 10},
         {WC_COMBOBOX, SD::IdSample, L"", kDialectCombo, 135, 143, 100, 100},
-        {WC_BUTTON, 1314, L"Switch storage scheme externally", BS_GROUPBOX | WS_VISIBLE, 7, 163, 286, 50},
+        {WC_BUTTON, 1314, MAKEINTRESOURCEW(41671), BS_GROUPBOX | WS_VISIBLE, 7, 163, 286, 50},
         {WC_STATIC, 1315,
          L"The storage scheme can be set by the test stand control command 'SetStorageScheme'. This command must be "
          L"sent after 'Insert' and before 'Remove'. The set scheme is valid only for the current test run.",
          WS_VISIBLE, 13, 174, 274, 34},
-        {WC_BUTTON, 1320, L"Archive labelling", BS_GROUPBOX | WS_VISIBLE, 7, 217, 286, 44},
-        {WC_BUTTON, SD::IdLabelling,
-         L"Store the name of the storage scheme in the archive 'additional infos' under the label:",
-         kDialectCheck | BS_MULTILINE, 13, 227, 274, 18},
+        {WC_BUTTON, 1320, MAKEINTRESOURCEW(41672), BS_GROUPBOX | WS_VISIBLE, 7, 217, 286, 44},
+        {WC_BUTTON, SD::IdLabelling, MAKEINTRESOURCEW(41673), kDialectCheck | BS_MULTILINE, 13, 227, 274, 18},
         {WC_EDIT, SD::IdLabel, L"", kDialectEdit, 13, 246, 120, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 135, 270, 50, 14},
-        {WC_BUTTON, SD::IdApply, L"Apply", kDialectButton, 189, 270, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kDialectButton, 243, 270, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 135, 270, 50, 14},
+        {WC_BUTTON, SD::IdApply, MAKEINTRESOURCEW(41513), kDialectButton, 189, 270, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41524), kDialectButton, 243, 270, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_schemeTemplate(SD::kTemplateId, kSchemeTemplate);
 

@@ -4,6 +4,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -19,25 +20,25 @@ const DialogTemplate kTervanTemplate{
     0,
     201,
     154,
-    L"Tervan-Kommandosyntax-\u00dcbersetzer",
+    MAKEINTRESOURCEW(41674),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kDialectLabel, L"letztes Kommando:", WS_VISIBLE, 7, 7, 80, 9},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41675), WS_VISIBLE, 7, 7, 80, 9},
         {WC_EDIT, TD::IdCommand, L"", kDialectReadOnly, 7, 17, 187, 12},
-        {WC_STATIC, kDialectLabel, L"Antwort:", WS_VISIBLE, 7, 33, 80, 9},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41676), WS_VISIBLE, 7, 33, 80, 9},
         {WC_EDIT, TD::IdReply, L"", kDialectReadOnly, 7, 43, 187, 12},
-        {WC_BUTTON, 1169, L"\"GMVSTART\" beinhaltet \"Messung Start\"", kDialectCheck, 7, 61, 187, 10},
-        {WC_BUTTON, 1205, L"\"PRUEFLAUFABBRUCH\" ist \"Reset\" (nicht\"Remove\")", kDialectCheck, 7, 73, 187, 10},
-        {WC_BUTTON, 1220, L"\"PRUEFLAUFENDE\" mit Info-Eingabe und Quittierung", kDialectCheck, 7, 85, 187, 10},
-        {WC_BUTTON, 1275, L"\"PRUEFTYP\" entfernt \"Series_\"-Pr\u00e4fix", kDialectCheck, 7, 97, 187, 10},
+        {WC_BUTTON, 1169, MAKEINTRESOURCEW(41677), kDialectCheck, 7, 61, 187, 10},
+        {WC_BUTTON, 1205, MAKEINTRESOURCEW(41678), kDialectCheck, 7, 73, 187, 10},
+        {WC_BUTTON, 1220, MAKEINTRESOURCEW(41679), kDialectCheck, 7, 85, 187, 10},
+        {WC_BUTTON, 1275, MAKEINTRESOURCEW(41680), kDialectCheck, 7, 97, 187, 10},
         {WC_STATIC, kDialectLabel,
          L"Schalten Sie im Kommando-Decoder die Option \"Qmr73-Syntax\" ein, um zus\u00e4tzliche Kompatibilit\u00e4t "
          L"der "
          L"Antworten zu aktivieren.",
          WS_VISIBLE, 7, 109, 187, 26},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 90, 136, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kDialectButton, 144, 136, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 90, 136, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), kDialectButton, 144, 136, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_tervanTemplate(TD::kTemplateId, kTervanTemplate);
 
