@@ -107,8 +107,7 @@ constexpr wchar_t kKdRequiredNote[] = L"Diese Verknüpfung ist erforderlich, abe
 
 }  // namespace
 
-KinematikerDialog::KinematikerDialog(CKestrimDoc* document)
-    : CDialog3d(NO_DLL, IDD), m_document(document), m_model(document) {}
+KinematikerDialog::KinematikerDialog(CKestrimDoc* document) : CDialog3d(NO_DLL, IDD), m_model(document) {}
 
 void KinematikerDialog::Show() {
     if (!m_shown) {

@@ -77,7 +77,6 @@ private:
     void Execute();
 
     bool m_shown = false;
-    CKestrimDoc* m_document;
     CKinematiker m_model;
     CImageList m_images;
     CComboBoxX m_gear;

@@ -37,8 +37,8 @@ const char* const kKinematikWiden[] = {
     "CREATE TABLE Family (FamilyId INTEGER, Code NVARCHAR(8), Name NVARCHAR(64))",
     "INSERT INTO Family VALUES (2, 'G', 'Getriebe'), (1, 'M', 'Motor')",
     // Two speed sources (bit 1), one of them without a name; a row of id -1 and one of NULL.
-    "INSERT INTO AppSignalProperty VALUES (3, 2, 'rpm', 1, 0, 1), (7, 3, 'rpm', 1, 0, 1), (-1, 2, '', 1, 0, 1), (NULL, "
-    "2, '', 1, 0, 1)",
+    ("INSERT INTO AppSignalProperty VALUES (3, 2, 'rpm', 1, 0, 1), (7, 3, 'rpm', 1, 0, 1), (-1, 2, '', 1, 0, 1), "
+     "(NULL, 2, '', 1, 0, 1)"),
     "INSERT INTO BaseOrder VALUES (3, 2, 4.5)",
 };
 
