@@ -47,7 +47,7 @@ def english(path):
         if line.startswith("["):
             section = line
             continue
-        m = re.match(r"^(\d+)\t(.*)$", line)
+        m = re.match(r"^(\d+)(?: \w+)?\t(.*)$", line)
         if m and section == "[en]":
             texts.setdefault(int(m.group(1)), m.group(2))
     return texts
