@@ -213,7 +213,8 @@ function(sonvara_tests name)
     endforeach()
   endif()
   if(SONVARA_TEST_UNIT STREQUAL "program")
-    add_test(NAME ${ARG_LIBRARY}.${name} COMMAND ${whole_command} --seeds=1 $<TARGET_FILE:${name}>)
+    # Shuffled by SONVARA_TEST_SEED's seed (1 without it), which scripts/test.sh changes per run.
+    add_test(NAME ${ARG_LIBRARY}.${name} COMMAND ${whole_command} $<TARGET_FILE:${name}>)
     set_tests_properties(${ARG_LIBRARY}.${name} PROPERTIES ${properties})
   elseif(SONVARA_TEST_UNIT STREQUAL "suite")
     # One CTest test per suite, listed when the program is built (see SonvaraAddSuites.cmake).

@@ -6,6 +6,9 @@ program died, its last lines), then one line per failed run.
 
     SonvaraRunWhole.py [--seeds 7,11,23] [--executor "a|b|..."] [--time-limit SECONDS] PROGRAM
 
+Without --seeds the seed is SONVARA_TEST_SEED's (scripts/test.sh sets a new one per run and
+prints it; the same value repeats that order), else 1.
+
 Each run also gets a fresh home folder (HOME) and fails when it leaves a file there. A run that
 outlasts the time limit is stopped and reported with its last lines, which name the test it
 stood in.
@@ -60,7 +63,7 @@ def run_limited(command, folder, limit, environment):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--seeds", default="7,11,23")
+    parser.add_argument("--seeds", default=os.environ.get("SONVARA_TEST_SEED") or "1")
     parser.add_argument("--executor", default="")
     parser.add_argument("--time-limit", type=float, default=None)
     parser.add_argument("program")

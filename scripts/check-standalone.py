@@ -10,10 +10,11 @@ is made of the source's flags, its text and the text of every header its batch r
 build's own dependency log), with the tree's and the build folder's paths left out, so a clone
 in another folder finds the same keys.
 
-Without a record (a fresh machine, whose compiler cache is empty too) only the sources whose own
-text the last day's commits or the uncommitted changes touched are checked, and the others are
-recorded as checked: they landed through this check, and a full pass costs more than the whole
-unity build (--all runs one).
+Without a record (a fresh machine, whose compiler cache is empty too) only the sources that differ
+from the landed main (the merge base with the branch the tree was cloned from; on a main without
+one, the last day's commits) or that the uncommitted changes touched are checked, and the others
+are recorded as checked: they landed through this check, and a full pass costs more than the
+whole unity build (--all runs one).
 
     check-standalone.py BUILD_DIR [-j JOBS] [--all] [--top TREE]
 
@@ -31,11 +32,13 @@ import shlex
 import subprocess
 import sys
 import tempfile
+import re
 import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # --top sets another tree
 FORMAT = "3"
+UNITY_BATCH = re.compile(r"/Unity/(?:[^/]+/)?unity_[0-9]+_cxx\.cxx$")
 
 
 def record_path():
@@ -147,17 +150,19 @@ def batched_sources(build):
     deps = ninja_deps(build)
     result = []
     for entry in json.load(open(path)):
-        unity = entry["file"]
-        if "/Unity/unity_" not in unity:
+        unity = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+        if not UNITY_BATCH.search(unity):
             continue  # compiled on its own by the build already
         args, obj = compile_args(entry)
         batch_deps = deps.get(obj)
+        # A batch names its sources relative to its own folder (cmake/SonvaraUnity.cmake).
         with open(unity, errors="replace") as f:
-            batch = [os.path.normpath(line.split('"')[1]) for line in f if line.startswith('#include "')]
+            batch = [os.path.normpath(os.path.join(os.path.dirname(unity), line.split('"')[1]))
+                     for line in f if line.startswith('#include "')]
         # A source's key leaves out its neighbours' texts (the batch read them, the source alone
         # does not) and the batch file (which names the tree's folder), but keeps every header
         # the batch read.
-        neighbours = set(batch) | {os.path.normpath(os.path.join(entry["directory"], unity))}
+        neighbours = set(batch) | {unity}
         headers = None if batch_deps is None else [d for d in batch_deps if d not in neighbours]
         for source in batch:
             if source.startswith(TOP + os.sep) and not source.startswith(os.path.abspath(build) + os.sep):
@@ -165,14 +170,38 @@ def batched_sources(build):
     return result
 
 
-def recently_touched():
-    since = subprocess.run(["git", "-C", TOP, "log", "--since=24 hours ago", "--name-only", "--format="],
-                           capture_output=True, text=True).stdout.split()
-    status = subprocess.run(["git", "-C", TOP, "status", "--porcelain", "--untracked-files=all"],
-                            capture_output=True, text=True).stdout.splitlines()
-    touched = {os.path.join(TOP, p) for p in since}
+def git(*args):
+    r = subprocess.run(["git", "-C", TOP, *args], capture_output=True, text=True)
+    return r.stdout.strip() if r.returncode == 0 else None
+
+
+def landed_base():
+    """The commit this tree last took from the landed main: the merge base of HEAD with the branch
+    it was cloned from, or with the local main when HEAD is on another branch; None on a main
+    without an upstream (or outside git)."""
+    for ref in ("@{upstream}", "origin/HEAD", "origin/main"):
+        if git("rev-parse", "--verify", "-q", ref + "^{commit}"):
+            return git("merge-base", "HEAD", ref)
+    main = git("rev-parse", "--verify", "-q", "main^{commit}")
+    if main and main != git("rev-parse", "HEAD"):
+        return git("merge-base", "HEAD", "main")
+    return None
+
+
+def touched_sources():
+    """The files changed since the landed main (the last day's commits where that is not known) and
+    the uncommitted changes, with a phrase saying which."""
+    base = landed_base()
+    if base:
+        committed = (git("diff", "--name-only", base, "HEAD") or "").split()
+        how = f"that differ from the landed main {base[:10]}"
+    else:
+        committed = (git("log", "--since=24 hours ago", "--name-only", "--format=") or "").split()
+        how = "whose text the last day's commits"
+    status = (git("status", "--porcelain", "--untracked-files=all") or "").splitlines()
+    touched = {os.path.join(TOP, p) for p in committed}
     touched |= {os.path.join(TOP, line[3:].split(" -> ")[-1]) for line in status if len(line) > 3}
-    return touched
+    return touched, how + " or the uncommitted changes touched (no record of earlier checks)"
 
 
 def check(source, args, directory):
@@ -199,7 +228,7 @@ def main():
     hasher = Hasher(build)
     record_file = record_path()
     record = set() if opts.all else read_record(record_file)
-    touched = recently_touched() if record is None else None
+    touched, untouched_how = touched_sources() if record is None else (None, "")
 
     sources = batched_sources(build)
     kept, todo = set(), []
@@ -215,8 +244,7 @@ def main():
         else:
             todo.append((source, args, directory, key))
 
-    how = "in all" if opts.all else "changed since their last check" if record is not None else \
-        "whose text the last day's commits or uncommitted changes touched (no record of earlier checks)"
+    how = "in all" if opts.all else "changed since their last check" if record is not None else untouched_how
     print(f"check-standalone: {len(todo)} of {len(sources)} batched sources {how}", flush=True)
     failed = []
     with ThreadPoolExecutor(max(1, opts.jobs)) as pool:

@@ -2,14 +2,15 @@
 # Installs what is missing, checks the format of the C and C++ files the change touched
 # (scripts/check-format.sh), then builds three times:
 #   normal  g++, everything, warnings on; then every batched source that changed is compiled on
-#           its own (scripts/check-standalone.py), and every test program runs whole in three
-#           shuffled orders from a fresh folder (label whole); its tests one by one run only
-#           when asan is left out;
+#           its own (scripts/check-standalone.py); its tests run only when asan is left out
+#           (each program whole in three shuffled orders from a fresh folder, label whole, then
+#           one by one);
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget);
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
-# Under the sanitizers a CTest test runs a whole test program, shuffled, from a fresh folder.
+# Under the sanitizers a CTest test runs a whole test program, shuffled, from a fresh folder, in
+# the order of a seed that changes per run (printed first; SONVARA_TEST_SEED sets it).
 # SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
 # batches, no debug information (line tables only under the sanitizers, for their reports),
 # -O1 under the sanitizers, the test programs' own sources less optimised than the libraries
@@ -96,6 +97,11 @@ check_tree() {
   fi
 }
 
+# The order the sanitizer builds shuffle each test program's tests to: a new one per run, printed
+# here and with every failure; SONVARA_TEST_SEED=N bash scripts/test.sh repeats a run's order.
+export SONVARA_TEST_SEED=${SONVARA_TEST_SEED:-$((RANDOM * 32768 + RANDOM + 1))}
+echo "test order: seed $SONVARA_TEST_SEED (SONVARA_TEST_SEED=$SONVARA_TEST_SEED repeats it)"
+
 phase "install deps" bash scripts/install-deps.sh
 # The C and C++ files the change touched are formatted (scripts/check-format.sh says which), checked
 # before the builds so that a failure shows at once.
@@ -107,10 +113,10 @@ if [[ $builds == *" normal "* ]]; then
   build_phase "normal build" cmake --build "$build" -j "$jobs"
   # Every batched source compiles on its own too (those changed since they last did).
   phase "standalone" python3 scripts/check-standalone.py "$build" -j "$jobs"
-  # Each test program whole, in three shuffled orders, from a fresh folder (label whole).
-  phase "whole programs" ctest --test-dir "$build" -L whole -j "$jobs" --output-on-failure --timeout 900
-  # The tests run once, under the sanitizers; the normal build runs them only without those.
+  # The tests run once, whole and shuffled, under the sanitizers; the normal build runs them only
+  # without those: each program whole in three shuffled orders (label whole), then one by one.
   if [[ $builds != *" asan "* ]]; then
+    phase "whole programs" ctest --test-dir "$build" -L whole -j "$jobs" --output-on-failure --timeout 900
     phase "normal tests" ctest --test-dir "$build" -LE whole -j "$jobs" --output-on-failure --timeout 600
   fi
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The standalone check on a small unity build: a source that compiles only after its batch
 neighbour's include is found and named, a passed source is not checked again until its text or a
-header its batch read changes, and a fresh machine's record starts from the untouched tree.
+header its batch read changes, a fresh machine's record starts from the untouched tree, and on a
+branch from what differs from the main it branched off.
     check_standalone_test.py CHECK_SCRIPT CMAKE
 """
 import os
@@ -105,6 +106,21 @@ def main():
         configure_and_build(clone, clone_out)
         code, text = check(clone, clone_out, record)
         assert code == 0 and "0 of 3 batched sources" in text, text
+
+        # A fresh machine on a branch: what differs from the main it branched off is checked,
+        # commits of the main itself are not.
+        git = ["git", "-C", clone, "-c", "user.name=t", "-c", "user.email=t@t"]
+        for step in (["init", "-q", "-b", "main"], ["add", "-A"], ["commit", "-qm", "landed"],
+                     ["checkout", "-qb", "work"]):
+            r = run(*git, *step)
+            assert r.returncode == 0, r.stdout + r.stderr
+        write(clone, "c.cpp", FILES["c.cpp"] + "int d() { return 4; }\n")
+        r = run(*git, "commit", "-qam", "work")
+        assert r.returncode == 0, r.stdout + r.stderr
+        build(clone_out)
+        fresh = os.path.join(tmp, "fresh-record.txt")
+        code, text = check(clone, clone_out, fresh)
+        assert code == 0 and "1 of 3 batched sources that differ from the landed main" in text, text
     print("standalone check: all cases passed")
 
 
