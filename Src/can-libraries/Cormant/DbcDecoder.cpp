@@ -2,10 +2,17 @@
 
 #include "can-libraries/Cormant/DbcDecoder.h"
 
+#include "can-libraries/components/DbcAnalysis.h"
 #include "can-libraries/components/DecoderSettings.h"
 
+#include "platform/can/CanLib.h"
+
+#include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -15,9 +22,14 @@ namespace {
 
 using ZorCanDriverKvaser::CanMessage;
 namespace Settings = Brenlo::ZorCanLib::DecoderSettings;
+using Brenlo::ZorCanLib::DbcXml::kExtendedIdentifierFlag;
+using Brenlo::ZorCanLib::DbcXml::kExtendedIdentifierMask;
+using Brenlo::ZorCanLib::DbcXml::kStandardIdentifierMask;
 
-constexpr uint32_t kMaxBytes = 5;  // a 32-bit field from bit 4 of a byte spans 5 bytes
-constexpr int kMaxBits = 32;
+constexpr uint32_t kMaxIntegerBytes = 5;  // a 32-bit field from bit 4 of a byte spans 5 bytes
+constexpr int kMaxIntegerBits = 32;
+constexpr int kSingleBits = 32;
+constexpr int kDoubleBits = 64;
 
 // Intel fields are read downward from their highest byte, Motorola fields upward from the byte
 // of their most significant bit: the first byte read is always the most significant one.
@@ -25,7 +37,7 @@ int StepOf(bool isLittleEndian) { return isLittleEndian ? -1 : +1; }
 
 // The lowest and highest byte the extraction reads; false when it leaves the 8 data bytes.
 bool Span(uint32_t first, uint32_t count, bool isLittleEndian, uint32_t& low, uint32_t& high) {
-    if (count < 1 || count > kMaxBytes || first >= CDbcMessage::canStdMessageLen)
+    if (count < 1 || count > CDbcMessage::canStdMessageLen || first >= CDbcMessage::canStdMessageLen)
         return false;
     if (isLittleEndian) {
         if (first + 1 < count)
@@ -47,10 +59,44 @@ bool ValidExtraction(uint32_t first, uint32_t count, bool isLittleEndian, uint32
     return Span(first, count, isLittleEndian, low, high) && shift < 8 * count && shift <= 31;
 }
 
+// The bytes an extraction may read for a signal of this type and size: a double fills all 8.
+bool FitsValueType(int valueType, int size, uint32_t count, uint32_t mask, uint32_t shift) {
+    switch (valueType) {
+    case CDbcSignal::kInteger: return size >= 1 && size <= kMaxIntegerBits && count <= kMaxIntegerBytes;
+    case CDbcSignal::kSingle: return size == kSingleBits && count >= 4 && count <= kMaxIntegerBytes;
+    case CDbcSignal::kDouble:
+        return size == kDoubleBits && count == CDbcMessage::canStdMessageLen && (mask & 0xFFu) == 0xFFu && shift == 0;
+    default: return false;
+    }
+}
+
+// The table's key of a frame; false for an identifier beyond 29 bits. Bit 31 of the frame's
+// identifier, as the description writes it, marks an extended frame too.
+bool KeyOf(CanMessage const& frame, uint32_t& key) {
+    uint32_t const raw = static_cast<uint32_t>(frame.id);
+    uint32_t const id = raw & ~kExtendedIdentifierFlag;
+    if (id > kExtendedIdentifierMask)
+        return false;
+    bool const extended = (frame.flags & canMSG_EXT) != 0 || raw != id || id > kStandardIdentifierMask;
+    key = extended ? id | kExtendedIdentifierFlag : id;
+    return true;
+}
+
+// A value beyond the float range becomes an infinity of its sign, NaN stays NaN.
+float ToFloat(double value) {
+    if (std::isnan(value))
+        return std::numeric_limits<float>::quiet_NaN();
+    float const infinity = std::numeric_limits<float>::infinity();
+    if (std::fabs(value) > static_cast<double>(FLT_MAX))
+        return std::signbit(value) ? -infinity : infinity;
+    return static_cast<float>(value);
+}
+
 // The bytes of the frame that were sent: at most 8.
 uint32_t SentBytes(CanMessage const& frame) { return std::min<uint32_t>(frame.dlc, CanMessage::message_len); }
 
-uint32_t ExtractDataFromMessage(uint8_t const* data, uint32_t first, uint32_t count, int step, uint32_t mask,
+// Up to 8 bytes, so the value fits 64 bits.
+uint64_t ExtractDataFromMessage(uint8_t const* data, uint32_t first, uint32_t count, int step, uint32_t mask,
                                 uint32_t shift) {
     uint64_t value = data[first] & mask;
     int index = static_cast<int>(first);
@@ -58,7 +104,25 @@ uint32_t ExtractDataFromMessage(uint8_t const* data, uint32_t first, uint32_t co
         index += step;
         value = (value << 8) | data[index];
     }
-    return static_cast<uint32_t>(value >> shift);
+    return value >> shift;
+}
+
+// The number the raw bits of `size` bits stand for.
+double NumberOf(uint64_t raw, int size, bool isSigned, int valueType) {
+    if (valueType == CDbcSignal::kSingle) {
+        uint32_t const bits = static_cast<uint32_t>(raw);
+        float single = 0;
+        std::memcpy(&single, &bits, sizeof single);
+        return static_cast<double>(single);
+    }
+    if (valueType == CDbcSignal::kDouble) {
+        double number = 0;
+        std::memcpy(&number, &raw, sizeof number);
+        return number;
+    }
+    if (isSigned && ((raw >> (size - 1)) & 1u) != 0)
+        return static_cast<double>(static_cast<int64_t>(raw) - (int64_t{1} << size));
+    return static_cast<double>(raw);
 }
 
 }  // namespace
@@ -91,16 +155,17 @@ private:
 CDbcSignal::CDbcSignal(int canId, int muxNr, CString name, bool isMultiplexed, int startBit, int signalSize,
                        bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
                        CString unit, uint32_t startByte, uint32_t nrBytes, uint32_t maskFirstByte,
-                       uint32_t finalShiftRight, bool active, int dataId, int appSignalId, DecodedFn const& onDecoded)
+                       uint32_t finalShiftRight, bool active, int dataId, int appSignalId, DecodedFn const& onDecoded,
+                       int valueType)
     : canId(canId), muxNr(muxNr), name(std::move(name)), isMultiplexed(isMultiplexed), startBit(startBit),
       signalSize(signalSize), isLittleEndian(isLittleEndian), isSigned(isSigned), factor(factor), offset(offset),
       minimum(minimum), maximum(maximum), unit(std::move(unit)), startByte(startByte), nrBytes(nrBytes),
       maskFirstByte(maskFirstByte), finalShiftRight(finalShiftRight), active(active), dataId(dataId),
-      appSignalId(appSignalId), onDecoded(onDecoded) {}
+      appSignalId(appSignalId), onDecoded(onDecoded), valueType(valueType) {}
 
 bool CDbcSignal::Valid() const {
-    return signalSize >= 1 && signalSize <= kMaxBits && std::isfinite(factor) && std::isfinite(offset) &&
-           ValidExtraction(startByte, nrBytes, isLittleEndian, finalShiftRight);
+    return FitsValueType(valueType, signalSize, nrBytes, maskFirstByte, finalShiftRight) && std::isfinite(factor) &&
+           std::isfinite(offset) && ValidExtraction(startByte, nrBytes, isLittleEndian, finalShiftRight);
 }
 
 void CDbcSignal::Decode(CanMessage const& frame) const {
@@ -109,20 +174,13 @@ void CDbcSignal::Decode(CanMessage const& frame) const {
     // A frame shorter than the signal's bytes does not carry it.
     if (!Span(startByte, nrBytes, isLittleEndian, low, high) || high >= SentBytes(frame))
         return;
-    uint32_t raw =
+    uint64_t raw =
         ExtractDataFromMessage(frame.data, startByte, nrBytes, StepOf(isLittleEndian), maskFirstByte, finalShiftRight);
-    if (signalSize < kMaxBits)
-        raw &= (1u << signalSize) - 1u;
-    double number = 0.0;
-    if (isSigned && signalSize < kMaxBits && (raw & (1u << (signalSize - 1))) != 0)
-        number = static_cast<double>(static_cast<int64_t>(raw) - (int64_t{1} << signalSize));
-    else if (isSigned && signalSize == kMaxBits)
-        number = static_cast<double>(static_cast<int32_t>(raw));
-    else
-        number = static_cast<double>(raw);
-    double const value = number * factor + offset;
+    if (signalSize < kDoubleBits)
+        raw &= (uint64_t{1} << signalSize) - 1u;
+    double const value = NumberOf(raw, signalSize, isSigned, valueType) * factor + offset;
     if (onDecoded)
-        onDecoded(dataId, appSignalId, static_cast<float>(value), static_cast<int>(frame.time));
+        onDecoded(dataId, appSignalId, ToFloat(value), static_cast<int>(frame.time));
 }
 
 // ---- message ----
@@ -136,7 +194,8 @@ CDbcMessage::CDbcMessage(int canId, CString name, int length, bool isMultiplexed
       finalShiftRight(finalShiftRight) {}
 
 bool CDbcMessage::Valid() const {
-    return !isMultiplexed || ValidExtraction(muxStartByte, muxNrBytes, isLittleEndian, finalShiftRight);
+    return !isMultiplexed || (muxNrBytes <= kMaxIntegerBytes &&
+                              ValidExtraction(muxStartByte, muxNrBytes, isLittleEndian, finalShiftRight));
 }
 
 bool CDbcMessage::Insert(CDbcSignal const& signal) {
@@ -154,9 +213,9 @@ void CDbcMessage::Decode(CanMessage const& frame) const {
     uint32_t high = 0;
     if (!Span(muxStartByte, muxNrBytes, isLittleEndian, low, high) || high >= SentBytes(frame))
         return;
-    uint32_t const value = ExtractDataFromMessage(frame.data, muxStartByte, muxNrBytes, StepOf(isLittleEndian),
+    uint64_t const value = ExtractDataFromMessage(frame.data, muxStartByte, muxNrBytes, StepOf(isLittleEndian),
                                                   maskFirstByte, finalShiftRight);
-    if (value > static_cast<uint32_t>(INT32_MAX))
+    if (value > static_cast<uint64_t>(INT32_MAX))
         return;
     auto const [begin, end] = signals.equal_range(static_cast<int>(value));
     for (auto it = begin; it != end; ++it)
@@ -172,7 +231,7 @@ void CDbcMessage::EnumSignals(std::function<void(CDbcSignal&)> const& fn) {
 
 CDbcDecoder::CDbcDecoder(CString const& InstanceName, DecodedFn onDecoded, Reports reports)
     : m_settings(std::make_unique<CDbcDecoderSettings>(this, InstanceName, reports.controller, &m_onConfirmed)),
-      m_messages(std::make_unique<std::map<int, CDbcMessage>>()), m_onDecoded(std::move(onDecoded)),
+      m_messages(std::make_unique<std::map<uint32_t, CDbcMessage>>()), m_onDecoded(std::move(onDecoded)),
       m_analysisReport(std::move(reports.analysis)) {}
 
 CDbcDecoder::~CDbcDecoder() {
@@ -190,7 +249,7 @@ void CDbcDecoder::UpdateFromDbcFile() {
     while (m_decoding.load() != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // A description that cannot be read leaves the tables as they were.
-    std::map<int, CDbcMessage> previous = std::move(*m_messages);
+    std::map<uint32_t, CDbcMessage> previous = std::move(*m_messages);
     m_messages->clear();
     namespace DbcXml = Brenlo::ZorCanLib::DbcXml;
     DbcXml::DbcXmlAnalyse analyse(
@@ -205,10 +264,11 @@ void CDbcDecoder::UpdateFromDbcFile() {
         [this](int canId, int muxNr, std::wstring const& name, bool isMultiplexed, int startBit, int signalSize,
                bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
                std::wstring const& unit, unsigned startByte, unsigned nrBytes, unsigned maskFirstByte,
-               unsigned finalShiftRight, bool active, int dataId, int appSignalId) {
+               unsigned finalShiftRight, bool active, int dataId, int appSignalId, int valueType) {
             return AddDbcSignal(canId, muxNr, CString(name.c_str()), isMultiplexed, startBit, signalSize,
                                 isLittleEndian, isSigned, factor, offset, minimum, maximum, CString(unit.c_str()),
-                                startByte, nrBytes, maskFirstByte, finalShiftRight, active, dataId, appSignalId);
+                                startByte, nrBytes, maskFirstByte, finalShiftRight, active, dataId, appSignalId,
+                                valueType);
         });
     if (m_analysisReport)
         analyse.AttachErrorMessageHandler(m_analysisReport);
@@ -221,8 +281,9 @@ void CDbcDecoder::UpdateFromDbcFile() {
 
 void CDbcDecoder::Decode(CanMessage const& frame) const {
     m_decoding.fetch_add(1);
-    if (m_ready.load()) {
-        auto const found = m_messages->find(frame.id);
+    uint32_t key = 0;
+    if (m_ready.load() && KeyOf(frame, key)) {
+        auto const found = m_messages->find(key);
         if (found != m_messages->end())
             found->second.Decode(frame);
     }
@@ -240,13 +301,14 @@ bool CDbcDecoder::AddDbcMessage(int canId, CString const& name, int length, bool
                                 int startBitForMuxSwitch, int nrBitsOfMuxSwitch, bool isLittleEndian,
                                 uint32_t muxStartByte, uint32_t muxNrBytes, uint32_t maskFirstByte,
                                 uint32_t finalShiftRight) {
-    if (m_messages->count(canId) != 0)
+    uint32_t const key = static_cast<uint32_t>(canId);
+    if (m_messages->count(key) != 0)
         return false;
     CDbcMessage message(canId, name, length, isMultiplexed, startBitForMuxSwitch, nrBitsOfMuxSwitch, isLittleEndian,
                         muxStartByte, muxNrBytes, maskFirstByte, finalShiftRight);
     if (!message.Valid())
         return false;
-    m_messages->emplace(canId, std::move(message));
+    m_messages->emplace(key, std::move(message));
     return true;
 }
 
@@ -254,13 +316,13 @@ bool CDbcDecoder::AddDbcSignal(int canId, int muxNr, CString const& name, bool i
                                int signalSize, bool isLittleEndian, bool isSigned, double factor, double offset,
                                double minimum, double maximum, CString const& unit, uint32_t startByte,
                                uint32_t nrBytes, uint32_t maskFirstByte, uint32_t finalShiftRight, bool active,
-                               int dataId, int appSignalId) {
-    auto const found = m_messages->find(canId);
+                               int dataId, int appSignalId, int valueType) {
+    auto const found = m_messages->find(static_cast<uint32_t>(canId));
     if (found == m_messages->end())
         return false;
     CDbcSignal const signal(canId, muxNr, name, isMultiplexed, startBit, signalSize, isLittleEndian, isSigned, factor,
                             offset, minimum, maximum, unit, startByte, nrBytes, maskFirstByte, finalShiftRight, active,
-                            dataId, appSignalId, m_onDecoded);
+                            dataId, appSignalId, m_onDecoded, valueType);
     // Values that would read outside the 8 data bytes are refused.
     if (!signal.Valid())
         return false;

@@ -3,6 +3,13 @@
 // signals that the analysis component announces. Each decoded value goes to the host's callback
 // with the signal's data id and application-signal id. Reloads and decoding on other threads
 // are kept apart by a ready flag and a count of decodes in progress.
+//
+// Identifiers are announced as the description writes them: bit 31 set for an extended one. A
+// frame is extended when it carries canMSG_EXT, bit 31 in its identifier, or an identifier above
+// 0x7FF (frames taken from the acquisition stream carry no flags); it meets only messages of its
+// own kind.
+// A float signal's value is its IEEE bits (NaN and infinities included) times factor plus
+// offset; a value beyond the float range is delivered as an infinity of its sign.
 
 #include "can-libraries/Corvane/CanMessage.h"
 
@@ -33,12 +40,18 @@ using AppSignalList = CList<CAppSignal, const CAppSignal&>;
 class CORMANT_EXPORT CDbcSignal {
 public:
     using DecodedFn = std::function<void(int, int, float, int)>;
+    // How the raw bits are read (`valueType`): the numbers of the description's SIG_VALTYPE_.
+    static constexpr int kInteger = 0;
+    static constexpr int kSingle = 1;  // IEEE single, 32 bits
+    static constexpr int kDouble = 2;  // IEEE double, 64 bits
+
     CDbcSignal(int canId, int muxNr, CString name, bool isMultiplexed, int startBit, int signalSize,
                bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
                CString unit, uint32_t startByte, uint32_t nrBytes, uint32_t maskFirstByte, uint32_t finalShiftRight,
-               bool active, int dataId, int appSignalId, DecodedFn const& onDecoded);
+               bool active, int dataId, int appSignalId, DecodedFn const& onDecoded, int valueType = kInteger);
 
-    // True when the extraction stays within 8 data bytes and the numbers are usable.
+    // True when the extraction stays within 8 data bytes, the size fits the value type (1 to 32
+    // bits for an integer, 32 for a single, 64 for a double) and the numbers are usable.
     bool Valid() const;
     void Decode(ZorCanDriverKvaser::CanMessage const& frame) const;
 
@@ -63,6 +76,7 @@ public:
     int dataId;
     int appSignalId;
     DecodedFn onDecoded;
+    int valueType;
 };
 
 class CORMANT_EXPORT CDbcMessage {
@@ -124,7 +138,8 @@ public:
     bool AddDbcSignal(int canId, int muxNr, CString const& name, bool isMultiplexed, int startBit, int signalSize,
                       bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
                       CString const& unit, uint32_t startByte, uint32_t nrBytes, uint32_t maskFirstByte,
-                      uint32_t finalShiftRight, bool active, int dataId, int appSignalId);
+                      uint32_t finalShiftRight, bool active, int dataId, int appSignalId,
+                      int valueType = CDbcSignal::kInteger);
     bool SetFileName(CString const& file);
     bool SetDbcXmlContent(CString const& text);
     bool GetFileName(CString& file) const;
@@ -139,7 +154,8 @@ public:
 
 private:
     std::unique_ptr<CDbcDecoderSettings> m_settings;
-    std::unique_ptr<std::map<int, CDbcMessage>> m_messages;
+    // By identifier as announced, read unsigned: standard ones first, then the extended.
+    std::unique_ptr<std::map<uint32_t, CDbcMessage>> m_messages;
     std::atomic<bool> m_ready{false};
     mutable std::atomic<int> m_decoding{0};
     std::function<void()> m_onModified;

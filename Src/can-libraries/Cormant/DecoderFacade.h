@@ -23,7 +23,7 @@ class CORMANT_EXPORT MDbcSignal {
 public:
     explicit MDbcSignal(CDbcSignal* signal) : m_dbcSignal(signal) {}
     CDbcSignal* DbcSignal() const { return m_dbcSignal; }
-    int CanId() const { return m_dbcSignal->canId; }
+    int CanId() const { return m_dbcSignal->canId; }  // bit 31 set for an extended identifier
     int MuxNr() const { return m_dbcSignal->muxNr; }
     CString Name() const { return m_dbcSignal->name; }
     bool Active() const { return m_dbcSignal->active; }

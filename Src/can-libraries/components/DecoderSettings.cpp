@@ -29,15 +29,17 @@ Project::SettingsDictionary& Dict() { return Project::ApplicationFile::SeaDict()
 
 using ErrorHandler = DecoderSettings::ErrorHandler;
 
-// A fault goes to the handler given (as an error), else out as a user-interface message.
-void Report(std::wstring const& source, int line, std::string const& reason, ErrorHandler const& handler = {}) {
+// A fault goes to the handler given (as an error or a warning), else out as a user-interface
+// message.
+void Report(std::wstring const& source, int line, std::string const& reason, ErrorHandler const& handler = {},
+            int type = DecoderSettings::kErrorType) {
     std::wostringstream text;
     text << source;
     if (line > 0)
         text << L":" << line;
     text << L": " << platform::Utf8ToWide(reason);
     if (handler)
-        handler(text.str(), DecoderSettings::kErrorType);
+        handler(text.str(), type);
     else
         Project::UiMessage::Raise(text.str(), kErrorStyle);
 }
@@ -190,12 +192,15 @@ bool DbcXmlAnalyse::Analyze() {
         Report(SourceName(m_controller), error.line, error.reason, m_onError);
         return false;
     }
+    for (DbcError const& left : description.leftOut)
+        Report(SourceName(m_controller), left.line, left.reason, m_onError, DecoderSettings::kWarningType);
     for (DbcMessage const& message : description.messages) {
         DbcSignal const* mux = message.Switch();
         Extraction const none;
         Extraction const& e = mux != nullptr ? mux->extraction : none;
+        int const canId = static_cast<int>(message.DbcIdentifier());
         if (m_onMessage)
-            m_onMessage(message.canId, message.name, message.length, mux != nullptr, mux ? mux->startBit : 0,
+            m_onMessage(canId, message.name, message.length, mux != nullptr, mux ? mux->startBit : 0,
                         mux ? mux->size : 0, mux ? mux->littleEndian : true, e.startByte, e.nrBytes, e.maskFirstByte,
                         e.finalShiftRight);
         for (DbcSignal const& signal : message.signals) {
@@ -205,10 +210,11 @@ bool DbcXmlAnalyse::Analyze() {
             DecoderSettings::Tie const tie = m_controller.TieOf(signal.name);
             Extraction const& s = signal.extraction;
             if (m_onSignal)
-                m_onSignal(message.canId, signal.muxNr < 0 ? 0 : signal.muxNr, signal.name, signal.muxNr >= 0,
-                           signal.startBit, signal.size, signal.littleEndian, signal.isSigned, signal.factor,
-                           signal.offset, signal.minimum, signal.maximum, signal.unit, s.startByte, s.nrBytes,
-                           s.maskFirstByte, s.finalShiftRight, tie.active, tie.dataId, tie.appSignalId);
+                m_onSignal(canId, signal.muxNr < 0 ? 0 : signal.muxNr, signal.name, signal.muxNr >= 0, signal.startBit,
+                           signal.size, signal.littleEndian, signal.isSigned, signal.factor, signal.offset,
+                           signal.minimum, signal.maximum, signal.unit, s.startByte, s.nrBytes, s.maskFirstByte,
+                           s.finalShiftRight, tie.active, tie.dataId, tie.appSignalId,
+                           static_cast<int>(signal.valueType));
         }
     }
     return true;

@@ -90,6 +90,8 @@ namespace Brenlo::ZorCanLib::DbcXml {
 
 class CANCOMPONENTS_EXPORT DbcXmlAnalyse {
 public:
+    // `canId` has bit 31 set for an extended identifier, as the description writes it; a
+    // signal's `valueType` is 0 for an integer, 1 for an IEEE single and 2 for an IEEE double.
     using MessageHandler =
         std::function<bool(int canId, std::wstring const& name, int length, bool isMultiplexed,
                            int startBitForMuxSwitch, int nrBitsOfMuxSwitch, bool isLittleEndian, unsigned muxStartByte,
@@ -98,14 +100,15 @@ public:
         int canId, int muxNr, std::wstring const& name, bool isMultiplexed, int startBit, int signalSize,
         bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
         std::wstring const& unit, unsigned startByte, unsigned nrBytes, unsigned maskFirstByte,
-        unsigned finalShiftRight, bool active, int dataId, int appSignalId)>;
+        unsigned finalShiftRight, bool active, int dataId, int appSignalId, int valueType)>;
 
     DbcXmlAnalyse(DecoderSettings::DbcXmlController const& controller, MessageHandler onMessage,
                   SignalHandler onSignal);
     // Takes the faults of the analyses from now on instead of the user-interface messages.
     void AttachErrorMessageHandler(DecoderSettings::ErrorHandler handler);
     // Reads the controller's description and announces it; false, with one report naming the
-    // file and line, when the description cannot be read (nothing announced).
+    // file and line, when the description cannot be read (nothing announced). Each definition
+    // the reader left out (a repeated identifier or name) is reported once, as a warning.
     bool Analyze();
 
 private:

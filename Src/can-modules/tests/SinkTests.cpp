@@ -98,10 +98,11 @@ struct Lanes {
 
 class Sink : public ::testing::Test {
 protected:
+    virtual wchar_t const* Description() const { return kDbc; }
     void SetUp() override {
         Brenlo::Project::ApplicationFile::SeaDict().Replace({});
         Brenlo::ZorCanLib::DecoderSettings::DbcXmlController controller(L"CCanDbcDecoder_1", {});
-        ASSERT_TRUE(controller.SetDbcXmlContent(kDbc));
+        ASSERT_TRUE(controller.SetDbcXmlContent(Description()));
         controller.SetTie(L"Speed", {kSpeed, 1, true});
         controller.SetTie(L"Level", {kValue, 2, true});
         source = std::make_unique<CCanSource>(nullptr, 0, L"Bus1", -1, false, 0, 0, 0);
@@ -217,6 +218,36 @@ TEST_F(Sink, WithoutTimeOutTheLastValueGoesOnButNothingNeverReceived) {
     tick += 1000000;
     sink.process(empty.signal, 7);
     EXPECT_EQ(Speeds(), (Steps{{30, 1920.0f}}));
+}
+
+// Speed and value as IEEE singles at byte 0.
+constexpr wchar_t kFloatDbc[] = L"BO_ 291 Engine: 8 ECU\n"
+                                L" SG_ Speed : 0|32@1+ (1,0) [0|1E+038] \"rpm\" HOST\n"
+                                L"BO_ 292 Level: 8 ECU\n"
+                                L" SG_ Level : 0|32@1- (1,0) [-1E+038|1E+038] \"\" HOST\n"
+                                L"SIG_VALTYPE_ 291 Speed : 1;\n"
+                                L"SIG_VALTYPE_ 292 Level : 1;\n";
+
+class FloatSink : public Sink {
+protected:
+    wchar_t const* Description() const override { return kFloatDbc; }
+};
+
+// The decoder delivers a float signal's NaN and infinities as they are; the sink learns none.
+TEST_F(FloatSink, NaNAndInfiniteValuesAreNotLearned) {
+    std::vector<uint8_t> const value = {0x00, 0x00, 0x60, 0x40, 0, 0, 0, 0};  // 3.5
+    std::vector<uint8_t> const nan = {0x00, 0x00, 0xc0, 0x7f, 0, 0, 0, 0};
+    std::vector<uint8_t> const inf = {0x00, 0x00, 0x80, 0x7f, 0, 0, 0, 0};
+    Lanes block(100, 1);
+    block.Record(5, kBus, 292, value);
+    block.Record(12, kBus, 292, nan);
+    block.Record(20, kBus, 292, inf);
+    block.Record(30, kBus, 291, {0x00, 0x80, 0xbb, 0x44, 0, 0, 0, 0});  // 1500 rpm
+    block.Record(40, kBus, 291, nan);
+    block.Record(50, kBus, 291, inf);
+    sink.process(block.signal, 7);
+    EXPECT_EQ(Values(), (Steps{{5, 3.5f}, {95, 3.5f}}));
+    EXPECT_EQ(Speeds(), (Steps{{30, 1920.0f}, {70, 1920.0f}}));
 }
 
 TEST_F(Sink, SecondValueInOneFrameIsDropped) {

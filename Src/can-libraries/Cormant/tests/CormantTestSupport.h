@@ -6,6 +6,8 @@
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DecoderSettings.h"
 
+#include "platform/can/CanLib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,6 +78,12 @@ inline ZorCanDriverKvaser::CanMessage Frame(int id, std::vector<uint8_t> const& 
         m.data[k] = bytes[k];
     m.time = time;
     m.dir = ZorCanDriverKvaser::CanMessage::eReceived;
+    return m;
+}
+
+inline ZorCanDriverKvaser::CanMessage ExtendedFrame(int id, std::vector<uint8_t> const& bytes, uint32_t time = 0) {
+    ZorCanDriverKvaser::CanMessage m = Frame(id, bytes, time);
+    m.flags = canMSG_EXT;
     return m;
 }
 

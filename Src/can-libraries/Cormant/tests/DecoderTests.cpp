@@ -7,11 +7,18 @@
 #include "platform/testing/TempFolder.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace cormanttest;
 using ZorCanDriverKvaser::CanMessage;
@@ -31,67 +38,157 @@ std::map<int, std::string> Number(Cormant::CDbcDecoder& decoder) {
     return names;
 }
 
-TEST_F(Decoder, AgreesWithCanmatrixOnRandomFrames) {
-    Collecting c;
-    ASSERT_TRUE(c.decoder.SetFileName(WideTestData("vehicle.dbc")));
-    ASSERT_TRUE(c.decoder.Create());
-    std::map<int, std::string> const names = Number(c.decoder);
-    ASSERT_EQ(names.size(), 16u);  // the switch is not a signal of its own
+// What a value canmatrix computes in double precision is as a float: beyond the float range an
+// infinity of its sign.
+float AsFloat(double value) {
+    if (std::isfinite(value) && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
 
-    struct Id {
-        int id;
-        bool extended;
+struct Id {
+    int id;
+    bool extended;
+    int switchValues = 0;  // > 0: byte 0's bits outside `keep` hold a switch value below it
+    uint8_t keep = 0;
+};
+
+struct Fixed {
+    Id id;
+    std::vector<uint8_t> bytes;
+};
+
+struct CanmatrixCase {
+    char const* fixture;
+    std::vector<Id> ids;
+    std::vector<Fixed> fixed;  // frames sent before the random ones
+    size_t signals;            // enumerated
+    size_t compared;           // values compared at least
+};
+
+std::string Hex(std::vector<uint8_t> const& bytes) {
+    std::string hex;
+    char pair[3];
+    for (uint8_t b : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", b);
+        hex += pair;
+    }
+    return hex;
+}
+
+// Frames of each fixture decoded by ours and by canmatrix, compared per signal.
+TEST_F(Decoder, AgreesWithCanmatrixOnItsFixtures) {
+    CanmatrixCase const cases[] = {
+        {"vehicle.dbc",
+         {{0x100, false}, {0x101, false}, {0x102, false}, {0x18FEF1FE, true}, {0x200, false, 4, 0xF0}},
+         {},
+         16,  // the switch is not a signal of its own
+         5000},
+        {"floats.dbc",
+         {{400, false},
+          {401, false},
+          {402, false},
+          {403, false},
+          {404, false},
+          {405, false},
+          {400, true},
+          {406, false, 3, 0x00}},
+         {
+             {{400, false}, {0x4e, 0x8f, 0x40, 0xc9, 0xd0, 0x17, 0x90, 0x7d}},  // single -788724.875
+             {{400, false}, {0x00, 0x00, 0xc0, 0x7f, 0x00, 0x00, 0x80, 0xff}},  // NaN, -infinity
+             {{400, true}, {0x00, 0x00, 0x80, 0x7f, 0, 0, 0, 0}},               // extended: infinity
+             {{401, false}, {0, 0, 0, 0, 0, 0, 0xf8, 0x7f}},                    // double NaN
+             {{401, false}, {0, 0, 0, 0, 0, 0, 0xf0, 0x47}},                    // 2^128, beyond a float
+             {{401, false}, {0, 0, 0, 0, 0, 0, 0xf0, 0xff}},                    // -infinity
+             {{405, false}, {0x7f, 0xf0, 0, 0, 0, 0, 0, 0}},                    // Motorola infinity
+             {{402, false}, {0xc9, 0x40, 0x8f, 0x4e, 0x12, 0x34, 0, 0}},        // Motorola single
+         },
+         11,
+         2300},
+        {"identifiers.dbc", {{0x123, false}, {0x123, true}, {2, false}, {2, true}, {0x18FEF1FE, true}}, {}, 7, 2700},
     };
-    Id const ids[] = {{0x100, false}, {0x101, false}, {0x102, false}, {0x18FEF1FE, true}, {0x200, false}};
-    std::mt19937 random(147);
-    platform::testing::TempFolder folder;
-    std::string const path = (folder / "frames.txt").string();
-    std::ofstream out(path);
-    std::vector<std::map<std::string, float>> ours;
-    for (int i = 0; i < 2000; ++i) {
-        Id const id = ids[i % 5];
-        std::vector<uint8_t> bytes(8);
-        for (uint8_t& b : bytes)
-            b = static_cast<uint8_t>(random());
-        if (id.id == 0x200)
-            bytes[0] = static_cast<uint8_t>((bytes[0] & 0xF0) | (random() % 4));  // switch 0 to 3
-        char hex[17];
-        for (int k = 0; k < 8; ++k)
-            std::snprintf(hex + 2 * k, 3, "%02x", bytes[static_cast<size_t>(k)]);
-        out << id.id << ' ' << (id.extended ? 1 : 0) << ' ' << hex << '\n';
-        c.values.clear();
-        c.decoder.Decode(Frame(id.id, bytes, static_cast<uint32_t>(i)));
-        std::map<std::string, float> frame;
-        for (Decoded const& d : c.values) {
-            EXPECT_EQ(d.time, i);
-            frame[names.at(d.appSignalId)] = d.value;
+    for (CanmatrixCase const& k : cases) {
+        SCOPED_TRACE(k.fixture);
+        Collecting c;
+        ASSERT_TRUE(c.decoder.SetFileName(WideTestData(k.fixture)));
+        ASSERT_TRUE(c.decoder.Create());
+        std::map<int, std::string> const names = Number(c.decoder);
+        ASSERT_EQ(names.size(), k.signals);
+
+        std::mt19937 random(147);
+        platform::testing::TempFolder folder;
+        std::string const path = (folder / "frames.txt").string();
+        std::ofstream out(path);
+        std::vector<std::map<std::string, float>> ours;
+        size_t const count = k.fixed.size() + 2000;
+        for (size_t i = 0; i < count; ++i) {
+            Id id = i < k.fixed.size() ? k.fixed[i].id : k.ids[i % k.ids.size()];
+            std::vector<uint8_t> bytes(8);
+            if (i < k.fixed.size()) {
+                bytes = k.fixed[i].bytes;
+            } else {
+                for (uint8_t& b : bytes)
+                    b = static_cast<uint8_t>(random());
+                if (id.switchValues > 0)
+                    bytes[0] = static_cast<uint8_t>(
+                        (bytes[0] & id.keep) | static_cast<uint8_t>(random() % static_cast<unsigned>(id.switchValues)));
+            }
+            out << id.id << ' ' << (id.extended ? 1 : 0) << ' ' << Hex(bytes) << '\n';
+            c.values.clear();
+            uint32_t const time = static_cast<uint32_t>(i);
+            c.decoder.Decode(id.extended ? ExtendedFrame(id.id, bytes, time) : Frame(id.id, bytes, time));
+            std::map<std::string, float> frame;
+            for (Decoded const& d : c.values) {
+                EXPECT_EQ(d.time, static_cast<int>(i));
+                frame[names.at(d.appSignalId)] = d.value;
+            }
+            ours.push_back(frame);
         }
-        ours.push_back(frame);
-    }
-    out.close();
-    std::vector<std::string> const lines = platform::testing::CommandOutputLines(
-        "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData() + "/canmatrix_decode.py") + " " +
-        platform::testing::ShellQuoted(TestData() + "/vehicle.dbc") + " " + platform::testing::ShellQuoted(path) +
-        " 2>/dev/null");
-    std::vector<std::map<std::string, double>> theirs(ours.size());
-    for (std::string const& line : lines) {
-        std::istringstream in(line);
-        size_t index = 0;
-        std::string name;
-        double value = 0;
-        if (in >> index >> name >> value && index < theirs.size())
-            theirs[index][name] = value;
-    }
-    size_t compared = 0;
-    for (size_t i = 0; i < ours.size(); ++i) {
-        ASSERT_EQ(ours[i].size(), theirs[i].size()) << "frame " << i;
-        for (auto const& [name, value] : theirs[i]) {
-            ASSERT_EQ(ours[i].count(name), 1u) << name << " in frame " << i;
-            EXPECT_EQ(ours[i].at(name), static_cast<float>(value)) << name << " in frame " << i;
-            ++compared;
+        out.close();
+        std::vector<std::string> const lines = platform::testing::CommandOutputLines(
+            "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData() + "/canmatrix_decode.py") + " " +
+            platform::testing::ShellQuoted(TestData() + "/" + k.fixture) + " " + platform::testing::ShellQuoted(path) +
+            " 2>/dev/null");
+        std::vector<std::map<std::string, double>> theirs(ours.size());
+        for (std::string const& line : lines) {
+            std::istringstream in(line);
+            size_t index = 0;
+            std::string name;
+            std::string value;  // Python writes nan, inf and -inf
+            if (in >> index >> name >> value && index < theirs.size())
+                theirs[index][name] = std::strtod(value.c_str(), nullptr);
+        }
+        size_t compared = 0;
+        size_t special = 0;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            ASSERT_EQ(ours[i].size(), theirs[i].size()) << "frame " << i;
+            for (auto const& [name, value] : theirs[i]) {
+                ASSERT_EQ(ours[i].count(name), 1u) << name << " in frame " << i;
+                float const mine = ours[i].at(name);
+                if (std::isnan(value))
+                    EXPECT_TRUE(std::isnan(mine)) << name << " in frame " << i << ": " << mine;
+                else
+                    EXPECT_EQ(mine, AsFloat(value)) << name << " in frame " << i;
+                special += std::isfinite(mine) ? 0 : 1;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, k.compared);
+        if (!k.fixed.empty()) {
+            EXPECT_GE(special, 7u) << "the NaN and infinite frames were compared";
         }
     }
-    EXPECT_GT(compared, 5000u);
+}
+
+// The example frame of a single float: the value Python's struct reads from the same bytes.
+TEST_F(Decoder, DecodesASingleFloatFromItsBits) {
+    Collecting c;
+    ASSERT_TRUE(c.decoder.SetDbcXmlContent(L"BO_ 400 F: 8 X\n SG_ f32 : 0|32@1- (1,0) [0|0] \"\" X\n"
+                                           L"SIG_VALTYPE_ 400 f32 : 1;\n"));
+    ASSERT_TRUE(c.decoder.Create());
+    c.decoder.Decode(Frame(0x190, {0x4e, 0x8f, 0x40, 0xc9, 0xd0, 0x17, 0x90, 0x7d}));
+    ASSERT_EQ(c.values.size(), 1u);
+    EXPECT_EQ(c.values[0].value, -788724.875f);  // struct.unpack('<f', bytes.fromhex('4e8f40c9'))
 }
 
 // One signal in message 0x10, decoded from the bytes given.
@@ -102,10 +199,34 @@ struct ExtractionCase {
     bool isSigned;
     uint32_t startByte, nrBytes, mask, shift;
     std::vector<uint8_t> bytes;
-    double expected;  // with factor 0.5 and offset 10
+    double expected;
+    int valueType = Cormant::CDbcSignal::kInteger;
+    double factor = 0.5;
+    double offset = 10;
 };
 
+void ExpectDecoded(ExtractionCase const& k) {
+    SCOPED_TRACE(k.what);
+    Collecting c;
+    c.decoder.Create();
+    ASSERT_TRUE(c.decoder.AddDbcMessage(0x10, L"M", 8, false, 0, 0, true, 0, 0, 0, 0));
+    ASSERT_TRUE(c.decoder.AddDbcSignal(0x10, 0, L"S", false, 0, k.size, k.littleEndian, k.isSigned, k.factor, k.offset,
+                                       0, 0, L"", k.startByte, k.nrBytes, k.mask, k.shift, true, 3, 4, k.valueType));
+    std::vector<uint8_t> bytes = k.bytes;
+    bytes.resize(8, 0);
+    c.decoder.Decode(Frame(0x10, bytes, 77));
+    ASSERT_EQ(c.values.size(), 1u);
+    if (std::isnan(k.expected))
+        EXPECT_TRUE(std::isnan(c.values[0].value)) << c.values[0].value;
+    else
+        EXPECT_EQ(c.values[0].value, static_cast<float>(k.expected));
+    EXPECT_EQ(c.values[0].dataId, 3);
+    EXPECT_EQ(c.values[0].appSignalId, 4);
+    EXPECT_EQ(c.values[0].time, 77);
+}
+
 TEST_F(Decoder, ExtractsSignsAndSpans) {
+    // With factor 0.5 and offset 10.
     ExtractionCase const cases[] = {
         {"8-bit signed 0xFF", 8, true, true, 0, 1, 0xFF, 0, {0xFF}, -1 * 0.5 + 10},
         {"12-bit signed all set", 12, false, true, 0, 2, 0xFF, 4, {0xFF, 0xF0}, -1 * 0.5 + 10},
@@ -123,22 +244,155 @@ TEST_F(Decoder, ExtractsSignsAndSpans) {
          {0x1F, 0x32, 0x54, 0x76, 0xF8},
          0x87654321 * 0.5 + 10},
     };
-    for (ExtractionCase const& k : cases) {
+    for (ExtractionCase const& k : cases)
+        ExpectDecoded(k);
+}
+
+// Expected values from Python's struct over the same bytes.
+TEST_F(Decoder, DecodesFloatsFromTheirBitsInEitherByteOrder) {
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const inf = std::numeric_limits<double>::infinity();
+    int const single = Cormant::CDbcSignal::kSingle;
+    int const dbl = Cormant::CDbcSignal::kDouble;
+    std::vector<uint8_t> const intel1234 = {0xad, 0xfa, 0x5c, 0x6d, 0x45, 0x4a, 0x93, 0x40};  // 1234.5678
+    ExtractionCase const cases[] = {
+        {"Intel single", 32, true, true, 3, 4, 0xFF, 0, {0x4e, 0x8f, 0x40, 0xc9}, -788724.875, single, 1, 0},
+        {"Motorola single", 32, false, true, 0, 4, 0xFF, 0, {0xc0, 0x10, 0, 0}, -3.5, single, 2, 1},
+        {"Intel single from bit 4", 32, true, false, 4, 5, 0x0F, 4, {0, 0, 0, 0xfc, 0x03}, 1.5, single, 1, 0},
+        {"Intel double", 64, true, true, 7, 8, 0xFF, 0, intel1234, 2470.135498046875, dbl, 2, 1},
+        {"Motorola double",
+         64,
+         false,
+         true,
+         0,
+         8,
+         0xFF,
+         0,
+         {0xbf, 0xb9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9a},
+         -0.1,
+         dbl,
+         1,
+         0},
+        {"single NaN", 32, true, true, 3, 4, 0xFF, 0, {0, 0, 0xc0, 0x7f}, nan, single, 2, 1},
+        {"single infinity", 32, true, true, 3, 4, 0xFF, 0, {0, 0, 0x80, 0x7f}, inf, single, 2, 1},
+        {"infinity times factor 0", 32, true, true, 3, 4, 0xFF, 0, {0, 0, 0x80, 0xff}, nan, single, 0, 1},
+        {"double 2^128, beyond a float", 64, true, true, 7, 8, 0xFF, 0, {0, 0, 0, 0, 0, 0, 0xf0, 0x47}, inf, dbl, 1, 0},
+        {"double -2^200", 64, false, true, 0, 8, 0xFF, 0, {0xcc, 0x70, 0, 0, 0, 0, 0, 0}, -inf, dbl, 1, 0},
+    };
+    for (ExtractionCase const& k : cases)
+        ExpectDecoded(k);
+}
+
+TEST_F(Decoder, RefusesFloatsOfTheWrongSizeAndUnknownValueTypes) {
+    struct Bad {
+        char const* what;
+        int valueType;
+        int size;
+        uint32_t nrBytes, mask, shift;
+    };
+    Bad const cases[] = {
+        {"16-bit single", 1, 16, 2, 0xFF, 0},  {"single over 3 bytes", 1, 32, 3, 0xFF, 0},
+        {"32-bit double", 2, 32, 4, 0xFF, 0},  {"double over 7 bytes", 2, 64, 7, 0xFF, 0},
+        {"double shifted", 2, 64, 8, 0xFF, 1}, {"double with a masked first byte", 2, 64, 8, 0x7F, 0},
+        {"value type 3", 3, 32, 4, 0xFF, 0},   {"value type -1", -1, 8, 1, 0xFF, 0},
+        {"40-bit integer", 0, 40, 5, 0xFF, 0}, {"64-bit integer", 0, 64, 8, 0xFF, 0},
+    };
+    Collecting c;
+    c.decoder.Create();
+    ASSERT_TRUE(c.decoder.AddDbcMessage(0x10, L"M", 8, false, 0, 0, true, 0, 0, 0, 0));
+    for (Bad const& k : cases)
+        EXPECT_FALSE(c.decoder.AddDbcSignal(0x10, 0, L"S", false, 0, k.size, false, false, 1, 0, 0, 0, L"", 0,
+                                            k.nrBytes, k.mask, k.shift, true, 0, 0, k.valueType))
+            << k.what;
+    EXPECT_TRUE(c.decoder.AddDbcSignal(0x10, 0, L"D", false, 0, 64, false, false, 1, 0, 0, 0, L"", 0, 8, 0xFF, 0, true,
+                                       0, 0, Cormant::CDbcSignal::kDouble));
+}
+
+// Standard and extended messages of one number meet only frames of their own kind; the
+// repeated definitions of the fixture decode nothing.
+TEST_F(Decoder, KeepsStandardAndExtendedFramesApart) {
+    Collecting c;
+    ASSERT_TRUE(c.decoder.SetFileName(WideTestData("identifiers.dbc")));
+    ASSERT_TRUE(c.decoder.Create());
+    std::map<int, std::string> const names = Number(c.decoder);
+    std::vector<std::string> order;
+    for (auto const& entry : names)
+        order.push_back(entry.second);
+    EXPECT_EQ(order, (std::vector<std::string>{"Small", "Level", "Pressure", "Tiny", "Speed", "Flag", "Wheel"}))
+        << "standard identifiers first, then the extended";
+    struct Case {
+        char const* what;
+        CanMessage frame;
+        std::set<std::string> delivered;
+    };
+    std::vector<uint8_t> const bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    Case const cases[] = {
+        {"standard 0x123", Frame(0x123, bytes), {"Level", "Pressure"}},
+        {"extended 0x123", ExtendedFrame(0x123, bytes), {"Speed", "Flag"}},
+        {"standard 2", Frame(2, bytes), {"Small"}},
+        {"extended 2", ExtendedFrame(2, bytes), {"Tiny"}},
+        {"0x18FEF1FE without the flag", Frame(0x18FEF1FE, bytes), {"Wheel"}},
+        {"extended 0x18FEF1FE", ExtendedFrame(0x18FEF1FE, bytes), {"Wheel"}},
+        {"bit 31 in the frame's identifier", Frame(static_cast<int>(0x80000123u), bytes), {"Speed", "Flag"}},
+        {"an identifier beyond 29 bits", Frame(0x20000123, bytes), {}},
+        {"standard 0x18FEF1FE's low bits", Frame(0x1FE, bytes), {}},
+    };
+    for (Case const& k : cases) {
         SCOPED_TRACE(k.what);
-        Collecting c;
-        c.decoder.Create();
-        ASSERT_TRUE(c.decoder.AddDbcMessage(0x10, L"M", 8, false, 0, 0, true, 0, 0, 0, 0));
-        ASSERT_TRUE(c.decoder.AddDbcSignal(0x10, 0, L"S", false, 0, k.size, k.littleEndian, k.isSigned, 0.5, 10, 0, 0,
-                                           L"", k.startByte, k.nrBytes, k.mask, k.shift, true, 3, 4));
-        std::vector<uint8_t> bytes = k.bytes;
-        bytes.resize(8, 0);
-        c.decoder.Decode(Frame(0x10, bytes, 77));
-        ASSERT_EQ(c.values.size(), 1u);
-        EXPECT_EQ(c.values[0].value, static_cast<float>(k.expected));
-        EXPECT_EQ(c.values[0].dataId, 3);
-        EXPECT_EQ(c.values[0].appSignalId, 4);
-        EXPECT_EQ(c.values[0].time, 77);
+        c.values.clear();
+        c.decoder.Decode(k.frame);
+        std::set<std::string> delivered;
+        for (Decoded const& d : c.values)
+            delivered.insert(names.at(d.appSignalId));
+        EXPECT_EQ(delivered, k.delivered);
+        EXPECT_EQ(delivered.size(), c.values.size());
     }
+    std::vector<std::wstring> const reports = Messages();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find(L"identifiers.dbc:27: message identifier 291 is defined again (first on line 10)"),
+              std::wstring::npos)
+        << reports[0];
+    EXPECT_NE(reports[1].find(L"identifiers.dbc:30: message identifier 2147483939 is defined again (first on line 14)"),
+              std::wstring::npos)
+        << reports[1];
+}
+
+// The first definitions decode; each left-out one is reported once, as a warning, when the
+// description is loaded.
+TEST_F(Decoder, ReportsEachLeftOutDefinitionOnceAsAWarning) {
+    std::vector<std::pair<std::wstring, int>> analysis;
+    std::vector<std::wstring> controller;
+    std::vector<float> values;
+    Cormant::CDbcDecoder decoder(L"DBC Decoder", [&](int, int, float value, int) { values.push_back(value); },
+                                 {[&](std::wstring const& text, int) { controller.push_back(text); },
+                                  [&](std::wstring const& text, int type) { analysis.emplace_back(text, type); }});
+    ASSERT_TRUE(decoder.SetFileName(WideTestData("duplicates.dbc")));
+    EXPECT_TRUE(analysis.empty()) << "accepting the file reports nothing yet";
+    decoder.Create();
+    wchar_t const* const expected[] = {
+        L"duplicates.dbc:9: signal name Speed is used again in message Engine (first on line 8): this signal is left "
+        L"out",
+        L"duplicates.dbc:12: message name Engine is used again (first on line 7): this message is left out with its "
+        L"signals",
+        L"duplicates.dbc:15: message identifier 256 is defined again (first on line 7): this message is left out with "
+        L"its signals",
+    };
+    ASSERT_EQ(analysis.size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_NE(analysis[k].first.find(expected[k]), std::wstring::npos) << analysis[k].first;
+        EXPECT_EQ(analysis[k].second, Brenlo::ZorCanLib::DecoderSettings::kWarningType);
+    }
+    EXPECT_TRUE(controller.empty());
+    EXPECT_TRUE(Messages().empty()) << "the handlers take the reports";
+
+    decoder.Decode(Frame(0x100, {0x34, 0x12, 0xFF, 0xFF, 0xD8, 0x77, 0, 0}));
+    EXPECT_EQ(values, (std::vector<float>{4660.0f, -80.0f})) << "the first Speed and Temp; not Extra";
+    values.clear();
+    decoder.Decode(Frame(0x101, {1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(values.empty()) << "the message whose name was taken";
+    int count = 0;
+    decoder.EnumSignals([&](Cormant::CDbcSignal&) { ++count; });
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(Decoder, RefusesAnnouncementsOutsideTheFrame) {
