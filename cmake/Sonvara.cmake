@@ -257,6 +257,7 @@ set(SONVARA_STRING_TABLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraStringTable.cma
 function(sonvara_string_table target file)
   cmake_parse_arguments(ARG "" "NAMESPACE" "" ${ARGN})
   get_filename_component(input ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH input_name ${PROJECT_SOURCE_DIR} ${input})
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_StringTable.cpp)
   set(outputs ${output})
   set(header_options "")
@@ -267,7 +268,8 @@ function(sonvara_string_table target file)
     set(header_options -DHEADER=${header} -DNAMESPACE=${ARG_NAMESPACE})
   endif()
   add_custom_command(OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DLIBRARY=${target} ${header_options}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DINPUT_NAME=${input_name} -DOUTPUT=${output} -DLIBRARY=${target}
+            ${header_options}
             -P ${SONVARA_STRING_TABLE_SCRIPT}
     DEPENDS ${input} ${SONVARA_STRING_TABLE_SCRIPT}
     COMMENT "String table of ${target}"

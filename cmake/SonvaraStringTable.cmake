@@ -7,6 +7,11 @@
 # NAMESPACE::NoData = 12 in HEADER. A name on two lines, or an id under two names, stops the
 # build with the file and line.
 file(READ ${INPUT} text)
+# The generated files name the table by its path in the tree (INPUT_NAME), so that they are the
+# same in every clone of the tree and the compiler cache shares what includes them.
+if(NOT INPUT_NAME)
+  set(INPUT_NAME ${INPUT})
+endif()
 set(delimiter "sonvara_strings")
 string(FIND "${text}" ")${delimiter}\"" clash)
 if(NOT clash EQUAL -1)
@@ -52,7 +57,7 @@ string(REGEX REPLACE "${name_pattern}" "\n\\1\t" text "\n${text}")
 string(SUBSTRING "${text}" 1 -1 text)
 
 file(WRITE ${OUTPUT}.tmp
-"// Generated from ${INPUT}; edit that file instead.
+"// Generated from ${INPUT_NAME}; edit that file instead.
 #include \"platform/core/LibraryStrings.h\"
 
 namespace {
@@ -85,7 +90,7 @@ file(REMOVE ${OUTPUT}.tmp)
 
 if(HEADER)
   file(WRITE ${HEADER}.tmp
-"// Generated from ${INPUT}; edit that file instead.
+"// Generated from ${INPUT_NAME}; edit that file instead.
 #pragma once
 
 namespace ${NAMESPACE} {
