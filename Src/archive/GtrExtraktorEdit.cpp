@@ -317,10 +317,8 @@ bool CGtrExtraktor::ChunkDatenUebernehmen(CGtrChunkInfo* entry, CGtrExtraktor* s
     m_main->BewertungSetzen(source->m_main->Bewertung());
     entry->m_verdict = int32_t(m_main->Bewertung());
     // The defect reports are merged, not swapped: the other test's reports join this one's.
-    auto* reports = dynamic_cast<CGtrReportStore*>(m_defectReport);
-    auto* theirReports = dynamic_cast<CGtrReportStore*>(source->m_defectReport);
-    if (reports != nullptr && theirReports != nullptr)
-        reports->BerichteManipulieren(theirReports);
+    if (m_defectReport != nullptr && source->m_defectReport != nullptr)
+        m_defectReport->BerichteManipulieren(source->m_defectReport);
     CModuleList saved(true);
     m_main->SubChunksTauschen(source->m_main, saved);
     entry->m_startInFile = m_file.SeekToEnd();

@@ -3,7 +3,11 @@
 #include "SeaTestSupport.h"
 
 #include "archive/ArchiveDialogs.h"
+#include "archive/EzakeweStore.h"
 #include "archive/GtrExtraktor.h"
+#include "archive/GtrProtocolStore.h"
+#include "archive/GtrReportStore.h"
+#include "archive/ReportStore.h"
 #include "archive/ValMonStore.h"
 
 #include "Bellcove/PrWin.h"
@@ -550,6 +554,47 @@ public:
     CString m_folder, m_filter, m_title;
     bool m_multiple = false;
 };
+
+TEST(ExtraktorTree, NestedChunkObjectsOfTheStandardTree) {
+    CGtrExtraktor reader;
+    ASSERT_TRUE(reader.Initialisieren(true));
+    struct Nested {
+        CStoreModule* module;
+        wchar_t const* className;
+        wchar_t const* name;
+    };
+    const Nested nested[] = {
+        {reader.InfoChunk(), L"CGtrInfoStore", L"InfoStore"},
+        {reader.ReportStore(), L"CReportStore", L"ReportStore"},
+        {reader.EzakeweChunk(), L"CEzakeweStore", L"EzakeweStore"},
+        {reader.ProtokollChunk(), L"CGtrProtocolStore", L"ProtokollStore"},
+        {reader.ReportChunkDpm(), L"CGtrReportStore", L"BerichtsStore"},
+        {reader.SpectraChunk(), L"CGtrCurveStore", L"MesskurvenStore"},
+        {reader.TracksChunk(), L"CGtrValMonStore", L"ValMonStore"},
+    };
+    // Below the main chunk in this order, each the tree's one module of its class.
+    POSITION pos = reader.MainChunk()->SubModules().GetHeadPosition();
+    for (Nested const& each : nested) {
+        ASSERT_NE(each.module, nullptr) << platform::WideToUtf8(each.name);
+        EXPECT_EQ(each.module->Name(), each.name);
+        EXPECT_EQ(reader.FindStoreModule(each.className), each.module) << platform::WideToUtf8(each.name);
+        ASSERT_NE(pos, nullptr);
+        EXPECT_EQ(reader.MainChunk()->SubModules().GetNextModule(pos), each.module) << platform::WideToUtf8(each.name);
+    }
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_EQ(reader.CurveChunk(), reader.SpectraChunk());
+    EXPECT_EQ(reader.ValMonChunk(), reader.TracksChunk());
+
+    // Without the nested chunk objects: the main chunk alone.
+    CGtrExtraktor plain;
+    ASSERT_TRUE(plain.Initialisieren(false));
+    EXPECT_NE(plain.MainChunk(), nullptr);
+    EXPECT_EQ(plain.ReportStore(), nullptr);
+    EXPECT_EQ(plain.EzakeweChunk(), nullptr);
+    EXPECT_EQ(plain.ProtokollChunk(), nullptr);
+    EXPECT_EQ(plain.ReportChunkDpm(), nullptr);
+    EXPECT_TRUE(plain.MainChunk()->SubModules().IsEmpty());
+}
 
 TEST(ExtraktorDialogs, SingleAndMultipleSelection) {
     FakeDialogs dialogs;
