@@ -188,8 +188,8 @@ bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measur
     if (m_readInfos) {
         key.clear();
         key.Parameter(0);
-        auto* oldReport = dynamic_cast<CGtrReportStore*>(m_reader.ReportChunkDpm());
-        auto* report = dynamic_cast<CReportStore*>(m_reader.ReportStore());
+        auto* oldReport = m_reader.ReportChunkDpm();
+        auto* report = m_reader.ReportStore();
         if (!newer && oldReport != nullptr && oldReport->DatenErhalten()) {
             key.Instrument(4);
             add(BoxInfo, DatenBericht, key, nullptr, oldReport->StartImFile());
@@ -209,7 +209,7 @@ bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measur
         }
         ++count;
     }
-    if (auto* values = dynamic_cast<CEzakeweStore*>(m_reader.EzakeweChunk()); m_readValues && values != nullptr) {
+    if (auto* values = m_reader.EzakeweChunk(); m_readValues && values != nullptr) {
         for (unsigned i = 0; i < values->Anzahl(); ++i) {
             m_collection.ClavisBilden(key, values->EintragMode(i), values->EintragInstrument(i),
                                       values->EintragChannel(i), values->EintragLocation(i),
@@ -252,7 +252,7 @@ bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measur
 }
 
 void CArchivInhaltsManager::FehlerberichteSpeichern(CMessungReferenz* measurement) {
-    auto* report = dynamic_cast<CReportStore*>(m_reader.ReportStore());
+    auto* report = m_reader.ReportStore();
     if (m_defects == nullptr || report == nullptr)
         return;
     CArchivFehlerberichtsListe* list = m_defects->LiefereFehlerlisteZu(measurement);

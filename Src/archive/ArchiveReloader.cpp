@@ -366,7 +366,7 @@ bool CArchiveReloader::DatenEinladen() {
 }
 
 bool CArchiveReloader::HatEinzelwerteFuerMode(CString const& modeName) const {
-    auto const* values = dynamic_cast<CEzakeweStore const*>(m_reader->EzakeweChunk());
+    auto const* values = m_reader->EzakeweChunk();
     if (values == nullptr)
         return false;
     for (unsigned i = 0; i < values->Anzahl(); ++i)
@@ -392,7 +392,7 @@ bool CArchiveReloader::LoadMode(int mode, CString const& modeName) {
             ++count;
         }
     // Single values: the record's names, turned into the current ids.
-    if (auto* values = dynamic_cast<CEzakeweStore*>(m_reader->EzakeweChunk()))
+    if (auto* values = m_reader->EzakeweChunk())
         for (unsigned i = 0; i < values->Anzahl(); ++i) {
             if (values->EintragMode(i) != modeName)
                 continue;

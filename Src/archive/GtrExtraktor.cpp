@@ -3,8 +3,12 @@
 #include "archive/ArchiveDialogs.h"
 #include "archive/CairnelStrings.h"
 #include "archive/CurveStore.h"
+#include "archive/EzakeweStore.h"
 #include "archive/GtrInfoStore.h"
+#include "archive/GtrProtocolStore.h"
+#include "archive/GtrReportStore.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ReportStore.h"
 #include "archive/ValMonStore.h"
 
 #include "Bellcove/PrWin.h"
@@ -94,7 +98,10 @@ bool CGtrExtraktor::Initialisieren(bool withSubStores) {
     m_main->PostCreate();
     m_tree->SetTopStoreModule(m_main);
     m_info = nullptr;
-    m_report = m_singleValues = m_protocol = m_defectReport = nullptr;
+    m_report = nullptr;
+    m_singleValues = nullptr;
+    m_protocol = nullptr;
+    m_defectReport = nullptr;
     m_spectra = nullptr;
     m_tracks = nullptr;
     m_curveContainers.clear();
@@ -102,12 +109,15 @@ bool CGtrExtraktor::Initialisieren(bool withSubStores) {
         const CString report = CairnelLoadString(cairnel_text::ReportTexts);
         m_info = dynamic_cast<CGtrInfoStore*>(StoreModulHinzu(
             L"CGtrInfoStore", L"InfoStore", CairnelLoadString(cairnel_text::AdditionalData), L"Additional Infos", 66));
-        m_report = StoreModulHinzu(L"CReportStore", L"ReportStore", report, L"Report Texts", 55);
-        m_singleValues = StoreModulHinzu(L"CEzakeweStore", L"EzakeweStore",
-                                         CairnelLoadString(cairnel_text::SingleValues), L"Single Values", 55);
-        m_protocol = StoreModulHinzu(L"CGtrProtocolStore", L"ProtokollStore",
-                                     CairnelLoadString(cairnel_text::ProtocolValues), L"Single Values (Quarn)", 55);
-        m_defectReport = StoreModulHinzu(L"CGtrReportStore", L"BerichtsStore", report, L"Report Texts (Quarn)", 55);
+        m_report =
+            dynamic_cast<CReportStore*>(StoreModulHinzu(L"CReportStore", L"ReportStore", report, L"Report Texts", 55));
+        m_singleValues = dynamic_cast<CEzakeweStore*>(StoreModulHinzu(
+            L"CEzakeweStore", L"EzakeweStore", CairnelLoadString(cairnel_text::SingleValues), L"Single Values", 55));
+        m_protocol = dynamic_cast<CGtrProtocolStore*>(StoreModulHinzu(L"CGtrProtocolStore", L"ProtokollStore",
+                                                                      CairnelLoadString(cairnel_text::ProtocolValues),
+                                                                      L"Single Values (Quarn)", 55));
+        m_defectReport = dynamic_cast<CGtrReportStore*>(
+            StoreModulHinzu(L"CGtrReportStore", L"BerichtsStore", report, L"Report Texts (Quarn)", 55));
         m_spectra = dynamic_cast<CGtrCurveStore*>(StoreModulHinzu(
             L"CGtrCurveStore", L"MesskurvenStore", CairnelLoadString(cairnel_text::EndSpectra), L"Spectra", 55));
         CString tracksName;

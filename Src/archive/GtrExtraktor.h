@@ -22,13 +22,17 @@
 
 class CChunkStore;
 class CCurveStore;
+class CEzakeweStore;
 class CGtrChunkStore;
 class CGtrCurveStore;
 class CGtrInfoStore;
 class CGtrMCCStore;
+class CGtrProtocolStore;
+class CGtrReportStore;
 class CGtrValMonStore;
 class CGtrVMCStore;
 class CGtrVMSStore;
+class CReportStore;
 
 class CAIRNEL_EXPORT CGtrExtraktor {
 public:
@@ -49,11 +53,11 @@ public:
 
     CGtrChunkStore* MainChunk() const { return m_main; }
     CGtrInfoStore* InfoChunk() const { return m_info; }
-    // The chunk objects whose classes other parts of the library bring; none while unknown.
-    CStoreModule* ReportStore() const { return m_report; }
-    CStoreModule* EzakeweChunk() const { return m_singleValues; }
-    CStoreModule* ProtokollChunk() const { return m_protocol; }
-    CStoreModule* ReportChunkDpm() const { return m_defectReport; }
+    // The nested chunk objects: none without Initialisieren(true).
+    CReportStore* ReportStore() const { return m_report; }
+    CEzakeweStore* EzakeweChunk() const { return m_singleValues; }
+    CGtrProtocolStore* ProtokollChunk() const { return m_protocol; }
+    CGtrReportStore* ReportChunkDpm() const { return m_defectReport; }
     CGtrCurveStore* CurveChunk() const { return m_spectra; }
     CGtrCurveStore* SpectraChunk() const { return m_spectra; }
     CGtrValMonStore* ValMonChunk() const { return m_tracks; }
@@ -176,10 +180,10 @@ private:
     cairnel::ChunkInfoEdit m_chunkInfo;
     CGtrChunkStore* m_main = nullptr;
     CGtrInfoStore* m_info = nullptr;
-    CStoreModule* m_report = nullptr;
-    CStoreModule* m_singleValues = nullptr;
-    CStoreModule* m_protocol = nullptr;
-    CStoreModule* m_defectReport = nullptr;
+    CReportStore* m_report = nullptr;
+    CEzakeweStore* m_singleValues = nullptr;
+    CGtrProtocolStore* m_protocol = nullptr;
+    CGtrReportStore* m_defectReport = nullptr;
     CGtrCurveStore* m_spectra = nullptr;
     CGtrValMonStore* m_tracks = nullptr;
     std::unique_ptr<CGtrMCCStore> m_singleVector;

@@ -286,11 +286,7 @@ bool CGtrExtraktor::ChunkEigenschaftenManipulieren(CGtrChunkInfo const* entry) {
     m_main->ExceptionsWerfen(m_throwExceptions);
     if (!m_main->ReadChunkData(m_file))
         return close(false);
-    m_main->MessungDatenSetzen(entry->m_time, entry->m_typeName, entry->m_baseType, entry->m_bench, entry->m_serial);
-    m_main->SetPrueflinie(entry->m_line);
-    m_main->BewertungSetzen(uint32_t(entry->m_verdict));
-    m_main->MessungArtSetzen(uint32_t(entry->m_kind));
-    m_main->TestPropsSetzen(entry->m_testProperties);
+    m_main->MessungDatenSetzen(entry);
     // The main data must end before the nested chunks (or the chunk's end) it stands in front of.
     const uint64_t dataStart = entry->m_startInFile + CStoreModule::kHeaderSize;
     const uint64_t limit =
@@ -321,10 +317,8 @@ bool CGtrExtraktor::ChunkDatenUebernehmen(CGtrChunkInfo* entry, CGtrExtraktor* s
     m_main->BewertungSetzen(source->m_main->Bewertung());
     entry->m_verdict = int32_t(m_main->Bewertung());
     // The defect reports are merged, not swapped: the other test's reports join this one's.
-    auto* reports = dynamic_cast<CGtrReportStore*>(m_defectReport);
-    auto* theirReports = dynamic_cast<CGtrReportStore*>(source->m_defectReport);
-    if (reports != nullptr && theirReports != nullptr)
-        reports->BerichteManipulieren(theirReports);
+    if (m_defectReport != nullptr && source->m_defectReport != nullptr)
+        m_defectReport->BerichteManipulieren(source->m_defectReport);
     CModuleList saved(true);
     m_main->SubChunksTauschen(source->m_main, saved);
     entry->m_startInFile = m_file.SeekToEnd();

@@ -4,6 +4,7 @@
 
 #include "archive/CairnelStrings.h"
 #include "archive/ChunkWindowFile.h"
+#include "archive/GtrChunkInfo.h"
 #include "archive/ValMonStore.h"
 
 #include "Bellcove/PrWin.h"
@@ -466,6 +467,16 @@ void CGtrChunkStore::MessungDatenSetzen(int64_t time, CString const& type, CStri
     m_baseType = baseType;
     m_bench = bench;
     m_serial = serial;
+}
+
+void CGtrChunkStore::MessungDatenSetzen(CGtrChunkInfo const* entry) {
+    if (entry == nullptr)
+        return;
+    MessungDatenSetzen(entry->m_time, entry->m_typeName, entry->m_baseType, entry->m_bench, entry->m_serial);
+    m_line = entry->m_line;
+    BewertungSetzen(uint32_t(entry->m_verdict));
+    m_measurementKind = uint32_t(entry->m_kind);
+    m_testProperties = entry->m_testProperties;
 }
 
 void CGtrChunkStore::SubChunksTauschen(CGtrChunkStore* other, CModuleList& saved) {

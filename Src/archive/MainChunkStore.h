@@ -13,6 +13,8 @@
 #include <vector>
 #include "archive/CairnelExport.h"
 
+class CGtrChunkInfo;
+
 class CAIRNEL_EXPORT CMainChunkStore : public CStoreModule {
     DECLARE_DYNAMIC(CMainChunkStore)
 public:
@@ -98,6 +100,9 @@ public:
 
     void MessungDatenSetzen(int64_t time, CString const& type, CString const& baseType, CString const& bench,
                             CString const& serial);
+    // Time, type name, serial number, base type, test bench, test line, verdict (with its text),
+    // kind of measurement and test properties of a catalogue entry; nothing for none.
+    void MessungDatenSetzen(CGtrChunkInfo const* entry);
     void SubChunksTauschen(CGtrChunkStore* other, CModuleList& saved);
     void SubChunksZurueck(CModuleList& saved);
 

@@ -109,13 +109,13 @@ void CStorageModule::AlleDatenArchivierenExtra(wchar_t const* type, wchar_t cons
 }
 
 void CStorageModule::BerichteArchivieren() {
-    if (auto* report = dynamic_cast<CReportStore*>(m_reader->ReportStore()))
+    if (auto* report = m_reader->ReportStore())
         report->FillDataContent();
     FillInfo();
 }
 
 void CStorageModule::EinzahlkennwerteArchivieren(CQEvValueStore* store, int depth) {
-    auto* values = dynamic_cast<CEzakeweStore*>(m_reader->EzakeweChunk());
+    auto* values = m_reader->EzakeweChunk();
     if (values == nullptr || store == nullptr)
         return;
     values->NanWarnung(ArchivOptionen().nanWarnings == 1);

@@ -4,6 +4,8 @@
 #include "archive/CurveStore.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
+#include "archive/GtrProtocolStore.h"
+#include "archive/GtrReportStore.h"
 #include "archive/MainChunkStore.h"
 #include "archive/StorageDialogs.h"
 #include "archive/ValMonStore.h"

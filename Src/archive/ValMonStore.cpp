@@ -118,6 +118,9 @@ bool CGtrVMCStore::ReadOrderTable(CFile& file, bool withNumbers) {
             return false;
         for (int i = 0; i < kOrders; ++i)
             m_orderNumbers[i] = int32_t(platform::le::GetU32(bytes + 4 * i));
+    } else {
+        // A table without order numbers leaves none of an earlier track's behind.
+        std::fill(m_orderNumbers, m_orderNumbers + kOrders, 0);
     }
     uint32_t first = 0, second = 0;
     if (!ValMonGetU32(file, first) || !ValMonGetU32(file, second))
@@ -144,8 +147,10 @@ int CGtrVMCStore::ReadLabels(CFile& file, CStoreLabel* label) {
             return 0;
         return m_version < 2 || ValMonGetU32(file, m_trackFlags) ? 1 : 0;
     }
-    CStoreLabel old;
-    old.Set(0, 2, label->mode, label->channel, nullptr, nullptr, nullptr, nullptr);
+    // Version 0: two labels of the whole set; the names without a label (instrument, parameter,
+    // sensor) stay empty, whatever the directory gave.
+    CStoreLabel old = *label;
+    old.count = 2;
     if (!ReadLabelsStat(file, &old, &m_channelTail, UnicodeVersion()) || !ReadOrderTable(file, false))
         return 0;
     return ValMonGetField(file, label->location, kValMonNameField) ? 1 : 0;

@@ -563,20 +563,20 @@ void CProdDbCollectorModule::WriteRows(CKleberProtokoll& protocol) {
         writeAdditional = !HasRowsFor(*m_additionalInfo, id);
     }
     bool reportStorePresent = false;
-    if (auto* report = dynamic_cast<CGtrReportStore*>(m_reader->ReportChunkDpm()); report && report->HasData())
+    if (auto* report = m_reader->ReportChunkDpm(); report && report->HasData())
         m_errorData->AddErrors(id, report);
-    if (auto* store = dynamic_cast<CReportStore*>(m_reader->ReportStore()); store && store->HasData()) {
+    if (auto* store = m_reader->ReportStore(); store && store->HasData()) {
         m_errorData->AddErrors(id, store);
         reportStorePresent = true;
     }
     if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
         monitor->LadeAllesUnbesehen(reportStorePresent);
     if (writeProtocol) {
-        if (auto* values = dynamic_cast<CGtrProtocolStore*>(m_reader->ProtokollChunk())) {
+        if (auto* values = m_reader->ProtokollChunk()) {
             m_crossReferences->EnsureRowsExist(*values);
             m_protocol->AddNewRows(id, values);
         }
-        if (auto* values = dynamic_cast<CEzakeweStore*>(m_reader->EzakeweChunk())) {
+        if (auto* values = m_reader->EzakeweChunk()) {
             m_crossReferences->EnsureRowsExist(*values);
             m_protocol->AddNewRows(id, values);
         }

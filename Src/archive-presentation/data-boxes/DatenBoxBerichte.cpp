@@ -24,6 +24,8 @@
 
 #include "platform/core/CodePage.h"
 
+#include <initializer_list>
+
 IMPLEMENT_DYNAMIC(CDatenBoxBerichte, CDatenBox)
 
 namespace {
@@ -33,8 +35,7 @@ constexpr int BtAlleBerichte = 31;
 CString BtHtml(CString const& text) { return CExcelFileHelper::HtmlText(text.GetString()); }
 
 // The short report of a report chunk, an 8-bit text.
-CString BtKurzBericht(CStoreModule const* store) {
-    auto const* bericht = dynamic_cast<CGtrReportStore const*>(store);
+CString BtKurzBericht(CGtrReportStore const* bericht) {
     if (bericht == nullptr || bericht->KurzBericht() == nullptr)
         return CString();
     return CString(platform::Cp1252ToWide(bericht->KurzBericht()).c_str());
@@ -89,7 +90,8 @@ bool CDatenBoxBerichte::BerichtAusArchiv(CDatenReferenz* referenz, CGtrExtraktor
     if (!extraktor->ArchivOeffnen(archiv, nullptr))
         return false;
     // A store the measurement has no chunk for keeps what an earlier one left in it.
-    for (CStoreModule* store : {extraktor->ReportChunkDpm(), extraktor->ReportStore()})
+    for (CStoreModule* store :
+         std::initializer_list<CStoreModule*>{extraktor->ReportChunkDpm(), extraktor->ReportStore()})
         if (store != nullptr)
             store->ResetContent();
     uint64_t const start = referenz->StartImFile();
@@ -141,7 +143,7 @@ bool CDatenBoxBerichte::BerichtAusArchiv(CDatenReferenz* referenz, CGtrExtraktor
                        messung->PrfstdName().GetString(), messung->TypName().GetString(),
                        messung->BasTypName().GetString(), messung->Seriennummer().GetString(),
                        messung->BewertungText().GetString());
-    auto const* store = dynamic_cast<CReportStore const*>(extraktor->ReportStore());
+    auto const* store = extraktor->ReportStore();
     if (store != nullptr && store->Anzahl() > 0) {
         store->FehlerberichtErstellen(fehlerBericht);
         messBericht += fehlerBericht;

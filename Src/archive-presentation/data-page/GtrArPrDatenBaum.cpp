@@ -10,11 +10,13 @@
 #include "archive/DatenReferenz.h"
 #include "archive/EzakeweStore.h"
 #include "archive/GtrProtocolStore.h"
+#include "archive/GtrReportStore.h"
 #include "archive/GtrChunkInfo.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
 #include "archive/MessungReferenz.h"
+#include "archive/ReportStore.h"
 #include "archive/StoreModule.h"
 #include "archive/ValMonStore.h"
 
@@ -376,8 +378,8 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
     bool const maxImmer = m_sea != nullptr && m_sea->LookupGetBool(L"KurvenParameterMaxImmerZeigen", 0, false);
     CString const zusatz(suffix != nullptr ? suffix : L"");
 
-    ProtokollEinlesen(messung, dynamic_cast<CGtrProtocolStore*>(leser.ProtokollChunk()), suffix);
-    EzakeweEinlesen(messung, dynamic_cast<CEzakeweStore*>(leser.EzakeweChunk()), suffix);
+    ProtokollEinlesen(messung, leser.ProtokollChunk(), suffix);
+    EzakeweEinlesen(messung, leser.EzakeweChunk(), suffix);
 
     if (spektrenChunk != nullptr) {
         DatenBaumKurvenZahl const zahl(*spektrenChunk);
@@ -1217,8 +1219,8 @@ void CGtrArPrDatenBaum::DatenbankEinzahlwerte(CDatenbankQuellen const& quellen, 
             extraktor.ExceptionsWerfen(vorher);
             if (!da)
                 continue;
-            ProtokollEinlesen(messung, dynamic_cast<CGtrProtocolStore*>(extraktor.ProtokollChunk()), suffix);
-            EzakeweEinlesen(messung, dynamic_cast<CEzakeweStore*>(extraktor.EzakeweChunk()), suffix);
+            ProtokollEinlesen(messung, extraktor.ProtokollChunk(), suffix);
+            EzakeweEinlesen(messung, extraktor.EzakeweChunk(), suffix);
         }
         if (!offen.IsEmpty() && m_extraktor->IstOffen())
             m_extraktor->ArchivSchliessen();

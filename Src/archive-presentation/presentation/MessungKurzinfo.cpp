@@ -15,6 +15,8 @@
 #include "platform/core/CodePage.h"
 #include "Bellcove/PrWin.h"
 
+#include <initializer_list>
+
 namespace pellion {
 
 CString KurzinfoBerichtLesen(CGtrArchivPresent& owner, CMessungReferenz const* measurement) {
@@ -32,13 +34,14 @@ CString KurzinfoBerichtLesen(CGtrArchivPresent& owner, CMessungReferenz const* m
             if (CGtrValMonStore* verlauf = leser.ValMonChunk())
                 verlauf->SpektrenAuslesen(0);
             // A store the test has no chunk for keeps what an earlier test left in it.
-            for (CStoreModule* store : {leser.ReportChunkDpm(), leser.ReportStore()})
+            for (CStoreModule* store :
+                 std::initializer_list<CStoreModule*>{leser.ReportChunkDpm(), leser.ReportStore()})
                 if (store != nullptr)
                     store->ResetContent();
             bool const gelesen = leser.ChunkExtrahieren(&eintrag);
             if (gelesen) {
-                auto const* bericht = dynamic_cast<CGtrReportStore const*>(leser.ReportChunkDpm());
-                auto const* store = dynamic_cast<CReportStore const*>(leser.ReportStore());
+                auto const* bericht = leser.ReportChunkDpm();
+                auto const* store = leser.ReportStore();
                 if (bericht != nullptr && bericht->HasData())
                     text = CString(platform::Cp1252ToWide(bericht->KurzBericht()).c_str());
                 else if (store != nullptr && store->HasData())

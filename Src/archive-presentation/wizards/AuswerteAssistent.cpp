@@ -114,9 +114,9 @@ void CWizardAuswertung::Zuruecksetzen() {
         e.MainChunk()->ResetContent();
     if (e.InfoChunk() != nullptr)
         e.InfoChunk()->ResetZusatzinfos();
-    if (auto* bericht = dynamic_cast<CGtrReportStore*>(e.ReportChunkDpm()))
+    if (auto* bericht = e.ReportChunkDpm())
         bericht->ResetContent();
-    if (auto* protokoll = dynamic_cast<CGtrProtocolStore*>(e.ProtokollChunk()))
+    if (auto* protokoll = e.ProtokollChunk())
         protokoll->ResetContent();
     if (e.SpectraChunk() != nullptr)
         e.SpectraChunk()->InhaltBereinigen();
@@ -177,7 +177,7 @@ void CWizardAuswertung::MarkenAktualisieren() {
 }
 
 void CWizardAuswertung::AuswerteBerichtSchreiben() {
-    auto* bericht = dynamic_cast<CGtrReportStore*>(m_ergebnis->ReportChunkDpm());
+    auto* bericht = m_ergebnis->ReportChunkDpm();
     CGtrChunkStore* haupt = m_ergebnis->MainChunk();
     if (bericht == nullptr || haupt == nullptr)
         return;
@@ -251,7 +251,7 @@ void CWizardAuswertung::VerlaeufeUebernehmen(CDatenBox* gruppe) {
 }
 
 void CWizardAuswertung::ProtokollUebernehmen(CDatenBox* gruppe) {
-    auto* protokoll = dynamic_cast<CGtrProtocolStore*>(m_ergebnis->ProtokollChunk());
+    auto* protokoll = m_ergebnis->ProtokollChunk();
     if (gruppe == nullptr || protokoll == nullptr)
         return;
     // Only this computation's entries: a recomputation does not add to the last one's.

@@ -5,6 +5,10 @@ chunks), with explicit offsets and struct.
   archive_tool.py check FILE      walks every chunk, checks the layout, prints one line per field
   archive_tool.py fixtures DIR    writes archives for the C++ reader to read
   archive_tool.py chunkfixtures DIR   writes archives of single-value, report and protocol chunks
+  archive_tool.py track-rewrite OLD NEW
+                                  compares each track chunk of NEW, an archive written again from
+                                  OLD, with the model's rewrite of OLD's track; "same" or where
+                                  they differ
   archive_tool.py catalogue FILE [search]
                                   lists the project information and the tests as a reader's
                                   catalogue (foreign chunks skipped, deleted tests counted); with
@@ -208,11 +212,16 @@ def qtext(r, width):
     return field.split(b"\0", 1)[0].decode("utf-8")
 
 
-def labels(r, n):
+def labels(r, n, tail=None):
+    """The first n labels of a label set; with a list for tail, the last byte of the channel's
+    field (short or long form) is appended to it."""
     names = {"mode": "", "channel": "", "location": "", "instrument": "", "parameter": "", "sensor": ""}
     order = [("mode", 12), ("channel", 12), ("location", 40), ("block", 40), ("parameter", 40)]
     for name, width in order[:n]:
-        if name == "block":
+        if name == "channel" and tail is not None:
+            names[name] = qtext(r, width)
+            tail.append(r.data[r.pos - 1])
+        elif name == "block":
             block = r.take(40)
             names["instrument"] = block.split(b"\0", 1)[0].decode("utf-8")
             if block[39] == 1:
@@ -262,13 +271,20 @@ def read_curve_container(data, pos, length, sub, out, valmon=False):
         raise Bad("curve directory has %d bytes left" % (own_end - r.pos))
 
 
-def read_mcc(data, pos, length, sub, out):
+def curve_body(data, pos, length, sub):
+    """A reader of a curve chunk's own data behind its version field, where they end, and the
+    version (0 when the field is left out: the body then begins with a label's first byte)."""
     own_end = pos + sub if sub else pos + length
     r = Reader(data, pos + 16, own_end)
     version = 0
     if data[r.pos] == 0:
         r.u8()
         version = r.u32()
+    return r, own_end, version
+
+
+def read_mcc(data, pos, length, sub, out):
+    r, _, version = curve_body(data, pos, length, sub)
     out.append("mcc.version=%d" % version)
     out.append("mcc.labels=%s" % joined(labels(r, 5 if version else 2)))
     content = r.u32()
@@ -280,22 +296,34 @@ def read_mcc(data, pos, length, sub, out):
 
 
 def read_vmc(data, pos, length, sub, out):
-    own_end = pos + sub if sub else pos + length
-    r = Reader(data, pos + 16, own_end)
-    version = 0
-    if data[r.pos] == 0:
-        r.u8()
-        version = r.u32()
+    r, _, version = curve_body(data, pos, length, sub)
     out.append("vmc.version=%d" % version)
-    out.append("vmc.labels=%s" % joined(labels(r, 5)))
-    orders = struct.unpack("<24f", r.take(96))
-    numbers = struct.unpack("<24i", r.take(96))
-    first, second = r.i32(), r.i32()
+    f = vmc_fields(r, version)
+    out.append("vmc.labels=%s" % joined(f["names"]))
+    orders = struct.unpack("<24f", f["orders"])
+    numbers = struct.unpack("<24i", f["numbers"])
+    first, second = struct.unpack("<ii", f["values"])
     out.append("vmc.orders=%g,%g|%d,%d|%d,%d" % (orders[0], orders[23], numbers[0], numbers[23], first, second))
-    if version >= 2:
-        out.append("vmc.flags=%d" % r.u32())
-    content = r.u32()
-    out.append("vmc.content=%d" % (content & 0xFF))
+    out.append("vmc.flags=%d" % f["flags"])
+    out.append("vmc.content=%d" % (f["content"] & 0xFF))
+
+
+def vmc_fields(r, version):
+    """The own fields of a track chunk up to its content word, after the version field. Version 0:
+    mode and channel, the 24 orders, the two values, the location in 40 bytes (no order numbers);
+    from version 1 the five labels and the whole order table. Below version 2 the track flags are
+    the last byte of the channel field."""
+    tail = []
+    if version == 0:
+        names = labels(r, 2, tail)
+        orders, numbers, values = r.take(96), bytes(96), r.take(8)
+        names["location"] = r.take(40).split(b"\0", 1)[0].decode("utf-8")
+    else:
+        names = labels(r, 5, tail)
+        orders, numbers, values = r.take(96), r.take(96), r.take(8)
+    flags = r.u32() if version >= 2 else tail[0]
+    return {"names": names, "orders": orders, "numbers": numbers, "values": values, "flags": flags,
+            "content": r.u32()}
 
 
 def read_vms(data, pos, length, sub, out):
@@ -574,10 +602,7 @@ def curves_fixture():
     mcc = chunk(MAGICS_CURVES["MCC"], b"GtMC",
                 b"\0" + struct.pack("<I", 1) + label_set(5, *entries[0]) + struct.pack("<I", 2 << 8), channel_info)
     spectra = chunk(MAGICS["MesskurvenStore"], b"GtCS", struct.pack("<II", 2, 1) + directory, mcc)
-    track_info = chunk(name_hash("VMC-TrackInfo"), b"ChnI",
-                       struct.pack("<HH", 2, 0) + counted("Welle") + struct.pack("<f", 2.0) +
-                       counted("H1-O0.5;H1+O0.5") + b"\1" + counted("[ 1.50;  2.50] ") +
-                       counted(" 2.00;  (\u2192 2.5 @ Motor)") + counted("Ch1 Max") + struct.pack("<ff", 5.0, 0.0))
+    track_info = track_info_chunk()
     orders = struct.pack("<24f", *([1.5] + [0.0] * 23)) + struct.pack("<24i", *([0] * 23 + [9])) + struct.pack("<ii", 3, 4)
     vmc = chunk(MAGICS_CURVES["VMC"], b"GtVC",
                 b"\0" + struct.pack("<I", 2) + label_set(5, "Run", "Ch1", "Loc", "Pegel", "RMS", "") + orders +
@@ -588,6 +613,133 @@ def curves_fixture():
 
 
 MAGICS_CURVES = {"MCC": 497, "VMC": 385, "VMS": 401}
+
+
+def track_info_chunk():
+    return chunk(name_hash("VMC-TrackInfo"), b"ChnI",
+                 struct.pack("<HH", 2, 0) + counted("Welle") + struct.pack("<f", 2.0) +
+                 counted("H1-O0.5;H1+O0.5") + b"\1" + counted("[ 1.50;  2.50] ") +
+                 counted(" 2.00;  (\u2192 2.5 @ Motor)") + counted("Ch1 Max") + struct.pack("<ff", 5.0, 0.0))
+
+
+def unit_record(index, text):
+    """A measuring unit's file record (record version 2): the text, the unit index, exponent 0,
+    power 1, decibel reference 0, no flags."""
+    raw = text.encode("cp1252")
+    return struct.pack("<BB", 2, len(raw)) + raw + struct.pack("<IhhfI", index, 0, 1, 0.0, 0)
+
+
+def pair_record(name, x_unit, y_unit, pairs, capacity):
+    """A point-pair record of curve file version 1 or 2: name and the two unit records, then the
+    pair block with room for `capacity` pairs, the first len(pairs) used."""
+    raw = name.encode("utf-8")[:39]
+    name_field = raw + b"\0" * (40 - len(raw))
+    spare = [0.0] * (capacity - len(pairs))
+    block = struct.pack("<IIIfi", 2 * capacity, 0, len(pairs), 0.0, 0) + b"\0" * 20 + name_field
+    block += struct.pack("<%df" % capacity, *([x for x, _ in pairs] + spare))
+    block += struct.pack("<%df" % capacity, *([y for _, y in pairs] + spare))
+    return name_field + unit_record(*x_unit) + unit_record(*y_unit) + block
+
+
+OLD_TRACK_PAIRS = [(1000.0, 0.5), (1500.0, 1.25), (2000.0, 2.0), (3000.0, 0.75)]
+
+
+def old_track_fixture():
+    """A test of an older archive (main chunk version 2) whose value monitor holds one track of
+    version 0, "Kanal 2": mode and channel, the channel field's last byte the track flags (point
+    pairs, no curve, no limit), the 24 orders and the two values without order numbers, the
+    location in 40 bytes; then measured point pairs (curve file version 1) and the track
+    information. The container's directory (three labels) names no parameter."""
+    channel = bytearray(qtext_field("Kanal 2", 12))
+    channel[11] = 1 | 2 | 4
+    orders = struct.pack("<24f", *([2.0, 4.5] + [0.0] * 21 + [48.0])) + struct.pack("<ii", 3, -1)
+    own = qtext_field("Hochlauf", 12) + bytes(channel) + orders + fixed("Getriebe", 40, "utf-8")
+    own += struct.pack("<I", 4 | 1 << 8) + fixed("Hz", 10, "cp1252") + fixed("Pa", 10, "cp1252")
+    own += pair_record("Kanal 2 Pegel", (8, "Hz"), (13, "Pa"), OLD_TRACK_PAIRS, 6)
+    vmc = chunk(MAGICS_CURVES["VMC"], b"GtVC", own, track_info_chunk())
+    tracks = chunk(MAGICS["ValMonStore"], b"GtVS",
+                   struct.pack("<II", 1, 0) + label_set(3, "Kanal 2", "Hochlauf", "Getriebe", "", "", ""), vmc)
+    return main_chunk(2, "Getriebe alt", "S-7", "Stand-2", 1, gtr_block(1, "Linie 1", "Basis", 0, 1, "S-7"),
+                      {"modes": {0: "Hochlauf"}}, nested=tracks)
+
+
+def find_chunks(data, typ, start=0, end=None):
+    """The positions of the chunks of that type, at any depth, in file order."""
+    end = len(data) if end is None else end
+    pos = start
+    while pos < end:
+        length, sub, _, t = header(data, pos, end)
+        if t == typ:
+            yield pos
+        if sub:
+            yield from find_chunks(data, typ, pos + sub, pos + length)
+        pos += length
+
+
+def track_flags(mask):
+    if mask == 0:
+        return 0
+    return (0 if mask & 1 else 2) | (0 if mask & 2 else 4) | (1 if mask & 4 else 0) | (8 if mask & 8 else 0)
+
+
+def track_content(flags):
+    return (0 if flags & 2 else 1) | (0 if flags & 4 else 2) | (4 if flags & 1 else 0) | (8 if flags & 8 else 0)
+
+
+def track_rewritten(data, pos):
+    """The track chunk at pos as a writer (track version 2, curve file version 2) writes it again
+    from what it read: the same names, the names it has no label for empty, the same orders, the
+    track flags and content rebuilt, the same curve records and nested chunks. Only point-pair
+    records are modelled (their layout is the same in curve file versions 1 and 2); the unit fields
+    are then those of the measured curve, which a track of pairs leaves without values and unit
+    ("-"). Returns the bytes and the (offset, field) where each field begins."""
+    length, sub, magic, _ = header(data, pos, len(data))
+    r, own_end, version = curve_body(data, pos, length, sub)
+    f = vmc_fields(r, version)
+    mask, curve_version = f["content"] & 0xFF, f["content"] >> 8
+    if mask:
+        mask = track_content(f["flags"])
+    if mask & (1 | 2 | 16) or curve_version not in (1, 2):
+        raise Bad("only point-pair records of curve file version 1 or 2 are modelled")
+    n = f["names"]
+    parts = [("version", b"\0" + struct.pack("<I", 2)), ("mode", qtext_field(n["mode"], 12)),
+             ("channel", qtext_field(n["channel"], 12)), ("location", qtext_field(n["location"], 40)),
+             ("instrument and sensor", label_set(5, "", "", "", n["instrument"], "", n["sensor"])[64:104]),
+             ("parameter", qtext_field(n["parameter"], 40)), ("orders", f["orders"]),
+             ("order numbers", f["numbers"]), ("values", f["values"]), ("track flags", struct.pack("<I", track_flags(mask))),
+             ("content", struct.pack("<I", mask | 2 << 8))]
+    if mask:
+        parts += [("unit fields", fixed("-", 10, "cp1252") * 2), ("curve records", data[r.pos + 20:own_end])]
+    own = b"".join(p for _, p in parts)
+    nested = data[pos + sub:pos + length] if sub else b""
+    fields, at = [("header", 0)], 16
+    for name, part in parts:
+        fields.append((name, at))
+        at += len(part)
+    fields.append(("nested chunks", at))
+    return chunk(magic, b"GtVC", own, nested), fields
+
+
+def track_rewrite(old_path, new_path):
+    """Compares every track chunk of the rewritten archive with the model's rewrite of the track
+    in the same place of the old one; one line per track."""
+    old, new = open(old_path, "rb").read(), open(new_path, "rb").read()
+    old_tracks, new_tracks = list(find_chunks(old, b"GtVC")), list(find_chunks(new, b"GtVC"))
+    if len(old_tracks) != len(new_tracks):
+        raise Bad("%d tracks before, %d after" % (len(old_tracks), len(new_tracks)))
+    out = []
+    for i, (a, b) in enumerate(zip(old_tracks, new_tracks)):
+        expected, fields = track_rewritten(old, a)
+        written = new[b:b + header(new, b, len(new))[0]]
+        at = next((k for k in range(min(len(expected), len(written))) if expected[k] != written[k]),
+                  None if len(expected) == len(written) else min(len(expected), len(written)))
+        if at is None:
+            out.append("track.%d=same" % i)
+            continue
+        field, start = [(name, s) for name, s in fields if s <= at][-1]
+        out.append("track.%d=differs at %d (%s, byte %d of the body): expected %s, written %s" % (
+            i, at, field, at - 16, expected[at:at + 8].hex(), written[at:at + 8].hex()))
+    return out
 
 
 def old_spectrum_fixture():
@@ -687,6 +839,7 @@ def fixtures(folder):
                                  for i in (1, 2, 3)),
         "curves.mzq": curves_fixture(),
         "spectrum-v0.mzq": old_spectrum_fixture(),
+        "track-v0.mzq": old_track_fixture(),
         "deleted.mzq": main_chunk(3, "@@@ GELOESCHT @@@ Typ", "S", "B", 1,
                                   gtr_block(2, "L", "", 0, 1, "S", 0, ["Typ", "S", "B", "L", ""])),
     }
@@ -1032,6 +1185,12 @@ if __name__ == "__main__":
         fixtures(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "chunkfixtures":
         chunkfixtures(sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == "track-rewrite":
+        try:
+            print("\n".join(track_rewrite(sys.argv[2], sys.argv[3])))
+        except (Bad, UnicodeDecodeError, struct.error) as error:
+            print("BAD: %s" % error)
+            sys.exit(1)
     elif len(sys.argv) == 2 and sys.argv[1] == "magics":
         for name, magic in MAGICS.items():
             assert name_hash(name) == magic, name

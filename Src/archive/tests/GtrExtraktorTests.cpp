@@ -3,10 +3,17 @@
 #include "SeaTestSupport.h"
 
 #include "archive/ArchiveDialogs.h"
+#include "archive/EzakeweStore.h"
 #include "archive/GtrExtraktor.h"
+#include "archive/GtrProtocolStore.h"
+#include "archive/GtrReportStore.h"
+#include "archive/ReportStore.h"
+#include "archive/ValMonStore.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
+
+#include "Sibrant/SigPairs.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/WriteFaults.h"
@@ -548,6 +555,47 @@ public:
     bool m_multiple = false;
 };
 
+TEST(ExtraktorTree, NestedChunkObjectsOfTheStandardTree) {
+    CGtrExtraktor reader;
+    ASSERT_TRUE(reader.Initialisieren(true));
+    struct Nested {
+        CStoreModule* module;
+        wchar_t const* className;
+        wchar_t const* name;
+    };
+    const Nested nested[] = {
+        {reader.InfoChunk(), L"CGtrInfoStore", L"InfoStore"},
+        {reader.ReportStore(), L"CReportStore", L"ReportStore"},
+        {reader.EzakeweChunk(), L"CEzakeweStore", L"EzakeweStore"},
+        {reader.ProtokollChunk(), L"CGtrProtocolStore", L"ProtokollStore"},
+        {reader.ReportChunkDpm(), L"CGtrReportStore", L"BerichtsStore"},
+        {reader.SpectraChunk(), L"CGtrCurveStore", L"MesskurvenStore"},
+        {reader.TracksChunk(), L"CGtrValMonStore", L"ValMonStore"},
+    };
+    // Below the main chunk in this order, each the tree's one module of its class.
+    POSITION pos = reader.MainChunk()->SubModules().GetHeadPosition();
+    for (Nested const& each : nested) {
+        ASSERT_NE(each.module, nullptr) << platform::WideToUtf8(each.name);
+        EXPECT_EQ(each.module->Name(), each.name);
+        EXPECT_EQ(reader.FindStoreModule(each.className), each.module) << platform::WideToUtf8(each.name);
+        ASSERT_NE(pos, nullptr);
+        EXPECT_EQ(reader.MainChunk()->SubModules().GetNextModule(pos), each.module) << platform::WideToUtf8(each.name);
+    }
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_EQ(reader.CurveChunk(), reader.SpectraChunk());
+    EXPECT_EQ(reader.ValMonChunk(), reader.TracksChunk());
+
+    // Without the nested chunk objects: the main chunk alone.
+    CGtrExtraktor plain;
+    ASSERT_TRUE(plain.Initialisieren(false));
+    EXPECT_NE(plain.MainChunk(), nullptr);
+    EXPECT_EQ(plain.ReportStore(), nullptr);
+    EXPECT_EQ(plain.EzakeweChunk(), nullptr);
+    EXPECT_EQ(plain.ProtokollChunk(), nullptr);
+    EXPECT_EQ(plain.ReportChunkDpm(), nullptr);
+    EXPECT_TRUE(plain.MainChunk()->SubModules().IsEmpty());
+}
+
 TEST(ExtraktorDialogs, SingleAndMultipleSelection) {
     FakeDialogs dialogs;
     cairnel::RegisterArchiveDialogs(&dialogs);
@@ -690,6 +738,59 @@ TEST_F(ExtraktorTest, EditingTestsOfOldVersionsKeepsTheirForm) {
         EXPECT_EQ(Catalogue(path), edited) << name;
         const std::string check = RunTool("check " + path.string());
         EXPECT_NE(check.find("version=" + name.substr(1, 1) + "\n"), std::string::npos) << check;
+    }
+}
+
+TEST_F(ExtraktorTest, LazilyLoadedOldTracksKeepTheirEmptyParameter) {
+    // The single track object first holds a track of version 2 with instrument, parameter and
+    // order numbers of its own.
+    CGtrVMCStore* single = m_reader.EinzelPolygonChunk();
+    Catalogue(ReaderFixtures() / "curves.mzq");
+    m_reader.KurvendatenSollenGelesenWerden(false, true);
+    ASSERT_TRUE(m_reader.ChunkExtrahieren(m_reader.ErsterEintrag()));
+    CGtrVMCStore* newer = m_reader.TracksChunk()->FindeVmc(L"Run", L"Ch1", L"Loc", L"Pegel", L"RMS");
+    ASSERT_NE(newer, nullptr);
+    ASSERT_TRUE(m_reader.DatenChunkExtrahieren(single, newer->StartImFile()));
+    ASSERT_EQ(std::wstring(single->Parameter()), L"RMS");
+    ASSERT_EQ(single->OrderNumber(23), 9);
+
+    // The old archive's track, listed without its curves: no parameter, though its directory
+    // entry gave "Max".
+    Catalogue(ReaderFixtures() / "track-v0.mzq");
+    m_reader.KurvendatenSollenGelesenWerden(false, true);
+    ASSERT_TRUE(m_reader.ChunkExtrahieren(m_reader.ErsterEintrag()));
+    CGtrVMCStore* track = m_reader.TracksChunk()->FindeVmc(L"Hochlauf", L"Kanal 2", L"Getriebe");
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(std::wstring(track->Parameter()), L"");
+    EXPECT_TRUE(track->KurveVorhanden(0));
+    EXPECT_EQ(track->LoadedMask(), 0u);
+    CGtrDataChunkInfo described;
+    track->ChunkInfoSetzen(&described);
+    EXPECT_EQ(std::wstring(described.m_parameter.GetString()), L"");
+    EXPECT_EQ(std::wstring(described.m_instrument.GetString()), L"");
+
+    // Loaded later at the described place: into the tree's own track, and into the single track
+    // object, which keeps none of the names or order numbers it held.
+    const std::pair<float, float> pairs[] = {{1000.0f, 0.5f}, {1500.0f, 1.25f}, {2000.0f, 2.0f}, {3000.0f, 0.75f}};
+    m_reader.KurvendatenSollenGelesenWerden(true, false);
+    ASSERT_EQ(m_reader.KurvenChunkExtrahieren(&described, track, L"ValMonStore"), 1);
+    EXPECT_EQ(track->LoadedMask(), uint32_t(CCurveStore::BitPairs));
+    EXPECT_EQ(std::wstring(track->Parameter()), L"");
+    EXPECT_EQ(m_reader.TracksChunk()->FindeVmc(&described), track);
+    ASSERT_TRUE(m_reader.DatenChunkExtrahieren(m_reader.EinzelDatenChunk(4), described.m_startInFile));
+    for (CGtrVMCStore const* loaded :
+         {static_cast<CGtrVMCStore const*>(track), static_cast<CGtrVMCStore const*>(single)}) {
+        EXPECT_EQ(std::wstring(loaded->Mode()), L"Hochlauf");
+        EXPECT_EQ(std::wstring(loaded->Chan()), L"Kanal 2");
+        EXPECT_EQ(std::wstring(loaded->Location()), L"Getriebe");
+        EXPECT_EQ(std::wstring(loaded->Instrument()), L"");
+        EXPECT_EQ(std::wstring(loaded->Parameter()), L"");
+        EXPECT_EQ(std::wstring(loaded->Sensor()), L"");
+        EXPECT_EQ(loaded->OrderNumber(23), 0);
+        EXPECT_EQ(loaded->Order(23), 48.0f);
+        ASSERT_EQ(loaded->DieDaten()->NPaare(), 4u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(loaded->DieDaten()->Point(i), pairs[i]) << i;
     }
 }
 

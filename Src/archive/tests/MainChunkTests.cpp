@@ -1,8 +1,10 @@
 #include "CairnelTestSupport.h"
 
+#include "archive/GtrChunkInfo.h"
 #include "archive/MainChunkStore.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,66 @@ TEST(MainChunk, VerdictTexts) {
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(2), L"n.eval.");
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(3), L"System error");
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(4), L"¿Result code 4?");
+}
+
+TEST(MainChunk, MainDataTakenFromACatalogueEntry) {
+    struct Case {
+        wchar_t const* type;
+        wchar_t const* serial;
+        int32_t verdict;
+        int32_t kind;
+        uint32_t properties;
+        wchar_t const* verdictText;
+    };
+    const Case cases[] = {
+        {L"Getriebe B", L"SN-2", 0, 2, 0x5, L"n.OK"},
+        {L"Größe C", L"SN-ß-mit-langer-Nummer-über-zwanzig", 4, 0, 0, L"¿Result code 4?"},
+    };
+    for (Case const& c : cases) {
+        ArchiveTree tree;
+        MainTestFill(tree);
+        CGtrChunkInfo entry;
+        entry.m_time = 1700000456;
+        entry.m_typeName = c.type;
+        entry.m_baseType = L"Bäsis";
+        entry.m_serial = c.serial;
+        entry.m_bench = L"Stand-9";
+        entry.m_line = L"Linie Nord";
+        entry.m_verdict = c.verdict;
+        entry.m_kind = c.kind;
+        entry.m_testProperties = c.properties;
+        tree.main->MessungDatenSetzen(&entry);
+        EXPECT_EQ(tree.main->Zeitpunkt(), 1700000456);
+        EXPECT_EQ(tree.main->Typ(), c.type);
+        EXPECT_EQ(tree.main->SerienNr(), c.serial);
+        EXPECT_EQ(tree.main->Basistyp(), L"Bäsis");
+        EXPECT_EQ(tree.main->Pruefstand(), L"Stand-9");
+        EXPECT_EQ(tree.main->Prueflinie(), L"Linie Nord");
+        EXPECT_EQ(tree.main->Bewertung(), uint32_t(c.verdict));
+        EXPECT_EQ(tree.main->BewertungText(), c.verdictText);
+        EXPECT_EQ(tree.main->MessungArt(), uint32_t(c.kind));
+        EXPECT_EQ(tree.main->TestProperties(), c.properties);
+        // The test counter is no field of an entry: it stays.
+        EXPECT_EQ(tree.main->PruefZaehler(), 7u);
+        tree.main->MessungDatenSetzen(nullptr);
+        EXPECT_EQ(tree.main->Typ(), c.type);
+
+        // Written, the independent reader lists the entry's fields.
+        const auto path = MainTestWrite(tree, "from-entry.mzq");
+        const auto listed = ToolCatalogue(path.string());
+        ASSERT_EQ(listed.size(), 1u);
+        const std::vector<std::string> expected = {"entry@0",
+                                                   platform::WideToUtf8(c.type),
+                                                   "Bäsis",
+                                                   platform::WideToUtf8(c.serial),
+                                                   "Stand-9",
+                                                   "Linie Nord",
+                                                   std::to_string(c.verdict),
+                                                   std::to_string(c.kind),
+                                                   std::to_string(c.properties),
+                                                   "1700000456"};
+        EXPECT_EQ(listed.front(), expected);
+    }
 }
 
 TEST(MainChunk, ZeitTextSetsLocalTime) {

@@ -200,7 +200,7 @@ TEST_F(StorageModuleTest, ScriptedRunArchivesWhatTheStrategyOrders) {
     ASSERT_EQ(reader.ArchivBesichtigen(), 1);
     reader.KurvendatenSollenGelesenWerden(true, false);
     ASSERT_TRUE(reader.ChunkExtrahieren(reader.ErsterEintrag()));
-    auto* values = dynamic_cast<CEzakeweStore*>(reader.EzakeweChunk());
+    auto* values = reader.EzakeweChunk();
     ASSERT_EQ(values->Anzahl(), 1u) << "only the value of strategy 1";
     EXPECT_EQ(values->EintragWert(0), 1.5f);
     EXPECT_EQ(values->EintragGrenze(0), 2.5f);

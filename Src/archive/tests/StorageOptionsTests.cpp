@@ -171,7 +171,7 @@ TEST_F(StorageOptionsTest, ExtraLearnArchiveAfterEveryThirdArchiveOfItsBaseType)
     EXPECT_EQ(first->m_verdict, 2);
     EXPECT_EQ(first->m_baseType, CString(L"GBX"));
     ASSERT_TRUE(reader.ChunkExtrahieren(first));
-    auto* values = dynamic_cast<CEzakeweStore*>(reader.EzakeweChunk());
+    auto* values = reader.EzakeweChunk();
     ASSERT_NE(values, nullptr);
     ASSERT_EQ(values->Anzahl(), 1u);
     EXPECT_FLOAT_EQ(values->EintragWert(0), 4.0f);

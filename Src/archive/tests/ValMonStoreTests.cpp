@@ -37,6 +37,15 @@ std::filesystem::path ValMonTestWrite(ArchiveTree& tree, char const* name) {
     return path;
 }
 
+// The independent writer's fixtures in a folder of their own; an empty path when it failed.
+std::filesystem::path ValMonTestFixtures(char const* name) {
+    const auto folder = TempPath(name);
+    std::filesystem::create_directories(folder);
+    int exitCode = -1;
+    RunTool("fixtures '" + folder.string() + "'", &exitCode);
+    return exitCode == 0 ? folder : std::filesystem::path();
+}
+
 CSigCurveExt ValMonTestCurve(unsigned n, float scale) {
     CSigCurveExt curve(n);
     for (unsigned i = 0; i < n; ++i)
@@ -183,11 +192,8 @@ TEST(ValMonStore, NdChunksAreSkippedWithOneWarning) {
 }
 
 TEST(ValMonStore, ReadsCurvesTheIndependentWriterWrites) {
-    const auto folder = TempPath("curve-fixtures");
-    std::filesystem::create_directories(folder);
-    int exitCode = -1;
-    RunTool("fixtures '" + folder.string() + "'", &exitCode);
-    ASSERT_EQ(exitCode, 0);
+    const auto folder = ValMonTestFixtures("curve-fixtures");
+    ASSERT_FALSE(folder.empty());
     ArchiveTree tree;
     tree.main->ExceptionsWerfen(true);
     CFile file(CString((folder / "curves.mzq").c_str()), CFile::modeRead);
@@ -227,14 +233,59 @@ TEST(ValMonStore, ReadsCurvesTheIndependentWriterWrites) {
     EXPECT_EQ(track->TInfoBaseOrderValue(), 2.0f);
 }
 
+TEST(ValMonStore, AnOldTrackKeepsItsEmptyParameterThroughReadAndRewrite) {
+    // A track of version 0 has labels for mode, channel and location only: its own read leaves
+    // instrument, parameter and sensor empty, though the directory gave the parameter "Max".
+    const auto folder = ValMonTestFixtures("old-track-fixtures");
+    ASSERT_FALSE(folder.empty());
+    int exitCode = -1;
+    const auto old = folder / "track-v0.mzq";
+    ArchiveTree read;
+    read.main->ExceptionsWerfen(true);
+    {
+        CFile file(CString(old.c_str()), CFile::modeRead);
+        ASSERT_EQ(read.main->ReadChunk(file), 1);
+    }
+    ASSERT_EQ(read.tracks->KurvenAnzahl(), 1);
+    CGtrVMCStore* track = read.tracks->FindeVmc(L"Hochlauf", L"Kanal 2", L"Getriebe");
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->Version(), 0u);
+    EXPECT_EQ(std::wstring(track->Parameter()), L"");
+    EXPECT_EQ(std::wstring(track->Instrument()), L"");
+    EXPECT_EQ(std::wstring(track->Sensor()), L"");
+    EXPECT_EQ(track->ContentMask(), uint32_t(CCurveStore::BitPairs));
+    const std::pair<float, float> pairs[] = {{1000.0f, 0.5f}, {1500.0f, 1.25f}, {2000.0f, 2.0f}, {3000.0f, 0.75f}};
+    ASSERT_EQ(track->DieDaten()->NPaare(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(track->DieDaten()->Point(i), pairs[i]) << i;
+    EXPECT_EQ(track->Order(1), 4.5f);
+    EXPECT_EQ(track->Order(23), 48.0f);
+    EXPECT_EQ(track->OrderNumber(23), 0);
+    EXPECT_EQ(track->SecondValue(), -1);
+    CGtrDataChunkInfo described;
+    track->ChunkInfoSetzen(&described);
+    EXPECT_EQ(std::wstring(described.m_parameter.GetString()), L"");
+    EXPECT_EQ(read.tracks->FindeVmc(&described), track);
+
+    // Written again (as version 2): the parameter's field holds zeros, and every other field is
+    // what the independent model of the rewrite expects from the old track.
+    const auto rewritten = ValMonTestWrite(read, "old-track-rewritten.mzq");
+    const std::string compared =
+        RunTool("track-rewrite '" + old.string() + "' '" + rewritten.string() + "'", &exitCode);
+    EXPECT_EQ(exitCode, 0) << compared;
+    EXPECT_EQ(compared, "track.0=same\n");
+    const std::string output = RunTool("check '" + rewritten.string() + "'", &exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    for (char const* line :
+         {"vmc.version=2", "vmc.labels=Hochlauf|Kanal 2|Getriebe|||", "vmc.flags=7", "vmc.content=4"})
+        EXPECT_TRUE(ValMonTestHasLine(output, line)) << line << "\n" << output;
+}
+
 // Every archive the tests know, cut at every length: never read as a whole test, and only the
 // framework's own exceptions.
 TEST(ValMonStore, EveryFixtureCutAtEveryLengthFails) {
-    const auto folder = TempPath("cut-fixtures");
-    std::filesystem::create_directories(folder);
-    int exitCode = -1;
-    RunTool("fixtures '" + folder.string() + "'", &exitCode);
-    ASSERT_EQ(exitCode, 0);
+    const auto folder = ValMonTestFixtures("cut-fixtures");
+    ASSERT_FALSE(folder.empty());
     ArchiveTree written;
     CSigCurveArray curves(1);
     curves.AlleKurvenAusstatten(32);
@@ -245,9 +296,10 @@ TEST(ValMonStore, EveryFixtureCutAtEveryLengthFails) {
     ValMonTestWrite(written, "all-kinds.mzq");
     const std::set<int> allowed = {CStorageException::UnexpectedEnd, CStorageException::FileError,
                                    CStorageException::ShortSubchunk, CStorageException::TypeMismatch};
-    for (auto const& [path, name] : {std::pair{folder / "curves.mzq", "curves"}, std::pair{folder / "v1.mzq", "v1"},
-                                     std::pair{folder / "v2_1252.mzq", "v2"}, std::pair{folder / "v3.mzq", "v3"},
-                                     std::pair{TempPath("all-kinds.mzq"), "all kinds"}}) {
+    for (auto const& [path, name] :
+         {std::pair{folder / "curves.mzq", "curves"}, std::pair{folder / "v1.mzq", "v1"},
+          std::pair{folder / "v2_1252.mzq", "v2"}, std::pair{folder / "v3.mzq", "v3"},
+          std::pair{folder / "track-v0.mzq", "old track"}, std::pair{TempPath("all-kinds.mzq"), "all kinds"}}) {
         const std::vector<uint8_t> whole = ReadBytes(path);
         const auto cutPath = TempPath("cut-any.mzq");
         for (size_t length = 0; length < whole.size(); ++length) {

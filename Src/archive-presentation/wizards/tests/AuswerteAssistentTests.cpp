@@ -157,7 +157,7 @@ TEST_F(AuswerteAssistent, MeanPlusTwoSigmaOfTheSingleValuesIsSavedAsAResultArchi
     EXPECT_EQ(leser.MainChunk()->MessungArt(), 10u);
     EXPECT_EQ(leser.MainChunk()->Bewertung(), 2u);
     EXPECT_EQ(U(leser.InfoChunk()->ZusatzInfo(L"Auswertung")), U(formel));
-    auto* protokoll = dynamic_cast<CGtrProtocolStore*>(leser.ProtokollChunk());
+    auto* protokoll = leser.ProtokollChunk();
     ASSERT_NE(protokoll, nullptr);
     CObList eintraege;
     ASSERT_EQ(protokoll->BildeTempProtListe(&eintraege), 3);
@@ -181,7 +181,7 @@ TEST_F(AuswerteAssistent, ANewStartAndARecomputationLeaveNoEntriesOfTheLastRun) 
     EXPECT_EQ(assistent.AuswertungBerechnen(nullptr), 0);
     assistent.AuswerteBerichtSchreiben();
     assistent.ErgebnisseUebernehmen();
-    auto* protokoll = dynamic_cast<CGtrProtocolStore*>(assistent.Ergebnis()->ProtokollChunk());
+    auto* protokoll = assistent.Ergebnis()->ProtokollChunk();
     ASSERT_NE(protokoll, nullptr);
     CObList eintraege;
     EXPECT_EQ(protokoll->BildeTempProtListe(&eintraege), 3);
@@ -193,7 +193,7 @@ TEST_F(AuswerteAssistent, ANewStartAndARecomputationLeaveNoEntriesOfTheLastRun) 
     EXPECT_TRUE(assistent.Ergebnis()->InfoChunk()->ZusatzInfos()->IsEmpty());
     EXPECT_EQ(protokoll->BildeTempProtListe(&eintraege), 0);
     protokoll->LeereTempProtListe(&eintraege);
-    auto* bericht = dynamic_cast<CGtrReportStore*>(assistent.Ergebnis()->ReportChunkDpm());
+    auto* bericht = assistent.Ergebnis()->ReportChunkDpm();
     ASSERT_NE(bericht, nullptr);
     EXPECT_EQ(std::string(bericht->KurzBericht() ? bericht->KurzBericht() : ""), "");
 

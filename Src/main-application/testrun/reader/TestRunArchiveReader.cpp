@@ -68,7 +68,7 @@ bool PrintTest(char const* path, CGtrChunkInfo const& entry) {
     std::printf("{\"file\": \"%s\", \"serial\": \"%s\", \"typename\": \"%s\", \"verdict\": %d, \"values\": [",
                 Utf8(CString(path)).c_str(), Utf8(entry.m_serial).c_str(), Utf8(entry.m_typeName).c_str(),
                 entry.m_verdict);
-    if (auto* values = dynamic_cast<CEzakeweStore*>(reader.EzakeweChunk()))
+    if (auto* values = reader.EzakeweChunk())
         for (unsigned i = 0; i < values->Anzahl(); ++i)
             std::printf("%s{\"key\": \"%s|%s|%s|%s|%s|%s\", \"value\": %.7g, \"limit\": %.7g, \"position\": %.7g}",
                         i ? ", " : "", Utf8(values->EintragMode(i)).c_str(), Utf8(values->EintragInstrument(i)).c_str(),
