@@ -11,14 +11,20 @@
 #include <cstdint>
 #include "Sibrant/SibrantExport.h"
 
+// Word 1 holds the identifier in its low 29 bits and bit 31 set for an extended frame.
 struct SIBRANT_EXPORT CanMessageBlock_s {
+    static constexpr uint32_t extended_flag = 0x80000000u;
+
     uint32_t words[4];
 
     uint8_t StartMark() const { return static_cast<uint8_t>(words[0]); }
     uint8_t Bus() const { return static_cast<uint8_t>(words[0] >> 8); }
     uint8_t DataLength() const { return static_cast<uint8_t>(words[0] >> 16); }
     uint8_t DataMark() const { return static_cast<uint8_t>(words[0] >> 24); }
-    uint32_t Identifier() const { return words[1]; }
+    // The identifier without the extended flag. Bits 29 and 30 are kept: a record that sets them
+    // holds no CAN identifier, and the decoders refuse it.
+    uint32_t Identifier() const { return words[1] & ~extended_flag; }
+    bool Extended() const { return (words[1] & extended_flag) != 0; }
     // Data byte i (0 to 7), little-endian within the words.
     uint8_t Data(unsigned i) const { return static_cast<uint8_t>(words[2 + i / 4] >> (8 * (i % 4))); }
 };

@@ -6,6 +6,7 @@
 
 #include "can-libraries/components/ApplicationContext.h"
 
+#include "platform/can/CanLib.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 
@@ -115,6 +116,7 @@ unsigned CCanDecoder4WaveEditor::DecodeCanMessage(CanMessageBlock_s const& messa
     frame.channel = static_cast<int8_t>(message.Bus());
     frame.dlc = message.DataLength();
     frame.id = static_cast<int32_t>(message.Identifier());
+    frame.flags = message.Extended() ? canMSG_EXT : 0u;
     for (unsigned i = 0; i < Cordex::CanMessage::message_len; ++i)
         frame.data[i] = message.Data(i);
     frame.time = 0;

@@ -6,8 +6,8 @@
 //
 // Identifiers are announced as the description writes them: bit 31 set for an extended one. A
 // frame is extended when it carries canMSG_EXT, bit 31 in its identifier, or an identifier above
-// 0x7FF (frames taken from the acquisition stream carry no flags); it meets only messages of its
-// own kind.
+// 0x7FF (a frame read from an acquisition stream record carries canMSG_EXT when bit 31 of the
+// record's identifier is set); it meets only messages of its own kind.
 // A float signal's value is its IEEE bits (NaN and infinities included) times factor plus
 // offset; a value beyond the float range is delivered as an infinity of its sign.
 

@@ -5,6 +5,7 @@
 
 #include "Sibrant/MeasuringUnit.h"
 
+#include "platform/can/CanLib.h"
 #include "platform/core/CodePage.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ bool CCanDbcDecoder::decode(CanMessageBlock_s const& record, unsigned frame) {
     for (unsigned k = 0; k < length; ++k)
         message.data[k] = record.Data(k);
     message.id = static_cast<int32_t>(record.Identifier());
+    message.flags = record.Extended() ? canMSG_EXT : 0u;
     message.dlc = length;
     message.channel = record.Bus();
     message.dir = CanMessage::eReceived;

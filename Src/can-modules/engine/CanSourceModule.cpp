@@ -15,10 +15,14 @@
 
 #include "Runcible/CentralMessageService.h"
 
+#include "Sibrant/CanMessageFinder.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+
+#include "platform/can/CanLib.h"
 
 #include <algorithm>
 #include <climits>
@@ -61,7 +65,10 @@ int64_t TickBytes(int64_t ticks, double bytesPerTick) {
 void WriteRecord(async_mux_iterator& it, CanMessage const& frame) {
     unsigned const n = std::min<unsigned>(frame.dlc, CanMessage::message_len);
     unsigned const size = RecordSize(frame);
-    uint32_t const id = static_cast<uint32_t>(frame.id);
+    // An extended frame's identifier carries bit 31, so that readers keep it apart from a
+    // standard one of the same number.
+    uint32_t const id =
+        static_cast<uint32_t>(frame.id) | ((frame.flags & canMSG_EXT) != 0 ? CanMessageBlock_s::extended_flag : 0u);
     unsigned char const head[8] = {0x55,
                                    static_cast<unsigned char>(frame.channel & 0xff),
                                    static_cast<unsigned char>(n),

@@ -73,7 +73,9 @@ struct AlignCounts {
     unsigned future = 0;
 };
 
-// Size of the stream record of a frame: 8 bytes and the data, padded to 4.
+// Size of the stream record of a frame: 8 bytes and the data, padded to 4. The record holds 0x55,
+// the channel, the data length, 0xAA, the identifier (32 bits, little-endian, bit 31 set for an
+// extended frame), then the data.
 KORVIDENGINE_EXPORT unsigned RecordSize(ZorCanDriverKvaser::CanMessage const& frame);
 
 }  // namespace korvid

@@ -2,17 +2,20 @@
 """Model of the block alignment of CAN frames into the lanes of a block, and a parser of the
 lanes it writes.
 
-model CASES: each line "lanes samples_per_tick length Tb0 step blocks grace [late,...] | t:id:dlc ...";
+model CASES: each line "lanes samples_per_tick length Tb0 step blocks grace [late,...] | t:id:dlc:ext ...";
   block b begins at Tb0 + b * step + late[b] (late 0 where not given); prints per case one line
-  per block: the lane bytes as hex, then "/" and the ids still pending.
-parse DUMP BYTES_PER_TICK: the lane bytes as hex on one line; prints "id dlc tick data" per
-  record found at its 4-byte position, the tick of the slot that holds its last byte.
+  per block: the lane bytes as hex, then "/" and the ids still pending. ext 1 marks an extended
+  frame: its record's identifier carries bit 31.
+parse DUMP BYTES_PER_TICK: the lane bytes as hex on one line; prints "id ext dlc tick data" per
+  record found at its 4-byte position (id the low 29 bits of the record's identifier, ext its
+  bit 31), the tick of the slot that holds its last byte.
 """
 import math
 import struct
 import sys
 
 FUTURE = 16000
+EXTENDED = 0x80000000
 
 
 def size(dlc):
@@ -20,10 +23,10 @@ def size(dlc):
     return 8 + (n + 3) // 4 * 4
 
 
-def record(ch, fid, dlc):
+def record(ch, fid, dlc, ext):
     n = min(dlc, 8)
     data = bytes((fid + k) & 0xFF for k in range(n))
-    body = struct.pack("<BBBBI", 0x55, ch & 0xFF, n, 0xAA, fid & 0xFFFFFFFF) + data
+    body = struct.pack("<BBBBI", 0x55, ch & 0xFF, n, 0xAA, fid | (EXTENDED if ext else 0)) + data
     return body + bytes(size(dlc) - len(body))
 
 
@@ -34,7 +37,7 @@ def rd4(n):
 def take(pending, k, j, pos, limit, out):
     """Writes the records of pending[k:j] from pos while they end at or before the limit."""
     while k < j and pos + size(pending[k]["dlc"]) <= limit:
-        r = record(1, pending[k]["id"], pending[k]["dlc"])
+        r = record(1, pending[k]["id"], pending[k]["dlc"], pending[k]["ext"])
         out[pos:pos + len(r)] = r
         pos += len(r)
         k += 1
@@ -121,8 +124,8 @@ def model(path):
         late += [0] * (blocks - len(late))
         pending = []
         for tok in frames.split():
-            t, fid, dlc = map(int, tok.split(":"))
-            pending.append({"time": t, "id": fid, "dlc": dlc, "carried": False})
+            t, fid, dlc, ext = map(int, tok.split(":"))
+            pending.append({"time": t, "id": fid, "dlc": dlc, "ext": ext != 0, "carried": False})
         pending.sort(key=lambda e: e["time"])
         lines = []
         end_before = None
@@ -141,10 +144,10 @@ def parse(dump, bpt):
     while p + 8 <= len(data):
         if data[p] == 0x55 and data[p + 3] == 0xAA:
             n = data[p + 2]
-            fid = struct.unpack_from("<I", data, p + 4)[0]
+            ident = struct.unpack_from("<I", data, p + 4)[0]
             sz = 8 + (n + 3) // 4 * 4
             tick = int(math.floor((p + sz - 1) / bpt))
-            print(fid, n, tick, data[p + 8:p + 8 + n].hex())
+            print(ident & 0x1FFFFFFF, ident >> 31, n, tick, data[p + 8:p + 8 + n].hex())
             p += sz
         else:
             p += 4

@@ -55,7 +55,12 @@ def decode(db, ident, payload):
     """(signal name, value) in the order of the message's signals, the switch left out. A signal
     (or a switch) that reaches past the frame's data is not decoded: its value would change with
     the bytes that were not sent."""
-    frame = db.frame_by_id(canmatrix.ArbitrationId(ident & 0x1FFFFFFF, extended=bool(ident & 0x80000000)))
+    # Bit 31 marks an extended frame, as does an identifier beyond 11 bits; bits 29 and 30 are no
+    # part of an identifier: such a record is no frame.
+    if ident & 0x60000000:
+        return []
+    plain = ident & 0x1FFFFFFF
+    frame = db.frame_by_id(canmatrix.ArbitrationId(plain, extended=bool(ident & 0x80000000) or plain > 0x7FF))
     if frame is None:
         return []
     low = frame.decode(bytearray(payload + bytes(8 - len(payload))))

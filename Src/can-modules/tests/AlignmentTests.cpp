@@ -1,14 +1,16 @@
 // The block alignment against a Python model: tables of lane count, samples per tick, block
 // length and pending frames give the lane bytes of each block, and a Python parser of the
-// bytes recovers every record and the tick of its slot.
+// bytes recovers every record (its identifier and extended flag) and the tick of its slot.
 
 #include "KorvidTestSupport.h"
 
+#include "platform/can/CanLib.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace korvidtest {
@@ -20,6 +22,7 @@ struct Pending {
     int64_t time;  // box ticks (the frame base is 0)
     int id;
     unsigned dlc;
+    bool extended = false;
 };
 
 struct Case {
@@ -115,6 +118,16 @@ std::vector<Case> const& Cases() {
          {{{70, 0}, {71, 1}, {73, 10}}, {{74, 1}}},
          {}},
         {"no frames", 1, 4.0f, 16, 0, 4, 1, {}, {{}}, {}},
+        {"extended frames carry bit 31 in the record's identifier, standard ones do not",
+         1,
+         4.0f,
+         64,
+         0,
+         16,
+         1,
+         {{0, 0x123, 8, true}, {2, 0x124, 4}, {5, 0x1ABCDEF, 2, true}, {9, 0x7FF, 0, true}},
+         {{{0x123, 0}, {0x124, 2}, {0x1ABCDEF, 5}, {0x7FF, 9}}},
+         {}},
         {"what a block left past its end goes first into a block that begins later and pushes its first frame "
          "back; beyond the grace it is old",
          2,
@@ -143,7 +156,7 @@ TEST(CanBlockAlignment, LaneBytesAgreeWithThePythonModelAndParse) {
                 file << (b == 0 ? ' ' : ',') << c.late[b];
             file << " |";
             for (Pending const& p : c.frames)
-                file << ' ' << p.time << ':' << p.id << ':' << p.dlc;
+                file << ' ' << p.time << ':' << p.id << ':' << p.dlc << ':' << (p.extended ? 1 : 0);
             file << '\n';
         }
     }
@@ -158,8 +171,13 @@ TEST(CanBlockAlignment, LaneBytesAgreeWithThePythonModelAndParse) {
         rig.Lay(c.length, delta);
         ASSERT_EQ(rig.container->raw_channels(), c.lanes);
         std::vector<PendingFrame> pending;
-        for (Pending const& p : c.frames)
-            pending.push_back({p.time, Frame(p.id, p.dlc), false});
+        std::map<int, bool> extended;
+        for (Pending const& p : c.frames) {
+            ZorCanDriverKvaser::CanMessage frame = Frame(p.id, p.dlc);
+            frame.flags = p.extended ? canMSG_EXT : 0u;
+            pending.push_back({p.time, frame, false});
+            extended[p.id] = p.extended;
+        }
         std::istringstream expected(model[n]);
         int64_t endBefore = korvid::BlockGeometry::kNoBlockBefore;
         for (unsigned b = 0; b < c.blocks; ++b) {
@@ -185,11 +203,13 @@ TEST(CanBlockAlignment, LaneBytesAgreeWithThePythonModelAndParse) {
             for (std::string const& line : Python("align_model.py", {"parse", dump, bytesPerTick.str()})) {
                 std::istringstream fields(line);
                 int id = 0;
+                int flag = -1;
                 unsigned dlc = 0;
                 int tick = 0;
                 std::string data;
-                fields >> id >> dlc >> tick >> data;
+                fields >> id >> flag >> dlc >> tick >> data;
                 found.emplace_back(id, tick);
+                EXPECT_EQ(flag, extended[id] ? 1 : 0) << "bit 31 of the identifier of " << id;
                 // The data bytes as the frame had them.
                 std::string want;
                 for (unsigned k = 0; k < dlc; ++k)

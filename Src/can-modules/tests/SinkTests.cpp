@@ -14,6 +14,9 @@
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DecoderSettings.h"
 
+#include "platform/can/CanLib.h"
+#include "platform/can/Loopback.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/testing/TempFolder.h"
@@ -27,7 +30,12 @@
 #include <cstring>
 #include <cwchar>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -248,6 +256,22 @@ TEST_F(FloatSink, NaNAndInfiniteValuesAreNotLearned) {
     sink.process(block.signal, 7);
     EXPECT_EQ(Values(), (Steps{{5, 3.5f}, {95, 3.5f}}));
     EXPECT_EQ(Speeds(), (Steps{{30, 1920.0f}, {70, 1920.0f}}));
+}
+
+// Bit 31 of a record's identifier marks an extended frame; bits 29 and 30 belong to no CAN
+// identifier. Only the plain 0x123 meets the standard message 291: 3000 rpm under each of the
+// others first, then 1500 rpm under it.
+TEST_F(Sink, OnlyAPlainIdentifierMeetsAStandardMessage) {
+    uint32_t const others[] = {0x80000123, 0x20000123, 0x40000123, 0xA0000123};
+    Lanes block(40, 1);
+    unsigned word = 0;
+    for (uint32_t id : others) {
+        block.Record(word, kBus, id, {0xB8, 0x0B, 0, 0, 0, 0, 0, 0});
+        word += 4;
+    }
+    block.Record(20, kBus, 0x123, {0xDC, 0x05, 0, 0, 0, 0, 0, 0});
+    sink.process(block.signal, 7);
+    EXPECT_EQ(Speeds(), (Steps{{20, 1920.0f}, {20, 1920.0f}}));
 }
 
 TEST_F(Sink, SecondValueInOneFrameIsDropped) {
@@ -476,6 +500,126 @@ TEST(SinkAgainstModel, LoopbackFramesThroughTheSourceModule) {
     }
     ASSERT_EQ(rig.module->frame_count(), sent) << "every frame reached the blocks";
     model.Compare(blocks, 256, rig.module->lane_width(), delta, folder.Path().string());
+}
+
+// A message of each kind for 0x123 and 0x7FF, and an extended 0x1ABCDEF: one byte each.
+constexpr wchar_t kKindsDbc[] = L"BO_ 291 Std123: 8 ECU\n"
+                                L" SG_ S123 : 0|8@1+ (1,0) [0|255] \"\" HOST\n"
+                                L"BO_ 2147483939 Ext123: 8 ECU\n"
+                                L" SG_ E123 : 0|8@1+ (1,0) [0|255] \"\" HOST\n"
+                                L"BO_ 2175520239 Ext1ABCDEF: 8 ECU\n"
+                                L" SG_ E1ABCDEF : 0|8@1+ (1,0) [0|255] \"\" HOST\n"
+                                L"BO_ 2047 Std7FF: 8 ECU\n"
+                                L" SG_ S7FF : 0|8@1+ (1,0) [0|255] \"\" HOST\n"
+                                L"BO_ 2147485695 Ext7FF: 8 ECU\n"
+                                L" SG_ E7FF : 0|8@1+ (1,0) [0|255] \"\" HOST\n";
+
+// Standard and extended frames of the same numbers on a loopback bus, through the CAN source
+// module's records into the sink: the records (read with Python's struct) carry bit 31 for the
+// extended frames only, and each frame's value reaches the list of its own message alone.
+TEST(SinkOfSourceRecords, StandardAndExtendedFramesReachOnlyTheirOwnMessages) {
+    struct Row {
+        char const* what;
+        uint32_t id;
+        bool extended;
+        uint8_t value;
+        int list;  // the control-value list of the frame's message
+    } const rows[] = {
+        {"standard 0x123", 0x123, false, 11, 200},
+        {"extended 0x123", 0x123, true, 22, 201},
+        {"extended 0x1ABCDEF", 0x1ABCDEF, true, 33, 202},
+        {"standard 0x7FF", 0x7FF, false, 44, 203},
+    };
+    constexpr int kNoFrameList = 204;  // the extended 0x7FF, of which no frame comes
+    korvidtest::ModuleRig rig({L"Zero 1 0 0 -1", L"Engine 1 1 0 -1"});
+    platform::testing::TempFolder folder;
+    // Blocks of 256 samples at 4 samples per tick: 64 ticks (8 ms) each.
+    CCanSource* const engine = rig.StartAndTieOnKnownClocks(L"Engine").source;
+    ASSERT_NE(engine, nullptr) << "started, the first block ties the clocks";
+    ASSERT_EQ(engine->channel(), kBus);
+    float const delta = CCanSourceModule::kResolution / 4.0f;
+
+    // The decoder settings in a fresh dictionary, emptied again however the test ends.
+    struct FreshDictionary {
+        FreshDictionary() { Brenlo::Project::ApplicationFile::SeaDict().Replace({}); }
+        ~FreshDictionary() { Brenlo::Project::ApplicationFile::SeaDict().Replace({}); }
+    } const dictionary;
+    {
+        Brenlo::ZorCanLib::DecoderSettings::DbcXmlController controller(CCanDbcDecoder::instance_name(kBus).GetString(),
+                                                                        {});
+        ASSERT_TRUE(controller.SetDbcXmlContent(kKindsDbc));
+        int list = 200;
+        for (wchar_t const* name : {L"S123", L"E123", L"E1ABCDEF", L"S7FF", L"E7FF"}) {
+            controller.SetTie(name, {list, list, true});
+            ++list;
+        }
+    }
+    CModule root;
+    TestSink sink;
+    sink.SetUserIfName(L"Sink");
+    sink.Create(L"Sink", &root);
+    ASSERT_TRUE(sink.add_src(engine));
+    sink.set_decoder(kBus, RUNTIME_CLASS(CCanDbcDecoder));
+    int const source = static_cast<int>(engine->id());
+    sink.Lists(source, {}, {200, 201, 202, 203, kNoFrameList});
+
+    // The CAN clock runs through each block's 64 ticks in eight steps; the frames come at the
+    // first four steps of the first block, and two more blocks take what is still pending.
+    std::map<int, std::set<float>> received;
+    std::string lanesHex;
+    unsigned sent = 0;
+    for (int b = 0; b < 3; ++b) {
+        for (size_t step = 0; step < 8; ++step) {
+            for (int bus : {0, 1})
+                platform::can::AdvanceLoopbackClock(bus, 8 * 125);
+            if (b > 0 || step >= std::size(rows))
+                continue;
+            Row const& row = rows[step];
+            platform::can::Frame frame;
+            frame.id = row.id;
+            frame.flags = row.extended ? canMSG_EXT : 0u;
+            frame.dlc = 1;
+            frame.data[0] = row.value;
+            ASSERT_TRUE(platform::can::InjectLoopbackFrames(kBus, {frame})) << row.what;
+            ++sent;
+        }
+        ASSERT_TRUE(platform::testing::Eventually([&] { return engine->received_count() == sent; }));
+        ASSERT_TRUE(rig.module->mux());
+        std::vector<unsigned char> const lanes = rig.Lanes();
+        lanesHex += korvidtest::Hex(lanes);
+        Lanes block(256, rig.module->lane_width(), 1.0f / delta);
+        block.signal.description().X(0).delta(delta);
+        block.Bytes(lanes);
+        sink.process(block.signal, source);
+        for (int list = 200; list <= kNoFrameList; ++list)
+            for (CFueGroeHop const& e : sink.cv_list(source, list)->entries())
+                received[list].insert(e.Value());
+        rig.sync->usbRaw += 8;
+        rig.sync->frameRaw += 8;
+    }
+    ASSERT_EQ(rig.module->frame_count(), sent) << "every frame reached the blocks";
+
+    std::string const dump = (folder.Path() / "lanes.txt").string();
+    std::ofstream(dump) << lanesHex << '\n';
+    std::vector<std::string> const records = korvidtest::Python("align_model.py", {"parse", dump, "1"});
+    ASSERT_EQ(records.size(), std::size(rows));
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        Row const& row = rows[k];
+        SCOPED_TRACE(row.what);
+        std::istringstream fields(records[k]);
+        uint32_t id = 0;
+        int extended = -1;
+        unsigned dlc = 0;
+        long tick = 0;
+        std::string data;
+        ASSERT_TRUE(fields >> id >> extended >> dlc >> tick >> data) << records[k];
+        EXPECT_EQ(id, row.id) << "the identifier in the low 29 bits";
+        EXPECT_EQ(extended, row.extended ? 1 : 0) << "bit 31";
+        EXPECT_EQ(dlc, 1u);
+        EXPECT_EQ(data, korvidtest::Hex({row.value}));
+        EXPECT_EQ(received[row.list], (std::set<float>{static_cast<float>(row.value)}));
+    }
+    EXPECT_TRUE(received[kNoFrameList].empty()) << "no frame is of the extended 0x7FF";
 }
 
 TEST(CanDecoders, InstanceNamesAndSecondInit) {

@@ -9,6 +9,8 @@
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DecoderSettings.h"
 
+#include "platform/can/CanLib.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -25,7 +27,8 @@ std::wstring Fixture() {
 }
 
 std::vector<CanMessageBlock_s> Records() {
-    uint32_t const ids[] = {256, 257, 258, 0x18FEF1FE, 512, 0x7FF};
+    // The extended message's records carry bit 31, as the CAN source module writes them.
+    uint32_t const ids[] = {256, 257, 258, CanMessageBlock_s::extended_flag | 0x18FEF1FE, 512, 0x7FF};
     std::vector<CanMessageBlock_s> records(kFrames);
     uint32_t state = 12345;
     for (size_t n = 0; n < kFrames; ++n) {
@@ -43,6 +46,7 @@ std::vector<CanMessageBlock_s> Records() {
 ZorCanDriverKvaser::CanMessage FrameOf(CanMessageBlock_s const& record) {
     ZorCanDriverKvaser::CanMessage frame;
     frame.id = static_cast<int32_t>(record.Identifier());
+    frame.flags = record.Extended() ? canMSG_EXT : 0u;
     frame.dlc = record.DataLength();
     for (unsigned i = 0; i < 8; ++i)
         frame.data[i] = record.Data(i);

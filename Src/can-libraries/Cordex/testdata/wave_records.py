@@ -4,9 +4,9 @@
 Usage: wave_records.py DBC RECORDS COUNT SEED
 
 RECORDS gets COUNT blocks of 16 bytes: start mark 55, bus, length, data mark AA, the 32-bit
-identifier (little-endian, without the extended flag) and 8 data bytes. Frames are of the DBC's
-messages with random data (one in ten of an identifier the DBC lacks). Prints "index signal
-value" for every signal canmatrix delivers (the switch of a multiplexed message left out).
+identifier (little-endian, bit 31 set for an extended frame) and 8 data bytes. Frames are of the
+DBC's messages with random data (one in ten of an identifier the DBC lacks). Prints "index
+signal value" for every signal canmatrix delivers (the switch of a multiplexed message left out).
 """
 import random
 import struct
@@ -29,7 +29,7 @@ def main(dbc, records, count, seed):
                 ident, frame = 0x7FF, None
             else:
                 frame = rng.choice(frames)
-                ident = frame.arbitration_id.id
+                ident = frame.arbitration_id.id | (0x80000000 if frame.arbitration_id.extended else 0)
             out.write(struct.pack("<BBBBI8s", 0x55, rng.randrange(4), 8, 0xAA, ident, data))
             if frame is None:
                 continue
