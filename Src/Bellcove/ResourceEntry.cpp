@@ -6,11 +6,11 @@
 #include "file-services/UnicodeFile.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CResourceEntry, CObject)
 
@@ -475,37 +475,48 @@ bool CResourceEntry::Selbsttest(bool deep) {
 namespace ResourceSea {
 
 std::wistream& operator>>(std::wistream& stream, CString& value) {
+    using traits = std::wistream::traits_type;
     value.Empty();
-    stream >> std::ws;
-    std::wistream::int_type c = stream.peek();
-    if (c == std::wistream::traits_type::eof()) {
+    std::wistream::int_type c;
+    while ((c = stream.peek()) != traits::eof() && IsSpace(traits::to_char_type(c)))
+        stream.get();
+    if (c == traits::eof()) {
         stream.clear(stream.rdstate() & ~std::ios::failbit);
         return stream;
     }
+    // The token's text as a line holds it; the end as sealine::TokenEnd finds it, except that a
+    // quoted token without its closing quote runs to the end of the stream.
     std::wstring text;
-    if (c == L'"') {
+    const bool quoted = c == L'"';
+    if (quoted) {
         stream.get();
-        while ((c = stream.get()) != std::wistream::traits_type::eof() && c != L'"')
-            text.push_back(static_cast<wchar_t>(c));
+        while ((c = stream.get()) != traits::eof()) {
+            if (c == L'"') {
+                const std::wistream::int_type next = stream.peek();
+                if (next == traits::eof() || !sealine::IsEscapeMark(traits::to_char_type(next)))
+                    break;
+                text.push_back(L'"');
+                c = stream.get();
+            }
+            text.push_back(traits::to_char_type(c));
+        }
     } else {
-        while ((c = stream.get()) != std::wistream::traits_type::eof() && !IsSpace(static_cast<wchar_t>(c)))
-            text.push_back(static_cast<wchar_t>(c));
+        while ((c = stream.get()) != traits::eof() && !IsSpace(traits::to_char_type(c)))
+            text.push_back(traits::to_char_type(c));
     }
-    if (c == std::wistream::traits_type::eof())
+    if (c == traits::eof())
         stream.clear(stream.rdstate() & ~std::ios::failbit);
-    value = text.c_str();
+    std::wstring read(text.size(), L'\0');
+    read.resize(
+        sealine::TokenValue(text.data(), text.data() + text.size(), quoted, sealine::Dialect::Stream, read.data()));
+    value = read.c_str();
     return stream;
 }
 
 std::wostream& operator<<(std::wostream& stream, const CString& value) {
-    if (value.IsEmpty())
-        return stream << L"\"\"";
-    bool white = false;
-    for (int i = 0; i < value.GetLength() && !white; ++i)
-        white = IsSpace(value[i]);
-    if (white)
-        return stream << L'"' << value.GetString() << L'"';
-    return stream << value.GetString();
+    std::wstring text;
+    sealine::FormValue(value.GetString(), false, sealine::Dialect::Stream, [&text](wchar_t c) { text.push_back(c); });
+    return stream << text;
 }
 
 }  // namespace ResourceSea

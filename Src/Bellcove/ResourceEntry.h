@@ -347,9 +347,10 @@ private:
 
 namespace ResourceSea {
 
-// One value of a line on a wide stream: a token in double quotes is read up to the next double
-// quote (quotes dropped), any other up to the next white space. Writing quotes an empty value
-// and one that contains white space.
+// One value of a line on a wide stream, in the text an entry's line holds: a token in double
+// quotes is read up to its closing double quote (quotes dropped, escapes read), any other up to
+// the next separator. Writing quotes an empty value and one that holds a separator, a double
+// quote or a line break. Unlike an entry's value, a bare section sign stays one.
 BELLCOVE_EXPORT std::wistream& operator>>(std::wistream& stream, CString& value);
 BELLCOVE_EXPORT std::wostream& operator<<(std::wostream& stream, const CString& value);
 

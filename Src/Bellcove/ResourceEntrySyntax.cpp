@@ -1,5 +1,5 @@
 // The line syntax of entries: a sea line split into its name and values, and formed again from
-// them (quoting, the stand-ins for quotes and line breaks inside values).
+// them (the text of each value is sealine's).
 
 #include "Bellcove/ResourceEntry.h"
 
@@ -7,7 +7,6 @@
 #include "Bellcove/internal/SeaLine.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -17,10 +16,6 @@ using sealine::IsSpace;
 using sealine::TrimmedRight;
 
 namespace {
-
-constexpr wchar_t kSection = 0x00A7;  // stands for a double quote inside a value
-constexpr wchar_t kPilcrow = 0x00B6;  // stands for a line feed
-constexpr wchar_t kNotSign = 0x00AC;  // stands for a carriage return
 
 // Appends to a buffer while there is room and counts the length the whole text needs.
 class LineWriter {
@@ -49,13 +44,9 @@ private:
     int m_length = 0;
 };
 
-// Empty values and values with white space are quoted, and a first value that would read back
-// as a list head (in an entry) or as a comment, a list end or an empty name (in a list line).
-bool NeedsQuotes(const wchar_t* value, bool first, bool listLine) {
-    if (*value == L'\0' || std::wcspbrk(value, L" \t") != nullptr)
-        return true;
-    if (!first)
-        return false;
+// A first value that would read back as a list head (in an entry) or as a comment, a list end or
+// an empty name (in a list line) is quoted, as is every value sealine quotes.
+bool FirstNeedsQuotes(const wchar_t* value, bool listLine) {
     return listLine ? (*value == L';' || *value == L'}' || *value == L':') : *value == L'{';
 }
 
@@ -76,15 +67,10 @@ const wchar_t* CResourceEntry::NextNonSpace(const wchar_t* p) {
 }
 
 const wchar_t* CResourceEntry::NextTokenEnd(const wchar_t* p) {
-    if (*p == L'"') {
-        const wchar_t* close = std::wcschr(p + 1, L'"');
-        if (close == nullptr)
-            CResourceSeaException::Raise(CResourceSeaException::Syntax, L"String value not terminated ('\"' missing)");
-        return close + 1;
-    }
-    while (*p != L'\0' && !IsSpace(*p))
-        ++p;
-    return p;
+    const wchar_t* end = sealine::TokenEnd(p);
+    if (end == nullptr)
+        CResourceSeaException::Raise(CResourceSeaException::Syntax, L"String value not terminated ('\"' missing)");
+    return end;
 }
 
 int CResourceEntry::ZeileZerlegen() {
@@ -174,17 +160,7 @@ ResValueSlot CResourceEntry::StoreValue(const wchar_t* begin, const wchar_t* end
     }
     const size_t length = static_cast<size_t>(end - begin);
     ResValueSlot slot = m_reservoir->Acquire(static_cast<unsigned int>(length + 1));
-    for (size_t i = 0; i < length; ++i) {
-        wchar_t c = begin[i];
-        if (c == kSection)
-            c = L'"';
-        else if (c == L'\n')
-            c = kPilcrow;
-        else if (c == L'\r')
-            c = kNotSign;
-        slot.pBuffer[i] = c;
-    }
-    slot.pBuffer[length] = L'\0';
+    slot.pBuffer[sealine::TokenValue(begin, end, quoted, sealine::Dialect::Entry, slot.pBuffer)] = L'\0';
     return slot;
 }
 
@@ -217,13 +193,8 @@ int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffs
         if (IsComment()) {
             out.Put(value);
         } else {
-            const bool quoted = NeedsQuotes(value, i == 0, IsListLine());
-            if (quoted)
-                out.Put(L'"');
-            for (const wchar_t* c = value; *c != L'\0'; ++c)
-                out.Put(*c == L'"' ? kSection : *c == L'\n' ? kPilcrow : *c == L'\r' ? kNotSign : *c);
-            if (quoted)
-                out.Put(L'"');
+            sealine::FormValue(value, i == 0 && FirstNeedsQuotes(value, IsListLine()), sealine::Dialect::Entry,
+                               [&out](wchar_t c) { out.Put(c); });
         }
         out.Put(L' ');
     }

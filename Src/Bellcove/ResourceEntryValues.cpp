@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <locale.h>
 #include <string>
 

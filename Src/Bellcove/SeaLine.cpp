@@ -1,6 +1,7 @@
-// Reading one line of a sea file. A line holds up to kFileLineBuffer - 1 characters in every
-// coding: in UTF-8 that is up to four bytes a character, more than the file's own byte reader
-// takes by default, so the bytes of a line are gathered here and converted whole.
+// Reading one line of a sea file, and the text of a line's values. A line holds up to
+// kFileLineBuffer - 1 characters in every coding: in UTF-8 that is up to four bytes a character,
+// more than the file's own byte reader takes by default, so the bytes of a line are gathered here
+// and converted whole.
 
 #include "Bellcove/internal/SeaLine.h"
 
@@ -148,3 +149,58 @@ int LineOfEntryInFile(const CString& file, const CString& name) {
     }
     return 0;
 }
+
+// ---- The text of values ----
+
+namespace sealine {
+
+CString TrimmedRight(const wchar_t* text) {
+    size_t length = std::wcslen(text);
+    while (length > 0 && IsSpace(text[length - 1]))
+        --length;
+    return CString(text, static_cast<int>(length));
+}
+
+bool NeedsQuotes(const wchar_t* value, Dialect dialect) {
+    if (*value == L'\0')
+        return true;
+    const wchar_t escaped = dialect == Dialect::Entry ? kSection : L'"';
+    for (const wchar_t* c = value; *c != L'\0'; ++c)
+        if (IsSpace(*c) || *c == escaped)
+            return true;
+    return false;
+}
+
+const wchar_t* TokenEnd(const wchar_t* p) {
+    if (*p != L'"') {
+        while (*p != L'\0' && !IsSpace(*p))
+            ++p;
+        return p;
+    }
+    for (const wchar_t* quote = std::wcschr(p + 1, L'"'); quote != nullptr; quote = std::wcschr(quote + 2, L'"'))
+        if (!IsEscapeMark(quote[1]))
+            return quote + 1;
+    return nullptr;
+}
+
+size_t TokenValue(const wchar_t* begin, const wchar_t* end, bool quoted, Dialect dialect, wchar_t* out) {
+    const bool entry = dialect == Dialect::Entry;
+    size_t length = 0;
+    for (const wchar_t* p = begin; p < end; ++p) {
+        wchar_t c = *p;
+        if (quoted && c == L'"' && p + 1 < end && IsEscapeMark(p[1])) {
+            const wchar_t mark = *++p;
+            c = mark == kPilcrow ? L'\n' : mark == kNotSign ? L'\r' : entry ? kSection : L'"';
+        } else if (c == kSection) {
+            c = entry ? L'"' : kSection;
+        } else if (entry && c == L'\n') {
+            c = kPilcrow;
+        } else if (entry && c == L'\r') {
+            c = kNotSign;
+        }
+        out[length++] = c;
+    }
+    return length;
+}
+
+}  // namespace sealine

@@ -618,6 +618,8 @@ void xmlnode::Name(_bstr_t name) { rep->name = std::move(name); }
 
 CBString xmlnode::Name() const { return rep->name; }
 
+long xmlnode::Line() const { return rep->node ? xml::LineNumber(rep->node.get()) : 0; }
+
 // ---- Values -------------------------------------------------------------------------------------
 
 namespace {

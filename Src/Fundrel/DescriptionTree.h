@@ -73,6 +73,8 @@ public:
     // The name by which the node is created and found again; the engine node keeps its name.
     void Name(_bstr_t name);
     CBString Name() const;
+    // The line of the document's text on which the element's start tag ends; 0 when not known.
+    long Line() const;
 
     // Reads. Integers and bool coerce the value and throw _com_error when it is no such number;
     // float and double scan a leading number and give 0 for text without one.

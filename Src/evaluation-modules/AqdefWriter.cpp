@@ -7,13 +7,15 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
 
 namespace {
@@ -54,6 +56,37 @@ CString Decimal(long long value) {
     return text;
 }
 
+// A text from outside as a message shows it: line breaks, tabs and other control characters as
+// escapes, so that the message keeps to its own line.
+CString Shown(CString const& text) {
+    CString shown;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        wchar_t const c = text[i];
+        if (c == L'\r')
+            shown += L"\\r";
+        else if (c == L'\n')
+            shown += L"\\n";
+        else if (c == L'\t')
+            shown += L"\\t";
+        else if (c == L'\\')
+            shown += L"\\\\";
+        else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029)
+            shown.AppendFormat(L"\\u%04X", static_cast<unsigned>(c));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// Where a head item of the description stands: its file (when it was read from one) and line.
+CString Where(CValueDescription const& description, long line) {
+    CString where = description.Source().IsEmpty() ? CString(L"The value description")
+                                                   : CString(L"'") + description.Source() + L"'";
+    if (line > 0)
+        where.AppendFormat(L", line %ld", line);
+    return where;
+}
+
 }  // namespace
 
 // ---- value description ----
@@ -63,9 +96,15 @@ bool CValueDescription::RootIsAqdef() const {
     return !!root && root.Name() == kRoot;
 }
 
-bool CValueDescription::read(const wchar_t* path) { return xmldoc::read(path) && RootIsAqdef(); }
+bool CValueDescription::read(const wchar_t* path) {
+    m_source = path != nullptr ? path : L"";
+    return xmldoc::read(path) && RootIsAqdef();
+}
 
-bool CValueDescription::read_string(const wchar_t* xml) { return xmldoc::read_string(xml) && RootIsAqdef(); }
+bool CValueDescription::read_string(const wchar_t* xml) {
+    m_source.Empty();
+    return xmldoc::read_string(xml) && RootIsAqdef();
+}
 
 const _bstr_t& CValueDescription::rootname() const { return kRoot; }
 
@@ -101,6 +140,7 @@ std::vector<CValueDescription::HeadItem> CValueDescription::Head() const {
         head.key = NodeText(item.Attribute(L"key"));
         head.value = NodeText(item);
         head.value.Trim();
+        head.line = item.Line();
         items.push_back(head);
     });
     return items;
@@ -108,27 +148,27 @@ std::vector<CValueDescription::HeadItem> CValueDescription::Head() const {
 
 // ---- K-field keys ----
 
-KFieldKey KFieldKey::Parse(CString const& text) {
+std::optional<KFieldKey> KFieldKey::Parse(CString const& text) {
+    auto const digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    wchar_t const* const chars = text.GetString();
+    int const length = text.GetLength();
+    if (length < 5 || chars[0] != L'K' || !std::all_of(chars + 1, chars + 5, digit))
+        return std::nullopt;
     KFieldKey key;
-    int const slash = text.Find(L'/');
-    if (slash < 0) {
-        key.name = text;
+    key.name = text.Left(5);
+    if (length == 5)
         return key;
+    if (chars[5] != L'/' || length == 6)
+        return std::nullopt;
+    long long index = 0;
+    for (int i = 6; i < length; ++i) {
+        if (!digit(chars[i]))
+            return std::nullopt;
+        index = index * 10 + (chars[i] - L'0');
+        if (index > INT_MAX)
+            return std::nullopt;
     }
-    key.name = text.Left(slash);
-    wchar_t const* digits = text.GetString() + slash + 1;
-    // Leading digits as the C library reads them; a number beyond int ends at its limit.
-    long long value = 0;
-    bool negative = false;
-    while (*digits == L' ' || *digits == L'\t')
-        ++digits;
-    if (*digits == L'-' || *digits == L'+')
-        negative = *digits++ == L'-';
-    for (; *digits >= L'0' && *digits <= L'9'; ++digits)
-        if (value < 0x80000000LL)
-            value = value * 10 + (*digits - L'0');
-    value = negative ? -value : value;
-    key.index = static_cast<int>(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
+    key.index = static_cast<int>(index);
     return key;
 }
 
@@ -195,10 +235,18 @@ void AqdefFields(CValueDescription const& description, CQtParamInstance const& p
     put(header, L"K2410", 0, AqdefFieldText(McGetPlatformName()));
     CString time = McGetInsertCandidateTime();
     time.Replace(L'.', L'/');
-    put(header, L"K0004", 0, time);
-    for (CValueDescription::HeadItem const& item : description.Head())
-        if (!item.key.IsEmpty())
-            header.emplace(KFieldKey::Parse(item.key), AqdefFieldText(item.value));
+    put(header, L"K0004", 0, AqdefFieldText(time));
+    for (CValueDescription::HeadItem const& item : description.Head()) {
+        if (item.key.IsEmpty())
+            continue;
+        if (std::optional<KFieldKey> const key = KFieldKey::Parse(item.key))
+            header.emplace(*key, AqdefFieldText(item.value));
+        else
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: the head item's key \"%s\" is no K-field key (K, four digits, then '/' and an "
+                          L"index if any); the field is not written.\n",
+                          Where(description, item.line), Shown(item.key));
+    }
 
     int number = 0;
     for (SCharacteristic const& c : list) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 #include "evaluation-modules/OstrelExport.h"
 
@@ -32,12 +33,15 @@ public:
     struct HeadItem {
         CString key;
         CString value;  // trimmed
+        long line = 0;  // of the item in the document's text; 0 when not known
     };
 
     // Succeeds only for a loaded document whose root element is "aqdef".
     bool read(const wchar_t* path) override;
     bool read_string(const wchar_t* xml) override;
     const _bstr_t& rootname() const override;
+    // The file last read; empty after reading a text.
+    const CString& Source() const { return m_source; }
 
     // The "item" elements of the lists, in document order; other elements are skipped.
     std::vector<ValueItem> Values() const;
@@ -47,6 +51,8 @@ private:
     bool RootIsAqdef() const;
     // The "item" elements of the root's list of that name, in document order.
     void ForEachItem(wchar_t const* listName, std::function<void(xmlnode const&)> const& visit) const;
+
+    CString m_source;
 };
 
 // A K-field key: "K2002" (index -1) or "K2002/3". Ordered by index, then by name.
@@ -54,8 +60,9 @@ struct OSTREL_EXPORT KFieldKey {
     CString name;
     int index = -1;
 
-    // The name before the first '/', the index its leading decimal digits (0 without any).
-    static KFieldKey Parse(CString const& text);
+    // "K" and four digits, then optionally '/' and the index in digits (up to the largest int);
+    // nothing else, so that a key can never hold a line of its own.
+    static std::optional<KFieldKey> Parse(CString const& text);
     CString Text() const;
     bool operator<(KFieldKey const& other) const;
     bool operator==(KFieldKey const& other) const { return index == other.index && name == other.name; }
@@ -79,7 +86,8 @@ OSTREL_EXPORT CString AqdefFieldText(CString const& text);
 OSTREL_EXPORT std::vector<SCharacteristic> AqdefCharacteristics(CValueDescription const& description,
                                                                 CQtParamInstance const& params);
 // The header map and the characteristic map of the file, from the tables and the store (none:
-// every characteristic without a value).
+// every characteristic without a value). A head item whose key is no K-field key is left out
+// with a message naming the key and where in the description it stands.
 OSTREL_EXPORT void AqdefFields(CValueDescription const& description, CQtParamInstance const& params,
                                CQEvValueStore const* store, KFieldMap& header, KFieldMap& characteristics);
 // The file's bytes for the two maps.

@@ -1,8 +1,15 @@
 // The sea file reader on any file, with every value through each conversion. A sea read whole
 // writes back; that file reads again to the same entries, and writes back byte for byte the same.
+// Every value read, and the input's bytes taken as characters, written anew (in entries, list
+// lines and the stream form) and read again are themselves.
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/fuzz/FuzzSupport.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +49,90 @@ void Convert(CResourceEntry& entry) {
     }
 }
 
+// The values of every entry and list line, and the input's bytes as characters in pieces.
+std::vector<std::wstring> ValuesToWrite(CResourceSea& sea, const uint8_t* data, size_t size) {
+    std::vector<std::wstring> values;
+    const auto take = [&values](CResourceEntry& entry) {
+        for (unsigned int i = 0; i < entry.NValues(); ++i)
+            values.emplace_back(entry.GetString(i).GetString());
+    };
+    for (int i = 0; i < sea.NrLines(); ++i) {
+        CResourceEntry& entry = *sea.GetLineAt(i);
+        if (entry.IsComment())
+            continue;
+        take(entry);
+        for (POSITION pos = entry.GetFirstListPosition(); entry.IsListEntry() && pos != nullptr;)
+            if (CResourceEntry* line = entry.NextListenZeile(pos); !line->IsComment())
+                take(*line);
+    }
+    std::wstring piece;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != 0)
+            piece.push_back(static_cast<wchar_t>(data[i]));
+        if (piece.size() == 40 || (i + 1 == size && !piece.empty())) {
+            values.push_back(piece);
+            piece.clear();
+        }
+    }
+    // Two copies of a value stay well inside the longest line that may be formed.
+    std::erase_if(values, [](const std::wstring& value) { return value.size() > 1000; });
+    if (values.size() > 300)
+        values.resize(300);
+    return values;
+}
+
+// Each value twice in an entry of its own and in a list line, and once in the stream form
+// followed by a number, saved and read again.
+void WriteAndReadAgain(const std::vector<std::wstring>& values, const CString& path) {
+    using ResourceSea::operator<<;
+    using ResourceSea::operator>>;
+    {
+        CResourceSea out;
+        CResourceList lines(&out, L"Lines");
+        CResourceList streamed(&out, L"Streamed");
+        for (size_t i = 0; i < values.size(); ++i) {
+            CString name;
+            name.Format(L"E%zu", i);
+            CResourceEntry* entry = out.CreateEntry(name, 0);
+            CResourceEntry* line = lines.AddLineTail();
+            for (unsigned int at = 0; at < 2; ++at) {
+                entry->SetText(values[i].c_str(), at);
+                line->SetText(values[i].c_str(), at);
+            }
+            std::wostringstream text;
+            text << CString(values[i].c_str()) << L' ' << i;
+            streamed.AddLineTail()->SetSeaLine(text.str().c_str());
+        }
+        FUZZ_CHECK(out.SaveAs(path));
+    }
+    CResourceSea in;
+    FUZZ_CHECK(in.Create(path));
+    FUZZ_CHECK(!in.IsIncomplete());
+    CResourceList lines(&in, L"Lines");
+    CResourceList streamed(&in, L"Streamed");
+    FUZZ_CHECK(lines.NrElements() == values.size() && streamed.NrElements() == values.size());
+    lines.GotoHead();
+    streamed.GotoHead();
+    for (size_t i = 0; i < values.size(); ++i, lines.GotoNext(), streamed.GotoNext()) {
+        CString name;
+        name.Format(L"E%zu", i);
+        CResourceEntry* entry = in.FindEntry(name);
+        CResourceEntry* line = lines.GetCurrentLine();
+        FUZZ_CHECK(entry != nullptr && entry->NValues() == 2 && line != nullptr && line->NValues() == 2);
+        for (unsigned int at = 0; at < 2; ++at) {
+            FUZZ_CHECK(values[i] == entry->GetString(at).GetString());
+            FUZZ_CHECK(values[i] == line->GetString(at).GetString());
+        }
+        CString text;
+        streamed.GetCurrentLine()->GetLineValuePart(text);
+        std::wistringstream read{std::wstring(text.GetString())};
+        CString value;
+        size_t number = values.size();
+        read >> value >> number;
+        FUZZ_CHECK(values[i] == value.GetString() && number == i);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -65,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.SaveAs(second);
         FUZZ_CHECK(fuzz::ReadFile(platform::NativePath(first)) == fuzz::ReadFile(platform::NativePath(second)));
     }
+    WriteAndReadAgain(ValuesToWrite(sea, data, size), CString((fuzz::ScratchFolder() / "values.sea").c_str()));
     for (int i = 0; i < sea.NrLines(); ++i)
         Convert(*sea.GetLineAt(i));
     return 0;

@@ -57,6 +57,9 @@ TEST_F(ResourceEntryTest, LinesParseIntoNameValuesAndKind) {
         {L"Key: \"ab\"cd", L"Key", {L"ab", L"d"}, 0},
         {L"Key: \"say \u00A7hi\u00A7\"", L"Key", {L"say \"hi\""}, 0},
         {L"Key: a\u00A7b", L"Key", {L"a\"b"}, 0},
+        {L"Key: \"a\"\u00A7b\" \"\"\u00B6\"\u00AC\" a\"\u00A7b", L"Key", {L"a\u00A7b", L"\n\r", L"a\"\"b"}, 0},
+        {L"Key: \"a\"\u00B6\"x \"b\"", L"Key", {L"a\n", L"b"}, 0},
+        {L"Key:\va\fb\v", L"Key", {L"a", L"b"}, 0},
         {L"Path: C:\\data x:y", L"Path", {L"C:\\data", L"x:y"}, 0},
         {L"Empty:", L"Empty", {}, 0},
         {L"   ", L"", {}, 0x04},
@@ -111,15 +114,16 @@ TEST_F(ResourceEntryTest, ChangedEntriesAreFormedInTheFileGrammar) {
     speed.SetText(L"", 2);
     speed.SetText(L"say \"hi\"", 3);
     speed.SetText(L"two\nlines\r", 4);
-    EXPECT_STREQ(Formed(speed), L"Speed:\t100 \"slow mode\" \"\" \"say \u00A7hi\u00A7\" two\u00B6lines\u00AC");
+    // Line breaks are escapes inside double quotes: a double quote and the pilcrow or the not sign.
+    EXPECT_STREQ(Formed(speed), L"Speed:\t100 \"slow mode\" \"\" \"say \u00A7hi\u00A7\" \"two\"\u00B6lines\"\u00AC\"");
     speed.SeeZeileErneuern();
-    EXPECT_STREQ(speed.RawLine(), L"Speed:\t100 \"slow mode\" \"\" \"say \u00A7hi\u00A7\" two\u00B6lines\u00AC ");
+    EXPECT_STREQ(speed.RawLine(),
+                 L"Speed:\t100 \"slow mode\" \"\" \"say \u00A7hi\u00A7\" \"two\"\u00B6lines\"\u00AC\" ");
 
     // Read back, the formed line gives the same values.
     CResourceEntry again(&reservoir);
     again = speed.RawLine();
-    EXPECT_EQ(Values(again),
-              (std::vector<std::wstring>{L"100", L"slow mode", L"", L"say \"hi\"", L"two\u00B6lines\u00AC"}));
+    EXPECT_EQ(Values(again), (std::vector<std::wstring>{L"100", L"slow mode", L"", L"say \"hi\"", L"two\nlines\r"}));
 
     CResourceEntry list(&reservoir, CResourceEntry::kListEntry, L"Modules");
     list.AddListLine(L"A B", CResourceEntry::ListTail);
@@ -153,6 +157,67 @@ TEST_F(ResourceEntryTest, ValuesStartingWithTheLineSyntaxReadBackAsThemselves) {
         EXPECT_FALSE(reread.IsComment() || reread.IsListEnd()) << line->RawLine();
         EXPECT_EQ(Values(reread), (std::vector<std::wstring>{value, value})) << line->RawLine();
     }
+}
+
+// The forms a value is written in, in an entry's line and in the stream form. Every value that
+// read back as itself before keeps the form it had (the files written so far hold them); a
+// separator other than blank and tab, a line break and the character that stands for a double
+// quote are quoted or escaped now. Separators are the same whatever the locale.
+TEST_F(ResourceEntryTest, ValuesAreFormedAsBeforeAndOnlyNewFormsWhereTheOldDidNotReadBack) {
+    struct Case {
+        const wchar_t* value;
+        const wchar_t* entry;
+        const wchar_t* stream;
+    } const cases[] = {
+        // Forms as before.
+        {L"plain", L"plain", L"plain"},
+        {L"", L"\"\"", L"\"\""},
+        {L"a b", L"\"a b\"", L"\"a b\""},
+        {L"tab\there", L"\"tab\there\"", L"\"tab\there\""},
+        {L"say \"hi\"", L"\"say \u00A7hi\u00A7\"", L"\"say \"\u00A7hi\"\u00A7\""},
+        {L"a\"b", L"a\u00A7b", L"\"a\"\u00A7b\""},
+        {L"a\u00B6b\u00AC", L"a\u00B6b\u00AC", L"a\u00B6b\u00AC"},
+        {L"a b\vc", L"\"a b\vc\"", L"\"a b\vc\""},
+        {L"x\x01y\x1F\x7F", L"x\x01y\x1F\x7F", L"x\x01y\x1F\x7F"},
+        {L"C:\\data\\x", L"C:\\data\\x", L"C:\\data\\x"},
+        {L"ab\u3000cd\u2028", L"ab\u3000cd\u2028", L"ab\u3000cd\u2028"},
+        {L"\u0085\u00A0\uFEFF", L"\u0085\u00A0\uFEFF", L"\u0085\u00A0\uFEFF"},
+        {L"a\u00A7b", L"\"a\"\u00A7b\"", L"a\u00A7b"},
+        // New forms.
+        {L"a\vb", L"\"a\vb\"", L"\"a\vb\""},
+        {L"\f", L"\"\f\"", L"\"\f\""},
+        {L"two\nlines\r", L"\"two\"\u00B6lines\"\u00AC\"", L"\"two\"\u00B6lines\"\u00AC\""},
+        {L"\u00A7", L"\"\"\u00A7\"", L"\u00A7"},
+        {L"\"", L"\u00A7", L"\"\"\u00A7\""},
+    };
+    using ResourceSea::operator<<;
+    using ResourceSea::operator>>;
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, locale) == nullptr)
+            continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << locale << " " << CStringA(CString(c.entry)).GetString());
+            CResourceEntry entry(&reservoir, 0, L"K");
+            entry.SetText(c.value, 0);
+            entry.SetText(c.value, 1);
+            EXPECT_EQ(std::wstring(Formed(entry).GetString()), std::wstring(L"K:\t") + c.entry + L" " + c.entry);
+            CResourceEntry again(&reservoir);
+            again = entry.RawLine();
+            EXPECT_EQ(Values(again), (std::vector<std::wstring>{c.value, c.value}));
+
+            std::wostringstream out;
+            out << CString(c.value) << L' ' << CString(c.value);
+            EXPECT_EQ(out.str(), std::wstring(c.stream) + L" " + c.stream);
+            std::wistringstream in(out.str());
+            CString first;
+            CString second;
+            in >> first >> second;
+            EXPECT_EQ(std::wstring(first.GetString()), c.value);
+            EXPECT_EQ(std::wstring(second.GetString()), c.value);
+        }
+    }
+    std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 TEST_F(ResourceEntryTest, UnchangedLineKeepsItsSpacingAndChangedLineIsRebuilt) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cwchar>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -808,6 +810,101 @@ TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments) {
     EXPECT_EQ(reports.Containing(L"Duplicate identifier in line 'A'").size(), 1u);
     ASSERT_TRUE(copy.ReadFromTable(&table, true));
     EXPECT_EQ(Value(copy, L"A"), L"2");
+}
+
+// The characters a value may hold: every one below 0x80 but the terminator, the stand-ins and
+// escape marks, and some beyond (next line, no-break space, line and paragraph separators,
+// ideographic space, byte-order mark, one beyond the 16-bit plane: a surrogate pair in UTF-16).
+std::vector<wchar_t> ValueCharacters() {
+    std::vector<wchar_t> characters;
+    for (wchar_t c = 1; c < 0x80; ++c)
+        characters.push_back(c);
+    for (wchar_t c : {0x85, 0xA0, 0xA7, 0xAC, 0xB6, 0x2028, 0x2029, 0x3000, 0xFEFF, 0x1F600})
+        characters.push_back(c);
+    return characters;
+}
+
+// Values holding the character alone, twice, inside, at either end and beside a blank.
+std::vector<std::wstring> ValuesWith(wchar_t c) {
+    const std::wstring one(1, c);
+    return {one, one + one, L"a" + one + L"b", one + L"x", L"x" + one, L"a b" + one, L"\"" + one + L"\u00A7"};
+}
+
+std::wstring Hex(wchar_t c) {
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%X", static_cast<unsigned int>(c));
+    return text;
+}
+
+// Every value set into entries and list lines (first and later place) and written with the
+// stream form reads back as itself from the file, in both of its codings, and from a table.
+TEST_F(ResourceSeaTest, EveryCharacterReadsBackAsItselfFromFilesAndTables) {
+    using ResourceSea::operator<<;
+    using ResourceSea::operator>>;
+    for (const bool unicode : {true, false}) {
+        SCOPED_TRACE(unicode ? "UTF-8" : "code page 1252");
+        std::vector<wchar_t> characters = ValueCharacters();
+        if (!unicode)
+            std::erase_if(characters,
+                          [](wchar_t c) { return c > 0x7F && c != 0xA0 && c != 0xA7 && c != 0xAC && c != 0xB6; });
+        const CString path = folder.File(unicode ? "utf8.sea" : "ansi.sea");
+        {
+            CResourceSea sea;
+            sea.SaveAsUnicode(unicode);
+            for (const wchar_t c : characters) {
+                const std::vector<std::wstring> values = ValuesWith(c);
+                CResourceEntry* entry = sea.CreateEntry((L"E" + Hex(c)).c_str(), 0);
+                CResourceList list(&sea, (L"L" + Hex(c)).c_str());
+                CResourceEntry* line = list.AddLineTail();
+                CResourceList streamed(&sea, (L"S" + Hex(c)).c_str());
+                for (size_t i = 0; i < values.size(); ++i) {
+                    entry->SetText(values[i].c_str(), static_cast<unsigned int>(i));
+                    line->SetText(values[i].c_str(), static_cast<unsigned int>(i));
+                    std::wostringstream out;
+                    out << CString(values[i].c_str()) << L' ' << i;
+                    streamed.AddLineTail()->SetSeaLine(out.str().c_str());
+                }
+            }
+            ASSERT_TRUE(sea.SaveAs(path));
+        }
+        CResourceSea file;
+        ASSERT_TRUE(file.Create(path));
+        EXPECT_TRUE(reports.Reports().empty());
+        MemoryTable table;
+        ASSERT_TRUE(file.SaveToTable(&table));
+        CResourceSea fromTable;
+        ASSERT_TRUE(fromTable.ReadFromTable(&table, false));
+        for (CResourceSea* sea : {&file, &fromTable}) {
+            for (const wchar_t c : characters) {
+                SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned int>(c));
+                const std::vector<std::wstring> values = ValuesWith(c);
+                CResourceEntry* entry = sea->FindEntry((L"E" + Hex(c)).c_str());
+                ASSERT_NE(entry, nullptr);
+                CResourceList list(sea, (L"L" + Hex(c)).c_str());
+                ASSERT_EQ(list.NrElements(), 1u);
+                list.GotoHead();
+                CResourceEntry* line = list.GetCurrentLine();
+                CResourceList streamed(sea, (L"S" + Hex(c)).c_str());
+                ASSERT_EQ(streamed.NrElements(), values.size());
+                ASSERT_EQ(entry->NValues(), values.size());
+                ASSERT_EQ(line->NValues(), values.size());
+                streamed.GotoHead();
+                for (size_t i = 0; i < values.size(); ++i, streamed.GotoNext()) {
+                    const unsigned int at = static_cast<unsigned int>(i);
+                    EXPECT_EQ(std::wstring(entry->GetString(at).GetString()), values[i]) << i;
+                    EXPECT_EQ(std::wstring(line->GetString(at).GetString()), values[i]) << i;
+                    CString text;
+                    streamed.GetCurrentLine()->GetLineValuePart(text);
+                    std::wistringstream in{std::wstring(text.GetString())};
+                    CString back;
+                    size_t number = 99;
+                    in >> back >> number;
+                    EXPECT_EQ(std::wstring(back.GetString()), values[i]) << i;
+                    EXPECT_EQ(number, i) << "the value ends where the stream form says";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ResourceSeaTest, FaultyTableRowsAreReportedWithTheirOwnRowAndKept) {

@@ -314,6 +314,21 @@ TEST(XmlDocument, HandlesOnRemovedNodesStayUsable) {
     EXPECT_EQ(Text(b), L"still writable");
 }
 
+TEST(XmlDocument, NodesReadFromATextKnowTheirLineAndMadeOnesDoNot) {
+    SettingsDoc doc;
+    ASSERT_TRUE(
+        doc.read_string(L"<?xml version=\"1.0\"?>\n<Settings>\n  <a/>\n\n  <b\n     key=\"x\">text</b>\n</Settings>"));
+    EXPECT_EQ(doc.root().Line(), 2);
+    EXPECT_EQ(doc[L"a"].Line(), 3);
+    EXPECT_EQ(doc[L"b"].Line(), 6) << "where its start tag ends";
+    EXPECT_EQ(doc[L"missing"].Line(), 0);
+    doc.root().Append(L"c") = 1;
+    EXPECT_EQ(doc[L"c"].Line(), 0);
+    SettingsDoc copy(doc);
+    copy[L"d"] = 2;
+    EXPECT_EQ(copy[L"b"].Line(), 6) << "a separated copy keeps the lines";
+}
+
 // ---- Values -----------------------------------------------------------------------------------
 
 TEST(XmlValues, AMissingNodeReadsAsEmptyZeroAndFalse) {

@@ -194,6 +194,54 @@ TEST(AuswertungsSaetze, StoredSetsRoundTripAsAPythonReaderSeesThem) {
     EXPECT_TRUE(geladen.m_Parametersatz == geladen.saetze[1]);
 }
 
+// A set's name may hold any character: every one below 0x80 but the terminator (which ends the
+// name), and some beyond (next line, no-break space, the section sign, the line separator, the
+// byte-order mark, one that UTF-16 writes as a surrogate pair), alone and at the start, inside and
+// at the end of a name. Stored and read again they are the same names, as the sets and as the
+// Python reader of the file see them; the chosen set is found again by its name.
+TEST(AuswertungsSaetze, NamesWithAnyCharacterReadBackAsThemselves) {
+    seatest::ScopedSeas seen;
+    seatest::TempFolder ordner;
+    CString const pfad = ordner.WidePath() + L"/Namen.sea";
+    std::vector<wchar_t> zeichen;
+    for (wchar_t c = 1; c < 0x80; ++c)
+        zeichen.push_back(c);
+    for (wchar_t c : {0x85, 0xA0, 0xA7, 0xB6, 0x2028, 0xFEFF, 0x1F600})
+        zeichen.push_back(c);
+    std::vector<std::wstring> namen;
+    for (wchar_t c : zeichen) {
+        std::wstring const eins(1, c);
+        namen.push_back(eins);
+        namen.push_back(eins + L"Satz" + eins + L"x" + eins);
+    }
+    {
+        CResourceSea sea;
+        CAuswLinearkombiParametersaetze saetze(&sea);
+        saetze.saetze.clear();
+        for (std::wstring const& name : namen)
+            saetze.saetze.push_back(SatzMit(name.c_str(), {5, 1, 3, 0, 0, 0, 0}, 0, 0, 0));
+        saetze.m_Parametersatz = saetze.saetze[2 * (0x0B - 1) + 1];
+        saetze.SaetzeSpeichern();
+        ASSERT_TRUE(sea.SaveAs(pfad));
+    }
+    pelliontest::Eintraege const gelesen = pelliontest::SeeLesen(pfad, true);
+    std::string const liste = platform::ToUtf8(CString(CAuswLinearkombiParametersaetze::ListenName));
+    CResourceSea wieder;
+    ASSERT_TRUE(wieder.OpenFileBase(pfad));
+    CAuswLinearkombiParametersaetze geladen(&wieder);
+    ASSERT_EQ(geladen.saetze.size(), namen.size());
+    for (size_t i = 0; i < namen.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "set " << i << " U+" << std::hex << static_cast<unsigned>(namen[i][0]));
+        EXPECT_EQ(std::wstring(geladen.saetze[i].name), namen[i]);
+        std::string const zeile = liste + "[" + std::to_string(i) + "]";
+        ASSERT_EQ(gelesen.count(zeile), 1u);
+        EXPECT_EQ(gelesen.at(zeile).size(), 11u);
+        EXPECT_EQ(gelesen.at(zeile).front(), platform::ToUtf8(CString(namen[i].c_str())));
+    }
+    EXPECT_EQ(std::wstring(geladen.m_Parametersatz.name), L"\vSatz\vx\v");
+    EXPECT_EQ(gelesen.at("AuswertungLinearkobiParameterAuswahl"), std::vector<std::string>{"\vSatz\vx\v"});
+}
+
 TEST(AuswertungsSaetze, TheChosenNameOrTheFirstSet) {
     seatest::ScopedSeas seen;
     struct Fall {

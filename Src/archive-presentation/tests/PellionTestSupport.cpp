@@ -26,12 +26,26 @@ std::string TestDaten(char const* datei) {
     return std::string(ordner != nullptr ? ordner : "testdata") + "/" + datei;
 }
 
-Eintraege SeeLesen(CString const& pfad) {
+namespace {
+
+// "53.61.9" as the text of its code points, in UTF-8.
+std::string AusCodepunkten(std::string const& feld) {
+    std::wstring text;
+    std::istringstream in(feld);
+    std::string punkt;
+    while (std::getline(in, punkt, '.'))
+        text.push_back(static_cast<wchar_t>(std::stoul(punkt, nullptr, 16)));
+    return platform::ToUtf8(CString(text.c_str()));
+}
+
+}  // namespace
+
+Eintraege SeeLesen(CString const& pfad, bool codepoints) {
     std::string ausgabe;
-    int const code =
-        platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(TestDaten("read_sea.py")) +
-                                          " " + platform::testing::ShellQuoted(platform::ToUtf8(pfad)),
-                                      ausgabe);
+    int const code = platform::testing::RunCommand(
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(TestDaten("read_sea.py")) +
+            (codepoints ? " --codepoints " : " ") + platform::testing::ShellQuoted(platform::ToUtf8(pfad)),
+        ausgabe);
     EXPECT_EQ(code, 0) << ausgabe;
     Eintraege eintraege;
     std::istringstream in(ausgabe);
@@ -46,6 +60,9 @@ Eintraege SeeLesen(CString const& pfad) {
             felder.emplace_back();
         std::string const name = felder.front();
         felder.erase(felder.begin());
+        if (codepoints)
+            for (std::string& feld : felder)
+                feld = AusCodepunkten(feld);
         eintraege[name] = felder;
     }
     return eintraege;

@@ -30,7 +30,9 @@ namespace pelliontest {
 using Eintraege = std::map<std::string, std::vector<std::string>>;
 
 std::string TestDaten(char const* datei);
-Eintraege SeeLesen(CString const& pfad);
+// With `codepoints` the reader hands each value over as its code points, so that values holding
+// tabs or line breaks come through whole.
+Eintraege SeeLesen(CString const& pfad, bool codepoints = false);
 // The entries whose names start with the prefix.
 Eintraege MitPraefix(Eintraege const& alle, std::string const& praefix);
 

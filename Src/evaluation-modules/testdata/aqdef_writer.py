@@ -10,11 +10,13 @@ ids, and the stored final values (mode, instrument, channel, location, parameter
 limit direction, limit, unit text).
 
 Header fields K0100, K1001, K0004/0, K2004/0, K2005/0, K2006/0, K2022/0, K2406/0, K2410/0, then
-the head items (a key already present keeps its first value); nine fields per characteristic.
+the head items (a key already present keeps its first value; a key that is not "K", four digits
+and optionally "/" and an index is left out); nine fields per characteristic.
 Keys sort by index (none first), then by name. A value with both limit directions has no usable
 limit. CR and LF inside a value become blanks. Lines end in CR LF, the text is Windows-1252.
 """
 import json
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -22,15 +24,12 @@ import numpy as np
 
 
 def key_of(text):
-    if "/" not in text:
-        return (-1, text)
-    name, rest = text.split("/", 1)
-    digits = ""
-    for ch in rest:
-        if not ch.isdigit():
-            break
-        digits += ch
-    return (int(digits) if digits else 0, name)
+    """(index, name) of a K-field key, None for any other text."""
+    m = re.fullmatch(r"(K[0-9]{4})(?:/([0-9]+))?", text)
+    if not m:
+        return None
+    index = int(m.group(2)) if m.group(2) is not None else -1
+    return (index, m.group(1)) if index <= 2**31 - 1 else None
 
 
 def key_text(key):
@@ -90,7 +89,7 @@ def main():
     head = root.find("head") if root.tag == "aqdef" else None
     for item in (head if head is not None else []):
         key = item.get("key")
-        if item.tag == "item" and key:
+        if item.tag == "item" and key and key_of(key) is not None:
             header.setdefault(key_of(key), flat((item.text or "").strip()))
 
     stored = {}

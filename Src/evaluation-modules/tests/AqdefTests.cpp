@@ -19,6 +19,9 @@
 #include <filesystem>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -72,7 +75,7 @@ private:
 };
 
 TEST_F(AqdefTest, FilesEqualTheGoldenFilesAndParse) {
-    for (char const* name : {"full", "empty"}) {
+    for (char const* name : {"full", "empty", "hostile"}) {
         CString const path = folder.File((std::string(name) + ".dfq").c_str());
         ASSERT_TRUE(WriteAqdefFile(path, Description((std::string(name) + ".xml").c_str()))) << name;
         std::string const written = ReadBytes(folder / (std::string(name) + ".dfq"));
@@ -111,22 +114,68 @@ TEST_F(AqdefTest, BothLimitDirectionsWriteNoZeroWidthTolerance) {
     EXPECT_EQ(std::wstring(fields.at(KFieldKey{L"K0001", 3}).GetString()), L"-0.125000");
 }
 
-TEST(KFieldKeys, ParseAndOrder) {
+// A key is "K", four digits and optionally '/' and an index, nothing else: as the description's
+// schema has it (xmllint judges each key in a description of its own), and with an index that
+// fits an int.
+TEST_F(AqdefTest, KeysAreKFieldKeysAsTheSchemaHasThemAndAreOrdered) {
     struct Case {
         wchar_t const* text;
-        wchar_t const* name;
+        wchar_t const* written;  // null: refused
         int index;
-        wchar_t const* written;
+        bool schema;  // the schema's verdict
     } const cases[] = {
-        {L"K2002", L"K2002", -1, L"K2002"},         {L"K2002/3", L"K2002", 3, L"K2002/3"},
-        {L"K2002/", L"K2002", 0, L"K2002/0"},       {L"K2002/x7", L"K2002", 0, L"K2002/0"},
-        {L"K2002/12ab", L"K2002", 12, L"K2002/12"}, {L"K1/2/3", L"K1", 2, L"K1/2"},
+        {L"K2002", L"K2002", -1, true},
+        {L"K2002/3", L"K2002/3", 3, true},
+        {L"K0004/0", L"K0004/0", 0, true},
+        {L"K2002/007", L"K2002/7", 7, true},
+        {L"K1234/2147483647", L"K1234/2147483647", 2147483647, true},
+        {L"K1234/2147483648", nullptr, 0, true},
+        {L"K2002/", nullptr, 0, false},
+        {L"K2002/x7", nullptr, 0, false},
+        {L"K2002/12ab", nullptr, 0, false},
+        {L"K1/2/3", nullptr, 0, false},
+        {L"K1001/1/2", nullptr, 0, false},
+        {L"K9", nullptr, 0, false},
+        {L"K12345", nullptr, 0, false},
+        {L"KABCD", nullptr, 0, false},
+        {L"k1001", nullptr, 0, false},
+        {L"/1", nullptr, 0, false},
+        {L"K1001 ", nullptr, 0, false},
+        {L" K1001", nullptr, 0, false},
+        {L"K1001\t", nullptr, 0, false},
+        {L"K1001\r\n", nullptr, 0, false},
+        {L"K9\r\nK0001/1 666\r\nX", nullptr, 0, false},
+        {L"K1001/-1", nullptr, 0, false},
+        {L"K1001/+1", nullptr, 0, false},
+        {L"K1001/ 1", nullptr, 0, false},
+        {L"K\uFF11001", nullptr, 0, false},
+        {L"K100\u0663", nullptr, 0, false},
     };
+    std::string const schema = Data() + "description.rng";
     for (Case const& c : cases) {
-        KFieldKey const key = KFieldKey::Parse(c.text);
-        EXPECT_EQ(std::wstring(key.name.GetString()), c.name) << c.text;
-        EXPECT_EQ(key.index, c.index) << c.text;
-        EXPECT_EQ(std::wstring(key.Text().GetString()), c.written) << c.text;
+        std::string const shown = platform::ToUtf8(CString(c.text));
+        std::optional<KFieldKey> const key = KFieldKey::Parse(c.text);
+        ASSERT_EQ(key.has_value(), c.written != nullptr) << shown;
+        if (key) {
+            EXPECT_EQ(std::wstring(key->Text().GetString()), c.written) << shown;
+            EXPECT_EQ(key->index, c.index) << shown;
+        }
+        // The key as an attribute: markup and every character outside printable ASCII as references.
+        std::string attribute;
+        for (wchar_t const* p = c.text; *p != L'\0'; ++p) {
+            if (*p == L'&' || *p == L'<' || *p == L'"' || *p < 0x20 || *p > 0x7E)
+                attribute += "&#" + std::to_string(static_cast<unsigned>(*p)) + ";";
+            else
+                attribute += static_cast<char>(*p);
+        }
+        fs::path const document = folder / "key.xml";
+        std::ofstream(document) << "<aqdef><head><item key=\"" << attribute << "\">v</item></head></aqdef>";
+        std::string printed;
+        int const code =
+            platform::testing::RunCommand("xmllint --noout --relaxng " + platform::testing::ShellQuoted(schema) + " " +
+                                              platform::testing::ShellQuoted(document.string()) + " 2>&1",
+                                          printed);
+        EXPECT_EQ(code == 0, c.schema) << shown << "\n" << printed;
     }
     std::vector<KFieldKey> keys = {{L"K2004", 0}, {L"K0100", -1}, {L"K0001", 1}, {L"K1001", -1},
                                    {L"K0004", 0}, {L"K2003", 2},  {L"K0005", 0}};
@@ -135,6 +184,47 @@ TEST(KFieldKeys, ParseAndOrder) {
     for (KFieldKey const& key : keys)
         order += std::wstring(key.Text().GetString()) + L" ";
     EXPECT_EQ(order, L"K0100 K1001 K0004/0 K0005/0 K2004/0 K0001/1 K2003/2 ");
+}
+
+// A head item whose key is no K-field key writes no line of any kind (the key of line 7 once
+// forged "K0001/1" in the header) and is reported once with the file and line it stands in; an
+// insert time with a line break stays on its own line.
+TEST_F(AqdefTest, AKeyThatIsNoKFieldKeyWritesNothingAndIsReportedWhereItStands) {
+    CSeaBase::MessagesSea()->CreateEntry(L"InsertCandidateTime", 0)->SetText(L"2024-03-05.14:07:09\nK0100 5", 0);
+    ASSERT_TRUE(WriteAqdefFile(folder.File("hostile.dfq"), Description("hostile.xml")));
+    std::string const written = ReadBytes(folder / "hostile.dfq");
+    EXPECT_EQ(written.find("666"), std::string::npos);
+    EXPECT_EQ(written.find("forged"), std::string::npos);
+    EXPECT_EQ(written.find("K9"), std::string::npos);
+    EXPECT_EQ(written.find("\nK0100 99"), std::string::npos);
+    EXPECT_EQ(written.find("\nK0100 5"), std::string::npos);
+    EXPECT_NE(written.find("\r\nK0004/0 2024-03-05/14:07:09 K0100 5\r\n"), std::string::npos);
+    size_t lines = 0;
+    for (size_t at = written.find("K0001/1 "); at != std::string::npos; at = written.find("K0001/1 ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u);
+
+    std::wstring const file = L"'" + Wide(Data() + "hostile.xml") + L"'";
+    struct Message {
+        int line;
+        wchar_t const* key;
+    } const expected[] = {
+        {7, L"K9\\r\\nK0001/1 666\\r\\nX"}, {9, L"K2002/x7"}, {10, L"K1001 "}, {12, L"K2003/2\\nK0100 99"}};
+    for (Message const& m : expected) {
+        std::wstring const text = file + L", line " + std::to_wstring(m.line) + L": the head item's key \"" + m.key +
+                                  L"\" is no K-field key (K, four digits, then '/' and an index if any); the field "
+                                  L"is not written.\n";
+        EXPECT_EQ(reports.Containing(text.c_str()).size(), 1u) << platform::ToUtf8(CString(text.c_str()));
+    }
+    EXPECT_EQ(reports.Containing(L"is no K-field key").size(), std::size(expected));
+
+    // A description read from a text has no file to name.
+    CValueDescription text;
+    ASSERT_TRUE(text.read_string(L"<aqdef><head><item key=\"K1\">x</item></head></aqdef>"));
+    KFieldMap header, fields;
+    AqdefFields(text, params, &store, header, fields);
+    EXPECT_EQ(reports.Containing(L"The value description, line 1: the head item's key \"K1\"").size(), 1u);
+    EXPECT_EQ(header.size(), 9u);
 }
 
 TEST_F(AqdefTest, DescriptionsFollowTheSchema) {
@@ -146,6 +236,7 @@ TEST_F(AqdefTest, DescriptionsFollowTheSchema) {
         {Data() + "empty.xml", true},
         {OstrelData() + "/../fuzz/corpus/description/wrong-root.xml", false},
         {OstrelData() + "/../fuzz/corpus/description/bad-bool.xml", false},
+        {Data() + "hostile.xml", false},
     };
     for (Case const& c : cases) {
         std::string printed;

@@ -111,6 +111,12 @@ std::string TextContent(const Node* node) {
     return text;
 }
 
+long LineNumber(const Node* node) {
+    // Without XML_PARSE_BIG_LINES the engine stops counting at 65535.
+    const long line = xmlGetLineNo(In(node));
+    return line > 0 && line < 65535 ? line : 0;
+}
+
 bool IsBlankText(const Node* node) { return xmlIsBlankNode(In(node)) != 0; }
 
 bool IsQualifiedName(const std::string& name) { return !name.empty() && xmlValidateQName(Chars(name), 0) == 0; }

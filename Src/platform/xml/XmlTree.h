@@ -84,6 +84,10 @@ PLATFORMXML_EXPORT std::string DomName(const Node* node);
 // The text of an element's or document's descendants, an attribute's value, the text of text,
 // sections, comments and instructions, an entity reference's replacement text.
 PLATFORMXML_EXPORT std::string TextContent(const Node* node);
+// The line of the text the document was read from on which the node's start tag ends (an
+// element's; other nodes where they begin); 0 when that is not known (a node made here, or a
+// line beyond those the engine counts).
+PLATFORMXML_EXPORT long LineNumber(const Node* node);
 // A text node of nothing but white space.
 PLATFORMXML_EXPORT bool IsBlankText(const Node* node);
 // A name (with at most one prefix) that elements, attributes and instructions may carry.

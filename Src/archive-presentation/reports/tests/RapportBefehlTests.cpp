@@ -470,9 +470,8 @@ TEST_F(Gespeichert, QuotedAndBracketTextsSurviveTheFile) {
     CResourceList liste(&gelesen, L"R");
     ASSERT_EQ(w.BefehleLesen(liste), static_cast<int>(std::size(texte)));
     for (size_t i = 0; i < std::size(texte); ++i) {
-        // The section sign stands for a double quote in the sea's values.
-        CString const erwartet = CString(texte[i]) == L"\u00a7" ? CString(L"\"") : CString(texte[i]);
-        EXPECT_EQ(w.Befehle[i]->Text, erwartet) << i;
+        // The section sign too: the sea writes it escaped, where it stands for a double quote bare.
+        EXPECT_EQ(w.Befehle[i]->Text, CString(texte[i])) << i;
         EXPECT_EQ(w.Befehle[i]->Quinter.sensor, L"x") << i;
     }
 }
