@@ -3,6 +3,7 @@
 #include "production-database/DatabaseAccessor.h"
 #include "production-database/DatabaseSettingsModule.h"
 #include "production-database/HolletLibrary.h"
+#include "production-database/IdNamePairs.h"
 #include "production-database/IdStringTable.h"
 #include "production-database/MainDataTable.h"
 #include "production-database/HolletWindows.h"
@@ -61,6 +62,23 @@ CString Number(long value) {
 
 }  // namespace
 
+int CCollectorBase::ResultCodeOfVerdict(uint32_t verdict) {
+    switch (verdict) {
+    case 0: return 2;
+    case 1: return 1;
+    case 2: return 3;
+    case 3: return 4;
+    default: return 0;
+    }
+}
+
+CString CCollectorBase::ResultName(int resultCode) {
+    for (uint32_t verdict = 0; verdict <= 3; ++verdict)
+        if (resultCode != 0 && ResultCodeOfVerdict(verdict) == resultCode)
+            return CGtrChunkInfo::BewertungName(static_cast<int>(verdict));
+    return Number(resultCode);
+}
+
 CCollectorBase::CCollectorBase() = default;
 
 CCollectorBase::~CCollectorBase() = default;
@@ -75,6 +93,7 @@ CDatabaseConnectionData& CCollectorBase::PrepareCollector() {
     m_benchTable = std::make_unique<CIdNameTable>(settings, L"BenchId", false);
     m_factoryTable = std::make_unique<CIdTextTable>(settings, L"FactoryID", false);
     m_testKindTable = std::make_unique<CIdTextTable>(settings, L"TestKindID", false);
+    m_resultTable = std::make_unique<CIdTextTable>(settings, CMember::RESULT.GetTableName(), false);
     m_referenceTable = std::make_unique<CReferenzGetriebeTabelle>(settings);
     m_mainTable->QuerySerialLength();
     return settings;
@@ -128,6 +147,8 @@ void CCollectorBase::WriteMainData(CMainDataRecord& record) {
     m_mainTable->SetSerial(record.serial);
     m_mainTable->SetTime(record.time);
     m_mainTable->SetResult(record.resultCode);
+    // The searches offer a result by its name.
+    m_resultTable->EnterIfMissing(record.resultCode, ResultName(record.resultCode));
     const int flags = record.propertyFlags ? *record.propertyFlags : 0;
 
     int key = 0, storedResult = 1, storedKind = 1, storedFlags = 1;
@@ -162,6 +183,7 @@ void CCollectorBase::UpdateExisting(const CMainDataRecord& record, int key, int 
     if (storedKind == 1 && record.kind != nullptr && *record.kind != storedKind) {
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine, L"      ändere Art der Messung von %d auf %d\n",
                       storedKind, *record.kind);
+        m_testKindTable->EnterIfMissing(*record.kind, CGtrChunkInfo::MessArtName(*record.kind));
         m_mainTable->UpdateTestKind(key, *record.kind);
     }
     if (record.propertyFlags != nullptr && flags != storedFlags) {
@@ -181,9 +203,7 @@ void CCollectorBase::InsertNew(CMainDataRecord& record, long typeKey, long baseT
     const long referenceKind = m_referenceTable->GetTestKind(typeKey);
     if (referenceKind > 0)
         kind = static_cast<int>(referenceKind);
-    CString kindName;
-    if (!m_testKindTable->GetName(kind, kindName))
-        m_testKindTable->AddNewRow(kind, CGtrChunkInfo::MessArtName(kind));
+    m_testKindTable->EnterIfMissing(kind, CGtrChunkInfo::MessArtName(kind));
     m_mainTable->SetTestKind(kind);
     m_mainTable->SetProperty(flags);
     long typeClass = CTypeIdTable::DefaultTypeClassId();

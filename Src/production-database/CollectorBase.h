@@ -14,6 +14,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Time.h"
 
+#include <cstdint>
 #include <memory>
 #include "production-database/HolletExport.h"
 
@@ -34,7 +35,7 @@ struct HOLLET_EXPORT CMainDataRecord {
     CString type;
     CString bench;
     CString serial;
-    // 1 OK, 2 not OK, 3 and 4 further codes of the source, 0 none.
+    // 1 OK, 2 not OK, 3 not evaluated, 4 system error, 0 none.
     int resultCode = 0;
     CTime time{0};
     CString baseType;
@@ -62,8 +63,15 @@ public:
     // True when a fresh connection can be opened and the table "ResultID" read.
     bool TestConnection();
     // Fills the record's result; a failed insert throws CDatabaseAccessorException. Needs
-    // PrepareCollector.
+    // PrepareCollector. The result code and the test kind written get their names in "ResultID"
+    // and "TestKindID" when they have none (the archive library's names of verdicts and kinds).
     void WriteMainData(CMainDataRecord& record);
+    // An archive's verdict as a result code: not OK 2, OK 1, not evaluated 3, system error 4,
+    // any other 0.
+    static int ResultCodeOfVerdict(uint32_t verdict);
+    // The name a result code gets in "ResultID": the archive library's name of the verdict
+    // that gives the code, the code in decimal for a code no verdict gives.
+    static CString ResultName(int resultCode);
     // Never throws: every failure is a message and false.
     bool DisposeFile(const CString& path, int mode, bool logSuccess);
 
@@ -98,4 +106,5 @@ private:
     std::unique_ptr<CIdNameTable> m_benchTable;
     std::unique_ptr<CIdTextTable> m_factoryTable;
     std::unique_ptr<CIdTextTable> m_testKindTable;
+    std::unique_ptr<CIdTextTable> m_resultTable;
 };

@@ -21,7 +21,8 @@ const std::map<int, MemberNames>& Names() {
         {CMember::Type().Int(), {L"TypeId", L"Type"}},
         {CMember::BaseType().Int(), {L"BaseTypeId", L"BaseType"}},
         {CMember::Bench().Int(), {L"BenchId", L"TestBench"}},
-        {CMember::StoreModule().Int(), {L"StoreModuleId", L"StoreModule"}},
+        // The names the collector files and the archive rows refer to.
+        {CMember::StoreModule().Int(), {L"StoreModules", L"FkStoreModule"}},
         {CMember::Result().Int(), {L"ResultID", L"Result"}},
         {CMember::TestKind().Int(), {L"TestKindID", L"TestKind"}},
         {CMember::Mode().Int(), {L"ModeId", L"FkMode"}},

@@ -65,7 +65,9 @@ public:
     bool operator<(const CMember& other) const { return m_value < other.m_value; }
 
     // The member's id table and the column that refers to it; empty for the members without
-    // (asked for ANY, ADDITIONAL_KEY or ADDITIONAL_VALUE: a programming error).
+    // (asked for ANY, ADDITIONAL_KEY or ADDITIONAL_VALUE: a programming error). The column is one
+    // of "MainData", but STORE_MODULE's ("FkStoreModule") is one of the archive rows, and those
+    // of the quinter members belong to the protocol and error rows.
     const CString& GetTableName() const;
     const CString& GetColumnName() const;
     // THIS_LAST and ORDINAL have a fixed list instead of a table.

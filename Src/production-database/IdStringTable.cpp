@@ -6,6 +6,9 @@
 
 #include "Bellcove/PrWin.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // Set at the start: nothing has been loaded from the watched tables yet.
@@ -113,6 +116,34 @@ bool CIdStringTable::AddNewRow(int id, const CString& text) {
     m_text = text;
     AddNewRowWithPresetId(CDatabaseColumnList{&m_text}, m_id);
     return true;
+}
+
+CString CIdStringTable::EnterIfMissing(long id, const CString& text) {
+    CString stored;
+    if (GetName(id, stored))
+        return stored;
+    CString number;
+    number.Format(L"%ld", id);
+    // An insert that meets a row of the id or of the text does nothing, also on a server whose
+    // failed statement would spoil the open transaction.
+    const CString insert = L"INSERT INTO [" + TableName() + L"] ([" + m_id.ColumnName() + L"], [" +
+                           m_text.ColumnName() + L"]) VALUES (?, ?) ON CONFLICT DO NOTHING";
+    CString first = text;
+    TruncateIfTooLong(first);
+    // The second text keeps its number whole within the column.
+    const CString suffix = L" (" + number + L")";
+    const int length = GetMaxStringLength();
+    const CString second = (length > 0 && first.GetLength() + suffix.GetLength() > length
+                                ? first.Left(std::max(0, length - suffix.GetLength()))
+                                : first) +
+                           suffix;
+    for (const CString& candidate : {first, second}) {
+        ExecuteSqlCommand(insert, {static_cast<int64_t>(id), std::wstring(candidate.GetString())});
+        if (GetName(id, stored))
+            return stored;
+    }
+    throw CDatabaseAccessorException(L"The id " + number + L" of the table '" + TableName() +
+                                     L"' cannot be entered with the text '" + text + L"'.");
 }
 
 long CIdStringTable::GetMaxId() { return GetMaxValue(m_id); }

@@ -49,6 +49,10 @@ public:
     void AddNewRow() override;
     void AddNewRow(const CString& text);
     bool AddNewRow(int id, const CString& text);
+    // Gives a row to an id that has none: the id with the text, cut to the column, or, where
+    // another id holds that text already, with " (id)" after it. A row entered meanwhile by
+    // another writer stays as it is. The text the id has afterwards.
+    CString EnterIfMissing(long id, const CString& text);
     long GetMaxId();
     // Appends the rows the bracketed condition selects (all for an empty one) as pairs of the
     // member; a row with the text "*" is left out.

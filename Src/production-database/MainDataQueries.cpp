@@ -167,13 +167,13 @@ long CMainDataTable::RefineQuery(CTemporaryTable& result, const CTemporaryTable&
     for (const CIdNamePairList& group : groups) {
         if (group.empty())
             continue;
-        const CString& column = group.front().Member().GetColumnName();
-        if (column.IsEmpty())
+        const CMember member = group.front().Member();
+        if (member.GetColumnName().IsEmpty())
             throw CDatabaseAccessorException(L"A key group of the search names a member without a column of '" +
                                              CString(kMainData) + L"'.");
         if (k > 0)
             condition += L" AND ";
-        condition += Bracketed(column) + L" IN (" + IdPlaceholders(group, values) + L")";
+        condition += MemberIn(member, IdPlaceholders(group, values));
         ++k;
     }
     if (k > 0) {
@@ -185,6 +185,28 @@ long CMainDataTable::RefineQuery(CTemporaryTable& result, const CTemporaryTable&
     CheckLength(statement, kStatementLimit, L"statement");
     result.ClearTable(CString());
     return Execute(statement, values);
+}
+
+CString CMainDataTable::MemberIn(CMember member, const CString& ids) const {
+    if (member != CMember::STORE_MODULE)
+        return Full(kMainData, member.GetColumnName()) + L" IN (" + ids + L")";
+    // The module 0 of the whole-archive rows is no store module: an unknown name (id 0) finds none.
+    const CString& archive = m_archive.TableName();
+    const CString module = Full(archive, member.GetColumnName());
+    return L"EXISTS (SELECT 1 FROM " + Bracketed(archive) + L" WHERE " +
+           Full(archive, m_archive.FkIdent().ColumnName()) + L" = " + Full(kMainData, m_pkIdent.ColumnName()) +
+           L" AND " + module + L" IN (" + ids + L") AND " + module + L" <> 0)";
+}
+
+CString CMainDataTable::MemberValues(CMember member, const CTemporaryTable* set) const {
+    const bool archive = member == CMember::STORE_MODULE;
+    const CString table = archive ? m_archive.TableName() : CString(kMainData);
+    const CString ident = archive ? m_archive.FkIdent().ColumnName() : m_pkIdent.ColumnName();
+    CString query = L"SELECT " + Full(table, member.GetColumnName()) + L" FROM " + Bracketed(table);
+    if (set)
+        query += L" INNER JOIN " + Bracketed(set->TableName()) + L" ON " + set->m_ident.FullColumnName(*set) + L"=" +
+                 Full(table, ident);
+    return query;
 }
 
 long CMainDataTable::RefineQuery(CTemporaryTable& result, const CTemporaryTable& source, const CIdNamePairList& modes) {

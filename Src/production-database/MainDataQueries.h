@@ -192,7 +192,8 @@ public:
     // list is not empty, one of the values (or, when the first value is a pattern, a value
     // matching it); keys with empty value lists are ignored.
     long RefineQuery(CTemporaryTable& result, const CTemporaryTable& source, const CCriteriaList& criteria);
-    // Key columns of the main table: one of the ids of every group that is not empty.
+    // Key columns of the main table: one of the ids of every group that is not empty. A group of
+    // store modules asks for an archive row of one of them.
     long RefineQuery(CTemporaryTable& result, const CTemporaryTable& source, const CGroupList& groups);
     // Test steps: at least one of the modes, matched by name.
     long RefineQuery(CTemporaryTable& result, const CTemporaryTable& source, const CIdNamePairList& modes);
@@ -216,13 +217,16 @@ public:
     int GetTypeList(CIdNamePairList& out, bool wildcard);
     int GetBaseTypeList(CIdNamePairList& out, bool wildcard);
     int GetBenchList(CIdNamePairList& out, bool wildcard);
-    // Look-ups by name that enter nothing; an unknown name gives the id 0.
+    // Look-ups by name that enter nothing; an unknown name gives the id 0. A store module's id
+    // is the one its archive rows refer to.
     CIdNamePair GetType(const CString& name);
     CIdNamePair GetBaseType(const CString& name);
     CIdNamePair GetBench(const CString& name);
     CIdNamePair InterpretStoreModuleName(const CString& name);
     void GetModeList(CIdNamePairList& out, bool wildcard);
     void GetMainTableCategories(CIdNamePairList& out);
+    // The values of the category's member (of one with an id table: also TYPE, BENCH or
+    // STORE_MODULE), or those the measurements of the set have.
     void GetMainTableCategoryValues(CIdNamePairList& out, const CIdNamePair& category, bool wildcard);
     void GetMainTableCategoryValues(CIdNamePairList& out, const CTemporaryTable& set, const CIdNamePair& category,
                                     bool wildcard);
@@ -269,6 +273,12 @@ private:
     // reference gearbox).
     void DeleteUnused(CMember member);
     bool ModesTableExists() const;
+    // The member's id table among the members, or null.
+    CIdStringTable* MemberTable(CMember member);
+    // "The measurement's value of the member is one of ids" over a row of "MainData".
+    CString MemberIn(CMember member, const CString& ids) const;
+    // The query of the member's values that the measurements (of the set) refer to.
+    CString MemberValues(CMember member, const CTemporaryTable* set) const;
 
     CDatabaseColumnList m_insertList{&m_serial,    &m_ordinal, &m_type, &m_baseType, &m_typeClass, &m_property,
                                      &m_testBench, &m_factory, &m_time, &m_testKind, &m_result,    &m_thisLast};

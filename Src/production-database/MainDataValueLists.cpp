@@ -102,10 +102,23 @@ void CMainDataTable::GetMainTableCategories(CIdNamePairList& out) {
     out.emplace_back(-1, HolletLoadString(50), CMember::ORDINAL);
 }
 
+CIdStringTable* CMainDataTable::MemberTable(CMember member) {
+    CIdStringTable* const tables[] = {&m_types,     &m_baseTypes, &m_benches,     &m_factories,
+                                      &m_testKinds, &m_results,   &m_storeModules};
+    for (CIdStringTable* table : tables)
+        if (table->TableName() == member.GetTableName())
+            return table;
+    return nullptr;
+}
+
 void CMainDataTable::GetMainTableCategoryValues(CIdNamePairList& out, const CIdNamePair& category, bool wildcard) {
     const CMember member = category.Member();
     if (member.HasFakeTable()) {
         CopyIdNamePairs(out, member.GetFakeTable(), member, wildcard);
+        return;
+    }
+    if (CIdStringTable* table = MemberTable(member)) {
+        table->GetIdNamePairs(out, member, wildcard, CString());
         return;
     }
     CIdTextTable table(Settings(), member.GetTableName(), false);
@@ -119,11 +132,13 @@ void CMainDataTable::GetMainTableCategoryValues(CIdNamePairList& out, const CTem
         CopyIdNamePairs(out, member.GetFakeTable(), member, wildcard);
         return;
     }
-    CIdTextTable table(Settings(), member.GetTableName(), false);
-    const CString condition = L"[ID] IN (SELECT " + Full(kMainData, member.GetColumnName()) + L" FROM " +
-                              Bracketed(kMainData) + L" INNER JOIN " + Bracketed(set.TableName()) + L" ON " +
-                              set.m_ident.FullColumnName(set) + L"=" + Full(kMainData, L"PkIdent") + L")";
+    const CString condition = L"[ID] IN (" + MemberValues(member, &set) + L")";
     CheckLength(condition, kConditionLimit, L"condition");
+    if (CIdStringTable* table = MemberTable(member)) {
+        table->GetIdNamePairs(out, member, wildcard, condition);
+        return;
+    }
+    CIdTextTable table(Settings(), member.GetTableName(), false);
     table.GetIdNamePairs(out, member, wildcard, condition);
 }
 
@@ -173,7 +188,7 @@ void CMainDataTable::GetTypeBenchMemberValues(CIdNamePairList& out, CMember memb
             if (!first)
                 condition += L" AND ";
             first = false;
-            condition += Bracketed(filter.Member().GetColumnName()) + L" = ?";
+            condition += MemberIn(filter.Member(), L"?");
             values.emplace_back(static_cast<int64_t>(filter.ID()));
         }
     }
@@ -190,8 +205,8 @@ void CMainDataTable::DeleteUnused(CMember member) {
     if (member.GetTableName().IsEmpty())
         throw CDatabaseAccessorException(L"The key \"" + member.GetColumnName() +
                                          L"\" has no id table; no unused entries are deleted.");
-    CString statement = L"DELETE FROM " + Bracketed(member.GetTableName()) + L" WHERE [ID] NOT IN (" + L" SELECT " +
-                        Bracketed(member.GetColumnName()) + L" FROM " + Bracketed(kMainData) + L")";
+    CString statement = L"DELETE FROM " + Bracketed(member.GetTableName()) + L" WHERE [ID] NOT IN (" +
+                        MemberValues(member, nullptr) + L")";
     if (member == CMember::TYPE) {
         CReferenzGetriebeTabelle references(Settings());
         statement += L" AND [ID] NOT IN (" + CString(L" SELECT ") + Bracketed(references.m_type.ColumnName()) +

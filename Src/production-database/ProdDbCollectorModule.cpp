@@ -65,18 +65,6 @@ CString WithExtension(const CString& path, const wchar_t* extension) {
     return FileIO::stripFileExt(path) + L"." + extension;
 }
 
-// The chunk's rating as the result code of the main data: not OK, OK, and the source's two
-// further codes.
-int ResultCode(uint32_t rating) {
-    switch (rating) {
-    case 0: return 2;
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 4;
-    default: return 0;
-    }
-}
-
 CString ExceptionText(CFileException* e) {
     wchar_t text[1000] = {};
     e->GetErrorMessage(text, 999);
@@ -546,7 +534,7 @@ void CProdDbCollectorModule::WriteRows(CKleberProtokoll& protocol) {
     record.type = main->TeilName();
     record.bench = main->Pruefstand();
     record.serial = main->SerienNr();
-    record.resultCode = ResultCode(main->Bewertung());
+    record.resultCode = ResultCodeOfVerdict(main->Bewertung());
     record.time = CTime(main->Zeitpunkt());
     record.baseType = main->Basistyp();
     record.kind = &kind;

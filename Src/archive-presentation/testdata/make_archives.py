@@ -393,19 +393,8 @@ def numbers(values):
     return ",".join("%.9g" % v for v in values)
 
 
-def unit_record():
-    # A measuring unit of version 0 without text: no unit index, exponent, power and log reference.
-    return struct.pack("<BB", 0, 0) + b"\0" * 8
-
-
-def curve_record(name, x_min, x_max, values):
-    """A windowed curve of curve-file version 2, unpacked: signal section (name, x and y unit),
-    data head, the values as floats, then date and valid range."""
-    raw = name.encode("ascii")[:39]
-    out = raw + b"\0" * (40 - len(raw)) + unit_record() + unit_record()
-    payload = struct.pack("<%df" % len(values), *values)
-    out += struct.pack("<iIiffff", 0, len(payload), 28 + len(payload), x_min, x_max, min(values), max(values))
-    return out + payload + struct.pack("<fff", 0.0, x_min, x_max)
+unit_record = at.unit_record
+curve_record = at.curve_record
 
 
 def spectrum_chunk(channel, x_min, x_max, values, limit, name=None):

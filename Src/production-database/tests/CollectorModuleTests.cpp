@@ -1,6 +1,7 @@
 #include "CollectorRig.h"
 
 #include "production-database/ErrorDataTable.h"
+#include "production-database/MainDataQueries.h"
 
 #include "Bellcove/SeaBase.h"
 #include "legacy/NtServiceInfoHub.h"
@@ -54,6 +55,26 @@ TEST_P(CollectorModule, AnArchiveOfThreeEntriesIsFiledAndDeleted) {
     EXPECT_EQ(Rows(L"SELECT COUNT(DISTINCT \"FkIdent\") FROM \"ArchiveData\" WHERE \"FkStoreModule\" = 0"),
               (std::vector<std::wstring>{L"3"}));
     EXPECT_EQ(Files(m_rig->Target()).size(), 1u);
+}
+
+TEST_P(CollectorModule, CurveStoresAreFiledUnderTheirModulesAndFoundByTheirNames) {
+    const std::vector<std::string> specs{"C1:1:c", "C2:0", "C3:1:cn"};
+    Archive("c.mzq", specs);
+    Start();
+    Round();
+    EXPECT_EQ(Stored("main"), Expected(specs, "main"));
+    EXPECT_EQ(Stored("module"), Expected(specs, "module"));
+    EXPECT_EQ(Stored("error"), Expected(specs, "error"));
+    CMainDataTable table(m_settings);
+    for (const wchar_t* name : {L"MCC", L"VMC"}) {
+        SCOPED_TRACE(Narrow(name));
+        const CIdNamePair module = table.InterpretStoreModuleName(name);
+        EXPECT_EQ(module.Member(), CMember::STORE_MODULE);
+        EXPECT_EQ(Rows(L"SELECT DISTINCT a.\"FkStoreModule\" FROM \"ArchiveData\" a JOIN \"StoreModules\" s ON "
+                       L"s.\"ID\" = a.\"FkStoreModule\" WHERE s.\"Name\" = '" +
+                       std::wstring(name) + L"'"),
+                  (std::vector<std::wstring>{std::to_wstring(module.ID())}));
+    }
 }
 
 TEST_P(CollectorModule, TwentyFiveArchivesTakeTwoRoundsOfTwentyAndFive) {

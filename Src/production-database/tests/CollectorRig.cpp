@@ -104,6 +104,10 @@ std::set<std::wstring> CollectorRig::Stored(const char* kind) const {
               L"JOIN \"MainData\" m ON m.\"PkIdent\" = a.\"FkIdent\" "
               L"JOIN \"AdditionalKeys\" k ON k.\"ID\" = a.\"KeyId\" "
               L"JOIN \"AdditionalValues\" v ON v.\"ID\" = a.\"ValueId\"";
+    else if (k == "module")
+        sql = L"SELECT 'module', m.\"Serial\", s.\"Name\" FROM \"ArchiveData\" a "
+              L"JOIN \"MainData\" m ON m.\"PkIdent\" = a.\"FkIdent\" "
+              L"JOIN \"StoreModules\" s ON s.\"ID\" = a.\"FkStoreModule\"";
     else
         sql = L"SELECT 'error', m.\"Serial\", e.\"Nr\", e.\"FkInternCode\" FROM \"ErrorData\" e "
               L"JOIN \"MainData\" m ON m.\"PkIdent\" = e.\"FkIdent\"";

@@ -40,7 +40,8 @@ public:
     void Tick();
     // An archive of one test per spec of the inbox model.
     void Archive(const char* name, const std::vector<std::string>& specs);
-    // The model's rows of that kind ("main", "info", "error") for the specs, and the stored ones.
+    // The model's rows of that kind ("main", "info", "error", "module") for the specs, and the
+    // stored ones.
     static std::set<std::wstring> Expected(const std::vector<std::string>& specs, const char* kind);
     std::set<std::wstring> Stored(const char* kind) const;
     static std::vector<std::string> Files(const std::filesystem::path& folder);

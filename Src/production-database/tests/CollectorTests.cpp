@@ -15,6 +15,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -183,6 +184,55 @@ TEST_P(Collector, TheReferenceGearboxKindWinsOverTheGivenOne) {
     EXPECT_EQ(Rows(L"SELECT \"ID\" FROM \"TestKindID\" ORDER BY \"ID\""), (std::vector<std::wstring>{L"1", L"9"}));
 }
 
+// The names come from the archive library's tables in English: the verdicts not OK, OK, not
+// evaluated and system error give the result codes 2, 1, 3 and 4.
+TEST_P(Collector, EveryResultAndTestKindWrittenGetsItsNameOnce) {
+    const ScopedNameLanguage english(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    // The site named result 4 itself, and gave the text "n.OK" to a code of its own.
+    CAdoKeysTable table(&m_settings);
+    ASSERT_TRUE(table.ExecuteSql(L"INSERT INTO [ResultID] ([ID], [Text]) VALUES (4, 'Anlage'), (7, 'n.OK')"));
+    int minute = 0;
+    for (const int result : {1, 2, 3, 0, 1, 2}) {
+        CMainDataRecord record = Record((L"R" + std::to_wstring(minute)).c_str(), result, minute);
+        // Kinds 11 and 12 are both beyond the archive library's table: one name, two rows.
+        const int kind = 11 + minute % 2;
+        record.kind = &kind;
+        ++minute;
+        ASSERT_NO_THROW(m_tree.collector.WriteMainData(record));
+    }
+    // A stored measurement that changes to result 4 and to kind 5.
+    CMainDataRecord again = Record(L"R0", 4, 0);
+    const int kind = 5;
+    again.kind = &kind;
+    Rows(L"UPDATE \"MainData\" SET \"TestKind\" = 1 WHERE \"Serial\" = 'R0'");
+    ASSERT_NO_THROW(m_tree.collector.WriteMainData(again));
+    EXPECT_EQ(Rows(L"SELECT \"ID\", \"Text\" FROM \"ResultID\" ORDER BY \"ID\""),
+              (std::vector<std::wstring>{L"0|0", L"1|OK", L"2|n.OK (2)", L"3|n.eval.", L"4|Anlage", L"7|n.OK"}));
+    EXPECT_EQ(Rows(L"SELECT \"ID\", \"Text\" FROM \"TestKindID\" ORDER BY \"ID\""),
+              (std::vector<std::wstring>{L"5|Averaged measurement", L"11|\u30A6", L"12|\u30A6 (12)"}));
+    // Every measurement's result and kind has its name.
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\" m JOIN \"ResultID\" r ON r.\"ID\" = m.\"Result\" JOIN "
+                   L"\"TestKindID\" k ON k.\"ID\" = m.\"TestKind\""),
+              (std::vector<std::wstring>{L"6"}));
+}
+
+// Result codes of verdicts, and the four names; a code no verdict gives is named by its number.
+TEST(CollectorNames, VerdictsGiveTheResultCodesAndTheirNames) {
+    const ScopedNameLanguage german(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    const struct {
+        uint32_t verdict;
+        int code;
+        const wchar_t* name;
+    } cases[] = {{0, 2, L"n.i.O."}, {1, 1, L"i.O."}, {2, 3, L"o.Bew."}, {3, 4, L"Sys.F."}, {4, 0, L"0"}, {99, 0, L"0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verdict);
+        EXPECT_EQ(CCollectorBase::ResultCodeOfVerdict(c.verdict), c.code);
+        EXPECT_EQ(CCollectorBase::ResultName(c.code), CString(c.name));
+    }
+    EXPECT_EQ(CCollectorBase::ResultName(17), CString(L"17"));
+    EXPECT_EQ(CCollectorBase::ResultName(-3), CString(L"-3"));
+}
+
 TEST_P(Collector, TestConnectionReadsTheResultTableOnAConnectionOfItsOwn) {
     EXPECT_TRUE(m_tree.collector.TestConnection());
     CAdoKeysTable table(&m_settings);
@@ -211,6 +261,8 @@ TEST(DatabaseSettingsModule, CollectorsFindItDirectlyAboveAndThreeLevelsUp) {
 }
 
 TEST(DatabaseSettingsModuleDeathTest, AMissingAncestorEndsTheProgramWithAFailure) {
+    // A fresh process: the collectors' tests leave threads that a forked child must not inherit.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             seatest::ScopedSeas seas;

@@ -9,6 +9,8 @@
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
+#include "Sibrant/SibrantStrings.h"
+#include "platform/core/UiLanguage.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -45,6 +47,16 @@ ScopedZone::~ScopedZone() {
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+ScopedNameLanguage::ScopedNameLanguage(LANGID language) : m_before(GetThreadUILanguage()) {
+    SetThreadUILanguage(language);
+    QuarnStrings::ReloadElementNames();
+}
+
+ScopedNameLanguage::~ScopedNameLanguage() {
+    SetThreadUILanguage(m_before);
+    QuarnStrings::ReloadElementNames();
 }
 
 const platform::db::StatementLog& StatementLogOf(const CDatabaseAccessor& accessor) {

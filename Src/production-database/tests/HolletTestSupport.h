@@ -7,6 +7,7 @@
 #include "production-database/DatabaseConnectionData.h"
 
 #include "platform/db/testing/PostgresCluster.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/TempFolder.h"
 
 #include "SeaTestSupport.h"
@@ -73,6 +74,19 @@ public:
 
 private:
     std::optional<std::string> m_previous;
+};
+
+// The thread's string tables and the archive library's names of results and test kinds in a
+// language while it lives.
+class ScopedNameLanguage {
+public:
+    explicit ScopedNameLanguage(LANGID language);
+    ~ScopedNameLanguage();
+    ScopedNameLanguage(const ScopedNameLanguage&) = delete;
+    ScopedNameLanguage& operator=(const ScopedNameLanguage&) = delete;
+
+private:
+    LANGID m_before;
 };
 
 // The statement texts the adapter sent on the accessor's shared connection (which lives as long

@@ -23,7 +23,7 @@ const std::vector<MemberRow>& MemberRows() {
         {CMember::Type(), CMember::TYPE, 2347890, L"TypeId", L"Type"},
         {CMember::BaseType(), CMember::BASE_TYPE, 2347891, L"BaseTypeId", L"BaseType"},
         {CMember::Bench(), CMember::BENCH, 2347892, L"BenchId", L"TestBench"},
-        {CMember::StoreModule(), CMember::STORE_MODULE, 2347893, L"StoreModuleId", L"StoreModule"},
+        {CMember::StoreModule(), CMember::STORE_MODULE, 2347893, L"StoreModules", L"FkStoreModule"},
         {CMember::AdditionalKey(), CMember::ADDITIONAL_KEY, 2347894, nullptr, nullptr},
         {CMember::AdditionalValue(), CMember::ADDITIONAL_VALUE, 2347895, nullptr, nullptr},
         {CMember::Result(), CMember::RESULT, 2347896, L"ResultID", L"Result"},

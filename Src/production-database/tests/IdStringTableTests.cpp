@@ -212,6 +212,33 @@ TEST_P(IdTables, TextsAreCutToTheColumnLengthWithOneMessage) {
     EXPECT_EQ(missing.GetMaxStringLength(), 12);
 }
 
+TEST_P(IdTables, AnIdWithoutRowIsEnteredWithAFreeTextAndARowPresentStays) {
+    const std::wstring full(255, L'x');
+    Rows(L"INSERT INTO \"ResultID\" (\"ID\", \"Text\") VALUES (1, 'OK'), (7, '" + full +
+         L"'), (8, 'A'), "
+         L"(9, 'A (10)')");
+    CIdTextTable table(m_settings, L"ResultID", false);
+    {
+        // Inside a transaction: a text that is taken spoils nothing, also on PostgreSQL.
+        CTransactionScope scope(table);
+        EXPECT_EQ(table.EnterIfMissing(1, L"Other"), CString(L"OK"));
+        EXPECT_EQ(table.EnterIfMissing(2, L"OK"), CString(L"OK (2)"));
+        EXPECT_EQ(table.EnterIfMissing(3, (full + L"yy").c_str()),
+                  CString((std::wstring(251, L'x') + L" (3)").c_str()));
+        EXPECT_EQ(table.EnterIfMissing(4, L"n.eval."), CString(L"n.eval."));
+        scope.Commit();
+    }
+    try {
+        table.EnterIfMissing(10, L"A");
+        ADD_FAILURE() << "no exception";
+    } catch (const CDatabaseAccessorException& e) {
+        EXPECT_EQ(e.ErrorMessage(), L"The id 10 of the table 'ResultID' cannot be entered with the text 'A'.");
+    }
+    EXPECT_EQ(Rows(L"SELECT \"ID\", LENGTH(\"Text\"), SUBSTR(\"Text\", 1, 6) FROM \"ResultID\" ORDER BY \"ID\""),
+              (std::vector<std::wstring>{L"1|2|OK", L"2|6|OK (2)", L"3|255|xxxxxx", L"4|7|n.eval", L"7|255|xxxxxx",
+                                         L"8|1|A", L"9|6|A (10)"}));
+}
+
 // Writers in processes of their own enter the same names at once: one row each, one id for all.
 TEST_P(IdTables, WritersEnteringOneNameAtOnceGetOneRowAndOneId) {
     constexpr int kNames = 40;

@@ -62,6 +62,15 @@ protected:
              L"(3, 1, 1), (1, 2, 3)");
     }
 
+    // Archive rows of the measurements: 1 with the modules MCC and VMC, 2 with VMC, 4 with MCC, 3
+    // with its whole archive only; VMS is named by none.
+    void StoreModuleRows() {
+        Rows(L"INSERT INTO \"StoreModules\" (\"ID\", \"Name\") VALUES (1, 'MCC'), (2, 'VMC'), (3, 'VMS')");
+        Rows(L"INSERT INTO \"ArchiveData\" (\"FkIdent\", \"FkStoreModule\", \"FkQuinter\", \"FkFilename\", "
+             L"\"Offset\") VALUES (1, 0, 0, 1, 0), (1, 1, 1, 1, 10), (1, 2, 2, 1, 20), (2, 2, 2, 1, 30), "
+             L"(3, 0, 0, 1, 40), (4, 1, 1, 1, 50)");
+    }
+
     std::unique_ptr<CTemporaryTable> SetOf(std::initializer_list<long> idents) {
         auto set = std::make_unique<CTemporaryTable>(m_settings, L"Lists");
         for (long ident : idents)
@@ -100,7 +109,10 @@ TEST_P(ValueLists, LookUpsByNameEnterNothingAndAnUnknownNameGivesTheIdZero) {
     Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\") VALUES (6, 'G6')");
     Rows(L"INSERT INTO \"BenchId\" (\"ID\", \"Name\") VALUES (8, 'P8')");
     Rows(L"INSERT INTO \"BaseTypeId\" (\"ID\", \"Text\") VALUES (9, 'Base')");
-    Rows(L"INSERT INTO \"StoreModuleId\" (\"ID\", \"Name\") VALUES (4, 'Spectra')");
+    // A store module is known by the name its archive rows refer to; the table of that name
+    // nothing fills is not asked.
+    Rows(L"INSERT INTO \"StoreModules\" (\"ID\", \"Name\") VALUES (4, 'Spectra')");
+    Rows(L"INSERT INTO \"StoreModuleId\" (\"ID\", \"Name\") VALUES (5, 'Orders')");
     CMainDataTable table(m_settings);
     const std::pair<CIdNamePair, std::wstring> cases[] = {{table.GetType(L"G6"), L"6:G6"},
                                                           {table.GetType(L"G7"), L"0:G7"},
@@ -115,7 +127,48 @@ TEST_P(ValueLists, LookUpsByNameEnterNothingAndAnUnknownNameGivesTheIdZero) {
     EXPECT_EQ(table.GetType(L"G7").Member(), CMember::TYPE);
     EXPECT_EQ(table.InterpretStoreModuleName(L"x").Member(), CMember::STORE_MODULE);
     EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"TypeId\"")[0], L"1");
-    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"StoreModuleId\"")[0], L"1");
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"StoreModules\"")[0], L"1");
+}
+
+TEST_P(ValueLists, AStoreModuleSelectsTheMeasurementsWithArchiveRowsOfIt) {
+    Measurements();
+    StoreModuleRows();
+    CMainDataTable table(m_settings);
+    const CIdNamePair mcc = table.InterpretStoreModuleName(L"MCC"), vmc = table.InterpretStoreModuleName(L"VMC"),
+                      vms = table.InterpretStoreModuleName(L"VMS");
+    EXPECT_EQ(Texts({mcc, vmc, vms}), (std::vector<std::wstring>{L"1:MCC", L"2:VMC", L"3:VMS"}));
+    const CIdNamePair failed(2, L"NOK", CMember::RESULT);
+    struct Case {
+        const char* name;
+        CMainDataTable::CGroupList groups;
+        std::wstring where;
+    } cases[] = {
+        {"one module", {{mcc}}, L"s.\"Name\" = 'MCC'"},
+        {"either module", {{mcc, vmc}}, L"s.\"Name\" IN ('MCC', 'VMC')"},
+        {"a module no archive row has", {{vms}}, L"s.\"Name\" = 'VMS'"},
+        // The id 0 of an unknown name is not the one of the whole-archive rows.
+        {"an unknown module", {{table.InterpretStoreModuleName(L"XYZ")}}, L"s.\"Name\" = 'XYZ'"},
+        {"a module and a result", {{vmc}, {failed}}, L"s.\"Name\" = 'VMC' AND m.\"Result\" = 2"},
+    };
+    const auto all = SetOf({1, 2, 3, 4});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTemporaryTable found(m_settings, L"Modules");
+        table.RefineQuery(found, *all, c.groups);
+        EXPECT_EQ(Client(L"SELECT \"Ident\" FROM \"" + std::wstring(found.TableName().GetString()) + L"\""),
+                  Client(L"SELECT DISTINCT m.\"PkIdent\" FROM \"MainData\" m JOIN \"ArchiveData\" a ON a.\"FkIdent\" = "
+                         L"m.\"PkIdent\" JOIN \"StoreModules\" s ON s.\"ID\" = a.\"FkStoreModule\" WHERE " +
+                         c.where));
+    }
+    const CIdNamePair modules(-1, L"", CMember::STORE_MODULE);
+    CIdNamePairList out;
+    table.GetMainTableCategoryValues(out, modules, false);
+    EXPECT_EQ(Sorted(out), Client(L"SELECT \"ID\", \"Name\" FROM \"StoreModules\""));
+    out.clear();
+    table.GetMainTableCategoryValues(out, *SetOf({2, 3}), modules, true);
+    EXPECT_EQ(Texts(out), (std::vector<std::wstring>{L"-1:*", L"2:VMC"}));
+    table.GetTypeBenchMemberValues(out, CMember::TYPE, {mcc}, false, nullptr);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"1:G1", L"2:G2"}));
 }
 
 TEST_P(ValueLists, ModesComeFromTheModesTableOrElseFromTheQuinters) {
@@ -228,7 +281,8 @@ TEST_P(ValueLists, DeleteUnusedKeepsTheIdsInUseOnly) {
     Rows(L"INSERT INTO \"FactoryID\" (\"ID\", \"Text\") VALUES (0, 'Home'), (5, 'Away')");
     Rows(L"UPDATE \"MainData\" SET \"BaseType\" = 2 WHERE \"PkIdent\" IN (1, 2)");
     Rows(L"UPDATE \"MainData\" SET \"BaseType\" = 1 WHERE \"PkIdent\" IN (3, 4)");
-    const std::wstring tables[] = {L"TypeId", L"BenchId", L"BaseTypeId", L"FactoryID", L"ResultID"};
+    StoreModuleRows();
+    const std::wstring tables[] = {L"TypeId", L"BenchId", L"BaseTypeId", L"FactoryID", L"ResultID", L"StoreModules"};
     auto ids = [&] {
         std::vector<std::wstring> out;
         for (const std::wstring& table : tables)
@@ -245,6 +299,7 @@ TEST_P(ValueLists, DeleteUnusedKeepsTheIdsInUseOnly) {
         {CMember::BASE_TYPE, {L"BaseTypeId:3"}},
         {CMember::FACTORY, {L"FactoryID:5"}},
         {CMember::RESULT, {L"ResultID:3"}},
+        {CMember::STORE_MODULE, {L"StoreModules:3"}},
     };
     CMainDataTable table(m_settings);
     for (const Case& c : cases) {

@@ -53,9 +53,16 @@ PostgresCluster& PostgresCluster::Instance() {
     return cluster;
 }
 
-PostgresCluster::PostgresCluster() : m_server(std::make_unique<Server>()) { m_running = Start(); }
+PostgresCluster::PostgresCluster() : m_server(std::make_unique<Server>()), m_owner(static_cast<long>(getpid())) {
+    m_running = Start();
+}
 
 PostgresCluster::~PostgresCluster() {
+    if (static_cast<long>(getpid()) != m_owner) {
+        // The server and its folder stay the owner's: the handle is dropped, not closed.
+        static_cast<void>(m_server->process.release());
+        return;
+    }
     if (m_server->process && m_server->process->Started()) {
         m_server->process->Signal(SIGINT);  // fast shutdown: clients are cut off
         m_server->process->Wait();

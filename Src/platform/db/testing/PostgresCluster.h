@@ -5,7 +5,7 @@
 // PostgreSQL runs in a throw-away cluster of the test process: made with initdb and started on
 // first use, in a fresh folder below /tmp, listening only on a Unix
 // socket in that folder; stopped and removed when the process ends (and killed with the process
-// if it dies). initdb refuses root, so a test process of root runs the server as the user
+// if it dies), not when a child forked from it ends. initdb refuses root, so a test process of root runs the server as the user
 // "nobody" (setpriv). Programs started in parallel (ctest -j) each have their own cluster; every
 // test gets a database of its own in it, dropped at its end. With SONVARA_PG_SOCKET set to
 // "folder:port" the tests use that running cluster instead (its user from SONVARA_PG_USER, else
@@ -59,6 +59,8 @@ private:
     int m_port = 5432;
     std::wstring m_user = L"sonvara";
     unsigned m_databases = 0;
+    // The process that started the cluster: a forked child (a death test) that ends leaves it.
+    long m_owner = 0;
 };
 
 // A fresh, empty database of one backend for one test: a SQLite file in a temporary folder, or a

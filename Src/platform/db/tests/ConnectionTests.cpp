@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::db;
 using platform::db::testing::TestDatabase;
@@ -275,4 +279,22 @@ TEST(SqliteLockWait, AStatementWaitsForAnotherWritersLockAsLongAsTheConnectionSa
     ASSERT_EQ(rows.Fetch(), FetchResult::Row);
     EXPECT_EQ(rows.Cell(0).ToText(), L"2");
     EXPECT_EQ(rows.Fetch(), FetchResult::End);
+}
+
+// A child forked from the test process (as a death test is) runs the process's exit handlers
+// when it ends: the cluster stays up for the tests after it.
+TEST(TestClusters, AForkedChildThatEndsLeavesTheClusterRunning) {
+    TestDatabase before(Backend::Postgres);
+    ASSERT_TRUE(before.Ready()) << before.Failure();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        std::exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    TestDatabase after(Backend::Postgres);
+    ASSERT_TRUE(after.Ready()) << after.Failure();
+    Connection connection;
+    EXPECT_TRUE(after.Open(connection)) << platform::db::testing::Diagnosis();
 }
