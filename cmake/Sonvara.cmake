@@ -374,6 +374,9 @@ function(sonvara_check_windowless)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sonvara_check_windowless)
 
+# The check that no compile definition names the tree's or the build's folder.
+include(${CMAKE_CURRENT_LIST_DIR}/SonvaraFolderFreeDefinitions.cmake)
+
 # The check itself, on a small project: a window link through a static library's private link
 # and through an interface library stops configuration with the path; a clean closure passes.
 if(PROJECT_NAME STREQUAL "Sonvara")
