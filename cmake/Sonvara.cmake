@@ -177,7 +177,7 @@ function(sonvara_tests name)
   set_property(GLOBAL PROPERTY SONVARA_TEST_ENVIRONMENT_OF_${name} "${ARG_ENVIRONMENT}")
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformTesting GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformTesting PlatformBuildPaths GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   sonvara_precompile(${name} ${SONVARA_PCH_STD} <gtest/gtest.h>)
   if(NOT SONVARA_TEST_OPTIMIZE STREQUAL "")
     target_compile_options(${name} PRIVATE -O${SONVARA_TEST_OPTIMIZE})
@@ -245,7 +245,7 @@ function(sonvara_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformBuildPaths benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()
 
 # sonvara_string_table(TARGET FILE [NAMESPACE NAME]): compiles the string table in FILE (a
@@ -376,6 +376,9 @@ function(sonvara_check_windowless)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sonvara_check_windowless)
+
+# The check that no compile definition names the tree's or the build's folder.
+include(${CMAKE_CURRENT_LIST_DIR}/SonvaraFolderFreeDefinitions.cmake)
 
 # The check itself, on a small project: a window link through a static library's private link
 # and through an interface library stops configuration with the path; a clean closure passes.

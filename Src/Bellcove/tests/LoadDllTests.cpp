@@ -1,4 +1,5 @@
 #include "Bellcove/LoadDll.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/SeaBase.h"
 #include "SeaTestSupport.h"
@@ -41,7 +42,7 @@ protected:
     // The test plug-in copied into the test's folder under the configured name.
     void InstallPlugIn(const char* name) {
         const std::string file = std::string("lib") + name + (kDebugBuild ? "D" : "") + ".so";
-        std::filesystem::copy_file(BELLCOVE_TEST_PLUGIN, folder.Path() / file);
+        std::filesystem::copy_file(platform::testing::BinPath(BELLCOVE_TEST_PLUGIN), folder.Path() / file);
     }
 
     seatest::TempFolder folder;
@@ -98,7 +99,7 @@ TEST_F(LoadDllTest, MissingAndBrokenPlugInsAreReportedAndTheOthersStillLoad) {
 TEST_F(LoadDllTest, ARelativeFolderLiesInTheProjectFolder) {
     std::filesystem::create_directories(folder.Path() / "plugins");
     const std::string file = std::string("libGears") + (kDebugBuild ? "D" : "") + ".so";
-    std::filesystem::copy_file(BELLCOVE_TEST_PLUGIN, folder.Path() / "plugins" / file);
+    std::filesystem::copy_file(platform::testing::BinPath(BELLCOVE_TEST_PLUGIN), folder.Path() / "plugins" / file);
     seatest::ScopedProjectFolder project(folder.File(""));
     Configuration()->LookupSetString(L"LoadDllPath", L"plugins");
     Configuration()->AddListLine(L"LoadDll", L"Gears");

@@ -4,6 +4,7 @@
 // ratio of its time per byte to the plain read's (run both in one go).
 
 #include "Dunmere/QtParamServer.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,8 @@ const std::filesystem::path& LargeLake() {
     static const std::filesystem::path path = [] {
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dunmere-bench";
         std::filesystem::create_directories(folder);
-        const std::string command = "python3 '" DUNMERE_TESTDATA "/make_lakes.py' '" + folder.string() + "' --large";
+        const std::string command = "python3 '" + platform::testing::TreePath(DUNMERE_TESTDATA "/make_lakes.py") +
+                                    "' '" + folder.string() + "' --large";
         if (std::system(command.c_str()) != 0)
             std::abort();
         return folder / "large.lake";

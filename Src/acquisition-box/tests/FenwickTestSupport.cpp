@@ -1,6 +1,7 @@
 // The box library's shared test set-up.
 
 #include "FenwickTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -146,7 +147,7 @@ std::string Hex(std::vector<boxsim::Record> const& records) {
 
 std::string TestData() {
     char const* folder = std::getenv("SONVARA_TESTDATA");
-    return folder != nullptr ? folder : FENWICK_TESTDATA;
+    return folder != nullptr ? folder : platform::testing::TreePath(FENWICK_TESTDATA);
 }
 
 }  // namespace fenwicktest

@@ -25,6 +25,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,8 @@ public:
                           bool streaming = false)
         : system(description, streaming ? StreamingTree() : DirectTree(), streaming) {
         CParameterLake::Lake().clear();
-        EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+        EXPECT_TRUE(CParameterLake::Lake().read(
+            CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str())));
         EXPECT_TRUE(params.ReadTablesFromCandidateLake());
         params.SignalDispatch().clear();
         for (int id : {7, 20, 21}) {

@@ -4,6 +4,7 @@
 // (testdata/make_register_writes.py).
 
 #include "VyrModelSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "acquisition-box/VyrAdc.h"
 #include "acquisition-box/VyrBox.h"
@@ -115,7 +116,8 @@ TEST(VyrModel, SignalSourceHoldsOnlyTheDashWithoutSignals) {
 TEST(VyrModel, SignalSourceListsTheMatchingSignals) {
     seatest::ScopedSeas seas;
     CParameterLake::Lake().clear();
-    ASSERT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+    ASSERT_TRUE(
+        CParameterLake::Lake().read(CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str())));
     CQtParamInstance params(nullptr);
     ASSERT_TRUE(params.ReadTablesFromCandidateLake());
     CVyrBox box(0);

@@ -9,6 +9,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <cstring>
 #include <sstream>
@@ -16,8 +17,8 @@
 namespace sondrel_test {
 
 std::string RunScript(const char* script, const std::vector<std::string>& arguments, int* code) {
-    std::string command =
-        "/usr/bin/python3 " + platform::testing::ShellQuoted(std::string(SONDREL_TESTDATA) + "/" + script);
+    std::string command = "/usr/bin/python3 " +
+                          platform::testing::ShellQuoted(platform::testing::TreePath(SONDREL_TESTDATA) + "/" + script);
     for (std::string const& argument : arguments)
         command += " " + platform::testing::ShellQuoted(argument);
     std::string output;

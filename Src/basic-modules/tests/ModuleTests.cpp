@@ -1,6 +1,7 @@
 // The module around the lookup: cache-file names, the general-only lookup, re-caching, project
 // backup and restore, settings, and the plug-in itself.
 #include "StemwoodTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "basic-modules/FileReaderMDlg.h"
 #include "basic-modules/IntervalTimer.h"
@@ -322,12 +323,12 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, Settings, ::testing::Combine(::testing::Values(
 // ---- The plug-in ----
 
 TEST(StemwoodPlugin, LoadsByNameAndRegistersItsModules) {
-    static void* const windowLayer = dlopen(
-        (std::filesystem::path(STEMWOOD_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    static void* const windowLayer =
+        dlopen(platform::testing::BinPath("libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(windowLayer, nullptr) << dlerror();
     seatest::ScopedSeas seas;
     platform::testing::TempFolder folder;
-    std::filesystem::copy_file(STEMWOOD_PLUGIN, folder.Path() / "libStemwood.so");
+    std::filesystem::copy_file(platform::testing::BinPath(STEMWOOD_PLUGIN), folder.Path() / "libStemwood.so");
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
     configuration->AddListLine(L"LoadDll", L"Stemwood");
     configuration->LookupSetString(L"LoadDllPath", folder.File(""));

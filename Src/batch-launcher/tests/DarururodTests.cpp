@@ -4,6 +4,7 @@
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ protected:
     // Darururod with its clock starting at `when`.
     Outcome At(const std::string& when, std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"env", "LD_PRELOAD=" + platform::testing::FakeClockLibrary(),
-                                             "FAKETIME=@" + when, DARURUROD_PATH});
+                                             "FAKETIME=@" + when, platform::testing::BinPath(DARURUROD_PATH)});
         return RunProgram(arguments);
     }
     std::string Record() const { return platform::testing::ReadBytes(m_record); }

@@ -9,6 +9,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ namespace {
 
 // The lake of the parameter tests with four signals of their own.
 std::string Lake(int signals) {
-    std::string text = platform::testing::ReadBytes(DUNMERE_TESTDATA "/complete.lake");
+    std::string text = platform::testing::ReadBytes(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake"));
     auto replace = [&text](std::string const& table, std::string const& body) {
         size_t const start = text.find("<" + table + ">: {");
         size_t const end = text.find("}\t; <" + table + ">");

@@ -2,6 +2,7 @@
 
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace mensor_test {
 
-std::string TestData(std::string const& name) { return std::string(MENSOR_TESTDATA) + "/" + name; }
+std::string TestData(std::string const& name) { return platform::testing::TreePath(MENSOR_TESTDATA) + "/" + name; }
 
 std::string RunReference(std::string const& script, std::vector<std::string> const& arguments) {
     std::string command = "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData(script));

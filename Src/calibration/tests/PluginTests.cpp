@@ -2,6 +2,7 @@
 
 #include "calibration/Calibrator.h"
 #include "calibration/MensorStrings.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "SeaTestSupport.h"
 
@@ -19,7 +20,7 @@ namespace {
 TEST(MensorPlugin, LoadsAndRegistersTheCalibrator) {
     seatest::ScopedSeas seas;
     seatest::TempFolder folder;
-    seatest::ListPluginToLoad(MENSOR_PLUGIN, L"Mensor", folder);
+    seatest::ListPluginToLoad(platform::testing::BinPath(MENSOR_PLUGIN), L"Mensor", folder);
     CModuleRegister const search;
     EXPECT_EQ(search.SearchModule(L"CCalibrator"), nullptr);
     ASSERT_TRUE(LoadDll(false));

@@ -5,6 +5,7 @@
 #include "CalibratorTestSupport.h"
 #include "DecoderRig.h"
 #include "MensorTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "calibration/CalibrationSea.h"
 
@@ -32,7 +33,7 @@ TEST(RemotePlayback, MatchesTheModel) {
     rig.Feed(0, 1);
     rig.calibrator->OnRegularCallback();
 
-    std::string const playback = MENSOR_TESTDATA "/remote_playback.txt";
+    std::string const playback = platform::testing::TreePath(MENSOR_TESTDATA "/remote_playback.txt");
     CSeaBase::ApplicationSea()->Delete(L"Player-Einstellungen");
     CSeaBase::ApplicationSea()->LookupSetString(L"Player-Einstellungen", CString(playback.c_str()), 0);
     CSeaBase::ApplicationSea()->LookupSetString(L"Player-Einstellungen", L"", 1);

@@ -19,6 +19,7 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,8 @@ public:
         ConfigureModelDecoder();
         // The application signals of the ties: speeds (2) and control values (8).
         CParameterLake::Lake().clear();
-        EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+        EXPECT_TRUE(CParameterLake::Lake().read(
+            CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str())));
         EXPECT_TRUE(params.ReadTablesFromCandidateLake());
         for (auto const& tie : kModelTies) {
             QVAppSignalProperty property;

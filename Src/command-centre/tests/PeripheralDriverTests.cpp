@@ -17,6 +17,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,7 @@ TEST(PluvetPeripheralDrivers, SerialEntryOpensForAMissingRunningNumber) {
 
 TEST(PluvetPeripheralDrivers, EveryRegistrationNameBuildsItsModule) {
     static void* const windowLayer =
-        dlopen((std::filesystem::path(PLUVET_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+        dlopen(platform::testing::BinPath("libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(windowLayer, nullptr) << dlerror();
     ASSERT_EQ(std::size(pluvet::kRegistrations), 49u);
     std::set<std::wstring> names;
@@ -249,7 +250,7 @@ TEST(PluvetPeripheralDrivers, EveryRegistrationNameBuildsItsModule) {
         names.insert(registration.name);
     EXPECT_EQ(names.size(), 49u) << "names are pairwise different";
     platform::testing::TempFolder folder;
-    std::filesystem::copy_file(PLUVET_PLUGIN, folder.Path() / "libPluvet.so");
+    std::filesystem::copy_file(platform::testing::BinPath(PLUVET_PLUGIN), folder.Path() / "libPluvet.so");
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
     configuration->Delete(L"LoadDll");
     configuration->AddListLine(L"LoadDll", L"Pluvet");

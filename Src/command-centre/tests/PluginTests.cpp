@@ -21,6 +21,7 @@
 #include "platform/core/Resources.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,10 @@ using pluvettest::CentreRig;
 TEST(PluvetPlugin, LoadsByNameAndRegistersItsModules) {
     // The windowed layer stays loaded for the process, as in the program, which links it.
     static void* const windowLayer =
-        dlopen((std::filesystem::path(PLUVET_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+        dlopen(platform::testing::BinPath("libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(windowLayer, nullptr) << dlerror();
     platform::testing::TempFolder folder;
-    std::filesystem::copy_file(PLUVET_PLUGIN, folder.Path() / "libPluvet.so");
+    std::filesystem::copy_file(platform::testing::BinPath(PLUVET_PLUGIN), folder.Path() / "libPluvet.so");
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
     configuration->Delete(L"LoadDll");
     configuration->AddListLine(L"LoadDll", L"Pluvet");
@@ -76,7 +77,7 @@ TEST(PluvetPlugin, StringTable) {
 // The table as written in the resource text: language -> id -> text with its escapes resolved.
 std::map<int, std::map<unsigned int, std::wstring>> PluvetTableByLanguage() {
     std::map<int, std::map<unsigned int, std::wstring>> table;
-    std::ifstream in(PLUVET_STRING_TABLE);
+    std::ifstream in(platform::testing::TreePath(PLUVET_STRING_TABLE));
     std::string line;
     int language = -1;
     while (std::getline(in, line)) {

@@ -8,6 +8,7 @@
 
 #include "display-modules/track/TrackScopeModule.h"
 #include "display-modules/ui/ScopeWindow.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
@@ -38,7 +39,8 @@ struct TrackSetup {
         platform::ui::StartForTests();
         main.Open();
         CParameterLake::Lake().clear();
-        lakeRead = CParameterLake::Lake().read(CString(VERDAN_TESTDATA L"/inspector.lake"));
+        lakeRead = CParameterLake::Lake().read(
+            CString(platform::testing::TreePath(VERDAN_TESTDATA "/inspector.lake").c_str()));
         tablesRead = lakeRead && instance.ReadTablesFromCandidateLake();
         CEvStoreServer<CQEvValueStore>::Object().RegisterDefault(nullptr, &values);
         for (int i = 0; i < kTrackPoints; ++i)

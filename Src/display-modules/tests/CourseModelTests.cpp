@@ -3,6 +3,7 @@
 // and the tiles, group results and worst entries must read as the model prints them.
 
 #include "CourseTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -162,9 +163,10 @@ protected:
 };
 
 TEST_F(CourseModel, EveryScriptShowsWhatTheModelShows) {
-    std::string const cases = PANORET_TESTDATA "/course_cases.txt";
+    std::string const cases = platform::testing::TreePath(PANORET_TESTDATA "/course_cases.txt");
     std::string const expectedPath = (m_folder / "expected.txt").string();
-    std::string const command = "/usr/bin/python3 " PANORET_TESTDATA "/course_model.py " + cases + " > " + expectedPath;
+    std::string const command = "/usr/bin/python3 " + platform::testing::TreePath(PANORET_TESTDATA "/course_model.py") +
+                                " " + cases + " > " + expectedPath;
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream expectedFile(expectedPath);
     std::stringstream expected;

@@ -3,6 +3,7 @@
 // library, and the options' definition texts and others codes.
 
 #include "CourseTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "display-modules/PanoretStrings.h"
 
@@ -29,7 +30,8 @@ std::vector<std::string> Lines(std::filesystem::path const& path) {
 class CourseSettings : public CourseTest {
 protected:
     void Python(std::string const& arguments, std::filesystem::path const& output = {}) {
-        std::string command = "/usr/bin/python3 " PANORET_TESTDATA "/course_sea.py " + arguments;
+        std::string command =
+            "/usr/bin/python3 " + platform::testing::TreePath(PANORET_TESTDATA "/course_sea.py") + " " + arguments;
         if (!output.empty())
             command += " > " + output.string();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;

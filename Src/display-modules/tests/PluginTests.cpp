@@ -16,6 +16,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ std::vector<std::wstring> RegisteredNames() {
 TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     // The windowed layer stays loaded for the process, as in the program, which links it.
     static void* const windowLayer =
-        dlopen((std::filesystem::path(PANORET_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+        dlopen(platform::testing::BinPath("libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(windowLayer, nullptr) << dlerror();
     ASSERT_EQ(std::size(panoret::kRegistrations), 7u);
     std::vector<std::wstring> const table = {L"CFahrassistentDlg",      L"CFahrassistent", L"CLimitScopeModule",
@@ -51,7 +52,7 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     EXPECT_STREQ(panoret::kRegistrations[1].className, panoret::kRegistrations[0].className) << "one class, two names";
 
     platform::testing::TempFolder folder;
-    seatest::ListPluginToLoad(PANORET_PLUGIN, L"Panoret", folder);
+    seatest::ListPluginToLoad(platform::testing::BinPath(PANORET_PLUGIN), L"Panoret", folder);
     CModuleRegister const search;
     EXPECT_EQ(search.SearchModule(L"CScopeModule"), nullptr);
     std::vector<std::wstring> const before = RegisteredNames();

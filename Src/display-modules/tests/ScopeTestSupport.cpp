@@ -3,6 +3,7 @@
 #include "processing-modules/MultitrackWire.h"
 
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <chrono>
 
@@ -10,7 +11,8 @@ namespace panorettest {
 
 ScopedNames::ScopedNames() {
     CParameterLake::Lake().clear();
-    EXPECT_TRUE(CParameterLake::Lake().read(CString(PANORET_TESTDATA "/scope.lake")));
+    EXPECT_TRUE(
+        CParameterLake::Lake().read(CString(platform::testing::TreePath(PANORET_TESTDATA "/scope.lake").c_str())));
     EXPECT_TRUE(m_instance.ReadTablesFromCandidateLake());
 }
 

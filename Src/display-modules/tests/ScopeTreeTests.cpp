@@ -12,6 +12,7 @@
 
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -211,9 +212,9 @@ TEST_F(ScopeTree, ClavisIsStoredInReverseOrderAndReadsBack) {
     // An outside reader of the written sea file sees the registry in reverse order.
     platform::testing::TempFolder folder;
     ASSERT_TRUE(CSeaBase::PreferenceSea()->SaveAs(folder.File("preferences.sea")));
-    std::string const command = "/usr/bin/python3 " PANORET_TESTDATA "/clavis_reader.py " +
-                                (folder.Path() / "preferences.sea").string() + " Scope-Clavis > " +
-                                (folder.Path() / "read.txt").string();
+    std::string const command =
+        "/usr/bin/python3 " + platform::testing::TreePath(PANORET_TESTDATA "/clavis_reader.py") + " " +
+        (folder.Path() / "preferences.sea").string() + " Scope-Clavis > " + (folder.Path() / "read.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream read(folder.Path() / "read.txt");
     std::vector<std::string> outside;

@@ -4,6 +4,7 @@
 
 #include "display-modules/track/TrackChoice.h"
 #include "display-modules/track/TrackScopeModule.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "ScopeTestSupport.h"
 #include "ScriptedRunFixture.h"
@@ -49,7 +50,8 @@ protected:
     // gives it none, so it has no interval to draw along), and that trigger of one dimension
     // unless the test wants a grid.
     std::filesystem::path LakeFile() const override {
-        std::string text = verdantest::ReadBytes(std::filesystem::path(VERDAN_TESTDATA) / "sequencer.lake");
+        std::string text = verdantest::ReadBytes(std::filesystem::path(platform::testing::TreePath(VERDAN_TESTDATA)) /
+                                                 "sequencer.lake");
         std::string const table = "<TIpCalcParameter>: {\n";
         size_t const at = text.find(table);
         EXPECT_NE(at, std::string::npos);

@@ -14,6 +14,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ std::vector<unsigned char> FromHex(std::string const& hex) {
 // The lines an outside script of testdata printed; a test fails when the script fails.
 std::vector<std::string> Python(std::string const& arguments) {
     std::string output;
-    int const code = platform::testing::RunCommand("/usr/bin/python3 " PANORET_TESTDATA "/" + arguments, output);
+    int const code = platform::testing::RunCommand(
+        "/usr/bin/python3 " + platform::testing::TreePath(PANORET_TESTDATA "/") + arguments, output);
     EXPECT_EQ(code, 0) << arguments;
     std::vector<std::string> lines;
     std::istringstream in(output);

@@ -11,6 +11,7 @@
 #include "evaluation-modules/CompositeActionEvaluation.h"
 #include "evaluation-modules/Modulation.h"
 #include "evaluation-modules/OrdMonModule.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "TessilTestSupport.h"
 
@@ -32,7 +33,8 @@ using namespace tessiltest;
 
 bool ReadOrdMonLake(CQtParamInstance& params) {
     CParameterLake::Lake().clear();
-    return CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/ordmon.lake")) && params.ReadTablesFromCandidateLake();
+    return CParameterLake::Lake().read(CString(platform::testing::TreePath(OSTREL_TESTDATA "/ordmon.lake").c_str())) &&
+           params.ReadTablesFromCandidateLake();
 }
 
 // The test object inserted, test step 3 begun and a measurement started, as keys through the tree.

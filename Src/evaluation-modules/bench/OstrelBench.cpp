@@ -21,6 +21,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,7 @@ constexpr int kQuantities[8][2] = {{1003, 300}, {1004, 301}, {1002, 302}, {1005,
 
 bool ReadLake(CQtParamInstance& params) {
     CParameterLake::Lake().clear();
-    return CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/ezakewe.lake")) &&
+    return CParameterLake::Lake().read(CString(platform::testing::TreePath(OSTREL_TESTDATA "/ezakewe.lake").c_str())) &&
            params.ReadTablesFromCandidateLake();
 }
 

@@ -23,6 +23,7 @@
 #include "Runcible/SystemControlState.h"
 
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +69,8 @@ void ShiftChainAtRealTime(benchmark::State& state) {
     PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
     CQtParamInstance params(nullptr);
     CParameterLake::Lake().clear();
-    if (!CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/shift.lake")) || !params.ReadTablesFromCandidateLake()) {
+    if (!CParameterLake::Lake().read(CString(platform::testing::TreePath(OSTREL_TESTDATA "/shift.lake").c_str())) ||
+        !params.ReadTablesFromCandidateLake()) {
         state.SkipWithError("shift lake");
         return;
     }

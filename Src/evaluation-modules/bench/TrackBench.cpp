@@ -23,6 +23,7 @@
 #include "module-framework/ModuleMaker.h"
 
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,8 +69,8 @@ struct TrackBenchLake {
         seas.InitMemoryOnly();
         PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
         CParameterLake::Lake().clear();
-        ok =
-            CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/track.lake")) && params.ReadTablesFromCandidateLake();
+        ok = CParameterLake::Lake().read(CString(platform::testing::TreePath(OSTREL_TESTDATA "/track.lake").c_str())) &&
+             params.ReadTablesFromCandidateLake();
     }
     ~TrackBenchLake() {
         CSeaBase::ApplicationSea()->PurgeDataBase();

@@ -1,4 +1,5 @@
 #include "OstrelTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "module-framework/ModuleTreeManager.h"
 
@@ -8,7 +9,7 @@ namespace ostreltest {
 
 std::string OstrelData() {
     char const* folder = std::getenv("SONVARA_TESTDATA");
-    return folder != nullptr ? folder : OSTREL_TESTDATA;
+    return folder != nullptr ? folder : platform::testing::TreePath(OSTREL_TESTDATA);
 }
 
 void LakeTest::SetUp() {

@@ -6,6 +6,7 @@
 #include "evaluation-modules/EzakeweModule.h"
 #include "evaluation-modules/Modulation.h"
 #include "evaluation-modules/OrdMonModule.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -23,7 +24,7 @@ TEST(OstrelPlugin, LoadsByNameAndRegistersItsModules) {
     ASSERT_NE(configuration, nullptr);
     configuration->Delete(L"LoadDll");
     configuration->AddListLine(L"LoadDll", L"Ostrel");
-    configuration->LookupSetString(L"LoadDllPath", CString(OSTREL_LIBRARY_FOLDER));
+    configuration->LookupSetString(L"LoadDllPath", CString(platform::testing::BinPath().c_str()));
     EXPECT_TRUE(LoadDll(false));
     CModuleRegister const search;
     EXPECT_EQ(search.SearchModule(L"CEzakeweModule"), RUNTIME_CLASS(CEzakeweModule));

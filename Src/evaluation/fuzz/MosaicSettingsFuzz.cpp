@@ -4,6 +4,7 @@
 // sensitivity above 0, every text within its capacity, and every rated tile gets a colour code.
 #include "evaluation/DiggerWindowModule.h"
 #include "evaluation/QEvValueStore.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -55,7 +56,7 @@ Fixture& TheFixture() {
     static Fixture fixture;
     static const bool loaded = [] {
         fixture.seas.InitMemoryOnly();
-        if (!CParameterLake::Lake().read(CString(SONVARA_MOSAIC_LAKE)) ||
+        if (!CParameterLake::Lake().read(CString(platform::testing::TreePath(SONVARA_MOSAIC_LAKE).c_str())) ||
             !fixture.instance.ReadTablesFromCandidateLake())
             return false;
         auto& singles = fixture.values.SingleValueMap();

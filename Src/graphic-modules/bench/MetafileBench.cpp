@@ -7,6 +7,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
@@ -33,8 +34,8 @@ std::vector<unsigned char> const& Records() {
     static std::vector<unsigned char> const records = [] {
         platform::testing::TempFolder folder;
         std::string const file = (folder / "grid.wmf").string();
-        platform::testing::CommandOutput("/usr/bin/python3 " MAKE_WMF_SCRIPT " " + file + " grid " +
-                                         std::to_string(kCells) + " " + std::to_string(kCells));
+        platform::testing::CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(MAKE_WMF_SCRIPT) + " " +
+                                         file + " grid " + std::to_string(kCells) + " " + std::to_string(kCells));
         std::ifstream in(file, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return bytes.size() > kPlaceable ? std::vector<unsigned char>(bytes.begin() + kPlaceable, bytes.end())

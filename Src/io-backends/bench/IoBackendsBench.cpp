@@ -14,6 +14,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ struct Machine {
     Machine() {
         setenv("SONVARA_SIMCARD", ("bench-" + std::to_string(getpid())).c_str(), 1);
         seas.InitMemoryOnly();
-        plugin = dlopen(FIELDOR_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
+        plugin = dlopen(platform::testing::BinPath(FIELDOR_PLUGIN).c_str(), RTLD_NOW | RTLD_GLOBAL);
         card = simcard::Card::Create(simcard::Family::Cifx, 0, 512, 512);
     }
     CSeaBase seas;

@@ -1,4 +1,5 @@
 #include "IoRig.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "io-backends/common/FieldbusPortModule.h"
 
@@ -39,8 +40,7 @@ bool LoadPlugins() {
     static bool const loaded = [] {
         seatest::ScopedSeas seas;
         CResourceSea* configuration = CSeaBase::ConfigurationSea();
-        configuration->LookupSetString(L"LoadDllPath",
-                                       CString(std::filesystem::path(TOLVAR_PLUGIN).parent_path().c_str()));
+        configuration->LookupSetString(L"LoadDllPath", CString(platform::testing::BinPath().c_str()));
         for (wchar_t const* plugin : {IORIG_PLUGINS})
             configuration->AddListLine(L"LoadDll", plugin);
 #ifdef _DEBUG
@@ -142,7 +142,7 @@ void Rig::Remove(CModule* module) {
 
 #ifdef SIMPLC_PROGRAM
 int Rig::RunSimPlc(std::string const& script, std::function<void()> const& cycle, std::string* errors) {
-    return RunPlc({SIMPLC_PROGRAM}, script, cycle, errors);
+    return RunPlc({platform::testing::BinPath(SIMPLC_PROGRAM)}, script, cycle, errors);
 }
 #endif
 

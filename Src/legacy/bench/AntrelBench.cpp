@@ -5,6 +5,7 @@
 
 #include "legacy/KurvenLernWerkzeug.h"
 #include "legacy/SigCurveAssistent4Sca.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ constexpr unsigned kWidth = 512;
 std::map<std::string, std::vector<float>> const& Model() {
     static std::map<std::string, std::vector<float>> const fields = [] {
         std::map<std::string, std::vector<float>> f;
-        std::ifstream in(std::string(ANTREL_TESTDATA) + "/bench_reference.txt");
+        std::ifstream in(platform::testing::TreePath(ANTREL_TESTDATA "/bench_reference.txt"));
         for (std::string line; std::getline(in, line);) {
             std::istringstream words(line);
             std::string name;

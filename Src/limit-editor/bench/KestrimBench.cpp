@@ -11,6 +11,7 @@
 #include "limit-editor/KestrimDoc.h"
 #include "limit-editor/ParamDbFiles.h"
 #include "limit-editor/PolygonGenerator.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "databases/VyrDbConnection.h"
 
@@ -48,7 +49,7 @@ struct Files {
         std::string pattern = (fs::temp_directory_path() / "kestrim-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         database = (folder / "Params.mdb").string();
-        const std::string script = FENMARK_FIXTURES;
+        const std::string script = platform::testing::TreePath(FENMARK_FIXTURES);
         const std::string fill =
             "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); db.executemany('INSERT INTO LimCValue VALUES "
             "(?,2,1,1003,1,1,77,1,1,10,11,\\'\\',0,-1)', [(100+i,) for i in range(" +
@@ -57,9 +58,9 @@ struct Files {
             std::system(("python3 -c \"" + fill + "\" '" + database + "'").c_str()) != 0)
             std::abort();
         polygons = (folder / "Polygons.mdb").string();
-        if (std::system(
-                ("python3 '" + std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py' make '" + polygons + "' store")
-                    .c_str()) != 0)
+        if (std::system(("python3 '" + platform::testing::TreePath(KESTRIM_TESTDATA "/polygon_store_model.py") +
+                         "' make '" + polygons + "' store")
+                            .c_str()) != 0)
             std::abort();
         calcParams = (folder / "CalcParams.mdb").string();
         const std::string calcFill =
@@ -68,8 +69,8 @@ struct Files {
             "range(" +
             std::to_string(kCalcRows) + ")]); db.commit()";
         if (std::system(("python3 '" + script + "' '" + calcParams + "' current").c_str()) != 0 ||
-            std::system(("python3 '" + std::string(KESTRIM_TESTDATA) + "/calc_param_tables.py' write '" + calcParams +
-                         "' current")
+            std::system(("python3 '" + platform::testing::TreePath(KESTRIM_TESTDATA "/calc_param_tables.py") +
+                         "' write '" + calcParams + "' current")
                             .c_str()) != 0 ||
             std::system(("python3 -c \"" + calcFill + "\" '" + calcParams + "'").c_str()) != 0)
             std::abort();

@@ -8,13 +8,14 @@
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <sstream>
 
 namespace kestrimtest {
 namespace {
 
-const std::string kScript = std::string(KESTRIM_TESTDATA) + "/calc_param_tables.py";
+const std::string kScript = platform::testing::TreePath(KESTRIM_TESTDATA "/calc_param_tables.py");
 
 class CalcParamTables : public KestrimTest {
 protected:

@@ -18,6 +18,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <array>
 #include <cmath>
@@ -33,8 +34,8 @@ using platform::db::testing::TestDatabase;
 using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
-const std::string kWizardModel = std::string(KESTRIM_TESTDATA) + "/navi_tree_model.py";
-const std::string kGeneratorModel = std::string(KESTRIM_TESTDATA) + "/polygon_generator_model.py";
+const std::string kWizardModel = platform::testing::TreePath(KESTRIM_TESTDATA "/navi_tree_model.py");
+const std::string kGeneratorModel = platform::testing::TreePath(KESTRIM_TESTDATA "/polygon_generator_model.py");
 
 // Records the progress window's use and asks for a cancel after a number of steps.
 struct ProgressProbe : CIndividPolyWizard::Progress {

@@ -5,6 +5,7 @@
 
 #include "SeaTestSupport.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-const std::string kConnectModel = std::string(KESTRIM_TESTDATA) + "/knetz_connect_model.py";
+const std::string kConnectModel = platform::testing::TreePath(KESTRIM_TESTDATA "/knetz_connect_model.py");
 
 std::string ShortKind(const CRuntimeClass* kind) {
     const std::string name = kind->m_lpszClassName;

@@ -9,6 +9,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <chrono>
 #include <filesystem>
@@ -114,7 +115,7 @@ TEST_F(DocumentTest, AProjectFileNamesTheDatabaseAndIsWrittenTwiceAppending) {
                                            "comments = [l.strip().lstrip(';').strip() for l in text.splitlines()\n"
                                            "            if l.lstrip().startswith(';') or not l.strip()]\n"
                                            "print(json.dumps([layout_sea.read(sys.argv[2]), comments]))\n",
-                                           {SEA_READER_FOLDER, Narrow(project)}, read),
+                                           {platform::testing::TreePath(SEA_READER_FOLDER), Narrow(project)}, read),
         0)
         << read;
     EXPECT_EQ(read, "[{\"ParamDbFilename\": [\"" + db +
@@ -476,6 +477,7 @@ TEST_F(DocumentTest, TheResultDatabasePasswordIsNeverStoredInTheClear) {
 }  // namespace kestrimtest
 
 #include "platform/testing/WriteFaults.h"
+#include "platform/testing/BuildPaths.h"
 
 namespace kestrimtest {
 namespace {

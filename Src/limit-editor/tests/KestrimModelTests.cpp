@@ -12,6 +12,7 @@
 #include "platform/core/LibraryStrings.h"
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <chrono>
 #include <filesystem>
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
-const std::string kModel = std::string(KESTRIM_TESTDATA) + "/working_copy_model.py";
+const std::string kModel = platform::testing::TreePath(KESTRIM_TESTDATA "/working_copy_model.py");
 
 struct Case {
     const char* label;

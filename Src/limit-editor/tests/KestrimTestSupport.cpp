@@ -9,6 +9,7 @@
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,9 +82,10 @@ std::string KestrimTest::WriteFixture(const char* kind, const std::string& name)
     const std::string path = (m_folder / name).string();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::string output;
-    const int rc = platform::testing::RunCommand("python3 " + platform::testing::ShellQuoted(FENMARK_FIXTURES) + " " +
-                                                     platform::testing::ShellQuoted(path) + " " + kind + " 2>&1",
-                                                 output);
+    const int rc = platform::testing::RunCommand(
+        "python3 " + platform::testing::ShellQuoted(platform::testing::TreePath(FENMARK_FIXTURES)) + " " +
+            platform::testing::ShellQuoted(path) + " " + kind + " 2>&1",
+        output);
     EXPECT_EQ(rc, 0) << output;
     return path;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <clocale>
@@ -103,7 +104,8 @@ protected:
         m_db = WriteFixture("current");
         Rows(m_db, "DROP TABLE IpPolygon; UPDATE LimCValue SET MinBoundIdx = 3, MaxBoundIdx = 1;");
         std::string output;
-        ASSERT_EQ(RunCommand("python3 " + ShellQuoted(std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py") +
+        ASSERT_EQ(RunCommand("python3 " +
+                                 ShellQuoted(platform::testing::TreePath(KESTRIM_TESTDATA "/polygon_store_model.py")) +
                                  " make " + ShellQuoted(m_db) + " store 2>&1",
                              output),
                   0)

@@ -5,6 +5,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
-const std::string kModel = std::string(KESTRIM_TESTDATA) + "/polygon_generator_model.py";
+const std::string kModel = platform::testing::TreePath(KESTRIM_TESTDATA "/polygon_generator_model.py");
 
 // One reference curve: a vector (x0, dx, values) or a polygon (x, y pairs).
 struct Curve {

@@ -13,6 +13,7 @@
 
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 namespace kestrimtest {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
-const std::string kPropertiesModel = std::string(KESTRIM_TESTDATA) + "/navi_tree_model.py";
+const std::string kPropertiesModel = platform::testing::TreePath(KESTRIM_TESTDATA "/navi_tree_model.py");
 
 class PropertiesTest : public KestrimTest {
 protected:

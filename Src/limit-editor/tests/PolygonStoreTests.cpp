@@ -16,6 +16,7 @@
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +35,7 @@ using platform::db::testing::TestDatabase;
 using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
-const std::string kStoreModel = std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py";
+const std::string kStoreModel = platform::testing::TreePath(KESTRIM_TESTDATA "/polygon_store_model.py");
 
 // A client's row with every number in one form (sqlite3 writes 10.0, psql 10).
 std::string Normalised(const std::wstring& row) {

@@ -2,6 +2,8 @@
 // and 13 s after its start (the goal: under 2 %), read from /proc, and the time SIGTERM takes to
 // end a run whose output is flooded by a sea of 4,000 faulty lines (the goal: under 2 s).
 
+#include "platform/testing/BuildPaths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -31,7 +33,7 @@ public:
     DemoCopy() : m_folder(fs::temp_directory_path() / ("sonvara-bench-" + std::to_string(getpid()))) {
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
-        fs::copy(DEMO_PROJECT, m_folder / "Demo", fs::copy_options::recursive);
+        fs::copy(platform::testing::TreePath(DEMO_PROJECT), m_folder / "Demo", fs::copy_options::recursive);
     }
     ~DemoCopy() {
         std::error_code ignored;
@@ -58,7 +60,7 @@ pid_t StartDemo(const DemoCopy& demo) {
     for (std::string& entry : env)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = SONVARA_PROGRAM;
+    std::string program = platform::testing::BinPath(SONVARA_PROGRAM);
     std::string base = (demo.Project() / "Demo.vyrprj").string();
     char* argv[] = {program.data(), base.data(), nullptr};
     posix_spawn_file_actions_t actions;

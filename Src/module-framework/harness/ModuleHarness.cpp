@@ -5,6 +5,7 @@
 // the module.
 
 #include "HarnessRig.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -315,8 +316,9 @@ int main(int argc, char** argv) {
 #endif
     platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     CSeaBase seas;
-    if (!seas.InitMemoryOnly() || !LoadLibraries(MODULE_HARNESS_LIBRARIES)) {
-        std::fprintf(stderr, "ModuleHarness: the libraries of %s did not load\n", MODULE_HARNESS_LIBRARIES);
+    if (!seas.InitMemoryOnly() || !LoadLibraries(platform::testing::BuildPath(MODULE_HARNESS_LIBRARIES))) {
+        std::fprintf(stderr, "ModuleHarness: the libraries of %s did not load\n",
+                     platform::testing::BuildPath(MODULE_HARNESS_LIBRARIES).c_str());
         return 2;
     }
     for (RegisteredClass const& registered : RegisteredClasses()) {

@@ -1,4 +1,5 @@
 #include "NodaraTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/LoadDll.h"
 #include "Bellcove/SeaBase.h"
@@ -36,7 +37,7 @@ public:
         ASSERT_TRUE(m_seas.InitMemoryOnly());
         m_folder = std::make_unique<seatest::TempFolder>();
         std::string const file = std::string("libNodaraTestModules") + (kDebugBuild ? "D" : "") + ".so";
-        std::filesystem::copy_file(NODARA_TEST_MODULES, m_folder->Path() / file);
+        std::filesystem::copy_file(platform::testing::BinPath(NODARA_TEST_MODULES), m_folder->Path() / file);
         CResourceSea* configuration = CSeaBase::ConfigurationSea();
         ASSERT_TRUE(configuration->MergeFile(Fixture("LoadPlugins.sea"), true));
         configuration->LookupSetString(L"LoadDllPath", m_folder->File(""));

@@ -15,6 +15,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,7 @@ struct Table {
 
 Table ReadTable() {
     Table table;
-    std::ifstream in(PLUVAR_TESTDATA "/main_road.cycles");
+    std::ifstream in(platform::testing::TreePath(PLUVAR_TESTDATA "/main_road.cycles"));
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("module ", 0) == 0)
             table.modules.push_back(line.substr(7));

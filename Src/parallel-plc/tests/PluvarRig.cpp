@@ -1,4 +1,5 @@
 #include "PluvarRig.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -49,7 +50,7 @@ ShopWithCodes::ShopWithCodes(std::vector<int> const& codes) : m_shop(std::make_u
 ShopWithCodes::~ShopWithCodes() { CEvStoreServer<CResultShop>::Object().Release(-1); }
 
 void LoadPlugin() {
-    static void* const plugin = dlopen(PLUVAR_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
+    static void* const plugin = dlopen(platform::testing::BinPath(PLUVAR_PLUGIN).c_str(), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
 }
 

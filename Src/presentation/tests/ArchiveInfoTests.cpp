@@ -5,6 +5,7 @@
 #include "platform/core/UserFolders.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ class ArchiveInfoTest : public ::testing::Test {
 protected:
     // An archive with the pairs as its project block (none: no block).
     CString Archive(std::string const& name, std::vector<std::string> const& pairs) {
-        std::string command = std::string(SONVARA_PYTHON) + " " + platform::testing::ShellQuoted(MAKE_ARCHIVES) + " " +
+        std::string command = std::string(SONVARA_PYTHON) + " " +
+                              platform::testing::ShellQuoted(platform::testing::TreePath(MAKE_ARCHIVES)) + " " +
                               platform::testing::ShellQuoted(m_folder.Path().string()) + " " + name;
         for (std::string const& pair : pairs)
             command += " " + platform::testing::ShellQuoted(pair);

@@ -6,6 +6,7 @@
 #include "platform/core/UiLanguage.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <sys/stat.h>
 
@@ -153,9 +154,9 @@ std::unique_ptr<CRevoraraduzoEngine> EngineTest::Engine() {
 
 std::map<std::string, std::string> EngineTest::ReadSea(std::string const& relative) const {
     std::map<std::string, std::string> entries;
-    std::string const output =
-        platform::testing::CommandOutput(std::string(SONVARA_PYTHON) + " " + platform::testing::ShellQuoted(READ_SEA) +
-                                         " " + platform::testing::ShellQuoted(Path(relative).string()));
+    std::string const output = platform::testing::CommandOutput(
+        std::string(SONVARA_PYTHON) + " " + platform::testing::ShellQuoted(platform::testing::TreePath(READ_SEA)) +
+        " " + platform::testing::ShellQuoted(Path(relative).string()));
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <sys/stat.h>
 
@@ -287,7 +288,8 @@ TEST_F(EngineTest, TitleForms) {
 class ArchiveStartTest : public EngineTest {
 protected:
     CString Archive(std::string const& name, std::vector<std::string> const& pairs) {
-        std::string command = std::string(SONVARA_PYTHON) + " " + platform::testing::ShellQuoted(MAKE_ARCHIVES) + " " +
+        std::string command = std::string(SONVARA_PYTHON) + " " +
+                              platform::testing::ShellQuoted(platform::testing::TreePath(MAKE_ARCHIVES)) + " " +
                               platform::testing::ShellQuoted(m_folder.Path().string()) + " " + name;
         for (std::string const& pair : pairs)
             command += " " + platform::testing::ShellQuoted(pair);

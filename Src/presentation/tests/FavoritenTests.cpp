@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/UserFolders.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <fstream>
 
@@ -109,9 +110,10 @@ protected:
         for (CString const& path : c.paths)
             input << "path\t" << Hex(path) << "\n";
         input.close();
-        return platform::testing::CommandOutputLines(std::string(SONVARA_PYTHON) + " " +
-                                                     platform::testing::ShellQuoted(FAVORITEN_MODEL) + " < " +
-                                                     platform::testing::ShellQuoted(Path("model-input.txt").string()));
+        return platform::testing::CommandOutputLines(
+            std::string(SONVARA_PYTHON) + " " +
+            platform::testing::ShellQuoted(platform::testing::TreePath(FAVORITEN_MODEL)) + " < " +
+            platform::testing::ShellQuoted(Path("model-input.txt").string()));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/UiLanguage.h"
 #include "platform/core/UserFolders.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <atomic>
 
@@ -37,8 +38,9 @@ protected:
     }
     void Golden(std::string const& folder, CString const& base, char const* language) {
         std::filesystem::create_directories(Path(folder));
-        ASSERT_EQ(std::system((std::string(SONVARA_PYTHON) + " " + platform::testing::ShellQuoted(MAKE_NEW_PROJECT) +
-                               " " + platform::testing::ShellQuoted(Path(folder).string()) + " " +
+        ASSERT_EQ(std::system((std::string(SONVARA_PYTHON) + " " +
+                               platform::testing::ShellQuoted(platform::testing::TreePath(MAKE_NEW_PROJECT)) + " " +
+                               platform::testing::ShellQuoted(Path(folder).string()) + " " +
                                platform::testing::ShellQuoted(platform::ToUtf8(base)) + " " + language)
                                   .c_str()),
                   0);

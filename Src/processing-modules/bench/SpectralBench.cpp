@@ -12,6 +12,7 @@
 #include "processing-modules/Modulationsspektrogramm.h"
 #include "processing-modules/MuxKurtosis.h"
 #include "processing-modules/SpektrogrammFlaechenModul.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
@@ -179,7 +180,7 @@ BENCHMARK(ModulationSpectrogramOfSixteenChannels)->Unit(benchmark::kMillisecond)
 
 // The fixture's parameter data with 20 jobs on parameter 60 of instrument 3700 in place of its own.
 std::string AreaBenchLake() {
-    std::ifstream in(std::string(TESSIL_TESTDATA) + "/spectrogram_areas.lake", std::ios::binary);
+    std::ifstream in(platform::testing::TreePath(TESSIL_TESTDATA "/spectrogram_areas.lake"), std::ios::binary);
     std::stringstream read;
     read << in.rdbuf();
     std::string text;

@@ -11,6 +11,7 @@
 #include "platform/core/Thread.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,7 @@ CTrain MakeTrain(TrainParts const& parts) {
 
 std::string TestData() {
     char const* folder = std::getenv("SONVARA_TESTDATA");
-    return folder != nullptr ? folder : TESSIL_TESTDATA;
+    return folder != nullptr ? folder : platform::testing::TreePath(TESSIL_TESTDATA);
 }
 
 std::vector<float> RunReference(std::string const& script, std::vector<float> const& input,

@@ -7,6 +7,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 
@@ -17,7 +18,8 @@ namespace holletest {
 namespace {
 
 std::string ModelCommand(const char* verb) {
-    return std::string("/usr/bin/python3 " HOLLET_INBOX_MODEL " " HOLLET_ARCHIVE_TOOL " ") + verb;
+    return "/usr/bin/python3 " + platform::testing::TreePath(HOLLET_INBOX_MODEL) + " " +
+           platform::testing::TreePath(HOLLET_ARCHIVE_TOOL) + " " + verb;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +81,7 @@ protected:
 };
 
 TEST_P(Collector, SecondMeasurementsFollowTheRulesOfTheModel) {
-    std::string command = "/usr/bin/python3 " HOLLET_COLLECTOR_RULES;
+    std::string command = "/usr/bin/python3 " + platform::testing::TreePath(HOLLET_COLLECTOR_RULES);
     int n = 0;
     for (int stored = 1; stored <= 4; ++stored)
         for (int next = 1; next <= 4; ++next)

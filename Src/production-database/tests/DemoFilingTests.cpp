@@ -8,6 +8,7 @@
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,8 +39,8 @@ protected:
 
     void WriteArchive(const std::string& name, const std::string& specs) {
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " HOLLET_INBOX_MODEL " " HOLLET_ARCHIVE_TOOL
-                                                " write " +
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::TreePath(HOLLET_INBOX_MODEL) +
+                                                    " " + platform::testing::TreePath(HOLLET_ARCHIVE_TOOL) + " write " +
                                                     ShellQuoted((Source() / name).string()) + " " + specs,
                                                 output),
                   0)
@@ -55,8 +56,8 @@ protected:
         if (GetParam() == Backend::Postgres)
             database = "--db " + ShellQuoted(platform::WideToUtf8(m_database.ConnectionString())) + " --user " +
                        ShellQuoted(platform::WideToUtf8(platform::db::testing::PostgresCluster::Instance().User()));
-        return platform::testing::RunCommand(std::string(HOLLET_DEMO_PROGRAM " ") + database + " " + finds + " " +
-                                                 ShellQuoted(Work().string()) + " " +
+        return platform::testing::RunCommand(platform::testing::BinPath(HOLLET_DEMO_PROGRAM) + " " + database + " " +
+                                                 finds + " " + ShellQuoted(Work().string()) + " " +
                                                  ShellQuoted((Source() / "Archive SN0001.mzq").string()) + " " +
                                                  ShellQuoted((Source() / "Archive SN0002.mzq").string()) + " 2>&1",
                                              output);
@@ -101,8 +102,9 @@ TEST_P(DemoFiling, FilesTheArchivesAndOpensEachSerialsTestsAtTheirLocations) {
         const std::string serial = text.substr(0, first);
         const std::string file = text.substr(first + 1, last - first - 1);
         const std::string offset = text.substr(last + 1);
-        const std::string catalogue = platform::testing::CommandOutput(
-            "/usr/bin/python3 " HOLLET_ARCHIVE_TOOL " catalogue " + ShellQuoted((Work() / "store" / file).string()));
+        const std::string catalogue =
+            platform::testing::CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(HOLLET_ARCHIVE_TOOL) +
+                                             " catalogue " + ShellQuoted((Work() / "store" / file).string()));
         SCOPED_TRACE(text);
         EXPECT_NE(catalogue.find("entry@" + offset + "|G7||" + serial + "|P1|"), std::string::npos) << catalogue;
         // The program names the same file and offset for the test it opened.
@@ -159,7 +161,8 @@ TEST(DemoFilingArguments, WrongArgumentsEndWithCodeTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         std::string output;
-        EXPECT_EQ(platform::testing::RunCommand(std::string(HOLLET_DEMO_PROGRAM " ") + c.arguments + " 2>&1", output),
+        EXPECT_EQ(platform::testing::RunCommand(
+                      platform::testing::BinPath(HOLLET_DEMO_PROGRAM) + " " + c.arguments + " 2>&1", output),
                   2);
         EXPECT_NE(output.find(c.reason), std::string::npos) << output;
     }
@@ -169,7 +172,7 @@ TEST(DemoFilingArguments, WrongArgumentsEndWithCodeTwo) {
 TEST(DemoFilingArguments, AMissingArchiveIsRefusedBeforeAnythingIsMade) {
     platform::testing::TempFolder folder{"hollet-demo-args"};
     std::string output;
-    EXPECT_EQ(platform::testing::RunCommand(std::string(HOLLET_DEMO_PROGRAM " ") +
+    EXPECT_EQ(platform::testing::RunCommand(platform::testing::BinPath(HOLLET_DEMO_PROGRAM) + " " +
                                                 ShellQuoted((folder.Path() / "work").string()) + " " +
                                                 ShellQuoted((folder.Path() / "Archive SN0009.mzq").string()) + " 2>&1",
                                             output),

@@ -7,6 +7,7 @@
 #include "archive/ReportStore.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <memory>
 
@@ -30,8 +31,8 @@ struct Reports {
             chunk->Create(name, main.get());
             main->AddModule(chunk);
         }
-        platform::testing::CommandOutput("/usr/bin/python3 " HOLLET_ARCHIVE_TOOL " chunkfixtures " +
-                                         platform::testing::ShellQuoted(folder.string()));
+        platform::testing::CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(HOLLET_ARCHIVE_TOOL) +
+                                         " chunkfixtures " + platform::testing::ShellQuoted(folder.string()));
         CFile file(CString((folder / "chunks-current.mzq").c_str()), CFile::modeRead);
         EXPECT_EQ(main->ReadChunk(file), 1);
     }

@@ -3,6 +3,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ class InboxDriver : public ::testing::TestWithParam<Backend> {
 protected:
     static std::vector<std::string> Scenarios() {
         std::string output;
-        platform::testing::RunCommand(std::string("/usr/bin/python3 " HOLLET_INBOX_DRIVER) + " 2>&1", output);
+        platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::TreePath(HOLLET_INBOX_DRIVER) + " 2>&1",
+                                      output);
         const std::string marker = "scenarios: ";
         std::vector<std::string> names;
         size_t at = output.find(marker);
@@ -55,8 +57,9 @@ TEST_P(InboxDriver, EveryScenarioEndsAsTheModelSays) {
         ASSERT_TRUE(database.Ready()) << database.Failure();
         std::string output;
         const int rc = platform::testing::RunCommand(
-            std::string("/usr/bin/python3 " HOLLET_INBOX_DRIVER " " HOLLET_INBOX_HOST " " HOLLET_ARCHIVE_TOOL " ") +
-                ShellQuoted(scenario) + " " + DatabaseArguments(database) + " 2>/dev/null",
+            "/usr/bin/python3 " + platform::testing::TreePath(HOLLET_INBOX_DRIVER) + " " +
+                platform::testing::BinPath(HOLLET_INBOX_HOST) + " " + platform::testing::TreePath(HOLLET_ARCHIVE_TOOL) +
+                " " + ShellQuoted(scenario) + " " + DatabaseArguments(database) + " 2>/dev/null",
             output);
         EXPECT_EQ(rc, 0) << output;
     }

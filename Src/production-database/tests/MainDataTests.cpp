@@ -6,6 +6,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <ctime>
@@ -113,8 +114,8 @@ protected:
 
     // The model's rows, without the identity, in order of arrival.
     std::vector<std::wstring> Model(const ModelCase& c, bool withNext) {
-        std::string command = "/usr/bin/python3 " HOLLET_MAINDATA_MODEL " " + std::to_string(c.threshold) + " 50 " +
-                              (withNext ? "1" : "0");
+        std::string command = "/usr/bin/python3 " + platform::testing::TreePath(HOLLET_MAINDATA_MODEL) + " " +
+                              std::to_string(c.threshold) + " 50 " + (withNext ? "1" : "0");
         for (const Arrival& a : c.arrivals) {
             const time_t when = kMonday + a.minutes * 60;
             command += " " + platform::testing::ShellQuoted(

@@ -15,6 +15,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,8 @@ struct Stores {
 };
 
 std::string Model(const std::string& arguments) {
-    return "/usr/bin/python3 " HOLLET_PROTOCOL_MODEL " " HOLLET_ARCHIVE_TOOL " " + arguments;
+    return "/usr/bin/python3 " + platform::testing::TreePath(HOLLET_PROTOCOL_MODEL) + " " +
+           platform::testing::TreePath(HOLLET_ARCHIVE_TOOL) + " " + arguments;
 }
 
 // A number field as %g, so that the two servers' exports and the model compare.

@@ -5,6 +5,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <fstream>
@@ -34,9 +35,10 @@ void SearchTest::SetUp() {
         return;
     const std::string script = (m_database.Folder().Path() / "fixture.sql").string();
     std::string output;
-    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(HOLLET_SEARCH_FIXTURE) + " make 109 " +
-                                                std::to_string(kMeasurements) + " > " + ShellQuoted(script),
-                                            output),
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(HOLLET_SEARCH_FIXTURE)) + " make 109 " +
+                      std::to_string(kMeasurements) + " > " + ShellQuoted(script),
+                  output),
               0)
         << output;
     RunScript(script);
@@ -89,10 +91,11 @@ std::vector<std::wstring> SearchTest::Expected(const std::vector<std::wstring>& 
             out << platform::WideToUtf8(spec) << "\n";
     }
     std::string output;
-    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(HOLLET_SEARCH_FIXTURE) + " filter " +
-                                                (m_database.Kind() == Backend::Sqlite ? "sqlite" : "postgres") + " " +
-                                                ShellQuoted(rowsPath) + " " + ShellQuoted(specsPath),
-                                            output),
+    EXPECT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(HOLLET_SEARCH_FIXTURE)) + " filter " +
+                      (m_database.Kind() == Backend::Sqlite ? "sqlite" : "postgres") + " " + ShellQuoted(rowsPath) +
+                      " " + ShellQuoted(specsPath),
+                  output),
               0)
         << output;
     return Lines(output);
@@ -125,8 +128,9 @@ std::vector<std::wstring> SearchTest::Walked(const std::vector<long>& idents) {
             out << ident << "\n";
     }
     std::string output;
-    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(HOLLET_SEARCH_FIXTURE) + " walk " +
-                                                ShellQuoted(rowsPath) + " " + ShellQuoted(identsPath),
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                ShellQuoted(platform::testing::TreePath(HOLLET_SEARCH_FIXTURE)) +
+                                                " walk " + ShellQuoted(rowsPath) + " " + ShellQuoted(identsPath),
                                             output),
               0)
         << output;

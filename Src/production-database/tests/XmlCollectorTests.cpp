@@ -24,6 +24,7 @@
 #include "Bellcove/PrWin.h"
 #include "platform/db/Connection.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -91,15 +92,15 @@ protected:
 
     void Write(const std::string& name, const std::string& spec) {
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " HOLLET_XML_RESULTS " write " +
-                                                    ShellQuoted((m_inbox / name).string()) + " " + ShellQuoted(spec) +
-                                                    " 2>&1",
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::TreePath(HOLLET_XML_RESULTS) +
+                                                    " write " + ShellQuoted((m_inbox / name).string()) + " " +
+                                                    ShellQuoted(spec) + " 2>&1",
                                                 output),
                   0)
             << output;
     }
     static std::set<std::wstring> Model(const std::vector<std::string>& specs) {
-        std::string command = "/usr/bin/python3 " HOLLET_XML_RESULTS " model";
+        std::string command = "/usr/bin/python3 " + platform::testing::TreePath(HOLLET_XML_RESULTS) + " model";
         for (const std::string& spec : specs)
             command += " " + ShellQuoted(spec);
         std::set<std::wstring> rows;

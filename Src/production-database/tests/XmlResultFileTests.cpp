@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <string>
 
@@ -21,8 +22,8 @@ protected:
     bool Read(const std::string& spec) {
         const std::string path = (m_folder.Path() / "result.xml").string();
         std::string output;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " HOLLET_XML_RESULTS " write " + ShellQuoted(path) +
-                                                    " " + ShellQuoted(spec) + " 2>&1",
+        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::TreePath(HOLLET_XML_RESULTS) +
+                                                    " write " + ShellQuoted(path) + " " + ShellQuoted(spec) + " 2>&1",
                                                 output),
                   0)
             << output;

@@ -15,6 +15,7 @@
 #include "speed-and-resampling/speed-sources/DrehzahlQuelleTester.h"
 #include "speed-and-resampling/speed-sources/DrehzahlQuelleVCO.h"
 #include "speed-and-resampling/speed-sources/OTGenerator.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Sibrant/Signalieee32.h"
 
@@ -89,7 +90,7 @@ void BM_DerivedSourcesOnOneStream(benchmark::State& state) {
     CSeaBase seas;
     seas.InitMemoryOnly();
     CParameterLake::Lake().clear();
-    CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake"));
+    CParameterLake::Lake().read(CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str()));
     CQtParamInstance params(nullptr);
     params.ReadTablesFromCandidateLake();
     CCommandDispatcher dispatcher;

@@ -4,6 +4,7 @@
 // stream per second of run time on the calling thread (target: 50).
 
 #include "speed-and-resampling/resampling/ResampContainer.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
@@ -36,7 +37,7 @@ void BM_ResampContainerTwoJobsOfEight(benchmark::State& state) {
     CSeaBase seas;
     seas.InitMemoryOnly();
     CParameterLake::Lake().clear();
-    CParameterLake::Lake().read(CString(VARNOCK_TESTDATA "/resampling.lake"));
+    CParameterLake::Lake().read(CString(platform::testing::TreePath(VARNOCK_TESTDATA "/resampling.lake").c_str()));
     CQtParamInstance params(nullptr);
     params.ReadTablesFromCandidateLake();
     std::set<int> jobs{11, 12};

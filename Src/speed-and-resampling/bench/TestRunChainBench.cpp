@@ -28,6 +28,7 @@
 
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ std::vector<float> ChainStream() {
 // GBX-PASS with microphones 2 .. 15 beside microphone 1: signals, sensor-group members (group 1,
 // value 0) and signal properties as the lake has them for the first. Empty when a row is missing.
 std::string WidenedLake() {
-    std::ifstream in(SONVARA_TESTRUN_PROJECT "/GBX-PASS.lake", std::ios::binary);
+    std::ifstream in(platform::testing::TreePath(SONVARA_TESTRUN_PROJECT "/GBX-PASS.lake"), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto after = [&text](char const* section, std::string const& first, auto row) {
         size_t const start = text.find(section);

@@ -13,6 +13,7 @@
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/QrtSpeedDecoder.h"
 #include "speed-and-resampling/ResampChannel.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Sibrant/DownsamplingFilter.h"
 #include "Sibrant/DzPulsListArray.h"
@@ -57,7 +58,7 @@ void BM_ResampleOneChannel(benchmark::State& state) {
     description.Y(0).kind(2);
     // The parameter tables give the job's sensor group: member 1 of group 1 is signal 12.
     CParameterLake::Lake().clear();
-    CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake"));
+    CParameterLake::Lake().read(CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str()));
     CQtParamInstance params(nullptr);
     params.ReadTablesFromCandidateLake();
     job.Definition.SensorGroupId = 1;
@@ -212,7 +213,7 @@ void BM_ControlValueContainer(benchmark::State& state) {
     CSeaBase seas;
     seas.InitMemoryOnly();
     CParameterLake::Lake().clear();
-    CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake"));
+    CParameterLake::Lake().read(CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str()));
     CQtParamInstance params(nullptr);
     params.ReadTablesFromCandidateLake();
     CCommandDispatcher dispatcher;

@@ -20,6 +20,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ namespace {
 constexpr unsigned kContainerBlock = 4096;
 
 std::vector<std::wstring> Golden(char const* file) {
-    std::wifstream in(std::string(VARNOCK_TESTDATA) + "/" + file);
+    std::wifstream in(platform::testing::TreePath(VARNOCK_TESTDATA) + "/" + file);
     std::vector<std::wstring> lines;
     for (std::wstring line; std::getline(in, line);)
         if (!line.empty())
@@ -44,7 +45,7 @@ std::vector<std::wstring> Golden(char const* file) {
 
 // The three channels of the pulse fixture (signals 20, 21, 22), one block.
 CSignalieee32 PulseChannels(unsigned block, unsigned id = 300) {
-    std::string const bytes = platform::testing::ReadBytes(VARNOCK_TESTDATA "/pulses.f32");
+    std::string const bytes = platform::testing::ReadBytes(platform::testing::TreePath(VARNOCK_TESTDATA "/pulses.f32"));
     CDescription description;
     description.XDims(1);
     description.YDims(3);

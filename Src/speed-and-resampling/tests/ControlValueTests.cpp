@@ -4,6 +4,7 @@
 
 #include "TessilTestSupport.h"
 #include "VarnockTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "speed-and-resampling/FueGroeSignalRegistry.h"
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
@@ -298,7 +299,8 @@ TEST_F(ControlValueTest, ScaledValueAppliesOffsetFactorAbsoluteAndRotorRatio) {
 
     // Rotor ratio of test step 3 in the derived lake: location 3 turns 2.5 times its source rotor.
     CParameterLake::Lake().clear();
-    ASSERT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/derived.lake")));
+    ASSERT_TRUE(
+        CParameterLake::Lake().read(CString(platform::testing::TreePath(DUNMERE_TESTDATA "/derived.lake").c_str())));
     ASSERT_TRUE(params.ReadTablesFromCandidateLake());
     struct Case {
         int mode;

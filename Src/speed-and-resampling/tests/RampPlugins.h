@@ -7,6 +7,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <filesystem>
 #include <string>
@@ -27,7 +28,7 @@ class RampPlugins {
 public:
     explicit RampPlugins(bool listed = true) {
         std::string const file = std::string("libVarnockTestPlugins") + (kDebugBuild ? "D" : "") + ".so";
-        std::filesystem::copy_file(VARNOCK_TEST_PLUGINS, m_folder / file);
+        std::filesystem::copy_file(platform::testing::BinPath(VARNOCK_TEST_PLUGINS), m_folder / file);
         CResourceSea* configuration = CSeaBase::ConfigurationSea();
         configuration->Delete(L"LoadDll");
         if (listed)

@@ -15,6 +15,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -56,7 +57,7 @@ CValueContainer RecorderEntry(int signal, int kind, float scale = 0.0f) {
     return e;
 }
 
-std::string RecorderRun(char const* script, std::vector<std::string> const& arguments, int* code = nullptr) {
+std::string RecorderRun(std::string const& script, std::vector<std::string> const& arguments, int* code = nullptr) {
     std::string command = "/usr/bin/python3 " + platform::testing::ShellQuoted(script);
     for (std::string const& a : arguments)
         command += " " + platform::testing::ShellQuoted(a);
@@ -129,7 +130,7 @@ protected:
             .write(reinterpret_cast<char const*>(raw.data()), static_cast<std::streamsize>(raw.size() * 4));
         std::string const listPath = (folder / "lists.txt").string();
         std::ofstream(listPath) << lines.str();
-        return RecorderRun(VARNOCK_TESTDATA "/recording_check.py",
+        return RecorderRun(platform::testing::TreePath(VARNOCK_TESTDATA "/recording_check.py"),
                            {RecorderUtf8(file), rawPath, listPath, std::to_string(ds), std::to_string(length),
                             std::to_string(10000 / ds)});
     }
@@ -165,7 +166,8 @@ TEST_F(RecorderTest, RecordsHeldAndReducedValuesWithCuePoints) {
     EXPECT_EQ(Check(first, 10, 1000), "ok 1200\n");
 
     int code = 0;
-    std::string const dump = RecorderRun(SONDREL_TESTDATA "/wav_reader.py", {RecorderUtf8(first)}, &code);
+    std::string const dump =
+        RecorderRun(platform::testing::TreePath(SONDREL_TESTDATA "/wav_reader.py"), {RecorderUtf8(first)}, &code);
     ASSERT_EQ(code, 0) << dump;
     for (char const* line :
          {"fmt size=18 tag=3 channels=4 rate=1000 avg=16000 align=16 bits=32 ext=0", "cue 0 sample=0 kind=0 param=1",
@@ -249,7 +251,8 @@ TEST_F(RecorderTest, BadInputIsToldAndNoFileIsCutOffUnannounced) {
     CString const file = recorder->FileName();
     EXPECT_TRUE(recorder->Stop());
     int code = 0;
-    std::string const dump = RecorderRun(SONDREL_TESTDATA "/wav_reader.py", {RecorderUtf8(file)}, &code);
+    std::string const dump =
+        RecorderRun(platform::testing::TreePath(SONDREL_TESTDATA "/wav_reader.py"), {RecorderUtf8(file)}, &code);
     EXPECT_EQ(code, 0) << dump;
     EXPECT_NE(dump.find("data offset="), std::string::npos);
 }
@@ -279,7 +282,8 @@ TEST_F(RecorderTest, AValueListBeyondItsBlockOverflowsWithAMessage) {
         CString const file = recorder->FileName();
         EXPECT_TRUE(recorder->Stop());
         int code = 0;
-        std::string const dump = RecorderRun(SONDREL_TESTDATA "/wav_reader.py", {RecorderUtf8(file)}, &code);
+        std::string const dump =
+            RecorderRun(platform::testing::TreePath(SONDREL_TESTDATA "/wav_reader.py"), {RecorderUtf8(file)}, &code);
         EXPECT_EQ(code, 0) << dump;
     }
     EXPECT_EQ(written, 300u);

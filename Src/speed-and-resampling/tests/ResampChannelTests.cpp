@@ -3,6 +3,7 @@
 // jobs, the mode reports and bad input.
 
 #include "VarnockTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -60,9 +61,9 @@ TEST_F(ResampChannelTest, FindsItsSensorAndKeysTheOutput) {
 // A run-up from 1200 to 1800 rpm with an order-8 tone: every block's spectrum peaks at bin 8 * 4
 // with the amplitude that the numpy reference (interpolation over cumulative revolutions) gives.
 TEST_F(ResampChannelTest, RunUpPeaksAtTheOrderBinLikeTheAngleReference) {
-    std::vector<float> const signal = ReadFloats(VARNOCK_TESTDATA "/runup.f32");
-    auto const lists = ReadLists(VARNOCK_TESTDATA "/runup_lists.txt");
-    std::ifstream ref(VARNOCK_TESTDATA "/runup_ref.txt");
+    std::vector<float> const signal = ReadFloats(platform::testing::TreePath(VARNOCK_TESTDATA "/runup.f32"));
+    auto const lists = ReadLists(platform::testing::TreePath(VARNOCK_TESTDATA "/runup_lists.txt"));
+    std::ifstream ref(platform::testing::TreePath(VARNOCK_TESTDATA "/runup_ref.txt"));
     unsigned samplesPerRev = 0, bin = 0;
     double amplitude = 0.0;
     ref >> samplesPerRev >> bin >> amplitude;

@@ -5,6 +5,7 @@
 
 #include "TessilTestSupport.h"
 #include "VarnockTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "speed-and-resampling/resampling/ResampContainer.h"
 
@@ -53,7 +54,8 @@ class ResampContainerTest : public ::testing::Test {
 protected:
     ResampContainerTest() {
         CParameterLake::Lake().clear();
-        EXPECT_TRUE(CParameterLake::Lake().read(CString(VARNOCK_TESTDATA "/resampling.lake")));
+        EXPECT_TRUE(CParameterLake::Lake().read(
+            CString(platform::testing::TreePath(VARNOCK_TESTDATA "/resampling.lake").c_str())));
         EXPECT_TRUE(params.ReadTablesFromCandidateLake());
         CSeaBase::ApplicationSea()->PurgeDataBase();
         root.ConnectCommandDispatcher(&dispatcher);
@@ -365,9 +367,9 @@ INSTANTIATE_TEST_SUITE_P(FloatAndRawBlocks, ResampContainerRunUpTest, ::testing:
 
 TEST_P(ResampContainerRunUpTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
     bool const rawBlocks = GetParam();
-    std::vector<float> const signal = ReadFloats(VARNOCK_TESTDATA "/runup.f32");
-    auto const lists = ReadLists(VARNOCK_TESTDATA "/runup_lists.txt");
-    std::istringstream ref(ReadBytes(VARNOCK_TESTDATA "/runup_ref.txt"));
+    std::vector<float> const signal = ReadFloats(platform::testing::TreePath(VARNOCK_TESTDATA "/runup.f32"));
+    auto const lists = ReadLists(platform::testing::TreePath(VARNOCK_TESTDATA "/runup_lists.txt"));
+    std::istringstream ref(ReadBytes(platform::testing::TreePath(VARNOCK_TESTDATA "/runup_ref.txt")));
     unsigned samplesPerRev = 0, bin = 0;
     double amplitude = 0.0;
     ref >> samplesPerRev >> bin >> amplitude;

@@ -23,6 +23,7 @@
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,7 +49,7 @@ struct PulseReference {
 
 PulseReference ReadPulseReference() {
     PulseReference ref;
-    std::ifstream in(VARNOCK_TESTDATA "/pulses_ref.txt");
+    std::ifstream in(platform::testing::TreePath(VARNOCK_TESTDATA "/pulses_ref.txt"));
     std::string kind;
     while (in >> kind) {
         if (kind == "block") {
@@ -71,7 +72,7 @@ PulseReference ReadPulseReference() {
 }
 
 std::vector<float> ReadPulseChannels() {
-    std::string const bytes = ReadBytes(VARNOCK_TESTDATA "/pulses.f32");
+    std::string const bytes = ReadBytes(platform::testing::TreePath(VARNOCK_TESTDATA "/pulses.f32"));
     std::vector<float> values(bytes.size() / 4);
     std::memcpy(values.data(), bytes.data(), values.size() * 4);  // little-endian host
     return values;
@@ -183,7 +184,7 @@ TEST_F(SpeedSourceTest, BaseOrderPulsesAreTheWholeOrdersOfTheTables) {
         EXPECT_EQ(CDrehzahlQuelleBasis::BaseOrderPulses(c.mode, c.reference), c.pulses) << c.mode << "/" << c.reference;
     // Orders below one, beyond an int or negative give none; a fraction counts its whole part.
     platform::testing::TempFolder folder;
-    std::string lake = ReadBytes(DUNMERE_TESTDATA "/complete.lake");
+    std::string lake = ReadBytes(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake"));
     lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
     ReplaceSection(lake, "TBaseOrder", "\t2 -5\n\t3 0.5\n\t4 3e38\n\t5 7.9\n");
     ReadLakeText(lake, (folder.Path() / "orders.lake").string());
@@ -639,7 +640,7 @@ TEST(VarnockPlugin, LoadsByNameAndCreatesItsSourcesByName) {
     ASSERT_NE(configuration, nullptr);
     configuration->Delete(L"LoadDll");
     configuration->AddListLine(L"LoadDll", L"Varnock");
-    configuration->LookupSetString(L"LoadDllPath", CString(VARNOCK_LIBRARY_FOLDER));
+    configuration->LookupSetString(L"LoadDllPath", CString(platform::testing::BinPath().c_str()));
     EXPECT_TRUE(LoadDll(false));
     CModuleRegister const search;
     for (wchar_t const* name : {L"CDrehzahlQuelleStandard", L"CDrehzahlQuelleOT", L"CDrehzahlQuellePulsLuecke"}) {

@@ -17,6 +17,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <fstream>
@@ -93,7 +94,8 @@ std::vector<std::string> ModelEvents(Scenario const& s, platform::testing::TempF
     }
     std::string printed;
     std::string const command =
-        "/usr/bin/python3 " + platform::testing::ShellQuoted(VARNOCK_TESTDATA "/trigger_model.py") + " " +
+        "/usr/bin/python3 " +
+        platform::testing::ShellQuoted(platform::testing::TreePath(VARNOCK_TESTDATA "/trigger_model.py")) + " " +
         platform::testing::ShellQuoted(in) + " " + platform::testing::ShellQuoted(out) + " 2>&1";
     EXPECT_EQ(platform::testing::RunCommand(command, printed), 0) << printed;
     std::vector<std::string> lines;

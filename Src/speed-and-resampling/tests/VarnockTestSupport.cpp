@@ -7,6 +7,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,8 @@ T* VarnockAddModule(CModule& parent, wchar_t const* name, wchar_t const* display
 
 ResampTest::ResampTest() {
     CParameterLake::Lake().clear();
-    EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+    EXPECT_TRUE(
+        CParameterLake::Lake().read(CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str())));
     EXPECT_TRUE(params.ReadTablesFromCandidateLake());
     CSeaBase::ApplicationSea()->PurgeDataBase();
     // The test run's blackboard (a replay announced, the serial, ...) starts empty.
@@ -158,7 +160,7 @@ void ReplaceSection(std::string& lake, std::string const& name, std::string cons
 }
 
 std::string TriggerLake(std::vector<int> const& triggers, std::string const& rows) {
-    std::string lake = ReadBytes(DUNMERE_TESTDATA "/complete.lake");
+    std::string lake = ReadBytes(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake"));
     lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
     std::ostringstream names;
     for (int id : triggers)

@@ -15,6 +15,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -411,7 +412,7 @@ protected:
         streams.pipeInput = true;
         streams.pipeOutput = true;
         holder = std::make_unique<platform::testing::ChildProcess>(
-            std::vector<std::string>{LINKWELL_MUTEX_HOLDER, serial}, streams);
+            std::vector<std::string>{platform::testing::BinPath(LINKWELL_MUTEX_HOLDER), serial}, streams);
         ASSERT_EQ(holder->ReadLine(), "held");
     }
     std::unique_ptr<platform::testing::ChildProcess> holder;
@@ -455,7 +456,7 @@ TEST_F(TwoProcesses, HolderKilledLeavesAnAbandonedMutexThatIsTaken) {
     platform::testing::ChildProcess::Streams streams;
     streams.pipeInput = true;
     streams.pipeOutput = true;
-    platform::testing::ChildProcess second({LINKWELL_MUTEX_HOLDER, A(L"GONE")}, streams);
+    platform::testing::ChildProcess second({platform::testing::BinPath(LINKWELL_MUTEX_HOLDER), A(L"GONE")}, streams);
     EXPECT_EQ(second.ReadLine(), "refused");
 }
 

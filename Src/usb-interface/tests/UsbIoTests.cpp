@@ -8,6 +8,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ bool FreeForOthers(std::string const& serial) {
     platform::testing::ChildProcess::Streams streams;
     streams.pipeInput = true;
     streams.pipeOutput = true;
-    platform::testing::ChildProcess holder({LINKWELL_MUTEX_HOLDER, serial}, streams);
+    platform::testing::ChildProcess holder({platform::testing::BinPath(LINKWELL_MUTEX_HOLDER), serial}, streams);
     return holder.ReadLine() == "held";
 }
 
@@ -139,7 +140,8 @@ TEST(VyrBoxMutex, NamesFollowTheSerialAndANewNameLetsTheOldBoxGo) {
 namespace {
 
 TEST(BoxSimulatorPlugin, LoadedByAProgramItTakesTheBusWithTheConfiguredBoxes) {
-    std::string const probe = std::string(LINKWELL_PLUGIN_PROBE) + " " + platform::testing::ShellQuoted(BOX_SIMULATOR);
+    std::string const probe = platform::testing::BinPath(LINKWELL_PLUGIN_PROBE) + " " +
+                              platform::testing::ShellQuoted(platform::testing::BinPath(BOX_SIMULATOR));
     EXPECT_EQ(platform::testing::CommandOutputLines(probe + " VYR-A VYR-B"),
               (std::vector<std::string>{"VYR-A", "VYR-B"}));
     // Without boxes configured the process keeps libusb's bus.

@@ -3,6 +3,7 @@
 // that holds a box mutex.
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ public:
         streams.pipeInput = true;
         streams.pipeOutput = true;
         m_child = std::make_unique<platform::testing::ChildProcess>(
-            std::vector<std::string>{FENLINK_MUTEX_HOLDER, serial}, streams);
+            std::vector<std::string>{platform::testing::BinPath(FENLINK_MUTEX_HOLDER), serial}, streams);
         m_answer = m_child->ReadLine();
     }
     // "held" or "refused".

@@ -9,6 +9,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "platform/core/Thread.h"
 #include "platform/core/WindowMessages.h"
@@ -419,7 +420,7 @@ TEST_F(Registry, ClientThreadsKeepCallingWhileBoxesGoAndComeBack) {
 }
 
 TEST(FenlinkLibrary, ExportsOnlyTheAccessor) {
-    void* library = dlopen(FENLINK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(platform::testing::BinPath(FENLINK_LIBRARY).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     EXPECT_NE(dlsym(library, "_ZN15CUsbIoInterface2ioEv"), nullptr);
     for (char const* hidden :

@@ -4,6 +4,7 @@
 // with its next transfer, also for an unchanged value), refused text, and the module's command.
 
 #include "VyrSystemSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrRpmQrt.h"
@@ -43,7 +44,8 @@ protected:
     static void SetUpTestSuite() { platform::ui::StartForTests(); }
     DemuxDialog() : system(TwoConverters(), {{L"Box.Modules", L"CVyrDataToMux Demux Demux"}}) {
         CParameterLake::Lake().clear();
-        EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+        EXPECT_TRUE(CParameterLake::Lake().read(
+            CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str())));
         EXPECT_TRUE(params.ReadTablesFromCandidateLake());
         params.SignalDispatch().clear();
         // Signal 7 of the analog kinds, so a channel can take it.

@@ -10,6 +10,7 @@
 #include "production-database/TransactionScope.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "HolletBenchSupport.h"
 #include "PostgresBench.h"
@@ -35,10 +36,11 @@ void Serien(benchmark::State& state) {
     }
     seatest::ScopedSeas seas;
     std::string failure;
-    if (!pellionbench::SkriptFuellen(database.Settings(),
-                                     "/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_DIRECT_FIXTURE) +
-                                         " make " + std::to_string(kMessungen),
-                                     failure)) {
+    if (!pellionbench::SkriptFuellen(
+            database.Settings(),
+            "/usr/bin/python3 " + platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_DIRECT_FIXTURE)) +
+                " make " + std::to_string(kMessungen),
+            failure)) {
         state.SkipWithError(failure.c_str());
         return;
     }

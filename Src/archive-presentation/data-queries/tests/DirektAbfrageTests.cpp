@@ -13,6 +13,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "DirektTestSupport.h"
 
@@ -62,8 +63,8 @@ protected:
     }
 
     static std::vector<std::string> Python(const char* befehl) {
-        return platform::testing::CommandOutputLines("/usr/bin/python3 " + ShellQuoted(PELLION_DIRECT_FIXTURE) + " " +
-                                                     befehl);
+        return platform::testing::CommandOutputLines(
+            "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_DIRECT_FIXTURE)) + " " + befehl);
     }
     // The current result: the fixture's "#current" idents.
     CTemporaryTable& Aktuell(const std::string& idents) {
@@ -349,11 +350,12 @@ TEST(DirektAbfrageListen, StatementTextsDependOnlyOnTheNumberOfDistinctEntries) 
 
 TEST(DirektAbfrageListen, EntriesEqualThePythonTokenizersOverTheFuzzCorpus) {
     std::vector<std::filesystem::path> dateien;
-    for (const auto& eintrag : std::filesystem::directory_iterator(PELLION_SERIAL_CORPUS))
+    for (const auto& eintrag : std::filesystem::directory_iterator(platform::testing::TreePath(PELLION_SERIAL_CORPUS)))
         dateien.push_back(eintrag.path());
     std::sort(dateien.begin(), dateien.end());
     ASSERT_GE(dateien.size(), 8u);
-    std::string befehl = "/usr/bin/python3 " + ShellQuoted(PELLION_DIRECT_FIXTURE) + " tokens";
+    std::string befehl =
+        "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_DIRECT_FIXTURE)) + " tokens";
     for (const auto& datei : dateien)
         befehl += " " + ShellQuoted(datei.string());
     std::string output;

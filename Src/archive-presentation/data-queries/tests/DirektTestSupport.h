@@ -6,6 +6,7 @@
 #include "production-database/TemporaryTable.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "SearchTestSupport.h"
 
@@ -21,10 +22,11 @@ protected:
             return;
         const std::string script = (m_database.Folder().Path() / "direct.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                    platform::testing::ShellQuoted(PELLION_DIRECT_FIXTURE) +
-                                                    " make > " + platform::testing::ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " +
+                          platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_DIRECT_FIXTURE)) +
+                          " make > " + platform::testing::ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);

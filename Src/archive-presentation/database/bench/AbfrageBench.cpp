@@ -15,6 +15,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "HolletBenchSupport.h"
 #include "PostgresBench.h"
@@ -31,10 +32,11 @@ namespace {
 constexpr int kAnzahl = 100000;
 
 bool AbfrageFuellen(CDatabaseConnectionData& settings, std::string& failure) {
-    return pellionbench::SkriptFuellen(settings,
-                                       "/usr/bin/python3 " + platform::testing::ShellQuoted(HOLLET_SEARCH_FIXTURE) +
-                                           " make 140 " + std::to_string(kAnzahl),
-                                       failure);
+    return pellionbench::SkriptFuellen(
+        settings,
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(platform::testing::TreePath(HOLLET_SEARCH_FIXTURE)) +
+            " make 140 " + std::to_string(kAnzahl),
+        failure);
 }
 
 // The query's conditions in one statement.

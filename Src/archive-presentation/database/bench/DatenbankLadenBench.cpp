@@ -20,6 +20,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "HolletBenchSupport.h"
 #include "PostgresBench.h"
@@ -51,10 +52,11 @@ std::string Feld(const std::wstring& text, const std::wstring& name) {
 std::string SqlitePfad(const CString& connection) { return Feld(connection.GetString(), L"Database="); }
 
 bool Fuellen(CDatabaseConnectionData& settings, std::string& failure) {
-    return pellionbench::SkriptFuellen(settings,
-                                       "/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_DB_FIXTURE) +
-                                           " make " + std::to_string(kAnzahl),
-                                       failure);
+    return pellionbench::SkriptFuellen(
+        settings,
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_DB_FIXTURE)) +
+            " make " + std::to_string(kAnzahl),
+        failure);
 }
 
 void Laden(benchmark::State& state, holletbench::BenchDatabase& database, bool sqlite) {

@@ -20,6 +20,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "SearchTestSupport.h"
 
@@ -131,8 +132,9 @@ protected:
             return;
         const std::string script = (m_database.Folder().Path() / "ab.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(kAnzahl) + " > " + ShellQuoted(script),
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    ShellQuoted(platform::testing::TreePath(PELLION_DB_FIXTURE)) +
+                                                    " make " + std::to_string(kAnzahl) + " > " + ShellQuoted(script),
                                                 output),
                   0)
             << output;
@@ -160,7 +162,8 @@ protected:
     // A list file of the Python writer in the test's folder.
     CString ListenDatei(std::string const& name, std::vector<long> const& idents) {
         std::string const pfad = (m_database.Folder().Path() / name).string();
-        std::string befehl = "/usr/bin/python3 " + ShellQuoted(PELLION_AB_MODEL) + " list " + ShellQuoted(pfad);
+        std::string befehl = "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_AB_MODEL)) +
+                             " list " + ShellQuoted(pfad);
         for (long ident : idents)
             befehl += " " + std::to_string(ident);
         std::string output;
@@ -169,8 +172,9 @@ protected:
     }
 
     std::vector<std::string> Modell(int art, std::vector<std::vector<long>> const& listen) {
-        std::string befehl = "/usr/bin/python3 " + ShellQuoted(PELLION_AB_MODEL) + " groups " + std::to_string(art) +
-                             " " + Liste(m_zeilen) + " " + Liste({m_haken.begin(), m_haken.end()});
+        std::string befehl = "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_AB_MODEL)) +
+                             " groups " + std::to_string(art) + " " + Liste(m_zeilen) + " " +
+                             Liste({m_haken.begin(), m_haken.end()});
         for (std::vector<long> const& liste : listen)
             befehl += " " + Liste(liste);
         std::string output;

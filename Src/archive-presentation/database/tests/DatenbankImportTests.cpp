@@ -24,6 +24,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "SearchTestSupport.h"
 
@@ -70,12 +71,14 @@ protected:
         auto const folder = m_database.Folder().Path();
         std::string const basis = (folder / "base.sql").string(), baum = (folder / "tree.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " make 8 > " +
-                                                    ShellQuoted(basis),
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    ShellQuoted(platform::testing::TreePath(PELLION_DB_FIXTURE)) +
+                                                    " make 8 > " + ShellQuoted(basis),
                                                 output),
                   0)
             << output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_TREE_FIXTURE) +
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    ShellQuoted(platform::testing::TreePath(PELLION_DB_TREE_FIXTURE)) +
                                                     " make > " + ShellQuoted(baum),
                                                 output),
                   0)
@@ -117,8 +120,9 @@ protected:
         for (long ident : idents)
             liste += (liste.empty() ? "" : ",") + std::to_string(ident);
         std::string ausgabe;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_TREE_FIXTURE) + " model " +
-                                                    optionen + " " + liste,
+        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    ShellQuoted(platform::testing::TreePath(PELLION_DB_TREE_FIXTURE)) +
+                                                    " model " + optionen + " " + liste,
                                                 ausgabe),
                   0)
             << ausgabe;
@@ -287,8 +291,9 @@ std::string OhneMaxEbene(std::string const& dump, std::vector<std::string> const
 TEST_P(DatenbankImportTest, TheTreeIsTheArchiveImports) {
     auto const ordner = m_database.Folder().Path() / "archives";
     std::string ausgabe;
-    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_MAKE_ARCHIVES) + " --database " +
-                                                ShellQuoted(ordner.string()),
+    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                ShellQuoted(platform::testing::TreePath(PELLION_MAKE_ARCHIVES)) +
+                                                " --database " + ShellQuoted(ordner.string()),
                                             ausgabe),
               0)
         << ausgabe;
@@ -301,7 +306,8 @@ TEST_P(DatenbankImportTest, TheTreeIsTheArchiveImports) {
     }
     ASSERT_FALSE(leer.empty());
     // The model's measurement starts in the archive.
-    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DATA_TREE) + " " +
+    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                ShellQuoted(platform::testing::TreePath(PELLION_DATA_TREE)) + " " +
                                                 ShellQuoted((ordner / "database.mzq").string()),
                                             ausgabe),
               0)

@@ -23,6 +23,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "SearchTestSupport.h"
 
@@ -184,10 +185,10 @@ protected:
             return;
         const std::string script = (m_database.Folder().Path() / "page.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(anzahl) + (special ? " special" : "") + " > " +
-                                                    ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_DB_FIXTURE)) + " make " +
+                          std::to_string(anzahl) + (special ? " special" : "") + " > " + ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);
@@ -264,8 +265,9 @@ protected:
                 list << ident << "\n";
         }
         std::string output;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " model " +
-                                                    ShellQuoted(rowsPath) + " " + ShellQuoted(identsPath),
+        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    ShellQuoted(platform::testing::TreePath(PELLION_DB_FIXTURE)) +
+                                                    " model " + ShellQuoted(rowsPath) + " " + ShellQuoted(identsPath),
                                                 output),
                   0)
             << output;

@@ -28,6 +28,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -237,10 +238,11 @@ protected:
                 out << spec << "\n";
         }
         std::string output;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_QUERY_FILTER) + " query " +
-                                                    (m_database.Kind() == Backend::Sqlite ? "sqlite" : "postgres") +
-                                                    " " + ShellQuoted(rowsPath) + " " + ShellQuoted(specsPath),
-                                                output),
+        EXPECT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_QUERY_FILTER)) + " query " +
+                          (m_database.Kind() == Backend::Sqlite ? "sqlite" : "postgres") + " " + ShellQuoted(rowsPath) +
+                          " " + ShellQuoted(specsPath),
+                      output),
                   0)
             << output;
         std::vector<std::wstring> lines;

@@ -12,6 +12,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "HolletBenchSupport.h"
 #include "PostgresBench.h"
@@ -48,7 +49,8 @@ void AbfragenUndZusammenfassen(benchmark::State& state) {
         return;
     }
     std::string failure;
-    const std::string fixture = "/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_STATISTICS_FIXTURE);
+    const std::string fixture =
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE));
     if (!pellionbench::SkriptFuellen(database.Settings(), fixture + " bench", failure)) {
         state.SkipWithError(failure.c_str());
         return;

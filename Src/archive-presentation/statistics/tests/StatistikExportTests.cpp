@@ -11,6 +11,7 @@
 #include "platform/core/File.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,10 @@ struct Gelesen {
 
 Gelesen Lesen(const std::string& pfad) {
     std::string output;
-    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_EXPORT_READER) + " " +
-                                                ShellQuoted(pfad),
-                                            output),
+    EXPECT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_EXPORT_READER)) +
+                      " " + ShellQuoted(pfad),
+                  output),
               0)
         << output;
     Gelesen g;

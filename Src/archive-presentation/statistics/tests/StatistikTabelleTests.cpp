@@ -17,6 +17,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,11 @@ protected:
             }
         }
         std::string ausgabe;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_TABLE_REFERENCE) +
-                                                    " " + ShellQuoted(pfad) + " " + std::to_string(maske) + " " +
-                                                    (kopf ? "1" : "0"),
-                                                ausgabe),
+        EXPECT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " +
+                          ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_TABLE_REFERENCE)) + " " +
+                          ShellQuoted(pfad) + " " + std::to_string(maske) + " " + (kopf ? "1" : "0"),
+                      ausgabe),
                   0)
             << ausgabe;
         const size_t trenner = ausgabe.find("\n--\n");

@@ -13,6 +13,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "EigenerServer.h"
 #include "SearchTestSupport.h"
@@ -46,8 +47,10 @@ std::vector<std::string> Split(const std::string& line, char sep) {
 
 std::vector<std::string> Fixture(const std::string& arguments) {
     std::string output;
-    EXPECT_EQ(platform::testing::RunCommand(
-                  "/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) + " " + arguments, output),
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) +
+                                                " " + arguments,
+                                            output),
               0)
         << output;
     std::vector<std::string> lines = Split(output, '\n');
@@ -114,9 +117,10 @@ protected:
         const std::string script = (m_database.Folder().Path() / "statistics.sql").string();
         const std::string backend = GetParam() == holletest::Backend::Sqlite ? "sqlite" : "postgres";
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) +
-                                                    " make " + backend + " > " + ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) +
+                          " make " + backend + " > " + ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);
@@ -573,7 +577,8 @@ TEST(StatistikServer, AServerStoppedDuringTheRunGivesAMessageAndTheDataStayUsabl
     const std::string script = platform::testing::CommandOutput("mktemp /tmp/stat-XXXXXX.sql");
     const std::string pfad = script.substr(0, script.find('\n'));
     std::string output;
-    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) +
+    ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) +
                                                 " make postgres > " + ShellQuoted(pfad),
                                             output),
               0);

@@ -3,6 +3,7 @@
 // lines and their fields. Needs PELLION_ARCHIVE_TOOL.
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,16 @@ inline std::vector<std::string> Teile(std::string const& text, char trenner) {
     return teile;
 }
 
-inline std::string Python(char const* skript) { return "/usr/bin/python3 " + platform::testing::ShellQuoted(skript); }
+inline std::string Python(std::string const& skript) {
+    return "/usr/bin/python3 " + platform::testing::ShellQuoted(skript);
+}
 
 // The archive tool's lines of a file.
 inline std::vector<std::string> Pruefen(std::string const& datei) {
     std::string ausgabe;
-    EXPECT_EQ(platform::testing::RunCommand(
-                  Python(PELLION_ARCHIVE_TOOL) + " check " + platform::testing::ShellQuoted(datei), ausgabe),
+    EXPECT_EQ(platform::testing::RunCommand(Python(platform::testing::TreePath(PELLION_ARCHIVE_TOOL)) + " check " +
+                                                platform::testing::ShellQuoted(datei),
+                                            ausgabe),
               0)
         << ausgabe;
     return Teile(ausgabe, '\n');

@@ -28,6 +28,7 @@
 #include "platform/testing/Environment.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/WriteFaults.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ using auswertungtest::Feld;
 using auswertungtest::Pruefen;
 using auswertungtest::Teile;
 
-std::string Befehl(char const* skript) { return auswertungtest::Python(skript); }
+std::string Befehl(std::string const& skript) { return auswertungtest::Python(skript); }
 
 size_t Anzahl(std::vector<std::string> const& zeilen, std::string const& anfang) {
     size_t n = 0;
@@ -71,7 +72,8 @@ protected:
     void SetUp() override {
         PraesentationTest::SetUp();
         std::string ausgabe;
-        ASSERT_EQ(platform::testing::RunCommand(Befehl(PELLION_EVALUATION_MODEL) + " write " +
+        ASSERT_EQ(platform::testing::RunCommand(Befehl(platform::testing::TreePath(PELLION_EVALUATION_MODEL)) +
+                                                    " write " +
                                                     platform::testing::ShellQuoted(m_ordner.Path().string()),
                                                 ausgabe),
                   0)
@@ -327,8 +329,8 @@ TEST_F(AuswerteAssistent, SpectraEvaluatedAsMeanPlusTwoSigmaEqualNumpysInTheSave
                                             ausgabe),
               0)
         << ausgabe;
-    ASSERT_EQ(platform::testing::RunCommand(Befehl(PELLION_EVALUATION_MODEL) + " spectra " +
-                                                platform::testing::ShellQuoted(ordner + "/boxes.txt"),
+    ASSERT_EQ(platform::testing::RunCommand(Befehl(platform::testing::TreePath(PELLION_EVALUATION_MODEL)) +
+                                                " spectra " + platform::testing::ShellQuoted(ordner + "/boxes.txt"),
                                             ausgabe),
               0)
         << ausgabe;

@@ -18,6 +18,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,10 @@ struct RecordedFile {
 RecordedFile ReadRecorded(std::filesystem::path const& path) {
     RecordedFile file;
     std::string printed;
-    int const code = platform::testing::RunCommand(
-        "/usr/bin/python3 " SONDREL_TESTDATA "/wav_reader.py '" + path.string() + "' 2>&1", printed);
+    int const code = platform::testing::RunCommand("/usr/bin/python3 " +
+                                                       platform::testing::TreePath(SONDREL_TESTDATA "/wav_reader.py") +
+                                                       " '" + path.string() + "' 2>&1",
+                                                   printed);
     EXPECT_EQ(code, 0) << printed;
     std::istringstream in(printed);
     std::string line;
@@ -295,7 +298,10 @@ TEST_F(WavRecorderTree, TheAtfxOptionDescribesEachSavedRecordingBesideIt) {
     std::string const atfx = platform::testing::ShellQuoted((folder.Path() / "rec A.atfx").string());
     std::string printed;
     EXPECT_EQ(platform::testing::RunCommand("xmllint --noout " + atfx + " 2>&1", printed), 0) << printed;
-    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " SONDREL_TESTDATA "/atfx_check.py " + atfx, printed), 0)
+    EXPECT_EQ(
+        platform::testing::RunCommand(
+            "/usr/bin/python3 " + platform::testing::TreePath(SONDREL_TESTDATA "/atfx_check.py") + " " + atfx, printed),
+        0)
         << printed;
     EXPECT_NE(printed.find("file filename_1 rec A.wav\n"), std::string::npos) << printed;
 }

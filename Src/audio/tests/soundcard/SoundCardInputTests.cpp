@@ -21,6 +21,7 @@
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -357,7 +358,7 @@ TEST_F(SoundCardInputTree, OutputChannelsTakeTheUnitsOfTheirApplicationSignals) 
     CQtParamInstance parameters(nullptr);
     CParameterLake::Lake().clear();
     ASSERT_TRUE(CParameterLake::Lake().read(
-        CString((std::string(TESSIL_TESTDATA) + "/../../Dunmere/testdata/complete.lake").c_str())));
+        CString(platform::testing::TreePath("Src/Dunmere/testdata/complete.lake").c_str())));
     ASSERT_TRUE(parameters.ReadTablesFromCandidateLake());
     Reference(441 * 4, {"1.0", "1.0", "1.0", "1.0"});
     m_settings = {{L"Snd-InputFormat", Format(22050, 441)},

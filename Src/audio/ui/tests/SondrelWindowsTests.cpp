@@ -44,6 +44,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/MFCMenuButton.h"
 #include "platform/ui/Menu.h"
@@ -106,7 +107,7 @@ protected:
         platform::ui::StartForTests();
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(
-            CString((std::string(TESSIL_TESTDATA) + "/../../Dunmere/testdata/complete.lake").c_str())));
+            CString(platform::testing::TreePath("Src/Dunmere/testdata/complete.lake").c_str())));
         ASSERT_TRUE(m_params.ReadTablesFromCandidateLake());
         std::string const tone = (m_folder.Path() / "tone.raw").string();
         int code = -1;

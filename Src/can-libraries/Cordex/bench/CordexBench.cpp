@@ -5,6 +5,7 @@
 // whose decoded values differ from the reference's is an error.
 
 #include "can-libraries/Cordex/WaveEditorDecoder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DecoderSettings.h"
@@ -22,7 +23,7 @@ constexpr double kFramesPerSecond = 4100.0;
 constexpr size_t kFrames = 1 << 16;  // the records one pass decodes, repeated for the hour
 
 std::wstring Fixture() {
-    std::string const path = std::string(CORMANT_TESTDATA) + "/vehicle.dbc";
+    std::string const path = platform::testing::TreePath(CORMANT_TESTDATA "/vehicle.dbc");
     return std::wstring(path.begin(), path.end());
 }
 

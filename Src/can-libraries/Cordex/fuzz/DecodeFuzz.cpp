@@ -2,6 +2,7 @@
 // block, and what it answers fits its result table.
 
 #include "can-libraries/Cordex/WaveEditorDecoder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ CCanDecoder4WaveEditor& Decoder() {
         for (int id = 0; id < 20; ++id)
             d->AppSignalBekanntmachen(id, L"signal");
         d->Create();
-        std::string const path = std::string(CORMANT_TESTDATA) + "/vehicle.dbc";
+        std::string const path = platform::testing::TreePath(CORMANT_TESTDATA "/vehicle.dbc");
         d->SetDecoderXmlFile(std::wstring(path.begin(), path.end()).c_str());
         d->StartDecoderSession();
         return d;

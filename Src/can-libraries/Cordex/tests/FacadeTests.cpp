@@ -2,6 +2,7 @@
 // without the dialog, the dialog opened on its own.
 
 #include "can-libraries/Cordex/DecoderFacade.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DecoderSettings.h"
@@ -31,7 +32,7 @@ TEST_F(CordexFacade, FramesAreItsOwnAndSignalsGoOverWithoutTheDialog) {
 
     std::vector<std::pair<int, float>> got;
     Cordex::MDbcDecoder facade(L"Wave", [&](int32_t, int32_t a, float v, int32_t) { got.push_back({a, v}); });
-    std::string const path = std::string(CORMANT_TESTDATA) + "/vehicle.dbc";
+    std::string const path = platform::testing::TreePath(CORMANT_TESTDATA "/vehicle.dbc");
     ASSERT_TRUE(facade.DbcDecoder()->SetFileName(std::wstring(path.begin(), path.end()).c_str()));
     ASSERT_TRUE(facade.Create());
     ASSERT_FALSE(facade.Signals().empty());

@@ -14,6 +14,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ namespace {
 using Brenlo::Project::ApplicationFile;
 using Brenlo::ZorCanLib::DecoderSettings::DbcXmlController;
 
-std::string const kDbc = std::string(CORMANT_TESTDATA) + "/vehicle.dbc";
+std::string const kDbc = platform::testing::TreePath(CORMANT_TESTDATA "/vehicle.dbc");
 
 std::string TestData() {
     char const* folder = std::getenv("SONVARA_TESTDATA");

@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "platform/core/AtomicFile.h"
 
@@ -35,9 +36,9 @@ struct Rgb {
 // The colour of one pixel of a PNG file, read by the platform's independent PNG reader.
 Rgb PixelOf(const std::string& png, int x, int y) {
     using platform::testing::ShellQuoted;
-    std::istringstream in(platform::testing::CommandOutput("/usr/bin/python3 " + ShellQuoted(PNG_PIXELS_SCRIPT) + " " +
-                                                           ShellQuoted(png) + " " + std::to_string(x) + " " +
-                                                           std::to_string(y)));
+    std::istringstream in(platform::testing::CommandOutput(
+        "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PNG_PIXELS_SCRIPT)) + " " + ShellQuoted(png) +
+        " " + std::to_string(x) + " " + std::to_string(y)));
     int width = 0, height = 0;
     Rgb rgb;
     in >> width >> height >> rgb.r >> rgb.g >> rgb.b;
@@ -91,8 +92,8 @@ protected:
     // look at when a name is given).
     Rgb MessageColour(const char* pictureName = nullptr) {
         platform::ui::PumpPending();
-        const std::string png =
-            pictureName ? std::string(PICTURE_DIR "/") + pictureName : (m_folder / "dialog.png").string();
+        const std::string png = pictureName ? platform::testing::BuildPath(PICTURE_DIR) + "/" + pictureName
+                                            : (m_folder / "dialog.png").string();
         EXPECT_TRUE(platform::ui::RenderToPng(m_dialog, Wide(png)));
         CRect rect;
         m_dialog.GetDlgItem(IDC_MESSAGE)->GetWindowRect(&rect);

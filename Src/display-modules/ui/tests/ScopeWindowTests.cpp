@@ -5,6 +5,7 @@
 // connections and the limit scope's sources menu.
 
 #include "ScopeTestSupport.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "display-modules/scope/LimitScopeModule.h"
 #include "display-modules/ui/ScopeModuleDialog.h"
@@ -51,7 +52,8 @@ panoret::ScopeWindows* const g_libraryHook = panoret::GetScopeWindows();
 
 std::vector<float> ModelSamples(platform::testing::TempFolder const& folder) {
     std::string const file = (folder.Path() / "model.f32").string();
-    std::string const command = "/usr/bin/python3 " PANORET_TESTDATA "/scope_curve.py " + file;
+    std::string const command =
+        "/usr/bin/python3 " + platform::testing::TreePath(PANORET_TESTDATA "/scope_curve.py") + " " + file;
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(file, std::ios::binary);
     std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

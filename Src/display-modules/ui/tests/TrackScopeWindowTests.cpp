@@ -23,6 +23,7 @@
 
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
@@ -47,7 +48,7 @@ protected:
         platform::ui::StartForTests();
         ASSERT_TRUE(m_main.Open());
         ASSERT_NE(panoret::GetScopeWindows(), nullptr) << "the window library fills the hook when it loads";
-        std::ifstream in(VERDAN_TESTDATA "/inspector.lake", std::ios::binary);
+        std::ifstream in(platform::testing::TreePath(VERDAN_TESTDATA "/inspector.lake"), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string const free = "\t1 1 1 20 1 1000 5000 100";
         size_t const at = text.find(free);

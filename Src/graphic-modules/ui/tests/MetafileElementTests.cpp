@@ -25,6 +25,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "platform/testing/PictureFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,8 @@ protected:
     // A metafile of make_wmf.py in the folder.
     std::string WriteWmf(char const* name, std::string const& arguments, fs::path const& where = fs::path()) {
         fs::path const file = (where.empty() ? folder.Path() : where) / name;
-        platform::testing::CommandOutput("/usr/bin/python3 " MAKE_WMF_SCRIPT " " + file.string() + " " + arguments);
+        platform::testing::CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(MAKE_WMF_SCRIPT) + " " +
+                                         file.string() + " " + arguments);
         EXPECT_TRUE(fs::exists(file)) << file;
         return file.string();
     }
@@ -111,8 +113,8 @@ protected:
         std::ostringstream points;
         for (auto const& [x, y] : cm)
             points << ' ' << static_cast<int>(x * kPixelsPerCm) << ' ' << static_cast<int>(y * kPixelsPerCm);
-        std::istringstream pixels(
-            platform::testing::CommandOutput("/usr/bin/python3 " PNG_PIXELS_SCRIPT " " + picture + points.str()));
+        std::istringstream pixels(platform::testing::CommandOutput(
+            "/usr/bin/python3 " + platform::testing::TreePath(PNG_PIXELS_SCRIPT) + " " + picture + points.str()));
         int w = 0, h = 0;
         pixels >> w >> h;
         std::vector<std::string> colours;

@@ -11,6 +11,7 @@
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <QTimer>
 
@@ -134,8 +135,8 @@ std::string ControlColour(CWnd& page, int controlId) {
     if (!platform::ui::RenderToPng(page, CString(picture.c_str())))
         return "no picture";
     std::ostringstream command;
-    command << "/usr/bin/python3 " PNG_PIXELS_SCRIPT " " << picture << ' ' << area.CenterPoint().x << ' '
-            << area.CenterPoint().y;
+    command << "/usr/bin/python3 " << platform::testing::TreePath(PNG_PIXELS_SCRIPT) << " " << picture << ' '
+            << area.CenterPoint().x << ' ' << area.CenterPoint().y;
     std::istringstream pixels(platform::testing::CommandOutput(command.str()));
     int w = 0, h = 0, r = 0, g = 0, b = 0;
     pixels >> w >> h >> r >> g >> b;
@@ -152,15 +153,16 @@ left, top, right, bottom, r, g, b = (int(v) for v in sys.argv[3:])
 print(sum(1 for y in range(top, bottom) for x in range(left, right)
           if tuple(rows[y][x * channels:x * channels + 3]) == (r, g, b)))
 )";
-    std::vector<std::string> const arguments{fs::path(PNG_PIXELS_SCRIPT).parent_path().string(),
-                                             picture,
-                                             std::to_string(area.left),
-                                             std::to_string(area.top),
-                                             std::to_string(area.right),
-                                             std::to_string(area.bottom),
-                                             std::to_string(GetRValue(colour)),
-                                             std::to_string(GetGValue(colour)),
-                                             std::to_string(GetBValue(colour))};
+    std::vector<std::string> const arguments{
+        fs::path(platform::testing::TreePath(PNG_PIXELS_SCRIPT)).parent_path().string(),
+        picture,
+        std::to_string(area.left),
+        std::to_string(area.top),
+        std::to_string(area.right),
+        std::to_string(area.bottom),
+        std::to_string(GetRValue(colour)),
+        std::to_string(GetGValue(colour)),
+        std::to_string(GetBValue(colour))};
     std::string output;
     EXPECT_EQ(platform::testing::RunPythonScript(script, arguments, output), 0) << output;
     return std::atoi(output.c_str());

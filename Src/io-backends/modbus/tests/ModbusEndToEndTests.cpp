@@ -3,6 +3,7 @@
 // board whose server cannot start.
 
 #include "IoRig.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "io-backends/common/FieldbusPortModule.h"
 #include "io-backends/modbus/ModbusCard.h"
@@ -22,8 +23,8 @@ int RunPlc(iotest::Rig& rig, int board, std::string const& script, std::function
     EXPECT_NE(server, nullptr) << "board " << board << " is not served";
     if (server == nullptr)
         return -1;
-    return rig.RunPlc({"python3", MODBUS_PLC}, "connect 127.0.0.1 " + std::to_string(server->Port()) + "\n" + script,
-                      cycle, errors);
+    return rig.RunPlc({"python3", platform::testing::TreePath(MODBUS_PLC)},
+                      "connect 127.0.0.1 " + std::to_string(server->Port()) + "\n" + script, cycle, errors);
 }
 
 TEST(ModbusEndToEnd, InsertHandshakeOfTheParallelControlThroughTheModbusImage) {

@@ -3,6 +3,7 @@
 // beyond the areas, malformed frames, the peer list; the board's settings.
 
 #include "IoRig.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "io-backends/modbus/ModbusCard.h"
 
@@ -32,7 +33,7 @@ std::unique_ptr<Server> StartServer(Settings const& settings = Settings{}) {
 // Runs the Python PLC on the script; its exit code, standard error in `errors`.
 int RunPlc(
     iotest::Rig& rig, std::string const& script, std::string* errors, std::function<void()> cycle = [] {}) {
-    return rig.RunPlc({"python3", MODBUS_PLC}, script, cycle, errors);
+    return rig.RunPlc({"python3", platform::testing::TreePath(MODBUS_PLC)}, script, cycle, errors);
 }
 
 std::string Connect(Server const& server) { return "connect 127.0.0.1 " + std::to_string(server.Port()) + "\n"; }

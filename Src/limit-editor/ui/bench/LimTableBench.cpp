@@ -6,6 +6,7 @@
 
 #include "limit-editor/KestrimDoc.h"
 #include "limit-editor/ui/LimTablePane.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -51,8 +52,8 @@ struct Bench {
         const std::string database = (folder / ("Params" + std::to_string(count) + ".mdb")).string();
         fs::remove(database);
         fs::remove(database + ".kestrim-bak");
-        if (std::system(("python3 '" + std::string(KESTRIM_TESTDATA) + "/limit_table_model.py' make '" + database +
-                         "' " + std::to_string(count) + " 12 1")
+        if (std::system(("python3 '" + platform::testing::TreePath(KESTRIM_TESTDATA "/limit_table_model.py") +
+                         "' make '" + database + "' " + std::to_string(count) + " 12 1")
                             .c_str()) != 0)
             std::abort();
         auto document = std::make_unique<CKestrimDoc>();

@@ -7,6 +7,7 @@
 
 #include "limit-editor/KestrimDoc.h"
 #include "limit-editor/ui/NaviPane.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -51,8 +52,8 @@ struct NaviBenchSetup {
     }
     std::unique_ptr<CKestrimDoc> Open(const char* variant, int count) {
         const std::string database = (folder / ("Params" + std::to_string(++opened) + ".mdb")).string();
-        if (std::system(("python3 '" + std::string(KESTRIM_TESTDATA) + "/navi_tree_model.py' make '" + database + "' " +
-                         variant + " " + std::to_string(count))
+        if (std::system(("python3 '" + platform::testing::TreePath(KESTRIM_TESTDATA "/navi_tree_model.py") +
+                         "' make '" + database + "' " + variant + " " + std::to_string(count))
                             .c_str()) != 0)
             std::abort();
         auto document = std::make_unique<CKestrimDoc>();

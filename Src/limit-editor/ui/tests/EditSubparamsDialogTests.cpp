@@ -16,6 +16,7 @@
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ namespace {
 using Dlg = CEditSubparamsDialog;
 using platform::testing::PumpUntil;
 
-const std::string kSubparamsNaviModel = std::string(KESTRIM_TESTDATA) + "/navi_tree_model.py";
+const std::string kSubparamsNaviModel = platform::testing::TreePath(KESTRIM_TESTDATA "/navi_tree_model.py");
 
 // Instrument 1003 defines every id that has a choice list, a free-text id (3) and 31 without a
 // value; entry 77 holds a value for each but 31, and one (5) outside the definition.

@@ -8,6 +8,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/UiTesting.h"
@@ -258,7 +259,9 @@ TEST_F(OutputTest, ARefusedCloseKeepsTheOutputAndTheFrame) {
     platform::testing::TempFolder folder{"kestrim-frame"};
     setenv("SONVARA_REGISTRY_DIR", (folder.Path() / "registry").string().c_str(), 1);
     const std::string db = (folder.Path() / "Params.mdb").string();
-    ASSERT_EQ(std::system(("python3 '" + std::string(FENMARK_FIXTURES) + "' '" + db + "' current").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("python3 '" + platform::testing::TreePath(FENMARK_FIXTURES) + "' '" + db + "' current").c_str()),
+        0);
     ASSERT_TRUE(m_app.Document().OnOpenDocument(platform::Utf8ToWide(db).c_str()));
     ASSERT_TRUE(m_app.Document().EnsureWorkingCopy());
     ASSERT_TRUE(m_app.Document().Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'X'"));

@@ -17,6 +17,7 @@
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiTesting.h"
 
@@ -31,7 +32,7 @@ using platform::db::testing::TestDatabase;
 using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
-const std::string kModel = std::string(KESTRIM_TESTDATA) + "/limit_table_model.py";
+const std::string kModel = platform::testing::TreePath(KESTRIM_TESTDATA "/limit_table_model.py");
 constexpr int kKindColumn = 4;  // without bench and sensor columns
 constexpr int kLowerColumn = 5;
 constexpr int kUpperColumn = 6;

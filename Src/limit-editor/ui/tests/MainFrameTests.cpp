@@ -18,6 +18,7 @@
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Accel.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Dc.h"
@@ -1024,11 +1025,11 @@ TEST_F(MainFrameTest, PointsGoToTheClipboardAndComeBackFromIt) {
     const std::string db = WriteFixture("current");
     Rows(db, "DROP TABLE IpPolygon;");
     std::string output;
-    ASSERT_EQ(platform::testing::RunCommand(
-                  "python3 " +
-                      platform::testing::ShellQuoted(std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py") +
-                      " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
-                  output),
+    ASSERT_EQ(platform::testing::RunCommand("python3 " +
+                                                platform::testing::ShellQuoted(platform::testing::TreePath(
+                                                    KESTRIM_TESTDATA "/polygon_store_model.py")) +
+                                                " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
+                                            output),
               0)
         << output;
     ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));

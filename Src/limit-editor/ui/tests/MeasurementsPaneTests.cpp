@@ -26,6 +26,7 @@
 #include "platform/db/testing/StoppableCluster.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/DibTransfer.h"
 #include "platform/ui/FrameWnd.h"
@@ -63,7 +64,7 @@ public:
     std::vector<CString> answer;
 };
 
-std::string ArchiveTool() { return std::string(KESTRIM_TESTDATA) + "/../../archive/testdata/archive_tool.py"; }
+std::string ArchiveTool() { return platform::testing::TreePath("Src/archive/testdata/archive_tool.py"); }
 
 class MeasurementsPaneTest : public kestrimtest::KestrimTest {
 protected:
@@ -416,7 +417,7 @@ public:
 };
 
 std::string FenmarkScript(const char* name) {
-    return std::filesystem::path(FENMARK_FIXTURES).parent_path().append(name).string();
+    return std::filesystem::path(platform::testing::TreePath(FENMARK_FIXTURES)).parent_path().append(name).string();
 }
 
 // The pane's query over a result database written by Fenmark's fixture script, its measurements
@@ -443,7 +444,7 @@ protected:
         std::string command = "python3 " + ShellQuoted(FenmarkScript("make_results.py")) + " " + ShellQuoted(file) +
                               " " + ShellQuoted(csv) + " " + std::to_string(m_now) + " " +
                               std::to_string(archives.size()) + " 2>&1 && python3 " +
-                              ShellQuoted(std::string(KESTRIM_TESTDATA) + "/query_fixture.py") + " " +
+                              ShellQuoted(platform::testing::TreePath(KESTRIM_TESTDATA "/query_fixture.py")) + " " +
                               ShellQuoted(file) + " " + ShellQuoted(m_folder.Path().string());
         for (const std::string& archive : archives)
             command += " " + ShellQuoted(archive);

@@ -18,6 +18,7 @@
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 #include "result-views/FortschrittAnzeiger.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/FlatScrollBar.h"
@@ -40,7 +41,7 @@ namespace {
 using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
-const std::string kNaviModel = std::string(KESTRIM_TESTDATA) + "/navi_tree_model.py";
+const std::string kNaviModel = platform::testing::TreePath(KESTRIM_TESTDATA "/navi_tree_model.py");
 
 // The texts the pane shows, in English and German.
 struct Texts {

@@ -20,6 +20,7 @@
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/UiTesting.h"
@@ -60,7 +61,8 @@ protected:
         m_db = WriteFixture("current");
         Rows(m_db, "DROP TABLE IpPolygon;");
         std::string output;
-        ASSERT_EQ(RunCommand("python3 " + ShellQuoted(std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py") +
+        ASSERT_EQ(RunCommand("python3 " +
+                                 ShellQuoted(platform::testing::TreePath(KESTRIM_TESTDATA "/polygon_store_model.py")) +
                                  " make " + ShellQuoted(m_db) + " store 2>&1",
                              output),
                   0)

@@ -11,6 +11,7 @@
 #include "platform/core/Wnd.h"
 #include "platform/ui/ListBox.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -211,11 +212,11 @@ TEST_F(TableViewDatabaseTest, EditedPointsAreStoredAndCommitted) {
     const std::string db = WriteFixture("current");
     Rows(db, "DROP TABLE IpPolygon;");
     std::string output;
-    ASSERT_EQ(platform::testing::RunCommand(
-                  "python3 " +
-                      platform::testing::ShellQuoted(std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py") +
-                      " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
-                  output),
+    ASSERT_EQ(platform::testing::RunCommand("python3 " +
+                                                platform::testing::ShellQuoted(platform::testing::TreePath(
+                                                    KESTRIM_TESTDATA "/polygon_store_model.py")) +
+                                                " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
+                                            output),
               0)
         << output;
     CKestrimDoc document;

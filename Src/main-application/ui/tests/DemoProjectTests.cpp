@@ -17,6 +17,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ protected:
         maintest::StartWindowsAndSeas();
         setenv("SONVARA_REGISTRY_DIR", (folder.Path() / "registry").string().c_str(), 1);
         CSeaBase().Cleanup();
-        fs::copy(DEMO_PROJECT, project, fs::copy_options::recursive);
+        fs::copy(platform::testing::TreePath(DEMO_PROJECT), project, fs::copy_options::recursive);
         base = Wide(project / "Demo.vyrprj");
     }
     void TearDown() override {
@@ -93,7 +94,7 @@ protected:
 };
 
 TEST_F(DemoProjectTest, FilesParseAsStartUpReadsThem) {
-    ASSERT_TRUE(CSeaBase::CheckBaseSea(Wide(fs::path(DEMO_PROJECT) / "Demo.vyrprj")));
+    ASSERT_TRUE(CSeaBase::CheckBaseSea(Wide(fs::path(platform::testing::TreePath(DEMO_PROJECT)) / "Demo.vyrprj")));
     ASSERT_TRUE(seas.Init(base));
     EXPECT_EQ(CSeaBase::ProjectName(), L"Demo");
     CResourceSea* application = CSeaBase::ApplicationSea();
@@ -118,7 +119,7 @@ TEST_F(DemoProjectTest, FilesParseAsStartUpReadsThem) {
 TEST_F(DemoProjectTest, PluginRecordsCommandsTimerAndStatusRun) {
     ASSERT_TRUE(seas.Init(base));
     CSeaBase::ApplicationSea()->LookupSetInt(L"Recorder-StatusInterval", 20, 0);
-    CSeaBase::ConfigurationSea()->LookupSetString(L"LoadDllPath", Wide(DEMO_PLUGIN_FOLDER));
+    CSeaBase::ConfigurationSea()->LookupSetString(L"LoadDllPath", Wide(platform::testing::BinPath()));
 #ifdef _DEBUG
     ASSERT_TRUE(LoadDll(true));
 #else

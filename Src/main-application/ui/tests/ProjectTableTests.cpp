@@ -12,6 +12,7 @@
 #include "platform/core/SharedMemory.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ TEST(ProjectTable, LockHeldElsewhereGives127) {
 
 // A probe process with pipes to its standard input and output.
 std::unique_ptr<ChildProcess> StartProbe(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{PROJECT_TABLE_PROBE};
+    std::vector<std::string> all{platform::testing::BinPath(PROJECT_TABLE_PROBE)};
     all.insert(all.end(), arguments.begin(), arguments.end());
     ChildProcess::Streams pipes;
     pipes.pipeInput = true;

@@ -4,6 +4,7 @@
 // tree with default settings; whatever the trains, no module reads or writes outside its data,
 // allocates without bound or ends the process.
 #include "../HarnessRig.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -29,8 +30,9 @@ std::vector<std::wstring>& Subjects() {
 bool Initialize() {
     platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     static CSeaBase seas;
-    if (!seas.InitMemoryOnly() || !LoadLibraries(MODULE_HARNESS_LIBRARIES)) {
-        std::fprintf(stderr, "ModuleTrainFuzz: the libraries of %s did not load\n", MODULE_HARNESS_LIBRARIES);
+    if (!seas.InitMemoryOnly() || !LoadLibraries(platform::testing::BuildPath(MODULE_HARNESS_LIBRARIES))) {
+        std::fprintf(stderr, "ModuleTrainFuzz: the libraries of %s did not load\n",
+                     platform::testing::BuildPath(MODULE_HARNESS_LIBRARIES).c_str());
         std::abort();
     }
     for (RegisteredClass const& registered : RegisteredClasses())

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(DynamicLibrary, AFileThatIsNoLibraryFailsWithBadFormat) {
 }
 
 TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees) {
-    HMODULE module = LoadLibrary(Wide(PLATFORM_TEST_LIBRARY));
+    HMODULE module = LoadLibrary(Wide(platform::testing::BinPath(PLATFORM_TEST_LIBRARY)));
     ASSERT_NE(module, nullptr) << platform::LastLoadError().GetString();
     EXPECT_TRUE(platform::LastLoadError().IsEmpty());
 
@@ -62,9 +63,9 @@ TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees) {
 
     wchar_t path[4096];
     DWORD length = GetModuleFileName(module, path, 4096);
-    EXPECT_EQ(CString(path), Wide(fs::canonical(PLATFORM_TEST_LIBRARY).string()));
+    EXPECT_EQ(CString(path), Wide(fs::canonical(platform::testing::BinPath(PLATFORM_TEST_LIBRARY)).string()));
     EXPECT_EQ(length, static_cast<DWORD>(wcslen(path)));
-    EXPECT_EQ(GetModuleHandle(Wide(fs::path(PLATFORM_TEST_LIBRARY).filename().string())), module);
+    EXPECT_EQ(GetModuleHandle(Wide(PLATFORM_TEST_LIBRARY)), module);
 
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_FALSE(FreeLibrary(module));
@@ -73,7 +74,7 @@ TEST(DynamicLibrary, LoadsFindsFunctionsAndFrees) {
 
 TEST(DynamicLibrary, WindowsLibraryNamesFindTheSharedLibrary) {
     // ".../libName.so" is found as ".../Name.dll" and as ".../Name".
-    fs::path library(PLATFORM_TEST_LIBRARY);
+    fs::path library(platform::testing::BinPath(PLATFORM_TEST_LIBRARY));
     std::string stem = library.stem().string().substr(3);
     for (const std::string& name : {stem + ".dll", stem + ".DLL", stem}) {
         SCOPED_TRACE(name);
@@ -87,8 +88,8 @@ TEST(DynamicLibrary, WindowsLibraryNamesFindTheSharedLibrary) {
 }
 
 TEST(DynamicLibrary, LoadingTwiceNeedsTwoFrees) {
-    HMODULE first = LoadLibrary(Wide(PLATFORM_TEST_LIBRARY));
-    HMODULE second = LoadLibrary(Wide(PLATFORM_TEST_LIBRARY));
+    HMODULE first = LoadLibrary(Wide(platform::testing::BinPath(PLATFORM_TEST_LIBRARY)));
+    HMODULE second = LoadLibrary(Wide(platform::testing::BinPath(PLATFORM_TEST_LIBRARY)));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(FreeLibrary(first));

@@ -1,4 +1,5 @@
 #include "platform/core/Object.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST(RuntimeClass, RegistrationEndsWithItsObjectAndUncoversAnEarlierClassOfTheSa
 TEST(RuntimeClass, PluginClassesAreCreatableByNameOnlyWhileLoaded) {
     EXPECT_EQ(CRuntimeClass::FromName(L"CPluginGadget"), nullptr);
 
-    void* plugin = dlopen(PLATFORM_TEST_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    void* plugin = dlopen(platform::testing::BinPath(PLATFORM_TEST_PLUGIN).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
 
     CRuntimeClass* gadget = CRuntimeClass::FromName(L"CPluginGadget");
@@ -146,14 +147,15 @@ TEST(RuntimeClass, PluginClassesAreCreatableByNameOnlyWhileLoaded) {
     special.reset();
 
     ASSERT_EQ(dlclose(plugin), 0);
-    ASSERT_EQ(dlopen(PLATFORM_TEST_PLUGIN, RTLD_NOW | RTLD_NOLOAD), nullptr) << "plug-in stayed loaded";
+    ASSERT_EQ(dlopen(platform::testing::BinPath(PLATFORM_TEST_PLUGIN).c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr)
+        << "plug-in stayed loaded";
     EXPECT_EQ(CRuntimeClass::FromName(L"CPluginGadget"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("CPluginSpecialGadget"), nullptr);
     EXPECT_EQ(CRuntimeClass::CreateObject(L"CPluginSpecialGadget"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("CObjTestDog"), RUNTIME_CLASS(CObjTestDog));
 
     // Loading it again registers its classes again.
-    plugin = dlopen(PLATFORM_TEST_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    plugin = dlopen(platform::testing::BinPath(PLATFORM_TEST_PLUGIN).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
     std::unique_ptr<CObject> again(CRuntimeClass::CreateObject("CPluginGadget"));
     EXPECT_NE(again, nullptr);

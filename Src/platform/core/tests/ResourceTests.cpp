@@ -2,6 +2,7 @@
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/PlatformCoreTestsTextIds.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ protected:
 
 class LoadedLibrary {
 public:
-    LoadedLibrary() : m_module(LoadLibrary(CString(platform::Utf8ToWide(PLATFORM_TEST_LIBRARY)))) {}
+    LoadedLibrary()
+        : m_module(LoadLibrary(CString(platform::Utf8ToWide(platform::testing::BinPath(PLATFORM_TEST_LIBRARY))))) {}
     ~LoadedLibrary() {
         if (m_module != nullptr)
             FreeLibrary(m_module);

@@ -5,6 +5,7 @@
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,8 @@ bool EncoderClsid(const wchar_t* mime, CLSID* clsid) {
 }
 
 std::string RunPython(const std::string& arguments) {
-    return platform::testing::CommandOutput(std::string("/usr/bin/python3 ") + PNG_PIXELS_SCRIPT + " " + arguments);
+    return platform::testing::CommandOutput(std::string("/usr/bin/python3 ") +
+                                            platform::testing::TreePath(PNG_PIXELS_SCRIPT) + " " + arguments);
 }
 
 TEST_F(GdiPlus, FillRectangleCoversExactlyItsPixelsWithoutSmoothing) {

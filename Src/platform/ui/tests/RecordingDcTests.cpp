@@ -9,6 +9,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ TEST_F(RecordingDc, PictureRendersToPngAtItsFrameAndParsesAsSvg) {
 
     platform::testing::TempFolder folder;
     ASSERT_TRUE(platform::ui::SaveEnhMetaFileAsPng(picture, Wide(folder / "p.png")));
-    std::istringstream pixels(CommandOutput("/usr/bin/python3 " PNG_PIXELS_SCRIPT " " + (folder / "p.png").string() +
-                                            " 15 15 40 15 50 50 50 52 150 80"));
+    std::istringstream pixels(CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(PNG_PIXELS_SCRIPT) + " " +
+                                            (folder / "p.png").string() + " 15 15 40 15 50 50 50 52 150 80"));
     int w = 0, h = 0;
     pixels >> w >> h;
     EXPECT_EQ(w, 192);

@@ -8,6 +8,7 @@
 #include "platform/core/Errors.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ using Bytes = std::vector<unsigned char>;
 Bytes Records(const std::string& arguments) {
     platform::testing::TempFolder folder;
     const std::filesystem::path file = folder / "f.wmf";
-    platform::testing::CommandOutput("/usr/bin/python3 " MAKE_WMF_SCRIPT " " + file.string() + " " + arguments);
+    platform::testing::CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(MAKE_WMF_SCRIPT) + " " +
+                                     file.string() + " " + arguments);
     std::ifstream in(file, std::ios::binary);
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return bytes.size() > kPlaceable ? Bytes(bytes.begin() + kPlaceable, bytes.end()) : Bytes();
@@ -89,7 +91,8 @@ TEST_F(WinMetaFile, RecordsBecomeAPictureFramedByTheirWindow) {
     std::ostringstream points;
     points << w / 4 << ' ' << h / 2 << ' ' << 3 * w / 4 << ' ' << 3 * h / 4 << ' ' << 3 * w / 4 << ' ' << h / 4 << ' '
            << w / 2 - 3 << ' ' << 3 * h / 4 << ' ' << w / 2 + 3 << ' ' << h / 4;
-    std::istringstream pixels(platform::testing::CommandOutput("/usr/bin/python3 " PNG_PIXELS_SCRIPT " " +
+    std::istringstream pixels(platform::testing::CommandOutput("/usr/bin/python3 " +
+                                                               platform::testing::TreePath(PNG_PIXELS_SCRIPT) + " " +
                                                                (folder / "p.png").string() + " " + points.str()));
     int pw = 0, ph = 0;
     pixels >> pw >> ph;
@@ -146,7 +149,8 @@ TEST_F(WinMetaFile, PlayingStretchesThePictureIntoTheLogicalRectangle) {
 
 TEST_F(WinMetaFile, AWindowWithYUpwardsIsDrawnTheRightWayUp) {
     platform::testing::TempFolder folder;
-    platform::testing::CommandOutput("/usr/bin/python3 " MAKE_WMF_SCRIPT " " + folder.Path().string() + " corpus");
+    platform::testing::CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(MAKE_WMF_SCRIPT) + " " +
+                                     folder.Path().string() + " corpus");
     std::ifstream in(folder / "y-up.wmf", std::ios::binary);
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), kPlaceable);
@@ -215,7 +219,8 @@ TEST_F(WinMetaFile, BrokenHeadersAndRecordsAreRefused) {
 
 TEST_F(WinMetaFile, PointListsLongerThanTheirRecordsAreRefused) {
     platform::testing::TempFolder folder;
-    platform::testing::CommandOutput("/usr/bin/python3 " MAKE_WMF_SCRIPT " " + folder.Path().string() + " corpus");
+    platform::testing::CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(MAKE_WMF_SCRIPT) + " " +
+                                     folder.Path().string() + " corpus");
     for (const char* name : {"polygon.wmf", "polyline.wmf", "polypolygon.wmf"}) {
         std::ifstream in(folder / name, std::ios::binary);
         Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

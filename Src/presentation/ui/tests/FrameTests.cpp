@@ -13,6 +13,7 @@
 #include "platform/core/DynamicLibrary.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
@@ -353,7 +354,7 @@ TEST_F(FrameTest, TheSwitchStoresTheMainWindowsPosition) {
 }
 
 TEST(RevoraraduzoProgram, HelpAndUnknownOptions) {
-    std::string const program = platform::testing::ShellQuoted(REVORARADUZO_PROGRAM);
+    std::string const program = platform::testing::ShellQuoted(platform::testing::BinPath(REVORARADUZO_PROGRAM));
     std::string const env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ";
     std::string help;
     std::string const script =
@@ -379,7 +380,8 @@ TEST(RevoraraduzoProgram, HelpAndUnknownOptions) {
         "assert b\"unknown option '-rendern'\" in r.stderr, r.stderr\n"
         "print('ok')\n";
     std::string output;
-    ASSERT_EQ(platform::testing::RunPythonScript(script, {REVORARADUZO_PROGRAM}, output), 0) << output;
+    ASSERT_EQ(platform::testing::RunPythonScript(script, {platform::testing::BinPath(REVORARADUZO_PROGRAM)}, output), 0)
+        << output;
     EXPECT_EQ(output, "ok\n");
 }
 
@@ -394,7 +396,9 @@ TEST(RevoraraduzoProgram, AnAbsoluteInvalidBaseEndsTheProgram) {
         "assert not os.path.exists(sys.argv[2] + '/none'), 'made'\n"
         "print('ok')\n";
     std::string output;
-    ASSERT_EQ(platform::testing::RunPythonScript(script, {REVORARADUZO_PROGRAM, folder.Path().string()}, output), 0)
+    ASSERT_EQ(platform::testing::RunPythonScript(
+                  script, {platform::testing::BinPath(REVORARADUZO_PROGRAM), folder.Path().string()}, output),
+              0)
         << output;
     EXPECT_EQ(output, "ok\n");
 }
@@ -444,8 +448,11 @@ TEST(RevoraraduzoProgram, RunsAProjectAndEndsInOrder) {
         "    assert (after != before) == written, name\n"
         "print('ok')\n";
     std::string output;
-    ASSERT_EQ(platform::testing::RunPythonScript(
-                  script, {REVORARADUZO_PROGRAM, folder.Path().string(), MAKE_ARCHIVES, READ_SEA}, output),
+    ASSERT_EQ(platform::testing::RunPythonScript(script,
+                                                 {platform::testing::BinPath(REVORARADUZO_PROGRAM),
+                                                  folder.Path().string(), platform::testing::TreePath(MAKE_ARCHIVES),
+                                                  platform::testing::TreePath(READ_SEA)},
+                                                 output),
               0)
         << output;
     EXPECT_EQ(output, "ok\n");

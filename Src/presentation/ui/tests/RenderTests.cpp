@@ -6,6 +6,7 @@
 
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +128,14 @@ print('ok')
 
 TEST(RevoraraduzoRender, ThePageComesOutAsPictureAndPrintedPageAndNothingIsSaved) {
     platform::testing::TempFolder folder;
-    std::string const pixels = std::string(MAKE_ARCHIVES) + "/../../../platform/ui/tests";
+    std::string const pixels = platform::testing::TreePath("Src/platform/ui/tests");
     std::string output;
-    ASSERT_EQ(platform::testing::RunPythonScript(
-                  kRenderScript, {REVORARADUZO_PROGRAM, folder.Path().string(), MAKE_ARCHIVES, pixels}, output),
-              0)
+    ASSERT_EQ(
+        platform::testing::RunPythonScript(kRenderScript,
+                                           {platform::testing::BinPath(REVORARADUZO_PROGRAM), folder.Path().string(),
+                                            platform::testing::TreePath(MAKE_ARCHIVES), pixels},
+                                           output),
+        0)
         << output;
     EXPECT_EQ(output, "ok\n");
 }

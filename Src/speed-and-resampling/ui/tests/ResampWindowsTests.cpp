@@ -15,6 +15,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/UiTesting.h"
 
 #include "platform/ui/ComboBox.h"
@@ -40,7 +41,8 @@ class ResampWindowsTest : public VarnockWindowsTest {
 protected:
     ResampWindowsTest() {
         CParameterLake::Lake().clear();
-        EXPECT_TRUE(CParameterLake::Lake().read(CString(VARNOCK_TESTDATA "/resampling.lake")));
+        EXPECT_TRUE(CParameterLake::Lake().read(
+            CString(platform::testing::TreePath(VARNOCK_TESTDATA "/resampling.lake").c_str())));
         EXPECT_TRUE(params.ReadTablesFromCandidateLake());
         std::set<int> jobs{1, 2};
         CSeaBase::ApplicationSea()->LookupIntSet(lookup::write, L"Group-GroupIds", jobs);

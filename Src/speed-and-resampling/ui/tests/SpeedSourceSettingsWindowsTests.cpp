@@ -23,6 +23,7 @@
 
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Menu.h"
 
 #include <fstream>
@@ -70,7 +71,7 @@ protected:
     // The fixture's lake with gear 1 (base order 23 in the first test step) and the clock signal
     // marked as order sources.
     void UseOrderSourceLake() {
-        std::ifstream in(DUNMERE_TESTDATA "/complete.lake", std::ios::binary);
+        std::ifstream in(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake"), std::ios::binary);
         std::string lake((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string const marker = "\t5 0 0 1";
         ASSERT_NE(lake.find(marker), std::string::npos);

@@ -12,6 +12,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SanitizerBuild.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/DateTimeCtrl.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ protected:
         platform::SetResourceLanguage(0);
     }
     static std::vector<std::string> Python(const std::string& argumente) {
-        return platform::testing::CommandOutputLines("/usr/bin/python3 " + ShellQuoted(PELLION_FILTER_TIMES) + " " +
-                                                     argumente);
+        return platform::testing::CommandOutputLines(
+            "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_FILTER_TIMES)) + " " + argumente);
     }
     static void Setzen(CWnd& dialog, int id, const Wand& w) {
         SYSTEMTIME zeit{};

@@ -21,6 +21,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include "FacettaTestSupport.h"
 #include "MessungenAuswahl.h"
@@ -73,10 +74,11 @@ protected:
             return;
         const std::string script = (m_database.Folder().Path() / "zusatz.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                    platform::testing::ShellQuoted(PELLION_ZUSATZ_FIXTURE) + " > " +
-                                                    platform::testing::ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " +
+                          platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_ZUSATZ_FIXTURE)) + " > " +
+                          platform::testing::ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);

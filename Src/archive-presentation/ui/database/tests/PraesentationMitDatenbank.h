@@ -16,6 +16,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,12 @@ protected:
         });
         const std::string script = (m_database.Folder().Path() / "page.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                    platform::testing::ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(m_anzahl) + (m_auswertungen ? " special" : "") +
-                                                    " > " + platform::testing::ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " +
+                          platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_DB_FIXTURE)) + " make " +
+                          std::to_string(m_anzahl) + (m_auswertungen ? " special" : "") + " > " +
+                          platform::testing::ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);

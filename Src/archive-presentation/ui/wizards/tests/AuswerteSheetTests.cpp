@@ -21,6 +21,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/WriteFaults.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 
@@ -67,7 +68,8 @@ protected:
             return platform::DefaultMessageBoxAnswer(typ);
         });
         std::string ausgabe;
-        ASSERT_EQ(platform::testing::RunCommand(Python(PELLION_EVALUATION_MODEL) + " write " +
+        ASSERT_EQ(platform::testing::RunCommand(Python(platform::testing::TreePath(PELLION_EVALUATION_MODEL)) +
+                                                    " write " +
                                                     platform::testing::ShellQuoted(m_ordner.Path().string()),
                                                 ausgabe),
                   0)

@@ -26,7 +26,7 @@ inline std::vector<std::string> Felder(const std::string& zeile, char trenner, b
 
 // The lines the script prints for the arguments, without empty lines at the end; a script that
 // fails fails the test.
-inline std::vector<std::string> SkriptZeilen(const char* skript, const std::string& argumente) {
+inline std::vector<std::string> SkriptZeilen(const std::string& skript, const std::string& argumente) {
     std::string ausgabe;
     EXPECT_EQ(platform::testing::RunCommand(
                   "/usr/bin/python3 " + platform::testing::ShellQuoted(skript) + " " + argumente, ausgabe),

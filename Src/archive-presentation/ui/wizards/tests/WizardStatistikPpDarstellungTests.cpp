@@ -27,6 +27,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/UiTesting.h"
 
@@ -62,8 +63,10 @@ std::vector<std::string> Split(const std::string& line, char sep) {
 
 std::vector<std::string> Fixture(const std::string& arguments) {
     std::string output;
-    EXPECT_EQ(platform::testing::RunCommand(
-                  "/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) + " " + arguments, output),
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) +
+                                                " " + arguments,
+                                            output),
               0)
         << output;
     std::vector<std::string> lines = Split(output, '\n');
@@ -672,9 +675,10 @@ protected:
         const std::string script = (a->ordner.Path() / "statistics.sql").string();
         const std::string backend = GetParam() == holletest::Backend::Sqlite ? "sqlite" : "postgres";
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) +
-                                                    " make " + backend + " > " + ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) +
+                          " make " + backend + " > " + ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);

@@ -23,6 +23,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ std::string Utf8(const CString& text) { return platform::WideToUtf8(text.GetStri
 S Split(const std::string& line, char sep) { return statistiktest::Felder(line, sep); }
 
 S Fixture(const std::string& arguments) {
-    return statistiktest::SkriptZeilen(PELLION_STATISTIK_DATEN_FIXTURE, arguments);
+    return statistiktest::SkriptZeilen(platform::testing::TreePath(PELLION_STATISTIK_DATEN_FIXTURE), arguments);
 }
 
 // A map as the script prints it: id=name entries.
@@ -86,9 +87,10 @@ protected:
         });
         const std::string script = (m_database.Folder().Path() / "daten.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTIK_DATEN_FIXTURE) +
-                                                    " make > " + ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_STATISTIK_DATEN_FIXTURE)) +
+                          " make > " + ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);

@@ -29,6 +29,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTesting.h"
 
@@ -79,8 +80,10 @@ std::string Ohne(std::string text) {
 // type filter, bench filter, limit colour.
 std::vector<S> FixtureKennwerte() {
     std::string output;
-    EXPECT_EQ(platform::testing::RunCommand(
-                  "/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) + " characteristics", output),
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) +
+                                                " characteristics",
+                                            output),
               0)
         << output;
     std::vector<S> out;
@@ -104,10 +107,11 @@ protected:
         });
         const std::string script = (m_database.Folder().Path() / "statistik.sql").string();
         std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) +
-                                                    " make " + (GetParam() == Backend::Sqlite ? "sqlite" : "postgres") +
-                                                    " > " + ShellQuoted(script),
-                                                output),
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " + ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) +
+                          " make " + (GetParam() == Backend::Sqlite ? "sqlite" : "postgres") + " > " +
+                          ShellQuoted(script),
+                      output),
                   0)
             << output;
         RunScript(script);
@@ -223,7 +227,8 @@ protected:
             std::ofstream out(pfad, std::ios::binary);
             out << Utf8(tabelle);
         }
-        std::string befehl = "/usr/bin/python3 " + ShellQuoted(PELLION_STATISTIK_TABELLE_LESEN) + " " +
+        std::string befehl = "/usr/bin/python3 " +
+                             ShellQuoted(platform::testing::TreePath(PELLION_STATISTIK_TABELLE_LESEN)) + " " +
                              ShellQuoted(pfad.string()) + " " + std::to_string(maske) + " " + (kopf ? "1" : "0");
         for (const CStatistikKennwert& c : m_blatt->daten.kennwerte)
             befehl += " " + ShellQuoted(Utf8(c.name) + "=" + (c.gezeigt ? "1" : "0"));

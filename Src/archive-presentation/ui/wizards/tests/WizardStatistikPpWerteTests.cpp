@@ -35,6 +35,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GdiClasses.h"
@@ -71,7 +72,9 @@ std::string Utf8(const CString& text) { return platform::WideToUtf8(text.GetStri
 
 S Split(const std::string& line, char sep) { return statistiktest::Felder(line, sep, true); }
 
-S Fixture(const std::string& arguments) { return statistiktest::SkriptZeilen(PELLION_STATISTICS_FIXTURE, arguments); }
+S Fixture(const std::string& arguments) {
+    return statistiktest::SkriptZeilen(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE), arguments);
+}
 
 std::string F52(double v) {
     char text[64];
@@ -97,7 +100,9 @@ protected:
         const std::string script = (m_database.Folder().Path() / "statistics.sql").string();
         std::string output;
         // On SQLite in one transaction: a commit per row takes seconds.
-        const std::string machen = "/usr/bin/python3 " + ShellQuoted(PELLION_STATISTICS_FIXTURE) + " make " + backend;
+        const std::string machen = "/usr/bin/python3 " +
+                                   ShellQuoted(platform::testing::TreePath(PELLION_STATISTICS_FIXTURE)) + " make " +
+                                   backend;
         ASSERT_EQ(platform::testing::RunCommand(
                       (GetParam() == Backend::Sqlite ? "{ echo 'BEGIN;'; " + machen + "; echo 'COMMIT;'; }" : machen) +
                           " > " + ShellQuoted(script),

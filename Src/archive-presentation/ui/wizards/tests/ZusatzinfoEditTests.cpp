@@ -20,6 +20,7 @@
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/BuildPaths.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -221,8 +222,9 @@ protected:
         ZusatzinfoEdit::SetUp();
         std::string ausgabe;
         ASSERT_EQ(platform::testing::RunCommand(
-                      "/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_EVALUATION_MODEL) + " write " +
-                          platform::testing::ShellQuoted(m_ordner.Path().string()),
+                      "/usr/bin/python3 " +
+                          platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_EVALUATION_MODEL)) +
+                          " write " + platform::testing::ShellQuoted(m_ordner.Path().string()),
                       ausgabe),
                   0)
             << ausgabe;
@@ -248,10 +250,11 @@ protected:
     // The archive tool's information lines of a file, "name=value".
     std::vector<std::string> Infos(CString const& datei) {
         std::string ausgabe;
-        EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                    platform::testing::ShellQuoted(PELLION_ARCHIVE_TOOL) + " check " +
-                                                    platform::testing::ShellQuoted(U(datei)),
-                                                ausgabe),
+        EXPECT_EQ(platform::testing::RunCommand(
+                      "/usr/bin/python3 " +
+                          platform::testing::ShellQuoted(platform::testing::TreePath(PELLION_ARCHIVE_TOOL)) +
+                          " check " + platform::testing::ShellQuoted(U(datei)),
+                      ausgabe),
                   0)
             << ausgabe;
         std::vector<std::string> zeilen;

@@ -24,6 +24,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ CString Normalized(const CString& path) {
 // standard output to the other file when one is named.
 std::unique_ptr<ChildProcess> StartProgram(std::vector<std::string> words, const fs::path& errors,
                                            const fs::path& output = {}) {
-    words.insert(words.begin(), SONVARA_PROGRAM);
+    words.insert(words.begin(), platform::testing::BinPath(SONVARA_PROGRAM));
     ChildProcess::Streams files;
     files.outputFile = output.string();
     files.errorFile = errors.string();
