@@ -56,6 +56,14 @@ corpus = {
     "edges": settings(how=1, factor="1e6", width="1e20") + curve(["max", "-max", "min", "denorm", "-0", 1, "1e38", 0])
     + curve(["1e6", "-1e6", 0, 0, 0, 0, 0, 0], date="nan"),
     "empty": settings(),
+    # Curves on an empty axis: neither a list's envelope nor the arrays' statistics take them.
+    "flat-axis": settings() + b"".join(curve([21, 21, 21, k], lo=21, hi=21, date=k, kind=(k % 2) << 2)
+                                      for k in range(4)),
+    # A valid range that is no number, learned on a template of another spacing.
+    "nan-window": settings(how=2, points=16, lo=0, hi=8) + curve(ramp, kind=2, window=("nan", 6))
+    + curve(ramp, kind=2, window=(1, "nan"), date=1),
+    # An axis whose spacing is too small to invert.
+    "tiny-axis": settings(how=1) + curve(ramp, lo=0, hi="min") + curve([0, 1, 2, 3, 4], lo=0, hi="min", date=1),
 }
 
 folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "curves")
