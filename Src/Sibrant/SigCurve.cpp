@@ -202,11 +202,17 @@ float CSigCurve::GetValue(float x) const {
         return v[0];
     if (x >= m_xMax - e)
         return v[n - 1];
-    float inv = 1.0f / dx;
-    unsigned k = static_cast<unsigned>((x - m_xMin) * inv);
-    if (k >= n - 1)
+    // Distances in points; a spacing too small to invert divides instead. A position that is no
+    // number reads as the first point, as in GetIndexA.
+    float const inv = 1.0f / dx;
+    auto const points = [&](float distance) { return std::isfinite(inv) ? distance * inv : distance / dx; };
+    float const position = points(x - m_xMin);
+    if (!(position >= 0))
+        return v[0];
+    if (!(position < static_cast<float>(n - 1)))
         return v[n - 1];
-    return v[k] + (v[k + 1] - v[k]) * ((x - (static_cast<float>(k) * dx + m_xMin)) * inv);
+    unsigned k = static_cast<unsigned>(position);
+    return v[k] + (v[k + 1] - v[k]) * points(x - (static_cast<float>(k) * dx + m_xMin));
 }
 
 float CSigCurve::PointDistance(float x, float y, unsigned* index) const {

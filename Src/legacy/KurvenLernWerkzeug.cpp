@@ -150,6 +150,11 @@ bool CKurvenLernWerkzeug::Learnable(CSigCurve const& curve) const {
         return false;
     if (!std::isfinite(curve.XMin()) || !std::isfinite(curve.XMax()) || !(curve.XMin() < curve.XMax()))
         return false;
+    // The valid range is where the curve is read along x.
+    float start = 0, end = 0;
+    OwnXRange(curve, start, end);
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return false;
     int first = 0, last = 0;
     OwnIndexRange(curve, first, last);
     return first <= last && antrel::FiniteOverOwnRange(curve);
@@ -278,7 +283,8 @@ float CKurvenLernWerkzeug::RmsAbweichung(CSigCurve const* curve, int reference) 
     bool broken = false;
     bool overlap = ForEachCommonPoint(*r, *curve, [&](int i, float v) {
         ++points;
-        if (!std::isfinite(v))
+        // A reference point that is not finite (a template's) can be passed by no curve.
+        if (!std::isfinite(v) || !std::isfinite((*r)[i]))
             broken = true;
         else if (v > (*r)[i]) {
             float d = (*r)[i] - v;
@@ -300,7 +306,7 @@ float CKurvenLernWerkzeug::MaxAbweichung(CSigCurve const* curve, float* where, i
     float best = 0;
     int at = -1;
     bool overlap = ForEachCommonPoint(*r, *curve, [&](int i, float v) {
-        float d = std::isfinite(v) ? v - (*r)[i] : kInfinity;
+        float d = std::isfinite(v) && std::isfinite((*r)[i]) ? v - (*r)[i] : kInfinity;
         if (at < 0 || d > best) {
             best = d;
             at = i;

@@ -39,11 +39,12 @@ public:
     void Neustart(long timeScale);
     void Zeitskala(long timeScale);
     // One learning step. Refused (nothing changes) before Vorlage, for a null or empty curve
-    // and for a curve with a non-finite x range or sample in its own valid range.
+    // and for a curve with a non-finite x range, valid range or sample in its own valid range.
     void NeueMessung(CSigCurve const* curve);
     int StandardAbwBilden();
     int GrenzeBilden();
-    // A curve with a non-finite sample in the compared range is rated as an infinite
+    // A curve with a non-finite sample in the compared range, or compared where the reference
+    // is not finite (a template's sample that no restart cleared), is rated as an infinite
     // exceedance, so that it never passes.
     float RmsAbweichung(CSigCurve const* curve, int reference) const;
     float MaxAbweichung(CSigCurve const* curve, float* where, int reference) const;

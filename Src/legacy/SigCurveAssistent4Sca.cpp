@@ -7,11 +7,14 @@ namespace {
 
 CSigCurveArray* ArrayAt(POSITION pos, CObList const& list) { return static_cast<CSigCurveArray*>(list.GetAt(pos)); }
 
-// Every curve present, of the point count n, with finite date and samples.
+// Every curve present, of the point count n, with finite date and samples and a finite rising
+// x axis (the minimum and maximum place the points along it).
 bool UsableArray(CSigCurveArray const& array, unsigned& n) {
     for (unsigned i = 0; i < array.ALen(); ++i) {
         CSigCurveExt const* c = array.Kurve(i);
         if (!c || c->DLen() == 0 || !std::isfinite(c->Date()))
+            return false;
+        if (!std::isfinite(c->XMin()) || !std::isfinite(c->XMax()) || !(c->XMin() < c->XMax()))
             return false;
         if (n == 0)
             n = c->DLen();

@@ -34,7 +34,8 @@ public:
     // The grid of dates; arrays without curves leave the list (and are deleted with
     // deleteEmpty). False for an empty list, no array with curves, date ranges that do not
     // overlap, and for unusable arrays (a missing or empty curve, curves of different point
-    // counts, a non-finite sample or date): then the list is left as it was.
+    // counts, a non-finite sample or date, an x axis that is not finite and rising): then the
+    // list is left as it was.
     bool ScaOperationVorbereiten(CObList& arrays, CSigPairs& grid, bool deleteEmpty);
     // One combined curve per grid date into out. False (out unchanged) for an empty grid and
     // for a list that ScaOperationVorbereiten would refuse or that holds an empty array.

@@ -159,8 +159,10 @@ bool CSigCurveList::Combinable() const {
     for (POSITION pos = GetHeadPosition(); pos;) {
         CSigCurveExt const* c = GetNext(pos);
         // Curves are combined index by index: a curve of another length would be read past
-        // its end or leave points of the others uncombined.
-        if (c->DLen() == 0 || c->DLen() != n || !antrel::FiniteOverOwnRange(*c))
+        // its end or leave points of the others uncombined. The envelope places them along x: a
+        // curve without a finite rising axis has its points nowhere.
+        if (c->DLen() == 0 || c->DLen() != n || !antrel::FiniteOverOwnRange(*c) || !std::isfinite(c->XMin()) ||
+            !std::isfinite(c->XMax()) || !(c->XMin() < c->XMax()))
             return false;
     }
     return true;

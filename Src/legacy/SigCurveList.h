@@ -48,7 +48,8 @@ public:
     CSigCurveExt* FindeKurveZuExtData(void const* data, CString const& name) const;
 
     // out becomes the mean of all curves. Refused (out unchanged) when the curves differ in
-    // point count, one is empty or holds a non-finite sample in its valid range.
+    // point count, one is empty, has no finite rising x axis or holds a non-finite sample in its
+    // valid range.
     void Mittelwert(CSigCurveExt* out) const;
     // out becomes the upper (max nonzero) or lower envelope; refused as Mittelwert.
     void Maximum(CSigCurveExt* out, int max) const;

@@ -229,6 +229,23 @@ TEST(SigCurve, GetValueAgreesWithNumpyInterp) {
     EXPECT_EQ(CSigCurve().GetValue(3), 0.0f);
 }
 
+// Positions that are no number, and axes whose spacing is too small to invert, read defined
+// samples.
+TEST(SigCurve, GetValueOfAnyPositionOnAnyAxis) {
+    CSigCurve c = Curve({1, 2, 3, 4}, 0, 4);
+    EXPECT_EQ(c.GetValue(std::numeric_limits<float>::quiet_NaN()), 1.0f);
+    EXPECT_EQ(c.GetValue(std::numeric_limits<float>::infinity()), 4.0f);
+    EXPECT_EQ(c.GetValue(-std::numeric_limits<float>::infinity()), 1.0f);
+    // 64 points over 1e-38: the spacing's inverse is beyond the largest float.
+    std::vector<float> ramp(64);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<float>(i);
+    CSigCurve tiny = Curve(ramp, 0, 1e-38f);
+    ASSERT_TRUE(std::isinf(1.0f / tiny.XDelta()));
+    EXPECT_NEAR(tiny.GetValue(tiny.GetPoint(20) + 0.5f * tiny.XDelta()), 20.5f, 1e-3f);
+    EXPECT_NEAR(tiny.GetValue(5e-39f), 32.0f, 1e-3f);
+}
+
 TEST(SigCurve, RangesAndDistances) {
     CSigCurve c = Curve(kValues, 0, 600);
     CSignal::Range r = c.YRange();

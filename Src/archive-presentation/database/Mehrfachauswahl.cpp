@@ -38,7 +38,10 @@ void CMultiselectionListe::Lesen() {
         const long id = line->GetInt(0);
         const CString name = line->GetString(1);
         auto found = std::find_if(m_alle.begin(), m_alle.end(), CIdNamePair::HasIdAndName(id, name));
-        if (found != m_alle.end())
+        // A line that names an entry again chooses it once: a choice counted twice would pass
+        // for everything and be stored as no restriction.
+        if (found != m_alle.end() &&
+            std::none_of(m_auswahl.begin(), m_auswahl.end(), CIdNamePair::HasIdAndName(id, name)))
             m_auswahl.push_back(*found);
     }
 }

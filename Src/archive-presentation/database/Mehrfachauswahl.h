@@ -33,8 +33,8 @@ public:
     // Fewer chosen than there are entries.
     bool Eingeschraenkt() const { return m_auswahl.size() < m_alle.size(); }
 
-    // The stored lines that name an entry (id and name) become the choice; without a stored
-    // list everything is chosen.
+    // The stored lines that name an entry (id and name) become the choice, each entry once;
+    // without a stored list everything is chosen.
     void Lesen();
     void Speichern() const;
     // "any (*)" while everything is chosen, else up to six names and ", ..." for more.

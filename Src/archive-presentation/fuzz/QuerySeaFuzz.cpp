@@ -17,23 +17,17 @@
 #include "platform/secrets/SealedSecret.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// One small result database for every input.
+// One small result database for every input, its connection open for the whole run (every
+// accessor of the settings shares it): an ODBC connection per query costs more than the input.
 struct Datenbank {
     Datenbank() {
-        PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
-        platform::SetMessageBoxHook(
-            [](CString const&, CString const&, UINT type) { return platform::DefaultMessageBoxAnswer(type); });
-        platform::secrets::SetKeyFile((fuzz::ScratchFolder() / "secret.key").wstring());
-        const std::filesystem::path datei = fuzz::ScratchFolder() / "query.db";
-        std::filesystem::remove(datei);
-        verbindung.ConnectionString(platform::db::Connection::SqliteConnectionString(datei.wstring()).c_str());
-        CDatabaseAccessor accessor(verbindung);
-        ResultTables::Create(accessor);
+        ResultTables::Create(zugang);
         for (const wchar_t* sql :
              {L"INSERT INTO [TypeId] ([ID], [Name], [BaseType]) VALUES (1, 'T1', 2), (2, 'T2', 2)",
               L"INSERT INTO [BaseTypeId] ([ID], [Text]) VALUES (2, 'B')",
@@ -46,9 +40,30 @@ struct Datenbank {
               L"[TestBench], [Factory], [Time], [TestKind], [Result], [ThisLast]) VALUES (1, 'S1', 1, 1, 2, 1, 1, "
               L"1, '2026-03-01 06:00:00', 1, 1, 1)",
               L"INSERT INTO [AdditionalInfo] ([FkIdent], [KeyId], [ValueId]) VALUES (1, 1, 1), (1, 1, 2), (1, 2, 3)"})
-            accessor.ExecuteSqlCommand(sql);
+            zugang.ExecuteSqlCommand(sql);
+        FUZZ_CHECK(offen.Connection().Tables(tabellen));
+    }
+    // The tables as made: the query's temporary tables are gone after each input.
+    bool Unveraendert() {
+        std::vector<std::wstring> jetzt;
+        return offen.Connection().Tables(jetzt) && jetzt == tabellen;
+    }
+    // Before the connection opens: no windows, the run's key file and a fresh database file.
+    static bool Einrichten(CDatabaseConnectionData& verbindung) {
+        PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
+        platform::SetMessageBoxHook(
+            [](CString const&, CString const&, UINT type) { return platform::DefaultMessageBoxAnswer(type); });
+        platform::secrets::SetKeyFile((fuzz::ScratchFolder() / "secret.key").wstring());
+        const std::filesystem::path datei = fuzz::ScratchFolder() / "query.db";
+        std::filesystem::remove(datei);
+        verbindung.ConnectionString(platform::db::Connection::SqliteConnectionString(datei.wstring()).c_str());
+        return true;
     }
     CDatabaseConnectionData verbindung{L"Fuzz"};
+    bool eingerichtet = Einrichten(verbindung);
+    CDatabaseAccessor zugang{verbindung};
+    COpenConnection offen{zugang.GetOpenConnection()};
+    std::vector<std::wstring> tabellen;
 };
 
 struct Filter {
@@ -146,9 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         schreiber.Modi().AuswahlSetzen(q.Modi().Auswahl());
         schreiber.SeaLookup(true);
     }
-    CDravikQuery wieder(L"Werk", datenbank.verbindung, &geschrieben);
-    wieder.KategorienAufbauen();
-    wieder.SeaLookup(false);
-    FUZZ_CHECK(Lesen(wieder) == gelesen);
+    {
+        CDravikQuery wieder(L"Werk", datenbank.verbindung, &geschrieben);
+        wieder.KategorienAufbauen();
+        wieder.SeaLookup(false);
+        FUZZ_CHECK(Lesen(wieder) == gelesen);
+    }
+    FUZZ_CHECK(datenbank.Unveraendert());
     return 0;
 }

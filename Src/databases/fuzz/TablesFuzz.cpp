@@ -1,19 +1,20 @@
-// Reads the input as rows of the parameter tables, written into a temporary SQLite file: the
-// first byte chooses the table's shape, then each group of bytes gives one row's cells (an
-// integer, a NULL, a real or a short text by the kind byte). Every reader runs over the result.
+// Reads the input as rows of the parameter tables, written into the run's SQLite file (kept open,
+// emptied before each input): the first byte chooses the table's shape, then each group of bytes
+// gives one row's cells (an integer, a NULL, a real or a short text by the kind byte). Every
+// reader runs over the result.
 #include "databases/VyrDbAppSignalTable.h"
 #include "databases/VyrDbConnection.h"
 #include "databases/VyrDbIdNameTable.h"
 #include "databases/VyrDbLimitTables.h"
 #include "databases/VyrDbTestSetupService.h"
+#include "databases/fuzz/ScratchDatabase.h"
 
-#include "platform/core/CodePage.h"
+#include "platform/db/Connection.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,17 +52,13 @@ platform::db::Value Cell(const uint8_t*& data, const uint8_t* end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::ScratchDatabase database("tables.db");
     if (size < 2)
         return 0;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("fenmark-fuzz-" + std::to_string(getpid()) + ".db")).string();
-    std::filesystem::remove(path);
     const uint8_t* end = data + size;
+    CVyrDbConnection& connection = database.Fresh();
     {
-        platform::db::Connection db;
-        if (!db.Open(platform::db::Backend::Sqlite,
-                     platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(path))))
-            return 0;
+        platform::db::Connection& db = connection.Database();
         const Shape& shape = kShapes[*data++ % (sizeof kShapes / sizeof kShapes[0])];
         // The second byte narrows the table and picks each column's declared type.
         const unsigned columns = 1 + (*data++ % shape.columns);
@@ -83,23 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             adding.Execute(values);
         }
     }
-    CVyrDbConnection connection;
-    if (connection.OpenAccessDb(platform::Utf8ToWide(path).c_str())) {
-        CVyrDbLimCValueTable curves;
-        curves.ReadData(&connection);
-        CVyrDbLimSValueTable values;
-        values.ReadData(&connection);
-        CVyrDbIdNameService names;
-        names.ReadData(&connection);
-        CVyrDbTestSetupService setup;
-        setup.ReadData(&connection);
-        CQIdx8Set set;
-        setup.GetIpParamUsageSet(77, set);
-        CVyrDbAppSignalTable signals;
-        signals.ReadData(&connection);
-        connection.CloseConnection();
-    }
-    std::filesystem::remove(path);
+    CVyrDbLimCValueTable curves;
+    curves.ReadData(&connection);
+    CVyrDbLimSValueTable values;
+    values.ReadData(&connection);
+    CVyrDbIdNameService names;
+    names.ReadData(&connection);
+    CVyrDbTestSetupService setup;
+    setup.ReadData(&connection);
+    CQIdx8Set set;
+    setup.GetIpParamUsageSet(77, set);
+    CVyrDbAppSignalTable signals;
+    signals.ReadData(&connection);
     platform::db::TakeLastError();
     return 0;
 }

@@ -352,6 +352,25 @@ TEST(KurvenLernWerkzeug, RefusesWhatCannotBeLearned) {
     }
 }
 
+// A valid range that is no number places the curve nowhere along x, of either spacing.
+TEST(KurvenLernWerkzeug, RefusesACurveWhoseValidRangeIsNotANumber) {
+    struct Case {
+        float from, to, axisEnd;
+    };
+    for (Case const c : {Case{kNaN, 3, 4}, Case{1, kNaN, 4}, Case{kNaN, 3, 8}, Case{1, kNaN, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " on [0, " << c.axisEnd << "]");
+        CSigCurveExt curve = CurveExt({7, 7, 7, 7}, 0, c.axisEnd);
+        curve.SetVMinMax(c.from, c.to);
+        Tool t(4);
+        t.Learn({5, 5, 5, 5});
+        t.tool.NeueMessung(&curve);
+        EXPECT_EQ(t.tool.HatGelernt(), 1);
+        EXPECT_EQ(Values(*t.tool.Mittelwert()), Constant(4, 5));
+        EXPECT_EQ(t.tool.Mittelwert()->IMin(), 0);
+        EXPECT_EQ(t.tool.Mittelwert()->IMax(), 3);
+    }
+}
+
 // A NaN outside a windowed curve's valid range is never read, so the curve is learned.
 TEST(KurvenLernWerkzeug, LearnsAWindowedCurveWithNaNOutsideItsWindow) {
     Tool t(4);
@@ -392,6 +411,31 @@ TEST(KurvenLernWerkzeug, NonFiniteSamplesAreRatedAsExceeding) {
         float where[3] = {};
         EXPECT_EQ(t.tool.MaxAbweichung(&c, where, 0), kInf) << bad;
         EXPECT_EQ(where[0], 1.0f);
+    }
+}
+
+// A template's non-finite sample that no restart cleared stays in the mean and the limit: no
+// curve compared there passes, whatever its own value.
+TEST(KurvenLernWerkzeug, ANonFiniteReferencePointIsPassedByNoCurve) {
+    for (float bad : {kNaN, kInf, -kInf}) {
+        CKurvenLernWerkzeug tool;
+        CSigCurve templ = Curve({10, bad, 10, 10}, 0, 4);
+        tool.Vorlage(&templ);
+        CSigCurve learned = Curve({10, 10, 10, 10}, 0, 4);
+        tool.NeueMessung(&learned);
+        tool.Bildungsregel(1, 2, 0);
+        ASSERT_EQ(tool.GrenzeBilden(), 1);
+        ASSERT_FALSE(std::isfinite((*tool.Grenzkurve())[1])) << bad;
+        CSigCurve low = Curve({0, 0, 0, 0}, 0, 4);
+        for (int reference : {0, 1}) {
+            EXPECT_EQ(tool.RmsAbweichung(&low, reference), kInf) << bad << " against " << reference;
+            float where[3] = {};
+            EXPECT_EQ(tool.MaxAbweichung(&low, where, reference), kInf) << bad << " against " << reference;
+            EXPECT_EQ(where[0], 1.0f);
+        }
+        // Compared only where the reference is finite, a curve is rated as usual.
+        CSigCurve right = Curve({12, 12}, 2, 4);
+        EXPECT_FLOAT_EQ(tool.MaxAbweichung(&right, nullptr, 0), 2.0f) << bad;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +215,40 @@ TEST(SigCurveAssistent4Sca, RefusesArraysThatCannotBeCombined) {
     CSigPairs grid;
     grid.NeuesPaar(1, 0);
     EXPECT_FALSE(tool.ScaMaximum(withEmpty, grid, &out));
+}
+
+// The minimum and maximum place the points along x: arrays whose curves have an empty, falling
+// or infinite axis are refused, also when all curves share it.
+TEST(SigCurveAssistent4Sca, RefusesCurvesWithoutAFiniteRisingAxis) {
+    struct Axis {
+        float from, to;
+    };
+    for (Axis const axis : {Axis{2, 2}, Axis{4, 0}, Axis{kNaN, 4}, Axis{0, std::numeric_limits<float>::infinity()}}) {
+        SCOPED_TRACE(testing::Message() << axis.from << " to " << axis.to);
+        std::vector<std::unique_ptr<CSigCurveArray>> arrays;
+        CObList list;
+        for (float value : {1.0f, 3.0f}) {
+            auto a = std::make_unique<CSigCurveArray>(2);
+            a->Expandieren(2);
+            for (unsigned k = 0; k < 2; ++k) {
+                CSigCurveExt c = CurveExt({value, value + 1, value, value}, axis.from, axis.to);
+                c.Date(static_cast<float>(k));
+                a->KurveSetzen(k, &c);
+            }
+            a->TBereich(0, 1, 0);
+            list.AddTail(a.get());
+            arrays.push_back(std::move(a));
+        }
+        CSigCurveAssistent4Sca tool;
+        CSigPairs grid;
+        EXPECT_FALSE(tool.ScaOperationVorbereiten(list, grid, false));
+        grid.NeuesPaar(0.5f, 0);
+        for (int mode = 0; mode < 4; ++mode) {
+            CSigCurveArray out;
+            EXPECT_FALSE(tool.ScaBerechnung(list, grid, &out, mode)) << mode;
+            EXPECT_EQ(out.ALen(), 0u) << mode;
+        }
+    }
 }
 
 TEST(SigCurveAssistent4Sca, SmoothingTakesTheRunningMaximumFirst) {

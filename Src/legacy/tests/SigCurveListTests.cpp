@@ -207,6 +207,30 @@ TEST(SigCurveList, RefusesCurvesThatCannotBeCombined) {
     EXPECT_EQ(Values(out), std::vector<float>{9});
 }
 
+// The envelope places the points along x: curves whose axis is empty, falls or is not finite
+// give neither a mean nor an envelope, also when all share that axis.
+TEST(SigCurveList, RefusesCurvesWithoutAFiniteRisingAxis) {
+    struct Axis {
+        float from, to;
+    };
+    for (Axis const axis : {Axis{2, 2}, Axis{4, 0}, Axis{kNaN, 4}, Axis{0, std::numeric_limits<float>::infinity()}}) {
+        SCOPED_TRACE(testing::Message() << axis.from << " to " << axis.to);
+        CSigCurveList list;
+        CSigCurveExt rising = CurveExt({1, 2, 3, 4}, axis.from, axis.to);
+        CSigCurveExt falling = CurveExt({4, 3, 2, 1}, axis.from, axis.to);
+        list.NeueKurve(&rising);
+        list.NeueKurve(&falling);
+        for (int kind : {0, 1, 2}) {
+            CSigCurveExt out = CurveExt({9}, 0, 1);
+            if (kind == 0)
+                list.Mittelwert(&out);
+            else
+                list.Maximum(&out, kind - 1);
+            EXPECT_EQ(Values(out), std::vector<float>{9}) << kind;
+        }
+    }
+}
+
 TEST(SigCurveList, NotMyDataLeavesTheCurvesToTheirOwner) {
     CSigCurveExt* kept = nullptr;
     {

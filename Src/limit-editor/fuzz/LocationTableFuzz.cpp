@@ -1,19 +1,18 @@
-// Reads the input as the rows of the five location tables, written into a temporary SQLite
-// file: per table a byte narrows its columns and a byte counts its rows, then each pair of bytes
-// gives a cell (an integer, a NULL, a real or a short text by the kind byte). The location
-// table is read from the result and asked for every base order it holds.
+// Reads the input as the rows of the five location tables, written into the run's SQLite file
+// (kept open, emptied before each input): per table a byte narrows its columns and a byte counts
+// its rows, then each pair of bytes gives a cell (an integer, a NULL, a real or a short text by
+// the kind byte). The location table is read from the result and asked for every base order it
+// holds.
 #include "limit-editor/LocationTable.h"
 
 #include "databases/VyrDbConnection.h"
+#include "databases/fuzz/ScratchDatabase.h"
 
-#include "platform/core/CodePage.h"
 #include "platform/db/Connection.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -71,32 +70,19 @@ void LocationFuzzWriteTable(platform::db::Connection& db, const LocationFuzzShap
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kestrim-location-fuzz-" + std::to_string(getpid()) + ".db"))
-            .string();
-    std::filesystem::remove(path);
+    static fuzz::ScratchDatabase database("location.db");
     const uint8_t* end = data + size;
-    {
-        platform::db::Connection db;
-        if (!db.Open(platform::db::Backend::Sqlite,
-                     platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(path))))
-            return 0;
-        for (const LocationFuzzShape& shape : kLocationFuzzShapes)
-            LocationFuzzWriteTable(db, shape, data, end);
-    }
-    CVyrDbConnection connection;
-    if (connection.OpenAccessDb(platform::Utf8ToWide(path).c_str())) {
-        CLocationTable table(nullptr);
-        table.ReadData(&connection);
-        for (const auto& [pair, order] : table.BaseOrders())
-            if (table.BaseOrder(pair.first, pair.second) != order)
-                __builtin_trap();
-        for (size_t i = 0; i < table.Locations().Count(); ++i)
-            if (table.FindLocation(table.Locations().At(i)->Id) == nullptr)
-                __builtin_trap();
-        connection.CloseConnection();
-    }
-    std::filesystem::remove(path);
+    CVyrDbConnection& connection = database.Fresh();
+    for (const LocationFuzzShape& shape : kLocationFuzzShapes)
+        LocationFuzzWriteTable(connection.Database(), shape, data, end);
+    CLocationTable table(nullptr);
+    table.ReadData(&connection);
+    for (const auto& [pair, order] : table.BaseOrders())
+        if (table.BaseOrder(pair.first, pair.second) != order)
+            __builtin_trap();
+    for (size_t i = 0; i < table.Locations().Count(); ++i)
+        if (table.FindLocation(table.Locations().At(i)->Id) == nullptr)
+            __builtin_trap();
     platform::db::TakeLastError();
     return 0;
 }

@@ -196,7 +196,9 @@ void SimulatedBox::Match(uint8_t address, std::vector<Completion>& completions) 
             completions.push_back({std::move(transfer.done), {TransferStatus::Stalled, 0}});
         } else {
             uint32_t const n = std::min<uint32_t>(transfer.length, static_cast<uint32_t>(reply.bytes.size()));
-            std::memcpy(transfer.buffer, reply.bytes.data(), n);
+            // An empty reply has no bytes to copy (and may have no storage).
+            if (n > 0)
+                std::memcpy(transfer.buffer, reply.bytes.data(), n);
             completions.push_back({std::move(transfer.done), {TransferStatus::Completed, n}});
         }
     }

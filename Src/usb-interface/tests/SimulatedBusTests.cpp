@@ -97,4 +97,33 @@ INSTANTIATE_TEST_SUITE_P(SimulatedBox, StreamTransferOrder,
                                            OrderCase{"NothingDueUntilThePoll", 0, 3, 0, 2}),
                          [](auto const& info) { return std::string(info.param.name); });
 
+// Queued replies of any length, an empty one too, fill a transfer with what fits.
+TEST(SimulatedBox, QueuedRepliesFillTransfersWithWhatFits) {
+    struct Case {
+        uint32_t reply;
+        uint32_t transfer;
+    };
+    boxsim::SimulatedBus bus;
+    std::shared_ptr<boxsim::SimulatedBox> box = bus.Plug(u"S0002");
+    ASSERT_TRUE(box->Open());
+    for (Case const c : {Case{0, 16}, Case{0, 0}, Case{5, 16}, Case{16, 16}, Case{40, 16}, Case{3, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.reply << " bytes into " << c.transfer);
+        box->QueueIn(kStreamIn, boxsim::InReply::Counting(c.reply, 1));
+        std::vector<uint8_t> buffer(c.transfer + 1, 0xEE);
+        TransferStatus status = TransferStatus::Failed;
+        uint32_t got = 99;
+        ASSERT_TRUE(box->Submit(kStreamIn, buffer.data(), c.transfer, [&](TransferStatus s, uint32_t n) {
+            status = s;
+            got = n;
+        }));
+        EXPECT_EQ(status, TransferStatus::Completed);
+        uint32_t const fit = std::min(c.reply, c.transfer);
+        ASSERT_EQ(got, fit);
+        for (uint32_t i = 0; i < fit; ++i)
+            EXPECT_EQ(buffer[i], static_cast<uint8_t>(1 + i));
+        EXPECT_EQ(buffer[fit], 0xEE);
+    }
+    box->Close();
+}
+
 }  // namespace

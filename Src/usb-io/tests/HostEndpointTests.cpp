@@ -4,6 +4,7 @@
 
 #include "usb-io/HostEndpoints.h"
 
+#include "EndpointWorker.h"
 #include "FenlinkTestSupport.h"
 #include "LinkwellTestSupport.h"
 
@@ -26,38 +27,7 @@ using fenlinktest::Bytes;
 using linkwelltest::Blocks;
 using platform::testing::Eventually;
 
-// Serves endpoints as the I/O object's worker does, until it is destroyed.
-class Worker {
-public:
-    explicit Worker(std::vector<CUsbEndpoint*> endpoints) : m_endpoints(std::move(endpoints)) {
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~Worker() {
-        m_stop.SetEvent();
-        m_thread.join();
-        for (CUsbEndpoint* endpoint : m_endpoints)
-            endpoint->AbortTransfers();
-    }
-
-private:
-    void Run() {
-        std::vector<HANDLE> handles;
-        for (;;) {
-            for (CUsbEndpoint* endpoint : m_endpoints)
-                endpoint->ServiceTransfers();
-            handles.assign(1, m_stop);
-            for (CUsbEndpoint* endpoint : m_endpoints)
-                endpoint->AddWaitHandles(handles);
-            if (WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE) ==
-                WAIT_OBJECT_0)
-                return;
-        }
-    }
-
-    std::vector<CUsbEndpoint*> m_endpoints;
-    CEvent m_stop{FALSE, FALSE};
-    std::thread m_thread;
-};
+using Worker = fenlinktest::EndpointWorker;
 
 class Endpoints : public ::testing::Test {
 protected:

@@ -1104,4 +1104,30 @@ TEST(Mehrfachauswahl, StoredChoiceSummaryAndStaleLines) {
     EXPECT_TRUE(m.AuswahlText().IsEmpty());
 }
 
+// A stored list that names one entry twice (a sea written by hand or another program) chooses
+// it once: the choice stays a restriction and is stored as one.
+TEST(Mehrfachauswahl, AStoredLineTwiceChoosesItsEntryOnce) {
+    seatest::ScopedSeas seas;
+    CResourceSea sea;
+    CIdNamePairList const all{CIdNamePair(1, L"P1", CMember::BENCH), CIdNamePair(2, L"P 2", CMember::BENCH)};
+    {
+        CMultiselectionListe m(all, L"K", &sea);
+        m.AuswahlSetzen(QMit(all, {2}));
+    }
+    {
+        CResourceList list(&sea, L"K");
+        CResourceEntry* again = list.AddLineTail();
+        ASSERT_NE(again, nullptr);
+        again->SetInt(2, 0);
+        again->SetString(L"P 2", 1);
+    }
+    for (int opened = 0; opened < 2; ++opened) {
+        CMultiselectionListe m(all, L"K", &sea);
+        ASSERT_EQ(m.Auswahl().size(), 1u) << opened;
+        EXPECT_EQ(m.Auswahl().front().ID(), 2) << opened;
+        EXPECT_TRUE(m.Eingeschraenkt()) << opened;
+    }
+    EXPECT_TRUE(sea.IsListEntry(L"K"));
+}
+
 }  // namespace
