@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_lock lock(blocks.mutex);
         while (blocks.all.size() < expected.size() || rig.box->PendingIn(kStream) != queueLength) {
             FUZZ_CHECK(std::chrono::steady_clock::now() < deadline);
-            blocks.changed.wait_for(lock, std::chrono::milliseconds(2));
+            blocks.changed.wait_for(lock, std::chrono::microseconds(200));
         }
         FUZZ_CHECK(blocks.all == expected);
     }

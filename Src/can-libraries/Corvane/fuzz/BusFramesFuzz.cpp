@@ -60,7 +60,7 @@ struct Side {
                 return true;
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
-            changed.wait_for(lock, std::chrono::milliseconds(2));
+            changed.wait_for(lock, std::chrono::microseconds(200));
         }
     }
 
