@@ -97,9 +97,10 @@ check_tree() {
   fi
 }
 
-# The order the sanitizer builds shuffle each test program's tests to: a new one per run, printed
-# here and with every failure; SONVARA_TEST_SEED=N bash scripts/test.sh repeats a run's order.
-export SONVARA_TEST_SEED=${SONVARA_TEST_SEED:-$((RANDOM * 32768 + RANDOM + 1))}
+# The order the sanitizer builds shuffle each test program's tests to: a new seed per run (1 to
+# 99999, GoogleTest's range), printed here and with every failure; SONVARA_TEST_SEED=N bash
+# scripts/test.sh repeats a run's order.
+export SONVARA_TEST_SEED=${SONVARA_TEST_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
 echo "test order: seed $SONVARA_TEST_SEED (SONVARA_TEST_SEED=$SONVARA_TEST_SEED repeats it)"
 
 phase "install deps" bash scripts/install-deps.sh

@@ -393,7 +393,7 @@ def numbers(values):
     return ",".join("%.9g" % v for v in values)
 
 
-unit_record = at.unit_record
+unit_record = at.empty_unit_record
 curve_record = at.curve_record
 
 

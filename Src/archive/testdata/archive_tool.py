@@ -591,7 +591,7 @@ def label_set(n, mode, channel, location, instrument, parameter, sensor):
     return out
 
 
-def unit_record():
+def empty_unit_record():
     # A measuring unit of version 0 without text: no unit index, exponent, power and log reference.
     return struct.pack("<BB", 0, 0) + b"\0" * 8
 
@@ -600,7 +600,7 @@ def curve_record(name, x_min, x_max, values):
     """A windowed curve of curve-file version 2, unpacked: signal section (name, x and y unit),
     data head, the values as floats, then date and valid range."""
     raw = name.encode("ascii")[:39]
-    out = raw + b"\0" * (40 - len(raw)) + unit_record() + unit_record()
+    out = raw + b"\0" * (40 - len(raw)) + empty_unit_record() + empty_unit_record()
     payload = struct.pack("<%df" % len(values), *values)
     out += struct.pack("<iIiffff", 0, len(payload), 28 + len(payload), x_min, x_max, min(values), max(values))
     return out + payload + struct.pack("<fff", 0.0, x_min, x_max)

@@ -64,6 +64,9 @@ public:
     bool WriteLine(const std::string& line);
     // Closes the input pipe: the child reads the end of its input.
     void CloseInput();
+    // Lets the child be: it is no longer signalled, waited for or killed at the end (a forked
+    // copy of the process that started it leaves it to that process).
+    void Disown() { m_pid = -1; }
 
 private:
     pid_t m_pid = -1;

@@ -15,7 +15,13 @@ class HeaderPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
     bool NativePaint() const override { return true; }
-    QWidget* ClientWidget() const override { return m_header ? m_header->viewport() : m_widget.data(); }
+    // From the widget (the header itself): while the header is being destroyed, events still come
+    // and it is a QHeaderView no more, which a cast through m_header would not see.
+    QWidget* ClientWidget() const override {
+        QWidget* widget = m_widget.data();
+        auto* header = qobject_cast<QHeaderView*>(widget);
+        return header ? header->viewport() : widget;
+    }
 
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         ListPeer* list = cs.hwndParent ? List(cs.hwndParent) : nullptr;

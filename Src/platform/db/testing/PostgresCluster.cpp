@@ -59,8 +59,9 @@ PostgresCluster::PostgresCluster() : m_server(std::make_unique<Server>()), m_own
 
 PostgresCluster::~PostgresCluster() {
     if (static_cast<long>(getpid()) != m_owner) {
-        // The server and its folder stay the owner's: the handle is dropped, not closed.
-        static_cast<void>(m_server->process.release());
+        // The server and its folder stay the owner's: the handle lets it be.
+        if (m_server->process)
+            m_server->process->Disown();
         return;
     }
     if (m_server->process && m_server->process->Started()) {
