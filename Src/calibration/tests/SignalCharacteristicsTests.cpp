@@ -123,7 +123,7 @@ TEST(SpectrumAnalyser, FrequencyGrid) {
     EXPECT_EQ(CSpectrumAnalyser::BinFrequency(5000, 512), -1.0f);
 }
 
-// The Part's row: 100 Hz of RMS 1 at 5000 samples/s.
+// A row of 100 Hz of RMS 1 at 5000 samples/s.
 TEST(SpectrumAnalyser, HundredHertzRow) {
     CSpectrumAnalyser analyser;
     std::vector<float> frame(N), power(CSpectrumAnalyser::Half);

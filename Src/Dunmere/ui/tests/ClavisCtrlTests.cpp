@@ -191,7 +191,7 @@ TEST_F(ClavisComboTest, KeysMoveTheSelectionThatRetrieveReports) {
 
 class ClavisListTest : public ControlsTest {};
 
-TEST_F(ClavisListTest, InitBuildsTheColumnOfThePart) {
+TEST_F(ClavisListTest, InitBuildsTheClavisColumn) {
     const struct {
         Clavis::qOrder order;
         const wchar_t* header;

@@ -174,7 +174,7 @@ TEST_P(DirektAbfrageTest, AConditionThatLeavesItsParenthesesOrWritesIsRefusedAnd
         const char* fall;
         const wchar_t* bedingung;
     } const faelle[] = {
-        {"the Part's drop", L"1=1); DROP TABLE MainData; --"},
+        {"a closing bracket and a drop", L"1=1); DROP TABLE MainData; --"},
         {"a second statement", L"1=1; DELETE FROM [MainData]"},
         {"out of its parentheses", L"1=1) OR (1=1"},
         {"a comment", L"[PkIdent] = 1 /* ) */"},
@@ -234,7 +234,7 @@ TEST_P(DirektAbfrageTest, TheConditionRunsReadOnlyAndWithinItsTimeLimit) {
         }
         EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(10));
     }
-    // The Part's INSERT ... SELECT form of the dropping condition, run as it was: PostgreSQL's
+    // The INSERT ... SELECT form of the dropping condition, run as it was: PostgreSQL's
     // driver runs both statements (the table goes), SQLite's refuses the second.
     {
         CTemporaryTable probe(m_settings, L"Probe");

@@ -97,7 +97,7 @@ TEST_P(DirektAbfrageDialogTest, TheSpecialQueryTestsRefusesStaysOpenAndRunsInBot
             Klicken(dialog, CDirectQueryDialog::IdTest);
             ASSERT_EQ(boxen.size(), 1u);
             EXPECT_EQ(boxen[0], kGueltig);
-            // The Part's dropping condition: refused by test and by OK; the dialog stays.
+            // The dropping condition: refused by test and by OK; the dialog stays.
             dialog.SetDlgItemText(CDirectQueryDialog::IdBedingung, L"1=1); DROP TABLE MainData; --");
             Klicken(dialog, CDirectQueryDialog::IdTest);
             Klicken(dialog, IDOK);
