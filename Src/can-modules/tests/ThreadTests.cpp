@@ -102,7 +102,7 @@ TEST(CanSourceThreads, FramesStoredWhileBlocksMoveThemAreMovedOnce) {
 }
 
 // The dialog's changes of the sources on the main thread while the block thread runs blocks
-// (the Part lets blocks run outside start and stop): the map is never read while it changes.
+// (blocks may run outside start and stop): the map is never read while it changes.
 TEST(CanSourceThreads, SourcesChangeWhileBlocksRun) {
     ModuleRig rig({L"Base 1 1 0 -1"});
     rig.Lay(256, CCanSourceModule::kResolution / 4.0f);

@@ -37,7 +37,7 @@ TEST(AutoModeCells, CellsFollowThePythonModel) {
         float minimum, maximum, width, centre, hysteresis;
         int stored;
         float x;
-        int cell;  // the Part's value; the model must agree
+        int cell;  // the cell worked out by hand; the model must agree
     } const rows[] = {
         {false, 2, 5, 1, 0, 0, -1, 2.0f, 0},      {false, 2, 5, 1, 0, 0, -1, 4.999f, 2},
         {false, 2, 5, 1, 0, 0, -1, 5.0f, 2},      {false, 2, 5, 1, 0, 0, -1, 5.1f, -2},

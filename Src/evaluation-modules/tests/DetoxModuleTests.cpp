@@ -1,6 +1,7 @@
-// The revolution outlier removal: the figures of the Part's blocks, which revolutions a
-// measurement drops and how many per quantity, the state keys of dropped revolutions passed on,
-// the end-of-step report as lines or one error entry, the settings and the dialog's choices.
+// The revolution outlier removal: the RMS and crest of small blocks worked out by hand, which
+// revolutions a measurement drops and how many per quantity, the state keys of dropped revolutions
+// passed on, the end-of-step report as lines or one error entry, the settings and the dialog's
+// choices.
 
 #include "ShiftTestSupport.h"
 
@@ -27,7 +28,7 @@ std::vector<float> Spike() {
     return x;
 }
 
-TEST(DetoxFigures, TheBlocksOfThePart) {
+TEST(DetoxFigures, RmsAndCrestOfSmallBlocks) {
     struct Case {
         char const* what;
         std::vector<float> x;

@@ -1,8 +1,8 @@
 // The order monitor's tracks on ordmon.lake: band maximum and band energy of linear, power and
-// dB spectra against numpy (ordmon_reference.py), the Part's level rows, the residual outside
-// the band-maximum hats, the parameter errors and messages, and results with the trigger's cell;
-// the module in a tree: results at trigger events, the wagons that pass, undefined points, the
-// RMS gauge and resets.
+// dB spectra against numpy (ordmon_reference.py), the level rows (band maximum and energy, dB and
+// linear), the residual outside the band-maximum hats, the parameter errors and messages, and
+// results with the trigger's cell; the module in a tree: results at trigger events, the wagons that
+// pass, undefined points, the RMS gauge and resets.
 
 #include "ShiftTestSupport.h"
 
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OrdMonLevels,
                                            Level{402, "max", 1, 1.0f, false}, Level{403, "energy", 3, 1.0f, true},
                                            Level{407, "energy", 1, 1.0f, true}));
 
-TEST_F(OrdMonTest, TheLevelRowsOfThePart) {
+TEST_F(OrdMonTest, EveryLevelRowOfBandMaximumAndEnergy) {
     struct Case {
         char const* what;
         int parameter;

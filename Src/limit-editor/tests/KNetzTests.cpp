@@ -80,7 +80,7 @@ TEST(KNetzConnect, LinksFollowTheModel) {
     ASSERT_EQ(expected.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(RunConnectCase(cases[i]), expected[i]) << cases[i];
-    // The Part's two cases spelled out, so a fault shared by model and code shows too.
+    // The two reference cases spelled out, so a fault shared by model and code shows too.
     EXPECT_EQ(expected[0], "Rotor/0/1 | Convertor/1/- Drehgeber/0/0");
     EXPECT_EQ(expected[1], "Convertor/1/1 | Rotor/1/0");
 }

@@ -148,7 +148,8 @@ const wchar_t* NameOrNull(const std::string& text, CString& buffer) {
     return buffer.GetString();
 }
 
-// Runs one tab-separated line of the model's script on the store; its answer as the model prints it.
+// Runs one tab-separated line of the model's script on the store; its answer as the model prints
+// it.
 std::string RunLine(CIpPolygonContainer& store, const std::string& line) {
     std::vector<std::string> args;
     std::istringstream fields(line);
@@ -182,8 +183,8 @@ std::string RunLine(CIpPolygonContainer& store, const std::string& line) {
     return op + " " + result;
 }
 
-// Ids of the Part's walk (a standard polygon of instrument 12 after 1 and 3 gets 4; the first
-// limit-curve polygon of instrument 7 gets 7, the next one the first free id above it; rows
+// Ids of a walk through the store (a standard polygon of instrument 12 after 1 and 3 gets 4; the
+// first limit-curve polygon of instrument 7 gets 7, the next one the first free id above it; rows
 // without an instrument keep their ids), default names, quotes kept, copies, renames, writes.
 const char* const kScript = "create\t12\t-\t1\n"
                             "create\t7\t-\t2\n"

@@ -1,6 +1,7 @@
 // The XML collector in a headless tree (settings module, collector, timer wire) on both
 // servers: result files written by xml_results.py, one tick, and the tables read with the
-// servers' clients against the script's model; the Part's edge cases and the dispositions.
+// servers' clients against the script's model; renamed benches, result edge cases, hostile names
+// and the dispositions.
 
 #include "HolletTestSupport.h"
 

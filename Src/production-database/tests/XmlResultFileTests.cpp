@@ -1,5 +1,6 @@
 // The reader of the XML collector's result files, on files written by a Python writer in each
-// coding and line end, at the line and value limits, and with the Part's edge cases.
+// coding and line end, at the line and value limits, without a valid time stamp or key, and the
+// cases of the element names.
 
 #include "production-database/XmlResultFile.h"
 

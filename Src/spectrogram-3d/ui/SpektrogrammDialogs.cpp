@@ -136,7 +136,7 @@ void CSpektrogrammWDialog::TidyRange(float a, float b, float& low, float& high) 
         e = c > 50.0 ? 8.0 : c >= 30.0 ? 5.0 : c >= 20.0 ? 3.0 : c >= 15.0 ? 2.0 : c >= 10.0 ? 1.5 : 1.0;
     }
     e *= d;
-    // The low limit at or below a (the Part's rounding could start above the data: (7, 97)
+    // The low limit at or below a (rounding a to the step could start above the data: (7, 97)
     // gave 10 and the lowest values fell out of the colours).
     low = static_cast<float>(std::floor(a / e) * e);
     high = static_cast<float>(std::trunc(b / e) * e + (b >= 0.0f ? e : 0.0));

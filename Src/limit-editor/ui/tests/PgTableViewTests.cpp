@@ -108,7 +108,8 @@ TEST_F(TableViewTest, ShowsThePointsAndTheAddRow) {
     EXPECT_EQ(Rows(), std::vector<std::string>{"(add|point)"});
 }
 
-// The Part's edit cases, each from the same three points.
+// The cell edits (delete, change, re-sort, the added row, refused texts), each from the same three
+// points.
 TEST_F(TableViewTest, CellEditsChangeThePoints) {
     struct Case {
         int row, column;

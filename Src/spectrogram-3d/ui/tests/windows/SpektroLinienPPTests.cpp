@@ -51,7 +51,7 @@ std::string Hex(std::string const& bytes) {
 
 constexpr uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return r + 256 * g + 65536 * b; }
 
-TEST(OrderLinesText, TheRowsOfThePartsExamples) {
+TEST(OrderLinesText, RowsOfOrdersWithAndWithoutColours) {
     EXPECT_EQ(Page::ParseText(L"2\n4.5 255 0 0\n-1\n\n6 10 20"), (Lines{{2.0F, 0}, {4.5F, Rgb(255, 0, 0)}, {6.0F, 0}}));
     EXPECT_EQ(Page::ParseText(L"3\n7 0 0 255"), (Lines{{3.0F, 0}, {7.0F, Rgb(0, 0, 255)}}))
         << "no colour numbers from the next row";

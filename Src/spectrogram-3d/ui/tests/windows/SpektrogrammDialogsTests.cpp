@@ -68,7 +68,7 @@ TEST(SpektrogrammTidyRange, StepsOfOneToEightTimesAPowerOfTen) {
         {-12.0f, 0.0f, -12.0f, 1.5f},
         {5.0f, 5.0f, 5.0f, 6.0f},
         {-10.0f, 20.0f, -10.0f, 25.0f},
-        // The low limit never above the data: the Part's rounding gave 10 and 1.
+        // The low limit never above the data: plain rounding to the step gave 10 and 1.
         {7.0f, 97.0f, 0.0f, 100.0f},
         {0.8f, 9.0f, 0.0f, 10.0f},
     };
