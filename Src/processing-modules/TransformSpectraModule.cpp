@@ -10,6 +10,7 @@
 
 #include "Sibrant/DownsamplingFilter.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
 #include "numeric/TerzKonverter.h"
@@ -295,11 +296,13 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
     float lineHz = 0.0f;
     // The input's span mapped onto `top`; false when a non-finite speed or spacing gives no
     // countable number of lines.
+    // A count beyond the line limit is kept just above it, for the refusal below.
+    double needed = 0.0;
     auto onto = [&](float top) {
-        float const count = top / outSpacing + 0.5f;
-        if (!(top > 0.0f && std::isfinite(top) && count < static_cast<float>(std::numeric_limits<unsigned>::max())))
+        needed = static_cast<double>(top) / static_cast<double>(outSpacing) + 0.5;
+        if (!(top > 0.0f && std::isfinite(top) && std::isfinite(needed)))
             return false;
-        lines = static_cast<unsigned>(count);
+        lines = static_cast<unsigned>(std::min(needed, static_cast<double>(kMaxResultLines) + 1.0));
         factor = static_cast<float>(inLines) * outSpacing / top;
         return true;
     };
@@ -340,6 +343,17 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
         return -1;
     // Room for every line the sum writes (up to lines + 1) and for every output line.
     size_t const resultSize = bands ? kBandResultSize : static_cast<size_t>(std::max(outLines, lines)) + 1;
+    if (resultSize > kMaxResultLines) {
+        if (!m_lineLimitReported)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: the spectrum of %u lines of %g at %g rpm would need %.0f lines, more than %zu: "
+                          L"withheld\n",
+                          UserIfName().GetString(), inLines, static_cast<double>(inSpacing), static_cast<double>(speed),
+                          needed, kMaxResultLines);
+        m_lineLimitReported = true;
+        return -1;
+    }
+    m_lineLimitReported = false;
     unsigned const copied = static_cast<unsigned>(std::min<size_t>(outLines, resultSize));
     // One sum runs through all spectra of the signal: line 0 alone, then groups of `factor` lines.
     float phase = 1.0f;

@@ -79,6 +79,10 @@ public:
         std::map<CClavis, std::pair<int, int>> counters;
     };
 
+    // The most lines one conversion sums into (16 MiB of floats): a speed or span that would need
+    // more withholds the spectrum with a warning.
+    static constexpr size_t kMaxResultLines = size_t{1} << 22;
+
     CTransformSpectraModule();
     ~CTransformSpectraModule() override;
 
@@ -121,6 +125,8 @@ private:
     Received m_received;
     std::vector<float> m_gather;
     std::vector<float> m_result;
+    // Set by a refusal at the line limit, so that a run of such trains warns once.
+    bool m_lineLimitReported = false;
     CResampInfo m_resampBuffer;
     CTransformSpectraDialog m_dialog;
 };

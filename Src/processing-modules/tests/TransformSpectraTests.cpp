@@ -271,6 +271,39 @@ TEST_F(TransformModule, SpeedsBelowThirtyRpmWithholdOnlyTheSpectrum) {
     }
 }
 
+// A speed whose fixed-frequency spectrum would need more lines than the module sums into is
+// withheld with one warning for the run of such trains; the scratch buffers stay small.
+TEST_F(TransformModule, ASpeedBeyondTheLineLimitWithholdsTheSpectrumWithOneWarning) {
+    auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
+    Configure(1);
+    // 1024 lines of 0.25 orders at 1 Hz out: lines = 256 orders x rpm / 60.
+    float const halfTheLimit = 60.0f * static_cast<float>(CTransformSpectraModule::kMaxResultLines / 2) / 256.0f;
+    struct Case {
+        float rpm;
+        bool converted;
+        size_t warnings;  // so far
+    } const cases[] = {
+        {1e9f, false, 1},   {1e10f, false, 1}, {2e10f, false, 1},
+        {3000.0f, true, 1}, {1e10f, false, 2}, {halfTheLimit, true, 2},
+    };
+    TransformSpectraSettings& values = Module().Dialog().values;
+    values.frequency_resolution = 1;
+    Module().Dialog().OnApply();
+    for (Case const& c : cases) {
+        CSignalieee32 spectrum = Spectrum(Lines(1024, 5), 1024, 0.25f, true, c.rpm);
+        CResampInfo resampling = Resampling(true);
+        auto const trains = Pass(spectrum, &resampling);
+        std::string const what = "rpm " + std::to_string(c.rpm);
+        ASSERT_EQ(trains.size(), 1u) << what;
+        EXPECT_EQ(trains[0].signal.has_value(), c.converted) << what;
+        if (!c.converted) {
+            EXPECT_EQ(trains[0].ids, (std::vector<uint32_t>{infoId})) << what;
+        }
+        EXPECT_EQ(reports.Containing(L"would need").size(), c.warnings) << what;
+    }
+    EXPECT_EQ(reports.Containing(L"more than 4194304").size(), 2u);
+}
+
 TEST_F(TransformModule, TrainsPassUnchangedWhereThereIsNothingToConvert) {
     auto const signalId = static_cast<uint32_t>(MarshalingYard::ID<CSignalieee32>::id());
     auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
