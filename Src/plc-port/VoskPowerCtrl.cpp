@@ -408,6 +408,11 @@ void CVoskPowerCtrl::Lookup(lookup::mode mode) {
         sea->LookupString(lookup::write, passwordKey, m_masterHash, 1);
         sea->LookupString(lookup::write, passwordKey, m_unitSealed, 2);
     }
+    if (m_masterHash == DefaultMasterPasswordHash())
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"%s: no master password is set: the built-in default unlocks EPROM writing (set one as "
+                      L"entry 1 of '%s' in the application sea)\n",
+                      Name().GetString(), passwordKey.GetString());
 }
 
 CString CVoskPowerCtrl::Seal(CString const& unitPassword, CString const& masterPassword) {

@@ -405,6 +405,39 @@ TEST_F(VoskPowerUnit, OlderHashesMatchAndGiveWayToTheNewFormAtTheNextSave) {
     EXPECT_EQ(application->LookupGetString(L"Vosk-EpromPasswords", 1, L""), vosk->MasterPasswordHash());
 }
 
+// With no master password of its own the unit warns at every start that the built-in default
+// is in force; a master password set by hand (clear, hashed at once) or an older hash ends it.
+TEST_F(VoskPowerUnit, TheBuiltInMasterPasswordIsReportedAtStart) {
+    struct Case {
+        wchar_t const* what;
+        wchar_t const* master;  // nullptr: no entry
+        size_t warnings;
+    } const cases[] = {
+        {L"no entry", nullptr, 1},
+        {L"an empty entry: no master password at all", L"", 0},
+        {L"set by hand", L"Bench-7 secret", 0},
+        {L"an older hash", L"SHA256-8dcbb3c440c677ce1eb59b157b5a00af60c9e121ddc27855fea2918ba5f543ef", 0},
+    };
+    for (Case const& c : cases) {
+        CResourceSea* application = CSeaBase::ApplicationSea();
+        application->Delete(L"Vosk-EpromPasswords");
+        if (c.master != nullptr) {
+            application->LookupSetString(L"Vosk-EpromPasswords", kUnitPassword, 0);
+            application->LookupSetString(L"Vosk-EpromPasswords", c.master, 1);
+        }
+        seatest::ReportRecorder reports;
+        CVoskPowerCtrl unit;
+        unit.Create(L"Vosk", nullptr);
+        unit.Lookup(lookup::read);
+        auto const lines = reports.Containing(L"no master password is set");
+        ASSERT_EQ(lines.size(), c.warnings) << c.what;
+        if (c.warnings > 0) {
+            EXPECT_NE(lines[0].text.find(L"'Vosk-EpromPasswords'"), std::wstring::npos) << lines[0].text;
+            EXPECT_EQ(lines[0].style, PrWin::StyleWarning);
+        }
+    }
+}
+
 TEST_F(VoskPowerUnit, UnlockingSendsTheUnitPasswordOnlyAfterACorrectOne) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     // The unit password in clear, the master password at its default.
