@@ -453,11 +453,27 @@ void CKanalKonverter::ResamplingPufferSchieben() {
 }
 
 bool CKanalKonverter::KopierenBeginnen() {
-    if (m_file == nullptr || m_targets == 0 || !m_file->ReopenForPlayback())
+    m_startFailure.Empty();
+    if (m_file == nullptr || m_targets == 0) {
+        m_startFailure = m_file == nullptr ? L"no source file is bound" : L"no channel is selected";
         return false;
+    }
+    if (!m_file->ReopenForPlayback()) {
+        m_startFailure = L"the file cannot be opened for reading";
+        return false;
+    }
     // Samples are read as 32-bit values: floats and the raw words of coded channels.
-    if (m_file->BytesPerSample() != 4 || m_file->NumChannels() != m_sources ||
-        m_file->AudioLengthSamples() < 3ul * m_half || m_last - m_first < m_lastBlockSize) {
+    if (m_file->BytesPerSample() != 4)
+        m_startFailure.Format(L"its samples have %u bits; only 32-bit samples are read", 8u * m_file->BytesPerSample());
+    else if (m_file->NumChannels() != m_sources)
+        m_startFailure.Format(L"it has %u channels where %u were bound", m_file->NumChannels(), m_sources);
+    else if (m_file->AudioLengthSamples() < 3ul * m_half)
+        m_startFailure.Format(L"it holds %lu samples per channel, fewer than %lu",
+                              static_cast<unsigned long>(m_file->AudioLengthSamples()), 3ul * m_half);
+    else if (m_last - m_first < m_lastBlockSize)
+        m_startFailure.Format(L"the range of %u samples is shorter than a block of %u", m_last - m_first,
+                              m_lastBlockSize);
+    if (!m_startFailure.IsEmpty()) {
         m_file->Close(false);
         return false;
     }
@@ -473,28 +489,35 @@ bool CKanalKonverter::KopierenBeginnen() {
         m_current = m_first;
         if (!m_preRoll || m_first < m_blockSize) {
             bool const ok = m_file->WindToSample(m_first, true, false);
-            if (!ok)
+            if (!ok) {
+                m_startFailure = L"it cannot be wound to the range start";
                 m_file->Close(false);
+            }
             return ok;
         }
         unsigned const start = m_first - m_blockSize;
         if (!m_file->WindToSample(start, true, false)) {
+            m_startFailure = L"it cannot be wound to the range start";
             m_file->Close(false);
             return false;
         }
         m_current = start;
         bool const ok = EinenBlockEinlesen() > 0;
         m_current = m_first;
+        if (!ok)
+            m_startFailure = L"its first block cannot be read";
         return ok;
     }
     m_current = m_first > m_half ? m_first - m_half : 0;
     if (!m_file->WindToSample(m_current, true, false)) {
+        m_startFailure = L"it cannot be wound to the range start";
         m_file->Close(false);
         return false;
     }
     for (unsigned b = 0; b < 2 * m_half / m_blockSize; ++b) {
         unsigned const got = EinenBlockEinlesen();
         if (got == 0) {
+            m_startFailure = L"its first blocks cannot be read";
             m_file->Close(false);
             return false;
         }

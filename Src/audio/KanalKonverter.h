@@ -113,6 +113,8 @@ public:
     bool TimeChannel() const { return m_timeChannel; }
 
     bool KopierenBeginnen();
+    // Why the last KopierenBeginnen returned false (empty after a start that succeeded).
+    CString const& StartFailure() const { return m_startFailure; }
     // The target frames now in Ergebnispuffer(), interleaved; 0 at the end.
     unsigned KopierenEinBlock();
     void KopierenBeenden();
@@ -154,6 +156,7 @@ private:
     float m_timeStep = 1.0f;
     unsigned m_blockSize = 0;
     unsigned m_lastBlockSize = 0;
+    CString m_startFailure;
     float m_speedScale = 1e-4f;
     float m_timeScale = 1.0f;
     std::vector<DVL::StatisticsData_t> m_stats;

@@ -238,6 +238,8 @@ void CVyrWavRecCompressor::Compress(CString const& path) {
     // that opens it, the copy would step and close it on its own thread.
     m_converter.FortschrittAnzeigen(!s.parallel);
     if (!m_converter.KopierenBeginnen()) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Wave compressor: '%s' is not compressed: %s\n",
+                      path.GetString(), m_converter.StartFailure().GetString());
         m_reader.Close(false);
         m_writer.Close(true);
         CAudioFile::Delete(target);

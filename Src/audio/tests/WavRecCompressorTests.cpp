@@ -128,3 +128,52 @@ TEST(WavRecCompressor, CompressedCopyIsReadByScipy) {
     EXPECT_EQ(compressor.SwitchOffSpan().GetTotalSeconds(), 6 * 3600);
     CSeaBase::MessagesSea()->PurgeDataBase();
 }
+
+// A recording the converter cannot copy (16-bit samples, too short to filter) leaves no file in
+// the compressor's folder and says why, naming the recording.
+TEST(WavRecCompressor, ARecordingThatCannotBeCopiedIsReportedWithItsCause) {
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    struct Case {
+        char const* name;
+        unsigned short bytes;
+        unsigned frames;
+        wchar_t const* cause;
+    } const cases[] = {
+        {"sixteen.wav", 2, 8000, L"its samples have 16 bits; only 32-bit samples are read"},
+        {"twentyfour.wav", 3, 8000, L"its samples have 24 bits"},
+        {"short.wav", 4, 10, L"samples per channel, fewer than"},
+    };
+    for (Case const& c : cases) {
+        platform::testing::TempFolder folder("sondrel-compressor");
+        std::filesystem::create_directories(folder.Path() / "out");
+        CAudioFile file;
+        if (c.bytes == 4)
+            file.SetWaveFormatFloat(2, 8000);
+        else
+            file.SetWaveFormatInt(2, 8000, c.bytes);
+        for (unsigned k = 0; k < 2; ++k)
+            file.ChannelProps(k).SetProps(k == 0 ? L"Mikro" : L"Beschl", int(k + 1),
+                                          CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        std::vector<char> samples(size_t(c.frames) * 2 * c.bytes, 1);
+        CString const path = folder.File(c.name);
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), static_cast<unsigned long>(samples.size()));
+        file.Close(false);
+        CVyrWavRecCompressor compressor;
+        auto& s = compressor.Config();
+        s.active = true;
+        s.folder = CString((folder.Path() / "out").c_str());
+        s.newRate = 2000;
+        s.channels = {0};
+        sondrel_test::Reports reports;
+        compressor.Compress(path);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path() / "out")) << c.name;
+        ASSERT_EQ(reports.lines.size(), 1u) << c.name;
+        std::wstring const& line = reports.lines[0];
+        EXPECT_NE(line.find(L"is not compressed"), std::wstring::npos) << c.name;
+        EXPECT_NE(line.find(path.GetString()), std::wstring::npos) << c.name;
+        EXPECT_NE(line.find(c.cause), std::wstring::npos) << sondrel_test::Utf8(CString(line.c_str()));
+    }
+}
