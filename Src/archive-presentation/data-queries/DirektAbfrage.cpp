@@ -145,6 +145,8 @@ private:
     std::thread m_faden;
 };
 
+void (*g_nachDerLetztenZeile)() = nullptr;
+
 bool IdentsLesen(platform::db::Connection& verbindung, const std::wstring& bracketed, std::vector<long>& idents,
                  long zeitlimitSekunden, bool& abgebrochen) {
     std::wstring sql;
@@ -157,10 +159,15 @@ bool IdentsLesen(platform::db::Connection& verbindung, const std::wstring& brack
         return false;
     Wachhund wachhund(zeilen, zeitlimitSekunden);
     bool gelesen = zeilen.Execute();
+    bool ganz = false;
     while (gelesen) {
         const platform::db::FetchResult r = zeilen.Fetch();
-        if (r == platform::db::FetchResult::End)
+        if (r == platform::db::FetchResult::End) {
+            ganz = true;
+            if (g_nachDerLetztenZeile != nullptr)
+                g_nachDerLetztenZeile();
             break;
+        }
         if (r == platform::db::FetchResult::Error) {
             gelesen = false;
             break;
@@ -169,11 +176,15 @@ bool IdentsLesen(platform::db::Connection& verbindung, const std::wstring& brack
         if (zeilen.Cell(0).ToInt32(ident))
             idents.push_back(ident);
     }
-    abgebrochen = wachhund.Beenden();
-    return gelesen && !abgebrochen;
+    // Read to its end, the result is whole, even when the watcher stopped the finished statement
+    // at the same moment.
+    abgebrochen = wachhund.Beenden() && !ganz;
+    return gelesen && ganz;
 }
 
 }  // namespace
+
+void NachDerLetztenZeile(void (*hook)()) { g_nachDerLetztenZeile = hook; }
 
 std::vector<std::wstring> Eintraege(const std::wstring& liste, Liste art) {
     std::vector<std::wstring> eintraege;

@@ -118,4 +118,8 @@ PELLION_EXPORT long SeriennummernEinfuegen(const CMainDataTable& hauptDaten, CTe
 PELLION_EXPORT long FehlercodesEinfuegen(const CMainDataTable& hauptDaten, CTemporaryTable& ziel,
                                          const std::vector<long>& codes, const CTemporaryTable& aktuell);
 
+// Tests: called when the reading of a condition's idents has fetched its last row, before the
+// time-limit watcher is stopped (nullptr: none).
+PELLION_EXPORT void NachDerLetztenZeile(void (*hook)());
+
 }  // namespace direkt_abfrage

@@ -18,11 +18,13 @@
 #include "DirektTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -254,6 +256,30 @@ TEST_P(DirektAbfrageTest, TheConditionRunsReadOnlyAndWithinItsTimeLimit) {
     // After a refused or failed run, writes work again.
     direkt_abfrage::BedingungEinfuegen(*m_haupt, *m_ziel, L"[PkIdent] = 5", nullptr);
     EXPECT_EQ(Ziel(), "5");
+}
+
+// A condition whose last row comes while the time-limit watcher fires keeps its rows: the
+// watcher's stop reaches a statement already read to its end.
+TEST_P(DirektAbfrageTest, AQueryThatEndsAtItsTimeLimitKeepsItsRows) {
+    static std::atomic<int> calls{0};
+    calls = 0;
+    direkt_abfrage::NachDerLetztenZeile([] {
+        ++calls;
+        // Past the limit of 1 s (and past the watcher's 2 s on a server with its own time-out).
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    });
+    std::vector<long> idents;
+    try {
+        idents = direkt_abfrage::BedingungLesen(*m_haupt, L"[PkIdent] <= 3", 1);
+    } catch (const CDatabaseAccessorException& fehler) {
+        ADD_FAILURE() << platform::WideToUtf8(fehler.ErrorMessage().GetString());
+    }
+    direkt_abfrage::NachDerLetztenZeile(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(idents, (std::vector<long>{1, 2, 3}));
+    // The connection runs the next statement as usual.
+    direkt_abfrage::BedingungEinfuegen(*m_haupt, *m_ziel, L"[PkIdent] < 3", nullptr);
+    EXPECT_EQ(Ziel(), "1,2");
 }
 
 TEST_P(DirektAbfrageTest, AFailedFillLeavesTheTargetAsItWas) {
