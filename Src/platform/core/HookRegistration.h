@@ -1,7 +1,13 @@
 #pragma once
 // A window library fills the window hook of its windowless library while it is loaded: a static
 // HookRegistration holds the implementation, registers it on construction and removes it on
-// destruction, unless another one has been registered since.
+// destruction, unless another one has been registered since. At the application's end, while
+// the window system still stands, the implementation and the windows it keeps are destroyed and
+// the hook is removed; Hook() then gives a fresh implementation that nothing calls through.
+
+#include "platform/core/ApplicationEnd.h"
+
+#include <optional>
 
 namespace platform {
 
@@ -14,18 +20,35 @@ struct HookFunctions {
 template <class Implementation, class Functions>
 class HookRegistration {
 public:
-    HookRegistration() { Functions::Set(&m_implementation); }
+    HookRegistration() : m_implementation(std::in_place) {
+        Functions::Set(&*m_implementation);
+        m_end = AtApplicationEnd([this] { End(); });
+    }
     ~HookRegistration() {
-        if (Functions::Current() == &m_implementation)
-            Functions::Set(nullptr);
+        ForgetApplicationEnd(m_end);
+        Unregister();
     }
     HookRegistration(const HookRegistration&) = delete;
     HookRegistration& operator=(const HookRegistration&) = delete;
 
-    Implementation& Hook() { return m_implementation; }
+    Implementation& Hook() { return *m_implementation; }
+    bool Ended() const { return m_ended; }
 
 private:
-    Implementation m_implementation;
+    void Unregister() {
+        if (Functions::Current() == &*m_implementation)
+            Functions::Set(nullptr);
+    }
+    void End() {
+        Unregister();
+        m_implementation.reset();
+        m_implementation.emplace();
+        m_ended = true;
+    }
+
+    std::optional<Implementation> m_implementation;
+    ApplicationEndToken m_end = 0;
+    bool m_ended = false;
 };
 
 }  // namespace platform

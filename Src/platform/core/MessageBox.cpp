@@ -73,7 +73,7 @@ bool HasExtension(const CString& name) {
     return dot > name.ReverseFind(L'\\') && dot > name.ReverseFind(L'/');
 }
 
-CString CurrentFolder() {
+CString CurrentFolderName() {
     const DWORD length = GetCurrentDirectoryW(0, nullptr);
     if (length == 0)
         return CString();
@@ -109,7 +109,7 @@ CString ProposedPath(const platform::SaveFileRequest& request) {
     CString name = request.fileName;
     if (!request.defaultExtension.IsEmpty() && !HasExtension(name))
         name += L"." + request.defaultExtension;
-    CString folder = request.initialFolder.IsEmpty() ? CurrentFolder() : request.initialFolder;
+    CString folder = request.initialFolder.IsEmpty() ? CurrentFolderName() : request.initialFolder;
     if (folder.IsEmpty())
         return name;
     const wchar_t last = folder[folder.GetLength() - 1];

@@ -5,6 +5,7 @@
 #include "platform/ui/internal/LoopEvents.h"
 #include "platform/ui/internal/Peer.h"
 
+#include "platform/core/ApplicationEnd.h"
 #include "platform/core/QueuedMessages.h"
 #include "platform/core/Sync.h"
 #include "platform/core/Thread.h"
@@ -306,6 +307,9 @@ bool EnsureApplication() {
     static char name[] = "sonvara";
     static char* argv[] = {name, nullptr};
     new Application(argc, argv);
+    // A program that exits without ending its application (a test program) drops its
+    // libraries' windows here, before the window system's own statics go.
+    std::atexit([] { platform::RunApplicationEnd(); });
     // Qt takes the user's locale for the C library too; numbers in files, settings and texts
     // are read and written the C way, as before the window system started.
     std::setlocale(LC_NUMERIC, "C");

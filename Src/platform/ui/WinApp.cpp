@@ -4,6 +4,7 @@
 
 #include "platform/ui/internal/Peer.h"
 
+#include "platform/core/ApplicationEnd.h"
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
@@ -230,5 +231,6 @@ int AfxWinMain(int argc, char** argv) {
     if (QCoreApplication::instance())
         QCoreApplication::setApplicationName(platform::ui::ToQString(app->m_strAppName));
     const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    platform::RunApplicationEnd();
     return code;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct TestHook {
@@ -40,6 +42,57 @@ TEST(HookRegistration, RegistersForItsLifetimeAndLeavesALaterOneAlone) {
     }
     EXPECT_EQ(GetTestHook(), &later) << "a hook registered since stays";
     RegisterTestHook(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct CountedHook : TestHook {
+    CountedHook() { ++made; }
+    ~CountedHook() override { ++gone; }
+    int Value() override { return 3; }
+    static inline int made = 0;
+    static inline int gone = 0;
+};
+
+// At the application's end the implementation (and what it keeps) goes while the window system
+// stands, the hook is removed, and the registration's own end later destroys only the fresh one.
+TEST(HookRegistration, TheApplicationsEndDestroysTheImplementationAndRemovesTheHook) {
+    CountedHook::made = CountedHook::gone = 0;
+    {
+        platform::HookRegistration<CountedHook, TestHookFunctions> registration;
+        ASSERT_EQ(GetTestHook(), &registration.Hook());
+        EXPECT_FALSE(registration.Ended());
+        platform::RunApplicationEnd();
+        EXPECT_TRUE(registration.Ended());
+        EXPECT_EQ(GetTestHook(), nullptr);
+        EXPECT_EQ(CountedHook::gone, 1);
+        EXPECT_EQ(CountedHook::made, 2);
+        EXPECT_EQ(registration.Hook().Value(), 3) << "a fresh implementation, not called through";
+        platform::RunApplicationEnd();
+        EXPECT_EQ(CountedHook::gone, 1) << "ended once";
+    }
+    EXPECT_EQ(CountedHook::gone, 2);
+    EXPECT_EQ(GetTestHook(), nullptr);
+}
+
+TEST(ApplicationEnd, WorkRunsOnceNewestFirstAndForgottenWorkNever) {
+    std::vector<int> order;
+    platform::AtApplicationEnd([&] { order.push_back(1); });
+    platform::ApplicationEndToken const forgotten = platform::AtApplicationEnd([&] { order.push_back(2); });
+    platform::AtApplicationEnd([&] {
+        order.push_back(3);
+        // Registered while the end runs: waits for the next one.
+        platform::AtApplicationEnd([&] { order.push_back(4); });
+    });
+    platform::ForgetApplicationEnd(forgotten);
+    platform::RunApplicationEnd();
+    EXPECT_EQ(order, (std::vector<int>{3, 1}));
+    platform::RunApplicationEnd();
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 4}));
+    platform::RunApplicationEnd();
+    EXPECT_EQ(order.size(), 3u);
 }
 
 }  // namespace
