@@ -25,12 +25,10 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/CommandLine.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,8 +36,6 @@
 #include <cwchar>
 #include <list>
 #include <thread>
-
-extern char** environ;
 
 IMPLEMENT_DYNCREATE(CWavPlayerModuleT, CSpecialModeClient)
 
@@ -919,15 +915,8 @@ bool sondrel::StartWaveEditor(CString const& path) {
         application != nullptr ? application->LookupGetString(L"WavEditorProgram", 0, CString()) : CString();
     if (program.IsEmpty())
         return false;
-    CStringA const programA(program);
-    CStringA const pathA(path);
-    char* arguments[] = {const_cast<char*>(programA.GetString()), const_cast<char*>(pathA.GetString()), nullptr};
-    pid_t child = 0;
-    if (::posix_spawn(&child, programA.GetString(), nullptr, nullptr, arguments, environ) != 0)
-        return false;
-    // The editor runs on; its end is collected without waiting for it.
-    std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
-    return true;
+    // The editor runs on; the platform collects its end.
+    return platform::StartProgram({platform::ToUtf8(program), platform::ToUtf8(path)}) != 0;
 }
 
 // ---- Options ----

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include <csignal>
+#include <thread>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -99,6 +102,31 @@ int RunProgram(std::vector<std::string> arguments) {
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+long StartProgram(std::vector<std::string> arguments) {
+    if (arguments.empty() || arguments[0].empty())
+        return 0;
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    pid_t child = 0;
+    int const error = ::posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return 0;
+    std::thread([child] {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return static_cast<long>(child);
 }
 
 }  // namespace platform

@@ -35,5 +35,10 @@ PLATFORMCORE_EXPORT std::vector<std::string> SplitCommandLine(const std::string&
 PLATFORMCORE_EXPORT int RunCommandLine(const std::string& commandLine);
 // The same for arguments given one by one: each reaches the program exactly as it is.
 PLATFORMCORE_EXPORT int RunProgram(std::vector<std::string> arguments);
+// Starts the program (found on PATH unless it names a folder) with its arguments, no signal
+// blocked, and does not wait: a thread of this library collects its end, so that it leaves no
+// zombie and outlives no library that is unloaded meanwhile. Its process id, 0 when it could
+// not be started.
+PLATFORMCORE_EXPORT long StartProgram(std::vector<std::string> arguments);
 
 }  // namespace platform

@@ -1,18 +1,15 @@
 #include "platform/core/FolderWatch.h"
 
+#include "platform/core/CommandLine.h"
+
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
-
-extern char** environ;
 
 namespace platform {
 
@@ -56,27 +53,8 @@ bool FolderWatch::Wait(int milliseconds) {
 
 namespace {
 
-// Starts the program with the one argument, without a shell, and with no signal blocked (the
-// caller may block SIGTERM for a watcher thread); a thread collects it so that it leaves no
-// zombie behind.
 bool Spawn(std::string program, std::string argument) {
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
-    ::posix_spawnattr_destroy(&attributes);
-    if (error != 0)
-        return false;
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    return StartProgram({std::move(program), std::move(argument)}) != 0;
 }
 
 std::mutex g_defaultProgramMutex;

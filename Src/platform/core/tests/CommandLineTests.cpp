@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,38 @@ TEST(CommandLine, RunsAProgramWithItsArgumentsAsTheyAre) {
     EXPECT_EQ(platform::RunProgram({"/usr/bin/python3", "-c", "import sys; sys.exit(len(sys.argv))", "a b", ""}), 3);
     EXPECT_EQ(platform::RunProgram({}), -1);
     EXPECT_EQ(platform::RunProgram({"/no/such/program"}), -1);
+}
+
+// A started program runs on its own, with no signal blocked even when the caller blocks one, and
+// its end is collected: no zombie stays behind.
+TEST(CommandLine, AStartedProgramRunsAndItsEndIsCollected) {
+    platform::testing::TempFolder folder;
+    std::string const marker = (folder / "mask").string();
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    // SigBlk of the child's status, as Python reads it.
+    long const child = platform::StartProgram({"/usr/bin/python3", "-c",
+                                               "import sys; open(sys.argv[1], 'w').write([l for l in "
+                                               "open('/proc/self/status') if l.startswith('SigBlk')][0])",
+                                               marker});
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_GT(child, 0);
+    std::string const proc = "/proc/" + std::to_string(child);
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+        gone = !fs::exists(proc);
+        if (!gone)
+            usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "still there (a zombie?): " << proc;
+    std::ifstream in(marker);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "SigBlk:\t0000000000000000");
+    EXPECT_EQ(platform::StartProgram({}), 0);
+    EXPECT_EQ(platform::StartProgram({"/no/such/program"}), 0);
 }
 
 TEST(CommandLine, ExpandsSetVariablesOnly) {
