@@ -5,6 +5,7 @@
 
 #include "VyrSystemSupport.h"
 
+#include "acquisition-box/VyrCalibrator.h"
 #include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrRpmQrt.h"
 
@@ -52,8 +53,8 @@ float AsFloat(uint32_t word) {
 class DemuxFixture {
 public:
     explicit DemuxFixture(boxsim::BoxDescription const& description = SystemFixture::Described(),
-                          bool streaming = false)
-        : system(description, streaming ? StreamingTree() : DirectTree(), streaming) {
+                          bool streaming = false, SystemFixture::TreeLines const& extra = {})
+        : system(description, Joined(streaming ? StreamingTree() : DirectTree(), extra), streaming) {
         CParameterLake::Lake().clear();
         EXPECT_TRUE(CParameterLake::Lake().read(
             CString(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake").c_str())));
@@ -72,6 +73,10 @@ public:
             system.box.Box().EnableStream(true);
         EXPECT_TRUE(system.Connect());
         dynamic_cast<CVyrClock*>(system.Box0().Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
+    }
+    static SystemFixture::TreeLines Joined(SystemFixture::TreeLines lines, SystemFixture::TreeLines const& extra) {
+        lines.insert(lines.end(), extra.begin(), extra.end());
+        return lines;
     }
     // The demultiplexer in the container; its transfers come from the test.
     static SystemFixture::TreeLines DirectTree() {
@@ -432,6 +437,81 @@ TEST(VyrDataToMux, CalibrationChannelsOfTheActiveChannels) {
     EXPECT_TRUE(std::get<2>(seven));
     EXPECT_FALSE(std::get<2>(channels.channels.at(-1)));
     EXPECT_FALSE(fixture.demux->UpdateChannelScaling()) << "no data seen yet";
+}
+
+// A calibrator that writes down what the demultiplexer tells it: "b" and the block's signal ids
+// for a block, "r" for a reset of the layout.
+class CRecordingCalibrator : public CCalibratorInterface {
+    DECLARE_DYNCREATE(CRecordingCalibrator)
+public:
+    void OnCalibrationBlock(CSignalBase const* block) override {
+        std::string line = "b";
+        CDescription const& description = block->description();
+        for (unsigned y = 0; y < description.YDims(); ++y)
+            line += " " + std::to_string(description.Y(y).AppSigId());
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_events.push_back(line);
+    }
+    void ResetCalibrationLayout() override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_events.push_back("r");
+    }
+    std::vector<std::string> Events() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_events;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_events.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_events;
+};
+IMPLEMENT_DYNCREATE(CRecordingCalibrator, CCalibratorInterface)
+CModuleRegister g_recordingCalibrator(RUNTIME_CLASS(CRecordingCalibrator), L"CRecordingCalibrator");
+
+// Of two calibrators the direct child of the demultiplexer is served, although the deeper one
+// comes first in the tree; each block reaches it once, with the channels' signal ids, before
+// its train goes out; a scaling change applied resets the layout before the next block.
+TEST(VyrDataToMux, TheFirstCalibratorFoundGetsEveryBlockOnceAndTheResetBeforeTheNext) {
+    DemuxFixture fixture(SystemFixture::Described(), false,
+                         {{L"Demux.Modules", L"CModule Group Group"},
+                          {L"Group.Modules", L"CRecordingCalibrator Deep Deep"},
+                          {L"Demux.Modules", L"CRecordingCalibrator First First"}});
+    auto* first = dynamic_cast<CRecordingCalibrator*>(fixture.system.box.Find(L"First"));
+    auto* deep = dynamic_cast<CRecordingCalibrator*>(fixture.system.box.Find(L"Deep"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(fixture.demux->Calibrator(), first);
+    fixture.Property(7, 1.0f, 0.0f);
+    fixture.Property(20, 1.0f, 0.0f);
+    fixture.Analog(1, 0, 7);
+    fixture.Analog(1, 1, 20);
+    fixture.Apply();
+    first->Clear();
+    for (unsigned k = 0; k < 6; ++k)
+        fixture.Feed(DemuxFixture::Frames(256, {0x10, 0x11}, 256 * k));
+    size_t const blocks = fixture.sink.Count();
+    ASSERT_GE(blocks, 2u);
+    EXPECT_EQ(first->Events(), std::vector<std::string>(blocks, "b 7 20"));
+    EXPECT_TRUE(deep->Events().empty());
+
+    // A range changed and applied; the box system module passes the scaling change on to its
+    // container's clients (this tree has none above the container, so the test does).
+    first->Clear();
+    fixture.system.Channel(1, 0).SetByName(L"Sensitivity", L"2V");
+    ASSERT_TRUE(fixture.system.system.ApplyChanges());
+    fixture.demux->OnScalingChanged();
+    for (unsigned k = 6; k < 8; ++k)
+        fixture.Feed(DemuxFixture::Frames(256, {0x10, 0x11}, 256 * k));
+    std::vector<std::string> const after = first->Events();
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0], "r");
+    EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
+              std::vector<std::string>(fixture.sink.Count() - blocks, "b 7 20"));
+    EXPECT_TRUE(deep->Events().empty());
 }
 
 TEST(VyrDataToMux, ARunningAcquisitionOnTheSimulatedBox) {
