@@ -1,9 +1,5 @@
 #include "result-views/RichTextAssistent.h"
 
-#include "platform/core/LibraryStrings.h"
-
-#include "result-views/ui/RavelinLibrary.h"
-
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
 
