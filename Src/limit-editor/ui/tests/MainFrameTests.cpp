@@ -1183,6 +1183,58 @@ TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {
 namespace kestrimtest {
 namespace {
 
+// A parameter polygon selected: the limit table shows the measured quantities whose calculation
+// parameters use it; a measured quantity as the reference: that quantity alone.
+TEST_F(MainFrameTest, TheLimitTableShowsTheUsersOfAParameterPolygon) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    std::string output;
+    ASSERT_EQ(platform::testing::RunCommand("python3 " +
+                                                platform::testing::ShellQuoted(platform::testing::TreePath(
+                                                    KESTRIM_TESTDATA "/calc_param_tables.py")) +
+                                                " write " + platform::testing::ShellQuoted(db) + " current 2>&1",
+                                            output),
+              0)
+        << output;
+    Rows(db,
+         "CREATE TABLE IpPolygonProperty (Id INTEGER PRIMARY KEY, RotorId INTEGER, Usage INTEGER);"
+         "INSERT INTO IpPolygonProperty VALUES (10, 0, 0), (11, 0, 0);"
+         "CREATE TABLE IpPolygonValue (Id INTEGER, Nr INTEGER, x REAL, y REAL, PRIMARY KEY (Id, Nr));"
+         "INSERT INTO IpPolygonValue VALUES (10, 1, 0, 1), (10, 2, 50, 2), (11, 1, 0, 3);"
+         // Curve limits of the types the calculation parameters' test set-ups name.
+         "INSERT INTO LimCValue VALUES (4, 2, 2, 2001, 2, 2, 78, 2, 0, 11, 12, '', 0, -1),"
+         " (1, 2, 2, 1003, 1, 1, 77, 1, 1, 10, 11, '', 0, -1), (1, 3, 2, 2001, 2, 2, 78, 2, 1, 10, 11, '', 0, -1);");
+    CKestrimDoc& document = m_app.Document();
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    ASSERT_TRUE(m_frame->AutoSyncLimitTable());
+    // The sensors of the calculation parameters' test set-ups are not resampling ones: all shown.
+    Send(32802);
+    // Polygon 10 is used by the calculation parameters of instrument parameter 78 on type 4.
+    const auto count = [&](const std::function<bool(const QIdx8&)>& used) {
+        unsigned n = 0;
+        for (const auto& [key, value] : document.LimCValueTable().GetTableMap())
+            n += used(key) ? 1 : 0;
+        return n;
+    };
+    const unsigned users = count([](const QIdx8& key) { return key.part[0] == 4 && key.part[6] == 78; });
+    ASSERT_GT(users, 0u);
+    document.SelectPolygon(CKestrimDoc::KindParameterPolygons, 10);
+    EXPECT_EQ(m_frame->LimitTable().EntryCount(), users);
+    // Types 1 and 4 use polygon 11 with both parameters.
+    document.SelectPolygon(CKestrimDoc::KindParameterPolygons, 11);
+    EXPECT_EQ(m_frame->LimitTable().EntryCount(),
+              count([](const QIdx8& key) { return key.part[0] == 1 || key.part[0] == 4; }));
+    // One measured quantity as the reference.
+    const QIdx8 first = document.LimCValueTable().GetTableMap().begin()->first;
+    int key[8];
+    for (int part = 0; part < 6; ++part)
+        key[part] = first.part[2 + part];
+    key[6] = first.part[0];
+    key[7] = first.part[1];
+    document.ShowReferencePolygon(CKestrimDoc::KindIndividualKeys, -1, key);
+    EXPECT_EQ(m_frame->LimitTable().EntryCount(), 1u);
+}
+
 // The polygon commands 32808 and 32809 carry the current polygon's points over the clipboard.
 TEST_F(MainFrameTest, PointsGoToTheClipboardAndComeBackFromIt) {
     Open(1033);
