@@ -368,14 +368,8 @@ TEST_F(EditTest, AMeasuredQuantityAsTheReferenceSelectsItsKeyAlone) {
     m_document.ShowReferencePolygon(4, 1);
     ASSERT_EQ(PointsText(m_document.ReferencePolygon()), "0:5 100:6");
     const QIdx8 first = m_document.LimCValueTable().GetTableMap().begin()->first;
-    // mode, instrument, channel, location, instrument parameter, sensor, type, bench
-    int key[8];
-    for (int part = 0; part < 6; ++part)
-        key[part] = first.part[2 + part];
-    key[6] = first.part[0];
-    key[7] = first.part[1];
     m_calls.clear();
-    m_document.ShowReferencePolygon(CKestrimDoc::KindIndividualKeys, -1, key);
+    m_document.ShowReferencePolygon(CKestrimDoc::KindIndividualKeys, -1, NaviKey(first).data());
     EXPECT_EQ(m_calls, std::vector<std::string>{"SyncLimitTable 0"});
     const CQIdx8Set& selected = m_document.SelectedKeys();
     EXPECT_TRUE(selected.contains(first));

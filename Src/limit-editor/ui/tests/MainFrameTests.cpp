@@ -160,6 +160,41 @@ protected:
         state.DoUpdate(m_frame, TRUE);
         return state;
     }
+    // Runs the command twice (Cancel, then OK in its modal dialog): the dialog is made on the first
+    // command, the same object on every later one, a window only while it is shown, and the document
+    // stays unmodified.
+    template <class Dialog>
+    void ExpectAKeptModalDialog(UINT command, Dialog* (CMainFrame::*kept)() const, const wchar_t* caption,
+                                const char* handler) {
+        SCOPED_TRACE(command);
+        std::vector<std::pair<UINT, std::string>> reached;
+        m_frame->SetCommandObserver([&](UINT id, const char* by) { reached.emplace_back(id, by); });
+        EXPECT_EQ((m_frame->*kept)(), nullptr);
+        EXPECT_TRUE(State(command).m_bEnabled);
+        Dialog* first = nullptr;
+        for (const UINT button : {UINT(IDCANCEL), UINT(IDOK)}) {
+            CString shownCaption;
+            Dialog* shown = nullptr;
+            const size_t steps =
+                facettatest::DuringModal([&] { Send(command); }, {[&] {
+                                             shown = (m_frame->*kept)();
+                                             if (!shown || !shown->IsWindow())
+                                                 return;
+                                             shown->GetWindowText(shownCaption);
+                                             shown->SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                                         }});
+            EXPECT_EQ(steps, 1u);
+            ASSERT_NE(shown, nullptr);
+            if (!first)
+                first = shown;
+            EXPECT_EQ(shown, first) << "kept for the next command";
+            EXPECT_EQ(shown->Document(), &m_app.Document());
+            EXPECT_EQ(shownCaption, CString(caption));
+            EXPECT_FALSE(shown->IsWindow());
+        }
+        EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{command, handler}, {command, handler}}));
+        EXPECT_FALSE(m_app.Document().IsModified());
+    }
     static unsigned long Registry(const wchar_t* section, const wchar_t* name) {
         CRegistryKey key;
         unsigned long value = 0;
@@ -338,33 +373,7 @@ TEST_F(MainFrameTest, MenusAndAcceleratorsAreTheFramesTables) {
 // same object on every later one, a window only while it is shown.
 TEST_F(MainFrameTest, TheInstrumentsCommandShowsItsDialogEveryTime) {
     Open(1033);
-    std::vector<std::pair<UINT, std::string>> reached;
-    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
-    EXPECT_EQ(m_frame->InstrumentsDialog(), nullptr);
-    EXPECT_TRUE(State(32836).m_bEnabled);
-    CInstrumentsManager* first = nullptr;
-    for (const UINT button : {UINT(IDCANCEL), UINT(IDOK)}) {
-        CString caption;
-        CInstrumentsManager* shown = nullptr;
-        const size_t steps =
-            facettatest::DuringModal([&] { Send(32836); }, {[&] {
-                                         shown = m_frame->InstrumentsDialog();
-                                         if (!shown || !shown->IsWindow())
-                                             return;
-                                         shown->GetWindowText(caption);
-                                         shown->SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                                     }});
-        EXPECT_EQ(steps, 1u);
-        ASSERT_NE(shown, nullptr);
-        if (!first)
-            first = shown;
-        EXPECT_EQ(shown, first) << "kept for the next command";
-        EXPECT_EQ(shown->Document(), &m_app.Document());
-        EXPECT_EQ(caption, CString(L"Instrumente und Parameter"));
-        EXPECT_FALSE(shown->IsWindow());
-    }
-    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32836, "frame"}, {32836, "frame"}}));
-    EXPECT_FALSE(m_app.Document().IsModified());
+    ExpectAKeptModalDialog(32836, &CMainFrame::InstrumentsDialog, L"Instrumente und Parameter", "frame");
 }
 
 // The settings command shows the project settings sheet modally: made on the first command and
@@ -476,36 +485,10 @@ TEST_F(MainFrameTest, TheAboutCommandShowsTheVersionInfo) {
     }
 }
 
-// The signals and channels command shows its dialog modally: made on the first command, the same
-// object on every later one; it changes nothing of the document.
+// The signals and channels command shows its dialog modally, kept as the instruments dialog is.
 TEST_F(MainFrameTest, TheSignalsCommandShowsItsDialogEveryTime) {
     Open(1033);
-    std::vector<std::pair<UINT, std::string>> reached;
-    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
-    EXPECT_EQ(m_frame->SignalsDialog(), nullptr);
-    EXPECT_TRUE(State(32834).m_bEnabled);
-    CSignalsAndChannelsManager* first = nullptr;
-    for (const UINT button : {UINT(IDCANCEL), UINT(IDOK)}) {
-        CString caption;
-        CSignalsAndChannelsManager* shown = nullptr;
-        const size_t steps = facettatest::DuringModal([&] { Send(32834); }, {[&] {
-                                                          shown = m_frame->SignalsDialog();
-                                                          if (!shown || !shown->IsWindow())
-                                                              return;
-                                                          shown->GetWindowText(caption);
-                                                          facettatest::ClickControl(*shown, static_cast<int>(button));
-                                                      }});
-        EXPECT_EQ(steps, 1u);
-        ASSERT_NE(shown, nullptr);
-        if (!first)
-            first = shown;
-        EXPECT_EQ(shown, first) << "kept for the next command";
-        EXPECT_EQ(shown->Document(), &m_app.Document());
-        EXPECT_EQ(caption, CString(L"Signale und Kan\u00e4le"));
-        EXPECT_FALSE(shown->IsWindow());
-    }
-    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32834, "document"}, {32834, "document"}}));
-    EXPECT_FALSE(m_app.Document().IsModified());
+    ExpectAKeptModalDialog(32834, &CMainFrame::SignalsDialog, L"Signale und Kan\u00e4le", "document");
 }
 
 // The archive clavis names command shows the reference name service's manager of the archive
@@ -1226,12 +1209,7 @@ TEST_F(MainFrameTest, TheLimitTableShowsTheUsersOfAParameterPolygon) {
               count([](const QIdx8& key) { return key.part[0] == 1 || key.part[0] == 4; }));
     // One measured quantity as the reference.
     const QIdx8 first = document.LimCValueTable().GetTableMap().begin()->first;
-    int key[8];
-    for (int part = 0; part < 6; ++part)
-        key[part] = first.part[2 + part];
-    key[6] = first.part[0];
-    key[7] = first.part[1];
-    document.ShowReferencePolygon(CKestrimDoc::KindIndividualKeys, -1, key);
+    document.ShowReferencePolygon(CKestrimDoc::KindIndividualKeys, -1, NaviKey(first).data());
     EXPECT_EQ(m_frame->LimitTable().EntryCount(), 1u);
 }
 
