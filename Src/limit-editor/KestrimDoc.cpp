@@ -239,6 +239,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     m_polygonActive = false;
     m_polygonModified = false;
     SyncLimitTable(true);
+    AttachArchivePane();
     return true;
 }
 
@@ -349,6 +350,11 @@ bool CKestrimDoc::SaveExtraNameIdAssociations() {
     names.Create();
     m_archiveContents.ReferenzIdNameService().ResSeaExport(&names, L"Standard");
     return m_dbServices.SaveResSeaAs(&names, L"KestrimExtraNameIdAssociations", m_connection.get());
+}
+
+bool CKestrimDoc::EditArchiveClavisNames() {
+    m_archiveContents.ReferenzIdNameService().ShowManagerDialog();
+    return SaveExtraNameIdAssociations();
 }
 
 std::pair<float, float> CKestrimDoc::GetSnapGrid(int instrument) const {

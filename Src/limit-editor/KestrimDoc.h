@@ -205,7 +205,9 @@ public:
     bool PolygonCommandEnabled(unsigned id) const;
     void AskSavePolygonChanges();
     void SelectPolygon(int kind, int id);
-    void ShowReferencePolygon(int kind, int id);
+    // A measured quantity's item (kind 6) selects its key alone (see CreateIndividualPolygons for
+    // the key's parts); a polygon becomes the reference polygon.
+    void ShowReferencePolygon(int kind, int id, const int* key = nullptr);
     // Usage 1 for general, 0 for parameter polygons; the dialog's instrument preset.
     bool NewPolygon(int usage, int instrument);
     bool DuplicatePolygon(int kind, int id);
@@ -229,6 +231,11 @@ public:
     const CQIdx8Set& SelectedKeys() const { return m_selectedKeys; }
     // The limit table pane shows the clavis selection again.
     void RefreshLimitTable() { Pane(L"RefreshLimitTable"); }
+    // The archive content pane takes the document and fills itself again.
+    void AttachArchivePane() { Pane(L"AttachArchivePane"); }
+    // Command 32830: the reference id/name service's manager of the archive names' ids, then the
+    // extra associations stored in the database. False when they could not be stored.
+    bool EditArchiveClavisNames();
 
     // ---- State ----
     bool IsModified() const { return m_modified; }
@@ -303,6 +310,8 @@ private:
     void NotifyNavigation() { Pane(L"NotifyNavigation"); }
     void LoadReferenceCurves(bool report) { Pane(L"LoadReferenceCurves", report ? 1 : 0); }
     bool WriteCurrentPolygon();
+    // The selected keys become a navigation item's key alone.
+    void SelectKeyAlone(const int* key);
     // The closing steps; atExit leaves a restore to the application's exit.
     void CloseDocument(bool atExit);
     // Discarded changes: the backup goes back over the database, now or at exit.

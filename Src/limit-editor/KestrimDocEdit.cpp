@@ -108,7 +108,7 @@ void CKestrimDoc::SelectPolygon(int /*kind*/, int id) {
     if (m_currentPolygon.ClavisData()[4] != 0)
         m_polygonReferences.KeysOfPolygon(id, m_selectedKeys);
     else
-        NotAvailable(L"Calculation-parameter tables");
+        m_calcParamTables.GetPolygonUsage(id, m_selectedKeys);
     m_selectedKeys.completeness_check(m_allLimitKeys);
     SyncLimitTable(false);
     LoadReferenceCurves(false);
@@ -118,9 +118,10 @@ void CKestrimDoc::SelectPolygon(int /*kind*/, int id) {
     ShowPolygonProperties(id, false);
 }
 
-void CKestrimDoc::ShowReferencePolygon(int kind, int id) {
+void CKestrimDoc::ShowReferencePolygon(int kind, int id, const int* key) {
     if (kind == KindIndividualKeys) {
-        NotAvailable(L"Individual polygons");
+        SelectKeyAlone(key);
+        SyncLimitTable(false);
         return;
     }
     if (id == -1 || id == m_currentPolygon.ItemId()) {

@@ -28,6 +28,11 @@ QIdx8 LimitKeyOf(const int* key) {
 
 }  // namespace
 
+void CKestrimDoc::SelectKeyAlone(const int* key) {
+    m_selectedKeys.clear();
+    m_selectedKeys.insert(LimitKeyOf(key), true);
+}
+
 int CKestrimDoc::LoadReferenceCurvesFor(const QIdx8& key) {
     for (unsigned set = 0; set < 2; ++set) {
         m_referencePolygonCurves[set].Empty();
@@ -51,8 +56,7 @@ bool CKestrimDoc::CreateIndividualPolygons(int /*kind*/, int /*id*/, const int* 
     ShowPolygonProperties(-1, false);
     if (!m_paneCall || !m_clavisSelection)
         return false;
-    m_selectedKeys.clear();
-    m_selectedKeys.insert(LimitKeyOf(key), true);
+    SelectKeyAlone(key);
     CQIdx8Set checked;
     m_clavisSelection(m_selectedKeys, checked);
     checked &= m_selectedKeys;
@@ -80,8 +84,7 @@ bool CKestrimDoc::RevertToLearnedLimits(int /*kind*/, int /*id*/, const int* key
     ShowPolygonProperties(-1, false);
     if (!m_paneCall)
         return false;
-    m_selectedKeys.clear();
-    m_selectedKeys.insert(LimitKeyOf(key), true);
+    SelectKeyAlone(key);
     if (m_clavisSelection) {
         CQIdx8Set unused;
         m_clavisSelection(m_selectedKeys, unused);

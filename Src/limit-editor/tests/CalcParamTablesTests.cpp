@@ -10,6 +10,8 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace kestrimtest {
@@ -187,6 +189,40 @@ TEST_F(CalcParamTables, APolygonIsUsedByTheQuantitiesOfItsUsersAndSources) {
     EXPECT_EQ(keys.TypeSet(), (std::set<int>{4}));
     EXPECT_FALSE(tables.GetPolygonUsage(12, keys));
     EXPECT_FALSE(keys.valid());
+}
+
+// Selecting a parameter polygon (usage 0) selects the measured quantities of the calculation
+// parameters that use it, and the limit table is told to show them.
+TEST_F(CalcParamTables, SelectingAParameterPolygonSelectsTheQuantitiesOfItsUsers) {
+    const std::string db = Write("current");
+    Rows(db, "CREATE TABLE IpPolygonProperty (Id INTEGER PRIMARY KEY, RotorId INTEGER, Usage INTEGER);"
+             "INSERT INTO IpPolygonProperty VALUES (10, 0, 0), (11, 0, 0);"
+             "CREATE TABLE IpPolygonValue (Id INTEGER, Nr INTEGER, x REAL, y REAL, PRIMARY KEY (Id, Nr));"
+             "INSERT INTO IpPolygonValue VALUES (10, 1, 0, 1), (10, 2, 50, 2), (11, 1, 0, 3);");
+    CKestrimDoc document;
+    std::vector<std::string> calls;
+    document.SetPaneCall(
+        [&](const wchar_t* call, int argument) { calls.push_back(Narrow(call) + " " + std::to_string(argument)); });
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    struct Case {
+        int polygon;
+        std::set<int> parameters;
+        std::set<int> types;
+    } const cases[] = {{11, {-1}, {1, 4}}, {10, {78}, {4}}};
+    // Polygon 11's users measure both instrument parameters of the limits: the completed set
+    // holds the level as "any" (-1).
+    ASSERT_EQ(document.AllLimitKeys().ElementSet(4), (std::set<int>{77, 78}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.polygon);
+        calls.clear();
+        document.SelectPolygon(CKestrimDoc::KindParameterPolygons, c.polygon);
+        EXPECT_EQ(document.CurrentPolygon().ItemId(), c.polygon);
+        EXPECT_EQ(document.CurrentPolygon().ClavisData()[4], 0);
+        EXPECT_EQ(document.SelectedKeys().ElementSet(4), c.parameters);
+        EXPECT_EQ(document.SelectedKeys().TypeSet(), c.types);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "SyncLimitTable 0"), calls.end());
+    }
+    EXPECT_TRUE(m_reports.Containing(L"not available").empty());
 }
 
 TEST_F(CalcParamTables, ADefinitionIsWrittenWithItsNewIds) {

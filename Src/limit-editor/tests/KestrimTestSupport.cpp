@@ -24,6 +24,15 @@ std::wstring Picture(const std::wstring& name) {
     return (platform::testing::PictureFolder("kestrim") / std::filesystem::path(name)).wstring();
 }
 
+std::array<int, 8> NaviKey(const QIdx8& key) {
+    std::array<int, 8> navi{};
+    for (size_t part = 0; part < 6; ++part)
+        navi[part] = key.part[2 + part];
+    navi[6] = key.part[0];
+    navi[7] = key.part[1];
+    return navi;
+}
+
 std::string PointsText(const CVisDataPolygon& polygon) {
     std::string text;
     char point[64];

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ CString Wide(const std::string& text);
 std::string Narrow(const CString& text);
 // The path of a picture a test keeps for a look, in the limit editor's picture folder.
 std::wstring Picture(const std::wstring& name);
+// A limit key (type, bench, clavis parts) as a navigation item's key: mode, instrument, channel,
+// location, instrument parameter, sensor, type, bench.
+std::array<int, 8> NaviKey(const QIdx8& key);
 // The points as "x:y x:y ..." ("%g").
 std::string PointsText(const CVisDataPolygon& polygon);
 

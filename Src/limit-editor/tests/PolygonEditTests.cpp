@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace kestrimtest {
 namespace {
@@ -358,6 +359,26 @@ TEST_F(EditTest, ReferencePolygonShownAndApplied) {
     m_pasteOk = false;
     EXPECT_FALSE(m_document.ApplyReferencePolygon(4, 3));
     EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "0:5.5 100:6.5");
+}
+
+// A measured quantity's item (kind 6) as the reference selects its key alone and syncs the limit
+// table; the reference polygon stays as it was.
+TEST_F(EditTest, AMeasuredQuantityAsTheReferenceSelectsItsKeyAlone) {
+    m_document.SelectPolygon(4, 3);
+    m_document.ShowReferencePolygon(4, 1);
+    ASSERT_EQ(PointsText(m_document.ReferencePolygon()), "0:5 100:6");
+    const QIdx8 first = m_document.LimCValueTable().GetTableMap().begin()->first;
+    m_calls.clear();
+    m_document.ShowReferencePolygon(CKestrimDoc::KindIndividualKeys, -1, NaviKey(first).data());
+    EXPECT_EQ(m_calls, std::vector<std::string>{"SyncLimitTable 0"});
+    const CQIdx8Set& selected = m_document.SelectedKeys();
+    EXPECT_TRUE(selected.contains(first));
+    for (unsigned part = 0; part < 6; ++part)
+        EXPECT_EQ(selected.ElementSet(part), std::set<int>{first.part[2 + part]}) << part;
+    EXPECT_EQ(selected.TypeSet(), std::set<int>{first.part[0]});
+    EXPECT_EQ(selected.BenchSet(), std::set<int>{first.part[1]});
+    EXPECT_EQ(PointsText(m_document.ReferencePolygon()), "0:5 100:6");
+    EXPECT_EQ(m_document.CurrentPolygon().ItemId(), 3);
 }
 
 // Command 32810 needs a polygon and curves in the first polygon or vector collection; the preview

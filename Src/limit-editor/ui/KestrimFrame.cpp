@@ -1,11 +1,13 @@
 #include "limit-editor/ui/KestrimFrame.h"
 
 #include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ui/AboutDlg.h"
 #include "limit-editor/ui/InstrumentsManager.h"
 #include "limit-editor/ui/KestrimResources.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
 #include "limit-editor/ui/KinematikerDialog.h"
 #include "limit-editor/ui/ProjectSettingsSheet.h"
+#include "limit-editor/ui/SignalsAndChannelsManager.h"
 
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/Clipboard.h"
@@ -30,35 +32,6 @@
 
 using namespace kestrimui;
 
-// ---- Stand-in panes ----
-
-BEGIN_MESSAGE_MAP(CStandInPane, CDockablePane)
-ON_WM_CREATE()
-ON_WM_SIZE()
-END_MESSAGE_MAP()
-
-int CStandInPane::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CDockablePane::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    CString caption;
-    GetWindowText(caption);
-    const CString text = platform::FormatLibraryString(kestrim::kNotAvailableYet, {caption});
-    return m_text.Create(text, WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, 10, 10), this) ? 0 : -1;
-}
-
-void CStandInPane::OnSize(UINT nType, int cx, int cy) {
-    CDockablePane::OnSize(nType, cx, cy);
-    AdjustLayout();
-}
-
-void CStandInPane::AdjustLayout() {
-    if (!m_text.m_hWnd)
-        return;
-    CRect area;
-    GetClientRect(&area);
-    m_text.MoveWindow(CRect(4, 4, std::max(4, area.right - 4), std::max(4, area.bottom - 4)));
-}
-
 // ---- The frame ----
 
 namespace {
@@ -76,20 +49,9 @@ constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch"
                                          {L"Español", 3082},       {L"Français", 1036},      {L"Italiano", 1040},
                                          {L"Português", 2070},     {L"中文 (Chinese)", 2052}};
 
-// Commands of the document (and the application) whose dialogs and panes come later.
-constexpr UINT kStandInCommands[] = {IDC_WERKSTATT_POLYGONE_AUFRAUMEN, IDC_WERKSTATT_CLAVISSE_ORDNEN,
-                                     IDC_WERKSTATT_SIGNACHAN, ID_APP_ABOUT, ID_FILE_PRINT_SETUP};
-
 // The print commands go to the active view.
 bool IsPrintCommand(UINT id) {
     return id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT || id == ID_FILE_PRINT_PREVIEW;
-}
-
-bool IsStandIn(UINT id) {
-    for (UINT standIn : kStandInCommands)
-        if (standIn == id)
-            return true;
-    return false;
 }
 
 bool IsLook(UINT id) { return (id >= 205 && id <= 210) || (id >= 215 && id <= 219); }
@@ -517,6 +479,9 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         }
         m_measurements.AttachDocument(&document);
         m_measurements.RefreshList();
+    } else if (name == L"AttachArchivePane") {
+        m_archiveContent.SetDocument(&m_app.Document());
+        m_archiveContent.Refill();
     } else if (name == L"RefreshLimitTable") {
         ShowLimitTable(false, false);
     } else if (name == L"CopyToClipboard") {
@@ -708,6 +673,39 @@ bool CMainFrame::FrameCommand(UINT id) {
     }
 }
 
+bool CMainFrame::IsWindowCommand(UINT id) {
+    return id == ID_APP_ABOUT || id == ID_FILE_PRINT_SETUP || id == IDC_WERKSTATT_CLAVISSE_ORDNEN ||
+           id == IDC_WERKSTATT_SIGNACHAN;
+}
+
+void CMainFrame::WindowCommand(UINT id) {
+    switch (id) {
+    case ID_APP_ABOUT: {
+        Observe(id, "application");
+        CAboutDlg about(this);
+        about.DoModal();
+        break;
+    }
+    case ID_FILE_PRINT_SETUP:
+        Observe(id, "application");
+        if (CWinApp* application = AfxGetApp())
+            application->OnFilePrintSetup();
+        break;
+    case IDC_WERKSTATT_CLAVISSE_ORDNEN:
+        Observe(id, "document");
+        m_app.Document().EditArchiveClavisNames();
+        break;
+    case IDC_WERKSTATT_SIGNACHAN:
+        Observe(id, "document");
+        // Made on first use and kept; shown modally every time.
+        if (!m_signals)
+            m_signals = std::make_unique<CSignalsAndChannelsManager>(&m_app.Document());
+        m_signals->DoModal();
+        break;
+    default: break;
+    }
+}
+
 bool CMainFrame::UpdateFrameCommand(UINT id, CCmdUI* state) {
     if (IsLook(id)) {
         state->Enable(TRUE);
@@ -781,14 +779,14 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             state->Enable(m_app.Document().PolygonCommandEnabled(nID));
             return TRUE;
         }
-        if (applicationCommand || IsStandIn(nID)) {
+        if (applicationCommand || IsWindowCommand(nID)) {
             state->Enable(TRUE);
             return TRUE;
         }
     }
     if (nCode == CN_COMMAND) {
         const bool handled = IsLook(nID) || PaneOf(nID) || IsFrameOption(nID) || applicationCommand ||
-                             documentCommand || IsStandIn(nID) || nID == CLimTablePane::CmdRefresh;
+                             documentCommand || IsWindowCommand(nID) || nID == CLimTablePane::CmdRefresh;
         if (IsPrintCommand(nID) && !pHandlerInfo) {
             CView* view = GetActiveView();
             if (view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
@@ -807,12 +805,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             Observe(nID, "frame");
             return TRUE;
         }
-        if (IsStandIn(nID)) {
-            Observe(nID, "stand-in");
-            CString command;
-            command.Format(L"%u", nID);
-            PrWin::Output(platform::FormatLibraryString(kestrim::kNotAvailableYet, {command}) + L"\n",
-                          PrWin::CatParameterDataBase, PrWin::StyleLine);
+        if (IsWindowCommand(nID)) {
+            WindowCommand(nID);
             return TRUE;
         }
         if ((applicationCommand || documentCommand) && m_app.OnCommand(nID)) {

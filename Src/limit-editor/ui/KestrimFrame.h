@@ -4,8 +4,7 @@
 // measurements, clavis selection, limit table, archive content, output). It handles the
 // window-level commands (panes, view options, look, languages, dropped files) and routes the
 // rest to the application and the document; every report of the program goes to the output
-// pane (from any thread, through its queue). Panes whose windows come later are stand-ins that
-// say so.
+// pane (from any thread, through its queue).
 
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/KestrimReplay.h"
@@ -26,29 +25,15 @@
 #include "platform/ui/MFCRibbonBar.h"
 #include "platform/ui/MFCStatusBar.h"
 #include "platform/ui/Splitter.h"
-#include "platform/ui/Static.h"
 
 #include <functional>
 #include <memory>
 #include "limit-editor/ui/KestrimUiExport.h"
 
-// A docking pane whose content is not built yet: it says so.
 class CInstrumentsManager;
 class CProjectSettingsPropSheet;
+class CSignalsAndChannelsManager;
 class KinematikerDialog;
-
-class KESTRIMUI_EXPORT CStandInPane : public CDockablePane {
-public:
-    void AdjustLayout() override;
-
-protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    void OnSize(UINT nType, int cx, int cy);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CStatic m_text;
-};
 
 class KESTRIMUI_EXPORT CMainFrame : public CFrameWnd {
 public:
@@ -72,6 +57,7 @@ public:
     CInstrumentsManager* InstrumentsDialog() const { return m_instruments.get(); }
     CProjectSettingsPropSheet* ProjectSettingsSheet() const { return m_settings.get(); }
     KinematikerDialog* KinematicsDialog() const { return m_kinematics.get(); }
+    CSignalsAndChannelsManager* SignalsDialog() const { return m_signals.get(); }
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
@@ -110,7 +96,7 @@ public:
     // Set while the frame closes; a refused close clears it again.
     bool Closing() const { return m_closing; }
 
-    // Who took a command: "frame", "application", "document" or "stand-in".
+    // Who took a command: "frame", "application", "document", "view" or "preview".
     using CommandObserver = std::function<void(UINT, const char*)>;
     void SetCommandObserver(CommandObserver observer) { m_observer = std::move(observer); }
 
@@ -142,6 +128,10 @@ private:
     // The print commands while the preview is shown, and the preview's own commands.
     bool PreviewCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
     bool FrameCommand(UINT id);
+    // The application's and the document's commands whose windows the frame shows: the About
+    // box, the print set-up, the archive clavis names and the signals and channels dialog.
+    static bool IsWindowCommand(UINT id);
+    void WindowCommand(UINT id);
     bool UpdateFrameCommand(UINT id, CCmdUI* state);
     void Observe(UINT id, const char* handler) {
         if (m_observer)
@@ -175,4 +165,5 @@ private:
     std::unique_ptr<CInstrumentsManager> m_instruments;
     std::unique_ptr<CProjectSettingsPropSheet> m_settings;
     std::unique_ptr<KinematikerDialog> m_kinematics;
+    std::unique_ptr<CSignalsAndChannelsManager> m_signals;
 };

@@ -352,7 +352,7 @@ const PaneIcon g_paneIcons[] = {
     {kestrimui::IDI_MEASUREMENTS, "#206020", "#FFFFFF"},    {kestrimui::IDI_MEASUREMENTS_HC, "#20A040", "#F0FFF4"},
     {kestrimui::IDI_OUTPUT, "#404040", "#FFFFFF"},          {kestrimui::IDI_OUTPUT_HC, "#606060", "#F8F8F8"},
     {kestrimui::IDI_CLAVIS, "#A06000", "#FFF8E0"},          {kestrimui::IDI_LIMIT_TABLE, "#C02020", "#FFF0F0"},
-    {kestrimui::IDI_ARCHIVE_CONTENT, "#602080", "#F8F0FF"},
+    {kestrimui::IDI_ARCHIVE_CONTENT, "#602080", "#F8F0FF"}, {kestrimui::IDR_MAINFRAME, "#C02020", "#FFFFFF"},
 };
 
 }  // namespace

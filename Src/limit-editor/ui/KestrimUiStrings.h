@@ -32,6 +32,13 @@ constexpr unsigned kKindFixed = 664;
 constexpr unsigned kKindOff = 665;
 constexpr unsigned kLimitWriteFailed = 720;
 constexpr unsigned kNotFixed = 721;
+// The About box and the signals and channels dialog.
+constexpr unsigned kAboutCaption = 52022;
+constexpr unsigned kAboutProgram = 52023;
+constexpr unsigned kAboutVersion = 52024;
+constexpr unsigned kSignalsCaption = 52025;
+constexpr unsigned kSignalsGroup = 52026;
+constexpr unsigned kChannelsGroup = 52027;
 
 constexpr unsigned kNaviPolygons = 600;
 constexpr unsigned kNaviGeneralPolygons = 603;

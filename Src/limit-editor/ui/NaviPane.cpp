@@ -674,7 +674,7 @@ void CNaviPane::OnUseAsReference() {
     if (!GetSelection())
         return;
     if (IsPolygonItem() || m_current->type == KindIndividualNode)
-        m_document->ShowReferencePolygon(m_current->type, m_current->id);
+        m_document->ShowReferencePolygon(m_current->type, m_current->id, m_current->key);
     else if (const int polygon = PolygonIdOf(m_current); polygon != -1)
         m_document->ShowReferencePolygon(m_current->type, polygon);
 }

@@ -186,8 +186,7 @@ TEST_F(OutputTest, TextsFromManyThreadsArriveInTheirOrder) {
 }
 
 TEST_F(OutputTest, APictureOfThePane) {
-    Output().AddText(L"Parameter-Datenbank laden...\nIpPolygon, IpPolygonProperty, IpPolygonValue: not available yet\n",
-                     0);
+    Output().AddText(L"Parameter-Datenbank laden...\nÄnderungen werden als Versionsnummer 12 gespeichert\n", 0);
     Output().AddText(L"column\tafter a tab\n", 0);
     EXPECT_TRUE(platform::ui::RenderToPng(
         *m_frame, (platform::testing::PictureFolder("kestrim") / "kestrim-output.png").wstring().c_str()));

@@ -3,9 +3,14 @@
 // the panes, view options, looks and languages, the status panes, the output handler, pictures.
 
 #include "limit-editor/ui/KestrimFrame.h"
+#include "limit-editor/ui/AboutDlg.h"
 #include "limit-editor/ui/InstrumentsManager.h"
 #include "limit-editor/ui/KinematikerDialog.h"
 #include "limit-editor/ui/ProjectSettingsSheet.h"
+#include "limit-editor/ui/SignalsAndChannelsManager.h"
+
+#include "archive/ArchivInhaltsManager.h"
+#include "archive/ui/AssignDialogsUi.h"
 
 #include "FacettaTestSupport.h"
 #include "KestrimTestSupport.h"
@@ -29,6 +34,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
+#include "platform/ui/WinApp.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/RegistryKey.h"
@@ -39,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +159,41 @@ protected:
         state.m_nID = id;
         state.DoUpdate(m_frame, TRUE);
         return state;
+    }
+    // Runs the command twice (Cancel, then OK in its modal dialog): the dialog is made on the first
+    // command, the same object on every later one, a window only while it is shown, and the document
+    // stays unmodified.
+    template <class Dialog>
+    void ExpectAKeptModalDialog(UINT command, Dialog* (CMainFrame::*kept)() const, const wchar_t* caption,
+                                const char* handler) {
+        SCOPED_TRACE(command);
+        std::vector<std::pair<UINT, std::string>> reached;
+        m_frame->SetCommandObserver([&](UINT id, const char* by) { reached.emplace_back(id, by); });
+        EXPECT_EQ((m_frame->*kept)(), nullptr);
+        EXPECT_TRUE(State(command).m_bEnabled);
+        Dialog* first = nullptr;
+        for (const UINT button : {UINT(IDCANCEL), UINT(IDOK)}) {
+            CString shownCaption;
+            Dialog* shown = nullptr;
+            const size_t steps =
+                facettatest::DuringModal([&] { Send(command); }, {[&] {
+                                             shown = (m_frame->*kept)();
+                                             if (!shown || !shown->IsWindow())
+                                                 return;
+                                             shown->GetWindowText(shownCaption);
+                                             shown->SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                                         }});
+            EXPECT_EQ(steps, 1u);
+            ASSERT_NE(shown, nullptr);
+            if (!first)
+                first = shown;
+            EXPECT_EQ(shown, first) << "kept for the next command";
+            EXPECT_EQ(shown->Document(), &m_app.Document());
+            EXPECT_EQ(shownCaption, CString(caption));
+            EXPECT_FALSE(shown->IsWindow());
+        }
+        EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{command, handler}, {command, handler}}));
+        EXPECT_FALSE(m_app.Document().IsModified());
     }
     static unsigned long Registry(const wchar_t* section, const wchar_t* name) {
         CRegistryKey key;
@@ -331,33 +373,7 @@ TEST_F(MainFrameTest, MenusAndAcceleratorsAreTheFramesTables) {
 // same object on every later one, a window only while it is shown.
 TEST_F(MainFrameTest, TheInstrumentsCommandShowsItsDialogEveryTime) {
     Open(1033);
-    std::vector<std::pair<UINT, std::string>> reached;
-    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
-    EXPECT_EQ(m_frame->InstrumentsDialog(), nullptr);
-    EXPECT_TRUE(State(32836).m_bEnabled);
-    CInstrumentsManager* first = nullptr;
-    for (const UINT button : {UINT(IDCANCEL), UINT(IDOK)}) {
-        CString caption;
-        CInstrumentsManager* shown = nullptr;
-        const size_t steps =
-            facettatest::DuringModal([&] { Send(32836); }, {[&] {
-                                         shown = m_frame->InstrumentsDialog();
-                                         if (!shown || !shown->IsWindow())
-                                             return;
-                                         shown->GetWindowText(caption);
-                                         shown->SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                                     }});
-        EXPECT_EQ(steps, 1u);
-        ASSERT_NE(shown, nullptr);
-        if (!first)
-            first = shown;
-        EXPECT_EQ(shown, first) << "kept for the next command";
-        EXPECT_EQ(shown->Document(), &m_app.Document());
-        EXPECT_EQ(caption, CString(L"Instrumente und Parameter"));
-        EXPECT_FALSE(shown->IsWindow());
-    }
-    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32836, "frame"}, {32836, "frame"}}));
-    EXPECT_FALSE(m_app.Document().IsModified());
+    ExpectAKeptModalDialog(32836, &CMainFrame::InstrumentsDialog, L"Instrumente und Parameter", "frame");
 }
 
 // The settings command shows the project settings sheet modally: made on the first command and
@@ -426,6 +442,134 @@ TEST_F(MainFrameTest, TheTidyUpCommandShowsTheKinematicsDialog) {
     EXPECT_EQ(first->Model().Store().RotorLocations().Count(), rotors) << "the lists are read once";
 }
 
+// About shows the version info box modally: the program icon, what the program is in the frame's
+// language, and "Version" with the build date as "Jan 11 2019".
+TEST_F(MainFrameTest, TheAboutCommandShowsTheVersionInfo) {
+    for (const unsigned short language : {1033, 1031}) {
+        SCOPED_TRACE(language);
+        Open(language);
+        std::vector<std::pair<UINT, std::string>> reached;
+        m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+        EXPECT_TRUE(State(57664).m_bEnabled);
+        CString caption, program, version;
+        HICON icon = nullptr;
+        CWnd* shown = nullptr;
+        const size_t steps =
+            facettatest::DuringModal([&] { Send(57664); }, {[&] {
+                                         shown = CWnd::FromHandle(::GetActiveWindow());
+                                         if (!shown || shown == m_frame)
+                                             return;
+                                         shown->GetWindowText(caption);
+                                         program = facettatest::ControlText(*shown, 1002);
+                                         version = facettatest::ControlText(*shown, 1001);
+                                         if (auto* field = static_cast<CStatic*>(shown->GetDlgItem(1000)))
+                                             icon = field->GetIcon();
+                                         if (language == 1033)
+                                             platform::ui::RenderToPng(*shown, Picture(L"kestrim-about.png").c_str());
+                                         facettatest::ClickControl(*shown, IDOK);
+                                     }});
+        EXPECT_EQ(steps, 1u);
+        EXPECT_EQ(caption, CString(L"Kestrim Version Info"));
+        EXPECT_EQ(program, language == 1033 ? CString(L"Kestrim, the limit editor of the Sonvara programs")
+                                            : CString(L"Kestrim, der Grenzwert-Editor der Sonvara-Programme"));
+        // The compiler's date with the day unpadded.
+        std::string date = __DATE__;
+        if (date[4] == ' ')
+            date.erase(4, 1);
+        EXPECT_EQ(Narrow(version), "Version " + date);
+        EXPECT_TRUE(std::regex_match(Narrow(version), std::regex("Version [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}")));
+        EXPECT_NE(icon, nullptr);
+        EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57664, "application"}}));
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+}
+
+// The signals and channels command shows its dialog modally, kept as the instruments dialog is.
+TEST_F(MainFrameTest, TheSignalsCommandShowsItsDialogEveryTime) {
+    Open(1033);
+    ExpectAKeptModalDialog(32834, &CMainFrame::SignalsDialog, L"Signale und Kan\u00e4le", "document");
+}
+
+// The archive clavis names command shows the reference name service's manager of the archive
+// names, then stores the extra name associations in the database's table.
+TEST_F(MainFrameTest, TheClavisNamesCommandShowsTheManagerAndStoresTheNames) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    CArchivIdNameService& names = m_app.Document().ArchiveContents().ReferenzIdNameService();
+    ASSERT_FALSE(names.IdNameMapOf(0).empty());
+    const int mode = names.IdNameMapOf(0).begin()->first;
+    ASSERT_TRUE(names.AddName(0, L"ArchiveOnlyMode", mode, -1));
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    EXPECT_TRUE(State(32830).m_bEnabled);
+    bool manager = false;
+    const size_t steps =
+        facettatest::DuringModal([&] { Send(32830); }, {[&] {
+                                     CWnd* shown = CWnd::FromHandle(::GetActiveWindow());
+                                     manager = dynamic_cast<CAssignClavisManagerDlg*>(shown) != nullptr;
+                                     if (shown && shown != m_frame)
+                                         shown->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                 }});
+    EXPECT_EQ(steps, 1u);
+    EXPECT_TRUE(manager);
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32830, "document"}}));
+    bool stored = false;
+    for (const std::string& row : Rows(db, "SELECT * FROM KestrimExtraNameIdAssociations"))
+        stored = stored || row.find("ArchiveOnlyMode") != std::string::npos;
+    EXPECT_TRUE(stored);
+}
+
+// A database load hands the document to the archive content pane, which fills itself again.
+TEST_F(MainFrameTest, LoadingADatabaseFillsTheArchiveContentPane) {
+    Open(1033);
+    CArchivContentPane& content = m_frame->ArchiveContentPane();
+    CViewList& list = content.ListAt(CClavisPaneBase::ListInstrumentParameter);
+    list.DeleteAllItems();
+    content.SetDocument(nullptr);
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0, 0), CString(L"(no entries)"));
+}
+
+// The measurements pane's tool bar tips are the commands' strings in the frame's language:
+// description, then the short text the button shows.
+TEST_F(MainFrameTest, TheMeasurementsToolBarsTipsAreTheCommandsStrings) {
+    struct Tip {
+        UINT id;
+        const wchar_t* english[2];
+        const wchar_t* german[2];
+    } const tips[] = {
+        {143,
+         {L"Load measurement archive file", L"Load archiv files"},
+         {L"Messdaten-Archivdatei laden", L"Archivdatei laden"}},
+        {32811,
+         {L"Load measurements from result data base", L"Query result data base"},
+         {L"Messungen aus der Ergebnisdatenbank laden", L"Messungen aus Datenbank laden"}},
+        {32827,
+         {L"Un-load selected or all archives and reference measurements", L"Unload archives"},
+         {L"Alle oder ausgew\u00e4hlte Referenzmessungen und Archive ent-laden", L"Archive vergessen"}},
+    };
+    for (const unsigned short language : {1033, 1031}) {
+        SCOPED_TRACE(language);
+        Open(language);
+        CPaneToolBar& bar = m_frame->MeasurementsPane().ToolBar();
+        for (const Tip& tip : tips) {
+            const wchar_t* const* texts = language == 1033 ? tip.english : tip.german;
+            CStringW entry;
+            ASSERT_TRUE(platform::LoadStringResource(tip.id, entry)) << tip.id;
+            EXPECT_EQ(entry, CString(texts[0]) + L"\n" + texts[1]) << tip.id;
+            const int index = bar.CommandToIndex(tip.id);
+            ASSERT_GE(index, 0) << tip.id;
+            EXPECT_EQ(bar.ToolTipOf(index), CString(texts[1])) << tip.id;
+        }
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+}
+
 TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     Open(1033);
     // The print commands print the active view into a file.
@@ -437,17 +581,17 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         const char* handler;
     } cases[] = {
         {57601, "application"}, {57600, "application"}, {57603, "application"}, {57604, "application"},
-        {32812, "application"}, {32835, "application"}, {57606, "stand-in"},    {57664, "stand-in"},
-        {57607, "view"},        {57608, "view"},        {57609, "view"},        {205, "frame"},
-        {206, "frame"},         {207, "frame"},         {208, "frame"},         {209, "frame"},
-        {210, "frame"},         {215, "frame"},         {216, "frame"},         {217, "frame"},
-        {218, "frame"},         {219, "frame"},         {32775, "frame"},       {32777, "frame"},
-        {32779, "frame"},       {32801, "frame"},       {32815, "frame"},       {32817, "frame"},
-        {32784, "frame"},       {32802, "frame"},       {32804, "frame"},       {32825, "frame"},
-        {32828, "frame"},       {32831, "frame"},       {32832, "frame"},       {32845, "frame"},
-        {32788, "document"},    {32789, "document"},    {32790, "document"},    {32799, "frame"},
-        {32808, "document"},    {32809, "document"},    {32810, "document"},    {32822, "document"},
-        {32829, "frame"},       {32830, "stand-in"},    {32833, "document"},    {32834, "stand-in"},
+        {32812, "application"}, {32835, "application"}, {57606, "application"}, {57607, "view"},
+        {57608, "view"},        {57609, "view"},        {205, "frame"},         {206, "frame"},
+        {207, "frame"},         {208, "frame"},         {209, "frame"},         {210, "frame"},
+        {215, "frame"},         {216, "frame"},         {217, "frame"},         {218, "frame"},
+        {219, "frame"},         {32775, "frame"},       {32777, "frame"},       {32779, "frame"},
+        {32801, "frame"},       {32815, "frame"},       {32817, "frame"},       {32784, "frame"},
+        {32802, "frame"},       {32804, "frame"},       {32825, "frame"},       {32828, "frame"},
+        {32831, "frame"},       {32832, "frame"},       {32845, "frame"},       {32788, "document"},
+        {32789, "document"},    {32790, "document"},    {32799, "frame"},       {32808, "document"},
+        {32809, "document"},    {32810, "document"},    {32822, "document"},    {32829, "frame"},
+        {32833, "document"},
     };
     for (const Case& c : cases) {
         reached.clear();
@@ -458,15 +602,19 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     platform::ui::SetDefaultPrinterOutput(CString());
     if (HWND preview = platform::ui::PrintPreviewWindow())
         ::DestroyWindow(preview);
-    // Stand-ins say so in the output window.
-    COutputList& general = m_frame->OutputWindow().List(0);
-    general.OnClearAll();
-    Send(32830);
-    m_frame->OutputWindow().OnTextMessage(0, 0);
-    ASSERT_GE(general.GetCount(), 1);
-    CString line;
-    general.GetText(general.GetCount() - 1, line);
-    EXPECT_EQ(line, L"32830: not available yet");
+    // The print set-up is the application's page set-up: with nobody to ask on this platform the
+    // printer's orientation stays, and nothing is reported.
+    {
+        CWinApp application(L"KestrimPrintSetUp");
+        platform::ui::SetDefaultPrinterOrientation(DMORIENT_LANDSCAPE);
+        COutputList& general = m_frame->OutputWindow().List(0);
+        general.OnClearAll();
+        Send(57606);
+        m_frame->OutputWindow().OnTextMessage(0, 0);
+        EXPECT_EQ(general.GetCount(), 0);
+        EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), DMORIENT_LANDSCAPE);
+        platform::ui::SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
+    }
     // No window takes 32819: it is disabled, as an unknown id; the frame's own are enabled.
     EXPECT_FALSE(State(32819).m_bEnabled);
     EXPECT_FALSE(State(40000).m_bEnabled);
@@ -1017,6 +1165,53 @@ TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {
 
 namespace kestrimtest {
 namespace {
+
+// A parameter polygon selected: the limit table shows the measured quantities whose calculation
+// parameters use it; a measured quantity as the reference: that quantity alone.
+TEST_F(MainFrameTest, TheLimitTableShowsTheUsersOfAParameterPolygon) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    std::string output;
+    ASSERT_EQ(platform::testing::RunCommand("python3 " +
+                                                platform::testing::ShellQuoted(platform::testing::TreePath(
+                                                    KESTRIM_TESTDATA "/calc_param_tables.py")) +
+                                                " write " + platform::testing::ShellQuoted(db) + " current 2>&1",
+                                            output),
+              0)
+        << output;
+    Rows(db,
+         "CREATE TABLE IpPolygonProperty (Id INTEGER PRIMARY KEY, RotorId INTEGER, Usage INTEGER);"
+         "INSERT INTO IpPolygonProperty VALUES (10, 0, 0), (11, 0, 0);"
+         "CREATE TABLE IpPolygonValue (Id INTEGER, Nr INTEGER, x REAL, y REAL, PRIMARY KEY (Id, Nr));"
+         "INSERT INTO IpPolygonValue VALUES (10, 1, 0, 1), (10, 2, 50, 2), (11, 1, 0, 3);"
+         // Curve limits of the types the calculation parameters' test set-ups name.
+         "INSERT INTO LimCValue VALUES (4, 2, 2, 2001, 2, 2, 78, 2, 0, 11, 12, '', 0, -1),"
+         " (1, 2, 2, 1003, 1, 1, 77, 1, 1, 10, 11, '', 0, -1), (1, 3, 2, 2001, 2, 2, 78, 2, 1, 10, 11, '', 0, -1);");
+    CKestrimDoc& document = m_app.Document();
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    ASSERT_TRUE(m_frame->AutoSyncLimitTable());
+    // The sensors of the calculation parameters' test set-ups are not resampling ones: all shown.
+    Send(32802);
+    // Polygon 10 is used by the calculation parameters of instrument parameter 78 on type 4.
+    const auto count = [&](const std::function<bool(const QIdx8&)>& used) {
+        unsigned n = 0;
+        for (const auto& [key, value] : document.LimCValueTable().GetTableMap())
+            n += used(key) ? 1 : 0;
+        return n;
+    };
+    const unsigned users = count([](const QIdx8& key) { return key.part[0] == 4 && key.part[6] == 78; });
+    ASSERT_GT(users, 0u);
+    document.SelectPolygon(CKestrimDoc::KindParameterPolygons, 10);
+    EXPECT_EQ(m_frame->LimitTable().EntryCount(), users);
+    // Types 1 and 4 use polygon 11 with both parameters.
+    document.SelectPolygon(CKestrimDoc::KindParameterPolygons, 11);
+    EXPECT_EQ(m_frame->LimitTable().EntryCount(),
+              count([](const QIdx8& key) { return key.part[0] == 1 || key.part[0] == 4; }));
+    // One measured quantity as the reference.
+    const QIdx8 first = document.LimCValueTable().GetTableMap().begin()->first;
+    document.ShowReferencePolygon(CKestrimDoc::KindIndividualKeys, -1, NaviKey(first).data());
+    EXPECT_EQ(m_frame->LimitTable().EntryCount(), 1u);
+}
 
 // The polygon commands 32808 and 32809 carry the current polygon's points over the clipboard.
 TEST_F(MainFrameTest, PointsGoToTheClipboardAndComeBackFromIt) {
