@@ -740,6 +740,8 @@ HRESULT TakeParsed(xmldoc::xmldRep& document, xml::ParseResult parsed, VARIANT_B
     if (!parsed.document) {
         bool explained = parsed.error && !parsed.error->message.empty();
         document.parseError = explained ? parsed.error->message : "unknown error";
+        if (explained && parsed.error->line > 0)
+            document.parseError = "line " + std::to_string(parsed.error->line) + ": " + document.parseError;
         loaded = VARIANT_FALSE;
         return S_FALSE;
     }
@@ -761,17 +763,24 @@ HRESULT LoadText(xmldoc::xmldRep& document, const wchar_t* text, VARIANT_BOOL& l
 }  // namespace
 
 bool xmldoc::_read(loader_t loader, const wchar_t* text) {
+    m_readFailure.Empty();
     modify();
-    if (!rep->document)
+    if (!rep->document) {
+        m_readFailure = L"no document could be made";
         return false;
+    }
     VARIANT_BOOL loaded = VARIANT_FALSE;
     HRESULT status = loader(*rep, text, loaded);
     if (loaded == VARIANT_FALSE) {
-        CString reason = platform::Utf8ToWide(rep->parseError).c_str();
+        CString reason = status == E_OUTOFMEMORY ? CString(L"out of memory")
+                                                 : CString(platform::Utf8ToWide(rep->parseError).c_str());
         TRACE(L"Failed to load XML-Document '%s': %s.\n", text ? text : L"", reason.GetString());
+        m_readFailure = reason;
         rep.reset();
         return false;
     }
+    if (FAILED(status))
+        m_readFailure = L"the document could not be taken";
     return SUCCEEDED(status);
 }
 

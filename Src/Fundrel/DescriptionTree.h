@@ -149,6 +149,8 @@ public:
     // Replaces the content by the file's (or the text's); a failure leaves no document.
     virtual bool read(const wchar_t* path);
     virtual bool read_string(const wchar_t* xml);
+    // Why the last read failed ("line 3: ..."); empty after one that succeeded.
+    const CString& ReadFailure() const { return m_readFailure; }
     // Reformats the document (indented, UTF-8, standalone declaration) and saves it.
     virtual bool write(const wchar_t* path) const;
 
@@ -165,6 +167,7 @@ protected:
     virtual const _bstr_t& rootname() const;
 
     bool _read(loader_t loader, const wchar_t* text);
+    void SetReadFailure(const CString& why) { m_readFailure = why; }
 
 private:
     friend class xmlnode;
@@ -175,4 +178,5 @@ private:
     bool FormatDOMDocument() const;
 
     std::shared_ptr<xmldRep> rep;
+    CString m_readFailure;
 };

@@ -22,9 +22,16 @@ bool CVyrSea::read(const wchar_t* path) {
     if (!xmldoc::read(path))
         return false;
     const xmlnode element = root();
-    if (!element)
+    if (!element) {
+        SetReadFailure(L"no root element");
         return false;
-    return element.Name() == rootname();
+    }
+    if (element.Name() != rootname()) {
+        SetReadFailure(L"the root element is '" + CString(static_cast<const wchar_t*>(element.Name())) + L"', not '" +
+                       CString(static_cast<const wchar_t*>(rootname())) + L"'");
+        return false;
+    }
+    return true;
 }
 
 bool CVyrSea::write(const wchar_t* path) const {

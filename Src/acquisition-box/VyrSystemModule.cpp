@@ -159,7 +159,11 @@ long CVyrSystemModule::OnSpecialPostCreate() {
     bool const xml = Exists(base + L".xml");
     if (xml) {
         m_sea = nullptr;
-        m_document.read((base + L".xml").GetString());
+        if (!m_document.read((base + L".xml").GetString()))
+            Say((L"CVyrSystemModule: the box configuration '" + base + L".xml' is refused: " +
+                 m_document.ReadFailure() + L"\n")
+                    .GetString(),
+                PrWin::StyleWarning);
     } else if (m_configurationPath.IsEmpty()) {
         m_sea = CSeaBase::ApplicationSea();
     } else {

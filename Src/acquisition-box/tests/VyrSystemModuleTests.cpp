@@ -436,6 +436,27 @@ TEST(VyrSystemModule, TheFirstXmlSaveMovesTheSeaAsideAsObsolete) {
     EXPECT_FALSE(fs::exists(fixture.folder.Path() / "VyrConfiguration-obsolete.sea"));
 }
 
+// A saved configuration the module cannot take is named on the output window with the reason
+// and the line where the reader stopped.
+TEST(VyrSystemModule, ARefusedConfigurationFileIsReportedWithItsReason) {
+    struct Case {
+        char const* what;
+        std::string xml;
+        wchar_t const* reason;
+    } const cases[] = {
+        {"cut short", "<?xml version=\"1.0\"?>\n<VYR>\n<Modules>\n", L"line "},
+        {"another root", "<?xml version=\"1.0\"?>\n<BOX><Modules/></BOX>", L"the root element is 'BOX', not 'VYR'"},
+    };
+    for (Case const& c : cases) {
+        ModuleFixture fixture(L"11 3 12 13", c.xml);
+        auto const refused = fixture.box.reports.Containing(L"VyrConfiguration.xml' is refused: ");
+        ASSERT_EQ(refused.size(), 1u) << c.what;
+        EXPECT_NE(refused[0].text.find(c.reason), std::wstring::npos)
+            << c.what << ": " << platform::WideToUtf8(refused[0].text);
+        EXPECT_EQ(refused[0].style, PrWin::StyleWarning) << c.what;
+    }
+}
+
 // The profile's complain level while it lives.
 class ComplainLevel {
 public:
