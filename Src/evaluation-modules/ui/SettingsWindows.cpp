@@ -4,6 +4,7 @@
 
 #include "evaluation-modules/OstrelUiTextIds.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <cfloat>
