@@ -347,6 +347,32 @@ TEST_F(OrdMonWindow, OneRowWithTheRmsGaugeThatApplyHandsOver) {
     EXPECT_FALSE(Monitor().Dialog().IsOpen());
 }
 
+TEST_F(OrdMonWindow, RestartReachesTheWorkerAndEnablesTheUndefinedPointMessage) {
+    Build(L"COrdMonModule", {{L"M-Parameter", L"0"}});
+    CSignalieee32 stray = tessiltest::MakeSignal(std::vector<float>(64, 1.0f), 64, 10.0f, CMeasuringUnit::muHertz);
+    stray.clavis().Channel(99);
+    auto const send = [&] {
+        CTrain train;
+        train.couple(stray);
+        tree.Source().Send(train);
+        Pump();
+    };
+    wchar_t const* const told = L"received input with undefined channel-id '99'";
+    send();
+    send();
+    EXPECT_EQ(Told(told), 1u);
+    Monitor().OnPopupDialog();
+    COrdMonDialogWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(facettatest::ClickControl(*window, COrdMonDialogWindow::IdRestart));
+    Pump();
+    EXPECT_NE(window->GetSafeHwnd(), nullptr) << "Restart keeps the window";
+    // The worker takes its messages after a train: the reset holds from the second train on.
+    send();
+    send();
+    EXPECT_EQ(Told(told), 2u) << "told again after the restart";
+}
+
 TEST_F(OrdMonWindow, TheTriggerFiltersListStaysEmpty) {
     Build(L"CTriggerFilter");
     auto& filter = *dynamic_cast<CTriggerFilter*>(Module());
