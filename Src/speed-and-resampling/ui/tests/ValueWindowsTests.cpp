@@ -883,6 +883,14 @@ TEST_F(ValueWindowsTest, ContainerWindowNamesTheTriggerAndTakesTheSlowSinksSigna
     int const first = values->Trigger()->PageTrigger(0).id;
     CQtParamInstance params(nullptr);
     ASSERT_NE(params.TriggerName(first), nullptr);
+    // The table's records of the sink's rows name signal 20 (Speed): the rows keep the sink's.
+    int const children = static_cast<int>(values->Children().size());
+    {
+        auto guard = values->Table().Lock();
+        auto& records = values->Table().Records();
+        for (int n = 0; sink->signal_id(n) != -1 && children + n < static_cast<int>(records.size()); ++n)
+            records[static_cast<size_t>(children + n)].signal = 20;
+    }
     values->OnPopupDialog();
     ASSERT_TRUE(window->IsShown());
     int const trigger = lastRow(list);
@@ -892,13 +900,13 @@ TEST_F(ValueWindowsTest, ContainerWindowNamesTheTriggerAndTakesTheSlowSinksSigna
     EXPECT_EQ(list.GetItemText(trigger - 1, D::ColumnSignal), CString(L"\u2014"));
 
     // The sink's rows: its label and its signal's name, whatever the table record holds.
-    int const children = static_cast<int>(values->Children().size());
     int delivered = 0;
     for (int n = 0; sink->signal_id(n) != -1; ++n, ++delivered) {
         wchar_t const* name = sink->signal_name(n);
         CString const expected = name != nullptr && *name != L'\0' ? CString(name) : CString(L"\u2014");
         EXPECT_EQ(list.GetItemText(children + n, D::ColumnName), CString(sink->signal_label(n))) << n;
         EXPECT_EQ(list.GetItemText(children + n, D::ColumnSignal), expected) << n;
+        EXPECT_NE(expected, CString(params.ApplicationSignalName(20))) << n;
     }
     EXPECT_GT(delivered, 0);
     ASSERT_TRUE(ClickControl(*window, IDCANCEL));
