@@ -29,6 +29,7 @@ public:
     ~CIntervalTimer() override;
 
     void PostCreate() override;
+    // The timer has no settings window.
     void OnPopupDialog() override {}
 
     void LookupParams(int mode);

@@ -15,6 +15,7 @@
 IMPLEMENT_DYNCREATE(CCommandVariableTracker, CProcModuleBase)
 
 CCommandVariableTracker::CCommandVariableTracker() : CProcModuleBase(input_required | output_required) {
+    // The tracker has no settings and no settings window: no base dialog either.
     own_dialog = true;
 }
 

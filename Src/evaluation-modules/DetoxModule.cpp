@@ -1,5 +1,6 @@
 #include "evaluation-modules/DetoxModule.h"
 
+#include "evaluation-modules/OstrelWindows.h"
 #include "evaluation-modules/ShiftSupport.h"
 
 #include "processing-modules/SignalWagons.h"
@@ -75,9 +76,18 @@ void CDetoxModuleDlg::Apply() {
     m_module->OnDialogNotify(nullptr, 0);
 }
 
+CDetoxModuleDlg::~CDetoxModuleDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
 void CDetoxModuleDlg::Open() {
-    Fill();
-    m_open = true;
+    if (!m_open) {
+        Fill();
+        m_open = true;
+    }
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowDetoxDialog(*this);
 }
 
 CDetoxModule::CDetoxModule() : CProcModuleBase(input_required | output_required), m_dialog(this) { own_dialog = true; }
@@ -89,6 +99,7 @@ CDetoxModule::~CDetoxModule() {
 
 void CDetoxModule::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
+    m_dialog.SetTitle(UserIfName());
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->AddClient(mcEndNormalMode, this, AsCommandHandler(&CDetoxModule::OnEndNormalMode), UserIfName(),
                               nullptr);

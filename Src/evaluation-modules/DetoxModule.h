@@ -42,10 +42,16 @@ OSTREL_EXPORT bool Rejected(SFigures const& figures, SSettings const& settings);
 class CDetoxModule;
 
 // The settings dialog's state (resource 1009): its copy of the settings and the message
-// choices; it writes nothing back until applied.
+// choices; it writes nothing back until applied. Its window is OstrelUi's; main thread only.
 class OSTREL_EXPORT CDetoxModuleDlg {
 public:
     explicit CDetoxModuleDlg(CDetoxModule* module) : m_module(module) {}
+    ~CDetoxModuleDlg();
+    CDetoxModuleDlg(CDetoxModuleDlg const&) = delete;
+    CDetoxModuleDlg& operator=(CDetoxModuleDlg const&) = delete;
+
+    void SetTitle(CString const& title) { m_title = title; }
+    CString const& Title() const { return m_title; }
     // Copies the module's settings and fills the message choices from the error-code table.
     void Fill();
     // The choices: "-1: —" first, then "code: text" per error code in table order, each with
@@ -58,12 +64,14 @@ public:
     // Message = the selected choice's id (-1 without a selection); copies the settings to the
     // module, which writes them.
     void Apply();
+    // Fills itself when it was closed, then shows its window (brought to the front when open).
     void Open();
     bool IsOpen() const { return m_open; }
     void Close() { m_open = false; }
 
 private:
     CDetoxModule* m_module;
+    CString m_title;
     Detox::SSettings m_settings;
     std::vector<std::pair<CString, int>> m_choices;
     int m_selection = -1;

@@ -9,8 +9,12 @@
 
 #include "Sibrant/TriggerInfo.h"
 
+#include "evaluation-modules/OstrelWindows.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
+
+#include "Runcible/ThreadMessageServer.h"
 
 #include <cmath>
 
@@ -22,6 +26,8 @@ constexpr int kTrackInstrument = 2006;
 constexpr int kFinalInstrument = 1006;
 constexpr unsigned kLowPass = 0;
 constexpr unsigned kHighPass = 1;
+// The packet that tells the main thread of a new unit text.
+constexpr long kUnitPacket = 1;
 
 uint32_t const kTriggerInfoTag = static_cast<uint32_t>(MarshalingYard::ID<CTriggerInfo>::id());
 
@@ -34,7 +40,36 @@ CModulationResult::~CModulationResult() {
         Filter::FreeDelayLine(delay);
 }
 
-CModulation::CModulation() : CProcModuleBase(input_required | output_required) {
+CModulationDialog::~CModulationDialog() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CModulationDialog::Show() {
+    m_open = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowModulationDialog(*this);
+}
+
+void CModulationDialog::Apply() {
+    if (m_module != nullptr)
+        m_module->Apply(m_values);
+}
+
+bool CModulationDialog::SetUnitText(CString const& text) {
+    std::lock_guard<std::mutex> lock(m_unitLock);
+    if (m_unitText == text)
+        return false;
+    m_unitText = text;
+    return true;
+}
+
+CString CModulationDialog::UnitText() const {
+    std::lock_guard<std::mutex> lock(m_unitLock);
+    return m_unitText;
+}
+
+CModulation::CModulation() : CProcModuleBase(input_required | output_required), m_dialog(this) {
     own_dialog = true;
     m_finalOutput = SetupOutput(L"FinalOutput", false);
     m_signalOutput = SetupOutput(L"SignalOutput", false);
@@ -61,7 +96,27 @@ void CModulation::Create(CString const& name, CModule* parent) {
         m_removeDc.store(s.removeDc);
         m_filterOperation.store(s.filterOperation);
     }
+    m_dialog.Values() = Settings();
     CProcModuleBase::Create(name, parent);
+    m_dialog.SetTitle(UserIfName());
+}
+
+void CModulation::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
+    if (packet.NumArg() != kUnitPacket)
+        return;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->RefreshModulationUnit(m_dialog);
+}
+
+// The cut-off is a frequency over the signal's X axis: its unit is the inverse of the X unit.
+void CModulation::TellUnit(CSignalieee32 const& signal) {
+    CMeasuringUnit unit = signal.description().X(0).unit();
+    unit.invert();
+    if (!m_dialog.SetUnitText(unit.prefixunit()))
+        return;
+    CSimpleDataPacket packet;
+    CSimpleParameterPacket(packet, 0, 0, 0).SetNumArg(kUnitPacket);
+    SendeDatenAnMainThread(packet);
 }
 
 void CModulation::Lookup(lookup::mode mode) {
@@ -218,6 +273,8 @@ void CModulation::OnTrainData(CTrain const& train) {
     if (carrier.signalId != signal->id() || carrier.reinit) {
         if (!InitFilters(carrier, *signal))
             return;
+        if (&carrier == m_results.begin()->second.get())
+            TellUnit(*signal);
         // Every result of the group is measured with the carrier's filters.
         for (CModulationResult* entry : group)
             entry->valid = true;

@@ -7,7 +7,8 @@
 // "SignalOutput".
 //
 // Threads: trains and the result map on the worker thread; settings and the dialog on the main
-// thread, handing the cut-off, the switches and the reinit request over through atomics.
+// thread, handing the cut-off, the switches and the reinit request over through atomics, and the
+// cut-off's unit text back under the dialog's lock.
 
 #include "filters/Filter.h"
 #include "filters/FilterGroup.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <tuple>
 #include "evaluation-modules/OstrelExport.h"
@@ -53,6 +55,40 @@ struct OSTREL_EXPORT SModulationSettings {
     bool filterOperation = false;  // also signals without a configured result
 };
 
+class CModulation;
+
+// The settings dialog's state (dialog 1003 "Modulation"): its copies of the three settings and the
+// unit text of the cut-off. Its window is OstrelUi's; main thread, but for the unit text, which
+// the worker sets.
+class OSTREL_EXPORT CModulationDialog {
+public:
+    explicit CModulationDialog(CModulation* module) : m_module(module) {}
+    ~CModulationDialog();
+    CModulationDialog(CModulationDialog const&) = delete;
+    CModulationDialog& operator=(CModulationDialog const&) = delete;
+
+    void SetTitle(CString const& title) { m_title = title; }
+    CString const& Title() const { return m_title; }
+    SModulationSettings& Values() { return m_values; }
+    // Opens when closed; either way its window shows the dialog's values.
+    void Show();
+    // The dialog's values become the module's settings; the results' filters are set up anew.
+    void Apply();
+    void Close() { m_open = false; }
+    bool IsOpen() const { return m_open; }
+    // False when the text is the one stored already.
+    bool SetUnitText(CString const& text);
+    CString UnitText() const;
+
+private:
+    CModulation* m_module;
+    CString m_title;
+    SModulationSettings m_values;
+    bool m_open = false;
+    mutable std::mutex m_unitLock;
+    CString m_unitText;
+};
+
 class OSTREL_EXPORT CModulation : public CProcModuleBase {
     DECLARE_DYNCREATE(CModulation)
 public:
@@ -65,10 +101,12 @@ public:
     ~CModulation() override;
 
     void Create(CString const& name, CModule* parent) override;
-    void OnPopupDialog() override {}
+    void OnPopupDialog() override { m_dialog.Show(); }
     void Lookup(lookup::mode mode) override;
     long OnSpecialFileSave() override;
     long OnSpecialShutdown() override;
+    // The unit text the worker set, into a displayed dialog.
+    void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
 
     SModulationSettings Settings() const;
     // The settings as the dialog applies them: every result's filters are set up anew.
@@ -77,6 +115,7 @@ public:
     ResultMap const& Results() const { return m_results; }
     // The high-pass cut-off for a block of n samples of step d: two cycles per block.
     static float HighPassCutOff(unsigned n, float d) { return 2.0f / (static_cast<float>(n) * d); }
+    CModulationDialog& Dialog() { return m_dialog; }
 
 protected:
     void ReadTables(int mode) override;
@@ -85,6 +124,7 @@ protected:
 private:
     void WriteSettings();
     bool InitFilters(CModulationResult& entry, CSignalieee32 const& signal);
+    void TellUnit(CSignalieee32 const& signal);
     float BlockValue(CModulationResult& entry, CSignalieee32 const& signal);
     void SendFinals();
     void SendTriggered(CTrain const& train, std::vector<CModulationResult*> const& group);
@@ -100,4 +140,5 @@ private:
     std::unique_ptr<CSignalieee32> m_receive;
     unsigned m_finalOutput = 0;
     unsigned m_signalOutput = 0;
+    CModulationDialog m_dialog;
 };

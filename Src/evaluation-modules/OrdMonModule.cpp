@@ -1,5 +1,6 @@
 #include "evaluation-modules/OrdMonModule.h"
 
+#include "evaluation-modules/OstrelWindows.h"
 #include "evaluation-modules/ShiftSupport.h"
 
 #include "processing-modules/SignalWagons.h"
@@ -20,10 +21,17 @@ bool Knows(Table const& table, int id) {
 
 }  // namespace
 
+COrdMonDialog::~COrdMonDialog() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
 void COrdMonDialog::Open() {
     m_rowText = m_module->Params().InstrumentName(2001);
     m_checked = m_module->RmsGauge();
     m_open = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowOrdMonDialog(*this);
 }
 
 void COrdMonDialog::Apply() {
@@ -43,7 +51,10 @@ COrdMonModule::COrdMonModule() : CProcModuleBase(input_required | output_require
 
 COrdMonModule::~COrdMonModule() = default;
 
-void COrdMonModule::Create(CString const& name, CModule* parent) { CProcModuleBase::Create(name, parent); }
+void COrdMonModule::Create(CString const& name, CModule* parent) {
+    CProcModuleBase::Create(name, parent);
+    m_dialog.SetTitle(UserIfName());
+}
 
 void COrdMonModule::OnPopupDialog() {
     if (!m_dialog.IsOpen())

@@ -21,10 +21,18 @@
 
 class COrdMonModule;
 
-// The dialog's state (dialog 2025): one row, instrument 2001's name with the RMS gauge check box.
+// The dialog's state (dialog 2025 "Scalar measuring values"): one row, instrument 2001's name
+// with the RMS gauge check box. Its window is OstrelUi's; main thread only.
 class OSTREL_EXPORT COrdMonDialog {
 public:
     explicit COrdMonDialog(COrdMonModule* module) : m_module(module) {}
+    ~COrdMonDialog();
+    COrdMonDialog(COrdMonDialog const&) = delete;
+    COrdMonDialog& operator=(COrdMonDialog const&) = delete;
+
+    void SetTitle(CString const& title) { m_title = title; }
+    CString const& Title() const { return m_title; }
+    // Takes the row from the module and shows the window.
     void Open();
     bool IsOpen() const { return m_open; }
     void Close() { m_open = false; }
@@ -38,6 +46,7 @@ public:
 
 private:
     COrdMonModule* m_module;
+    CString m_title;
     CString m_rowText;
     bool m_checked = false;
     bool m_open = false;

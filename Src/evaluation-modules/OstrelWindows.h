@@ -2,7 +2,8 @@
 // The hook through which the window library of the evaluation modules (OstrelUi) shows their
 // windows: the single-value module's context-menu entries, settings and view-items dialogs and
 // its instrument view, the AQDEF module's dialog, the composite action test's scope window and
-// dialogs, and the dialogs of the gear-shift modules. Without a registered implementation the
+// dialogs, the dialogs of the gear-shift modules, and the settings dialogs of the outlier removal,
+// the modulation module, the order monitor and the trigger filter. Without a registered implementation the
 // dialogs keep their state, no window opens and the module has no instrument view. Main thread
 // only.
 
@@ -30,6 +31,10 @@ class CAutoModeActivatorDlg;
 class CAutoModeSettingsDlg;
 class CSchaltgerauschErfasser2Dlg;
 class CShiftingNoiseDlg;
+class CDetoxModuleDlg;
+class CModulationDialog;
+class COrdMonDialog;
+class CTriggerFilterDlg;
 
 namespace ostrel {
 
@@ -134,6 +139,14 @@ public:
     virtual void SaveShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg& dialog, CString const& key) = 0;
     // Displayed, or brought to the front.
     virtual void ShowShiftingNoiseDialog(CShiftingNoiseDlg& dialog) = 0;
+    // Displayed, or brought to the front; either way its controls show the state's values.
+    virtual void ShowDetoxDialog(CDetoxModuleDlg& dialog) = 0;
+    // Displayed when closed; its controls show the state's values.
+    virtual void ShowModulationDialog(CModulationDialog& dialog) = 0;
+    // The unit text of a displayed modulation dialog from its state.
+    virtual void RefreshModulationUnit(CModulationDialog& dialog) = 0;
+    virtual void ShowOrdMonDialog(COrdMonDialog& dialog) = 0;
+    virtual void ShowTriggerFilterDialog(CTriggerFilterDlg& dialog) = 0;
     // Whether the window manager stored the dialog of that title as open at the program's end.
     virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.

@@ -1,5 +1,7 @@
 #include "evaluation-modules/TriggerFilter.h"
 
+#include "evaluation-modules/OstrelWindows.h"
+
 #include "processing-modules/SignalWagons.h"
 
 #include "evaluation/QEvalHelpers.h"
@@ -23,7 +25,26 @@ size_t WagonLength(CTrain::SWagon const& wagon) {
 
 }  // namespace
 
-CTriggerFilter::CTriggerFilter() : CProcModuleBase(input_required | output_required) { own_dialog = true; }
+CTriggerFilterDlg::~CTriggerFilterDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CTriggerFilterDlg::Show() {
+    m_open = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowTriggerFilterDialog(*this);
+}
+
+CTriggerFilter::CTriggerFilter() : CProcModuleBase(input_required | output_required) {
+    own_dialog = true;
+    m_dialog.SetModule(this);
+}
+
+void CTriggerFilter::Create(CString const& name, CModule* parent) {
+    CProcModuleBase::Create(name, parent);
+    m_dialog.SetTitle(Name());
+}
 
 void CTriggerFilter::Collect(CTrain const& train) {
     m_scalars.clear();

@@ -23,6 +23,32 @@
 #include "evaluation-modules/OstrelExport.h"
 
 class CResampInfo;
+class CTriggerFilter;
+
+// The dialog's state (dialog 2025 "Scalar measuring values"): its list (column "Instrument") stays
+// empty and its "Restart" has nothing to restart, since the module has no settings. Its window is
+// OstrelUi's; main thread only.
+class OSTREL_EXPORT CTriggerFilterDlg {
+public:
+    CTriggerFilterDlg() = default;
+    ~CTriggerFilterDlg();
+    CTriggerFilterDlg(CTriggerFilterDlg const&) = delete;
+    CTriggerFilterDlg& operator=(CTriggerFilterDlg const&) = delete;
+
+    void SetModule(CTriggerFilter* module) { m_module = module; }
+    CTriggerFilter* Module() const { return m_module; }
+    void SetTitle(CString const& title) { m_title = title; }
+    CString const& Title() const { return m_title; }
+    // Opens, or brings the open window to the front.
+    void Show();
+    bool IsOpen() const { return m_open; }
+    void Close() { m_open = false; }
+
+private:
+    CTriggerFilter* m_module = nullptr;
+    CString m_title;
+    bool m_open = false;
+};
 
 class OSTREL_EXPORT CTriggerFilter : public CProcModuleBase {
     DECLARE_DYNCREATE(CTriggerFilter)
@@ -54,6 +80,10 @@ public:
     using StateKey = std::tuple<int, int, int>;
 
     CTriggerFilter();
+
+    void Create(CString const& name, CModule* parent) override;
+    void OnPopupDialog() override { m_dialog.Show(); }
+    CTriggerFilterDlg& Dialog() { return m_dialog; }
 
     // The thread of the trains (or while none runs).
     Assignments const& ScalarAssignments() const { return m_scalar; }
@@ -91,6 +121,7 @@ private:
         bool track;
     };
     std::vector<Scalar> m_scalars;
+    CTriggerFilterDlg m_dialog;
     bool m_matches[5] = {};
     int m_lastInstrument = -1;
     bool m_lastIsTrack = false;

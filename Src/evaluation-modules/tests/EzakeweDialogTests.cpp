@@ -84,6 +84,11 @@ public:
     void LoadShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg&, CString const&) override {}
     void SaveShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg&, CString const&) override {}
     void ShowShiftingNoiseDialog(CShiftingNoiseDlg&) override {}
+    void ShowDetoxDialog(CDetoxModuleDlg&) override {}
+    void ShowModulationDialog(CModulationDialog&) override {}
+    void RefreshModulationUnit(CModulationDialog&) override {}
+    void ShowOrdMonDialog(COrdMonDialog&) override {}
+    void ShowTriggerFilterDialog(CTriggerFilterDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }
     void ForgetDialog(void const*) override {}
 

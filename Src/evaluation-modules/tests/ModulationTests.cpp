@@ -40,8 +40,9 @@ protected:
         Pump();
     }
     CModulation& Modulation() { return *dynamic_cast<CModulation*>(Module()); }
-    void Block(std::vector<float> const& x, int trigger = 1, int sensor = 21, unsigned id = 777) {
-        CSignalieee32 signal = MakeSignal(x, static_cast<unsigned>(x.size()), kDelta, CMeasuringUnit::muSecond);
+    void Block(std::vector<float> const& x, int trigger = 1, int sensor = 21, unsigned id = 777,
+               CMeasuringUnit::commonUnits xUnit = CMeasuringUnit::muSecond) {
+        CSignalieee32 signal = MakeSignal(x, static_cast<unsigned>(x.size()), kDelta, xUnit);
         signal.clavis() = CClavis(3, 0, 1, 5, 0, sensor).Base();
         signal.set_id(id);
         CTrain train;
@@ -188,6 +189,31 @@ TEST_F(ModulationTree, SettingsReadAndWritten) {
     EXPECT_EQ(sea->LookupGetFloat(L"M-Params", 0, -1.0f), 0.0f);
     EXPECT_TRUE(sea->LookupGetBool(L"M-Params", 1, false));
     EXPECT_TRUE(sea->LookupGetBool(L"M-Params", 2, false));
+}
+
+TEST_F(ModulationTree, TheCutOffsUnitIsTheInverseOfTheFirstResultsXUnit) {
+    BuildModulation(L"0 1 0");
+    CModulationDialog& dialog = Modulation().Dialog();
+    EXPECT_EQ(dialog.UnitText(), CString()) << "no signal yet";
+    Block(Modulated(0));
+    EXPECT_EQ(dialog.UnitText(), CString(L"Hz"));
+    Block(Modulated(1), 1, 7, 778, CMeasuringUnit::muRevolution);
+    EXPECT_EQ(dialog.UnitText(), CString(L"Hz")) << "a signal without results is not evaluated";
+    Block(Modulated(1), 1, 21, 779, CMeasuringUnit::muRevolution);
+    EXPECT_EQ(dialog.UnitText(), CString(L"ord")) << "orders: a new signal of the first result";
+    Block(Modulated(2), 1, 21, 779, CMeasuringUnit::muSecond);
+    EXPECT_EQ(dialog.UnitText(), CString(L"ord")) << "the same signal: the filters stay";
+}
+
+TEST_F(ModulationTree, OnlyTheFirstPointOfTheMapSetsTheUnit) {
+    BuildModulation(L"0 1 1");
+    CModulationDialog& dialog = Modulation().Dialog();
+    Block(Modulated(0), 1, 99, 780, CMeasuringUnit::muRevolution);
+    EXPECT_EQ(dialog.UnitText(), CString()) << "a point behind the configured ones";
+    Block(Modulated(0), 1, 7, 781, CMeasuringUnit::muRevolution);
+    EXPECT_EQ(dialog.UnitText(), CString(L"ord")) << "a point ahead of them becomes the first";
+    Block(Modulated(0), 1, 21, 782, CMeasuringUnit::muSecond);
+    EXPECT_EQ(dialog.UnitText(), CString(L"ord"));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/NoiseDetectorWindows.h"
+#include "evaluation-modules/ui/ScalarValuesWindows.h"
+#include "evaluation-modules/ui/SettingsWindows.h"
 #include "evaluation-modules/ui/ShiftForceWindows.h"
 #include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
@@ -131,6 +133,20 @@ public:
     }
     void ShowShiftingNoiseDialog(CShiftingNoiseDlg& dialog) override {
         m_windows.WindowFor<CShiftingNoiseDlgWindow>(dialog).Show();
+    }
+    void ShowDetoxDialog(CDetoxModuleDlg& dialog) override {
+        m_windows.WindowFor<CDetoxModuleDlgWindow>(dialog).Show();
+    }
+    void ShowModulationDialog(CModulationDialog& dialog) override {
+        m_windows.WindowFor<CModulationDialogWindow>(dialog).Show();
+    }
+    void RefreshModulationUnit(CModulationDialog& dialog) override {
+        if (auto* window = dynamic_cast<CModulationDialogWindow*>(m_windows.Find(&dialog)))
+            window->RefreshUnit();
+    }
+    void ShowOrdMonDialog(COrdMonDialog& dialog) override { m_windows.WindowFor<COrdMonDialogWindow>(dialog).Show(); }
+    void ShowTriggerFilterDialog(CTriggerFilterDlg& dialog) override {
+        m_windows.WindowFor<CTriggerFilterDlgWindow>(dialog).Show();
     }
     bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }

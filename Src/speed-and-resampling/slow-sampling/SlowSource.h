@@ -29,6 +29,7 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void PostCreate() override;
+    // The container has no settings window.
     void OnPopupDialog() override {}
     long OnSpecialFileSave() override;
     long OnSpecialShutdown() override;

@@ -1,5 +1,7 @@
 #include "speed-and-resampling/speed-sources/DrehzahlNullpulsMarker.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
+
 #include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/Signal.h"
 
@@ -11,7 +13,16 @@
 
 IMPLEMENT_DYNCREATE(CDrehzahlNullpulsMarker, CFueGroeBasis)
 
-CDrehzahlNullpulsMarker::CDrehzahlNullpulsMarker() = default;
+// The captured pulse sequences: sample numbers over volts for the dialog's scope.
+CDrehzahlNullpulsMarker::CDrehzahlNullpulsMarker() {
+    unsigned const names[] = {varnock_text::RpmSpeedPulses, varnock_text::ZeroPulses, varnock_text::ShiftedZeroPulses};
+    for (size_t i = 0; i < m_curves.size(); ++i) {
+        m_curves[i].SetName(VarnockLoadString(names[i]));
+        m_curves[i].XUnit() = CMeasuringUnit(CMeasuringUnit::muCount);
+        m_curves[i].YUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
+    }
+    m_shown = m_curves;
+}
 
 CDrehzahlNullpulsMarker::~CDrehzahlNullpulsMarker() { varnock::ForgetWindow(*this); }
 

@@ -89,6 +89,9 @@ protected:
         return Coupled(train, calc.AppSignal());
     }
     // A list of `signal` with the entries, completed to `length`.
+    // Block `block` of the zero pulses (once per revolution, signal 40) beside the target list.
+    static void MarkBlock(CDrehzahlNullpulsMarker& marker, CDzPulsListe& target, CDzPulsListe& zero, unsigned block,
+                          unsigned id);
     static CDzPulsListe List(int signal, std::vector<std::pair<unsigned, float>> const& entries, unsigned length) {
         CDzPulsListe list;
         FillList(list, entries, length);
@@ -533,28 +536,39 @@ std::vector<std::pair<unsigned, float>> ZeroPulses(unsigned block, unsigned leng
     return entries;
 }
 
+// The marker between the target list of signal 20 and the zero pulses of signal 40.
+SMarkerSettings MarkerSettings(float delay) {
+    SMarkerSettings s;
+    s.target = 20;
+    s.source = 40;
+    s.delay = delay;
+    return s;
+}
+
+void DerivedSourceTest::MarkBlock(CDrehzahlNullpulsMarker& marker, CDzPulsListe& target, CDzPulsListe& zero,
+                                  unsigned block, unsigned id) {
+    FillList(zero, ZeroPulses(block, kBlock), kBlock);
+    zero.SetSignalId(40);
+    zero.SetPulseProUmdr(1.0f);
+    CSignalieee32 signal = Silent(kBlock, kRate, id);
+    CTrain train;
+    train.couple(target);
+    train.couple(zero);
+    marker.ProcessSignal(signal, train);
+}
+
 TEST_F(DerivedSourceTest, MarkerShiftsZeroPulsesByTheDelayWithItsCarry) {
     auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
     marker->OnSpecialCreate();
     EXPECT_EQ(marker->DisplayUnit(), CMeasuringUnit::muPercent) << "the display shows the ratio in percent";
-    SMarkerSettings s;
-    s.target = 20;
-    s.source = 40;
-    s.delay = 90.0f;  // a quarter of the target's revolution of 2000 samples: 500 samples
-    marker->SetSettings(s);
+    // A quarter of the target's revolution of 2000 samples: 500 samples.
+    marker->SetSettings(MarkerSettings(90.0f));
     marker->RequestCapture();
     std::vector<unsigned> found;
     for (unsigned block = 0; block < 6; ++block) {
         CDzPulsListe target = List(20, {{kBlock, 2000.0f}}, kBlock);
         CDzPulsListe zero;
-        FillList(zero, ZeroPulses(block, kBlock), kBlock);
-        zero.SetSignalId(40);
-        zero.SetPulseProUmdr(1.0f);
-        CSignalieee32 signal = Silent(kBlock, kRate, 1600);
-        CTrain train;
-        train.couple(target);
-        train.couple(zero);
-        marker->ProcessSignal(signal, train);
+        MarkBlock(*marker, target, zero, block, 1600);
         EXPECT_EQ(target.AssociatedListId(), 40);
         EXPECT_EQ(zero.BlockLength(), kBlock);
         unsigned at = block * kBlock;
@@ -571,6 +585,36 @@ TEST_F(DerivedSourceTest, MarkerShiftsZeroPulsesByTheDelayWithItsCarry) {
         expected.push_back(p);
     EXPECT_EQ(found, expected);
     EXPECT_NEAR(marker->Percentage(), 200.0f, 1e-3f);
+}
+
+TEST_F(DerivedSourceTest, MarkerCapturesNamedCurvesOfSamplesOverVolts) {
+    auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    marker->SetSettings(MarkerSettings(90.0f));
+    marker->RequestCapture();
+    for (unsigned block = 0; block < 4; ++block) {
+        CDzPulsListe target = List(20, {{kBlock, 2000.0f}}, kBlock);
+        CDzPulsListe zero;
+        MarkBlock(*marker, target, zero, block, 1700);
+    }
+    CSimpleDataPacket packet;
+    CSimpleParameterPacket captured(packet, 0, 0, 0);
+    captured.SetNumArg(CDrehzahlNullpulsMarker::PacketCaptured);
+    captured.SetText(L"OK");
+    marker->PaketFuerMainThread(CSimpleParameterPacket(packet));
+    ASSERT_EQ(marker->Captures(), 1);
+    struct Case {
+        CDrehzahlNullpulsMarker::Curve curve;
+        wchar_t const* name;
+    };
+    for (Case const& c : {Case{CDrehzahlNullpulsMarker::SpeedCurve, L"Rpm speed pulses"},
+                          Case{CDrehzahlNullpulsMarker::ZeroCurve, L"Zero Pulses"},
+                          Case{CDrehzahlNullpulsMarker::ShiftedCurve, L"Shifted Zero Pulses"}}) {
+        CVisDataPolygon const& curve = marker->ShownCurve(c.curve);
+        EXPECT_STREQ(curve.Name(), c.name);
+        EXPECT_EQ(curve.XUnit().unit(), static_cast<unsigned>(CMeasuringUnit::muCount)) << c.name;
+        EXPECT_EQ(curve.YUnit().unit(), 12u) << c.name << ": volts";
+        EXPECT_GT(curve.NPoints(), 0u) << c.name;
+    }
 }
 
 // Lists that arrive serialised (from another thread's ring) are changed in the train, not in a

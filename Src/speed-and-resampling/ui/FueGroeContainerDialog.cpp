@@ -166,15 +166,10 @@ void CFueGroeContainerDialog::Refill() {
     FillSettings();
 }
 
-void CFueGroeContainerDialog::AddValueRow(CValueContainer const& record, CString const& name, void const* data,
-                                          bool editable, int recordState) {
-    CQtParamInstance params(nullptr);
-    wchar_t const* signalName =
-        record.signal != -1 && params.Initialized() ? params.ApplicationSignalName(record.signal) : nullptr;
-    bool const assigned = signalName != nullptr && *signalName != L'\0';
+void CFueGroeContainerDialog::AddValueRow(CValueContainer const& record, CString const& name, wchar_t const* signal,
+                                          void const* data, bool editable, int recordState) {
     int const row = m_list.InsertItem(m_list.GetItemCount(), name, data);
-    m_list.SetItemText(row, ColumnSignal, assigned ? signalName : kNoneContainer, ::GetSysColor(COLOR_WINDOWTEXT),
-                       Farbtabellen::ScopePalette[assigned ? 21 : 20]);
+    SetSignalCell(row, signal);
     m_list.SetCheckbox(row, ColumnShow, record.show ? 1 : 0);
     m_list.SetCheckbox(row, ColumnRecord, recordState);
     m_list.SetItemText(row, ColumnScaling, ContainerScalingText(record.scale));
@@ -182,6 +177,12 @@ void CFueGroeContainerDialog::AddValueRow(CValueContainer const& record, CString
         m_list.SetComboBox(row, ColumnExport, &m_outputs, record.exportTarget, -1);
         m_list.SetEdit(row, ColumnScaling, true);
     }
+}
+
+void CFueGroeContainerDialog::SetSignalCell(int row, wchar_t const* signal) {
+    bool const assigned = signal != nullptr && *signal != L'\0';
+    m_list.SetItemText(row, ColumnSignal, assigned ? signal : kNoneContainer, ::GetSysColor(COLOR_WINDOWTEXT),
+                       Farbtabellen::ScopePalette[assigned ? 21 : 20]);
 }
 
 void CFueGroeContainerDialog::FillList() {
@@ -201,18 +202,24 @@ void CFueGroeContainerDialog::FillList() {
         }
     }
     m_list.DeleteAllItems();
+    CQtParamInstance params(nullptr);
+    auto const recordSignal = [&params](CValueContainer const& record) -> wchar_t const* {
+        return record.signal != -1 && params.Initialized() ? params.ApplicationSignalName(record.signal) : nullptr;
+    };
     std::vector<CFueGroeBasis*> const& children = m_container.Children();
     size_t i = 0;
     for (; i < m_records.size() && i < children.size(); ++i) {
         CFueGroeBasis* child = children[i];
         CValueContainer const& record = m_records[i];
         bool const usable = child->IsEnabled() || child->AppSignal() != -1;
-        AddValueRow(record, child->UserIfName(), child, true, usable ? (record.record ? 1 : 0) : 2);
+        AddValueRow(record, child->UserIfName(), recordSignal(record), child, true,
+                    usable ? (record.record ? 1 : 0) : 2);
     }
     CSlowSink* sink = m_container.SlowSink();
     for (int n = 0; sink != nullptr && i < m_records.size() && sink->signal_id(n) != -1; ++n, ++i) {
         wchar_t const* label = sink->signal_label(n);
-        AddValueRow(m_records[i], label != nullptr ? label : L"", sink, true, m_records[i].record ? 1 : 0);
+        AddValueRow(m_records[i], label != nullptr ? label : L"", sink->signal_name(n), sink, true,
+                    m_records[i].record ? 1 : 0);
     }
     for (; i < m_records.size(); ++i) {
         CValueContainer const& record = m_records[i];
@@ -220,14 +227,17 @@ void CFueGroeContainerDialog::FillList() {
                               : record.kind == CValueContainer::Rms ? varnock_text::Rms
                                                                     : varnock_text::Peak;
         int const state = !record.record ? 0 : record.signal != -1 ? 1 : 2;
-        AddValueRow(record, VarnockLoadString(text), nullptr, false, state);
+        AddValueRow(record, VarnockLoadString(text), recordSignal(record), nullptr, false, state);
     }
-    for (CModule* module : {static_cast<CModule*>(sink), static_cast<CModule*>(m_container.Trigger())}) {
-        if (module == nullptr)
-            continue;
-        int const row = m_list.InsertItem(m_list.GetItemCount(), module->UserIfName(), module);
-        m_list.SetItemText(row, ColumnSignal, kNoneContainer, ::GetSysColor(COLOR_WINDOWTEXT),
-                           Farbtabellen::ScopePalette[20]);
+    if (sink != nullptr)
+        SetSignalCell(m_list.InsertItem(m_list.GetItemCount(), sink->UserIfName(), static_cast<CModule*>(sink)),
+                      nullptr);
+    if (CTriggerModule* trigger = m_container.Trigger()) {
+        // The trigger module's row names its first trigger as the parameter tables call it.
+        int const id = trigger->PageTrigger(0).id;
+        wchar_t const* name = id != -1 && params.Initialized() ? params.TriggerName(id) : nullptr;
+        int const row = m_list.InsertItem(m_list.GetItemCount(), trigger->UserIfName(), static_cast<CModule*>(trigger));
+        SetSignalCell(row, name);
     }
 }
 

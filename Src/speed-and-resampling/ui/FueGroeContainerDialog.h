@@ -86,8 +86,10 @@ private:
     void FillList();
     void FillSettings();
     bool Apply();
-    void AddValueRow(CValueContainer const& record, CString const& name, void const* data, bool editable,
-                     int recordState);
+    // `signal`: the text of the "Signal" cell, "—" when null or empty.
+    void AddValueRow(CValueContainer const& record, CString const& name, wchar_t const* signal, void const* data,
+                     bool editable, int recordState);
+    void SetSignalCell(int row, wchar_t const* signal);
 
     CFueGroeContainer& m_container;
     std::vector<CValueContainer> m_records;

@@ -14,6 +14,7 @@
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
+#include "speed-and-resampling/triggers/TriggerModule.h"
 #include "speed-and-resampling/ui/FueGroeContainerDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
@@ -27,6 +28,8 @@
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
+
+#include "Dunmere/QtParamInstance.h"
 
 #include "FacettaTestSupport.h"
 
@@ -847,6 +850,69 @@ struct BlockRecorder : varnock::ControlValueRecorder {
 
 // The recording begins with the worker's first block after a start and ends on the worker; the
 // window's "Recording" check, OK and Apply change only when the main thread takes the message.
+TEST_F(ValueWindowsTest, ContainerWindowNamesTheTriggerAndTakesTheSlowSinksSignals) {
+    RampPlugins plugins;
+    ASSERT_TRUE(plugins.Loaded());
+    RampSettings(6000, 2);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"RampSink-Ramp", 7, 0);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"RampSink-Ramp", 12, 1);
+    tree.Build(SlowTreeLines());
+    auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
+    ASSERT_NE(values, nullptr);
+    CSlowSink* sink = values->SlowSink();
+    ASSERT_NE(sink, nullptr);
+    ASSERT_NE(values->Trigger(), nullptr);
+    using D = CFueGroeContainerDialog;
+    auto const lastRow = [](CXListCtrl& list) { return list.GetItemCount() - 1; };
+
+    values->OnPopupDialog();
+    CFueGroeContainerDialog* window = varnockui::ContainerWindowOf(*values);
+    ASSERT_NE(window, nullptr);
+    CXListCtrl& list = window->List();
+    EXPECT_EQ(list.GetItemText(lastRow(list), D::ColumnSignal), CString(L"\u2014")) << "no trigger before an insert";
+    ASSERT_TRUE(ClickControl(*window, IDCANCEL));
+
+    // An inserted test object gives the trigger module the triggers of the tables.
+    tessiltest::States states;
+    CThreadSynch::Key key = states.Command(L"InsertCandidate", 0);
+    CTrain inserted;
+    inserted.couple(key);
+    tree.Source().Send(inserted);
+    sink->CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+    ASSERT_GT(values->Trigger()->TriggerCount(), 0u);
+    int const first = values->Trigger()->PageTrigger(0).id;
+    CQtParamInstance params(nullptr);
+    ASSERT_NE(params.TriggerName(first), nullptr);
+    // The table's records of the sink's rows name signal 20 (Speed): the rows keep the sink's.
+    int const children = static_cast<int>(values->Children().size());
+    {
+        auto guard = values->Table().Lock();
+        auto& records = values->Table().Records();
+        for (int n = 0; sink->signal_id(n) != -1 && children + n < static_cast<int>(records.size()); ++n)
+            records[static_cast<size_t>(children + n)].signal = 20;
+    }
+    values->OnPopupDialog();
+    ASSERT_TRUE(window->IsShown());
+    int const trigger = lastRow(list);
+    EXPECT_EQ(list.GetItemText(trigger, D::ColumnName), values->Trigger()->UserIfName());
+    EXPECT_EQ(list.GetItemText(trigger, D::ColumnSignal), CString(params.TriggerName(first)));
+    EXPECT_EQ(list.GetItemText(trigger - 1, D::ColumnName), sink->UserIfName());
+    EXPECT_EQ(list.GetItemText(trigger - 1, D::ColumnSignal), CString(L"\u2014"));
+
+    // The sink's rows: its label and its signal's name, whatever the table record holds.
+    int delivered = 0;
+    for (int n = 0; sink->signal_id(n) != -1; ++n, ++delivered) {
+        wchar_t const* name = sink->signal_name(n);
+        CString const expected = name != nullptr && *name != L'\0' ? CString(name) : CString(L"\u2014");
+        EXPECT_EQ(list.GetItemText(children + n, D::ColumnName), CString(sink->signal_label(n))) << n;
+        EXPECT_EQ(list.GetItemText(children + n, D::ColumnSignal), expected) << n;
+        EXPECT_NE(expected, CString(params.ApplicationSignalName(20))) << n;
+    }
+    EXPECT_GT(delivered, 0);
+    ASSERT_TRUE(ClickControl(*window, IDCANCEL));
+    tree.Destroy();
+}
+
 TEST_F(ValueWindowsTest, RecordingStartReachesTheWindowOnTheMainThread) {
     using D = CFueGroeContainerDialog;
     CFueGroeContainer& container = Container();
