@@ -4,7 +4,6 @@
 
 #include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoEngine.h"
-#include "presentation/ui/MainFrm.h"
 
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
@@ -15,7 +14,7 @@
 #include "databases/ResultDbArchiveFileService.h"
 #include "databases/ui/ResultDbDialogs.h"
 
-#include "EngineTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "platform/ui/Edit.h"
 #include "platform/ui/UiTesting.h"
@@ -32,7 +31,8 @@ namespace {
 
 using namespace revoraraduzotest;
 
-class PraesentationMenue : public EngineTest {
+// The frame over an engine with the archive presentation itself (the engine's own choice).
+class PraesentationMenue : public FrameEngineTest {
 protected:
     void SetUp() override {
         m_engine = std::make_unique<CRevoraraduzoEngine>();
@@ -48,12 +48,7 @@ protected:
         if (m_modul != nullptr)
             m_modul->DialogSchliessen();
         platform::ui::PumpPending();
-        if (m_frame != nullptr && ::IsWindow(m_frame->m_hWnd))
-            m_frame->DestroyWindow();
-        m_frame = nullptr;
-        if (m_engine)
-            m_engine->ShutDown();
-        m_engine.reset();
+        FrameEngineTest::TearDown();
     }
     std::vector<std::wstring> Suchpfade() const {
         std::vector<std::wstring> pfade;
@@ -63,8 +58,6 @@ protected:
         return pfade;
     }
 
-    std::unique_ptr<CRevoraraduzoEngine> m_engine;
-    CMainFrame* m_frame = nullptr;
     CGtrArchivPresent* m_modul = nullptr;
 };
 
