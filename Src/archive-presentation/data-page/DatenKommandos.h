@@ -42,6 +42,8 @@ public:
     virtual void OptionenLesen() {}
     // The key filter of the single-value export shown; false when the page has no window for it.
     virtual bool ExportFilterZeigen() { return false; }
+    // The listing of every box that not all measurements have, over the whole tree.
+    virtual void ArchivVergleichZeigen() {}
 };
 
 class PELLION_EXPORT CGtrArPrDatenKommandos {

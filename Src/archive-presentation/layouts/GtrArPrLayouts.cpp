@@ -414,7 +414,7 @@ bool CGtrArPrLayouts::AlleOffenenDrucken(wchar_t const* title, bool fromCommand)
         m_druckAssistent->LayoutHinzunehmen(page);
     if (m_druckAssistent->AlleOffenenDrucken(fromCommand || m_druckerAuswahl == 0) > 0)
         return true;
-    AfxMessageBox(L"Die zu druckenden Seiten müssen geöffnet sein.", MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(PellionLoadString(40130), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

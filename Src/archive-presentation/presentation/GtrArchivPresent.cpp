@@ -194,6 +194,10 @@ public:
             ziel->OptionenZeigen();
     }
     bool ExportFilterZeigen() override { return ziel != nullptr && ziel->ExportFilterZeigen(); }
+    void ArchivVergleichZeigen() override {
+        if (ziel != nullptr)
+            ziel->ArchivVergleichZeigen();
+    }
     void AbsoluteOrdnungSetzen(bool an) override {
         if (ziel != nullptr)
             ziel->AbsoluteOrdnungSetzen(an);
@@ -457,6 +461,13 @@ int CGtrArchivPresent::DatenbankAssistentRufen() { return m_sqlSeite ? m_sqlSeit
 
 bool CGtrArchivPresent::DatenbankVerzeichnisseOrganisieren() {
     return m_sqlSeite && m_sqlSeite->ArchivVerzeichnisseOrganisieren();
+}
+
+void CGtrArchivPresent::ArchivVergleichRufen() {
+    // The data page comes with the sheet.
+    if (m_datenFenster->ziel == nullptr)
+        DialogZeigen();
+    m_datenFenster->ArchivVergleichZeigen();
 }
 
 void CGtrArchivPresent::OnUserIfCommand(int i) {

@@ -140,6 +140,9 @@ public:
     void AuswerteAssistentStarten(bool flag);
     pellion::AuswerteAssistentFenster* AuswerteAssistent() const { return m_auswerteAssistent.get(); }
     bool DatenbankVerzeichnisseOrganisieren();
+    // The data page's comparison listing (the sheet is shown first when its data page is not
+    // made yet).
+    void ArchivVergleichRufen();
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
     // The sheet's window exists (PellionUi sets it while the window lives).

@@ -203,6 +203,26 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
 // The boxes of the module's tree find their modules below the module's layout pages and ask the
 // module for its extractor, archives, colours and display options; showing what is assigned
 // feeds each box that holds data to the modules the association file names for it.
+// The content comparison is the data page's: with its window the listing is asked for there,
+// without one the module first shows its sheet (here there is no window library to show it).
+TEST_F(DatenSeiteModul, TheContentComparisonGoesToThePagesWindowOrShowsTheSheetFirst) {
+    Machen();
+    auto sheetTried = [] {
+        return std::count_if(Zeilen().begin(), Zeilen().end(), [](std::string const& zeile) {
+            return zeile.find("the sheet is not available yet") != std::string::npos;
+        });
+    };
+    m_modul->ArchivVergleichRufen();
+    EXPECT_EQ(sheetTried(), 1);
+    pelliontest::DatenFensterProtokoll fenster;
+    m_modul->DatenFensterSetzen(&fenster);
+    m_modul->ArchivVergleichRufen();
+    m_modul->ArchivVergleichRufen();
+    EXPECT_EQ(fenster.vergleiche, 2);
+    EXPECT_EQ(sheetTried(), 1) << "the page is there: no sheet is shown for it";
+    m_modul->DatenFensterSetzen(nullptr);
+}
+
 TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServices) {
     ZweiTextboxen();
     m_sea.Set(L"ArchivPresent-Farben", L"%d %d %d %d", 4, 5, 6, 7);

@@ -48,7 +48,9 @@ public:
     void OptionenZeigen() override { ++optionenGezeigt; }
     void AbsoluteOrdnungSetzen(bool) override {}
     void ExtraktionBilden(CDatenBox*, int) override {}
+    void ArchivVergleichZeigen() override { ++vergleiche; }
     int gezeigt = 0;
+    int vergleiche = 0;
     int optionenGezeigt = 0;
     std::vector<CDatenBox*> gewaehlt;
 };

@@ -103,7 +103,7 @@ public:
     void AuflistungSammeln(CDatenBox* box, bool alle);
     CGtrArPrDatenAuflistung& Auflistung() { return *m_auflistung; }
     std::vector<CDatenBox*> const& AuflistungListe() const { return m_auflistungListe; }
-    void ArchivVergleichZeigen();
+    void ArchivVergleichZeigen() override;
     // The single-value key filter, writing into the tree's filter quinter; owned.
     CEzakeweClavisFilter& EzakeweFilter() { return *m_ezakeweFilter; }
     int auflistungUnterdrueckt = 0;

@@ -1,6 +1,6 @@
 // The pictures of the picture buttons, made as XPM images when the library loads: lines of text
-// flush left, flush right, centred or following the orientation, standing bars, a plus and a
-// cross.
+// flush left, flush right, centred or following the orientation, standing bars, a plus, a cross,
+// a scale with finer ticks and a padlock.
 
 #include "graphic-modules/ui/OrbelleUiImages.h"
 
@@ -101,6 +101,30 @@ std::string Cross() {
     return Xpm(rows, "#C02020", kNone);
 }
 
+// An axis with long ticks at its ends and middle and short ticks between them.
+std::string FinerTicks() {
+    std::vector<std::string> rows = Blank();
+    rows[12] = " ############## ";
+    for (int x : {1, 7, 14})
+        for (int y = 4; y < 12; ++y)
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    for (int x : {3, 5, 9, 11})
+        for (int y = 8; y < 12; ++y)
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    return Xpm(rows, "#1E64B4", kNone);
+}
+
+// A closed padlock: the shackle's arch above a body with a keyhole.
+std::string Padlock() {
+    std::vector<std::string> const rows = {
+        "                ", "     ######     ", "    ##    ##    ", "    #      #    ",
+        "    #      #    ", "    #      #    ", "    #      #    ", "  ############  ",
+        "  ############  ", "  #####  #####  ", "  #####  #####  ", "  ######  ####  ",
+        "  ############  ", "  ############  ", "  ############  ", "                ",
+    };
+    return Xpm(rows, "#A05A00", kNone);
+}
+
 using platform::ui::ImageResourceKind;
 using platform::ui::ImageResourceRegistration;
 
@@ -111,6 +135,8 @@ std::string const g_adapted = Adapted();
 std::string const g_vertical = Standing();
 std::string const g_plus = Plus();
 std::string const g_cross = Cross();
+std::string const g_finer = FinerTicks();
+std::string const g_padlock = Padlock();
 
 ImageResourceRegistration const g_flushLeftBitmap(ImageResourceKind::Bitmap, orbelle_images::FlushLeft,
                                                   g_flushLeft.data(), g_flushLeft.size());
@@ -126,6 +152,10 @@ ImageResourceRegistration const g_newIcon(ImageResourceKind::Icon, orbelle_image
                                           g_plus.size());
 ImageResourceRegistration const g_deleteIcon(ImageResourceKind::Icon, orbelle_images::DeleteIcon, g_cross.data(),
                                              g_cross.size());
+ImageResourceRegistration const g_finerIcon(ImageResourceKind::Icon, orbelle_images::FinerStepIcon, g_finer.data(),
+                                            g_finer.size());
+ImageResourceRegistration const g_lockIcon(ImageResourceKind::Icon, orbelle_images::LockIcon, g_padlock.data(),
+                                           g_padlock.size());
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the window library's picture buttons: the multi-value display's orientations
-// and alignments (bitmaps) and the grid's new and delete buttons (icons), 16 x 16.
+// and alignments (bitmaps), the grid's new and delete buttons and the scale page's finer-step
+// button and lock picture (icons), 16 x 16.
 
 #include "graphic-modules/OrbelleUiExport.h"
 
@@ -16,6 +17,8 @@ constexpr unsigned int AdaptedToOrientation = 190;
 constexpr unsigned int Vertical = 211;
 constexpr unsigned int NewIcon = 200;
 constexpr unsigned int DeleteIcon = 201;
+constexpr unsigned int FinerStepIcon = 217;
+constexpr unsigned int LockIcon = 218;
 
 // The library's bitmap or icon (16 x 16) of that id, loaded once and kept while the program runs
 // (buttons only show them); null when the library has none. Main thread.

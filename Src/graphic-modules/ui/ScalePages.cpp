@@ -6,6 +6,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/Resources.h"
@@ -15,8 +16,10 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/Static.h"
+#include "platform/ui/ToolTip.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -32,32 +35,38 @@ DialogTemplate Page(wchar_t const* title, std::vector<DialogItemTemplate> items)
                           std::move(items)};
 }
 
-const DialogTemplate kScaleTemplate = Page(
-    L"Scaling", {
-                    {WC_BUTTON, kScalePageLabel, L"X axis", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 62},
-                    {WC_STATIC, kScalePageLabel, L"Min:", WS_VISIBLE, 14, 20, 40, 10},
-                    {WC_EDIT, CGScalePP::IdXStart, L"", kScaleEdit, 60, 18, 55, 12},
-                    {WC_STATIC, kScalePageLabel, L"Max:", WS_VISIBLE, 14, 35, 40, 10},
-                    {WC_EDIT, CGScalePP::IdXEnd, L"", kScaleEdit, 60, 33, 55, 12},
-                    {WC_STATIC, kScalePageLabel, L"Tick mark step size:", WS_VISIBLE, 14, 50, 70, 10},
-                    {WC_EDIT, CGScalePP::IdXStep, L"", kScaleEdit, 90, 48, 55, 12},
-                    {WC_BUTTON, CGScalePP::IdXFiner, L"=", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 48, 14, 12},
-                    {WC_BUTTON, CGScalePP::IdXAutoscale, L"auto-scale", kScaleCheck, 130, 20, 60, 10},
-                    {WC_STATIC, CGScalePP::IdXLock, L"", SS_ICON, 200, 20, 16, 16},
-                    {WC_BUTTON, kScalePageLabel, L"Y axis", BS_GROUPBOX | WS_VISIBLE, 7, 72, 216, 62},
-                    {WC_STATIC, kScalePageLabel, L"Min:", WS_VISIBLE, 14, 87, 40, 10},
-                    {WC_EDIT, CGScalePP::IdYStart, L"", kScaleEdit, 60, 85, 55, 12},
-                    {WC_STATIC, kScalePageLabel, L"Max:", WS_VISIBLE, 14, 102, 40, 10},
-                    {WC_EDIT, CGScalePP::IdYEnd, L"", kScaleEdit, 60, 100, 55, 12},
-                    {WC_STATIC, kScalePageLabel, L"Tick mark step size:", WS_VISIBLE, 14, 117, 70, 10},
-                    {WC_EDIT, CGScalePP::IdYStep, L"", kScaleEdit, 90, 115, 55, 12},
-                    {WC_BUTTON, CGScalePP::IdYFiner, L"=", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 115, 14, 12},
-                    {WC_BUTTON, CGScalePP::IdYAutoscale, L"auto-scale", kScaleCheck, 130, 87, 60, 10},
-                    {WC_STATIC, CGScalePP::IdYLock, L"", SS_ICON, 200, 87, 16, 16},
-                });
-const platform::ui::DialogTemplateRegistration g_scale(CGScalePP::kTemplateId, kScaleTemplate);
-
 short At(int y, int d) { return static_cast<short>(y + d); }
+
+// One axis's group of the scale page, from its top.
+std::vector<DialogItemTemplate> ScaleAxis(int y, wchar_t const* title, int start, int end, int step, int autoscale,
+                                          int finer, int lock) {
+    return {
+        {WC_BUTTON, kScalePageLabel, title, BS_GROUPBOX | WS_VISIBLE, 7, At(y, 0), 216, 62},
+        {WC_STATIC, kScalePageLabel, L"Min:", WS_VISIBLE, 14, At(y, 15), 40, 10},
+        {WC_EDIT, static_cast<UINT>(start), L"", kScaleEdit, 60, At(y, 13), 55, 12},
+        {WC_STATIC, kScalePageLabel, L"Max:", WS_VISIBLE, 14, At(y, 30), 40, 10},
+        {WC_EDIT, static_cast<UINT>(end), L"", kScaleEdit, 60, At(y, 28), 55, 12},
+        {WC_STATIC, kScalePageLabel, L"Tick mark step size:", WS_VISIBLE, 14, At(y, 45), 70, 10},
+        {WC_EDIT, static_cast<UINT>(step), L"", kScaleEdit, 90, At(y, 43), 55, 12},
+        {WC_BUTTON, static_cast<UINT>(finer), L"", BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE, 150, At(y, 43),
+         14, 12},
+        {WC_BUTTON, static_cast<UINT>(autoscale), L"auto-scale", kScaleCheck, 130, At(y, 15), 60, 10},
+        {WC_STATIC, static_cast<UINT>(lock), L"", SS_ICON, 200, At(y, 15), 16, 16},
+    };
+}
+
+DialogTemplate ScaleTemplate() {
+    std::vector<DialogItemTemplate> items =
+        ScaleAxis(5, L"X axis", CGScalePP::IdXStart, CGScalePP::IdXEnd, CGScalePP::IdXStep, CGScalePP::IdXAutoscale,
+                  CGScalePP::IdXFiner, CGScalePP::IdXLock);
+    std::vector<DialogItemTemplate> const y =
+        ScaleAxis(72, L"Y axis", CGScalePP::IdYStart, CGScalePP::IdYEnd, CGScalePP::IdYStep, CGScalePP::IdYAutoscale,
+                  CGScalePP::IdYFiner, CGScalePP::IdYLock);
+    items.insert(items.end(), y.begin(), y.end());
+    return Page(L"Scaling", std::move(items));
+}
+const DialogTemplate kScaleTemplate = ScaleTemplate();
+const platform::ui::DialogTemplateRegistration g_scale(CGScalePP::kTemplateId, kScaleTemplate);
 
 std::vector<DialogItemTemplate> AttachAxis(int y, wchar_t const* title, int source, int axisX, int factor, int offset,
                                            int autoPos, int drawn) {
@@ -161,6 +170,31 @@ void CGScalePP::Fill() {
     SetLocks(x.source != nullptr || x.visible == 0, y.source != nullptr || y.visible == 0);
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
+}
+
+BOOL CGScalePP::OnInitDialog() {
+    BOOL const result = CElementPage::OnInitDialog();
+    for (int id : {IdXFiner, IdYFiner})
+        if (auto* button = static_cast<CButton*>(GetDlgItem(id)))
+            button->SetIcon(orbelle_images::Icon(orbelle_images::FinerStepIcon));
+    for (int id : {IdXLock, IdYLock})
+        if (auto* picture = static_cast<CStatic*>(GetDlgItem(id)))
+            picture->SetIcon(orbelle_images::Icon(orbelle_images::LockIcon));
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    for (auto [id, text] : {std::pair<int, unsigned int>{IdXFiner, orbelle_text::CalculateValue},
+                            {IdYFiner, orbelle_text::CalculateValue},
+                            {IdXLock, orbelle_text::ScalingAttached},
+                            {IdYLock, orbelle_text::ScalingAttached}})
+        if (CWnd* control = GetDlgItem(id))
+            m_tips.AddTool(control, OrbelleLoadString(text));
+    return result;
+}
+
+BOOL CGScalePP::PreTranslateMessage(MSG* msg) {
+    if (m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(msg);
+    return CElementPage::PreTranslateMessage(msg);
 }
 
 void CGScalePP::SetLocks(bool x, bool y) {

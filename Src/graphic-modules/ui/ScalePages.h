@@ -11,6 +11,8 @@
 
 #include "dialog-toolkit/Dialog3d.h"
 
+#include "platform/ui/ToolTip.h"
+
 class ORBELLEUI_EXPORT CGScalePP : public CElementPage {
 public:
     static constexpr unsigned int kTemplateId = 138;
@@ -22,11 +24,15 @@ public:
     explicit CGScalePP(CGScaleGrid& grid);
     void Fill();
     void SetLocks(bool x, bool y);
+    // The finer-step buttons' icon, the lock pictures and the tool tips.
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnSetActive() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
     void OnReset() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    CToolTipCtrl& Tips() { return m_tips; }
 
 private:
     // Reads the six texts (a comma is a point), keeps them in single precision and shows them
@@ -39,6 +45,7 @@ private:
     float m_values[6] = {};
     int m_xAutoscale = 0, m_yAutoscale = 0;
     bool m_xLocked = false, m_yLocked = false;
+    CToolTipCtrl m_tips;
 };
 
 class ORBELLEUI_EXPORT CGScaleAttachPP : public CElementPage {

@@ -15,8 +15,6 @@
 
 #include "module-framework/ModuleTreeManager.h"
 
-#include "Bellcove/PrWin.h"
-
 namespace {
 
 class PellionPresentation final : public RevoraraduzoPresentation {
@@ -106,8 +104,8 @@ public:
             m_modul->DatenbankSeiteZeigen(true);
         SeiteZeigen(L'S');
     }
-    void DatenbankVerzeichnisseOrganisieren() override { NochNicht(L"archive search folders"); }
-    void ArchivVergleichRufen() override { NochNicht(L"content comparison"); }
+    void DatenbankVerzeichnisseOrganisieren() override { m_modul->DatenbankVerzeichnisseOrganisieren(); }
+    void ArchivVergleichRufen() override { m_modul->ArchivVergleichRufen(); }
     bool DatenbankSeiteSichtbar() const override { return m_modul->DatenbankSeiteSichtbar(); }
     bool ExtraktorExceptions() const override { return m_modul->ExtraktorExceptions(); }
     void ExtraktorExceptions(bool on) override { m_modul->ExtraktorExceptions(on); }
@@ -118,10 +116,6 @@ public:
     CGtrArchivPresent* Modul() override { return m_modul; }
 
 private:
-    void NochNicht(wchar_t const* what) const {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: %s: not available yet\n",
-                      m_modul->UserIfName().GetString(), what);
-    }
     // The sheet is shown, then brought to the page; false when no sheet window came.
     bool SeiteZeigen(wchar_t page) {
         m_modul->DialogZeigen();

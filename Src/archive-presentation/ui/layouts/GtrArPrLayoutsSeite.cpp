@@ -5,6 +5,7 @@
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/KleineDialoge.h"
+#include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/FarbEintrag.h"
 
@@ -26,9 +27,11 @@ namespace {
 
 using LyS = CGtrArPrLayoutsSeite;
 
-constexpr DWORD kLayoutKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
-constexpr wchar_t const* kLayoutZeilen[5] = {L"normal:", L"normale Grenzen:", L"markiert:", L"hervorgehoben:",
-                                             L"hervorgeh. Grenzen:"};
+constexpr DWORD kLayoutKnopf = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE;
+// The colour rows' labels in the engine's colour order, and the groups' titles (control texts).
+constexpr UINT kLayoutZeilen[5] = {42115, 42116, 42117, 42118, 42119};
+constexpr UINT kLayoutSeitenText = 42120;
+constexpr UINT kLayoutFarbenText = 42121;
 
 DialogTemplate LayoutsVorlage() {
     DialogTemplate t{WS_CHILD | DS_CONTROL, 0, 0, 0, 322, 192, L"Grafik", nullptr, 0, {}};
@@ -36,33 +39,19 @@ DialogTemplate LayoutsVorlage() {
         t.items.push_back({klasse, static_cast<UINT>(id), text, stil, static_cast<short>(x), static_cast<short>(y),
                            static_cast<short>(b), static_cast<short>(h)});
     };
-    add(WC_BUTTON, LyS::IdSeiten, L"Seiten", BS_GROUPBOX | WS_VISIBLE, 4, 2, 190, 186);
+    add(WC_BUTTON, LyS::IdSeiten, MAKEINTRESOURCEW(kLayoutSeitenText), BS_GROUPBOX | WS_VISIBLE, 4, 2, 190, 186);
     add(WC_LISTBOX, LyS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 9, 13, 180, 110);
     add(WC_EDIT, LyS::IdDatei, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 9, 126, 180, 12);
-    struct Knopf {
-        int id;
-        wchar_t const* text;
-    } const knoepfe[] = {{LyS::IdLaden, L"Laden"},
-                         {LyS::IdEntfernen, L"Entfernen"},
-                         {LyS::IdKlonen, L"Klonen"},
-                         {LyS::IdNeu, L"Neu"},
-                         {LyS::IdSpeichernAls, L"Speichern als"},
-                         {LyS::IdVariante, L"Variante"},
-                         {LyS::IdVordergrund, L"Vorne"},
-                         {LyS::IdWischen, L"Wischen"},
-                         {LyS::IdDrucken, L"Drucken"},
-                         {LyS::IdAlleDrucken, L"Alle drucken"},
-                         {LyS::IdZuordnungen, L"Lösen"}};
     int i = 0;
-    for (Knopf const& k : knoepfe) {
-        add(WC_BUTTON, k.id, k.text, kLayoutKnopf, 9 + (i % 4) * 45, 142 + (i / 4) * 15, 44, 14);
+    for (LyS::Knopf const& k : LyS::kKnoepfe) {
+        add(WC_BUTTON, k.id, L"", kLayoutKnopf, 9 + (i % 4) * 45, 142 + (i / 4) * 15, 44, 14);
         ++i;
     }
     add(WC_BUTTON, LyS::IdDruckerwahl, L"Drucker", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 144, 172, 48, 14);
-    add(WC_BUTTON, LyS::IdFarben, L"Farben", BS_GROUPBOX | WS_VISIBLE, 198, 2, 120, 110);
+    add(WC_BUTTON, LyS::IdFarben, MAKEINTRESOURCEW(kLayoutFarbenText), BS_GROUPBOX | WS_VISIBLE, 198, 2, 120, 110);
     for (int z = 0; z < 5; ++z) {
         int const y = 14 + z * 19;
-        add(WC_STATIC, 1310 + z, kLayoutZeilen[z], SS_LEFT | WS_VISIBLE, 202, y + 2, 60, 10);
+        add(WC_STATIC, 1310 + z, MAKEINTRESOURCEW(kLayoutZeilen[z]), SS_LEFT | WS_VISIBLE, 202, y + 2, 60, 10);
         add(WC_EDIT, LyS::kZahl[z], L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 262, y, 16, 12);
         add(UPDOWN_CLASS, LyS::kSpin[z], L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 270, y, 8,
             12);
@@ -165,11 +154,27 @@ BOOL CGtrArPrLayoutsSeite::OnInitDialog() {
         }
         m_kombi[i].SetCurSel(m_layouts.FarbIndex(i));
     }
+    for (Knopf const& k : kKnoepfe)
+        if (auto* knopf = static_cast<CButton*>(GetDlgItem(k.id)))
+            knopf->SetIcon(PellionKnopfBild(k.bild));
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    for (Knopf const& k : kKnoepfe)
+        if (CWnd* knopf = GetDlgItem(k.id))
+            m_tips.AddTool(knopf, PellionLoadString(k.tip));
+    if (CWnd* wahl = GetDlgItem(IdDruckerwahl))
+        m_tips.AddTool(wahl, PellionLoadString(kDruckerwahlTip));
     if (!m_layouts.LayoutsSpeichern())
         for (int id : {int(IdKlonen), int(IdNeu), int(IdSpeichernAls)})
             if (CWnd* knopf = GetDlgItem(id))
                 knopf->EnableWindow(FALSE);
     return TRUE;
+}
+
+BOOL CGtrArPrLayoutsSeite::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg != nullptr && m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
 }
 
 BOOL CGtrArPrLayoutsSeite::OnSetActive() {

@@ -10,6 +10,7 @@
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ToolTip.h"
 
 class CGtrArPrLayouts;
 class CLayoutViewContainer;
@@ -39,12 +40,24 @@ public:
     static constexpr int kZahl[5] = {1090, 1098, 1091, 1092, 1093};
     static constexpr int kSpin[5] = {1094, 1099, 1095, 1096, 1097};
     static constexpr int kKombi[5] = {1270, 1274, 1271, 1272, 1273};
+    // The page buttons in their rows: id, picture (the library's icon) and tool tip (string).
+    struct Knopf {
+        int id;
+        UINT bild;
+        unsigned tip;
+    };
+    static constexpr Knopf kKnoepfe[11] = {
+        {IdLaden, 173, 87},         {IdEntfernen, 175, 15},    {IdKlonen, 174, 41},       {IdNeu, 178, 104},
+        {IdSpeichernAls, 179, 103}, {IdVariante, 177, 107},    {IdVordergrund, 170, 100}, {IdWischen, 171, 101},
+        {IdDrucken, 172, 102},      {IdAlleDrucken, 193, 133}, {IdZuordnungen, 224, 185}};
+    static constexpr unsigned kDruckerwahlTip = 134;
 
     explicit CGtrArPrLayoutsSeite(CGtrArPrLayouts& layouts);
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Rebuilds the list box from the layout list.
     void ListeFuellen();
@@ -53,6 +66,7 @@ public:
 
     CListBox& Liste() { return m_liste; }
     CComboBox& Kombi(int which) { return m_kombi[which]; }
+    CToolTipCtrl& Tips() { return m_tips; }
     bool aktiv = false;
     CString dateiText;
 
@@ -88,6 +102,7 @@ private:
     CGtrArPrLayouts& m_layouts;
     CListBox m_liste;
     CComboBox m_kombi[5];
+    CToolTipCtrl m_tips;
     int m_farben[5] = {};
     int m_druckerAuswahl = 1;
 };

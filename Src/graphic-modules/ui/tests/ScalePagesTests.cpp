@@ -1,11 +1,13 @@
 // The pages of a scale grid and of a text box offscreen: numbers with a decimal comma, a
 // mirrored X range, an invalid Y range refused with the library's text, the attached-scaling
-// rules, Cancel; the text box's text, clearable flag and alignment.
+// rules, Cancel, the finer-step icons, lock pictures and tips; the text box's text, clearable flag
+// and alignment.
 
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
@@ -18,12 +20,15 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,6 +125,63 @@ TEST_F(ScalePages, TheFinerButtonChoosesAFinerStep) {
     CWnd* scale = sheet->GetPage(0);
     Press(*scale, CGScalePP::IdXFiner);
     EXPECT_EQ(ControlText(*scale, CGScalePP::IdXStep), CString(L"1.5"));
+    Press(*sheet, IDCANCEL);
+}
+
+// The finer-step buttons show the library's ticks icon and no caption, the lock pictures its
+// padlock while their axis follows another grid; both carry their tool tips.
+TEST_F(ScalePages, TheFinerButtonsAndTheLockPicturesShowTheirIconsAndTips) {
+    auto* source = dynamic_cast<CGScaleGrid*>(page->CreateSubModule(L"CGScaleGrid", L"S", L"S", 12));
+    ASSERT_NE(source, nullptr);
+    grid->SetXAttachValues(1, 0, L"S");
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    auto* scale = dynamic_cast<CGScalePP*>(sheet->GetPage(0));
+    ASSERT_NE(scale, nullptr);
+    std::string const picture = (folder.Path() / "scale.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(*scale, CString(picture.c_str())));
+    COLORREF const ticks = RGB(0x1E, 0x64, 0xB4);
+    COLORREF const padlock = RGB(0xA0, 0x5A, 0x00);
+    auto area = [&](int id) {
+        CRect rect;
+        scale->GetDlgItem(id)->GetWindowRect(&rect);
+        scale->ScreenToClient(&rect);
+        return rect;
+    };
+    struct Case {
+        int finer;
+        int lock;
+        bool locked;
+    };
+    for (Case const& c :
+         {Case{CGScalePP::IdXFiner, CGScalePP::IdXLock, true}, Case{CGScalePP::IdYFiner, CGScalePP::IdYLock, false}}) {
+        SCOPED_TRACE(c.finer);
+        auto* button = static_cast<CButton*>(scale->GetDlgItem(c.finer));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetStyle() & BS_ICON, 0U);
+        EXPECT_EQ(ControlText(*scale, c.finer), CString());
+        ASSERT_NE(orbelle_images::Icon(orbelle_images::FinerStepIcon), nullptr);
+        EXPECT_EQ(button->GetIcon(), orbelle_images::Icon(orbelle_images::FinerStepIcon));
+        EXPECT_EQ(button->IsWindowEnabled() != FALSE, !c.locked);
+        auto* lock = static_cast<CStatic*>(scale->GetDlgItem(c.lock));
+        ASSERT_NE(lock, nullptr);
+        ASSERT_NE(orbelle_images::Icon(orbelle_images::LockIcon), nullptr);
+        EXPECT_EQ(lock->GetIcon(), orbelle_images::Icon(orbelle_images::LockIcon));
+        EXPECT_EQ(lock->IsWindowVisible() != FALSE, c.locked);
+        // A locked axis's button is disabled and its icon greyed.
+        if (c.locked) {
+            EXPECT_GT(orbelleuitest::CountColour(picture, area(c.lock), padlock), 40);
+        } else {
+            EXPECT_GT(orbelleuitest::CountColour(picture, area(c.finer), ticks), 20);
+            EXPECT_EQ(orbelleuitest::CountColour(picture, area(c.lock), padlock), 0);
+        }
+        CString tip;
+        scale->Tips().GetText(tip, button);
+        EXPECT_EQ(tip, CString(L"calculate value"));
+        scale->Tips().GetText(tip, lock);
+        EXPECT_EQ(tip, CString(L"Scaling is attached to another plot"));
+    }
     Press(*sheet, IDCANCEL);
 }
 

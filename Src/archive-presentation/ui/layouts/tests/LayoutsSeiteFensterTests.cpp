@@ -1,12 +1,15 @@
 // The Grafik page offscreen: three layouts listed in load order with the selected page's file,
-// its picture, the colour rows limited to the table, and the page buttons: wipe with and without
-// a selection announced, remove, and the buttons disabled under write protection.
+// its picture, the colour rows limited to the table, the buttons' pictures and tips, and the
+// page buttons: wipe with and without a selection announced, remove, and the buttons disabled
+// under write protection.
 
 #include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/KleineDialoge.h"
+#include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
@@ -19,6 +22,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Environment.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 
@@ -31,7 +35,9 @@
 
 #include <clocale>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +166,83 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
                   QColor(GetRValue(farbe), GetGValue(farbe), GetBValue(farbe)))
             << i;
     }
+}
+
+// The page buttons show the library's pictures and no caption, each in its colour, and carry
+// their tool tips; the printer choice has its tip, the colour rows their labels.
+TEST_F(LayoutsSeiteFenster, TheButtonsShowTheirPicturesAndTheirTips) {
+    Machen();
+    CGtrArPrLayoutsSeite& seite = blatt->layoutSeite;
+    platform::testing::TempFolder temp;
+    std::filesystem::path const bildDatei = temp.Path() / "knoepfe.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(seite, bildDatei.wstring().c_str()));
+    QImage const bild(QString::fromStdString(bildDatei.string()));
+    ASSERT_FALSE(bild.isNull());
+    auto zaehlen = [&](CWnd& knopf, QColor const& farbe) {
+        CRect kasten;
+        knopf.GetWindowRect(&kasten);
+        seite.ScreenToClient(&kasten);
+        int n = 0;
+        for (int y = kasten.top; y < kasten.bottom; ++y)
+            for (int x = kasten.left; x < kasten.right; ++x)
+                n += bild.pixelColor(x, y) == farbe ? 1 : 0;
+        return n;
+    };
+    struct Fall {
+        int id;
+        wchar_t const* tip;
+        QColor farbe;
+    };
+    using S = CGtrArPrLayoutsSeite;
+    std::vector<Fall> const faelle = {
+        {S::IdLaden, L"Layout-Datei laden", QColor(0xB2, 0x6A, 0x00)},
+        {S::IdEntfernen, L"aus Liste entfernen", QColor(0xC6, 0x28, 0x28)},
+        {S::IdKlonen, L"Layout klonen", QColor(0x15, 0x65, 0xC0)},
+        {S::IdNeu, L"Neues (leeres) Layout", QColor(0x2E, 0x7D, 0x32)},
+        {S::IdSpeichernAls, L"Layout (Variante) speichern als...", QColor(0x37, 0x47, 0x4F)},
+        {S::IdVariante, L"Layout-Variante wechseln", QColor(0x6A, 0x1B, 0x9A)},
+        {S::IdVordergrund, L"In den Vordergrund", QColor(0x00, 0x83, 0x8F)},
+        {S::IdWischen, L"Tafel wischen", QColor(0x45, 0x5A, 0x64)},
+        {S::IdDrucken, L"Seite drucken", QColor(0x37, 0x47, 0x4F)},
+        {S::IdAlleDrucken, L"Alle sichtbaren Seiten drucken", QColor(0x15, 0x65, 0xC0)},
+        {S::IdZuordnungen, L"alle Grafik-Zuordnungen lösen", QColor(0xC6, 0x28, 0x28)},
+    };
+    ASSERT_EQ(faelle.size(), std::size(S::kKnoepfe));
+    std::set<HICON> bilder;
+    for (size_t i = 0; i < faelle.size(); ++i) {
+        Fall const& fall = faelle[i];
+        SCOPED_TRACE(fall.id);
+        ASSERT_EQ(S::kKnoepfe[i].id, fall.id);
+        auto* knopf = static_cast<CButton*>(seite.GetDlgItem(fall.id));
+        ASSERT_NE(knopf, nullptr);
+        EXPECT_NE(knopf->GetStyle() & BS_ICON, 0U);
+        CString text;
+        knopf->GetWindowText(text);
+        EXPECT_TRUE(text.IsEmpty()) << CStringA(text).GetString();
+        ASSERT_NE(knopf->GetIcon(), nullptr);
+        EXPECT_EQ(knopf->GetIcon(), PellionKnopfBild(S::kKnoepfe[i].bild));
+        bilder.insert(knopf->GetIcon());
+        EXPECT_GT(zaehlen(*knopf, fall.farbe), 20);
+        CString tip;
+        seite.Tips().GetText(tip, knopf);
+        EXPECT_EQ(std::wstring(tip.GetString()), fall.tip);
+    }
+    EXPECT_EQ(bilder.size(), faelle.size()) << "every button has a picture of its own";
+    CString tip;
+    seite.Tips().GetText(tip, seite.GetDlgItem(S::IdDruckerwahl));
+    EXPECT_EQ(tip, CString(L"Drucker-Auswahldialog anzeigen oder Standard-Drucker verwenden"));
+    std::vector<std::wstring> zeilen;
+    for (int id : {1310, 1311, 1312, 1313, 1314, int(S::IdSeiten), int(S::IdFarben)}) {
+        CString text;
+        seite.GetDlgItem(id)->GetWindowText(text);
+        zeilen.emplace_back(text.GetString());
+    }
+    EXPECT_EQ(zeilen, (std::vector<std::wstring>{L"normal:", L"normale Grenzen:", L"markiert:", L"hervorgehoben:",
+                                                 L"hervorgeh. Grenzen:", L"Seiten", L"Farben"}));
+    // The tips in English.
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    EXPECT_EQ(PellionLoadString(S::kKnoepfe[2].tip), CString(L"Clone layout"));
+    EXPECT_EQ(PellionLoadString(S::kKnoepfe[10].tip), CString(L"release all graphic assignments"));
 }
 
 TEST_F(LayoutsSeiteFenster, WipeAnnouncesAndRemoveDropsTheSelectedPage) {
