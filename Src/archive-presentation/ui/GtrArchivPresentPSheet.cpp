@@ -294,7 +294,7 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     platform::OpenFileRequest request;
     request.filter = PellionLoadString(5);
     request.title = PellionLoadString(38);
-    request.initialFolder = m_archiv.m_letzterOrdner;
+    request.initialFolder = m_archiv.DialogOrdner();
     request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     CString pfad;
     bool const gewaehlt = platform::AskOpenFileName(request, pfad);
@@ -309,7 +309,7 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
     UpdateData(TRUE);
     platform::OpenFileRequest request;
     request.title = PellionLoadString(121);
-    request.initialFolder = m_archiv.m_letzterOrdner;
+    request.initialFolder = m_archiv.DialogOrdner();
     request.flags = OFN_PATHMUSTEXIST;
     CString ordner;
     if (!platform::AskOpenFileName(request, ordner))
