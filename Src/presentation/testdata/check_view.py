@@ -17,7 +17,8 @@ and checks both against the archives and the project's files, read here on their
   most twice per test, and the plot's title naming the spectrum's key texts;
 - the archives named relative to the folder the viewer starts in give the same picture;
 - a render of an unknown layout ends with exit code 1 naming the layout and writes no picture;
-- the viewer project's files are byte-identical before and after.
+- the viewer project's files are byte-identical before and after;
+- no message box comes up while the view is made.
 The viewer runs with a fresh registry and home folder in the output folder's "run" folder.
 
   check_view.py VIEWER PROJECT OUTPUT_FOLDER ARCHIVE...
@@ -27,6 +28,7 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 when a progr
 """
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,6 +48,8 @@ LAYOUT = "Order spectrum"
 TOLERANCE_PX = 2
 SECONDS = 60
 ORDER = 4.0
+# How the viewer without a display writes a message box to its error output.
+MESSAGE_BOX = re.compile(r"\[type 0x[0-9a-f]+, answer -?[0-9]+\]$", re.M)
 
 
 class Checks:
@@ -234,6 +238,9 @@ def check_view(viewer, project, output, archives):
                  "writes both files (%d: %s)" % (code, err.strip())):
         return check
     check(seconds <= SECONDS, "the view within %d s (%.1f s)" % (SECONDS, seconds))
+    # A message box (answered by itself without a display) is a message the user would have had
+    # to read: the demo's project and archives give none.
+    check(not MESSAGE_BOX.search(err), "no message box while the view is made (%s)" % err.strip())
 
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
     fields = dict(line.split(":", 1) for line in info.splitlines() if ":" in line)
