@@ -271,6 +271,29 @@ TEST_F(PraesentationBlatt, TheModulesMenuEntriesAndCommandStates) {
     EXPECT_EQ(zustand.m_nCheck, 0);
 }
 
+// Every button and check box of the archive page shows its whole text (with its picture): the
+// control is at least as wide as its ideal size.
+TEST_F(PraesentationBlatt, TheArchivePagesButtonsShowTheirWholeTexts) {
+    using AS = CGtrArPrArchivSeite;
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'A');
+    AS& seite = blatt.archivSeite;
+    for (int id :
+         {AS::IdHinzufuegen, AS::IdEntfernen, AS::IdOrdner, AS::IdAlleEntfernen, AS::IdVorauswahl, AS::IdFilter,
+          AS::IdFilterDialog, AS::IdAufraeumen, AS::IdNeuLesen, AS::IdMarkieren, AS::IdGruppe, AS::IdPersistenz}) {
+        CWnd* knopf = seite.GetDlgItem(id);
+        ASSERT_NE(knopf, nullptr) << id;
+        CString text;
+        knopf->GetWindowText(text);
+        SIZE ideal{};
+        ASSERT_TRUE(knopf->SendMessage(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) << id;
+        CRect rechteck;
+        knopf->GetWindowRect(&rechteck);
+        EXPECT_GE(rechteck.Width(), ideal.cx) << platform::ToUtf8(text);
+    }
+}
+
 TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
     using AS = CGtrArPrArchivSeite;
     ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
