@@ -539,6 +539,8 @@ CString CGtrArPrArchive::DialogOrdner() const {
     // root or takes the folder for a file name.
     std::filesystem::path ordner = DateiPfad(m_letzterOrdner);
     std::error_code error;
+    if (std::filesystem::is_directory(ordner, error))
+        return m_letzterOrdner;
     while (!ordner.empty() && !std::filesystem::is_directory(ordner, error) && ordner != ordner.parent_path())
         ordner = ordner.parent_path();
     if (ordner.empty() || !std::filesystem::is_directory(ordner, error))

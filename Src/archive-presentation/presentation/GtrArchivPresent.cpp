@@ -779,7 +779,7 @@ bool CGtrArchivPresent::ArchivSpeichernDateinamenFragen(unsigned titleId, CStrin
     request.fileName = defaultName != nullptr ? CString(defaultName) : CString();
     request.filter = PellionLoadString(5);
     request.title = PellionLoadString(titleId);
-    request.initialFolder = m_archivSeite->DialogOrdner();
+    request.initialFolder = m_archivSeite->m_letzterOrdner;
     request.defaultExtension = L"mzq";
     request.flags = OFN_OVERWRITEPROMPT;
     CString path;
@@ -902,7 +902,7 @@ bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
         request.fileName = L"export.mzq";
         request.filter = PellionLoadString(5);
         request.title = PellionLoadString(44);
-        request.initialFolder = m_archivSeite->DialogOrdner();
+        request.initialFolder = m_archivSeite->m_letzterOrdner;
         request.defaultExtension = L"mzq";
         CString copy;
         if (!platform::AskSaveFileName(request, copy))

@@ -335,9 +335,9 @@ void CGtrArPrRapport::Initialisieren(rapport::RapportPraesentation* praesentatio
         FileIO::makePathAbsolute(absolut, FileIO::withSeparator(Praesentation->ProjektOrdner()));
     auto sea = std::make_unique<CResourceSea>(SeeTabelle);
     std::error_code fehler;
-    if (!fs::exists(Pfad(absolut), fehler) && !fehler) {
-        // A project without reports yet: an empty collection, its file written with the first
-        // report saved.
+    if (FileIO::isAbsolutePath(absolut) && !fs::exists(Pfad(absolut), fehler) && !fehler) {
+        // A project without reports yet: an empty collection, its file written in the project's
+        // folder with the first report saved.
         sea->Create();
         RapportSee = std::move(sea);
         m_neueDatei = absolut;
