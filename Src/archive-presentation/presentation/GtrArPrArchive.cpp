@@ -18,6 +18,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/UserFolders.h"
 
 #include <algorithm>
 #include <ctime>
@@ -115,7 +116,7 @@ CGtrArPrArchive::CGtrArPrArchive(CCommandDispatcher* dispatcher) : m_dispatcher(
         m_eintraege.push_back(nullptr);
     m_bisZeit = static_cast<int64_t>(std::time(nullptr));
     m_vonZeit = m_bisZeit - 86400;
-    m_letzterOrdner = L"C:\\Brenlo\\Measurement\\Zentavo\\";
+    m_letzterOrdner = platform::UserFolderOf(L"C:\\Brenlo\\Measurement\\Zentavo\\");
     if (m_dispatcher != nullptr)
         m_dispatcher->AddClient(pellion::kFernbedienen, this, AsCommandHandler(&CGtrArPrArchive::FernKommando),
                                 L"Archive", nullptr);
@@ -508,15 +509,46 @@ void CGtrArPrArchive::LadenAbschliessen() {
 
 // ---- loading lists of files ----------------------------------------------------------------------
 
-bool CGtrArPrArchive::ZuKlein(CString const& path, uint64_t size, CString const& shownName) const {
+bool CGtrArPrArchive::ZuKlein(uint64_t size, CString const& shownName, std::vector<CString>& gruende) const {
     if (m_mindestGroesse < 1 || size > uint64_t(m_mindestGroesse) * 1024u)
         return false;
     CString minimum;
     minimum.Format(L"%d", m_mindestGroesse);
-    (void)path;
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n",
-                  PellionFormatString2(293, shownName, minimum).GetString());
+    CString const grund = PellionFormatString2(293, shownName, minimum);
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", grund.GetString());
+    gruende.push_back(grund);
     return true;
+}
+
+CString CGtrArPrArchive::NichtGeladenMeldung(std::vector<CString> const& gruende) {
+    // The reasons known here are told in the box itself, the first few of them.
+    constexpr size_t kGezeigt = 3;
+    CString text = PellionLoadString(150);
+    for (size_t i = 0; i < gruende.size() && i < kGezeigt; ++i)
+        text += L"\n\n" + gruende[i];
+    if (gruende.size() > kGezeigt) {
+        CString weitere;
+        weitere.Format(L"%d", int(gruende.size() - kGezeigt));
+        text += L"\n\n" + PellionFormatString(pellion_text::WeitereNichtGeladen, weitere);
+    }
+    return text;
+}
+
+CString CGtrArPrArchive::DialogOrdner() const {
+    // The nearest folder of the last one that exists: a dialog given a missing one starts in the
+    // root or takes the folder for a file name.
+    std::filesystem::path ordner = DateiPfad(m_letzterOrdner);
+    std::error_code error;
+    if (std::filesystem::is_directory(ordner, error))
+        return m_letzterOrdner;
+    while (!ordner.empty() && !std::filesystem::is_directory(ordner, error) && ordner != ordner.parent_path())
+        ordner = ordner.parent_path();
+    if (ordner.empty() || !std::filesystem::is_directory(ordner, error))
+        return CString();
+    CString text(ordner.c_str());
+    if (text.Right(1) != L"/")
+        text += L'/';
+    return text;
 }
 
 void CGtrArPrArchive::LadenMelden(CString const& path) {
@@ -529,6 +561,7 @@ void CGtrArPrArchive::LadenMelden(CString const& path) {
 int CGtrArPrArchive::ArchiveLaden(std::vector<CString> const& paths, wchar_t const* nameSuffix) {
     int geladen = 0;
     bool fehlt = false;
+    std::vector<CString> gruende;
     for (CString const& path : paths) {
         std::error_code error;
         auto const status = std::filesystem::status(DateiPfad(path), error);
@@ -536,7 +569,7 @@ int CGtrArPrArchive::ArchiveLaden(std::vector<CString> const& paths, wchar_t con
             continue;
         uint64_t const size =
             std::filesystem::is_regular_file(status) ? std::filesystem::file_size(DateiPfad(path), error) : 0;
-        if (ZuKlein(path, error ? 0 : size, path)) {
+        if (ZuKlein(error ? 0 : size, path, gruende)) {
             fehlt = true;
             continue;
         }
@@ -552,10 +585,10 @@ int CGtrArPrArchive::ArchiveLaden(std::vector<CString> const& paths, wchar_t con
     if (geladen > 0)
         LadenAbschliessen();
     if (fehlt)
-        AfxMessageBox(PellionLoadString(150), MB_OK | MB_ICONERROR);
+        AfxMessageBox(NichtGeladenMeldung(gruende), MB_OK | MB_ICONERROR);
     if (!paths.empty()) {
         CString const& last = paths.back();
-        int const slash = last.ReverseFind(L'\\');
+        int const slash = std::max(last.ReverseFind(L'\\'), last.ReverseFind(L'/'));
         if (slash >= 0)
             m_letzterOrdner = last.Left(slash + 1);
     }
@@ -581,13 +614,14 @@ int CGtrArPrArchive::OrdnerLaden(CString folder,
     m_module->DialogSchliessenVerboten(true);
     int geladen = 0;
     int fehler = 0;
+    std::vector<CString> gruende;
     for (std::filesystem::path const& datei : treffer) {
         CString const path(datei.c_str());
         std::error_code statusFehler;
         auto const status = std::filesystem::status(datei, statusFehler);
         uint64_t const groesse =
             std::filesystem::is_regular_file(status) ? std::filesystem::file_size(datei, statusFehler) : 0;
-        if (groesse < (uint64_t(1) << 32) && ZuKlein(path, groesse, CString(datei.filename().c_str()))) {
+        if (groesse < (uint64_t(1) << 32) && ZuKlein(groesse, CString(datei.filename().c_str()), gruende)) {
             ++fehler;
         } else {
             if (melden && !melden(path, geladen, fehler))
@@ -603,7 +637,7 @@ int CGtrArPrArchive::OrdnerLaden(CString folder,
     if (geladen > 0)
         LadenAbschliessen();
     if (fehler > 0)
-        AfxMessageBox(PellionLoadString(150), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(NichtGeladenMeldung(gruende), MB_OK | MB_ICONINFORMATION);
     m_module->DialogSchliessenVerboten(false);
     return geladen;
 }
@@ -654,6 +688,8 @@ void CGtrArPrArchive::LookupParams(int mode, CString const& prefix, CResourceSea
     }
     sea->Lookup(mode, key(L"-FilterGesuchterMode"), L"%d %s", &m_datenArt, &m_pruefzustand);
     if (mode != kModusSchreiben) {
+        // A folder stored with a drive letter is this machine's folder of it.
+        m_letzterOrdner = platform::UserFolderOf(m_letzterOrdner);
         Kuerzen(m_letzterOrdner, kOrdnerLaenge, key(L"-Arbeitsverzeichnis"));
         Kuerzen(m_filterTyp, kFilterTextLaenge, key(L"-FilterTyp"));
         Kuerzen(m_filterSerNr, kFilterTextLaenge, key(L"-FilterSerNr"));

@@ -60,7 +60,8 @@ public:
     void ArchivInfoZeigen(int archivId) const;
     void LadenAbschliessen();
     // The dialog-free part of interactive loading: each path in order (too small or without
-    // status: not loaded), the load announced, string 150 when one was not loaded; the last folder
+    // status: not loaded), the load announced, string 150 (with the reasons of files refused for
+    // their size) when one was not loaded; the last folder
     // follows the last path. The number loaded.
     int ArchiveLaden(std::vector<CString> const& paths, wchar_t const* nameSuffix);
     void AlleArchiveNeuLesen();
@@ -102,12 +103,19 @@ public:
     int m_filterAktiv = 0;
     int m_mindestGroesse = 10;
     CString m_letzterOrdner;
+    // The folder the file and folder dialogs start in: the last folder, else the nearest of its
+    // parents that exists (empty when none does).
+    CString DialogOrdner() const;
 
 private:
     Eintrag* EintragZuId(int archivId);
     Eintrag* Hinzufuegen();
     void Entfernen(int index);
-    bool ZuKlein(CString const& path, uint64_t size, CString const& shownName) const;
+    // True when the file is not larger than the minimum size; the reason goes to the output
+    // window and into `gruende`.
+    bool ZuKlein(uint64_t size, CString const& shownName, std::vector<CString>& gruende) const;
+    // The box of files not loaded, with the reasons of those refused for their size.
+    static CString NichtGeladenMeldung(std::vector<CString> const& gruende);
     void MessungEntfernen(CMessungReferenz* measurement);
     void LadenMelden(CString const& path);
     int Lesen(int archivId, CString const& path, CString const& captionSuffix, wchar_t const* nameSuffix);

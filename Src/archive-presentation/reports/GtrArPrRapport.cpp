@@ -13,9 +13,11 @@
 #include "Bellcove/ResourceSea.h"
 #include "file-services/FileNames.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -25,8 +27,38 @@ namespace {
 
 constexpr unsigned TextDateiFehler = 10;
 constexpr unsigned TextSchreibgeschuetzt = 252;
+constexpr unsigned TextUnicodeNoetig = 317;
 
 fs::path Pfad(CString const& text) { return fs::path(platform::NativePath(text)); }
+
+// The sea's entries as text (each name with its line, list lines below it), in name order: two
+// equal texts are the same file content.
+CString SeeInhalt(CResourceSea const& sea) {
+    std::vector<std::pair<CString, CString>> eintraege;
+    CString name;
+    for (POSITION pos = sea.GetEntriesStartPosition(); pos != nullptr;) {
+        CResourceEntry* eintrag = sea.GetNextEntry(name, pos);
+        if (eintrag == nullptr)
+            continue;
+        CString text;
+        eintrag->GetLine(text);
+        if (sea.IsListEntry(name)) {
+            CResourceList liste(&sea, name);
+            for (bool weiter = liste.GotoHead(); weiter; weiter = liste.GotoNext()) {
+                CString zeile;
+                liste.GetCurrentLine()->GetLine(zeile);
+                text += L"\n\t" + zeile;
+            }
+        }
+        eintraege.emplace_back(name, text);
+    }
+    std::sort(eintraege.begin(), eintraege.end(),
+              [](auto const& a, auto const& b) { return a.first.Compare(b.first) < 0; });
+    CString alles;
+    for (auto const& [n, text] : eintraege)
+        alles += n + L"\n" + text + L"\n";
+    return alles;
+}
 
 bool Lesbar(CString const& pfad) {
     std::error_code fehler;
@@ -292,6 +324,7 @@ bool CGtrArPrRapport::SpeichernErlaubt() const {
 
 void CGtrArPrRapport::Initialisieren(rapport::RapportPraesentation* praesentation) {
     Praesentation = praesentation;
+    m_neueDatei.Empty();
     RapportSeePfad = L"Rapports.sea";
     if (CResourceSea* app = Praesentation != nullptr ? Praesentation->ApplicationSea() : nullptr)
         app->LookupString(lookup::read, L"GtrRapportSeePfad", RapportSeePfad);
@@ -301,7 +334,14 @@ void CGtrArPrRapport::Initialisieren(rapport::RapportPraesentation* praesentatio
     if (!FileIO::isAbsolutePath(absolut) && Praesentation != nullptr)
         FileIO::makePathAbsolute(absolut, FileIO::withSeparator(Praesentation->ProjektOrdner()));
     auto sea = std::make_unique<CResourceSea>(SeeTabelle);
-    if (Lesbar(absolut) && sea->Create(absolut)) {
+    std::error_code fehler;
+    if (FileIO::isAbsolutePath(absolut) && !fs::exists(Pfad(absolut), fehler) && !fehler) {
+        // A project without reports yet: an empty collection, its file written in the project's
+        // folder with the first report saved.
+        sea->Create();
+        RapportSee = std::move(sea);
+        m_neueDatei = absolut;
+    } else if (Lesbar(absolut) && sea->Create(absolut)) {
         RapportSee = std::move(sea);
     } else {
         RapportSee.reset();
@@ -352,11 +392,9 @@ void CGtrArPrRapport::RapportListeLaden() {
 void CGtrArPrRapport::RapportSeeSpeichern() {
     if (!SpeichernErlaubt() || RapportSee == nullptr)
         return;
-    fs::path const datei = Pfad(RapportSee->Filename());
-    bool const geschuetzt = Schreibgeschuetzt(datei);
-    if (geschuetzt && !rapport::JaNeinFragen(PellionFormatString(TextSchreibgeschuetzt, RapportSee->Filename())))
-        return;
     CResourceSea* sea = RapportSee.get();
+    bool const geaendert = sea->Modified();
+    CString const vorher = SeeInhalt(*sea);
     {
         CResourceList liste(sea, L"Rapports");
         liste.RemoveAll();
@@ -379,16 +417,57 @@ void CGtrArPrRapport::RapportSeeSpeichern() {
                 zeile->SetString(rapport::SeeLeer(v.Titel()), 2);
             }
     }
+    // The same content again is no edit: the file stays as it is.
+    if (!geaendert && SeeInhalt(*sea) == vorher) {
+        sea->ResetModified();
+        return;
+    }
+    if (!sea->IsFilebased()) {
+        if (RapportListe.Rapporte.empty() && GlobaleDefinitionen.IsEmpty()) {
+            sea->ResetModified();
+            return;
+        }
+        KodierungSetzen();
+        if (sea->SaveAs(m_neueDatei))
+            m_neueDatei.Empty();
+        return;
+    }
+    fs::path const datei = Pfad(RapportSee->Filename());
+    bool const geschuetzt = Schreibgeschuetzt(datei);
+    if (geschuetzt && !rapport::JaNeinFragen(PellionFormatString(TextSchreibgeschuetzt, RapportSee->Filename())))
+        return;
     if (geschuetzt)
         Schreibschutz(datei, false);
-    RapportSee->SaveAsUnicode(Praesentation->SeesAlsUtf16());
-    RapportSee->MitSedimentfilter(Praesentation->MitSedimentfilter());
+    KodierungSetzen();
     RapportSee->UpdateIfPossible();
     if (geschuetzt)
         Schreibschutz(datei, true);
 }
 
+void CGtrArPrRapport::KodierungSetzen() {
+    if (Praesentation == nullptr)
+        return;
+    bool unicode = Praesentation->SeesAlsUtf16();
+    if (!unicode) {
+        // Code page 1252 would put '?' for what it lacks: such a file is written as Unicode.
+        bool fehlt = false;
+        (void)platform::WideToCp1252(SeeInhalt(*RapportSee).GetString(), &fehlt);
+        if (fehlt) {
+            unicode = true;
+            CString const datei(Pfad(RapportSee->IsFilebased() ? RapportSee->Filename() : m_neueDatei).c_str());
+            PrWin::Output(PellionFormatString(TextUnicodeNoetig, datei) + L"\n", PrWin::CatInternal,
+                          PrWin::StyleWarning);
+        }
+    }
+    RapportSee->SaveAsUnicode(unicode);
+    RapportSee->MitSedimentfilter(Praesentation->MitSedimentfilter());
+}
+
 void CGtrArPrRapport::Schreiben(bool dateiMussBestehen) {
+    // Nothing changed since the last write, or the file of a new collection is made only when a
+    // report is saved.
+    if (!RapportSee->Modified() || !RapportSee->IsFilebased())
+        return;
     fs::path const datei = Pfad(RapportSee->Filename());
     std::error_code fehler;
     if (dateiMussBestehen && !fs::exists(datei, fehler))
@@ -398,10 +477,7 @@ void CGtrArPrRapport::Schreiben(bool dateiMussBestehen) {
         return;
     if (geschuetzt)
         Schreibschutz(datei, false);
-    if (Praesentation != nullptr) {
-        RapportSee->SaveAsUnicode(Praesentation->SeesAlsUtf16());
-        RapportSee->MitSedimentfilter(Praesentation->MitSedimentfilter());
-    }
+    KodierungSetzen();
     RapportSee->UpdateIfPossible();
     if (geschuetzt)
         Schreibschutz(datei, true);
@@ -450,6 +526,7 @@ bool CGtrArPrRapport::RapportSeeLaden(CString const& pfad) {
     }
     RapportSeeSpeichern();
     RapportSee = std::move(neu);
+    m_neueDatei.Empty();
     RapportSeePfad = gespeichert;
     if (CResourceSea* app = Praesentation != nullptr ? Praesentation->ApplicationSea() : nullptr)
         app->LookupString(lookup::write, L"GtrRapportSeePfad", RapportSeePfad);

@@ -132,6 +132,11 @@ private:
     // Refuses with an output line while a report runs.
     bool WaehrendLauf(wchar_t const* was) const;
     void Senden(wchar_t const* befehl, SFernbedienungTexte const& texte);
-    // Writes the sea to its file, asking first when the file is write-protected.
+    // Writes the sea to its file when it changed, asking first when the file is write-protected.
     void Schreiben(bool dateiMussBestehen);
+    // The sea's encoding for the next write: the presentation's, Unicode (with a warning) when
+    // code page 1252 cannot hold every character.
+    void KodierungSetzen();
+    // The file of a collection that starts without one (none existed), until it is written.
+    CString m_neueDatei;
 };

@@ -12,6 +12,8 @@
 #include "Bellcove/ResourceList.h"
 
 #include "platform/core/UiLanguage.h"
+#include "platform/core/UserFolders.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/Processes.h"
 
 #include "PellionTestSupport.h"
@@ -157,8 +159,11 @@ TEST_F(ArchivSeite, MinimumSizeTimes1024IsRefusedAndOneByteMoreRead) {
     EXPECT_EQ(Seriennummern(), Erwartet("SZ-1025"));
     EXPECT_EQ(Meldungen(L"nicht eingelesen, da diese Datei kleiner als 1 kB ist"), 1u);
     EXPECT_EQ(Meldungen(L"size-1024.mzq\nnicht eingelesen"), 1u);
+    // The box tells at once why the small file was not loaded.
     ASSERT_EQ(m_boxen.size(), 1u);
-    EXPECT_EQ(m_boxen[0].text, PellionLoadString(150).GetString());
+    EXPECT_EQ(
+        m_boxen[0].text,
+        (PellionLoadString(150) + L"\n\n" + PellionFormatString2(293, Archiv("size-1024.mzq"), L"1")).GetString());
     // The announcement carries the path, in German for a German user.
     ASSERT_EQ(ansagen.befehle.size(), 1u);
     EXPECT_EQ(ansagen.befehle[0], L"Archive:ArchivLaden");
@@ -334,6 +339,55 @@ TEST_F(ArchivSeite, SettingsRoundTripWithTheirStoredForms) {
     EXPECT_EQ(Seriennummern(), Erwartet("S2-1,S2-2")) << "restored at start";
 }
 
+// Many small files: the box names the first three and counts the rest.
+TEST_F(ArchivSeite, TheBoxNamesTheFirstThreeSmallFilesAndCountsTheOthers) {
+    Machen();
+    Seite().m_mindestGroesse = 1000;
+    std::vector<CString> pfade;
+    for (auto const& zeile : m_katalog["archive"])
+        pfade.push_back(Archiv(zeile[0].c_str()));
+    ASSERT_GE(pfade.size(), 5u);
+    EXPECT_EQ(Seite().ArchiveLaden(pfade, nullptr), 0);
+    ASSERT_EQ(m_boxen.size(), 1u);
+    std::wstring const& text = m_boxen[0].text;
+    size_t genannt = 0;
+    for (size_t at = text.find(L"kleiner als 1000 kB"); at != std::wstring::npos;
+         at = text.find(L"kleiner als 1000 kB", at + 1))
+        ++genannt;
+    EXPECT_EQ(genannt, 3u);
+    CString weitere;
+    weitere.Format(L"%d", int(pfade.size()) - 3);
+    EXPECT_NE(text.find(PellionFormatString(316, weitere).GetString()), std::wstring::npos)
+        << platform::ToUtf8(text.c_str());
+}
+
+// The last folder is a folder of this machine: the default's drive letter and a stored one are
+// taken to the user's folders, the dialogs start in the nearest folder that exists, and a path
+// with '/' separators moves the last folder.
+TEST_F(ArchivSeite, TheLastFolderIsThisMachinesAndTheDialogsStartInAnExistingFolder) {
+    platform::testing::ScopedEnv daten("XDG_DATA_HOME", (m_ordner / "daten").c_str());
+    Machen();
+    CString const standard = platform::UserFolderOf(L"C:\\Brenlo\\Measurement\\Zentavo\\");
+    EXPECT_EQ(Seite().m_letzterOrdner, standard);
+    EXPECT_EQ(standard, CString((m_ordner / "daten/sonvara/Brenlo/Measurement/Zentavo/").c_str()));
+    // Nothing of it exists yet: the dialogs start in the test's folder, the nearest that does.
+    EXPECT_EQ(Seite().DialogOrdner(), CString(m_ordner.Path().c_str()) + L"/");
+    std::filesystem::create_directories(m_ordner / "daten/sonvara/Brenlo");
+    EXPECT_EQ(Seite().DialogOrdner(), CString((m_ordner / "daten/sonvara/Brenlo/").c_str()));
+    m_modul->OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    CString zeile;
+    m_sea.GetLine(L"ArchivPresent-Arbeitsverzeichnis", zeile);
+    EXPECT_EQ(zeile.Find(L"C:"), -1) << platform::ToUtf8(zeile);
+
+    m_modul.reset();
+    m_sea.Set(L"ArchivPresent-Arbeitsverzeichnis", L"%s", CString(L"D:\\Messungen\\"));
+    Machen();
+    EXPECT_EQ(Seite().m_letzterOrdner, CString((m_ordner / "daten/sonvara/Messungen/").c_str()));
+    Seite().m_mindestGroesse = 0;
+    ASSERT_EQ(Seite().ArchiveLaden({Archiv("two.mzq")}, nullptr), 1);
+    EXPECT_EQ(Seite().m_letzterOrdner, CString(m_ordner.Path().c_str()) + L"/");
+}
+
 TEST_F(ArchivSeite, OverlongSettingsAreCutNamingTheKeyAndLateTimesBounded) {
     m_sea.Set(L"ArchivPresent-FilterTyp", L"%s", CString(std::wstring(100, L'T').c_str()));
     m_sea.Set(L"ArchivPresent-Arbeitsverzeichnis", L"%s", CString((L"/" + std::wstring(300, L'o')).c_str()));
@@ -398,6 +452,8 @@ TEST_F(ArchivSeite, FolderLoadingCountsLoadedAndFailedAndStops) {
               1);
     EXPECT_EQ(gemeldet, 2);
     EXPECT_GE(Meldungen(L"kleiner als 1 kB ist"), 1u);
+    ASSERT_FALSE(m_boxen.empty());
+    EXPECT_NE(m_boxen.back().text.find(L"kleiner als 1 kB ist"), std::wstring::npos);
 
     // An empty folder: string 7.
     m_boxen.clear();

@@ -55,21 +55,21 @@ const DialogTemplate kArchivVorlage{
     {
         {WC_STATIC, AS::IdLabel, MAKEINTRESOURCEW(42025), WS_VISIBLE, 7, 7, 180, 10},
         {WC_LISTBOX, AS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 7,
-         19, 160, 150},
-        {WC_BUTTON, AS::IdHinzufuegen, MAKEINTRESOURCEW(42026), kBlattKnopf, 172, 19, 60, 14},
-        {WC_BUTTON, AS::IdEntfernen, MAKEINTRESOURCEW(42027), kBlattKnopf, 235, 19, 59, 14},
-        {WC_BUTTON, AS::IdOrdner, MAKEINTRESOURCEW(42028), kBlattKnopf, 172, 36, 60, 14},
-        {WC_BUTTON, AS::IdAlleEntfernen, MAKEINTRESOURCEW(42029), kBlattKnopf, 235, 36, 59, 14},
-        {WC_BUTTON, AS::IdVorauswahl, MAKEINTRESOURCEW(42030), kBlattKnopf, 172, 53, 60, 14},
-        {WC_BUTTON, AS::IdFilter, MAKEINTRESOURCEW(42031), kBlattCheck, 172, 72, 60, 10},
-        {WC_BUTTON, AS::IdFilterDialog, MAKEINTRESOURCEW(42032), kBlattKnopf, 235, 70, 59, 14},
-        {WC_STATIC, AS::IdMindestText, MAKEINTRESOURCEW(42033), WS_VISIBLE, 172, 89, 122, 18},
-        {WC_EDIT, AS::IdMindestgroesse, L"", ES_AUTOHSCROLL | ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 172, 108,
+         19, 120, 150},
+        {WC_BUTTON, AS::IdHinzufuegen, MAKEINTRESOURCEW(42026), kBlattKnopf, 132, 19, 90, 14},
+        {WC_BUTTON, AS::IdEntfernen, MAKEINTRESOURCEW(42027), kBlattKnopf, 225, 19, 68, 14},
+        {WC_BUTTON, AS::IdOrdner, MAKEINTRESOURCEW(42028), kBlattKnopf, 132, 36, 90, 14},
+        {WC_BUTTON, AS::IdAlleEntfernen, MAKEINTRESOURCEW(42029), kBlattKnopf, 225, 36, 68, 14},
+        {WC_BUTTON, AS::IdVorauswahl, MAKEINTRESOURCEW(42030), kBlattKnopf, 132, 53, 90, 14},
+        {WC_BUTTON, AS::IdFilter, MAKEINTRESOURCEW(42031), kBlattCheck, 132, 72, 90, 10},
+        {WC_BUTTON, AS::IdFilterDialog, MAKEINTRESOURCEW(42032), kBlattKnopf, 225, 70, 68, 14},
+        {WC_STATIC, AS::IdMindestText, MAKEINTRESOURCEW(42033), WS_VISIBLE, 132, 89, 161, 18},
+        {WC_EDIT, AS::IdMindestgroesse, L"", ES_AUTOHSCROLL | ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 132, 108,
          50, 13},
-        {WC_BUTTON, AS::IdAufraeumen, MAKEINTRESOURCEW(42034), kBlattKnopf, 172, 126, 122, 14},
-        {WC_BUTTON, AS::IdNeuLesen, MAKEINTRESOURCEW(42035), kBlattKnopf, 172, 143, 122, 14},
-        {WC_BUTTON, AS::IdMarkieren, MAKEINTRESOURCEW(42036), kBlattKnopf, 172, 160, 60, 14},
-        {WC_BUTTON, AS::IdGruppe, MAKEINTRESOURCEW(42037), kBlattKnopf, 235, 160, 59, 14},
+        {WC_BUTTON, AS::IdAufraeumen, MAKEINTRESOURCEW(42034), kBlattKnopf, 132, 126, 161, 14},
+        {WC_BUTTON, AS::IdNeuLesen, MAKEINTRESOURCEW(42035), kBlattKnopf, 132, 143, 161, 14},
+        {WC_BUTTON, AS::IdMarkieren, MAKEINTRESOURCEW(42036), kBlattKnopf, 132, 160, 90, 14},
+        {WC_BUTTON, AS::IdGruppe, MAKEINTRESOURCEW(42037), kBlattKnopf, 225, 160, 68, 14},
         {WC_BUTTON, AS::IdPersistenz, MAKEINTRESOURCEW(42038), kBlattCheck, 7, 176, 287, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_archivVorlage(AS::kTemplateId, kArchivVorlage);
@@ -294,7 +294,7 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     platform::OpenFileRequest request;
     request.filter = PellionLoadString(5);
     request.title = PellionLoadString(38);
-    request.initialFolder = m_archiv.m_letzterOrdner;
+    request.initialFolder = m_archiv.DialogOrdner();
     request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     CString pfad;
     bool const gewaehlt = platform::AskOpenFileName(request, pfad);
@@ -309,7 +309,7 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
     UpdateData(TRUE);
     platform::OpenFileRequest request;
     request.title = PellionLoadString(121);
-    request.initialFolder = m_archiv.m_letzterOrdner;
+    request.initialFolder = m_archiv.DialogOrdner();
     request.flags = OFN_PATHMUSTEXIST;
     CString ordner;
     if (!platform::AskOpenFileName(request, ordner))

@@ -1,9 +1,13 @@
 // The print preview of views: the job's pages shown as pictures in a window of their own, each
 // rendered when it is shown; a few stay rendered. A page is the default printer's paper, and the
-// view draws into its printable area, as on the printer.
+// view draws into its printable area, as on the printer. A bar of buttons above the pages prints,
+// turns the pages, zooms and closes.
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ViewPrinting.h"
+
+#include "platform/core/UiLanguage.h"
 
 #include "platform/ui/internal/GdiObjects.h"
 
@@ -11,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,6 +29,27 @@ constexpr int MaxPreviewPages = 1000;
 // Pages are rendered when they are shown; this many stay rendered, or as many as are shown.
 constexpr size_t KeptPages = 4;
 constexpr int Gap = 10;
+// The button bar above the pages.
+constexpr int BarHeight = 30;
+constexpr int ButtonWidth = 110;
+constexpr int ButtonHeight = 24;
+// Zoom 1 fits the pages into the window; each step above shows one page larger by this much.
+constexpr int MaxZoom = 4;
+constexpr int ScrollStep = 60;
+
+struct BarButton {
+    UINT id;
+    const wchar_t* german;
+    const wchar_t* english;
+};
+constexpr BarButton BarButtons[] = {
+    {AFX_ID_PREVIEW_PRINT, L"&Drucken...", L"&Print..."},
+    {AFX_ID_PREVIEW_PREV, L"&Vorherige Seite", L"Pre&v Page"},
+    {AFX_ID_PREVIEW_NEXT, L"&N\u00e4chste Seite", L"&Next Page"},
+    {AFX_ID_PREVIEW_ZOOMIN, L"Ver&gr\u00f6\u00dfern", L"Zoom &In"},
+    {AFX_ID_PREVIEW_ZOOMOUT, L"Ver&kleinern", L"Zoom &Out"},
+    {AFX_ID_PREVIEW_CLOSE, L"S&chlie\u00dfen", L"&Close"},
+};
 
 // The paper of a job and its printable area on it, in preview pixels.
 struct Paper {
@@ -65,6 +91,22 @@ public:
     // The job's pages: its page range; for a job of unknown length the pages reached so far
     // until its view ends it.
     int PageCount() const { return m_pageCount >= 0 ? m_pageCount : m_reached; }
+    int Zoom() const { return m_zoom; }
+    int FirstShown() const { return m_first; }
+
+    // The bar's buttons, in the user's language (German or English).
+    void CreateBar() {
+        const bool german = PRIMARYLANGID(GetThreadUILanguage()) == LANG_GERMAN;
+        int x = Gap / 2;
+        for (const BarButton& b : BarButtons) {
+            auto button = std::make_unique<CButton>();
+            const CRect rect(x, (BarHeight - ButtonHeight) / 2, x + ButtonWidth, (BarHeight + ButtonHeight) / 2);
+            if (button->Create(german ? b.german : b.english, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rect, this, b.id))
+                m_buttons.push_back(std::move(button));
+            x += ButtonWidth + Gap / 2;
+        }
+        UpdateBar();
+    }
     int KeptPageCount() const { return static_cast<int>(m_kept.size()); }
     CView* View() const { return ::IsWindow(m_viewWindow) ? m_view : nullptr; }
 
@@ -73,6 +115,8 @@ public:
         case WM_PAINT: Paint(); return 0;
         case WM_KEYDOWN:
             switch (wParam) {
+            case VK_UP: ScrollBy(-ScrollStep); return 0;
+            case VK_DOWN: ScrollBy(ScrollStep); return 0;
             case VK_RIGHT:
             case VK_NEXT: ShowFrom(m_first + 1); return 0;
             case VK_LEFT:
@@ -82,8 +126,23 @@ public:
             default: break;
             }
             break;
-        case WM_MOUSEWHEEL: ShowFrom(m_first + (static_cast<short>(HIWORD(wParam)) < 0 ? 1 : -1)); return 0;
+        case WM_MOUSEWHEEL: {
+            // A zoomed page scrolls; pages that fit turn.
+            const int step = static_cast<short>(HIWORD(wParam)) < 0 ? 1 : -1;
+            if (m_zoom > 1)
+                ScrollBy(step * ScrollStep);
+            else
+                ShowFrom(m_first + step);
+            return 0;
+        }
         case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+            case AFX_ID_PREVIEW_NEXT: ShowFrom(m_first + 1); return 0;
+            case AFX_ID_PREVIEW_PREV: ShowFrom(m_first - 1); return 0;
+            case AFX_ID_PREVIEW_ZOOMIN: ZoomTo(m_zoom + 1); return 0;
+            case AFX_ID_PREVIEW_ZOOMOUT: ZoomTo(m_zoom - 1); return 0;
+            default: break;
+            }
             // Printing from the preview closes it first; the window is gone before the view prints.
             if (LOWORD(wParam) == AFX_ID_PREVIEW_CLOSE || LOWORD(wParam) == AFX_ID_PREVIEW_PRINT) {
                 const HWND view = m_viewWindow;
@@ -113,10 +172,56 @@ private:
         if (first == m_first)
             return;
         m_first = first;
+        m_scroll = 0;
         RenderShown();
+        UpdateBar();
         Invalidate(FALSE);
     }
 
+    void ZoomTo(int zoom) {
+        zoom = std::clamp(zoom, 1, MaxZoom);
+        if (zoom == m_zoom)
+            return;
+        m_zoom = zoom;
+        m_scroll = 0;
+        RenderShown();
+        UpdateBar();
+        Invalidate(FALSE);
+    }
+
+    // A zoomed page taller than the window moves up and down.
+    void ScrollBy(int delta) {
+        CRect client;
+        GetClientRect(&client);
+        const int room = client.Height() - BarHeight - 2 * Gap;
+        const int scroll = std::clamp(m_scroll + delta, 0, std::max(0, Layout().height - room));
+        if (scroll == m_scroll)
+            return;
+        m_scroll = scroll;
+        Invalidate(FALSE);
+    }
+
+public:
+    // Enables each button while it can act.
+    void UpdateBar() {
+        const int shown = Layout().shown;
+        const bool more = m_pageCount < 0 || m_first + shown < m_pageCount;
+        for (const auto& button : m_buttons) {
+            const UINT id = static_cast<UINT>(button->GetDlgCtrlID());
+            bool enabled = true;
+            if (id == AFX_ID_PREVIEW_PREV)
+                enabled = m_first > 0;
+            else if (id == AFX_ID_PREVIEW_NEXT)
+                enabled = more;
+            else if (id == AFX_ID_PREVIEW_ZOOMIN)
+                enabled = m_zoom < MaxZoom;
+            else if (id == AFX_ID_PREVIEW_ZOOMOUT)
+                enabled = m_zoom > 1;
+            button->EnableWindow(enabled ? TRUE : FALSE);
+        }
+    }
+
+private:
     QSize PageSize() const { return m_paper.size; }
 
 public:
@@ -138,17 +243,19 @@ private:
         int shown;
     };
 
-    // The pages side by side, each as high as the client area allows, or as wide when a page of
-    // that height would not fit.
+    // Below the bar the pages side by side, each as high as the client area allows, or as wide
+    // when a page of that height would not fit; zoomed, one page that much larger.
     PageLayout Layout() {
         CRect client;
         GetClientRect(&client);
-        int height = std::max(1, client.Height() - 2 * Gap);
+        int height = std::max(1, client.Height() - BarHeight - 2 * Gap);
         int width = std::max(1, PageSize().width() * height / std::max(1, PageSize().height()));
         if (width > client.Width() - 2 * Gap) {
             width = std::max(1, client.Width() - 2 * Gap);
             height = std::max(1, PageSize().height() * width / std::max(1, PageSize().width()));
         }
+        if (m_zoom > 1)
+            return {width * m_zoom, height * m_zoom, 1};
         return {width, height, std::max(1, (client.Width() - Gap + width + Gap - 1) / (width + Gap))};
     }
 
@@ -160,10 +267,15 @@ private:
         dc.FillSolidRect(&client, RGB(128, 128, 128));
         RenderShown();
         const auto [width, height, shown] = Layout();
+        // A zoomed page wider than the window stands at its left; one that fits, in the middle.
+        const int left = m_zoom > 1 ? std::max(Gap, (client.Width() - width) / 2) : Gap;
+        const int top = BarHeight + Gap - m_scroll;
         for (int i = 0; i < shown; ++i)
             if (const QImage* image = KeptPage(m_first + i)) {
-                const int x = Gap + i * (width + Gap);
-                platform::ui::DrawImageOnDc(dc.m_hDC, *image, CRect(x, Gap, x + width, Gap + height), false);
+                const int x = left + i * (width + Gap);
+                // Scaled smoothly: thin lines and small texts stay visible on a smaller page.
+                const QImage scaled = image->scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                platform::ui::DrawImageOnDc(dc.m_hDC, scaled, CRect(x, top, x + width, top + height), false);
             }
     }
 
@@ -240,7 +352,10 @@ private:
     int m_pageCount = -1;
     int m_reached = 0;
     int m_first = 0;
+    int m_zoom = 1;
+    int m_scroll = 0;
     std::vector<Kept> m_kept;
+    std::vector<std::unique_ptr<CButton>> m_buttons;
 };
 
 PreviewWindow* g_preview = nullptr;
@@ -263,6 +378,12 @@ int PrintPreviewPageCount() { return g_preview ? g_preview->PageCount() : 0; }
 
 int PrintPreviewRenderedPageCount() { return g_preview ? g_preview->KeptPageCount() : 0; }
 
+int PrintPreviewZoom() { return g_preview ? g_preview->Zoom() : 0; }
+
+int PrintPreviewFirstShownPage() { return g_preview ? g_preview->FirstShown() : -1; }
+
+int PrintPreviewBarHeight() { return BarHeight; }
+
 }  // namespace platform::ui
 
 void CView::OnFilePrintPreview() {
@@ -282,6 +403,8 @@ void CView::OnFilePrintPreview() {
         return;
     }
     g_preview = window;
+    window->CreateBar();
     // The first pages are ready as the window appears.
     window->RenderShown();
+    window->UpdateBar();
 }

@@ -11,9 +11,14 @@ constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
-// Commands of the open print preview window: close it; close it and print its job on the view.
+// Commands of the open print preview window (also its bar's buttons): close it; show the next or
+// the previous page; close it and print its job on the view; zoom in and out.
 constexpr UINT AFX_ID_PREVIEW_CLOSE = 0xE300;
+constexpr UINT AFX_ID_PREVIEW_NEXT = 0xE302;
+constexpr UINT AFX_ID_PREVIEW_PREV = 0xE303;
 constexpr UINT AFX_ID_PREVIEW_PRINT = 0xE304;
+constexpr UINT AFX_ID_PREVIEW_ZOOMIN = 0xE305;
+constexpr UINT AFX_ID_PREVIEW_ZOOMOUT = 0xE306;
 constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;
 
@@ -63,12 +68,19 @@ PLATFORMUI_EXPORT CSize PrinterPaperSize(HDC hdc);
 PLATFORMUI_EXPORT bool SetPrinterOrientation(HDC hdc, short orientation);
 // The open print-preview window of CView::OnFilePrintPreview, null when none; the number of
 // pages of its job; and the number of pages it holds rendered (the pages are rendered as the
-// window shows them, a few are kept). The arrow, page and Home/End keys and the mouse wheel
-// move through the pages.
+// window shows them, a few are kept). Its bar's buttons, the left and right arrow, page and
+// Home/End keys and the mouse wheel move through the pages; zoomed, the wheel and the up and
+// down arrows move the page.
 PLATFORMUI_EXPORT HWND PrintPreviewWindow();
 // The view whose job the open preview shows; null when none is open or the view is gone.
 PLATFORMUI_EXPORT CView* PrintPreviewView();
 PLATFORMUI_EXPORT int PrintPreviewPageCount();
 PLATFORMUI_EXPORT int PrintPreviewRenderedPageCount();
+// The open preview's zoom (1: the pages fit the window; 0 without a preview), the index of its
+// first shown page (0 the job's first; -1 without a preview), and the height of its button bar,
+// above which no page is drawn.
+PLATFORMUI_EXPORT int PrintPreviewZoom();
+PLATFORMUI_EXPORT int PrintPreviewFirstShownPage();
+PLATFORMUI_EXPORT int PrintPreviewBarHeight();
 
 }  // namespace platform::ui

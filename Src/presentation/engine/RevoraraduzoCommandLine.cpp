@@ -54,6 +54,8 @@ RevoraraduzoArguments ReadRevoraraduzoArguments(std::vector<CString> const& argu
             result.help = true;
         } else if (!word.IsEmpty() && word[0] == L'-') {
             result.unknownOptions.push_back(word);
+        } else if (!word.IsEmpty()) {
+            result.ignored.push_back(word);
         }
     }
     return result;
@@ -72,12 +74,12 @@ CString RevoraraduzoHelpText() {
         L"[file name].mzq \u2014 load this archive into last used project",
         L"[file name].bse \u2014 load project with this base file",
         L"-writeProtected \u2014 do not save any changes automatically",
-        L"-dontRemeberProject \u2014 do not remember the current project for the next start",
+        L"-dontRememberProject \u2014 do not remember the current project for the next start",
         L"-blankStart \u2014 start without using last used project",
         L"-defaultProjectLocation [directory] \u2014 use [directory] as starting location for project search",
         (L"-render [layout] [png] [pdf] \u2014 load the archives, write the layout page as a picture and as a "
          L"printed page, then end"),
-        L"-help / -? \u2014 show this info.",
+        L"-help / -? / --help \u2014 show this info.",
     };
     CString text;
     for (wchar_t const* line : lines) {

@@ -36,6 +36,8 @@ struct REVORARADUZOENGINE_EXPORT RevoraraduzoArguments {
     // Archive arguments refused for their length (a cut path would name another file).
     std::vector<CString> tooLong;
     std::vector<CString> unknownOptions;
+    // Words that are neither an option nor an archive or base file (a folder, "x.MZQ").
+    std::vector<CString> ignored;
 };
 
 // The longest archive path taken from the command line, in characters.

@@ -34,6 +34,24 @@ namespace {
 
 namespace text = revoraraduzo_text;
 
+// A text with every folder given with a drive letter ("C:\\Brenlo\\...", up to the next blank)
+// as the user's folder of it: the machine has no drives.
+CString MitOrtsordnern(CString text) {
+    for (int i = 0; i + 2 < text.GetLength(); ++i) {
+        wchar_t const c = text[i];
+        bool const letter = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+        if (!letter || text[i + 1] != L':' || text[i + 2] != L'\\' || (i > 0 && text[i - 1] != L' '))
+            continue;
+        int end = i;
+        while (end < text.GetLength() && text[end] != L' ' && text[end] != L'\n')
+            ++end;
+        CString const folder = platform::UserFolderOf(text.Mid(i, end - i));
+        text = text.Left(i) + folder + text.Mid(end);
+        i += folder.GetLength();
+    }
+    return text;
+}
+
 constexpr wchar_t const* kSettings = L"Settings";
 constexpr wchar_t const* kBasisSee = L"BasisSee";
 constexpr size_t kRecentFiles = 7;
@@ -232,8 +250,17 @@ void CRevoraraduzoEngine::RenderArchiveLaden() {
         else
             loaded = true;
     }
-    if (loaded)
+    if (loaded) {
         m_presentation->ArchivLadenAbschliessen();
+        return;
+    }
+    // A page without data is no picture of the archives: the words that named none are told.
+    CString ignored;
+    for (CString const& word : m_arguments.ignored)
+        ignored += (ignored.IsEmpty() ? L"\"" : L"\", \"") + word;
+    if (!ignored.IsEmpty())
+        ignored += L"\"";
+    RenderProblem(RevoraraduzoFormat(text::RenderOhneArchiv, ignored));
 }
 
 bool CRevoraraduzoEngine::ProjektAusArchiv(CString const& archive, CString& basePath) {
@@ -267,9 +294,10 @@ bool CRevoraraduzoEngine::BasisDateiErfragen(CString& path, bool ask) {
             return true;
         }
         if (firstTime) {
-            CString const welcome =
-                RevoraraduzoString(text::ErsterStart1) + L"\n" + RevoraraduzoString(text::ErsterStart2) + L"\n" +
-                RevoraraduzoString(text::ErsterStart3) + L"\n\n" + RevoraraduzoString(text::ErsterStart4);
+            CString const welcome = RevoraraduzoString(text::ErsterStart1) + L"\n" +
+                                    MitOrtsordnern(RevoraraduzoString(text::ErsterStart2)) + L"\n" +
+                                    RevoraraduzoString(text::ErsterStart3) + L"\n\n" +
+                                    RevoraraduzoString(text::ErsterStart4);
             if (::AfxMessageBox(welcome, MB_YESNO | MB_ICONINFORMATION) != IDYES)
                 return false;
             firstTime = false;

@@ -17,7 +17,10 @@ and checks both against the archives and the project's files, read here on their
   most twice per test, and the plot's title naming the spectrum's key texts;
 - the archives named relative to the folder the viewer starts in give the same picture;
 - a render of an unknown layout ends with exit code 1 naming the layout and writes no picture;
-- the viewer project's files are byte-identical before and after.
+- the legend box shows a colour of its own for each test's spectrum and the limit colour, and
+  nothing of these colours runs past it;
+- the viewer project's files are byte-identical before and after;
+- no message box comes up while the view is made.
 The viewer runs with a fresh registry and home folder in the output folder's "run" folder.
 
   check_view.py VIEWER PROJECT OUTPUT_FOLDER ARCHIVE...
@@ -27,6 +30,7 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 when a progr
 """
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,6 +50,8 @@ LAYOUT = "Order spectrum"
 TOLERANCE_PX = 2
 SECONDS = 60
 ORDER = 4.0
+# How the viewer without a display writes a message box to its error output.
+MESSAGE_BOX = re.compile(r"\[type 0x[0-9a-f]+, answer -?[0-9]+\]$", re.M)
 
 
 class Checks:
@@ -99,6 +105,8 @@ class Project:
             x, y, height, width = number_list(self.layout[name + "_CGRectangle"][:4])
             return x, y, width, height
 
+        # The plot's legend box (its legend switch, the title box, the legend box).
+        self.legend = rect(self.layout[self.plot + "_CGSigCurvePlot_Legende"][3])
         x, y, w, h = rect(self.plot)
         frame = number_list(self.layout.get(self.plot + "_CGFrame_Frame", ["0", "0"]))
         inset = frame[0] + frame[1] if frame[0] > 0 and frame[1] >= 0 else 0.0
@@ -111,6 +119,15 @@ class Project:
         marks = [m[1] for m in modules if m[0] == "CGRectangle"]
         self.marks = sorted(rect(m) for m in marks)
         self.mark_colour = tuple(int(v) for v in self.layout[marks[0] + "_CGRectangle_RGB"])
+
+    def spectrum_colours(self, tests):
+        """The spectrum colour of each test: the box's colour, or with a negative one the colour of
+        the test's number (1, 2, ... in the order of their times)."""
+        if self.spectrum_colour >= 0:
+            return [self.colours[self.spectrum_colour % len(self.colours)] for _ in tests]
+        order = sorted(range(len(tests)), key=lambda i: tests[i]["at"])
+        number = {i: n + 1 for n, i in enumerate(order)}
+        return [self.colours[number[i] % len(self.colours)] for i in range(len(tests))]
 
     def page_place(self, x, v):
         """Where a curve's point (x, v) falls on the page, in cm."""
@@ -163,7 +180,7 @@ def sample(curve, order):
 
 def curve_checks(check, project, picture, mapping, tests, what):
     scale, ox, oy = mapping[:3]
-    spectrum = project.colours[project.spectrum_colour % len(project.colours)]
+    spectra = project.spectrum_colours(tests)
     limit = project.colours[project.limit_colour % len(project.colours)]
 
     def place(curve, order):
@@ -174,13 +191,34 @@ def curve_checks(check, project, picture, mapping, tests, what):
     for test in tests:
         who = "%s: %s (test at %d)" % (what, test["serial"], test["at"])
         x, y, value = place(test["curve"], ORDER)
-        check(picture.near(x, y, spectrum), "%s: the spectrum's colour %s within %d px of (%.1f, %.1f), %.3f at "
-              "order 4" % (who, spectrum, TOLERANCE_PX, x, y, value))
+        # Equal spectra lie on each other: one of the tests' colours shows.
+        check(any(picture.near(x, y, c) for c in set(spectra)), "%s: a spectrum colour %s within %d px of "
+              "(%.1f, %.1f), %.3f at order 4" % (who, sorted(set(spectra)), TOLERANCE_PX, x, y, value))
         check(not picture.near(x, y, limit), "%s: no limit colour at the spectrum's place" % who)
         for order in (2.0, ORDER, 6.0):
             x, y, value = place(test["limit"], order)
             check(picture.near(x, y, limit), "%s: the limit's colour %s within %d px of (%.1f, %.1f), %.3f at "
                   "order %g" % (who, limit, TOLERANCE_PX, x, y, value, order))
+
+
+def legend_checks(check, project, picture, mapping, tests, what):
+    """The legend box shows each test's spectrum colour and the limit colour, and what it draws in
+    these colours below the plot stays inside it."""
+    scale, ox, oy = mapping[:3]
+    spectra = project.spectrum_colours(tests)
+    limit = project.colours[project.limit_colour % len(project.colours)]
+    check(len(set(spectra)) == len(tests),
+          "%s: a colour of its own for each test's spectrum (%s)" % (what, spectra))
+    lx, ly, lw, lh = project.legend
+    left, top = ox + scale * lx, oy + scale * ly
+    right, bottom = left + scale * lw, top + scale * lh
+    below_plot = oy + scale * (project.area[1] + project.area[3]) + TOLERANCE_PX
+    for colour in sorted(set(spectra) | {limit}):
+        drawn = [(x, y) for x, y in picture.pixels_of(colour) if y > below_plot]
+        inside = [(x, y) for x, y in drawn if left - 1 <= x <= right + 1 and top - 1 <= y <= bottom + 1]
+        check(inside, "%s: the legend shows the colour %s" % (what, colour))
+        check(len(inside) == len(drawn), "%s: the legend's colour %s stays in its box (%d of %d pixels outside)" %
+              (what, colour, len(drawn) - len(inside), len(drawn)))
 
 
 def archive_tests(check, archives):
@@ -234,6 +272,9 @@ def check_view(viewer, project, output, archives):
                  "writes both files (%d: %s)" % (code, err.strip())):
         return check
     check(seconds <= SECONDS, "the view within %d s (%.1f s)" % (SECONDS, seconds))
+    # A message box (answered by itself without a display) is a message the user would have had
+    # to read: the demo's project and archives give none.
+    check(not MESSAGE_BOX.search(err), "no message box while the view is made (%s)" % err.strip())
 
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
     fields = dict(line.split(":", 1) for line in info.splitlines() if ":" in line)
@@ -258,6 +299,7 @@ def check_view(viewer, project, output, archives):
           "PNG: the corner marks at the picture's corners (%d..%d of %d, %d..%d of %d)" %
           (left, right, picture.width, top, bottom, picture.height))
     curve_checks(check, model, picture, mapping, tests, "PNG")
+    legend_checks(check, model, picture, mapping, tests, "PNG")
 
     stem = os.path.join(output, "run", "printed")
     dpi = scale * 2.54

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -141,6 +142,43 @@ TEST(RevoraraduzoCommandLine, SplitKeepsQuotedBlanks) {
     EXPECT_EQ(words[1], L"/a b/c.mzq");
 }
 
+// Every option the help names (the words before each line's dash, "/" between spellings) is one
+// the reader takes; and each of the reader's help spellings is in the help.
+TEST(RevoraraduzoCommandLine, EveryOptionOfTheHelpIsAccepted) {
+    std::vector<CString> named;
+    CString const help = RevoraraduzoHelpText();
+    int start = 0;
+    while (start < help.GetLength()) {
+        int end = help.Find(L"\r\n", start);
+        if (end < 0)
+            end = help.GetLength();
+        CString const line = help.Mid(start, end - start);
+        start = end + 2;
+        int const dash = line.Find(L'\u2014');
+        if (dash < 0)
+            continue;
+        CString const head = line.Left(dash);
+        int position = 0;
+        for (CString word = head.Tokenize(L" /", position); !word.IsEmpty(); word = head.Tokenize(L" /", position))
+            if (word[0] == L'-')
+                named.push_back(word);
+    }
+    ASSERT_GE(named.size(), 8u);
+    for (CString const& option : named) {
+        SCOPED_TRACE(platform::ToUtf8(option));
+        std::vector<CString> words{option};
+        if (option == L"-render")
+            words = Words({option, L"L", L"p.png", L"p.pdf"});
+        if (option == L"-defaultProjectLocation")
+            words = Words({option, L"/data"});
+        RevoraraduzoArguments const a = ReadRevoraraduzoArguments(words, nullptr);
+        EXPECT_TRUE(a.unknownOptions.empty());
+        EXPECT_FALSE(a.renderIncomplete);
+    }
+    for (wchar_t const* spelling : {L"-help", L"-?", L"--help", L"-dontRememberProject"})
+        EXPECT_NE(std::find(named.begin(), named.end(), CString(spelling)), named.end()) << platform::ToUtf8(spelling);
+}
+
 TEST(RevoraraduzoCommandLine, HelpTextByteForByte) {
     std::string const script =
         "import sys\n"
@@ -148,12 +186,12 @@ TEST(RevoraraduzoCommandLine, HelpTextByteForByte) {
         " '[file name].mzq \\u2014 load this archive into last used project',\n"
         " '[file name].bse \\u2014 load project with this base file',\n"
         " '-writeProtected \\u2014 do not save any changes automatically',\n"
-        " '-dontRemeberProject \\u2014 do not remember the current project for the next start',\n"
+        " '-dontRememberProject \\u2014 do not remember the current project for the next start',\n"
         " '-blankStart \\u2014 start without using last used project',\n"
         " '-defaultProjectLocation [directory] \\u2014 use [directory] as starting location for project search',\n"
         " '-render [layout] [png] [pdf] \\u2014 load the archives, write the layout page as a picture and as a printed "
         "page, then end',\n"
-        " '-help / -? \\u2014 show this info.']\n"
+        " '-help / -? / --help \\u2014 show this info.']\n"
         "sys.stdout.buffer.write('\\r\\n'.join(lines).encode('utf-8'))\n";
     std::string expected;
     ASSERT_EQ(platform::testing::RunCommand(

@@ -8,6 +8,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/UiLanguage.h"
+#include "platform/core/UserFolders.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
 
@@ -100,10 +101,16 @@ TEST_F(EngineTest, RelativeInvalidBaseAsksAbsoluteInvalidEnds) {
         auto engine = Engine();
         ASSERT_EQ(engine->StartUp({L"no/such/Revoraraduzo.bse"}), Start::Running);
         ASSERT_EQ(m_boxes.size(), 1u);
+        // The folder to copy a project from is named as this machine's folder, not by its drive.
+        CString second = RevoraraduzoString(text::ErsterStart2);
+        CString const windowsFolder = L"C:\\Brenlo\\Analysis\\Presentations";
+        ASSERT_GE(second.Find(windowsFolder), 0);
+        second.Replace(windowsFolder, platform::UserFolderOf(windowsFolder));
         EXPECT_EQ(m_boxes[0].text,
-                  (RevoraraduzoString(text::ErsterStart1) + L"\n" + RevoraraduzoString(text::ErsterStart2) + L"\n" +
+                  (RevoraraduzoString(text::ErsterStart1) + L"\n" + second + L"\n" +
                    RevoraraduzoString(text::ErsterStart3) + L"\n\n" + RevoraraduzoString(text::ErsterStart4))
                       .GetString());
+        EXPECT_EQ(m_boxes[0].text.find(L"C:\\"), std::wstring::npos);
         EXPECT_EQ(m_boxes[0].type, unsigned(MB_YESNO | MB_ICONINFORMATION));
         ASSERT_EQ(m_fileRequests.size(), 1u);
         EXPECT_EQ(m_fileRequests[0].title, RevoraraduzoString(text::BasisdateiAuswaehlen));

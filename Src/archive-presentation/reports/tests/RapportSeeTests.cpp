@@ -1,5 +1,6 @@
 // The report sea of the report page: opening, switching, loading and saving the report list and
 // the global definitions, write protection and encodings.
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/RapportFenster.h"
 #include "archive-presentation/reports/tests/FakePraesentation.h"
@@ -14,6 +15,7 @@
 
 #include "platform/core/FileSystem.h"
 
+#include <chrono>
 #include <filesystem>
 
 using pelliontest::SeeLesen;
@@ -108,13 +110,107 @@ TEST_F(See, WithoutAPathTheProjectsRapportsSeaIsOpened) {
     EXPECT_EQ(seite.GlobaleDefinitionen.variablen[1].Titel(), L"Linie");
 }
 
-TEST_F(See, AMissingSeaIsReported) {
+// A project without a report file has no reports yet: no message, no file until a report is
+// saved. What cannot be read as a file (a folder of that name) is reported.
+TEST_F(See, AMissingSeaIsAnEmptyCollectionAndOneThatCannotBeReadIsReported) {
     app.LookupSetString(L"GtrRapportSeePfad", L"Fehlt.sea");
+    fs::path const datei = ordner.Path() / "Fehlt.sea";
+    {
+        CGtrArPrRapport seite;
+        seite.Initialisieren(&fake);
+        ASSERT_NE(seite.RapportSee, nullptr);
+        EXPECT_EQ(ausgabe.Text(), L"");
+        EXPECT_TRUE(seite.RapportListe.Rapporte.empty());
+        EXPECT_TRUE(seite.BearbeitenErlaubt);
+        seite.RapportSeeSpeichern();
+    }
+    EXPECT_FALSE(fs::exists(datei)) << "nothing to save makes no file";
+    {
+        CGtrArPrRapport seite;
+        seite.Initialisieren(&fake);
+        seite.RapportListe.NeuerRapport(L"Erster")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+        seite.RapportSeeSpeichern();
+    }
+    ASSERT_TRUE(fs::exists(datei));
+    EXPECT_EQ(SeeLesen(ordner.File("Fehlt.sea")).count("Erster[0]"), 1u);
+
+    fs::remove(datei);
+    fs::create_directory(datei);
     CGtrArPrRapport seite;
     seite.Initialisieren(&fake);
     EXPECT_EQ(seite.RapportSee, nullptr);
     EXPECT_EQ(ausgabe.Text(), L"GtrRapportSeePfad im Applikationssee ungültig oder defekt!\n");
     EXPECT_TRUE(seite.RapportListe.Rapporte.empty());
+}
+
+// Opening and closing without an edit leaves the file as it was, bytes and time; an edit writes.
+TEST_F(See, AFileIsWrittenOnlyAfterAnEdit) {
+    for (bool utf16 : {false, true}) {
+        SCOPED_TRACE(utf16);
+        fake.utf16 = utf16;
+        CString const pfad = Beispiel("Rapports.sea");
+        fs::path const datei = ordner.Path() / "Rapports.sea";
+        {
+            // Once written by the page: the example's definitions without a name or title are
+            // left out or completed on reading.
+            CGtrArPrRapport seite;
+            seite.Initialisieren(&fake);
+            seite.RapportSee->Touch(L"Rapports");
+            seite.RapportSeeSpeichern();
+        }
+        auto const alt = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        fs::last_write_time(datei, alt);
+        std::string const vorher = seatest::ReadBytes(pfad);
+        {
+            CGtrArPrRapport seite;
+            seite.Initialisieren(&fake);
+            seite.RapportSeeSpeichern();
+            seite.SeaLookup(2, L"ArchivPresent", &app);
+        }
+        EXPECT_EQ(seatest::ReadBytes(pfad), vorher);
+        EXPECT_EQ(fs::last_write_time(datei), alt);
+        {
+            CGtrArPrRapport seite;
+            seite.Initialisieren(&fake);
+            seite.RapportListe.RapportSuchen(L"Check: engine")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+            seite.RapportSeeSpeichern();
+        }
+        EXPECT_NE(fs::last_write_time(datei), alt);
+        CGtrArPrRapport wieder;
+        wieder.Initialisieren(&fake);
+        EXPECT_EQ(wieder.RapportListe.RapportSuchen(L"Check: engine")->Befehle.size(), 3u);
+    }
+}
+
+// Without the UTF-16 setting a character code page 1252 lacks is not lost: the file is written as
+// Unicode, with a warning naming it; characters the code page holds keep the code page.
+TEST_F(See, CharactersTheCodePageLacksAreWrittenAsUnicodeWithAWarning) {
+    fake.utf16 = false;
+    struct Fall {
+        wchar_t const* text;
+        bool unicode;
+    } const faelle[] = {{L"\u6771\u4eac \u03a9 \u20ac", true}, {L"Gr\u00fc\u00dfe \u20ac", false}};
+    for (Fall const& f : faelle) {
+        SCOPED_TRACE(platform::ToUtf8(f.text));
+        ausgabe.Leeren();
+        CString const pfad = Beispiel("Rapports.sea");
+        {
+            CGtrArPrRapport seite;
+            seite.Initialisieren(&fake);
+            seite.RapportListe.RapportSuchen(L"Check: engine")->NeuerBefehl()->Setzen(L"Stdout:", f.text);
+            seite.RapportSeeSpeichern();
+        }
+        std::string const bytes = seatest::ReadBytes(pfad);
+        EXPECT_EQ(bytes.substr(0, 3) == "\xef\xbb\xbf", f.unicode);
+        CString const warnung = PellionFormatString(317, ordner.File("Rapports.sea")) + L"\n";
+        EXPECT_EQ(ausgabe.Text(), f.unicode ? std::wstring(warnung.GetString()) : std::wstring());
+        CGtrArPrRapport wieder;
+        wieder.Initialisieren(&fake);
+        CRapport const* r = wieder.RapportListe.RapportSuchen(L"Check: engine");
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->Befehle.size(), 3u);
+        EXPECT_EQ(r->Befehle[2]->Texte.text1, f.text);
+    }
 }
 
 TEST_F(See, SavingTwiceGivesTheSameBytes) {

@@ -26,6 +26,8 @@
 
 namespace {
 
+// Between the row's picture and the text of the first column.
+constexpr int kBildAbstand = 4;
 constexpr DWORD kListenSeiteStil = WS_CHILD | DS_CONTROL;
 constexpr DWORD kListenKnopf = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 
@@ -159,7 +161,27 @@ void CGtrArPrListeSeite::SpaltenAufbauen() {
     for (int c = 0; c < Liste().AnzahlSpalten(); ++c)
         liste.InsertColumn(c, Liste().SpaltenTitel(c), LVCFMT_LEFT,
                            CGtrArPrListe::SpaltenBreite(Liste().InformationDerSpalte(c)));
+    SpaltenBreitenSetzen();
+}
+
+void CGtrArPrListeSeite::SpaltenBreitenSetzen() {
+    if (liste.GetSafeHwnd() == nullptr)
+        return;
+    // Each column as wide as its widest text (the first with the row's picture), then the
+    // list's free width shared out.
+    for (int c = 0; c < liste.GetColumnCount(); ++c) {
+        liste.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+        if (c == 0)
+            liste.CListCtrl::SetColumnWidth(0, liste.GetColumnWidth(0) + kListenZustandsBreite + kBildAbstand);
+    }
     liste.AutosizeColumnWidth(-1);
+}
+
+LRESULT CGtrArPrListeSeite::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT const ergebnis = CPropertyPage3d::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE)
+        SpaltenBreitenSetzen();
+    return ergebnis;
 }
 
 void CGtrArPrListeSeite::ZeilenAufbauen() {
@@ -197,6 +219,7 @@ void CGtrArPrListeSeite::ZeilenAufbauen() {
         }
     }
     liste.SetBatchInsertMode(false);
+    SpaltenBreitenSetzen();
     anzahlText = Liste().AnzahlText();
     if (IsWindow())
         UpdateData(FALSE);

@@ -46,6 +46,8 @@ public:
     // Columns and rows from the engine's list.
     void SpaltenAufbauen();
     void ZeilenAufbauen();
+    // The columns sized to their texts, the free width shared out (after rows and resizes).
+    void SpaltenBreitenSetzen();
     // Row images and the marking column after a change of marks or focus.
     void MarkenZeigen();
     // The header of the list column was clicked: the engine sorts, the header shows the mark.
@@ -77,6 +79,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // The module's list (made when the module is created, which may follow this page).

@@ -271,6 +271,63 @@ TEST_F(PraesentationBlatt, TheModulesMenuEntriesAndCommandStates) {
     EXPECT_EQ(zustand.m_nCheck, 0);
 }
 
+// Every button and check box of the archive page shows its whole text (with its picture): the
+// control is at least as wide as its ideal size.
+TEST_F(PraesentationBlatt, TheArchivePagesButtonsShowTheirWholeTexts) {
+    using AS = CGtrArPrArchivSeite;
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'A');
+    AS& seite = blatt.archivSeite;
+    for (int id :
+         {AS::IdHinzufuegen, AS::IdEntfernen, AS::IdOrdner, AS::IdAlleEntfernen, AS::IdVorauswahl, AS::IdFilter,
+          AS::IdFilterDialog, AS::IdAufraeumen, AS::IdNeuLesen, AS::IdMarkieren, AS::IdGruppe, AS::IdPersistenz}) {
+        CWnd* knopf = seite.GetDlgItem(id);
+        ASSERT_NE(knopf, nullptr) << id;
+        CString text;
+        knopf->GetWindowText(text);
+        SIZE ideal{};
+        ASSERT_TRUE(knopf->SendMessage(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) << id;
+        CRect rechteck;
+        knopf->GetWindowRect(&rechteck);
+        EXPECT_GE(rechteck.Width(), ideal.cx) << platform::ToUtf8(text);
+    }
+}
+
+// "Hinzufügen..." and "Ordner hinzufügen..." ask in a folder of this machine that exists, with no
+// file name and no drive letter; a chosen small archive is named in the box with the reason.
+TEST_F(PraesentationBlatt, TheArchiveDialogsStartInAnExistingFolderOfThisMachine) {
+    using AS = CGtrArPrArchivSeite;
+    platform::testing::ScopedEnv const daten("XDG_DATA_HOME", (m_ordner.Path() / "daten").c_str());
+    CGtrArchivPresent modul;
+    modul.ConnectCommandDispatcher(&m_dispatcher);
+    modul.AttachApplicationSea(&m_sea, m_ordner.WidePath());
+    modul.Create(L"ArchivPresent2", nullptr);
+    std::vector<platform::OpenFileRequest> fragen;
+    CString antwort = Archiv("two.mzq");
+    platform::OpenFileHook const vorher =
+        platform::SetOpenFileHook([&](platform::OpenFileRequest const& frage, CString& pfad) {
+            fragen.push_back(frage);
+            pfad = antwort;
+            return true;
+        });
+    CGtrArchivPresentPSheet blatt(modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'A');
+    AS& seite = blatt.archivSeite;
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(AS::IdHinzufuegen, BN_CLICKED), 0);
+    platform::SetOpenFileHook(vorher);
+    ASSERT_EQ(fragen.size(), 1u);
+    std::wstring const ordner(fragen[0].initialFolder.GetString());
+    EXPECT_EQ(ordner.find(L"C:"), std::wstring::npos) << platform::ToUtf8(fragen[0].initialFolder);
+    EXPECT_TRUE(std::filesystem::is_directory(ordner)) << platform::ToUtf8(fragen[0].initialFolder);
+    EXPECT_TRUE(fragen[0].fileName.IsEmpty());
+    // two.mzq is smaller than the default minimum of 10 kB: the box says so.
+    ASSERT_FALSE(boxen.empty());
+    EXPECT_NE(boxen.back().find(L"kleiner als 10 kB"), std::wstring::npos);
+    EXPECT_NE(boxen.back().find(antwort.GetString()), std::wstring::npos);
+}
+
 TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
     using AS = CGtrArPrArchivSeite;
     ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));

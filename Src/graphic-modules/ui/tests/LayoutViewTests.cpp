@@ -567,19 +567,20 @@ TEST_F(LayoutView, ThePreviewShowsThePagesWhereThePrinterPutsTheElements) {
                   fs::copy_options::overwrite_existing);
     QImage const window(QString::fromStdString(shown));
     ASSERT_FALSE(window.isNull());
-    // Two portrait pages side by side, 10 pixels apart and from the edges: the job's second and
-    // third pages.
+    // Two portrait pages side by side below the preview's button bar, 10 pixels apart and from
+    // the edges: the job's second and third pages.
     CDC printer;
     ASSERT_TRUE(printer.Attach(platform::ui::CreateDefaultPrinterDC(DMORIENT_PORTRAIT)));
     double const paperAspect =
         static_cast<double>(printer.GetDeviceCaps(PHYSICALWIDTH)) / printer.GetDeviceCaps(PHYSICALHEIGHT);
     ::DeleteDC(printer.Detach());
-    int const height = client.Height() - 20;
+    int const bar = platform::ui::PrintPreviewBarHeight();
+    int const height = client.Height() - bar - 20;
     int const width = static_cast<int>(height * paperAspect);
     std::string pages;
     for (int i = 0; i < 2; ++i) {
         std::string const name = (folder.Path() / ("shown" + std::to_string(i) + ".png")).string();
-        ASSERT_TRUE(window.copy(10 + i * (width + 10), 10, width, height).save(QString::fromStdString(name)));
+        ASSERT_TRUE(window.copy(10 + i * (width + 10), bar + 10, width, height).save(QString::fromStdString(name)));
         pages += (i ? "," : "") + name;
     }
     std::string const stem = (folder.Path() / "printed").string();

@@ -153,13 +153,15 @@ TEST_F(PrintPreview, TheWindowShowsThePagesAsPrinted) {
     ASSERT_TRUE(platform::ui::RenderToPng(*preview, CString(png.c_str())));
     QImage shown(QString::fromStdString(png));
     ASSERT_FALSE(shown.isNull());
-    // The page stands 10 pixels in from the top left, as high as the window allows.
-    const int height = client.Height() - 20;
+    // The page stands 10 pixels in from the left and below the button bar, as high as the window
+    // allows.
+    const int bar = platform::ui::PrintPreviewBarHeight();
+    const int height = client.Height() - bar - 20;
     const int width = 794 * height / 1123;
-    EXPECT_EQ(shown.pixelColor(5, 5), QColor(128, 128, 128));
-    EXPECT_EQ(shown.pixelColor(10 + width / 4, 10 + height / 2), QColor(0, 0, 0));
-    EXPECT_EQ(shown.pixelColor(10 + width * 3 / 4, 10 + height / 2), QColor(255, 255, 255));
-    EXPECT_EQ(shown.pixelColor(10 + width + 5, 10 + height / 2), QColor(128, 128, 128));
+    EXPECT_EQ(shown.pixelColor(5, bar + 5), QColor(128, 128, 128));
+    EXPECT_EQ(shown.pixelColor(10 + width / 4, bar + 10 + height / 2), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(10 + width * 3 / 4, bar + 10 + height / 2), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(10 + width + 5, bar + 10 + height / 2), QColor(128, 128, 128));
 }
 
 // With a printer the page is its paper in the job's orientation, and the view draws into the
@@ -200,11 +202,12 @@ TEST_F(PrintPreview, APageIsThePrintersPaperWithThePrintableAreaWhereThePrinterH
         ASSERT_FALSE(shown.isNull());
         // The page is as high as the window allows, or as wide (landscape); the black half of the
         // printable area begins at the printer's margins, the paper left of and above it is white.
-        const double scale = std::min((client.Height() - 20) / paperHeight, (client.Width() - 20) / paperWidth);
+        const int bar = platform::ui::PrintPreviewBarHeight();
+        const double scale = std::min((client.Height() - bar - 20) / paperHeight, (client.Width() - 20) / paperWidth);
         const int pageRight = 10 + static_cast<int>(paperWidth * scale);
         const int x0 = 10 + static_cast<int>(left * scale);
-        const int y0 = 10 + static_cast<int>(top * scale);
-        const int middleY = 10 + static_cast<int>((top + printable.cy / 2.0) * scale);
+        const int y0 = bar + 10 + static_cast<int>(top * scale);
+        const int middleY = bar + 10 + static_cast<int>((top + printable.cy / 2.0) * scale);
         EXPECT_EQ(shown.pixelColor(x0 - 3, middleY), QColor(255, 255, 255));
         EXPECT_EQ(shown.pixelColor(x0 + 3, middleY), QColor(0, 0, 0));
         EXPECT_EQ(shown.pixelColor(x0 + 3, y0 - 3), QColor(255, 255, 255));
@@ -249,6 +252,104 @@ TEST_F(PrintPreview, ItsCloseAndPrintCommandsCloseItAndPrintTheJobOnTheView) {
         if (stays)
             ::DestroyWindow(preview);
     }
+}
+
+// The bar's buttons print, turn the pages, zoom and close; each is enabled while it can act.
+TEST_F(PrintPreview, ItsBarsButtonsPrintTurnZoomAndClose) {
+    view->pages = 4;
+    view->OnFilePrintPreview();
+    CWnd* preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
+    ASSERT_NE(preview, nullptr);
+    auto button = [preview](UINT id) { return preview->GetDlgItem(static_cast<int>(id)); };
+    auto enabled = [&](UINT id) { return button(id) != nullptr && button(id)->IsWindowEnabled() != FALSE; };
+    auto click = [&](UINT id) {
+        CRect r;
+        button(id)->GetClientRect(&r);
+        platform::ui::SendClick(button(id)->m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
+        platform::ui::PumpPending();
+    };
+    for (UINT id : {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_PREV, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_ZOOMIN,
+                    AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE}) {
+        ASSERT_NE(button(id), nullptr) << id;
+        CRect r;
+        button(id)->GetWindowRect(&r);
+        preview->ScreenToClient(&r);
+        EXPECT_LE(r.bottom, platform::ui::PrintPreviewBarHeight()) << id << ": in the bar";
+    }
+    // Two pages of four shown: no page before, more after.
+    EXPECT_FALSE(enabled(AFX_ID_PREVIEW_PREV));
+    EXPECT_TRUE(enabled(AFX_ID_PREVIEW_NEXT));
+    EXPECT_FALSE(enabled(AFX_ID_PREVIEW_ZOOMOUT));
+    click(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(platform::ui::PrintPreviewFirstShownPage(), 1);
+    click(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(platform::ui::PrintPreviewFirstShownPage(), 2);
+    EXPECT_FALSE(enabled(AFX_ID_PREVIEW_NEXT)) << "the last two pages shown";
+    click(AFX_ID_PREVIEW_PREV);
+    EXPECT_EQ(platform::ui::PrintPreviewFirstShownPage(), 1);
+    // Zoomed, one page larger than the window; the last zoom step disables Zoom In.
+    for (int zoom = 2; zoom <= 4; ++zoom) {
+        click(AFX_ID_PREVIEW_ZOOMIN);
+        EXPECT_EQ(platform::ui::PrintPreviewZoom(), zoom);
+    }
+    EXPECT_FALSE(enabled(AFX_ID_PREVIEW_ZOOMIN));
+    EXPECT_TRUE(enabled(AFX_ID_PREVIEW_NEXT)) << "one page shown at a time";
+    click(AFX_ID_PREVIEW_ZOOMOUT);
+    EXPECT_EQ(platform::ui::PrintPreviewZoom(), 3);
+    click(AFX_ID_PREVIEW_PRINT);
+    EXPECT_FALSE(::IsWindow(preview->m_hWnd));
+    EXPECT_EQ(view->commands, (std::vector<std::pair<UINT, bool>>{{ID_FILE_PRINT, false}}));
+    view->OnFilePrintPreview();
+    preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(platform::ui::PrintPreviewZoom(), 1) << "a new preview fits";
+    click(AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(platform::ui::PrintPreviewWindow(), nullptr);
+}
+
+// Lines a pixel wide and a pixel apart stay visible on the smaller page as grey, not dropped or
+// doubled as they would be picked pixel by pixel; zoomed in, the page is drawn larger.
+TEST_F(PrintPreview, ThinLinesStayVisibleAndZoomingShowsThePageLarger) {
+    class LinedView : public PreviewedView {
+    public:
+        void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+            for (int y = 0; y < pInfo->m_rectDraw.Height(); y += 2)
+                pDC->FillSolidRect(0, y, pInfo->m_rectDraw.Width(), 1, RGB(0, 0, 0));
+        }
+    };
+    auto* lined = new LinedView;  // deletes itself with its window
+    ASSERT_TRUE(lined->Create(nullptr, L"Lines", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &frame, 2));
+    lined->pages = 1;
+    lined->OnFilePrintPreview();
+    CWnd* preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
+    ASSERT_NE(preview, nullptr);
+    platform::testing::TempFolder temp;
+    auto picture = [&](const char* name) {
+        const std::string png = (temp / name).string();
+        EXPECT_TRUE(platform::ui::RenderToPng(*preview, CString(png.c_str())));
+        return QImage(QString::fromStdString(png));
+    };
+    CRect client;
+    preview->GetClientRect(&client);
+    const int bar = platform::ui::PrintPreviewBarHeight();
+    const int height = client.Height() - bar - 20;
+    const int width = 794 * height / 1123;
+    QImage shown = picture("fit.png");
+    ASSERT_FALSE(shown.isNull());
+    int grey = 0;
+    int rows = 0;
+    for (int y = bar + 10 + height / 4; y < bar + 10 + height * 3 / 4; ++y, ++rows) {
+        const int value = qGray(shown.pixel(10 + width / 2, y));
+        grey += value > 40 && value < 215 ? 1 : 0;
+    }
+    EXPECT_GT(grey, rows * 8 / 10) << "rows of grey, not of black or white";
+    EXPECT_EQ(shown.pixelColor(client.Width() - 5, bar + 15), QColor(128, 128, 128)) << "the page fits, narrower";
+    // Zoomed, the page fills the window below the bar from side to side.
+    ::SendMessage(preview->m_hWnd, WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_ZOOMIN, 0), 0);
+    shown = picture("zoomed.png");
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NE(shown.pixelColor(15, bar + 15), QColor(128, 128, 128)) << "the page from the window's left";
+    EXPECT_NE(shown.pixelColor(client.Width() - 5, bar + 15), QColor(128, 128, 128)) << "and its right";
 }
 
 // A view that goes while its preview is open is not printed on.

@@ -110,11 +110,17 @@ pw, ph, pxs = red_columns(stem + '-1.png')
 assert pxs and abs(min(pxs) / pw - (9 / 29.7 + 0.011)) < 0.012, (min(pxs) if pxs else None, pw)
 
 # Failures: exit 1, the cause named, the two files as they were.
+upper = os.path.join(folder, 'x.MZQ')
+open(upper, 'wb').write(open(a, 'rb').read())
 open(png, 'wb').write(b'old picture')
 os.remove(pdf)
 for words, named in [(['-render', 'Nirgends', png, pdf, a, base], 'Nirgends'),
                      (['-render', 'Spektrum', png, pdf, os.path.join(folder, 'missing.mzq'), base], 'missing.mzq'),
-                     (['-render', 'Spektrum', png, pdf, a], 'base file')]:
+                     (['-render', 'Spektrum', png, pdf, a], 'base file'),
+                     # Words that name no archive: a folder, a missing one, a name of another case.
+                     (['-render', 'Spektrum', png, pdf, folder, base], 'no archive was loaded'),
+                     (['-render', 'Spektrum', png, pdf, os.path.join(folder, 'nowhere'), base], 'nowhere'),
+                     (['-render', 'Spektrum', png, pdf, upper, base], 'x.MZQ')]:
     code, err, _ = run(words)
     assert code == 1, (words, code, err)
     assert named in err, (named, err)

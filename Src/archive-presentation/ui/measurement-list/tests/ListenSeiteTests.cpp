@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,40 @@ TEST_F(ListenSeite, RowsColoursSortMarksAndPicture) {
     seite.ZeilenAufbauen();
     EXPECT_EQ(seite.liste.GetItemText(1, Spalte(9)), CString(L"Gelb"));
     EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-measurement-list.png"), 0u);
+}
+
+// Every column holds its widest text (the first also the row's picture) wherever the list has
+// the width for it, and the list's free width goes to the columns: also after the page grows.
+TEST_F(ListenSeite, TheColumnsHoldTheirTextsAndTakeTheFreeWidth) {
+    auto pruefen = [this](char const* wann) {
+        SCOPED_TRACE(wann);
+        CClientDC dc(&seite.liste);
+        int summe = 0;
+        for (int c = 0; c < seite.liste.GetColumnCount(); ++c) {
+            int breiteste = 0;
+            for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+                breiteste = std::max(breiteste, int(dc.GetTextExtent(seite.liste.GetItemText(r, c)).cx));
+            if (c == 0)
+                breiteste += 15;
+            EXPECT_GE(seite.liste.GetColumnWidth(c), breiteste) << "column " << c;
+            summe += seite.liste.GetColumnWidth(c);
+        }
+        CRect liste;
+        seite.liste.GetWindowRect(&liste);
+        int const frei = liste.Width() - 4 - ::GetSystemMetrics(SM_CXVSCROLL);
+        EXPECT_GE(summe, frei - seite.liste.GetColumnCount()) << "the free width is shared out";
+        EXPECT_LE(summe, liste.Width());
+    };
+    CRect rahmen;
+    blatt.GetWindowRect(&rahmen);
+    blatt.MoveWindow(rahmen.left, rahmen.top, 900, 500);
+    platform::ui::PumpPending();
+    pruefen("shown");
+    blatt.MoveWindow(rahmen.left, rahmen.top, 1200, 500);
+    platform::ui::PumpPending();
+    pruefen("grown");
+    seite.ZeilenAufbauen();
+    pruefen("rows rebuilt");
 }
 
 TEST_F(ListenSeite, TheContextMenuAndItsExtendedForm) {
