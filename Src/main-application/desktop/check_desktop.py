@@ -1,0 +1,454 @@
+#!/usr/bin/python3
+"""The desktop tests: the three programs started as users start them, each on a window session of
+its own (Xvfb and openbox, desktop_session.py), driven by the X server's input events (xdotool)
+and checked on screenshots (pixels, and the texts tesseract reads in them). The screenshots stay
+in SHOTS/<check>/.
+
+    check_desktop.py CHECK SHOTS [OPTIONS]
+      testrun   --sonvara PROGRAM    the desktop base file's test run: the limit scope draws the
+                                     order spectra and their limits while the run plays, and
+                                     the verdicts and archives are the expected ones
+      results   --sonvara PROGRAM    the verdicts of the run in the main window's test-results pane
+      size      --sonvara PROGRAM    the main window opens at the preference's size with the panes
+                                     apart (the module tree left of the centre, above the status bar)
+      drag      --sonvara PROGRAM    the module tree's pane gets wider when its edge is dragged
+      german    --sonvara PROGRAM    the test run with the display language German: the main
+                                     window's texts are German and the scope draws the spectra
+      viewer    --sonvara PROGRAM --viewer PROGRAM
+                                     the viewer on the demo's viewer project with a test run's
+                                     archives: its main window with the page of the order spectra
+      viewer-all --sonvara PROGRAM --viewer PROGRAM
+                                     the same: no message box at start, every test of both
+                                     archives with its limit in the plot, a legend in as many
+                                     colours as curves
+      kestrim   --kestrim PROGRAM    the limit editor on the test run's parameter database: its
+                                     scope's axes and grid drawn
+      kestrim-scope --kestrim PROGRAM
+                                     the same: the whole scope painted, no unpainted part inside
+Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
+the window session is missing.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import ImageChops
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SRC = os.path.normpath(os.path.join(HERE, "..", ".."))
+TESTRUN = os.path.join(SRC, "main-application", "testrun")
+sys.path.insert(0, TESTRUN)
+import desktop_session as ds  # noqa: E402
+import run_desktop_testrun  # noqa: E402
+import run_testrun  # noqa: E402
+
+# The plot's colours (background, grid, the first curve, the limit curve).
+PLOT = (0, 30, 80)
+GRID = (100, 100, 100)
+CURVE = (0, 255, 0)
+LIMIT = (255, 0, 0)
+WHITE = (255, 255, 255)
+LIMIT_SECONDS = 120
+# The main window at a size where every pane has room, for the checks that do not check its size.
+WORK_SIZE = (1200, 900)
+
+
+class Checks:
+    def __init__(self):
+        self.failed = []
+
+    def __call__(self, condition, text):
+        print(("ok: " if condition else "FAILED: ") + text)
+        if not condition:
+            self.failed.append(text)
+        return condition
+
+
+def mask_box(picture, colour, box=None):
+    """The bounding box (left, top, right, bottom) of the pixels of that colour, or None."""
+    part = picture.crop(box) if box else picture
+    channel = [band.point(lambda v, c=c: 255 if v == c else 0) for band, c in zip(part.split(), colour)]
+    mask = ImageChops.multiply(ImageChops.multiply(channel[0], channel[1]), channel[2])
+    found = mask.getbbox()
+    if found is None or box is None:
+        return found
+    return found[0] + box[0], found[1] + box[1], found[2] + box[0], found[3] + box[1]
+
+
+def plot_box(picture, minimum=5000):
+    """The plot area: the box of its background colour when it holds at least `minimum` pixels."""
+    if ds.count_near(picture, PLOT, 0) < minimum:
+        return None
+    return mask_box(picture, PLOT)
+
+
+def ocr(picture, language="eng"):
+    """The words tesseract reads in the picture (enlarged twice for the small fonts), lower case."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "part.png")
+        picture.resize((picture.width * 2, picture.height * 2)).save(path)
+        result = subprocess.run(["tesseract", path, "-", "-l", language], capture_output=True, timeout=120)
+        return result.stdout.decode("utf-8", "replace").lower()
+
+
+def words_at(picture, language="eng"):
+    """Each word tesseract reads with the centre of its box in the picture: [(word, x, y)]."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "part.png")
+        picture.resize((picture.width * 2, picture.height * 2)).save(path)
+        result = subprocess.run(["tesseract", path, "-", "-l", language, "tsv"], capture_output=True, timeout=120)
+    out = []
+    for line in result.stdout.decode("utf-8", "replace").splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) == 12 and cells[11].strip():
+            left, top, width, height = (int(v) for v in cells[6:10])
+            out.append((cells[11].strip(), (left + width / 2) / 2, (top + height / 2) / 2))
+    return out
+
+
+class DesktopRun:
+    """The desktop base file's test run in a thread on the session; the main window once shown."""
+
+    def __init__(self, session, sonvara, work, prepare=None):
+        self.session = session
+        self.record = None
+        self.error = None
+        self.thread = threading.Thread(target=self._run, args=(sonvara, work, prepare), daemon=True)
+        self.thread.start()
+
+    def _run(self, sonvara, work, prepare):
+        try:
+            self.record = run_desktop_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS,
+                                                  self.session.env, prepare)
+        except Exception as error:  # reported by the check
+            self.error = error
+
+    def running(self):
+        return self.thread.is_alive()
+
+    def main_window(self):
+        return self.session.wait_window("Test-run bench", 60)
+
+    def wait(self):
+        self.thread.join(LIMIT_SECONDS + 90)
+        return self.record
+
+
+def verdicts_as_expected(check, run, work):
+    """summary.py on the run's record against testrun/expected.txt."""
+    record = run.wait()
+    if not check(record is not None, "the test run ended (%s)" % (run.error or "its record written")):
+        return
+    with open(work + ".json", "w") as out:
+        json.dump(record, out)
+    result = subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "summary.py"), work, work + ".json",
+                             os.path.join(TESTRUN, "expected.txt")], capture_output=True, text=True)
+    print(result.stdout)
+    check(result.returncode == 0, "the verdicts and archives of the desktop run are the expected ones")
+
+
+def watch_scope(check, session, run, window, shots, prefix="run"):
+    """Screenshots of the main window while the run plays; checks that the scope's plot is drawn
+    with grid, spectrum and limit curves and that the spectrum changes between screenshots."""
+    seen_curve = seen_limit = 0
+    plots = []
+    index = 0
+    while run.running() and index < 200:
+        time.sleep(0.7)
+        try:
+            picture = session.grab(window)
+        except ds.SessionError:
+            break
+        box = plot_box(picture)
+        if box is None:
+            continue
+        plots.append(picture.crop(box))
+        curve = ds.count_near(picture, CURVE, 0, box)
+        limit = ds.count_near(picture, LIMIT, 0, box)
+        if curve and not seen_curve or limit and not seen_limit or index % 5 == 0:
+            picture.save(os.path.join(shots, "%s-%02d.png" % (prefix, index)))
+            print("screenshot: " + os.path.join(shots, "%s-%02d.png" % (prefix, index)))
+        seen_curve += curve > 20
+        seen_limit += limit > 20
+        index += 1
+    check(plots, "the limit scope's plot area appears in the main window")
+    if plots:
+        check(ds.count_near(plots[0], GRID, 0) > 200, "the plot area has its grid drawn")
+        changed = sum(ds.difference(a, b) > 50 for a, b in zip(plots, plots[1:]))
+        check(changed >= 2, "the plot changes while the run plays (%d of %d screenshots changed)" %
+              (changed, len(plots) - 1))
+    check(seen_curve >= 2, "the spectrum curve's colour in the plot (%d screenshots)" % seen_curve)
+    check(seen_limit >= 2, "the limit curve's colour in the plot (%d screenshots)" % seen_limit)
+
+
+def place(session, window, size=WORK_SIZE):
+    session.move(window, 0, 0)
+    session.resize(window, *size)
+    session.activate(window)
+    time.sleep(0.5)
+
+
+def check_testrun(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    watch_scope(check, session, run, window, shots)
+    verdicts_as_expected(check, run, work)
+
+
+def check_results(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    picture = session.screenshot("start.png", window)
+    tab = [(w, x, y) for w, x, y in words_at(picture) if w.lower() == "results"]
+    if not check(tab, "the output pane's tab \"Test results\""):
+        run.wait()
+        return
+    session.click(window, int(tab[0][1]), int(tab[0][2]))
+    text = ""
+    while run.running():
+        time.sleep(1.5)
+        try:
+            picture = session.screenshot("results.png", window)
+        except ds.SessionError:
+            break
+        bottom = picture.crop((0, picture.height * 3 // 4, picture.width, picture.height))
+        text = ocr(bottom)
+        if "sn0002" in text and text.count("sn0001") >= 2:
+            break
+    print("the test-results pane reads: " + " ".join(text.split()))
+    check("sn0001" in text and "sn0002" in text, "the test-results pane lists SN0001 and SN0002")
+    check("n.ok" in text or "not ok" in text, "the test-results pane shows SN0002's failure")
+    verdicts_as_expected(check, run, work)
+
+
+def check_size(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    time.sleep(3)
+    picture = session.screenshot("opened.png", window)
+    _, _, width, height = session.geometry(window)
+    check((width, height) == (1024, 768), "the main window opens at the preference's 1024 x 768 (%d x %d)" %
+          (width, height))
+    box = plot_box(picture)
+    if check(box is not None, "the scope's plot in the main window's centre"):
+        words = words_at(picture)
+        tree = [x for w, x, y in words if w.lower().startswith("type")]
+        check(tree and max(tree) < box[0], "the module tree lies left of the centre's scope")
+        control = [y for w, x, y in words if w.lower() == "measurement"]
+        check(control and min(control) > box[3], "the measurement control pane lies below the scope")
+    run.wait()
+
+
+def check_drag(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(2)
+    before = session.screenshot("before-drag.png", window)
+    words = words_at(before)
+    tree = [(x, y) for w, x, y in words if w.lower().startswith("type")]
+    box = plot_box(before)
+    if not check(tree and box, "the module tree and the scope before the drag"):
+        run.wait()
+        return
+    # The pane's splitter lies between the tree's texts and the centre's scope.
+    y = int(tree[0][1])
+    x0 = box[0]
+    start = None
+    for x in range(int(tree[0][0]) + 20, x0):
+        if before.getpixel((x, y)) != WHITE and before.getpixel((x + 1, y)) == WHITE:
+            start = x
+    if not check(start is not None, "the tree pane's edge found"):
+        run.wait()
+        return
+    session.drag(window, (start, y), (start + 200, y))
+    time.sleep(1)
+    after = session.screenshot("after-drag.png", window)
+    moved = plot_box(after)
+    check(moved is not None and moved[0] >= x0 + 150,
+          "the tree pane got wider by the drag: the centre starts at x %s, before at %d" %
+          (moved and moved[0], x0))
+    run.wait()
+
+
+def check_german(check, args, session, shots, work):
+    def german(folder):
+        with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
+            out.write("UserInterfaceLanguageId: 0407\n")
+    run = DesktopRun(session, args.sonvara, work, german)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(2)
+    picture = session.screenshot("german.png", window)
+    watch_scope(check, session, run, window, shots, "german")
+    text = ocr(picture, "deu")
+    print("the main window reads: " + " ".join(text.split()))
+    check("prüflauf" in text, "German texts in the main window (\"Prüflauf\")")
+    check("test run" not in text, "no English texts of the measurement control (\"Test Run\")")
+    # The log is German, which summary.py does not read: the run's end and its archives.
+    record = run.wait()
+    if check(record is not None, "the test run ended (%s)" % (run.error or "its record written")):
+        check(record["exit"] == 0, "exit code 0 (%s)" % record["exit"])
+        check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0002.mzq"],
+              "both archives written (%s)" % ", ".join(record["archives"]))
+
+
+def demo_archives(check, sonvara, work):
+    record = run_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS)
+    archives = [os.path.join(work, a) for a in record["archives"]]
+    check(len(archives) == 2, "the headless test run wrote its two archives (%s)" % ", ".join(record["archives"]))
+    return archives
+
+
+def start_viewer(session, viewer, work, archives):
+    project = os.path.join(work, "viewer-project")
+    shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+    process = session.start([viewer, os.path.join(project, "Revoraraduzo.bse")] + archives,
+                            env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+    session.wait_window("Archive Evaluation", 60, process.pid)
+    return process, None
+
+
+def viewer_page(check, session, process, shots):
+    """Answers the boxes of the start with their default button and the archive dialog with OK, as
+    a user does; the main window at a size with room for the page, and its screenshot."""
+    session.screenshot("start.png")
+    for box in session.windows("^Revoraraduzo$", process.pid):
+        session.activate(box)
+        session.key("Return")
+    time.sleep(1)
+    dialog = session.windows("Filter settings", process.pid)
+    if dialog:
+        session.activate(dialog[0])
+        time.sleep(1)
+        picture = session.screenshot("archives.png", dialog[0])
+        text = ocr(picture)
+        check("sn0001" in text or "sn0002" in text, "the archive dialog lists the test run's archives")
+        session.key("Return")
+        time.sleep(1)
+    window = session.wait_window("Archive Evaluation", 30, process.pid)
+    place(session, window, (1200, 950))
+    time.sleep(3)
+    return session.screenshot("page.png", window)
+
+
+def check_viewer(check, args, session, shots, work):
+    archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
+    process, _ = start_viewer(session, args.viewer, work, archives)
+    time.sleep(5)
+    picture = viewer_page(check, session, process, shots)
+    box = plot_box(picture)
+    if check(box is not None, "the page's plot area in the main window"):
+        check(ds.count_near(picture, GRID, 0, box) > 200, "the plot's grid drawn")
+        check(len(ds.distinct_colours(picture, box, 10)) >= 2, "curves in colour in the plot")
+    text = ocr(picture)
+    print("the page reads: " + " ".join(text.split()))
+    check("sn000" in text, "a test's serial in the legend")
+
+
+def check_viewer_all(check, args, session, shots, work):
+    archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
+    process, _ = start_viewer(session, args.viewer, work, archives)
+    time.sleep(5)
+    boxes = session.windows("^Revoraraduzo$", process.pid)
+    check(not boxes, "no message box at start (%d)" % len(boxes))
+    picture = viewer_page(check, session, process, shots)
+    text = ocr(picture)
+    print("the page reads: " + " ".join(text.split()))
+    check(text.count("sn0001") >= 2 and "sn0002" in text,
+          "every test in the legend: SN0001 twice, SN0002 once")
+    check("limit" in text, "the limits in the legend")
+    box = plot_box(picture)
+    colours = ds.distinct_colours(picture, box, 10) if box else set()
+    check(len(colours) >= 6, "the three spectra and their limits in colours of their own (%d colours)" %
+          len(colours))
+
+
+def start_kestrim(session, kestrim, work):
+    database = os.path.join(work, "TestRun.sqlite")
+    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+    process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+    window = session.wait_window("^Kestrim", 60, process.pid)
+    place(session, window)
+    time.sleep(3)
+    return window
+
+
+def check_kestrim(check, args, session, shots, work):
+    window = start_kestrim(session, args.kestrim, work)
+    picture = session.screenshot("kestrim.png", window)
+    box = plot_box(picture)
+    if check(box is not None, "the limit editor's scope has its plot area"):
+        check(ds.count_near(picture, GRID, 0, box) > 500, "the scope's grid drawn")
+
+
+def check_kestrim_scope(check, args, session, shots, work):
+    window = start_kestrim(session, args.kestrim, work)
+    picture = session.screenshot("kestrim.png", window)
+    box = plot_box(picture)
+    if check(box is not None, "the limit editor's scope has its plot area"):
+        unpainted = ds.count_near(picture, WHITE, 0, box)
+        check(unpainted < 100, "the whole scope painted: %d white pixels inside the plot area %s" % (unpainted, box))
+        check(box[2] - box[0] > picture.width // 2, "the plot area takes most of the centre's width (%d of %d px)" %
+              (box[2] - box[0], picture.width))
+
+
+CHECKS = {"testrun": check_testrun, "results": check_results, "size": check_size, "drag": check_drag,
+          "german": check_german, "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
+          "kestrim-scope": check_kestrim_scope}
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("check", choices=sorted(CHECKS))
+    parser.add_argument("shots")
+    parser.add_argument("--sonvara")
+    parser.add_argument("--viewer")
+    parser.add_argument("--kestrim")
+    args = parser.parse_args(argv[1:])
+    for program in (args.sonvara, args.viewer, args.kestrim):
+        if program is not None and not os.access(program, os.X_OK):
+            print("%s is not built" % program)
+            return 77
+    missing = ds.missing_tools() + ([] if shutil.which("tesseract") else ["tesseract"])
+    if missing:
+        print("missing (bash scripts/install-deps.sh installs them): " + ", ".join(missing))
+        return 77
+    shots = os.path.abspath(os.path.join(args.shots, args.check))
+    shutil.rmtree(shots, ignore_errors=True)
+    os.makedirs(shots)
+    print("screenshots of this check: " + shots)
+    check = Checks()
+    work = tempfile.mkdtemp(prefix="desktop-%s-" % args.check)
+    try:
+        with ds.Session(1280, 1024, shots) as session:
+            os.makedirs(os.path.join(work, "run"))
+            CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
+    except ds.SessionError as error:
+        check(False, str(error))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("screenshots of this check: " + shots)
+    if check.failed:
+        print("%d checks failed:\n  %s" % (len(check.failed), "\n  ".join(check.failed)))
+        return 1
+    print("every check holds")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
