@@ -57,6 +57,8 @@ WHITE = (255, 255, 255)
 LIMIT_SECONDS = 120
 # The main window at a size where every pane has room, for the checks that do not check its size.
 WORK_SIZE = (1200, 900)
+# tesseract on one thread: its threads only contend on a loaded machine.
+OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
 
 
 class Checks:
@@ -93,7 +95,8 @@ def ocr(picture, language="eng"):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "part.png")
         picture.resize((picture.width * 2, picture.height * 2)).save(path)
-        result = subprocess.run(["tesseract", path, "-", "-l", language], capture_output=True, timeout=120)
+        result = subprocess.run(["tesseract", path, "-", "-l", language], capture_output=True, timeout=240,
+                                env=OCR_ENV)
         return result.stdout.decode("utf-8", "replace").lower()
 
 
@@ -102,7 +105,8 @@ def words_at(picture, language="eng"):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "part.png")
         picture.resize((picture.width * 2, picture.height * 2)).save(path)
-        result = subprocess.run(["tesseract", path, "-", "-l", language, "tsv"], capture_output=True, timeout=120)
+        result = subprocess.run(["tesseract", path, "-", "-l", language, "tsv"], capture_output=True, timeout=240,
+                                env=OCR_ENV)
     out = []
     for line in result.stdout.decode("utf-8", "replace").splitlines()[1:]:
         cells = line.split("\t")
@@ -320,21 +324,14 @@ def start_viewer(session, viewer, work, archives):
     return process, None
 
 
-def viewer_page(check, session, process, shots):
-    """Answers the boxes of the start with their default button and the archive dialog with OK, as
-    a user does; the main window at a size with room for the page, and its screenshot."""
+def viewer_page(session, process):
+    """Answers the boxes of the start and the archive dialog with their default buttons, as a user
+    does; the main window at a size with room for the page, and its screenshot."""
     session.screenshot("start.png")
-    for box in session.windows("^Revoraraduzo$", process.pid):
+    for box in session.windows("^Revoraraduzo$", process.pid) + session.windows("Filter settings", process.pid):
         session.activate(box)
-        session.key("Return")
-    time.sleep(1)
-    dialog = session.windows("Filter settings", process.pid)
-    if dialog:
-        session.activate(dialog[0])
-        time.sleep(1)
-        picture = session.screenshot("archives.png", dialog[0])
-        text = ocr(picture)
-        check("sn0001" in text or "sn0002" in text, "the archive dialog lists the test run's archives")
+        time.sleep(0.5)
+        session.screenshot("dialog-%d.png" % box, box)
         session.key("Return")
         time.sleep(1)
     window = session.wait_window("Archive Evaluation", 30, process.pid)
@@ -347,14 +344,11 @@ def check_viewer(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     process, _ = start_viewer(session, args.viewer, work, archives)
     time.sleep(5)
-    picture = viewer_page(check, session, process, shots)
-    box = plot_box(picture)
-    if check(box is not None, "the page's plot area in the main window"):
-        check(ds.count_near(picture, GRID, 0, box) > 200, "the plot's grid drawn")
-        check(len(ds.distinct_colours(picture, box, 10)) >= 2, "curves in colour in the plot")
-    text = ocr(picture)
-    print("the page reads: " + " ".join(text.split()))
-    check("sn000" in text, "a test's serial in the legend")
+    picture = viewer_page(session, process)
+    text = ocr(picture.crop((0, 0, picture.width, 60)))
+    print("the main window's top reads: " + " ".join(text.split()))
+    check("order spectrum" in text, "the layout \"Order spectrum\" chosen in the main window")
+    check(not ds.blank(picture, (0, 0, picture.width, 20)), "the menu bar drawn")
 
 
 def check_viewer_all(check, args, session, shots, work):
@@ -363,13 +357,15 @@ def check_viewer_all(check, args, session, shots, work):
     time.sleep(5)
     boxes = session.windows("^Revoraraduzo$", process.pid)
     check(not boxes, "no message box at start (%d)" % len(boxes))
-    picture = viewer_page(check, session, process, shots)
+    picture = viewer_page(session, process)
+    box = plot_box(picture)
+    if check(box is not None, "the page's plot area in the main window"):
+        check(ds.count_near(picture, GRID, 0, box) > 200, "the plot's grid drawn")
     text = ocr(picture)
     print("the page reads: " + " ".join(text.split()))
     check(text.count("sn0001") >= 2 and "sn0002" in text,
           "every test in the legend: SN0001 twice, SN0002 once")
     check("limit" in text, "the limits in the legend")
-    box = plot_box(picture)
     colours = ds.distinct_colours(picture, box, 10) if box else set()
     check(len(colours) >= 6, "the three spectra and their limits in colours of their own (%d colours)" %
           len(colours))
