@@ -31,6 +31,7 @@ the window session is missing.
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -98,6 +99,11 @@ def ocr(picture, language="eng"):
         result = subprocess.run(["tesseract", path, "-", "-l", language], capture_output=True, timeout=240,
                                 env=OCR_ENV)
         return result.stdout.decode("utf-8", "replace").lower()
+
+
+def serials(text):
+    """The text with the serials tesseract reads with letters O for zeros mended."""
+    return re.sub(r"sn[0o]{3,4}([1-9])", r"sn000\1", text)
 
 
 def words_at(picture, language="eng"):
@@ -320,35 +326,90 @@ def start_viewer(session, viewer, work, archives):
         os.makedirs(folder, exist_ok=True)
     process = session.start([viewer, os.path.join(project, "Revoraraduzo.bse")] + archives,
                             env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
-    session.wait_window("Archive Evaluation", 60, process.pid)
+    session.wait_window("^Archive Evaluation$", 60, process.pid)
     return process, None
 
 
 def viewer_page(session, process):
-    """Answers the boxes of the start and the archive dialog with their default buttons, as a user
-    does; the main window at a size with room for the page, and its screenshot."""
+    """Answers the boxes of the start with their default button and closes the archive dialog, as
+    a user does (the archives it lists are read from its screenshot first); the main
+    window at a size with room for the page, its screenshot and the dialog's text."""
     session.screenshot("start.png")
-    for box in session.windows("^Revoraraduzo$", process.pid) + session.windows("Filter settings", process.pid):
-        session.activate(box)
-        time.sleep(0.5)
-        session.screenshot("dialog-%d.png" % box, box)
-        session.key("Return")
+    listed = ""
+    for answered in range(6):
+        boxes = session.windows("^Revoraraduzo$", process.pid)
+        dialogs = session.windows("^ArchivPresent$", process.pid)
+        if not boxes and not dialogs:
+            break
+        try:
+            session.activate((boxes or dialogs)[0])
+            time.sleep(0.5)
+            picture = session.screenshot("dialog-%d.png" % answered, (boxes or dialogs)[0])
+        except ds.SessionError:  # it closed meanwhile
+            continue
+        if boxes:
+            session.key("Return")
+        else:
+            listed += serials(ocr(picture))
+            # The archives are loaded: the dialog's Close (Escape) leaves them so.
+            session.key("Escape")
         time.sleep(1)
-    window = session.wait_window("Archive Evaluation", 30, process.pid)
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
     place(session, window, (1200, 950))
-    time.sleep(3)
-    return session.screenshot("page.png", window)
+    time.sleep(2)
+    # The button right of the layout choice opens the layout pages; the window menu's second
+    # entry tiles them over the main window.
+    words = words_at(session.screenshot("main.png", window).crop((0, 0, 1200, 60)))
+    choice = [(x, y) for w, x, y in words if w.startswith("Layouts")]
+    reports = [(x, y) for w, x, y in words if w.lower().endswith("ports:")]
+    menu = [(x, y) for w, x, y in words if w in ("Fenster", "Window")]
+    if choice and reports and menu:
+        session.click(window, int(reports[0][0]) - 50, int(reports[0][1]))
+        time.sleep(2)
+        session.click(window, int(menu[0][0]), int(menu[0][1]))
+        time.sleep(0.5)
+        session.key("Down", "Down", "Return")
+        time.sleep(2)
+    else:
+        print("the layout button or the window menu not found: %s" % words)
+    return session.screenshot("page.png", window), listed
+
+
+# The viewer's page: the plot's frame and grid, the colours of the spectra and of the limits
+# (the demo project's "CurveColors" 2 and 3).
+PAGE_FRAME = (128, 128, 128)
+PAGE_GRID = (180, 180, 180)
+PAGE_SPECTRUM = (0, 160, 0)
+PAGE_LIMIT = (255, 0, 0)
+
+
+def page_parts(check, picture):
+    """The page's plot box and the legend's box below it (with the axis labels left out), or None."""
+    box = mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height))
+    if not check(box is not None and box[2] - box[0] > 300 and box[3] - box[1] > 150,
+                 "the page's plot drawn in the main window (%s)" % (box,)):
+        return None, None
+    return box, (box[0] - 10, box[3] + 25, box[2], min(picture.height, box[3] + 200))
 
 
 def check_viewer(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     process, _ = start_viewer(session, args.viewer, work, archives)
     time.sleep(5)
-    picture = viewer_page(session, process)
+    picture, listed = viewer_page(session, process)
+    print("the archive dialog reads: " + " ".join(listed.split()))
+    check("sn000" in listed, "the archive dialog lists a test run's archive")
     text = ocr(picture.crop((0, 0, picture.width, 60)))
-    print("the main window's top reads: " + " ".join(text.split()))
     check("order spectrum" in text, "the layout \"Order spectrum\" chosen in the main window")
-    check(not ds.blank(picture, (0, 0, picture.width, 20)), "the menu bar drawn")
+    plot, legend = page_parts(check, picture)
+    if plot is None:
+        return
+    check(ds.count_near(picture, PAGE_GRID, 0, plot) > 1000, "the plot's grid drawn")
+    check(ds.count_near(picture, PAGE_SPECTRUM, 0, plot) > 200, "an order spectrum drawn in its colour")
+    check(ds.count_near(picture, PAGE_LIMIT, 0, plot) > 200, "its limit curve drawn in its colour")
+    text = serials(ocr(picture.crop(legend)))
+    print("the legend reads: " + " ".join(text.split()))
+    check("sn000" in text, "a test's serial in the legend")
 
 
 def check_viewer_all(check, args, session, shots, work):
@@ -357,18 +418,20 @@ def check_viewer_all(check, args, session, shots, work):
     time.sleep(5)
     boxes = session.windows("^Revoraraduzo$", process.pid)
     check(not boxes, "no message box at start (%d)" % len(boxes))
-    picture = viewer_page(session, process)
-    box = plot_box(picture)
-    if check(box is not None, "the page's plot area in the main window"):
-        check(ds.count_near(picture, GRID, 0, box) > 200, "the plot's grid drawn")
-    text = ocr(picture)
-    print("the page reads: " + " ".join(text.split()))
-    check(text.count("sn0001") >= 2 and "sn0002" in text,
-          "every test in the legend: SN0001 twice, SN0002 once")
-    check("limit" in text, "the limits in the legend")
-    colours = ds.distinct_colours(picture, box, 10) if box else set()
-    check(len(colours) >= 6, "the three spectra and their limits in colours of their own (%d colours)" %
-          len(colours))
+    picture, listed = viewer_page(session, process)
+    print("the archive dialog reads: " + " ".join(listed.split()))
+    check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
+    plot, legend = page_parts(check, picture)
+    if plot is None:
+        return
+    text = serials(ocr(picture.crop(legend)))
+    print("the legend reads: " + " ".join(text.split()))
+    # Each test's spectrum and its limit are a legend line each.
+    check(text.count("sn0001") >= 4 and text.count("sn0002") >= 2,
+          "every test in the legend with its limit: SN0001 twice, SN0002 once (%d, %d lines)" %
+          (text.count("sn0001"), text.count("sn0002")))
+    check(ds.count_near(picture, PAGE_SPECTRUM, 0, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
+          "the legend tells spectra and limits apart by their colours")
 
 
 def start_kestrim(session, kestrim, work):

@@ -146,7 +146,7 @@ class Session:
         """The ids of the visible windows whose title matches the regular expression."""
         words = ["xdotool", "search", "--onlyvisible"]
         if pid is not None:
-            words += ["--pid", str(pid)]
+            words += ["--all", "--pid", str(pid)]
         return [int(w) for w in self._run(words + ["--name", name]).split()]
 
     def wait_window(self, name, seconds=60, pid=None):
