@@ -33,6 +33,7 @@ import json
 import os
 import re
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -91,6 +92,18 @@ def plot_box(picture, minimum=5000):
     return mask_box(picture, PLOT)
 
 
+def scope_split(picture, box):
+    """A scope's plot area and its legend, a box of the plot's colour right of the plot (None
+    when there is none), from the bounding box of both: the plot ends where its middle row
+    turns white."""
+    middle = (box[1] + box[3]) // 2
+    right = box[0]
+    while right < box[2] and picture.getpixel((right, middle)) != WHITE:
+        right += 1
+    plot = (box[0], box[1], right, box[3])
+    return plot, ((right, box[1], box[2], box[3]) if right < box[2] else None)
+
+
 def ocr(picture, language="eng"):
     """The words tesseract reads in the picture (enlarged twice for the small fonts), lower case."""
     with tempfile.TemporaryDirectory() as folder:
@@ -143,7 +156,14 @@ class DesktopRun:
         return self.thread.is_alive()
 
     def main_window(self):
-        return self.session.wait_window("Test-run bench", 60)
+        """The main window; the wave player's window, which opens over it, is minimised."""
+        window = self.session.wait_window("Test-run bench", 60)
+        try:
+            player = self.session.wait_window("Wave|Wav", 20)
+            self.session.minimize(player)
+        except ds.SessionError:
+            pass
+        return window
 
     def wait(self):
         self.thread.join(LIMIT_SECONDS + 90)
@@ -165,8 +185,9 @@ def verdicts_as_expected(check, run, work):
 
 def watch_scope(check, session, run, window, shots, prefix="run"):
     """Screenshots of the main window while the run plays; checks that the scope's plot is drawn
-    with grid, spectrum and limit curves and that the spectrum changes between screenshots."""
-    seen_curve = seen_limit = 0
+    with grid, the order spectrum instrument's curve and its limit, that its legend names both
+    in their colours and that the plot changes between screenshots."""
+    seen_curve = seen_limit = legend_curve = legend_limit = 0
     plots = []
     index = 0
     while run.running() and index < 200:
@@ -186,6 +207,11 @@ def watch_scope(check, session, run, window, shots, prefix="run"):
             print("screenshot: " + os.path.join(shots, "%s-%02d.png" % (prefix, index)))
         seen_curve += curve > 20
         seen_limit += limit > 20
+        # The scope's legend names each curve in its colour.
+        _, legend = scope_split(picture, box)
+        if legend is not None:
+            legend_curve += ds.count_near(picture, CURVE, 60, legend) > 5
+            legend_limit += ds.count_near(picture, LIMIT, 60, legend) > 5
         index += 1
     check(plots, "the limit scope's plot area appears in the main window")
     if plots:
@@ -195,6 +221,8 @@ def watch_scope(check, session, run, window, shots, prefix="run"):
               (changed, len(plots) - 1))
     check(seen_curve >= 2, "the spectrum curve's colour in the plot (%d screenshots)" % seen_curve)
     check(seen_limit >= 2, "the limit curve's colour in the plot (%d screenshots)" % seen_limit)
+    check(legend_curve >= 2 and legend_limit >= 2, "the scope's legend names the spectrum and its limit in their "
+          "colours (%d, %d screenshots)" % (legend_curve, legend_limit))
 
 
 def place(session, window, size=WORK_SIZE):
@@ -444,19 +472,91 @@ def start_kestrim(session, kestrim, work):
     window = session.wait_window("^Kestrim", 60, process.pid)
     place(session, window)
     time.sleep(3)
-    return window
+    return window, database, process
+
+
+# The polygon the checks open: GBX-FAIL's order-4 limit, its fourth point (order 4.25, level 0.4).
+POLYGON = "GBX-FAIL order spectrum"
+POINT = ("4.25", 4, 0.4)
+EDITED = 0.6
+
+
+def polygon_points(database):
+    """The polygon's points (number, x, y) as the database holds them (Python's sqlite3)."""
+    with sqlite3.connect(database) as db:
+        return db.execute("SELECT v.Nr, v.x, v.y FROM IpPolygonValue v JOIN IpPolygon p ON p.Id = v.Id "
+                          "WHERE p.Name = ? ORDER BY v.Nr", (POLYGON,)).fetchall()
+
+
+def open_polygon(check, session, window):
+    """GBX-FAIL's polygon opened from the navigation tree (its group unfolded by its arrow, the
+    polygon double-clicked); the picture of the main window then, or None."""
+    picture = session.grab(window)
+    words = words_at(picture.crop((0, 170, 200, 400)))
+    group = [(x, y + 170) for w, x, y in words if w == "Order"]
+    if not check(group, "the navigation tree shows the order spectrum's polygons"):
+        return None
+    session.click(window, int(group[0][0]) - 73, int(group[0][1]))
+    time.sleep(1)
+    picture = session.screenshot("tree-open.png", window)
+    words = words_at(picture.crop((0, 170, 200, 400)))
+    item = [(x, y + 170) for w, x, y in words if w.startswith("GBX-FAIL")]
+    if not check(item, "the polygon GBX-FAIL under it"):
+        return None
+    session.click(window, int(item[0][0]), int(item[0][1]), repeat=2)
+    time.sleep(2)
+    return session.screenshot("polygon.png", window)
 
 
 def check_kestrim(check, args, session, shots, work):
-    window = start_kestrim(session, args.kestrim, work)
+    window, database, process = start_kestrim(session, args.kestrim, work)
     picture = session.screenshot("kestrim.png", window)
     box = plot_box(picture)
     if check(box is not None, "the limit editor's scope has its plot area"):
         check(ds.count_near(picture, GRID, 0, box) > 500, "the scope's grid drawn")
+    before = polygon_points(database)
+    picture = open_polygon(check, session, window)
+    if picture is None:
+        return
+    # The polygon's points in the table; the level of one typed over and the polygon stored
+    # ("Save Changes" of the polygon), then the database saved (Ctrl+S, its commit dialog kept).
+    words = words_at(picture.crop((200, 190, 350, 320)))
+    row = [(x, y + 190) for w, x, y in words if w == POINT[0]]
+    table = " ".join(w for w, _, _ in words)
+    check(all("%g" % p[1] in table for p in before), "the table lists the polygon's points (%s)" % table)
+    if not check(row, "the point at order %s in the table" % POINT[0]):
+        return
+    session.click(window, 300, int(row[0][1]), repeat=2)
+    time.sleep(1)
+    session.key("ctrl+a")
+    session.type("%g" % EDITED)
+    session.key("Return")
+    time.sleep(1)
+    picture = session.screenshot("edited.png", window)
+    words = words_at(picture.crop((660, 50, 1010, 120)))
+    store = [(x + 660, y + 50) for w, x, y in words if w == "Save"]
+    if not check(store, "the polygon's \"Save Changes\""):
+        return
+    session.click(window, int(store[0][0]), int(store[0][1]))
+    time.sleep(1)
+    session.key("ctrl+s")
+    dialog = session.wait_window("^Commit Changes$", 30, process.pid)
+    session.screenshot("commit.png", dialog)
+    session.activate(dialog)
+    session.key("Return")
+    session.wait_for(lambda: not session.windows("^Commit Changes$", process.pid), 30, "the commit dialog stays")
+    time.sleep(1)
+    after = polygon_points(database)
+    expected = [(n, x, EDITED if n == POINT[1] else y) for n, x, y in before]
+    check([n for n, x, y in before if n == POINT[1] and abs(y - POINT[2]) < 1e-6],
+          "the database held the point %d at level %g before" % (POINT[1], POINT[2]))
+    check(len(after) == len(before) and all(a[0] == b[0] and abs(a[1] - b[1]) < 1e-6 and abs(a[2] - b[2]) < 1e-6
+                                            for a, b in zip(after, expected)),
+          "the edited point stored, the others as they were: %s" % (after,))
 
 
 def check_kestrim_scope(check, args, session, shots, work):
-    window = start_kestrim(session, args.kestrim, work)
+    window, _, _ = start_kestrim(session, args.kestrim, work)
     picture = session.screenshot("kestrim.png", window)
     box = plot_box(picture)
     if check(box is not None, "the limit editor's scope has its plot area"):
@@ -464,6 +564,13 @@ def check_kestrim_scope(check, args, session, shots, work):
         check(unpainted < 100, "the whole scope painted: %d white pixels inside the plot area %s" % (unpainted, box))
         check(box[2] - box[0] > picture.width // 2, "the plot area takes most of the centre's width (%d of %d px)" %
               (box[2] - box[0], picture.width))
+    picture = open_polygon(check, session, window)
+    if picture is None:
+        return
+    box = plot_box(picture)
+    # The polygon (orders 0 to 4.375) is drawn in a colour of its own inside the plot area.
+    drawn = ds.distinct_colours(picture, scope_split(picture, box)[0], 30) - {PLOT} if box else set()
+    check(drawn, "the polygon drawn inside the axes (colours %s)" % sorted(drawn))
 
 
 CHECKS = {"testrun": check_testrun, "results": check_results, "size": check_size, "drag": check_drag,

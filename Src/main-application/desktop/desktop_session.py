@@ -168,6 +168,9 @@ class Session:
     def activate(self, window):
         self._run(["xdotool", "windowactivate", "--sync", str(window)])
 
+    def minimize(self, window):
+        self._run(["xdotool", "windowminimize", "--sync", str(window)])
+
     def resize(self, window, width, height):
         self._run(["xdotool", "windowsize", "--sync", str(window), str(width), str(height)])
 
