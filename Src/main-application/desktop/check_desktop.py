@@ -4,27 +4,32 @@ its own (Xvfb and openbox, desktop_session.py), driven by the X server's input e
 and checked on screenshots (pixels, and the texts tesseract reads in them). The screenshots stay
 in SHOTS/<check>/.
 
-    check_desktop.py CHECK SHOTS [OPTIONS]
-      testrun   --sonvara PROGRAM    the desktop base file's test run: the limit scope draws the
-                                     order spectra and their limits while the run plays, and
-                                     the verdicts and archives are the expected ones
-      results   --sonvara PROGRAM    the verdicts of the run in the main window's test-results pane
-      size      --sonvara PROGRAM    the main window opens at the preference's size with the panes
-                                     apart (the module tree left of the centre, above the status bar)
-      drag      --sonvara PROGRAM    the module tree's pane gets wider when its edge is dragged
-      german    --sonvara PROGRAM    the test run with the display language German: the main
-                                     window's texts are German and the scope draws the spectra
-      viewer    --sonvara PROGRAM --viewer PROGRAM
-                                     the viewer on the demo's viewer project with a test run's
-                                     archives: its main window with the page of the order spectra
-      viewer-all --sonvara PROGRAM --viewer PROGRAM
-                                     the same: no message box at start, every test of both
-                                     archives with its limit in the plot, a legend in as many
-                                     colours as curves
-      kestrim   --kestrim PROGRAM    the limit editor on the test run's parameter database: its
-                                     scope's axes and grid drawn
-      kestrim-scope --kestrim PROGRAM
-                                     the same: the whole scope painted, no unpainted part inside
+    check_desktop.py CHECK SHOTS [--sonvara PROGRAM] [--viewer PROGRAM] [--kestrim PROGRAM]
+      testrun        Sonvara on the desktop base file while the test run plays: the limit scope
+                     in the main window's centre draws its grid, the order spectrum instrument's
+                     curve and its limit, its legend names both in their colours, the plot
+                     changes between screenshots; the verdicts and archives are the expected ones
+      windows        the same run: a double click on the evaluation sequencer in the module tree
+                     opens its settings, "Window > Windows..." lists the scope's window
+      german         the same run with the display language German (UserInterfaceLanguageId
+                     0407): the main window's texts read German, the scope draws as above, the
+                     run ends with both archives
+      results        the verdicts of the run in the main window's test-results pane
+      size           the main window opens at the preference's size with its panes apart (the
+                     module tree left of the centre's scope, the measurement control below it)
+      drag           the module tree's pane gets wider when its edge is dragged
+      viewer         the viewer on the demo's viewer project with a test run's archives, as a
+                     user opens them (the start's boxes answered, the archive dialog closed, the
+                     layout pages opened and tiled): the archive dialog lists a test's archive,
+                     the layout "Order spectrum" is chosen, the page's plot has its grid, an
+                     order spectrum and its limit in their colours, a serial in the legend
+      viewer-all     the same: no box at start, both archives listed, every test with its limit
+                     in the legend, the legend's lines in the curves' colours
+      kestrim        the limit editor on the test run's parameter database: its scope's plot and
+                     grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
+                     table, the level of one typed over, the polygon stored and the database
+                     saved: the database (sqlite3) holds the new level, the other points as before
+      kestrim-scope  the same: the whole scope painted, the opened polygon drawn inside the axes
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
 the window session is missing.
 """
@@ -170,6 +175,95 @@ class DesktopRun:
         return self.record
 
 
+# The module tree's rows: each module's icon. The evaluation is the ninth module of the root in
+# the desktop configuration's tree, its evaluation sequencer the second module under it.
+TREE_ICON = (47, 109, 181)
+EVALUATION_ROW = 8
+SEQUENCER_ROW = 2
+
+
+def icon_rows(picture, x):
+    """The centres (y) of the tree's icons in column x, top to bottom."""
+    rows, run = [], []
+    for y in range(picture.height):
+        if picture.getpixel((x, y)) == TREE_ICON:
+            run.append(y)
+        elif run:
+            if len(run) >= 8:
+                rows.append((run[0] + run[-1]) // 2)
+            run = []
+    return rows
+
+
+def icon_column(picture, left=120):
+    """The x of the top-level icons in the tree pane: the first column from the left with three
+    icons or more, or None."""
+    for x in range(left):
+        if len(icon_rows(picture, x)) >= 3:
+            return x + 4
+    return None
+
+
+def new_window(session, before, seconds=20):
+    """The first visible window that was not among `before` within `seconds`, or None."""
+    try:
+        return session.wait_for(lambda: [w for w in session.windows(".") if w not in before], seconds, "")[0]
+    except ds.SessionError:
+        return None
+
+
+def check_windows(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(1)
+    # The evaluation sequencer's settings open on a double click in the module tree: the
+    # evaluation unfolded by its arrow, its sequencer double-clicked.
+    picture = session.screenshot("tree.png", window)
+    x = icon_column(picture)
+    rows = icon_rows(picture, x) if x is not None else []
+    if check(len(rows) > EVALUATION_ROW, "the module tree lists the root's modules (%d rows)" % len(rows)):
+        y = rows[EVALUATION_ROW]
+        session.click(window, max(2, x - 24), y)
+        time.sleep(1)
+        picture = session.screenshot("tree-open.png", window)
+        children = [r for r in icon_rows(picture, x + 20) if r > y]
+        if check(len(children) >= SEQUENCER_ROW, "the evaluation's modules under it (%d rows)" % len(children)):
+            before = set(session.windows("."))
+            session.click(window, x + 40, children[SEQUENCER_ROW - 1], repeat=2)
+            settings = new_window(session, before)
+            if check(settings is not None, "a double click on the evaluation sequencer opens a window"):
+                title = session.title(settings)
+                session.screenshot("sequencer-settings.png", settings)
+                check("sequencer" in title.lower(), "the sequencer's settings (\"%s\")" % title)
+                session.activate(settings)
+                session.key("Escape")
+                time.sleep(1)
+    # "Window > Windows..." lists the scope's window.
+    session.activate(window)
+    words = words_at(session.grab(window).crop((0, 0, 400, 20)))
+    menu = [(mx, my) for w, mx, my in words if w == "Window"]
+    if check(menu, "the main window's menu \"Window\""):
+        before = set(session.windows("."))
+        session.click(window, int(menu[0][0]), int(menu[0][1]))
+        time.sleep(1)
+        picture = session.screenshot("window-menu.png")
+        entry = [(mx, my) for w, mx, my in words_at(picture.crop((0, 0, 500, 400))) if w.startswith("Windows")]
+        if check(entry, "the menu's \"Windows...\""):
+            left, top, _, _ = session.geometry(window)
+            session.click(window, int(entry[0][0]) - left, int(entry[0][1]) - top)
+            dialog = new_window(session, before)
+            if check(dialog is not None, "\"Windows...\" opens its dialog"):
+                text = ocr(session.screenshot("windows-dialog.png", dialog))
+                print("the dialog reads: " + " ".join(text.split()))
+                check("order spectrum" in text, "the dialog lists the scope's window \"Order spectrum\"")
+                session.activate(dialog)
+                session.key("Escape")
+        else:
+            session.key("Escape")
+    run.wait()
+
+
 def verdicts_as_expected(check, run, work):
     """summary.py on the run's record against testrun/expected.txt."""
     record = run.wait()
@@ -257,8 +351,9 @@ def check_results(check, args, session, shots, work):
             picture = session.screenshot("results.png", window)
         except ds.SessionError:
             break
-        bottom = picture.crop((0, picture.height * 3 // 4, picture.width, picture.height))
-        text = ocr(bottom)
+        # The output pane's lower part, the status bar (which shows the serial under test) left out.
+        bottom = picture.crop((0, picture.height * 3 // 4, picture.width, picture.height - 30))
+        text = serials(ocr(bottom))
         if "sn0002" in text and text.count("sn0001") >= 2:
             break
     print("the test-results pane reads: " + " ".join(text.split()))
@@ -273,8 +368,9 @@ def check_size(check, args, session, shots, work):
     time.sleep(3)
     picture = session.screenshot("opened.png", window)
     _, _, width, height = session.geometry(window)
-    check((width, height) == (1024, 768), "the main window opens at the preference's 1024 x 768 (%d x %d)" %
-          (width, height))
+    # The preference's 1024 x 768 is the frame's; the client area lies within it.
+    check(960 <= width <= 1024 and 700 <= height <= 768,
+          "the main window opens at the preference's 1024 x 768 (its client area %d x %d)" % (width, height))
     box = plot_box(picture)
     if check(box is not None, "the scope's plot in the main window's centre"):
         words = words_at(picture)
@@ -573,7 +669,7 @@ def check_kestrim_scope(check, args, session, shots, work):
     check(drawn, "the polygon drawn inside the axes (colours %s)" % sorted(drawn))
 
 
-CHECKS = {"testrun": check_testrun, "results": check_results, "size": check_size, "drag": check_drag,
+CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope}
 
