@@ -9,8 +9,10 @@ in SHOTS/<check>/.
                      in the main window's centre draws its grid, the order spectrum instrument's
                      curve and its limit, its legend names both in their colours, the plot
                      changes between screenshots; the verdicts and archives are the expected ones
-      windows        the same run: a double click on the evaluation sequencer in the module tree
-                     opens its settings, "Window > Windows..." lists the scope's window
+      windows        the same run: the control values' instrument view, opened from the module
+                     tree's context menu, shows the speed in lit segments that change while the
+                     run plays; a double click on the evaluation sequencer in the module tree
+                     opens its settings; "Window > Windows..." lists the scope's window
       german         the same run with the display language German (UserInterfaceLanguageId
                      0407): the main window's texts read German, the scope draws as above, the
                      run ends with both archives
@@ -175,11 +177,14 @@ class DesktopRun:
         return self.record
 
 
-# The module tree's rows: each module's icon. The evaluation is the ninth module of the root in
-# the desktop configuration's tree, its evaluation sequencer the second module under it.
+# The module tree's rows: each module's icon. In the desktop configuration's tree the
+# acquisition is the eighth module of the root, its control values the third under it; the
+# evaluation the ninth, its evaluation sequencer the second under it.
 TREE_ICON = (47, 109, 181)
-EVALUATION_ROW = 8
-SEQUENCER_ROW = 2
+ACQUISITION_ROW, VALUES_ROW = 7, 3
+EVALUATION_ROW, SEQUENCER_ROW = 8, 2
+# The instrument view's lit segments.
+SEGMENT = (0, 255, 0)
 
 
 def icon_rows(picture, x):
@@ -212,33 +217,69 @@ def new_window(session, before, seconds=20):
         return None
 
 
+def tree_child(check, session, window, row, child, what):
+    """Unfolds the module tree's root module `row` by its arrow; the window position (x, y) of
+    its module `child` (counted from 1), or None."""
+    picture = session.screenshot("tree.png", window)
+    x = icon_column(picture)
+    rows = icon_rows(picture, x) if x is not None else []
+    if not check(len(rows) > row, "the module tree lists the root's modules (%d rows)" % len(rows)):
+        return None
+    y = rows[row]
+    session.click(window, max(2, x - 24), y)
+    time.sleep(1)
+    picture = session.screenshot("tree-open.png", window)
+    children = [r for r in icon_rows(picture, x + 20) if r > y]
+    if not check(len(children) >= child, "the %s's modules under it (%d rows)" % (what, len(children))):
+        return None
+    return x + 40, children[child - 1]
+
+
 def check_windows(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work)
     window = run.main_window()
     place(session, window)
     time.sleep(1)
-    # The evaluation sequencer's settings open on a double click in the module tree: the
-    # evaluation unfolded by its arrow, its sequencer double-clicked.
-    picture = session.screenshot("tree.png", window)
-    x = icon_column(picture)
-    rows = icon_rows(picture, x) if x is not None else []
-    if check(len(rows) > EVALUATION_ROW, "the module tree lists the root's modules (%d rows)" % len(rows)):
-        y = rows[EVALUATION_ROW]
-        session.click(window, max(2, x - 24), y)
+    # The control values' instrument view: "View" in the context menu of the control values.
+    place_values = tree_child(check, session, window, ACQUISITION_ROW, VALUES_ROW, "acquisition")
+    if place_values is not None:
+        session.click(window, *place_values, button=3)
         time.sleep(1)
-        picture = session.screenshot("tree-open.png", window)
-        children = [r for r in icon_rows(picture, x + 20) if r > y]
-        if check(len(children) >= SEQUENCER_ROW, "the evaluation's modules under it (%d rows)" % len(children)):
-            before = set(session.windows("."))
-            session.click(window, x + 40, children[SEQUENCER_ROW - 1], repeat=2)
-            settings = new_window(session, before)
-            if check(settings is not None, "a double click on the evaluation sequencer opens a window"):
-                title = session.title(settings)
-                session.screenshot("sequencer-settings.png", settings)
-                check("sequencer" in title.lower(), "the sequencer's settings (\"%s\")" % title)
-                session.activate(settings)
-                session.key("Escape")
-                time.sleep(1)
+        picture = session.screenshot("context-menu.png")
+        left, top, _, _ = session.geometry(window)
+        # The menu bar has a "View" too; the context menu's lies below it.
+        entry = [(mx, my) for w, mx, my in words_at(picture.crop((0, 0, 700, picture.height)))
+                 if w == "View" and my > top + 40]
+        if check(entry, "the control values' context menu has \"View\""):
+            session.click(window, int(entry[0][0]) - left, int(entry[0][1]) - top)
+            time.sleep(1)
+            pictures = []
+            for index in range(8):
+                picture = session.screenshot("instruments-%d.png" % index, window)
+                box = mask_box(picture, PLOT)
+                if box is not None:
+                    pictures.append((picture.crop(box), ds.count_near(picture, SEGMENT, 0, box)))
+                time.sleep(0.7)
+            lit = max((n for _, n in pictures), default=0)
+            check(lit > 1000, "the instrument view shows the speed in lit segments (%d px)" % lit)
+            changed = sum(ds.difference(a[0], b[0]) > 50 for a, b in zip(pictures, pictures[1:]))
+            check(changed >= 2, "the speed's digits change while the run plays (%d of %d screenshots)" %
+                  (changed, max(0, len(pictures) - 1)))
+        else:
+            session.key("Escape")
+    # The evaluation sequencer's settings open on a double click in the module tree.
+    place_sequencer = tree_child(check, session, window, EVALUATION_ROW, SEQUENCER_ROW, "evaluation")
+    if place_sequencer is not None:
+        before = set(session.windows("."))
+        session.click(window, *place_sequencer, repeat=2)
+        settings = new_window(session, before)
+        if check(settings is not None, "a double click on the evaluation sequencer opens a window"):
+            title = session.title(settings)
+            session.screenshot("sequencer-settings.png", settings)
+            check("sequencer" in title.lower(), "the sequencer's settings (\"%s\")" % title)
+            session.activate(settings)
+            session.key("Escape")
+            time.sleep(1)
     # "Window > Windows..." lists the scope's window.
     session.activate(window)
     words = words_at(session.grab(window).crop((0, 0, 400, 20)))
