@@ -111,14 +111,19 @@ def scope_split(picture, box):
     return plot, ((right, box[1], box[2], box[3]) if right < box[2] else None)
 
 
-def ocr(picture, language="eng"):
-    """The words tesseract reads in the picture (enlarged twice for the small fonts), lower case."""
+def tesseract(picture, language, *words):
+    """tesseract's output on the picture, enlarged twice for the small fonts."""
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "part.png")
         picture.resize((picture.width * 2, picture.height * 2)).save(path)
-        result = subprocess.run(["tesseract", path, "-", "-l", language], capture_output=True, timeout=240,
-                                env=OCR_ENV)
-        return result.stdout.decode("utf-8", "replace").lower()
+        result = subprocess.run(["tesseract", path, "-", "-l", language] + list(words), capture_output=True,
+                                timeout=240, env=OCR_ENV)
+    return result.stdout.decode("utf-8", "replace")
+
+
+def ocr(picture, language="eng"):
+    """The words tesseract reads in the picture, lower case."""
+    return tesseract(picture, language).lower()
 
 
 def serials(text):
@@ -128,13 +133,8 @@ def serials(text):
 
 def words_at(picture, language="eng"):
     """Each word tesseract reads with the centre of its box in the picture: [(word, x, y)]."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "part.png")
-        picture.resize((picture.width * 2, picture.height * 2)).save(path)
-        result = subprocess.run(["tesseract", path, "-", "-l", language, "tsv"], capture_output=True, timeout=240,
-                                env=OCR_ENV)
     out = []
-    for line in result.stdout.decode("utf-8", "replace").splitlines()[1:]:
+    for line in tesseract(picture, language, "tsv").splitlines()[1:]:
         cells = line.split("\t")
         if len(cells) == 12 and cells[11].strip():
             left, top, width, height = (int(v) for v in cells[6:10])

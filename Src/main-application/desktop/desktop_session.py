@@ -40,6 +40,13 @@ class SessionError(RuntimeError):
     pass
 
 
+def _end_with_parent():
+    """In the child before exec: SIGTERM when the starting thread ends, also by SIGKILL (CTest's
+    timeout), so that no server or program outlives the session."""
+    import ctypes
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def _end(process, seconds=10):
     if process is None or process.poll() is not None:
         return
@@ -73,7 +80,7 @@ class Session:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (self.width, self.height), "-nolisten",
              "tcp", "-noreset", "+extension", "RANDR"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_end_with_parent)
         os.close(write)
         number = b""
         end = time.monotonic() + 30
@@ -94,7 +101,7 @@ class Session:
             self.env.pop(name, None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, start_new_session=True)
+                                   stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_end_with_parent)
         # The window manager is up once it names itself on the root window.
         self.wait_for(lambda: b"window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                       30, "openbox did not start on %s" % self.display)
@@ -137,7 +144,8 @@ class Session:
         """A program on the session's display, ended with the session."""
         environment = dict(self.env)
         environment.update(env or {})
-        process = subprocess.Popen(words, env=environment, start_new_session=True, **options)
+        process = subprocess.Popen(words, env=environment, start_new_session=True, preexec_fn=_end_with_parent,
+                                   **options)
         self.programs.append(process)
         return process
 
