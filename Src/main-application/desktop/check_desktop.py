@@ -698,10 +698,11 @@ def check_kestrim_scope(check, args, session, shots, work):
     picture = session.screenshot("kestrim.png", window)
     box = plot_box(picture)
     if check(box is not None, "the limit editor's scope has its plot area"):
-        unpainted = ds.count_near(picture, WHITE, 0, box)
-        check(unpainted < 100, "the whole scope painted: %d white pixels inside the plot area %s" % (unpainted, box))
-        check(box[2] - box[0] > picture.width // 2, "the plot area takes most of the centre's width (%d of %d px)" %
-              (box[2] - box[0], picture.width))
+        plot, _ = scope_split(picture, box)
+        unpainted = ds.count_near(picture, WHITE, 0, plot)
+        check(unpainted < 100, "the whole plot painted: %d white pixels inside it %s" % (unpainted, plot))
+        check(plot[2] - plot[0] > picture.width * 3 // 5, "the plot takes the scope's width (%d of %d px)" %
+              (plot[2] - plot[0], picture.width))
     picture = open_polygon(check, session, window)
     if picture is None:
         return
@@ -724,6 +725,10 @@ def main(argv):
     parser.add_argument("--viewer")
     parser.add_argument("--kestrim")
     args = parser.parse_args(argv[1:])
+    # The programs start in work folders of their own.
+    for name in ("sonvara", "viewer", "kestrim"):
+        if getattr(args, name) is not None:
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     for program in (args.sonvara, args.viewer, args.kestrim):
         if program is not None and not os.access(program, os.X_OK):
             print("%s is not built" % program)
