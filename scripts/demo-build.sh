@@ -4,6 +4,8 @@
 source "$top/scripts/build-settings.sh"
 
 demo_targets=(Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench ProductionDbDemo)
+# The window libraries the project's desktop base file loads besides (testrun/desktop/).
+demo_window_targets=(Panoret VerdanUi TessilUi SondrelUi VarnockUi PlexoUi PluvetUi CairnelUi)
 
 demo_build() {
   echo "== Installing missing packages"

@@ -21,18 +21,31 @@
 #   bash scripts/demo.sh --plc --box [seconds]
 #                                    both: the Modbus PLC drives the objects and the measurement
 #                                    comes from the simulated box (TestRunPlcBox.vyrprj)
+#   bash scripts/demo.sh --desktop [seconds]
+#                                    the project's desktop base file (testrun/desktop/
+#                                    TestRunDesktop.vyrprj): the same run with the window libraries
+#                                    loaded and the main window on $DISPLAY (on a window session of
+#                                    its own, Xvfb and openbox, when there is none), the limit scope
+#                                    drawing the order spectra while the run plays
 set -euo pipefail
 
 plc=0
 box=0
-while [ "${1:-}" = "--plc" ] || [ "${1:-}" = "--box" ]; do
+desktop=0
+while [ "${1:-}" = "--plc" ] || [ "${1:-}" = "--box" ] || [ "${1:-}" = "--desktop" ]; do
   if [ "$1" = "--plc" ]; then
     plc=1
-  else
+  elif [ "$1" = "--box" ]; then
     box=1
+  else
+    desktop=1
   fi
   shift
 done
+if [ "$desktop" = 1 ] && { [ "$plc" = 1 ] || [ "$box" = 1 ]; }; then
+  echo "demo.sh: --desktop runs the project's desktop base file alone (without --plc or --box)" >&2
+  exit 2
+fi
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -48,6 +61,9 @@ fi
 if [ "$box" = 1 ]; then
   targets+=(Linkwell Fenwick BoxSimulator)
 fi
+if [ "$desktop" = 1 ]; then
+  targets+=("${demo_window_targets[@]}")
+fi
 demo_build "${targets[@]}"
 
 if [ "$plc" = 1 ] && [ "$box" = 1 ]; then
@@ -59,6 +75,10 @@ elif [ "$plc" = 1 ]; then
   echo "== Running the test-run project in $project with the PLC on Modbus/TCP (headless, at most $seconds s)"
   /usr/bin/python3 "$testrun/run_plc_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
     >"$project.json"
+elif [ "$desktop" = 1 ]; then
+  echo "== Running the test-run project in $project with its windows (at most $seconds s)"
+  /usr/bin/python3 "$top/Src/main-application/desktop/run_desktop_testrun.py" "$build/bin/Sonvara" \
+    "$testrun/project" "$project" "$seconds" >"$project.json"
 elif [ "$box" = 1 ]; then
   echo "== Running the test-run project in $project on the simulated box (headless, at most $seconds s)"
   /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \

@@ -4,7 +4,8 @@
 #   normal  g++, everything, warnings on; then every batched source that changed is compiled on
 #           its own (scripts/check-standalone.py); its tests run only when asan is left out
 #           (each program whole in three shuffled orders from a fresh folder, label whole, then
-#           one by one);
+#           one by one); the desktop tests (label desktop: the programs on window sessions of
+#           their own, Xvfb and openbox, checked on screenshots) run in any case;
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget);
@@ -118,8 +119,11 @@ if [[ $builds == *" normal "* ]]; then
   # without those: each program whole in three shuffled orders (label whole), then one by one.
   if [[ $builds != *" asan "* ]]; then
     phase "whole programs" ctest --test-dir "$build" -L whole -j "$jobs" --output-on-failure --timeout 900
-    phase "normal tests" ctest --test-dir "$build" -LE whole -j "$jobs" --output-on-failure --timeout 600
+    phase "normal tests" ctest --test-dir "$build" -LE 'whole|desktop' -j "$jobs" --output-on-failure --timeout 600
   fi
+  # The desktop tests (label desktop, only in this build) always: the three programs on window
+  # sessions of their own, checked on their screenshots (in $build/desktop-screenshots/).
+  phase "desktop tests" ctest --test-dir "$build" -L desktop -j "$jobs" --output-on-failure --timeout 600
 fi
 
 if [[ $builds == *" asan "* ]]; then

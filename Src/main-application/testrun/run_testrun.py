@@ -112,8 +112,14 @@ def use_free_ports(sea, peer):
     return local
 
 
+def application_file(base):
+    """The application sea a base file names."""
+    with open(base, encoding="utf-8") as f:
+        return re.search(r"^ApplicationFile:\s*(.+?)\s*$", f.read(), re.M).group(1)
+
+
 def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True,
-        prepare=None):
+        prepare=None, base_name="TestRun.vyrprj", display=None):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
     replace the project's (another playback file, for example); `prepare`, when given, is called
     with the copy's folder once those files are in place; `fixture_args` go to
@@ -122,7 +128,9 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     only, "elsewhere" in a fresh empty folder with the full path (the record's "elsewhere" lists
     what the program left in that folder). The program runs until the PLC's last answer and the
     last removal's end, then gets SIGTERM, which ends it in order; at `limit` seconds it gets
-    SIGTERM in any case; a program that ends by itself ends the run ("itself")."""
+    SIGTERM in any case; a program that ends by itself ends the run ("itself"). `base_name` picks
+    another base file of the copy (a variant's); `display`, when given, is the environment of a
+    window session the program runs in instead of headless."""
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -135,10 +143,10 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     if fixture:
         subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
                        list(fixture_args), check=True)
-    base = os.path.join(work, "TestRun.vyrprj")
+    base = os.path.join(work, base_name)
     folder = work
     if start == "relative":
-        base = "TestRun.vyrprj"
+        base = base_name
     elif start == "elsewhere":
         folder = tempfile.mkdtemp(prefix="testrun-elsewhere-")
     elif start != "project":
@@ -146,10 +154,12 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     commands = playback_commands(os.path.join(work, "playback.txt"))
     removals = sum(1 for c in commands if c.startswith("Remove"))
     peer = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    local_port = use_free_ports(os.path.join(work, "TestRun.sea"), peer)
+    local_port = use_free_ports(os.path.join(work, application_file(os.path.join(work, base_name))), peer)
     stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     stranger.bind(("127.0.0.2", 0))
     env = headless_environment(work)
+    if display is not None:
+        env = dict(display, SONVARA_REGISTRY_DIR=env["SONVARA_REGISTRY_DIR"])
     err_path = os.path.join(work, "Sonvara-stderr.txt")
     started = time.monotonic()
     answered = None

@@ -1,0 +1,763 @@
+#!/usr/bin/python3
+"""The desktop tests: the three programs started as users start them, each on a window session of
+its own (Xvfb and openbox, desktop_session.py), driven by the X server's input events (xdotool)
+and checked on screenshots (pixels, and the texts tesseract reads in them). The screenshots stay
+in SHOTS/<check>/.
+
+    check_desktop.py CHECK SHOTS [--sonvara PROGRAM] [--viewer PROGRAM] [--kestrim PROGRAM]
+      testrun        Sonvara on the desktop base file while the test run plays: the limit scope
+                     in the main window's centre draws its grid, the order spectrum instrument's
+                     curve and its limit, its legend names both in their colours, the plot
+                     changes between screenshots; the verdicts and archives are the expected ones
+      windows        the same run: the control values' instrument view, opened from the module
+                     tree's context menu, shows the speed in lit segments that change while the
+                     run plays; a double click on the evaluation sequencer in the module tree
+                     opens its settings; "Window > Windows..." lists the scope's window
+      german         the same run with the display language German (UserInterfaceLanguageId
+                     0407): the main window's texts read German, the scope draws as above, the
+                     run ends with both archives
+      results        the verdicts of the run in the main window's test-results pane
+      size           the main window opens at the preference's size with its panes apart (the
+                     module tree left of the centre's scope, the measurement control below it)
+      drag           the module tree's pane gets wider when its edge is dragged
+      viewer         the viewer on the demo's viewer project with a test run's archives, as a
+                     user opens them (the start's boxes answered, the archive dialog closed, the
+                     layout pages opened and tiled): the archive dialog lists a test's archive,
+                     the layout "Order spectrum" is chosen, the page's plot has its grid, an
+                     order spectrum and its limit in their colours, a serial in the legend
+      viewer-all     the same: no box at start, both archives listed, every test with its limit
+                     in the legend, the legend's lines in the curves' colours
+      kestrim        the limit editor on the test run's parameter database: its scope's plot and
+                     grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
+                     table, the level of one typed over, the polygon stored and the database
+                     saved: the database (sqlite3) holds the new level, the other points as before
+      kestrim-scope  the same: the whole scope painted, the opened polygon drawn inside the axes
+Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
+the window session is missing.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import ImageChops
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SRC = os.path.normpath(os.path.join(HERE, "..", ".."))
+TESTRUN = os.path.join(SRC, "main-application", "testrun")
+sys.path.insert(0, TESTRUN)
+import desktop_session as ds  # noqa: E402
+import run_desktop_testrun  # noqa: E402
+import run_testrun  # noqa: E402
+
+# The plot's colours (background, grid, the first curve, the limit curve).
+PLOT = (0, 30, 80)
+GRID = (100, 100, 100)
+CURVE = (0, 255, 0)
+LIMIT = (255, 0, 0)
+WHITE = (255, 255, 255)
+LIMIT_SECONDS = 120
+# The main window at a size where every pane has room, for the checks that do not check its size.
+WORK_SIZE = (1200, 900)
+# tesseract on one thread: its threads only contend on a loaded machine.
+OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
+
+
+class Checks:
+    def __init__(self):
+        self.failed = []
+
+    def __call__(self, condition, text):
+        print(("ok: " if condition else "FAILED: ") + text)
+        if not condition:
+            self.failed.append(text)
+        return condition
+
+
+def mask_box(picture, colour, box=None):
+    """The bounding box (left, top, right, bottom) of the pixels of that colour, or None."""
+    part = picture.crop(box) if box else picture
+    channel = [band.point(lambda v, c=c: 255 if v == c else 0) for band, c in zip(part.split(), colour)]
+    mask = ImageChops.multiply(ImageChops.multiply(channel[0], channel[1]), channel[2])
+    found = mask.getbbox()
+    if found is None or box is None:
+        return found
+    return found[0] + box[0], found[1] + box[1], found[2] + box[0], found[3] + box[1]
+
+
+def plot_box(picture, minimum=5000):
+    """The plot area: the box of its background colour when it holds at least `minimum` pixels."""
+    if ds.count_near(picture, PLOT, 0) < minimum:
+        return None
+    return mask_box(picture, PLOT)
+
+
+def scope_split(picture, box):
+    """A scope's plot area and its legend, a box of the plot's colour right of the plot (None
+    when there is none), from the bounding box of both: the plot ends where its middle row
+    turns white."""
+    middle = (box[1] + box[3]) // 2
+    right = box[0]
+    while right < box[2] and picture.getpixel((right, middle)) != WHITE:
+        right += 1
+    plot = (box[0], box[1], right, box[3])
+    return plot, ((right, box[1], box[2], box[3]) if right < box[2] else None)
+
+
+def tesseract(picture, language, *words):
+    """tesseract's output on the picture, enlarged twice for the small fonts."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "part.png")
+        picture.resize((picture.width * 2, picture.height * 2)).save(path)
+        result = subprocess.run(["tesseract", path, "-", "-l", language] + list(words), capture_output=True,
+                                timeout=240, env=OCR_ENV)
+    return result.stdout.decode("utf-8", "replace")
+
+
+def ocr(picture, language="eng"):
+    """The words tesseract reads in the picture, lower case."""
+    return tesseract(picture, language).lower()
+
+
+def serials(text):
+    """The text with the serials tesseract reads with letters O for zeros mended."""
+    return re.sub(r"sn[0o]{3,4}([1-9])", r"sn000\1", text)
+
+
+def words_at(picture, language="eng"):
+    """Each word tesseract reads with the centre of its box in the picture: [(word, x, y)]."""
+    out = []
+    for line in tesseract(picture, language, "tsv").splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) == 12 and cells[11].strip():
+            left, top, width, height = (int(v) for v in cells[6:10])
+            out.append((cells[11].strip(), (left + width / 2) / 2, (top + height / 2) / 2))
+    return out
+
+
+class DesktopRun:
+    """The desktop base file's test run in a thread on the session; the main window once shown."""
+
+    def __init__(self, session, sonvara, work, prepare=None):
+        self.session = session
+        self.record = None
+        self.error = None
+        self.thread = threading.Thread(target=self._run, args=(sonvara, work, prepare), daemon=True)
+        self.thread.start()
+
+    def _run(self, sonvara, work, prepare):
+        try:
+            self.record = run_desktop_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS,
+                                                  self.session.env, prepare)
+        except Exception as error:  # reported by the check
+            self.error = error
+
+    def running(self):
+        return self.thread.is_alive()
+
+    def main_window(self):
+        """The main window; the wave player's window, which opens over it, is minimised."""
+        window = self.session.wait_window("Test-run bench", 60)
+        try:
+            player = self.session.wait_window("Wave|Wav", 20)
+            self.session.minimize(player)
+        except ds.SessionError:
+            pass
+        return window
+
+    def wait(self):
+        self.thread.join(LIMIT_SECONDS + 90)
+        return self.record
+
+
+# The module tree's rows: each module's icon. In the desktop configuration's tree the
+# acquisition is the eighth module of the root, its control values the third under it; the
+# evaluation the ninth, its evaluation sequencer the second under it.
+TREE_ICON = (47, 109, 181)
+ACQUISITION_ROW, VALUES_ROW = 7, 3
+EVALUATION_ROW, SEQUENCER_ROW = 8, 2
+# The instrument view's lit segments.
+SEGMENT = (0, 255, 0)
+
+
+def icon_rows(picture, x):
+    """The centres (y) of the tree's icons in column x, top to bottom."""
+    rows, run = [], []
+    for y in range(picture.height):
+        if picture.getpixel((x, y)) == TREE_ICON:
+            run.append(y)
+        elif run:
+            if len(run) >= 8:
+                rows.append((run[0] + run[-1]) // 2)
+            run = []
+    return rows
+
+
+def icon_column(picture, left=120):
+    """The x of the top-level icons in the tree pane: the first column from the left with three
+    icons or more, or None."""
+    for x in range(left):
+        if len(icon_rows(picture, x)) >= 3:
+            return x + 4
+    return None
+
+
+def new_window(session, before, seconds=20):
+    """The first visible window that was not among `before` within `seconds`, or None."""
+    try:
+        return session.wait_for(lambda: [w for w in session.windows(".") if w not in before], seconds, "")[0]
+    except ds.SessionError:
+        return None
+
+
+def tree_child(check, session, window, row, child, what):
+    """Unfolds the module tree's root module `row` by its arrow; the window position (x, y) of
+    its module `child` (counted from 1), or None."""
+    picture = session.screenshot("tree.png", window)
+    x = icon_column(picture)
+    rows = icon_rows(picture, x) if x is not None else []
+    if not check(len(rows) > row, "the module tree lists the root's modules (%d rows)" % len(rows)):
+        return None
+    y = rows[row]
+    session.click(window, max(2, x - 24), y)
+    time.sleep(1)
+    picture = session.screenshot("tree-open.png", window)
+    children = [r for r in icon_rows(picture, x + 20) if r > y]
+    if not check(len(children) >= child, "the %s's modules under it (%d rows)" % (what, len(children))):
+        return None
+    return x + 40, children[child - 1]
+
+
+def check_windows(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(1)
+    # The control values' instrument view: "View" in the context menu of the control values.
+    place_values = tree_child(check, session, window, ACQUISITION_ROW, VALUES_ROW, "acquisition")
+    if place_values is not None:
+        session.click(window, *place_values, button=3)
+        time.sleep(1)
+        picture = session.screenshot("context-menu.png")
+        left, top, _, _ = session.geometry(window)
+        # The menu bar has a "View" too; the context menu's lies below it.
+        entry = [(mx, my) for w, mx, my in words_at(picture.crop((0, 0, 700, picture.height)))
+                 if w == "View" and my > top + 40]
+        if check(entry, "the control values' context menu has \"View\""):
+            session.click(window, int(entry[0][0]) - left, int(entry[0][1]) - top)
+            time.sleep(1)
+            pictures = []
+            for index in range(8):
+                picture = session.screenshot("instruments-%d.png" % index, window)
+                box = mask_box(picture, PLOT)
+                if box is not None:
+                    pictures.append((picture.crop(box), ds.count_near(picture, SEGMENT, 0, box)))
+                time.sleep(0.7)
+            lit = max((n for _, n in pictures), default=0)
+            check(lit > 1000, "the instrument view shows the speed in lit segments (%d px)" % lit)
+            changed = sum(ds.difference(a[0], b[0]) > 50 for a, b in zip(pictures, pictures[1:]))
+            check(changed >= 2, "the speed's digits change while the run plays (%d of %d screenshots)" %
+                  (changed, max(0, len(pictures) - 1)))
+        else:
+            session.key("Escape")
+    # The evaluation sequencer's settings open on a double click in the module tree.
+    place_sequencer = tree_child(check, session, window, EVALUATION_ROW, SEQUENCER_ROW, "evaluation")
+    if place_sequencer is not None:
+        before = set(session.windows("."))
+        session.click(window, *place_sequencer, repeat=2)
+        settings = new_window(session, before)
+        if check(settings is not None, "a double click on the evaluation sequencer opens a window"):
+            title = session.title(settings)
+            session.screenshot("sequencer-settings.png", settings)
+            check("sequencer" in title.lower(), "the sequencer's settings (\"%s\")" % title)
+            session.activate(settings)
+            session.key("Escape")
+            time.sleep(1)
+    # "Window > Windows..." lists the scope's window.
+    session.activate(window)
+    words = words_at(session.grab(window).crop((0, 0, 400, 20)))
+    menu = [(mx, my) for w, mx, my in words if w == "Window"]
+    if check(menu, "the main window's menu \"Window\""):
+        before = set(session.windows("."))
+        session.click(window, int(menu[0][0]), int(menu[0][1]))
+        time.sleep(1)
+        picture = session.screenshot("window-menu.png")
+        entry = [(mx, my) for w, mx, my in words_at(picture.crop((0, 0, 500, 400))) if w.startswith("Windows")]
+        if check(entry, "the menu's \"Windows...\""):
+            left, top, _, _ = session.geometry(window)
+            session.click(window, int(entry[0][0]) - left, int(entry[0][1]) - top)
+            dialog = new_window(session, before)
+            if check(dialog is not None, "\"Windows...\" opens its dialog"):
+                text = ocr(session.screenshot("windows-dialog.png", dialog))
+                print("the dialog reads: " + " ".join(text.split()))
+                check("order spectrum" in text, "the dialog lists the scope's window \"Order spectrum\"")
+                session.activate(dialog)
+                session.key("Escape")
+        else:
+            session.key("Escape")
+    run.wait()
+
+
+def verdicts_as_expected(check, run, work):
+    """summary.py on the run's record against testrun/expected.txt."""
+    record = run.wait()
+    if not check(record is not None, "the test run ended (%s)" % (run.error or "its record written")):
+        return
+    with open(work + ".json", "w") as out:
+        json.dump(record, out)
+    result = subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "summary.py"), work, work + ".json",
+                             os.path.join(TESTRUN, "expected.txt")], capture_output=True, text=True)
+    print(result.stdout)
+    check(result.returncode == 0, "the verdicts and archives of the desktop run are the expected ones")
+
+
+def watch_scope(check, session, run, window, shots, prefix="run"):
+    """Screenshots of the main window while the run plays; checks that the scope's plot is drawn
+    with grid, the order spectrum instrument's curve and its limit, that its legend names both
+    in their colours and that the plot changes between screenshots."""
+    seen_curve = seen_limit = legend_curve = legend_limit = 0
+    plots = []
+    index = 0
+    while run.running() and index < 200:
+        time.sleep(0.7)
+        try:
+            picture = session.grab(window)
+        except ds.SessionError:
+            break
+        box = plot_box(picture)
+        if box is None:
+            continue
+        plots.append(picture.crop(box))
+        curve = ds.count_near(picture, CURVE, 0, box)
+        limit = ds.count_near(picture, LIMIT, 0, box)
+        if curve and not seen_curve or limit and not seen_limit or index % 5 == 0:
+            picture.save(os.path.join(shots, "%s-%02d.png" % (prefix, index)))
+            print("screenshot: " + os.path.join(shots, "%s-%02d.png" % (prefix, index)))
+        seen_curve += curve > 20
+        seen_limit += limit > 20
+        # The scope's legend names each curve in its colour.
+        _, legend = scope_split(picture, box)
+        if legend is not None:
+            legend_curve += ds.count_near(picture, CURVE, 60, legend) > 5
+            legend_limit += ds.count_near(picture, LIMIT, 60, legend) > 5
+        index += 1
+    check(plots, "the limit scope's plot area appears in the main window")
+    if plots:
+        check(ds.count_near(plots[0], GRID, 0) > 200, "the plot area has its grid drawn")
+        changed = sum(ds.difference(a, b) > 50 for a, b in zip(plots, plots[1:]))
+        check(changed >= 2, "the plot changes while the run plays (%d of %d screenshots changed)" %
+              (changed, len(plots) - 1))
+    check(seen_curve >= 2, "the spectrum curve's colour in the plot (%d screenshots)" % seen_curve)
+    # The limit scope shows a type's limit while its object is inserted.
+    check(seen_limit >= 1, "the limit curve's colour in the plot (%d screenshots)" % seen_limit)
+    check(legend_curve >= 1 and legend_limit >= 1, "the scope's legend names the spectrum and its limit in their "
+          "colours (%d, %d screenshots)" % (legend_curve, legend_limit))
+
+
+def place(session, window, size=WORK_SIZE):
+    session.move(window, 0, 0)
+    session.resize(window, *size)
+    session.activate(window)
+    time.sleep(0.5)
+
+
+def check_testrun(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    watch_scope(check, session, run, window, shots)
+    verdicts_as_expected(check, run, work)
+
+
+def check_results(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    picture = session.screenshot("start.png", window)
+    tab = [(w, x, y) for w, x, y in words_at(picture) if w.lower() == "results"]
+    if not check(tab, "the output pane's tab \"Test results\""):
+        run.wait()
+        return
+    session.click(window, int(tab[0][1]), int(tab[0][2]))
+    text = ""
+    while run.running():
+        time.sleep(1.5)
+        try:
+            picture = session.screenshot("results.png", window)
+        except ds.SessionError:
+            break
+        # The output pane's lower part, the status bar (which shows the serial under test) left out.
+        bottom = picture.crop((0, picture.height * 3 // 4, picture.width, picture.height - 30))
+        text = serials(ocr(bottom))
+        if "sn0002" in text and text.count("sn0001") >= 2:
+            break
+    print("the test-results pane reads: " + " ".join(text.split()))
+    check("sn0001" in text and "sn0002" in text, "the test-results pane lists SN0001 and SN0002")
+    check("n.ok" in text or "not ok" in text, "the test-results pane shows SN0002's failure")
+    verdicts_as_expected(check, run, work)
+
+
+def check_size(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    time.sleep(3)
+    picture = session.screenshot("opened.png", window)
+    _, _, width, height = session.geometry(window)
+    # The preference's 1024 x 768 is the frame's; the client area lies within it.
+    check(960 <= width <= 1024 and 700 <= height <= 768,
+          "the main window opens at the preference's 1024 x 768 (its client area %d x %d)" % (width, height))
+    box = plot_box(picture)
+    if check(box is not None, "the scope's plot in the main window's centre"):
+        words = words_at(picture)
+        tree = [x for w, x, y in words if w.lower().startswith("type")]
+        check(tree and max(tree) < box[0], "the module tree lies left of the centre's scope")
+        control = [y for w, x, y in words if w.lower() == "measurement"]
+        check(control and min(control) > box[3], "the measurement control pane lies below the scope")
+    run.wait()
+
+
+def check_drag(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(2)
+    before = session.screenshot("before-drag.png", window)
+    words = words_at(before)
+    tree = [(x, y) for w, x, y in words if w.lower().startswith("type")]
+    box = plot_box(before)
+    if not check(tree and box, "the module tree and the scope before the drag"):
+        run.wait()
+        return
+    # The pane's splitter lies between the tree's texts and the centre's scope.
+    y = int(tree[0][1])
+    x0 = box[0]
+    start = None
+    for x in range(int(tree[0][0]) + 20, x0):
+        if before.getpixel((x, y)) != WHITE and before.getpixel((x + 1, y)) == WHITE:
+            start = x
+    if not check(start is not None, "the tree pane's edge found"):
+        run.wait()
+        return
+    session.drag(window, (start, y), (start + 200, y))
+    time.sleep(1)
+    after = session.screenshot("after-drag.png", window)
+    moved = plot_box(after)
+    check(moved is not None and moved[0] >= x0 + 150,
+          "the tree pane got wider by the drag: the centre starts at x %s, before at %d" %
+          (moved and moved[0], x0))
+    run.wait()
+
+
+def check_german(check, args, session, shots, work):
+    def german(folder):
+        with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
+            out.write("UserInterfaceLanguageId: 0407\n")
+    run = DesktopRun(session, args.sonvara, work, german)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(2)
+    picture = session.screenshot("german.png", window)
+    watch_scope(check, session, run, window, shots, "german")
+    text = ocr(picture, "deu")
+    print("the main window reads: " + " ".join(text.split()))
+    check("prüflauf" in text, "German texts in the main window (\"Prüflauf\")")
+    check("test run" not in text, "no English texts of the measurement control (\"Test Run\")")
+    # The log is German, which summary.py does not read: the run's end and its archives.
+    record = run.wait()
+    if check(record is not None, "the test run ended (%s)" % (run.error or "its record written")):
+        check(record["exit"] == 0, "exit code 0 (%s)" % record["exit"])
+        check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0002.mzq"],
+              "both archives written (%s)" % ", ".join(record["archives"]))
+
+
+def demo_archives(check, sonvara, work):
+    record = run_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS)
+    archives = [os.path.join(work, a) for a in record["archives"]]
+    check(len(archives) == 2, "the headless test run wrote its two archives (%s)" % ", ".join(record["archives"]))
+    return archives
+
+
+def start_viewer(session, viewer, work, archives):
+    project = os.path.join(work, "viewer-project")
+    shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+    process = session.start([viewer, os.path.join(project, "Revoraraduzo.bse")] + archives,
+                            env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+    session.wait_window("^Archive Evaluation$", 60, process.pid)
+    return process, None
+
+
+def viewer_page(session, process):
+    """Answers the boxes of the start with their default button and closes the archive dialog, as
+    a user does (the archives it lists are read from its screenshot first); the main
+    window at a size with room for the page, its screenshot and the dialog's text."""
+    session.screenshot("start.png")
+    listed = ""
+    for answered in range(6):
+        boxes = session.windows("^Revoraraduzo$", process.pid)
+        dialogs = session.windows("^ArchivPresent$", process.pid)
+        if not boxes and not dialogs:
+            break
+        try:
+            session.activate((boxes or dialogs)[0])
+            time.sleep(0.5)
+            picture = session.screenshot("dialog-%d.png" % answered, (boxes or dialogs)[0])
+        except ds.SessionError:  # it closed meanwhile
+            continue
+        if boxes:
+            session.key("Return")
+        else:
+            listed += serials(ocr(picture))
+            # The archives are loaded: the dialog's Close (Escape) leaves them so.
+            session.key("Escape")
+        time.sleep(1)
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+    place(session, window, (1200, 950))
+    time.sleep(2)
+    # The button right of the layout choice opens the layout pages; the window menu's second
+    # entry tiles them over the main window.
+    words = words_at(session.screenshot("main.png", window).crop((0, 0, 1200, 60)))
+    choice = [(x, y) for w, x, y in words if w.startswith("Layouts")]
+    reports = [(x, y) for w, x, y in words if w.lower().endswith("ports:")]
+    menu = [(x, y) for w, x, y in words if w in ("Fenster", "Window")]
+    if choice and reports and menu:
+        session.click(window, int(reports[0][0]) - 50, int(reports[0][1]))
+        time.sleep(2)
+        session.click(window, int(menu[0][0]), int(menu[0][1]))
+        time.sleep(0.5)
+        session.key("Down", "Down", "Return")
+        time.sleep(2)
+    else:
+        print("the layout button or the window menu not found: %s" % words)
+    return session.screenshot("page.png", window), listed
+
+
+# The viewer's page: the plot's frame and grid, the colours of the spectra and of the limits
+# (the demo project's "CurveColors" 2 and 3).
+PAGE_FRAME = (128, 128, 128)
+PAGE_GRID = (180, 180, 180)
+PAGE_SPECTRUM = (0, 160, 0)
+PAGE_LIMIT = (255, 0, 0)
+
+
+def page_parts(check, picture):
+    """The page's plot box and the legend's box below it (with the axis labels left out), or None."""
+    box = mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height))
+    if not check(box is not None and box[2] - box[0] > 300 and box[3] - box[1] > 150,
+                 "the page's plot drawn in the main window (%s)" % (box,)):
+        return None, None
+    return box, (box[0] - 10, box[3] + 25, box[2], min(picture.height, box[3] + 200))
+
+
+def check_viewer(check, args, session, shots, work):
+    archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
+    process, _ = start_viewer(session, args.viewer, work, archives)
+    time.sleep(5)
+    picture, listed = viewer_page(session, process)
+    print("the archive dialog reads: " + " ".join(listed.split()))
+    check("sn000" in listed, "the archive dialog lists a test run's archive")
+    text = ocr(picture.crop((0, 0, picture.width, 60)))
+    check("order spectrum" in text, "the layout \"Order spectrum\" chosen in the main window")
+    plot, legend = page_parts(check, picture)
+    if plot is None:
+        return
+    check(ds.count_near(picture, PAGE_GRID, 0, plot) > 1000, "the plot's grid drawn")
+    check(ds.count_near(picture, PAGE_SPECTRUM, 0, plot) > 200, "an order spectrum drawn in its colour")
+    check(ds.count_near(picture, PAGE_LIMIT, 0, plot) > 200, "its limit curve drawn in its colour")
+    text = serials(ocr(picture.crop(legend)))
+    print("the legend reads: " + " ".join(text.split()))
+    check("sn000" in text, "a test's serial in the legend")
+
+
+def check_viewer_all(check, args, session, shots, work):
+    archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
+    process, _ = start_viewer(session, args.viewer, work, archives)
+    time.sleep(5)
+    boxes = session.windows("^Revoraraduzo$", process.pid)
+    check(not boxes, "no message box at start (%d)" % len(boxes))
+    picture, listed = viewer_page(session, process)
+    print("the archive dialog reads: " + " ".join(listed.split()))
+    check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
+    plot, legend = page_parts(check, picture)
+    if plot is None:
+        return
+    text = serials(ocr(picture.crop(legend)))
+    print("the legend reads: " + " ".join(text.split()))
+    # Each test's spectrum and its limit are a legend line each.
+    check(text.count("sn0001") >= 4 and text.count("sn0002") >= 2,
+          "every test in the legend with its limit: SN0001 twice, SN0002 once (%d, %d lines)" %
+          (text.count("sn0001"), text.count("sn0002")))
+    check(ds.count_near(picture, PAGE_SPECTRUM, 0, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
+          "the legend tells spectra and limits apart by their colours")
+
+
+def start_kestrim(session, kestrim, work):
+    database = os.path.join(work, "TestRun.sqlite")
+    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+    process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+    window = session.wait_window("^Kestrim", 60, process.pid)
+    place(session, window)
+    time.sleep(3)
+    return window, database, process
+
+
+# The polygon the checks open: GBX-FAIL's order-4 limit, its fourth point (order 4.25, level 0.4).
+POLYGON = "GBX-FAIL order spectrum"
+POINT = ("4.25", 4, 0.4)
+EDITED = 0.6
+
+
+def polygon_points(database):
+    """The polygon's points (number, x, y) as the database holds them (Python's sqlite3)."""
+    with sqlite3.connect(database) as db:
+        return db.execute("SELECT v.Nr, v.x, v.y FROM IpPolygonValue v JOIN IpPolygon p ON p.Id = v.Id "
+                          "WHERE p.Name = ? ORDER BY v.Nr", (POLYGON,)).fetchall()
+
+
+def open_polygon(check, session, window):
+    """GBX-FAIL's polygon opened from the navigation tree (its group unfolded by its arrow, the
+    polygon double-clicked); the picture of the main window then, or None."""
+    picture = session.grab(window)
+    words = words_at(picture.crop((0, 170, 200, 400)))
+    group = [(x, y + 170) for w, x, y in words if w == "Order"]
+    if not check(group, "the navigation tree shows the order spectrum's polygons"):
+        return None
+    session.click(window, int(group[0][0]) - 73, int(group[0][1]))
+    time.sleep(1)
+    picture = session.screenshot("tree-open.png", window)
+    words = words_at(picture.crop((0, 170, 200, 400)))
+    item = [(x, y + 170) for w, x, y in words if w.startswith("GBX-FAIL")]
+    if not check(item, "the polygon GBX-FAIL under it"):
+        return None
+    session.click(window, int(item[0][0]), int(item[0][1]), repeat=2)
+    time.sleep(2)
+    return session.screenshot("polygon.png", window)
+
+
+def check_kestrim(check, args, session, shots, work):
+    window, database, process = start_kestrim(session, args.kestrim, work)
+    picture = session.screenshot("kestrim.png", window)
+    box = plot_box(picture)
+    if check(box is not None, "the limit editor's scope has its plot area"):
+        check(ds.count_near(picture, GRID, 0, box) > 500, "the scope's grid drawn")
+    before = polygon_points(database)
+    picture = open_polygon(check, session, window)
+    if picture is None:
+        return
+    # The polygon's points in the table; the level of one typed over and the polygon stored
+    # ("Save Changes" of the polygon), then the database saved (Ctrl+S, its commit dialog kept).
+    words = words_at(picture.crop((200, 190, 350, 320)))
+    row = [(x, y + 190) for w, x, y in words if w == POINT[0]]
+    table = " ".join(w for w, _, _ in words)
+    check(all("%g" % p[1] in table for p in before), "the table lists the polygon's points (%s)" % table)
+    if not check(row, "the point at order %s in the table" % POINT[0]):
+        return
+    session.click(window, 300, int(row[0][1]), repeat=2)
+    time.sleep(1)
+    session.key("ctrl+a")
+    session.type("%g" % EDITED)
+    session.key("Return")
+    time.sleep(1)
+    picture = session.screenshot("edited.png", window)
+    words = words_at(picture.crop((660, 50, 1010, 120)))
+    store = [(x + 660, y + 50) for w, x, y in words if w == "Save"]
+    if not check(store, "the polygon's \"Save Changes\""):
+        return
+    session.click(window, int(store[0][0]), int(store[0][1]))
+    time.sleep(1)
+    session.key("ctrl+s")
+    dialog = session.wait_window("^Commit Changes$", 30, process.pid)
+    session.screenshot("commit.png", dialog)
+    session.activate(dialog)
+    session.key("Return")
+    session.wait_for(lambda: not session.windows("^Commit Changes$", process.pid), 30, "the commit dialog stays")
+    time.sleep(1)
+    after = polygon_points(database)
+    expected = [(n, x, EDITED if n == POINT[1] else y) for n, x, y in before]
+    check([n for n, x, y in before if n == POINT[1] and abs(y - POINT[2]) < 1e-6],
+          "the database held the point %d at level %g before" % (POINT[1], POINT[2]))
+    check(len(after) == len(before) and all(a[0] == b[0] and abs(a[1] - b[1]) < 1e-6 and abs(a[2] - b[2]) < 1e-6
+                                            for a, b in zip(after, expected)),
+          "the edited point stored, the others as they were: %s" % (after,))
+
+
+def check_kestrim_scope(check, args, session, shots, work):
+    window, _, _ = start_kestrim(session, args.kestrim, work)
+    picture = session.screenshot("kestrim.png", window)
+    box = plot_box(picture)
+    if check(box is not None, "the limit editor's scope has its plot area"):
+        plot, _ = scope_split(picture, box)
+        unpainted = ds.count_near(picture, WHITE, 0, plot)
+        check(unpainted < 100, "the whole plot painted: %d white pixels inside it %s" % (unpainted, plot))
+        check(plot[2] - plot[0] > picture.width * 3 // 5, "the plot takes the scope's width (%d of %d px)" %
+              (plot[2] - plot[0], picture.width))
+    picture = open_polygon(check, session, window)
+    if picture is None:
+        return
+    box = plot_box(picture)
+    # The polygon (orders 0 to 4.375) is drawn in a colour of its own inside the plot area.
+    drawn = ds.distinct_colours(picture, scope_split(picture, box)[0], 30) - {PLOT} if box else set()
+    check(drawn, "the polygon drawn inside the axes (colours %s)" % sorted(drawn))
+
+
+CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
+          "german": check_german, "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
+          "kestrim-scope": check_kestrim_scope}
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("check", choices=sorted(CHECKS))
+    parser.add_argument("shots")
+    parser.add_argument("--sonvara")
+    parser.add_argument("--viewer")
+    parser.add_argument("--kestrim")
+    args = parser.parse_args(argv[1:])
+    # The programs start in work folders of their own.
+    for name in ("sonvara", "viewer", "kestrim"):
+        if getattr(args, name) is not None:
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    for program in (args.sonvara, args.viewer, args.kestrim):
+        if program is not None and not os.access(program, os.X_OK):
+            print("%s is not built" % program)
+            return 77
+    missing = ds.missing_tools() + ([] if shutil.which("tesseract") else ["tesseract"])
+    if missing:
+        print("missing (bash scripts/install-deps.sh installs them): " + ", ".join(missing))
+        return 77
+    shots = os.path.abspath(os.path.join(args.shots, args.check))
+    shutil.rmtree(shots, ignore_errors=True)
+    os.makedirs(shots)
+    print("screenshots of this check: " + shots)
+    check = Checks()
+    work = tempfile.mkdtemp(prefix="desktop-%s-" % args.check)
+    try:
+        with ds.Session(1280, 1024, shots) as session:
+            os.makedirs(os.path.join(work, "run"))
+            CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
+    except ds.SessionError as error:
+        check(False, str(error))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("screenshots of this check: " + shots)
+    if check.failed:
+        print("%d checks failed:\n  %s" % (len(check.failed), "\n  ".join(check.failed)))
+        return 1
+    print("every check holds")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
