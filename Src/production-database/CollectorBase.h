@@ -95,6 +95,11 @@ private:
     // The target of a move into the folder, or of the rename in place when the folder cannot be
     // made.
     CString DisposalTarget(const CString& path, int mode) const;
+    // Moves the file to the target, or to the target's name with "_2", "_3", ... before its
+    // extension when that name is taken; `moved` is the name tried last.
+    static bool MoveToFreeName(const CString& path, const CString& target, CString& moved);
+    static CString NumberedName(const CString& target, int number);
+    static constexpr int kMaxNumberedNames = 10000;
 
     CString m_inbox{L"Inbox\\"};
     CString m_currentFile;

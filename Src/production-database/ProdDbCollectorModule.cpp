@@ -48,6 +48,8 @@ namespace {
 enum : UINT {
     kTextEntryFailed = 30,
     kTextCannotOpen = 32,
+    kTextLeftInInbox = 61,
+    kTextGlueRefused = 62,
 };
 
 constexpr wchar_t kApplicationRunning[] = L"Collector_Applikation_läuft";
@@ -382,8 +384,7 @@ void CProdDbCollectorModule::ProcessNextFile() {
     }
     if (!scanned) {
         m_reader->ArchivSchliessen();
-        // A file that cannot be scanned is kept: it may only have been unreadable for a moment.
-        DisposeFile(m_workList.front(), DisposeGarbage, true);
+        DisposeFile(m_workList.front(), FailureMode(), true);
         m_workList.pop_front();
         ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
         return;
@@ -473,10 +474,40 @@ void CProdDbCollectorModule::ProcessNextEntry() {
         ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kGlueRetryPause);
         return;
     }
+    if (result == GlueRefused) {
+        LeaveFileInInbox(HolletLoadString(kTextGlueRefused));
+        return;
+    }
+    if (result == DatabaseUnavailable) {
+        LeaveFileInInbox(m_unavailableCause);
+        return;
+    }
     m_glueRefusals = 0;
     if (result != Written)
         m_fileFailed = true;
     EndEntry(next);
+}
+
+void CProdDbCollectorModule::LeaveFileInInbox(const CString& cause) {
+    if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
+        monitor->ListeLeeren();
+    m_reader->ArchivSchliessen();
+    m_glueRefusals = 0;
+    const CString claimed = m_workList.front();
+    const CString waiting = WithExtension(claimed, L"mzq");
+    // Failing that, the temporary name stays and the recycling brings the file back.
+    const CString name = MoveFileW(claimed, waiting) ? waiting : claimed;
+    const CString text = HolletFormatString(kTextLeftInInbox, {name.GetString(), cause.GetString()});
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text.GetString());
+    LogLine(text);
+    // The files after it would meet the same fault.
+    m_workList.clear();
+    EndRound();
+}
+
+int CProdDbCollectorModule::FailureMode() const {
+    CProdDbCollectorDialog* dialog = Dialog();
+    return dialog != nullptr && dialog->m_keepInGarbage ? DisposeGarbage : DisposeDelete;
 }
 
 void CProdDbCollectorModule::EndEntry(POSITION next) {
@@ -495,8 +526,8 @@ int CProdDbCollectorModule::WriteMeasurement() {
         connection.reset(new COpenConnection(SettingsModule()->GetOpenConnection()));
     } catch (CDatabaseAccessorException& e) {
         CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
-        LogLine(e.ErrorMessage());
-        return DatabaseFailed;
+        m_unavailableCause = e.ErrorMessage();
+        return DatabaseUnavailable;
     }
     auto protocol = std::make_unique<CKleberProtokoll>();
     KleberAuftrag order{m_reader.get(), protocol.get(), m_workList.front()};
@@ -516,8 +547,12 @@ int CProdDbCollectorModule::WriteMeasurement() {
         CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
                       HolletLoadString(kTextEntryFailed).GetString());
-        LogLine(e.ErrorMessage());
         UndoEntry(protocol.get());
+        if (e.OutsideTheData()) {
+            m_unavailableCause = e.ErrorMessage();
+            return DatabaseUnavailable;
+        }
+        LogLine(e.ErrorMessage());
         return DatabaseFailed;
     }
     if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
@@ -595,7 +630,7 @@ void CProdDbCollectorModule::FinishFile(bool success) {
             DisposeFile(m_workList.front(), dialog != nullptr && dialog->m_keepInBackup ? DisposeBackup : DisposeDelete,
                         false);
         else
-            DisposeFile(m_workList.front(), DisposeGarbage, true);
+            DisposeFile(m_workList.front(), FailureMode(), true);
         m_workList.pop_front();
     }
     ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
