@@ -92,6 +92,15 @@ bool CDatabaseAccessorException::OutsideTheData() const {
                 return true;
     return false;
 }
+bool CDatabaseAccessorException::ConcurrentConflict() const {
+    for (const wchar_t* state : {L"40001", L"40P01", L"55P03", L"23505"})
+        if (m_state == state)
+            return true;
+    // SQLite: busy, locked, and a unique constraint (its own code or the extended one).
+    const int code = m_nativeCode & 0xff;
+    return code == 5 || code == 6 || (code == 19 && m_message.Find(L"UNIQUE constraint failed") >= 0);
+}
+
 CDatabaseAccessorException::~CDatabaseAccessorException() = default;
 CDatabaseAccessorOverflowException::~CDatabaseAccessorOverflowException() = default;
 

@@ -53,6 +53,10 @@ public:
     // database file's disc, a read-only database, a lock held elsewhere, a server shutting down.
     // The same values succeed once that fault is cleared.
     bool OutsideTheData() const;
+    // True when another writer stood in the way: a lock not granted in time, a deadlock or
+    // serialisation failure, or a unique key that another writer entered first. Tried again,
+    // the same values may succeed.
+    bool ConcurrentConflict() const;
 
 private:
     CString m_message;

@@ -371,6 +371,7 @@ void CProdDbCollectorModule::ProcessNextFile() {
     }
     m_fileFailed = false;
     m_glueRefusals = 0;
+    m_conflicts = 0;
     bool scanned = false;
     try {
         scanned = m_reader->ArchivBesichtigen() != 0;
@@ -478,11 +479,20 @@ void CProdDbCollectorModule::ProcessNextEntry() {
         LeaveFileInInbox(HolletLoadString(kTextGlueRefused));
         return;
     }
-    if (result == DatabaseUnavailable) {
+    if (result == DatabaseConflict && ++m_conflicts < kConflictRetries) {
+        ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kConflictRetryPause);
+        return;
+    }
+    // A lock that stays taken is a fault outside the file; a unique key that the entry meets
+    // again and again lies in the entry's own values.
+    if (result == DatabaseUnavailable || (result == DatabaseConflict && !m_uniqueConflict)) {
         LeaveFileInInbox(m_unavailableCause);
         return;
     }
+    if (result == DatabaseConflict)
+        LogLine(m_unavailableCause);
     m_glueRefusals = 0;
+    m_conflicts = 0;
     if (result != Written)
         m_fileFailed = true;
     EndEntry(next);
@@ -493,6 +503,7 @@ void CProdDbCollectorModule::LeaveFileInInbox(const CString& cause) {
         monitor->ListeLeeren();
     m_reader->ArchivSchliessen();
     m_glueRefusals = 0;
+    m_conflicts = 0;
     const CString claimed = m_workList.front();
     const CString waiting = WithExtension(claimed, L"mzq");
     // Failing that, the temporary name stays and the recycling brings the file back.
@@ -539,8 +550,9 @@ int CProdDbCollectorModule::WriteMeasurement() {
         return GlueRefused;
     }
     try {
-        // One entry, one transaction: a failure leaves none of its rows behind.
-        CTransactionScope scope(*m_errorData);
+        // One entry, one transaction: a failure leaves none of its rows behind. Other collectors
+        // write into the same database: the write lock is taken at the start.
+        CTransactionScope scope(*m_errorData, true);
         WriteRows(*protocol);
         scope.Commit();
     } catch (CDatabaseAccessorException& e) {
@@ -548,6 +560,11 @@ int CProdDbCollectorModule::WriteMeasurement() {
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
                       HolletLoadString(kTextEntryFailed).GetString());
         UndoEntry(protocol.get());
+        if (e.ConcurrentConflict()) {
+            m_unavailableCause = e.ErrorMessage();
+            m_uniqueConflict = !e.OutsideTheData();
+            return DatabaseConflict;
+        }
         if (e.OutsideTheData()) {
             m_unavailableCause = e.ErrorMessage();
             return DatabaseUnavailable;

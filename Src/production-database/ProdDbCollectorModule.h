@@ -58,8 +58,13 @@ public:
         Written = 1,
         GlueRefused = 0,
         DatabaseFailed = -1,
-        DatabaseUnavailable = -2
+        DatabaseUnavailable = -2,
+        DatabaseConflict = -3
     };
+    // Another writer on the database (a second collector) stood in the way: the entry is tried
+    // again after a pause, this often at most (about ten seconds in all).
+    static constexpr int kConflictRetryPause = 200;
+    static constexpr int kConflictRetries = 50;
 
     CProdDbCollectorModule();
     ~CProdDbCollectorModule() override;
@@ -140,6 +145,8 @@ private:
     // and why the database could not take it.
     bool m_fileFailed = false;
     int m_glueRefusals = 0;
+    int m_conflicts = 0;
     CString m_unavailableCause;
+    bool m_uniqueConflict = false;
     bool m_launched = false;
 };
