@@ -72,7 +72,9 @@ public:
     // The name a result code gets in "ResultID": the archive library's name of the verdict
     // that gives the code, the code in decimal for a code no verdict gives.
     static CString ResultName(int resultCode);
-    // Never throws: every failure is a message and false.
+    // Deletes (0) or moves into "backup" (1) or "garbage" (2) beside the file; a file already
+    // there under the name is never replaced: the moved file takes the name with "_2", "_3", ...
+    // before its extension, always reported. Never throws: every failure is a message and false.
     bool DisposeFile(const CString& path, int mode, bool logSuccess);
 
     // Reads (1, 3) or writes (2) the settings every collector keeps in the application sea: the
