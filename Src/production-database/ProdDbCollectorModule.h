@@ -49,7 +49,7 @@ public:
     // Pauses before a step, in milliseconds.
     static constexpr int kStepPause = 50;
     static constexpr int kGlueRetryPause = 1500;
-    // Refusals of the glue module after which an entry is given up as failed.
+    // Refusals of the glue module after which the file waits in the inbox for the next round.
     static constexpr int kGlueRetries = 3;
     // Results of WriteMeasurement: the database refused the entry's values (DatabaseFailed), or
     // could not take them for a cause of its own (DatabaseUnavailable: no connection, disc full,
