@@ -119,6 +119,21 @@ def files(folder):
         if os.path.isdir(folder) else []
 
 
+def compare_rows(database, filed, failures):
+    """The model's rows of the filed specs against the tables, one whole-archive row each."""
+    expected = set(inbox_model.rows(filed))
+    for kind in ("main", "info", "error"):
+        want = {r for r in expected if r.startswith(kind + "|")}
+        got = set(database.rows(QUERIES[kind]))
+        if got != want:
+            failures.append("%s rows: missing %s, extra %s" % (kind, sorted(want - got), sorted(got - want)))
+    serials = {inbox_model.parse(s)[0] for s in filed}
+    got = set(database.rows(QUERIES["archive"]))
+    want = {"archive|%s|1" % s for s in serials}
+    if got != want:
+        failures.append("archive rows %s, not %s" % (sorted(got), sorted(want)))
+
+
 def run(host_program, tool, name, database):
     steps, filed, inbox, garbage, backup = SCENARIOS[name]
     at = inbox_model.tool(tool)
@@ -146,17 +161,7 @@ def run(host_program, tool, name, database):
             else:
                 host.send(*step)
         host.close()
-        expected = set(inbox_model.rows(filed))
-        for kind in ("main", "info", "error"):
-            want = {r for r in expected if r.startswith(kind + "|")}
-            got = set(database.rows(QUERIES[kind]))
-            if got != want:
-                failures.append("%s rows: missing %s, extra %s" % (kind, sorted(want - got), sorted(got - want)))
-        serials = {inbox_model.parse(s)[0] for s in filed}
-        got = set(database.rows(QUERIES["archive"]))
-        want = {"archive|%s|1" % s for s in serials}
-        if got != want:
-            failures.append("archive rows %s, not %s" % (sorted(got), sorted(want)))
+        compare_rows(database, filed, failures)
         for folder, want in ((folders["inbox"], inbox), (os.path.join(folders["inbox"], "garbage"), garbage),
                              (os.path.join(folders["inbox"], "backup"), backup)):
             if files(folder) != want:
@@ -207,21 +212,11 @@ def run_pair(host_program, tool, database):
                 host.wait("tick")
         for host in hosts:
             host.close()
-        expected = set(inbox_model.rows(specs))
-        for kind in ("main", "info", "error"):
-            want = {r for r in expected if r.startswith(kind + "|")}
-            got = set(database.rows(QUERIES[kind]))
-            if got != want:
-                failures.append("%s rows: missing %s, extra %s" % (kind, sorted(want - got), sorted(got - want)))
-        # Exactly once: one row per measurement, one whole-archive row each.
+        compare_rows(database, specs, failures)
+        # Exactly once: one row per measurement (the sets above would hide a second one).
         count = int(database.rows('SELECT COUNT(*) FROM "MainData"')[0])
         if count != len(specs):
             failures.append("%d MainData rows for %d measurements" % (count, len(specs)))
-        serials = {inbox_model.parse(s)[0] for s in specs}
-        got = set(database.rows(QUERIES["archive"]))
-        want = {"archive|%s|1" % s for s in serials}
-        if got != want:
-            failures.append("archive rows %s, not %s" % (sorted(got), sorted(want)))
         for table, column in (("TypeId", "Name"), ("BenchId", "Name"), ("FactoryID", "Text")):
             names = database.rows('SELECT "%s" FROM "%s"' % (column, table))
             if len(names) != len(set(names)) or not names:
