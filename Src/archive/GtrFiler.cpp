@@ -29,6 +29,7 @@ constexpr unsigned kTextProblems = 1089;
 constexpr unsigned kTextAskDelete = 1090;
 constexpr unsigned kTextDeleting = 1091;
 constexpr unsigned kTextDiscFull = 1191;
+constexpr unsigned kTextReadOnly = 1227;
 constexpr int kProgressAbove = 5;
 // Six days: a weekday file younger than this is this week's.
 constexpr int64_t kWeekdayKeep = 518400;
@@ -197,8 +198,23 @@ int CGtrFiler::OpenFileAndMoveToEnd(CFile& file, CString& name) {
     UINT flags = CFile::modeReadWrite | CFile::shareDenyWrite;
     if (!FileIO::FileExists(name.GetString()))
         flags |= CFile::modeCreate;
-    if (!LiegtImZiel(name) || !file.Open(name.GetString(), flags)) {
+    if (!LiegtImZiel(name)) {
         FehlerMelden(KleberText(kTextCannotOpen, name));
+        return -1;
+    }
+    CFileException error;
+    if (!file.Open(name.GetString(), flags, &error)) {
+        // The cause beside the name: a store that is read-only, full or gone needs the operator.
+        const DWORD attributes = GetFileAttributesW(name.GetString());
+        CString cause;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            cause = KleberText(kTextReadOnly, name);
+        } else {
+            wchar_t text[1000] = {0};
+            error.GetErrorMessage(text, 1000);
+            cause = text;
+        }
+        FehlerMelden(KleberText(kTextCannotOpen, name) + L" " + cause);
         return -1;
     }
     file.SeekToEnd();

@@ -1,7 +1,9 @@
 #include "legacy/InfoObject.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -140,25 +142,39 @@ CString const& CInfoNode::Number() const {
     return m_value;
 }
 
-CInfoNode::operator double() const {
-    double v = 0;
-    if (std::swscanf(Number().GetString(), L"%lf", &v) != 1 || !std::isfinite(v))
+namespace {
+
+[[noreturn]] void OutOfRange() { throw std::out_of_range("Out of range"); }
+
+// A number too large for the type comes back infinite, one too small as 0: both would change it.
+template <class T>
+T ScanReal(CString const& text, T (*convert)(wchar_t const*, wchar_t**)) {
+    wchar_t* end = nullptr;
+    errno = 0;
+    const T v = convert(text.GetString(), &end);
+    if (end == text.GetString())
         NotANumber();
+    if (errno == ERANGE && (std::isinf(v) || v == 0))
+        OutOfRange();
     return v;
 }
 
-CInfoNode::operator float() const {
-    float v = 0;
-    if (std::swscanf(Number().GetString(), L"%f", &v) != 1 || !std::isfinite(v))
-        NotANumber();
-    return v;
-}
+}  // namespace
+
+CInfoNode::operator double() const { return ScanReal<double>(Number(), std::wcstod); }
+
+CInfoNode::operator float() const { return ScanReal<float>(Number(), std::wcstof); }
 
 CInfoNode::operator int() const {
-    int v = 0;
-    if (std::swscanf(Number().GetString(), L"%d", &v) != 1)
+    CString const& text = Number();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long v = std::wcstoll(text.GetString(), &end, 10);
+    if (end == text.GetString())
         NotANumber();
-    return v;
+    if (errno == ERANGE || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        OutOfRange();
+    return static_cast<int>(v);
 }
 
 CInfoHandleBase& CInfoNode::operator=(CString const& value) {
@@ -167,8 +183,6 @@ CInfoHandleBase& CInfoNode::operator=(CString const& value) {
 }
 
 CInfoHandleBase& CInfoNode::operator=(double value) {
-    if (!std::isfinite(value))
-        NotANumber();
     CString text;
     text.Format(L"%g", value);
     m_handle->write(*m_key, text);

@@ -123,16 +123,17 @@ public:
     bool operator!() const { return !exists(); }
     // The value, or an empty text when the key is missing.
     operator CString() const;
-    // The value read as a number; throws std::domain_error "Not a number" for a missing key,
-    // a text that is not a number, and a non-finite value.
+    // The value read as a number, text after it ignored; "inf", "-inf" and "nan" read as those
+    // values. Throws std::domain_error "Not a number" for a missing key or a text that does not
+    // begin with a number, std::out_of_range "Out of range" for a number the type cannot hold
+    // (an int beyond its range, a magnitude that would become infinite or 0).
     operator double() const;
     operator float() const;
     operator int() const;
     bool operator==(CString const& text) const { return static_cast<CString>(*this).Compare(text) == 0; }
     bool operator!=(CString const& text) const { return !(*this == text); }
     CInfoHandleBase& operator=(CString const& value);
-    // The value as "%g"; a non-finite value throws std::domain_error "Not a number" and writes
-    // nothing.
+    // The value as "%g": a non-finite value as "inf", "-inf" or "nan", which read back as such.
     CInfoHandleBase& operator=(double value);
 
 private:

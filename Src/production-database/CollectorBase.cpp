@@ -19,6 +19,7 @@
 #include "file-services/FileNames.h"
 #include "file-services/FileOperations.h"
 #include "file-services/SafeStdioFile.h"
+#include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
 #include "platform/db/Connection.h"
 
@@ -36,6 +37,7 @@ enum : UINT {
     kTextDeleted = 35,
     kTextMoved = 38,
     kTextInsertFailed = 41,
+    kTextMovedUnderFreeName = 60,
 };
 
 // Bits a stored result gives up unless both sides protect it, and the bit a not-OK side clears.
@@ -221,8 +223,15 @@ void CCollectorBase::InsertNew(CMainDataRecord& record, long typeKey, long baseT
                                          L"' cannot be entered");
     m_mainTable->SetFactory(static_cast<int>(factory));
     PrintText(PrWin::CatInternal, PrWin::StyleLine, HolletLoadString(kTextWriting));
-    if (!m_mainTable->NeueZeile())
-        throw CDatabaseAccessorException(HolletLoadString(kTextInsertFailed));
+    if (!m_mainTable->NeueZeile()) {
+        // The database's cause goes with it: the caller tells a refused value from a database
+        // that cannot take any.
+        const auto& failure = m_mainTable->InsertFailure();
+        if (!failure)
+            throw CDatabaseAccessorException(HolletLoadString(kTextInsertFailed));
+        throw CDatabaseAccessorException(HolletLoadString(kTextInsertFailed) + L"\n" + failure->ErrorMessage(),
+                                         failure->SqlState(), failure->NativeCode());
+    }
     const wchar_t* resultText = ResultText(record.resultCode);
     const int ordinal = m_mainTable->GetOrdinal();
     if (m_dialog)
@@ -251,10 +260,30 @@ CString CCollectorBase::DisposalTarget(const CString& path, int mode) const {
     }
     if (letters.GetLength() == 3 && letters.Left(2).CompareNoCase(L"mz") == 0)
         letters = L"mzq";
-    CString target = FileIO::withSeparator(folder) + FileIO::stripFileName(path, FileIO::PartBase);
+    CString target = folder + L"/" + FileIO::stripFileName(path, FileIO::PartBase);
     if (!letters.IsEmpty())
         target += L"." + letters;
     return target;
+}
+
+CString CCollectorBase::NumberedName(const CString& target, int number) {
+    const CString extension = FileIO::stripFileName(target, FileIO::PartExtension);
+    CString numbered;
+    numbered.Format(L"%s_%d%s", FileIO::stripFileExt(target).GetString(), number, extension.GetString());
+    return numbered;
+}
+
+bool CCollectorBase::MoveToFreeName(const CString& path, const CString& target, CString& moved) {
+    // Never over another file: a file of the same name there may be the only copy of its tests.
+    // The move itself refuses a taken name, so a second collector cannot slip in between.
+    for (int number = 1; number <= kMaxNumberedNames; ++number) {
+        moved = number == 1 ? target : NumberedName(target, number);
+        if (MoveFileExW(path, moved, 0))
+            return true;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
 }
 
 bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess) {
@@ -278,14 +307,20 @@ bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess)
     const CString target = DisposalTarget(path, mode);
     if (target == path)
         return false;
-    if (MoveFileExW(path, target, MOVEFILE_REPLACE_EXISTING)) {
-        if (logSuccess)
+    CString moved;
+    if (MoveToFreeName(path, target, moved)) {
+        // A taken name is always reported: the operator looks for the file under its own name.
+        if (moved != target)
+            PrintText(
+                PrWin::CatInternal, PrWin::StyleWarning,
+                HolletFormatString(kTextMovedUnderFreeName, {path.GetString(), moved.GetString(), target.GetString()}));
+        else if (logSuccess)
             PrintText(PrWin::CatInternal, PrWin::StyleAlarm,
-                      HolletFormatString(kTextMoved, {path.GetString(), target.GetString()}));
+                      HolletFormatString(kTextMoved, {path.GetString(), moved.GetString()}));
         return true;
     }
     PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n",
-                  FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::MoveError, path, target, true).GetString());
+                  FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::MoveError, path, moved, true).GetString());
     return false;
 }
 

@@ -72,7 +72,9 @@ public:
     // The name a result code gets in "ResultID": the archive library's name of the verdict
     // that gives the code, the code in decimal for a code no verdict gives.
     static CString ResultName(int resultCode);
-    // Never throws: every failure is a message and false.
+    // Deletes (0) or moves into "backup" (1) or "garbage" (2) beside the file; a file already
+    // there under the name is never replaced: the moved file takes the name with "_2", "_3", ...
+    // before its extension, always reported. Never throws: every failure is a message and false.
     bool DisposeFile(const CString& path, int mode, bool logSuccess);
 
     // Reads (1, 3) or writes (2) the settings every collector keeps in the application sea: the
@@ -95,6 +97,11 @@ private:
     // The target of a move into the folder, or of the rename in place when the folder cannot be
     // made.
     CString DisposalTarget(const CString& path, int mode) const;
+    // Moves the file to the target, or to the target's name with "_2", "_3", ... before its
+    // extension when that name is taken; `moved` is the name tried last.
+    static bool MoveToFreeName(const CString& path, const CString& target, CString& moved);
+    static CString NumberedName(const CString& target, int number);
+    static constexpr int kMaxNumberedNames = 10000;
 
     CString m_inbox{L"Inbox\\"};
     CString m_currentFile;

@@ -71,8 +71,36 @@ CString ShortenedCommand(const CString& command) {
 
 // ---- Exceptions ----
 
-CDatabaseAccessorException::CDatabaseAccessorException(const CString& message, const CString& state)
-    : m_message(message), m_state(state) {}
+CDatabaseAccessorException::CDatabaseAccessorException(const CString& message, const CString& state, int nativeCode)
+    : m_message(message), m_state(state), m_nativeCode(nativeCode) {}
+
+bool CDatabaseAccessorException::OutsideTheData() const {
+    // SQL state classes: 08 connection, 53 insufficient resources (disc full), 57 operator
+    // intervention (shutdown, cancel), 58 system error (I/O); single states: read-only
+    // transaction, serialisation failure, deadlock, lock not available, time-outs.
+    for (const wchar_t* prefix : {L"08", L"53", L"57", L"58"})
+        if (m_state.Left(2) == prefix)
+            return true;
+    for (const wchar_t* state : {L"25006", L"40001", L"40P01", L"55P03", L"HYT00", L"HYT01"})
+        if (m_state == state)
+            return true;
+    // SQLite reports everything as HY000 with its result code: busy, locked, out of memory,
+    // read-only, I/O error, disc full, cannot open.
+    if (m_state == L"HY000" || m_state.IsEmpty())
+        for (int code : {5, 6, 7, 8, 10, 13, 14})
+            if ((m_nativeCode & 0xff) == code)
+                return true;
+    return false;
+}
+bool CDatabaseAccessorException::ConcurrentConflict() const {
+    for (const wchar_t* state : {L"40001", L"40P01", L"55P03", L"23505"})
+        if (m_state == state)
+            return true;
+    // SQLite: busy, locked, and a unique constraint (its own code or the extended one).
+    const int code = m_nativeCode & 0xff;
+    return code == 5 || code == 6 || (code == 19 && m_message.Find(L"UNIQUE constraint failed") >= 0);
+}
+
 CDatabaseAccessorException::~CDatabaseAccessorException() = default;
 CDatabaseAccessorOverflowException::~CDatabaseAccessorOverflowException() = default;
 
@@ -83,11 +111,12 @@ void CDatabaseAccessor::RaiseAccessorError(const CString& context) {
     if (diagnostic && !diagnostic->source.empty())
         message += L" (" + CString(diagnostic->source.c_str()) + L")";
     const CString description = diagnostic ? diagnostic->description.c_str() : L"";
+    const int nativeCode = diagnostic ? diagnostic->nativeCode : 0;
     CString text;
     text.Format(L"%s\n\n%s\n\n%s", context.GetString(), message.GetString(), description.GetString());
     if (state == L"22003" || state == L"22001")
-        throw CDatabaseAccessorOverflowException(text, state);
-    throw CDatabaseAccessorException(text, state);
+        throw CDatabaseAccessorOverflowException(text, state, nativeCode);
+    throw CDatabaseAccessorException(text, state, nativeCode);
 }
 
 CString CDatabaseAccessor::MaskedConnectionString(const CString& connectionString) {

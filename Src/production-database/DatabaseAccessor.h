@@ -38,7 +38,7 @@ using CSqlValues = std::vector<platform::db::Value>;
 
 class HOLLET_EXPORT CDatabaseAccessorException {
 public:
-    explicit CDatabaseAccessorException(const CString& message, const CString& state = CString());
+    explicit CDatabaseAccessorException(const CString& message, const CString& state = CString(), int nativeCode = 0);
     CDatabaseAccessorException(const CDatabaseAccessorException&) = default;
     CDatabaseAccessorException& operator=(const CDatabaseAccessorException&) = default;
     virtual ~CDatabaseAccessorException();
@@ -47,10 +47,21 @@ public:
     void ErrorMessage(const CString& message) { m_message = message; }
     // The five-character SQL state of the failure; empty for a failure of the library's own.
     const CString& SqlState() const { return m_state; }
+    // The driver's own error number (SQLite's result code); 0 when it gave none.
+    int NativeCode() const { return m_nativeCode; }
+    // True when the failure lies outside the values sent: the connection, the server's or the
+    // database file's disc, a read-only database, a lock held elsewhere, a server shutting down.
+    // The same values succeed once that fault is cleared.
+    bool OutsideTheData() const;
+    // True when another writer stood in the way: a lock not granted in time, a deadlock or
+    // serialisation failure, or a unique key that another writer entered first. Tried again,
+    // the same values may succeed.
+    bool ConcurrentConflict() const;
 
 private:
     CString m_message;
     CString m_state;
+    int m_nativeCode = 0;
 };
 
 class HOLLET_EXPORT CDatabaseAccessorOverflowException : public CDatabaseAccessorException {

@@ -250,20 +250,33 @@ void CIdentityTableAccessor::AddNewRowWithPresetId(const CDatabaseColumnList& co
     CDatabaseTableAccessor::AddNewRow(list, true);
 }
 
-void CIdentityTableAccessor::AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id) {
+namespace {
+
+constexpr wchar_t kUnlessPresent[] = L" ON CONFLICT DO NOTHING";
+
+}  // namespace
+
+bool CIdentityTableAccessor::AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id,
+                                               bool unlessPresent) {
     COpenConnection token = GetOpenConnection();
     platform::db::Connection& connection = token.Connection();
     const platform::db::SqlDialect& dialect = connection.Dialect();
     CString statement = InsertString(columns);
     statement.TrimRight(L"\n");
+    if (unlessPresent)
+        statement += kUnlessPresent;
     const std::wstring returning = dialect.InsertReturning(id.ColumnName().GetString());
     CDatabaseColumnLong key(id.ColumnName());
     if (!returning.empty()) {
         CDatabaseReader reader = GetDatabaseReader(statement + returning.c_str(), {&key}, WhereValues(columns));
-        if (reader->Empty())
+        if (reader->Empty()) {
+            if (unlessPresent)
+                return false;
             throw CDatabaseAccessorException(L"The new row of the table '" + TableName() + L"' gave no key.");
+        }
     } else {
-        ExecuteSqlCommand(statement, WhereValues(columns));
+        if (ExecuteSqlCommand(statement, WhereValues(columns)) == 0 && unlessPresent)
+            return false;
         CDatabaseColumnLong last(L"Last");
         CDatabaseReader reader =
             GetDatabaseReader(CString(dialect.LastInsertIdQuery().c_str()) + L" AS [Last]", {&last});
@@ -272,15 +285,27 @@ void CIdentityTableAccessor::AddNewRowIdentity(const CDatabaseColumnList& column
         key.m_value = last.m_value;
     }
     id.m_value = key.m_value;
+    return true;
 }
 
-void CIdentityTableAccessor::AddNewRowNoIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id) {
+bool CIdentityTableAccessor::AddNewRowNoIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id,
+                                                 bool unlessPresent) {
     // Rows still waiting in a batch count for the largest key.
     RunPendingBatch();
+    const long former = id.m_value;
     id.m_value = GetMaxValue(id) + 1;
     CDatabaseColumnList list = columns;
     list.push_back(&id);
-    CDatabaseTableAccessor::AddNewRow(list, false);
+    if (!unlessPresent) {
+        CDatabaseTableAccessor::AddNewRow(list, false);
+        return true;
+    }
+    CString statement = InsertString(list);
+    statement.TrimRight(L"\n");
+    if (ExecuteSqlCommand(statement + kUnlessPresent, WhereValues(list)) > 0)
+        return true;
+    id.m_value = former;
+    return false;
 }
 
 namespace {
@@ -302,12 +327,19 @@ bool CIdentityTableAccessor::SpoiltTransaction() const {
 }
 
 void CIdentityTableAccessor::AddNewRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id) {
-    if (!m_idIsIdentity) {
-        AddNewRowNoIdentity(columns, id);
-        return;
-    }
+    InsertRow(columns, id, false);
+}
+
+bool CIdentityTableAccessor::AddNewRowUnlessPresent(const CDatabaseColumnList& columns, CDatabaseColumnLong& id) {
+    return InsertRow(columns, id, true);
+}
+
+bool CIdentityTableAccessor::InsertRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id,
+                                       bool unlessPresent) {
+    if (!m_idIsIdentity)
+        return AddNewRowNoIdentity(columns, id, unlessPresent);
     try {
-        AddNewRowIdentity(columns, id);
+        return AddNewRowIdentity(columns, id, unlessPresent);
     } catch (const CDatabaseAccessorException& failure) {
         if (!KeyGotNoValue(failure, TableName(), id.ColumnName()))
             throw;
@@ -318,7 +350,7 @@ void CIdentityTableAccessor::AddNewRow(const CDatabaseColumnList& columns, CData
         if (SpoiltTransaction())
             throw;
         try {
-            AddNewRowNoIdentity(columns, id);
+            return AddNewRowNoIdentity(columns, id, unlessPresent);
         } catch (const CDatabaseAccessorException&) {
             m_idIsIdentity = true;
             Lookup(true);

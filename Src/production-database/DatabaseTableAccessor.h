@@ -99,6 +99,10 @@ public:
 protected:
     // Inserts the row at once; the id column receives the new key.
     void AddNewRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
+    // The same, but a row that meets a unique key of a row already there (one that another
+    // writer entered after the caller looked) is left out without a failure, so that no open
+    // transaction is spoilt: false then, and the id is unchanged.
+    bool AddNewRowUnlessPresent(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
     using CDatabaseTableAccessor::AddNewRow;
     // Inserts with the id column's value (batched when a batch is gathering).
     void AddNewRowWithPresetId(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
@@ -109,8 +113,10 @@ private:
     CString GetResourceName() const;
     // A failed statement has spoilt the open transaction (PostgreSQL).
     bool SpoiltTransaction() const;
-    void AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
-    void AddNewRowNoIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
+    // True when the row went in; false only for a row left out as present.
+    bool InsertRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id, bool unlessPresent);
+    bool AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id, bool unlessPresent);
+    bool AddNewRowNoIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id, bool unlessPresent);
     void Lookup(bool write);
 
     bool m_idIsIdentity = true;

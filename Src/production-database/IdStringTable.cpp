@@ -58,10 +58,6 @@ bool CIdStringTable::GetName(long id, CString& text) {
     return true;
 }
 
-bool CIdStringTable::IsDuplicate(const CDatabaseAccessorException& failure) {
-    return failure.SqlState() == L"23505" || failure.ErrorMessage().Find(L"UNIQUE constraint failed") >= 0;
-}
-
 bool CIdStringTable::GetID(const CString& text, long& id, bool create) {
     const std::wstring key(text.GetString());
     if (m_ids->Find(key, id))
@@ -79,17 +75,17 @@ bool CIdStringTable::GetID(const CString& text, long& id, bool create) {
     }
     if (!create)
         return false;
-    try {
-        AddNewRow();
-    } catch (const CDatabaseAccessorException& failure) {
-        // Another writer entered the text since it was looked up: its row is the text's. Where a
-        // failure spoils the open transaction, the caller has to begin again.
-        COpenConnection token = GetOpenConnection();
-        if (!IsDuplicate(failure) ||
-            (token.Connection().InTransaction() && token.Connection().Dialect().FailureAbortsTransaction()))
-            throw;
+    // Insert or get: a text that another writer entered since it was looked up is left out
+    // without a failure (which would spoil the caller's transaction), and its row is the text's.
+    // A row left out without the text meets a computed key that the other writer took first.
+    for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
+        m_text = text;
+        CIdentityTableAccessor::AddNewRowUnlessPresent(CDatabaseColumnList{&m_text}, m_id);
+        if (GetID(text, id, false))
+            return true;
     }
-    return GetID(text, id, false);
+    throw CDatabaseAccessorException(L"The text '" + text + L"' cannot be entered into the table '" + TableName() +
+                                     L"'.");
 }
 
 bool CIdStringTable::GetCutID(const CString& text, long& id, bool create) {

@@ -76,8 +76,8 @@ public:
     const CDatabaseColumnLong& IdColumn() const { return m_id; }
 
 private:
-    // A failure that says another writer entered the text first.
-    static bool IsDuplicate(const CDatabaseAccessorException& failure);
+    // Tries of an insert whose computed key another writer keeps taking first.
+    static constexpr int kInsertAttempts = 10;
 
     CDatabaseColumnLong m_id{L"ID"};
     CDatabaseColumnString m_text;

@@ -354,6 +354,7 @@ bool CAdoDataMainTable::NeueZeile() {
         return false;
     m_pkIdent = 0;
     m_recordsAffected = 0;
+    m_insertFailure.reset();
     try {
         CTransactionScope transaction(m_ordinalAssi);
         LockGroup();
@@ -364,9 +365,8 @@ bool CAdoDataMainTable::NeueZeile() {
         m_thisLast = 0;
         const long inserted = GroupNumber(L"COALESCE(MAX([Ordinal]), 0)") + 1;
         const long ident = InsertRow(static_cast<int>(inserted));
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                      L"Executing stored procedure 'spInsertMainData' for %s %s --> %ld\n", m_serial.GetString(),
-                      IsoTimeText(m_timeValue).GetString(), ident);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Row inserted into '%s' for %s %s --> %ld\n",
+                      m_tableName.GetString(), m_serial.GetString(), IsoTimeText(m_timeValue).GetString(), ident);
         m_ordinalAssi.ExecuteSqlCommand(L"UPDATE [" + m_tableName +
                                             L"] SET [ThisLast] = 1 WHERE [PkIdent] IN (SELECT [PkIdent] FROM [" +
                                             m_tableName + L"] WHERE " + condition + L" ORDER BY " +
@@ -385,6 +385,7 @@ bool CAdoDataMainTable::NeueZeile() {
         return true;
     } catch (const CDatabaseAccessorException& failure) {
         m_ordinal = -1;
+        m_insertFailure = failure;
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleAlarm, L"CAdoDataMainTable::NeueZeile(): %s\n",
                       failure.ErrorMessage().GetString());
         return false;

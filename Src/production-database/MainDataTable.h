@@ -23,6 +23,8 @@
 
 #include "platform/core/Time.h"
 
+#include <optional>
+
 #include "production-database/HolletExport.h"
 
 // One state per connection and table, shared by every holder in the process and forgotten when
@@ -108,6 +110,9 @@ public:
     bool UpdateProperty(int ident, int value);
     // True when the row was inserted and its group brought up to date; else nothing changed.
     bool NeueZeile() override;
+    // The failure of the last NeueZeile that returned false (its SQL state and driver code
+    // tell a refused value from a database that cannot take any); empty after a success.
+    const std::optional<CDatabaseAccessorException>& InsertFailure() const { return m_insertFailure; }
     // "([Serial] = ? AND [Type] = ?)"; its values (the serial cut to the column's length).
     virtual CString SerialTypeCondition() const;
     CSqlValues SerialTypeValues() const;
@@ -142,6 +147,7 @@ private:
     CDatabaseColumnTime m_timeOfNextMeasurement{L"TimeOfNextMeasurement"};
 
     int m_pkIdent = 0;
+    std::optional<CDatabaseAccessorException> m_insertFailure;
     CString m_serial;
     int m_serialLength = 50;
     int m_ordinal = 0;

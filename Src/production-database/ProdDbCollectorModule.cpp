@@ -48,6 +48,8 @@ namespace {
 enum : UINT {
     kTextEntryFailed = 30,
     kTextCannotOpen = 32,
+    kTextLeftInInbox = 61,
+    kTextGlueRefused = 62,
 };
 
 constexpr wchar_t kApplicationRunning[] = L"Collector_Applikation_läuft";
@@ -369,6 +371,7 @@ void CProdDbCollectorModule::ProcessNextFile() {
     }
     m_fileFailed = false;
     m_glueRefusals = 0;
+    m_conflicts = 0;
     bool scanned = false;
     try {
         scanned = m_reader->ArchivBesichtigen() != 0;
@@ -382,8 +385,7 @@ void CProdDbCollectorModule::ProcessNextFile() {
     }
     if (!scanned) {
         m_reader->ArchivSchliessen();
-        // A file that cannot be scanned is kept: it may only have been unreadable for a moment.
-        DisposeFile(m_workList.front(), DisposeGarbage, true);
+        DisposeFile(m_workList.front(), FailureMode(), true);
         m_workList.pop_front();
         ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
         return;
@@ -473,10 +475,50 @@ void CProdDbCollectorModule::ProcessNextEntry() {
         ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kGlueRetryPause);
         return;
     }
+    if (result == GlueRefused) {
+        LeaveFileInInbox(HolletLoadString(kTextGlueRefused));
+        return;
+    }
+    if (result == DatabaseConflict && ++m_conflicts < kConflictRetries) {
+        ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kConflictRetryPause);
+        return;
+    }
+    // A lock that stays taken is a fault outside the file; a unique key that the entry meets
+    // again and again lies in the entry's own values.
+    if (result == DatabaseUnavailable || (result == DatabaseConflict && !m_uniqueConflict)) {
+        LeaveFileInInbox(m_unavailableCause);
+        return;
+    }
+    if (result == DatabaseConflict)
+        LogLine(m_unavailableCause);
     m_glueRefusals = 0;
+    m_conflicts = 0;
     if (result != Written)
         m_fileFailed = true;
     EndEntry(next);
+}
+
+void CProdDbCollectorModule::LeaveFileInInbox(const CString& cause) {
+    if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
+        monitor->ListeLeeren();
+    m_reader->ArchivSchliessen();
+    m_glueRefusals = 0;
+    m_conflicts = 0;
+    const CString claimed = m_workList.front();
+    const CString waiting = WithExtension(claimed, L"mzq");
+    // Failing that, the temporary name stays and the recycling brings the file back.
+    const CString name = MoveFileW(claimed, waiting) ? waiting : claimed;
+    const CString text = HolletFormatString(kTextLeftInInbox, {name.GetString(), cause.GetString()});
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text.GetString());
+    LogLine(text);
+    // The files after it would meet the same fault.
+    m_workList.clear();
+    EndRound();
+}
+
+int CProdDbCollectorModule::FailureMode() const {
+    CProdDbCollectorDialog* dialog = Dialog();
+    return dialog != nullptr && dialog->m_keepInGarbage ? DisposeGarbage : DisposeDelete;
 }
 
 void CProdDbCollectorModule::EndEntry(POSITION next) {
@@ -495,8 +537,8 @@ int CProdDbCollectorModule::WriteMeasurement() {
         connection.reset(new COpenConnection(SettingsModule()->GetOpenConnection()));
     } catch (CDatabaseAccessorException& e) {
         CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
-        LogLine(e.ErrorMessage());
-        return DatabaseFailed;
+        m_unavailableCause = e.ErrorMessage();
+        return DatabaseUnavailable;
     }
     auto protocol = std::make_unique<CKleberProtokoll>();
     KleberAuftrag order{m_reader.get(), protocol.get(), m_workList.front()};
@@ -508,16 +550,26 @@ int CProdDbCollectorModule::WriteMeasurement() {
         return GlueRefused;
     }
     try {
-        // One entry, one transaction: a failure leaves none of its rows behind.
-        CTransactionScope scope(*m_errorData);
+        // One entry, one transaction: a failure leaves none of its rows behind. Other collectors
+        // write into the same database: the write lock is taken at the start.
+        CTransactionScope scope(*m_errorData, true);
         WriteRows(*protocol);
         scope.Commit();
     } catch (CDatabaseAccessorException& e) {
         CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
                       HolletLoadString(kTextEntryFailed).GetString());
-        LogLine(e.ErrorMessage());
         UndoEntry(protocol.get());
+        if (e.ConcurrentConflict()) {
+            m_unavailableCause = e.ErrorMessage();
+            m_uniqueConflict = !e.OutsideTheData();
+            return DatabaseConflict;
+        }
+        if (e.OutsideTheData()) {
+            m_unavailableCause = e.ErrorMessage();
+            return DatabaseUnavailable;
+        }
+        LogLine(e.ErrorMessage());
         return DatabaseFailed;
     }
     if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
@@ -595,7 +647,7 @@ void CProdDbCollectorModule::FinishFile(bool success) {
             DisposeFile(m_workList.front(), dialog != nullptr && dialog->m_keepInBackup ? DisposeBackup : DisposeDelete,
                         false);
         else
-            DisposeFile(m_workList.front(), DisposeGarbage, true);
+            DisposeFile(m_workList.front(), FailureMode(), true);
         m_workList.pop_front();
     }
     ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);

@@ -6,8 +6,11 @@
 // by renaming it to *.mz$, scanned with the archive reader, each entry is glued into a target
 // archive by the glue module ("DieseMessungKleben") and its rows written in one transaction
 // (main data, errors, protocol values, additional information, archive locations, test steps),
-// and the file is finally deleted or moved into "backup" (success) or "garbage" (any entry
-// failed; a failed file is always kept there). Registered as "CProdDbCollectorModule" and
+// and the file is finally deleted or moved into "backup" (success, backup box checked), or,
+// when any entry could not be read or its values were refused, moved into "garbage" (garbage
+// box checked) or deleted. A fault outside the file (the glue module's store refusing, the
+// database unreachable, full, read-only or locked) sends the file back into the inbox under its
+// own name and ends the round; the next round takes it again. Registered as "CProdDbCollectorModule" and
 // "CProdDbCollectorModule_Service"; it behaves as a service only when the process is one, and
 // then leaves the inbox alone while an interactive collector's program runs.
 //
@@ -46,14 +49,22 @@ public:
     // Pauses before a step, in milliseconds.
     static constexpr int kStepPause = 50;
     static constexpr int kGlueRetryPause = 1500;
-    // Refusals of the glue module after which an entry is given up as failed.
+    // Refusals of the glue module after which the file waits in the inbox for the next round.
     static constexpr int kGlueRetries = 3;
-    // Results of WriteMeasurement.
+    // Results of WriteMeasurement: the database refused the entry's values (DatabaseFailed), or
+    // could not take them for a cause of its own (DatabaseUnavailable: no connection, disc full,
+    // read-only, locked elsewhere).
     enum WriteResult : int {
         Written = 1,
         GlueRefused = 0,
-        DatabaseFailed = -1
+        DatabaseFailed = -1,
+        DatabaseUnavailable = -2,
+        DatabaseConflict = -3
     };
+    // Another writer on the database (a second collector) stood in the way: the entry is tried
+    // again after a pause, this often at most (about ten seconds in all).
+    static constexpr int kConflictRetryPause = 200;
+    static constexpr int kConflictRetries = 50;
 
     CProdDbCollectorModule();
     ~CProdDbCollectorModule() override;
@@ -101,6 +112,11 @@ private:
     void EndEntry(POSITION next);
     // The entry could not be read: reported, skipped, the file counts as failed.
     void SkipEntry(const CString& text, POSITION next);
+    // A fault outside the file (the glue module's store, the database): the file goes back into
+    // the inbox under its own name for the next round, and this round ends.
+    void LeaveFileInInbox(const CString& cause);
+    // Where a failed file goes: "garbage" when the dialog's box says so, else it is deleted.
+    int FailureMode() const;
     void WriteStatus(const wchar_t* name, bool value, bool stamped);
     void WriteStatus(const wchar_t* name, int value, bool stamped);
     void WriteStatus(const wchar_t* name, const CString& value, bool stamped);
@@ -125,8 +141,12 @@ private:
     std::atomic<int> m_stepDelay{0};
     std::unique_ptr<CAdditionalInfoTable> m_additionalInfo;
     std::unique_ptr<CProtocolTable> m_protocol;
-    // The file in work: whether an entry failed, and how often the glue module refused the entry.
+    // The file in work: whether an entry failed, how often the glue module refused the entry,
+    // and why the database could not take it.
     bool m_fileFailed = false;
     int m_glueRefusals = 0;
+    int m_conflicts = 0;
+    CString m_unavailableCause;
+    bool m_uniqueConflict = false;
     bool m_launched = false;
 };

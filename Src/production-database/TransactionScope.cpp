@@ -28,12 +28,12 @@ void Announce(const wchar_t* text) { PrWin::Output(PrWin::CatInternal, PrWin::St
 
 }  // namespace
 
-CTransactionScope::CTransactionScope(const CDatabaseAccessor& accessor)
+CTransactionScope::CTransactionScope(const CDatabaseAccessor& accessor, bool writeLockNow)
     : m_accessor(accessor), m_connection(accessor.GetOpenConnection()) {
     if (ChangeDepth(accessor.Settings(), 1) != 1)
         return;
     Announce(L"BEGIN TRAN");
-    if (!m_connection.Connection().Begin()) {
+    if (!m_connection.Connection().Begin(writeLockNow)) {
         ChangeDepth(accessor.Settings(), -1);
         CDatabaseAccessor::RaiseAccessorError(L"Couldn't execute command:\nBEGIN TRAN");
     }

@@ -19,8 +19,9 @@
 class HOLLET_EXPORT CTransactionScope {
 public:
     // Begins the transaction when no other scope is open on the connection; a failure throws
-    // CDatabaseAccessorException and counts nothing.
-    explicit CTransactionScope(const CDatabaseAccessor& accessor);
+    // CDatabaseAccessorException and counts nothing. A writer that shares the database with
+    // other processes asks for the write lock at once (see platform::db::Connection::Begin).
+    explicit CTransactionScope(const CDatabaseAccessor& accessor, bool writeLockNow = false);
     // Rolls back when this scope began the transaction and it was not committed; never throws.
     ~CTransactionScope();
     CTransactionScope(const CTransactionScope&) = delete;

@@ -25,7 +25,14 @@ CBaseTypeIdTable::CBaseTypeIdTable(const CDatabaseConnectionData& settings)
 CBaseTypeIdTable::~CBaseTypeIdTable() = default;
 
 void CBaseTypeIdTable::AddNewRow() {
-    CIdentityTableAccessor::AddNewRow(CDatabaseColumnList{&m_text, &m_typeClass}, m_id);
+    // A base type that another writer entered meanwhile stays as that writer entered it.
+    const CString name = m_text.m_value;
+    long present = 0;
+    for (int attempt = 0; attempt < kInsertAttempts; ++attempt)
+        if (CIdentityTableAccessor::AddNewRowUnlessPresent(CDatabaseColumnList{&m_text, &m_typeClass}, m_id) ||
+            m_names.GetID(name, present, false))
+            return;
+    throw CDatabaseAccessorException(L"The base type '" + name + L"' cannot be entered into '" + TABLE + L"'.");
 }
 
 void CBaseTypeIdTable::AddBaseType(const CString& name, const CString& typeClassName) {
@@ -61,7 +68,15 @@ CTypeIdTable::CTypeIdTable(const CDatabaseConnectionData& settings)
 CTypeIdTable::~CTypeIdTable() = default;
 
 void CTypeIdTable::AddNewRow() {
-    CIdentityTableAccessor::AddNewRow(CDatabaseColumnList{&m_name, &m_longName, &m_baseType, &m_typeClass}, m_id);
+    // A type that another writer entered meanwhile stays as that writer entered it.
+    const CString name = m_name.m_value;
+    long present = 0;
+    for (int attempt = 0; attempt < CBaseTypeIdTable::kInsertAttempts; ++attempt)
+        if (CIdentityTableAccessor::AddNewRowUnlessPresent(
+                CDatabaseColumnList{&m_name, &m_longName, &m_baseType, &m_typeClass}, m_id) ||
+            m_names.GetID(name, present, false))
+            return;
+    throw CDatabaseAccessorException(L"The type '" + name + L"' cannot be entered into '" + TABLE + L"'.");
 }
 
 void CTypeIdTable::AddType(const CString& name, const CString& longName, const CString& baseTypeName,

@@ -19,6 +19,8 @@
 class HOLLET_EXPORT CBaseTypeIdTable : public CIdentityTableAccessor {
 public:
     static const CString TABLE;
+    // Tries of an insert whose computed key another writer keeps taking first.
+    static constexpr int kInsertAttempts = 10;
 
     explicit CBaseTypeIdTable(const CDatabaseConnectionData& settings);
     ~CBaseTypeIdTable() override;

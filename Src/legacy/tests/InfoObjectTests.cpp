@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -49,6 +50,8 @@ std::string ErrorOf(F f) {
     try {
         f();
     } catch (std::domain_error const& e) {
+        return e.what();
+    } catch (std::out_of_range const& e) {
         return e.what();
     }
     return "no error";
@@ -115,11 +118,35 @@ TEST(InfoObject, MissingKeysAndTextsThatAreNoNumbers) {
     EXPECT_EQ(static_cast<int>(a[kKey]), 12);
     EXPECT_TRUE(a[kKey] == CString(L"12abc"));
     EXPECT_TRUE(a[kKey] != CString(L"12ABC"));
-    for (wchar_t const* text : {L"nan", L"inf", L"-inf"}) {
-        a[kKey] = CString(text);
-        EXPECT_EQ(ErrorOf([&] { (void)static_cast<double>(a[kKey]); }), "Not a number");
-        EXPECT_EQ(ErrorOf([&] { (void)static_cast<float>(a[kKey]); }), "Not a number");
+}
+
+TEST(InfoObject, NumbersATypeCannotHoldAreRefusedNotChanged) {
+    struct Case {
+        const wchar_t* text;
+        const char* asInt;  // the error, or null when it reads
+        const char* asFloat;
+        const char* asDouble;
+    };
+    const Case cases[] = {
+        {L"99999999999", "Out of range", nullptr, nullptr},   {L"2147483647", nullptr, nullptr, nullptr},
+        {L"2147483648", "Out of range", nullptr, nullptr},    {L"-2147483648", nullptr, nullptr, nullptr},
+        {L"-2147483649", "Out of range", nullptr, nullptr},   {L"1e39", nullptr, "Out of range", nullptr},
+        {L"1e-50", nullptr, "Out of range", nullptr},         {L"1e400", nullptr, "Out of range", "Out of range"},
+        {L"-1e400", nullptr, "Out of range", "Out of range"}, {L"1e-400", nullptr, "Out of range", "Out of range"},
+    };
+    Server server;
+    Handle a(server);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.text)));
+        a[kKey] = CString(c.text);
+        EXPECT_EQ(ErrorOf([&] { (void)static_cast<int>(a[kKey]); }), c.asInt ? c.asInt : "no error");
+        EXPECT_EQ(ErrorOf([&] { (void)static_cast<float>(a[kKey]); }), c.asFloat ? c.asFloat : "no error");
+        EXPECT_EQ(ErrorOf([&] { (void)static_cast<double>(a[kKey]); }), c.asDouble ? c.asDouble : "no error");
     }
+    a[kKey] = CString(L"2147483647");
+    EXPECT_EQ(static_cast<int>(a[kKey]), 2147483647);
+    a[kKey] = CString(L"-2147483648");
+    EXPECT_EQ(static_cast<int>(a[kKey]), -2147483647 - 1);
 }
 
 TEST(InfoObject, NumbersAreStoredAsText) {
@@ -132,16 +159,21 @@ TEST(InfoObject, NumbersAreStoredAsText) {
     EXPECT_EQ(static_cast<int>(a[kKey]), 0);
 }
 
-TEST(InfoObject, NonFiniteNumbersAreNotWritten) {
+TEST(InfoObject, NonFiniteNumbersAreWrittenAndReadBack) {
     Server server;
     Handle a(server);
-    a[kKey] = 1.0;
-    unsigned long id = a.Id();
-    EXPECT_EQ(ErrorOf([&] { a[kKey] = std::numeric_limits<double>::quiet_NaN(); }), "Not a number");
-    EXPECT_EQ(ErrorOf([&] { a[kOther] = std::numeric_limits<double>::infinity(); }), "Not a number");
-    EXPECT_EQ(static_cast<CString>(a[kKey]), CString(L"1"));
-    EXPECT_FALSE(a[kOther].exists());
-    EXPECT_EQ(a.Id(), id);
+    a[kKey] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(static_cast<CString>(a[kKey]), CString(L"inf"));
+    EXPECT_EQ(static_cast<double>(a[kKey]), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(static_cast<float>(a[kKey]), std::numeric_limits<float>::infinity());
+    a[kKey] = -std::numeric_limits<double>::infinity();
+    EXPECT_EQ(static_cast<CString>(a[kKey]), CString(L"-inf"));
+    EXPECT_EQ(static_cast<double>(a[kKey]), -std::numeric_limits<double>::infinity());
+    a[kKey] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(static_cast<double>(a[kKey])));
+    EXPECT_TRUE(std::isnan(static_cast<float>(a[kKey])));
+    // Not numbers of an int.
+    EXPECT_EQ(ErrorOf([&] { (void)static_cast<int>(a[kKey]); }), "Not a number");
 }
 
 TEST(InfoObject, DeepCopyOfEqualIdsChangesNothingAndCopyOntoItselfIsRefused) {

@@ -556,11 +556,18 @@ bool Connection::QueryBracketed(Statement& rows, const std::wstring& bracketed, 
     return Query(rows, sql, parameters);
 }
 
-bool Connection::Begin() {
+bool Connection::Begin(bool writeLockNow) {
     if (!m_connection || m_inTransaction) {
         SetLastError(SourceOf(m_backend),
                      m_connection ? L"A transaction is already open." : L"The connection is not open.");
         return false;
+    }
+    if (writeLockNow && m_backend == Backend::Sqlite) {
+        if (!ExecuteDirect(L"BEGIN IMMEDIATE"))
+            return false;
+        m_inTransaction = true;
+        m_statementTransaction = true;
+        return true;
     }
     if (!SQL_SUCCEEDED(SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT,
                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER))) {
@@ -576,6 +583,16 @@ bool Connection::EndTransaction(bool commit) {
     if (!m_connection || !m_inTransaction) {
         SetLastError(SourceOf(m_backend), L"No transaction is open.");
         return false;
+    }
+    if (m_statementTransaction) {
+        const bool ended = ExecuteDirect(commit ? L"COMMIT" : L"ROLLBACK");
+        // A commit that failed leaves the transaction open: it is taken back.
+        if (!ended && commit)
+            ExecuteDirect(L"ROLLBACK");
+        m_inTransaction = false;
+        m_statementTransaction = false;
+        m_savepoints = 0;
+        return ended;
     }
     m_log.Add(commit ? L"COMMIT" : L"ROLLBACK");
     const bool ended = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_connection, commit ? SQL_COMMIT : SQL_ROLLBACK));

@@ -203,7 +203,11 @@ public:
     bool QueryBracketed(Statement& rows, const std::wstring& bracketed, const std::vector<Value>& parameters = {});
 
     // Transactions: between Begin and Commit or Rollback statements are not committed one by one.
-    bool Begin();
+    // writeLockNow: SQLite takes the write lock at the start ("BEGIN IMMEDIATE"), waiting for
+    // another writer's commit there. A transaction that read first and took the lock later would
+    // hold its read lock against that writer's commit while waiting for it, and both would wait
+    // until the driver's time-out. Other backends lock row by row and ignore it.
+    bool Begin(bool writeLockNow = false);
     bool Commit();
     bool Rollback();
     bool InTransaction() const { return m_inTransaction; }
@@ -240,6 +244,8 @@ private:
     void* m_connection = nullptr;
     Backend m_backend = Backend::Sqlite;
     bool m_inTransaction = false;
+    // Begun by statement (SQLite's immediate transaction), not by the driver's auto-commit off.
+    bool m_statementTransaction = false;
     int m_savepoints = 0;
     long m_loginTimeout = 0;
     long m_queryTimeout = 0;

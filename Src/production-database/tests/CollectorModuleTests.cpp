@@ -1,6 +1,7 @@
 #include "CollectorRig.h"
 
 #include "production-database/ErrorDataTable.h"
+#include "production-database/ProdDbCollectorDialog.h"
 #include "production-database/MainDataQueries.h"
 
 #include "Bellcove/SeaBase.h"
@@ -38,8 +39,39 @@ protected:
     static std::vector<std::string> Files(const fs::path& folder) { return CollectorRig::Files(folder); }
     long Count(const wchar_t* table) { return m_rig->Count(table); }
 
+    // Two entries; before the second is glued the statement runs on the collector's own
+    // connection, so that the database cannot take the entry. The file waits in the inbox with
+    // the cause reported, and is filed by the next round.
+    void FaultBeforeTheSecondEntry(const wchar_t* sql, const wchar_t* cause);
+
     std::optional<CollectorRig> m_rig;
 };
+
+void CollectorModule::FaultBeforeTheSecondEntry(const wchar_t* sql, const wchar_t* cause) {
+    Archive("a.mzq", {"A1:1", "A2:1"});
+    Start();
+    CProdDbCollectorModule* collector = m_rig->Collector();
+    m_rig->Glue()->beforeGlue = [collector, sql](int call) {
+        if (call != 2)
+            return;
+        COpenConnection connection = collector->SettingsModule()->GetOpenConnection();
+        platform::db::Statement statement;
+        if (statement.Prepare(connection.Connection(), sql))
+            statement.Execute();
+    };
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_EQ(Files(m_rig->Inbox()), (std::vector<std::string>{"a.mzq"}));
+    EXPECT_TRUE(Files(m_rig->Inbox() / "garbage").empty());
+    bool reported = false;
+    for (const auto& report : m_reports.Containing(L"a.mzq"))
+        reported = reported || report.text.find(cause) != std::wstring::npos;
+    EXPECT_TRUE(reported) << "no report on a.mzq names " << Narrow(CString(cause));
+    m_rig->Glue()->beforeGlue = nullptr;
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 2);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+}
 
 TEST_P(CollectorModule, AnArchiveOfThreeEntriesIsFiledAndDeleted) {
     const std::vector<std::string> specs{"S1:1", "S2:0", "S3:2:q"};
@@ -139,7 +171,7 @@ TEST_P(CollectorModule, AFileTheReaderRefusesStaysAsTemporaryFile) {
     EXPECT_EQ(inbox.size() + garbage.size(), 1u);
 }
 
-TEST_P(CollectorModule, ARefusingGlueModuleIsTriedAgainThenTheFileKept) {
+TEST_P(CollectorModule, ARefusingGlueModuleIsTriedAgainThenTheFileWaitsInTheInbox) {
     Archive("a.mzq", {"A1:1", "A2:1"});
     Start();
     m_rig->Glue()->refusals = 1;
@@ -148,13 +180,81 @@ TEST_P(CollectorModule, ARefusingGlueModuleIsTriedAgainThenTheFileKept) {
     EXPECT_EQ(m_rig->Glue()->calls, 3);
     EXPECT_TRUE(Files(m_rig->Inbox()).empty());
 
+    // The store refuses every try: the file and the one after it wait, under their own names,
+    // and are filed once the store takes measurements again.
     Archive("b.mzq", {"B1:1", "B2:1"});
+    Archive("c.mzq", {"C1:1"});
     m_rig->Glue()->refusals = CProdDbCollectorModule::kGlueRetries;
     m_rig->Glue()->calls = 0;
     Round(30s);
-    EXPECT_EQ(m_rig->Glue()->calls, CProdDbCollectorModule::kGlueRetries + 1);
-    EXPECT_EQ(Count(L"MainData"), 3);
-    EXPECT_EQ(Files(m_rig->Inbox() / "garbage"), (std::vector<std::string>{"b.mzq"}));
+    EXPECT_EQ(m_rig->Glue()->calls, CProdDbCollectorModule::kGlueRetries);
+    EXPECT_EQ(Count(L"MainData"), 2);
+    EXPECT_EQ(Files(m_rig->Inbox()), (std::vector<std::string>{"b.mzq", "c.mzq"}));
+    EXPECT_TRUE(Files(m_rig->Inbox() / "garbage").empty());
+    EXPECT_FALSE(m_reports.Containing(L"b.mzq").empty());
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 5);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+    EXPECT_TRUE(Files(m_rig->Inbox() / "garbage").empty());
+}
+
+TEST_P(CollectorModule, AReadOnlyStoreLeavesTheFileInTheInboxWithTheCause) {
+    Archive("a.mzq", {"A1:1"});
+    Start();
+    Round();
+    ASSERT_EQ(Count(L"MainData"), 1);
+    std::vector<fs::path> stores;
+    for (const auto& entry : fs::recursive_directory_iterator(m_rig->Target()))
+        if (entry.is_regular_file())
+            stores.push_back(entry.path());
+    ASSERT_EQ(stores.size(), 1u);
+    fs::permissions(stores[0], fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    Archive("b.mzq", {"B1:1"});
+    Round(30s);
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_EQ(Files(m_rig->Inbox()), (std::vector<std::string>{"b.mzq"}));
+    const auto causes = m_reports.Containing(L"read-only");
+    ASSERT_FALSE(causes.empty());
+    EXPECT_NE(causes.front().text.find(platform::Utf8ToWide(stores[0].string())), std::wstring::npos);
+    fs::permissions(stores[0], fs::perms::owner_write, fs::perm_options::add);
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 2);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+}
+
+TEST_P(CollectorModule, AReadOnlyDatabaseLeavesTheFileInTheInbox) {
+    if (GetParam() == Backend::Sqlite)
+        FaultBeforeTheSecondEntry(L"PRAGMA query_only = 1", L"readonly");
+    else
+        FaultBeforeTheSecondEntry(L"SET default_transaction_read_only = on", L"read-only");
+}
+
+TEST_P(CollectorModule, AStoppedServerLeavesTheFileInTheInbox) {
+    if (GetParam() == Backend::Sqlite)
+        GTEST_SKIP() << "SQLite has no server";
+    FaultBeforeTheSecondEntry(L"SELECT pg_terminate_backend(pg_backend_pid())", L"SQL state");
+}
+
+TEST_P(CollectorModule, AFailedFileIsKeptInGarbageWhenTheBoxIsChecked) {
+    // The faulty section is the first: the entry after it does not make the file a success.
+    Archive("f.mzq", {"F1:1:f", "F2:1"});
+    Start();
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+    EXPECT_EQ(Files(m_rig->Inbox() / "garbage"), (std::vector<std::string>{"f.mzq"}));
+}
+
+TEST_P(CollectorModule, AFailedFileIsDeletedWhenTheBoxIsCleared) {
+    Archive("f.mzq", {"F1:1:f", "F2:1"});
+    Start();
+    m_rig->Collector()->Dialog()->m_keepInGarbage = 0;
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_FALSE(m_reports.Containing(L"f.mzq").empty());
+    EXPECT_TRUE(Files(m_rig->Inbox() / "garbage").empty());
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
 }
 
 TEST_P(CollectorModule, ADatabaseErrorInAnEntryLeavesNoneOfItsRows) {

@@ -1,5 +1,7 @@
 #include "CollectorRig.h"
 
+#include "production-database/ProdDbCollectorDialog.h"
+
 #include "Bellcove/SeaBase.h"
 #include "legacy/MainThreadSynch.h"
 #include "legacy/NtServiceInfoHub.h"
@@ -60,6 +62,9 @@ void CollectorRig::Start() {
     ASSERT_TRUE(m_db && m_collector && m_glue && m_ticks);
     PointAt(m_db->GetSettings(), m_database);
     m_glue->m_filer.m_targetDir = platform::Utf8ToWide(m_target.string() + "/").c_str();
+    // The operator keeps faulty files in "garbage"; a test that wants them deleted clears it.
+    ASSERT_NE(m_collector->Dialog(), nullptr);
+    m_collector->Dialog()->m_keepInGarbage = 1;
 }
 
 void CollectorRig::Stop() {

@@ -446,14 +446,51 @@ TEST_F(DisposeFile, WithoutTheLogFlagSuccessesAreSilent) {
     EXPECT_TRUE(m_reports.Reports().empty());
 }
 
-TEST_F(DisposeFile, AnOlderFileOfTheNameInBackupIsReplaced) {
-    fs::create_directory(At("backup"));
-    WriteBytes(At("backup/x.mzq"), "old");
-    WriteBytes(At("x.mz$"), "new");
-    EXPECT_TRUE(m_collector.DisposeFile(Path("x.mz$"), 1, true));
-    EXPECT_EQ(ReadBytes(At("backup/x.mzq")), "new");
+TEST_F(DisposeFile, AFileOfTheSameNameThereStaysAndTheNewOneTakesAFreeName) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* blocker;  // a plain file where the target folder would be
+        const char* taken;    // the name already there
+        const char* free;     // the name the file gets
+    };
+    const Case cases[] = {
+        {"backup", 1, nullptr, "backup/x.mzq", "backup/x_2.mzq"},
+        {"garbage", 2, nullptr, "garbage/x.mzq", "garbage/x_2.mzq"},
+        {"marked in place", 2, "garbage", "x.mz#", "x_2.mz#"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::TempFolder folder{"hollet-case"};
+        if (c.blocker)
+            WriteBytes(folder / c.blocker, "");
+        fs::create_directories((folder / c.taken).parent_path());
+        WriteBytes(folder / c.taken, "first");
+        for (const char* content : {"second", "third"}) {
+            WriteBytes(folder / "x.mz$", content);
+            EXPECT_TRUE(m_collector.DisposeFile(folder.File("x.mz$"), c.mode, false));
+        }
+        EXPECT_EQ(ReadBytes(folder / c.taken), "first");
+        EXPECT_EQ(ReadBytes(folder / c.free), "second");
+        const std::string third = std::string(c.free).replace(std::string(c.free).find("_2"), 2, "_3");
+        EXPECT_EQ(ReadBytes(folder / third), "third");
+        // The report names the file, its new name and the one that was taken, even without the
+        // log flag.
+        const auto reports = m_reports.Containing(folder.File(c.free).GetString());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].text.find(folder.File("x.mz$").GetString()), std::wstring::npos);
+        EXPECT_NE(reports[0].text.find(folder.File(c.taken).GetString()), std::wstring::npos);
+    }
+}
+
+TEST_F(DisposeFile, TheMoveReportShowsTheTargetPathAsItIs) {
+    WriteBytes(At("015.mzq"), "x");
+    EXPECT_TRUE(m_collector.DisposeFile(Path("015.mzq"), 2, true));
+    EXPECT_EQ(ReadBytes(At("garbage/015.mzq")), "x");
     const auto reports = m_reports.Containing(L"verschoben");
     ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find(m_folder.File("garbage/015.mzq").GetString()), std::wstring::npos)
+        << Narrow(CString(reports[0].text.c_str()));
     EXPECT_EQ(reports[0].style, PrWin::StyleAlarm);
     EXPECT_EQ(reports[0].category, PrWin::CatInternal);
 }

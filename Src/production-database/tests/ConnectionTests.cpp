@@ -271,3 +271,43 @@ INSTANTIATE_TEST_SUITE_P(Backends, Connection, ::testing::Values(Backend::Sqlite
                          platform::db::testing::BackendName);
 
 }  // namespace
+
+namespace {
+
+TEST(AccessorFailure, TellsAFaultOfTheDatabaseFromAValueItRefused) {
+    struct Case {
+        const char* name;
+        const wchar_t* state;
+        int native;
+        const wchar_t* message;
+        bool outside;   // the same values succeed once the fault is cleared
+        bool conflict;  // another writer stood in the way
+    };
+    const Case cases[] = {
+        {"SQLite busy", L"HY000", 5, L"database is locked (5)", true, true},
+        {"SQLite read-only", L"HY000", 8, L"attempt to write a readonly database (8)", true, false},
+        {"SQLite disc full", L"HY000", 13, L"database or disk is full (13)", true, false},
+        {"SQLite I/O error", L"HY000", 10, L"disk I/O error (10)", true, false},
+        {"SQLite extended busy code", L"HY000", 517, L"database is locked", true, true},
+        {"SQLite unique key", L"HY000", 19, L"UNIQUE constraint failed: TypeId.Name (19)", false, true},
+        {"SQLite missing value", L"HY000", 19, L"NOT NULL constraint failed: TypeId.Name (19)", false, false},
+        {"SQLite missing table", L"HY000", 1, L"no such table: Gone (1)", false, false},
+        {"PostgreSQL read-only", L"25006", 0, L"cannot execute UPDATE in a read-only transaction", true, false},
+        {"PostgreSQL disc full", L"53100", 0, L"could not extend file", true, false},
+        {"PostgreSQL shutdown", L"57P01", 0, L"terminating connection due to administrator command", true, false},
+        {"PostgreSQL connection lost", L"08006", 0, L"server closed the connection", true, false},
+        {"PostgreSQL deadlock", L"40P01", 0, L"deadlock detected", true, true},
+        {"PostgreSQL unique key", L"23505", 0, L"duplicate key value violates \"TypeId_Name_key\"", false, true},
+        {"PostgreSQL text too long", L"22001", 0, L"value too long", false, false},
+        {"PostgreSQL missing table", L"42P01", 0, L"relation does not exist", false, false},
+        {"the library's own", L"", 0, L"Haupttabelleneintrag fehlgeschlagen.", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CDatabaseAccessorException failure(c.message, c.state, c.native);
+        EXPECT_EQ(failure.OutsideTheData(), c.outside);
+        EXPECT_EQ(failure.ConcurrentConflict(), c.conflict);
+    }
+}
+
+}  // namespace

@@ -240,11 +240,33 @@ TEST_P(MainData, AFailureBetweenTheStepsLeavesTheGroupAsItWas) {
             std::count_if(texts.begin(), texts.end(),
                           [](const std::wstring& t) { return t.rfind(L"CAdoDataMainTable::NeueZeile(): ", 0) == 0; }),
             1);
+        // The failure is kept: a refused value lies with the data, a lost server does not.
+        ASSERT_TRUE(table.InsertFailure().has_value());
+        EXPECT_EQ(table.InsertFailure()->OutsideTheData(), result == 98)
+            << Narrow(table.InsertFailure()->ErrorMessage());
     }
     // The next measurement goes in as usual.
     table.SetResult(1);
     EXPECT_TRUE(table.NeueZeile());
     EXPECT_EQ(table.GetOrdinal(), 3);
+    EXPECT_FALSE(table.InsertFailure().has_value());
+}
+
+TEST_P(MainData, TheInsertReportSaysWhichTableGotTheRow) {
+    CAdoDataMainTable table(m_settings);
+    const size_t before = m_reports.Reports().size();
+    Insert(table, {L"S1", 7, 0, 0});
+    std::vector<std::wstring> texts;
+    for (size_t i = before; i < m_reports.Reports().size(); ++i)
+        texts.push_back(m_reports.Reports()[i].text);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::wstring& t) {
+                                return t.rfind(L"Row inserted into 'MainData' for S1 ", 0) == 0 &&
+                                       t.find(L"--> 1") != std::wstring::npos;
+                            }),
+              1);
+    for (const std::wstring& text : texts)
+        EXPECT_EQ(text.find(L"stored procedure"), std::wstring::npos) << Narrow(text.c_str());
 }
 
 TEST_P(MainData, AnUnreachableDatabaseRaisesInTheLookupAndAnswersNoneElsewhere) {

@@ -1,5 +1,6 @@
 #include "HolletTestSupport.h"
 
+#include "production-database/TransactionScope.h"
 #include "production-database/TypeIdTable.h"
 
 #include <algorithm>
@@ -50,6 +51,34 @@ TEST_P(TypeIds, ATypeWithoutBaseTypeHasBaseTypeOneAndMakesNone) {
     EXPECT_FALSE(table.GetBaseTypeId(999, id));
     EXPECT_FALSE(table.GetTypeClassId(999, id));
     EXPECT_EQ(id, -7);
+}
+
+TEST_P(TypeIds, ARowAnotherWriterEnteredFirstStaysAndTheTransactionGoesOn) {
+    CTypeIdTable table(m_settings);
+    CBaseTypeIdTable baseTypes(m_settings);
+    table.AddType(L"Seed", L"Seed", L"", L"Getriebe");
+    // Another collector entered the type and the base type after this one looked for them.
+    Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\", \"LongName\", \"BaseType\", \"TypeClass\") "
+         L"VALUES (50, 'G7', 'G7 other', 1, 1)");
+    Rows(L"INSERT INTO \"BaseTypeId\" (\"ID\", \"Text\", \"TypeClass\") VALUES (60, 'Basis B', 1)");
+    {
+        CTransactionScope scope(table);
+        EXPECT_NO_THROW(table.AddType(L"G7", L"G7", 1L, CTypeIdTable::DefaultTypeClassId()));
+        EXPECT_NO_THROW(baseTypes.AddBaseType(L"Basis B", 1L));
+        // The transaction is still good for the next row.
+        table.AddType(L"G8", L"G8", 1L, CTypeIdTable::DefaultTypeClassId());
+        scope.Commit();
+    }
+    long id = -1;
+    ASSERT_TRUE(table.GetTypeId(L"G7", id));
+    EXPECT_EQ(id, 50);
+    ASSERT_TRUE(table.GetTypeId(L"G8", id));
+    const std::vector<std::wstring> types = Types();
+    EXPECT_EQ(std::count_if(types.begin(), types.end(),
+                            [](const std::wstring& row) { return row.find(L"|G7|") != std::wstring::npos; }),
+              1);
+    EXPECT_NE(std::find(types.begin(), types.end(), L"50|G7|G7 other|1|1"), types.end());
+    EXPECT_EQ(BaseTypes(), (std::vector<std::wstring>{L"1||1", L"60|Basis B|1"}));
 }
 
 TEST_P(TypeIds, ANewBaseTypeIsMadeInTheTypesClass) {

@@ -18,6 +18,7 @@
 #include "production-database/DatabaseAccessor.h"
 #include "production-database/DatabaseSettingsModule.h"
 #include "production-database/ProdDbCollectorModule.h"
+#include "production-database/ProdDbCollectorDialog.h"
 #include "production-database/ResultTables.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
     settings.UserName(Wide(argv[5]).c_str());
     settings.Password(L"");
     glue->m_filer.m_targetDir = (Wide(argv[2]) + L"/").c_str();
+    // The operator keeps faulty files in "garbage".
+    if (collector->Dialog() != nullptr)
+        collector->Dialog()->m_keepInGarbage = 1;
 
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -37,8 +37,9 @@ SCENARIOS = {
                                  ["A1:1", "B1:1"], [], [], []),
     "not-an-archive": ([("file", "x.mzq", b"not an archive at all"), ("tick",)], [], [], ["x.mzq"], []),
     "empty-file": ([("file", "e.mzq", b""), ("tick",)], [], [], ["e.mzq"], []),
-    "glue-refuses": ([("refuse", 3), ("archive", "a.mzq", ["A1:1", "A2:1"]), ("tick",)],
-                     ["A2:1"], [], ["a.mzq"], []),
+    "glue-refuses": ([("refuse", 3), ("archive", "a.mzq", ["A1:1", "A2:1"]), ("tick",), ("count", 0),
+                      ("inbox", ["a.mzq"]), ("tick",)],
+                     ["A1:1", "A2:1"], [], [], []),
     "database-fails-mid-entry": ([("break", 2), ("archive", "b.mzq", ["B1:1", "B2:1:q"]), ("tick",), ("repair",)],
                                  ["B1:1"], [], ["b.mzq"], []),
     "measurement-already-present": ([("archive", "a.mzq", ["A1:1"]), ("tick",), ("archive", "again.mzq", ["A1:1"]),
@@ -89,8 +90,14 @@ class Host:
                                         stdout=subprocess.PIPE, text=True, encoding="utf-8")
 
     def send(self, *words):
+        self.start(*words)
+        self.wait(*words)
+
+    def start(self, *words):
         self.process.stdin.write(" ".join(str(w) for w in words) + "\n")
         self.process.stdin.flush()
+
+    def wait(self, *words):
         # The host's own reports may come before its answer.
         while True:
             line = self.process.stdout.readline()
@@ -110,6 +117,21 @@ class Host:
 def files(folder):
     return sorted(n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))) \
         if os.path.isdir(folder) else []
+
+
+def compare_rows(database, filed, failures):
+    """The model's rows of the filed specs against the tables, one whole-archive row each."""
+    expected = set(inbox_model.rows(filed))
+    for kind in ("main", "info", "error"):
+        want = {r for r in expected if r.startswith(kind + "|")}
+        got = set(database.rows(QUERIES[kind]))
+        if got != want:
+            failures.append("%s rows: missing %s, extra %s" % (kind, sorted(want - got), sorted(got - want)))
+    serials = {inbox_model.parse(s)[0] for s in filed}
+    got = set(database.rows(QUERIES["archive"]))
+    want = {"archive|%s|1" % s for s in serials}
+    if got != want:
+        failures.append("archive rows %s, not %s" % (sorted(got), sorted(want)))
 
 
 def run(host_program, tool, name, database):
@@ -139,17 +161,7 @@ def run(host_program, tool, name, database):
             else:
                 host.send(*step)
         host.close()
-        expected = set(inbox_model.rows(filed))
-        for kind in ("main", "info", "error"):
-            want = {r for r in expected if r.startswith(kind + "|")}
-            got = set(database.rows(QUERIES[kind]))
-            if got != want:
-                failures.append("%s rows: missing %s, extra %s" % (kind, sorted(want - got), sorted(got - want)))
-        serials = {inbox_model.parse(s)[0] for s in filed}
-        got = set(database.rows(QUERIES["archive"]))
-        want = {"archive|%s|1" % s for s in serials}
-        if got != want:
-            failures.append("archive rows %s, not %s" % (sorted(got), sorted(want)))
+        compare_rows(database, filed, failures)
         for folder, want in ((folders["inbox"], inbox), (os.path.join(folders["inbox"], "garbage"), garbage),
                              (os.path.join(folders["inbox"], "backup"), backup)):
             if files(folder) != want:
@@ -163,9 +175,67 @@ def run(host_program, tool, name, database):
     return 1 if failures else 0
 
 
+# Two collectors on one inbox and one database, each with a store of its own, ticked at the same
+# time until the inbox is empty: archives of two tests each, all of one new type, bench and line,
+# so that both collectors enter the same new key-table rows at once.
+PAIR = "two-collectors"
+PAIR_ARCHIVES = 12
+PAIR_ROUNDS = 10
+
+
+def run_pair(host_program, tool, database):
+    at = inbox_model.tool(tool)
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="hollet-pair-") as root:
+        inbox = os.path.join(root, "inbox")
+        os.makedirs(inbox)
+        hosts, targets = [], []
+        for n in (1, 2):
+            folders = {"inbox": inbox, "target": os.path.join(root, "target%d" % n),
+                       "log": os.path.join(root, "log%d" % n)}
+            os.makedirs(folders["target"])
+            os.makedirs(folders["log"])
+            targets.append(folders["target"])
+            hosts.append(Host(host_program, folders, database))
+        hosts[0].send("create")
+        specs = []
+        for i in range(PAIR_ARCHIVES):
+            archive = ["W%02d%d:%d" % (i, j, j) for j in range(2)]
+            inbox_model.write(at, os.path.join(inbox, "w%02d.mzq" % i), archive)
+            specs += archive
+        for _ in range(PAIR_ROUNDS):
+            if not files(inbox):
+                break
+            for host in hosts:
+                host.start("tick")
+            for host in hosts:
+                host.wait("tick")
+        for host in hosts:
+            host.close()
+        compare_rows(database, specs, failures)
+        # Exactly once: one row per measurement (the sets above would hide a second one).
+        count = int(database.rows('SELECT COUNT(*) FROM "MainData"')[0])
+        if count != len(specs):
+            failures.append("%d MainData rows for %d measurements" % (count, len(specs)))
+        for table, column in (("TypeId", "Name"), ("BenchId", "Name"), ("FactoryID", "Text")):
+            names = database.rows('SELECT "%s" FROM "%s"' % (column, table))
+            if len(names) != len(set(names)) or not names:
+                failures.append("%s holds %s" % (table, names))
+        for folder in (inbox, os.path.join(inbox, "garbage")):
+            if files(folder):
+                failures.append("%s holds %s" % (os.path.basename(folder), files(folder)))
+        if not any(os.listdir(target) for target in targets):
+            failures.append("nothing glued into the target folders")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
 if __name__ == "__main__":
-    if len(sys.argv) < 6 or sys.argv[3] not in SCENARIOS:
+    if len(sys.argv) < 6 or (sys.argv[3] not in SCENARIOS and sys.argv[3] != PAIR):
         print(__doc__)
-        print("scenarios:", " ".join(SCENARIOS))
+        print("scenarios:", " ".join(list(SCENARIOS) + [PAIR]))
         sys.exit(2)
+    if sys.argv[3] == PAIR:
+        sys.exit(run_pair(sys.argv[1], sys.argv[2], Database(sys.argv[4:])))
     sys.exit(run(sys.argv[1], sys.argv[2], sys.argv[3], Database(sys.argv[4:])))
