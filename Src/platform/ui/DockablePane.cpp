@@ -526,7 +526,7 @@ bool CDockablePane::TakesDockPlace() const {
     if (m_tabHost != this)
         return false;  // the group's first pane places the group
     return std::any_of(m_tabPanes.begin(), m_tabPanes.end(), [](const CDockablePane* pane) {
-        return pane->m_hWnd && !pane->m_closedInGroup && pane->IsWindowVisible();
+        return pane->m_hWnd && !pane->m_closedInGroup && (pane->GetStyle() & WS_VISIBLE) != 0;
     });
 }
 

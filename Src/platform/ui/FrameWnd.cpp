@@ -3,6 +3,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/internal/AutoHide.h"
 #include "platform/ui/internal/MenuStates.h"
+#include "platform/ui/internal/PaneSplitters.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ToolBarsCustomizeDialog.h"
@@ -134,6 +135,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (menu && ::GetMenu(m_hWnd) == nullptr)
         ::SetMenu(m_hWnd, menu);
     LoadAccelTable(MAKEINTRESOURCEW(nIDResource));
+    if (CWinApp* app = AfxGetApp(); app && app->m_bSaveState)
+        RestoreLayout(LayoutSection());
     return TRUE;
 }
 
@@ -242,6 +245,9 @@ void CFrameWnd::AddPane(CBasePane* pPane) {
 
 void CFrameWnd::RemovePane(CBasePane* pPane) {
     m_panes.erase(std::remove(m_panes.begin(), m_panes.end(), pPane), m_panes.end());
+    if (m_splitters && pPane)
+        if (auto* docking = dynamic_cast<CDockablePane*>(pPane))
+            m_splitters->Forget(*docking);
     if (pPane)
         pPane->m_pDockSite = nullptr;
     if (m_hWnd)
@@ -283,7 +289,10 @@ void CFrameWnd::RecalcLayout(BOOL) {
     CRect area;
     GetClientRect(&area);
     // Control bars first (outermost), then the strips of auto-hidden panes, then docking panes,
-    // then the view in what is left.
+    // each with a bar along its inner edge, then the view in what is left.
+    if (!m_splitters)
+        m_splitters = std::make_unique<platform::ui::PaneSplitters>(*this);
+    m_splitters->BeginLayout();
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && m_autoHide)
             area = m_autoHide->Layout(area);
@@ -314,8 +323,11 @@ void CFrameWnd::RecalcLayout(BOOL) {
                 break;
             }
             pane->MoveToDockPlace(place);
+            if (auto* docking = dynamic_cast<CDockablePane*>(pane))
+                m_splitters->Place(*docking, side, place);
         }
     }
+    m_splitters->EndLayout();
     if (CWnd* view = GetDlgItem(AFX_IDW_PANE_FIRST))
         view->MoveWindow(&area);
     m_inRecalc = false;
@@ -603,8 +615,11 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_bSaveState && m_nIDHelp != 0)
+        SaveLayout(LayoutSection());
     CMFCToolBarsCustomizeDialog::CloseFor(this);
     m_autoHide.reset();
+    m_splitters.reset();
     for (CBasePane* pane : m_panes)
         pane->m_pDockSite = nullptr;
     m_panes.clear();

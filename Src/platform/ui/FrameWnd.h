@@ -20,7 +20,8 @@ class CMFCToolBar;
 
 namespace platform::ui {
 class AutoHideBars;
-}
+class PaneSplitters;
+}  // namespace platform::ui
 
 // Frame styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -100,6 +101,16 @@ public:
     // Deletes the user-defined toolbar lParam (a CMFCToolBar*); FALSE for any other bar.
     virtual LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
 
+    // The frame's layout in the application's settings, section lpszSection: where the window
+    // is (its normal rectangle, maximised or not) and for every docking pane, by its control
+    // id, its side, its docked size, where it floats and whether it is open. Restoring takes
+    // what was stored and fits; entries that cannot be read leave the pane as it is. A frame
+    // loaded from a resource does both by itself under LayoutSection() while the application
+    // keeps layouts (CWinApp::m_bSaveState).
+    BOOL SaveLayout(LPCTSTR lpszSection);
+    BOOL RestoreLayout(LPCTSTR lpszSection);
+    CString LayoutSection() const;
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
@@ -137,6 +148,7 @@ protected:
     friend class CBasePane;
     friend class CDockablePane;
     std::unique_ptr<platform::ui::AutoHideBars> m_autoHide;
+    std::unique_ptr<platform::ui::PaneSplitters> m_splitters;
     DWORD m_autoHideSides = 0;
 
 private:
