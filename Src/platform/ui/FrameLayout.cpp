@@ -47,6 +47,17 @@ void Warn(const CString& section, const CString& entry, const CString& value) {
 
 }  // namespace
 
+CRect CFrameWnd::FrameMargins() const {
+    CRect margins(0, 0, 0, 0);
+    if (const QWidget* widget = platform::ui::WidgetOf(m_hWnd); widget && widget->isWindow()) {
+        const QRect outer = widget->frameGeometry();
+        const QRect inner = widget->geometry();
+        margins = CRect(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+    return margins;
+}
+
 CString CFrameWnd::LayoutSection() const {
     CString section;
     section.Format(L"Workspace\\Frame-%u", m_nIDHelp);
@@ -61,11 +72,16 @@ BOOL CFrameWnd::SaveLayout(LPCTSTR lpszSection) {
     placement.length = sizeof placement;
     if (!GetWindowPlacement(&placement))
         return FALSE;
-    const RECT& normal = placement.rcNormalPosition;
+    if (!IsZoomed() && !IsIconic())
+        RememberNormalRect();
+    const RECT normal = m_normalRect.IsRectEmpty() ? placement.rcNormalPosition : static_cast<RECT>(m_normalRect);
+    // With the frame's margins: a window placed before it is shown gets them on top.
+    const CRect margins = FrameMargins();
     CString text;
-    text.Format(L"%d %d %d %d %u", static_cast<int>(normal.left), static_cast<int>(normal.top),
+    text.Format(L"%d %d %d %d %u %d %d %d %d", static_cast<int>(normal.left), static_cast<int>(normal.top),
                 static_cast<int>(normal.right), static_cast<int>(normal.bottom),
-                placement.showCmd == SW_SHOWMAXIMIZED ? 1u : 0u);
+                placement.showCmd == SW_SHOWMAXIMIZED ? 1u : 0u, static_cast<int>(margins.left),
+                static_cast<int>(margins.top), static_cast<int>(margins.right), static_cast<int>(margins.bottom));
     BOOL written = app->WriteProfileString(lpszSection, kPlacementEntry, text);
     for (CBasePane* pane : m_panes) {
         auto* docking = dynamic_cast<CDockablePane*>(pane);
@@ -94,13 +110,22 @@ BOOL CFrameWnd::RestoreLayout(LPCTSTR lpszSection) {
     const CString placement = app->GetProfileString(lpszSection, kPlacementEntry, L"");
     if (!placement.IsEmpty()) {
         int left = 0, top = 0, right = 0, bottom = 0, maximised = 0;
+        CRect margins;
         wchar_t rest = 0;
-        if (std::swscanf(placement.GetString(), L"%d %d %d %d %d %lc", &left, &top, &right, &bottom, &maximised,
-                         &rest) != 5 ||
-            (maximised != 0 && maximised != 1) || !OnAScreen(CRect(left, top, right, bottom))) {
+        if (std::swscanf(placement.GetString(), L"%d %d %d %d %d %d %d %d %d %lc", &left, &top, &right, &bottom,
+                         &maximised, &margins.left, &margins.top, &margins.right, &margins.bottom, &rest) != 9 ||
+            (maximised != 0 && maximised != 1) || margins.left < 0 || margins.top < 0 || margins.right < 0 ||
+            margins.bottom < 0 || !OnAScreen(CRect(left, top, right, bottom))) {
             Warn(section, kPlacementEntry, placement);
         } else {
-            MoveWindow(left, top, right - left, bottom - top);
+            // Before the window is first shown it has no margins yet: it gets them around the
+            // size placed now (its corner stays).
+            CRect outer(left, top, right, bottom);
+            if (FrameMargins().IsRectNull()) {
+                outer.right -= margins.left + margins.right;
+                outer.bottom -= margins.top + margins.bottom;
+            }
+            MoveWindow(&outer);
             // The program shows its main frame as the settings say.
             if (maximised && app->m_nCmdShow != SW_HIDE && app->m_nCmdShow != SW_SHOWMINIMIZED)
                 app->m_nCmdShow = SW_SHOWMAXIMIZED;

@@ -40,6 +40,7 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_MOVE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_NCDESTROY()
@@ -336,6 +337,15 @@ void CFrameWnd::RecalcLayout(BOOL) {
 void CFrameWnd::OnSize(UINT nType, int, int) {
     if (nType != SIZE_MINIMIZED)
         RecalcLayout();
+    RememberNormalRect();
+}
+
+void CFrameWnd::OnMove(int, int) { RememberNormalRect(); }
+
+void CFrameWnd::RememberNormalRect() {
+    if (!m_hWnd || (GetStyle() & WS_CHILD) || IsZoomed() || IsIconic())
+        return;
+    GetWindowRect(&m_normalRect);
 }
 
 void CFrameWnd::OnSetFocus(CWnd*) {

@@ -132,6 +132,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
     void OnClose();
     void OnDestroy();
     void OnNcDestroy();
@@ -156,6 +157,11 @@ private:
     bool FillPaneMenu(CMenu& popup);
     // The pane that a pane menu item of that id stands for (null: none).
     CBasePane* PaneOfMenuItem(UINT nID) const;
+    // Where the window was last while neither maximised nor minimised (screen; empty: never).
+    void RememberNormalRect();
+    // What the window system adds around the window on each side (nothing before it is shown).
+    CRect FrameMargins() const;
+    CRect m_normalRect;
     bool m_inRecalc = false;
     bool m_paneMenu = false;
     bool m_paneMenuToolbarsOnly = false;

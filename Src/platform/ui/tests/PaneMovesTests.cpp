@@ -388,7 +388,7 @@ TEST_F(PaneMoves, TheLayoutIsSavedAndComesBackInAnotherFrame) {
         EXPECT_TRUE(bottom.IsFloating()) << platform::ToUtf8(bad.value);
     }
     // A frame placed off every screen stays where it is.
-    ASSERT_TRUE(app.WriteProfileString(kSection, L"Placement", L"-9000 -9000 -8000 -8500 0"));
+    ASSERT_TRUE(app.WriteProfileString(kSection, L"Placement", L"-9000 -9000 -8000 -8500 0 0 0 0 0"));
     frame->RestoreLayout(kSection);
     frame->GetWindowRect(&window);
     EXPECT_EQ(window.TopLeft(), CPoint(40, 30));

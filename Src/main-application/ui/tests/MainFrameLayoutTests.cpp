@@ -1,0 +1,197 @@
+// The main frame on the desktop: its first size and the places of its panes, the bars that
+// resize the panes, and the layout kept from one start of the program to the next.
+
+#include "MainTestSupport.h"
+
+#include "main-application/ui/MainFrm.h"
+
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+CRect InFrame(CWnd& frame, CWnd& child) {
+    CRect rect;
+    child.GetWindowRect(&rect);
+    frame.ScreenToClient(&rect);
+    return rect;
+}
+
+// The settings of this process alone, given back at the end.
+class OwnSettings {
+public:
+    OwnSettings() {
+        if (const char* before = std::getenv("SONVARA_REGISTRY_DIR"))
+            m_before = before;
+        setenv("SONVARA_REGISTRY_DIR", m_folder.Path().c_str(), 1);
+    }
+    ~OwnSettings() {
+        if (m_before)
+            setenv("SONVARA_REGISTRY_DIR", m_before->c_str(), 1);
+        else
+            unsetenv("SONVARA_REGISTRY_DIR");
+    }
+
+private:
+    platform::testing::TempFolder m_folder{"main-frame-layout"};
+    std::optional<std::string> m_before;
+};
+
+// The bar over a docked pane's inner edge, where the pointer would grab it (screen).
+HWND EdgeBarOf(CWnd& pane, DWORD side) {
+    CRect rect;
+    pane.GetWindowRect(&rect);
+    const CPoint middle = rect.CenterPoint();
+    return ::WindowFromPoint(side == CBRS_ALIGN_LEFT ? CPoint(rect.right - 2, middle.y)
+                                                     : CPoint(middle.x, rect.top + 1));
+}
+
+// A pointer that presses on a bar and moves by offset on the screen while the bar follows it.
+void DragBar(HWND bar, POINT offset) {
+    CRect start;
+    ::GetWindowRect(bar, &start);
+    const CPoint from(start.left + 1, start.top + 1);
+    platform::ui::SendButtonDown(bar, 1, 1);
+    CPoint at = from;
+    for (int i = 1; i <= 3; ++i) {
+        at = from + CPoint(offset.x * i / 3, offset.y * i / 3);
+        CRect now;
+        ::GetWindowRect(bar, &now);
+        platform::ui::SendDragMove(bar, at.x - now.left, at.y - now.top);
+    }
+    CRect now;
+    ::GetWindowRect(bar, &now);
+    platform::ui::SendButtonUp(bar, at.x - now.left, at.y - now.top);
+    platform::ui::PumpPending();
+}
+
+class MainFrameLayout : public ::testing::Test {
+protected:
+    void SetUp() override { maintest::StartWindowsAndSeas(); }
+    void TearDown() override {
+        if (m_frame && ::IsWindow(m_frameHwnd))
+            m_frame->DestroyWindow();
+        AfxSetMainWnd(nullptr);
+        platform::ui::PumpPending();
+    }
+    // Loads and shows the frame as the program does at its start.
+    CMainFrame& Start(CWinApp& app) {
+        m_frame = new CMainFrame;
+        EXPECT_TRUE(m_frame->LoadFrame(CMainFrame::kFrameResource, 0x00CF8000));
+        m_frameHwnd = m_frame->m_hWnd;
+        AfxSetMainWnd(m_frame);
+        m_frame->ShowWindow(app.m_nCmdShow);
+        platform::ui::PumpPending();
+        return *m_frame;
+    }
+    // Quits as the program does: the frame's window goes, and the frame object with it.
+    void Quit() {
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+        AfxSetMainWnd(nullptr);
+        platform::ui::PumpPending();
+    }
+
+    CMainFrame* m_frame = nullptr;
+    HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(MainFrameLayout, TheFirstWindowTakesMostOfTheScreenAndItsPanesLieSideBySide) {
+    OwnSettings settings;
+    CWinApp app{L"MainFrameLayoutTests"};
+    CMainFrame& frame = Start(app);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    CRect window;
+    frame.GetWindowRect(&window);
+    EXPECT_GE(window.Width(), free.width() * 3 / 4);
+    EXPECT_GE(window.Height(), free.height() * 3 / 4);
+    EXPECT_GE(window.left, free.left());
+    EXPECT_LE(window.right, free.right() + 1) << "on the screen";
+    EXPECT_LE(window.bottom, free.bottom() + 1);
+
+    // The tree (the shown tab of the left group), the measurement control and the output pane
+    // each have a place of their own, within the frame, at their first sizes.
+    CRect client;
+    frame.GetClientRect(&client);
+    const CRect tree = InFrame(frame, frame.TreePane());
+    const CRect manual = InFrame(frame, frame.ManualControl());
+    const CRect output = InFrame(frame, frame.OutputWindow());
+    EXPECT_TRUE(frame.TreePane().IsWindowVisible());
+    EXPECT_EQ(tree.Width(), 100);
+    EXPECT_EQ(manual.Height(), 100);
+    EXPECT_EQ(output.Height(), 100);
+    for (const CRect& place : {tree, manual, output}) {
+        CRect inside;
+        EXPECT_TRUE(inside.IntersectRect(&place, &client) && inside == place) << "within the frame";
+    }
+    CRect common;
+    EXPECT_FALSE(common.IntersectRect(&tree, &manual)) << "the measurement control leaves the tree free";
+    EXPECT_FALSE(common.IntersectRect(&tree, &output));
+    EXPECT_FALSE(common.IntersectRect(&manual, &output));
+    EXPECT_GT(tree.Height(), client.Height() / 2) << "the tree runs down the left side";
+
+    // Dragging the tree's right edge and the output pane's top edge resizes them.
+    const HWND treeBar = EdgeBarOf(frame.TreePane(), CBRS_ALIGN_LEFT);
+    ASSERT_NE(treeBar, nullptr);
+    ASSERT_NE(treeBar, frame.TreePane().m_hWnd);
+    DragBar(treeBar, POINT{150, 0});
+    EXPECT_EQ(InFrame(frame, frame.TreePane()).Width(), 250);
+    EXPECT_EQ(InFrame(frame, frame.ManualControl()).left, 250) << "the bottom panes give way";
+    const HWND outputBar = EdgeBarOf(frame.OutputWindow(), CBRS_ALIGN_BOTTOM);
+    ASSERT_NE(outputBar, nullptr);
+    ASSERT_NE(outputBar, treeBar);
+    DragBar(outputBar, POINT{0, -80});
+    EXPECT_EQ(InFrame(frame, frame.OutputWindow()).Height(), 180);
+    EXPECT_EQ(InFrame(frame, frame.ManualControl()).bottom, InFrame(frame, frame.OutputWindow()).top);
+}
+
+TEST_F(MainFrameLayout, TheLayoutLeftAtQuitComesBackAtTheNextStart) {
+    OwnSettings settings;
+    CWinApp app{L"MainFrameLayoutTests"};
+    app.m_bSaveState = TRUE;
+    CRect normal;
+    {
+        CMainFrame& frame = Start(app);
+        frame.MoveWindow(30, 40, 900, 650);
+        platform::ui::PumpPending();
+        frame.GetWindowRect(&normal);
+        DragBar(EdgeBarOf(frame.TreePane(), CBRS_ALIGN_LEFT), POINT{120, 0});
+        DragBar(EdgeBarOf(frame.OutputWindow(), CBRS_ALIGN_BOTTOM), POINT{0, -60});
+        frame.ManualControl().ShowPane(FALSE, FALSE, FALSE);
+        frame.ShowWindow(SW_SHOWMAXIMIZED);
+        platform::ui::PumpPending();
+        Quit();
+    }
+    EXPECT_EQ(app.m_nCmdShow, SW_SHOWNORMAL);
+    CMainFrame& frame = Start(app);
+    EXPECT_EQ(app.m_nCmdShow, SW_SHOWMAXIMIZED) << "the frame was maximised at quit";
+    EXPECT_TRUE(frame.IsZoomed());
+    frame.ShowWindow(SW_RESTORE);
+    platform::ui::PumpPending();
+    CRect window;
+    frame.GetWindowRect(&window);
+    EXPECT_EQ(window, normal) << "restored, the frame is where it was before";
+    EXPECT_EQ(InFrame(frame, frame.TreePane()).Width(), 220);
+    EXPECT_EQ(InFrame(frame, frame.OutputWindow()).Height(), 160);
+    EXPECT_FALSE(frame.ManualControl().IsPaneOpen()) << "a closed pane stays closed";
+
+    // Without the switch nothing is kept: the next frame starts as the first did.
+    app.m_bSaveState = FALSE;
+    app.m_nCmdShow = SW_SHOWNORMAL;
+    Quit();
+    CMainFrame& plain = Start(app);
+    EXPECT_EQ(InFrame(plain, plain.TreePane()).Width(), 100) << "without the switch the settings are not read";
+    EXPECT_TRUE(plain.ManualControl().IsPaneOpen());
+}
+
+}  // namespace
