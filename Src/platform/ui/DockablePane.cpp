@@ -373,6 +373,11 @@ CDockablePane* CDockablePane::AttachToTabWnd(CDockablePane* pTabControlBarAttach
         if (!strip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_BOTTOM, CRect(0, 0, 0, 0), host->GetParent(),
                            0))
             return nullptr;
+        // Narrow, the tabs cut their captions short at the end: each tab fits the strip and
+        // reads from its start.
+        if (QWidget* panel = platform::ui::WidgetOf(strip->m_hWnd))
+            if (auto* bar = panel->findChild<QTabBar*>())
+                bar->setElideMode(Qt::ElideRight);
         host->m_tabStrip = std::move(strip);
         host->m_tabPanes = {host};
         host->m_activeTab = 0;

@@ -8,11 +8,13 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/internal/QtPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
 
 #include <cstdlib>
 #include <optional>
@@ -139,6 +141,17 @@ TEST_F(MainFrameLayout, TheFirstWindowTakesMostOfTheScreenAndItsPanesLieSideBySi
     EXPECT_FALSE(common.IntersectRect(&tree, &output));
     EXPECT_FALSE(common.IntersectRect(&manual, &output));
     EXPECT_GT(tree.Height(), client.Height() / 2) << "the tree runs down the left side";
+
+    // Each tab of the left group fits the narrow strip, its caption cut short at the end, so
+    // that the tree's tab reads from the start of its caption.
+    CWnd* strip = frame.TreePane().GetTabStrip();
+    ASSERT_NE(strip, nullptr);
+    const QTabBar* tabs = platform::ui::WidgetOf(strip->m_hWnd)->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->elideMode(), Qt::ElideRight);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_LE(tabs->tabRect(i).width(), tabs->width()) << "tab " << i << ": " << tabs->tabText(i).toStdString();
 
     // Dragging the tree's right edge and the output pane's top edge resizes them.
     const HWND treeBar = EdgeBarOf(frame.TreePane(), CBRS_ALIGN_LEFT);

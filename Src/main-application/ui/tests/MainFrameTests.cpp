@@ -798,6 +798,43 @@ TEST_F(MainFrame, PanesDockSmartlyFloatAndAutoHideOnEverySide) {
     m_frame->SelectSkin(CMainFrame::kDefaultSkin);
 }
 
+// A click on the measurement control's Start Test Run runs the menu's New Test Run where the
+// menu has it enabled, and nothing where it is greyed.
+TEST_F(MainFrame, StartTestRunInTheMeasurementControlFollowsTheMenu) {
+    struct StartCase {
+        const char* name;
+        int state;
+        bool manual;
+        int level;
+        bool starts;
+    };
+    const StartCase cases[] = {
+        {"manual, ready", 1, true, 2, true},   {"manual, maintenance", 1, true, 1, true},
+        {"automatic", 1, false, 2, false},     {"operator", 1, true, 0, false},
+        {"a run going on", 3, true, 2, false},
+    };
+    typeName = L"GBX-PASS";
+    for (const StartCase& c : cases) {
+        Arrange(c.state, c.manual, c.level);
+        modalRuns = 0;
+        EXPECT_EQ(m_frame->QueryCommand(57600).enabled, c.starts) << c.name;
+        CMFCButton& start = m_frame->ManualControl().Button(0);
+        ASSERT_EQ(start.GetDlgCtrlID(), 57600) << c.name;
+        // The pane is disabled below maintenance level; its button takes no click then.
+        if (m_frame->ManualControl().IsWindowEnabled()) {
+            CRect button;
+            start.GetClientRect(&button);
+            platform::ui::SendClick(start.m_hWnd, button.Width() / 2, button.Height() / 2);
+        }
+        platform::ui::PumpPending();
+        EXPECT_EQ(modalRuns, c.starts ? 1 : 0) << c.name;
+        if (c.starts)
+            EXPECT_EQ(flowtest::Calls(), (std::vector<Call>{F(1, 2, L"GBX-PASS")})) << c.name;
+        else
+            EXPECT_TRUE(flowtest::Calls().empty()) << c.name;
+    }
+}
+
 TEST_F(MainFrame, UserLevelGatesTheManualControlPane) {
     Arrange(1, true, 0);
     EXPECT_EQ(m_frame->UserLevel(), 0);
