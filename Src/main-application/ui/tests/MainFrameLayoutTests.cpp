@@ -5,6 +5,7 @@
 
 #include "main-application/ui/MainFrm.h"
 
+#include "platform/testing/Environment.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/WinApp.h"
@@ -16,10 +17,6 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 namespace {
 
 CRect InFrame(CWnd& frame, CWnd& child) {
@@ -27,54 +24,6 @@ CRect InFrame(CWnd& frame, CWnd& child) {
     child.GetWindowRect(&rect);
     frame.ScreenToClient(&rect);
     return rect;
-}
-
-// The settings of this process alone, given back at the end.
-class OwnSettings {
-public:
-    OwnSettings() {
-        if (const char* before = std::getenv("SONVARA_REGISTRY_DIR"))
-            m_before = before;
-        setenv("SONVARA_REGISTRY_DIR", m_folder.Path().c_str(), 1);
-    }
-    ~OwnSettings() {
-        if (m_before)
-            setenv("SONVARA_REGISTRY_DIR", m_before->c_str(), 1);
-        else
-            unsetenv("SONVARA_REGISTRY_DIR");
-    }
-
-private:
-    platform::testing::TempFolder m_folder{"main-frame-layout"};
-    std::optional<std::string> m_before;
-};
-
-// The bar over a docked pane's inner edge, where the pointer would grab it (screen).
-HWND EdgeBarOf(CWnd& pane, DWORD side) {
-    CRect rect;
-    pane.GetWindowRect(&rect);
-    const CPoint middle = rect.CenterPoint();
-    return ::WindowFromPoint(side == CBRS_ALIGN_LEFT ? CPoint(rect.right - 2, middle.y)
-                                                     : CPoint(middle.x, rect.top + 1));
-}
-
-// A pointer that presses on a bar and moves by offset on the screen while the bar follows it.
-void DragBar(HWND bar, POINT offset) {
-    CRect start;
-    ::GetWindowRect(bar, &start);
-    const CPoint from(start.left + 1, start.top + 1);
-    platform::ui::SendButtonDown(bar, 1, 1);
-    CPoint at = from;
-    for (int i = 1; i <= 3; ++i) {
-        at = from + CPoint(offset.x * i / 3, offset.y * i / 3);
-        CRect now;
-        ::GetWindowRect(bar, &now);
-        platform::ui::SendDragMove(bar, at.x - now.left, at.y - now.top);
-    }
-    CRect now;
-    ::GetWindowRect(bar, &now);
-    platform::ui::SendButtonUp(bar, at.x - now.left, at.y - now.top);
-    platform::ui::PumpPending();
 }
 
 class MainFrameLayout : public ::testing::Test {
@@ -109,7 +58,8 @@ protected:
 };
 
 TEST_F(MainFrameLayout, TheFirstWindowTakesMostOfTheScreenAndItsPanesLieSideBySide) {
-    OwnSettings settings;
+    platform::testing::TempFolder settingsFolder{"main-frame-layout"};
+    platform::testing::ScopedEnv settings("SONVARA_REGISTRY_DIR", settingsFolder.Path().c_str());
     CWinApp app{L"MainFrameLayoutTests"};
     CMainFrame& frame = Start(app);
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
@@ -154,22 +104,23 @@ TEST_F(MainFrameLayout, TheFirstWindowTakesMostOfTheScreenAndItsPanesLieSideBySi
         EXPECT_LE(tabs->tabRect(i).width(), tabs->width()) << "tab " << i << ": " << tabs->tabText(i).toStdString();
 
     // Dragging the tree's right edge and the output pane's top edge resizes them.
-    const HWND treeBar = EdgeBarOf(frame.TreePane(), CBRS_ALIGN_LEFT);
+    const HWND treeBar = platform::ui::WindowAtPaneEdge(frame.TreePane().m_hWnd, CBRS_ALIGN_LEFT);
     ASSERT_NE(treeBar, nullptr);
     ASSERT_NE(treeBar, frame.TreePane().m_hWnd);
-    DragBar(treeBar, POINT{150, 0});
+    platform::ui::SendDragBy(treeBar, POINT{1, 40}, POINT{150, 0});
     EXPECT_EQ(InFrame(frame, frame.TreePane()).Width(), 250);
     EXPECT_EQ(InFrame(frame, frame.ManualControl()).left, 250) << "the bottom panes give way";
-    const HWND outputBar = EdgeBarOf(frame.OutputWindow(), CBRS_ALIGN_BOTTOM);
+    const HWND outputBar = platform::ui::WindowAtPaneEdge(frame.OutputWindow().m_hWnd, CBRS_ALIGN_BOTTOM);
     ASSERT_NE(outputBar, nullptr);
     ASSERT_NE(outputBar, treeBar);
-    DragBar(outputBar, POINT{0, -80});
+    platform::ui::SendDragBy(outputBar, POINT{40, 1}, POINT{0, -80});
     EXPECT_EQ(InFrame(frame, frame.OutputWindow()).Height(), 180);
     EXPECT_EQ(InFrame(frame, frame.ManualControl()).bottom, InFrame(frame, frame.OutputWindow()).top);
 }
 
 TEST_F(MainFrameLayout, TheLayoutLeftAtQuitComesBackAtTheNextStart) {
-    OwnSettings settings;
+    platform::testing::TempFolder settingsFolder{"main-frame-layout"};
+    platform::testing::ScopedEnv settings("SONVARA_REGISTRY_DIR", settingsFolder.Path().c_str());
     CWinApp app{L"MainFrameLayoutTests"};
     app.m_bSaveState = TRUE;
     CRect normal;
@@ -178,8 +129,10 @@ TEST_F(MainFrameLayout, TheLayoutLeftAtQuitComesBackAtTheNextStart) {
         frame.MoveWindow(30, 40, 900, 650);
         platform::ui::PumpPending();
         frame.GetWindowRect(&normal);
-        DragBar(EdgeBarOf(frame.TreePane(), CBRS_ALIGN_LEFT), POINT{120, 0});
-        DragBar(EdgeBarOf(frame.OutputWindow(), CBRS_ALIGN_BOTTOM), POINT{0, -60});
+        platform::ui::SendDragBy(platform::ui::WindowAtPaneEdge(frame.TreePane().m_hWnd, CBRS_ALIGN_LEFT), POINT{1, 40},
+                                 POINT{120, 0});
+        platform::ui::SendDragBy(platform::ui::WindowAtPaneEdge(frame.OutputWindow().m_hWnd, CBRS_ALIGN_BOTTOM),
+                                 POINT{40, 1}, POINT{0, -60});
         frame.ManualControl().ShowPane(FALSE, FALSE, FALSE);
         frame.ShowWindow(SW_SHOWMAXIMIZED);
         platform::ui::PumpPending();

@@ -2,6 +2,7 @@
 // docking) and auto-hide at a side of their frame.
 
 #include "platform/testing/PictureFolder.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
@@ -16,10 +17,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 namespace {
 
@@ -242,37 +239,6 @@ TEST_F(PaneMoves, SmartDockingDocksAPaneDroppedOnAMarkerAndFloatsItElsewhere) {
     EXPECT_TRUE(pane.IsFloating());
 }
 
-// The bar over a docked pane's inner edge, found where the pointer would be (screen).
-HWND EdgeBarOf(CDockablePane& pane, DWORD side) {
-    CRect rect;
-    pane.GetWindowRect(&rect);
-    const CPoint middle = rect.CenterPoint();
-    const CPoint edge = side == CBRS_ALIGN_LEFT     ? CPoint(rect.right - 2, middle.y)
-                        : side == CBRS_ALIGN_BOTTOM ? CPoint(middle.x, rect.top + 1)
-                                                    : middle;
-    return ::WindowFromPoint(edge);
-}
-
-// A pointer that presses on a bar at grab (its client point) and moves by offset on the
-// screen, in steps, while the bar follows it.
-void DragBar(HWND bar, POINT grab, POINT offset, int steps = 3) {
-    CRect start;
-    ::GetWindowRect(bar, &start);
-    const CPoint from(start.left + grab.x, start.top + grab.y);
-    platform::ui::SendButtonDown(bar, grab.x, grab.y);
-    CPoint at = from;
-    for (int i = 1; i <= steps; ++i) {
-        at = from + CPoint(offset.x * i / steps, offset.y * i / steps);
-        CRect now;
-        ::GetWindowRect(bar, &now);
-        platform::ui::SendDragMove(bar, at.x - now.left, at.y - now.top);
-    }
-    CRect now;
-    ::GetWindowRect(bar, &now);
-    platform::ui::SendButtonUp(bar, at.x - now.left, at.y - now.top);
-    platform::ui::PumpPending();
-}
-
 TEST_F(PaneMoves, DraggingAPanesInnerEdgeResizesItAndTheViewFollows) {
     FillPane left;
     FillPane bottom;
@@ -283,11 +249,11 @@ TEST_F(PaneMoves, DraggingAPanesInnerEdgeResizesItAndTheViewFollows) {
     frame->GetClientRect(&client);
     ASSERT_EQ(InFrame(*frame, left).Width(), 150);
 
-    const HWND leftBar = EdgeBarOf(left, CBRS_ALIGN_LEFT);
+    const HWND leftBar = platform::ui::WindowAtPaneEdge(left.m_hWnd, CBRS_ALIGN_LEFT);
     ASSERT_NE(leftBar, nullptr);
     ASSERT_NE(leftBar, left.m_hWnd) << "the edge is the bar's, not the pane's";
     ASSERT_NE(leftBar, left.child.m_hWnd);
-    DragBar(leftBar, POINT{2, 40}, POINT{60, 0});
+    platform::ui::SendDragBy(leftBar, POINT{2, 40}, POINT{60, 0});
     EXPECT_EQ(InFrame(*frame, left).Width(), 210);
     EXPECT_EQ(left.GetDockSize().cx, 210);
     EXPECT_EQ(InFrame(*frame, view).left, 210) << "the view gives way";
@@ -296,17 +262,17 @@ TEST_F(PaneMoves, DraggingAPanesInnerEdgeResizesItAndTheViewFollows) {
     CRect paneClient = ScreenClientOf(left);
     EXPECT_EQ(inside, paneClient) << "the pane lays its child out again";
 
-    const HWND bottomBar = EdgeBarOf(bottom, CBRS_ALIGN_BOTTOM);
+    const HWND bottomBar = platform::ui::WindowAtPaneEdge(bottom.m_hWnd, CBRS_ALIGN_BOTTOM);
     ASSERT_NE(bottomBar, nullptr);
     ASSERT_NE(bottomBar, leftBar);
-    DragBar(bottomBar, POINT{20, 1}, POINT{0, -40});
+    platform::ui::SendDragBy(bottomBar, POINT{20, 1}, POINT{0, -40});
     EXPECT_EQ(InFrame(*frame, bottom).Height(), 120) << "a bottom pane grows upwards";
     EXPECT_EQ(InFrame(*frame, view).bottom, client.bottom - 120);
 
     // Dragged past the frame's sides, a pane keeps a smallest size and leaves the view room.
-    DragBar(leftBar, POINT{2, 40}, POINT{-2000, 0});
+    platform::ui::SendDragBy(leftBar, POINT{2, 40}, POINT{-2000, 0});
     EXPECT_EQ(InFrame(*frame, left).Width(), platform::ui::kSmallestDockedPane);
-    DragBar(leftBar, POINT{2, 40}, POINT{4000, 0});
+    platform::ui::SendDragBy(leftBar, POINT{2, 40}, POINT{4000, 0});
     EXPECT_EQ(InFrame(*frame, left).Width(),
               client.Width() - platform::ui::kSmallestDockedPane - platform::ui::kPaneSplitterThickness);
 
@@ -316,31 +282,12 @@ TEST_F(PaneMoves, DraggingAPanesInnerEdgeResizesItAndTheViewFollows) {
     EXPECT_NE(::WindowFromPoint(CPoint(client.left + 5, client.top + 100)), leftBar);
     left.DockToFrameWindow(CBRS_ALIGN_LEFT);
     platform::ui::PumpPending();
-    EXPECT_EQ(EdgeBarOf(left, CBRS_ALIGN_LEFT), leftBar);
+    EXPECT_EQ(platform::ui::WindowAtPaneEdge(left.m_hWnd, CBRS_ALIGN_LEFT), leftBar);
 }
 
-// The settings of this process alone, given back at the end.
-class OwnSettings {
-public:
-    OwnSettings() {
-        if (const char* before = std::getenv("SONVARA_REGISTRY_DIR"))
-            m_before = before;
-        setenv("SONVARA_REGISTRY_DIR", m_folder.Path().c_str(), 1);
-    }
-    ~OwnSettings() {
-        if (m_before)
-            setenv("SONVARA_REGISTRY_DIR", m_before->c_str(), 1);
-        else
-            unsetenv("SONVARA_REGISTRY_DIR");
-    }
-
-private:
-    platform::testing::TempFolder m_folder{"pane-layout"};
-    std::optional<std::string> m_before;
-};
-
 TEST_F(PaneMoves, TheLayoutIsSavedAndComesBackInAnotherFrame) {
-    OwnSettings settings;
+    platform::testing::TempFolder settingsFolder{"pane-layout"};
+    platform::testing::ScopedEnv settings("SONVARA_REGISTRY_DIR", settingsFolder.Path().c_str());
     CWinApp app{L"PaneLayoutTests"};
     constexpr const wchar_t* kSection = L"Workspace\\Test";
     CRect floated;
@@ -351,7 +298,8 @@ TEST_F(PaneMoves, TheLayoutIsSavedAndComesBackInAnotherFrame) {
         Make(bottom, L"Output", 1402, kBottom, CSize(200, 80));
         frame->MoveWindow(40, 30, 700, 500);
         platform::ui::PumpPending();
-        DragBar(EdgeBarOf(left, CBRS_ALIGN_LEFT), POINT{2, 40}, POINT{90, 0});
+        platform::ui::SendDragBy(platform::ui::WindowAtPaneEdge(left.m_hWnd, CBRS_ALIGN_LEFT), POINT{2, 40},
+                                 POINT{90, 0});
         ASSERT_TRUE(bottom.FloatPane(CRect(320, 260, 520, 400)));
         bottom.GetParentMiniFrame()->GetWindowRect(&floated);
         ASSERT_TRUE(frame->SaveLayout(kSection));
