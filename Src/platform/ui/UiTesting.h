@@ -49,6 +49,8 @@ PLATFORMUI_EXPORT void SendDragBy(HWND hwnd, POINT grab, POINT offset, int steps
 // The window at the inner edge of a docked pane at side (CBRS_ALIGN_LEFT ...): where the pointer
 // grabs the pane's edge.
 PLATFORMUI_EXPORT HWND WindowAtPaneEdge(HWND pane, DWORD side);
+// Where child lies in the client area of window (client coordinates of window).
+PLATFORMUI_EXPORT RECT RectInClient(HWND window, HWND child);
 // A modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) goes down and stays down for GetKeyState and
 // later input until ReleaseKey.
 PLATFORMUI_EXPORT void PressKey(HWND hwnd, UINT virtualKey);

@@ -145,6 +145,15 @@ HWND WindowAtPaneEdge(HWND pane, DWORD side) {
     return ::WindowFromPoint(edge);
 }
 
+RECT RectInClient(HWND window, HWND child) {
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    for (POINT& corner : corners)
+        ::ScreenToClient(window, &corner);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
 void PressKey(HWND hwnd, UINT virtualKey) { Key(hwnd, virtualKey, true); }
 
 void ReleaseKey(HWND hwnd, UINT virtualKey) { Key(hwnd, virtualKey, false); }

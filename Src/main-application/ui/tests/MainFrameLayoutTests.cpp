@@ -19,12 +19,7 @@
 
 namespace {
 
-CRect InFrame(CWnd& frame, CWnd& child) {
-    CRect rect;
-    child.GetWindowRect(&rect);
-    frame.ScreenToClient(&rect);
-    return rect;
-}
+CRect InFrame(CWnd& frame, CWnd& child) { return CRect(platform::ui::RectInClient(frame.m_hWnd, child.m_hWnd)); }
 
 class MainFrameLayout : public ::testing::Test {
 protected:
