@@ -136,7 +136,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (menu && ::GetMenu(m_hWnd) == nullptr)
         ::SetMenu(m_hWnd, menu);
     LoadAccelTable(MAKEINTRESOURCEW(nIDResource));
-    if (CWinApp* app = AfxGetApp(); app && app->m_bSaveState)
+    if (KeepsLayout())
         RestoreLayout(LayoutSection());
     return TRUE;
 }
@@ -341,6 +341,13 @@ void CFrameWnd::OnSize(UINT nType, int, int) {
 }
 
 void CFrameWnd::OnMove(int, int) { RememberNormalRect(); }
+
+bool CFrameWnd::KeepsLayout() const {
+    // Windows of their own loaded from a resource; the children of a multiple-document frame
+    // share their resource and are placed by it.
+    const CWinApp* app = AfxGetApp();
+    return app && app->m_bSaveState && m_nIDHelp != 0 && m_hWnd && !(GetStyle() & WS_CHILD);
+}
 
 void CFrameWnd::RememberNormalRect() {
     if (!m_hWnd || (GetStyle() & WS_CHILD) || IsZoomed() || IsIconic())
@@ -625,7 +632,7 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
-    if (CWinApp* app = AfxGetApp(); app && app->m_bSaveState && m_nIDHelp != 0)
+    if (KeepsLayout())
         SaveLayout(LayoutSection());
     CMFCToolBarsCustomizeDialog::CloseFor(this);
     m_autoHide.reset();

@@ -159,6 +159,8 @@ private:
     CBasePane* PaneOfMenuItem(UINT nID) const;
     // Where the window was last while neither maximised nor minimised (screen; empty: never).
     void RememberNormalRect();
+    // Whether the frame restores and saves its layout by itself (see SaveLayout).
+    bool KeepsLayout() const;
     // What the window system adds around the window on each side (nothing before it is shown).
     CRect FrameMargins() const;
     CRect m_normalRect;

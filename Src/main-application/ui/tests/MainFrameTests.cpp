@@ -568,6 +568,35 @@ TEST_F(MainFrame, ALanguageChangeRenamesThePanes) {
     EXPECT_NE(m_frame->GetMenu(), nullptr);
 }
 
+// Every item of a menu and its popups, with its text.
+void CollectMenuTexts(HMENU menu, std::vector<std::pair<UINT, CString>>& items) {
+    const int count = menu ? ::GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 127, MF_BYPOSITION);
+        items.emplace_back(::GetMenuItemID(menu, i), CString(text));
+        if (HMENU popup = ::GetSubMenu(menu, i))
+            CollectMenuTexts(popup, items);
+    }
+}
+
+TEST_F(MainFrame, TheEnglishMenuNamesItsKeysInEnglish) {
+    std::vector<std::pair<UINT, CString>> items;
+    CollectMenuTexts(m_frame->GetMenu() ? m_frame->GetMenu()->GetSafeHmenu() : nullptr, items);
+    ASSERT_FALSE(items.empty());
+    bool print = false;
+    for (const auto& [id, text] : items) {
+        const int tab = text.Find(L'\t');
+        const CString keys = tab >= 0 ? text.Mid(tab + 1) : CString();
+        EXPECT_EQ(keys.Find(L"Strg"), -1) << id << ": " << maintest::Narrow(text);
+        if (id == 57607) {
+            print = true;
+            EXPECT_EQ(text, CString(L"&Print...\tCtrl+P"));
+        }
+    }
+    EXPECT_TRUE(print) << "the File menu has Print";
+}
+
 CString WindowsItemText(CMainFrame& frame) {
     HMENU popup = frame.GetWindowMenuPopup();
     const int count = popup ? ::GetMenuItemCount(popup) : 0;
