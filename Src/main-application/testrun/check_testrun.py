@@ -207,6 +207,18 @@ def full_run(check, record, source, reader=None, box=False):
                   not any(re.search(k, line) for k in KNOWN)]
     check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
     archive_checks(check, record, source, reader, limits, verdicts, level)
+    if not box:
+        results_checks(check, record, verdicts)
+
+
+def results_checks(check, record, verdicts):
+    """The test report of each object in the "Test results" tab's log: serial, type and verdict, in
+    the order of OBJECTS, a defect line under the failed one."""
+    reports = re.findall(r"(\S+) \[GBX\] (\S+) >> (.+)", "\n".join(record["results"]))
+    expected = [(kind, serial, "Test O.K." if verdicts[kind] else "n.OK") for serial, kind in OBJECTS]
+    check(reports == expected, "the test results' log holds each object's report with its verdict (%r)" % reports)
+    check(any(re.match(r"1012 .*Order 4 too high", line) for line in record["results"]),
+          "the failed object's report names its defect")
 
 
 def box_checks(check, record):

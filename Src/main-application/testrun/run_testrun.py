@@ -193,6 +193,7 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
         # Answers that came after the end are recorded too (there must be none).
         replies.extend(receive(peer, 0.2))
     logs, archives = logs_and_archives(work)
+    results = "".join(read_text(p) for p in sorted(glob.glob(os.path.join(work, "Output-Log Test results*.txt"))))
     left = []
     if folder != work:
         left = sorted(os.listdir(folder))
@@ -200,7 +201,7 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     return {"exit": code, "ready": stranger_sent, "elsewhere": left, "seconds": round(time.monotonic() - started, 1),
             "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by,
             "commands": commands, "replies": replies, "archives": archives, "log": logs.splitlines(),
-            "stderr": read_text(err_path).splitlines()}
+            "results": results.splitlines(), "stderr": read_text(err_path).splitlines()}
 
 
 def main(argv):

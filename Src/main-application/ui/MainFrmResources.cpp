@@ -36,7 +36,7 @@ const std::vector<MenuTemplateItem> kMenu{
       {S, 32810, L"Log file...", {}},
       kSeparator,
       {S, 57609, L"&Print Preview", {}},
-      {S, 57607, L"&Print...\tStrg+P", {}},
+      {S, 57607, L"&Print...\tCtrl+P", {}},
       {S, 57606, L"Print Setup...", {}},
       kSeparator,
       {S, 32850, L"Auto-save parameters at Exit", {}},

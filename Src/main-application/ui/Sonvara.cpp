@@ -110,6 +110,8 @@ BOOL CSonvaraApp::InitInstance() {
     SetRegistryKey(kRegistryRoot);
     m_strProfileName = L"Sonvara";
     m_pszProfileName = m_strProfileName.GetString();
+    // The frame and its panes come back as they were left.
+    m_bSaveState = TRUE;
     auto* docTemplate =
         new CMultiDocTemplate(130, RUNTIME_CLASS(CSonvaraDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CSonvaraView));
     AddDocTemplate(docTemplate);

@@ -34,7 +34,8 @@ DWORD CBasePane::GetCurrentAlignment() const {
 
 BOOL CBasePane::IsVisible() const { return IsWindowVisible(); }
 
-bool CBasePane::TakesDockPlace() const { return m_hWnd && IsWindowVisible(); }
+// The pane's own visible style: the frame lays its panes out before it is shown itself.
+bool CBasePane::TakesDockPlace() const { return m_hWnd && (GetStyle() & WS_VISIBLE) != 0; }
 
 void CBasePane::MoveToDockPlace(const CRect& place) { MoveWindow(&place); }
 

@@ -373,6 +373,11 @@ CDockablePane* CDockablePane::AttachToTabWnd(CDockablePane* pTabControlBarAttach
         if (!strip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_BOTTOM, CRect(0, 0, 0, 0), host->GetParent(),
                            0))
             return nullptr;
+        // Narrow, the tabs cut their captions short at the end: each tab fits the strip and
+        // reads from its start.
+        if (QWidget* panel = platform::ui::WidgetOf(strip->m_hWnd))
+            if (auto* bar = panel->findChild<QTabBar*>())
+                bar->setElideMode(Qt::ElideRight);
         host->m_tabStrip = std::move(strip);
         host->m_tabPanes = {host};
         host->m_activeTab = 0;
@@ -526,7 +531,7 @@ bool CDockablePane::TakesDockPlace() const {
     if (m_tabHost != this)
         return false;  // the group's first pane places the group
     return std::any_of(m_tabPanes.begin(), m_tabPanes.end(), [](const CDockablePane* pane) {
-        return pane->m_hWnd && !pane->m_closedInGroup && pane->IsWindowVisible();
+        return pane->m_hWnd && !pane->m_closedInGroup && (pane->GetStyle() & WS_VISIBLE) != 0;
     });
 }
 

@@ -79,6 +79,10 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     // Lays out the pane's children; derived panes override it.
     virtual void AdjustLayout() {}
+    // The pane's size while docked: across its side the width (left, right) or the height (top,
+    // bottom) that the frame gives it; dragging the bar at its inner edge changes it.
+    CSize GetDockSize() const { return m_sizeDefault; }
+    void SetDockSize(CSize size) { m_sizeDefault = size; }
     // Caption height in pixels (the strip above the client area).
     int GetCaptionHeight() const;
     DWORD GetControlBarStyle() const { return m_dwControlBarStyle; }

@@ -109,8 +109,10 @@ BOOL CDockablePane::FloatPane(CRect rectFloat, AFX_DOCK_METHOD, bool bShow) {
         auto wnd = std::make_unique<PaneFloatWnd>(*this);
         CString caption;
         GetWindowText(caption);
-        if (!wnd->CreateEx(WS_EX_TOOLWINDOW, nullptr, caption, WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN, rectFloat,
-                           m_pDockSite, 0))
+        // A window of its own with a title bar, above its frame only: message boxes and
+        // dialogs of the frame come above it.
+        if (!wnd->CreateEx(0, nullptr, caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
+                           rectFloat, m_pDockSite, 0))
             return FALSE;
         m_floatWnd = std::move(wnd);
         SetParent(m_floatWnd.get());

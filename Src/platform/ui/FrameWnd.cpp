@@ -3,6 +3,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/internal/AutoHide.h"
 #include "platform/ui/internal/MenuStates.h"
+#include "platform/ui/internal/PaneSplitters.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ToolBarsCustomizeDialog.h"
@@ -39,6 +40,7 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_MOVE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_NCDESTROY()
@@ -134,6 +136,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (menu && ::GetMenu(m_hWnd) == nullptr)
         ::SetMenu(m_hWnd, menu);
     LoadAccelTable(MAKEINTRESOURCEW(nIDResource));
+    if (KeepsLayout())
+        RestoreLayout(LayoutSection());
     return TRUE;
 }
 
@@ -242,6 +246,9 @@ void CFrameWnd::AddPane(CBasePane* pPane) {
 
 void CFrameWnd::RemovePane(CBasePane* pPane) {
     m_panes.erase(std::remove(m_panes.begin(), m_panes.end(), pPane), m_panes.end());
+    if (m_splitters && pPane)
+        if (auto* docking = dynamic_cast<CDockablePane*>(pPane))
+            m_splitters->Forget(*docking);
     if (pPane)
         pPane->m_pDockSite = nullptr;
     if (m_hWnd)
@@ -283,7 +290,10 @@ void CFrameWnd::RecalcLayout(BOOL) {
     CRect area;
     GetClientRect(&area);
     // Control bars first (outermost), then the strips of auto-hidden panes, then docking panes,
-    // then the view in what is left.
+    // each with a bar along its inner edge, then the view in what is left.
+    if (!m_splitters)
+        m_splitters = std::make_unique<platform::ui::PaneSplitters>(*this);
+    m_splitters->BeginLayout();
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && m_autoHide)
             area = m_autoHide->Layout(area);
@@ -314,8 +324,11 @@ void CFrameWnd::RecalcLayout(BOOL) {
                 break;
             }
             pane->MoveToDockPlace(place);
+            if (auto* docking = dynamic_cast<CDockablePane*>(pane))
+                m_splitters->Place(*docking, side, place);
         }
     }
+    m_splitters->EndLayout();
     if (CWnd* view = GetDlgItem(AFX_IDW_PANE_FIRST))
         view->MoveWindow(&area);
     m_inRecalc = false;
@@ -324,6 +337,22 @@ void CFrameWnd::RecalcLayout(BOOL) {
 void CFrameWnd::OnSize(UINT nType, int, int) {
     if (nType != SIZE_MINIMIZED)
         RecalcLayout();
+    RememberNormalRect();
+}
+
+void CFrameWnd::OnMove(int, int) { RememberNormalRect(); }
+
+bool CFrameWnd::KeepsLayout() const {
+    // Windows of their own loaded from a resource; the children of a multiple-document frame
+    // share their resource and are placed by it.
+    const CWinApp* app = AfxGetApp();
+    return app && app->m_bSaveState && m_nIDHelp != 0 && m_hWnd && !(GetStyle() & WS_CHILD);
+}
+
+void CFrameWnd::RememberNormalRect() {
+    if (!m_hWnd || (GetStyle() & WS_CHILD) || IsZoomed() || IsIconic())
+        return;
+    GetWindowRect(&m_normalRect);
 }
 
 void CFrameWnd::OnSetFocus(CWnd*) {
@@ -603,8 +632,11 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+    if (KeepsLayout())
+        SaveLayout(LayoutSection());
     CMFCToolBarsCustomizeDialog::CloseFor(this);
     m_autoHide.reset();
+    m_splitters.reset();
     for (CBasePane* pane : m_panes)
         pane->m_pDockSite = nullptr;
     m_panes.clear();

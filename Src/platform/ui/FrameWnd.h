@@ -20,7 +20,8 @@ class CMFCToolBar;
 
 namespace platform::ui {
 class AutoHideBars;
-}
+class PaneSplitters;
+}  // namespace platform::ui
 
 // Frame styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -100,6 +101,16 @@ public:
     // Deletes the user-defined toolbar lParam (a CMFCToolBar*); FALSE for any other bar.
     virtual LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
 
+    // The frame's layout in the application's settings, section lpszSection: where the window
+    // is (its normal rectangle, maximised or not) and for every docking pane, by its control
+    // id, its side, its docked size, where it floats and whether it is open. Restoring takes
+    // what was stored and fits; entries that cannot be read leave the pane as it is. A frame
+    // loaded from a resource does both by itself under LayoutSection() while the application
+    // keeps layouts (CWinApp::m_bSaveState).
+    BOOL SaveLayout(LPCTSTR lpszSection);
+    BOOL RestoreLayout(LPCTSTR lpszSection);
+    CString LayoutSection() const;
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
@@ -121,6 +132,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
     void OnClose();
     void OnDestroy();
     void OnNcDestroy();
@@ -137,6 +149,7 @@ protected:
     friend class CBasePane;
     friend class CDockablePane;
     std::unique_ptr<platform::ui::AutoHideBars> m_autoHide;
+    std::unique_ptr<platform::ui::PaneSplitters> m_splitters;
     DWORD m_autoHideSides = 0;
 
 private:
@@ -144,6 +157,13 @@ private:
     bool FillPaneMenu(CMenu& popup);
     // The pane that a pane menu item of that id stands for (null: none).
     CBasePane* PaneOfMenuItem(UINT nID) const;
+    // Where the window was last while neither maximised nor minimised (screen; empty: never).
+    void RememberNormalRect();
+    // Whether the frame restores and saves its layout by itself (see SaveLayout).
+    bool KeepsLayout() const;
+    // What the window system adds around the window on each side (nothing before it is shown).
+    CRect FrameMargins() const;
+    CRect m_normalRect;
     bool m_inRecalc = false;
     bool m_paneMenu = false;
     bool m_paneMenuToolbarsOnly = false;

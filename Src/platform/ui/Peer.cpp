@@ -359,9 +359,10 @@ void WndPeer::Build(const CREATESTRUCTW& cs) {
     }
     const bool defaultPos = cs.x == CW_USEDEFAULT;
     const bool defaultSize = cs.cx == CW_USEDEFAULT;
-    const int cx = defaultSize ? 640 : std::max(cs.cx, 0);
-    const int cy = defaultSize ? 480 : std::max(cs.cy, 0);
-    Place(defaultPos ? 100 : cs.x, defaultPos ? 100 : cs.y, cx, cy, true, true);
+    const QRect defaultRect = DefaultWindowRect(style);
+    const int cx = defaultSize ? defaultRect.width() : std::max(cs.cx, 0);
+    const int cy = defaultSize ? defaultRect.height() : std::max(cs.cy, 0);
+    Place(defaultPos ? defaultRect.x() : cs.x, defaultPos ? defaultRect.y() : cs.y, cx, cy, true, true);
     widget->setEnabled(!(style & WS_DISABLED));
     ApplyStyle(style);
     if (!NativePaint() || widget == ClientWidget())
@@ -377,6 +378,17 @@ void WndPeer::Build(const CREATESTRUCTW& cs) {
     }
     if (style & WS_VISIBLE)
         widget->show();
+}
+
+QRect DefaultWindowRect(DWORD style) {
+    // A window of its own takes three quarters of the screen's free area, an eighth in from its
+    // top left corner; a child 640 x 480 at 100, 100.
+    if (style & WS_CHILD)
+        return QRect(100, 100, 640, 480);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 853, 640);
+    return QRect(free.x() + free.width() / 8, free.y() + free.height() / 8, free.width() * 3 / 4,
+                 free.height() * 3 / 4);
 }
 
 QWidget* WndPeer::MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) {

@@ -43,6 +43,14 @@ PLATFORMUI_EXPORT void SendDragMove(HWND hwnd, int x, int y, std::initializer_li
 PLATFORMUI_EXPORT void SendButtonUp(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys = {});
 // Press at from, steps moves along the line to to, release there.
 PLATFORMUI_EXPORT void SendDrag(HWND hwnd, POINT from, POINT to, int steps, std::initializer_list<UINT> heldKeys = {});
+// A pointer that presses at grab (a client point of hwnd) and moves by offset on the screen, in
+// steps, then releases, while the window may move along under it (a splitter bar).
+PLATFORMUI_EXPORT void SendDragBy(HWND hwnd, POINT grab, POINT offset, int steps = 3);
+// The window at the inner edge of a docked pane at side (CBRS_ALIGN_LEFT ...): where the pointer
+// grabs the pane's edge.
+PLATFORMUI_EXPORT HWND WindowAtPaneEdge(HWND pane, DWORD side);
+// Where child lies in the client area of window (client coordinates of window).
+PLATFORMUI_EXPORT RECT RectInClient(HWND window, HWND child);
 // A modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) goes down and stays down for GetKeyState and
 // later input until ReleaseKey.
 PLATFORMUI_EXPORT void PressKey(HWND hwnd, UINT virtualKey);

@@ -3,6 +3,8 @@
 
 #include "platform/ui/UiTesting.h"
 
+#include "platform/ui/BasePane.h"
+
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/internal/TestInput.h"
 
@@ -103,6 +105,53 @@ void SendDrag(HWND hwnd, POINT from, POINT to, int steps, std::initializer_list<
     }
     if (::IsWindow(hwnd))
         SendButtonUp(hwnd, to.x, to.y, heldKeys);
+}
+
+void SendDragBy(HWND hwnd, POINT grab, POINT offset, int steps) {
+    RECT start{};
+    ::GetWindowRect(hwnd, &start);
+    const POINT from{start.left + grab.x, start.top + grab.y};
+    steps = steps < 1 ? 1 : steps;
+    SendButtonDown(hwnd, grab.x, grab.y);
+    POINT at = from;
+    RECT now{};
+    for (int i = 1; i <= steps && ::IsWindow(hwnd); ++i) {
+        at = POINT{from.x + offset.x * i / steps, from.y + offset.y * i / steps};
+        ::GetWindowRect(hwnd, &now);
+        SendDragMove(hwnd, at.x - now.left, at.y - now.top);
+    }
+    if (!::IsWindow(hwnd))
+        return;
+    ::GetWindowRect(hwnd, &now);
+    SendButtonUp(hwnd, at.x - now.left, at.y - now.top);
+    PumpPending();
+}
+
+HWND WindowAtPaneEdge(HWND pane, DWORD side) {
+    RECT rect{};
+    if (!::GetWindowRect(pane, &rect))
+        return nullptr;
+    const LONG middleX = (rect.left + rect.right) / 2;
+    const LONG middleY = (rect.top + rect.bottom) / 2;
+    POINT edge{middleX, middleY};
+    if (side == CBRS_ALIGN_LEFT)
+        edge.x = rect.right - 2;
+    else if (side == CBRS_ALIGN_RIGHT)
+        edge.x = rect.left + 1;
+    else if (side == CBRS_ALIGN_TOP)
+        edge.y = rect.bottom - 2;
+    else
+        edge.y = rect.top + 1;
+    return ::WindowFromPoint(edge);
+}
+
+RECT RectInClient(HWND window, HWND child) {
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    for (POINT& corner : corners)
+        ::ScreenToClient(window, &corner);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 void PressKey(HWND hwnd, UINT virtualKey) { Key(hwnd, virtualKey, true); }

@@ -66,6 +66,9 @@ public:
     HINSTANCE m_hInstance = nullptr;
     LPTSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
+    // Whether frames keep their layout in the settings: each frame loaded from a resource
+    // restores it when loaded and saves it when destroyed (CFrameWnd::RestoreLayout).
+    BOOL m_bSaveState = FALSE;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -568,6 +568,35 @@ TEST_F(MainFrame, ALanguageChangeRenamesThePanes) {
     EXPECT_NE(m_frame->GetMenu(), nullptr);
 }
 
+// Every item of a menu and its popups, with its text.
+void CollectMenuTexts(HMENU menu, std::vector<std::pair<UINT, CString>>& items) {
+    const int count = menu ? ::GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 127, MF_BYPOSITION);
+        items.emplace_back(::GetMenuItemID(menu, i), CString(text));
+        if (HMENU popup = ::GetSubMenu(menu, i))
+            CollectMenuTexts(popup, items);
+    }
+}
+
+TEST_F(MainFrame, TheEnglishMenuNamesItsKeysInEnglish) {
+    std::vector<std::pair<UINT, CString>> items;
+    CollectMenuTexts(m_frame->GetMenu() ? m_frame->GetMenu()->GetSafeHmenu() : nullptr, items);
+    ASSERT_FALSE(items.empty());
+    bool print = false;
+    for (const auto& [id, text] : items) {
+        const int tab = text.Find(L'\t');
+        const CString keys = tab >= 0 ? text.Mid(tab + 1) : CString();
+        EXPECT_EQ(keys.Find(L"Strg"), -1) << id << ": " << maintest::Narrow(text);
+        if (id == 57607) {
+            print = true;
+            EXPECT_EQ(text, CString(L"&Print...\tCtrl+P"));
+        }
+    }
+    EXPECT_TRUE(print) << "the File menu has Print";
+}
+
 CString WindowsItemText(CMainFrame& frame) {
     HMENU popup = frame.GetWindowMenuPopup();
     const int count = popup ? ::GetMenuItemCount(popup) : 0;
@@ -796,6 +825,43 @@ TEST_F(MainFrame, PanesDockSmartlyFloatAndAutoHideOnEverySide) {
     m_frame->SelectSkin(213);
     EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
     m_frame->SelectSkin(CMainFrame::kDefaultSkin);
+}
+
+// A click on the measurement control's Start Test Run runs the menu's New Test Run where the
+// menu has it enabled, and nothing where it is greyed.
+TEST_F(MainFrame, StartTestRunInTheMeasurementControlFollowsTheMenu) {
+    struct StartCase {
+        const char* name;
+        int state;
+        bool manual;
+        int level;
+        bool starts;
+    };
+    const StartCase cases[] = {
+        {"manual, ready", 1, true, 2, true},   {"manual, maintenance", 1, true, 1, true},
+        {"automatic", 1, false, 2, false},     {"operator", 1, true, 0, false},
+        {"a run going on", 3, true, 2, false},
+    };
+    typeName = L"GBX-PASS";
+    for (const StartCase& c : cases) {
+        Arrange(c.state, c.manual, c.level);
+        modalRuns = 0;
+        EXPECT_EQ(m_frame->QueryCommand(57600).enabled, c.starts) << c.name;
+        CMFCButton& start = m_frame->ManualControl().Button(0);
+        ASSERT_EQ(start.GetDlgCtrlID(), 57600) << c.name;
+        // The pane is disabled below maintenance level; its button takes no click then.
+        if (m_frame->ManualControl().IsWindowEnabled()) {
+            CRect button;
+            start.GetClientRect(&button);
+            platform::ui::SendClick(start.m_hWnd, button.Width() / 2, button.Height() / 2);
+        }
+        platform::ui::PumpPending();
+        EXPECT_EQ(modalRuns, c.starts ? 1 : 0) << c.name;
+        if (c.starts)
+            EXPECT_EQ(flowtest::Calls(), (std::vector<Call>{F(1, 2, L"GBX-PASS")})) << c.name;
+        else
+            EXPECT_TRUE(flowtest::Calls().empty()) << c.name;
+    }
 }
 
 TEST_F(MainFrame, UserLevelGatesTheManualControlPane) {

@@ -66,6 +66,9 @@ void ReportScroll(QScrollBar& scroll, int action, HWND target, HWND control);
 
 // ---- Peers ----
 
+// Where a window created at CW_USEDEFAULT goes, by its window style.
+QRect DefaultWindowRect(DWORD style);
+
 class WndPeer;
 
 // Relays the widget's events to its peer; destroyed with the peer, which cuts all connections.

@@ -2,9 +2,13 @@
 // docking) and auto-hide at a side of their frame.
 
 #include "platform/testing/PictureFolder.h"
+#include "platform/testing/Environment.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/internal/AutoHide.h"
+#include "platform/ui/internal/PaneSplitters.h"
 #include "platform/ui/internal/Peer.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +131,16 @@ TEST_F(PaneMoves, ADoubleClickOnTheCaptionFloatsThePaneAndDocksItAgain) {
     CRect floating;
     mini->GetWindowRect(&floating);
     EXPECT_EQ(floating.TopLeft(), docked.TopLeft() + CPoint(20, 20));
-    EXPECT_EQ(floating.Size(), CSize(150, 200)) << "the pane's own size";
+    CRect inside;
+    pane.GetWindowRect(&inside);
+    EXPECT_EQ(inside.Size(), CSize(150, 200)) << "the pane keeps its own size";
+    // A window with a title bar and a close box, above its frame only.
+    EXPECT_EQ(mini->GetStyle() & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME), WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    const Qt::WindowFlags flags = platform::ui::WidgetOf(mini->m_hWnd)->windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_NE(flags & Qt::WindowType_Mask, Qt::Tool) << "a tool window stays above the frame's message boxes";
+    EXPECT_EQ(platform::ui::WidgetOf(mini->m_hWnd)->parentWidget(), platform::ui::WidgetOf(frameHwnd));
     EXPECT_EQ(InFrame(*frame, view).left, 0) << "the view takes the pane's place";
     CRect client;
     pane.GetClientRect(&client);
@@ -224,6 +237,110 @@ TEST_F(PaneMoves, SmartDockingDocksAPaneDroppedOnAMarkerAndFloatsItElsewhere) {
     EXPECT_EQ(PaneDrag::Current()->MarkerSides(), std::vector<DWORD>{CBRS_ALIGN_LEFT});
     pane.SendMessage(WM_NCLBUTTONUP, HTCAPTION, At(right.CenterPoint()));
     EXPECT_TRUE(pane.IsFloating());
+}
+
+TEST_F(PaneMoves, DraggingAPanesInnerEdgeResizesItAndTheViewFollows) {
+    FillPane left;
+    FillPane bottom;
+    Make(left, L"Modules", 1401, kLeft, CSize(150, 200));
+    Make(bottom, L"Output", 1402, kBottom, CSize(200, 80));
+    platform::ui::RunMessageLoop(30);
+    CRect client;
+    frame->GetClientRect(&client);
+    ASSERT_EQ(InFrame(*frame, left).Width(), 150);
+
+    const HWND leftBar = platform::ui::WindowAtPaneEdge(left.m_hWnd, CBRS_ALIGN_LEFT);
+    ASSERT_NE(leftBar, nullptr);
+    ASSERT_NE(leftBar, left.m_hWnd) << "the edge is the bar's, not the pane's";
+    ASSERT_NE(leftBar, left.child.m_hWnd);
+    platform::ui::SendDragBy(leftBar, POINT{2, 40}, POINT{60, 0});
+    EXPECT_EQ(InFrame(*frame, left).Width(), 210);
+    EXPECT_EQ(left.GetDockSize().cx, 210);
+    EXPECT_EQ(InFrame(*frame, view).left, 210) << "the view gives way";
+    CRect inside;
+    left.child.GetWindowRect(&inside);
+    CRect paneClient = ScreenClientOf(left);
+    EXPECT_EQ(inside, paneClient) << "the pane lays its child out again";
+
+    const HWND bottomBar = platform::ui::WindowAtPaneEdge(bottom.m_hWnd, CBRS_ALIGN_BOTTOM);
+    ASSERT_NE(bottomBar, nullptr);
+    ASSERT_NE(bottomBar, leftBar);
+    platform::ui::SendDragBy(bottomBar, POINT{20, 1}, POINT{0, -40});
+    EXPECT_EQ(InFrame(*frame, bottom).Height(), 120) << "a bottom pane grows upwards";
+    EXPECT_EQ(InFrame(*frame, view).bottom, client.bottom - 120);
+
+    // Dragged past the frame's sides, a pane keeps a smallest size and leaves the view room.
+    platform::ui::SendDragBy(leftBar, POINT{2, 40}, POINT{-2000, 0});
+    EXPECT_EQ(InFrame(*frame, left).Width(), platform::ui::kSmallestDockedPane);
+    platform::ui::SendDragBy(leftBar, POINT{2, 40}, POINT{4000, 0});
+    EXPECT_EQ(InFrame(*frame, left).Width(),
+              client.Width() - platform::ui::kSmallestDockedPane - platform::ui::kPaneSplitterThickness);
+
+    // A floating pane has no bar; docked again it has one.
+    left.FloatPane(CRect(300, 300, 450, 500));
+    platform::ui::PumpPending();
+    EXPECT_NE(::WindowFromPoint(CPoint(client.left + 5, client.top + 100)), leftBar);
+    left.DockToFrameWindow(CBRS_ALIGN_LEFT);
+    platform::ui::PumpPending();
+    EXPECT_EQ(platform::ui::WindowAtPaneEdge(left.m_hWnd, CBRS_ALIGN_LEFT), leftBar);
+}
+
+TEST_F(PaneMoves, TheLayoutIsSavedAndComesBackInAnotherFrame) {
+    platform::testing::TempFolder settingsFolder{"pane-layout"};
+    platform::testing::ScopedEnv settings("SONVARA_REGISTRY_DIR", settingsFolder.Path().c_str());
+    CWinApp app{L"PaneLayoutTests"};
+    constexpr const wchar_t* kSection = L"Workspace\\Test";
+    CRect floated;
+    {
+        FillPane left;
+        FillPane bottom;
+        Make(left, L"Modules", 1401, kLeft, CSize(150, 200));
+        Make(bottom, L"Output", 1402, kBottom, CSize(200, 80));
+        frame->MoveWindow(40, 30, 700, 500);
+        platform::ui::PumpPending();
+        platform::ui::SendDragBy(platform::ui::WindowAtPaneEdge(left.m_hWnd, CBRS_ALIGN_LEFT), POINT{2, 40},
+                                 POINT{90, 0});
+        ASSERT_TRUE(bottom.FloatPane(CRect(320, 260, 520, 400)));
+        bottom.GetParentMiniFrame()->GetWindowRect(&floated);
+        ASSERT_TRUE(frame->SaveLayout(kSection));
+        ::DestroyWindow(frameHwnd);
+        platform::ui::PumpPending();
+    }
+    SetUp();
+    FillPane left;
+    FillPane bottom;
+    Make(left, L"Modules", 1401, kLeft, CSize(150, 200));
+    Make(bottom, L"Output", 1402, kBottom, CSize(200, 80));
+    ASSERT_TRUE(frame->RestoreLayout(kSection));
+    platform::ui::PumpPending();
+    CRect window;
+    frame->GetWindowRect(&window);
+    EXPECT_EQ(window.TopLeft(), CPoint(40, 30));
+    EXPECT_EQ(window.Size(), CSize(700, 500));
+    EXPECT_EQ(InFrame(*frame, left).Width(), 240);
+    ASSERT_TRUE(bottom.IsFloating());
+    CRect again;
+    bottom.GetParentMiniFrame()->GetWindowRect(&again);
+    EXPECT_EQ(again, floated);
+
+    // What cannot be read leaves its pane as it is and the others are still restored.
+    struct BadCase {
+        const wchar_t* value;
+    };
+    for (const BadCase& bad : {BadCase{L"garbage"}, BadCase{L"8 90 200 0 0 0 0 0 1"}, BadCase{L"1 -5 200 0 0 0 0 0 1"},
+                               BadCase{L"1 90 200 0 0 0 0 0 1 more"}, BadCase{L""}}) {
+        left.SetDockSize(CSize(150, 200));
+        ASSERT_TRUE(app.WriteProfileString(kSection, L"Pane-1401", bad.value));
+        frame->RestoreLayout(kSection);
+        EXPECT_EQ(left.GetDockSize(), CSize(150, 200)) << platform::ToUtf8(bad.value);
+        EXPECT_TRUE(bottom.IsFloating()) << platform::ToUtf8(bad.value);
+    }
+    // A frame placed off every screen stays where it is.
+    ASSERT_TRUE(app.WriteProfileString(kSection, L"Placement", L"-9000 -9000 -8000 -8500 0 0 0 0 0"));
+    frame->RestoreLayout(kSection);
+    frame->GetWindowRect(&window);
+    EXPECT_EQ(window.TopLeft(), CPoint(40, 30));
+    bottom.DockToFrameWindow(CBRS_ALIGN_BOTTOM);
 }
 
 TEST_F(PaneMoves, StandardDockingDocksAPaneDroppedNearASide) {
