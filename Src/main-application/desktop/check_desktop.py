@@ -381,24 +381,30 @@ def check_results(check, args, session, shots, work):
     window = run.main_window()
     place(session, window)
     picture = session.screenshot("start.png", window)
-    tab = [(w, x, y) for w, x, y in words_at(picture) if w.lower() == "results"]
+    # The reader may join the tab's two words ("Testresults").
+    tab = [(w, x, y) for w, x, y in words_at(picture) if w.lower().endswith("results")]
     if not check(tab, "the output pane's tab \"Test results\""):
         run.wait()
         return
     session.click(window, int(tab[0][1]), int(tab[0][2]))
+    # The pane shows a few lines: its end is brought into view (a click into its text, Ctrl+End)
+    # before each screenshot, and what it showed is gathered over the run.
     text = ""
     while run.running():
         time.sleep(1.5)
         try:
+            session.click(window, picture.width // 2, int(tab[0][2]) + 30)
+            session.key("ctrl+End")
+            time.sleep(0.3)
             picture = session.screenshot("results.png", window)
         except ds.SessionError:
             break
         # The output pane's lower part, the status bar (which shows the serial under test) left out.
         bottom = picture.crop((0, picture.height * 3 // 4, picture.width, picture.height - 30))
-        text = serials(ocr(bottom))
-        if "sn0002" in text and text.count("sn0001") >= 2:
+        text += " " + serials(ocr(bottom))
+        if "sn0002" in text and "sn0001" in text and ("n.ok" in text or "not ok" in text):
             break
-    print("the test-results pane reads: " + " ".join(text.split()))
+    print("the test-results pane showed: " + " ".join(text.split()))
     check("sn0001" in text and "sn0002" in text, "the test-results pane lists SN0001 and SN0002")
     check("n.ok" in text or "not ok" in text, "the test-results pane shows SN0002's failure")
     verdicts_as_expected(check, run, work)
