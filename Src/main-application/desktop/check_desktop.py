@@ -551,7 +551,15 @@ def viewer_page(session, process):
 # (the demo project's "CurveColors" 2 and 3).
 PAGE_FRAME = (128, 128, 128)
 PAGE_GRID = (180, 180, 180)
-PAGE_SPECTRUM = (0, 160, 0)
+# The viewer's demo project gives each test's spectrum the colour of its number (Application.sea:
+# blue, green, magenta, orange), its limits red.
+PAGE_SPECTRA = ((0, 0, 255), (0, 160, 0), (255, 0, 255), (255, 128, 0))
+
+
+def count_spectra(picture, box):
+    return sum(ds.count_near(picture, colour, 0, box) for colour in PAGE_SPECTRA)
+
+
 PAGE_LIMIT = (255, 0, 0)
 
 
@@ -577,7 +585,7 @@ def check_viewer(check, args, session, shots, work):
     if plot is None:
         return
     check(ds.count_near(picture, PAGE_GRID, 0, plot) > 1000, "the plot's grid drawn")
-    check(ds.count_near(picture, PAGE_SPECTRUM, 0, plot) > 200, "an order spectrum drawn in its colour")
+    check(count_spectra(picture, plot) > 200, "an order spectrum drawn in its test's colour")
     check(ds.count_near(picture, PAGE_LIMIT, 0, plot) > 200, "its limit curve drawn in its colour")
     text = serials(ocr(picture.crop(legend)))
     print("the legend reads: " + " ".join(text.split()))
@@ -602,7 +610,7 @@ def check_viewer_all(check, args, session, shots, work):
     check(text.count("sn0001") >= 4 and text.count("sn0002") >= 2,
           "every test in the legend with its limit: SN0001 twice, SN0002 once (%d, %d lines)" %
           (text.count("sn0001"), text.count("sn0002")))
-    check(ds.count_near(picture, PAGE_SPECTRUM, 0, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
+    check(count_spectra(picture, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
           "the legend tells spectra and limits apart by their colours")
 
 
