@@ -173,8 +173,8 @@ public:
     // many were added; 0 for other boxes and without the window library.
     virtual int KontextMenueErgaenzen(CMenu* menu);
     // Runs an entry KontextMenueErgaenzen added, by its id minus 6000: 2 the export, 3 the
-    // display options at the box's page, 4 load all data; 7 (the data page's export filter) is
-    // reported as not available yet. False for other codes. A cancel on a progress bar comes out
+    // display options at the box's page, 4 load all data, 7 the data page's export filter (a
+    // warning without a data page). False for other codes. A cancel on a progress bar comes out
     // as CUserInterruption.
     virtual bool KontextMenueKommando(int code);
     // Shows InfoText in a message box with the information icon.
