@@ -387,23 +387,30 @@ def check_results(check, args, session, shots, work):
         run.wait()
         return
     session.click(window, int(tab[0][1]), int(tab[0][2]))
-    # The pane shows a few lines: its end is brought into view (a click into its text, Ctrl+End)
-    # before each screenshot, and what it showed is gathered over the run.
-    text = ""
+    # The output pane shows four lines at its first size: its upper edge is dragged up, as a user
+    # makes room for the results.
+    caption = [(x, y) for w, x, y in words_at(picture) if w == "Output"]
+    if caption:
+        x, y = int(caption[0][0]), int(caption[0][1])
+        session.drag(window, (x + 200, y - 9), (x + 200, y - 320))
+        time.sleep(1)
+    # Its end is brought into view (a click into its text, Ctrl+End) before each screenshot; the
+    # screenshots are read when the run has ended (reading takes longer than the run's steps).
+    pictures = []
     while run.running():
-        time.sleep(1.5)
+        time.sleep(0.4)
         try:
-            session.click(window, picture.width // 2, int(tab[0][2]) + 30)
+            session.click(window, picture.width // 2, picture.height - 60)
             session.key("ctrl+End")
-            time.sleep(0.3)
+            time.sleep(0.2)
             picture = session.screenshot("results.png", window)
         except ds.SessionError:
             break
-        # The output pane's lower part, the status bar (which shows the serial under test) left out.
-        bottom = picture.crop((0, picture.height * 3 // 4, picture.width, picture.height - 30))
-        text += " " + serials(ocr(bottom))
-        if "sn0002" in text and "sn0001" in text and ("n.ok" in text or "not ok" in text):
-            break
+        # The output pane's part, the status bar (which shows the serial under test) left out.
+        pictures.append(picture.crop((0, picture.height // 2, picture.width, picture.height - 30)))
+    text = ""
+    for shown in pictures[-12:]:
+        text += " " + serials(ocr(shown))
     print("the test-results pane showed: " + " ".join(text.split()))
     check("sn0001" in text and "sn0002" in text, "the test-results pane lists SN0001 and SN0002")
     check("n.ok" in text or "not ok" in text, "the test-results pane shows SN0002's failure")
