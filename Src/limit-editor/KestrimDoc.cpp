@@ -187,11 +187,23 @@ bool CKestrimDoc::OpenConnection() {
         CString text;
         text.Format(L"%s:\n%s", platform::LoadLibraryString(kestrim::kOpenFailed).GetString(),
                     m_paramDbPath.GetString());
-        ErrorBox(text);
+        if (!ReportLockedFile())
+            ErrorBox(text);
         m_connection->CloseConnection();
         m_connection.reset();
         return false;
     }
+    return true;
+}
+
+// A file database that another writer holds cannot be read; that is said instead of the reason
+// the failed read seems to give.
+bool CKestrimDoc::ReportLockedFile() {
+    CString holder;
+    if (IsConnectionText(m_paramDbPath) || !CParamDbFiles::FindWriteLock(m_paramDbPath, holder))
+        return false;
+    ErrorBox(holder.IsEmpty() ? platform::FormatLibraryString(kestrim::kDbLocked, {m_paramDbPath})
+                              : platform::FormatLibraryString(kestrim::kDbLockedBy, {m_paramDbPath, holder}));
     return true;
 }
 
@@ -203,7 +215,8 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     bool hasIpParamAndStore = false;
     bool hasIpLearnParams = false;
     if (!CVyrParamDbServices::CheckIsParamDb(m_connection.get(), &hasIpParamAndStore, &hasIpLearnParams)) {
-        ErrorBox(platform::FormatLibraryString(kestrim::kNoParamDb, {m_paramDbPath}));
+        if (!ReportLockedFile())
+            ErrorBox(platform::FormatLibraryString(kestrim::kNoParamDb, {m_paramDbPath}));
         m_connection->CloseConnection();
         m_connection.reset();
         return false;

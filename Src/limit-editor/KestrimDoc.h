@@ -294,6 +294,7 @@ public:
 
 private:
     bool OpenConnection();
+    bool ReportLockedFile();
     bool ReadTables();
     bool OnServer() const;
     bool CommitOnServer(const CString& comment);

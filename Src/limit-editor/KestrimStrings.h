@@ -65,5 +65,7 @@ constexpr unsigned kNoReferencesLoaded = 676;
 constexpr unsigned kLimitTableNotWritten = 716;
 constexpr unsigned kKeysWithoutPolygon = 717;
 constexpr unsigned kWizardCancelled = 718;
+constexpr unsigned kDbLocked = 719;
+constexpr unsigned kDbLockedBy = 720;
 
 }  // namespace kestrim
