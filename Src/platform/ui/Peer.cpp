@@ -377,6 +377,9 @@ void WndPeer::Build(const CREATESTRUCTW& cs) {
     }
     if (style & WS_VISIBLE)
         widget->show();
+    else if (!m_topLevel)
+        // A child made without WS_VISIBLE stays hidden when its parent is shown, until shown.
+        widget->hide();
 }
 
 QWidget* WndPeer::MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) {

@@ -1,0 +1,138 @@
+// The limit editor's frame as the user sees it, offscreen with Qt's events: the plot painted
+// whole and scaled to the polygon shown first.
+
+#include "limit-editor/ui/KestrimFrame.h"
+#include "limit-editor/ui/PgScopeView.h"
+
+#include "KestrimTestSupport.h"
+
+#include "plot/ui/ScaleArea.h"
+#include "plot/ui/ScopeWnd9.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/testing/BuildPaths.h"
+#include "platform/testing/Processes.h"
+#include "platform/ui/UiTesting.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrimtest {
+namespace {
+
+class FrameLookTest : public KestrimTest {
+protected:
+    void SetUp() override {
+        KestrimTest::SetUp();
+        platform::ui::StartForTests();
+        m_previousHook = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT) {
+            m_texts.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        if (m_frame)
+            m_frame->DestroyWindow();
+        platform::SetMessageBoxHook(std::move(m_previousHook));
+        KestrimTest::TearDown();
+    }
+    // The frame at a size, shown, as the program shows it.
+    void Open(const CRect& place = CRect(0, 0, 1100, 900)) {
+        m_frame = new CMainFrame(m_app);
+        ASSERT_TRUE(m_frame->CreateFrame());
+        m_frame->MoveWindow(place);
+        m_frame->ShowWindow(SW_SHOW);
+        m_frame->RecalcLayout();
+        platform::ui::PumpPending();
+    }
+    // The fixture with the polygon store's polygons (3: "B", 10:1 20:2.5 30:3), opened.
+    void OpenDatabase() {
+        m_db = WriteFixture("current");
+        Rows(m_db, "DROP TABLE IpPolygon;");
+        std::string output;
+        ASSERT_EQ(platform::testing::RunCommand("python3 " +
+                                                    platform::testing::ShellQuoted(platform::testing::TreePath(
+                                                        KESTRIM_TESTDATA "/polygon_store_model.py")) +
+                                                    " make " + platform::testing::ShellQuoted(m_db) + " store 2>&1",
+                                                output),
+                  0)
+            << output;
+        ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(m_db)));
+    }
+    // What the window shows now.
+    QImage Picture(CWnd& window) {
+        const std::string path = (m_folder / "picture.png").string();
+        EXPECT_TRUE(platform::ui::RenderToPng(window, Wide(path)));
+        return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    }
+    // The window's place in the client area of another.
+    static CRect PlaceIn(CWnd& outer, CWnd& window) {
+        CRect place;
+        window.GetWindowRect(&place);
+        outer.ScreenToClient(&place);
+        return place;
+    }
+
+    CKestrimApp m_app;
+    CMainFrame* m_frame = nullptr;
+    std::string m_db;
+    std::vector<CString> m_texts;
+
+private:
+    platform::MessageBoxHook m_previousHook;
+};
+
+// The plot's pane is painted all over (its background, never the white of a window that does
+// not paint), the polygon shown first lies within the axes, which fit it, and no two numbers of
+// the x axis lie on each other.
+TEST_F(FrameLookTest, ThePlotIsPaintedWholeAndFitsThePolygonShownFirst) {
+    Open();
+    OpenDatabase();
+    m_app.Document().SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
+    platform::ui::PumpPending();
+    CPgScopeView& view = *m_frame->PlotView();
+    CnScope& scope = *view.Scope();
+    const QImage picture = Picture(view);
+    const CRect pane = PlaceIn(view, *scope.PaneWindow(0));
+    ASSERT_GT(pane.Width(), 300);
+    ASSERT_GT(pane.Height(), 100);
+    int white = 0;
+    for (int y = pane.top; y < pane.bottom; ++y)
+        for (int x = pane.left; x < pane.right; ++x)
+            white += picture.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_EQ(white, 0) << "of " << pane.Width() * pane.Height() << " pixels";
+
+    const auto [x0, x1] = scope.Skalenbereich(1);
+    const auto [y0, y1] = scope.Skalenbereich(2);
+    EXPECT_LE(x0, 10.0);
+    EXPECT_GE(x1, 30.0);
+    EXPECT_LE(y0, 1.0);
+    EXPECT_GE(y1, 3.0);
+    EXPECT_LE(x1 - x0, 2 * (30.0 - 10.0)) << x0 << " ... " << x1;
+    EXPECT_LE(y1 - y0, 2 * (3.0 - 1.0)) << y0 << " ... " << y1;
+
+    CnScaleArea& axis = *scope.ScaleArea(0);
+    std::vector<std::pair<CString, CRect>> labels;
+    for (CWnd* child = axis.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        CString text;
+        child->GetWindowText(text);
+        // The numbers (the axis title sits at the end of the axis, beside the last one).
+        if (child->IsWindowVisible() && !text.IsEmpty() && text.SpanIncluding(L"0123456789.,-") == text &&
+            child->IsKindOf(RUNTIME_CLASS(CStatic)))
+            labels.emplace_back(text, PlaceIn(axis, *child));
+    }
+    ASSERT_GE(labels.size(), 3u);
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&labels[i].second, &labels[j].second))
+                << Narrow(labels[i].first) << " and " << Narrow(labels[j].first);
+        }
+}
+
+}  // namespace
+}  // namespace kestrimtest
