@@ -109,6 +109,8 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SETTINGCHANGE()
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
+ON_WM_SHOWWINDOW()
+ON_MESSAGE(CMainFrame::kLayoutShownMessage, OnLayoutShown)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::StoredApplicationLook(kDefaultLook)) {}
@@ -834,6 +836,18 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         return state.m_bEnabled ? OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) : FALSE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CFrameWnd::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        PostMessage(kLayoutShownMessage);
+}
+
+LRESULT CMainFrame::OnLayoutShown(WPARAM, LPARAM) {
+    if (IsWindowVisible())
+        RecalcLayout();
+    return 0;
 }
 
 void CMainFrame::OnClose() {

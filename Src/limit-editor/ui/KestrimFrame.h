@@ -60,6 +60,7 @@ public:
     static constexpr UINT kLimitTablePaneId = 159;
     static constexpr UINT kArchiveContentPaneId = 160;
     static constexpr int kDefaultLook = 219;
+    static constexpr UINT kLayoutShownMessage = WM_APP + 620;
 
     explicit CMainFrame(CKestrimApp& app);
     ~CMainFrame() override;
@@ -121,6 +122,10 @@ protected:
     void OnClose();
     void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
+    // The bars and panes are laid out again once the frame is on the screen: before, none of
+    // them counts as visible.
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    LRESULT OnLayoutShown(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -134,5 +134,29 @@ TEST_F(FrameLookTest, ThePlotIsPaintedWholeAndFitsThePolygonShownFirst) {
         }
 }
 
+// Shown as the program shows it (made, shown, no size given): the bars and the docked panes are
+// laid out at once, and none of them covers another or the views.
+TEST_F(FrameLookTest, TheFirstShowLaysOutTheBarsAndPanes) {
+    m_frame = new CMainFrame(m_app);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->UpdateWindow();
+    platform::ui::PumpPending();
+    const CRect ribbon = PlaceIn(*m_frame, m_frame->RibbonBar());
+    EXPECT_GT(ribbon.Height(), 40);
+    std::vector<std::pair<const char*, CWnd*>> windows = {
+        {"ribbon", &m_frame->RibbonBar()},    {"status bar", &m_frame->StatusBar()},
+        {"output", &m_frame->OutputWindow()}, {"navigation", &m_frame->NavigationPane()},
+        {"clavis", &m_frame->ClavisPane()},   {"views", &m_frame->Splitter()}};
+    for (auto& [name, window] : windows)
+        EXPECT_TRUE(window->IsWindowVisible()) << name;
+    for (size_t i = 0; i < windows.size(); ++i)
+        for (size_t j = i + 1; j < windows.size(); ++j) {
+            const CRect a = PlaceIn(*m_frame, *windows[i].second), b = PlaceIn(*m_frame, *windows[j].second);
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&a, &b)) << windows[i].first << " and " << windows[j].first;
+        }
+}
+
 }  // namespace
 }  // namespace kestrimtest
