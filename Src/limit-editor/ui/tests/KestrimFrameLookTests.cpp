@@ -13,8 +13,16 @@
 #include "platform/testing/BuildPaths.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/internal/QtPeer.h"
 
+#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/XListCtrlEditors.h"
+#include "limit-editor/ui/PgTableView.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +31,17 @@
 
 namespace kestrimtest {
 namespace {
+
+// The bounds of the dark (text) pixels in a part of the picture.
+QRect InkBounds(const QImage& picture, const QRect& part) {
+    QRect bounds;
+    const QRect inside = part.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 160)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
 
 class FrameLookTest : public KestrimTest {
 protected:
@@ -156,6 +175,42 @@ TEST_F(FrameLookTest, TheFirstShowLaysOutTheBarsAndPanes) {
             CRect both;
             EXPECT_FALSE(both.IntersectRect(&a, &b)) << windows[i].first << " and " << windows[j].first;
         }
+}
+
+// A click into a cell of the points opens its editor in the font the table shows its numbers in.
+TEST_F(FrameLookTest, TheCellEditorWritesInTheTablesFont) {
+    Open();
+    OpenDatabase();
+    m_app.Document().SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
+    platform::ui::PumpPending();
+    CXListCtrl& list = m_frame->TableView()->GetListCtrl();
+    ASSERT_GE(list.GetItemCount(), 3);
+    CRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_BOUNDS, cell));
+    platform::ui::SendClick(list.GetSafeHwnd(), cell.CenterPoint().x, cell.CenterPoint().y);
+    platform::ui::PumpPending();
+    XListCtrl::CXEdit* editor = list.InPlaceEdit();
+    ASSERT_NE(editor, nullptr);
+    // The editor writes in the list's font, and the table draws its numbers in that font too:
+    // the ink of the first row's "10" is as wide and high as the font's.
+    QWidget* typed = platform::ui::WidgetOf(editor->GetSafeHwnd());
+    QWidget* table = platform::ui::WidgetOf(list.GetSafeHwnd());
+    ASSERT_NE(typed, nullptr);
+    ASSERT_NE(table, nullptr);
+    const QFont font = table->font();
+    EXPECT_EQ(QFontInfo(typed->font()).family().toStdString(), QFontInfo(font).family().toStdString());
+    EXPECT_EQ(QFontInfo(typed->font()).pixelSize(), QFontInfo(font).pixelSize());
+    ASSERT_EQ(list.GetItemText(0, 0), L"10");
+    CRect first;
+    ASSERT_TRUE(list.GetSubItemRect(0, 0, LVIR_BOUNDS, first));
+    // The rows' places start below the header; the picture holds it.
+    CRect header;
+    list.GetHeaderCtrl()->GetWindowRect(&header);
+    first.OffsetRect(0, header.Height());
+    const QRect ink = InkBounds(Picture(list), QRect(first.left, first.top, first.Width(), first.Height()));
+    const QRect glyphs = QFontMetrics(font).tightBoundingRect(QStringLiteral("10"));
+    EXPECT_NEAR(ink.width(), glyphs.width(), 2);
+    EXPECT_NEAR(ink.height(), glyphs.height(), 1);
 }
 
 }  // namespace
