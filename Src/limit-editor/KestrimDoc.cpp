@@ -474,7 +474,7 @@ bool CKestrimDoc::CommitChanges(bool closing) {
         return false;
     }
     if (OnServer())
-        return CommitOnServer(answer.comment);
+        return CommitOnServer(answer.comment) && ConfirmCommit();
     const CString folder = CParamDbFiles::FolderOf(m_paramDbPath);
     const CString backupFolder = folder + L"Backup/";
     const CString numbered = CParamDbFiles::NumberedBackupPath(m_paramDbPath, m_dbVersion);
@@ -513,6 +513,14 @@ bool CKestrimDoc::CommitChanges(bool closing) {
     }
     m_backupPath.Empty();
     m_workingCopy = false;
+    return ConfirmCommit();
+}
+
+// The output window says that the changes went in, and as which version.
+bool CKestrimDoc::ConfirmCommit() {
+    CString version;
+    version.Format(L"%lu", m_dbVersion);
+    Line(platform::FormatLibraryString(kestrim::kChangesSaved, {version}));
     return true;
 }
 

@@ -295,6 +295,7 @@ public:
 private:
     bool OpenConnection();
     bool ReportLockedFile();
+    bool ConfirmCommit();
     bool ReadTables();
     bool OnServer() const;
     bool CommitOnServer(const CString& comment);

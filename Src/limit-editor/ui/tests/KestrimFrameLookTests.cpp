@@ -9,6 +9,9 @@
 #include "plot/ui/ScaleArea.h"
 #include "plot/ui/ScopeWnd9.h"
 
+#include "limit-editor/ui/OutputWnd.h"
+
+#include "platform/core/UiLanguage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/BuildPaths.h"
 #include "platform/testing/Processes.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,7 @@ protected:
         if (m_frame)
             m_frame->DestroyWindow();
         platform::SetMessageBoxHook(std::move(m_previousHook));
+        ::SetThreadUILanguage(1024);
         KestrimTest::TearDown();
     }
     // The frame at a size, shown, as the program shows it.
@@ -211,6 +216,41 @@ TEST_F(FrameLookTest, TheCellEditorWritesInTheTablesFont) {
     const QRect glyphs = QFontMetrics(font).tightBoundingRect(QStringLiteral("10"));
     EXPECT_NEAR(ink.width(), glyphs.width(), 2);
     EXPECT_NEAR(ink.height(), glyphs.height(), 1);
+}
+
+// "Save Changes" with changes made and the commit dialog answered "Yes, keep changes": the
+// output window says so, with the new version.
+TEST_F(FrameLookTest, SavingChangesIsConfirmedWithTheNewVersion) {
+    ASSERT_TRUE(CKestrimApp::SetUiLanguage(1033));
+    Open();
+    OpenDatabase();
+    CKestrimDoc& document = m_app.Document();
+    ASSERT_TRUE(document.EnsureWorkingCopy());
+    ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
+    document.MarkModified(true);
+    const unsigned long before = document.DbVersion();
+    auto previous = CKestrimDoc::InstallCommitDialog([](const CKestrimDoc::CommitRequest&) {
+        return CKestrimDoc::CommitAnswer{true, 0, L"raised"};
+    });
+    COutputWnd& output = m_frame->OutputWindow();
+    for (int tab = 0; tab < COutputWnd::kTabs; ++tab)
+        output.List(tab).OnClearAll();
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(57603, 0), 0);
+    CKestrimDoc::InstallCommitDialog(std::move(previous));
+    EXPECT_EQ(document.DbVersion(), before + 1);
+    EXPECT_FALSE(document.WorkingCopyOpen());
+    output.OnTextMessage(0, 0);
+    CString expected;
+    expected.Format(L"The changes are saved: the database is at version %lu now.", before + 1);
+    std::vector<std::string> lines;
+    COutputList& list = output.List(0);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString line;
+        list.GetText(i, line);
+        lines.push_back(Narrow(line));
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Narrow(expected)), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(m_texts.empty());
 }
 
 }  // namespace
