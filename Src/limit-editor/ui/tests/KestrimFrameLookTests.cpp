@@ -9,6 +9,8 @@
 #include "plot/ui/ScaleArea.h"
 #include "plot/ui/ScopeWnd9.h"
 
+#include "limit-editor/ui/LimTablePane.h"
+#include "limit-editor/ui/NaviPane.h"
 #include "limit-editor/ui/OutputWnd.h"
 
 #include "platform/core/UiLanguage.h"
@@ -251,6 +253,38 @@ TEST_F(FrameLookTest, SavingChangesIsConfirmedWithTheNewVersion) {
     }
     EXPECT_NE(std::find(lines.begin(), lines.end(), Narrow(expected)), lines.end()) << ::testing::PrintToString(lines);
     EXPECT_TRUE(m_texts.empty());
+}
+
+// A click on the "Limit Table" tab lays the frame out again; the navigation pane's tool bar stays
+// under its caption, above the tree.
+TEST_F(FrameLookTest, ThePaneToolBarStaysInItsPaneAfterATabClick) {
+    ASSERT_TRUE(CKestrimApp::SetUiLanguage(1033));
+    Open();
+    CNaviPane& navigation = m_frame->NavigationPane();
+    const CRect bar = PlaceIn(navigation, navigation.ToolBar());
+    const CRect tree = PlaceIn(navigation, navigation.Tree());
+    ASSERT_GT(bar.Height(), 0);
+    EXPECT_LE(bar.bottom, tree.top);
+    auto* strip = dynamic_cast<CTabCtrl*>(m_frame->LimitTable().GetTabStrip());
+    ASSERT_NE(strip, nullptr);
+    int tab = -1;
+    for (int i = 0; i < strip->GetItemCount(); ++i) {
+        wchar_t text[100] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 99;
+        if (strip->GetItem(i, &item) && CString(text) == L"Limit Table")
+            tab = i;
+    }
+    ASSERT_GE(tab, 0);
+    CRect place;
+    ASSERT_TRUE(strip->GetItemRect(tab, &place));
+    platform::ui::SendClick(strip->GetSafeHwnd(), place.CenterPoint().x, place.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(m_frame->LimitTable().IsWindowVisible());
+    EXPECT_EQ(PlaceIn(navigation, navigation.ToolBar()), bar);
+    EXPECT_EQ(PlaceIn(navigation, navigation.Tree()), tree);
 }
 
 }  // namespace
