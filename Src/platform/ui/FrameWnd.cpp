@@ -6,7 +6,10 @@
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ToolBarsCustomizeDialog.h"
+#include "platform/ui/internal/QtPeer.h"
 #include "platform/core/Thread.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -19,6 +22,93 @@ const bool g_frameWndRegistered = [] {
 }();
 
 }  // namespace
+
+// The strip over the inner edge of a docked pane: a drag on it sizes the pane across its side.
+class PaneDivider : public CWnd {
+public:
+    PaneDivider(CFrameWnd& frame, CDockablePane& pane) : m_frame(frame), m_pane(pane) {}
+    CDockablePane& Pane() const { return m_pane; }
+    // Over the inner edge of the pane's place (frame client coordinates) at its side.
+    void Place(const CRect& place, DWORD side) {
+        m_side = side;
+        const bool across = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+        CRect strip = place;
+        switch (side) {
+        case CBRS_ALIGN_TOP: strip.top = strip.bottom - CFrameWnd::kDividerSize; break;
+        case CBRS_ALIGN_BOTTOM: strip.bottom = strip.top + CFrameWnd::kDividerSize; break;
+        case CBRS_ALIGN_LEFT: strip.left = strip.right - CFrameWnd::kDividerSize; break;
+        default: strip.right = strip.left + CFrameWnd::kDividerSize; break;
+        }
+        // While dragged the divider stays where the drag began, so that the pointer's places
+        // keep their meaning; the release puts it at the pane's new edge.
+        if (m_dragging)
+            return;
+        if (!m_hWnd && !CreateEx(0, nullptr, L"", WS_CHILD, strip, &m_frame, 0))
+            return;
+        if (QWidget* widget = WidgetOf(m_hWnd))
+            widget->setCursor(across ? Qt::SplitVCursor : Qt::SplitHCursor);
+        ::SetWindowPos(m_hWnd, HWND_TOP, strip.left, strip.top, strip.Width(), strip.Height(),
+                       SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    void Hide() {
+        if (m_hWnd && IsWindowVisible())
+            ShowWindow(SW_HIDE);
+    }
+
+protected:
+    void OnLButtonDown(UINT, CPoint point) {
+        ClientToScreen(&point);
+        m_start = point;
+        m_startSize = m_frame.GetDockedPaneSize(&m_pane);
+        m_dragging = true;
+        SetCapture();
+    }
+    void OnMouseMove(UINT, CPoint point) {
+        if (!m_dragging)
+            return;
+        ClientToScreen(&point);
+        // Away from the pane's side makes it larger.
+        int grown = 0;
+        switch (m_side) {
+        case CBRS_ALIGN_TOP: grown = point.y - m_start.y; break;
+        case CBRS_ALIGN_BOTTOM: grown = m_start.y - point.y; break;
+        case CBRS_ALIGN_LEFT: grown = point.x - m_start.x; break;
+        default: grown = m_start.x - point.x; break;
+        }
+        m_frame.SetDockedPaneSize(&m_pane, m_startSize + grown);
+    }
+    void OnLButtonUp(UINT flags, CPoint point) {
+        if (!m_dragging)
+            return;
+        OnMouseMove(flags, point);
+        m_dragging = false;
+        ReleaseCapture();
+        m_frame.RecalcLayout();
+    }
+    void OnCaptureChanged(CWnd* pWnd) {
+        if (pWnd == this || !m_dragging)
+            return;
+        m_dragging = false;
+        m_frame.RecalcLayout();
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CFrameWnd& m_frame;
+    CDockablePane& m_pane;
+    DWORD m_side = CBRS_ALIGN_LEFT;
+    bool m_dragging = false;
+    CPoint m_start;
+    int m_startSize = 0;
+};
+
+BEGIN_MESSAGE_MAP(PaneDivider, CWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_CAPTURECHANGED()
+END_MESSAGE_MAP()
+
 }  // namespace platform::ui
 
 using platform::ui::PeerAs;
@@ -242,6 +332,10 @@ void CFrameWnd::AddPane(CBasePane* pPane) {
 
 void CFrameWnd::RemovePane(CBasePane* pPane) {
     m_panes.erase(std::remove(m_panes.begin(), m_panes.end(), pPane), m_panes.end());
+    m_dividers.erase(
+        std::remove_if(m_dividers.begin(), m_dividers.end(),
+                       [pPane](const auto& divider) { return static_cast<CBasePane*>(&divider->Pane()) == pPane; }),
+        m_dividers.end());
     if (pPane)
         pPane->m_pDockSite = nullptr;
     if (m_hWnd)
@@ -282,6 +376,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     m_inRecalc = true;
     CRect area;
     GetClientRect(&area);
+    std::vector<std::pair<CDockablePane*, std::pair<CRect, DWORD>>> placed;
     // Control bars first (outermost), then the strips of auto-hidden panes, then docking panes,
     // then the view in what is left.
     for (int pass = 0; pass < 2; ++pass) {
@@ -314,11 +409,50 @@ void CFrameWnd::RecalcLayout(BOOL) {
                 break;
             }
             pane->MoveToDockPlace(place);
+            if (auto* docking = dynamic_cast<CDockablePane*>(pane))
+                placed.emplace_back(docking, std::make_pair(place, side));
         }
     }
     if (CWnd* view = GetDlgItem(AFX_IDW_PANE_FIRST))
         view->MoveWindow(&area);
+    // The docked panes' dividers lie over them; those of panes that are not docked now hide.
+    for (const auto& [pane, where] : placed) {
+        auto found = std::find_if(m_dividers.begin(), m_dividers.end(),
+                                  [pane = pane](const auto& divider) { return &divider->Pane() == pane; });
+        if (found == m_dividers.end())
+            found = m_dividers.insert(m_dividers.end(), std::make_unique<platform::ui::PaneDivider>(*this, *pane));
+        (*found)->Place(where.first, where.second);
+    }
+    for (const auto& divider : m_dividers)
+        if (std::none_of(placed.begin(), placed.end(),
+                         [&](const auto& entry) { return entry.first == &divider->Pane(); }))
+            divider->Hide();
     m_inRecalc = false;
+}
+
+void CFrameWnd::SetDockedPaneSize(CDockablePane* pPane, int across) {
+    if (!pPane)
+        return;
+    CDockablePane* host = pPane->m_tabHost ? pPane->m_tabHost : pPane;
+    const DWORD side = host->GetCurrentAlignment();
+    const bool horizontal = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+    CRect client;
+    GetClientRect(&client);
+    const int room = (horizontal ? client.Height() : client.Width()) - kMinDockedSize;
+    const int size = std::max(kMinDockedSize, std::min(across, room));
+    if (horizontal)
+        host->m_sizeDefault.cy = size;
+    else
+        host->m_sizeDefault.cx = size;
+    RecalcLayout();
+}
+
+int CFrameWnd::GetDockedPaneSize(const CDockablePane* pPane) const {
+    if (!pPane)
+        return 0;
+    const CDockablePane* host = pPane->m_tabHost ? pPane->m_tabHost : pPane;
+    const DWORD side = host->GetCurrentAlignment();
+    return side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM ? host->m_sizeDefault.cy : host->m_sizeDefault.cx;
 }
 
 void CFrameWnd::OnSize(UINT nType, int, int) {

@@ -20,7 +20,8 @@ class CMFCToolBar;
 
 namespace platform::ui {
 class AutoHideBars;
-}
+class PaneDivider;
+}  // namespace platform::ui
 
 // Frame styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -69,6 +70,12 @@ public:
     void AddPane(CBasePane* pPane);
     void RemovePane(CBasePane* pPane);
     const std::vector<CBasePane*>& Panes() const { return m_panes; }
+    // A docked pane's size across its side (its width at the left or right), what dragging the
+    // divider at its inner edge sets; at least kMinDockedSize, and the frame is laid out again.
+    static constexpr int kMinDockedSize = 24;
+    static constexpr int kDividerSize = 4;
+    void SetDockedPaneSize(CDockablePane* pPane, int across);
+    int GetDockedPaneSize(const CDockablePane* pPane) const;
     // Runs the update of the commands' state on every bar (as on idle).
     void OnUpdateControlBars();
     // The pane menu: a popup of the frame's menus holding item uiViewToolbarsMenuEntryID lists,
@@ -138,6 +145,8 @@ protected:
     friend class CDockablePane;
     std::unique_ptr<platform::ui::AutoHideBars> m_autoHide;
     DWORD m_autoHideSides = 0;
+    // The dividers at the inner edges of the docked panes, one a pane that ever was docked.
+    std::vector<std::unique_ptr<platform::ui::PaneDivider>> m_dividers;
 
 private:
     // Fills a pane menu popup; false when the popup is none.

@@ -287,5 +287,30 @@ TEST_F(FrameLookTest, ThePaneToolBarStaysInItsPaneAfterATabClick) {
     EXPECT_EQ(PlaceIn(navigation, navigation.Tree()), tree);
 }
 
+// The navigation pane's right edge dragged 120 pixels to the right: the pane is that much wider,
+// its tree too, and the views begin where it ends.
+TEST_F(FrameLookTest, TheNavigationPaneWidensByADragOnItsEdge) {
+    Open();
+    CNaviPane& navigation = m_frame->NavigationPane();
+    const CRect before = PlaceIn(*m_frame, navigation);
+    const int treeBefore = navigation.Tree().GetSafeHwnd() ? PlaceIn(*m_frame, navigation.Tree()).Width() : 0;
+    ASSERT_GT(before.Width(), 0);
+    // The press goes to the window under the pointer, which holds the mouse till the release.
+    CPoint from(before.right - 2, before.CenterPoint().y);
+    m_frame->ClientToScreen(&from);
+    const HWND hit = ::WindowFromPoint(from);
+    ASSERT_NE(hit, nullptr);
+    CPoint to(from.x + 120, from.y);
+    ::ScreenToClient(hit, &from);
+    ::ScreenToClient(hit, &to);
+    platform::ui::SendDrag(hit, from, to, 6);
+    platform::ui::PumpPending();
+    const CRect after = PlaceIn(*m_frame, navigation);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.Width(), before.Width() + 120);
+    EXPECT_EQ(PlaceIn(*m_frame, navigation.Tree()).Width(), treeBefore + 120);
+    EXPECT_GE(PlaceIn(*m_frame, m_frame->Splitter()).left, after.right);
+}
+
 }  // namespace
 }  // namespace kestrimtest
