@@ -119,6 +119,19 @@ bool CKestrimApp::StoreApplicationLook(int look) {
            key.SetIntValue(static_cast<unsigned long>(look), L"ApplicationLook");
 }
 
+CString CKestrimApp::StoredWorkspaceText(const wchar_t* name) {
+    CRegistryKey key;
+    CString text;
+    if (key.Open(RegistryKeyOf(L"Workspace")))
+        key.GetStringValue(text, name);
+    return text;
+}
+
+bool CKestrimApp::StoreWorkspaceText(const wchar_t* name, const CString& text) {
+    CRegistryKey key;
+    return key.Create(RegistryKeyOf(L"Workspace")) && key.SetStringValue(text, name);
+}
+
 bool CKestrimApp::Start(const KestrimOptions& options) {
     for (int i = 0; i < options.attachDebug; ++i)
         AfxMessageBox(L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!", MB_OK);

@@ -312,5 +312,65 @@ TEST_F(FrameLookTest, TheNavigationPaneWidensByADragOnItsEdge) {
     EXPECT_GE(PlaceIn(*m_frame, m_frame->Splitter()).left, after.right);
 }
 
+// Quit keeps the window's place and its panes' layout; the next start shows them so.
+TEST_F(FrameLookTest, TheWindowKeepsItsPlaceAndPaneLayoutForTheNextStart) {
+    Open(CRect(40, 30, 1040, 780));
+    m_frame->SetDockedPaneSize(&m_frame->NavigationPane(), 333);
+    m_frame->SetDockedPaneSize(&m_frame->ClavisPane(), 222);
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(32779, 0), 0);  // the output window closes
+    platform::ui::PumpPending();
+    ASSERT_FALSE(m_frame->OutputWindow().IsPaneOpen());
+    const int navigation = PlaceIn(*m_frame, m_frame->NavigationPane()).Width();
+    EXPECT_EQ(navigation, 333);
+    CRect place;
+    m_frame->GetWindowRect(&place);
+    // Quit, as the program's exit command does it.
+    m_frame->SendMessage(WM_CLOSE);
+    platform::ui::PumpPending();
+    m_frame = nullptr;
+
+    CKestrimApp next;
+    auto* frame = new CMainFrame(next);
+    ASSERT_TRUE(frame->CreateFrame());
+    frame->ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    CRect again;
+    frame->GetWindowRect(&again);
+    EXPECT_EQ(again, place);
+    EXPECT_EQ(PlaceIn(*frame, frame->NavigationPane()).Width(), 333);
+    EXPECT_EQ(frame->GetDockedPaneSize(&frame->ClavisPane()), 222);
+    EXPECT_FALSE(frame->OutputWindow().IsPaneOpen());
+    EXPECT_TRUE(frame->ClavisPane().IsPaneOpen());
+    // Maximised at Quit: maximised at the next start, over the same place when restored.
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(frame->IsZoomed());
+    frame->SendMessage(WM_CLOSE);
+    platform::ui::PumpPending();
+
+    CKestrimApp third;
+    frame = new CMainFrame(third);
+    ASSERT_TRUE(frame->CreateFrame());
+    frame->ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(frame->IsZoomed());
+    frame->ShowWindow(SW_RESTORE);
+    platform::ui::PumpPending();
+    frame->GetWindowRect(&again);
+    EXPECT_EQ(again, place);
+    frame->DestroyWindow();
+}
+
+// Without a kept layout the frame has its first size.
+TEST_F(FrameLookTest, TheFirstStartHasTheFirstSize) {
+    m_frame = new CMainFrame(m_app);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    CRect place;
+    m_frame->GetWindowRect(&place);
+    EXPECT_EQ(place.Width(), 1100);
+    EXPECT_EQ(place.Height(), 700);
+    EXPECT_EQ(m_frame->GetDockedPaneSize(&m_frame->NavigationPane()), 200);
+}
+
 }  // namespace
 }  // namespace kestrimtest
