@@ -77,16 +77,7 @@ protected:
     }
     // The fixture with the polygon store's polygons (3: "B", 10:1 20:2.5 30:3), opened.
     void OpenDatabase() {
-        m_db = WriteFixture("current");
-        Rows(m_db, "DROP TABLE IpPolygon;");
-        std::string output;
-        ASSERT_EQ(platform::testing::RunCommand("python3 " +
-                                                    platform::testing::ShellQuoted(platform::testing::TreePath(
-                                                        KESTRIM_TESTDATA "/polygon_store_model.py")) +
-                                                    " make " + platform::testing::ShellQuoted(m_db) + " store 2>&1",
-                                                output),
-                  0)
-            << output;
+        m_db = WritePolygonStoreFixture();
         ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(m_db)));
     }
     // What the window shows now.
