@@ -22,17 +22,29 @@ const char* const kKestrimUsage =
     "\n"
     "  -attachdebug   show a box at start-up, so that a debugger can be attached\n"
     "  -replay FILE   run the user actions of FILE after the start: one a line,\n"
-    "                   command ID             a command (57601 open, 57603 save, 57604 save as,\n"
-    "                                          32812 save as project, 32835 versions, 57665 exit)\n"
+    "                   command ID             a command: 57600 new, 57601 open, 57603 save,\n"
+    "                                          57604 save as, 57665 exit, 32812 save as project,\n"
+    "                                          32835 versions, 32788 store the polygon,\n"
+    "                                          32789 store it as a new one, 32790 undo its\n"
+    "                                          changes, 32809 paste points\n"
     "                   file PATH              the answer to the next file dialog\n"
     "                   answer ok|cancel|yes|no  the answer to the next message box\n"
     "                   commit keep [COMMENT] | commit discard | commit cancel\n"
     "                                          the answer to the next commit dialog\n"
+    "                   paste ok OFFSET | paste cancel\n"
+    "                                          the answer to the next paste question\n"
+    "                   polygon ID             makes the polygon ID the current one\n"
     "                   tree PATH              a double click on the navigation tree's item at\n"
     "                                          PATH (texts joined by /; */ first: at any depth)\n"
     "                   cell ROW COLUMN TEXT   TEXT typed into the table view's cell (column 0 x,\n"
     "                                          1 y)\n"
-    "                 a line that cannot be done ends the program with exit code 1\n"
+    "                   drag X Y X Y [cancel]  the plot's point at the first place dragged to\n"
+    "                                          the second (cancel: let go with Ctrl held, the\n"
+    "                                          point stays)\n"
+    "                   mark PATH              writes an empty file at PATH\n"
+    "                   wait PATH              waits until a file is at PATH\n"
+    "                 lines starting with # are skipped; a line that cannot be done ends the\n"
+    "                 program with exit code 1\n"
     "  -h, --help     show this text and exit\n";
 
 namespace {
@@ -105,6 +117,19 @@ bool CKestrimApp::StoreApplicationLook(int look) {
     CRegistryKey key;
     return key.Create(RegistryKeyOf(L"Workspace")) &&
            key.SetIntValue(static_cast<unsigned long>(look), L"ApplicationLook");
+}
+
+CString CKestrimApp::StoredWorkspaceText(const wchar_t* name) {
+    CRegistryKey key;
+    CString text;
+    if (key.Open(RegistryKeyOf(L"Workspace")))
+        key.GetStringValue(text, name);
+    return text;
+}
+
+bool CKestrimApp::StoreWorkspaceText(const wchar_t* name, const CString& text) {
+    CRegistryKey key;
+    return key.Create(RegistryKeyOf(L"Workspace")) && key.SetStringValue(text, name);
 }
 
 bool CKestrimApp::Start(const KestrimOptions& options) {

@@ -64,6 +64,10 @@ public:
     // The look of the windows, "ApplicationLook" of the profile (the default when none stored).
     static int StoredApplicationLook(int defaultLook);
     static bool StoreApplicationLook(int look);
+    // A text of the window layout (the frame's place, its panes' sizes), "Workspace" of the
+    // profile; empty when none is stored.
+    static CString StoredWorkspaceText(const wchar_t* name);
+    static bool StoreWorkspaceText(const wchar_t* name, const CString& text);
 
     // Files dropped on the main window, in their order: archives (".mzq") go to the measurements
     // pane, a single project or parameter database ("QDb.mdb", ".ksmp", ".sqlite") is opened,

@@ -187,11 +187,23 @@ bool CKestrimDoc::OpenConnection() {
         CString text;
         text.Format(L"%s:\n%s", platform::LoadLibraryString(kestrim::kOpenFailed).GetString(),
                     m_paramDbPath.GetString());
-        ErrorBox(text);
+        if (!ReportLockedFile())
+            ErrorBox(text);
         m_connection->CloseConnection();
         m_connection.reset();
         return false;
     }
+    return true;
+}
+
+// A file database that another writer holds cannot be read; that is said instead of the reason
+// the failed read seems to give.
+bool CKestrimDoc::ReportLockedFile() {
+    CString holder;
+    if (IsConnectionText(m_paramDbPath) || !CParamDbFiles::FindWriteLock(m_paramDbPath, holder))
+        return false;
+    ErrorBox(holder.IsEmpty() ? platform::FormatLibraryString(kestrim::kDbLocked, {m_paramDbPath})
+                              : platform::FormatLibraryString(kestrim::kDbLockedBy, {m_paramDbPath, holder}));
     return true;
 }
 
@@ -203,7 +215,8 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     bool hasIpParamAndStore = false;
     bool hasIpLearnParams = false;
     if (!CVyrParamDbServices::CheckIsParamDb(m_connection.get(), &hasIpParamAndStore, &hasIpLearnParams)) {
-        ErrorBox(platform::FormatLibraryString(kestrim::kNoParamDb, {m_paramDbPath}));
+        if (!ReportLockedFile())
+            ErrorBox(platform::FormatLibraryString(kestrim::kNoParamDb, {m_paramDbPath}));
         m_connection->CloseConnection();
         m_connection.reset();
         return false;
@@ -467,7 +480,7 @@ bool CKestrimDoc::CommitChanges(bool closing) {
         return false;
     }
     if (OnServer())
-        return CommitOnServer(answer.comment);
+        return CommitOnServer(answer.comment) && ConfirmCommit();
     const CString folder = CParamDbFiles::FolderOf(m_paramDbPath);
     const CString backupFolder = folder + L"Backup/";
     const CString numbered = CParamDbFiles::NumberedBackupPath(m_paramDbPath, m_dbVersion);
@@ -506,6 +519,14 @@ bool CKestrimDoc::CommitChanges(bool closing) {
     }
     m_backupPath.Empty();
     m_workingCopy = false;
+    return ConfirmCommit();
+}
+
+// The output window says that the changes went in, and as which version.
+bool CKestrimDoc::ConfirmCommit() {
+    CString version;
+    version.Format(L"%lu", m_dbVersion);
+    Line(platform::FormatLibraryString(kestrim::kChangesSaved, {version}));
     return true;
 }
 

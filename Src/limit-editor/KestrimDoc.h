@@ -301,6 +301,8 @@ public:
 
 private:
     bool OpenConnection();
+    bool ReportLockedFile();
+    bool ConfirmCommit();
     bool ReadTables();
     bool OnServer() const;
     bool CommitOnServer(const CString& comment);

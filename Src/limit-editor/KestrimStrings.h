@@ -65,5 +65,8 @@ constexpr unsigned kNoReferencesLoaded = 676;
 constexpr unsigned kLimitTableNotWritten = 716;
 constexpr unsigned kKeysWithoutPolygon = 717;
 constexpr unsigned kWizardCancelled = 718;
+constexpr unsigned kDbLocked = 719;
+constexpr unsigned kDbLockedBy = 720;
+constexpr unsigned kChangesSaved = 721;
 
 }  // namespace kestrim

@@ -12,9 +12,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -218,4 +224,60 @@ std::vector<CString> CParamDbFiles::PruneBackups(const CString& backupFolder, co
         if (std::filesystem::remove(found[i].path, error))
             deleted.push_back(CString(platform::Utf8ToWide(found[i].path.filename().string()).c_str()));
     return deleted;
+}
+
+namespace {
+
+// SQLite's lock bytes of a rollback-journal database (pending, reserved, shared range) and the
+// write-lock byte of a WAL database's shared-memory file.
+constexpr unsigned long long kPendingByte = 0x40000000;
+constexpr unsigned long long kSharedEnd = kPendingByte + 2 + 510;
+constexpr unsigned long long kWalWriteByte = 120;
+
+// The process of a write lock on [first, last] of the file in the system's lock table; 0 when
+// none. Read from the table: a descriptor opened to ask would drop this process's own locks
+// when closed.
+long WriteLockHolder(const std::string& path, unsigned long long first, unsigned long long last) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0)
+        return 0;
+    char device[64];
+    std::snprintf(device, sizeof device, "%02x:%02x:%llu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    std::ifstream table("/proc/locks");
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, type, pid, where, from, to;
+        if (!(fields >> number >> kind))
+            continue;
+        // "->": a process waiting for the lock above, not holding one.
+        if (kind == "->")
+            continue;
+        if (!(fields >> mode >> type >> pid >> where >> from >> to) || type != "WRITE" || where != device)
+            continue;
+        const unsigned long long start = std::strtoull(from.c_str(), nullptr, 10);
+        const unsigned long long end = to == "EOF" ? ~0ull : std::strtoull(to.c_str(), nullptr, 10);
+        if (start <= last && end >= first)
+            return std::strtol(pid.c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool CParamDbFiles::FindWriteLock(const CString& database, CString& holder) {
+    holder.Empty();
+    const std::string path = Native(database);
+    long pid = WriteLockHolder(path, kPendingByte, kSharedEnd - 1);
+    if (pid == 0)
+        pid = WriteLockHolder(path + "-shm", kWalWriteByte, kWalWriteByte);
+    if (pid == 0)
+        return false;
+    if (pid > 0) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && !name.empty())
+            holder.Format(L"%s (process %ld)", platform::Utf8ToWide(name).c_str(), pid);
+    }
+    return true;
 }

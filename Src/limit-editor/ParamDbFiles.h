@@ -45,6 +45,11 @@ public:
     // kKeptBackups remain; other files are never touched. The names deleted.
     static std::vector<CString> PruneBackups(const CString& backupFolder, const CString& name);
 
+    // Whether a connection holds SQLite's write lock on the database file now (a transaction
+    // that writes, as the system's lock table lists it), and `holder` "NAME (process PID)" of
+    // that process when it can be read, else empty.
+    static bool FindWriteLock(const CString& database, CString& holder);
+
     // The system's text of the last failure of this thread.
     static CString LastFailure();
 };

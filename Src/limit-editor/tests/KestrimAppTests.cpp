@@ -12,11 +12,13 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace kestrimtest {
@@ -37,6 +39,40 @@ TEST(KestrimOptions, WordsOfTheCommandLine) {
     EXPECT_TRUE(ReadKestrimOptions({L"--help"}).help);
     EXPECT_EQ(ReadKestrimOptions({L"-x"}).error, "unknown option '-x'");
     EXPECT_EQ(ReadKestrimOptions({L"-replay"}).error, "-replay needs a file");
+}
+
+// The help names every command a replay takes, and every word a replay line may start with.
+TEST(KestrimOptions, TheHelpNamesEveryCommandAndWordOfAReplay) {
+    const std::string usage = kKestrimUsage;
+    unsigned commands = 0;
+    for (unsigned id = 1; id < 65536; ++id) {
+        CKestrimReplay replay;
+        CString error;
+        if (!replay.Parse("command " + std::to_string(id) + "\n", L"r.txt", error))
+            continue;
+        ++commands;
+        EXPECT_NE(usage.find(" " + std::to_string(id) + " "), std::string::npos) << id;
+    }
+    EXPECT_GE(commands, 11u);
+    for (const char* line :
+         {"file a.mdb", "answer ok", "commit keep a comment", "commit discard", "paste ok 0.5", "paste cancel",
+          "polygon 3", "tree a/b", "cell 0 1 2.5", "drag 1 2 3 4 cancel", "mark a.txt", "wait a.txt"}) {
+        CKestrimReplay replay;
+        CString error;
+        ASSERT_TRUE(replay.Parse(std::string(line) + "\n", L"r.txt", error)) << line << ": " << Narrow(error);
+        const std::string word = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_NE(usage.find("  " + word + " "), std::string::npos) << word;
+    }
+    // The demo's replay takes only commands the help names.
+    std::ifstream demo(platform::testing::TreePath("Src/limit-editor/demo/raise-order4-limit.txt"));
+    ASSERT_TRUE(demo.good());
+    unsigned demoCommands = 0;
+    for (std::string line; std::getline(demo, line);)
+        if (line.rfind("command ", 0) == 0) {
+            ++demoCommands;
+            EXPECT_NE(usage.find(" " + line.substr(8) + " "), std::string::npos) << line;
+        }
+    EXPECT_GE(demoCommands, 3u);
 }
 
 TEST_F(AppTest, EachAttachDebugWordShowsABoxBeforeTheFileOpens) {

@@ -8,13 +8,19 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace kestrimtest {
 namespace {
@@ -73,6 +79,73 @@ TEST_F(DocumentTest, AMissingFileOrNoParameterDatabaseFailsWithABox) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], platform::FormatLibraryString(kestrim::kNoParamDb, {Wide(plain)}));
     EXPECT_EQ(document.Connection(), nullptr);
+}
+
+// The name the system gives a process (its first 15 bytes).
+CString ProcessName(long pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return platform::Utf8ToWide(name).c_str();
+}
+
+// A database whose file another connection holds locked for writing is said to be locked, by
+// the process that holds it (also this one); once the lock is gone it opens.
+TEST_F(DocumentTest, ADatabaseLockedByAnotherWriterIsSaidToBeLockedByWhom) {
+    const std::string db = WriteFixture("current");
+    {
+        // A second connection of this process keeps the lock after its write.
+        platform::db::Connection other;
+        ASSERT_TRUE(other.Open(platform::db::Backend::Sqlite,
+                               platform::db::Connection::SqliteConnectionString(Wide(db).GetString())));
+        ASSERT_TRUE(other.Execute(L"PRAGMA locking_mode = EXCLUSIVE"));
+        ASSERT_TRUE(other.ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = [ModeName]"));
+        CString holder;
+        ASSERT_TRUE(CParamDbFiles::FindWriteLock(Wide(db), holder));
+        CString expected;
+        expected.Format(L"%s (process %ld)", ProcessName(getpid()).GetString(), static_cast<long>(getpid()));
+        EXPECT_EQ(holder, expected);
+    }
+    CString none;
+    EXPECT_FALSE(CParamDbFiles::FindWriteLock(Wide(db), none));
+    EXPECT_TRUE(none.IsEmpty());
+    // Another program: Python's sqlite3 in an exclusive transaction, until it is ended.
+    const std::string script = "import sqlite3, os, sys, time\n"
+                               "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                               "c.execute('BEGIN EXCLUSIVE')\n"
+                               "print(os.getpid(), flush=True)\n"
+                               "time.sleep(600)\n";
+    const std::string command =
+        "exec python3 -c " + platform::testing::ShellQuoted(script) + " " + platform::testing::ShellQuoted(db);
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    long pid = 0;
+    const bool started = std::fscanf(child, "%ld", &pid) == 1 && pid > 0;
+    if (started) {
+        CString holder;
+        EXPECT_TRUE(CParamDbFiles::FindWriteLock(Wide(db), holder));
+        CString expected;
+        expected.Format(L"%s (process %ld)", ProcessName(pid).GetString(), pid);
+        EXPECT_EQ(holder, expected);
+        EXPECT_EQ(Narrow(ProcessName(pid)).rfind("python3", 0), 0u);
+        CKestrimDoc document;
+        // Not the driver's 100 s for the lock to go.
+        document.SetLockWait(100);
+        EXPECT_FALSE(document.OnOpenDocument(Wide(db)));
+        // The child is ended below whatever failed.
+        EXPECT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.empty() ? std::string() : Narrow(m_boxes[0]),
+                  Narrow(platform::FormatLibraryString(kestrim::kDbLockedBy, {Wide(db), expected})));
+        kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    pclose(child);
+    ASSERT_TRUE(started);
+    m_boxes.clear();
+    CString holder;
+    EXPECT_FALSE(CParamDbFiles::FindWriteLock(Wide(db), holder));
+    CKestrimDoc document;
+    EXPECT_TRUE(document.OnOpenDocument(Wide(db)));
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(DocumentTest, AFailingTableStillLetsTheLaterOnesBeReadThenFails) {

@@ -99,6 +99,19 @@ std::string KestrimTest::WriteFixture(const char* kind, const std::string& name)
     return path;
 }
 
+std::string KestrimTest::WritePolygonStoreFixture() {
+    const std::string db = WriteFixture("current");
+    Rows(db, "DROP TABLE IpPolygon;");
+    std::string output;
+    const int rc = platform::testing::RunCommand(
+        "python3 " +
+            platform::testing::ShellQuoted(platform::testing::TreePath(KESTRIM_TESTDATA "/polygon_store_model.py")) +
+            " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
+        output);
+    EXPECT_EQ(rc, 0) << output;
+    return db;
+}
+
 std::vector<std::string> KestrimTest::Rows(const std::string& database, const std::string& sql) {
     std::string output;
     const int rc = platform::testing::RunCommand("sqlite3 " + platform::testing::ShellQuoted(database) + " " +

@@ -26,6 +26,9 @@ protected:
 
     // Writes the fixture of the kind ("current", "older", "broken") to the file in the folder.
     std::string WriteFixture(const char* kind, const std::string& name = "Params.mdb");
+    // The current fixture with the polygon tables of the polygon store's model (polygon 3 "B":
+    // 10:1 20:2.5 30:3).
+    std::string WritePolygonStoreFixture();
     // Every row of a query by sqlite3, the columns joined by '|'.
     std::vector<std::string> Rows(const std::string& database, const std::string& sql);
     std::string One(const std::string& database, const std::string& sql);

@@ -27,6 +27,8 @@
 #include "platform/ui/WinApp.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,8 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SETTINGCHANGE()
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
+ON_WM_SHOWWINDOW()
+ON_MESSAGE(CMainFrame::kLayoutShownMessage, OnLayoutShown)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::StoredApplicationLook(kDefaultLook)) {}
@@ -99,7 +103,60 @@ BOOL CMainFrame::CreateFrame() {
     InitialUpdateFrame(nullptr, FALSE);
     SetWindowText(L"Kestrim");
     MoveWindow(CRect(0, 0, 1100, 700));
+    RestoreWindowLayout();
     return TRUE;
+}
+
+namespace {
+
+constexpr wchar_t kPlacementName[] = L"WindowPlacement";
+constexpr wchar_t kPanesName[] = L"PaneLayout";
+
+}  // namespace
+
+void CMainFrame::StoreWindowLayout() {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(&placement))
+        return;
+    const CRect& normal = placement.rcNormalPosition;
+    CString text;
+    text.Format(L"%ld %ld %ld %ld %d", normal.left, normal.top, normal.right, normal.bottom, IsZoomed() ? 1 : 0);
+    CKestrimApp::StoreWorkspaceText(kPlacementName, text);
+    CString panes;
+    for (CDockablePane* pane : std::initializer_list<CDockablePane*>{&m_measurements, &m_navigation, &m_clavis,
+                                                                     &m_limitTable, &m_archiveContent, &m_output}) {
+        CString entry;
+        entry.Format(L"%d %d %d;", pane->GetDlgCtrlID(), GetDockedPaneSize(pane), pane->IsPaneOpen() ? 1 : 0);
+        panes += entry;
+    }
+    CKestrimApp::StoreWorkspaceText(kPanesName, panes);
+}
+
+void CMainFrame::RestoreWindowLayout() {
+    long left = 0, top = 0, right = 0, bottom = 0;
+    int maximized = 0;
+    const CString placement = CKestrimApp::StoredWorkspaceText(kPlacementName);
+    if (std::swscanf(placement.GetString(), L"%ld %ld %ld %ld %d", &left, &top, &right, &bottom, &maximized) == 5 &&
+        right - left >= kMinimumWidth && bottom - top >= kMinimumHeight) {
+        // Again once shown: only then is the system's frame around the window known.
+        m_keptPlace = CRect(left, top, right, bottom);
+        MoveWindow(m_keptPlace);
+        m_showMaximized = maximized != 0;
+    }
+    const CString panes = CKestrimApp::StoredWorkspaceText(kPanesName);
+    int at = 0;
+    for (CString entry = panes.Tokenize(L";", at); !entry.IsEmpty(); entry = panes.Tokenize(L";", at)) {
+        int id = 0, size = 0, open = 1;
+        if (std::swscanf(entry.GetString(), L"%d %d %d", &id, &size, &open) != 3)
+            continue;
+        auto* pane = dynamic_cast<CDockablePane*>(GetDlgItem(id));
+        if (!pane)
+            continue;
+        SetDockedPaneSize(pane, size);
+        if (!open)
+            pane->ShowPane(FALSE, FALSE, FALSE);
+    }
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -830,6 +887,26 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CFrameWnd::OnCommand(wParam, lParam);
 }
 
+void CMainFrame::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CFrameWnd::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        PostMessage(kLayoutShownMessage);
+}
+
+LRESULT CMainFrame::OnLayoutShown(WPARAM, LPARAM) {
+    if (!m_keptPlace.IsRectEmpty() && IsWindowVisible()) {
+        MoveWindow(m_keptPlace);
+        m_keptPlace.SetRectEmpty();
+    }
+    if (m_showMaximized) {
+        m_showMaximized = false;
+        ShowWindow(SW_SHOWMAXIMIZED);
+    }
+    if (IsWindowVisible())
+        RecalcLayout();
+    return 0;
+}
+
 void CMainFrame::OnClose() {
     m_closing = true;
     if (m_handlerInstalled) {
@@ -843,6 +920,7 @@ void CMainFrame::OnClose() {
         InstallOutputHandler();
         return;
     }
+    StoreWindowLayout();
     CFrameWnd::OnClose();
 }
 

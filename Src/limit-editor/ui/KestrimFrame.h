@@ -45,6 +45,10 @@ public:
     static constexpr UINT kLimitTablePaneId = 159;
     static constexpr UINT kArchiveContentPaneId = 160;
     static constexpr int kDefaultLook = 219;
+    static constexpr UINT kLayoutShownMessage = WM_APP + 620;
+    // A kept place smaller than this is not taken.
+    static constexpr int kMinimumWidth = 300;
+    static constexpr int kMinimumHeight = 200;
 
     explicit CMainFrame(CKestrimApp& app);
     ~CMainFrame() override;
@@ -107,10 +111,18 @@ protected:
     void OnClose();
     void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
+    // The bars and panes are laid out again once the frame is on the screen: before, none of
+    // them counts as visible.
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    LRESULT OnLayoutShown(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     bool CreateDockingWindows();
+    // The frame's place (maximised or not) and its docking panes' sizes and open states, kept
+    // at Quit and taken by the next frame.
+    void StoreWindowLayout();
+    void RestoreWindowLayout();
     // The navigation tree's item at a path of item texts ("/" between them; after "*/" the path
     // begins at any depth) double-clicked; the path must name exactly one item.
     bool ReplayTreeDoubleClick(const CString& path, CString& reason);
@@ -147,6 +159,8 @@ private:
     CMFCRibbonBar m_ribbon;
     CMFCStatusBar m_status;
     CSplitterWnd m_splitter;
+    bool m_showMaximized = false;
+    CRect m_keptPlace;
     CNaviPane m_navigation;
     CMeasurementsPane m_measurements;
     CClavisPane m_clavis;

@@ -135,10 +135,11 @@ void CPgScopeView::NewPolygon() {
     m_working = m_document->CurrentPolygon();
     ForgetCurves();
     const int instrument = m_working.ClavisData()[1];
+    bool scaled = true;
     if (instrument != m_instrument) {
         SaveScaling();
         m_instrument = instrument;
-        LoadScaling();
+        scaled = LoadScaling();
     }
     m_workingHandle = m_scope->NeueKurveAnmelden(&m_working, false, ColourWorking, 0, -1);
     TakeStoredCopy();
@@ -146,6 +147,9 @@ void CPgScopeView::NewPolygon() {
     if (m_reference.IsValid())
         m_referenceHandle = m_scope->NeueKurveAnmelden(&m_reference, false, ColourReference, 0, -1);
     RedrawReferenceCurves();
+    // An instrument shown the first time gets a scaling that fits its curves.
+    if (!scaled)
+        m_scope->AutoscaleAusfuehren(3, -1);
     const auto [x, y] = m_document->GetSnapGrid(instrument);
     m_scope->SetEditGitter(x, y);
 }
@@ -234,13 +238,13 @@ void CPgScopeView::SaveScaling() {
     m_scope->SkalierungSpeichern(sea, key);
 }
 
-void CPgScopeView::LoadScaling() {
+bool CPgScopeView::LoadScaling() {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (!sea)
-        return;
+        return false;
     wchar_t key[100];
     std::swprintf(key, 100, L"PgScopeView-Instr.%d", m_instrument);
-    m_scope->SkalierungLaden(sea, key, true);
+    return m_scope->SkalierungLaden(sea, key, true);
 }
 
 void CPgScopeView::SaveSettings() {

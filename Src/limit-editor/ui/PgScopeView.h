@@ -92,7 +92,8 @@ private:
     void TakePreview();
     void RedrawReferenceCurves();
     void SaveScaling();
-    void LoadScaling();
+    // False when the instrument has no scaling stored yet.
+    bool LoadScaling();
     void SaveSettings();
     void LoadSettings();
     void SendToPanes(UINT message, UINT flags, CPoint point);

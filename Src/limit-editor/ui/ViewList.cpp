@@ -47,5 +47,8 @@ BOOL CPaneToolBar::CreateInPane(CWnd* pane, UINT resourceId) {
                    CBRS_BORDER_RIGHT));
     SetOwner(pane);
     SetRouteCommandsViaFrame(FALSE);
+    // The pane places the bar; the frame's layout, which the bar joined, must not move it.
+    if (CFrameWnd* frame = GetDockSiteFrameWnd())
+        frame->RemovePane(this);
     return TRUE;
 }

@@ -334,6 +334,31 @@ void CFrameWnd::RecalcLayout(BOOL) {
     m_inRecalc = false;
 }
 
+void CFrameWnd::SetDockedPaneSize(CDockablePane* pPane, int across) {
+    if (!pPane)
+        return;
+    CDockablePane* host = pPane->m_tabHost ? pPane->m_tabHost : pPane;
+    const DWORD side = host->GetCurrentAlignment();
+    const bool horizontal = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+    CRect client;
+    GetClientRect(&client);
+    const int room = (horizontal ? client.Height() : client.Width()) - kMinDockedSize;
+    const int size = std::max(kMinDockedSize, std::min(across, room));
+    if (horizontal)
+        host->m_sizeDefault.cy = size;
+    else
+        host->m_sizeDefault.cx = size;
+    RecalcLayout();
+}
+
+int CFrameWnd::GetDockedPaneSize(const CDockablePane* pPane) const {
+    if (!pPane)
+        return 0;
+    const CDockablePane* host = pPane->m_tabHost ? pPane->m_tabHost : pPane;
+    const DWORD side = host->GetCurrentAlignment();
+    return side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM ? host->m_sizeDefault.cy : host->m_sizeDefault.cx;
+}
+
 void CFrameWnd::OnSize(UINT nType, int, int) {
     if (nType != SIZE_MINIMIZED)
         RecalcLayout();

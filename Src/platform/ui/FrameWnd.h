@@ -70,6 +70,11 @@ public:
     void AddPane(CBasePane* pPane);
     void RemovePane(CBasePane* pPane);
     const std::vector<CBasePane*>& Panes() const { return m_panes; }
+    // A docked pane's size across its side (its width at the left or right), what dragging the
+    // bar at its inner edge sets; at least kMinDockedSize, and the frame is laid out again.
+    static constexpr int kMinDockedSize = 24;
+    void SetDockedPaneSize(CDockablePane* pPane, int across);
+    int GetDockedPaneSize(const CDockablePane* pPane) const;
     // Runs the update of the commands' state on every bar (as on idle).
     void OnUpdateControlBars();
     // The pane menu: a popup of the frame's menus holding item uiViewToolbarsMenuEntryID lists,

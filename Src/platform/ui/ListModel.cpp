@@ -110,6 +110,9 @@ void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     HDC dc = CreateDcOnImage(&image);
     if (dc)
         ::SetViewportOrgEx(dc, -cell.left(), -cell.top(), nullptr);
+    // As on Windows the handler's device context holds the list's font.
+    if (dc && m_peer.Font())
+        ::SelectObject(dc, m_peer.Font());
     NMLVCUSTOMDRAW draw{};
     draw.nmcd.hdr.code = NM_CUSTOMDRAW;
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;

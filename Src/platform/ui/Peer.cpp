@@ -378,6 +378,9 @@ void WndPeer::Build(const CREATESTRUCTW& cs) {
     }
     if (style & WS_VISIBLE)
         widget->show();
+    else if (!m_topLevel)
+        // A child made without WS_VISIBLE stays hidden when its parent is shown, until shown.
+        widget->hide();
 }
 
 QRect DefaultWindowRect(DWORD style) {

@@ -235,7 +235,8 @@ public:
     void EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name);
     void EinstellungenLaden(CResourceSea* sea, wchar_t const* name);
     void SkalierungSpeichern(CResourceSea* sea, wchar_t const* name);
-    void SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool redraw);
+    // False when the sea holds no scaling under the name (the scaling stays as it was).
+    bool SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool redraw);
     // Running spectrogram of a pane; refused while the pane shows a map curve.
     bool SetRunningSpectrogram(unsigned pane, bool on);
 

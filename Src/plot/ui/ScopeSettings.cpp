@@ -178,9 +178,9 @@ void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
             SetRunningSpectrogram(p, true);
 }
 
-void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
+bool CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
     if (!sea)
-        return;
+        return false;
     Reader now(sea, name, L"-SkalierungAktuell");
     XSkalaMin = now.Double(0, XSkalaMin);
     XPotenz = now.Double(1, XPotenz);
@@ -229,6 +229,7 @@ void CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
     Floor(ZPotenz);
     Floor(GemerktZPotenz);
     ZSkalaMax = ZSkalaMin + ZTeilung * ZPotenz * ZMantisse;
+    return now.Present();
 }
 
 bool CnScope::SetRunningSpectrogram(unsigned pane, bool on) {

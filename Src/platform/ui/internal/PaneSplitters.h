@@ -14,7 +14,7 @@ namespace platform::ui {
 // The bar's thickness, in pixels.
 constexpr int kPaneSplitterThickness = 4;
 // A pane dragged narrower keeps this much across its side.
-constexpr int kSmallestDockedPane = 24;
+constexpr int kSmallestDockedPane = CFrameWnd::kMinDockedSize;
 
 class PaneSplitterBar;
 
