@@ -286,15 +286,12 @@ TEST_F(FrameLookTest, TheNavigationPaneWidensByADragOnItsEdge) {
     const CRect before = PlaceIn(*m_frame, navigation);
     const int treeBefore = navigation.Tree().GetSafeHwnd() ? PlaceIn(*m_frame, navigation.Tree()).Width() : 0;
     ASSERT_GT(before.Width(), 0);
-    // The press goes to the window under the pointer, which holds the mouse till the release.
-    CPoint from(before.right - 2, before.CenterPoint().y);
-    m_frame->ClientToScreen(&from);
-    const HWND hit = ::WindowFromPoint(from);
-    ASSERT_NE(hit, nullptr);
-    CPoint to(from.x + 120, from.y);
-    ::ScreenToClient(hit, &from);
-    ::ScreenToClient(hit, &to);
-    platform::ui::SendDrag(hit, from, to, 6);
+    // The bar at the pane's inner edge, grabbed in its middle and moved 120 pixels on the screen.
+    const HWND edge = platform::ui::WindowAtPaneEdge(navigation.GetSafeHwnd(), CBRS_ALIGN_LEFT);
+    ASSERT_NE(edge, nullptr);
+    CRect bar;
+    ::GetClientRect(edge, &bar);
+    platform::ui::SendDragBy(edge, bar.CenterPoint(), POINT{120, 0});
     platform::ui::PumpPending();
     const CRect after = PlaceIn(*m_frame, navigation);
     EXPECT_EQ(after.left, before.left);
