@@ -19,7 +19,7 @@ packages=(
   qt6-image-formats-plugins
   libwmf-dev fonts-urw-base35
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
-  openbox xdotool python3-pil tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu
+  openbox xdotool x11-utils python3-pil tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu
   fonts-dejavu-core
   fonts-liberation2
   fonts-liberation

@@ -13,6 +13,7 @@
 #include "speed-and-resampling/FueGroeSignalRegistry.h"
 
 #include "module-framework/CommandDispatcher.h"
+#include "module-framework/ModuleMaker.h"
 #include "module-framework/TrainWires.h"
 
 #include "Dunmere/Lake.h"

@@ -1,5 +1,6 @@
 #include "limit-editor/ui/ViewList.h"
 
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ToolTip.h"
 
