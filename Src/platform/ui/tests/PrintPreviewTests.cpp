@@ -260,7 +260,8 @@ TEST_F(PrintPreview, ItsBarsButtonsPrintTurnZoomAndClose) {
     view->OnFilePrintPreview();
     CWnd* preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
     ASSERT_NE(preview, nullptr);
-    auto button = [preview](UINT id) { return preview->GetDlgItem(static_cast<int>(id)); };
+    // The preview of the moment: Print closes it and a new one is opened below.
+    auto button = [&preview](UINT id) { return preview->GetDlgItem(static_cast<int>(id)); };
     auto enabled = [&](UINT id) { return button(id) != nullptr && button(id)->IsWindowEnabled() != FALSE; };
     auto click = [&](UINT id) {
         CRect r;
@@ -296,8 +297,9 @@ TEST_F(PrintPreview, ItsBarsButtonsPrintTurnZoomAndClose) {
     EXPECT_TRUE(enabled(AFX_ID_PREVIEW_NEXT)) << "one page shown at a time";
     click(AFX_ID_PREVIEW_ZOOMOUT);
     EXPECT_EQ(platform::ui::PrintPreviewZoom(), 3);
+    HWND const printed = preview->m_hWnd;
     click(AFX_ID_PREVIEW_PRINT);
-    EXPECT_FALSE(::IsWindow(preview->m_hWnd));
+    EXPECT_FALSE(::IsWindow(printed));
     EXPECT_EQ(view->commands, (std::vector<std::pair<UINT, bool>>{{ID_FILE_PRINT, false}}));
     view->OnFilePrintPreview();
     preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
