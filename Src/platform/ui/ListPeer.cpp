@@ -16,7 +16,9 @@ HWND ListPeer::HeaderWindow() {
     const QRect at = header->geometry();
     CWnd* wnd = MakeAutoDelete<CHeaderCtrl>();
     m_adoptingHeader = true;
-    const BOOL made = wnd->CreateEx(0, WC_HEADER, nullptr, WS_CHILD | (header->isVisible() ? WS_VISIBLE : 0), at.x(),
+    // Visible unless hidden itself: the list may not be on the screen yet (a child made without
+    // WS_VISIBLE is hidden).
+    const BOOL made = wnd->CreateEx(0, WC_HEADER, nullptr, WS_CHILD | (header->isHidden() ? 0 : WS_VISIBLE), at.x(),
                                     at.y(), at.width(), at.height(), m_hwnd, nullptr);
     m_adoptingHeader = false;
     if (!made) {
