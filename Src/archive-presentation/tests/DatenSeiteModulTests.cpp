@@ -5,6 +5,7 @@
 #include "PellionTestSupport.h"
 #include "PraesentationTestSupport.h"
 
+#include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
@@ -204,23 +205,32 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
 // module for its extractor, archives, colours and display options; showing what is assigned
 // feeds each box that holds data to the modules the association file names for it.
 // The content comparison is the data page's: with its window the listing is asked for there,
-// without one the module first shows its sheet (here there is no window library to show it).
+// without one the module first shows its sheet (a window hook that counts the sheets shown).
 TEST_F(DatenSeiteModul, TheContentComparisonGoesToThePagesWindowOrShowsTheSheetFirst) {
+    struct BlattZaehler : pellion::PraesentationFenster {
+        int gezeigt = 0;
+        void DialogZeigen(CGtrArchivPresent&) override { ++gezeigt; }
+        void DialogSchliessen(CGtrArchivPresent&) override {}
+        void SeiteWaehlen(CGtrArchivPresent&, wchar_t) override {}
+        void Vergessen(CGtrArchivPresent&) override {}
+        void Verbergen(CGtrArchivPresent&, bool) override {}
+        int KontextMenueBauen(CMenu*, std::vector<std::pair<CString, bool>> const&) override { return 0; }
+        void DatenbankSeite(CGtrArchivPresent&, bool) override {}
+        void KommandoHaken(CCmdUI*, bool) override {}
+    } blatt;
+    pellion::PraesentationFenster* const vorher = pellion::GetPraesentationFenster();
+    pellion::RegisterPraesentationFenster(&blatt);
     Machen();
-    auto sheetTried = [] {
-        return std::count_if(Zeilen().begin(), Zeilen().end(), [](std::string const& zeile) {
-            return zeile.find("the sheet is not available yet") != std::string::npos;
-        });
-    };
     m_modul->ArchivVergleichRufen();
-    EXPECT_EQ(sheetTried(), 1);
+    EXPECT_EQ(blatt.gezeigt, 1);
     pelliontest::DatenFensterProtokoll fenster;
     m_modul->DatenFensterSetzen(&fenster);
     m_modul->ArchivVergleichRufen();
     m_modul->ArchivVergleichRufen();
     EXPECT_EQ(fenster.vergleiche, 2);
-    EXPECT_EQ(sheetTried(), 1) << "the page is there: no sheet is shown for it";
+    EXPECT_EQ(blatt.gezeigt, 1) << "the page is there: no sheet is shown for it";
     m_modul->DatenFensterSetzen(nullptr);
+    pellion::RegisterPraesentationFenster(vorher);
 }
 
 TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServices) {

@@ -135,7 +135,7 @@ TEST_F(AreaTables, SeriesStopAtTheAxisExtentAndSixtyRectangles) {
     EXPECT_EQ(job.rectangles.size(), 60u) << "an enormous extent stops at the limit";
 }
 
-TEST_F(AreaTables, MissingBaseOrderIsReportedAndCostsThePart) {
+TEST_F(AreaTables, MissingBaseOrderIsReportedAndCostsItsRectangle) {
     CFlaechenDefinition job;
     job.key = CClavis(3, 1700, 1, 1, 40, 7);
     ASSERT_TRUE(flaechen::ParseDefinition(job, L"[Bearing (H1-1, H1-2)(H1+1, H1+2)] [(0, 0)(1, 1)]"));
