@@ -19,7 +19,6 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cwchar>
 
 namespace {
@@ -249,7 +248,6 @@ bool CArchivInhaltOptionen::ExportLearnData() {
     cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"Export of learn data");
     CString path = ExportFileName();
     const bool chosen = dialogs != nullptr && dialogs->AskExportFile(path);
-    std::setlocale(LC_NUMERIC, "C");
     return chosen && ExportLearnDataTo(path);
 }
 

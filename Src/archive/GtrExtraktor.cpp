@@ -25,7 +25,6 @@
 #include "platform/core/ShareLock.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -660,7 +659,6 @@ bool ExtraktorAsk(CString const& folder, bool multiple, std::vector<CString>& ch
         return false;
     const bool result = dialogs->AskArchives(folder.Left(259), CairnelLoadString(cairnel_text::ArchiveFilter),
                                              CairnelLoadString(cairnel_text::ArchiveDialogTitle), multiple, chosen);
-    std::setlocale(LC_NUMERIC, "C");
     return result;
 }
 

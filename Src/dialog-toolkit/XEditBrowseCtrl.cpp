@@ -9,7 +9,6 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 
-#include <clocale>
 #include <cwchar>
 #include <filesystem>
 #include <vector>
@@ -127,7 +126,6 @@ void CXEditBrowseCtrl::BrowseFile() {
         dialog.m_ofn.lpstrTitle = m_title;
     dialog.m_ofn.lpstrInitialDir = m_initialFolder;
     const INT_PTR answer = dialog.DoModal();
-    std::setlocale(LC_NUMERIC, "C");
     if (answer != IDOK)
         return;
     SetWindowText(dialog.GetPathName());

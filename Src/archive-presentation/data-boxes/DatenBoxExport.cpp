@@ -281,7 +281,6 @@ void CDatenBox::ExcelExport(bool datenGeladen) {
     anfrage.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;
     CString pfad;
     bool const gewaehlt = platform::AskSaveFileName(anfrage, pfad);
-    std::setlocale(LC_NUMERIC, "C");
     if (!gewaehlt)
         return;
 

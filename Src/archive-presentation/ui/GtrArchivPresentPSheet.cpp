@@ -30,7 +30,6 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
-#include <clocale>
 #include <iterator>
 #include <map>
 #include <string>
@@ -298,7 +297,6 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     CString pfad;
     bool const gewaehlt = platform::AskOpenFileName(request, pfad);
-    std::setlocale(LC_NUMERIC, "C");
     if (!gewaehlt)
         return;
     m_archiv.ArchiveLaden({pfad}, suffix);

@@ -13,7 +13,6 @@
 #include "platform/ui/Window.h"
 #include "platform/core/FileSystem.h"
 
-#include <clocale>
 #include <filesystem>
 #include <system_error>
 
@@ -159,7 +158,6 @@ void CNamenFragenDialog::OnAuswahl() {
     request.flags = OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN;
     CString pfad;
     bool const gewaehlt = platform::AskSaveFileName(request, pfad);
-    std::setlocale(LC_NUMERIC, "C");
     if (!gewaehlt)
         return;
     m_dateiName = MitEndung(pfad);

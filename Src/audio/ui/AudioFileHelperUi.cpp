@@ -12,8 +12,6 @@
 
 #include "platform/ui/CommonDialogs.h"
 
-#include <clocale>
-
 using AudioFile::CuePointInfo;
 
 namespace {
@@ -132,7 +130,6 @@ bool CAudioFileHelperUi::AskForWaveFilename(CString& path, wchar_t const* folder
     dialog.m_ofn.lpstrTitle = title;
     dialog.m_ofn.lpstrInitialDir = start;
     INT_PTR const answer = dialog.DoModal();
-    std::setlocale(LC_NUMERIC, "C");
     if (answer != IDOK)
         return false;
     path = dialog.GetPathName();

@@ -18,6 +18,8 @@ ThreadLocaleScope::ThreadLocaleScope(locale_t locale) : m_previous(uselocale(loc
 
 ThreadLocaleScope::~ThreadLocaleScope() { uselocale(m_previous); }
 
+CNumbersAtScopeEnd::~CNumbersAtScopeEnd() { setlocale(LC_NUMERIC, "C"); }
+
 void UserNumberSeparators(wchar_t thousands[4], wchar_t decimal[4], const char* localeName) {
     thousands[0] = L'\0';
     decimal[0] = L'.';

@@ -23,6 +23,17 @@ private:
     locale_t m_previous;
 };
 
+// Sets the process's LC_NUMERIC back to "C" at the scope's end. The desktop's own dialogs (a
+// file chooser) may switch the process to the user's locale while they are open; every dialog
+// of the platform ends in one of these, so callers never restore the locale themselves.
+class PLATFORMCORE_EXPORT CNumbersAtScopeEnd {
+public:
+    CNumbersAtScopeEnd() = default;
+    ~CNumbersAtScopeEnd();
+    CNumbersAtScopeEnd(const CNumbersAtScopeEnd&) = delete;
+    CNumbersAtScopeEnd& operator=(const CNumbersAtScopeEnd&) = delete;
+};
+
 // The user's thousands and decimal separators (LC_NUMERIC of the environment, or the locale
 // named), at most three characters each; "" and "." in the C locales.
 PLATFORMCORE_EXPORT void UserNumberSeparators(wchar_t thousands[4], wchar_t decimal[4], const char* localeName = "");

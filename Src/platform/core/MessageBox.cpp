@@ -1,5 +1,6 @@
 #include "platform/core/MessageBox.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
@@ -97,6 +98,7 @@ platform::SaveFileHook CurrentFileHook(const platform::SaveFileHook& slot) {
 
 // path is changed only when the hook confirms.
 bool AskThroughHook(const platform::SaveFileHook& hook, const platform::FileDialogRequest& request, CString& path) {
+    const platform::CNumbersAtScopeEnd numbers;
     CString chosen;
     if (!hook(request, chosen))
         return false;

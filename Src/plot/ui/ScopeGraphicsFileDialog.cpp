@@ -8,7 +8,6 @@
 #include "platform/core/FileSystem.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cwchar>
 
 namespace {
@@ -26,13 +25,7 @@ Format const kPicture{L".png", L"png", 66, 32};
 
 Format const& FormatOf(CnScope const* scope) { return scope && scope->GrafikExportFormat() == 0 ? kDrawing : kPicture; }
 
-// Restores the point as decimal separator, whatever the dialog did to the locale.
-struct CNumberFormat {
-    ~CNumberFormat() { std::setlocale(LC_NUMERIC, "C"); }
-};
-
 bool Ask(CnScope* scope, CString& path, int mode, CString* name) {
-    CNumberFormat restore;
     path.Empty();
     CnScopeGraphicsFileDialog dialog(scope, mode, name ? name->GetString() : nullptr);
     if (dialog.DoModal() != IDOK)

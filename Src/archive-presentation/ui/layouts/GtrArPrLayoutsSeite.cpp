@@ -20,7 +20,6 @@
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Static.h"
 
-#include <clocale>
 #include <vector>
 
 namespace {
@@ -232,7 +231,6 @@ void CGtrArPrLayoutsSeite::OnLaden() {
     request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     CString path;
     bool const ok = platform::AskOpenFileName(request, path);
-    std::setlocale(LC_NUMERIC, "C");
     if (!ok)
         return;
     CLayoutViewContainer* page = m_layouts.LayoutLaden(path, nullptr);
@@ -301,7 +299,6 @@ void CGtrArPrLayoutsSeite::OnSpeichernAls() {
     request.flags = OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN;
     CString path;
     bool const ok = platform::AskSaveFileName(request, path);
-    std::setlocale(LC_NUMERIC, "C");
     if (ok && m_layouts.AlsVarianteSpeichern(page, path)) {
         dateiText = m_layouts.EintragsName(page);
         Steuerungen();
@@ -319,7 +316,6 @@ void CGtrArPrLayoutsSeite::OnVariante() {
     request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     CString path;
     bool const ok = platform::AskOpenFileName(request, path);
-    std::setlocale(LC_NUMERIC, "C");
     if (!ok || !m_layouts.VarianteWechseln(page, path, true))
         return;
     SFernbedienungTexte texts;

@@ -15,7 +15,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 
-#include <clocale>
 #include <vector>
 
 namespace {
@@ -354,7 +353,6 @@ void CGtrArPrRapportSeite::OnRapportSeeWechseln() {
     frage.initialFolder = CSeaBase::DefaultPath();
     CString pfad;
     bool const ok = platform::AskOpenFileName(frage, pfad);
-    std::setlocale(LC_NUMERIC, "C");
     if (ok && m_seite.RapportSeeLaden(pfad))
         AuswahlFuellen();
 }

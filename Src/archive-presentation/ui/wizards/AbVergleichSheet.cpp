@@ -26,8 +26,6 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Icons.h"
 
-#include <clocale>
-
 namespace {
 
 // Texts of this library's string table.
@@ -289,7 +287,6 @@ void CWizardAbVergleichPPListen::Auswaehlen(int g) {
     CFileDialog dialog(TRUE, L".ml", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
                        CMeasurementListFile::FileDialogFilter(), this);
     INT_PTR const antwort = dialog.DoModal();
-    std::setlocale(LC_NUMERIC, "C");
     if (antwort != IDOK)
         return;
     CWizardAbVergleich& vergleich = m_blatt->Vergleich();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -236,6 +238,41 @@ TEST(OpenDialog, HookReceivesTheRequestAndChoosesThePath) {
     EXPECT_FALSE(platform::AskOpenFileName(request, path));
     EXPECT_STREQ(L"kept", path.GetString());
     platform::SetOpenFileHook({});
+}
+
+// A desktop file chooser may leave the process in the user's locale; numbers written after any
+// file question still use the point, chosen or cancelled.
+TEST(FileDialogs, NumbersUseThePointAfterADialogThatSwitchedTheLocale) {
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
+    std::setlocale(LC_NUMERIC, "C");
+    auto const german = [](bool answer) {
+        return [answer](const platform::FileDialogRequest&, CString& path) {
+            std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+            path = L"/chosen";
+            return answer;
+        };
+    };
+    for (bool const answer : {true, false}) {
+        for (bool const save : {true, false}) {
+            SCOPED_TRACE(std::string(save ? "save" : "open") + (answer ? ", chosen" : ", cancelled"));
+            if (save)
+                platform::SetSaveFileHook(german(answer));
+            else
+                platform::SetOpenFileHook(german(answer));
+            platform::FileDialogRequest request;
+            request.fileName = L"data.txt";
+            CString path;
+            EXPECT_EQ(answer,
+                      save ? platform::AskSaveFileName(request, path) : platform::AskOpenFileName(request, path));
+            platform::SetSaveFileHook({});
+            platform::SetOpenFileHook({});
+            char text[16];
+            std::snprintf(text, sizeof text, "%.1f", 2.5);
+            EXPECT_STREQ("2.5", text);
+            std::setlocale(LC_NUMERIC, "C");
+        }
+    }
 }
 
 }  // namespace
