@@ -1,6 +1,7 @@
 #include "Dunmere/LakeText.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 
 #include <cerrno>
@@ -41,35 +42,6 @@ bool ParseInt32(const std::wstring& text, int32_t& number) {
 
 namespace {
 
-// One code point from p; 0 bytes consumed on an invalid sequence.
-size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t& cp) {
-    const unsigned char b = p[0];
-    size_t len;
-    uint32_t min;
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    }
-    if ((b & 0xE0) == 0xC0) {
-        len = 2, cp = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        len = 3, cp = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        len = 4, cp = b & 0x07, min = 0x10000;
-    } else
-        return 0;
-    if (len > n)
-        return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
 // Decodes bytes [first, last) of one line into `line`; false on an invalid sequence. UTF-8
 // never holds the byte 0A inside a sequence, so lines can be cut at it before decoding.
 bool DecodeLine(const unsigned char* first, const unsigned char* last, bool utf8, std::wstring& line) {
@@ -80,9 +52,9 @@ bool DecodeLine(const unsigned char* first, const unsigned char* last, bool utf8
             *out++ = static_cast<wchar_t>(*p++);
             continue;
         }
-        uint32_t cp = 0;
-        const size_t used = DecodeUtf8(p, static_cast<size_t>(last - p), cp);
-        if (used == 0)
+        char32_t cp = 0;
+        size_t used = 0;
+        if (!platform::DecodeUtf8({reinterpret_cast<const char*>(p), static_cast<size_t>(last - p)}, used, cp))
             return false;
         *out++ = static_cast<wchar_t>(cp);
         p += used;

@@ -10,35 +10,14 @@ constexpr uint32_t kLf = 0x0A;
 
 // Valid UTF-8 holding at least one multi-byte sequence; plain ASCII reads the same either way.
 bool LooksLikeUtf8(const std::vector<uint8_t>& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     bool multiByte = false;
-    for (size_t i = 0; i < bytes.size();) {
-        const uint8_t lead = bytes[i];
-        size_t length = 0;
-        uint32_t minimum = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, minimum = 0x10000;
-        } else {
+    for (size_t i = 0; i < text.size();) {
+        const bool ascii = bytes[i] < 0x80;
+        char32_t code = 0;
+        if (!platform::DecodeUtf8(text, i, code))
             return false;
-        }
-        if (i + length > bytes.size())
-            return false;
-        uint32_t code = lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        multiByte = true;
-        i += length;
+        multiByte = multiByte || !ascii;
     }
     return multiByte;
 }

@@ -15,58 +15,12 @@ bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsCharacter(char32_t c) { return c <= kMaxCodePoint && !IsSurrogate(c); }
 
-// Decodes one UTF-8 sequence at text[pos]; returns false for an invalid one and leaves pos after
-// the longest prefix that could have started a valid sequence (one U+FFFD per such prefix).
-bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        out = lead;
-        ++pos;
-        return true;
-    }
-    int trail = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        trail = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        trail = 2;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        trail = 3;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;  // nothing beyond U+10FFFF
-    }
-    ++pos;
-    if (trail == 0)
-        return false;
-    char32_t value = lead & (0x3F >> trail);
-    for (int i = 0; i < trail; ++i) {
-        if (pos >= text.size())
-            return false;
-        const unsigned char b = byte(pos);
-        if (b < low || b > high)
-            return false;
-        low = 0x80;
-        high = 0xBF;
-        value = (value << 6) | (b & 0x3F);
-        ++pos;
-    }
-    out = value;
-    return true;
-}
-
 // Decodes a whole text; invalid sequences become U+FFFD, or end the decoding (false) when strict.
 bool DecodeUtf8Text(std::string_view text, bool strict, std::wstring& out) {
     out.reserve(out.size() + text.size());
     for (size_t pos = 0; pos < text.size();) {
         char32_t c = 0;
-        if (DecodeUtf8(text, pos, c))
+        if (platform::DecodeUtf8(text, pos, c))
             out += static_cast<wchar_t>(c);
         else if (strict)
             return false;
@@ -270,14 +224,59 @@ std::wstring Utf8ToWide(std::string_view text) {
     return out;
 }
 
+bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+        out = lead;
+        ++pos;
+        return true;
+    }
+    int trail = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        trail = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        trail = 2;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trail = 3;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing beyond U+10FFFF
+    }
+    ++pos;
+    if (trail == 0)
+        return false;
+    char32_t value = lead & (0x3F >> trail);
+    for (int i = 0; i < trail; ++i) {
+        if (pos >= text.size())
+            return false;
+        const unsigned char b = byte(pos);
+        if (b < low || b > high)
+            return false;
+        low = 0x80;
+        high = 0xBF;
+        value = (value << 6) | (b & 0x3F);
+        ++pos;
+    }
+    out = value;
+    return true;
+}
+
+size_t Utf8SequenceLength(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
 size_t Utf8PrefixLength(const char* text, size_t size) {
     size_t lead = size;
     while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80 && size - lead < 3)
         --lead;
     if (lead == 0)
         return size;
-    const unsigned char b = static_cast<unsigned char>(text[lead - 1]);
-    const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    const size_t need = Utf8SequenceLength(static_cast<unsigned char>(text[lead - 1]));
     return size - (lead - 1) < need ? lead - 1 : size;
 }
 

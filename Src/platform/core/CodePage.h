@@ -42,6 +42,12 @@ constexpr wchar_t kReplacementChar = 0xFFFD;
 PLATFORMCORE_EXPORT std::wstring Utf8ToWide(std::string_view text);
 // Code points that are not characters (surrogates, beyond U+10FFFF) become U+FFFD.
 PLATFORMCORE_EXPORT std::string WideToUtf8(std::wstring_view text);
+// Decodes one UTF-8 sequence at text[pos] (pos < text.size()); false for an invalid one (overlong,
+// a surrogate, beyond U+10FFFF, cut short), with pos after the longest prefix that could have
+// started a valid sequence (one U+FFFD per such prefix).
+PLATFORMCORE_EXPORT bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& out);
+// The bytes of the sequence a lead byte starts: 2 to 4, 1 for ASCII and stray bytes.
+PLATFORMCORE_EXPORT size_t Utf8SequenceLength(unsigned char lead);
 // The length of the longest prefix of the `size` bytes of UTF-8 text that does not end inside
 // a character (only bytes before `size` are read).
 PLATFORMCORE_EXPORT size_t Utf8PrefixLength(const char* text, size_t size);

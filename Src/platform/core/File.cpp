@@ -589,8 +589,8 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
         }
         // One character: the lead byte and the continuation bytes that follow it.
         std::string sequence(1, static_cast<char>(c));
-        int expected = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-        for (int i = 0; i < expected; ++i) {
+        const size_t expected = platform::Utf8SequenceLength(static_cast<unsigned char>(c)) - 1;
+        for (size_t i = 0; i < expected; ++i) {
             int next = getc(stream);
             if (next == EOF)
                 break;
