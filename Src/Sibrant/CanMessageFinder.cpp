@@ -156,8 +156,6 @@ bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path) {
     request.fileName = L"*.xml";
     request.initialFolder = L"C:\\Brenlo\\Measurement\\Zentavo";
     request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING;
-    // The process locale is left alone (other threads use it); numbers are read in the "C"
-    // locale by the platform's locale-neutral readers, whatever a dialog leaves behind.
     return platform::AskOpenFileName(request, path);
 }
 

@@ -3,6 +3,7 @@
 #include "numeric/SampleConversion.h"
 #include "numeric/VectorOps.h"
 #include "numeric/VectorStatistics.h"
+#include "platform/core/Cpu.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,21 +14,8 @@
 #include <vector>
 
 // The reduction kernels are compiled for AVX2 and for the x86-64 baseline, the loader binding the
-// variant the processor runs; neither fuses a * b + c, so both give the same results. The
-// ThreadSanitizer build instruments the variant resolver, which runs before the sanitizer is
-// set up: it gets one variant.
-#if defined(__SANITIZE_THREAD__)
-#define SIBRANT_NO_CLONES 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SIBRANT_NO_CLONES 1
-#endif
-#endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && !defined(SIBRANT_NO_CLONES)
-#define SIBRANT_KERNEL __attribute__((target_clones("avx2", "default"), flatten))
-#else
-#define SIBRANT_KERNEL __attribute__((flatten))
-#endif
+// variant the processor runs; neither fuses a * b + c, so both give the same results.
+#define SIBRANT_KERNEL PLATFORM_KERNEL("avx2", "default")
 
 namespace {
 

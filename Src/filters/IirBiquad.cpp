@@ -1,5 +1,7 @@
 #include "filters/IirBiquad.h"
 
+#include "platform/core/Cpu.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -50,24 +52,8 @@ void RunSections(float* data, unsigned n, const float* taps, float* delay) {
 }
 
 // The whole cascade over the block; a clone for processors with fused multiply-add halves the
-// arithmetic of a section. clang does not combine the clones with flatten. A ThreadSanitizer
-// build has one variant: the loader calls the clones' resolver before the sanitizer's runtime is
-// set up, and g++ instruments the resolver, so the library would crash as it loads.
-// clang names the sanitizer through __has_feature only.
-#if defined(__SANITIZE_THREAD__)
-#define QUILLON_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QUILLON_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(QUILLON_THREAD_SANITIZER)
-#define QUILLON_CASCADE_CLONES __attribute__((flatten))
-#elif defined(__clang__)
-#define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define QUILLON_CASCADE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default"), flatten))
-#endif
+// arithmetic of a section.
+#define QUILLON_CASCADE_CLONES PLATFORM_KERNEL("arch=x86-64-v3", "default")
 QUILLON_CASCADE_CLONES void RunCascade(float* data, unsigned n, const float* taps, float* delay, unsigned sections) {
     // Sections go through the block four at a time: their delays stay in registers, and the
     // four recurrences overlap in the pipeline.

@@ -3,6 +3,8 @@
 // count and step; step 1 and step 2 get loops of their own so that the compiler vectorises them,
 // and reductions keep sixteen partial results so their loops vectorise too.
 
+#include "platform/core/Cpu.h"
+
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -20,18 +22,9 @@
 // and get an AVX-512 variant as well, where their sixteen-float vectors fill one register; the
 // library is compiled without contraction into fused operations, so that variant gives the same
 // results too.
-// ZIFRA_SINGLE_VARIANT builds every kernel once, for the target the compiler is told (-march),
-// so that the tests can be run on each variant by itself.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) &&                             \
-    !defined(ZIFRA_SINGLE_VARIANT)
-#define ZIFRA_KERNEL __attribute__((target_clones("avx2", "default"), flatten))
-#define ZIFRA_WIDE_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), flatten))
-#define ZIFRA_X86 1
-#else
-#define ZIFRA_KERNEL __attribute__((flatten))
-#define ZIFRA_WIDE_KERNEL __attribute__((flatten))
-#define ZIFRA_X86 0
-#endif
+#define ZIFRA_KERNEL PLATFORM_KERNEL("avx2", "default")
+#define ZIFRA_WIDE_KERNEL PLATFORM_KERNEL("arch=x86-64-v4", "avx2", "default")
+#define ZIFRA_X86 PLATFORM_KERNEL_VARIANTS
 
 namespace DVL::detail {
 

@@ -3,6 +3,7 @@
 #include "platform/core/CodePage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <langinfo.h>
 #include <string>
@@ -18,7 +19,17 @@ ThreadLocaleScope::ThreadLocaleScope(locale_t locale) : m_previous(uselocale(loc
 
 ThreadLocaleScope::~ThreadLocaleScope() { uselocale(m_previous); }
 
-CNumbersAtScopeEnd::~CNumbersAtScopeEnd() { setlocale(LC_NUMERIC, "C"); }
+NumbersLocaleScope::NumbersLocaleScope() {
+    if (const char* name = setlocale(LC_NUMERIC, nullptr); name != nullptr && std::strlen(name) < sizeof m_name)
+        std::strcpy(m_name, name);
+}
+
+NumbersLocaleScope::~NumbersLocaleScope() {
+    // Written only when a dialog changed it: other threads format numbers meanwhile.
+    const char* name = setlocale(LC_NUMERIC, nullptr);
+    if (name == nullptr || std::strcmp(name, m_name) != 0)
+        setlocale(LC_NUMERIC, m_name);
+}
 
 void UserNumberSeparators(wchar_t thousands[4], wchar_t decimal[4], const char* localeName) {
     thousands[0] = L'\0';

@@ -23,15 +23,18 @@ private:
     locale_t m_previous;
 };
 
-// Sets the process's LC_NUMERIC back to "C" at the scope's end. The desktop's own dialogs (a
-// file chooser) may switch the process to the user's locale while they are open; every dialog
-// of the platform ends in one of these, so callers never restore the locale themselves.
-class PLATFORMCORE_EXPORT CNumbersAtScopeEnd {
+// Puts the process's LC_NUMERIC back to what it was at the scope's start, when it changed. The
+// desktop's own dialogs (a file chooser) may switch the process to the user's locale while they
+// are open; every dialog of the platform ends in one of these, so callers never restore it.
+class PLATFORMCORE_EXPORT NumbersLocaleScope {
 public:
-    CNumbersAtScopeEnd() = default;
-    ~CNumbersAtScopeEnd();
-    CNumbersAtScopeEnd(const CNumbersAtScopeEnd&) = delete;
-    CNumbersAtScopeEnd& operator=(const CNumbersAtScopeEnd&) = delete;
+    NumbersLocaleScope();
+    ~NumbersLocaleScope();
+    NumbersLocaleScope(const NumbersLocaleScope&) = delete;
+    NumbersLocaleScope& operator=(const NumbersLocaleScope&) = delete;
+
+private:
+    char m_name[64] = "C";
 };
 
 // The user's thousands and decimal separators (LC_NUMERIC of the environment, or the locale

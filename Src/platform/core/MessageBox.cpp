@@ -98,7 +98,7 @@ platform::SaveFileHook CurrentFileHook(const platform::SaveFileHook& slot) {
 
 // path is changed only when the hook confirms.
 bool AskThroughHook(const platform::SaveFileHook& hook, const platform::FileDialogRequest& request, CString& path) {
-    const platform::CNumbersAtScopeEnd numbers;
+    const platform::NumbersLocaleScope numbers;
     CString chosen;
     if (!hook(request, chosen))
         return false;

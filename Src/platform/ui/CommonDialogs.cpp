@@ -162,7 +162,7 @@ bool CFileDialog::StoreResult(const std::vector<CString>& paths) {
 }
 
 INT_PTR CFileDialog::DoModal() {
-    const platform::CNumbersAtScopeEnd numbers;
+    const platform::NumbersLocaleScope numbers;
     const QString title =
         m_ofn.lpstrTitle ? ToQString(m_ofn.lpstrTitle) : QString(m_bOpenFileDialog ? "Open" : "Save As");
     const QString initialDir = m_ofn.lpstrInitialDir ? ToQString(m_ofn.lpstrInitialDir) : QString();
@@ -329,7 +329,7 @@ COLORREF* CColorDialog::GetSavedCustomColors() {
 }
 
 INT_PTR CColorDialog::DoModal() {
-    const platform::CNumbersAtScopeEnd numbers;
+    const platform::NumbersLocaleScope numbers;
     const COLORREF initial = (m_cc.Flags & CC_RGBINIT) ? m_cc.rgbResult : RGB(0, 0, 0);
     if (!platform::ui::AnyDisplay()) {
         platform::ui::Report(
@@ -378,7 +378,7 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC*, CWnd* pPare
 }
 
 INT_PTR CFontDialog::DoModal() {
-    const platform::CNumbersAtScopeEnd numbers;
+    const platform::NumbersLocaleScope numbers;
     if (!platform::ui::AnyDisplay()) {
         platform::ui::Report(QStringLiteral("Font: %1 [OK]").arg(QString::fromWCharArray(m_lf.lfFaceName)));
         m_cf.iPointSize = MulDiv(m_lf.lfHeight < 0 ? -m_lf.lfHeight : m_lf.lfHeight, 720, 96);
@@ -456,7 +456,7 @@ public:
 PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW lpbi) {
     if (!lpbi)
         return nullptr;
-    const platform::CNumbersAtScopeEnd numbers;
+    const platform::NumbersLocaleScope numbers;
     BrowserWindow window;
     window.CreateEx(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
     if (lpbi->lpfn)
