@@ -4,7 +4,7 @@
 
 #include "file-services/ExcelFileHelper.h"
 
-#include "platform/ui/Gdi.h"
+#include "platform/core/GdiTypes.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"

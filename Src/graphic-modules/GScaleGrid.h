@@ -11,7 +11,7 @@
 #include "graphic-modules/GFrame.h"
 
 #include "platform/core/Time.h"
-#include "platform/ui/Gdi.h"
+#include "platform/core/GdiTypes.h"
 
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "graphic-modules/GFrame.h"
 
-#include "platform/ui/Gdi.h"
+#include "platform/core/GdiTypes.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"
 
-#include "platform/ui/Gdi.h"
+#include "platform/core/GdiTypes.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "SeaTestSupport.h"

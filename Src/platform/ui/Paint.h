@@ -1,15 +1,10 @@
 #pragma once
-// The device-context and font handles, and the painting of a window's update area:
+// The painting of a window's update area:
 // BeginPaint takes the area and hands out a device context on the window's pixels, EndPaint
 // shows what was drawn.
 
-#include "platform/core/WinTypes.h"
+#include "platform/core/GdiTypes.h"
 #include "platform/ui/PlatformUiExport.h"
-
-struct HDC__;
-using HDC = HDC__*;
-struct HFONT__;
-using HFONT = HFONT__*;
 
 // What BeginPaint fills in.
 struct PLATFORMUI_EXPORT PAINTSTRUCT {
