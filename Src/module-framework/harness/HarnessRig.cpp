@@ -17,11 +17,17 @@
 #include "Runcible/SystemControlState.h"
 #include "Runcible/ThreadSynch.h"
 
+#include "production-database/DatabaseAccessor.h"
+#include "production-database/DatabaseConnectionData.h"
+#include "production-database/ResultTables.h"
+
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/MessageBox.h"
+#include "platform/db/Connection.h"
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -48,10 +54,6 @@ constexpr Peer kNeededPeers[] = {
     {L"CSerPortModule", L"a serial port"},
     {L"CSerPortMfcModule", L"a serial port"},
     {L"CSoundCardInput", L"a sound card"},
-    // Without a database they can open, these ask for one in a modal dialog.
-    {L"CProdDbCollectorModule", L"an operator to answer its connection dialog"},
-    {L"CProdDbCollectorModule_Service", L"an operator to answer its connection dialog"},
-    {L"CProdDbXmlCollector", L"an operator to answer its connection dialog"},
 };
 
 // Classes that work only beside another module of their tree, or only below a thread head,
@@ -63,6 +65,7 @@ struct Setup {
     // The class of the module the subject is placed below (it needs one among its ancestors).
     wchar_t const* container = nullptr;
 };
+constexpr wchar_t kDatabaseSettings[] = L"CDatabaseSettingsModule";
 // The sequencer registers the value, result and learn stores these evaluate into or read.
 constexpr wchar_t kStores[] = L"CQEvSequencer";
 constexpr Setup kSetups[] = {
@@ -80,8 +83,12 @@ constexpr Setup kSetups[] = {
     {L"CFueGroeSkaliert", nullptr, true},
     {L"CDrehNullpulsTestGenerator", nullptr, true},
     {L"CMuxMaximierungsModul", nullptr, true},
-    // These take their connection from the settings module above them.
-    {L"CErrorcodeCollector", nullptr, false, L"CDatabaseSettingsModule"},
+    // These take their connection from the settings module above them: a fresh SQLite
+    // result database (SeedDatabase).
+    {L"CErrorcodeCollector", nullptr, false, kDatabaseSettings},
+    {L"CProdDbCollectorModule", nullptr, false, kDatabaseSettings},
+    {L"CProdDbCollectorModule_Service", nullptr, false, kDatabaseSettings},
+    {L"CProdDbXmlCollector", nullptr, false, kDatabaseSettings},
     // A slow-source plug-in is made and read by its container, which owns its sources.
     {L"CCanSourceModule", nullptr, false, L"CSlowSourceContainer"},
 };
@@ -629,6 +636,31 @@ void PutValue(SeaValue const& value, std::wstring const& text) {
     for (size_t k = 0; k < value.lines.size(); ++k)
         value.sea->AddListLine(value.name.c_str(),
                                (k == static_cast<size_t>(value.line) ? text : value.lines[k]).c_str());
+}
+
+bool SeedDatabase(std::wstring const& className, std::filesystem::path const& folder, std::string& failure) {
+    Setup const* setup = SetupOf(className);
+    if (setup == nullptr || setup->container == nullptr || std::wcscmp(setup->container, kDatabaseSettings) != 0)
+        return true;
+    std::wstring const connection =
+        platform::db::Connection::SqliteConnectionString((folder / "results.sqlite").wstring());
+    try {
+        CDatabaseConnectionData settings(L"");
+        settings.ConnectionString(connection.c_str());
+        ResultTables::Create(CDatabaseAccessor(settings));
+    } catch (CDatabaseAccessorException const& error) {
+        failure = "the result database was not made: " + platform::ToUtf8(error.ErrorMessage());
+        return false;
+    }
+    std::filesystem::create_directories(folder / "inbox");
+    std::filesystem::create_directories(folder / "log");
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    std::wstring const container = std::wstring(Rig::kName) + L"Container";
+    application->LookupSetString((container + L"_DBSettings_ConnectionString").c_str(), connection.c_str());
+    application->LookupSetString((std::wstring(Rig::kName) + L"-Inbox").c_str(), (folder / "inbox/").wstring().c_str());
+    application->LookupSetString((std::wstring(Rig::kName) + L"-LogbuchPfad").c_str(),
+                                 (folder / "log/").wstring().c_str());
+    return true;
 }
 
 std::vector<SeaValue> SubjectSeaValues(std::wstring const& className) {

@@ -15,6 +15,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <functional>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -164,6 +165,10 @@ struct SeaValue {
     std::vector<std::wstring> lines;
 };
 std::vector<SeaValue> SubjectSeaValues(std::wstring const& className);
+// A subject that works below a database settings module gets a fresh result database (SQLite,
+// in `folder`) and its inbox and log folders there; false with a reason when the database cannot
+// be made. Nothing for other classes.
+bool SeedDatabase(std::wstring const& className, std::filesystem::path const& folder, std::string& failure);
 // The value part put in place of the value's: the entry's line, or that line of the list with the
 // others as written.
 void PutValue(SeaValue const& value, std::wstring const& text);

@@ -8,6 +8,7 @@
 #include "platform/testing/BuildPaths.h"
 
 #include "module-framework/ModuleMaker.h"
+#include "module-framework/TestRunState.h"
 
 #include "SeaTestSupport.h"
 
@@ -228,6 +229,8 @@ void RunClass(std::wstring const& className) {
     } working(folder.Path());
     // Fresh seas, whose project folder is the fresh working folder.
     seatest::ScopedSeas seas;
+    std::string failure;
+    ASSERT_TRUE(SeedDatabase(className, folder.Path(), failure)) << failure;
     Watchdog watchdog(platform::ToUtf8(CString(className.c_str())));
     std::vector<HostileTrain> const trains = HostileTrains();
     // The settings the class writes into seas that held nothing before.
@@ -315,6 +318,8 @@ int main(int argc, char** argv) {
     setrlimit(RLIMIT_AS, &memory);
 #endif
     platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    // Nobody answers a dialog here: a module that would ask an operator reports instead.
+    AppIsInteractiveSetter::Set(false);
     CSeaBase seas;
     if (!seas.InitMemoryOnly() || !LoadLibraries(platform::testing::BuildPath(MODULE_HARNESS_LIBRARIES))) {
         std::fprintf(stderr, "ModuleHarness: the libraries of %s did not load\n",
