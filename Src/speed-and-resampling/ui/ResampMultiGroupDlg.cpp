@@ -1,5 +1,6 @@
 #include "speed-and-resampling/ui/ResampMultiGroupDlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -34,8 +35,8 @@ const DialogTemplate kResampGroupTemplate{
         {WC_LISTVIEW, G::IdJobs, L"", kGroupList, 7, 23, 200, 170},
         {WC_EDIT, G::IdJobTitle, L"", kGroupEdit, 213, 7, 200, 12},
         {WC_STATIC, G::IdProperties, L"", 0, 213, 23, 200, 170},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kGroupButton, 7, 199, 50, 14},
-        {WC_BUTTON, G::IdApply, MAKEINTRESOURCEW(43027), kGroupButton, 185, 199, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43223), kGroupButton, 7, 199, 50, 14},
+        {WC_BUTTON, G::IdApply, MAKEINTRESOURCEW(43224), kGroupButton, 185, 199, 50, 14},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kGroupButton, 363, 199, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_resampGroupTemplate(G::kTemplateId, kResampGroupTemplate);
@@ -106,9 +107,7 @@ void CMFCPropertyGridIconProperty::OnDrawValue(CDC* dc, CRect rect) {
 
 CResampMultiGroupDlg::CResampMultiGroupDlg(CResampMultiGroup& group)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_group(group) {
-    CString title;
-    title.Format(L"Resampling parameters for %s", group.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::ResamplingParametersFor, group.UserIfName().GetString()));
 }
 
 CResampMultiGroupDlg::~CResampMultiGroupDlg() {
@@ -277,9 +276,8 @@ void CResampMultiGroupDlg::ShowJob(int job) {
     if (job == -1) {
         SetDlgItemText(IdJobTitle, L"");
     } else {
-        CString title;
-        title.Format(L"Resampling parameters for %s", params.ResamplingJobName(job));
-        SetDlgItemText(IdJobTitle, title);
+        SetDlgItemText(IdJobTitle,
+                       VarnockFormatString(varnock_text::ResamplingParametersFor, params.ResamplingJobName(job)));
         rows = ResampJobRows(job, m_mode, m_group.BaseRate(), m_group.MaxRatio(), m_showIds, icon);
     }
     if (rows.empty()) {
