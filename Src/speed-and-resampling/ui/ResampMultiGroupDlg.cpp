@@ -7,6 +7,7 @@
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
@@ -148,9 +149,9 @@ BOOL CResampMultiGroupDlg::OnInitDialog() {
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_jobs.SetFullRowSelect();
     m_jobs.AddColumn(L" ", LVCFMT_LEFT, 20);
-    m_jobs.AddColumn(L"Parameter set", LVCFMT_LEFT, 70);
-    m_jobs.AddColumn(L"Rotor", LVCFMT_LEFT, 70);
-    m_jobs.AddColumn(L"Channel", LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(platform::LoadLibraryString(43225), LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(platform::LoadLibraryString(43226), LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(platform::LoadLibraryString(43227), LVCFMT_LEFT, 70);
     Refill();
     return TRUE;
 }
@@ -166,19 +167,23 @@ void CResampMultiGroupDlg::MakeGrid() {
         CSwitchResourceDefault resources(VarnockUiDLL.hModule);
         m_typeImages.Create(kTypeImages, 16, 0, RGB(255, 255, 255));
     }
-    m_properties.AddProperty(new CMFCPropertyGridIconProperty(
-        L"Resampling type", {L"", L"fixed frequency", L"rotational synchronous", L"angular synchronous"},
-        &m_typeImages));
+    m_properties.AddProperty(
+        new CMFCPropertyGridIconProperty(platform::LoadLibraryString(43228),
+                                         {L"", platform::LoadLibraryString(43229), platform::LoadLibraryString(43230),
+                                          platform::LoadLibraryString(43231)},
+                                         &m_typeImages));
     CQtParamInstance params(nullptr);
-    wchar_t const* const names[] = {
-        L"Rotor",     L"Rel. rotor frequency:", L"Min",           L"Max",        L"Speed source",
-        L"Sensor(s)", L"Block length",          L"Rev. / block:", L"Resolution", L"Output advance"};
-    for (wchar_t const* name : names) {
-        auto* row = new CResampGridRow(name, COleVariant(CString(L"")));
-        if (CString(name) == L"Sensor(s)")
+    // Rotor, relative rotor frequency, minimum, maximum, speed source, sensors, block length,
+    // revolutions per block, resolution and output advance.
+    UINT const names[] = {43226, 43232, 43233, 43234, 43235, 43236, 43237, 43238, 43239, 43240};
+    UINT const sensors = 43236;
+    UINT const blockLength = 43237;
+    for (UINT name : names) {
+        auto* row = new CResampGridRow(platform::LoadLibraryString(name), COleVariant(CString(L"")));
+        if (name == sensors)
             for (auto const& [key, group] : params.SensorGroup())
                 row->AddOption(group.name);
-        if (CString(name) == L"Block length")
+        if (name == blockLength)
             for (unsigned length = 64; length <= 16384; length *= 2) {
                 CString text;
                 text.Format(L"%u", length);
