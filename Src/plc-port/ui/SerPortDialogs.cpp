@@ -4,6 +4,7 @@
 #include "plc-port/ui/ModelessWindow.h"
 #include "plc-port/ui/PlexoUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -292,7 +293,11 @@ void CSerPortMfcModuleDlg::Fill() {
         bauds.push_back(text);
     }
     FillSerialCombo(*this, IdBaud, bauds, SerialIndexOf(kBaudRates, m_owner.m_baud));
-    FillSerialCombo(*this, IdParity, {L"None", L"Odd", L"Even", L"Mark", L"Space"}, static_cast<int>(m_owner.m_parity));
+    FillSerialCombo(*this, IdParity,
+                    {platform::LoadLibraryString(46100), platform::LoadLibraryString(46101),
+                     platform::LoadLibraryString(46102), platform::LoadLibraryString(46103),
+                     platform::LoadLibraryString(46104)},
+                    static_cast<int>(m_owner.m_parity));
     FillSerialCombo(*this, IdStopBits, {L"1,5", L"1", L"2"}, static_cast<int>(m_owner.m_stopBits));
     std::vector<CString> sizes;
     for (unsigned int size : kByteSizes) {
@@ -300,8 +305,10 @@ void CSerPortMfcModuleDlg::Fill() {
         sizes.push_back(text);
     }
     FillSerialCombo(*this, IdByteSize, sizes, SerialIndexOf(kByteSizes, m_owner.m_byteSize));
-    FillSerialCombo(*this, IdFlowControl, {L"Disabled", L"Enabled", L"Handshaking"},
-                    static_cast<int>(m_owner.m_flowControl));
+    FillSerialCombo(
+        *this, IdFlowControl,
+        {platform::LoadLibraryString(46105), platform::LoadLibraryString(46106), platform::LoadLibraryString(46107)},
+        static_cast<int>(m_owner.m_flowControl));
     CheckDlgButton(IdMonitor, m_owner.m_monitor ? BST_CHECKED : BST_UNCHECKED);
 }
 
