@@ -23,16 +23,10 @@ const DialogTemplate kBootSectorTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, CBootSectorQueryDialog::IdIntro,
-         L"Es sind drei Bootsektoren verf\u00fcgbar. Bitte w\u00e4hlen Sie denjenigen aus, den Sie \u00fcberschreiben "
-         L"m\u00f6chten.",
-         WS_VISIBLE, 7, 7, 206, 18},
+        {WC_STATIC, CBootSectorQueryDialog::IdIntro, MAKEINTRESOURCEW(49034), WS_VISIBLE, 7, 7, 206, 18},
         {WC_STATIC, CBootSectorQueryDialog::IdSectorLabel, MAKEINTRESOURCEW(49001), WS_VISIBLE, 7, 32, 40, 10},
         {WC_COMBOBOX, CBootSectorQueryDialog::IdSector, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kBootPush, 50, 30, 40, 60},
-        {WC_STATIC, CBootSectorQueryDialog::IdWarning,
-         L"Dr\u00fccken von \"OK\" startet den Schreibvorgang. Der dauert etwa 10 Minuten und darf nicht unterbrochen "
-         L"werden.",
-         WS_VISIBLE, 7, 50, 206, 18},
+        {WC_STATIC, CBootSectorQueryDialog::IdWarning, MAKEINTRESOURCEW(49035), WS_VISIBLE, 7, 50, 206, 18},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49002), kBootPush, 7, 75, 50, 14},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(49003), BS_DEFPUSHBUTTON | kBootPush, 163, 75, 50, 14},
     }};

@@ -8,6 +8,7 @@
 
 #include "dialog-toolkit/Clipboard.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 
@@ -23,7 +24,7 @@ Column const kColumns[CFirmwareTable::kColumns] = {{30, LVCFMT_LEFT},  {80, LVCF
 
 const platform::ui::MenuTemplateRegistration
     g_copyMenu(CFirmwarePropertyPage::kCopyMenu,
-               {{MF_POPUP, 0, L"", {{MF_STRING, CFirmwarePropertyPage::kCopyCommand, L"Copy", {}}}}});
+               {{MF_POPUP, 0, L"", {{MF_STRING, CFirmwarePropertyPage::kCopyCommand, MAKEINTRESOURCEW(49043), {}}}}});
 
 }  // namespace
 

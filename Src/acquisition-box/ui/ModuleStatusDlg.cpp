@@ -14,6 +14,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -105,7 +106,9 @@ void CModuleStatusDlgBase::DoDataExchange(CDataExchange* pDX) {
 
 // ---- digital audio ----
 
-CSPDIFStatusDlg::CSPDIFStatusDlg(CWnd* parent) : CModuleStatusDlgBase(parent) { SetDialogTitle(L"SPDIF/SPORX Status"); }
+CSPDIFStatusDlg::CSPDIFStatusDlg(CWnd* parent) : CModuleStatusDlgBase(parent) {
+    SetDialogTitle(platform::LoadLibraryString(49039));
+}
 
 void CSPDIFStatusDlg::SetModule(CVyrModule* module) { m_module = dynamic_cast<CVyrSpdifBase*>(module); }
 
@@ -172,7 +175,9 @@ void CQrtStatusDlgBase::OnClosing() {
             set->SetAnalysisEnabled(false);
 }
 
-CQrt26REStatusDlg::CQrt26REStatusDlg(CWnd* parent) : CQrtStatusDlgBase(parent) { SetDialogTitle(L"Qrt26 RE Status"); }
+CQrt26REStatusDlg::CQrt26REStatusDlg(CWnd* parent) : CQrtStatusDlgBase(parent) {
+    SetDialogTitle(platform::LoadLibraryString(49040));
+}
 
 BOOL CQrt26REStatusDlg::OnInitDialog() {
     CQrtStatusDlgBase::OnInitDialog();
@@ -211,7 +216,9 @@ void CQrt26REStatusDlg::RefreshStatus() {
     CQrtStatusDlgBase::RefreshStatus();
 }
 
-CQrt26IEStatusDlg::CQrt26IEStatusDlg(CWnd* parent) : CQrtStatusDlgBase(parent) { SetDialogTitle(L"Qrt26 IE Status"); }
+CQrt26IEStatusDlg::CQrt26IEStatusDlg(CWnd* parent) : CQrtStatusDlgBase(parent) {
+    SetDialogTitle(platform::LoadLibraryString(49041));
+}
 
 BOOL CQrt26IEStatusDlg::OnInitDialog() {
     CQrtStatusDlgBase::OnInitDialog();

@@ -18,6 +18,7 @@
 #include "Fundrel/Formatting.h"
 #include "Sibrant/Description.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -216,7 +217,7 @@ void CVyrDataToMuxDlg::FillChannels() {
     CVyrBox* box = DemuxedBox();
     if (box == nullptr) {
         int const row = m_channels.InsertItem(0, L"\u2014");
-        m_channels.SetItemText(row, 2, L"(no VYR box found)");
+        m_channels.SetItemText(row, 2, platform::LoadLibraryString(49036));
         return;
     }
     CQtParamInstance params;
@@ -229,7 +230,7 @@ void CVyrDataToMuxDlg::FillChannels() {
         m_channels.SetItemText(row, 2, signal);
     };
     if (box->SyncRequested())
-        add(L"SOF", L"(Time Sync Frames)");
+        add(L"SOF", platform::LoadLibraryString(49037));
     for (CVyrMuxSrc* source : box->StreamSources()) {
         if (source == nullptr)
             continue;
@@ -244,7 +245,7 @@ void CVyrDataToMuxDlg::FillChannels() {
             pair.Format(L"%s | %s", SignalCellText(params, a).GetString(), SignalCellText(params, b).GetString());
             add(L"QRT", pair);
         } else {
-            add(L"?", L"(unknown source type)");
+            add(L"?", platform::LoadLibraryString(49038));
         }
     }
 }

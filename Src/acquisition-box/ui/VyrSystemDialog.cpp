@@ -14,6 +14,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -89,7 +90,7 @@ void CVyrSystemDialog::PopUp() {
 BOOL CVyrSystemDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_boxes.SetFullRowSelect();
-    m_boxes.InsertColumn(0, L"VYR Box", LVCFMT_LEFT, 200);
+    m_boxes.InsertColumn(0, platform::LoadLibraryString(49042), LVCFMT_LEFT, 200);
     m_boxes.AutosizeColumnWidth();
     m_firmwareLog.PrepareFileOpenBrowser(FenwickLoadString(fenwick_text::FirmwareLogFilter), L"log", nullptr);
     m_firmwareLog.SetMustExist(false);

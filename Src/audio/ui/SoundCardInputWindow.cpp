@@ -2,6 +2,7 @@
 
 #include "audio/ui/SondrelUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -257,7 +258,7 @@ void CSoundCardInputWindow::ShowSettings(bool show) {
     window.bottom += show ? distance : -distance;
     MoveWindow(&window);
     m_settingsShown = show;
-    SetDlgItemText(IdSettings, show ? L"Einstellungen <<" : L"Einstellungen >>");
+    SetDlgItemText(IdSettings, platform::LoadLibraryString(show ? 44062 : 44146));
     CheckDlgButton(IdSettings, show ? BST_CHECKED : BST_UNCHECKED);
 }
 

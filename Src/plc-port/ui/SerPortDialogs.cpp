@@ -4,6 +4,7 @@
 #include "plc-port/ui/ModelessWindow.h"
 #include "plc-port/ui/PlexoUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -43,38 +44,30 @@ const platform::ui::DialogTemplateRegistration g_serPortDialogTemplate(CSerPortD
                                                                        kSerPortDialogTemplate);
 
 DialogTemplate MakeTestPageTemplate() {
-    DialogTemplate page{WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                        0,
-                        0,
-                        0,
-                        258,
-                        188,
-                        L"External Control Test",
-                        L"Microsoft Sans Serif",
-                        8,
-                        {}};
+    DialogTemplate page{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 258, 188, MAKEINTRESOURCEW(46090), L"Microsoft Sans Serif", 8, {}};
     for (int row = 0; row < plexo::CSerPortTestPage::kTexts; ++row) {
         auto const y = static_cast<short>(7 + row * 16);
         page.items.push_back({WC_EDIT, static_cast<UINT>(T::kFirstText + row), L"", kSerialEdit, 7, y, 170, 12});
-        page.items.push_back({WC_BUTTON, static_cast<UINT>(T::kInButtons[row]), L"In", kSerialButton, 182,
-                              static_cast<short>(y - 1), 32, 14});
-        page.items.push_back({WC_BUTTON, static_cast<UINT>(T::kOutButtons[row]), L"Out", kSerialButton, 218,
-                              static_cast<short>(y - 1), 32, 14});
+        page.items.push_back({WC_BUTTON, static_cast<UINT>(T::kInButtons[row]), MAKEINTRESOURCEW(46091), kSerialButton,
+                              182, static_cast<short>(y - 1), 32, 14});
+        page.items.push_back({WC_BUTTON, static_cast<UINT>(T::kOutButtons[row]), MAKEINTRESOURCEW(46092), kSerialButton,
+                              218, static_cast<short>(y - 1), 32, 14});
     }
     std::vector<DialogItemTemplate> const rest{
-        {WC_BUTTON, kSerialLabel, L"Standard commands", BS_GROUPBOX | WS_VISIBLE, 7, 121, 246, 44},
-        {WC_BUTTON, T::IdInsert, L"Insert:", kSerialButton, 14, 132, 40, 14},
+        {WC_BUTTON, kSerialLabel, MAKEINTRESOURCEW(46093), BS_GROUPBOX | WS_VISIBLE, 7, 121, 246, 44},
+        {WC_BUTTON, T::IdInsert, MAKEINTRESOURCEW(46094), kSerialButton, 14, 132, 40, 14},
         {WC_EDIT, T::IdTypeText, L"", kSerialEdit, 56, 133, 50, 12},
-        {WC_BUTTON, T::IdMode, L"Mode:", kSerialButton, 112, 132, 40, 14},
+        {WC_BUTTON, T::IdMode, MAKEINTRESOURCEW(46095), kSerialButton, 112, 132, 40, 14},
         {WC_EDIT, T::IdModeText, L"", kSerialEdit, 154, 133, 92, 12},
-        {WC_BUTTON, T::IdMode2, L"Mode:", kSerialButton, 14, 148, 40, 14},
+        {WC_BUTTON, T::IdMode2, MAKEINTRESOURCEW(46095), kSerialButton, 14, 148, 40, 14},
         {WC_EDIT, T::IdModeText2, L"", kSerialEdit, 56, 149, 50, 12},
-        {WC_BUTTON, T::IdMeasure1, L"Measure: 1", kSerialButton, 112, 148, 36, 14},
-        {WC_BUTTON, T::IdMeasure0, L"Measure: 0", kSerialButton, 150, 148, 36, 14},
-        {WC_BUTTON, T::IdRemove, L"Remove:", kSerialButton, 188, 148, 30, 14},
-        {WC_BUTTON, T::IdReset, L"Reset:", kSerialButton, 220, 148, 28, 14},
-        {WC_BUTTON, IDOK, L"Done", BS_DEFPUSHBUTTON | kSerialButton, 203, 169, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP, 150, 169, 50, 14},
+        {WC_BUTTON, T::IdMeasure1, MAKEINTRESOURCEW(46096), kSerialButton, 112, 148, 36, 14},
+        {WC_BUTTON, T::IdMeasure0, MAKEINTRESOURCEW(46097), kSerialButton, 150, 148, 36, 14},
+        {WC_BUTTON, T::IdRemove, MAKEINTRESOURCEW(46098), kSerialButton, 188, 148, 30, 14},
+        {WC_BUTTON, T::IdReset, MAKEINTRESOURCEW(46099), kSerialButton, 220, 148, 28, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(46089), BS_DEFPUSHBUTTON | kSerialButton, 203, 169, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(46022), WS_TABSTOP, 150, 169, 50, 14},
     };
     page.items.insert(page.items.end(), rest.begin(), rest.end());
     return page;
@@ -300,7 +293,11 @@ void CSerPortMfcModuleDlg::Fill() {
         bauds.push_back(text);
     }
     FillSerialCombo(*this, IdBaud, bauds, SerialIndexOf(kBaudRates, m_owner.m_baud));
-    FillSerialCombo(*this, IdParity, {L"None", L"Odd", L"Even", L"Mark", L"Space"}, static_cast<int>(m_owner.m_parity));
+    FillSerialCombo(*this, IdParity,
+                    {platform::LoadLibraryString(46100), platform::LoadLibraryString(46101),
+                     platform::LoadLibraryString(46102), platform::LoadLibraryString(46103),
+                     platform::LoadLibraryString(46104)},
+                    static_cast<int>(m_owner.m_parity));
     FillSerialCombo(*this, IdStopBits, {L"1,5", L"1", L"2"}, static_cast<int>(m_owner.m_stopBits));
     std::vector<CString> sizes;
     for (unsigned int size : kByteSizes) {
@@ -308,8 +305,10 @@ void CSerPortMfcModuleDlg::Fill() {
         sizes.push_back(text);
     }
     FillSerialCombo(*this, IdByteSize, sizes, SerialIndexOf(kByteSizes, m_owner.m_byteSize));
-    FillSerialCombo(*this, IdFlowControl, {L"Disabled", L"Enabled", L"Handshaking"},
-                    static_cast<int>(m_owner.m_flowControl));
+    FillSerialCombo(
+        *this, IdFlowControl,
+        {platform::LoadLibraryString(46105), platform::LoadLibraryString(46106), platform::LoadLibraryString(46107)},
+        static_cast<int>(m_owner.m_flowControl));
     CheckDlgButton(IdMonitor, m_owner.m_monitor ? BST_CHECKED : BST_UNCHECKED);
 }
 

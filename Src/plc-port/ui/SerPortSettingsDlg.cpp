@@ -2,6 +2,7 @@
 
 #include "plc-port/ui/PlexoUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -41,7 +42,8 @@ const DialogTemplate kSerPortSettingsTemplate{
 const platform::ui::DialogTemplateRegistration g_serPortSettingsTemplate(CSerPortSettingsDlg::kTemplateId,
                                                                          kSerPortSettingsTemplate);
 
-wchar_t const* const kHandshakingTexts[] = {L"none", L"Xon/Xoff", L"Hardware"};
+// None, Xon/Xoff and hardware.
+UINT const kHandshakingTexts[] = {46108, 46109, 46110};
 
 }  // namespace
 
@@ -50,8 +52,8 @@ CSerPortSettingsDlg::CSerPortSettingsDlg(CWnd* parent) : CDialog3d(PlexoUiDLL, k
 BOOL CSerPortSettingsDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdHandshaking))) {
-        for (wchar_t const* text : kHandshakingTexts)
-            combo->AddString(text);
+        for (UINT text : kHandshakingTexts)
+            combo->AddString(platform::LoadLibraryString(text));
         combo->SetCurSel(m_values.handshaking);
     }
     if (CWnd* allChars = GetDlgItem(IdAllChars))

@@ -607,9 +607,9 @@ TEST_F(ChannelModules, BlockSplitterDialogRefusesWhatTheBlocksCannotCarry) {
         int n, length, advance;
         wchar_t const* message;
     } const cases[] = {
-        {512, 1024, 32, L"Die Abschnitt-L\u00e4nge darf nicht gr\u00f6\u00dfer als die Blockl\u00e4nge sein."},
-        {1000, 128, 48, L"Der Vorschub muss in der Blockl\u00e4nge aufgehen."},
-        {1024, 64, 128, L"Der Vorschub darf nicht gr\u00f6\u00dfer sein als die Abschnitt-L\u00e4nge."},
+        {512, 1024, 32, L"Segement length may not be larger than block length."},
+        {1000, 128, 48, L"Advance must be an integral part of block lenght."},
+        {1024, 64, 128, L"Advance may not be larger than segment length."},
         {4096, 2048, 8,
          L"Diese Kombination aus Abschnittl\u00e4nge und Vorschub verlangt  4.194 MB Pufferspeicher und kann nicht "
          L"verarbeitet werden."},

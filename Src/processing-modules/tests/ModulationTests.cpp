@@ -139,8 +139,8 @@ TEST_F(ModulationSpectrogram, AdvancesThatDoNotFitFallBackToWholeBlocks) {
         unsigned t;
         wchar_t const* report;
     } const cases[] = {
-        {L"64 128 0 1 0 0.002", 256, L"Mod: Der Vorschub darf nicht gr"},
-        {L"0 96 0 1 0 0.002", 256, L"Mod: Der Vorschub muss in der Blockl"},
+        {L"64 128 0 1 0 0.002", 256, L"Mod: Advance may not be larger"},
+        {L"0 96 0 1 0 0.002", 256, L"Mod: Advance must be an integral"},
     };
     for (Case const& c : cases) {
         Build(c.settings);

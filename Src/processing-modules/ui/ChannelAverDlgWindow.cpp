@@ -49,9 +49,9 @@ const DialogTemplate kMixerDialogTemplate{
         {WC_COMBOBOX, A::IdChannel, L"", kMixerCombo, 70, 114, 198, 120},
         {WC_STATIC, IdMixerSignalLabel, MAKEINTRESOURCEW(56033), WS_VISIBLE, 12, 136, 50, 10},
         {WC_COMBOBOX, A::IdSignal, L"", kMixerCombo, 70, 134, 198, 120},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56006), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 181, 55, 14},
-        {WC_BUTTON, A::IdApply, MAKEINTRESOURCEW(56005), WS_TABSTOP | WS_VISIBLE, 112, 181, 55, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56004), WS_TABSTOP | WS_VISIBLE, 220, 181, 55, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(56123), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 181, 55, 14},
+        {WC_BUTTON, A::IdApply, MAKEINTRESOURCEW(56124), WS_TABSTOP | WS_VISIBLE, 112, 181, 55, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(56125), WS_TABSTOP | WS_VISIBLE, 220, 181, 55, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_mixerDialogTemplate(CChannelAverDlgWindow::kTemplateId,
                                                                      kMixerDialogTemplate);

@@ -26,39 +26,39 @@ using D = CFilterDesign;
 std::vector<DialogItemTemplate> CommonItems() {
     return {
         {WC_COMBOBOX, D::IdType, L"", kDrop, 5, 5, 90, 80},
-        {WC_BUTTON, D::IdActive, L"Active", kCheck, 100, 6, 45, 10},
-        {WC_BUTTON, D::IdShow, L"Show", kCheck, 150, 6, 40, 10},
-        {WC_BUTTON, D::IdLogX, L"log. x", kCheck, 195, 6, 40, 10},
-        {WC_BUTTON, D::IdLive, L"Live", kCheck | WS_DISABLED, 240, 6, 40, 10},
+        {WC_BUTTON, D::IdActive, MAKEINTRESOURCEW(56130), kCheck, 100, 6, 45, 10},
+        {WC_BUTTON, D::IdShow, MAKEINTRESOURCEW(56131), kCheck, 150, 6, 40, 10},
+        {WC_BUTTON, D::IdLogX, MAKEINTRESOURCEW(56132), kCheck, 195, 6, 40, 10},
+        {WC_BUTTON, D::IdLive, MAKEINTRESOURCEW(56133), kCheck | WS_DISABLED, 240, 6, 40, 10},
         {WC_LISTVIEW, D::IdSections, L"", kList, 5, 22, 100, 122},
-        {WC_BUTTON, D::IdAdd, L"Add biquad", kPush, 5, 148, 48, 14},
-        {WC_BUTTON, D::IdDelete, L"Delete biquad", kPush, 57, 148, 48, 14},
-        {WC_STATIC, D::IdFrequencyLabel, L"Frequency", WS_VISIBLE, 110, 24, 100, 8},
+        {WC_BUTTON, D::IdAdd, MAKEINTRESOURCEW(56134), kPush, 5, 148, 48, 14},
+        {WC_BUTTON, D::IdDelete, MAKEINTRESOURCEW(56135), kPush, 57, 148, 48, 14},
+        {WC_STATIC, D::IdFrequencyLabel, MAKEINTRESOURCEW(56136), WS_VISIBLE, 110, 24, 100, 8},
         {TRACKBAR_CLASS, D::IdFrequencySlider, L"", kSlider, 110, 34, 140, 14},
         {WC_EDIT, D::IdFrequencyEdit, L"", kEditStyle, 254, 34, 34, 13},
-        {WC_STATIC, D::IdUnit, L"Hz", WS_VISIBLE, 290, 36, 10, 8},
-        {WC_BUTTON, D::IdApply, L"Apply", kPush, 190, 168, 50, 14},
-        {WC_BUTTON, D::IdClose, L"Close", kPush, 245, 168, 50, 14},
+        {WC_STATIC, D::IdUnit, MAKEINTRESOURCEW(56137), WS_VISIBLE, 290, 36, 10, 8},
+        {WC_BUTTON, D::IdApply, MAKEINTRESOURCEW(56005), kPush, 190, 168, 50, 14},
+        {WC_BUTTON, D::IdClose, MAKEINTRESOURCEW(56008), kPush, 245, 168, 50, 14},
     };
 }
 
 DialogTemplate ParametricTemplate() {
     std::vector<DialogItemTemplate> items = CommonItems();
     items.insert(items.end(), {
-                                  {WC_STATIC, D::IdWidthLabel, L"Width", WS_VISIBLE, 110, 56, 100, 8},
+                                  {WC_STATIC, D::IdWidthLabel, MAKEINTRESOURCEW(56138), WS_VISIBLE, 110, 56, 100, 8},
                                   {TRACKBAR_CLASS, D::IdWidthSlider, L"", kSlider, 110, 66, 140, 14},
                                   {WC_EDIT, D::IdWidthEdit, L"", kEditStyle, 254, 66, 34, 13},
-                                  {WC_STATIC, D::IdGainLabel, L"Gain", WS_VISIBLE, 110, 88, 100, 8},
+                                  {WC_STATIC, D::IdGainLabel, MAKEINTRESOURCEW(56139), WS_VISIBLE, 110, 88, 100, 8},
                                   {TRACKBAR_CLASS, D::IdGainSlider, L"", kSlider, 110, 98, 140, 14},
                                   {WC_EDIT, D::IdGainEdit, L"", kEditStyle, 254, 98, 34, 13},
                               });
-    return {kDesignStyle, 0, 0, 0, 300, 188, L"Filter design: ", nullptr, 0, std::move(items)};
+    return {kDesignStyle, 0, 0, 0, 300, 188, MAKEINTRESOURCEW(56140), nullptr, 0, std::move(items)};
 }
 
 DialogTemplate PolynomialTemplate() {
     std::vector<DialogItemTemplate> items = CommonItems();
     items.push_back({WC_COMBOBOX, D::IdPolynomial, L"", kDrop, 110, 66, 90, 60});
-    return {kDesignStyle, 0, 0, 0, 300, 188, L"Filter design: ", nullptr, 0, std::move(items)};
+    return {kDesignStyle, 0, 0, 0, 300, 188, MAKEINTRESOURCEW(56140), nullptr, 0, std::move(items)};
 }
 
 const DialogTemplate kParametricTemplate = ParametricTemplate();

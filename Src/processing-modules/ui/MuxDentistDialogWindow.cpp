@@ -1,6 +1,7 @@
 #include "processing-modules/ui/MuxDentistDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -33,15 +34,15 @@ const platform::ui::DialogTemplateRegistration g_dentistDialogTemplate(CMuxDenti
 CMuxDentistDialogWindow::CMuxDentistDialogWindow(CMuxDentistDialog& state)
     : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()),
       m_state(state), m_methods{{Dentist::none, L"---"},
-                                {Dentist::neighbour, L"Neighbour"},
-                                {Dentist::average, L"Average"}} {}
+                                {Dentist::neighbour, platform::LoadLibraryString(56147)},
+                                {Dentist::average, platform::LoadLibraryString(56148)}} {}
 
 BOOL CMuxDentistDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetFullRowSelect();
-    m_list.InsertColumn(ColumnGear, L"Gear", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(ColumnMethod, L"Method", LVCFMT_RIGHT, 100);
-    m_list.InsertColumn(ColumnLength, L"Aver. len.", LVCFMT_RIGHT, 80);
+    m_list.InsertColumn(ColumnGear, platform::LoadLibraryString(56144), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(ColumnMethod, platform::LoadLibraryString(56145), LVCFMT_RIGHT, 100);
+    m_list.InsertColumn(ColumnLength, platform::LoadLibraryString(56146), LVCFMT_RIGHT, 80);
     FillRows();
     D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdRestart, CEdges::BOTTOM_LEFT());

@@ -3,6 +3,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -55,9 +56,9 @@ void CMuxKurtosisDialogWindow::FillRows() {
 BOOL CMuxKurtosisDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, L"Channel", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(1, L"Gear / Segmentation", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(2, L"Aver. len.", LVCFMT_RIGHT, 80);
+    m_list.InsertColumn(0, platform::LoadLibraryString(56032), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, platform::LoadLibraryString(56149), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(2, platform::LoadLibraryString(56146), LVCFMT_RIGHT, 80);
     FillRows();
     D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdRestart, CEdges::BOTTOM_LEFT());

@@ -1,6 +1,7 @@
 #include "processing-modules/ui/ProcModuleBaseDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -38,8 +39,8 @@ CProcModuleBaseDialogWindow::CProcModuleBaseDialogWindow(CProcModuleBaseDialog& 
 
 BOOL CProcModuleBaseDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    m_list.InsertColumn(0, L"Name", LVCFMT_LEFT, 130);
-    m_list.InsertColumn(1, L"Wert", LVCFMT_LEFT, 90);
+    m_list.InsertColumn(0, platform::LoadLibraryString(56127), LVCFMT_LEFT, 130);
+    m_list.InsertColumn(1, platform::LoadLibraryString(56128), LVCFMT_LEFT, 90);
     m_list.SetFullRowSelect();
     m_list.m_StateCallback = [this](int row, int column) { OnCellEdited(row, column); };
     m_state.ClearChanged();

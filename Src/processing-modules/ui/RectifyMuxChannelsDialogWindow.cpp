@@ -3,6 +3,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -39,9 +40,9 @@ BOOL CRectifyMuxChannelsDialogWindow::OnInitDialog() {
     m_list.SetFullRowSelect();
     m_list.InsertColumn(ColumnRectify, Clavis::SensorName(), LVCFMT_LEFT, 165);
     m_list.InsertColumn(ColumnRemoveDc, TessilLoadString(tessil_text::ColumnRemoveDc), LVCFMT_LEFT, 70);
-    m_list.InsertColumn(ColumnPeakHold, L"Peak hold", LVCFMT_LEFT, 70);
-    m_list.InsertColumn(ColumnClipPeak, L"Clip peak", LVCFMT_LEFT, 70);
-    m_list.InsertColumn(ColumnClipCenter, L"Clip center", LVCFMT_LEFT, 70);
+    m_list.InsertColumn(ColumnPeakHold, platform::LoadLibraryString(56141), LVCFMT_LEFT, 70);
+    m_list.InsertColumn(ColumnClipPeak, platform::LoadLibraryString(56142), LVCFMT_LEFT, 70);
+    m_list.InsertColumn(ColumnClipCenter, platform::LoadLibraryString(56143), LVCFMT_LEFT, 70);
     m_list.m_StateCallback = [this](int row, int column) { OnCheckClicked(row, column); };
     FillRows();
     D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());

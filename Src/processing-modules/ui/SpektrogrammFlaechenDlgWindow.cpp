@@ -2,6 +2,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -32,10 +33,7 @@ const DialogTemplate kFlaechenTemplate{
     nullptr,
     0,
     {
-        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdIntro,
-         L"Dieses Modul extrahiert den Inhalt rechteckiger Bereiche aus Spektrogrammen und bildet daraus "
-         L"Einzahlkennwerte.",
-         WS_VISIBLE, 5, 5, 390, 10},
+        {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdIntro, MAKEINTRESOURCEW(56126), WS_VISIBLE, 5, 5, 390, 10},
         {WC_STATIC, CSpektrogrammFlaechenDlgWindow::IdJobsLabel, MAKEINTRESOURCEW(56102), WS_VISIBLE, 5, 18, 150, 10},
         {WC_LISTVIEW, CSpektrogrammFlaechenDlgWindow::IdJobs, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 30, 390, 70},
@@ -81,7 +79,7 @@ BOOL CSpektrogrammFlaechenDlgWindow::OnInitDialog() {
     for (unsigned text : {kTextName, kTextSource, kTextDefinition, kTextFinal})
         m_jobs.AddColumn(TessilLoadString(text));
     m_jobs.AddColumn(TessilLoadString(kTextPreview), LVCFMT_CENTER);
-    m_sources.AddColumn(L"Clavis");
+    m_sources.AddColumn(platform::LoadLibraryString(56129));
     m_sources.AddColumn(TessilLoadString(kTextReceived), LVCFMT_RIGHT);
     m_sources.AddColumn(TessilLoadString(kTextPreview), LVCFMT_CENTER);
     m_jobs.m_StateCallback = [this](int row, int column) { OnJobCell(row, column); };

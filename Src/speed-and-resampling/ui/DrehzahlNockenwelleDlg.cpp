@@ -1,5 +1,6 @@
 #include "speed-and-resampling/ui/DrehzahlNockenwelleDlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/ResampUi.h"
 #include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
@@ -184,10 +185,7 @@ bool CDrehzahlNockenwelleDlg::Apply() {
     GetDlgItemText(IdPattern, pattern);
     int const count = static_cast<int>(std::wcstol(pulses.GetString(), nullptr, 10));
     if (!CamPatternMatcher::Acceptable(pattern, count)) {
-        AfxMessageBox(
-            L"Invalid pulse pattern.\r\nPlease use only \u2018.\u2019 and \u2018-\u2019, at least one of each, "
-            L"and \u2018*\u2019 as wildcard. Length must match number of pulses.",
-            MB_ICONINFORMATION);
+        AfxMessageBox(VarnockLoadString(varnock_text::InvalidPulsePattern), MB_ICONINFORMATION);
         return false;
     }
     float upper = 0.0f, lower = 0.0f;

@@ -6,6 +6,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -259,7 +260,7 @@ BOOL CDrehzahlPulsDetektorDlg::OnInitDialog() {
     const std::pair<int, CString> tips[] = {{IdAskLevels, VarnockLoadString(varnock_text::AskLevelsTip)},
                                             {IdSetLevels, VarnockLoadString(varnock_text::SetLevelsTip)},
                                             {IdShowSignal, VarnockLoadString(varnock_text::ShowSignalTip)},
-                                            {IdGapFactor, L"How long is a gap pulse compared to a normal one"}};
+                                            {IdGapFactor, platform::LoadLibraryString(43255)}};
     for (const auto& [id, text] : tips)
         if (CWnd* control = GetDlgItem(id))
             m_tips.AddTool(control, text);

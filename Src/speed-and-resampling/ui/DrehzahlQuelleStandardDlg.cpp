@@ -106,7 +106,7 @@ BOOL CDrehzahlQuelleStandardDlg::OnInitDialog() {
         m_order.Fill(Clavis::qSensor, m_orderReference, 2);
         EnableControl(*this, IdOrder, true);
         m_orderCheck = 0;
-        SetDlgItemText(IdOrderSource, L"Generated 0\u00b0 speed signal:");
+        SetDlgItemText(IdOrderSource, VarnockLoadString(varnock_text::GeneratedZeroDegreeSignal));
         EnableControl(*this, IdOrderSource, false);
     } else {
         m_order.Fill(Clavis::qLocation, m_orderReference, 2);

@@ -5,6 +5,7 @@
 #include "speed-and-resampling/ui/VarnockUi.h"
 #include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -116,9 +117,9 @@ BOOL CFueGroeEinfachOptDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_sensor.Fill(Clavis::qSensor, m_signal, 0);
     auto* calculation = static_cast<CComboBox*>(GetDlgItem(IdCalculation));
-    for (wchar_t const* text :
-         {L"Standard (lin. average)", L"Absolut value (averaged)", L"RMS value", L"RMS value in dB", L"Peak value"})
-        calculation->AddString(text);
+    // Standard, absolute value, RMS, RMS in dB and peak.
+    for (UINT text : {43250, 43251, 43252, 43253, 43254})
+        calculation->AddString(platform::LoadLibraryString(text));
     UpdateData(FALSE);
     ShowResolution();
     EnableControls();

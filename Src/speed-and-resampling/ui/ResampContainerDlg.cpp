@@ -4,6 +4,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -109,12 +110,12 @@ BOOL CResampContainerDlg::OnInitDialog() {
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_stream.SetFullRowSelect();
-    m_stream.AddColumn(L"A/D-mux channel", LVCFMT_LEFT, 50);
-    m_stream.AddColumn(L"Signal", LVCFMT_LEFT, 100);
-    m_stream.AddColumn(L"Sensor group", LVCFMT_LEFT, 100);
+    m_stream.AddColumn(platform::LoadLibraryString(43241), LVCFMT_LEFT, 50);
+    m_stream.AddColumn(platform::LoadLibraryString(43242), LVCFMT_LEFT, 100);
+    m_stream.AddColumn(platform::LoadLibraryString(43243), LVCFMT_LEFT, 100);
     m_rotors.SetFullRowSelect();
-    m_rotors.AddColumn(L"Speed source", LVCFMT_LEFT, 160);
-    m_rotors.AddColumn(L"Reference rotor", LVCFMT_LEFT, 160);
+    m_rotors.AddColumn(platform::LoadLibraryString(43235), LVCFMT_LEFT, 160);
+    m_rotors.AddColumn(platform::LoadLibraryString(43244), LVCFMT_LEFT, 160);
     Refill();
     return TRUE;
 }
@@ -167,9 +168,9 @@ void CResampContainerDlg::FillStream() {
             };
             m_stream.SetItemText(row, 1, name(signal & 0xFFFF) + L" | " + name((signal >> 16) & 0xFFFF));
         } else if (y.flags() == 8) {
-            m_stream.SetItemText(row, 1, L"Can bus data channel");
+            m_stream.SetItemText(row, 1, platform::LoadLibraryString(43246));
         } else if (signal == -1) {
-            m_stream.SetItemText(row, 1, L"(data stream)");
+            m_stream.SetItemText(row, 1, platform::LoadLibraryString(43247));
         } else {
             m_stream.SetItemText(row, 1, Named(params.ApplicationSignalName(signal), signal));
             CString groups;
@@ -183,7 +184,7 @@ void CResampContainerDlg::FillStream() {
             m_stream.SetItemText(row, 2, groups.IsEmpty() ? CString(L"---") : groups);
         }
     }
-    auto extra = [&](std::set<int> const& ids, wchar_t const* kind, COLORREF colour) {
+    auto extra = [&](std::set<int> const& ids, CString const& kind, COLORREF colour) {
         for (int id : ids) {
             int const row = m_stream.AddItem(L" ", nullptr, static_cast<LONGLONG>(-1));
             m_stream.SetItemText(row, 1, Named(params.ApplicationSignalName(id), id));
@@ -191,8 +192,8 @@ void CResampContainerDlg::FillStream() {
             m_stream.SetRowColors(row, RGB(0, 0, 0), colour);
         }
     };
-    extra(m_container.SpeedSignals(), L"Speed source", kSpeedRow);
-    extra(m_container.ControlValues(), L"Control value", kValueRow);
+    extra(m_container.SpeedSignals(), platform::LoadLibraryString(43235), kSpeedRow);
+    extra(m_container.ControlValues(), platform::LoadLibraryString(43245), kValueRow);
     m_stream.AutosizeColumnWidth(-1);
 }
 
@@ -221,11 +222,11 @@ void CResampContainerDlg::FillRotors() {
                 choices[location.first.part[0]] = params.LocationName(location.first.part[0]);
         if (rotor != -1 && choices.count(rotor) == 0) {
             CString inactive;
-            inactive.Format(L"(%s, %s)", params.LocationName(rotor), L"inactive");
+            inactive.Format(L"(%s, %s)", params.LocationName(rotor), platform::LoadLibraryString(43248).GetString());
             choices[rotor] = inactive;
         }
         if (choices.size() == 1)
-            m_rotors.SetItemText(row, 1, L"(self)");
+            m_rotors.SetItemText(row, 1, platform::LoadLibraryString(43249));
         else
             m_rotors.SetComboBox(row, 1, &choices, rotor, -1);
         if (rotor != -1)

@@ -1,11 +1,13 @@
 #include "speed-and-resampling/ui/ResampMultiGroupDlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
@@ -34,8 +36,8 @@ const DialogTemplate kResampGroupTemplate{
         {WC_LISTVIEW, G::IdJobs, L"", kGroupList, 7, 23, 200, 170},
         {WC_EDIT, G::IdJobTitle, L"", kGroupEdit, 213, 7, 200, 12},
         {WC_STATIC, G::IdProperties, L"", 0, 213, 23, 200, 170},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43011), kGroupButton, 7, 199, 50, 14},
-        {WC_BUTTON, G::IdApply, MAKEINTRESOURCEW(43027), kGroupButton, 185, 199, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(43223), kGroupButton, 7, 199, 50, 14},
+        {WC_BUTTON, G::IdApply, MAKEINTRESOURCEW(43224), kGroupButton, 185, 199, 50, 14},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(43010), BS_DEFPUSHBUTTON | kGroupButton, 363, 199, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_resampGroupTemplate(G::kTemplateId, kResampGroupTemplate);
@@ -106,9 +108,7 @@ void CMFCPropertyGridIconProperty::OnDrawValue(CDC* dc, CRect rect) {
 
 CResampMultiGroupDlg::CResampMultiGroupDlg(CResampMultiGroup& group)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_group(group) {
-    CString title;
-    title.Format(L"Resampling parameters for %s", group.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::ResamplingParametersFor, group.UserIfName().GetString()));
 }
 
 CResampMultiGroupDlg::~CResampMultiGroupDlg() {
@@ -149,9 +149,9 @@ BOOL CResampMultiGroupDlg::OnInitDialog() {
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_jobs.SetFullRowSelect();
     m_jobs.AddColumn(L" ", LVCFMT_LEFT, 20);
-    m_jobs.AddColumn(L"Parameter set", LVCFMT_LEFT, 70);
-    m_jobs.AddColumn(L"Rotor", LVCFMT_LEFT, 70);
-    m_jobs.AddColumn(L"Channel", LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(platform::LoadLibraryString(43225), LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(platform::LoadLibraryString(43226), LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(platform::LoadLibraryString(43227), LVCFMT_LEFT, 70);
     Refill();
     return TRUE;
 }
@@ -167,19 +167,23 @@ void CResampMultiGroupDlg::MakeGrid() {
         CSwitchResourceDefault resources(VarnockUiDLL.hModule);
         m_typeImages.Create(kTypeImages, 16, 0, RGB(255, 255, 255));
     }
-    m_properties.AddProperty(new CMFCPropertyGridIconProperty(
-        L"Resampling type", {L"", L"fixed frequency", L"rotational synchronous", L"angular synchronous"},
-        &m_typeImages));
+    m_properties.AddProperty(
+        new CMFCPropertyGridIconProperty(platform::LoadLibraryString(43228),
+                                         {L"", platform::LoadLibraryString(43229), platform::LoadLibraryString(43230),
+                                          platform::LoadLibraryString(43231)},
+                                         &m_typeImages));
     CQtParamInstance params(nullptr);
-    wchar_t const* const names[] = {
-        L"Rotor",     L"Rel. rotor frequency:", L"Min",           L"Max",        L"Speed source",
-        L"Sensor(s)", L"Block length",          L"Rev. / block:", L"Resolution", L"Output advance"};
-    for (wchar_t const* name : names) {
-        auto* row = new CResampGridRow(name, COleVariant(CString(L"")));
-        if (CString(name) == L"Sensor(s)")
+    // Rotor, relative rotor frequency, minimum, maximum, speed source, sensors, block length,
+    // revolutions per block, resolution and output advance.
+    UINT const names[] = {43226, 43232, 43233, 43234, 43235, 43236, 43237, 43238, 43239, 43240};
+    UINT const sensors = 43236;
+    UINT const blockLength = 43237;
+    for (UINT name : names) {
+        auto* row = new CResampGridRow(platform::LoadLibraryString(name), COleVariant(CString(L"")));
+        if (name == sensors)
             for (auto const& [key, group] : params.SensorGroup())
                 row->AddOption(group.name);
-        if (CString(name) == L"Block length")
+        if (name == blockLength)
             for (unsigned length = 64; length <= 16384; length *= 2) {
                 CString text;
                 text.Format(L"%u", length);
@@ -277,9 +281,8 @@ void CResampMultiGroupDlg::ShowJob(int job) {
     if (job == -1) {
         SetDlgItemText(IdJobTitle, L"");
     } else {
-        CString title;
-        title.Format(L"Resampling parameters for %s", params.ResamplingJobName(job));
-        SetDlgItemText(IdJobTitle, title);
+        SetDlgItemText(IdJobTitle,
+                       VarnockFormatString(varnock_text::ResamplingParametersFor, params.ResamplingJobName(job)));
         rows = ResampJobRows(job, m_mode, m_group.BaseRate(), m_group.MaxRatio(), m_showIds, icon);
     }
     if (rows.empty()) {

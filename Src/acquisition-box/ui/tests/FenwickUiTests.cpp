@@ -167,6 +167,12 @@ TEST_F(SettingsSheet, FirmwareRowsAndTheirCopy) {
     box.Container().FirmwareTable().Reset();
     sheet.m_firmware.Copy();
     EXPECT_EQ(sheet.m_firmware.ClipboardText(), first) << "built once";
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(CFirmwarePropertyPage::kCopyMenu));
+    CString entry;
+    ASSERT_NE(menu.GetSubMenu(0), nullptr);
+    menu.GetSubMenu(0)->GetMenuString(CFirmwarePropertyPage::kCopyCommand, entry, MF_BYCOMMAND);
+    EXPECT_EQ(entry, L"Copy") << "the list's right-click menu";
     EXPECT_GT(facettatest::RenderPicture(sheet, "vyr-firmware.png"), 0u);
 }
 

@@ -352,7 +352,7 @@ TEST_F(ChannelModuleWindowsTest, BlockSplitterControlsApplyAndPersist) {
     select(window, B::IdLength, 5);
     Click(window, IDOK);
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0], L"Die Abschnitt-Länge darf nicht größer als die Blocklänge sein.");
+    EXPECT_EQ(boxes.Texts()[0], L"Segement length may not be larger than block length.");
     EXPECT_TRUE(window.IsWindow());
     module.LookupParams(2);
     EXPECT_EQ(W(SeaLine(L"Split-Parameter")), L"256 128 1024 0 0 0.000021 1 3");

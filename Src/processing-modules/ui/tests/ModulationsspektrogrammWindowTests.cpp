@@ -91,7 +91,7 @@ TEST_F(ModulationsspektrogrammWindow, ShowsTheInputAndTheLengthsThatFitIt) {
     module->OnPopupDialog();
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Text(W::IdInfo1), L"Blocklänge: 256 Spektren, ");
-    EXPECT_EQ(Combo(W::IdFftLength)->GetCount(), 5) << "(maximal), 32, 64, 128, 256";
+    EXPECT_EQ(Combo(W::IdFftLength)->GetCount(), 5) << "(maximum), 32, 64, 128, 256";
     CString item;
     Combo(W::IdFftLength)->GetLBText(Combo(W::IdFftLength)->GetCurSel(), item);
     EXPECT_EQ(std::wstring(item.GetString()), L" 64 (640ms)");
@@ -120,11 +120,11 @@ TEST_F(ModulationsspektrogrammWindow, ApplyAndOkRefuseLengthsThatDoNotFit) {
     Choose(W::IdAdvance, L" 48");
     Click(W::IdApply);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], L"Der Vorschub muss in der Blocklänge aufgehen.");
+    EXPECT_EQ(boxes[0], L"Advance must be an integral part of block lenght.");
     Choose(W::IdAdvance, L" 64");
     Click(IDOK);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], L"Der Vorschub darf nicht größer sein als die Abschnitt-Länge.");
+    EXPECT_EQ(boxes[1], L"Advance may not be larger than segment length.");
     EXPECT_TRUE(Window()->IsWindow()) << "a failed check keeps the window open";
     SendBlock();
     EXPECT_EQ(module->Settings().fft_length, 64u) << "nothing changed";
