@@ -129,8 +129,8 @@ BENCHMARK(BM_TrainThroughThreadHead)->RangeMultiplier(4)->Range(kMinTrain, kMaxT
 
 // The wire against the waiting ring in one run: rounds of each in turn, the same count of trains
 // of the same size; "of_bare_ring" is the ring's time over the wire's (1: as fast as the ring),
-// the best round of each counted. The ring's rounds must agree (their median within
-// kMostSpread of their best): a machine too busy for a steady reference gives no figure.
+// the best round of each counted. The ring's rounds must agree (their upper quartile within
+// kMostSpread of their lower one): a machine too busy for a steady reference gives no figure.
 void BM_WireAgainstBareRing(benchmark::State& state) {
     size_t const size = static_cast<size_t>(state.range(0));
     constexpr int64_t kTrainsPerRound = 20000;
@@ -163,12 +163,12 @@ void BM_WireAgainstBareRing(benchmark::State& state) {
     }
     std::sort(bares.begin(), bares.end());
     double const bestBare = bares.front();
-    double const spread = bares[bares.size() / 2] / bestBare;
+    double const spread = bares[bares.size() * 3 / 4] / bares[bares.size() / 4];
     state.counters["bare_ns"] = bestBare / kTrainsPerRound * 1e9;
     state.counters["wire_ns"] = bestWire / kTrainsPerRound * 1e9;
     state.counters["bare_spread"] = spread;
     if (spread > kMostSpread) {
-        state.SkipWithError("the ring's rounds differ too much for a figure (median over best beyond 1.5)");
+        state.SkipWithError("the ring's rounds differ too much for a figure (upper over lower quartile beyond 1.5)");
         return;
     }
     state.counters["of_bare_ring"] = bestBare / bestWire;
