@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace runcible_bench {
 
 // What two threads on this machine can move at best: a bare ring of equal slots with one
@@ -56,9 +60,93 @@ uint64_t RunBareRing(size_t const size, size_t const slots, More&& more) {
     return sent;
 }
 
+// The same ring with sides that sleep instead of spinning: a side that finds nothing to do polls
+// a short while, then sleeps on a futex, and the other side wakes it
+// when it moves that count. This is the yardstick of a wire whose reader waits on an event: it
+// holds when the two threads share a core or run beside busy ones, where the spinning ring
+// starves its own other side.
+template <class More>
+uint64_t RunWaitingRing(size_t const size, size_t const slots, More&& more) {
+    constexpr int kPolls = 64;
+    // Set in the writer's count once it has sent its last slot.
+    constexpr uint64_t kEnd = uint64_t{1} << 63;
+    std::vector<unsigned char> source(size, 0x5A), ring(slots * size);
+    // A side's running count, and whether the other side sleeps on it: the side that moves the
+    // count wakes it only then, so a count moved while nobody sleeps costs no system call. The
+    // sleeper waits on a word of its own that each wake-up moves, so a wake-up between its look
+    // at the count and its sleep is not lost.
+    struct alignas(64) Count {
+        std::atomic<uint64_t> value{0};
+        std::atomic<bool> sleeper{false};
+        std::atomic<uint32_t> wakes{0};
+
+        void Move(uint64_t to) {
+            value.store(to, std::memory_order_seq_cst);
+            if (sleeper.load(std::memory_order_seq_cst)) {
+                sleeper.store(false, std::memory_order_relaxed);
+                wakes.fetch_add(1, std::memory_order_seq_cst);
+                syscall(SYS_futex, &wakes, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+            }
+        }
+        // Waits until the count is no longer `old`; its new value.
+        uint64_t AwaitChange(uint64_t old) {
+            for (int poll = 0; poll < kPolls; ++poll) {
+                uint64_t const now = value.load(std::memory_order_acquire);
+                if (now != old)
+                    return now;
+                __builtin_ia32_pause();
+            }
+            for (;;) {
+                uint32_t const woken = wakes.load(std::memory_order_seq_cst);
+                sleeper.store(true, std::memory_order_seq_cst);
+                uint64_t const now = value.load(std::memory_order_seq_cst);
+                if (now != old) {
+                    sleeper.store(false, std::memory_order_relaxed);
+                    return now;
+                }
+                syscall(SYS_futex, &wakes, FUTEX_WAIT_PRIVATE, woken, nullptr, nullptr, 0);
+            }
+        }
+    };
+    Count written, read;
+    std::thread reader([&] {
+        uint64_t seen = 0, taken = 0;
+        unsigned sum = 0;
+        for (;;) {
+            if ((seen & ~kEnd) == taken) {
+                if (seen & kEnd)
+                    break;
+                seen = written.AwaitChange(seen);
+                continue;
+            }
+            sum += ring[(taken % slots) * size];
+            read.Move(++taken);
+        }
+        benchmark::DoNotOptimize(sum);
+    });
+    uint64_t sent = 0, seenRead = 0;
+    while (more()) {
+        if (sent - seenRead >= slots)
+            seenRead = read.value.load(std::memory_order_acquire);
+        while (sent - seenRead >= slots)
+            seenRead = read.AwaitChange(seenRead);
+        std::memcpy(ring.data() + (sent % slots) * size, source.data(), size);
+        written.Move(++sent);
+    }
+    written.Move(sent | kEnd);
+    reader.join();
+    return sent;
+}
+
 inline void BareRing(benchmark::State& state, size_t const slots) {
     size_t const size = static_cast<size_t>(state.range(0));
     uint64_t const sent = RunBareRing(size, slots, [&] { return state.KeepRunning(); });
+    state.SetBytesProcessed(static_cast<int64_t>(sent * size));
+}
+
+inline void WaitingRing(benchmark::State& state, size_t const slots) {
+    size_t const size = static_cast<size_t>(state.range(0));
+    uint64_t const sent = RunWaitingRing(size, slots, [&] { return state.KeepRunning(); });
     state.SetBytesProcessed(static_cast<int64_t>(sent * size));
 }
 

@@ -3,6 +3,8 @@
 // (--bench) into a fresh folder that goes with the object, which also holds the key file that the
 // modules' database pages seal their first login with; the output window is silenced.
 
+#include "BenchSkript.h"
+
 #include "Bellcove/PrWin.h"
 
 #include "platform/core/CString.h"
@@ -25,8 +27,7 @@ struct Archive {
 
     Archive(char const* name, int archive, int messungen)
         : ordner(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
-        char const* daten = std::getenv("SONVARA_TESTDATA");
-        std::string const skript = std::string(daten ? daten : "testdata") + "/make_archives.py";
+        std::string const skript = TestDatenSkript("make_archives.py");
         std::string ausgabe;
         int const status =
             platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(skript) + " --bench " +

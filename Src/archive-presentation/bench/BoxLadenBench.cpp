@@ -3,6 +3,8 @@
 // the same chunks at the same places. Target: the boxes take at most 1.5 times the reader's work.
 // The archives are written by the library's writer; where each spectrum stands is found by
 // testdata/store_positions.py, a reader apart from the library.
+#include "BenchSkript.h"
+
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 #include "archive-presentation/tests/PellionTestSupport.h"
 
@@ -61,8 +63,7 @@ struct BoxDaten {
         PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
         std::filesystem::create_directories(ordner);
         positionen.assign(kArchive * kMessungenJeArchiv, std::vector<uint64_t>(kSpektren, 0));
-        char const* daten = std::getenv("SONVARA_TESTDATA");
-        std::string const skript = std::string(daten ? daten : "testdata") + "/store_positions.py";
+        std::string const skript = pellionbench::TestDatenSkript("store_positions.py");
         int gefunden = 0;
         for (int a = 0; a < kArchive; ++a) {
             std::filesystem::path const datei = ordner / ("box-" + std::to_string(a) + ".mzq");

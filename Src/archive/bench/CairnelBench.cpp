@@ -1,6 +1,7 @@
 // Writing one archived test of 500 end spectra of 8 192 lines with their limit curves, against a
 // plain sequential write of as many bytes to the same folder. Target: the archive write reaches at
-// least half the speed (bytes per second) of the plain write.
+// least half the speed (bytes per second) of the plain write; in one run, taking turns with the
+// plain write, at least 0.7 of its speed ("of_plain").
 #include "archive/ArchiveWriteFile.h"
 #include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
@@ -15,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,19 +58,27 @@ struct BenchTree {
     }
 };
 
+// One archive written to `path`; its length in bytes.
+uint64_t WriteArchive(BenchTree& tree, CString const& path) {
+    CArchiveWriteFile file;
+    file.OpenForArchive(path, CFile::modeCreate | CFile::modeWrite);
+    tree.main->WriteChunk(file, 1);
+    tree.main->CStoreModule::EndChunk(file);
+    uint64_t const bytes = file.GetLength();
+    file.Close();
+    return bytes;
+}
+
+// Each spectrum and its limit curve take at least a byte a line.
+constexpr uint64_t kLeastBytes = uint64_t{2} * kSpectra * kLines;
+
 void BM_WriteArchiveTest(benchmark::State& state) {
     BenchTree tree;
     const CString path((BenchFolder() / "archive.mzq").c_str());
     uint64_t bytes = 0;
     for (auto _ : state) {
-        CArchiveWriteFile file;
-        file.OpenForArchive(path, CFile::modeCreate | CFile::modeWrite);
-        tree.main->WriteChunk(file, 1);
-        tree.main->CStoreModule::EndChunk(file);
-        bytes = file.GetLength();
-        file.Close();
-        // Each spectrum and its limit curve take at least a byte a line.
-        if (bytes < uint64_t{2} * kSpectra * kLines) {
+        bytes = WriteArchive(tree, path);
+        if (bytes < kLeastBytes) {
             state.SkipWithError("the archive holds less than its curves");
             break;
         }
@@ -81,6 +92,38 @@ void BM_PlainSequentialWrite(benchmark::State& state) {
     cairnel_bench::PlainSequentialWrite(state, BenchFolder() / "archive.mzq", BenchFolder() / "plain.bin");
 }
 BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The archive write and the plain write of as many bytes in turns; "of_plain" is the plain write's
+// median time over the archive's (the archive's share of the plain write's speed). Medians, not
+// the best rounds: the first rounds find the page cache clean and every later one pays for the
+// writing back of those before it.
+void BM_WriteAgainstPlain(benchmark::State& state) {
+    BenchTree tree;
+    const CString path((BenchFolder() / "turns.mzq").c_str());
+    std::vector<double> archive, plain;
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        uint64_t const bytes = WriteArchive(tree, path);
+        archive.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (bytes < kLeastBytes) {
+            state.SkipWithError("the archive holds less than its curves");
+            return;
+        }
+        plain.push_back(cairnel_bench::PlainWriteOnce(bytes, BenchFolder() / "turns.bin"));
+    }
+    double const archiveTime = cairnel_bench::Median(archive);
+    double const plainTime = cairnel_bench::Median(plain);
+    state.counters["archive_ms"] = archiveTime * 1e3;
+    state.counters["plain_ms"] = plainTime * 1e3;
+    state.counters["plain_spread"] = cairnel_bench::Spread(plain);
+    if (cairnel_bench::Spread(plain) > cairnel_bench::kMostSpread) {
+        state.SkipWithError("the plain write's rounds differ too much for a figure");
+        return;
+    }
+    state.counters["of_plain"] = plainTime / archiveTime;
+    state.counters["goal"] = 0.7;
+}
+BENCHMARK(BM_WriteAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Indexing a folder of 1 000 archives (one test each: 20 end spectra of 4 096 lines with limits
 // and an information chunk) into a measurement collection, against reading the same files
 // sequentially. Target: the index reaches at least half the speed (bytes per second) of the
-// plain reading.
+// plain reading; in one run, taking turns with the reading, 0.6 of its speed ("of_reading").
 #include "archive/ArchivInhaltsManager.h"
 #include "archive/ArchiveWriteFile.h"
 #include "archive/CurveStore.h"
@@ -14,9 +14,12 @@
 #include "platform/core/File.h"
 
 #include "BenchFolder.h"
+#include "PlainWrite.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -97,21 +100,69 @@ void BM_IndexArchives(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexArchives)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every archive read once in blocks of 64 KiB; the bytes read.
+uint64_t ReadArchives(std::vector<uint8_t>& block) {
+    uint64_t read = 0;
+    for (auto const& path : Archives()) {
+        CFile file(CString(path.c_str()), CFile::modeRead);
+        while (const UINT got = file.Read(block.data(), UINT(block.size())))
+            read += got;
+    }
+    return read;
+}
+
 void BM_ReadArchivesSequentially(benchmark::State& state) {
     const uint64_t bytes = FolderBytes();
     std::vector<uint8_t> block(64 * 1024);
-    for (auto _ : state) {
-        uint64_t read = 0;
-        for (auto const& path : Archives()) {
-            CFile file(CString(path.c_str()), CFile::modeRead);
-            while (const UINT got = file.Read(block.data(), UINT(block.size())))
-                read += got;
-        }
-        benchmark::DoNotOptimize(read);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadArchives(block));
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
 }
 BENCHMARK(BM_ReadArchivesSequentially)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The index and the reading in turns; "of_reading" is the reading's best time over the index's
+// (the index's share of the reading's speed). Each round's index must hold every archive's
+// measurement and each reading every byte.
+void BM_IndexAgainstReading(benchmark::State& state) {
+    const uint64_t bytes = FolderBytes();
+    std::vector<uint8_t> block(64 * 1024);
+    CMessungReferenzSammlung collection;
+    CArchivInhaltsManager manager(collection, false);
+    std::vector<double> index, reading;
+    auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        collection.Neustart(false);
+        for (auto const& path : Archives())
+            manager.ArchivIndizieren(CString(path.c_str()));
+        index.push_back(since(start));
+        if (collection.Anzahl() != unsigned(kArchives)) {
+            state.SkipWithError("not every archive was indexed");
+            return;
+        }
+        start = std::chrono::steady_clock::now();
+        uint64_t const read = ReadArchives(block);
+        reading.push_back(since(start));
+        if (read != bytes) {
+            state.SkipWithError("the reading did not read every byte");
+            return;
+        }
+    }
+    double const bestIndex = *std::min_element(index.begin(), index.end());
+    double const bestReading = *std::min_element(reading.begin(), reading.end());
+    state.counters["index_ms"] = bestIndex * 1e3;
+    state.counters["reading_ms"] = bestReading * 1e3;
+    state.counters["reading_spread"] = cairnel_bench::Spread(reading);
+    if (cairnel_bench::Spread(reading) > cairnel_bench::kMostSpread) {
+        state.SkipWithError("the reading's rounds differ too much for a figure");
+        return;
+    }
+    state.counters["of_reading"] = bestReading / bestIndex;
+    state.counters["goal"] = 0.6;
+}
+BENCHMARK(BM_IndexAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

@@ -7,37 +7,57 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
 namespace cairnel_bench {
 
-// Writes the size of `measured` to `target` in blocks of 64 KiB, once per iteration.
+// Writes `size` bytes to `target` in blocks of 64 KiB; the time in seconds.
+inline double PlainWriteOnce(uint64_t const size, std::filesystem::path const& target) {
+    constexpr size_t kBlock = 64 * 1024;
+    static const std::vector<uint8_t> block(kBlock, 0x5A);
+    auto const start = std::chrono::steady_clock::now();
+    CFile file(CString(target.c_str()), CFile::modeCreate | CFile::modeWrite);
+    for (uint64_t left = size; left > 0;) {
+        const UINT piece = UINT(std::min<uint64_t>(left, kBlock));
+        file.Write(block.data(), piece);
+        left -= piece;
+    }
+    file.Close();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Writes the size of `measured` to `target`, once per iteration.
 inline void PlainSequentialWrite(benchmark::State& state, std::filesystem::path const& measured,
                                  std::filesystem::path const& target) {
     if (!std::filesystem::exists(measured)) {
         state.SkipWithError("the archive benchmark runs first");
         return;
     }
-    constexpr size_t kBlock = 64 * 1024;
     const uint64_t size = std::filesystem::file_size(measured);
     if (size == 0) {
         state.SkipWithError("the archive benchmark wrote an empty file");
         return;
     }
-    const std::vector<uint8_t> block(kBlock, 0x5A);
-    const CString path(target.c_str());
-    for (auto _ : state) {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        for (uint64_t left = size; left > 0;) {
-            const UINT piece = UINT(std::min<uint64_t>(left, kBlock));
-            file.Write(block.data(), piece);
-            left -= piece;
-        }
-        file.Close();
-    }
+    for (auto _ : state)
+        PlainWriteOnce(size, target);
     state.SetBytesProcessed(int64_t(size) * state.iterations());
 }
+
+inline double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The upper quartile of `times` over the lower: how far the rounds of a reference disagree.
+inline double Spread(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() * 3 / 4] / times[times.size() / 4];
+}
+
+// A reference whose rounds disagree more than this gives no figure.
+constexpr double kMostSpread = 1.5;
 
 }  // namespace cairnel_bench

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -85,28 +86,40 @@ double ResidentMB() {
     return static_cast<double>(resident) * 4096.0 / 1e6;
 }
 
+// The heap's bytes in use, in MB: what the list holds, whether or not the allocator kept pages of
+// an earlier fill (the resident size does not grow again once it has).
+double HeapInUseMB() {
+    struct mallinfo2 const info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
+}
+
 double PeakMB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1e3;
 }
 
-// The fill's time, the memory the filled list holds (resident growth over the empty list) and the
-// process's peak; the rows and a cell's text are checked afterwards.
+// The fill's time, the memory the filled list holds (the heap in use over that of a new, empty
+// list: a list emptied again keeps some of its rooms), the resident growth and the process's
+// peak; the rows and a cell's text are checked afterwards. Each run fills a new list, so every
+// repetition measures the same.
 void BM_Fill(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    Lists& lists = Shared();
-    lists.list.DeleteAllItems();
-    const double empty = ResidentMB();
+    Lists lists;
+    const double empty = HeapInUseMB();
+    const double emptyResident = ResidentMB();
     for (auto _ : state)
         lists.Fill(rows);
     state.counters["rows"] = rows;
-    state.counters["held_MB"] = ResidentMB() - empty;
+    state.counters["held_MB"] = HeapInUseMB() - empty;
+    state.counters["resident_growth_MB"] = ResidentMB() - emptyResident;
     state.counters["peak_MB"] = PeakMB();
     const int last = rows - 1;
     if (lists.list.GetItemCount() != rows ||
         lists.list.GetItemText(last, 4) != CString(std::to_wstring(last * kColumns + 4).c_str()))
         state.SkipWithError("rows not filled");
+    else if (HeapInUseMB() - empty <= 0.0)
+        state.SkipWithError("the filled list holds no memory: the heap's figure is not the list's");
 }
 
 void BM_FirstPaint(benchmark::State& state) {

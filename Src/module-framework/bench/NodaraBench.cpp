@@ -1,6 +1,7 @@
 // Trains from a source on the main thread through an output wire into a thread head's buffer
 // wire, relayed to a sink on the worker, against Runcible's bare ring for the same train size and
-// a ring of the buffer wire's size: each alone, and both in one run with their ratio.
+// a ring of the buffer wire's size: each alone, and the wire with the ring whose sides wait as
+// the wire's reader does, in one run with their ratio.
 
 #include "Runcible/bench/BareRing.h"
 
@@ -75,6 +76,11 @@ void BM_BareRing(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 
+void BM_WaitingRing(benchmark::State& state) {
+    runcible_bench::WaitingRing(state, CtBufferWire::kRingSize / static_cast<size_t>(state.range(0)));
+}
+BENCHMARK(BM_WaitingRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
+
 // The bench tree: a source on the main thread, its output wired into a thread head's buffer wire,
 // relayed on the worker to a counting sink.
 class BenchTree {
@@ -121,15 +127,18 @@ void BM_TrainThroughThreadHead(benchmark::State& state) {
 }
 BENCHMARK(BM_TrainThroughThreadHead)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 
-// The wire against the bare ring in one run: rounds of each in turn, the same count of trains of
-// the same size; "of_bare_ring" is the bare ring's time over the wire's (1: as fast as the bare
-// ring), the best round of each counted, so a busy moment of the machine does not decide it.
+// The wire against the waiting ring in one run: rounds of each in turn, the same count of trains
+// of the same size; "of_bare_ring" is the ring's time over the wire's (1: as fast as the ring),
+// the best round of each counted. The ring's rounds must agree (their upper quartile within
+// kMostSpread of their lower one): a machine too busy for a steady reference gives no figure.
 void BM_WireAgainstBareRing(benchmark::State& state) {
     size_t const size = static_cast<size_t>(state.range(0));
     constexpr int64_t kTrainsPerRound = 20000;
+    constexpr double kMostSpread = 1.5;
     BenchTree tree;
     OneWagonTrain const train(size);
-    double bestBare = 1e300, bestWire = 1e300;
+    std::vector<double> bares;
+    double bestWire = 1e300;
     for (auto _ : state) {
         auto timed = [](auto&& run) {
             auto const t0 = std::chrono::steady_clock::now();
@@ -139,14 +148,29 @@ void BM_WireAgainstBareRing(benchmark::State& state) {
         int64_t left = 0;
         auto count = [&] { return left-- > 0; };
         left = kTrainsPerRound;
-        double const bare = timed([&] { runcible_bench::RunBareRing(size, CtBufferWire::kRingSize / size, count); });
+        uint64_t ringSent = 0;
+        double const bare =
+            timed([&] { ringSent = runcible_bench::RunWaitingRing(size, CtBufferWire::kRingSize / size, count); });
         left = kTrainsPerRound;
-        double const wire = timed([&] { tree.Run(train.train, count); });
-        bestBare = std::min(bestBare, bare);
+        int64_t wireSent = 0;
+        double const wire = timed([&] { wireSent = tree.Run(train.train, count); });
+        if (ringSent != uint64_t(kTrainsPerRound) || wireSent != kTrainsPerRound) {
+            state.SkipWithError("a round did not carry all its trains");
+            return;
+        }
+        bares.push_back(bare);
         bestWire = std::min(bestWire, wire);
     }
+    std::sort(bares.begin(), bares.end());
+    double const bestBare = bares.front();
+    double const spread = bares[bares.size() * 3 / 4] / bares[bares.size() / 4];
     state.counters["bare_ns"] = bestBare / kTrainsPerRound * 1e9;
     state.counters["wire_ns"] = bestWire / kTrainsPerRound * 1e9;
+    state.counters["bare_spread"] = spread;
+    if (spread > kMostSpread) {
+        state.SkipWithError("the ring's rounds differ too much for a figure (upper over lower quartile beyond 1.5)");
+        return;
+    }
     state.counters["of_bare_ring"] = bestBare / bestWire;
 }
 BENCHMARK(BM_WireAgainstBareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->Iterations(40)->UseRealTime();

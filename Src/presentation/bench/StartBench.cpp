@@ -4,7 +4,11 @@
 // which the presentation alone is given: their time is shown apart (seas_s), and the ratio
 // without it (ratio_beside_seas). The process's first start, which alone makes the registry's
 // keys and the presentation's key file (each written through to the disk), is measured apart
-// (first_start_s); the timed rounds compare a warm start with a warm presentation.
+// (first_start_s); the timed rounds compare a warm start with a warm presentation. Each side's end
+// (the engine's shutdown, the presentation's and the seas' release) is timed too (start_end_s,
+// presentation_end_s) and the ratio with the ends is given (ratio_with_ends); the counters
+// together must cover the round's time ("covered", at least kLeastCovered), else the figures are
+// refused as missing part of the work.
 #include "presentation/engine/RevoraraduzoEngine.h"
 
 #include "SeaTestSupport.h"
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -58,20 +63,26 @@ struct Quiet {
     }
 };
 
-// One start of the project, ended again: its time, or a negative one when it did not run.
-double OneStart(CString const& base) {
+constexpr double kLeastCovered = 0.9;
+
+// One start of the project, ended again: its time, or a negative one when it did not run; the
+// end's time (shutdown and the engine's release) is added to `end`.
+double OneStart(CString const& base, double& end) {
     auto const begin = std::chrono::steady_clock::now();
-    CRevoraraduzoEngine engine;
-    bool const running = engine.StartUp({base}) == CRevoraraduzoEngine::Start::Running && engine.ProjektLaeuft() &&
-                         engine.Presentation()->Modul() != nullptr;
-    double const seconds = Seconds(std::chrono::steady_clock::now() - begin);
-    engine.ShutDown();
-    return running ? seconds : -1.0;
+    auto engine = std::make_unique<CRevoraraduzoEngine>();
+    bool const running = engine->StartUp({base}) == CRevoraraduzoEngine::Start::Running && engine->ProjektLaeuft() &&
+                         engine->Presentation()->Modul() != nullptr;
+    auto const started = std::chrono::steady_clock::now();
+    engine->ShutDown();
+    engine.reset();
+    end += Seconds(std::chrono::steady_clock::now() - started);
+    return running ? Seconds(started - begin) : -1.0;
 }
 
 // The presentation alone, on the same seas; the seas' own reading and the base's check, which
-// the start cannot leave out, are counted apart. False with the problem named.
-bool OnePresentation(CString const& base, double& reading, double& own, char const*& problem) {
+// the start cannot leave out, are counted apart, and so is the release of the presentation and
+// the seas (`end`). False with the problem named.
+bool OnePresentation(CString const& base, double& reading, double& own, double& end, char const*& problem) {
     auto const checking = std::chrono::steady_clock::now();
     if (!CSeaBase::CheckBaseSea(base)) {
         problem = "the base is not valid";
@@ -87,8 +98,10 @@ bool OnePresentation(CString const& base, double& reading, double& own, char con
     auto presentation = MakePellionPresentation(CSeaBase::ApplicationSea(), CSeaBase::DefaultPath());
     own += Seconds(std::chrono::steady_clock::now() - made);
     bool const ok = presentation && presentation->Modul() != nullptr;
+    auto const ending = std::chrono::steady_clock::now();
     presentation.reset();
     seas.Cleanup();
+    end += Seconds(std::chrono::steady_clock::now() - ending);
     problem = ok ? nullptr : "the presentation was not made";
     return ok;
 }
@@ -101,36 +114,51 @@ void BM_StartAgainstPresentation(benchmark::State& state) {
     CString const base = WriteProject(folder.Path() / "p");
     char const* problem = nullptr;
     double unused = 0.0;
-    double const first = OneStart(base);
+    double const first = OneStart(base, unused);
     if (first < 0.0) {
         state.SkipWithError("the project does not run");
         return;
     }
-    if (!OnePresentation(base, unused, unused, problem)) {
+    if (!OnePresentation(base, unused, unused, unused, problem)) {
         state.SkipWithError(problem);
         return;
     }
     double start = 0.0;
+    double startEnd = 0.0;
     double own = 0.0;
+    double ownEnd = 0.0;
     double reading = 0.0;
+    double rounds = 0.0;
     for (auto _ : state) {
-        double const seconds = OneStart(base);
+        auto const round = std::chrono::steady_clock::now();
+        double const seconds = OneStart(base, startEnd);
         if (seconds < 0.0) {
             state.SkipWithError("the project does not run");
             return;
         }
         start += seconds;
-        if (!OnePresentation(base, reading, own, problem)) {
+        if (!OnePresentation(base, reading, own, ownEnd, problem)) {
             state.SkipWithError(problem);
             return;
         }
+        rounds += Seconds(std::chrono::steady_clock::now() - round);
     }
+    double const n = double(state.iterations());
+    double const covered = rounds > 0 ? (start + startEnd + own + ownEnd + reading) / rounds : 0.0;
     state.counters["first_start_s"] = first;
-    state.counters["start_s"] = start / double(state.iterations());
-    state.counters["presentation_s"] = own / double(state.iterations());
-    state.counters["seas_s"] = reading / double(state.iterations());
+    state.counters["start_s"] = start / n;
+    state.counters["start_end_s"] = startEnd / n;
+    state.counters["presentation_s"] = own / n;
+    state.counters["presentation_end_s"] = ownEnd / n;
+    state.counters["seas_s"] = reading / n;
+    state.counters["covered"] = covered;
+    if (covered < kLeastCovered) {
+        state.SkipWithError("the counters miss part of the round's time");
+        return;
+    }
     state.counters["ratio"] = own > 0 ? start / own : 0.0;
     state.counters["ratio_beside_seas"] = own > 0 ? (start - reading) / own : 0.0;
+    state.counters["ratio_with_ends"] = own + ownEnd > 0 ? (start + startEnd) / (own + ownEnd) : 0.0;
     state.counters["goal"] = 1.5;
 }
 

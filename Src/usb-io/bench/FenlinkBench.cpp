@@ -2,7 +2,10 @@
 // words: 6.144 MB/s each) to the client's on_data on a thread head. Each round streams one
 // second of all four boxes; on_data counts every byte, and a round whose count differs from what
 // the boxes sent ends the benchmark with an error. "realtime_factor" is the figure to hold
-// against 10. The reference copies the same bytes on one thread without the USB layer.
+// against 10. The reference copies the same bytes on one thread without the USB layer, from and
+// to buffers of a whole round each (larger than the caches together, as a second of four boxes
+// is), so it pays for memory as the stream does; it takes turns with the stream's rounds and
+// "of_reference" is its time over the stream's.
 
 #include "usb-io/UsbIo.h"
 #include "usb-interface/simulator/SimulatedBus.h"
@@ -36,6 +39,28 @@ struct Counter final : CUsbIoClient {
             received.fetch_add(length);
     }
     std::atomic<uint64_t> received{0};
+};
+
+// One round of all boxes copied in transfer-sized pieces from `source` to `target` (both a round
+// long); its time in seconds.
+double CopyRound(std::vector<uint8_t> const& source, std::vector<uint8_t>& target) {
+    auto const start = std::chrono::steady_clock::now();
+    for (size_t done = 0; done + kTransfer <= source.size(); done += kTransfer) {
+        std::memcpy(target.data() + done, source.data() + done, kTransfer);
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The bytes of one round of all boxes, with a check that the copy happened.
+struct RoundBuffers {
+    RoundBuffers() : source(kBoxes * (kBoxBytesPerSecond / kTransfer * kTransfer)), target(source.size(), 0) {
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = static_cast<uint8_t>(i * 131 + 7);
+    }
+    bool Copied() const { return target == source; }
+    std::vector<uint8_t> source;
+    std::vector<uint8_t> target;
 };
 
 struct Stream {
@@ -74,6 +99,8 @@ void FourBoxesThroughOneWorker(benchmark::State& state) {
     uint64_t const round = kBoxBytesPerSecond / kTransfer * kTransfer;
     double streamed = 0;
     double seconds = 0;
+    RoundBuffers buffers;
+    double referenceSeconds = 0;
     {
         CUsbIo io;
         io.set_client(&client, head);
@@ -104,29 +131,32 @@ void FourBoxesThroughOneWorker(benchmark::State& state) {
                 state.SkipWithError("on_data did not count every byte the boxes sent");
                 break;
             }
+            referenceSeconds += CopyRound(buffers.source, buffers.target);
         }
         for (CString const& serial : io.device_serials())
             io.close_device(serial);
     }
     state.SetBytesProcessed(static_cast<int64_t>(client.received.load()));
     state.counters["realtime_factor"] = seconds > 0 ? streamed / seconds : 0;
+    if (!buffers.Copied())
+        state.SkipWithError("the reference copy did not copy the round");
+    else
+        state.counters["of_reference"] = seconds > 0 ? referenceSeconds / seconds : 0;
     manager.DeleteModules();
 }
 BENCHMARK(FourBoxesThroughOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same bytes copied in 4096-byte pieces on one thread: the floor of the work per byte.
+// The same bytes copied in 4096-byte pieces on one thread, through buffers of a round each: the
+// floor of the work per byte.
 void ReferenceCopy(benchmark::State& state) {
-    std::vector<uint8_t> source(kTransfer, 1);
-    std::vector<uint8_t> target(16384);
-    uint64_t const round = kBoxes * (kBoxBytesPerSecond / kTransfer * kTransfer);
+    RoundBuffers buffers;
     uint64_t copied = 0;
     for (auto _ : state) {
-        for (uint64_t done = 0; done < round; done += kTransfer) {
-            std::memcpy(target.data() + done % 16384, source.data(), kTransfer);
-            benchmark::ClobberMemory();
-        }
-        copied += round;
+        CopyRound(buffers.source, buffers.target);
+        copied += buffers.source.size();
     }
+    if (!buffers.Copied())
+        state.SkipWithError("the copy did not copy the round");
     state.SetBytesProcessed(static_cast<int64_t>(copied));
 }
 BENCHMARK(ReferenceCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
