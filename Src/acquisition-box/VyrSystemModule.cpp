@@ -375,8 +375,13 @@ long CVyrSystemModule::OnInsertCandidate(unsigned long, void const*, wchar_t con
         m_container->Lookup(static_cast<lookup::mode>(3));
     RefreshClients();
     m_candidateInserted = true;
-    if (!PlaybackRunning() && CVyrSystem::Instance().Configured())
+    if (PlaybackRunning())
+        return 0;
+    // A box system that never came up is not armed, but its object still gets the missing code.
+    if (CVyrSystem::Instance().Configured())
         Arm();
+    else
+        ReportMissingVyr();
     return 0;
 }
 

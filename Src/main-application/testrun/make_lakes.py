@@ -8,9 +8,10 @@ The same limit is the hat of the spectrum's limit curve (instrument 2500, parame
 other lines are bounded by polygon 8 (0.2). "$General" is the lake of the bench before any object.
 With --acquired the microphone is an acquired signal (sensor type 1), which an acquisition box's
 channel can carry (the box run, box/), and the error codes of the box system ("VyrMissingError"
-of box/TestRun.sea: a missing box, a FIFO overflow, a data flow missing) have their own records,
-whose external codes 11, 12 and 13 the PLC reads; otherwise its sensor type is 0, as the replay
-needs none.
+of box/TestRun.sea: a missing box, a FIFO overflow, a data flow missing) and the code of a PLC
+gone mid-test have their own records, whose external codes 11 to 14 the PLC reads, and the
+external-error table has its default entry; otherwise its sensor type is 0, as the replay needs
+none.
 """
 import os
 import sys
@@ -127,7 +128,7 @@ CandidateDbVersion: 12
 <TErrorCode>: {{
 	12 1012 "Order 4 too high" 5 2 3
 	1 1 "System error" 9 3 1{box_codes}
-}}	; <TErrorCode>
+}}	; <TErrorCode>{external}
 <TErrorGroup>: {{
 	0 1 1 OK None
 	2 0 3 n.OK "Limit violated"
@@ -135,14 +136,23 @@ CandidateDbVersion: 12
 """
 
 
-# The box system's codes (internal, external, text), apart from the evaluation's.
-BOX_CODES = [(21, 11, "Box missing"), (22, 12, "Box FIFO overflow"), (23, 13, "Box data flow")]
+# The box system's codes (internal, external, text), apart from the evaluation's, and the code the
+# process image enters when the PLC is gone ("Image_LinkLostError" of plc-box/TestRunPlcBox.sea).
+BOX_CODES = [(21, 11, "Box missing"), (22, 12, "Box FIFO overflow"), (23, 13, "Box data flow"),
+             (24, 14, "PLC connection lost")]
+# External errors: only the default entry, which files error n as code n under the report step
+# "Run up" (3).
+EXTERNAL = """
+<TExternalError>: {
+	0 -1 3 0 0 0 0 0
+}	; <TExternalError>"""
 
 
 def lake(name, sensor=0):
     alias, limit, comment = TYPES[name]
     box_codes = "".join('\n\t%d %d "%s" 9 3 1' % code for code in BOX_CODES) if sensor else ""
-    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment, sensor=sensor, box_codes=box_codes)
+    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment, sensor=sensor, box_codes=box_codes,
+                           external=EXTERNAL if sensor else "")
 
 
 def main(argv):
