@@ -15,7 +15,8 @@ PLC's reading of insert results, verdicts, error codes, life and busy bits is ch
 with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
 PLC's base file on the simulated box (plc-box/), --plc --box --faults the same with the box's
 faults (see fault_run), --plc --box --plc-lost with the PLC killed mid-test and a second one
-later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run). The Modbus server listens on a port nothing listens on when the run
+later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run), --plc
+--box --nan-clock with the box configuration's clock spoilt (see nan_clock_run). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
@@ -24,7 +25,7 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--box [--faults | --plc-lost | --no-box]]
+                     [--port PORT] [--box [--faults | --plc-lost | --no-box | --nan-clock]]
 """
 import json
 import os
@@ -602,6 +603,24 @@ def no_box_run(check, record, missing):
           "the three tests are archived, each with the missing code and a failed verdict")
 
 
+def nan_clock_run(check, record):
+    """The box configuration's clock spoilt to NaN: one report names the file, the line and the
+    value, and the clock stays off; the box then streams nothing, which the layout says once, and
+    the object does not pass; the run ends in order."""
+    log = record["log"]
+    said = [line for line in log if "is no number" in line]
+    check(len(said) == 1 and said[0].endswith(
+        "CVyrSystemModule: the box configuration '%s/VyrConfiguration.xml', line %d: the value 'NaN' of "
+        "ClockFrequency is no number and is refused; the setting stays 'Off'" % (record["work"], record["clock_line"])),
+        "one report names the file, line %s and the value (%r)" % (record["clock_line"], said))
+    refused = [line for line in log if "layout refused" in line]
+    check(len(refused) <= 1, "the clockless layout is refused in at most one line (%d)" % len(refused))
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    results = [e["answer"] for e in record["plc"]["exchanges"] if e["command"] == "Result"]
+    check(results and 2 not in results, "the object does not pass (%r)" % results)
+
+
 def plc_bad_run(check, record):
     """A faulty PLC before a good object: frames with counts beyond the areas get Modbus's
     exception codes, a 40-character type written over its 20-byte area is cut to 20 and refused
@@ -678,12 +697,13 @@ def main(argv):
     faults = "--faults" in argv
     plc_lost = "--plc-lost" in argv
     no_box = "--no-box" in argv
+    nan_clock = "--nan-clock" in argv
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
-                   FAULT_OBJECTS if faults else LOST_OBJECTS if plc_lost else run_plc_testrun.OBJECTS)
+                   FAULT_OBJECTS if faults else LOST_OBJECTS if plc_lost or nan_clock else run_plc_testrun.OBJECTS)
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
         record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc, no_box=no_box,
-                                     kill=LOST_KILL if plc_lost else None)
+                                     kill=LOST_KILL if plc_lost else None, nan_clock=nan_clock)
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
@@ -705,6 +725,8 @@ def main(argv):
         plc_lost_run(check, record)
     elif plc and no_box:
         no_box_run(check, record, 11)
+    elif plc and nan_clock:
+        nan_clock_run(check, record)
     elif plc:
         plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None, box)
         if box:

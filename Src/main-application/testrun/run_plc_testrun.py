@@ -126,7 +126,20 @@ def plc_result(plc):
         return {"error": "no record from the PLC: " + plc_err.strip()[-400:], "exchanges": []}
 
 
-def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False, no_box=False, kill=None):
+def spoil_clock(configuration):
+    """Writes NaN for the clock of the box configuration file; the line it stands on."""
+    with open(configuration, encoding="utf-8", newline="") as stream:
+        text = stream.read()
+    text, count = re.subn(r"(<ClockFrequency>)[^<]*(</ClockFrequency>)", r"\1NaN\2", text)
+    if count != 1:
+        raise ValueError("%s: %d clocks, not one" % (configuration, count))
+    with open(configuration, "w", encoding="utf-8", newline="") as stream:
+        stream.write(text)
+    return text[:text.find("NaN")].count("\n") + 1
+
+
+def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False, no_box=False, kill=None,
+        nan_clock=False):
     """`kill` = (measurement, seconds, later, objects): the PLC is killed `seconds` after the
     program's `measurement`-th measurement start, and `later` seconds after that a second PLC
     runs `objects`."""
@@ -143,6 +156,7 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False,
     set_port(os.path.join(work, base + ".sea"), port)
     if no_box:
         leave_box_out(os.path.join(work, base + ".sea"))
+    clock_line = spoil_clock(os.path.join(work, "VyrConfiguration.xml")) if nan_clock else None
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
                    (["--rate", str(BOX_RATE)] if box else []), check=True)
     env = run_testrun.headless_environment(work)
@@ -185,7 +199,7 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False,
     return {"exit": code, "seconds": round(time.monotonic() - started, 1),
             "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by, "port": port,
             "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "cpu": cpu, "archives": archives,
-            "killed": killed if kill is not None else None,
+            "killed": killed if kill is not None else None, "clock_line": clock_line,
             "log": logs.splitlines(), "stderr": read_text(err_path).splitlines()}
 
 
