@@ -14,7 +14,7 @@ second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel i
 PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
 with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
 PLC's base file on the simulated box (plc-box/), --plc --box --faults the same with the box's
-faults (see fault_run), --plc --box --plc-lost with the PLC killed mid-test and a second one
+faults (see fault_run), --plc [--box] --plc-lost with the PLC killed mid-test and a second one
 later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run), --plc
 --box --nan-clock with the box configuration's clock spoilt (see nan_clock_run). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
@@ -25,7 +25,7 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--box [--faults | --plc-lost | --no-box | --nan-clock]]
+                     [--port PORT] [--plc-lost] [--box [--faults | --no-box | --nan-clock]]
 """
 import json
 import os
