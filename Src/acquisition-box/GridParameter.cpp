@@ -79,6 +79,17 @@ CString NodeText(xmlnode const& node) {
     return CString(chars != nullptr ? chars : L"");
 }
 
+namespace {
+
+XmlRefusal& Refusal() {
+    static XmlRefusal refusal;
+    return refusal;
+}
+
+}  // namespace
+
+void SetXmlRefusal(XmlRefusal refusal) { Refusal() = std::move(refusal); }
+
 bool ParseWholeNumber(CString const& text, long long& value) {
     wchar_t const* begin = text.GetString();
     while (std::iswspace(*begin))
@@ -350,20 +361,28 @@ bool CGridParameter::ReadXml(xmlnode& node) {
     xmlnode const child = constNode[_bstr_t(XmlName().GetString())];
     if (!child)
         return false;
+    // A value that is no finite number is refused: the setting keeps what it holds.
+    auto const refuse = [&] {
+        if (fenwick::Refusal())
+            fenwick::Refusal()(XmlName(), child.Line(), fenwick::NodeText(child), ValueText());
+    };
     switch (m_kind) {
     case List:
         if (m_listBound == nullptr) {
             double const value = static_cast<double>(child);
-            SetListValue(std::isfinite(value)
-                             ? ClampInt(static_cast<long long>(std::clamp(value, -3e9, 3e9)),
-                                        std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
-                             : -1);
+            if (std::isfinite(value))
+                SetListValue(ClampInt(static_cast<long long>(std::clamp(value, -3e9, 3e9)),
+                                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            else
+                refuse();
         }
         break;
     case Integer: {
         double const value = static_cast<double>(child);
         if (std::isfinite(value))
             m_intValue = ClampInt(static_cast<long long>(std::clamp(value, -3e9, 3e9)), m_intMinimum, m_intMaximum);
+        else
+            refuse();
         break;
     }
     case Flag:
@@ -377,6 +396,8 @@ bool CGridParameter::ReadXml(xmlnode& node) {
         float const value = static_cast<float>(child);
         if (std::isfinite(value))
             m_realValue = ClampReal(value, m_realMinimum, m_realMaximum);
+        else
+            refuse();
         break;
     }
     default: break;

@@ -7,6 +7,7 @@
 
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include "acquisition-box/FenwickExport.h"
@@ -140,5 +141,11 @@ FENWICK_EXPORT CString NodeText(xmlnode const& node);
 // A whole decimal number with an optional sign and nothing else but blanks around it; false
 // for any other text or a number beyond 64 bits.
 FENWICK_EXPORT bool ParseWholeNumber(CString const& text, long long& value);
+
+// Hears of a value a setting refuses to read from a configuration document (not a finite
+// number): the element's name, its line (0 when not known), the value's text and the text of
+// the value the setting keeps. None set: refused without a word.
+using XmlRefusal = std::function<void(CString const& element, long line, CString const& value, CString const& kept)>;
+FENWICK_EXPORT void SetXmlRefusal(XmlRefusal refusal);
 
 }  // namespace fenwick

@@ -351,10 +351,14 @@ bool CVyrDataToMux::AdjustMuxCurve() {
         return false;
     int const rate = box->SamplingFrequency();
     if (rate <= 0) {
-        PrWin::Output(L"CVyrDataToMux::AdjustMuxCurve(): the box has no sampling frequency: layout refused\n",
-                      PrWin::CatInternal, PrWin::StyleWarning);
+        // Said once until a layout with a clock is made: the refusal repeats at every attempt.
+        if (!m_noClockSaid)
+            PrWin::Output(L"CVyrDataToMux::AdjustMuxCurve(): the box has no sampling frequency: layout refused\n",
+                          PrWin::CatInternal, PrWin::StyleWarning);
+        m_noClockSaid = true;
         return false;
     }
+    m_noClockSaid = false;
     m_rateKhz = static_cast<unsigned>(rate);
     {
         std::lock_guard<std::mutex> guard(m_scaleLock);

@@ -162,6 +162,8 @@ private:
     std::atomic<bool> m_verbose{false};
     uint32_t m_expectedCode = 0;
     int m_structurePosition = -1;
+    // The refusal of a layout without a clock was said (until a layout with one is made).
+    bool m_noClockSaid = false;
     std::atomic<bool> m_mixUpReported{false};
     std::atomic<bool> m_dataSeen{false};
     // Data came at all since the module was made.

@@ -71,6 +71,7 @@ void CVyrSystemModule::SetComplainLevelReader(std::function<int()> reader) { Com
 CVyrSystemModule::CVyrSystemModule() : m_instance(std::make_unique<CQtParamInstance>()) { SetMinUserLevel(2); }
 
 CVyrSystemModule::~CVyrSystemModule() {
+    fenwick::SetXmlRefusal(nullptr);
     if (m_dialog && m_dialog->Shown())
         m_dialog->Close();
     m_dialog.reset();
@@ -159,6 +160,20 @@ long CVyrSystemModule::OnSpecialPostCreate() {
     bool const xml = Exists(base + L".xml");
     if (xml) {
         m_sea = nullptr;
+        CString const file = base + L".xml";
+        fenwick::SetXmlRefusal([this, file](CString const& element, long line, CString const& value,
+                                            CString const& kept) {
+            CString said;
+            said.Format(L"%ld %s %s", line, element.GetString(), value.GetString());
+            if (std::find(m_refusedValues.begin(), m_refusedValues.end(), said) != m_refusedValues.end())
+                return;
+            m_refusedValues.push_back(said);
+            CString text;
+            text.Format(L"CVyrSystemModule: the box configuration '%s', line %ld: the value '%s' of %s is no number "
+                        L"and is refused; the setting stays '%s'\n",
+                        file.GetString(), line, value.GetString(), element.GetString(), kept.GetString());
+            Say(text.GetString(), PrWin::StyleWarning);
+        });
         if (!m_document.read((base + L".xml").GetString()))
             Say((L"CVyrSystemModule: the box configuration '" + base + L".xml' is refused: " +
                  m_document.ReadFailure() + L"\n")
@@ -375,8 +390,13 @@ long CVyrSystemModule::OnInsertCandidate(unsigned long, void const*, wchar_t con
         m_container->Lookup(static_cast<lookup::mode>(3));
     RefreshClients();
     m_candidateInserted = true;
-    if (!PlaybackRunning() && CVyrSystem::Instance().Configured())
+    if (PlaybackRunning())
+        return 0;
+    // A box system that never came up is not armed, but its object still gets the missing code.
+    if (CVyrSystem::Instance().Configured())
         Arm();
+    else
+        ReportMissingVyr();
     return 0;
 }
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include "acquisition-box/FenwickExport.h"
 
 class CQtParamInstance;
@@ -142,4 +143,6 @@ private:
     std::unique_ptr<CQtParamInstance> m_instance;
     CVyrSea m_document;
     int m_configurationCheck = 1;
+    // The values of the configuration file refused so far, each said once ("line element value").
+    std::vector<CString> m_refusedValues;
 };

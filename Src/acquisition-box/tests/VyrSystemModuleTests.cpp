@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -455,6 +456,34 @@ TEST(VyrSystemModule, ARefusedConfigurationFileIsReportedWithItsReason) {
             << c.what << ": " << platform::WideToUtf8(refused[0].text);
         EXPECT_EQ(refused[0].style, PrWin::StyleWarning) << c.what;
     }
+}
+
+// A clock that is no number in the configuration file: one report naming the file, the line of
+// the element and the value; the clock keeps its setting, and reading the file again (the arm of
+// an insert sets the boxes up again) says nothing more.
+TEST(VyrSystemModule, AClockThatIsNoNumberIsRefusedOnceNamingTheFileLineAndValue) {
+    std::string saved = SavedWithConverterInSlot5();
+    std::size_t const at = saved.find("<ClockFrequency");
+    ASSERT_NE(at, std::string::npos) << saved;
+    std::size_t const open = saved.find('>', at) + 1;
+    std::size_t const close = saved.find('<', open);
+    ASSERT_EQ(saved.substr(open, close - open), "48");
+    saved.replace(open, close - open, "NaN");
+    long const line = 1 + static_cast<long>(std::count(saved.begin(), saved.begin() + static_cast<long>(open), '\n'));
+
+    ModuleFixture fixture(L"11 3 12 13", saved);
+    auto said = fixture.box.reports.Containing(L"is no number");
+    ASSERT_EQ(said.size(), 1u);
+    std::wstring const expected = L"VyrConfiguration.xml', line " + std::to_wstring(line) +
+                                  L": the value 'NaN' of ClockFrequency is no number and is refused; the setting "
+                                  L"stays 'Off'\n";
+    EXPECT_EQ(said[0].text.rfind(L"CVyrSystemModule: the box configuration '", 0), 0u)
+        << platform::WideToUtf8(said[0].text);
+    EXPECT_NE(said[0].text.find(expected), std::wstring::npos) << platform::WideToUtf8(said[0].text);
+    EXPECT_EQ(said[0].style, PrWin::StyleWarning);
+    fixture.module->OnUsbDeviceDisconnected();
+    fixture.module->OnUsbDeviceConnected();
+    EXPECT_EQ(fixture.box.reports.Containing(L"is no number").size(), 1u);
 }
 
 // The profile's complain level while it lives.

@@ -16,6 +16,7 @@ public:
     int Exchange(unsigned board, unsigned char const* output, int outputLength, int outputStart, unsigned char* input,
                  int inputLength, int inputStart) override;
     int WriteOutputs(unsigned board, unsigned char const* output, int outputLength, int outputStart) override;
+    bool NoCommunication(int result) const override { return result == cifx::CIFX_DEV_NO_COM_FLAG; }
 
 private:
     cifx::Handle m_driver = nullptr;

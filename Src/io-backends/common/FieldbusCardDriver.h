@@ -24,6 +24,12 @@ public:
     virtual int WriteOutputs(unsigned board, unsigned char const* output, int outputLength, int outputStart) {
         return Exchange(board, output, outputLength, outputStart, nullptr, 0, 0);
     }
+    // Whether a result of Exchange says the fieldbus has no communication: the inputs read are
+    // the last ones the master wrote, the outputs were written.
+    virtual bool NoCommunication(int result) const {
+        (void)result;
+        return false;
+    }
     // The user count of a board, 0 outside 0 to 3.
     int OpenCount(int board) const { return board >= 0 && board < kBoards ? m_counts[board] : 0; }
 

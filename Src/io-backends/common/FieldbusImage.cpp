@@ -1,7 +1,21 @@
 #include "io-backends/common/FieldbusImage.h"
 
+#include "module-framework/CommandNames.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
+
+namespace {
+
+// Flow-control codes of the command centre, and the bits of its detailed status.
+constexpr unsigned long kRemove = 2;
+constexpr unsigned long kMeasureStop = 5;
+constexpr unsigned long kStatus = 6;
+constexpr unsigned long kSetExtError = 25;
+constexpr long kInserted = 2;
+constexpr long kMeasuring = 8;
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CFieldbusImage, CBufferManager)
 
@@ -19,6 +33,7 @@ void CFieldbusImage::PostCreate() {
     application->LookupInt(lookup::read, Name() + L"_CifStart", m_inputStart, 0);
     application->LookupInt(lookup::read, Name() + L"_CifStart", m_outputStart, 1);
     application->LookupInt(lookup::read, Name() + L"_CifBoard", m_board);
+    application->LookupInt(lookup::read, Name() + L"_LinkLostError", m_linkLostError);
     m_driver = &CardDriver();
     if (!StretchesFit()) {
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
@@ -54,9 +69,36 @@ void CFieldbusImage::RefreshBuffers() {
     int const result = m_driver->Exchange(
         static_cast<unsigned>(m_board), reinterpret_cast<unsigned char const*>(m_outputImage.data()), m_outputLength,
         m_outputStart, reinterpret_cast<unsigned char*>(m_inputImage.data()), m_inputLength, m_inputStart);
+    bool const noCommunication = m_driver->NoCommunication(result);
     CString what;
     what.Format(L"result %x", static_cast<unsigned>(result));
-    m_watch.Result(result == 0, UserIfName(), what);
+    m_watch.Result(result == 0 || noCommunication, UserIfName(), what);
+    if (noCommunication && !m_noCommunication) {
+        m_noCommunication = true;
+        EndTestWithoutPlc();
+    } else if (!noCommunication && m_noCommunication && result == 0) {
+        m_noCommunication = false;
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine, L"%s: the PLC on board %d communicates again\n",
+                      UserIfName().GetString(), m_board);
+    }
+}
+
+void CFieldbusImage::EndTestWithoutPlc() {
+    long const status = ProcessMainCmd(mcAblaufsteuerKommando, kStatus, nullptr, L"Details");
+    bool const inserted = (status & kInserted) != 0;
+    PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"%s: no communication with the PLC on board %d%s\n",
+                  UserIfName().GetString(), m_board,
+                  inserted ? L": the test under way ends by this fault and is archived as measured" : L"");
+    if (!inserted)
+        return;
+    if ((status & kMeasuring) != 0)
+        ProcessMainCmd(mcAblaufsteuerKommando, kMeasureStop, nullptr, L"Report");
+    if (m_linkLostError > 0) {
+        CString error;
+        error.Format(L"%d", m_linkLostError);
+        ProcessMainCmd(mcAblaufsteuerKommando, kSetExtError, nullptr, error);
+    }
+    ProcessMainCmd(mcAblaufsteuerKommando, kRemove, nullptr, nullptr);
 }
 
 void CFieldbusImage::WriteOutputsNow() {

@@ -4,7 +4,10 @@
 // area, output byte n likewise in its output area; both are exchanged in every cycle through
 // the plug-in's card driver. Without a card the base's in-memory image serves. Settings (module
 // name + suffix, application sea, created when missing): "_CifStart" input and output start,
-// "_CifBoard" the board 0 to 3. Main thread only.
+// "_CifBoard" the board 0 to 3, "_LinkLostError" the external error number entered into a test
+// that the fieldbus's loss of communication ended (0: none). When the card says the fieldbus has
+// no communication (the PLC is gone), the test under way is ended as measured and archived: the
+// measurement stopped with its report, the error entered, the object removed. Main thread only.
 
 #include "io-backends/common/ExchangeWatch.h"
 #include "io-backends/common/FieldbusCardDriver.h"
@@ -37,6 +40,7 @@ protected:
 
 private:
     bool StretchesFit() const;
+    void EndTestWithoutPlc();
 
     int m_inputStart = 0;
     int m_outputStart = 0;
@@ -45,5 +49,7 @@ private:
     std::vector<char> m_outputImage;
     CFieldbusCardDriver* m_driver = nullptr;
     bool m_holdsCard = false;
+    int m_linkLostError = 0;
+    bool m_noCommunication = false;
     CExchangeWatch m_watch;
 };

@@ -15,7 +15,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace modbuscard {
 
@@ -44,6 +48,11 @@ std::string Narrow(CString const& text) {
     return narrow;
 }
 
+long long SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool ParseAddress(std::string const& text, uint32_t& address) {
     in_addr parsed{};
     if (inet_pton(AF_INET, text.c_str(), &parsed) != 1)
@@ -63,6 +72,7 @@ bool BoardSettings(int board, Settings& settings, std::string& reason) {
     std::wstring const prefix = L"ModbusCard" + std::to_wstring(board);
     std::wstring const addressKey = prefix + L"_Address";
     std::wstring const peersKey = prefix + L"_Peers";
+    std::wstring const lostKey = prefix + L"_LostTimeout";
     CString const none(L"\x01");
     CString const address = application->LookupGetString(addressKey.c_str(), 0, none);
     if (address != none) {
@@ -102,6 +112,18 @@ bool BoardSettings(int board, Settings& settings, std::string& reason) {
             settings.peers.push_back(Narrow(peer));
         }
     }
+    CString const lost = application->LookupGetString(lostKey.c_str(), 0, none);
+    if (lost != none) {
+        std::string const text = Narrow(lost);
+        char* end = nullptr;
+        double const seconds = std::strtod(text.c_str(), &end);
+        if (text.empty() || end == nullptr || *end != 0 || !std::isfinite(seconds) || seconds < 0 || seconds > 86400) {
+            reason = "the time-out \"" + text + "\" of " + Narrow(CString(lostKey.c_str())) +
+                     " is not a number of seconds from 0 to 86400";
+            return false;
+        }
+        settings.lostSeconds = seconds;
+    }
     return true;
 }
 
@@ -112,6 +134,7 @@ struct Responder::Impl {
     modbus_mapping_t* mapping = nullptr;
     std::mutex lock;
     uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH] = {};
+    char const* dropReason = "";
 };
 
 Responder::Responder() : m_impl(std::make_unique<Impl>()) {
@@ -136,22 +159,34 @@ Responder::~Responder() {
 }
 
 bool Responder::Serve(int socket) {
-    if (m_impl->context == nullptr || m_impl->mapping == nullptr)
+    if (m_impl->context == nullptr || m_impl->mapping == nullptr) {
+        m_impl->dropReason = "no register map";
         return false;
+    }
     modbus_set_socket(m_impl->context, socket);
     int const length = modbus_receive(m_impl->context, m_impl->query);
-    if (length < 0)
+    if (length < 0) {
+        m_impl->dropReason = errno == ECONNRESET ? "closed by the peer" : "a request cut short";
         return false;
+    }
     if (length == 0)
         return true;
     // libmodbus reads a frame by its function code alone; a frame of another protocol, or one
     // whose header claims another length, would leave the stream out of step: drop the peer.
     uint8_t const* const header = m_impl->query;
-    if (length < 8 || header[2] != 0 || header[3] != 0 || ((header[4] << 8) | header[5]) != length - 6)
+    if (length < 8 || header[2] != 0 || header[3] != 0 || ((header[4] << 8) | header[5]) != length - 6) {
+        m_impl->dropReason = "a frame of another protocol";
         return false;
+    }
     std::lock_guard<std::mutex> guard(m_impl->lock);
-    return modbus_reply(m_impl->context, m_impl->query, length, m_impl->mapping) >= 0;
+    if (modbus_reply(m_impl->context, m_impl->query, length, m_impl->mapping) < 0) {
+        m_impl->dropReason = "its answer could not be sent";
+        return false;
+    }
+    return true;
 }
+
+char const* Responder::DropReason() const { return m_impl->dropReason; }
 
 bool Responder::ReadInput(uint32_t offset, uint32_t length, uint8_t* data) {
     if (m_impl->mapping == nullptr || !Fits(offset, length) || (length > 0 && data == nullptr))
@@ -203,6 +238,7 @@ std::unique_ptr<Server> Server::Start(Settings const& settings, std::string* rea
     if (settings.port < 0 || settings.port > 65535)
         return fail("the port " + std::to_string(settings.port) + " is not from 0 to 65535");
     std::unique_ptr<Server> server(new Server);
+    server->m_lostSeconds = settings.lostSeconds;
     for (std::string const& peer : settings.peers) {
         uint32_t parsed = 0;
         if (!ParseAddress(peer, parsed))
@@ -263,8 +299,33 @@ void Server::ReportRefusal(sockaddr_in const& from, bool allowed) {
         text, static_cast<unsigned>(ntohs(from.sin_port)), m_port, allowed ? L"too many peers" : L"peer not allowed");
 }
 
+bool Server::LinkLost() const {
+    long long const since = m_lostAt.load();
+    return m_lostSeconds > 0 && m_served.load() == 0 && since != 0 &&
+           static_cast<double>(SteadyMilliseconds() - since) >= m_lostSeconds * 1000.0;
+}
+
+void Server::ReportLoss(sockaddr_in const& from, char const* reason, bool last) {
+    char text[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+    std::time_t const now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char at[32] = "?";
+    std::strftime(at, sizeof at, "%Y-%m-%d %H:%M:%S", &utc);
+    char then[96] = "";
+    if (last && m_lostSeconds > 0)
+        std::snprintf(then, sizeof then, "; the inputs hold for %g s, then the link counts as lost", m_lostSeconds);
+    else if (last)
+        std::snprintf(then, sizeof then, "; the inputs hold");
+    PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                  L"CifxModbus: connection from %hs:%u to port %d lost at %hs UTC (%hs)%hs\n", text,
+                  static_cast<unsigned>(ntohs(from.sin_port)), m_port, at, reason, then);
+}
+
 void Server::Run() {
     std::vector<int> peers;
+    std::vector<sockaddr_in> addresses;
     for (;;) {
         std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (int const peer : peers)
@@ -276,13 +337,20 @@ void Server::Run() {
         }
         if (watched[0].revents != 0)
             break;
-        std::vector<int> closing;
+        std::vector<std::pair<int, char const*>> closing;
         for (std::size_t i = 2; i < watched.size(); ++i)
             if (watched[i].revents != 0 && !m_responder.Serve(watched[i].fd))
-                closing.push_back(watched[i].fd);
-        for (int const fd : closing) {
+                closing.emplace_back(watched[i].fd, m_responder.DropReason());
+        for (auto const& [fd, reason] : closing) {
             close(fd);
-            peers.erase(std::find(peers.begin(), peers.end(), fd));
+            auto const at = std::find(peers.begin(), peers.end(), fd) - peers.begin();
+            sockaddr_in const from = addresses[static_cast<std::size_t>(at)];
+            peers.erase(peers.begin() + at);
+            addresses.erase(addresses.begin() + at);
+            m_served.store(static_cast<int>(peers.size()));
+            if (peers.empty())
+                m_lostAt.store(SteadyMilliseconds());
+            ReportLoss(from, reason, peers.empty());
         }
         if (watched[1].revents & POLLIN) {
             sockaddr_in from{};
@@ -299,6 +367,9 @@ void Server::Run() {
                     timeval const patience{1, 0};
                     setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
                     peers.push_back(peer);
+                    addresses.push_back(from);
+                    m_served.store(static_cast<int>(peers.size()));
+                    m_lostAt.store(0);
                 }
             }
         }

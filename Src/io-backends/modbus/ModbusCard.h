@@ -30,11 +30,14 @@ struct Settings {
     int port = 0;
     // IPv4 addresses in dotted form.
     std::vector<std::string> peers{"127.0.0.1"};
+    // Seconds the input area holds the last commands after the last peer went before the link
+    // counts as lost (0: never).
+    double lostSeconds = 5.0;
 };
 
-// One board's settings from the application sea: "ModbusCard<n>_Address" (address and port) and
-// "ModbusCard<n>_Peers" (the allowed peers); defaults 127.0.0.1, port 1502 + n, 127.0.0.1. False
-// with a reason for an unusable entry.
+// One board's settings from the application sea: "ModbusCard<n>_Address" (address and port),
+// "ModbusCard<n>_Peers" (the allowed peers) and "ModbusCard<n>_LostTimeout" (seconds); defaults
+// 127.0.0.1, port 1502 + n, 127.0.0.1, 5 s. False with a reason for an unusable entry.
 IOMODBUSCARD_EXPORT bool BoardSettings(int board, Settings& settings, std::string& reason);
 
 // The register areas and the answering of one request; used by the server's thread (and by the
@@ -47,8 +50,9 @@ public:
     Responder& operator=(Responder const&) = delete;
 
     // Answers the next request arriving on the connected socket; false when the connection is to
-    // be closed (it closed, or the frame was malformed).
+    // be closed (it closed, or the frame was malformed; DropReason says which).
     bool Serve(int socket);
+    char const* DropReason() const;
 
     // Card side: bytes of the input area (holding registers) and into the output area (input
     // registers). False, nothing done, for a stretch beyond the area.
@@ -75,6 +79,9 @@ public:
     Responder& Areas() { return m_responder; }
     // Connections closed at once because the peer was not on the list (or too many were open).
     int RefusedPeers() const { return m_refused.load(); }
+    // True once the last served peer has been gone for the settings' lost time-out, until a peer
+    // connects again.
+    bool LinkLost() const;
 
 private:
     Server() = default;
@@ -82,6 +89,8 @@ private:
     bool Allowed(uint32_t address) const;
     // The output window hears of a refused connection once per address (server thread only).
     void ReportRefusal(sockaddr_in const& from, bool allowed);
+    // A served peer's connection ended (server thread only).
+    void ReportLoss(sockaddr_in const& from, char const* reason, bool last);
     static constexpr std::size_t kReportedPeers = 64;
     std::vector<uint32_t> m_reported;
 
@@ -91,6 +100,10 @@ private:
     int m_wake[2] = {-1, -1};
     int m_port = 0;
     std::atomic<int> m_refused{0};
+    double m_lostSeconds = 0;
+    // Served peers, and the steady-clock milliseconds at which the last one went (0: none gone).
+    std::atomic<int> m_served{0};
+    std::atomic<long long> m_lostAt{0};
     std::thread m_thread;
 };
 

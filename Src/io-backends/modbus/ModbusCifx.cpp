@@ -1,5 +1,6 @@
 // The cifX interface over Modbus/TCP: "cifX<n>" is board n, served while its channel is open;
 // area 0 of a channel is the server's holding registers (read) and input registers (written).
+// A read while the server's link counts as lost gives "no communication" (the data still read).
 
 #include "io-backends/modbus/ModbusCard.h"
 
@@ -123,7 +124,8 @@ int32_t xChannelIORead(Handle channel, uint32_t area, uint32_t offset, uint32_t 
         return CIFX_INVALID_HANDLE;
     if (area != 0 || !open->server->Areas().ReadInput(offset, length, static_cast<uint8_t*>(data)))
         return CIFX_INVALID_ACCESS_SIZE;
-    return CIFX_NO_ERROR;
+    // Without a PLC past the time-out the data read are the last ones it wrote.
+    return open->server->LinkLost() ? CIFX_DEV_NO_COM_FLAG : CIFX_NO_ERROR;
 }
 
 int32_t xChannelIOWrite(Handle channel, uint32_t area, uint32_t offset, uint32_t length, void const* data, uint32_t) {

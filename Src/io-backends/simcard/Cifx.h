@@ -15,6 +15,8 @@ constexpr int32_t CIFX_INVALID_BOARD = static_cast<int32_t>(0x800A0005);
 constexpr int32_t CIFX_INVALID_HANDLE = static_cast<int32_t>(0x800A0006);
 constexpr int32_t CIFX_INVALID_ACCESS_SIZE = static_cast<int32_t>(0x800B0007);
 constexpr int32_t CIFX_INVALID_PARAMETER = static_cast<int32_t>(0x800A0001);
+// The fieldbus has no communication: the area read holds the last data the master wrote.
+constexpr int32_t CIFX_DEV_NO_COM_FLAG = static_cast<int32_t>(0x800C0021);
 
 IOSIMCARD_EXPORT int32_t xDriverOpen(Handle* driver);
 IOSIMCARD_EXPORT int32_t xDriverClose(Handle driver);

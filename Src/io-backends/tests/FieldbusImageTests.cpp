@@ -7,6 +7,8 @@
 #include "io-backends/common/FieldbusPortModule.h"
 #include "io-backends/simcard/Cifx.h"
 
+#include "module-framework/CommandNames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +236,72 @@ TEST(CifxImage, HugeImageOnASmallCardIsReportedAndNothingIsWrittenBeyond) {
     image->RegularCall();
     EXPECT_EQ(rig.Messages(L"exchange with the card failed").size(), 1u);
     EXPECT_EQ(simcard::Hex(card.Output(0, 2)), "0000");
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the command centre: answers the detailed status with its own and records every
+// flow-control command.
+class CStatusCentre : public CModule, public CCommandDispatcherClient {
+public:
+    long OnFlowControl(unsigned long code, void const*, wchar_t const* text, void const*) {
+        calls.emplace_back(std::to_wstring(code) + L" " + (text != nullptr ? text : L""));
+        return code == 6 ? status : 1;
+    }
+    long status = 0;
+    std::vector<std::wstring> calls;
+};
+
+// A card that says its fieldbus has no communication (the PLC is gone): at the first such cycle
+// of a loss the image asks the centre's detailed status; an object in is ended: the measurement
+// stopped with its report when one runs, the configured error entered, the object removed.
+// Further cycles of the same loss send nothing; the link back is said once, and a second loss
+// ends again.
+TEST(CifxImage, NoCommunicationEndsTheTestUnderWayOncePerLoss) {
+    using Calls = std::vector<std::wstring>;
+    struct Case {
+        long status;  // 2 inserted, 8 measuring
+        wchar_t const* error;
+        Calls calls;
+    };
+    for (Case const& c :
+         {Case{2 | 8, L"24", Calls{L"6 Details", L"5 Report", L"25 24", L"2 "}},
+          Case{2, L"24", Calls{L"6 Details", L"25 24", L"2 "}},
+          Case{2 | 8, nullptr, Calls{L"6 Details", L"5 Report", L"2 "}}, Case{0, L"24", Calls{L"6 Details"}}}) {
+        iotest::Rig rig;
+        rig.Plug(Family::Cifx, 0, 64, 64);
+        auto* centre = rig.tree.Add<CStatusCentre>(rig.tree.root, L"Centre", L"Centre");
+        centre->status = c.status;
+        rig.tree.dispatcher.AddClient(mcAblaufsteuerKommando, centre, AsCommandHandler(&CStatusCentre::OnFlowControl),
+                                      L"Centre", nullptr);
+        CBufferManager* image = rig.AddImage(L"CBufferManagerCifx", 4, 4);
+        if (c.error != nullptr)
+            rig.Set(L"Image_LinkLostError", c.error);
+        rig.Start();
+        image->RegularCall();
+        EXPECT_TRUE(centre->calls.empty());
+        for (int loss = 0; loss < 2; ++loss) {
+            for (int i = 0; i < 3; ++i)
+                simcard::FailCall("xChannelIORead", cifx::CIFX_DEV_NO_COM_FLAG);
+            for (int i = 0; i < 3; ++i)
+                image->RegularCall();
+            EXPECT_EQ(centre->calls, c.calls) << c.status << " loss " << loss;
+            centre->calls.clear();
+            image->RegularCall();
+            EXPECT_EQ(rig.Messages(L"communicates again").size(), static_cast<std::size_t>(loss + 1)) << c.status;
+        }
+        auto const said = rig.Messages(L"no communication with the PLC on board 0");
+        ASSERT_EQ(said.size(), 2u) << c.status;
+        bool const inserted = (c.status & 2) != 0;
+        EXPECT_EQ(said[0].find(L": the test under way ends by this fault and is archived as measured") !=
+                      std::wstring::npos,
+                  inserted)
+            << c.status;
+        EXPECT_TRUE(rig.Messages(L"exchange with the card failed").empty()) << "the loss is not a failing card";
+        rig.tree.dispatcher.RemoveClient(static_cast<CCommandDispatcherClient const*>(centre));
+    }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel i
 PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
 with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
 PLC's base file on the simulated box (plc-box/), --plc --box --faults the same with the box's
-faults (see fault_run). The Modbus server listens on a port nothing listens on when the run
+faults (see fault_run), --plc [--box] --plc-lost with the PLC killed mid-test and a second one
+later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run), --plc
+--box --nan-clock with the box configuration's clock spoilt (see nan_clock_run). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
@@ -23,13 +25,14 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--box [--faults]]
+                     [--port PORT] [--plc-lost] [--box [--faults | --no-box | --nan-clock]]
 """
 import json
 import os
 import re
 import subprocess
 import sys
+import time
 
 import numpy as np
 
@@ -37,6 +40,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_fixture  # noqa: E402
 import make_lakes  # noqa: E402
+import plc_modbus  # noqa: E402
 import read_archive  # noqa: E402
 import run_plc_testrun  # noqa: E402
 import run_testrun  # noqa: E402
@@ -475,6 +479,148 @@ def fault_run(check, record, codes):
     check("Test run cancelled" not in log, "no test run is cancelled")
 
 
+# The PLC killed 1.5 s into A's measurement; a second PLC 8 s later tests C.
+LOST_OBJECTS = ["GBX-PASS|SN0001"]
+LOST_KILL = (1, 1.5, 8.0, ["GBX-PASS|SN0003"])
+LOST_CODE = (24, 14, "PLC connection lost")
+
+
+def archive_report(path):
+    """The archive's tests: serial, verdict, the report's error rows (internal code, external
+    code, text) and how many measured values and spectra it holds."""
+    tests = []
+    for line in read_archive.tool.check(path):
+        key, _, value = line.partition("=")
+        if line.startswith("test@"):
+            tests.append({"errors": [], "values": 0})
+        elif key == "serial20":
+            tests[-1]["serial"] = value
+        elif key == "verdict":
+            tests[-1]["verdict"] = int(value)
+        elif re.fullmatch(r"rpst\.\d+", key):
+            fields = value.split("|")
+            tests[-1]["errors"].append((int(fields[0]), int(fields[1]), fields[12]))
+        elif re.fullmatch(r"ezkw\.\d+", key):
+            tests[-1]["values"] += 1
+    return tests
+
+
+def plc_lost_run(check, record):
+    """The Modbus PLC killed 1.5 s into the measurement of A (the passing type): the server
+    reports the lost peer at once, with its address and the time; the inputs hold the PLC's last
+    commands for the configured 3 s, then the image ends the test: the measurement stopped with
+    its report, the lakes' "PLC connection lost" entered, the object removed and archived with
+    what was measured; a second PLC 8 s later is served (no double insert) and its object C
+    passes."""
+    log = record["log"]
+    text = "\n".join(log)
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the second PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    check(record["killed"] is not None and record["killed"]["record"].get("exchanges") == [],
+          "the first PLC was killed mid-test (it printed nothing)")
+    lost = [i for i, line in enumerate(log) if " lost at " in line]
+    pattern = (r"CifxModbus: connection from 127\.0\.0\.1:\d+ to port %d lost at (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) UTC "
+               r"\(closed by the peer\); the inputs hold for 3 s, then the link counts as lost$" % record["port"])
+    first = re.search(pattern, log[lost[0]]) if lost else None
+    check(len(lost) == 2 and first, "the server reports the killed PLC, and the second at its end, with address, "
+                                    "port and time (%r)" % [log[i] for i in lost])
+    if first and record["killed"]:
+        at = time.mktime(time.strptime(first.group(1), "%Y-%m-%d %H:%M:%S")) - time.timezone
+        check(record["killed"]["utc"] - 1 <= at <= record["killed"]["utc"] + 2,
+              "the loss is stamped with the time of the kill (%s)" % first.group(1))
+    ended = [i for i, line in enumerate(log) if "no communication with the PLC on board 0" in line]
+    check(len(ended) == 1 and log[ended[0]].endswith(
+        "PLC image: no communication with the PLC on board 0: the test under way ends by this fault and is archived "
+        "as measured"), "the image says once that the test ends by the fault (%r)" % [log[i] for i in ended])
+    if not (lost and ended):
+        return
+    after = log[ended[0]:]
+    steps = [line.split(" ", 1)[1] for line in after if re.search(r"MCC: (MS_STOP|SET_EXTERROR|END-OF-TEST|REMOVE|"
+                                                                   r"SERIAL)|Storage: ", line)]
+    check(lost[0] < ended[0] and steps[:5] == ["MCC: MS_STOP", "MCC: SET_EXTERROR: %d" % LOST_CODE[0],
+                                               "MCC: END-OF-TEST", "Storage: '%s/./Archive SN0001.mzq' written." %
+                                               record["work"], "MCC: REMOVE"],
+          "after the report the measurement is stopped, the fault's code entered, the test ended, archived and the "
+          "object removed, before the second PLC's serial (%r)" % steps[:6])
+    check("double insert" not in text and "Test run cancelled" not in text,
+          "no double insert refused, no test run cancelled")
+    check(len([line for line in after if line.endswith("PLC image: the PLC on board 0 communicates again")]) == 1,
+          "the image says once that the PLC communicates again")
+    plc = record["plc"]
+    got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
+    check(plc.get("error") is None and got == [("Insert", 1), ("Result", 2), ("Remove", 1)],
+          "the second PLC inserts C, reads its pass (2) and removes it (%s, %r)" % (plc.get("error"), got))
+    outputs = plc.get("first_outputs") or [0]
+    check(not outputs[0] >> plc_modbus.INSERTED_BIT & 1 and not outputs[0] >> plc_modbus.MEASURING_BIT & 1,
+          "the second PLC finds no object inserted and no measurement running (status %r)" % outputs[:1])
+    print("     second PLC's first outputs: %r" % outputs)
+    work = record["work"]
+    check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0003.mzq"],
+          "A and C are archived (%r)" % record["archives"])
+    if record["archives"] != ["Archive SN0001.mzq", "Archive SN0003.mzq"]:
+        return
+    a = archive_report(os.path.join(work, "Archive SN0001.mzq"))
+    c = archive_report(os.path.join(work, "Archive SN0003.mzq"))
+    print("     archives: A %r, C %r" % (a, c))
+    check(len(a) == 1 and a[0]["verdict"] == 0 and LOST_CODE in a[0]["errors"] and a[0]["values"] >= 1,
+          "A's archive holds its measured level, the fault's code %d (%d, \"%s\") and the failed verdict (%r)" %
+          (LOST_CODE + (a,)))
+    check(len(c) == 1 and c[0]["verdict"] == 1 and c[0]["errors"] == [], "C passes without errors (%r)" % c)
+
+
+def no_box_run(check, record, missing):
+    """The Modbus PLC with the box left out: the box system says so at start; each of the three
+    objects is tested, gets the configured missing code (its external code `missing`), is
+    removed and archived with it; the run ends in order, without a stall."""
+    text = "\n".join(record["log"])
+    plc = record["plc"]
+    check(record["exit"] == 0 and record["ended_by"] == "last answer" and record["seconds"] < 60,
+          "the program ends in order after the PLC's last step, within a minute (%r, %s, %.1f s)" %
+          (record["exit"], record["ended_by"], record["seconds"]))
+    check(plc.get("error") is None, "the PLC runs every step (%s)" % plc.get("error"))
+    check("CVyrSystemModule::OnSpecialPostCreate(): VYR USB device not found." in text,
+          "the box system reports the missing box at start")
+    tests, current = [], None
+    for e in plc["exchanges"]:
+        if e["command"] == "Insert":
+            current = {"insert": e["answer"], "result": None, "codes": [], "removed": None}
+            tests.append(current)
+        elif current is not None and e["command"] in ("Result", "Remove"):
+            current[e["command"].lower() if e["command"] == "Result" else "removed"] = e["answer"]
+        elif current is not None and e["command"] == "Codes":
+            current["codes"].append(e["answer"])
+    print("     objects: %r" % tests)
+    check(len(tests) == 3 and all(t["insert"] == 1 and t["removed"] == 1 and t["result"] not in (None, 2) and
+                                  missing in t["codes"] for t in tests),
+          "each of the three objects is inserted, fails with the missing code %d and is removed (%r)" % (missing, tests))
+    check("Test run cancelled" not in text, "no test run is cancelled")
+    archives = {name: archive_report(os.path.join(record["work"], name)) for name in record["archives"]}
+    print("     archives: %r" % archives)
+    code = (21, missing, "Box missing")
+    check(sorted(archives) == ["Archive SN0001.mzq", "Archive SN0002.mzq"] and
+          [len(archives[n]) for n in sorted(archives)] == [2, 1] and
+          all(code in t["errors"] and t["verdict"] == 0 for tests_ in archives.values() for t in tests_),
+          "the three tests are archived, each with the missing code and a failed verdict")
+
+
+def nan_clock_run(check, record):
+    """The box configuration's clock spoilt to NaN: one report names the file, the line and the
+    value, and the clock stays off; the box then streams nothing, which the layout says once, and
+    the object does not pass; the run ends in order."""
+    log = record["log"]
+    said = [line for line in log if "is no number" in line]
+    check(len(said) == 1 and said[0].endswith(
+        "CVyrSystemModule: the box configuration '%s/VyrConfiguration.xml', line %d: the value 'NaN' of "
+        "ClockFrequency is no number and is refused; the setting stays 'Off'" % (record["work"], record["clock_line"])),
+        "one report names the file, line %s and the value (%r)" % (record["clock_line"], said))
+    refused = [line for line in log if "layout refused" in line]
+    check(len(refused) <= 1, "the clockless layout is refused in at most one line (%d)" % len(refused))
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    results = [e["answer"] for e in record["plc"]["exchanges"] if e["command"] == "Result"]
+    check(results and 2 not in results, "the object does not pass (%r)" % results)
+
+
 def plc_bad_run(check, record):
     """A faulty PLC before a good object: frames with counts beyond the areas get Modbus's
     exception codes, a 40-character type written over its 20-byte area is cut to 20 and refused
@@ -549,11 +695,15 @@ def main(argv):
     plc_bad = "--plc-bad" in argv
     box = "--box" in argv
     faults = "--faults" in argv
+    plc_lost = "--plc-lost" in argv
+    no_box = "--no-box" in argv
+    nan_clock = "--nan-clock" in argv
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
-                   FAULT_OBJECTS if faults else run_plc_testrun.OBJECTS)
+                   FAULT_OBJECTS if faults else LOST_OBJECTS if plc_lost or nan_clock else run_plc_testrun.OBJECTS)
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
-        record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc)
+        record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc, no_box=no_box,
+                                     kill=LOST_KILL if plc_lost else None, nan_clock=nan_clock)
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
@@ -571,6 +721,12 @@ def main(argv):
         plc_bad_run(check, record)
     elif plc and box and faults:
         fault_run(check, record, (11, 12, 13))
+    elif plc and plc_lost:
+        plc_lost_run(check, record)
+    elif plc and no_box:
+        no_box_run(check, record, 11)
+    elif plc and nan_clock:
+        nan_clock_run(check, record)
     elif plc:
         plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None, box)
         if box:

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the lakes of the test-run project: the two gearbox types and the bench's general lake.
-    make_lakes.py PROJECT_FOLDER [--acquired]
+    make_lakes.py PROJECT_FOLDER [--acquired | --plc]
 One template; the types differ only in their name and in the upper limit of the order-4 level
 (instrument 1001, parameter 150: the largest line of the order spectrum between orders 3.75 and
 4.25). GBX-PASS allows 0.6, above the fixture's amplitude 0.5; GBX-FAIL allows 0.4, below it.
@@ -8,9 +8,11 @@ The same limit is the hat of the spectrum's limit curve (instrument 2500, parame
 other lines are bounded by polygon 8 (0.2). "$General" is the lake of the bench before any object.
 With --acquired the microphone is an acquired signal (sensor type 1), which an acquisition box's
 channel can carry (the box run, box/), and the error codes of the box system ("VyrMissingError"
-of box/TestRun.sea: a missing box, a FIFO overflow, a data flow missing) have their own records,
-whose external codes 11, 12 and 13 the PLC reads; otherwise its sensor type is 0, as the replay
-needs none.
+of box/TestRun.sea: a missing box, a FIFO overflow, a data flow missing) and the code of a PLC
+gone mid-test have their own records, whose external codes 11 to 14 the PLC reads, and the
+external-error table has its default entry; otherwise its sensor type is 0, as the replay needs
+none. With --plc (the lakes of the PLC's base file, plc/) the code of a PLC gone mid-test and the
+external-error table are there too.
 """
 import os
 import sys
@@ -127,7 +129,7 @@ CandidateDbVersion: 12
 <TErrorCode>: {{
 	12 1012 "Order 4 too high" 5 2 3
 	1 1 "System error" 9 3 1{box_codes}
-}}	; <TErrorCode>
+}}	; <TErrorCode>{external}
 <TErrorGroup>: {{
 	0 1 1 OK None
 	2 0 3 n.OK "Limit violated"
@@ -135,24 +137,36 @@ CandidateDbVersion: 12
 """
 
 
-# The box system's codes (internal, external, text), apart from the evaluation's.
+# The box system's codes (internal, external, text), apart from the evaluation's, and the code the
+# process image enters when the PLC is gone ("Image_LinkLostError" of the PLC's base files).
 BOX_CODES = [(21, 11, "Box missing"), (22, 12, "Box FIFO overflow"), (23, 13, "Box data flow")]
+PLC_CODES = [(24, 14, "PLC connection lost")]
+# External errors: only the default entry, which files error n as code n under the report step
+# "Run up" (3).
+EXTERNAL = """
+<TExternalError>: {
+	0 -1 3 0 0 0 0 0
+}	; <TExternalError>"""
 
 
-def lake(name, sensor=0):
+def lake(name, sensor=0, plc=False):
+    """The lake of a type; `sensor` 1 for the acquired variant (with the box's codes), `plc` for
+    the PLC's (with the code of a PLC gone); both have the PLC's code and the external errors."""
     alias, limit, comment = TYPES[name]
-    box_codes = "".join('\n\t%d %d "%s" 9 3 1' % code for code in BOX_CODES) if sensor else ""
-    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment, sensor=sensor, box_codes=box_codes)
+    codes = (BOX_CODES if sensor else []) + (PLC_CODES if sensor or plc else [])
+    box_codes = "".join('\n\t%d %d "%s" 9 3 1' % code for code in codes)
+    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment, sensor=sensor, box_codes=box_codes,
+                           external=EXTERNAL if codes else "")
 
 
 def main(argv):
-    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] != "--acquired"):
+    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] not in ("--acquired", "--plc")):
         print(__doc__)
         return 2
-    sensor = 1 if len(argv) == 3 else 0
+    variant = argv[2] if len(argv) == 3 else None
     for name in TYPES:
         with open(os.path.join(argv[1], name + ".lake"), "w", encoding="utf-8", newline="\n") as out:
-            out.write(lake(name, sensor))
+            out.write(lake(name, 1 if variant == "--acquired" else 0, variant == "--plc"))
     return 0
 
 

@@ -65,6 +65,7 @@ class Plc(modbus_plc.Plc):
         self.busy = []      # (seconds, value) at each change of the busy bit
         self.requests = 0
         self.last = None
+        self.first = None   # the output bytes at the first read
 
     def request(self, pdu):
         self.requests += 1
@@ -76,6 +77,8 @@ class Plc(modbus_plc.Plc):
     def outputs(self):
         out = self.read_bytes(4, 0, OUTPUT_BYTES)
         now = round(time.monotonic() - self.started, 3)
+        if self.first is None:
+            self.first = list(out)
         status = out[STATUS]
         if self.last is None or (status ^ self.last) & (1 << LIFE_BIT):
             self.life.append((now, status >> LIFE_BIT & 1))
@@ -254,7 +257,7 @@ def main(argv):
         error = str(failure)
     toggles = [b[0] - a[0] for a, b in zip(plc.life, plc.life[1:])]
     print(json.dumps({"error": error, "exchanges": plc.exchanges, "life": plc.life, "life_intervals": toggles,
-                      "busy": plc.busy, "requests": plc.requests}, indent=1))
+                      "busy": plc.busy, "requests": plc.requests, "first_outputs": plc.first}, indent=1))
     return 0 if error is None else 1
 
 

@@ -98,7 +98,51 @@ def stranger(port, seconds=30.0):
     return {"answered": None, "tries": tries}
 
 
-def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False):
+def leave_box_out(base_file):
+    """Takes the simulated box out of the configuration base_file: the box system finds none."""
+    with open(base_file, encoding="latin-1", newline="") as stream:
+        text = stream.read()
+    text, count = re.subn(r"^SimulatedVyrBoxes:[^\n]*\n", "", text, flags=re.M)
+    if count != 1:
+        raise ValueError("%s: %d lines of simulated boxes, not one" % (base_file, count))
+    with open(base_file, "w", encoding="latin-1", newline="") as stream:
+        stream.write(text)
+
+
+def start_plc(port, objects, work, box):
+    faults = ["--faults", os.path.join(work, "box-faults.txt")] if box else []
+    return subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(port)] + faults +
+                            list(objects), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def plc_result(plc):
+    """The record a PLC printed (a killed one printed none)."""
+    if plc.poll() is None:
+        plc.kill()
+    plc_out, plc_err = plc.communicate()
+    try:
+        return json.loads(plc_out)
+    except ValueError:
+        return {"error": "no record from the PLC: " + plc_err.strip()[-400:], "exchanges": []}
+
+
+def spoil_clock(configuration):
+    """Writes NaN for the clock of the box configuration file; the line it stands on."""
+    with open(configuration, encoding="utf-8", newline="") as stream:
+        text = stream.read()
+    text, count = re.subn(r"(<ClockFrequency>)[^<]*(</ClockFrequency>)", r"\1NaN\2", text)
+    if count != 1:
+        raise ValueError("%s: %d clocks, not one" % (configuration, count))
+    with open(configuration, "w", encoding="utf-8", newline="") as stream:
+        stream.write(text)
+    return text[:text.find("NaN")].count("\n") + 1
+
+
+def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False, no_box=False, kill=None,
+        nan_clock=False):
+    """`kill` = (measurement, seconds, later, objects): the PLC is killed `seconds` after the
+    program's `measurement`-th measurement start, and `later` seconds after that a second PLC
+    runs `objects`."""
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -110,6 +154,9 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False)
     base = "TestRunPlcBox" if box else "TestRunPlc"
     port = port or run_testrun.free_port()
     set_port(os.path.join(work, base + ".sea"), port)
+    if no_box:
+        leave_box_out(os.path.join(work, base + ".sea"))
+    clock_line = spoil_clock(os.path.join(work, "VyrConfiguration.xml")) if nan_clock else None
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
                    (["--rate", str(BOX_RATE)] if box else []), check=True)
     env = run_testrun.headless_environment(work)
@@ -122,14 +169,20 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False)
         process = subprocess.Popen([program, os.path.join(work, base + ".vyrprj")], stdout=out, stderr=err,
                                    env=env, cwd=work)
         knock = stranger(port)
-        faults = ["--faults", os.path.join(work, "box-faults.txt")] if box else []
-        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(port)] + faults +
-                               list(objects),
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        plc = start_plc(port, objects, work, box)
+        killed = None
         while time.monotonic() - started < limit:
             if process.poll() is not None:
                 ended_by = "itself"
                 break
+            if kill is not None and killed is None and \
+                    read_text(err_path).count("MCC: MS_START") >= kill[0]:
+                time.sleep(kill[1])
+                plc.kill()
+                killed = {"at": round(time.monotonic() - started, 3), "utc": time.time(), "record": plc_result(plc)}
+                time.sleep(kill[2])
+                plc = start_plc(port, kill[3], work, box)
+                continue
             if plc.poll() is not None:
                 if answered is None:
                     answered = time.monotonic() - started
@@ -139,19 +192,14 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False)
                     ended_by = "last answer"
                     break
             time.sleep(0.2)
-        if plc.poll() is None:
-            plc.kill()
-        plc_out, plc_err = plc.communicate()
-        try:
-            plc_record = json.loads(plc_out)
-        except ValueError:
-            plc_record = {"error": "no record from the PLC: " + plc_err.strip()[-400:], "exchanges": []}
+        plc_record = plc_result(plc)
         code, cpu = end_in_order_with_cpu(process)
     logs, archives = run_testrun.logs_and_archives(work)
     commands, replies = as_commands(plc_record.get("exchanges", []))
     return {"exit": code, "seconds": round(time.monotonic() - started, 1),
             "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by, "port": port,
             "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "cpu": cpu, "archives": archives,
+            "killed": killed if kill is not None else None, "clock_line": clock_line,
             "log": logs.splitlines(), "stderr": read_text(err_path).splitlines()}
 
 

@@ -8,8 +8,11 @@
 #include "io-backends/modbus/ModbusCard.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -249,6 +252,29 @@ TEST(ModbusServer, BoardSettingsComeFromTheApplicationSea) {
     }
 }
 
+TEST(ModbusServer, TheLostTimeOutIsANumberOfSeconds) {
+    struct Case {
+        wchar_t const* value;
+        double seconds;  // -1: refused
+    };
+    for (Case const& c : {Case{nullptr, 5.0}, Case{L"2.5", 2.5}, Case{L"0", 0.0}, Case{L"nan", -1}, Case{L"-1", -1},
+                          Case{L"inf", -1}, Case{L"3s", -1}, Case{L"1e9", -1}}) {
+        iotest::Rig rig;
+        if (c.value != nullptr)
+            rig.Set(L"ModbusCard0_LostTimeout", c.value);
+        Settings settings;
+        std::string reason;
+        bool const usable = modbuscard::BoardSettings(0, settings, reason);
+        std::string const what = c.value != nullptr ? platform::WideToUtf8(c.value) : "(none)";
+        EXPECT_EQ(usable, c.seconds >= 0) << what;
+        if (usable)
+            EXPECT_EQ(settings.lostSeconds, c.seconds) << what;
+        else
+            EXPECT_EQ(reason, "the time-out \"" + what +
+                                  "\" of ModbusCard0_LostTimeout is not a number of seconds from 0 to 86400");
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -299,6 +325,42 @@ TEST(ModbusServer, APeerThatReadsNoAnswersDoesNotHoldTheOthers) {
     EXPECT_EQ(answer[7], 3);
     close(plc);
     close(greedy);
+}
+
+}  // namespace
+
+namespace {
+
+// A served PLC that goes: reported at once with its address, port and time; the input area keeps
+// what it wrote; past the time-out the link counts as lost, until a peer connects again. A peer
+// that was never there is no loss.
+TEST(ModbusServer, APeerThatGoesIsReportedAtOnceAndTheLinkIsLostAfterTheTimeOut) {
+    iotest::Rig rig;
+    Settings settings;
+    settings.lostSeconds = 0.3;
+    auto server = StartServer(settings);
+    ASSERT_NE(server, nullptr);
+    EXPECT_FALSE(server->LinkLost());
+    std::string errors;
+    ASSERT_EQ(RunPlc(rig, Connect(*server) + "set 0 4142\n", &errors), 0) << errors;
+    ASSERT_TRUE(
+        platform::testing::PumpUntil([&] { return !rig.Messages(L" lost at ").empty(); }, std::chrono::seconds(10)));
+    auto const lost = rig.Messages(L" lost at ");
+    ASSERT_EQ(lost.size(), 1u);
+    std::string const line = platform::WideToUtf8(lost[0]);
+    EXPECT_EQ(line.rfind("CifxModbus: connection from 127.0.0.1:", 0), 0u) << line;
+    EXPECT_NE(line.find(" to port " + std::to_string(server->Port()) + " lost at 20"), std::string::npos) << line;
+    EXPECT_NE(line.find(" UTC (closed by the peer); the inputs hold for 0.3 s, then the link counts as lost"),
+              std::string::npos)
+        << line;
+    EXPECT_EQ(InputBytes(*server, 0, 2), "AB");
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return server->LinkLost(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(InputBytes(*server, 0, 2), "AB") << "the inputs hold";
+
+    int const again = ConnectTo(server->Port());
+    ASSERT_GE(again, 0);
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return !server->LinkLost(); }, std::chrono::seconds(10)));
+    close(again);
 }
 
 }  // namespace
