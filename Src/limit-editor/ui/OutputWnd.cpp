@@ -1,5 +1,7 @@
 #include "limit-editor/ui/OutputWnd.h"
 
+#include "dialog-toolkit/TabPages.h"
+
 #include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/ListBoxLines.h"
 
@@ -170,34 +172,15 @@ void COutputWnd::OnSize(UINT nType, int cx, int cy) {
     Layout();
 }
 
-void COutputWnd::Layout() {
-    if (m_tabs.GetSafeHwnd() == nullptr)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    m_tabs.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    CRect inside = client;
-    m_tabs.AdjustRect(FALSE, &inside);
-    for (COutputList& list : m_lists)
-        if (list.GetSafeHwnd() != nullptr)
-            list.MoveWindow(&inside);
-}
+void COutputWnd::Layout() { tab_pages::LayOut(*this, m_tabs, tab_pages::PagesOf(m_lists)); }
 
 BOOL COutputWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == kTabControlId && header->code == TCN_SELCHANGE) {
-        ShowActiveList();
+    if (tab_pages::ShowOnSelectionChange(m_tabs, tab_pages::PagesOf(m_lists), lParam))
         return TRUE;
-    }
     return CDockablePane::OnNotify(wParam, lParam, pResult);
 }
 
-void COutputWnd::ShowActiveList() {
-    const int active = std::max(0, m_tabs.GetCurSel());
-    for (int tab = 0; tab < kTabs; ++tab)
-        if (List(tab).GetSafeHwnd() != nullptr)
-            List(tab).ShowWindow(tab == active ? SW_SHOW : SW_HIDE);
-}
+void COutputWnd::ShowActiveList() { tab_pages::ShowSelected(m_tabs, tab_pages::PagesOf(m_lists)); }
 
 void COutputWnd::PostTextMessage(const wchar_t* text, PrWin::Category category, PrWin::Style style) {
     m_queue.PostTextMessage(text, category, style);

@@ -1,5 +1,7 @@
 #include "main-application/ui/OutputWnd.h"
 
+#include "dialog-toolkit/TabPages.h"
+
 #include "main-application/ui/SonvaraStrings.h"
 
 #include "dialog-toolkit/Clipboard.h"
@@ -190,34 +192,15 @@ void COutputWnd::OnSize(UINT nType, int cx, int cy) {
     CDockablePane::OnSize(nType, cx, cy);
 }
 
-void COutputWnd::AdjustLayout() {
-    if (m_tabs.GetSafeHwnd() == nullptr)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    m_tabs.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    CRect display = client;
-    m_tabs.AdjustRect(FALSE, &display);
-    for (COutputList& list : m_lists)
-        if (list.GetSafeHwnd() != nullptr)
-            list.MoveWindow(&display);
-}
+void COutputWnd::AdjustLayout() { tab_pages::LayOut(*this, m_tabs, tab_pages::PagesOf(m_lists)); }
 
 BOOL COutputWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == kTabControlId && header->code == TCN_SELCHANGE) {
-        ShowActiveList();
+    if (tab_pages::ShowOnSelectionChange(m_tabs, tab_pages::PagesOf(m_lists), lParam))
         return TRUE;
-    }
     return CDockablePane::OnNotify(wParam, lParam, pResult);
 }
 
-void COutputWnd::ShowActiveList() {
-    const int active = std::max(0, m_tabs.GetCurSel());
-    for (int tab = 0; tab < kTabs; ++tab)
-        if (List(tab).GetSafeHwnd() != nullptr)
-            List(tab).ShowWindow(tab == active ? SW_SHOW : SW_HIDE);
-}
+void COutputWnd::ShowActiveList() { tab_pages::ShowSelected(m_tabs, tab_pages::PagesOf(m_lists)); }
 
 void COutputWnd::PostText(PrWin::Category category, PrWin::Style style, const wchar_t* text) {
     m_queue.PostTextMessage(text, category, style);

@@ -39,18 +39,20 @@ ResourceState& State() {
 std::atomic<HINSTANCE> g_resourceHandle{nullptr};
 thread_local LANGID t_language = 0;
 
+// The languages the string tables hold, by code (a country's variant by its number): the language of the code's own country where
+// a language has several (Portugal for "pt", simplified Chinese for "zh").
 LANGID LanguageFromCode(const std::string& code) {
     static const struct {
         const char* code;
-        WORD primary;
-    } known[] = {
-        {"en", LANG_ENGLISH}, {"de", LANG_GERMAN}, {"fr", LANG_FRENCH}, {"it", LANG_ITALIAN}, {"es", LANG_SPANISH}};
+        LANGID language;
+    } known[] = {{"en", 0x0409}, {"de", 0x0407}, {"fr", 0x040C}, {"it", 0x0410}, {"es", 0x040A}, {"cs", 0x0405},
+                 {"hu", 0x040E}, {"ro", 0x0418}, {"pl", 0x0415}, {"ru", 0x0419}, {"pt", 0x0816}, {"zh", 0x0804}};
     std::string primary = code.substr(0, code.find_first_of("-_.@"));
     for (auto& c : primary)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& k : known) {
         if (primary == k.code)
-            return static_cast<LANGID>(MAKELANGID(k.primary, SUBLANG_DEFAULT));
+            return k.language;
     }
     return 0;
 }

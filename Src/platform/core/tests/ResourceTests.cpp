@@ -295,4 +295,45 @@ TEST(StringTableText, BadLinesAreCountedAndGoodOnesKept) {
     EXPECT_FALSE(platform::LoadStringResource(module, 1, value));
 }
 
+// Every language of the tables has a code, which names the same language as its number: the
+// language asked for finds its section either way, and its country's variant falls back to it.
+TEST(StringTableText, LanguageCodesNameTheLanguagesOfTheTables) {
+    static char codedModule;
+    static char numberedModule;
+    auto coded = reinterpret_cast<HINSTANCE>(&codedModule);
+    auto numbered = reinterpret_cast<HINSTANCE>(&numberedModule);
+    struct Case {
+        const char* code;
+        const char* number;
+        LANGID asked;
+        LANGID variant;  // another country's variant of the language
+    };
+    const Case cases[] = {
+        {"de", "1031", 0x0407, 0x0807},   {"fr", "1036", 0x040C, 0x080C}, {"it", "1040", 0x0410, 0x0810},
+        {"es", "0x040a", 0x040A, 0x0C0A}, {"cs", "1029", 0x0405, 0x0405}, {"hu", "0x040e", 0x040E, 0x040E},
+        {"ro", "1048", 0x0418, 0x0818},   {"pt", "2070", 0x0816, 0x0416}, {"zh", "2052", 0x0804, 0x0C04}};
+    std::string codedText = "[en]\n1\tenglish\n";
+    std::string numberedText = codedText;
+    for (const Case& c : cases) {
+        codedText += std::string("[") + c.code + "]\n1\t" + c.code + "\n";
+        numberedText += std::string("[") + c.number + "]\n1\t" + c.code + "\n";
+    }
+    ASSERT_EQ(platform::RegisterStringTable(coded, L"Coded", codedText.data(), codedText.size()), 0);
+    ASSERT_EQ(platform::RegisterStringTable(numbered, L"Numbered", numberedText.data(), numberedText.size()), 0);
+    for (const Case& c : cases) {
+        for (LANGID const language : {c.asked, c.variant}) {
+            SCOPED_TRACE(std::string(c.code) + " as " + std::to_string(language));
+            platform::SetResourceLanguage(language);
+            CString fromCoded, fromNumbered;
+            EXPECT_TRUE(platform::LoadStringResource(coded, 1, fromCoded));
+            EXPECT_TRUE(platform::LoadStringResource(numbered, 1, fromNumbered));
+            EXPECT_EQ(fromCoded, CString(c.code));
+            EXPECT_EQ(fromNumbered, CString(c.code));
+        }
+    }
+    platform::SetResourceLanguage(0);
+    platform::UnregisterStringTable(coded);
+    platform::UnregisterStringTable(numbered);
+}
+
 }  // namespace
