@@ -16,6 +16,8 @@ in SHOTS/<check>/.
       german         the same run with the display language German (UserInterfaceLanguageId
                      0407): the main window's texts read German, the scope draws as above, the
                      run ends with both archives
+      german-menus   the same run in German: the menus "Datei", "Projekt" and "Ansicht" of the
+                     main window, opened by clicks, read German and none of their English texts
       results        the verdicts of the run in the main window's test-results pane
       size           the main window opens at the preference's size with its panes apart (the
                      module tree left of the centre's scope, the measurement control below it)
@@ -490,6 +492,45 @@ def check_german(check, args, session, shots, work):
               "both archives written (%s)" % ", ".join(record["archives"]))
 
 
+# The main window's German menus: their titles in the menu bar, texts each shows and the English
+# texts of the same items, which none may show (tesseract's words, lower case).
+GERMAN_MENUS = [("Datei", ["einstellungen", "logbuch", "seitenansicht", "beenden"],
+                 ["settings", "print preview", "quit"]),
+                ("Projekt", ["prüflauf", "benutzerrechte", "projekt"], ["test run", "user rights", "switch project"]),
+                ("Ansicht", ["symbolleisten", "anwendungsdarstellung", "fensterpositionen"],
+                 ["tool windows", "skinning", "lock window"])]
+
+
+def check_german_menus(check, args, session, shots, work):
+    def german(folder):
+        with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
+            out.write("UserInterfaceLanguageId: 0407\n")
+    run = DesktopRun(session, args.sonvara, work, german)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(2)
+    session.activate(window)
+    bar = words_at(session.grab(window).crop((0, 0, 500, 20)), "deu")
+    print("the menu bar reads: " + " ".join(w for w, _, _ in bar))
+    for title, shown, english in GERMAN_MENUS:
+        at = [(x, y) for w, x, y in bar if w == title]
+        if not check(at, "the menu bar's \"%s\"" % title):
+            continue
+        session.click(window, int(at[0][0]), int(at[0][1]))
+        time.sleep(1)
+        picture = session.screenshot("menu-%s.png" % title.lower())
+        left, top, _, _ = session.geometry(window)
+        text = " ".join(ocr(picture.crop((left, top + 10, left + 600, top + 600)), "deu").split())
+        print("the menu \"%s\" reads: %s" % (title, text))
+        for word in shown:
+            check(word in text, "the menu \"%s\" shows \"%s\"" % (title, word))
+        for word in english:
+            check(word not in text, "the menu \"%s\" has no \"%s\"" % (title, word))
+        session.key("Escape")
+        time.sleep(0.5)
+    run.wait()
+
+
 def demo_archives(check, sonvara, work):
     record = run_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS)
     archives = [os.path.join(work, a) for a in record["archives"]]
@@ -738,7 +779,8 @@ def check_kestrim_scope(check, args, session, shots, work):
 
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
-          "german": check_german, "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
+          "german": check_german, "german-menus": check_german_menus,
+          "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope}
 
 

@@ -59,6 +59,21 @@ void WriteProfileInt(const wchar_t* entry, int value) {
 
 void Trace(const char* text) { std::fputs(text, stderr); }
 
+// Removes the command items without text: commands that the menu of this language does not offer.
+void DropUntitledItems(HMENU menu) {
+    for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) {
+        if (HMENU popup = ::GetSubMenu(menu, i)) {
+            DropUntitledItems(popup);
+            continue;
+        }
+        if (::GetMenuItemID(menu, i) == 0)
+            continue;
+        wchar_t text[2] = {};
+        if (::GetMenuStringW(menu, static_cast<UINT>(i), text, 2, MF_BYPOSITION) == 0)
+            ::DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+}
+
 }  // namespace
 
 CMainFrame* MainFrame() { return g_mainFrame; }
@@ -112,6 +127,10 @@ CMainFrame::~CMainFrame() {
 BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
+    if (CMenu* menu = GetMenu()) {
+        DropUntitledItems(menu->GetSafeHmenu());
+        ::DrawMenuBar(m_hWnd);
+    }
     if (m_hAccelTable) {
         ::DestroyAcceleratorTable(m_hAccelTable);
         m_hAccelTable = nullptr;
@@ -383,11 +402,13 @@ void CMainFrame::OnLanguageChanged() {
     m_favouritesPane.SetWindowText(StringOf(159));
     m_outputWnd.SetWindowText(StringOf(157));
     m_manualControl.SetWindowText(StringOf(160));
+    m_toolBar.SetWindowText(StringOf(124));
     m_outputWnd.UpdateTabNames();
     m_manualControl.SetButtonTexts();
     if (CMenu* menu = GetMenu()) {
         CMenu fresh;
         if (fresh.LoadMenu(kFrameResource)) {
+            DropUntitledItems(fresh.GetSafeHmenu());
             ::SetMenu(m_hWnd, fresh.Detach());
             menu->DestroyMenu();
             EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
