@@ -16,8 +16,9 @@ in SHOTS/<check>/.
       german         the same run with the display language German (UserInterfaceLanguageId
                      0407): the main window's texts read German, the scope draws as above, the
                      run ends with both archives
-      german-menus   the same run in German: the menus "Datei", "Projekt" and "Ansicht" of the
-                     main window, opened by clicks, read German and none of their English texts
+      german-menus   the same run in German: the main window's title is the program's own,
+                     the menus "Datei", "Projekt" and "Ansicht", opened by clicks, read German and
+                     none of their English texts
       results        the verdicts of the run in the main window's test-results pane
       size           the main window opens at the preference's size with its panes apart (the
                      module tree left of the centre's scope, the measurement control below it)
@@ -496,9 +497,10 @@ def check_german(check, args, session, shots, work):
 # texts of the same items, which none may show (tesseract's words, lower case).
 GERMAN_MENUS = [("Datei", ["einstellungen", "logbuch", "seitenansicht", "beenden"],
                  ["settings", "print preview", "quit"]),
-                ("Projekt", ["prüflauf", "benutzerrechte", "projekt"], ["test run", "user rights", "switch project"]),
-                ("Ansicht", ["symbolleisten", "anwendungsdarstellung", "fensterpositionen"],
-                 ["tool windows", "skinning", "lock window"])]
+                ("Projekt", ["seriennummer", "ablaufsteuerung", "benutzerrechte"],
+                 ["serial number", "user rights", "switch project"]),
+                ("Ansicht", ["symbolleisten", "anwendungsdarstellung", "anzeigesprache"],
+                 ["tool windows", "skinning", "display language"])]
 
 
 def check_german_menus(check, args, session, shots, work):
@@ -509,6 +511,8 @@ def check_german_menus(check, args, session, shots, work):
     window = run.main_window()
     place(session, window)
     time.sleep(2)
+    title = session.title(window)
+    check(title == "Sonvara Test-run bench", "the main window's title (\"%s\")" % title)
     session.activate(window)
     bar = words_at(session.grab(window).crop((0, 0, 500, 20)), "deu")
     print("the menu bar reads: " + " ".join(w for w, _, _ in bar))

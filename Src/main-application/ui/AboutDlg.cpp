@@ -4,6 +4,7 @@
 
 #include "main-application/ui/ShellOpen.h"
 #include "main-application/ui/Sonvara.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
@@ -37,8 +38,7 @@ const platform::ui::DialogTemplateRegistration g_aboutTemplate(CAboutDlg::kTempl
 }  // namespace
 
 CAboutDlg::CAboutDlg(const CString& fileVersion, CWnd* parent) : CDialogEx(kTemplateId, parent) {
-    CString version;
-    version.LoadString(57347);
+    CString version = SonvaraLoadString(57347);
     version.Replace(L"%1", fileVersion);
     CString compiler;
     compiler.Format(L"%d", __GNUC__ * 100 + __GNUC_MINOR__);

@@ -4,6 +4,7 @@
 #include "main-application/ui/MainFrm.h"
 
 #include "main-application/ui/MainFrmResources.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -42,8 +43,8 @@ constexpr std::array<UINT, CMainFrame::kStatusPanes> kStatusBitmapIds{311, 314, 
                                                                       344, 342, 345, 341, 352, 353};
 
 CString StringOf(UINT id) {
-    CString text;
-    VERIFY(text.LoadString(id));
+    const CString text = SonvaraLoadString(id);
+    VERIFY(!text.IsEmpty());
     return text;
 }
 
@@ -59,19 +60,19 @@ void WriteProfileInt(const wchar_t* entry, int value) {
 
 void Trace(const char* text) { std::fputs(text, stderr); }
 
-// Removes the command items without text: commands that the menu of this language does not offer.
-void DropUntitledItems(HMENU menu) {
-    for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) {
-        if (HMENU popup = ::GetSubMenu(menu, i)) {
-            DropUntitledItems(popup);
-            continue;
-        }
-        if (::GetMenuItemID(menu, i) == 0)
-            continue;
-        wchar_t text[2] = {};
-        if (::GetMenuStringW(menu, static_cast<UINT>(i), text, 2, MF_BYPOSITION) == 0)
-            ::DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    }
+// Menu items that some languages' menus leave out: the command and the number of its text, which
+// is empty in the languages without the item.
+struct LanguageItem {
+    UINT command;
+    UINT text;
+};
+constexpr LanguageItem kLanguageItems[] = {{32888, 62035}};
+
+// Removes the items that the menu of the interface language does not offer.
+void DropItemsOfOtherLanguages(HMENU menu) {
+    for (const LanguageItem& item : kLanguageItems)
+        if (SonvaraLoadString(item.text).IsEmpty())
+            ::DeleteMenu(menu, item.command, MF_BYCOMMAND);
 }
 
 }  // namespace
@@ -128,7 +129,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
     if (CMenu* menu = GetMenu()) {
-        DropUntitledItems(menu->GetSafeHmenu());
+        DropItemsOfOtherLanguages(menu->GetSafeHmenu());
         ::DrawMenuBar(m_hWnd);
     }
     if (m_hAccelTable) {
@@ -408,7 +409,7 @@ void CMainFrame::OnLanguageChanged() {
     if (CMenu* menu = GetMenu()) {
         CMenu fresh;
         if (fresh.LoadMenu(kFrameResource)) {
-            DropUntitledItems(fresh.GetSafeHmenu());
+            DropItemsOfOtherLanguages(fresh.GetSafeHmenu());
             ::SetMenu(m_hWnd, fresh.Detach());
             menu->DestroyMenu();
             EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);

@@ -21,8 +21,7 @@ constexpr UINT P = MF_POPUP;
 const MenuTemplateItem kSeparator{MF_SEPARATOR, 0, nullptr, {}};
 
 // The registration keeps a reference to the items. The texts come from the string table in the
-// interface language; a text that is empty in a language leaves its item out of that language's
-// menu (the frame removes it).
+// interface language; the frame removes the items whose text is empty in that language.
 const wchar_t* T(unsigned id) { return MAKEINTRESOURCEW(id); }
 const std::vector<MenuTemplateItem> kMenu{
     {P,

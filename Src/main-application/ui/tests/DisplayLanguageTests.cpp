@@ -1,6 +1,7 @@
 // The main window and its dialogs in German and in English: the frame made in either language
-// shows that language's menus and pane captions and none of the other's, and the language
-// change takes the menu from one to the other.
+// shows that language's menus and pane captions and none of the other's (also while another
+// library has texts of the same numbers), and the language change takes the menu from one to the
+// other.
 
 #include "MainTestSupport.h"
 
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +32,25 @@ namespace {
 
 constexpr LANGID kGerman = 0x0407;
 constexpr LANGID kEnglish = 0x0409;
+
+// Another library loaded after the program's, whose table has texts of the program's numbers in
+// both languages: the program shows its own texts all the same.
+class OtherLibrary {
+public:
+    OtherLibrary() {
+        static const char table[] = "[en]\n124\tOther\n156\tOther\n157\tOther\n159\tOther\n160\tOther\n62000\tOther\n"
+                                    "62021\tOther\n62035\tOther\n47000\tOther\n47046\tOther\n"
+                                    "[de]\n124\tAndere\n156\tAndere\n157\tAndere\n159\tAndere\n160\tAndere\n"
+                                    "62000\tAndere\n62021\tAndere\n47000\tAndere\n47046\tAndere\n";
+        EXPECT_EQ(platform::RegisterStringTable(m_module, L"DisplayLanguageOther", table, sizeof table - 1), 0);
+    }
+    ~OtherLibrary() { platform::UnregisterStringTable(m_module); }
+    OtherLibrary(const OtherLibrary&) = delete;
+    OtherLibrary& operator=(const OtherLibrary&) = delete;
+
+private:
+    HINSTANCE m_module = reinterpret_cast<HINSTANCE>(uintptr_t{0x7e5b0000});
+};
 
 // The thread's resource language for the life of the object.
 class LanguageScope {
@@ -194,6 +216,7 @@ class DisplayLanguage : public ::testing::TestWithParam<LANGID> {
 protected:
     void SetUp() override {
         maintest::StartWindowsAndSeas();
+        m_other = std::make_unique<OtherLibrary>();
         m_language = std::make_unique<LanguageScope>(GetParam());
         m_frame = new CMainFrame;
         ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
@@ -205,10 +228,12 @@ protected:
             m_frame->DestroyWindow();
         AfxSetMainWnd(nullptr);
         m_language.reset();
+        m_other.reset();
     }
     LANGID Language() const { return GetParam(); }
     LANGID OtherLanguage() const { return GetParam() == kGerman ? kEnglish : kGerman; }
 
+    std::unique_ptr<OtherLibrary> m_other;
     std::unique_ptr<LanguageScope> m_language;
     CMainFrame* m_frame = nullptr;
 };
