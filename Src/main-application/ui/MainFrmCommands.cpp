@@ -308,28 +308,26 @@ void CMainFrame::HandleDrop(const std::vector<CString>& paths) {
                 Dispatch(kWavPlayer, 19, nullptr, nullptr);
             waveSent = true;
             if (Dispatch(kWavPlayer, 20, nullptr, path) == 0) {
-                AfxMessageBox(L"Failed to send wave file to Wave Player module.", MB_OK | MB_ICONSTOP);
+                AfxMessageBox(SonvaraLoadString(sonvara_text::WaveFileNotSent), MB_OK | MB_ICONSTOP);
                 break;
             }
         } else if (extension == L".mzq") {
             if (!m_treeManager)
                 continue;
             if (Dispatch(kArchiveReloader, 1, nullptr, path) == 0) {
-                AfxMessageBox(L"Archive reloading is not supported by this Sonvara project.\nPlease add "
-                              L"'ArchiveReloader' module to system configuration.",
-                              MB_OK | MB_ICONSTOP);
+                AfxMessageBox(SonvaraLoadString(sonvara_text::NoArchiveReloader), MB_OK | MB_ICONSTOP);
                 break;
             }
         } else if (extension == L".vyrprj" || extension == L".bse") {
-            CString question;
-            question.Format(L"A test run is in progress. Reset it and switch to the project\n%s?", path.GetString());
+            CString question = SonvaraLoadString(sonvara_text::SwitchDuringTestRun);
+            question.Replace(L"%1", path);
             const bool confirmed =
                 m_testState < 2 || AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
             if (confirmed && m_switchProject)
                 m_switchProject(path);
             break;
         } else {
-            AfxMessageBox(path + L":\nfile type not supported by Sonvara.", MB_OK | MB_ICONSTOP);
+            AfxMessageBox(path + SonvaraLoadString(sonvara_text::FileTypeNotSupported), MB_OK | MB_ICONSTOP);
             break;
         }
     }
