@@ -471,14 +471,21 @@ def check_drag(check, args, session, shots, work):
     run.wait()
 
 
-def check_german(check, args, session, shots, work):
+def start_german(session, sonvara, work):
+    """The desktop run with the display language German (UserInterfaceLanguageId 0407) and its main
+    window, placed."""
     def german(folder):
         with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
             out.write("UserInterfaceLanguageId: 0407\n")
-    run = DesktopRun(session, args.sonvara, work, german)
+    run = DesktopRun(session, sonvara, work, german)
     window = run.main_window()
     place(session, window)
     time.sleep(2)
+    return run, window
+
+
+def check_german(check, args, session, shots, work):
+    run, window = start_german(session, args.sonvara, work)
     picture = session.screenshot("german.png", window)
     watch_scope(check, session, run, window, shots, "german")
     text = ocr(picture, "deu")
@@ -504,13 +511,7 @@ GERMAN_MENUS = [("Datei", ["einstellungen", "logbuch", "seitenansicht", "beenden
 
 
 def check_german_menus(check, args, session, shots, work):
-    def german(folder):
-        with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
-            out.write("UserInterfaceLanguageId: 0407\n")
-    run = DesktopRun(session, args.sonvara, work, german)
-    window = run.main_window()
-    place(session, window)
-    time.sleep(2)
+    run, window = start_german(session, args.sonvara, work)
     title = session.title(window)
     check(title == "Sonvara Test-run bench", "the main window's title (\"%s\")" % title)
     session.activate(window)

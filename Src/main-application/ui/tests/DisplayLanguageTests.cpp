@@ -52,20 +52,6 @@ private:
     HINSTANCE m_module = reinterpret_cast<HINSTANCE>(uintptr_t{0x7e5b0000});
 };
 
-// The thread's resource language for the life of the object.
-class LanguageScope {
-public:
-    explicit LanguageScope(LANGID language) : m_before(platform::GetResourceLanguage()) {
-        platform::SetResourceLanguage(language);
-    }
-    ~LanguageScope() { platform::SetResourceLanguage(m_before); }
-    LanguageScope(const LanguageScope&) = delete;
-    LanguageScope& operator=(const LanguageScope&) = delete;
-
-private:
-    LANGID m_before;
-};
-
 struct Text {
     UINT id;
     const wchar_t* english;  // null: the English menu has no such item
@@ -217,7 +203,8 @@ protected:
     void SetUp() override {
         maintest::StartWindowsAndSeas();
         m_other = std::make_unique<OtherLibrary>();
-        m_language = std::make_unique<LanguageScope>(GetParam());
+        m_previousLanguage = platform::GetResourceLanguage();
+        platform::SetResourceLanguage(GetParam());
         m_frame = new CMainFrame;
         ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kFrameResource, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
         AfxSetMainWnd(m_frame);
@@ -227,14 +214,14 @@ protected:
         if (m_frame)
             m_frame->DestroyWindow();
         AfxSetMainWnd(nullptr);
-        m_language.reset();
+        platform::SetResourceLanguage(m_previousLanguage);
         m_other.reset();
     }
     LANGID Language() const { return GetParam(); }
     LANGID OtherLanguage() const { return GetParam() == kGerman ? kEnglish : kGerman; }
 
     std::unique_ptr<OtherLibrary> m_other;
-    std::unique_ptr<LanguageScope> m_language;
+    LANGID m_previousLanguage = 0;
     CMainFrame* m_frame = nullptr;
 };
 
