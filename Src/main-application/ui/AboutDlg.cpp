@@ -46,7 +46,8 @@ CAboutDlg::CAboutDlg(const CString& fileVersion, CWnd* parent) : CDialogEx(kTemp
              L"-Build " + CSonvaraApp::BuildDate() + L"\n" + L"\u00A9 Brenlo. All rights reserved.";
 }
 
-CString CAboutDlg::ManualsAddress() { return L"https://docs.brenlo.example/sonvara/manuals"; }
+// The manuals of the interface language.
+CString CAboutDlg::ManualsAddress() { return SonvaraLoadString(47055); }
 
 CString CAboutDlg::HelpFile() {
     wchar_t program[4096] = {};

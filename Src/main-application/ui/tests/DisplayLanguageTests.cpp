@@ -271,6 +271,17 @@ TEST_P(DisplayLanguage, TheDialogsShowTheirTextsInTheLanguage) {
     }
 }
 
+// The About box's link leads to the manuals of the interface language.
+TEST_P(DisplayLanguage, TheManualsAreThoseOfTheLanguage) {
+    const CString address = CAboutDlg::ManualsAddress();
+    platform::SetResourceLanguage(OtherLanguage());
+    const CString other = CAboutDlg::ManualsAddress();
+    platform::SetResourceLanguage(Language());
+    EXPECT_EQ(address.Left(8), CString(L"https://"));
+    EXPECT_NE(address, other);
+    EXPECT_EQ(address.Find(L"/de/") != -1, Language() == kGerman) << maintest::Narrow(address);
+}
+
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, DisplayLanguage, ::testing::Values(kGerman, kEnglish),
                          [](const ::testing::TestParamInfo<LANGID>& info) {
                              return info.param == kGerman ? std::string("German") : std::string("English");
