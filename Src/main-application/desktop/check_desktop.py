@@ -500,12 +500,13 @@ def check_german(check, args, session, shots, work):
               "both archives written (%s)" % ", ".join(record["archives"]))
 
 
-# The main window's German menus: their titles in the menu bar, texts each shows and the English
-# texts of the same items, which none may show (tesseract's words, lower case).
-GERMAN_MENUS = [("Datei", ["einstellungen", "logbuch", "seitenansicht", "beenden"],
-                 ["settings", "print preview", "quit"]),
-                ("Projekt", ["seriennummer", "ablaufsteuerung", "benutzerrechte"],
-                 ["serial number", "user rights", "switch project"]),
+# The main window's German menus: their titles in the menu bar, texts of items that each shows
+# enabled whatever the run's state (the reader skips greyed ones) and the English texts of the same
+# items, which none may show (tesseract's words, lower case).
+GERMAN_MENUS = [("Datei", ["standardeinstellungen", "projektverzeichnis", "logbuch", "beenden"],
+                 ["standard settings", "project folder", "log file", "quit"]),
+                ("Projekt", ["ablaufsteuerung", "parameter-datenbank", "benutzerrechte"],
+                 ["test run control", "load parameter", "user rights", "switch project"]),
                 ("Ansicht", ["symbolleisten", "anwendungsdarstellung", "anzeigesprache"],
                  ["tool windows", "skinning", "display language"])]
 
