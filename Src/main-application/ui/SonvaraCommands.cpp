@@ -88,8 +88,17 @@ int StartInFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {
 }  // namespace
 
 BOOL CSonvaraApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (!kAppCommands.count(nID) || pHandlerInfo)
+    if (!kAppCommands.count(nID))
         return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    // The menu asks whether a command has a handler (an item whose update only checks it stays
+    // enabled): the application handles every command of its list.
+    if (pHandlerInfo) {
+        if (nCode != CN_COMMAND)
+            return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pEntry = nullptr;
+        return TRUE;
+    }
     if (nCode == CN_UPDATE_COMMAND_UI) {
         UpdateCommand(nID, static_cast<CCmdUI*>(pExtra));
         return TRUE;
