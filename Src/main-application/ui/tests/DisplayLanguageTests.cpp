@@ -211,11 +211,14 @@ protected:
         platform::ui::PumpPending();
     }
     void TearDown() override {
-        if (m_frame)
-            m_frame->DestroyWindow();
-        AfxSetMainWnd(nullptr);
-        platform::SetResourceLanguage(m_previousLanguage);
+        // The key and parameter names that a language change reloads follow the language again.
         m_other.reset();
+        platform::SetResourceLanguage(m_previousLanguage);
+        if (m_frame) {
+            m_frame->OnLanguageChanged();
+            m_frame->DestroyWindow();
+        }
+        AfxSetMainWnd(nullptr);
     }
     LANGID Language() const { return GetParam(); }
     LANGID OtherLanguage() const { return GetParam() == kGerman ? kEnglish : kGerman; }
