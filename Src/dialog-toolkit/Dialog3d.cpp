@@ -6,6 +6,7 @@
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
@@ -200,9 +201,7 @@ void CDialog3d::D3dLayoutComplete(CDialogResizer::resize_dims_t dims) {
         m_resizer->OnSize();
     }
     if (!TemplateHasSizingFrame()) {
-        CString text;
-        text.Format(L"Achtung: Dialog-Ressource zu '%s' hat nicht die 'Resizing'-Eigenschaft!", m_title.GetString());
-        AfxMessageBox(text, MB_ICONSTOP);
+        AfxMessageBox(platform::FormatLibraryString(16, {m_title.GetString()}), MB_ICONSTOP);
         m_dims = CDialogResizer::RESIZE_NONE;
     }
 }

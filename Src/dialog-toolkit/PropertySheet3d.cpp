@@ -2,6 +2,7 @@
 
 #include "dialog-toolkit/FensterManager.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
@@ -179,9 +180,7 @@ int CPropertySheet3d::OnCreate(LPCREATESTRUCT lpcs) {
 
 BOOL CPropertySheet3d::OnInitDialog() {
     if (GetPageCount() == 0) {
-        CString text;
-        text.Format(L"Property Sheet \u201c%s\u201d has no pages and cannot be displayed!", m_title.GetString());
-        AfxMessageBox(text, MB_ICONSTOP);
+        AfxMessageBox(platform::FormatLibraryString(15, {m_title.GetString()}), MB_ICONSTOP);
         throw std::runtime_error("Property Sheet without pages cannot be displayed!");
     }
     m_open = true;

@@ -167,7 +167,8 @@ bool CLogfileWriter::OpenLogFile(int record, bool startNew) {
     if (folderMade && FileIO::FileExists(target.path) && (startNew || IsFileTooLarge(target.path)))
         ArchiveLogFile(record);
     if (!folderMade || !target.file->Open(target.path)) {
-        AfxMessageBox(L"Failed to create log file\n" + target.path, MB_OK | MB_ICONERROR);
+        AfxMessageBox(SonvaraEngineLoadString(sonvara_engine_text::LogFileNotCreated) + target.path,
+                      MB_OK | MB_ICONERROR);
         return false;
     }
     m_lastFlush = m_clock.tickCount();

@@ -16,6 +16,9 @@ in SHOTS/<check>/.
       german         the same run with the display language German (UserInterfaceLanguageId
                      0407): the main window's texts read German, the scope draws as above, the
                      run ends with both archives
+      german-menus   the same run in German: the main window's title is the program's own,
+                     the menus "Datei", "Projekt" and "Ansicht", opened by clicks, read German and
+                     none of their English texts
       results        the verdicts of the run in the main window's test-results pane
       size           the main window opens at the preference's size with its panes apart (the
                      module tree left of the centre's scope, the measurement control below it)
@@ -468,14 +471,21 @@ def check_drag(check, args, session, shots, work):
     run.wait()
 
 
-def check_german(check, args, session, shots, work):
+def start_german(session, sonvara, work):
+    """The desktop run with the display language German (UserInterfaceLanguageId 0407) and its main
+    window, placed."""
     def german(folder):
         with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
             out.write("UserInterfaceLanguageId: 0407\n")
-    run = DesktopRun(session, args.sonvara, work, german)
+    run = DesktopRun(session, sonvara, work, german)
     window = run.main_window()
     place(session, window)
     time.sleep(2)
+    return run, window
+
+
+def check_german(check, args, session, shots, work):
+    run, window = start_german(session, args.sonvara, work)
     picture = session.screenshot("german.png", window)
     watch_scope(check, session, run, window, shots, "german")
     text = ocr(picture, "deu")
@@ -488,6 +498,43 @@ def check_german(check, args, session, shots, work):
         check(record["exit"] == 0, "exit code 0 (%s)" % record["exit"])
         check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0002.mzq"],
               "both archives written (%s)" % ", ".join(record["archives"]))
+
+
+# The main window's German menus: their titles in the menu bar, texts of items that each shows
+# enabled whatever the run's state (the reader skips greyed ones) and the English texts of the same
+# items, which none may show (tesseract's words, lower case).
+GERMAN_MENUS = [("Datei", ["standardeinstellungen", "projektverzeichnis", "logbuch", "beenden"],
+                 ["standard settings", "project folder", "log file", "quit"]),
+                ("Projekt", ["ablaufsteuerung", "parameter-datenbank", "benutzerrechte"],
+                 ["test run control", "load parameter", "user rights", "switch project"]),
+                ("Ansicht", ["symbolleisten", "anwendungsdarstellung", "anzeigesprache"],
+                 ["tool windows", "skinning", "display language"])]
+
+
+def check_german_menus(check, args, session, shots, work):
+    run, window = start_german(session, args.sonvara, work)
+    title = session.title(window)
+    check(title == "Sonvara Test-run bench", "the main window's title (\"%s\")" % title)
+    session.activate(window)
+    bar = words_at(session.grab(window).crop((0, 0, 500, 20)), "deu")
+    print("the menu bar reads: " + " ".join(w for w, _, _ in bar))
+    for title, shown, english in GERMAN_MENUS:
+        at = [(x, y) for w, x, y in bar if w == title]
+        if not check(at, "the menu bar's \"%s\"" % title):
+            continue
+        session.click(window, int(at[0][0]), int(at[0][1]))
+        time.sleep(1)
+        picture = session.screenshot("menu-%s.png" % title.lower())
+        left, top, _, _ = session.geometry(window)
+        text = " ".join(ocr(picture.crop((left, top + 10, left + 600, top + 600)), "deu").split())
+        print("the menu \"%s\" reads: %s" % (title, text))
+        for word in shown:
+            check(word in text, "the menu \"%s\" shows \"%s\"" % (title, word))
+        for word in english:
+            check(word not in text, "the menu \"%s\" has no \"%s\"" % (title, word))
+        session.key("Escape")
+        time.sleep(0.5)
+    run.wait()
 
 
 def demo_archives(check, sonvara, work):
@@ -738,7 +785,8 @@ def check_kestrim_scope(check, args, session, shots, work):
 
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
-          "german": check_german, "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
+          "german": check_german, "german-menus": check_german_menus,
+          "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope}
 
 

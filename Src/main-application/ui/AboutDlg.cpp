@@ -4,6 +4,7 @@
 
 #include "main-application/ui/ShellOpen.h"
 #include "main-application/ui/Sonvara.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
@@ -37,8 +38,7 @@ const platform::ui::DialogTemplateRegistration g_aboutTemplate(CAboutDlg::kTempl
 }  // namespace
 
 CAboutDlg::CAboutDlg(const CString& fileVersion, CWnd* parent) : CDialogEx(kTemplateId, parent) {
-    CString version;
-    version.LoadString(57347);
+    CString version = SonvaraLoadString(57347);
     version.Replace(L"%1", fileVersion);
     CString compiler;
     compiler.Format(L"%d", __GNUC__ * 100 + __GNUC_MINOR__);
@@ -46,7 +46,8 @@ CAboutDlg::CAboutDlg(const CString& fileVersion, CWnd* parent) : CDialogEx(kTemp
              L"-Build " + CSonvaraApp::BuildDate() + L"\n" + L"\u00A9 Brenlo. All rights reserved.";
 }
 
-CString CAboutDlg::ManualsAddress() { return L"https://docs.brenlo.example/sonvara/manuals"; }
+// The manuals of the interface language.
+CString CAboutDlg::ManualsAddress() { return SonvaraLoadString(47055); }
 
 CString CAboutDlg::HelpFile() {
     wchar_t program[4096] = {};

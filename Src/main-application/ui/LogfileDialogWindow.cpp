@@ -54,7 +54,7 @@ const DialogTemplate kLogfileTemplate{
          10},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), kVisible | BS_DEFPUSHBUTTON, 7, 189, 50, 14},
         {WC_BUTTON, CLogfileDialog::IdApply, MAKEINTRESOURCEW(47030), kVisible, 163, 189, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47010), kVisible, 320, 189, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47052), kVisible, 320, 189, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_logfileTemplate(CLogfileDialog::kTemplateId, kLogfileTemplate);
 

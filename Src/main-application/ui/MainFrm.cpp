@@ -4,6 +4,7 @@
 #include "main-application/ui/MainFrm.h"
 
 #include "main-application/ui/MainFrmResources.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -42,8 +43,8 @@ constexpr std::array<UINT, CMainFrame::kStatusPanes> kStatusBitmapIds{311, 314, 
                                                                       344, 342, 345, 341, 352, 353};
 
 CString StringOf(UINT id) {
-    CString text;
-    VERIFY(text.LoadString(id));
+    const CString text = SonvaraLoadString(id);
+    VERIFY(!text.IsEmpty());
     return text;
 }
 
@@ -58,6 +59,21 @@ void WriteProfileInt(const wchar_t* entry, int value) {
 }
 
 void Trace(const char* text) { std::fputs(text, stderr); }
+
+// Menu items that some languages' menus leave out: the command and the number of its text, which
+// is empty in the languages without the item.
+struct LanguageItem {
+    UINT command;
+    UINT text;
+};
+constexpr LanguageItem kLanguageItems[] = {{32888, 62035}};
+
+// Removes the items that the menu of the interface language does not offer.
+void DropItemsOfOtherLanguages(HMENU menu) {
+    for (const LanguageItem& item : kLanguageItems)
+        if (SonvaraLoadString(item.text).IsEmpty())
+            ::DeleteMenu(menu, item.command, MF_BYCOMMAND);
+}
 
 }  // namespace
 
@@ -112,6 +128,10 @@ CMainFrame::~CMainFrame() {
 BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
+    if (CMenu* menu = GetMenu()) {
+        DropItemsOfOtherLanguages(menu->GetSafeHmenu());
+        ::DrawMenuBar(m_hWnd);
+    }
     if (m_hAccelTable) {
         ::DestroyAcceleratorTable(m_hAccelTable);
         m_hAccelTable = nullptr;
@@ -383,11 +403,13 @@ void CMainFrame::OnLanguageChanged() {
     m_favouritesPane.SetWindowText(StringOf(159));
     m_outputWnd.SetWindowText(StringOf(157));
     m_manualControl.SetWindowText(StringOf(160));
+    m_toolBar.SetWindowText(StringOf(124));
     m_outputWnd.UpdateTabNames();
     m_manualControl.SetButtonTexts();
     if (CMenu* menu = GetMenu()) {
         CMenu fresh;
         if (fresh.LoadMenu(kFrameResource)) {
+            DropItemsOfOtherLanguages(fresh.GetSafeHmenu());
             ::SetMenu(m_hWnd, fresh.Detach());
             menu->DestroyMenu();
             EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);

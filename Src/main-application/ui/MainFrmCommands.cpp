@@ -2,6 +2,7 @@
 // them, the flow-control codes they send through the module tree, and dropped files.
 
 #include "main-application/ui/MainFrm.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -210,7 +211,7 @@ bool CMainFrame::RunCommand(UINT id) {
 
 void CMainFrame::StartTestRun(bool administrator) {
     m_insertCandidate->SetMode(false, administrator);
-    m_insertCandidate->m_headline.LoadString(211);
+    m_insertCandidate->m_headline = SonvaraLoadString(211);
     m_insertCandidate->ClearAdditionalInfos();
     if (RunModal(*m_insertCandidate) != IDOK || m_insertCandidate->m_typeName.IsEmpty())
         return;
@@ -220,7 +221,7 @@ void CMainFrame::StartTestRun(bool administrator) {
 
 void CMainFrame::SetSerialNumber(bool administrator) {
     m_insertCandidate->SetMode(true, administrator);
-    m_insertCandidate->m_headline.LoadString(212);
+    m_insertCandidate->m_headline = SonvaraLoadString(212);
     if (RunModal(*m_insertCandidate) == IDOK && !m_insertCandidate->m_serial.IsEmpty())
         Flow(8, 0, m_insertCandidate->m_serial);
 }
@@ -261,7 +262,7 @@ void CMainFrame::FinishTestRun() {
     Flow(3, -1, L"$Nil");
     Flow(26, 0);
     m_insertCandidate->SetMode(true, false);
-    m_insertCandidate->m_headline.LoadString(213);
+    m_insertCandidate->m_headline = SonvaraLoadString(213);
     switch (RunModal(*m_insertCandidate)) {
     case IDCANCEL: CancelTestRun(); break;
     case CInsertCandidateDialog::kBack: Flow(26, 1); break;
@@ -275,7 +276,7 @@ void CMainFrame::FinishTestRun() {
 }
 
 void CMainFrame::CancelTestRun() {
-    if (AfxMessageBox(103, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (AfxMessageBox(SonvaraLoadString(103), MB_YESNO | MB_ICONQUESTION) == IDYES)
         Flow(7);
 }
 
@@ -307,28 +308,26 @@ void CMainFrame::HandleDrop(const std::vector<CString>& paths) {
                 Dispatch(kWavPlayer, 19, nullptr, nullptr);
             waveSent = true;
             if (Dispatch(kWavPlayer, 20, nullptr, path) == 0) {
-                AfxMessageBox(L"Failed to send wave file to Wave Player module.", MB_OK | MB_ICONSTOP);
+                AfxMessageBox(SonvaraLoadString(sonvara_text::WaveFileNotSent), MB_OK | MB_ICONSTOP);
                 break;
             }
         } else if (extension == L".mzq") {
             if (!m_treeManager)
                 continue;
             if (Dispatch(kArchiveReloader, 1, nullptr, path) == 0) {
-                AfxMessageBox(L"Archive reloading is not supported by this Sonvara project.\nPlease add "
-                              L"'ArchiveReloader' module to system configuration.",
-                              MB_OK | MB_ICONSTOP);
+                AfxMessageBox(SonvaraLoadString(sonvara_text::NoArchiveReloader), MB_OK | MB_ICONSTOP);
                 break;
             }
         } else if (extension == L".vyrprj" || extension == L".bse") {
-            CString question;
-            question.Format(L"A test run is in progress. Reset it and switch to the project\n%s?", path.GetString());
+            CString question = SonvaraLoadString(sonvara_text::SwitchDuringTestRun);
+            question.Replace(L"%1", path);
             const bool confirmed =
                 m_testState < 2 || AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
             if (confirmed && m_switchProject)
                 m_switchProject(path);
             break;
         } else {
-            AfxMessageBox(path + L":\nfile type not supported by Sonvara.", MB_OK | MB_ICONSTOP);
+            AfxMessageBox(path + SonvaraLoadString(sonvara_text::FileTypeNotSupported), MB_OK | MB_ICONSTOP);
             break;
         }
     }

@@ -2,6 +2,7 @@
 // manual mode, the test-run state and a few test-run dialogs.
 
 #include "main-application/ui/MainFrm.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"
@@ -130,7 +131,7 @@ LRESULT CMainFrame::OnStatusBox(WPARAM wParam, LPARAM) {
     SetPaneIconOf(PaneBox, known ? kBitmaps[wParam - 1] : 0, kBlack);
     m_boxTip.Empty();
     if (known)
-        m_boxTip.LoadString(static_cast<UINT>(114 + wParam));
+        m_boxTip = SonvaraLoadString(static_cast<UINT>(114 + wParam));
     m_statusBar.SetTipText(PaneBox, m_boxTip);
     return 0;
 }
@@ -193,7 +194,7 @@ LRESULT CMainFrame::OnStatusSerialRequest(WPARAM, LPARAM) {
     if (!m_treeManager)
         return 0;
     m_insertCandidate->SetMode(true, false);
-    m_insertCandidate->m_headline.LoadString(212);
+    m_insertCandidate->m_headline = SonvaraLoadString(212);
     if (RunModal(*m_insertCandidate) == IDOK && !m_insertCandidate->m_serial.IsEmpty())
         Flow(8, 0, m_insertCandidate->m_serial);
     return 0;

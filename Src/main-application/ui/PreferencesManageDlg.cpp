@@ -172,7 +172,7 @@ void CPreferencesManageDlg::OnDeleteFile() {
     if (m_name.IsEmpty() || App() == nullptr)
         return;
     if (m_name == App()->LookupGetString(kPreferenceFile, 0, L"")) {
-        AfxMessageBox(L"Cannot delete currently active settings", MB_OK);
+        AfxMessageBox(SonvaraLoadString(sonvara_text::ActiveSettingsNotDeleted), MB_OK);
         return;
     }
     {

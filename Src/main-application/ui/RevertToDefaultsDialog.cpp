@@ -21,15 +21,9 @@ const DialogTemplate kRevertTemplate{
         {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47039), kText, 7, 7, 265, 10},
         {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47040), kText, 7, 22, 265, 10},
         {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47041), kText, 14, 37, 258, 10},
-        {WC_STATIC, 0xFFFF,
-         L"2. Execute this function. In the output window, \u201cInternal Messages\u201d tab, a list will show all "
-         L"changes which were made.",
-         kText, 14, 50, 258, 20},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47053), kText, 14, 50, 258, 20},
         {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47042), kText, 14, 73, 258, 10},
-        {WC_STATIC, 0xFFFF,
-         L"4. Otherwise you can now change selected settings back to your preferred values. Afterwards, save the new "
-         L"Sonvara settings.",
-         kText, 14, 86, 258, 20},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47054), kText, 14, 86, 258, 20},
         {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(47043), kText, 7, 125, 265, 10},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), WS_VISIBLE | WS_TABSTOP, 7, 155, 50, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47044), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 222, 155, 50, 14},

@@ -6,6 +6,7 @@
 #include "main-application/ui/MainFrm.h"
 #include "main-application/ui/SonvaraDoc.h"
 #include "main-application/ui/SonvaraView.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "file-services/CommandLine.h"
@@ -53,11 +54,7 @@ CSonvaraApp* g_sonvaraApp = nullptr;
 
 constexpr int kStartLineChars = 499;
 
-CString StringOf(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+CString StringOf(UINT id) { return SonvaraLoadString(id); }
 
 CString Filled(UINT id, const CString& value) {
     CString text = StringOf(id);
@@ -167,12 +164,12 @@ bool CSonvaraApp::ReadCommandLine() {
         if (arguments[i].CompareNoCase(L"-attachdebug") == 0)
             AfxMessageBox(L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!", MB_OK);
     if (arguments.empty()) {
-        AfxMessageBox(205, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(SonvaraLoadString(205), MB_OK | MB_ICONINFORMATION);
         return SelectBaseFile();
     }
     m_baseFile = FullBaseFile(arguments.front());
     if (!FileIO::FileExists(m_baseFile)) {
-        AfxMessageBox(200, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(SonvaraLoadString(200), MB_OK | MB_ICONSTOP);
         return false;
     }
     if (!CSeaBase::CheckBaseSea(m_baseFile)) {

@@ -9,6 +9,7 @@
 #include "main-application/ui/RevertToDefaultsDialog.h"
 #include "main-application/ui/ShellOpen.h"
 #include "main-application/ui/Sonvara.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/SprachauswahlDlg.h"
@@ -87,8 +88,17 @@ int StartInFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {
 }  // namespace
 
 BOOL CSonvaraApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (!kAppCommands.count(nID) || pHandlerInfo)
+    if (!kAppCommands.count(nID))
         return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    // The menu asks whether a command has a handler (an item whose update only checks it stays
+    // enabled): the application handles every command of its list.
+    if (pHandlerInfo) {
+        if (nCode != CN_COMMAND)
+            return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pEntry = nullptr;
+        return TRUE;
+    }
     if (nCode == CN_UPDATE_COMMAND_UI) {
         UpdateCommand(nID, static_cast<CCmdUI*>(pExtra));
         return TRUE;
@@ -163,7 +173,7 @@ void CSonvaraApp::OnFileSave() {
     if (protection >= 3)
         return;
     if (protection == 2) {
-        if (AfxMessageBox(214, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (AfxMessageBox(SonvaraLoadString(214), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         CSeaBase::SetGlobalWriteProtectionStatus(0);
         PrWin::Output(PrWin::CatInternal, L"OnFileSave overriding global write protection.\n");
@@ -243,7 +253,7 @@ void CSonvaraApp::OnProjectRepository() {
     if (!ProjectRuns() || !OpenRepository(m_title, key, folder))
         return;
     CString prompt;
-    prompt.LoadString(119);
+    prompt = SonvaraLoadString(119);
     wchar_t chosen[MAX_PATH] = {};
     BROWSEINFOW browse{};
     browse.hwndOwner = m_mainFrame ? m_mainFrame->m_hWnd : nullptr;
@@ -290,7 +300,7 @@ void CSonvaraApp::OnDisplayLanguage() {
 }
 
 void CSonvaraApp::OnWriteBackLocals() {
-    if (AfxMessageBox(219, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox(SonvaraLoadString(219), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (!ProjectRuns() || !m_dispatcher || CurrentUserLevel() == 0)
         return;

@@ -3,6 +3,7 @@
 
 #include "main-application/ui/MainFrm.h"
 #include "main-application/ui/Sonvara.h"
+#include "main-application/ui/SonvaraStrings.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/FensterManager.h"
@@ -98,7 +99,7 @@ bool CSonvaraApp::SwitchProject(const CString& baseFile) {
         return false;
     if (InitSeas() && StartSystem())
         return true;
-    AfxMessageBox(206, MB_OK | MB_ICONSTOP);
+    AfxMessageBox(SonvaraLoadString(206), MB_OK | MB_ICONSTOP);
     if (m_mainFrame && m_mainFrame->m_hWnd)
         m_mainFrame->PostMessage(WM_CLOSE);
     ReleaseProjectSlot();

@@ -43,7 +43,7 @@ const DialogTemplate kUserLevelTemplate{
         {WC_EDIT, CUserLevelDialog::IdNoPassword, L"", kEdit | ES_READONLY | WS_GROUP, 88, 21, 65, 12},
         {WC_EDIT, CUserLevelDialog::IdPassword1, L"", kEdit | ES_PASSWORD, 88, 40, 65, 12},
         {WC_EDIT, CUserLevelDialog::IdPassword2, L"", kEdit | ES_PASSWORD, 88, 60, 65, 12},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47010), WS_VISIBLE | WS_TABSTOP, 7, 93, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(47052), WS_VISIBLE | WS_TABSTOP, 7, 93, 50, 14},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(47002), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 116, 93, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_userLevelTemplate(CUserLevelDialog::kTemplateId, kUserLevelTemplate);

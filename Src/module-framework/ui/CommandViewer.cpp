@@ -6,6 +6,7 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 
@@ -76,7 +77,7 @@ int EntryOf(CComboBox& box, const CString& text) {
 // ---- CCommandViewerDialog ----
 
 CCommandViewerDialog::CCommandViewerDialog(CWnd* parent) : CDialog3d(NodaraUiDLL, kTemplateId, parent) {
-    SetDialogTitle(L"Command Dispatcher");
+    SetDialogTitle(platform::LoadLibraryOwnString(55900));
 }
 
 CCommandViewerDialog::~CCommandViewerDialog() { Close(); }

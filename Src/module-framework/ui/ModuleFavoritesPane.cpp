@@ -3,6 +3,8 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/ui/ModuleTreeResources.h"
 
+#include "platform/core/LibraryStrings.h"
+
 // ---- CModuleListCtrl ----
 
 IMPLEMENT_DYNAMIC(CModuleListCtrl, CListCtrl)
@@ -129,9 +131,9 @@ int CModuleFavoritesPane::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_list.Create(style, CRect(0, 0, 0, 0), this, kListId))
         return -1;
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, L"Module", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(1, L"Instance name", LVCFMT_LEFT, 80);
-    m_list.InsertColumn(2, L"Class", LVCFMT_LEFT, 80);
+    m_list.InsertColumn(0, platform::LoadLibraryOwnString(1601), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, platform::LoadLibraryOwnString(1602), LVCFMT_LEFT, 80);
+    m_list.InsertColumn(2, platform::LoadLibraryOwnString(1603), LVCFMT_LEFT, 80);
     m_list.SetFont(&m_font, TRUE);
     m_list.SetImageList(m_icons.List(), LVSIL_NORMAL);
     m_toolbar.CreateFor(this, nodara_resources::FavouritesToolBar, nodara_resources::FavouritesToolBarImages,

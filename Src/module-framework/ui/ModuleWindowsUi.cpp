@@ -20,12 +20,13 @@
 
 namespace {
 
-// The framework's module menu: one popup with "Module Info".
+// The framework's module menu: one popup with "Module Info" (its text from the string table in the
+// interface language).
 constexpr UINT kModuleMenuId = 138;
 constexpr UINT kModuleInfoCommand = 10000;
 constexpr UINT kFavouriteCommand = 10099;
 const std::vector<MenuTemplateItem> kModuleMenuItems{
-    {MF_POPUP, 0, L"Module", {{MF_STRING, kModuleInfoCommand, L"Module Info", {}}}}};
+    {MF_POPUP, 0, L"Module", {{MF_STRING, kModuleInfoCommand, MAKEINTRESOURCEW(1600), {}}}}};
 const platform::ui::MenuTemplateRegistration g_moduleMenu(kModuleMenuId, kModuleMenuItems);
 
 class Windows : public nodara::ModuleWindows {

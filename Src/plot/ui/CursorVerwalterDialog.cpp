@@ -3,6 +3,7 @@
 #include "plot/ui/CursorVerwalter.h"
 #include "plot/ui/Scope.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
@@ -116,7 +117,7 @@ BOOL CnCursorVerwalterDialog::OnInitDialog() {
         list->InsertColumn(1, L"Wert", LVCFMT_RIGHT, 40);
         list->AutosizeColumnWidth();
     }
-    m_differences.InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
+    m_differences.InsertColumn(0, platform::LoadLibraryOwnString(49), LVCFMT_LEFT, 100);
     m_differences.InsertColumn(1, L"Diff", LVCFMT_RIGHT, 100);
     m_differences.InsertColumn(2, L"Min", LVCFMT_RIGHT, 100);
     m_differences.InsertColumn(3, L"Max", LVCFMT_RIGHT, 100);

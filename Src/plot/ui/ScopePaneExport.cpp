@@ -186,9 +186,7 @@ void CnScopeWndBase::GrafikExportieren(CString name) {
     }
     if (toFile) {
         if (!platform::ui::SaveEnhMetaFileAsPng(picture, name)) {
-            CString text;
-            text.Format(L"Saving png picture to '%s' failed.", name.GetString());
-            AfxMessageBox(text, MB_ICONERROR);
+            AfxMessageBox(platform::FormatLibraryString(94, {name.GetString()}), MB_ICONERROR);
         }
     } else {
         const std::vector<unsigned char> png = platform::ui::EnhMetaFilePng(picture);

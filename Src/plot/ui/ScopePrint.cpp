@@ -6,6 +6,7 @@
 
 #include "dialog-toolkit/Clipboard.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/ViewPrinting.h"
@@ -197,14 +198,14 @@ bool CnScope::GrafikExport(CString const& fileName, CString& errorText, int size
                       static_cast<LONG>(area.Height() * 2540.0 / 96 + 0.5)};
     CMetaFileDC dc;
     if (!dc.CreateEnhanced(nullptr, wmf && toFile ? fileName.GetString() : nullptr, &bounds, description.GetString())) {
-        errorText = L"Error creating Metafile!";
+        errorText = platform::LoadLibraryOwnString(93);
         return false;
     }
     DruckLaeuft = false;
     DruckExport(&dc, area, ZeitstempelText.IsEmpty());
     HENHMETAFILE picture = dc.CloseEnhanced();
     if (!picture) {
-        errorText = L"Error creating Metafile!";
+        errorText = platform::LoadLibraryOwnString(93);
         return false;
     }
     if (wmf) {
@@ -218,7 +219,7 @@ bool CnScope::GrafikExport(CString const& fileName, CString& errorText, int size
     bool done = true;
     if (toFile) {
         if (!platform::ui::SaveEnhMetaFileAsPng(picture, fileName)) {
-            errorText.Format(L"Saving png picture to '%s' failed.", fileName.GetString());
+            errorText = platform::FormatLibraryString(94, {fileName.GetString()});
             done = false;
         }
     } else {

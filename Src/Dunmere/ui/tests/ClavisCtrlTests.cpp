@@ -5,6 +5,8 @@
 
 #include "Dunmere/ui/ClavisCtrl.h"
 
+#include "platform/core/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -195,9 +197,13 @@ TEST_F(ClavisListTest, InitBuildsTheClavisColumn) {
     const struct {
         Clavis::qOrder order;
         const wchar_t* header;
-    } cases[] = {{Clavis::qMode, L"all test steps"},      {Clavis::qInstrument, L"all instruments"},
-                 {Clavis::qChannel, L"all channels"},     {Clavis::qLocation, L"all objects"},
-                 {Clavis::qParameter, L"all parameters"}, {Clavis::qSensor, L"all sensors"}};
+        const wchar_t* german;
+    } cases[] = {{Clavis::qMode, L"all test steps", L"alle Prüfzustände"},
+                 {Clavis::qInstrument, L"all instruments", L"alle Instrumente"},
+                 {Clavis::qChannel, L"all channels", L"alle Kanäle"},
+                 {Clavis::qLocation, L"all objects", L"alle Objekte"},
+                 {Clavis::qParameter, L"all parameters", L"alle Parameter"},
+                 {Clavis::qSensor, L"all sensors", L"alle Sensoren"}};
     CClavisListCtrl list;
     Subclass(list, kListId);
     list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES);
@@ -207,6 +213,13 @@ TEST_F(ClavisListTest, InitBuildsTheClavisColumn) {
         EXPECT_EQ(HeaderText(list, 0), c.header);
         EXPECT_EQ(list.GetExtendedStyle(), 0x60u) << "exactly full-row select and one-click activation";
     }
+    // In German the headers are the German ones.
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    for (const auto& c : cases) {
+        list.Init(c.order);
+        EXPECT_EQ(HeaderText(list, 0), c.german);
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(ClavisListTest, FillChecksTheGivenIdsAndRetrieveReportsThemOrAll) {

@@ -347,12 +347,23 @@ TEST_F(QuinterDialogTest, TheKeyDialogTakesItsOwnLibrarysTemplateOverAnotherOfTh
     ClickButton(dialog, IDCANCEL);
 }
 
-// The key dialog's texts and the selector's headings come from the libraries' string tables;
-// they hold English texts only, which every other language shows.
-TEST_F(QuinterDialogTest, TextsShowInEnglishWhateverTheLanguage) {
+// The key dialog's texts and the selector's headings come from the libraries' string tables in
+// the interface language; neither language shows the other's.
+TEST_F(QuinterDialogTest, TextsShowInTheInterfaceLanguage) {
     CQtParamInstance::ShowIdsInDialogs(true);
-    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
-        platform::SetResourceLanguage(language);
+    const struct {
+        LANGID language;
+        const wchar_t* caption;
+        const wchar_t* cancel;
+        std::vector<std::wstring> headings;
+    } cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         L"Messgrößen-Schlüssel",
+         L"Abbrechen",
+         {L"Abschnitt", L"Wert", L"Id"}},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Key Specification", L"Cancel", {L"Section", L"Value", L"Id"}}};
+    for (const auto& c : cases) {
+        platform::SetResourceLanguage(c.language);
         CQuinterDialog dialog(&m_host);
         dialog.Display(CClavis(3, -1, -1, -1, -1, -1));
         ASSERT_TRUE(dialog.IsWindow());
@@ -360,9 +371,9 @@ TEST_F(QuinterDialogTest, TextsShowInEnglishWhateverTheLanguage) {
         dialog.GetWindowText(caption);
         dialog.GetDlgItem(IDOK)->GetWindowText(ok);
         dialog.GetDlgItem(IDCANCEL)->GetWindowText(cancel);
-        EXPECT_EQ(S(caption), L"Key Specification") << language;
-        EXPECT_EQ(S(ok), L"OK") << language;
-        EXPECT_EQ(S(cancel), L"Cancel") << language;
+        EXPECT_EQ(S(caption), c.caption) << c.language;
+        EXPECT_EQ(S(ok), L"OK") << c.language;
+        EXPECT_EQ(S(cancel), c.cancel) << c.language;
         std::vector<std::wstring> headings;
         for (int column = 0; column < dialog.Selector().GetColumnCount(); ++column) {
             wchar_t text[32] = {};
@@ -373,7 +384,7 @@ TEST_F(QuinterDialogTest, TextsShowInEnglishWhateverTheLanguage) {
             ASSERT_TRUE(dialog.Selector().GetColumn(column, &header));
             headings.push_back(text);
         }
-        EXPECT_EQ(headings, (std::vector<std::wstring>{L"Section", L"Value", L"Id"})) << language;
+        EXPECT_EQ(headings, c.headings) << c.language;
         ClickButton(dialog, IDCANCEL);
     }
     platform::SetResourceLanguage(0);

@@ -10,6 +10,7 @@
 
 #include "dialog-toolkit/Clipboard.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,17 @@ TEST_F(ContextMenu, AModuleWithoutEntriesShowsModuleInfoAndTheFavouriteEntry) {
                           Case{3, {info, {10099, L"Remove Favourite", false}}}, Case{9, {info}}})
         EXPECT_EQ(MenuOf(module, c.mode), c.items) << "mode " << c.mode;
     EXPECT_TRUE(MenuOf(nullptr, 0).empty());
+}
+
+TEST_F(ContextMenu, TheEntriesAreInTheInterfaceLanguage) {
+    CModule* module = Add(L"Plain", L"Plain");
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    const std::vector<Item> german = MenuOf(module, 1);
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    const std::vector<Item> english = MenuOf(module, 1);
+    platform::SetResourceLanguage(0);
+    EXPECT_EQ(german, (std::vector<Item>{{10000, L"Modul-Info", false}, {10099, L"Favorit hinzufügen", false}}));
+    EXPECT_EQ(english, (std::vector<Item>{{10000, L"Module Info", false}, {10099, L"Add Favourite", false}}));
 }
 
 TEST_F(ContextMenu, WiresAddTheirEntriesAroundModuleInfo) {

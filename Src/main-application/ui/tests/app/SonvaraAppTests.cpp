@@ -643,6 +643,15 @@ bool CommandEnabled(CMainFrame* frame, UINT id) {
     return ui.m_bEnabled != FALSE;
 }
 
+// The switches and commands of the application whose menu items only show a check mark, or nothing,
+// can be chosen: the menu finds their handler.
+TEST_F(SonvaraApp, TheApplicationsSwitchesCanBeChosen) {
+    Boxes boxes;
+    ASSERT_TRUE(Start({Project("switches", 2)}));
+    for (const UINT id : {32850u, 32890u, 32874u, 32892u, 32770u, 32806u, 32846u, 32896u, 57601u, 32864u, 57664u})
+        EXPECT_TRUE(CommandEnabled(m_app->Frame(), id)) << id;
+}
+
 // The folder a command's text names, without its closing separator.
 fs::path FolderOf(const std::wstring& text) {
     std::string folder = platform::ToUtf8(CString(text.c_str()));
