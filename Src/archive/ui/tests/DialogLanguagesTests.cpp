@@ -12,21 +12,23 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
-constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+struct Text {
+    UINT id;  // 0: the caption
+    const wchar_t* german;
+    const wchar_t* english;
+};
 
 struct Case {
     UINT templateId;
-    LANGID language;
-    std::map<UINT, std::wstring> texts;  // control id (0: the caption) to its text
+    std::vector<Text> texts;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.templateId << (c.language == kGerman ? " de" : " en"); }
+void PrintTo(const Case& c, std::ostream* out) { *out << "template " << c.templateId; }
 
 class ArchiveDialogLanguages : public ::testing::TestWithParam<Case> {
 protected:
@@ -34,48 +36,36 @@ protected:
 };
 
 TEST_P(ArchiveDialogLanguages, ControlsReadInTheLanguage) {
-    const Case& c = GetParam();
-    platform::SetResourceLanguage(c.language);
     CSwitchResourceDefault resources(CairnelUiDLL.hModule);
-    const DialogTemplate* dialogTemplate = platform::ui::FindDialogTemplate(c.templateId);
+    const DialogTemplate* dialogTemplate = platform::ui::FindDialogTemplate(GetParam().templateId);
     ASSERT_NE(dialogTemplate, nullptr);
-    std::map<UINT, std::wstring> texts;
-    for (const auto& [id, expected] : c.texts) {
+    for (const Text& expected : GetParam().texts) {
         const wchar_t* text = dialogTemplate->caption;
         for (const DialogItemTemplate& item : dialogTemplate->items)
-            if (id != 0 && item.id == id)
+            if (expected.id != 0 && item.id == expected.id)
                 text = item.text;
-        texts[id] = platform::ui::DialogTemplateText(*dialogTemplate, text).GetString();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        EXPECT_EQ(platform::ui::DialogTemplateText(*dialogTemplate, text), CString(expected.german)) << expected.id;
+        platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        EXPECT_EQ(platform::ui::DialogTemplateText(*dialogTemplate, text), CString(expected.english)) << expected.id;
     }
-    EXPECT_EQ(texts, c.texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cairnel, ArchiveDialogLanguages,
     ::testing::Values(
         Case{CSimpleStorageFilerDlg::kTemplateId,
-             kGerman,
-             {{0, L"Files Kleben"}, {1010, L"Delete source files after concatenation"}, {IDOK, L"Execute"}}},
-        Case{CSimpleStorageFilerDlg::kTemplateId,
-             kEnglish,
-             {{0, L"File Concatenation"}, {1010, L"Delete source files after concatenation"}, {IDOK, L"Execute"}}},
+             {{0, L"Files Kleben", L"File Concatenation"},
+              {1010, L"Delete source files after concatenation", L"Delete source files after concatenation"},
+              {IDOK, L"Execute", L"Execute"}}},
         Case{CQLearnFileDlg::kTemplateId,
-             kGerman,
-             {{1124, L"Filter"},
-              {1126, L"Alles ausw\u00e4hlen"},
-              {1128, L"Auswahl"},
-              {1083, L"Lernen zeitweilig unterbinden"},
-              {IDCANCEL, L"Schlie\u00dfen"}}},
-        Case{CQLearnFileDlg::kTemplateId,
-             kEnglish,
-             {{1124, L"Filter"},
-              {1126, L"Select all"},
-              {1128, L"Selection"},
-              {1083, L"Temporarily suspend learning"},
-              {IDCANCEL, L"Close"}}},
-        Case{CArchivInhaltDialog::kTemplateId, kGerman, {{0, L"Archivierungs-Optionen"}}},
-        Case{CArchivInhaltDialog::kTemplateId, kEnglish, {{0, L"Archiving Options"}}},
-        Case{CStorageDialog3::kTemplateId, kGerman, {{0, L"Messungen archivieren"}, {1003, L"Write files"}}},
-        Case{CStorageDialog3::kTemplateId, kEnglish, {{0, L"Archive measurements"}, {1003, L"Write files"}}}));
+             {{1124, L"Filter", L"Filter"},
+              {1126, L"Alles ausw\u00e4hlen", L"Select all"},
+              {1128, L"Auswahl", L"Selection"},
+              {1083, L"Lernen zeitweilig unterbinden", L"Temporarily suspend learning"},
+              {IDCANCEL, L"Schlie\u00dfen", L"Close"}}},
+        Case{CArchivInhaltDialog::kTemplateId, {{0, L"Archivierungs-Optionen", L"Archiving Options"}}},
+        Case{CStorageDialog3::kTemplateId,
+             {{0, L"Messungen archivieren", L"Archive measurements"}, {1003, L"Write files", L"Write files"}}}));
 
 }  // namespace
