@@ -27,10 +27,7 @@ const DialogTemplate kBarcodeTemplate{
     8,
     {
         {WC_STATIC, BW::IdDescription, MAKEINTRESOURCEW(41516), WS_VISIBLE, 7, 7, 286, 18},
-        {WC_STATIC, BW::IdScannerMode,
-         L"The barcode scanner has to be used in operation mode \u201cserial input\u201d, not \u201ckeyboard "
-         L"simulation\u201d. Please check the scanner's manual on how to set the correct operation mode.",
-         WS_VISIBLE, 7, 26, 286, 36},
+        {WC_STATIC, BW::IdScannerMode, MAKEINTRESOURCEW(41701), WS_VISIBLE, 7, 26, 286, 36},
         {WC_STATIC, BW::IdActionLabel, MAKEINTRESOURCEW(41517), WS_VISIBLE, 7, 68, 30, 10},
         {WC_COMBOBOX, BW::IdMode, L"", kBarcodeDropList, 40, 66, 200, 100},
         {WC_BUTTON, BW::IdStartGroup, MAKEINTRESOURCEW(41518), BS_GROUPBOX | WS_VISIBLE, 7, 84, 286, 42},

@@ -27,10 +27,7 @@ const DialogTemplate kSeverityKindTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kPwLabel,
-         L"Dieses Plugin setzt die \"Art der Messung\" in Abh\u00e4ngigkeit von der erreichten Fehlerschwere "
-         L"(\"Severity\", Fehlergruppe).",
-         WS_VISIBLE, 7, 7, 256, 20},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41708), WS_VISIBLE, 7, 7, 256, 20},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41635), WS_VISIBLE, 7, 33, 80, 10},
         {WC_COMBOBOX, SevW::IdThreshold, L"", kPwDropList, 90, 31, 173, 80},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41636), WS_VISIBLE, 7, 49, 80, 10},

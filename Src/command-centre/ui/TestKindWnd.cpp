@@ -26,10 +26,7 @@ const DialogTemplate kTestKindTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kPwLabel,
-         L"This plugin sets the 'test run type' (or 'kind of measurement') for all normal test runs als well as for "
-         L"special test procedures.",
-         WS_VISIBLE, 7, 7, 236, 20},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41709), WS_VISIBLE, 7, 7, 236, 20},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41647), WS_VISIBLE, 7, 33, 100, 10},
         {WC_COMBOBOX, KindW::IdDefault, L"", kPwDropList, 110, 31, 133, 80},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41648), WS_VISIBLE, 7, 51, 200, 10},
