@@ -60,20 +60,20 @@ DialogTemplate const kStatusTemplate{
     nullptr,
     0,
     {
-        {WC_STATIC, 1005, L"Prüfzustand:", kLabel, 5, 7, 70, 10},
+        {WC_STATIC, 1005, MAKEINTRESOURCEW(180), kLabel, 5, 7, 70, 10},
         {WC_EDIT, A::IdStep, L"", kReadOnly, 78, 5, 117, 12},
-        {WC_STATIC, 1007, L"Phys. Gang:", kLabel, 5, 22, 70, 10},
+        {WC_STATIC, 1007, MAKEINTRESOURCEW(181), kLabel, 5, 22, 70, 10},
         {WC_EDIT, A::IdGear, L"", kReadOnly, 78, 20, 117, 12},
-        {WC_STATIC, 1009, L"Übersetzung:", kLabel, 5, 37, 70, 10},
+        {WC_STATIC, 1009, MAKEINTRESOURCEW(182), kLabel, 5, 37, 70, 10},
         {WC_EDIT, A::IdRatio, L"", kReadOnly, 78, 35, 117, 12},
-        {WC_STATIC, 1012, L"Verweildauer:", kLabel, 5, 52, 70, 10},
+        {WC_STATIC, 1012, MAKEINTRESOURCEW(183), kLabel, 5, 52, 70, 10},
         {WC_EDIT, A::IdDwell, L"", kReadOnly, 78, 50, 117, 12},
         {WC_LISTVIEW, A::IdList, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 5, 67, 190, 84},
-        {WC_STATIC, A::IdProgressLabel, L"Nächster Meilenstein:", kLabel, 5, 157, 80, 10},
+        {WC_STATIC, A::IdProgressLabel, MAKEINTRESOURCEW(184), kLabel, 5, 157, 80, 10},
         {PROGRESS_CLASS, A::IdProgress, L"", WS_BORDER | WS_VISIBLE, 88, 156, 107, 10},
-        {WC_BUTTON, A::IdSettings, L"Einstellungen...", WS_TABSTOP | WS_VISIBLE, 5, 180, 70, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP, 90, 180, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 180, 50, 14},
+        {WC_BUTTON, A::IdSettings, MAKEINTRESOURCEW(185), WS_TABSTOP | WS_VISIBLE, 5, 180, 70, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(119), WS_TABSTOP, 90, 180, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 180, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_statusTemplate(A::kTemplateId, kStatusTemplate);
 
