@@ -4,6 +4,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -21,9 +22,9 @@ DialogTemplate ExtErrorTemplate() {
     int const labels[5] = {1335, 1338, 1341, 1344, 1347};
     for (int row = 0; row < 5; ++row) {
         auto const y = static_cast<short>(9 + 18 * row);
-        static wchar_t const* const texts[5] = {L"Fehlercode 1:", L"Fehlercode 2:", L"Fehlercode 3:", L"Fehlercode 4:",
-                                                L"Fehlercode 5:"};
-        dialog.items.push_back({WC_STATIC, static_cast<UINT>(labels[row]), texts[row], WS_VISIBLE, 7, y, 50, 10});
+        static UINT const texts[5] = {41778, 41779, 41780, 41781, 41782};
+        dialog.items.push_back(
+            {WC_STATIC, static_cast<UINT>(labels[row]), MAKEINTRESOURCEW(texts[row]), WS_VISIBLE, 7, y, 50, 10});
         dialog.items.push_back({WC_COMBOBOX, static_cast<UINT>(ED::kComboIds[row]), L"", kDialectCombo, 60,
                                 static_cast<short>(y - 2), 120, 100});
         dialog.items.push_back({WC_BUTTON, static_cast<UINT>(ED::kSendIds[row]), MAKEINTRESOURCEW(41716),
