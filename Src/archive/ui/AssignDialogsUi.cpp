@@ -10,6 +10,7 @@
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/HookRegistration.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
@@ -93,10 +94,7 @@ const DialogTemplate kTypeBenchTemplate{
     0,
     {
         {WC_STATIC, 1152, MAKEINTRESOURCEW(51030), WS_VISIBLE, 7, 7, 286, 18},
-        {WC_STATIC, 1153,
-         L"Bitte legen Sie fest, zu welchem (Basis-)Typ / Prüfstand(-Gruppe) diese Bezeichnungen zugeordnet werden "
-         L"sollen.",
-         WS_VISIBLE, 7, 27, 286, 18},
+        {WC_STATIC, 1153, MAKEINTRESOURCEW(51138), WS_VISIBLE, 7, 27, 286, 18},
         {WC_STATIC, 1120, MAKEINTRESOURCEW(51031), WS_VISIBLE, 65, 49, 110, 10},
         {WC_STATIC, 1121, MAKEINTRESOURCEW(51032), WS_VISIBLE, 183, 49, 110, 10},
         {WC_STATIC, 1122, MAKEINTRESOURCEW(51024), SS_LEFTNOWORDWRAP | WS_VISIBLE, 7, 63, 56, 10},
@@ -183,7 +181,7 @@ int SelectedId(CComboBox const& combo) {
 
 CAssignClavisIdsDlg::CAssignClavisIdsDlg(CClavisZuordnung& assignment, CWnd* parent)
     : CDialog3d(CairnelUiDLL, kTemplateId, parent), m_assignment(assignment) {
-    SetDialogTitle(L"Clavis-Identifikation festlegen");
+    SetDialogTitle(platform::LoadLibraryOwnString(51014));
 }
 
 CComboBox& CAssignClavisIdsDlg::Combo(int id) {
@@ -276,7 +274,7 @@ void CAssignClavisIdsDlg::OnOK() {
 
 CAssignTypeBenchIdDlg::CAssignTypeBenchIdDlg(CArchivIdNameService* service, CWnd* parent)
     : CDialog3d(CairnelUiDLL, kTemplateId, parent), m_service(service) {
-    SetDialogTitle(L"Typ-/Prüfstands-Identifikation festlegen");
+    SetDialogTitle(platform::LoadLibraryOwnString(51029));
 }
 
 void CAssignTypeBenchIdDlg::Set(CString const& typeName, int typeId, CString const& benchName, int benchId) {
@@ -321,7 +319,7 @@ END_MESSAGE_MAP()
 
 CAssignClavisManagerDlg::CAssignClavisManagerDlg(CArchivIdNameService* service, CWnd* parent)
     : CDialog3d(CairnelUiDLL, kTemplateId, parent), m_service(service) {
-    SetDialogTitle(L"Clavis-Zuordnungen verwalten");
+    SetDialogTitle(platform::LoadLibraryOwnString(51033));
 }
 
 BOOL CAssignClavisManagerDlg::OnInitDialog() {
@@ -344,10 +342,10 @@ BOOL CAssignClavisManagerDlg::OnInitDialog() {
         AddEntry(m_dimension, Clavis::ElementName(element, 2), int(element));
     AddEntry(m_dimension, L"\"Quarn\"", kQuarnEntry);
 
-    m_assignments.InsertColumn(0, L"Neuer Name", LVCFMT_LEFT, 100);
-    m_assignments.InsertColumn(1, L"Haupt-Name", LVCFMT_LEFT, 100);
-    m_assignments.InsertColumn(2, L"Ändern", LVCFMT_CENTER, 30);
-    m_assignments.InsertColumn(3, L"Löschen", LVCFMT_CENTER, 30);
+    m_assignments.InsertColumn(0, platform::LoadLibraryOwnString(51139), LVCFMT_LEFT, 100);
+    m_assignments.InsertColumn(1, platform::LoadLibraryOwnString(51140), LVCFMT_LEFT, 100);
+    m_assignments.InsertColumn(2, m_change, LVCFMT_CENTER, 30);
+    m_assignments.InsertColumn(3, m_delete, LVCFMT_CENTER, 30);
     FitColumns();
     return TRUE;
 }

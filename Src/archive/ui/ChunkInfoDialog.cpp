@@ -3,6 +3,7 @@
 #include "archive/ui/CairnelUiLibrary.h"
 
 #include "platform/core/ExtensionModule.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -57,7 +58,7 @@ constexpr int kBoxes[E::Properties] = {D::IdTimeBox,  D::IdSerialBox,  D::IdType
 
 CGtrChunkInfoDialog::CGtrChunkInfoDialog(cairnel::ChunkInfoEdit& edit)
     : CDialog3d(CairnelUiDLL, kTemplateId), m_edit(edit) {
-    SetDialogTitle(L"Messungs-Eigenschaften \u00e4ndern");
+    SetDialogTitle(platform::LoadLibraryOwnString(51038));
 }
 
 CGtrChunkInfoDialog* CGtrChunkInfoDialog::s_shown = nullptr;

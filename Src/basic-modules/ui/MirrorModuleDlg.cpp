@@ -79,7 +79,7 @@ const DialogTemplate kMirrorTemplate{
         {WC_BUTTON, MirrorDlg::IdPerformNow, MAKEINTRESOURCEW(50028), kMirrorPush, 7, 310, 60, 14},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(50004), BS_DEFPUSHBUTTON | kMirrorPush, 203, 310, 50, 14},
         {WC_BUTTON, MirrorDlg::IdApply, MAKEINTRESOURCEW(50029), kMirrorPush, 263, 310, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50005), kMirrorPush, 323, 310, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50057), kMirrorPush, 323, 310, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_mirrorTemplate(MirrorDlg::kTemplateId, kMirrorTemplate);
 

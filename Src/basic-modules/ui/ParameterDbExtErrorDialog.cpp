@@ -27,15 +27,12 @@ const DialogTemplate kExtErrorTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, 0xFFFF,
-         L"Here you can specify the Clavis to be used for \u201CExternalError\u201D messages sent by test stand conrol "
-         L"for which no individual Clavis was defined otherwise:",
-         WS_VISIBLE, 7, 7, 286, 26},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(50056), WS_VISIBLE, 7, 7, 286, 26},
         {WC_LISTVIEW, ExtErrorDlg::IdKey, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | LVS_REPORT, 7, 36, 286, 110},
         {WC_BUTTON, ExtErrorDlg::IdHelp, MAKEINTRESOURCEW(50054), WS_TABSTOP | WS_VISIBLE, 7, 152, 50, 14},
         {WC_BUTTON, ExtErrorDlg::IdPrint, MAKEINTRESOURCEW(50055), WS_TABSTOP | WS_VISIBLE, 62, 152, 130, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50005), WS_TABSTOP | WS_VISIBLE, 133, 170, 50, 14},
-        {WC_BUTTON, ExtErrorDlg::IdApply, MAKEINTRESOURCEW(50006), WS_TABSTOP | WS_VISIBLE, 188, 170, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(50058), WS_TABSTOP | WS_VISIBLE, 133, 170, 50, 14},
+        {WC_BUTTON, ExtErrorDlg::IdApply, MAKEINTRESOURCEW(50059), WS_TABSTOP | WS_VISIBLE, 188, 170, 50, 14},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(50004), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 170, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_extErrorTemplate(ExtErrorDlg::kTemplateId, kExtErrorTemplate);

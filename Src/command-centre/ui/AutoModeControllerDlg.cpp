@@ -3,6 +3,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageResources.h"
@@ -97,24 +98,18 @@ BOOL CAutoModeControllerDlg::OnInitDialog() {
     m_addButton.m_hMenu = modes != nullptr ? modes->GetSafeHmenu() : nullptr;
     BuildAddMenu();
     m_tips.Create(this);
-    const std::pair<int, const wchar_t*> tips[] = {
-        {IdUp, L"Move selected step up"},
-        {IdDown, L"Move selected step down"},
-        {IdAdd, L"Add a new step after selected"},
-        {IdDelete, L"Delete selected step"},
-        {IdTimestamp, L"Selected test step sets time stamp of test run"},
-        {IdStartAfterInsert, L"Automatically start sequence by setting first test step after test run start"},
-        {IdPauseOn, L"Wait more than 10 ms after end of measurement before switching to next test step"},
-        {IdImmediate, L"Switch to next test step immediately, do not wait for evaluation of previous test step"},
-        {IdAutoRemove, L"After end of measurement of last test step, automatically end test run and store results"},
-        {IdAutoInsert, L"Automatically start a new test run after regular completion of a test run"}};
+    // Control and the id of its tip text.
+    const std::pair<int, UINT> tips[] = {{IdUp, 41740},        {IdDown, 41741},      {IdAdd, 41742},
+                                         {IdDelete, 41743},    {IdTimestamp, 41744}, {IdStartAfterInsert, 41745},
+                                         {IdPauseOn, 41746},   {IdImmediate, 41747}, {IdAutoRemove, 41748},
+                                         {IdAutoInsert, 41749}};
     for (const auto& [id, text] : tips)
         if (CWnd* control = GetDlgItem(id))
-            m_tips.AddTool(control, text);
+            m_tips.AddTool(control, platform::LoadLibraryOwnString(text));
     m_tips.Activate(TRUE);
     m_list.DeleteAllColumns();
-    m_list.AddColumn(L"Mode", LVCFMT_LEFT, 80);
-    m_list.AddColumn(L"Info", LVCFMT_LEFT, 20);
+    m_list.AddColumn(platform::LoadLibraryOwnString(41750), LVCFMT_LEFT, 80);
+    m_list.AddColumn(platform::LoadLibraryOwnString(41569), LVCFMT_LEFT, 20);
     m_list.SetFullRowSelect();
     if (m_images.GetSafeHandle() == nullptr) {
         m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);

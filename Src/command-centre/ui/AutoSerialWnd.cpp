@@ -26,10 +26,7 @@ const DialogTemplate kAutoSerialTemplate{
     8,
     {
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41603), WS_VISIBLE, 7, 7, 246, 10},
-        {WC_STATIC, kPwLabel,
-         L"The serial number is generated during the \"Insert:\" process and can be overwritten afterwards using "
-         L"the \"Serial:\" command.",
-         WS_VISIBLE, 7, 18, 246, 18},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41700), WS_VISIBLE, 7, 18, 246, 18},
         {WC_BUTTON, SerW::IdGenerate, MAKEINTRESOURCEW(41604), kPwCheck, 7, 40, 246, 10},
         {WC_BUTTON, SerW::IdExtend, MAKEINTRESOURCEW(41605), kPwCheck, 7, 53, 246, 10},
         {WC_BUTTON, kPwLabel, MAKEINTRESOURCEW(41606), kPwGroup, 7, 68, 246, 104},

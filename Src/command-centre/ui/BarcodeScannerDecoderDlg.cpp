@@ -4,9 +4,12 @@
 #include "command-centre/ui/DialogControls.h"
 #include "command-centre/ui/PluvetUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -27,10 +30,7 @@ const DialogTemplate kBarcodeTemplate{
     8,
     {
         {WC_STATIC, BW::IdDescription, MAKEINTRESOURCEW(41516), WS_VISIBLE, 7, 7, 286, 18},
-        {WC_STATIC, BW::IdScannerMode,
-         L"The barcode scanner has to be used in operation mode \u201cserial input\u201d, not \u201ckeyboard "
-         L"simulation\u201d. Please check the scanner's manual on how to set the correct operation mode.",
-         WS_VISIBLE, 7, 26, 286, 36},
+        {WC_STATIC, BW::IdScannerMode, MAKEINTRESOURCEW(41701), WS_VISIBLE, 7, 26, 286, 36},
         {WC_STATIC, BW::IdActionLabel, MAKEINTRESOURCEW(41517), WS_VISIBLE, 7, 68, 30, 10},
         {WC_COMBOBOX, BW::IdMode, L"", kBarcodeDropList, 40, 66, 200, 100},
         {WC_BUTTON, BW::IdStartGroup, MAKEINTRESOURCEW(41518), BS_GROUPBOX | WS_VISIBLE, 7, 84, 286, 42},
@@ -48,23 +48,18 @@ const DialogTemplate kBarcodeTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_barcodeTemplate(BW::kTemplateId, kBarcodeTemplate);
 
-// Item index = operating mode, resp. start option.
-wchar_t const* const kModes[] = {L"Inactive",
-                                 L"Test mode",
-                                 L"Set serial number only",
-                                 L"Set serial and start test run",
-                                 L"Set serial + type and start tes run",
-                                 L"Set serial + type start test run and UserInfo"};
-wchar_t const* const kStartOptions[] = {L"Keep test run, just set serial number", L"Cancel test run and start new",
-                                        L"Ignore scanner input"};
+// Item index = operating mode, resp. start option: the ids of their texts.
+constexpr UINT kModes[] = {41751, 41752, 41753, 41754, 41755, 41756};
+constexpr UINT kStartOptions[] = {41757, 41758, 41759};
 
-void FillChoices(CWnd& window, int id, std::initializer_list<wchar_t const*> texts, int selection) {
+template <std::size_t N>
+void FillChoices(CWnd& window, int id, UINT const (&texts)[N], int selection) {
     auto* box = static_cast<CComboBox*>(window.GetDlgItem(id));
     if (box == nullptr)
         return;
     box->ResetContent();
-    for (wchar_t const* text : texts)
-        box->AddString(text);
+    for (UINT text : texts)
+        box->AddString(platform::LoadLibraryOwnString(text));
     box->SetCurSel(selection);
 }
 
@@ -82,8 +77,8 @@ BOOL CBarcodeScannerDecoderDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     SetWindowText(m_decoder.Name());
     m_mode = m_decoder.OperatingMode();
-    FillChoices(*this, IdMode, {kModes[0], kModes[1], kModes[2], kModes[3], kModes[4], kModes[5]}, m_mode);
-    FillChoices(*this, IdStartOption, {kStartOptions[0], kStartOptions[1], kStartOptions[2]}, m_decoder.StartOption());
+    FillChoices(*this, IdMode, kModes, m_mode);
+    FillChoices(*this, IdStartOption, kStartOptions, m_decoder.StartOption());
     EnableOptions();
     m_list.SubclassDlgItem(IdErrors, this);
     m_list.SetFullRowSelect();

@@ -5,6 +5,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -14,19 +15,20 @@ using namespace pluvetui::template_styles;
 
 using CT = CDecoderCommandTester;
 DialogTemplate TesterTemplate() {
-    DialogTemplate dialog{kDialectFrame, 0, 0, 0, 205, 182, L"Decoder Command Tester", L"MS Shell Dlg", 8, {}};
-    dialog.items.push_back({WC_STATIC, kDialectLabel, L"Command text:", WS_VISIBLE, 7, 7, 100, 9});
+    DialogTemplate dialog{kDialectFrame, 0, 0, 0, 205, 182, MAKEINTRESOURCEW(41707), L"MS Shell Dlg", 8, {}};
+    dialog.items.push_back({WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41702), WS_VISIBLE, 7, 7, 100, 9});
     dialog.items.push_back({WC_EDIT, CT::IdFreeLine, L"", kDialectEdit, 7, 17, 140, 12});
-    dialog.items.push_back({WC_BUTTON, CT::IdFreeGo, L"Go!", BS_DEFPUSHBUTTON | kDialectButton, 151, 16, 30, 14});
-    dialog.items.push_back({WC_BUTTON, CT::IdClear, L"x", kDialectButton, 185, 16, 13, 14});
-    dialog.items.push_back({WC_STATIC, kDialectLabel, L"More commands:", WS_VISIBLE, 7, 36, 100, 9});
+    dialog.items.push_back(
+        {WC_BUTTON, CT::IdFreeGo, MAKEINTRESOURCEW(41703), BS_DEFPUSHBUTTON | kDialectButton, 151, 16, 30, 14});
+    dialog.items.push_back({WC_BUTTON, CT::IdClear, MAKEINTRESOURCEW(41704), kDialectButton, 185, 16, 13, 14});
+    dialog.items.push_back({WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41705), WS_VISIBLE, 7, 36, 100, 9});
     for (int i = 0; i < 7; ++i) {
         auto const y = static_cast<short>(46 + 16 * i);
         dialog.items.push_back({WC_EDIT, static_cast<UINT>(CT::IdFirstLine + i), L"", kDialectEdit, 7, y, 140, 12});
-        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(CT::IdFirstGo + i), L"Go!", kDialectButton, 151,
-                                static_cast<short>(y - 1), 30, 14});
+        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(CT::IdFirstGo + i), MAKEINTRESOURCEW(41703),
+                                kDialectButton, 151, static_cast<short>(y - 1), 30, 14});
     }
-    dialog.items.push_back({WC_BUTTON, IDOK, L"Done", kDialectButton, 148, 162, 50, 14});
+    dialog.items.push_back({WC_BUTTON, IDOK, MAKEINTRESOURCEW(41706), kDialectButton, 148, 162, 50, 14});
     return dialog;
 }
 const DialogTemplate kTesterTemplate = TesterTemplate();

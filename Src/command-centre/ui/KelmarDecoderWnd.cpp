@@ -2,6 +2,7 @@
 
 #include "command-centre/ui/DialogControls.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -55,8 +56,8 @@ CKelmarDecoderWnd::CKelmarDecoderWnd(CTypeIdDecoderKelmar& decoder)
 
 BOOL CKelmarDecoderWnd::OnInitDialog() {
     if (auto* laser = static_cast<CComboBox*>(GetDlgItem(IdLaser)); laser != nullptr && laser->GetCount() == 0) {
-        laser->AddString(L"DMC");
-        laser->AddString(L"Seriennummer");
+        laser->AddString(platform::LoadLibraryOwnString(41761));
+        laser->AddString(platform::LoadLibraryOwnString(41613));
     }
     CTypeDecoderWnd::OnInitDialog();
     EnableTypeInfo();

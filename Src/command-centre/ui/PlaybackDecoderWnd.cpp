@@ -3,6 +3,7 @@
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/ui/PluvetUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -117,7 +118,7 @@ void CPlaybackDecoderWnd::Fill() {
     if (!IsWindow())
         return;
     CheckDlgButton(IdStart, m_decoder.Running() ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemText(IdStart, m_decoder.Running() ? L"Stop" : L"Start");
+    SetDlgItemText(IdStart, platform::LoadLibraryOwnString(m_decoder.Running() ? 41760 : 41564));
     ShowStartImage();
     SetDlgItemText(IdCurrent, m_decoder.CurrentText());
     SendDlgItemMessage(IdProgress, PBM_SETPOS, static_cast<WPARAM>(m_decoder.Progress()), 0);

@@ -4,6 +4,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -103,8 +104,8 @@ BOOL CPruefzeitUeberwachungDlg::OnInitDialog() {
     m_list.SubclassDlgItem(IdList, this);
     m_list.SetFullRowSelect();
     m_list.InsertColumn(ColumnStep, Clavis::ModeName(), LVCFMT_LEFT, 100);
-    m_list.InsertColumn(ColumnMeasured, L"gemessen", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(ColumnReference, L"Grenze", LVCFMT_LEFT, 100);
+    m_list.InsertColumn(ColumnMeasured, platform::LoadLibraryOwnString(41762), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(ColumnReference, platform::LoadLibraryOwnString(41763), LVCFMT_LEFT, 100);
     Rebuild();
     return TRUE;
 }

@@ -9,6 +9,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -82,20 +83,20 @@ void CRetypeWnd::Refresh() {
         table->ResetContent();
         auto const& retype = instance.RetypeDefinition();
         if (!instance.Initialized()) {
-            table->AddString(L"(noch kein Typ geladen)");
+            table->AddString(platform::LoadLibraryOwnString(41764));
         } else if (retype.empty()) {
-            for (wchar_t const* line : {L"Die Retype-Tabelle", L"in der Datenbank", L"enth\u00e4lt keine Eintr\u00e4ge",
-                                        L"f\u00fcr den aktuellen Typ."})
-                table->AddString(line);
+            for (UINT line : {41765, 41766, 41767, 41768})
+                table->AddString(platform::LoadLibraryOwnString(line));
         } else {
             for (auto const& [key, entry] : retype) {
                 wchar_t const* name = instance.TypeAliasName(key.part[0]);
                 CString line;
                 if (CQtParamInstance::ShowIdsInDialogs())
-                    line.Format(L"Typ %s [%d] bis Severity %d", name != nullptr ? name : L"", key.part[0],
-                                static_cast<int>(entry.Ref));
+                    line.Format(platform::LoadLibraryOwnString(41769).GetString(), name != nullptr ? name : L"",
+                                key.part[0], static_cast<int>(entry.Ref));
                 else
-                    line.Format(L"Typ %s bis Severity %d", name != nullptr ? name : L"", static_cast<int>(entry.Ref));
+                    line.Format(platform::LoadLibraryOwnString(41770).GetString(), name != nullptr ? name : L"",
+                                static_cast<int>(entry.Ref));
                 table->AddString(line);
             }
         }

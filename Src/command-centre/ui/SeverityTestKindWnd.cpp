@@ -7,6 +7,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -27,10 +28,7 @@ const DialogTemplate kSeverityKindTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kPwLabel,
-         L"Dieses Plugin setzt die \"Art der Messung\" in Abh\u00e4ngigkeit von der erreichten Fehlerschwere "
-         L"(\"Severity\", Fehlergruppe).",
-         WS_VISIBLE, 7, 7, 256, 20},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41708), WS_VISIBLE, 7, 7, 256, 20},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41635), WS_VISIBLE, 7, 33, 80, 10},
         {WC_COMBOBOX, SevW::IdThreshold, L"", kPwDropList, 90, 31, 173, 80},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41636), WS_VISIBLE, 7, 49, 80, 10},
@@ -92,7 +90,7 @@ BOOL CSeverityTestKindWnd::OnInitDialog() {
         box->SetCurSel(selection);
         if (groups.empty()) {
             CString text;
-            text.Format(L"Severity %d", choice.value);
+            text.Format(platform::LoadLibraryOwnString(41771).GetString(), choice.value);
             box->SetItemData(box->AddString(text), static_cast<DWORD_PTR>(choice.value));
             box->SetCurSel(0);
         }
@@ -100,11 +98,9 @@ BOOL CSeverityTestKindWnd::OnInitDialog() {
     m_list.SubclassDlgItem(IdList, this);
     m_list.InsertColumn(0, PluvetLoadString(105), LVCFMT_LEFT, 65);
     m_list.InsertColumn(1, PluvetLoadString(18), LVCFMT_LEFT, 35);
-    static wchar_t const* const rows[] = {L"Severity 0 (i.O.)", L"Severity aller Fehler < Schwelle",
-                                          L"Severity aller Fehler \u2265 Schwelle",
-                                          L"Severities der Fehler < und \u2265 Schwelle"};
+    static UINT const rows[] = {41772, 41773, 41774, 41775};
     for (int category = 0; category < 4; ++category) {
-        int const row = m_list.InsertItem(category, rows[category]);
+        int const row = m_list.InsertItem(category, platform::LoadLibraryOwnString(rows[category]));
         m_list.SetComboBox(row, 1, &m_kinds, m_plugin.KindOf(category), 1);
         Recolour(row);
     }

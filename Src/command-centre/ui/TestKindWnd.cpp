@@ -5,6 +5,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
@@ -26,10 +27,7 @@ const DialogTemplate kTestKindTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kPwLabel,
-         L"This plugin sets the 'test run type' (or 'kind of measurement') for all normal test runs als well as for "
-         L"special test procedures.",
-         WS_VISIBLE, 7, 7, 236, 20},
+        {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41709), WS_VISIBLE, 7, 7, 236, 20},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41647), WS_VISIBLE, 7, 33, 100, 10},
         {WC_COMBOBOX, KindW::IdDefault, L"", kPwDropList, 110, 31, 133, 80},
         {WC_STATIC, kPwLabel, MAKEINTRESOURCEW(41648), WS_VISIBLE, 7, 51, 200, 10},
@@ -101,10 +99,8 @@ BOOL CTestKindWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (PwClicked(wParam, IdHelp)) {
         CString help;
-        help.Format(L"List rows are stored in Application.sea; search for \u201c%s-Associations\u201d.\n"
-                    L"Operation mode is also set in Application.sea; search for \u201c%s-OpMode\u201d.\n"
-                    L"Available modes: 0 = test procedure, 1 = serial number, 2 = type name, 3 = ext.error codes.",
-                    m_plugin.Name().GetString(), m_plugin.Name().GetString());
+        help.Format(platform::LoadLibraryOwnString(41776).GetString(), m_plugin.Name().GetString(),
+                    m_plugin.Name().GetString());
         AfxMessageBox(help, MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }

@@ -14,7 +14,8 @@ using TW = CTypeDecoderWnd;
 constexpr UINT kTypeLabel = 0xFFFF;
 constexpr DWORD kTypeControl = WS_TABSTOP | WS_VISIBLE;
 
-DialogItemTemplate const kTypeGroup{WC_BUTTON, kTypeLabel, L"Type", BS_GROUPBOX | WS_VISIBLE, 7, 7, 150, 32};
+DialogItemTemplate const kTypeGroup{WC_BUTTON, kTypeLabel, MAKEINTRESOURCEW(41559), BS_GROUPBOX | WS_VISIBLE, 7, 7,
+                                    150,       32};
 DialogItemTemplate const kTypeBox{WC_COMBOBOX, TW::IdType, L"", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | kTypeControl,
                                   13,          19,         138, 100};
 
@@ -40,32 +41,32 @@ DialogTemplate IdentificationTemplate(short height, std::vector<DialogItemTempla
     std::vector<DialogItemTemplate> items{
         kTypeGroup,
         kTypeBox,
-        {WC_BUTTON, kTypeLabel, L"Identification", BS_GROUPBOX | WS_VISIBLE, 7, 43, 150, 30},
+        {WC_BUTTON, kTypeLabel, MAKEINTRESOURCEW(41710), BS_GROUPBOX | WS_VISIBLE, 7, 43, 150, 30},
         {WC_EDIT, TW::IdIdentification, L"", WS_BORDER | ES_AUTOHSCROLL | kTypeControl, 13, 55, 138, 12}};
     items.insert(items.end(), more.begin(), more.end());
     items.push_back({WC_BUTTON, TW::IdAutoStart, autoStart, BS_AUTOCHECKBOX | kTypeControl, 7, autoStartY, 120, 10});
-    items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14});
-    items.push_back({WC_BUTTON, IDCANCEL, L"Abbruch", kTypeControl, 163, 25, 50, 14});
+    items.push_back({WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14});
+    items.push_back({WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), kTypeControl, 163, 25, 50, 14});
     return {WS_POPUP | WS_CAPTION | WS_SYSMENU,
             0,
             0,
             0,
             220,
             height,
-            L"Type selection / Identification",
+            MAKEINTRESOURCEW(41713),
             L"Microsoft Sans Serif",
             8,
             items};
 }
 
-const DialogTemplate kIdentificationTemplate = IdentificationTemplate(92, {}, 77, L"Auto-start test cycle");
+const DialogTemplate kIdentificationTemplate = IdentificationTemplate(92, {}, 77, MAKEINTRESOURCEW(41714));
 const DialogTemplate kCountingTemplate = IdentificationTemplate(
     110,
-    {{WC_STATIC, kTypeLabel, L"Max:", WS_VISIBLE, 7, 79, 20, 10},
+    {{WC_STATIC, kTypeLabel, MAKEINTRESOURCEW(41711), WS_VISIBLE, 7, 79, 20, 10},
      {WC_EDIT, TW::IdMaximum, L"", WS_BORDER | ES_AUTOHSCROLL | kTypeControl, 30, 77, 40, 12},
-     {WC_STATIC, kTypeLabel, L"Current:", WS_VISIBLE, 80, 79, 30, 10},
+     {WC_STATIC, kTypeLabel, MAKEINTRESOURCEW(41712), WS_VISIBLE, 80, 79, 30, 10},
      {WC_EDIT, TW::IdCurrent, L"", WS_BORDER | ES_AUTOHSCROLL | WS_DISABLED | WS_VISIBLE, 112, 77, 40, 12}},
-    95, L"Start cycle directly");
+    95, MAKEINTRESOURCEW(41715));
 
 const platform::ui::DialogTemplateRegistration g_typeTemplate(TW::kTypeTemplateId, kTypeTemplate);
 const platform::ui::DialogTemplateRegistration g_identificationTemplate(TW::kIdentificationTemplateId,

@@ -6,6 +6,7 @@
 
 #include "command-centre/centre/PluvetStrings.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -69,7 +70,7 @@ BOOL CVyrDecoderPluginDummyCmdDlg::OnInitDialog() {
         FitColumns(*list, 2);
     };
     fill(m_replies, IdReplies, PluvetLoadString(33), PluvetLoadString(34), m_plugin.DummyReplies());
-    fill(m_steps, IdSteps, L"Mode-Name", PluvetLoadString(35), m_plugin.StepReplacements());
+    fill(m_steps, IdSteps, platform::LoadLibraryOwnString(41777), PluvetLoadString(35), m_plugin.StepReplacements());
     Check(*this, IdReplaceType, m_plugin.ReplaceType());
     SetDlgItemText(IdFixedType, m_plugin.FixedType());
     return TRUE;

@@ -4,6 +4,8 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -16,30 +18,31 @@ using namespace pluvetui::template_styles;
 
 using ED = CVyrDecoderPluginExtErrorDlg;
 DialogTemplate ExtErrorTemplate() {
-    DialogTemplate dialog{kDialectFrame, 0, 0, 0, 290, 190, L"Fehler-Handeingabe", L"Microsoft Sans Serif", 10, {}};
+    DialogTemplate dialog{kDialectFrame, 0, 0, 0, 290, 190, MAKEINTRESOURCEW(41723), L"Microsoft Sans Serif", 10, {}};
     int const labels[5] = {1335, 1338, 1341, 1344, 1347};
     for (int row = 0; row < 5; ++row) {
         auto const y = static_cast<short>(9 + 18 * row);
-        static wchar_t const* const texts[5] = {L"Fehlercode 1:", L"Fehlercode 2:", L"Fehlercode 3:", L"Fehlercode 4:",
-                                                L"Fehlercode 5:"};
-        dialog.items.push_back({WC_STATIC, static_cast<UINT>(labels[row]), texts[row], WS_VISIBLE, 7, y, 50, 10});
+        static UINT const texts[5] = {41778, 41779, 41780, 41781, 41782};
+        dialog.items.push_back(
+            {WC_STATIC, static_cast<UINT>(labels[row]), MAKEINTRESOURCEW(texts[row]), WS_VISIBLE, 7, y, 50, 10});
         dialog.items.push_back({WC_COMBOBOX, static_cast<UINT>(ED::kComboIds[row]), L"", kDialectCombo, 60,
                                 static_cast<short>(y - 2), 120, 100});
-        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(ED::kSendIds[row]), L"Senden", kDialectButton, 184,
-                                static_cast<short>(y - 2), 48, 14});
-        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(ED::kClearIds[row]), L"L\u00f6schen", kDialectButton, 236,
-                                static_cast<short>(y - 2), 48, 14});
+        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(ED::kSendIds[row]), MAKEINTRESOURCEW(41716),
+                                kDialectButton, 184, static_cast<short>(y - 2), 48, 14});
+        dialog.items.push_back({WC_BUTTON, static_cast<UINT>(ED::kClearIds[row]), MAKEINTRESOURCEW(41717),
+                                kDialectButton, 236, static_cast<short>(y - 2), 48, 14});
     }
-    dialog.items.push_back({WC_BUTTON, 1350, L"Optionale Angaben", BS_GROUPBOX | WS_VISIBLE, 7, 100, 277, 62});
-    dialog.items.push_back({WC_BUTTON, ED::IdUseValues, L"Messwerte verwenden:", kDialectCheck, 13, 112, 120, 10});
-    dialog.items.push_back({WC_STATIC, 1351, L"Messwert:", WS_VISIBLE, 13, 128, 40, 10});
+    dialog.items.push_back({WC_BUTTON, 1350, MAKEINTRESOURCEW(41718), BS_GROUPBOX | WS_VISIBLE, 7, 100, 277, 62});
+    dialog.items.push_back({WC_BUTTON, ED::IdUseValues, MAKEINTRESOURCEW(41719), kDialectCheck, 13, 112, 120, 10});
+    dialog.items.push_back({WC_STATIC, 1351, MAKEINTRESOURCEW(41720), WS_VISIBLE, 13, 128, 40, 10});
     dialog.items.push_back({WC_EDIT, ED::IdValue, L"", kDialectEdit, 55, 126, 50, 12});
-    dialog.items.push_back({WC_STATIC, 1352, L"Grenze:", WS_VISIBLE, 110, 128, 35, 10});
+    dialog.items.push_back({WC_STATIC, 1352, MAKEINTRESOURCEW(41721), WS_VISIBLE, 110, 128, 35, 10});
     dialog.items.push_back({WC_EDIT, ED::IdLimit, L"", kDialectEdit, 147, 126, 50, 12});
-    dialog.items.push_back({WC_STATIC, 1353, L"Position:", WS_VISIBLE, 13, 146, 40, 10});
+    dialog.items.push_back({WC_STATIC, 1353, MAKEINTRESOURCEW(41722), WS_VISIBLE, 13, 146, 40, 10});
     dialog.items.push_back({WC_EDIT, ED::IdPosition, L"", kDialectEdit, 55, 144, 50, 12});
-    dialog.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kDialectButton, 180, 170, 50, 14});
-    dialog.items.push_back({WC_BUTTON, IDCANCEL, L"Abbrechen", kDialectButton, 234, 170, 50, 14});
+    dialog.items.push_back(
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 180, 170, 50, 14});
+    dialog.items.push_back({WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41660), kDialectButton, 234, 170, 50, 14});
     return dialog;
 }
 const DialogTemplate kExtErrorTemplate = ExtErrorTemplate();

@@ -3,6 +3,7 @@
 #include "command-centre/ui/PluvetUiLibrary.h"
 #include "command-centre/ui/internal/DialectWindowHelpers.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -51,10 +52,10 @@ BOOL CVyrDecoderPluginGetValuesDlg::OnInitDialog() {
     SetWindowText(m_plugin.UserIfName());
     m_list = std::make_unique<CListCtrl>();
     m_list->SubclassDlgItem(IdNames, this);
-    m_list->InsertColumn(0, L"Name");
-    m_list->InsertColumn(1, L"Instrument");
-    m_list->InsertColumn(2, L"Location/Channel");
-    m_list->InsertColumn(3, L"Sensor");
+    m_list->InsertColumn(0, platform::LoadLibraryOwnString(41783));
+    m_list->InsertColumn(1, platform::LoadLibraryOwnString(41784));
+    m_list->InsertColumn(2, platform::LoadLibraryOwnString(41785));
+    m_list->InsertColumn(3, platform::LoadLibraryOwnString(41786));
     CQtParamInstance& tables = m_plugin.Tables();
     int row = 0;
     for (auto const& [key, names] : tables.ClavisUserNames()) {

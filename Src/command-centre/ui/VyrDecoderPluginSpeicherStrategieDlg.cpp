@@ -47,10 +47,7 @@ const DialogTemplate kSchemeTemplate{
         {WC_STATIC, 1309, MAKEINTRESOURCEW(41670), WS_VISIBLE, 13, 145, 120, 10},
         {WC_COMBOBOX, SD::IdSample, L"", kDialectCombo, 135, 143, 100, 100},
         {WC_BUTTON, 1314, MAKEINTRESOURCEW(41671), BS_GROUPBOX | WS_VISIBLE, 7, 163, 286, 50},
-        {WC_STATIC, 1315,
-         L"The storage scheme can be set by the test stand control command 'SetStorageScheme'. This command must be "
-         L"sent after 'Insert' and before 'Remove'. The set scheme is valid only for the current test run.",
-         WS_VISIBLE, 13, 174, 274, 34},
+        {WC_STATIC, 1315, MAKEINTRESOURCEW(41724), WS_VISIBLE, 13, 174, 274, 34},
         {WC_BUTTON, 1320, MAKEINTRESOURCEW(41672), BS_GROUPBOX | WS_VISIBLE, 7, 217, 286, 44},
         {WC_BUTTON, SD::IdLabelling, MAKEINTRESOURCEW(41673), kDialectCheck | BS_MULTILINE, 13, 227, 274, 18},
         {WC_EDIT, SD::IdLabel, L"", kDialectEdit, 13, 246, 120, 12},

@@ -32,11 +32,7 @@ const DialogTemplate kTervanTemplate{
         {WC_BUTTON, 1205, MAKEINTRESOURCEW(41678), kDialectCheck, 7, 73, 187, 10},
         {WC_BUTTON, 1220, MAKEINTRESOURCEW(41679), kDialectCheck, 7, 85, 187, 10},
         {WC_BUTTON, 1275, MAKEINTRESOURCEW(41680), kDialectCheck, 7, 97, 187, 10},
-        {WC_STATIC, kDialectLabel,
-         L"Schalten Sie im Kommando-Decoder die Option \"Qmr73-Syntax\" ein, um zus\u00e4tzliche Kompatibilit\u00e4t "
-         L"der "
-         L"Antworten zu aktivieren.",
-         WS_VISIBLE, 7, 109, 187, 26},
+        {WC_STATIC, kDialectLabel, MAKEINTRESOURCEW(41725), WS_VISIBLE, 7, 109, 187, 26},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 90, 136, 50, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(41548), kDialectButton, 144, 136, 50, 14},
     }};

@@ -8,6 +8,10 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,16 +50,16 @@ void AddWheelGroup(std::vector<DialogItemTemplate>& items, CWheelControls const&
     items.push_back({WC_COMBOBOX, static_cast<UINT>(c.idBox), L"", kWheelBox, box, 55, 86, 100});
     items.push_back({WC_STATIC, kWheelLabel, cycleLabel, WS_VISIBLE, x, 73, 60, 10});
     items.push_back({WC_COMBOBOX, static_cast<UINT>(c.cycleBox), L"", kWheelBox, box, 71, 86, 100});
-    items.push_back({WC_STATIC, kWheelLabel, L"EC", WS_VISIBLE, x, 89, 60, 10});
+    items.push_back({WC_STATIC, kWheelLabel, MAKEINTRESOURCEW(41726), WS_VISIBLE, x, 89, 60, 10});
     items.push_back({WC_EDIT, static_cast<UINT>(c.errorCode), L"", kWheelEdit, box, 87, 86, 12});
-    items.push_back({WC_STATIC, kWheelLabel, L"Curr. counter", WS_VISIBLE, x, 105, 60, 10});
+    items.push_back({WC_STATIC, kWheelLabel, MAKEINTRESOURCEW(41727), WS_VISIBLE, x, 105, 60, 10});
     items.push_back({WC_EDIT, static_cast<UINT>(c.count), L"", WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE,
                      box, 103, 86, 12});
-    items.push_back({WC_STATIC, kWheelLabel, L"Max. count", WS_VISIBLE, x, 121, 60, 10});
+    items.push_back({WC_STATIC, kWheelLabel, MAKEINTRESOURCEW(41728), WS_VISIBLE, x, 121, 60, 10});
     items.push_back({WC_EDIT, static_cast<UINT>(c.maximum), L"", kWheelEdit, box, 119, 86, 12});
-    items.push_back({WC_BUTTON, static_cast<UINT>(c.declare), L"New", kWheelTab, box, 137, 41, 14});
-    items.push_back(
-        {WC_BUTTON, static_cast<UINT>(c.erase), L"Erase", kWheelTab, static_cast<short>(box + 45), 137, 41, 14});
+    items.push_back({WC_BUTTON, static_cast<UINT>(c.declare), MAKEINTRESOURCEW(41729), kWheelTab, box, 137, 41, 14});
+    items.push_back({WC_BUTTON, static_cast<UINT>(c.erase), MAKEINTRESOURCEW(41730), kWheelTab,
+                     static_cast<short>(box + 45), 137, 41, 14});
 }
 
 DialogItemTemplate TypeGroup(wchar_t const* title, short x) {
@@ -71,22 +75,37 @@ constexpr CWheelControls kAbrollWheel{CTypeAbrollDecoderWnd::IdWheelId,   CTypeA
                                       CTypeAbrollDecoderWnd::IdMaximum,   CTypeAbrollDecoderWnd::IdErase,
                                       CTypeAbrollDecoderWnd::IdNew};
 
+// A type-selection window of the given width: the items, then OK at the top right.
+DialogTemplate WheelTemplate(short width, std::vector<DialogItemTemplate> items) {
+    items.push_back({WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kWheelTab,
+                     static_cast<short>(width - 57), 7, 50, 14});
+    return {WS_POPUP | WS_CAPTION | WS_SYSMENU,
+            0,
+            0,
+            0,
+            width,
+            164,
+            MAKEINTRESOURCEW(41731),
+            L"Microsoft Sans Serif",
+            8,
+            std::move(items)};
+}
+
 DialogTemplate AbrollTemplate() {
-    std::vector<DialogItemTemplate> items{TypeGroup(L"Type", 7), TypeBox(CTypeDecoderWnd::IdType, 7)};
-    AddWheelGroup(items, kAbrollWheel, L"Master wheel", L"Master wheel ID", L"Usage cycle", 13);
-    items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kWheelTab, 173, 7, 50, 14});
-    return {
-        WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 230, 164, L"Type selection", L"Microsoft Sans Serif", 8, items};
+    std::vector<DialogItemTemplate> items{TypeGroup(MAKEINTRESOURCEW(41559), 7), TypeBox(CTypeDecoderWnd::IdType, 7)};
+    AddWheelGroup(items, kAbrollWheel, MAKEINTRESOURCEW(41733), MAKEINTRESOURCEW(41590), MAKEINTRESOURCEW(41591), 13);
+    return WheelTemplate(230, std::move(items));
 }
 
 DialogTemplate ShaftTemplate() {
-    std::vector<DialogItemTemplate> items{TypeGroup(L"Type", 7), TypeBox(CTypeDecoderWnd::IdType, 7),
-                                          TypeGroup(L"Type 2", 173), TypeBox(CTypeShaftDecoderWnd::IdSecondType, 173)};
-    AddWheelGroup(items, CTypeShaftDecoderWnd::kWheel1, L"Master Wheel 1", L"Master Wheel ID", L"Usage Cycle", 13);
-    AddWheelGroup(items, CTypeShaftDecoderWnd::kWheel2, L"Master Wheel 2", L"Master Wheel ID", L"Usage Cycle", 179);
-    items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kWheelTab, 339, 7, 50, 14});
-    return {
-        WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 396, 164, L"Type selection", L"Microsoft Sans Serif", 8, items};
+    std::vector<DialogItemTemplate> items{TypeGroup(MAKEINTRESOURCEW(41559), 7), TypeBox(CTypeDecoderWnd::IdType, 7),
+                                          TypeGroup(MAKEINTRESOURCEW(41732), 173),
+                                          TypeBox(CTypeShaftDecoderWnd::IdSecondType, 173)};
+    AddWheelGroup(items, CTypeShaftDecoderWnd::kWheel1, MAKEINTRESOURCEW(41734), MAKEINTRESOURCEW(41736),
+                  MAKEINTRESOURCEW(41737), 13);
+    AddWheelGroup(items, CTypeShaftDecoderWnd::kWheel2, MAKEINTRESOURCEW(41735), MAKEINTRESOURCEW(41736),
+                  MAKEINTRESOURCEW(41737), 179);
+    return WheelTemplate(396, std::move(items));
 }
 
 const DialogTemplate kAbrollTemplate = AbrollTemplate();

@@ -8,6 +8,7 @@
 #include "dialog-toolkit/FolderDialog.h"
 
 #include "platform/core/HookRegistration.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
@@ -157,7 +158,7 @@ const platform::HookRegistration<Windows, FenmarkWindowsHook> g_windows;
 // CResultDbQueryOptionsDialog
 
 CResultDbQueryOptionsDialog::CResultDbQueryOptionsDialog(CWnd* parent) : CDialog3d(FenmarkUiDLL, kTemplateId, parent) {
-    SetDialogTitle(L"Abfrage-Optionen");
+    SetDialogTitle(platform::LoadLibraryOwnString(52900));
 }
 
 INT_PTR CResultDbQueryOptionsDialog::DoModal() { return CDialog3d::DoModal(); }
@@ -182,7 +183,7 @@ CResultDbConnectionDialog::CResultDbConnectionDialog(const CResultDbConnectionIn
     : CDialog3d(FenmarkUiDLL, kTemplateId, parent) {
     if (info)
         m_info = *info;
-    SetDialogTitle(L"Result Data Base Connection");
+    SetDialogTitle(platform::LoadLibraryOwnString(52917));
 }
 
 BOOL CResultDbConnectionDialog::OnInitDialog() {
@@ -232,7 +233,7 @@ CArchiveSearchPathsDialog::CArchiveSearchPathsDialog(const CStringList* paths, C
     : CDialog3d(FenmarkUiDLL, kTemplateId, parent) {
     if (paths)
         m_paths.AddTail(paths);
-    SetDialogTitle(L"Archiv-Suchpfade organisieren");
+    SetDialogTitle(platform::LoadLibraryOwnString(52924));
 }
 
 BOOL CArchiveSearchPathsDialog::OnInitDialog() {

@@ -14,6 +14,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Fundrel/DateTimeFormat.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -132,7 +133,7 @@ END_MESSAGE_MAP()
 
 CResultDbQueryDialog::CResultDbQueryDialog(CWnd* parent) : CDialog3d(FenmarkUiDLL, kTemplateId, parent) {
     m_warningBrush.CreateSolidBrush(RGB(255, 210, 200));
-    SetDialogTitle(L"Abfrage an Ergebnisdatenbank");
+    SetDialogTitle(platform::LoadLibraryOwnString(52931));
 }
 
 CResultDbQueryDialog::~CResultDbQueryDialog() {

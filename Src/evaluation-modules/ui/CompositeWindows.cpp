@@ -8,6 +8,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 
@@ -24,24 +25,25 @@ DialogTemplate const kModuleTemplate{
     nullptr,
     0,
     {
-        {WC_BUTTON, CCompositeActionTestModuleDlgWindow::IdGroup, L"Analysis window", BS_GROUPBOX | WS_VISIBLE, 5, 3,
+        {WC_BUTTON, CCompositeActionTestModuleDlgWindow::IdGroup, MAKEINTRESOURCEW(120), BS_GROUPBOX | WS_VISIBLE, 5, 3,
          230, 42},
-        {WC_STATIC, CCompositeActionTestModuleDlgWindow::IdRevolutionsLabel, L"Revolutions", WS_VISIBLE, 12, 16, 50,
-         10},
+        {WC_STATIC, CCompositeActionTestModuleDlgWindow::IdRevolutionsLabel, MAKEINTRESOURCEW(121), WS_VISIBLE, 12, 16,
+         50, 10},
         {WC_EDIT, CCompositeActionTestModuleDlgWindow::IdRevolutions, L"",
          ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 65, 14, 40, 12},
-        {WC_BUTTON, CCompositeActionTestModuleDlgWindow::IdStopStreaming, L"Stop streaming after analysis",
+        {WC_BUTTON, CCompositeActionTestModuleDlgWindow::IdStopStreaming, MAKEINTRESOURCEW(122),
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 112, 15, 118, 10},
-        {WC_STATIC, CCompositeActionTestModuleDlgWindow::IdModeLabel, L"Mode", WS_VISIBLE, 12, 30, 50, 10},
+        {WC_STATIC, CCompositeActionTestModuleDlgWindow::IdModeLabel, MAKEINTRESOURCEW(123), WS_VISIBLE, 12, 30, 50,
+         10},
         {WC_EDIT, CCompositeActionTestModuleDlgWindow::IdMode, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 65, 28, 165,
          12},
-        {WC_BUTTON, CCompositeActionTestModuleDlgWindow::IdReverse, L"Sensor reverse",
+        {WC_BUTTON, CCompositeActionTestModuleDlgWindow::IdReverse, MAKEINTRESOURCEW(124),
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 245, 15, 100, 10},
         {WC_LISTVIEW, CCompositeActionTestModuleDlgWindow::IdList, L"",
          LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 50, 350, 125},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 195, 181, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 250, 181, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 305, 181, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 195, 181, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 250, 181, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 305, 181, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_moduleTemplate(CCompositeActionTestModuleDlgWindow::kTemplateId,
                                                                 kModuleTemplate);
@@ -57,16 +59,15 @@ DialogTemplate const kScopeTemplate{
     nullptr,
     0,
     {
-        {WC_BUTTON, 1069, L"Show source", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 8, 150, 10},
-        {WC_BUTTON, 1070, L"Show run-out deviation (Fr)", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 21, 150, 10},
-        {WC_BUTTON, 1071, L"Show filtered", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 34, 150, 10},
-        {WC_BUTTON, 1072, L"Mark deviation", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 47, 150, 10},
-        {WC_BUTTON, 1073, L"Mark radial error (Fi)", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 60, 150, 10},
-        {WC_BUTTON, 1060, L"Mark tooth-to-tooth deviation (fi)", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 73, 150,
-         10},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 91, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 60, 91, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 91, 50, 14},
+        {WC_BUTTON, 1069, MAKEINTRESOURCEW(125), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 8, 150, 10},
+        {WC_BUTTON, 1070, MAKEINTRESOURCEW(126), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 21, 150, 10},
+        {WC_BUTTON, 1071, MAKEINTRESOURCEW(127), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 34, 150, 10},
+        {WC_BUTTON, 1072, MAKEINTRESOURCEW(128), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 47, 150, 10},
+        {WC_BUTTON, 1073, MAKEINTRESOURCEW(129), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 60, 150, 10},
+        {WC_BUTTON, 1060, MAKEINTRESOURCEW(130), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 73, 150, 10},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 5, 91, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 60, 91, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 91, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_scopeTemplate(CCompositeActionTestScopeDlgWindow::kTemplateId,
                                                                kScopeTemplate);

@@ -6,6 +6,7 @@
 
 #include "dialog-toolkit/Farbtabellen.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 
@@ -26,10 +27,10 @@ DialogTemplate const kSettingsTemplate{
     {
         {WC_LISTVIEW, CEzakeweDialogWindow::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 271,
          80},
-        {WC_BUTTON, CEzakeweDialogWindow::IdRestart, L"Restart", WS_TABSTOP | WS_VISIBLE, 5, 92, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 171, 92, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50, 14},
+        {WC_BUTTON, CEzakeweDialogWindow::IdRestart, MAKEINTRESOURCEW(131), WS_TABSTOP | WS_VISIBLE, 5, 92, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 171, 92, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_settingsTemplate(CEzakeweDialogWindow::kTemplateId, kSettingsTemplate);
 
@@ -46,15 +47,16 @@ DialogTemplate const kSourcesTemplate{
     {
         {WC_LISTVIEW, CEzakeweSourcesDialogWindow::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5,
          271, 62},
-        {WC_STATIC, CEzakeweSourcesDialogWindow::IdShow, L"Show:", WS_VISIBLE, 5, 74, 30, 10},
-        {WC_BUTTON, 1057, L"Instrument", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 60, 73, 52, 10},
-        {WC_BUTTON, 1058, L"Channel", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 115, 73, 50, 10},
-        {WC_BUTTON, 1059, L"Location", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 168, 73, 52, 10},
-        {WC_BUTTON, 1060, L"Sensor", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 223, 73, 50, 10},
-        {WC_BUTTON, CEzakeweSourcesDialogWindow::IdReset, L"Reset", WS_TABSTOP | WS_VISIBLE, 5, 92, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 171, 92, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50, 14},
+        {WC_STATIC, CEzakeweSourcesDialogWindow::IdShow, MAKEINTRESOURCEW(132), WS_VISIBLE, 5, 74, 30, 10},
+        {WC_BUTTON, 1057, MAKEINTRESOURCEW(133), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 60, 73, 52, 10},
+        {WC_BUTTON, 1058, MAKEINTRESOURCEW(134), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 115, 73, 50, 10},
+        {WC_BUTTON, 1059, MAKEINTRESOURCEW(135), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 168, 73, 52, 10},
+        {WC_BUTTON, 1060, MAKEINTRESOURCEW(136), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 223, 73, 50, 10},
+        {WC_BUTTON, CEzakeweSourcesDialogWindow::IdReset, MAKEINTRESOURCEW(137), WS_TABSTOP | WS_VISIBLE, 5, 92, 50,
+         14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 171, 92, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_sourcesTemplate(CEzakeweSourcesDialogWindow::kTemplateId,
                                                                  kSourcesTemplate);
@@ -70,31 +72,31 @@ DialogTemplate const kAqdefTemplate{
     nullptr,
     0,
     {
-        {WC_STATIC, 1092, L"Description", WS_VISIBLE, 5, 5, 60, 10},
+        {WC_STATIC, 1092, MAKEINTRESOURCEW(138), WS_VISIBLE, 5, 5, 60, 10},
         {WC_EDIT, CAqdefModuleDlgWindow::IdDescription, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 70, 4, 255, 12},
         {WC_LISTVIEW, CAqdefModuleDlgWindow::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 20, 320,
          90},
-        {WC_BUTTON, CAqdefModuleDlgWindow::IdActive, L"Active", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 114, 60,
-         10},
-        {WC_STATIC, 1094, L"Output", WS_VISIBLE, 5, 128, 40, 10},
+        {WC_BUTTON, CAqdefModuleDlgWindow::IdActive, MAKEINTRESOURCEW(139), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,
+         5, 114, 60, 10},
+        {WC_STATIC, 1094, MAKEINTRESOURCEW(140), WS_VISIBLE, 5, 128, 40, 10},
         {WC_EDIT, CAqdefModuleDlgWindow::IdFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 50, 127, 275, 12},
         {WC_COMBOBOX, CAqdefModuleDlgWindow::IdMaxCount, L"", CBS_DROPDOWN | WS_TABSTOP | WS_VISIBLE, 250, 143, 75, 60},
-        {WC_BUTTON, 1010, L"Base name", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 144, 70, 10},
+        {WC_BUTTON, 1010, MAKEINTRESOURCEW(141), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 144, 70, 10},
         {WC_EDIT, CAqdefModuleDlgWindow::IdBasename, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 143, 100, 12},
-        {WC_BUTTON, 1105, L"Test bench", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 158, 70, 10},
+        {WC_BUTTON, 1105, MAKEINTRESOURCEW(142), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 158, 70, 10},
         {WC_EDIT, 1106, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 80, 157, 100, 12},
-        {WC_BUTTON, 1101, L"Type", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 172, 70, 10},
+        {WC_BUTTON, 1101, MAKEINTRESOURCEW(143), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 172, 70, 10},
         {WC_EDIT, 1102, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 80, 171, 100, 12},
-        {WC_BUTTON, 1095, L"Serial number", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 186, 70, 10},
+        {WC_BUTTON, 1095, MAKEINTRESOURCEW(144), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 186, 70, 10},
         {WC_EDIT, 1098, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 80, 185, 100, 12},
-        {WC_BUTTON, 1097, L"Time stamp", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 200, 70, 10},
+        {WC_BUTTON, 1097, MAKEINTRESOURCEW(145), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 200, 70, 10},
         {WC_EDIT, 1033, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 80, 199, 100, 12},
-        {WC_BUTTON, 1099, L"Counter", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 214, 70, 10},
+        {WC_BUTTON, 1099, MAKEINTRESOURCEW(146), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 214, 70, 10},
         {WC_EDIT, 1001, L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 80, 213, 60, 12},
-        {WC_BUTTON, CAqdefModuleDlgWindow::IdReset, L"Reset", WS_TABSTOP | WS_VISIBLE, 145, 212, 35, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 232, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 140, 232, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 275, 232, 50, 14},
+        {WC_BUTTON, CAqdefModuleDlgWindow::IdReset, MAKEINTRESOURCEW(137), WS_TABSTOP | WS_VISIBLE, 145, 212, 35, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 5, 232, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 140, 232, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 275, 232, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_aqdefTemplate(CAqdefModuleDlgWindow::kTemplateId, kAqdefTemplate);
 

@@ -3,9 +3,11 @@
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
 #include "evaluation-modules/OstrelStrings.h"
+#include "evaluation-modules/OstrelUiTextIds.h"
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -21,26 +23,29 @@ DialogTemplate const kDetectorTemplate{
     0,
     230,
     256,
-    L"Shifting Noise",
+    MAKEINTRESOURCEW(ostrelui_text::ShiftingNoise),
     nullptr,
     0,
     {
-        {WC_BUTTON, Nd::IdMeter, L"Display instrument (Button)", BS_OWNERDRAW | WS_VISIBLE, 5, 5, 220, 70},
-        {WC_STATIC, 1055, L"Result:", kNdLabel, 5, 82, 50, 10},
+        {WC_BUTTON, Nd::IdMeter, MAKEINTRESOURCEW(ostrelui_text::DisplayInstrument), BS_OWNERDRAW | WS_VISIBLE, 5, 5,
+         220, 70},
+        {WC_STATIC, 1055, MAKEINTRESOURCEW(ostrelui_text::Result), kNdLabel, 5, 82, 50, 10},
         {WC_EDIT, Nd::IdResult, L"", kNdReadOnly, 58, 80, 60, 12},
-        {WC_STATIC, 1058, L"Time pos.:", kNdLabel, 125, 82, 40, 10},
+        {WC_STATIC, 1058, MAKEINTRESOURCEW(ostrelui_text::TimePosition), kNdLabel, 125, 82, 40, 10},
         {WC_EDIT, Nd::IdTimePos, L"", kNdReadOnly, 165, 80, 60, 12},
-        {WC_BUTTON, 1059, L"Settings", BS_GROUPBOX | WS_VISIBLE, 5, 98, 220, 136},
-        {WC_STATIC, 1060, L"Sensor:", kNdLabel, 12, 112, 70, 10},
+        {WC_BUTTON, 1059, MAKEINTRESOURCEW(ostrelui_text::Settings), BS_GROUPBOX | WS_VISIBLE, 5, 98, 220, 136},
+        {WC_STATIC, 1060, MAKEINTRESOURCEW(ostrelui_text::Sensor), kNdLabel, 12, 112, 70, 10},
         {WC_COMBOBOX, Nd::IdSource, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 85, 110, 133, 80},
-        {WC_STATIC, 1061, L"Time constant (ms):", kNdLabel, 12, 128, 70, 10},
+        {WC_STATIC, 1061, MAKEINTRESOURCEW(ostrelui_text::TimeConstant), kNdLabel, 12, 128, 70, 10},
         {WC_EDIT, Nd::IdTime, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 85, 126, 50, 12},
-        {WC_STATIC, 1062, L"Result specification:", kNdLabel, 12, 144, 100, 10},
+        {WC_STATIC, 1062, MAKEINTRESOURCEW(ostrelui_text::ResultSpecificationLower), kNdLabel, 12, 144, 100, 10},
         {WC_LISTVIEW, Nd::IdKey, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 12, 155, 206,
          74},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 238, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 90, 238, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 175, 238, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 238, 50,
+         14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 90, 238, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         175, 238, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_detectorTemplate(Nd::kTemplateId, kDetectorTemplate);
 
@@ -53,17 +58,18 @@ DialogTemplate const kEnvelopeTemplate{
     0,
     160,
     76,
-    L"Shifting Noise Detection",
+    MAKEINTRESOURCEW(ostrelui_text::ShiftingNoiseDetection),
     nullptr,
     0,
     {
-        {WC_BUTTON, 1032, L"Cut-off frequencies (Hz)", BS_GROUPBOX | WS_VISIBLE, 5, 5, 150, 46},
-        {WC_STATIC, 1033, L"Lowpass cut-off:", kNdLabel, 12, 19, 70, 10},
+        {WC_BUTTON, 1032, MAKEINTRESOURCEW(ostrelui_text::CutOffFrequencies), BS_GROUPBOX | WS_VISIBLE, 5, 5, 150, 46},
+        {WC_STATIC, 1033, MAKEINTRESOURCEW(ostrelui_text::LowpassCutOff), kNdLabel, 12, 19, 70, 10},
         {WC_EDIT, Ns::IdLowpass, L"", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 90, 17, 55, 12},
-        {WC_STATIC, 1034, L"Highpass cut-off:", kNdLabel, 12, 35, 70, 10},
+        {WC_STATIC, 1034, MAKEINTRESOURCEW(ostrelui_text::HighpassCutOff), kNdLabel, 12, 35, 70, 10},
         {WC_EDIT, Ns::IdHighpass, L"", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 90, 33, 55, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 30, 57, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 90, 57, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 30, 57, 50,
+         14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 90, 57, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_envelopeTemplate(Ns::kTemplateId, kEnvelopeTemplate);
 

@@ -2,8 +2,11 @@
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
+#include "evaluation-modules/OstrelUiTextIds.h"
+
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
@@ -22,23 +25,25 @@ DialogTemplate const kNoiseTemplate{
     0,
     260,
     280,
-    L"Shifting Noise Measurement",
+    MAKEINTRESOURCEW(ostrelui_text::ShiftingNoiseMeasurement),
     nullptr,
     0,
     {
-        {WC_STATIC, N::IdText, CSchaltgeraeuschMessungDlg::kDescription, kLabel, 5, 5, 250, 26},
-        {WC_STATIC, N::IdTimeLabel, L"Time constant for low pass filter (ms):", kLabel, 5, 36, 140, 10},
+        {WC_STATIC, N::IdText, MAKEINTRESOURCEW(ostrelui_text::ShiftNoiseDescription), kLabel, 5, 5, 250, 26},
+        {WC_STATIC, N::IdTimeLabel, MAKEINTRESOURCEW(ostrelui_text::LowPassTimeConstant), kLabel, 5, 36, 140, 10},
         {WC_EDIT, N::IdTime, L"", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 148, 34, 40, 12},
         {UPDOWN_CLASS, N::IdSpin, L"", WS_VISIBLE, 189, 34, 10, 12},
-        {WC_STATIC, N::IdSourcesLabel, L"Use these sensors:", kLabel, 5, 52, 250, 10},
+        {WC_STATIC, N::IdSourcesLabel, MAKEINTRESOURCEW(ostrelui_text::UseTheseSensors), kLabel, 5, 52, 250, 10},
         {WC_BUTTON, N::IdSources, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 5, 63, 250, 70},
-        {WC_STATIC, N::IdKeyLabel, L"Result Specification:", kLabel, 5, 138, 120, 10},
+        {WC_STATIC, N::IdKeyLabel, MAKEINTRESOURCEW(ostrelui_text::ResultSpecification), kLabel, 5, 138, 120, 10},
         {WC_LISTVIEW, N::IdKey, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 149, 250, 52},
-        {WC_STATIC, N::IdResultsLabel, L"Latest results:", kLabel, 5, 205, 120, 10},
+        {WC_STATIC, N::IdResultsLabel, MAKEINTRESOURCEW(ostrelui_text::LatestResults), kLabel, 5, 205, 120, 10},
         {WC_LISTVIEW, N::IdResults, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 216, 250, 42},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 262, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 105, 262, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 205, 262, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 5, 262, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         105, 262, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 205, 262, 50,
+         14},
     }};
 platform::ui::DialogTemplateRegistration const g_noiseTemplate(N::kTemplateId, kNoiseTemplate);
 
@@ -55,20 +60,20 @@ DialogTemplate const kStatusTemplate{
     nullptr,
     0,
     {
-        {WC_STATIC, 1005, L"Prüfzustand:", kLabel, 5, 7, 70, 10},
+        {WC_STATIC, 1005, MAKEINTRESOURCEW(180), kLabel, 5, 7, 70, 10},
         {WC_EDIT, A::IdStep, L"", kReadOnly, 78, 5, 117, 12},
-        {WC_STATIC, 1007, L"Phys. Gang:", kLabel, 5, 22, 70, 10},
+        {WC_STATIC, 1007, MAKEINTRESOURCEW(181), kLabel, 5, 22, 70, 10},
         {WC_EDIT, A::IdGear, L"", kReadOnly, 78, 20, 117, 12},
-        {WC_STATIC, 1009, L"Übersetzung:", kLabel, 5, 37, 70, 10},
+        {WC_STATIC, 1009, MAKEINTRESOURCEW(182), kLabel, 5, 37, 70, 10},
         {WC_EDIT, A::IdRatio, L"", kReadOnly, 78, 35, 117, 12},
-        {WC_STATIC, 1012, L"Verweildauer:", kLabel, 5, 52, 70, 10},
+        {WC_STATIC, 1012, MAKEINTRESOURCEW(183), kLabel, 5, 52, 70, 10},
         {WC_EDIT, A::IdDwell, L"", kReadOnly, 78, 50, 117, 12},
         {WC_LISTVIEW, A::IdList, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 5, 67, 190, 84},
-        {WC_STATIC, A::IdProgressLabel, L"Nächster Meilenstein:", kLabel, 5, 157, 80, 10},
+        {WC_STATIC, A::IdProgressLabel, MAKEINTRESOURCEW(184), kLabel, 5, 157, 80, 10},
         {PROGRESS_CLASS, A::IdProgress, L"", WS_BORDER | WS_VISIBLE, 88, 156, 107, 10},
-        {WC_BUTTON, A::IdSettings, L"Einstellungen...", WS_TABSTOP | WS_VISIBLE, 5, 180, 70, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP, 90, 180, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 180, 50, 14},
+        {WC_BUTTON, A::IdSettings, MAKEINTRESOURCEW(185), WS_TABSTOP | WS_VISIBLE, 5, 180, 70, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(119), WS_TABSTOP, 90, 180, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 180, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_statusTemplate(A::kTemplateId, kStatusTemplate);
 

@@ -449,7 +449,7 @@ TEST_F(DiggerWindowTest, DetailViews) {
                                L"0 0 32 - Idle / Level RMS / Rotor A Housing / Mic | Details | 1 1001 1 1 150 7",
                                L"0 1 0 H Value |  | 1 1001 1 1 150 7", L"1 1 12 - " + F(8) + L" |  | 1 1001 1 1 150 7",
                                L"0 2 0 H Limit |  | 1 1001 1 1 150 7", L"1 2 32 - 10 |  | 1 1001 1 1 150 7",
-                               L"0 3 0 H Learned mean |  | 1 1001 1 1 150 7", L"1 3 32 - 6 |  | 1 1001 1 1 150 7",
+                               L"0 3 0 H Leaned mean |  | 1 1001 1 1 150 7", L"1 3 32 - 6 |  | 1 1001 1 1 150 7",
                                L"0 4 0 H Position |  | 1 1001 1 1 150 7", L"1 4 32 - 1500 |  | 1 1001 1 1 150 7"}));
     EXPECT_EQ(m_digger->Plot(), verdan::DiggerPlot::none);
 

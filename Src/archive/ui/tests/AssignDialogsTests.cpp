@@ -13,6 +13,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
 
@@ -354,6 +355,56 @@ TEST_F(AssignDialogs, ManagerListsTheAssignmentsAndClearsADimension) {
     EXPECT_EQ(m_service.GetId(2, L"Mic"), 3);
     // Other dimensions keep theirs.
     EXPECT_EQ(m_service.GetId(3, L"Hinten"), 8);
+}
+
+// The manager's title and column heads and the type dialog's request come from the string
+// tables: German texts in both languages, the link columns in the user-interface language.
+TEST_F(AssignDialogs, ManagerHeadsAndTypeDialogTextsFollowTheLanguage) {
+    struct Case {
+        LANGID language;
+        std::vector<std::wstring> heads;
+    };
+    Case const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), {L"Neuer Name", L"Haupt-Name", L"\u00c4ndern", L"L\u00f6schen"}},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), {L"Neuer Name", L"Haupt-Name", L"Change", L"Delete"}}};
+    struct LanguageReset {
+        ~LanguageReset() { platform::SetResourceLanguage(0); }
+    } const reset;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.heads.back());
+        platform::SetResourceLanguage(c.language);
+        std::wstring title, typeTitle, request;
+        std::vector<std::wstring> heads;
+        M manager(&m_service);
+        RunModal([&] { return manager.DoModal(); }, {[&] {
+                     CString text;
+                     manager.GetWindowText(text);
+                     title = W(text);
+                     for (int column = 0; column < 4; ++column) {
+                         wchar_t head[64] = {};
+                         LVCOLUMNW format{};
+                         format.mask = LVCF_TEXT;
+                         format.pszText = head;
+                         format.cchTextMax = 64;
+                         heads.emplace_back(manager.Assignments().GetColumn(column, &format) ? head : L"?");
+                     }
+                     facettatest::ClickControl(manager, IDCANCEL);
+                 }});
+        T types(&m_service);
+        types.Set(L"GB-9", -1, L"Stand 4", -1);
+        RunModal([&] { return types.DoModal(); }, {[&] {
+                     CString text;
+                     types.GetWindowText(text);
+                     typeTitle = W(text);
+                     request = W(facettatest::ControlText(types, 1153));
+                     facettatest::ClickControl(types, IDCANCEL);
+                 }});
+        EXPECT_EQ(title, L"Clavis-Zuordnungen verwalten");
+        EXPECT_EQ(heads, c.heads);
+        EXPECT_EQ(typeTitle, L"Typ-/Pr\u00fcfstands-Identifikation festlegen");
+        EXPECT_EQ(request, L"Bitte legen Sie fest, zu welchem (Basis-)Typ / Pr\u00fcfstand(-Gruppe) diese "
+                           L"Bezeichnungen zugeordnet werden sollen.");
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
@@ -224,6 +225,26 @@ TEST_F(DisplayOptionsWindow, EndsWithTheCalibrator) {
     CCalibrator const* calibrator = rig.calibrator.get();
     rig.calibrator.reset();
     EXPECT_EQ(mensorui::OptionsOf(calibrator), nullptr);
+}
+
+// The caption follows the user-interface language; the controls' texts are English in both.
+TEST_F(DisplayOptionsWindow, CaptionInTheUserInterfaceLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* caption;
+    } const cases[] = {{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Optionen"},
+                       {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Options"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.caption);
+        platform::SetResourceLanguage(c.language);
+        DO& window = Open();
+        CString caption;
+        window.GetWindowText(caption);
+        EXPECT_EQ(caption, CString(c.caption));
+        EXPECT_EQ(ControlText(window, DO::IdShowAllChannels), CString(L"Show all channels"));
+        window.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::SetResourceLanguage(0);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "databases/FenmarkWindows.h"
 #include "databases/ResultDbArchiveFileService.h"
 #include "databases/ui/ResultDbDialogs.h"
+#include "databases/ui/ResultDbQueryDialog.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QTimer>
@@ -142,5 +145,75 @@ TEST_F(ResultDbDialogs, OrganisingSearchPathsRunsTheDialogThroughTheLibrary) {
     EXPECT_FALSE(archive.ArchivSuchpfadeOrganisieren());
     EXPECT_EQ(archive.ArchivSuchpfade().GetHead(), L"/x/");
 }
+
+// The connection dialog and the query dialog's time selections in the user-interface language,
+// German or English, with nothing of the other language.
+struct LanguageCase {
+    LANGID language;
+    std::vector<std::wstring> connection;  // caption, the four labels, Test, OK, Cancel
+    std::vector<std::wstring> times;       // the 14 time selections
+};
+
+class ResultDbDialogsLanguage : public ResultDbDialogs, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    void SetUp() override {
+        ResultDbDialogs::SetUp();
+        platform::SetResourceLanguage(GetParam().language);
+    }
+    void TearDown() override {
+        platform::SetResourceLanguage(0);
+        ResultDbDialogs::TearDown();
+    }
+};
+
+TEST_P(ResultDbDialogsLanguage, ConnectionDialogAndTimeSelectionsSpeakTheLanguage) {
+    CResultDbConnectionDialog connection(nullptr);
+    std::vector<std::wstring> texts;
+    During(connection, {[&] {
+               CString caption;
+               connection.GetWindowText(caption);
+               texts.emplace_back(caption.GetString());
+               for (int id :
+                    {1012, 1005, 1008, 1014, static_cast<int>(CResultDbConnectionDialog::IdTest), IDOK, IDCANCEL}) {
+                   CString text;
+                   connection.GetDlgItemText(id, text);
+                   texts.emplace_back(text.GetString());
+               }
+               Press(connection, IDCANCEL);
+           }});
+    EXPECT_EQ(connection.DoModal(), IDCANCEL);
+    EXPECT_EQ(texts, GetParam().connection);
+
+    CResultDbQueryDialog query;
+    std::vector<std::wstring> times;
+    During(query, {[&] {
+               auto* combo = static_cast<CComboBox*>(query.GetDlgItem(CResultDbQueryDialog::IdTimeSelection));
+               for (int i = 0; combo != nullptr && i < combo->GetCount(); ++i) {
+                   CString text;
+                   combo->GetLBText(i, text);
+                   times.emplace_back(text.GetString());
+               }
+               Press(query, IDCANCEL);
+           }});
+    EXPECT_EQ(query.DoModal(), IDCANCEL);
+    EXPECT_EQ(times, GetParam().times);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ResultDbDialogsLanguage,
+    ::testing::Values(
+        LanguageCase{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+                     {L"Verbindung zur Ergebnisdatenbank", L"SQL Server Name:", L"Name der Ergebnisdatenbank:",
+                      L"Datenbank Benutzername:", L"Passwort:", L"Verbindung testen", L"OK", L"Abbrechen"},
+                     {L"Heute", L"Gestern", L"Diese Woche", L"Letzte Woche", L"Dieser Monat", L"Aktuelle 3 Monate",
+                      L"Dieses Jahr", L"Letzte N Tage", L"Letzte N Wochen", L"Zeitbereich (Tage)",
+                      L"Zeitbereich (exakt)", L"J\u00fcngste N Pr\u00fcfungen", L"N Pr\u00fcfungen vor Zeitpunkt",
+                      L"N Pr\u00fcfungen ab Zeitpunkt"}},
+        LanguageCase{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                     {L"Result Data Base Connection", L"SQL Server name:", L"Result data base name:",
+                      L"Data base user name:", L"Password:", L"Test connection", L"OK", L"Cancel"},
+                     {L"today", L"yesterday", L"current week", L"last week", L"current month", L"current 3 months",
+                      L"current year", L"last n days", L"last n weeks", L"time range (days)", L"time range (exact)",
+                      L"newest n measurements", L"n measurements before...", L"n measurements after..."}}));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ShiftTestSupport.h"
 
 #include "evaluation-modules/ui/EzakeweWindows.h"
+#include "evaluation-modules/ui/NoiseDetectorWindows.h"
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 #include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
@@ -16,6 +17,9 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "Fundrel/LibMgr.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 
@@ -261,6 +265,34 @@ TEST_F(StatusWindow, TheProgressShowsThePartOfTheMilestoneIntervalRun) {
     EXPECT_TRUE(window->GetDlgItem(CAutoModeActivatorDlgWindow::IdProgress)->IsWindowVisible());
     EXPECT_EQ(window->Progress().GetPos(), 50) << "30 s of a minute";
     EXPECT_TRUE(Activator().StatusDialog().SettingsDialog().Locked()) << "a test object is in place";
+}
+
+// The captions the two shift-noise dialogs carry when no module name replaces them, in German
+// and in English; their labels are English in both.
+TEST(ShiftNoiseTemplates, CaptionsFollowTheLanguage) {
+    struct Case {
+        UINT templateId;
+        LANGID language;
+        wchar_t const* caption;
+        wchar_t const* lastButton;
+    };
+    LANGID const german = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+    LANGID const english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    Case const cases[] = {
+        {CSchaltgeraeuschMessungDlgWindow::kTemplateId, german, L"Schaltger\u00e4usch-Messung", L"OK"},
+        {CSchaltgeraeuschMessungDlgWindow::kTemplateId, english, L"Shifting Noise Measurement", L"OK"},
+        {CSchaltgerauschErfasser2DlgWindow::kTemplateId, german, L"Schaltger\u00e4usch", L"Apply"},
+        {CSchaltgerauschErfasser2DlgWindow::kTemplateId, english, L"Shifting Noise", L"Apply"}};
+    CSwitchResourceDefault resources(OstrelUiDLL.hModule);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.caption);
+        platform::SetResourceLanguage(c.language);
+        DialogTemplate const* found = platform::ui::FindDialogTemplate(c.templateId);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(platform::ui::DialogTemplateText(*found, found->caption), CString(c.caption));
+        EXPECT_EQ(platform::ui::DialogTemplateText(*found, found->items.back().text), CString(c.lastButton));
+    }
+    platform::SetResourceLanguage(0);
 }
 
 }  // namespace

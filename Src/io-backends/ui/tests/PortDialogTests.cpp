@@ -10,10 +10,14 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -204,5 +208,47 @@ TEST_F(PortDialog, CifPortGetsItsOwnDialogWhichGoesWithTheModule) {
     port = nullptr;
     EXPECT_EQ(FieldbusPortDialog(*gone), nullptr);
 }
+
+// The dialog follows the user-interface language: every text of its labels, boxes and buttons, in
+// the dialog's order, in German or in English, and nothing of the other language.
+struct LanguageCase {
+    LANGID language;
+    std::vector<std::wstring> texts;
+};
+
+class PortDialogLanguage : public PortDialog, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    PortDialogLanguage() { platform::SetResourceLanguage(GetParam().language); }
+    ~PortDialogLanguage() override { platform::SetResourceLanguage(0); }
+};
+
+TEST_P(PortDialogLanguage, EveryTextIsInTheUserInterfaceLanguage) {
+    D* dialog = OpenPort(L"CCifxPortModule", Family::Cifx);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::wstring> texts;
+    int const fields[] = {D::IdInputStart,   D::IdInputLength, D::IdOutputStart,
+                          D::IdOutputLength, D::IdBoard,       D::IdTestText};
+    for (CWnd* child = dialog->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+        CString text;
+        child->GetWindowText(text);
+        if (!text.IsEmpty() &&
+            std::find(std::begin(fields), std::end(fields), child->GetDlgCtrlID()) == std::end(fields))
+            texts.emplace_back(text.GetString());
+    }
+    EXPECT_EQ(texts, GetParam().texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PortDialogLanguage,
+    ::testing::Values(LanguageCase{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+                                   {L"Einstellungen \u00e4ndern", L"Inputbereich Start/L\u00e4nge:",
+                                    L"Benutze Input-Counter", L"Outputbereich Start/L\u00e4nge:",
+                                    L"Benutze Output-Counter", L"Cif-Board Nr:", L"Kommandos auf StdOut ausgeben",
+                                    L"Anwenden", L"Abbrechen", L"Testen:", L"Versenden", L"Empfangen"}},
+                      LanguageCase{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                   {L"Change settings", L"Input area Start/Length:", L"Use Input-Counter",
+                                    L"Output area Start/Length:", L"Usee Output-Counter", L"Cif-Board Nr:",
+                                    L"Monitor Communication to StdOut", L"Apply", L"Cancel", L"Test:", L"Send",
+                                    L"Receive"}}));
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
@@ -80,6 +81,34 @@ TEST_F(PluvarWindows, ImageRowsAndTheDetailDialogOfAPickedRow) {
     ASSERT_TRUE(facettatest::ClickControl(*detail, IDCANCEL));
     EXPECT_FALSE(detail->IsWindow());
     EXPECT_EQ(rig.Byte(5), 9);
+}
+
+// The detail dialog's buttons in the user-interface language, German or English.
+TEST_F(PluvarWindows, DetailDialogButtonsSpeakTheUserInterfaceLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* ok;
+        wchar_t const* apply;
+        wchar_t const* cancel;
+    };
+    Case const cases[] = {{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"OK", L"Anwenden", L"Abbrechen"},
+                          {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"OK", L"Apply", L"Cancel"}};
+    struct LanguageReset {
+        ~LanguageReset() { platform::SetResourceLanguage(0); }
+    } const reset;
+    Rig rig({"CDataSigned Speed Speed 0"}, With({}, {"Speed_Params: In_5"}), 8, 4);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.apply);
+        platform::SetResourceLanguage(c.language);
+        rig.Object(L"Speed")->ShowDetailDialog(5, 0, 0, L"1");
+        CParIoDlgWnd* detail = ParIoDlgWindow(*rig.Object(L"Speed")->DetailDialog());
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(detail->IsWindow());
+        EXPECT_EQ(facettatest::ControlText(*detail, IDOK), CString(c.ok));
+        EXPECT_EQ(facettatest::ControlText(*detail, CParIoDlg::kApplyId), CString(c.apply));
+        EXPECT_EQ(facettatest::ControlText(*detail, IDCANCEL), CString(c.cancel));
+        ASSERT_TRUE(facettatest::ClickControl(*detail, IDCANCEL));
+    }
 }
 
 }  // namespace
