@@ -155,6 +155,8 @@ void BM_RealFwdHannMagnitude(benchmark::State& state) {
     std::vector<float> out(n / 2);
     CIpFft fft;
     fft.SetWindowType(CIpWindow::WindowHann);
+    // The first transform makes the plans.
+    fft.RealFwd(input.data(), out.data(), n);
     for (auto _ : state) {
         fft.RealFwd(input.data(), out.data(), n);
         benchmark::DoNotOptimize(out[1]);
