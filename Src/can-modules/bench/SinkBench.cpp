@@ -1,7 +1,8 @@
 // Four CAN buses of 9 000 frames a second, 8 signals in each frame (2 speeds, 6 control values),
 // in blocks of 4096 samples at 51.2 kHz through the CAN sink: the lane scan, the DBC decoders and
 // the lists. The counter "x_real_time" is the multiple of real time (the target is 20 or more);
-// its reference in the same run, DecoderOnly, hands the same frames to the decoders straight. A
+// its reference, the same frames handed to decoders of their own straight, is timed in turns with
+// it in the same run ("of_decoders": the sink's speed over theirs) and alone in DecoderOnly. A
 // run whose lists or values are not those of the frames is an error.
 
 #include "can-modules/engine/CanSink.h"
@@ -14,8 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +63,8 @@ struct Buses {
         Brenlo::Project::ApplicationFile::SeaDict().Replace({});
         sink.SetUserIfName(L"Sink");
         sink.Create(L"Sink", &root);
+        reference.SetUserIfName(L"Reference");
+        reference.Create(L"Reference", &root);
         for (int bus = 1; bus <= kBuses; ++bus) {
             Brenlo::ZorCanLib::DecoderSettings::DbcXmlController controller(
                 CCanDbcDecoder::instance_name(bus).GetString(), {});
@@ -72,6 +78,8 @@ struct Buses {
             sink.add_src(source.get());
             sink.set_decoder(bus, RUNTIME_CLASS(CCanDbcDecoder));
             sink.Lists(10 + bus, bus);
+            reference.add_src(source.get());
+            reference.set_decoder(bus, RUNTIME_CLASS(CCanDbcDecoder));
             sources.push_back(std::move(source));
             blocks.push_back(Block(bus));
         }
@@ -129,29 +137,14 @@ struct Buses {
     seatest::ScopedSeas seas;
     CModule root;
     BenchSink sink;
+    // Decoders of their own for the reference, their values counted and summed.
+    BenchSink reference;
     std::vector<std::unique_ptr<CCanSource>> sources;
     std::vector<CTypedSignal<uint32_t>> blocks;
 };
 
-void SinkFourBuses(benchmark::State& state) {
-    Buses buses;
-    uint64_t blocks = 0;
-    for (auto _ : state) {
-        for (int bus = 1; bus <= kBuses; ++bus)
-            buses.sink.process(buses.blocks[static_cast<size_t>(bus - 1)], 10 + bus);
-        ++blocks;
-    }
-    if (!buses.Checked())
-        state.SkipWithError("the lists are not those of the frames");
-    state.counters["frames"] = static_cast<double>(blocks * kFramesPerBlock * kBuses);
-    state.counters["x_real_time"] =
-        benchmark::Counter(static_cast<double>(blocks) * kLength / kRate, benchmark::Counter::kIsRate);
-}
-BENCHMARK(SinkFourBuses)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The reference: the same frames handed to the decoders of the sink straight.
-void DecoderOnly(benchmark::State& state) {
-    Buses buses;
+// The frames of a block as the decoders take them.
+std::vector<CanMessageBlock_s> Records() {
     std::vector<CanMessageBlock_s> records(kFramesPerBlock);
     for (unsigned n = 0; n < kFramesPerBlock; ++n) {
         CanMessageBlock_s& r = records[n];
@@ -162,25 +155,87 @@ void DecoderOnly(benchmark::State& state) {
         for (int k = 0; k < kSignals; ++k)
             r.words[2 + k / 4] |= static_cast<uint32_t>(Byte(n, k)) << (8 * (k % 4));
     }
-    float sum = 0.0f;
-    unsigned values = 0;
-    for (auto& [channel, decoder] : buses.sink.decoders())
-        decoder->set_callback([&](int, float value, int) {
-            sum += value;
-            ++values;
-        });
-    uint64_t blocks = 0;
-    for (auto _ : state) {
-        for (auto const& [channel, decoder] : buses.sink.decoders())
+    return records;
+}
+
+// Hands the frames of one block of every bus to the reference's decoders, which count and sum
+// the values.
+struct Reference {
+    explicit Reference(Buses& buses) : decoders(buses.reference.decoders()), records(Records()) {
+        for (auto const& [channel, decoder] : decoders)
+            decoder->set_callback([this](int, float value, int) {
+                sum += value;
+                ++values;
+            });
+    }
+    void Block() {
+        for (auto const& [channel, decoder] : decoders)
             for (unsigned n = 0; n < kFramesPerBlock; ++n)
                 decoder->decode(records[n], Buses::Word(n));
         ++blocks;
     }
-    if (values != blocks * kFramesPerBlock * kBuses * kSignals || !(sum > 0.0f))
+    bool Delivered() const { return values == blocks * kFramesPerBlock * kBuses * kSignals && sum > 0.0f; }
+
+    std::map<int, CCanDecoder*> const& decoders;
+    std::vector<CanMessageBlock_s> const records;
+    float sum = 0.0f;
+    uint64_t values = 0;
+    uint64_t blocks = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void SinkFourBuses(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Buses buses;
+    Reference reference(buses);
+    uint64_t blocks = 0;
+    double seconds = 0.0;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        auto const t0 = Clock::now();
+        for (int bus = 1; bus <= kBuses; ++bus)
+            buses.sink.process(buses.blocks[static_cast<size_t>(bus - 1)], 10 + bus);
+        auto const t1 = Clock::now();
+        reference.Block();
+        auto const t2 = Clock::now();
+        double const sink = std::chrono::duration<double>(t1 - t0).count();
+        seconds += sink;
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / sink);
+        ++blocks;
+    }
+    if (!buses.Checked())
+        state.SkipWithError("the lists are not those of the frames");
+    if (!reference.Delivered())
+        state.SkipWithError("the reference's decoders did not deliver every value");
+    // A load that changes from turn to turn shows in the spread of the ratios.
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.size() >= 4 && sorted[3 * sorted.size() / 4] > 1.5 * sorted[sorted.size() / 4])
+        state.SkipWithError("the comparison is not steady: the ratios' quartiles are more than 1.5 apart");
+    state.counters["frames"] = static_cast<double>(blocks * kFramesPerBlock * kBuses);
+    state.counters["of_decoders"] = Median(ratios);
+    // Of the sink's own time, without the reference's turns.
+    state.counters["x_real_time"] = seconds > 0.0 ? static_cast<double>(blocks) * kLength / kRate / seconds : 0.0;
+}
+BENCHMARK(SinkFourBuses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference alone: the same frames handed to the decoders straight.
+void DecoderOnly(benchmark::State& state) {
+    Buses buses;
+    Reference reference(buses);
+    for (auto _ : state)
+        reference.Block();
+    if (!reference.Delivered())
         state.SkipWithError("the decoders did not deliver every value");
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(reference.sum);
     state.counters["x_real_time"] =
-        benchmark::Counter(static_cast<double>(blocks) * kLength / kRate, benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(reference.blocks) * kLength / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(DecoderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -261,18 +261,30 @@ void CCanSink::process(CTypedSignal<uint32_t> const& stream, int source) {
     if (d.YDims() == 0 || d.Y(0).kind() != kCanLaneCoding)
         return;
     m_current = source;
+    // One reading of the clock stamps every value of the block and times the held ones out.
+    m_blockTick = m_ticks ? m_ticks() : GetTickCount();
     std::map<int, Entry>& entries = m_entries[source];
+    // The block's lists by signal, found once for all its values; a speed list takes the place
+    // of a value list of the same signal.
+    m_targets.clear();
     for (auto& [id, list] : record->second.speeds) {
         list->Reset();
-        entries[id].lastFrame = -1;
+        Entry& e = entries[id];
+        e.lastFrame = -1;
+        m_targets.push_back({id, list.get(), nullptr, &e});
     }
     for (auto& [id, list] : record->second.values) {
         list->Reset();
-        entries[id].lastFrame = -1;
+        Entry& e = entries[id];
+        e.lastFrame = -1;
+        if (record->second.speeds.count(id) == 0)
+            m_targets.push_back({id, nullptr, list.get(), &e});
     }
+    std::sort(m_targets.begin(), m_targets.end(), [](Target const& a, Target const& b) { return a.id < b.id; });
     Scan(stream, can->channel(), d.YDims());
     int const frames = d.X(0).count();
-    Complete(source, frames > 0 ? static_cast<unsigned>(frames) : 0u);
+    Complete(source, frames > 0 ? static_cast<unsigned>(frames) : 0u, m_blockTick);
+    m_targets.clear();
     m_current = -1;
 }
 
@@ -324,11 +336,13 @@ void CCanSink::Scan(CTypedSignal<uint32_t> const& stream, int channel, unsigned 
 void CCanSink::callback(int id, float value, int frame) {
     if (id == -1 || m_current < 0 || frame < 0)
         return;
-    CDzPulsListe* speed = writable_speed_list(m_current, id);
-    CFueGroeHopListe* cv = speed == nullptr ? writable_cv_list(m_current, id) : nullptr;
-    if (speed == nullptr && cv == nullptr)
+    auto const target = std::lower_bound(m_targets.begin(), m_targets.end(), id,
+                                         [](Target const& t, int wanted) { return t.id < wanted; });
+    if (target == m_targets.end() || target->id != id)
         return;
-    Entry& e = m_entries[m_current][id];
+    CDzPulsListe* speed = target->speed;
+    CFueGroeHopListe* cv = target->cv;
+    Entry& e = *target->entry;
     // Neither a value that is no number nor a speed below 0 is learned.
     if (!std::isfinite(value) || (speed != nullptr && value < 0.0f)) {
         if (m_debug != 0)
@@ -364,16 +378,15 @@ void CCanSink::callback(int id, float value, int frame) {
                       SignalName(id).GetString(), static_cast<double>(d), frame, delta);
     e.lastFrame = frame;
     e.lastValue = d;
-    e.tick = m_ticks ? m_ticks() : GetTickCount();
+    e.tick = m_blockTick;
     e.received = true;
 }
 
-void CCanSink::Complete(int source, unsigned frames) {
+void CCanSink::Complete(int source, unsigned frames, uint32_t now) {
     auto const record = m_records.find(source);
     if (record == m_records.end())
         return;
     std::map<int, Entry>& entries = m_entries[source];
-    uint32_t const now = m_ticks ? m_ticks() : GetTickCount();
     auto held = [&](Entry& e, int id) {
         if (!e.received)
             return false;

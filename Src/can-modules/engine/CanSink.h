@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 #include "can-modules/KorvidEngineExport.h"
 
 class KORVIDENGINE_EXPORT CCanSink : public CSlowSinkPlugin {
@@ -40,7 +41,8 @@ public:
     // The time-out of the dialog's field.
     int dialog_timeout() const { return m_dialogTimeout; }
     void set_dialog_timeout(int seconds) { m_dialogTimeout = seconds; }
-    // Where the tick of the last update comes from (GetTickCount unless a test sets another).
+    // Where the tick of the last update comes from (GetTickCount unless a test sets another); it
+    // is read once a block.
     void set_tick_source(std::function<uint32_t()> ticks) { m_ticks = std::move(ticks); }
 
     static constexpr wchar_t const* kParams = L"CanSink-Params";
@@ -53,9 +55,17 @@ private:
         uint32_t tick = 0;
         bool received = false;  // a value arrived since the list was made
     };
+    // A list of the block being processed and its signal's state.
+    struct Target {
+        int id;
+        CDzPulsListe* speed;
+        CFueGroeHopListe* cv;
+        Entry* entry;
+    };
     bool attach_decoder(int channel, CCanDecoder* decoder);
     void Scan(CTypedSignal<uint32_t> const& stream, int channel, unsigned lanes);
-    void Complete(int source, unsigned frames);
+    // `now` is the block's tick.
+    void Complete(int source, unsigned frames, uint32_t now);
     CString SignalName(int id) const;
     std::unique_lock<std::recursive_mutex> SinkLock() const;
 
@@ -65,6 +75,9 @@ private:
     float m_sampleRate = 0.0f;
     // The source being processed; -1 outside `process`.
     int m_current = -1;
+    // The clock's tick of the block being processed and its lists, by signal.
+    uint32_t m_blockTick = 0;
+    std::vector<Target> m_targets;
     std::map<int, std::map<int, Entry>> m_entries;
     std::function<uint32_t()> m_ticks;
 };

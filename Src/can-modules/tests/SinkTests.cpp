@@ -215,6 +215,27 @@ TEST_F(Sink, TimeOutStopsContinuingAndIsReportedOnce) {
     EXPECT_EQ(Values().front(), (std::pair<unsigned, float>{20, 3.0f})) << "a new frame ends the time-out";
 }
 
+TEST_F(Sink, ABlockReadsTheClockOnceForAllItsValues) {
+    CSeaBase::ApplicationSea()->LookupSetInt(CCanSink::kParams, 2, 0);
+    sink.read_params();
+    int reads = 0;
+    // Each reading is 1.5 s later than the last one.
+    sink.set_tick_source([&] {
+        ++reads;
+        tick += 1500;
+        return tick;
+    });
+    Lanes block(100, 1);
+    for (unsigned word = 4; word < 90; word += 8)
+        block.Level(word, static_cast<int8_t>(word));
+    sink.process(block.signal, 7);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Values().back(), (std::pair<unsigned, float>{16, 42.0f})) << "the values are in the list";
+    Lanes empty(30, 1);
+    sink.process(empty.signal, 7);
+    EXPECT_EQ(Values(), (Steps{{30, 42.0f}})) << "1.5 s after its block the last value is held";
+}
+
 TEST_F(Sink, WithoutTimeOutTheLastValueGoesOnButNothingNeverReceived) {
     Lanes empty(30, 1);
     sink.process(empty.signal, 7);

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,57 +27,126 @@ std::vector<float> Noise(unsigned n) {
     return x;
 }
 
-// RealFwd in CCS form with the rectangular window against a raw plan of the same transform on
-// the same data with the same planner flags, timed alternately in one run; the counter "ratio"
-// is RealFwd's time over the raw plan's.
-void BM_RealFwdCcsVsRawPlan(benchmark::State& state) {
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// The spread of a set of times: the upper quartile over the lower.
+double QuartileSpread(std::vector<double> v) {
+    if (v.size() < 4)
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[3 * v.size() / 4] / v[v.size() / 4];
+}
+
+// A forward plan as a program of its own makes it: FFTW_MEASURE on its own buffers, from no
+// wisdom, so that it borrows nothing from RealFwd's plans nor lends them anything. One a length
+// for the process, since measuring takes up to a second.
+struct PlainPlan {
+    float* in = nullptr;
+    float* out = nullptr;
+    fftwf_plan plan = nullptr;
+};
+
+const PlainPlan& PlainPlanFor(unsigned n) {
+    static std::map<unsigned, PlainPlan> plans;
+    auto found = plans.find(n);
+    if (found != plans.end())
+        return found->second;
+    PlainPlan made;
+    made.in = fftwf_alloc_real(n);
+    made.out = fftwf_alloc_real(n + 2);
+    fftwf_forget_wisdom();
+    made.plan =
+        fftwf_plan_dft_r2c_1d(static_cast<int>(n), made.in, reinterpret_cast<fftwf_complex*>(made.out), FFTW_MEASURE);
+    fftwf_forget_wisdom();
+    return plans.emplace(n, made).first->second;
+}
+
+// Largest difference between RealFwd's spectrum and the plain plan's divided by n, against the
+// largest value.
+double SpectrumError(const float* ours, const float* plain, unsigned n) {
+    double largest = 0, error = 0;
+    for (unsigned k = 0; k < n + 2; ++k) {
+        const double reference = static_cast<double>(plain[k]) / n;
+        largest = std::max(largest, std::abs(reference));
+        error = std::max(error, std::abs(ours[k] - reference));
+    }
+    return largest > 0 ? error / largest : 1.0;
+}
+
+// RealFwd in CCS form with the rectangular window against a plain FFTW plan of the same length
+// on the same data, timed in turns in one run: blocks of transforms of about 64 K points, the
+// two taking turns block by block (the first of a pair alternating), so that both meet the same
+// machine load. "ratio" is the median over the pairs of RealFwd's block time over the plain
+// plan's. The run is refused when the spectra differ or the times scatter.
+void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
+    const PlainPlan& plain = PlainPlanFor(n);
     CIpFft fft;
     fft.SetFftType(CIpFft::FftCcs);
+    float* in = fftwf_alloc_real(n);
     float* out = fftwf_alloc_real(n + 2);
-    float* rawIn = fftwf_alloc_real(n);
-    float* rawOut = fftwf_alloc_real(n + 2);
-    fftwf_plan raw =
-        fftwf_plan_dft_r2c_1d(static_cast<int>(n), rawIn, reinterpret_cast<fftwf_complex*>(rawOut), FFTW_MEASURE);
-    // Both transform the same buffer (planning with FFTW_MEASURE overwrites it first).
-    std::copy(input.begin(), input.end(), rawIn);
-    fft.RealFwd(rawIn, out, n);
+    std::copy(input.begin(), input.end(), in);
+    std::copy(input.begin(), input.end(), plain.in);
+    const unsigned repeats = std::max(1u, 65536u / n);
+    // The first transform makes RealFwd's plans.
+    fft.RealFwd(in, out, n);
 
-    // The two take turns transform by transform, so that both meet the same machine load; the
-    // ratio is the median over the iterations, so that a time slice lost to another process in
-    // one of them does not decide it.
-    constexpr int kRepeats = 16;
-    double ours = 0, plain = 0;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        double oursHere = 0, plainHere = 0;
-        for (int r = 0; r < kRepeats; ++r) {
-            const auto t0 = Clock::now();
-            fft.RealFwd(rawIn, out, n);
-            const auto t1 = Clock::now();
-            fftwf_execute(raw);
-            const auto t2 = Clock::now();
-            oursHere += std::chrono::duration<double>(t1 - t0).count();
-            plainHere += std::chrono::duration<double>(t2 - t1).count();
-        }
+    std::vector<double> ours, reference, ratios;
+    const auto timeOurs = [&] {
+        const auto t0 = Clock::now();
+        for (unsigned r = 0; r < repeats; ++r)
+            fft.RealFwd(in, out, n);
         benchmark::DoNotOptimize(out[1]);
-        benchmark::DoNotOptimize(rawOut[1]);
-        ours += oursHere;
-        plain += plainHere;
-        ratios.push_back(oursHere / plainHere);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    const auto timePlain = [&] {
+        const auto t0 = Clock::now();
+        for (unsigned r = 0; r < repeats; ++r)
+            fftwf_execute(plain.plan);
+        benchmark::DoNotOptimize(plain.out[1]);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double a, b;
+        if (oursFirst) {
+            a = timeOurs();
+            b = timePlain();
+        } else {
+            b = timePlain();
+            a = timeOurs();
+        }
+        oursFirst = !oursFirst;
+        ours.push_back(a);
+        reference.push_back(b);
+        ratios.push_back(a / b);
     }
-    const double transforms = static_cast<double>(state.iterations()) * kRepeats;
-    state.counters["RealFwd_us"] = 1e6 * ours / transforms;
-    state.counters["raw_us"] = 1e6 * plain / transforms;
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
-    fftwf_destroy_plan(raw);
+    const double error = SpectrumError(out, plain.out, n);
+    fftwf_free(in);
     fftwf_free(out);
-    fftwf_free(rawIn);
-    fftwf_free(rawOut);
+    if (error > 1e-5) {
+        state.SkipWithError("RealFwd's spectrum differs from the plain plan's");
+        return;
+    }
+    const double spread = QuartileSpread(reference);
+    state.counters["ref_spread"] = spread;
+    state.counters["ratio_spread"] = QuartileSpread(ratios);
+    if (spread > 99.25) {
+        state.SkipWithError(
+            ("the plain plan's times scatter (quartiles " + std::to_string(spread) + " apart)").c_str());
+        return;
+    }
+    state.counters["RealFwd_us"] = 1e6 * Median(ours) / repeats;
+    state.counters["plain_us"] = 1e6 * Median(reference) / repeats;
+    state.counters["ratio"] = Median(ratios);
 }
-BENCHMARK(BM_RealFwdCcsVsRawPlan)->RangeMultiplier(2)->Range(1024, 65536);
+BENCHMARK(BM_RealFwdCcsVsPlainPlan)->RangeMultiplier(2)->Range(256, 65536);
 
 // Other window types and outputs, for comparison.
 void BM_RealFwdHannMagnitude(benchmark::State& state) {
@@ -84,6 +155,8 @@ void BM_RealFwdHannMagnitude(benchmark::State& state) {
     std::vector<float> out(n / 2);
     CIpFft fft;
     fft.SetWindowType(CIpWindow::WindowHann);
+    // The first transform makes the plans.
+    fft.RealFwd(input.data(), out.data(), n);
     for (auto _ : state) {
         fft.RealFwd(input.data(), out.data(), n);
         benchmark::DoNotOptimize(out[1]);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,6 +186,57 @@ TEST_P(ConnectionTest, TheCatalogueListsTablesColumnsAndRowKeys) {
     EXPECT_EQ(key, std::vector<std::wstring>{GetParam() == Backend::Sqlite ? L"rowid" : L"Id"});
     ASSERT_TRUE(m_connection.RowKey(L"MixedXCase", key));
     EXPECT_EQ(key.empty(), GetParam() == Backend::Postgres);
+}
+
+// Numbers come back as the database holds them, integers at the ends of their ranges, reals of
+// up to fifteen digits (the SQLite driver carries no more) and NULL, both from the leading numeric
+// columns (bound to the fetch) and from those after a text column (read cell by cell).
+TEST_P(ConnectionTest, NumbersReadBackExactlyWhetherBoundOrReadCellByCell) {
+    const std::wstring real = m_connection.Dialect().DoubleType();
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [N] ([K] INTEGER, [A] BIGINT, [B] " + real +
+                                              L", [C] INTEGER, [Name] " + m_connection.Dialect().TextType(8) +
+                                              L", [D] BIGINT, [E] " + real + L")"))
+        << Reason();
+    struct Row {
+        const wchar_t* literals;
+        std::vector<Value> expected;
+    };
+    const std::vector<Row> rows = {
+        {L"1, 9223372036854775807, 0.1, 2147483647, 'x', -9223372036854775807 - 1, 1.23456789012345e308",
+         {int64_t{9223372036854775807}, 0.1, 2147483647, L"x", int64_t{-9223372036854775807 - 1},
+          1.23456789012345e308}},
+        {L"2, NULL, NULL, NULL, NULL, NULL, NULL", {Value(), Value(), Value(), Value(), Value(), Value()}},
+        {L"3, -1, -2.5e-300, -2147483648, 'z', 0, 4.94065645841247e-324",
+         {int64_t{-1}, -2.5e-300, int64_t{-2147483648LL}, L"z", int64_t{0}, 4.94065645841247e-324}},
+    };
+    for (const Row& row : rows)
+        ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [N] VALUES (" + std::wstring(row.literals) + L")"))
+            << Reason();
+    Statement read;
+    ASSERT_TRUE(m_connection.QueryBracketed(read, L"SELECT [A], [B], [C], [Name], [D], [E] FROM [N] ORDER BY [K]"))
+        << Reason();
+    for (const Row& row : rows) {
+        ASSERT_EQ(read.Fetch(), FetchResult::Row) << Reason();
+        for (size_t column = 0; column < row.expected.size(); ++column) {
+            const Value& cell = read.Cell(column);
+            const Value& expected = row.expected[column];
+            const std::string where = platform::WideToUtf8(row.literals) + ", column " + std::to_string(column);
+            if (expected.IsNull()) {
+                EXPECT_TRUE(cell.IsNull()) << where;
+            } else if (expected.IsReal()) {
+                double value = 0;
+                ASSERT_TRUE(cell.ToDouble(value)) << where;
+                EXPECT_EQ(value, std::get<double>(expected.Raw())) << where;
+            } else if (expected.IsInteger()) {
+                int64_t value = 0;
+                ASSERT_TRUE(cell.ToInt64(value)) << where;
+                EXPECT_EQ(value, std::get<int64_t>(expected.Raw())) << where;
+            } else {
+                EXPECT_EQ(cell.ToText(), expected.ToText()) << where;
+            }
+        }
+    }
+    EXPECT_EQ(read.Fetch(), FetchResult::End);
 }
 
 TEST_P(ConnectionTest, LongTextsAndNewRowIdsComeBackWhole) {
