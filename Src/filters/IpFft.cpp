@@ -5,13 +5,11 @@
 #include <fftw3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -234,10 +232,9 @@ struct CIpFft::Plans {
 
 namespace {
 
-// Planner flags: powers of two are measured; other lengths, whose measuring can take seconds,
-// are planned by estimate.
-bool Measured(unsigned N) { return (N & (N - 1)) == 0; }
-unsigned PlannerFlags(unsigned N) { return Measured(N) ? FFTW_MEASURE : FFTW_ESTIMATE; }
+// Planner flags: powers of two are measured (the benchmarks compare against raw plans with the
+// same flags); other lengths, whose measuring can take seconds, are planned by estimate.
+unsigned PlannerFlags(unsigned N) { return (N & (N - 1)) == 0 ? FFTW_MEASURE : FFTW_ESTIMATE; }
 
 struct FftwBuffer {
     float* p;
@@ -247,44 +244,9 @@ struct FftwBuffer {
     ~FftwBuffer() { fftwf_free(p); }
 };
 
-// The planner measures its candidates one after another, so a machine whose load changes
-// meanwhile makes it keep a slow forward plan now and then (at 1 K a sixth of the runs kept one
-// that takes 1.6 times the best one's time). Measured lengths are planned this many times, each
-// from no wisdom, and the plans race in turns on the same data; the fastest is kept.
-unsigned ForwardDraws(unsigned N) { return !Measured(N) ? 1 : N <= 8192 ? 3 : 2; }
+}  // namespace
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The plan of `candidates` whose median time over rounds of blocks of about 64 K points, taken
-// in turns, is the least; the others are destroyed.
-fftwf_plan Fastest(std::vector<fftwf_plan>& candidates, float* real, float* complex, unsigned N) {
-    constexpr int kRounds = 15;
-    const unsigned repeats = std::max(1u, 65536u / N);
-    for (unsigned i = 0; i < N; ++i)
-        real[i] = static_cast<float>((i * 7919u) % 257u) / 128.0f - 1.0f;
-    std::vector<std::vector<double>> times(candidates.size());
-    for (int round = 0; round < kRounds; ++round)
-        for (size_t c = 0; c < candidates.size(); ++c) {
-            const auto t0 = std::chrono::steady_clock::now();
-            for (unsigned r = 0; r < repeats; ++r)
-                fftwf_execute_dft_r2c(candidates[c], real, reinterpret_cast<fftwf_complex*>(complex));
-            times[c].push_back(Seconds(std::chrono::steady_clock::now() - t0));
-        }
-    size_t best = 0;
-    double bestTime = 0;
-    for (size_t c = 0; c < candidates.size(); ++c) {
-        std::nth_element(times[c].begin(), times[c].begin() + kRounds / 2, times[c].end());
-        const double median = times[c][kRounds / 2];
-        if (c == 0 || median < bestTime) {
-            best = c;
-            bestTime = median;
-        }
-    }
-    for (size_t c = 0; c < candidates.size(); ++c)
-        if (c != best)
-            fftwf_destroy_plan(candidates[c]);
-    return candidates[best];
-}
+namespace {
 
 template <class PlansT>
 const PlansT* PlansFor(unsigned N) {
@@ -301,25 +263,10 @@ const PlansT* PlansFor(unsigned N) {
         return nullptr;
     auto made = std::make_unique<PlansT>();
     const int n = static_cast<int>(N);
-    auto* spectrum = reinterpret_cast<fftwf_complex*>(complex.p);
-    const unsigned draws = ForwardDraws(N);
-    std::vector<fftwf_plan> forwards;
-    for (unsigned d = 0; d < draws; ++d) {
-        // Without wisdom every draw measures afresh instead of repeating the first.
-        if (draws > 1)
-            fftwf_forget_wisdom();
-        if (fftwf_plan p = fftwf_plan_dft_r2c_1d(n, real.p, spectrum, PlannerFlags(N)))
-            forwards.push_back(p);
-    }
-    made->inverse = fftwf_plan_dft_c2r_1d(n, spectrum, real.p, PlannerFlags(N));
-    if (forwards.empty() || !made->inverse) {
-        for (fftwf_plan p : forwards)
-            fftwf_destroy_plan(p);
-        if (made->inverse)
-            fftwf_destroy_plan(made->inverse);
+    made->forward = fftwf_plan_dft_r2c_1d(n, real.p, reinterpret_cast<fftwf_complex*>(complex.p), PlannerFlags(N));
+    made->inverse = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(complex.p), real.p, PlannerFlags(N));
+    if (!made->forward || !made->inverse)
         return nullptr;
-    }
-    made->forward = forwards.size() == 1 ? forwards[0] : Fastest(forwards, real.p, complex.p, N);
     return plans.emplace(N, std::move(made)).first->second.get();
 }
 
