@@ -569,6 +569,19 @@ def plc_lost_run(check, record):
     check(len(c) == 1 and c[0]["verdict"] == 1 and c[0]["errors"] == [], "C passes without errors (%r)" % c)
 
 
+def archived_with_missing_code(check, record, missing):
+    """No test run is cancelled, and the three objects' tests are archived, each with the missing
+    code (internal 21, external `missing`) and a failed verdict."""
+    check("Test run cancelled" not in "\n".join(record["log"]), "no test run is cancelled")
+    archives = {name: archive_report(os.path.join(record["work"], name)) for name in record["archives"]}
+    print("     archives: %r" % archives)
+    code = (21, missing, "Box missing")
+    check(sorted(archives) == ["Archive SN0001.mzq", "Archive SN0002.mzq"] and
+          [len(archives[n]) for n in sorted(archives)] == [2, 1] and
+          all(code in t["errors"] and t["verdict"] == 0 for tests_ in archives.values() for t in tests_),
+          "the three tests are archived, each with the missing code and a failed verdict")
+
+
 def no_box_run(check, record, missing):
     """The Modbus PLC with the box left out: the box system says so at start; each of the three
     objects is tested, gets the configured missing code (its external code `missing`), is
@@ -594,14 +607,7 @@ def no_box_run(check, record, missing):
     check(len(tests) == 3 and all(t["insert"] == 1 and t["removed"] == 1 and t["result"] not in (None, 2) and
                                   missing in t["codes"] for t in tests),
           "each of the three objects is inserted, fails with the missing code %d and is removed (%r)" % (missing, tests))
-    check("Test run cancelled" not in text, "no test run is cancelled")
-    archives = {name: archive_report(os.path.join(record["work"], name)) for name in record["archives"]}
-    print("     archives: %r" % archives)
-    code = (21, missing, "Box missing")
-    check(sorted(archives) == ["Archive SN0001.mzq", "Archive SN0002.mzq"] and
-          [len(archives[n]) for n in sorted(archives)] == [2, 1] and
-          all(code in t["errors"] and t["verdict"] == 0 for tests_ in archives.values() for t in tests_),
-          "the three tests are archived, each with the missing code and a failed verdict")
+    archived_with_missing_code(check, record, missing)
 
 
 def ask_codes_after_result(work):
@@ -645,14 +651,7 @@ def box_missing_run(check, record, missing):
           "each of the three objects is inserted, its measurement ends, it fails and is removed (%r)" % tests)
     check(len(codes) == 3 and all(c and c[0] == missing and c[-1] == 0 for c in codes),
           "the PLC reads the missing code %d first in each object's codes (%r)" % (missing, codes))
-    check("Test run cancelled" not in text, "no test run is cancelled")
-    archives = {name: archive_report(os.path.join(record["work"], name)) for name in record["archives"]}
-    print("     archives: %r" % archives)
-    code = (21, missing, "Box missing")
-    check(sorted(archives) == ["Archive SN0001.mzq", "Archive SN0002.mzq"] and
-          [len(archives[n]) for n in sorted(archives)] == [2, 1] and
-          all(code in t["errors"] and t["verdict"] == 0 for tests_ in archives.values() for t in tests_),
-          "the three tests are archived, each with the missing code and a failed verdict")
+    archived_with_missing_code(check, record, missing)
 
 
 def nan_clock_run(check, record):
