@@ -15,7 +15,8 @@ PLC's reading of insert results, verdicts, error codes, life and busy bits is ch
 with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
 PLC's base file on the simulated box (plc-box/), --plc --box --faults the same with the box's
 faults (see fault_run), --plc [--box] --plc-lost with the PLC killed mid-test and a second one
-later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run), --plc
+later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run; --box
+--no-box: the same with the playback PLC, see box_missing_run), --plc
 --box --nan-clock with the box configuration's clock spoilt (see nan_clock_run). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
@@ -568,6 +569,19 @@ def plc_lost_run(check, record):
     check(len(c) == 1 and c[0]["verdict"] == 1 and c[0]["errors"] == [], "C passes without errors (%r)" % c)
 
 
+def archived_with_missing_code(check, record, missing):
+    """No test run is cancelled, and the three objects' tests are archived, each with the missing
+    code (internal 21, external `missing`) and a failed verdict."""
+    check("Test run cancelled" not in "\n".join(record["log"]), "no test run is cancelled")
+    archives = {name: archive_report(os.path.join(record["work"], name)) for name in record["archives"]}
+    print("     archives: %r" % archives)
+    code = (21, missing, "Box missing")
+    check(sorted(archives) == ["Archive SN0001.mzq", "Archive SN0002.mzq"] and
+          [len(archives[n]) for n in sorted(archives)] == [2, 1] and
+          all(code in t["errors"] and t["verdict"] == 0 for tests_ in archives.values() for t in tests_),
+          "the three tests are archived, each with the missing code and a failed verdict")
+
+
 def no_box_run(check, record, missing):
     """The Modbus PLC with the box left out: the box system says so at start; each of the three
     objects is tested, gets the configured missing code (its external code `missing`), is
@@ -593,14 +607,51 @@ def no_box_run(check, record, missing):
     check(len(tests) == 3 and all(t["insert"] == 1 and t["removed"] == 1 and t["result"] not in (None, 2) and
                                   missing in t["codes"] for t in tests),
           "each of the three objects is inserted, fails with the missing code %d and is removed (%r)" % (missing, tests))
-    check("Test run cancelled" not in text, "no test run is cancelled")
-    archives = {name: archive_report(os.path.join(record["work"], name)) for name in record["archives"]}
-    print("     archives: %r" % archives)
-    code = (21, missing, "Box missing")
-    check(sorted(archives) == ["Archive SN0001.mzq", "Archive SN0002.mzq"] and
-          [len(archives[n]) for n in sorted(archives)] == [2, 1] and
-          all(code in t["errors"] and t["verdict"] == 0 for tests_ in archives.values() for t in tests_),
-          "the three tests are archived, each with the missing code and a failed verdict")
+    archived_with_missing_code(check, record, missing)
+
+
+def ask_codes_after_result(work):
+    """The copy's playback file asks the error codes ("Report: Codes") after each "Result"."""
+    path = os.path.join(work, "playback.txt")
+    with open(path, encoding="utf-8", newline="") as stream:
+        text = stream.read()
+    text, count = re.subn(r"^S Result:\nW\n", "S Result:\nW\nS Report: Codes\nW\n", text, flags=re.M)
+    if count != len(OBJECTS):
+        raise ValueError("%s: %d result requests, not %d" % (path, count, len(OBJECTS)))
+    with open(path, "w", encoding="utf-8", newline="") as stream:
+        stream.write(text)
+
+
+def box_missing_run(check, record, missing):
+    """The playback PLC with the box left out: the box system says so at start; each object's
+    measurement ends when the PLC stops it (no block ever comes to wait for), the object fails
+    with the configured missing code (its external code `missing`, which the PLC reads), is
+    removed and archived with it, and the next object follows; the run ends in order."""
+    text = "\n".join(record["log"])
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last answer (%r, %s)" % (record["exit"], record["ended_by"]))
+    check("CVyrSystemModule::OnSpecialPostCreate(): VYR USB device not found." in text,
+          "the box system reports the missing box at start")
+    commands, replies = record["commands"], record["replies"]
+    print("     commands: %s" % commands)
+    print("     answers:  %r" % replies)
+    check(len(replies) == len(commands), "every command of the playback file is answered (%d of %d)" %
+          (len(replies), len(commands)))
+    tests, current = [], None
+    for command, reply in zip(commands, replies):
+        name = command.split(":")[0]
+        if name == "Insert":
+            current = {"insert": reply}
+            tests.append(current)
+        elif current is not None:
+            current[command.strip()] = reply
+    codes = [[int(c) for c in re.findall(r"-?\d+", t.get("Report: Codes", ""))] for t in tests]
+    check(len(tests) == 3 and all(t["insert"] == "1" and t.get("Measure: 0") == "1" and t.get("Result:") == "0" and
+                                  t.get("Remove:") == "1" for t in tests),
+          "each of the three objects is inserted, its measurement ends, it fails and is removed (%r)" % tests)
+    check(len(codes) == 3 and all(c and c[0] == missing and c[-1] == 0 for c in codes),
+          "the PLC reads the missing code %d first in each object's codes (%r)" % (missing, codes))
+    archived_with_missing_code(check, record, missing)
 
 
 def nan_clock_run(check, record):
@@ -708,6 +759,12 @@ def main(argv):
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
                                  start=start)
+    elif box and no_box:
+        def prepare(folder):
+            run_plc_testrun.leave_box_out(os.path.join(folder, "TestRun.sea"))
+            ask_codes_after_result(folder)
+        record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "box"), ["--rate", str(BOX_RATE)],
+                                 start=start, prepare=prepare)
     elif box:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "box"), ["--rate", str(BOX_RATE)],
                                  start=start)
@@ -732,6 +789,8 @@ def main(argv):
         if box:
             box_checks(check, record)
             stream_benchmark(check, record)
+    elif box and no_box:
+        box_missing_run(check, record, 11)
     elif bad:
         bad_run(check, record)
     elif missing:

@@ -429,12 +429,19 @@ void CResampContainer::HandleKey(CThreadSynch::Key const& key) {
         if (measure.state == 2) {
             if (Options().restartAtStart == 1)
                 Restart(false);
+            m_blockSinceStart = false;
             for (CResampMultiGroup* group : m_groups)
                 group->NotifyMeasurement(true);
         } else if (measure.state == 1) {
-            m_pending = CThreadSynch::Key(key.Handle(), key.Thread());
-            CThreadSynch::ThreadSynch().Enter(m_pending);
-            return;
+            // The stop waits for the block that holds its moment; a measurement no block reached
+            // (no stream, as with a missing box) has none to wait for, and ends at once.
+            if (m_blockSinceStart) {
+                m_pending = CThreadSynch::Key(key.Handle(), key.Thread());
+                CThreadSynch::ThreadSynch().Enter(m_pending);
+                return;
+            }
+            for (CResampMultiGroup* group : m_groups)
+                group->NotifyMeasurement(false);
         } else if (measure.state == 3) {
             DropPending();
         }
@@ -505,6 +512,7 @@ void CResampContainer::OnTrainData(CTrain const& train) {
         }
     }
     Rotate(train);
+    m_blockSinceStart = true;
     float const* const* data = m_filled >= depth ? m_middle.data() : nullptr;
     for (CResampMultiGroup* group : m_groups)
         group->ProcessBlock(data, m_pulses[1].get(), &m_triggers[1]);

@@ -120,6 +120,7 @@ private:
     mutable std::mutex m_rotorLock;
     std::map<int, int> m_rotors;
     CThreadSynch::Key m_pending{-1, -1};
+    bool m_blockSinceStart = false;
     CThreadSynch::Key m_keyScratch{-1, -1};
     mutable std::mutex m_optionsLock;
     ResampContainerOptions m_options;

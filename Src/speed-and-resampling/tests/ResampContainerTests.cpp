@@ -555,6 +555,25 @@ TEST_F(ResampContainerTest, MeasureStopKeyLeavesAfterItsBlocksOutput) {
     EXPECT_EQ(r.order.back(), "key");
 }
 
+// A measurement that no block reached (no stream, as with a missing box) has no block to wait
+// for: its stop leaves at once, and a later measurement with samples holds its stop again.
+TEST_F(ResampContainerTest, MeasureStopWithoutAnyBlockSinceTheStartLeavesAtOnce) {
+    Make({{2}});
+    Command(L"InsertCandidate");
+    Command(L"BeginMode", 3);
+    Received& r = received[0];
+    Command(L"StartAcousticMeasurement");
+    size_t const before = r.order.size();
+    Command(L"StopAcousticMeasurement");
+    EXPECT_FALSE(container->KeyPending());
+    ASSERT_EQ(r.order.size(), before + 1);
+    EXPECT_EQ(r.order.back(), "key");
+    CSignalieee32 block = Block({31, 32}, {}, kBlock, 900);
+    Command(L"StartAcousticMeasurement", 0, &block);
+    Command(L"StopAcousticMeasurement");
+    EXPECT_TRUE(container->KeyPending()) << "a block came after the start";
+}
+
 TEST_F(ResampContainerTest, DuplicatesTwoModulesAndNoActiveJobsAreTold) {
     Make({{1, 3}, {1}});
     Command(L"InsertCandidate");
