@@ -114,6 +114,7 @@ TEST_F(ContextMenus, APopupThatDoesNotForceTheFocusLeavesItWhereItWas) {
     menu.AppendMenu(MF_STRING, kCopy, L"&Copy");
     edit.SetFocus();
     const HWND before = ::GetFocus();
+    ASSERT_EQ(before, edit.GetSafeHwnd()) << "the focus is the edit's as soon as it is set";
     platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kCopy)); });
     EXPECT_TRUE(manager.ShowPopupMenu(menu.m_hMenu, 20, 20, &owner));
     EXPECT_EQ(::GetFocus(), before);
