@@ -16,7 +16,9 @@ in SHOTS/<check>/.
       german         the same run with the display language German (UserInterfaceLanguageId
                      0407): the main window's texts read German, the scope draws as above, the
                      run ends with both archives
-      results        the verdicts of the run in the main window's test-results pane
+      results        the verdicts of the run in the main window's test-results pane: each
+                     object's report with its verdict, in order (the program stays up after
+                     the run until the pane shows them, a minute at most)
       size           the main window opens at the preference's size with its panes apart (the
                      module tree left of the centre's scope, the measurement control below it)
       drag           the module tree's pane gets wider when its edge is dragged
@@ -145,19 +147,32 @@ def words_at(picture, language="eng"):
 class DesktopRun:
     """The desktop base file's test run in a thread on the session; the main window once shown."""
 
-    def __init__(self, session, sonvara, work, prepare=None):
+    def __init__(self, session, sonvara, work, prepare=None, hold=False):
+        """With `hold` the program stays up after the run until release() (or a minute)."""
         self.session = session
         self.record = None
         self.error = None
-        self.thread = threading.Thread(target=self._run, args=(sonvara, work, prepare), daemon=True)
+        self.done = threading.Event()
+        self.released = threading.Event()
+        before_end = self._hold if hold else None
+        self.thread = threading.Thread(target=self._run, args=(sonvara, work, prepare, before_end), daemon=True)
         self.thread.start()
 
-    def _run(self, sonvara, work, prepare):
+    def _run(self, sonvara, work, prepare, before_end):
         try:
             self.record = run_desktop_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS,
-                                                  self.session.env, prepare)
+                                                  self.session.env, prepare, before_end)
         except Exception as error:  # reported by the check
             self.error = error
+        finally:
+            self.done.set()
+
+    def _hold(self):
+        self.done.set()
+        self.released.wait(60)
+
+    def release(self):
+        self.released.set()
 
     def running(self):
         return self.thread.is_alive()
@@ -376,14 +391,29 @@ def check_testrun(check, args, session, shots, work):
     verdicts_as_expected(check, run, work)
 
 
+# The test reports in the test-results pane: serial and verdict (read by tesseract: "o.k.", "n.ok").
+REPORTS = (("sn0001", "o.k"), ("sn0002", "n.ok"), ("sn0001", "o.k"))
+
+
+def reports_read(text):
+    """The reports of REPORTS that the text holds, in their order, as far as they go."""
+    found = re.findall(r"(sn\d{4})\s*>+\s*\S*\s*(o\.k|n\.ok)", text)
+    count = 0
+    for report in found:
+        if count < len(REPORTS) and report == REPORTS[count]:
+            count += 1
+    return count
+
+
 def check_results(check, args, session, shots, work):
-    run = DesktopRun(session, args.sonvara, work)
+    run = DesktopRun(session, args.sonvara, work, hold=True)
     window = run.main_window()
     place(session, window)
     picture = session.screenshot("start.png", window)
     # The reader may join the tab's two words ("Testresults").
     tab = [(w, x, y) for w, x, y in words_at(picture) if w.lower().endswith("results")]
     if not check(tab, "the output pane's tab \"Test results\""):
+        run.release()
         run.wait()
         return
     session.click(window, int(tab[0][1]), int(tab[0][2]))
@@ -394,26 +424,43 @@ def check_results(check, args, session, shots, work):
         x, y = int(caption[0][0]), int(caption[0][1])
         session.drag(window, (x + 200, y - 9), (x + 200, y - 320))
         time.sleep(1)
-    # Its end is brought into view (a click into its text, Ctrl+End) before each screenshot; the
-    # screenshots are read when the run has ended (reading takes longer than the run's steps).
-    pictures = []
-    while run.running():
-        time.sleep(0.4)
+    # The pane's text, from its first line ("Test results and evaluation reports.") down to the
+    # status bar: the reader goes astray on the panes around it.
+    picture = session.screenshot("pane.png", window)
+    half = picture.height // 2
+    words = [(w, x, y + half) for w, x, y in words_at(picture.crop((0, half, picture.width, picture.height)))]
+    first = [(x, y) for w, x, y in words if w == "evaluation"]
+    starts = [x for w, x, y in words if first and w == "Test" and abs(y - first[0][1]) < 5 and x < first[0][0]]
+    if not check(first and starts, "the test-results pane's first line"):
+        run.release()
+        run.wait()
+        return
+    text_box = (max(0, int(starts[0]) - 30), int(first[0][1]) - 10, picture.width, picture.height - 30)
+    # The pane is read until it shows every report, while the run plays and after it (the
+    # program stays up until then, a minute at most); its end is brought into view (a click
+    # into its text, Ctrl+End) before each screenshot.
+    text, shown, index = "", 0, 0
+    deadline = None
+    while shown < len(REPORTS):
+        if run.done.is_set():
+            deadline = deadline or time.monotonic() + 60
+            if time.monotonic() > deadline or not run.running():
+                break
         try:
             session.click(window, picture.width // 2, picture.height - 60)
             session.key("ctrl+End")
             time.sleep(0.2)
-            picture = session.screenshot("results.png", window)
+            picture = session.screenshot("results-%02d.png" % index, window)
         except ds.SessionError:
             break
-        # The output pane's part, the status bar (which shows the serial under test) left out.
-        pictures.append(picture.crop((0, picture.height // 2, picture.width, picture.height - 30)))
-    text = ""
-    for shown in pictures[-12:]:
-        text += " " + serials(ocr(shown))
-    print("the test-results pane showed: " + " ".join(text.split()))
-    check("sn0001" in text and "sn0002" in text, "the test-results pane lists SN0001 and SN0002")
-    check("n.ok" in text or "not ok" in text, "the test-results pane shows SN0002's failure")
+        index += 1
+        # Read as one block of text: its lines of dashes split the page's columns otherwise.
+        text = serials(tesseract(picture.crop(text_box), "eng", "--psm", "6").lower())
+        shown = max(shown, reports_read(text))
+    run.release()
+    print("the test-results pane showed last: " + " ".join(text.split()))
+    check(shown == len(REPORTS), "the test-results pane shows each object's report with its verdict in order: "
+          "SN0001 O.K., SN0002 n.OK, SN0001 O.K. (%d of %d read)" % (shown, len(REPORTS)))
     verdicts_as_expected(check, run, work)
 
 
