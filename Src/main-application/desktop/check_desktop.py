@@ -27,8 +27,10 @@ in SHOTS/<check>/.
                      layout pages opened and tiled): the archive dialog lists a test's archive,
                      the layout "Order spectrum" is chosen, the page's plot has its grid, an
                      order spectrum and its limit in their colours, a serial in the legend
-      viewer-all     the same: no box at start, both archives listed, every test with its limit
-                     in the legend, the legend's lines in the curves' colours
+      viewer-all     the same, started on one archive, the other added through the archive
+                     page's "Hinzufügen..." and its file dialog: no box at start, both archives
+                     listed, every test with its limit in the legend, the legend's lines in the
+                     curves' colours
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
@@ -646,12 +648,42 @@ def check_viewer(check, args, session, shots, work):
     check("sn000" in text, "a test's serial in the legend")
 
 
+def add_archive(check, session, process, archive):
+    """The archive added on the archive dialog's page as a user adds it: "Hinzufügen...", its
+    path typed into the file dialog's name field, Return."""
+    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    session.activate(dialog)
+    time.sleep(0.5)
+    picture = session.screenshot("archive-page.png", dialog)
+    # The button's word starts with a capital, the folder button's "hinzufügen..." does not.
+    button = [(x, y) for w, x, y in words_at(picture) if w.startswith("Hinzuf")]
+    if not check(button, "the archive page's \"Hinzufügen...\" button"):
+        return
+    before = set(session.windows(".", process.pid))
+    session.click(dialog, int(button[0][0]), int(button[0][1]))
+    chooser = session.wait_for(lambda: [w for w in session.windows(".", process.pid) if w not in before], 30,
+                               "no file dialog opened by \"Hinzufügen...\"")[0]
+    title = session.title(chooser)
+    check(title in ("Archiv-Datei laden", "Load archive file"), "the file dialog to load an archive (\"%s\")" % title)
+    session.activate(chooser)
+    time.sleep(0.5)
+    session.key("ctrl+a")
+    session.type(archive)
+    session.screenshot("file-dialog.png", chooser)
+    session.key("Return")
+    session.wait_for(lambda: chooser not in session.windows(".", process.pid), 30, "the file dialog stays open")
+    time.sleep(1)
+
+
 def check_viewer_all(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
-    process, _ = start_viewer(session, args.viewer, work, archives)
+    # The viewer takes the last archive its command line names; the other is added on its page.
+    process, _ = start_viewer(session, args.viewer, work, archives[1:])
     time.sleep(5)
     boxes = session.windows("^Revoraraduzo$", process.pid)
     check(not boxes, "no message box at start (%d)" % len(boxes))
+    if len(archives) == 2:
+        add_archive(check, session, process, archives[0])
     picture, listed = viewer_page(session, process)
     print("the archive dialog reads: " + " ".join(listed.split()))
     check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
