@@ -353,11 +353,8 @@ HWND SetFocus(HWND hWnd) {
             return;
         if (widget->focusPolicy() == Qt::NoFocus)
             widget->setFocusPolicy(Qt::ClickFocus);
-        if (QWidget* window = widget->window(); window->isVisible() && !window->isActiveWindow()) {
+        if (QWidget* window = widget->window(); window->isVisible() && !window->isActiveWindow())
             window->activateWindow();
-            // The window system reports the activation later; the focus is the widget's at once.
-            QApplication::setActiveWindow(window);
-        }
         widget->setFocus(Qt::OtherFocusReason);
     });
     return previous;
