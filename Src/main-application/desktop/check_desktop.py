@@ -29,8 +29,9 @@ in SHOTS/<check>/.
                      order spectrum and its limit in their colours, a serial in the legend
       viewer-all     the same, started on one archive, the other added through the archive
                      page's "Hinzufügen..." and its file dialog: no box at start, both archives
-                     listed, every test with its limit in the legend, the legend's lines in the
-                     curves' colours
+                     listed, the dialog's buttons inside it after a visit of its layouts page,
+                     every test with its limit in the legend, the legend's lines in the curves'
+                     colours
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
@@ -675,6 +676,26 @@ def add_archive(check, session, process, archive):
     time.sleep(1)
 
 
+def visit_layouts_page(check, session, process):
+    """The archive dialog's "Grafik" page (its layouts) visited and left for the archive page
+    again: the dialog's buttons stay inside it."""
+    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    session.activate(dialog)
+    words = words_at(session.grab(dialog))
+    tabs = {w: (x, y) for w, x, y in words if y < 35}
+    if not check("Grafik" in tabs and "Archive" in tabs, "the archive dialog's tabs \"Grafik\" and \"Archive\""):
+        return
+    for index, tab in enumerate(("Grafik", "Archive")):
+        session.click(dialog, int(tabs[tab][0]), int(tabs[tab][1]))
+        time.sleep(1.5)
+        picture = session.screenshot("%d-%s-page.png" % (index, tab.lower()), dialog)
+        bottom = [w for w, x, y in words_at(picture.crop((0, picture.height - 45, picture.width, picture.height)))]
+        # Their captions, in either language ("OK" itself is read unreliably).
+        check(any(w.startswith(("Schlie", "Close")) for w in bottom) and
+              any(w.startswith(("Übern", "Apply")) for w in bottom),
+              "on the %s page the dialog's buttons Close and Apply lie inside it (%s)" % (tab, " ".join(bottom)))
+
+
 def check_viewer_all(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     # The viewer takes the last archive its command line names; the other is added on its page.
@@ -684,6 +705,7 @@ def check_viewer_all(check, args, session, shots, work):
     check(not boxes, "no message box at start (%d)" % len(boxes))
     if len(archives) == 2:
         add_archive(check, session, process, archives[0])
+    visit_layouts_page(check, session, process)
     picture, listed = viewer_page(session, process)
     print("the archive dialog reads: " + " ".join(listed.split()))
     check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
