@@ -32,6 +32,8 @@ in SHOTS/<check>/.
                      listed, the dialog's buttons inside it after a visit of its layouts page,
                      every test with its limit in the legend, the legend's lines in the curves'
                      colours
+      viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
+                     closed and started again: it comes back at that place and size
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
@@ -722,6 +724,47 @@ def check_viewer_all(check, args, session, shots, work):
           "the legend tells spectra and limits apart by their colours")
 
 
+def check_viewer_place(check, args, session, shots, work):
+    project = os.path.join(work, "viewer-project")
+    shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+    places = []
+    for start in range(2):
+        process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
+                                env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+        window = session.wait_window("^Archive Evaluation$", 60, process.pid)
+        time.sleep(3)
+        # The start's boxes and the archive dialog answered as a user does.
+        for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^ArchivPresent$", process.pid):
+            try:
+                session.activate(other)
+                session.key("Escape")
+            except ds.SessionError:  # it closed meanwhile
+                pass
+        time.sleep(1)
+        places.append(session.geometry(window))
+        if start == 0:
+            session.move(window, 220, 160)
+            session.resize(window, 900, 650)
+            time.sleep(1)
+            places.append(session.geometry(window))
+        session.screenshot("start-%d.png" % start, window)
+        session.activate(window)
+        session.key("alt+F4")
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            check(False, "the viewer ends when its window is closed")
+            return
+    first, moved, again = places
+    print("the main window at the first start %s, moved to %s, at the next start %s" % (first, moved, again))
+    # The window manager's frame may shift the kept place by its own size.
+    check(moved != first and all(abs(a - b) <= 30 for a, b in zip(moved, again)),
+          "the viewer's main window comes back where and as large as it was closed")
+
+
 def start_kestrim(session, kestrim, work):
     database = os.path.join(work, "TestRun.sqlite")
     subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
@@ -839,7 +882,8 @@ def check_kestrim_scope(check, args, session, shots, work):
 
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
-          "german": check_german, "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
+          "german": check_german, "viewer": check_viewer, "viewer-all": check_viewer_all,
+          "viewer-place": check_viewer_place, "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope}
 
 
