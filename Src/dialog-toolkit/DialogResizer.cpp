@@ -4,6 +4,8 @@
 
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kLeft = 1, kRight = 2, kTop = 4, kBottom = 8, kLeftHalf = 16, kRightHalf = 32, kTopHalf = 64,
@@ -67,6 +69,9 @@ CDialogResizer::CDialogResizer(CWnd& dialog, const CString& settingsKey) : m_key
         return;
     m_dialog = dialog.m_hWnd;
     dialog.GetWindowRect(&m_initial);
+    CRect client;
+    dialog.GetClientRect(&client);
+    m_initialClient = client.Size();
     m_current = m_initial;
 }
 
@@ -123,12 +128,11 @@ void CDialogResizer::OnSize() {
         return;
     CRect window;
     ::GetWindowRect(m_dialog, &window);
-    if (window.Height() < m_initial.Height())
-        window.bottom = window.top + m_initial.Height();
-    if (window.Width() < m_initial.Width())
-        window.right = window.left + m_initial.Width();
-    const int dx = window.Width() - m_initial.Width();
-    const int dy = window.Height() - m_initial.Height();
+    CRect client;
+    ::GetClientRect(m_dialog, &client);
+    // Never below the initial size.
+    const int dx = std::max(0, client.Width() - m_initialClient.cx);
+    const int dy = std::max(0, client.Height() - m_initialClient.cy);
     CWnd* dialog = CWnd::FromHandle(m_dialog);
     for (CWnd* wnd = dialog ? dialog->GetWindow(GW_CHILD) : nullptr; wnd; wnd = wnd->GetWindow(GW_HWNDNEXT)) {
         HWND child = wnd->m_hWnd;

@@ -62,6 +62,9 @@ private:
 
     std::map<HWND, Child> m_children;
     CRect m_initial;
+    // The client area's size at the start: the children grow with it (the frame around it may
+    // change, as when a window manager decorates the shown window).
+    CSize m_initialClient;
     CRect m_current;
     CString m_key;
     HWND m_dialog = nullptr;

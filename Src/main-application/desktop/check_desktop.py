@@ -19,7 +19,9 @@ in SHOTS/<check>/.
       german-menus   the same run in German: the main window's title is the program's own,
                      the menus "Datei", "Projekt" and "Ansicht", opened by clicks, read German and
                      none of their English texts
-      results        the verdicts of the run in the main window's test-results pane
+      results        the verdicts of the run in the main window's test-results pane: each
+                     object's report with its verdict, in order (the program stays up after
+                     the run until the pane shows them, a minute at most)
       size           the main window opens at the preference's size with its panes apart (the
                      module tree left of the centre's scope, the measurement control below it)
       drag           the module tree's pane gets wider when its edge is dragged
@@ -28,8 +30,13 @@ in SHOTS/<check>/.
                      layout pages opened and tiled): the archive dialog lists a test's archive,
                      the layout "Order spectrum" is chosen, the page's plot has its grid, an
                      order spectrum and its limit in their colours, a serial in the legend
-      viewer-all     the same: no box at start, both archives listed, every test with its limit
-                     in the legend, the legend's lines in the curves' colours
+      viewer-all     the same, started on one archive, the other added through the archive
+                     page's "Hinzufügen..." and its file dialog: no box at start, both archives
+                     listed, the dialog's buttons inside it after a visit of its layouts page,
+                     every test with its limit in the legend, the legend's lines in the curves'
+                     colours
+      viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
+                     closed and started again: it comes back at that place and size
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
@@ -148,19 +155,32 @@ def words_at(picture, language="eng"):
 class DesktopRun:
     """The desktop base file's test run in a thread on the session; the main window once shown."""
 
-    def __init__(self, session, sonvara, work, prepare=None):
+    def __init__(self, session, sonvara, work, prepare=None, hold=False):
+        """With `hold` the program stays up after the run until release() (or a minute)."""
         self.session = session
         self.record = None
         self.error = None
-        self.thread = threading.Thread(target=self._run, args=(sonvara, work, prepare), daemon=True)
+        self.done = threading.Event()
+        self.released = threading.Event()
+        before_end = self._hold if hold else None
+        self.thread = threading.Thread(target=self._run, args=(sonvara, work, prepare, before_end), daemon=True)
         self.thread.start()
 
-    def _run(self, sonvara, work, prepare):
+    def _run(self, sonvara, work, prepare, before_end):
         try:
             self.record = run_desktop_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS,
-                                                  self.session.env, prepare)
+                                                  self.session.env, prepare, before_end)
         except Exception as error:  # reported by the check
             self.error = error
+        finally:
+            self.done.set()
+
+    def _hold(self):
+        self.done.set()
+        self.released.wait(60)
+
+    def release(self):
+        self.released.set()
 
     def running(self):
         return self.thread.is_alive()
@@ -379,14 +399,29 @@ def check_testrun(check, args, session, shots, work):
     verdicts_as_expected(check, run, work)
 
 
+# The test reports in the test-results pane: serial and verdict (read by tesseract: "o.k.", "n.ok").
+REPORTS = (("sn0001", "o.k"), ("sn0002", "n.ok"), ("sn0001", "o.k"))
+
+
+def reports_read(text):
+    """The reports of REPORTS that the text holds, in their order, as far as they go."""
+    found = re.findall(r"(sn\d{4})\s*>+\s*\S*\s*(o\.k|n\.ok)", text)
+    count = 0
+    for report in found:
+        if count < len(REPORTS) and report == REPORTS[count]:
+            count += 1
+    return count
+
+
 def check_results(check, args, session, shots, work):
-    run = DesktopRun(session, args.sonvara, work)
+    run = DesktopRun(session, args.sonvara, work, hold=True)
     window = run.main_window()
     place(session, window)
     picture = session.screenshot("start.png", window)
     # The reader may join the tab's two words ("Testresults").
     tab = [(w, x, y) for w, x, y in words_at(picture) if w.lower().endswith("results")]
     if not check(tab, "the output pane's tab \"Test results\""):
+        run.release()
         run.wait()
         return
     session.click(window, int(tab[0][1]), int(tab[0][2]))
@@ -397,26 +432,43 @@ def check_results(check, args, session, shots, work):
         x, y = int(caption[0][0]), int(caption[0][1])
         session.drag(window, (x + 200, y - 9), (x + 200, y - 320))
         time.sleep(1)
-    # Its end is brought into view (a click into its text, Ctrl+End) before each screenshot; the
-    # screenshots are read when the run has ended (reading takes longer than the run's steps).
-    pictures = []
-    while run.running():
-        time.sleep(0.4)
+    # The pane's text, from its first line ("Test results and evaluation reports.") down to the
+    # status bar: the reader goes astray on the panes around it.
+    picture = session.screenshot("pane.png", window)
+    half = picture.height // 2
+    words = [(w, x, y + half) for w, x, y in words_at(picture.crop((0, half, picture.width, picture.height)))]
+    first = [(x, y) for w, x, y in words if w == "evaluation"]
+    starts = [x for w, x, y in words if first and w == "Test" and abs(y - first[0][1]) < 5 and x < first[0][0]]
+    if not check(first and starts, "the test-results pane's first line"):
+        run.release()
+        run.wait()
+        return
+    text_box = (max(0, int(starts[0]) - 30), int(first[0][1]) - 10, picture.width, picture.height - 30)
+    # The pane is read until it shows every report, while the run plays and after it (the
+    # program stays up until then, a minute at most); its end is brought into view (a click
+    # into its text, Ctrl+End) before each screenshot.
+    text, shown, index = "", 0, 0
+    deadline = None
+    while shown < len(REPORTS):
+        if run.done.is_set():
+            deadline = deadline or time.monotonic() + 60
+            if time.monotonic() > deadline or not run.running():
+                break
         try:
             session.click(window, picture.width // 2, picture.height - 60)
             session.key("ctrl+End")
             time.sleep(0.2)
-            picture = session.screenshot("results.png", window)
+            picture = session.screenshot("results-%02d.png" % index, window)
         except ds.SessionError:
             break
-        # The output pane's part, the status bar (which shows the serial under test) left out.
-        pictures.append(picture.crop((0, picture.height // 2, picture.width, picture.height - 30)))
-    text = ""
-    for shown in pictures[-12:]:
-        text += " " + serials(ocr(shown))
-    print("the test-results pane showed: " + " ".join(text.split()))
-    check("sn0001" in text and "sn0002" in text, "the test-results pane lists SN0001 and SN0002")
-    check("n.ok" in text or "not ok" in text, "the test-results pane shows SN0002's failure")
+        index += 1
+        # Read as one block of text: its lines of dashes split the page's columns otherwise.
+        text = serials(tesseract(picture.crop(text_box), "eng", "--psm", "6").lower())
+        shown = max(shown, reports_read(text))
+    run.release()
+    print("the test-results pane showed last: " + " ".join(text.split()))
+    check(shown == len(REPORTS), "the test-results pane shows each object's report with its verdict in order: "
+          "SN0001 O.K., SN0002 n.OK, SN0001 O.K. (%d of %d read)" % (shown, len(REPORTS)))
     verdicts_as_expected(check, run, work)
 
 
@@ -646,12 +698,63 @@ def check_viewer(check, args, session, shots, work):
     check("sn000" in text, "a test's serial in the legend")
 
 
+def add_archive(check, session, process, archive):
+    """The archive added on the archive dialog's page as a user adds it: "Hinzufügen...", its
+    path typed into the file dialog's name field, Return."""
+    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    session.activate(dialog)
+    time.sleep(0.5)
+    picture = session.screenshot("archive-page.png", dialog)
+    # The button's word starts with a capital, the folder button's "hinzufügen..." does not.
+    button = [(x, y) for w, x, y in words_at(picture) if w.startswith("Hinzuf")]
+    if not check(button, "the archive page's \"Hinzufügen...\" button"):
+        return
+    before = set(session.windows(".", process.pid))
+    session.click(dialog, int(button[0][0]), int(button[0][1]))
+    chooser = session.wait_for(lambda: [w for w in session.windows(".", process.pid) if w not in before], 30,
+                               "no file dialog opened by \"Hinzufügen...\"")[0]
+    title = session.title(chooser)
+    check(title in ("Archiv-Datei laden", "Load archive file"), "the file dialog to load an archive (\"%s\")" % title)
+    session.activate(chooser)
+    time.sleep(0.5)
+    session.key("ctrl+a")
+    session.type(archive)
+    session.screenshot("file-dialog.png", chooser)
+    session.key("Return")
+    session.wait_for(lambda: chooser not in session.windows(".", process.pid), 30, "the file dialog stays open")
+    time.sleep(1)
+
+
+def visit_layouts_page(check, session, process):
+    """The archive dialog's "Grafik" page (its layouts) visited and left for the archive page
+    again: the dialog's buttons stay inside it."""
+    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    session.activate(dialog)
+    words = words_at(session.grab(dialog))
+    tabs = {w: (x, y) for w, x, y in words if y < 35}
+    if not check("Grafik" in tabs and "Archive" in tabs, "the archive dialog's tabs \"Grafik\" and \"Archive\""):
+        return
+    for index, tab in enumerate(("Grafik", "Archive")):
+        session.click(dialog, int(tabs[tab][0]), int(tabs[tab][1]))
+        time.sleep(1.5)
+        picture = session.screenshot("%d-%s-page.png" % (index, tab.lower()), dialog)
+        bottom = [w for w, x, y in words_at(picture.crop((0, picture.height - 45, picture.width, picture.height)))]
+        # Their captions, in either language ("OK" itself is read unreliably).
+        check(any(w.startswith(("Schlie", "Close")) for w in bottom) and
+              any(w.startswith(("Übern", "Apply")) for w in bottom),
+              "on the %s page the dialog's buttons Close and Apply lie inside it (%s)" % (tab, " ".join(bottom)))
+
+
 def check_viewer_all(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
-    process, _ = start_viewer(session, args.viewer, work, archives)
+    # The viewer takes the last archive its command line names; the other is added on its page.
+    process, _ = start_viewer(session, args.viewer, work, archives[1:])
     time.sleep(5)
     boxes = session.windows("^Revoraraduzo$", process.pid)
     check(not boxes, "no message box at start (%d)" % len(boxes))
+    if len(archives) == 2:
+        add_archive(check, session, process, archives[0])
+    visit_layouts_page(check, session, process)
     picture, listed = viewer_page(session, process)
     print("the archive dialog reads: " + " ".join(listed.split()))
     check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
@@ -666,6 +769,47 @@ def check_viewer_all(check, args, session, shots, work):
           (text.count("sn0001"), text.count("sn0002")))
     check(count_spectra(picture, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
           "the legend tells spectra and limits apart by their colours")
+
+
+def check_viewer_place(check, args, session, shots, work):
+    project = os.path.join(work, "viewer-project")
+    shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+    places = []
+    for start in range(2):
+        process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
+                                env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+        window = session.wait_window("^Archive Evaluation$", 60, process.pid)
+        time.sleep(3)
+        # The start's boxes and the archive dialog answered as a user does.
+        for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^ArchivPresent$", process.pid):
+            try:
+                session.activate(other)
+                session.key("Escape")
+            except ds.SessionError:  # it closed meanwhile
+                pass
+        time.sleep(1)
+        places.append(session.geometry(window))
+        if start == 0:
+            session.move(window, 220, 160)
+            session.resize(window, 900, 650)
+            time.sleep(1)
+            places.append(session.geometry(window))
+        session.screenshot("start-%d.png" % start, window)
+        session.activate(window)
+        session.key("alt+F4")
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            check(False, "the viewer ends when its window is closed")
+            return
+    first, moved, again = places
+    print("the main window at the first start %s, moved to %s, at the next start %s" % (first, moved, again))
+    # The window manager's frame may shift the kept place by its own size.
+    check(moved != first and all(abs(a - b) <= 30 for a, b in zip(moved, again)),
+          "the viewer's main window comes back where and as large as it was closed")
 
 
 def start_kestrim(session, kestrim, work):
@@ -786,7 +930,8 @@ def check_kestrim_scope(check, args, session, shots, work):
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "german-menus": check_german_menus,
-          "viewer": check_viewer, "viewer-all": check_viewer_all, "kestrim": check_kestrim,
+          "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
+          "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope}
 
 

@@ -186,8 +186,17 @@ class Session:
         self._run(["xdotool", "windowmove", "--sync", str(window), str(x), str(y)])
 
     # Input through the X server, at window coordinates.
+    def pointer(self):
+        """The pointer's place on the screen (x, y)."""
+        values = dict(part.split(":", 1) for part in self._run(["xdotool", "getmouselocation"]).decode().split()
+                      if ":" in part)
+        return int(values["x"]), int(values["y"])
+
     def mouse_to(self, window, x, y):
         left, top, _, _ = self.geometry(window)
+        # xdotool's --sync waits for a motion, which a move onto the pointer's place never makes.
+        if self.pointer() == (left + x, top + y):
+            return
         self._run(["xdotool", "mousemove", "--sync", str(left + x), str(top + y)], True)
 
     def click(self, window, x, y, button=1, repeat=1):

@@ -19,10 +19,10 @@ import desktop_session  # noqa: E402
 import run_testrun  # noqa: E402
 
 
-def run(program, source, work, limit=120, display=None, prepare=None):
+def run(program, source, work, limit=120, display=None, prepare=None, before_end=None):
     """run_testrun.run on the desktop base file in the environment `display` of a window session."""
     return run_testrun.run(program, source, work, limit, variant=DESKTOP, base_name=BASE, display=display,
-                           prepare=prepare)
+                           prepare=prepare, before_end=before_end)
 
 
 def main(argv):

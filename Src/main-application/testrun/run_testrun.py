@@ -119,7 +119,7 @@ def application_file(base):
 
 
 def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True,
-        prepare=None, base_name="TestRun.vyrprj", display=None):
+        prepare=None, base_name="TestRun.vyrprj", display=None, before_end=None):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
     replace the project's (another playback file, for example); `prepare`, when given, is called
     with the copy's folder once those files are in place; `fixture_args` go to
@@ -130,7 +130,9 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     last removal's end, then gets SIGTERM, which ends it in order; at `limit` seconds it gets
     SIGTERM in any case; a program that ends by itself ends the run ("itself"). `base_name` picks
     another base file of the copy (a variant's); `display`, when given, is the environment of a
-    window session the program runs in instead of headless."""
+    window session the program runs in instead of headless; `before_end`, when given, is called
+    once the run is done, and the program gets its SIGTERM when it returns (a check that reads the
+    program's windows waits there for what they show last)."""
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -188,6 +190,8 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
                 done = removals == 0 or text.rfind("MCC: POST-REMOVE") > text.rfind("MCC: REMOVE\n")
                 if done or time.monotonic() - started - answered > 10:
                     ended_by = "last answer"
+                    if before_end is not None:
+                        before_end()
                     break
         code = end_in_order(process)
         # Answers that came after the end are recorded too (there must be none).

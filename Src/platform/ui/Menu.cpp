@@ -694,6 +694,9 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPA
             at.ry() -= size.height();
         else if (uFlags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
+        // What the window system reported before the menu opens (that an activated window has gone
+        // by now, the program is inactive: Qt closes its popups then) reaches the program first.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QPointer<QMenu> previous = g_openPopup;
         g_openPopup = &menu;
         menu.exec(at);

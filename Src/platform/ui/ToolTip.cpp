@@ -61,6 +61,13 @@ public:
 
     bool NativePaint() const override { return true; }
 
+    void ApplyStyle(DWORD style) override {
+        WndPeer::ApplyStyle(style);
+        // A tip never takes the activation from the window it explains.
+        if (m_label && m_label->isWindow() && m_label->windowType() != Qt::ToolTip)
+            m_label->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    }
+
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW&) override {
         m_label = new QLabel(parent);
         m_label->setAttribute(Qt::WA_ShowWithoutActivating);

@@ -233,6 +233,8 @@ void CMainFrame::OnClose() {
     m_output.FensterSchliessen();
     if (m_queue)
         m_queue->Uninstall();
+    // The frame's close destroys the window without the DestroyWindow above: its place is kept here.
+    PositionSpeichern();
     CMDIFrameWnd::OnClose();
 }
 

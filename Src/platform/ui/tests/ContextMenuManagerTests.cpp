@@ -113,7 +113,10 @@ TEST_F(ContextMenus, APopupThatDoesNotForceTheFocusLeavesItWhereItWas) {
     ASSERT_TRUE(menu.CreatePopupMenu());
     menu.AppendMenu(MF_STRING, kCopy, L"&Copy");
     edit.SetFocus();
+    // The owner's activation, which the window system reports later, gives the edit the focus.
+    platform::ui::PumpPending();
     const HWND before = ::GetFocus();
+    ASSERT_EQ(before, edit.GetSafeHwnd());
     platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kCopy)); });
     EXPECT_TRUE(manager.ShowPopupMenu(menu.m_hMenu, 20, 20, &owner));
     EXPECT_EQ(::GetFocus(), before);

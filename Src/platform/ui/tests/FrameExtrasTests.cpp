@@ -189,6 +189,24 @@ TEST_F(FrameExtras, UnattendedPopupMenusEndDismissed) {
     EXPECT_FALSE(platform::ui::PopupMenuOpen());
 }
 
+// The window system reports a window's activation only after it is shown; when that window is
+// gone by then, the report says no window of the program is active any more, which must not end a
+// popup menu opened in the meantime.
+TEST_F(FrameExtras, APopupMenuOpenedRightAfterAShortLivedWindowWaitsForTheChoice) {
+    auto* stays = new CFrameWnd;
+    ASSERT_TRUE(stays->Create(nullptr, L"stays", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100)));
+    platform::ui::PumpPending();
+    auto* shortLived = new CFrameWnd;
+    ASSERT_TRUE(shortLived->Create(nullptr, L"short", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100)));
+    shortLived->DestroyWindow();
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 40001, L"Choose me");
+    platform::ui::WhenPopupMenuOpens([] { platform::ui::ChooseFromOpenPopupMenu(40001); });
+    EXPECT_EQ(::TrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD, 10, 10, 0, nullptr, nullptr), 40001);
+    stays->DestroyWindow();
+}
+
 TEST_F(FrameExtras, TheOpenPopupMenuRendersAsAPicture) {
     platform::testing::TempFolder ordner;
     const std::filesystem::path datei = ordner.Path() / "menu.png";
