@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -133,9 +134,21 @@ PhaseRows const* PhaseTable(unsigned f, bool cpp, float norm) {
     return &rows;
 }
 
+// Four addresses at once, base plus each offset (in floats), as the pointers they are.
+using Addresses = long __attribute__((vector_size(32)));
+using Quad = int __attribute__((vector_size(16)));
+
+inline void Address4(float const* base, Quad const& offsets, float const** to) {
+    Addresses const a =
+        static_cast<long>(reinterpret_cast<std::intptr_t>(base)) + __builtin_convertvector(offsets, Addresses) * 4;
+    std::memcpy(to, &a, sizeof a);
+}
+
 // The phases of outputs i .. i + 7 (none past k - 1: the lanes past it repeat it) as Phase finds
-// them, lane by lane: the input each falls on and the start of its row (of stride taps).
-inline void Phases8(Reduction const& job, unsigned i, int stride, int (&whole)[8], int (&row)[8]) {
+// them, lane by lane: the inputs (from in) each output's window starts at and the start of its
+// row of the table (of stride taps).
+inline void Phases8(Reduction const& job, unsigned i, int stride, float const* table, float const* in,
+                    float const* (&rows)[8], float const* (&windows)[8]) {
     Ints const last = Ints{} + static_cast<int>(job.k - 1);
     Ints index = static_cast<int>(i) + Ints{0, 1, 2, 3, 4, 5, 6, 7};
     index = index < last ? index : last;
@@ -146,8 +159,10 @@ inline void Phases8(Reduction const& job, unsigned i, int stride, int (&whole)[8
     Ints const rounded =
         job.cpp ? __builtin_convertvector(v + 0.5f, Ints) : __builtin_convertvector((v + kRound) - kRound, Ints);
     Ints const r = (static_cast<int>(job.l) - rounded) * stride;
-    std::memcpy(whole, &w, sizeof whole);
-    std::memcpy(row, &r, sizeof row);
+    Address4(table, __builtin_shufflevector(r, r, 0, 1, 2, 3), rows);
+    Address4(table, __builtin_shufflevector(r, r, 4, 5, 6, 7), rows + 4);
+    Address4(in, __builtin_shufflevector(w, w, 0, 1, 2, 3), windows);
+    Address4(in, __builtin_shufflevector(w, w, 4, 5, 6, 7), windows + 4);
 }
 
 // Lanes 0 .. 3 of x and y, then lanes 4 .. 7: added, the four sums of x, then those of y.
@@ -170,32 +185,33 @@ inline void MulAdd(Lanes& acc, float const* c, float const* x) {
     acc += cv * xv;
 }
 
-// M (8 or 4) outputs at once, each with its own row and inputs: their sums are independent, so
-// the additions of one do not wait on the one before. An output's eight lanes are then added as
-// lanes j + (j + 4), then (0 + 2) + (1 + 3), the outputs side by side in the lanes 0 .. M - 1 of
-// sums.
+// M (1, 2 or 4) outputs at once, those of lanes first .. first + M - 1 of the phases, each with its
+// own row and inputs: their sums are independent, so the additions of one do not wait on the one
+// before, and four rows and four windows keep their pointers in registers. An output's eight lanes
+// are then added as lanes j + (j + 4), then (0 + 2) and (1 + 3): pairs holds two lanes per
+// output, outputs past M zero.
 template <unsigned M>
-inline void DotRows(float const* c, int const (&co)[8], float const* x, int const (&xo)[8], std::size_t n,
-                    Lanes& sums) {
-    static_assert(M == 8 || M == 4);
+inline void DotRows(float const* const* c, float const* const* x, std::size_t n, Lanes& pairs) {
+    static_assert(M == 1 || M == 2 || M == 4);
     Lanes a0 = {};
     Lanes a1 = {};
     Lanes a2 = {};
     Lanes a3 = {};
-    Lanes a4 = {};
-    Lanes a5 = {};
-    Lanes a6 = {};
-    Lanes a7 = {};
+    float const* c0 = c[0];
+    float const* x0 = x[0];
+    float const* c1 = M >= 2 ? c[1] : c0;
+    float const* x1 = M >= 2 ? x[1] : x0;
+    float const* c2 = M >= 4 ? c[2] : c0;
+    float const* x2 = M >= 4 ? x[2] : x0;
+    float const* c3 = M >= 4 ? c[3] : c0;
+    float const* x3 = M >= 4 ? x[3] : x0;
     auto group = [&](std::size_t jc, std::size_t jx) {
-        MulAdd(a0, c + co[0] + jc, x + xo[0] + jx);
-        MulAdd(a1, c + co[1] + jc, x + xo[1] + jx);
-        MulAdd(a2, c + co[2] + jc, x + xo[2] + jx);
-        MulAdd(a3, c + co[3] + jc, x + xo[3] + jx);
-        if constexpr (M == 8) {
-            MulAdd(a4, c + co[4] + jc, x + xo[4] + jx);
-            MulAdd(a5, c + co[5] + jc, x + xo[5] + jx);
-            MulAdd(a6, c + co[6] + jc, x + xo[6] + jx);
-            MulAdd(a7, c + co[7] + jc, x + xo[7] + jx);
+        MulAdd(a0, c0 + jc, x0 + jx);
+        if constexpr (M >= 2)
+            MulAdd(a1, c1 + jc, x1 + jx);
+        if constexpr (M >= 4) {
+            MulAdd(a2, c2 + jc, x2 + jx);
+            MulAdd(a3, c3 + jc, x3 + jx);
         }
     };
     std::size_t const whole = n / 8 * 8;
@@ -207,22 +223,22 @@ inline void DotRows(float const* c, int const (&co)[8], float const* x, int cons
     Lanes q1;
     AddHalves(a0, a1, q0);
     AddHalves(a2, a3, q1);
-    Lanes t0;
-    AddPairs(q0, q1, t0);
-    Lanes t1 = t0;
-    if constexpr (M == 8) {
-        Lanes q2;
-        Lanes q3;
-        AddHalves(a4, a5, q2);
-        AddHalves(a6, a7, q3);
-        AddPairs(q2, q3, t1);
-    }
-    sums = __builtin_shufflevector(t0, t1, 0, 2, 4, 6, 8, 10, 12, 14) +
-           __builtin_shufflevector(t0, t1, 1, 3, 5, 7, 9, 11, 13, 15);
+    AddPairs(q0, q1, pairs);
 }
 
-// Outputs eight at a time, their phases found first; the last batch sums four outputs when no
-// more are left, and its lanes past the end are not stored.
+// Up to four outputs (m of them, at least one) from lane first of the phases on.
+inline void DotFew(unsigned m, float const* const (&c)[8], float const* const (&x)[8], unsigned first, std::size_t n,
+                   Lanes& pairs) {
+    if (m == 1)
+        DotRows<1>(c + first, x + first, n, pairs);
+    else if (m == 2)
+        DotRows<2>(c + first, x + first, n, pairs);
+    else
+        DotRows<4>(c + first, x + first, n, pairs);
+}
+
+// Outputs eight at a time, their phases found first, in two passes of four; a last batch of fewer
+// outputs sums only those (its lanes past the end are not stored).
 SIBRANT_KERNEL void ReduceByTable(Reduction const& job, float const* table) {
     // The job's fields in locals: the stores to out could otherwise alias them.
     Reduction const local = job;
@@ -232,15 +248,22 @@ SIBRANT_KERNEL void ReduceByTable(Reduction const& job, float const* table) {
     float* out = local.out;
     for (unsigned i = 0; i < local.k; i += 8) {
         unsigned const m = std::min(8u, local.k - i);
-        int wholes[8];
-        int rows[8];
-        Phases8(local, i, static_cast<int>(stride), wholes, rows);
-        Lanes sums;
+        float const* rows[8];
+        float const* windows[8];
+        Phases8(local, i, static_cast<int>(stride), table, in, rows, windows);
+        Lanes t0;
+        DotFew(std::min(m, 4u), rows, windows, 0, n, t0);
+        Lanes t1 = t0;
         if (m > 4)
-            DotRows<8>(table, rows, in, wholes, n, sums);
-        else
-            DotRows<4>(table, rows, in, wholes, n, sums);
+            DotFew(m - 4, rows, windows, 4, n, t1);
+        Lanes sums = __builtin_shufflevector(t0, t1, 0, 2, 4, 6, 8, 10, 12, 14) +
+                     __builtin_shufflevector(t0, t1, 1, 3, 5, 7, 9, 11, 13, 15);
         sums *= local.scale;
+        if (m == 8 && local.outStride == 1) {
+            std::memcpy(out, &sums, sizeof sums);
+            out += 8;
+            continue;
+        }
         for (unsigned b = 0; b < m; ++b, out += local.outStride)
             *out = sums[b];
     }
