@@ -50,6 +50,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
