@@ -90,11 +90,11 @@ void CArchivFilterFileDialog::GetZeitraum(CTime& start, CTime& end) const {
 
 BOOL CArchivFilterFileDialog::OnInitDialog() {
     auto* ergebnis = static_cast<CComboBox*>(GetDlgItem(IdErgebnis));
-    for (wchar_t const* text : {L"(beliebig)", L"nur i.O.", L"nur n.i.O."})
-        ergebnis->AddString(text);
+    for (UINT text : {42122u, 42123u, 42124u})
+        ergebnis->AddString(platform::LoadLibraryString(text));
     auto* art = static_cast<CComboBox*>(GetDlgItem(IdDatenArt));
-    for (wchar_t const* text : {L"Spektrogramme", L"Messkurven", L"End-Spektren", L"Schaltkraft"})
-        art->AddString(text);
+    for (UINT text : {42125u, 42126u, 42127u, 42128u})
+        art->AddString(platform::LoadLibraryString(text));
     CDialog3d::OnInitDialog();
     ZeitfelderFreigeben();
     return TRUE;
