@@ -307,7 +307,7 @@ TEST_F(ExportTest, ExportOfOneBoxAsksInTheDocumentsFolderThenInTheLastOne) {
     ASSERT_EQ(anfragen.size(), 1u);
     EXPECT_EQ(U(anfragen[0].fileName), "Pegel- a-b.htm");
     EXPECT_EQ(U(anfragen[0].filter), "HTML files (*.htm)|*.htm|All files|*.*||");
-    EXPECT_EQ(U(anfragen[0].title), "Export file");
+    EXPECT_EQ(U(anfragen[0].title), "Export Filename");
     EXPECT_EQ(U(anfragen[0].initialFolder), (ordner.Path() / "docs").string());
     EXPECT_EQ(U(anfragen[0].defaultExtension), "htm");
     EXPECT_EQ(anfragen[0].flags, DWORD(0x800E));

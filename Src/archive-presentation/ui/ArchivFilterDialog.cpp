@@ -3,6 +3,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/ui/PellionUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
@@ -77,7 +78,7 @@ CArchivFilterFileDialog::CArchivFilterFileDialog(CWnd* parent)
       m_vonDatum(m_bisDatum - CTimeSpan(7, 0, 0, 0)),
       // The whole of today: the last second of the day (local), not the instant 0.
       m_bisZeit(CTime(m_bisDatum.GetYear(), m_bisDatum.GetMonth(), m_bisDatum.GetDay(), 23, 59, 59)), m_vonZeit(0) {
-    SetDialogTitle(L"Messungen-Filter spezifizieren");
+    SetDialogTitle(platform::LoadLibraryString(42000));
 }
 
 void CArchivFilterFileDialog::GetZeitraum(CTime& start, CTime& end) const {
@@ -89,11 +90,11 @@ void CArchivFilterFileDialog::GetZeitraum(CTime& start, CTime& end) const {
 
 BOOL CArchivFilterFileDialog::OnInitDialog() {
     auto* ergebnis = static_cast<CComboBox*>(GetDlgItem(IdErgebnis));
-    for (wchar_t const* text : {L"(beliebig)", L"nur i.O.", L"nur n.i.O."})
-        ergebnis->AddString(text);
+    for (UINT text : {42122u, 42123u, 42124u})
+        ergebnis->AddString(platform::LoadLibraryString(text));
     auto* art = static_cast<CComboBox*>(GetDlgItem(IdDatenArt));
-    for (wchar_t const* text : {L"Spektrogramme", L"Messkurven", L"End-Spektren", L"Schaltkraft"})
-        art->AddString(text);
+    for (UINT text : {42125u, 42126u, 42127u, 42128u})
+        art->AddString(platform::LoadLibraryString(text));
     CDialog3d::OnInitDialog();
     ZeitfelderFreigeben();
     return TRUE;

@@ -15,6 +15,7 @@
 #include "Bellcove/LoadDll.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/BuildPaths.h"
 
@@ -107,6 +108,19 @@ TEST(PanoretPlugin, StringTable) {
     PanoretFormatStringInto(text, 61490, L"Tracks");
     EXPECT_EQ(text, CString(L"Beware: Input wire \"Tracks\"\ncould not be connected to any output wire!\n"
                             L"Do you wish to keep this wire anyway?"));
+}
+
+// The German texts; the process default again afterwards.
+TEST(PanoretPlugin, GermanStringTable) {
+    struct Deutsch {
+        Deutsch() { platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)); }
+        ~Deutsch() { platform::SetResourceLanguage(0); }
+    } const deutsch;
+    EXPECT_EQ(PanoretLoadString(11), CString(L"Einstellungen..."));
+    EXPECT_EQ(PanoretLoadString(14), CString(L"Fahrstufe"));
+    CString text;
+    PanoretFormatStringInto(text, 9, L"Gang");
+    EXPECT_EQ(text, CString(L"Keine Einträge für \"Gang\""));
 }
 
 }  // namespace

@@ -23,41 +23,42 @@ namespace {
 
 using V = CLayoutView;
 
+// The texts are the library's string table entries.
 const std::vector<MenuTemplateItem> kLayoutMenuItems{
     {MF_POPUP,
      0,
-     L"Layout",
+     MAKEINTRESOURCEW(41300),
      {
-         {MF_STRING, V::IdProperties, L"Properties...", {}},
-         {MF_STRING, V::IdLayout, L"Layout...", {}},
+         {MF_STRING, V::IdProperties, MAKEINTRESOURCEW(41301), {}},
+         {MF_STRING, V::IdLayout, MAKEINTRESOURCEW(41302), {}},
          {MF_POPUP,
           0,
-          L"Edit",
+          MAKEINTRESOURCEW(41303),
           {
-              {MF_STRING, V::IdMoveResize, L"Move/Resize", {}},
-              {MF_STRING, V::IdUndoMove, L"Undo move", {}},
+              {MF_STRING, V::IdMoveResize, MAKEINTRESOURCEW(41304), {}},
+              {MF_STRING, V::IdUndoMove, MAKEINTRESOURCEW(41305), {}},
               {MF_SEPARATOR, 0, nullptr, {}},
-              {MF_STRING, V::IdNewModule, L"New Module...", {}},
-              {MF_STRING, V::IdCopyModule, L"Copy Module", {}},
-              {MF_STRING, V::IdOrder, L"Change Order...", {}},
-              {MF_STRING, V::IdDeleteModule, L"Delete Module", {}},
+              {MF_STRING, V::IdNewModule, MAKEINTRESOURCEW(41306), {}},
+              {MF_STRING, V::IdCopyModule, MAKEINTRESOURCEW(41307), {}},
+              {MF_STRING, V::IdOrder, MAKEINTRESOURCEW(41308), {}},
+              {MF_STRING, V::IdDeleteModule, MAKEINTRESOURCEW(41309), {}},
           }},
-         {MF_STRING, V::IdSpecial, L"Special", {}},
+         {MF_STRING, V::IdSpecial, MAKEINTRESOURCEW(41310), {}},
          {MF_SEPARATOR, 0, nullptr, {}},
          {MF_POPUP,
           0,
-          L"Export graphic",
+          MAKEINTRESOURCEW(41311),
           {
-              {MF_STRING, V::IdExportFile, L"Save to file...", {}},
-              {MF_STRING, V::IdExportClipboard, L"To clipboard (shift + r-click)", {}},
-              {MF_STRING, V::IdExportHtml, L"Save data as html (for Excel)", {}},
+              {MF_STRING, V::IdExportFile, MAKEINTRESOURCEW(41312), {}},
+              {MF_STRING, V::IdExportClipboard, MAKEINTRESOURCEW(41313), {}},
+              {MF_STRING, V::IdExportHtml, MAKEINTRESOURCEW(41314), {}},
           }},
          {MF_POPUP,
           0,
-          L"Printing",
+          MAKEINTRESOURCEW(41315),
           {
-              {MF_STRING, V::IdPrintView, L"Print view...", {}},
-              {MF_STRING | MF_GRAYED, V::IdAutoPrint, L"auto-print", {}},
+              {MF_STRING, V::IdPrintView, MAKEINTRESOURCEW(41316), {}},
+              {MF_STRING | MF_GRAYED, V::IdAutoPrint, MAKEINTRESOURCEW(41317), {}},
           }},
      }}};
 const platform::ui::MenuTemplateRegistration g_layoutMenu(V::kMenuId, kLayoutMenuItems);

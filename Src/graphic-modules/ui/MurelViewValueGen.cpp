@@ -32,7 +32,7 @@ const DialogTemplate kValueGenTemplate{
         {WC_EDIT, VG::IdMin, L"", kGenEdit, 28, 36, 50, 12},
         {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(41029), WS_VISIBLE, 84, 38, 20, 10},
         {WC_EDIT, VG::IdMax, L"", kGenEdit, 105, 36, 50, 12},
-        {WC_BUTTON, VG::IdApply, MAKEINTRESOURCEW(41017), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 35, 50, 14},
+        {WC_BUTTON, VG::IdApply, MAKEINTRESOURCEW(41294), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 35, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_valueGenTemplate(VG::kTemplateId, kValueGenTemplate);
 

@@ -49,7 +49,7 @@ const DialogTemplate kMetafileTemplate{
     {
         {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41204), BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 50},
         {WC_EDIT, CGWmfPP::IdFileName, L"", kPageEdit, 14, 18, 192, 12},
-        {WC_BUTTON, CGWmfPP::IdBrowse, MAKEINTRESOURCEW(41203), kPageButton, 146, 35, 60, 14},
+        {WC_BUTTON, CGWmfPP::IdBrowse, MAKEINTRESOURCEW(41290), kPageButton, 146, 35, 60, 14},
         {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41205), BS_GROUPBOX | WS_VISIBLE, 7, 60, 206, 62},
         {WC_BUTTON, CGWmfPP::IdFree, MAKEINTRESOURCEW(41206), kPageRadio | WS_GROUP, 14, 72, 190, 10},
         {WC_BUTTON, CGWmfPP::IdFree + 1, MAKEINTRESOURCEW(41207), kPageRadio, 14, 86, 190, 10},

@@ -79,7 +79,7 @@ const DialogTemplate kValuesTemplate{
     0,
     230,
     150,
-    MAKEINTRESOURCEW(41176),
+    MAKEINTRESOURCEW(41293),
     L"Microsoft Sans Serif",
     8,
     {

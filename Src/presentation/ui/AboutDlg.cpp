@@ -30,10 +30,7 @@ const DialogTemplate kAboutTemplate{
         {WC_STATIC, CAboutDlg::kSymbolFeld, L"", WS_VISIBLE | SS_ICON, 11, 10, 21, 20},
         {WC_STATIC, kInfoOhneId, MAKEINTRESOURCEW(48001), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 10, 120, 8},
         {WC_STATIC, CAboutDlg::kBuildText, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 22, 120, 8},
-        {WC_STATIC, kInfoOhneId,
-         L"Handbücher zum Präsentationsprogramm sowie die jeweils aktuellste Version der Software finden Sie auf "
-         L"unserem Web-Server:",
-         WS_VISIBLE | SS_LEFT, 40, 38, 188, 26},
+        {WC_STATIC, kInfoOhneId, MAKEINTRESOURCEW(48060), WS_VISIBLE | SS_LEFT, 40, 38, 188, 26},
         {WC_BUTTON, CAboutDlg::kDownloadButton, MAKEINTRESOURCEW(48002), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 40,
          66, 80, 14},
         {WC_STATIC, CAboutDlg::kProgramText, L"", WS_VISIBLE | WS_DISABLED | SS_LEFT | SS_NOPREFIX, 7, 86, 221, 8},

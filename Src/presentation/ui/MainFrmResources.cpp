@@ -18,81 +18,81 @@ namespace {
 using namespace revoraraduzo;
 
 constexpr UINT S = MF_STRING;
+// A text of the library's string table.
+constexpr wchar_t const* T(unsigned id) { return MAKEINTRESOURCEW(id); }
 constexpr UINT P = MF_POPUP;
 const MenuTemplateItem kLinie{MF_SEPARATOR, 0, nullptr, {}};
 // Items of both menus.
-const MenuTemplateItem kDruckenItem{S, kDrucken, L"&Drucken...\tStrg+P", {}};
-const MenuTemplateItem kSeitenansichtItem{S, kSeitenansicht, L"Sei&tenansicht", {}};
-const MenuTemplateItem kDruckereinrichtungItem{S, kDruckereinrichtung, L"Drucker&einrichtung...", {}};
-const MenuTemplateItem kLetzteDateiItem{S | MF_GRAYED, kLetzteDatei, L"Letzte Datei", {}};
-const MenuTemplateItem kBeendenItem{S, kBeenden, L"&Beenden", {}};
-const MenuTemplateItem kSymbolleisteItem{S, kSymbolleiste, L"&Symbolleiste", {}};
-const MenuTemplateItem kStatusleisteItem{S, kStatusleiste, L"S&tatusleiste", {}};
-const MenuTemplateItem kUeberlappendItem{S, kUeberlappend, L"Über&lappend", {}};
-const MenuTemplateItem kNebeneinanderItem{S, kNebeneinander, L"&Nebeneinander", {}};
-const MenuTemplateItem kSymboleAnordnenItem{S, kSymboleAnordnen, L"&Symbole anordnen", {}};
-const MenuTemplateItem kHilfe{P, 0, L"&?", {{S, kInfo, L"Inf&o über Präsentation...", {}}}};
+const MenuTemplateItem kDruckenItem{S, kDrucken, T(48104), {}};
+const MenuTemplateItem kSeitenansichtItem{S, kSeitenansicht, T(48106), {}};
+const MenuTemplateItem kDruckereinrichtungItem{S, kDruckereinrichtung, T(48107), {}};
+const MenuTemplateItem kLetzteDateiItem{S | MF_GRAYED, kLetzteDatei, T(48109), {}};
+const MenuTemplateItem kBeendenItem{S, kBeenden, T(48111), {}};
+const MenuTemplateItem kSymbolleisteItem{S, kSymbolleiste, T(48138), {}};
+const MenuTemplateItem kStatusleisteItem{S, kStatusleiste, T(48139), {}};
+const MenuTemplateItem kUeberlappendItem{S, kUeberlappend, T(48141), {}};
+const MenuTemplateItem kNebeneinanderItem{S, kNebeneinander, T(48142), {}};
+const MenuTemplateItem kSymboleAnordnenItem{S, kSymboleAnordnen, T(48143), {}};
+const MenuTemplateItem kHilfe{P, 0, T(48156), {{S, kInfo, T(48144), {}}}};
 
 // The registration keeps a reference to the items.
 const std::vector<MenuTemplateItem> kMenu{
     {P,
      0,
-     L"&Datei",
-     {{S, kNeubeginn, L"&Neubeginn\tStrg+N", {}},
-      {S, kArchivOeffnen, L"&Archiv Öffnen...\tStrg+O", {}},
-      {S, kArchivWechseln, L"Archiv &wechseln...\tStrg+W", {}},
+     T(48100),
+     {{S, kNeubeginn, T(48101), {}},
+      {S, kArchivOeffnen, T(48102), {}},
+      {S, kArchivWechseln, T(48103), {}},
       kLinie,
       kDruckenItem,
-      {S, kAlleSeitenDrucken, L"Alle Seiten drucken...", {}},
+      {S, kAlleSeitenDrucken, T(48105), {}},
       kSeitenansichtItem,
       kDruckereinrichtungItem,
       kLinie,
-      {S, kSpeichern, L"&Speichern\tStrg+S", {}},
+      {S, kSpeichern, T(48108), {}},
       kLetzteDateiItem,
       kLinie,
-      {S, kNotausgang, L"Notausgang", {}},
+      {S, kNotausgang, T(48110), {}},
       kBeendenItem}},
     {P,
      0,
-     L"&Projekt",
-     {{S, kProjektWechseln, L"Proje&kt wechseln...\tStrg+K", {}},
-      {S, kFavoriten, L"Projekt-&Favoriten...\tF8", {}},
-      {S, kNeuesProjekt, L"&Neues Projekt...", {}},
+     T(48112),
+     {{S, kProjektWechseln, T(48113), {}},
+      {S, kFavoriten, T(48114), {}},
+      {S, kNeuesProjekt, T(48115), {}},
       kLinie,
-      {S, kProjektVerzeichnis, L"Projekt-Verzeichnis...", {}},
-      {S, kEinstellungen, L"Einstellungen...", {}},
-      {S, kSchreibschutz, L"Schreibschutz...", {}}}},
+      {S, kProjektVerzeichnis, T(48116), {}},
+      {S, kEinstellungen, T(48117), {}},
+      {S, kSchreibschutz, T(48118), {}}}},
     {P,
      0,
-     L"Daten&bank",
-     {{S, kDatenbankAssistent, L"Datenbank-&Assistent\tF5", {}},
-      {S, kDatenbankVerbindung, L"Datenbank-&Verbindung...", {}},
-      {S, kSuchpfade, L"Archiv-Such&pfade...", {}}}},
+     T(48119),
+     {{S, kDatenbankAssistent, T(48120), {}}, {S, kDatenbankVerbindung, T(48121), {}}, {S, kSuchpfade, T(48122), {}}}},
     {P,
      0,
-     L"&Werkzeuge",
-     {{S, kInhaltsvergleich, L"Inhaltsvergleich...", {}},
-      {S | MF_GRAYED, kGrenzkurvenEditor, L"&Grenzkurven-Editor\tF9", {}},
-      {S | MF_GRAYED, kArchivKleber, L"Archiv-Kleber", {}},
-      {S, kDateitypen, L"Dateitypen registrieren", {}},
+     T(48123),
+     {{S, kInhaltsvergleich, T(48124), {}},
+      {S | MF_GRAYED, kGrenzkurvenEditor, T(48125), {}},
+      {S | MF_GRAYED, kArchivKleber, T(48126), {}},
+      {S, kDateitypen, T(48127), {}},
       kLinie,
-      {S | MF_GRAYED, kSedimentfilter, L"&Sedimentfilter", {}},
-      {S, kDebugModus, L"Debug-Modus", {}}}},
+      {S | MF_GRAYED, kSedimentfilter, T(48128), {}},
+      {S, kDebugModus, T(48129), {}}}},
     {P,
      0,
-     L"&Ansicht",
-     {{S, kBedienDialog, L"&Bedien-Dialog\tF2", {}},
-      {S, kSprache, L"Anzeigesprache wählen...", {}},
-      {S, kHauptmonitor, L"Alle Fenster auf Hauptmonitor", {}},
+     T(48130),
+     {{S, kBedienDialog, T(48131), {}},
+      {S, kSprache, T(48132), {}},
+      {S, kHauptmonitor, T(48133), {}},
       kLinie,
-      {S, kArchivstruktur, L"&Archivstruktur", {}},
-      {S, kModulbaum, L"Grafik-&Modulbaum", {}},
-      {S, kDatenbankSeite, L"Database Tab", {}},
+      {S, kArchivstruktur, T(48134), {}},
+      {S, kModulbaum, T(48135), {}},
+      {S, kDatenbankSeite, T(48136), {}},
       kLinie,
-      {S, kAusgabeFenster, L"Stdout-Fenster", {}},
+      {S, kAusgabeFenster, T(48137), {}},
       kSymbolleisteItem,
       kStatusleisteItem}},
-    {P, 0, L"&Fenster", {kUeberlappendItem, kNebeneinanderItem, kSymboleAnordnenItem}},
+    {P, 0, T(48140), {kUeberlappendItem, kNebeneinanderItem, kSymboleAnordnenItem}},
     kHilfe};
 const platform::ui::MenuTemplateRegistration g_menu(128, kMenu);
 
@@ -101,12 +101,12 @@ const platform::ui::MenuTemplateRegistration g_menu(128, kMenu);
 const std::vector<MenuTemplateItem> kDokumentMenu{
     {P,
      0,
-     L"&Datei",
-     {{S, ID_FILE_NEW, L"&Neu\tStrg+N", {}},
-      {S, ID_FILE_OPEN, L"Ö&ffnen...\tStrg+O", {}},
-      {S, ID_FILE_CLOSE, L"Schl&ießen", {}},
-      {S, ID_FILE_SAVE, L"&Speichern\tStrg+S", {}},
-      {S, ID_FILE_SAVE_AS, L"Speichern &unter...", {}},
+     T(48100),
+     {{S, ID_FILE_NEW, T(48145), {}},
+      {S, ID_FILE_OPEN, T(48146), {}},
+      {S, ID_FILE_CLOSE, T(48147), {}},
+      {S, ID_FILE_SAVE, T(48157), {}},
+      {S, ID_FILE_SAVE_AS, T(48148), {}},
       kLinie,
       kDruckenItem,
       kSeitenansichtItem,
@@ -117,17 +117,14 @@ const std::vector<MenuTemplateItem> kDokumentMenu{
       kBeendenItem}},
     {P,
      0,
-     L"&Bearbeiten",
-     {{S, kRueckgaengig, L"&Rückgängig\tStrg+Z", {}},
+     T(48149),
+     {{S, kRueckgaengig, T(48150), {}},
       kLinie,
-      {S, kAusschneiden, L"&Ausschneiden\tStrg+X", {}},
-      {S, kKopieren, L"&Kopieren\tStrg+C", {}},
-      {S, kEinfuegen, L"E&infügen\tStrg+V", {}}}},
-    {P, 0, L"&Ansicht", {kSymbolleisteItem, kStatusleisteItem, {S, kDatenbankAssistent, L"&Datenbankzugriff", {}}}},
-    {P,
-     0,
-     L"&Fenster",
-     {{S, ID_WINDOW_NEW, L"Neues &Fenster", {}}, kUeberlappendItem, kNebeneinanderItem, kSymboleAnordnenItem}},
+      {S, kAusschneiden, T(48151), {}},
+      {S, kKopieren, T(48152), {}},
+      {S, kEinfuegen, T(48153), {}}}},
+    {P, 0, T(48130), {kSymbolleisteItem, kStatusleisteItem, {S, kDatenbankAssistent, T(48154), {}}}},
+    {P, 0, T(48140), {{S, ID_WINDOW_NEW, T(48155), {}}, kUeberlappendItem, kNebeneinanderItem, kSymboleAnordnenItem}},
     kHilfe};
 const platform::ui::MenuTemplateRegistration g_dokumentMenu(129, kDokumentMenu);
 

@@ -20,10 +20,7 @@ const DialogTemplate kAnlegenTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, 0xFFFF,
-         L"Wählen Sie den Namen der Basisdatei.\n(Benutzen Sie den Datei-Explorer, um ggf. einen neuen Projekt-Ordner "
-         L"anzulegen.)",
-         WS_VISIBLE | SS_LEFT, 7, 7, 266, 26},
+        {WC_STATIC, 0xFFFF, MAKEINTRESOURCEW(48061), WS_VISIBLE | SS_LEFT, 7, 7, 266, 26},
         {WC_EDIT, CProjektAnlegenDialog::kPfad, L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 7, 39, 210,
          13},
         {WC_BUTTON, CProjektAnlegenDialog::kAuswahl, MAKEINTRESOURCEW(48014), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,

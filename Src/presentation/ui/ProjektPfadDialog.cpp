@@ -36,10 +36,7 @@ const DialogTemplate kPfadTemplate{
         {WC_BUTTON, CProjektPfadDialog::kOeffnen, MAKEINTRESOURCEW(48045), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 7,
          65, 150, 14},
         {WC_BUTTON, kPfadGruppe, MAKEINTRESOURCEW(48046), WS_VISIBLE | BS_GROUPBOX, 7, 86, 286, 58},
-        {WC_BUTTON, CProjektPfadDialog::kProjektMerken,
-         L"Bei Projektwechsel das jeweils zuletzt geöffnete Projekt merken und beim nächsten Start als Standard "
-         L"verwenden",
-         kPfadCheck, 14, 97, 272, 20},
+        {WC_BUTTON, CProjektPfadDialog::kProjektMerken, MAKEINTRESOURCEW(48062), kPfadCheck, 14, 97, 272, 20},
         {WC_BUTTON, CProjektPfadDialog::kArchivProjekt, MAKEINTRESOURCEW(48047), kPfadCheck, 14, 119, 272, 20},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48003), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 189, 150, 50, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(48048), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 243, 150, 50, 14},

@@ -30,15 +30,9 @@ const DialogTemplate kRegisterTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kRegZweck,
-         L"Diese Funktion registriert die Dateitypen '.mzq' (Messdaten-Archiv) und '.bse' (Projekt-Basisdatei) in der "
-         L"Windows Registry, so dass sie automatisch mit der Präsentation geöffnet werden.",
-         WS_VISIBLE | SS_LEFT, 7, 7, 286, 34},
+        {WC_STATIC, kRegZweck, MAKEINTRESOURCEW(48063), WS_VISIBLE | SS_LEFT, 7, 7, 286, 34},
         {WC_STATIC, kRegRechte, MAKEINTRESOURCEW(48050), WS_VISIBLE | SS_LEFT, 7, 44, 286, 20},
-        {WC_STATIC, kRegAnleitung,
-         L"Klicken Sie rechts auf eine Verknüpfung zum Präsentationsprogramm und wählen Sie den Kontextmenü-Befehl "
-         L"\"Als Administrator ausführen\":",
-         WS_VISIBLE | SS_LEFT, 7, 67, 286, 20},
+        {WC_STATIC, kRegAnleitung, MAKEINTRESOURCEW(48064), WS_VISIBLE | SS_LEFT, 7, 67, 286, 20},
         {WC_BUTTON, CRegisterFileTypesDlg::kBild, L"", WS_VISIBLE | BS_PUSHBUTTON, 7, 90, 140, 60},
         {WC_STATIC, kRegDann, MAKEINTRESOURCEW(48051), WS_VISIBLE | SS_LEFT, 7, 156, 286, 20},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(48052), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 180, 60, 14},

@@ -50,10 +50,7 @@ const DialogTemplate kExtraTemplate{
         {WC_EDIT, ExtraPage::IdTickLength, L"", kExtraEdit, 50, 111, 50, 12},
         {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45082), WS_VISIBLE, 120, 113, 30, 10},
         {WC_EDIT, ExtraPage::IdTickThickness, L"", kExtraEdit, 165, 111, 50, 12},
-        {WC_STATIC, kExtraLabel,
-         L"Hinweis: weitere Eigenschaften des Spektrogramms wie z.B. Farben ändern Sie in dessen Kontextmenü "
-         L"(rechte Maustaste im Spektrogramm).",
-         WS_VISIBLE, 7, 140, 236, 30},
+        {WC_STATIC, kExtraLabel, MAKEINTRESOURCEW(45109), WS_VISIBLE, 7, 140, 236, 30},
     }};
 const platform::ui::DialogTemplateRegistration g_extraTemplate(ExtraPage::kTemplateId, kExtraTemplate);
 

@@ -229,7 +229,7 @@ TEST_F(StatistikExportBefehl, TheDialogTheFileAndTheFolderKept) {
     const platform::SaveFileRequest& a = anfragen[0];
     EXPECT_EQ(a.fileName, CString(L"Statistics.htm"));
     EXPECT_EQ(a.filter, CString(L"HTML files (*.htm)|*.htm|All files|*.*||"));
-    EXPECT_EQ(a.title, CString(L"Export file"));
+    EXPECT_EQ(a.title, CString(L"Export Filename"));
     EXPECT_EQ(a.defaultExtension, CString(L"htm"));
     EXPECT_EQ(a.flags, DWORD(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN));
     EXPECT_EQ(platform::WideToUtf8(a.initialFolder.GetString()), m_dokumente.Path().string());

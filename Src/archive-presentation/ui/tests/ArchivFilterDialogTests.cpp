@@ -142,6 +142,25 @@ TEST_F(ArchivFilter, AFreshDialogProposesTheLastSevenDaysAndPassesItsCheck) {
     EXPECT_TRUE(boxen.empty());
 }
 
+// The caption in the interface language; the controls' texts have German only.
+TEST_F(ArchivFilter, TheCaptionIsInTheInterfaceLanguage) {
+    struct Fall {
+        WORD sprache;
+        wchar_t const* titel;
+    } const faelle[] = {{LANG_GERMAN, L"Messungen-Filter spezifizieren"}, {LANG_ENGLISH, L"Define Measurement Filter"}};
+    for (Fall const& fall : faelle) {
+        SCOPED_TRACE(fall.sprache);
+        platform::SetResourceLanguage(MAKELANGID(fall.sprache, SUBLANG_DEFAULT));
+        FilterFenster dialog;
+        CString titel;
+        facettatest::DuringModal([&] { dialog.DoModal(); }, {[&] {
+                                     dialog.GetWindowText(titel);
+                                     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                 }});
+        EXPECT_EQ(titel, fall.titel);
+    }
+}
+
 TEST_F(ArchivFilter, TheCheckBoxSwitchesTheDateAndTimeFields) {
     FilterFenster dialog;
     dialog.m_zeitraum = 1;

@@ -13,6 +13,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/UiTesting.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -55,6 +57,63 @@ protected:
     std::unique_ptr<orbelleuitest::MainFrameAndBoxes> frame;
     orbelle::OrbelleUiWindows* windows = nullptr;
 };
+
+// The sheets of a numeric and a date box in German and in English: each page's tab and its
+// controls' texts in the interface language, none in the other.
+TEST_F(TextElementPages, TabsAndControlsAreInTheInterfaceLanguage) {
+    struct Text {
+        wchar_t const* english;
+        wchar_t const* german;
+    } const texts[] = {
+        {L"Nuber format", L"Zahlenformat"},
+        {L"Representation of Zero", L"Darstellung von Null"},
+        {L"accodring to format", L"laut obigem Format"},
+        {L"empty space", L"Leerzeichen"},
+        {L"May be cleared by data source", L"Darf durch Datenquelle gelöscht werden"},
+        {L"Font...", L"Zeichensatz..."},
+        {L"Position/Size", L"Grundfläche"},
+        {L"Change...", L"Ändern..."},
+        {L"Date/Time", L"Datum/Uhrzeit"},
+        {L"Use current date", L"Aktuelles Datum verwenden"},
+        {L"Date format", L"Datumsformat"},
+        {L"only date, long", L"nur Datum, lang"},
+        {L"use 2 lines of text", L"Eintrag auf 2 Zeilen"},
+    };
+    struct Language {
+        WORD id;
+        bool german;
+    } const languages[] = {{LANG_GERMAN, true}, {LANG_ENGLISH, false}};
+    for (Language const& language : languages) {
+        SCOPED_TRACE(language.id);
+        struct Scope {
+            explicit Scope(WORD id) { platform::SetResourceLanguage(MAKELANGID(id, SUBLANG_DEFAULT)); }
+            ~Scope() { platform::SetResourceLanguage(0); }
+        } const scope(language.id);
+        std::set<std::wstring> shown;
+        for (CGraphMod* box :
+             {static_cast<CGraphMod*>(Make<CGTextBoxNumeric>(L"CGTextBoxNumeric", language.german ? L"N1" : L"N2")),
+              static_cast<CGraphMod*>(Make<CGDateTextBox>(L"CGDateTextBox", language.german ? L"D1" : L"D2"))}) {
+            CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
+            ASSERT_NE(sheet, nullptr);
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                sheet->SetActivePage(i);
+                CPropertyPage* page = sheet->GetPage(i);
+                shown.insert(std::wstring(page->TabText().GetString()));
+                for (CWnd* child = page->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+                    CString text;
+                    child->GetWindowText(text);
+                    shown.insert(std::wstring(text.GetString()));
+                }
+            }
+        }
+        for (Text const& text : texts) {
+            EXPECT_EQ(shown.count(language.german ? text.german : text.english), 1u)
+                << platform::ToUtf8(language.german ? text.german : text.english);
+            EXPECT_EQ(shown.count(language.german ? text.english : text.german), 0u)
+                << platform::ToUtf8(language.german ? text.english : text.german);
+        }
+    }
+}
 
 TEST_F(TextElementPages, TheNumberPageComesFirstAndShowsTheBoxsFormatAndZeroMode) {
     auto* box = Make<CGTextBoxNumeric>(L"CGTextBoxNumeric", L"N");

@@ -19,7 +19,9 @@
 #include "dialog-toolkit/Clipboard.h"
 #include "Sibrant/VisDataPolygon.h"
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
@@ -46,7 +48,9 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -791,6 +795,135 @@ TEST_F(MainFrameTest, SwitchingToEnglishReloadsCaptionsAndRibbonThenAsksForARest
     m_typedBoxes.clear();
     ASSERT_TRUE(ribbon.ChooseComboItem(32831, 2));
     EXPECT_TRUE(m_typedBoxes.empty());
+}
+
+// Every text a window and its descendants show.
+void WindowTexts(CWnd& window, std::vector<std::wstring>& texts) {
+    CString text;
+    window.GetWindowText(text);
+    if (!text.IsEmpty())
+        texts.emplace_back(text.GetString());
+    for (CWnd* child = window.GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+        WindowTexts(*child, texts);
+}
+
+void ElementTexts(const CMFCRibbonBaseElement& element, std::vector<std::wstring>& texts) {
+    for (const CString& text : {element.GetText(), element.GetDescription()})
+        if (!text.IsEmpty())
+            texts.emplace_back(text.GetString());
+    for (const auto& item : element.GetSubItems())
+        ElementTexts(*item, texts);
+}
+
+void MenuTexts(HMENU menu, std::vector<std::wstring>& texts) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t buffer[256] = {};
+        GetMenuString(menu, static_cast<UINT>(i), buffer, 256, MF_BYPOSITION);
+        if (buffer[0] != 0)
+            texts.emplace_back(buffer);
+        if (HMENU sub = GetSubMenu(menu, i))
+            MenuTexts(sub, texts);
+    }
+}
+
+// The frame's windows in German and in English: the ribbon with its menus and tool tips, the
+// menu bar, the panes' captions and the About box show no text that the window and engine
+// libraries' string tables give the other language for the same id.
+TEST_F(MainFrameTest, TheWindowsShowNoTextOfTheOtherLanguage) {
+    const HINSTANCE libraries[] = {platform::ModuleFromAddress(&typeid(CMainFrame)),
+                                   platform::ModuleFromAddress(&kKestrimUsage)};
+    ASSERT_NE(libraries[0], libraries[1]);
+    // Each library's texts in the language, as its windows load them.
+    auto tableIn = [&](LANGID language) {
+        ::SetThreadUILanguage(language);
+        std::map<std::pair<int, UINT>, std::wstring> table;
+        for (int l = 0; l < 2; ++l)
+            for (UINT id = 1; id < 0x10000; ++id)
+                if (const wchar_t* text = platform::FindStringResource(libraries[l], id))
+                    table[{l, id}] = text;
+        return table;
+    };
+    const auto german = tableIn(1031), english = tableIn(1033);
+    struct Case {
+        unsigned short language;
+        const std::map<std::pair<int, UINT>, std::wstring>& own;
+        const std::map<std::pair<int, UINT>, std::wstring>& other;
+        std::vector<std::wstring> expected;
+    } const cases[] = {
+        {1031,
+         german,
+         english,
+         {L"Allgemein", L"Werkstatt", L"Messungen", L"Ausgabe", L"Grenzen-Tabelle",
+          L"Kestrim, der Grenzwert-Editor der Sonvara-Programme"}},
+        {1033,
+         english,
+         german,
+         {L"Basic", L"Maintenance", L"Measurements", L"Output", L"Limit Table",
+          L"Kestrim, the limit editor of the Sonvara programs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::set<std::wstring> ownTexts;
+        for (const auto& [key, text] : c.own)
+            ownTexts.insert(text);
+        std::set<std::wstring> foreign;
+        for (const auto& [key, text] : c.other) {
+            const auto same = c.own.find(key);
+            if (same != c.own.end() && same->second != text && ownTexts.count(text) == 0)
+                foreign.insert(text);
+        }
+        ASSERT_GT(foreign.size(), 100u);
+
+        Open(c.language);
+        std::vector<std::wstring> texts;
+        CMFCRibbonBar& ribbon = m_frame->RibbonBar();
+        for (int i = 0; i < ribbon.GetCategoryCount(); ++i) {
+            CMFCRibbonCategory* category = ribbon.GetCategory(i);
+            texts.emplace_back(category->GetName().GetString());
+            for (int p = 0; p < category->GetPanelCount(); ++p) {
+                CMFCRibbonPanel* panel = category->GetPanel(p);
+                texts.emplace_back(panel->GetName().GetString());
+                for (int e = 0; e < panel->GetCount(); ++e) {
+                    CMFCRibbonBaseElement* element = panel->GetElement(e);
+                    ElementTexts(*element, texts);
+                    texts.emplace_back(ribbon.GetToolTip(element->GetID()).GetString());
+                    texts.emplace_back(ribbon.GetToolTipDescription(element->GetID()).GetString());
+                }
+            }
+        }
+        for (const auto& element : ribbon.GetTabElements())
+            ElementTexts(*element, texts);
+        if (CMFCRibbonApplicationButton* application = ribbon.GetApplicationButton()) {
+            for (const auto& element : application->GetMenuElements())
+                ElementTexts(*element, texts);
+            for (const auto& element : application->GetMainButtons())
+                ElementTexts(*element, texts);
+            texts.emplace_back(application->GetRecentLabel().GetString());
+        }
+        MenuTexts(m_frame->MenuBar().GetHMenu(), texts);
+        for (CWnd* pane :
+             {static_cast<CWnd*>(&m_frame->MeasurementsPane()), static_cast<CWnd*>(&m_frame->OutputWindow()),
+              static_cast<CWnd*>(&m_frame->NavigationPane()), static_cast<CWnd*>(&m_frame->ClavisPane()),
+              static_cast<CWnd*>(&m_frame->LimitTable()), static_cast<CWnd*>(&m_frame->ArchiveContentPane())})
+            WindowTexts(*pane, texts);
+        WindowTexts(*m_frame, texts);
+        const size_t steps = facettatest::DuringModal([&] { Send(57664); }, {[&] {
+                                                          CWnd* shown = CWnd::FromHandle(::GetActiveWindow());
+                                                          if (!shown || shown == m_frame)
+                                                              return;
+                                                          WindowTexts(*shown, texts);
+                                                          facettatest::ClickControl(*shown, IDOK);
+                                                      }});
+        EXPECT_EQ(steps, 1u);
+
+        const std::set<std::wstring> shown(texts.begin(), texts.end());
+        for (const std::wstring& text : c.expected)
+            EXPECT_EQ(shown.count(text), 1u) << Narrow(CString(text.c_str()));
+        for (const std::wstring& text : texts)
+            EXPECT_EQ(foreign.count(text), 0u) << Narrow(CString(text.c_str()));
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
 }
 
 TEST_F(MainFrameTest, TheDatabaseLanguageIsWrittenIntoTheOpenDatabase) {

@@ -6,6 +6,7 @@
 #include "FrameTestSupport.h"
 
 #include "platform/core/FolderWatch.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Static.h"
@@ -22,6 +23,11 @@
 namespace {
 
 TEST(AboutBox, TextsAndTheDownloadButton) {
+    // The German texts; the user's default again afterwards.
+    struct Deutsch {
+        Deutsch() { SetThreadUILanguage(0x0407); }
+        ~Deutsch() { SetThreadUILanguage(0x0400); }
+    } const deutsch;
     std::vector<std::string> opened;
     platform::DefaultProgramHook const before = platform::SetDefaultProgramHook([&](std::string const& target) {
         opened.push_back(target);

@@ -10,6 +10,7 @@
 
 #include "FrameTestSupport.h"
 
+#include "platform/core/UiLanguage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/UiTesting.h"
@@ -118,6 +119,7 @@ std::vector<std::vector<UINT>> MenuIds(HMENU menu) {
 
 TEST_F(DruckenTest, ADocumentWindowShowsMenu129AndWithoutOneTheFrameShowsMenu128) {
     using namespace revoraraduzo;
+    SetThreadUILanguage(0x0407);  // the German menus
     Make();
     HMENU const haupt = ::GetMenu(m_frame->m_hWnd);
     ASSERT_NE(haupt, nullptr);

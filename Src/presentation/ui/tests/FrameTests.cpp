@@ -10,6 +10,7 @@
 #include "EngineTestSupport.h"
 #include "FrameTestSupport.h"
 
+#include "platform/core/UiLanguage.h"
 #include "platform/core/DynamicLibrary.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
@@ -72,6 +73,7 @@ TEST_F(FrameTest, ShowsTheEngineTitle) {
 
 TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     using namespace revoraraduzo;
+    SetThreadUILanguage(0x0407);  // the German menus
     Make();
     HMENU const menu = ::GetMenu(m_frame->m_hWnd);
     ASSERT_NE(menu, nullptr);

@@ -235,7 +235,7 @@ TEST_F(RapportEditor, TipsAndTextsInGermanAndEnglish) {
     editor->tips.GetText(tip, editor->GetDlgItem(Ed::IdNeu));
     EXPECT_EQ(tip, L"Insert new command");
     EXPECT_TRUE(Klick(Ed::IdAendern));
-    EXPECT_EQ(boxen, Zeilen{L"Please select the entry concerned in the list."});
+    EXPECT_EQ(boxen, Zeilen{L"Please select a list item."});
 }
 
 TEST_F(RapportEditor, MovingBeepsAtEitherEndAndKeepsTheCommandSelected) {
