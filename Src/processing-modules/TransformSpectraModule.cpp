@@ -191,6 +191,7 @@ void CTransformSpectraModule::TakeSettings() {
         return;
     for (auto& [key, id] : m_lastResultIds)
         id = 0;
+    m_axisLimitReported = false;
 }
 
 float* CTransformSpectraModule::Scratch(std::vector<float>& buffer, size_t count) {
@@ -203,7 +204,7 @@ float* CTransformSpectraModule::Scratch(std::vector<float>& buffer, size_t count
     return buffer.data();
 }
 
-void CTransformSpectraModule::RebuildOutput(CSignalieee32 const& input, CSignalieee32& output, bool orderInput) {
+bool CTransformSpectraModule::RebuildOutput(CSignalieee32 const& input, CSignalieee32& output, bool orderInput) {
     output = input;
     CClavis const& resultKey = m_settings.result_key;
     if (resultKey.Instrument() != -1)
@@ -217,35 +218,52 @@ void CTransformSpectraModule::RebuildOutput(CSignalieee32 const& input, CSignali
     if (!(orderInput && m_settings.target_kind == 0)) {
         CXChannelDescription& x = description.X(TransformSpectralAxis(description));
         unsigned unit = CMeasuringUnit::muCount;
-        int lines = 0;
+        // Counted wide, so that a highest value far above the resolution shows as too many lines.
+        double lines = 0.0;
         float spacing = 1.0f;
         switch (m_settings.target_kind) {
         case 0:
             unit = CMeasuringUnit::muOrder;
             spacing = m_settings.order_resolution;
-            lines = spacing > 0.0f ? static_cast<int>(static_cast<float>(m_settings.highest_order) / spacing) : 0;
+            lines = spacing > 0.0f
+                        ? std::trunc(static_cast<double>(static_cast<float>(m_settings.highest_order) / spacing))
+                        : 0.0;
             break;
         case 1:
             unit = CMeasuringUnit::muHertz;
             spacing = static_cast<float>(m_settings.frequency_resolution);
             lines = m_settings.frequency_resolution > 0
-                        ? static_cast<int>(m_settings.highest_frequency / m_settings.frequency_resolution)
-                        : 0;
+                        ? static_cast<double>(m_settings.highest_frequency / m_settings.frequency_resolution)
+                        : 0.0;
             break;
         case 2:
-            lines = static_cast<int>(numeric::CTerzKonverter::InTerz(static_cast<float>(m_settings.highest_frequency),
-                                                                     m_settings.band_kind)) +
-                    1;
+            lines = static_cast<double>(numeric::CTerzKonverter::InTerz(
+                        static_cast<float>(m_settings.highest_frequency), m_settings.band_kind)) +
+                    1.0;
             break;
         default: break;
         }
+        bool const sized = !std::isnan(lines) && lines <= static_cast<double>(kMaxResultLines);
+        if (!sized && m_settings.active && !m_axisLimitReported) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: the settings (highest order %u, order resolution %g, highest frequency %u, "
+                          L"frequency resolution %u) would give spectra of %.0f lines, more than %zu: withheld\n",
+                          UserIfName().GetString(), m_settings.highest_order,
+                          static_cast<double>(m_settings.order_resolution), m_settings.highest_frequency,
+                          m_settings.frequency_resolution, lines, kMaxResultLines);
+            m_axisLimitReported = true;
+        }
         x.unit() = CMeasuringUnit(unit, 0, 1, 1.0f, 0);
-        x.size(lines);
+        x.size(sized ? static_cast<int>(lines) : 0);
         x.delta(spacing);
         x.origin(0.0f);
+        output.reshape_array();
+        output.touch();
+        return sized;
     }
     output.reshape_array();
     output.touch();
+    return true;
 }
 
 void CTransformSpectraModule::ConvertOne(float const* in, unsigned inLines, float lineHz, float factor,
@@ -408,14 +426,18 @@ void CTransformSpectraModule::OnTrainData(CTrain const& train) {
         if (signal->id() != found->second || counter.first == 0) {
             lock.unlock();
             found->second = signal->id();
-            RebuildOutput(*signal, output, orderInput);
+            if (RebuildOutput(*signal, output, orderInput))
+                m_unsized.erase(key);
+            else
+                m_unsized.insert(key);
             lock.lock();
             counter = {0, orderInput ? 0 : 1};
         }
         ++counter.first;
     }
 
-    int const result = Convert(*signal, output, orderInput, speedId);
+    int const result =
+        m_unsized.count(key) != 0 && m_settings.active ? -1 : Convert(*signal, output, orderInput, speedId);
     settingsLock.unlock();
     if (result == 0) {
         SendOutputData(train);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 #include "processing-modules/TessilExport.h"
@@ -104,7 +105,9 @@ private:
     // Takes the dialog's settings when they changed; the result ids start again then.
     void TakeSettings();
     long OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*);
-    void RebuildOutput(CSignalieee32 const& input, CSignalieee32& output, bool orderInput);
+    // False when the settings ask for more lines than the line limit: the output is left empty
+    // then (and the settings are refused once).
+    bool RebuildOutput(CSignalieee32 const& input, CSignalieee32& output, bool orderInput);
     // 1 converted, 0 pass the train unchanged, -1 withhold the spectrum.
     int Convert(CSignalieee32 const& input, CSignalieee32& output, bool orderInput, int speedId);
     // One spectrum of n_in lines into the result buffer of `resultSize` values; the phase and carry
@@ -120,6 +123,8 @@ private:
     mutable std::mutex m_settingsLock;
     std::map<CClavis, unsigned> m_lastResultIds;
     std::map<CClavis, CSignalieee32> m_outputs;
+    // The keys whose output the settings could not size: their spectra are withheld.
+    std::set<CClavis> m_unsized;
     // Written on the worker, read by the dialog.
     mutable std::mutex m_receivedLock;
     Received m_received;
@@ -127,6 +132,8 @@ private:
     std::vector<float> m_result;
     // Set by a refusal at the line limit, so that a run of such trains warns once.
     bool m_lineLimitReported = false;
+    // Set by a refusal of the settings' generated axis; taken settings clear it.
+    bool m_axisLimitReported = false;
     CResampInfo m_resampBuffer;
     CTransformSpectraDialog m_dialog;
 };

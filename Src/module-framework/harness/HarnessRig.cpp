@@ -174,6 +174,30 @@ CTypedSignal<uint32_t> RawSignal(unsigned channels, unsigned n, int kind, unsign
     return signal;
 }
 
+// A spectrum of 1024 lines (orders or hertz) whose set points carry `rpm` under the speed id
+// the resampling wagon names.
+constexpr int kHostileSpeedId = 301;
+CSignalieee32 SpeedSpectrum(bool orders, float rpm) {
+    CSignalieee32 spectrum(Described(1, 1024, 2));
+    spectrum.description().X(0).delta(orders ? 0.25f : 10.0f);
+    spectrum.description().X(0).unit() =
+        CMeasuringUnit(orders ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz, 0, 1, 1.0f, 0);
+    spectrum.reshape_array();
+    for (unsigned i = 0; i < spectrum.samples(); ++i)
+        spectrum.begin()[i] = 1.0f / static_cast<float>(i + 1);
+    spectrum.set_point().def(0, kHostileSpeedId);
+    spectrum.set_point()[0] = rpm;
+    spectrum.set_id(4713);
+    return spectrum;
+}
+
+CResampInfo SpeedResampling(bool orders) {
+    CResampInfo resampling;
+    resampling.ResampType(orders ? SResampInfoPOD::synchronous : SResampInfoPOD::fixed_rate);
+    resampling.RefSpeedId(kHostileSpeedId);
+    return resampling;
+}
+
 // Owns objects and the bytes of raw wagons for a train.
 struct Owned {
     std::vector<std::unique_ptr<CSerializable>> objects;
@@ -387,6 +411,15 @@ std::vector<HostileTrain> HostileTrains() {
         train.couple(Keep(owned, CTriggerInfo()));
         train.couple(Keep(owned, CDzPulsListe()));
     }));
+    // Spectra at a speed that would size a buffer without end, or at none that is a number.
+    for (bool orders : {true, false})
+        for (float rpm : {1e10f, 3e38f, nan, inf, -inf, 1e-30f})
+            trains.push_back(
+                Make(std::string(orders ? "order" : "frequency") + " spectrum at " + std::to_string(rpm) + " rpm",
+                     [orders, rpm](Owned& owned, CTrain& train) {
+                         train.couple(Keep(owned, SpeedSpectrum(orders, rpm)));
+                         train.couple(Keep(owned, SpeedResampling(orders)));
+                     }));
     trains.push_back(Make("wagon of an unknown type", [](Owned& owned, CTrain& train) {
         auto block = std::make_unique<unsigned char[]>(CTrain::headlen + 16);
         uint32_t const id = 0x3f3f3f3f;
@@ -624,6 +657,11 @@ std::vector<SeededList> SeededLines(std::wstring const& className) {
     // a sequencer source (type 2) on channels of their own, the second writing its entry.
     if (className == L"CCanSourceModule")
         return {{L"CAN-Sources", {L"Vehicle 1 1 1 -1", L"Sequencer 1 2 2 -1"}}};
+    // The spectrum transform is off by default; on, it turns order spectra into frequency
+    // spectra of 1 Hz lines, whose count grows with the speed.
+    if (className == L"CTransformSpectraModule")
+        return {{std::wstring(Rig::kName) + L"-Active", {L"1"}, true},
+                {std::wstring(Rig::kName) + L"-Settings", {L"1 256 0.25 16000 1 0 -1"}, true}};
     return {};
 }
 
@@ -678,8 +716,12 @@ std::vector<SeaValue> SubjectSeaValues(std::wstring const& className) {
     for (CResourceSea* sea : seas)
         before.push_back(names(sea));
     for (SeededList const& seeded : SeededLines(className))
-        for (std::wstring const& line : seeded.lines)
-            CSeaBase::ApplicationSea()->AddListLine(seeded.list.c_str(), line.c_str());
+        for (std::wstring const& line : seeded.lines) {
+            if (seeded.plain)
+                CSeaBase::ApplicationSea()->SetLine(seeded.list.c_str(), line.c_str());
+            else
+                CSeaBase::ApplicationSea()->AddListLine(seeded.list.c_str(), line.c_str());
+        }
     {
         MessageRecorder quiet;
         Rig rig(className);

@@ -94,7 +94,8 @@ struct HostileTrain {
 
 // The table: empty train, signals of 0 and 1 sample, NaN and infinite samples, a block that
 // changes its length and its channel count under one result id, raw wagons whose record header
-// counts more than the bytes that follow, wagons of unexpected types and of an unknown type.
+// counts more than the bytes that follow, wagons of unexpected types and of an unknown type,
+// order and fixed-frequency spectra whose speed is extreme, not a number or infinite.
 std::vector<HostileTrain> HostileTrains();
 // A train from bytes (the fuzz target's input): a sequence of wagons, each kind, shape and
 // samples taken from the bytes.
@@ -172,10 +173,13 @@ bool SeedDatabase(std::wstring const& className, std::filesystem::path const& fo
 // The value part put in place of the value's: the entry's line, or that line of the list with the
 // others as written.
 void PutValue(SeaValue const& value, std::wstring const& text);
-// The lines a class's list gets before its settings are taken (none for most).
+// The lines a class's list gets before its settings are taken (none for most); a plain entry
+// (`plain`) gets its one line. A class whose defaults leave its work undone (a converter that is
+// off) is seeded to do it, so that the trains reach it.
 struct SeededList {
     std::wstring list;
     std::vector<std::wstring> lines;
+    bool plain = false;
 };
 std::vector<SeededList> SeededLines(std::wstring const& className);
 // Lines of one list taken through the hostile values.

@@ -60,6 +60,9 @@ constexpr auto kClassBound = std::chrono::seconds(240);
 extern "C" char const* __asan_default_options() {
     return "max_allocation_size_mb=256:allocator_may_return_null=0:hard_rss_limit_mb=6000";
 }
+extern "C" char const* __tsan_default_options() {
+    return "max_allocation_size_mb=256:allocator_may_return_null=0:hard_rss_limit_mb=6000";
+}
 #else
 namespace {
 
@@ -233,6 +236,10 @@ void RunClass(std::wstring const& className) {
     ASSERT_TRUE(SeedDatabase(className, folder.Path(), failure)) << failure;
     Watchdog watchdog(platform::ToUtf8(CString(className.c_str())));
     std::vector<HostileTrain> const trains = HostileTrains();
+    // The settings' own train at an extreme speed.
+    auto const spectrum = std::find_if(trains.begin(), trains.end(), [](HostileTrain const& hostile) {
+        return hostile.name.rfind("order spectrum at", 0) == 0;
+    });
     // The settings the class writes into seas that held nothing before.
     watchdog.Step("settings it writes");
     std::vector<SeaValue> const values = SubjectSeaValues(className);
@@ -300,6 +307,8 @@ void RunClass(std::wstring const& className) {
                 if (rig.Build()) {
                     rig.Feed(trains[2].train);
                     rig.Feed(trains[6].train);
+                    if (spectrum != trains.end())
+                        rig.Feed(spectrum->train);
                 }
                 rig.Shutdown();
                 ExpectNoRepeatedMessage(recorder.Take(), "setting " + what, value.name, field, NamesRefusals(className),

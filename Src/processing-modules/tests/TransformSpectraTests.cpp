@@ -304,6 +304,59 @@ TEST_F(TransformModule, ASpeedBeyondTheLineLimitWithholdsTheSpectrumWithOneWarni
     EXPECT_EQ(reports.Containing(L"more than 4194304").size(), 2u);
 }
 
+// Settings whose generated axis would pass the line limit withhold the spectra with one warning
+// naming them (a highest value of 2^32-1 once sized the output at -1 lines); sound settings
+// convert again.
+TEST_F(TransformModule, SettingsBeyondTheLineLimitWithholdTheSpectraWithOneWarning) {
+    auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
+    struct Case {
+        char const* what;
+        bool orders;
+        int kind;
+        unsigned highest_frequency;
+        unsigned frequency_resolution;
+        float order_resolution;
+    } const cases[] = {
+        {"frequencies up to 2^32-1 Hz", true, 1, 4294967295u, 1, 0.25f},
+        {"frequencies up to 4 194 305 Hz", false, 1, 4194305u, 1, 0.25f},
+        {"orders of 1e-30", false, 0, 16000, 50, 1e-30f},
+        {"orders of 1e-5", false, 0, 16000, 50, 1e-5f},
+    };
+    for (Case const& c : cases) {
+        size_t const before = reports.Containing(L"would give spectra").size();
+        TransformSpectraSettings& values = Module().Dialog().values;
+        values.active = true;
+        values.target_kind = c.kind;
+        values.highest_frequency = c.highest_frequency;
+        values.frequency_resolution = c.frequency_resolution;
+        values.order_resolution = c.order_resolution;
+        Module().Dialog().OnApply();
+        for (int round = 0; round < 2; ++round) {
+            CSignalieee32 spectrum = Spectrum(Lines(1024, 6), 1024, c.orders ? 0.25f : 5.0f, c.orders, 3000.0f);
+            CResampInfo resampling = Resampling(c.orders);
+            auto const trains = Pass(spectrum, &resampling);
+            ASSERT_EQ(trains.size(), 1u) << c.what;
+            EXPECT_FALSE(trains[0].signal.has_value()) << c.what;
+            EXPECT_EQ(trains[0].ids, (std::vector<uint32_t>{infoId})) << c.what;
+        }
+        auto const warnings = reports.Containing(L"would give spectra");
+        ASSERT_EQ(warnings.size(), before + 1) << c.what;
+        EXPECT_EQ(warnings.back().text.rfind(Module().UserIfName().GetString(), 0), 0u) << c.what;
+        EXPECT_NE(warnings.back().text.find(L"more than 4194304: withheld"), std::wstring::npos) << c.what;
+    }
+    TransformSpectraSettings& values = Module().Dialog().values;
+    values.target_kind = 1;
+    values.highest_frequency = 16000;
+    values.frequency_resolution = 50;
+    Module().Dialog().OnApply();
+    CSignalieee32 spectrum = Spectrum(Lines(1024, 6), 1024, 0.25f, true, 3000.0f);
+    CResampInfo resampling = Resampling(true);
+    auto const trains = Pass(spectrum, &resampling);
+    ASSERT_EQ(trains.size(), 1u);
+    ASSERT_TRUE(trains[0].signal.has_value());
+    EXPECT_EQ(trains[0].signal->samples(), 320u);
+}
+
 TEST_F(TransformModule, TrainsPassUnchangedWhereThereIsNothingToConvert) {
     auto const signalId = static_cast<uint32_t>(MarshalingYard::ID<CSignalieee32>::id());
     auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
