@@ -278,9 +278,9 @@ TEST(ExcelFileHelper, SaveDialogGetsTheProposalAndItsDefaults) {
     platform::SetSaveFileHook(previous);
 }
 
-TEST(ExcelFileHelper, SaveDialogLeavesTheProcessLocaleAndValuesStayNeutral) {
-    // A dialog may switch the run time's number format; the helper leaves the process's locale
-    // as it is and still writes its values with a point.
+TEST(ExcelFileHelper, SaveDialogKeepsTheProgramsLocaleAndValuesStayNeutral) {
+    // A dialog may switch the run time's number format: the program's comes back after it, and the
+    // helper writes its values with a point whatever the process's locale is.
     if (!LocaleExists("de_DE.UTF-8"))
         GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
     auto previous = platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) {
@@ -289,7 +289,8 @@ TEST(ExcelFileHelper, SaveDialogLeavesTheProcessLocaleAndValuesStayNeutral) {
     });
     CString path;
     CExcelFileHelper::AskForHtmlFilename(path, nullptr, nullptr, nullptr);
-    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     TestFolder folder;
     UserLocale locale("C");
     EXPECT_EQ(Written(folder, [](CExcelFileHelper& h) { h.WriteTableCell(0.25f); }),

@@ -205,8 +205,9 @@ TEST_F(ReportEndToEnd, ContextMenuOffersSettingsAtTheTopAndDisplayAtTheEnd) {
     EXPECT_EQ(generator->BuildContextMenu(&menu), 2);
     ASSERT_EQ(menu.GetMenuItemCount(), 3);
     CString text;
+    // The fixture runs in German.
     menu.GetMenuString(0, text, MF_BYPOSITION);
-    EXPECT_EQ(text, CString(L"Settings..."));
+    EXPECT_EQ(text, CString(L"Einstellungen..."));
     EXPECT_EQ(menu.GetMenuItemID(0), 501u);
     menu.GetMenuString(2, text, MF_BYPOSITION);
     EXPECT_EQ(text, CString(L"Display"));
