@@ -547,6 +547,11 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         m_wizard.Show();
     } else if (name == L"CloseWizardPreview") {
         m_wizard.Close();
+    } else if (name == L"LoadReferenceCurves") {
+        CQIdx8Set checked;
+        m_archiveContent.CollectSelection(checked);
+        CWaitCursor wait;
+        m_app.Document().LoadReferenceCurvesOf(checked);
     } else if (name == L"PasteFromClipboard") {
         CString text;
         if (Clipboard::StringFromClipboard(text))
