@@ -110,6 +110,13 @@ public:
     // collections are emptied; it fills them and answers their number). Null: the archives.
     using ReferenceCurveLoader = std::function<int(const QIdx8&)>;
     void SetReferenceCurveLoader(ReferenceCurveLoader loader) { m_referenceCurveLoader = std::move(loader); }
+    // The keys checked in the archive content pane, handed over by the main window on the pane
+    // call "LoadReferenceCurves": they become the reference keys and, when valid, are completed
+    // against all limit keys; the curves of at most the maximum number of reference measurements
+    // are loaded for them into the curve collections and the grid. Returns the number loaded, -1
+    // when the keys are not valid.
+    int LoadReferenceCurvesOf(const CQIdx8Set& checked);
+    const CQIdx8Set& ReferenceKeys() const { return m_referenceKeys; }
     // The main window's status texts: the parameter database's path, the result database's name.
     enum StatusPane : int {
         StatusParamDb = 0,
@@ -310,7 +317,11 @@ private:
     void Pane(const wchar_t* call, int argument = 0);
     bool SyncLimitTable(bool attach);
     void NotifyNavigation() { Pane(L"NotifyNavigation"); }
-    void LoadReferenceCurves(bool report) { Pane(L"LoadReferenceCurves", report ? 1 : 0); }
+    // The curves and the grid emptied, then those of the archive content pane's checked keys
+    // loaded; with report, finding none is told in the output window and a box.
+    void LoadReferenceCurves(bool report);
+    // The curves of the filter's reference ids loaded into the collections and the grid.
+    int LoadFilteredReferenceCurves(const CQIdx8Set& filter);
     bool WriteCurrentPolygon();
     // The selected keys become a navigation item's key alone.
     void SelectKeyAlone(const int* key);
@@ -367,6 +378,9 @@ private:
     CIndividPolyWizard m_individualWizard{*this};
     ClavisSelection m_clavisSelection;
     ReferenceCurveLoader m_referenceCurveLoader;
+    CQIdx8Set m_referenceKeys;
+    // What the last hand-over of checked keys loaded (-1: none, or keys not valid).
+    int m_referenceCurvesLoaded = -1;
     RestoreRequest m_restoreRequest;
     UpdateHandler m_updateHandler;
 

@@ -164,6 +164,8 @@ private:
 };
 
 TEST_F(EditTest, SelectingLoadsThePointsAndTheKeysThatUseThePolygon) {
+    // With a reference measurement the main window is asked for the reference curves.
+    m_document.References().NeueMessung();
     m_document.SelectPolygon(4, 3);
     EXPECT_TRUE(m_document.PolygonActive());
     EXPECT_FALSE(m_document.PolygonModified());

@@ -547,6 +547,13 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         m_wizard.Show();
     } else if (name == L"CloseWizardPreview") {
         m_wizard.Close();
+    } else if (name == L"LoadReferenceCurves") {
+        // The archive content pane's checked keys go to the document, which loads their curves
+        // and reports finding none itself.
+        CQIdx8Set checked;
+        m_archiveContent.CollectSelection(checked);
+        CWaitCursor wait;
+        m_app.Document().LoadReferenceCurvesOf(checked);
     } else if (name == L"PasteFromClipboard") {
         CString text;
         if (Clipboard::StringFromClipboard(text))

@@ -1442,3 +1442,57 @@ TEST_F(MainFrameTest, ViewFlagsAreStoredWithTheSettingsAndTheDatabaseLanguageSel
 
 }  // namespace
 }  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// Refreshing the curves hands the rows checked in the archive content pane to the document as its
+// reference keys; a reference measurement without an archive behind it gives no curve, which is
+// reported in a box.
+TEST_F(MainFrameTest, RefreshingCurvesTakesTheArchiveContentPanesCheckedRows) {
+    Open(1033);
+    CKestrimDoc& document = m_app.Document();
+    document.References().NeueMessung();
+    CArchivContentPane& content = m_frame->ArchiveContentPane();
+    content.Refill();
+    // Bench and type: the checked "(all)" rows of the pane itself.
+    const struct {
+        int list;
+        int first;
+        int second;
+        bool checked;
+    } rows[] = {
+        {CClavisPaneBase::ListMode, 3, 0, true},
+        {CClavisPaneBase::ListMode, 5, 0, false},
+        {CClavisPaneBase::ListSensor, 7, 0, true},
+        {CClavisPaneBase::ListLocationChannel, 2, 1, true},
+        {CClavisPaneBase::ListInstrumentParameter, 2100, 154, true},
+        {CClavisPaneBase::ListInstrumentParameter, 2001, 155, false},
+    };
+    for (const auto& row : rows) {
+        CViewList& list = content.ListAt(row.list);
+        const int at = list.AddItem(L"row");
+        if (row.list == CClavisPaneBase::ListLocationChannel || row.list == CClavisPaneBase::ListInstrumentParameter)
+            list.SetItemData(at, row.first, row.second);
+        else
+            list.SetItemData(at, row.first);
+        list.SetCheckbox(at, 1, row.checked ? 1 : 0);
+    }
+    m_typedBoxes.clear();
+    Send(CKestrimDoc::CmdRefreshCurves);
+    const CQIdx8Set& keys = document.ReferenceKeys();
+    EXPECT_EQ(keys.BenchSet(), std::set<int>{-1});
+    EXPECT_EQ(keys.TypeSet(), std::set<int>{-1});
+    EXPECT_EQ(keys.ElementSet(0), std::set<int>{3});
+    EXPECT_EQ(keys.ElementSet(5), std::set<int>{7});
+    EXPECT_TRUE(keys.containsLocaChan(2, 1));
+    EXPECT_TRUE(keys.containsInstrPar(2100, 154));
+    EXPECT_FALSE(keys.containsInstrPar(2001, 155));
+    ASSERT_EQ(m_typedBoxes.size(), 1u);
+    EXPECT_EQ(m_typedBoxes[0].first, CString(L"No matching reference measurements were found in the archives.\r\n"
+                                             L"(Details are in the output window.)"));
+    EXPECT_EQ(m_typedBoxes[0].second & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+}  // namespace
+}  // namespace kestrimtest

@@ -280,9 +280,11 @@ TEST_F(ScopeViewTest, ReferenceLimitsAreDrawnOnlyWhenTheDocumentShowsThem) {
     CSeaBase::ApplicationSea()->LookupSetBool(L"ShowReferenceLimits", false);
     m_document.LookupSettings(lookup::readonly);
     ASSERT_FALSE(m_document.ShowReferenceLimits());
+    // Selecting empties the reference curves; those added after it are drawn at hint 2.
+    m_document.SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
     AddReferenceCurves(0, 1, 1);
     AddReferenceCurves(1, 3, 3);
-    m_document.SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
+    m_view->OnDocumentUpdate(2);
     std::vector<int> colours;
     for (int handle : m_view->ReferenceCurveHandles())
         colours.push_back(CurveOf(handle).colour);
@@ -386,6 +388,8 @@ TEST_F(ScopeViewTest, TheProgressShowsFromTenReferenceCurvesAndCountsUp) {
         bool shown;
     };
     for (const Case c : {Case{4, 5, false}, Case{4, 6, true}}) {
+        // Selecting empties the reference curves; those added after it are drawn at hint 2.
+        m_document.SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
         for (unsigned set : {0u, 1u}) {
             m_document.ReferencePolygonCurves(set).Empty();
             m_document.ReferenceVectorCurves(set).Empty();
@@ -417,7 +421,7 @@ TEST_F(ScopeViewTest, TheProgressShowsFromTenReferenceCurvesAndCountsUp) {
             });
             captions.emplace_back(text);
         });
-        m_document.SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
+        m_view->OnDocumentUpdate(2);
         m_view->SetProgressObserver(nullptr);
         const unsigned n = c.polygons + c.vectors;
         ASSERT_EQ(positions.size(), n + 1) << n;
