@@ -19,7 +19,7 @@ using namespace revoraraduzo;
 
 constexpr UINT S = MF_STRING;
 // A text of the library's string table.
-constexpr wchar_t const* T(unsigned id) { return MAKEINTRESOURCEW(id); }
+wchar_t const* T(unsigned id) { return MAKEINTRESOURCEW(id); }
 constexpr UINT P = MF_POPUP;
 const MenuTemplateItem kLinie{MF_SEPARATOR, 0, nullptr, {}};
 // Items of both menus.
