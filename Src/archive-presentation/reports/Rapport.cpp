@@ -274,7 +274,11 @@ void CRapport::AltBefehleZusammenfassen() {
             continue;
         }
         Befehle.push_back(b);
-        if (EinerVon(t, {L"Daten:OnGraphAuswahl", L"Data:OnGraphSelect"})) {
+        // A folded line stands where its sequence ended; steps pending before it were given
+        // up there when it was folded.
+        if (b->Art == Show) {
+            abgeben();
+        } else if (EinerVon(t, {L"Daten:OnGraphAuswahl", L"Data:OnGraphSelect"})) {
             abgeben();
             auswahl = b;
         } else if (EinerVon(t, {L"GraphMod:OnHinzunehmen", L"GraphMod:OnShowIn"})) {

@@ -404,6 +404,9 @@ TEST(Rapport, RecordedSequencesFoldIntoShowLines) {
     zeile(z, L"GraphMod:OnHinzunehmen", L"Seite", L"Plot");
     zeile(z, L"GraphMod:OnApply", L"", L"", L"7");
     zeile(z, L"Daten:OnDatenAnzeigen", L"B");
+    zeile(z, L"GraphMod:OnHinzunehmen", L"Seite", L"Plot");
+    zeile(z, L"GraphMod:OnApply", L"", L"", L"7");
+    zeile(z, L"Daten:OnDatenAnzeigen", L"A");
     zeile(z, L"Daten:OnGraphAuswahl", L"C");
     zeile(z, L"Layouts:WipeAll");
     auto const folge = [](CRapport const& x) {
@@ -414,8 +417,10 @@ TEST(Rapport, RecordedSequencesFoldIntoShowLines) {
     };
     z.AltBefehleZusammenfassen();
     std::vector<std::wstring> const einmal = folge(z);
-    EXPECT_EQ(einmal, (std::vector<std::wstring>{L"Daten:OnGraphAuswahl A", L"Stdout:zwischen ", L"Show:B Seite",
-                                                 L"Daten:OnGraphAuswahl C", L"Layouts:WipeAll "}));
+    EXPECT_EQ(einmal,
+              (std::vector<std::wstring>{L"Daten:OnGraphAuswahl A", L"Stdout:zwischen ", L"Show:B Seite",
+                                         L"GraphMod:OnHinzunehmen Seite", L"GraphMod:OnApply ",
+                                         L"Daten:OnDatenAnzeigen A", L"Daten:OnGraphAuswahl C", L"Layouts:WipeAll "}));
     z.AltBefehleZusammenfassen();
     EXPECT_EQ(folge(z), einmal);
 }
