@@ -121,6 +121,9 @@ TEST_F(ResourceSeaTest, LongDuplicateIsWrittenBack) {
     } cases[] = {
         {"A: 2w\" " + std::string(4089, 'x'), "; A:\t2w\" " + std::string(4089, 'x') + " "},
         {"A: " + std::string(8186, 'x'), "A: " + std::string(8186, 'x')},
+        // A value with a line break in it (written as the pilcrow) cannot stand in a one-line
+        // comment of the values.
+        {"A: \"two\"\xc2\xb6lines\" x", "; A: \"two\"\xc2\xb6lines\" x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.duplicate.size());
