@@ -200,10 +200,11 @@ void CResampleTool::Interpol2dy(unsigned int a, unsigned int b) {
         return;
     float const* first = PZeile(a);
     float const* last = PZeile(b);
+    // In double: the difference of two large floats of opposite sign overflows a float.
     for (unsigned int i = a + 1; i < b; ++i) {
-        float const t = static_cast<float>(i - a) / static_cast<float>(b - a);
+        double const t = static_cast<double>(i - a) / static_cast<double>(b - a);
         float* row = PZeile(i);
         for (unsigned int c = 0; c < m_columns; ++c)
-            row[c] = first[c] + (last[c] - first[c]) * t;
+            row[c] = static_cast<float>(first[c] + (static_cast<double>(last[c]) - first[c]) * t);
     }
 }

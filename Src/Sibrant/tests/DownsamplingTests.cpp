@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -454,4 +455,15 @@ TEST(CResampleTool, BuffersAndRowInterpolation) {
     ResampleProbe copy(tool);
     EXPECT_NE(copy.PZeile(0), tool.PZeile(0));
     EXPECT_EQ(copy.PZeile(3)[2], 6.0f);
+
+    // Rows between the largest floats of both signs stay finite.
+    float const big = std::numeric_limits<float>::max();
+    for (unsigned c = 0; c < 3; ++c) {
+        *tool.PPunkt(c, 0) = -big;
+        *tool.PPunkt(c, 4) = big;
+    }
+    tool.Interpol2dy(0, 4);
+    EXPECT_EQ(tool.PZeile(2)[1], 0.0f);
+    EXPECT_FLOAT_EQ(tool.PZeile(1)[0], -big / 2);
+    EXPECT_FLOAT_EQ(tool.PZeile(3)[2], big / 2);
 }
