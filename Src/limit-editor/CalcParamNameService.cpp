@@ -52,12 +52,35 @@ int LeadingInt(const CString& text) {
     return end == text.GetString() || number < INT32_MIN || number > INT32_MAX ? 0 : static_cast<int>(number);
 }
 
+// A text of nothing but an optional minus and at most nine decimal digits, its value not a
+// negative zero: what the C library would read from it, without its conversions.
+bool PlainInt(const CString& text, int& value) {
+    const wchar_t* p = text.GetString();
+    const bool negative = *p == L'-';
+    if (negative)
+        ++p;
+    const wchar_t* const digits = p;
+    int number = 0;
+    for (; *p >= L'0' && *p <= L'9' && p - digits < 9; ++p)
+        number = number * 10 + (*p - L'0');
+    if (p == digits || *p != L'\0' || (negative && number == 0))
+        return false;
+    value = negative ? -number : number;
+    return true;
+}
+
 }  // namespace
 
 void CCalcParamValue::SetText(const CString& text) {
     Text = text;
     DisplayResolved = false;
     FromFloat = false;
+    // Below 2^31 the float conversion rounds as the C library's reading of the digits does.
+    if (int plain = 0; PlainInt(Text, plain)) {
+        IntValue = plain;
+        FloatValue = static_cast<float>(plain);
+        return;
+    }
     IntValue = LeadingInt(Text);
     wchar_t* end = nullptr;
     const float real = std::wcstof(Text.GetString(), &end);

@@ -268,6 +268,9 @@ bool CIpCalcParamTables::ReadIpCalcParameter(CVyrParamDbConnection& connection) 
         return false;
     }
     std::map<int, CIpParamEntry*> byIpParam;
+    // The rows of one instrument parameter usually follow each other: the last entry is tried
+    // before the index.
+    CIpParamEntry* last = nullptr;
     CString text;
     for (; move == CVyrDbRowSet::Moved; move = rows.MoveNext()) {
         int32_t ipParam = -1, calcParam = -1;
@@ -280,15 +283,18 @@ bool CIpCalcParamTables::ReadIpCalcParameter(CVyrParamDbConnection& connection) 
         }
         rows.GetText(3, text);
         // The general list holds only this table's entries: the index finds them by id.
-        CIpParamEntry*& entry = byIpParam[ipParam];
-        if (!entry) {
-            entry = TakeEntry();
-            const auto instrument = m_ipToInstrument.find(ipParam);
-            entry->InstrumentId = instrument == m_ipToInstrument.end() ? -1 : instrument->second;
-            entry->IpParamId = ipParam;
-            m_general.push_back(entry);
+        if (!last || last->IpParamId != ipParam) {
+            CIpParamEntry*& entry = byIpParam[ipParam];
+            if (!entry) {
+                entry = TakeEntry();
+                const auto instrument = m_ipToInstrument.find(ipParam);
+                entry->InstrumentId = instrument == m_ipToInstrument.end() ? -1 : instrument->second;
+                entry->IpParamId = ipParam;
+                m_general.push_back(entry);
+            }
+            last = entry;
         }
-        entry->GetOrAddValue(calcParam)->SetText(text);
+        last->GetOrAddValue(calcParam)->SetText(text);
     }
     if (move == CVyrDbRowSet::MoveFailed)
         ReportError();

@@ -1,6 +1,9 @@
 // The list page rebuilding its rows for 20 000 measurements (the list's sorting and texts, rows
-// with their colours into the list control) against the control's plain insertion of the same
-// rows and texts. Target: the rebuild takes at most 1.5 times the plain insertion.
+// with their colours into the list control, the columns sized to their widest texts) against the
+// control's plain insertion of the same rows and texts with the control's own sizing of the
+// columns to them (timed apart: breiten_s). Target: the rebuild takes at most 1.5 times the plain
+// insertion with its sizing (verhaeltnis); verhaeltnis_ohne_breiten sets it against the insertion
+// alone.
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -57,6 +60,7 @@ void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
         CXListCtrlT<CMessungReferenz>& control = seite.liste;
         double aufbau = 0.0;
         double einfuegen = 0.0;
+        double breiten = 0.0;
         for (auto _ : state) {
             auto const start = std::chrono::steady_clock::now();
             seite.ZeilenAufbauen();
@@ -81,9 +85,15 @@ void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
                     control.SetItemText(row, c, texte[size_t(r)][size_t(c)]);
             }
             control.SetBatchInsertMode(false);
+            auto const eingefuegt = std::chrono::steady_clock::now();
+            // The rebuild sizes every column to its widest text: so does the reference.
+            for (int c = 0; c < control.GetColumnCount(); ++c)
+                control.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+            control.AutosizeColumnWidth(-1);
             auto const ende = std::chrono::steady_clock::now();
             aufbau += Sekunden(mitte - start);
-            einfuegen += Sekunden(ende - vorEinfuegen);
+            einfuegen += Sekunden(eingefuegt - vorEinfuegen);
+            breiten += Sekunden(ende - eingefuegt);
             state.PauseTiming();
             if (control.GetItemCount() != kArchive * kMessungen)
                 state.SkipWithError("the plain insertion lost rows");
@@ -91,7 +101,9 @@ void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
         }
         state.counters["aufbau_s"] = aufbau / double(state.iterations());
         state.counters["einfuegen_s"] = einfuegen / double(state.iterations());
-        state.counters["verhaeltnis"] = einfuegen > 0 ? aufbau / einfuegen : 0.0;
+        state.counters["breiten_s"] = breiten / double(state.iterations());
+        state.counters["verhaeltnis"] = einfuegen + breiten > 0 ? aufbau / (einfuegen + breiten) : 0.0;
+        state.counters["verhaeltnis_ohne_breiten"] = einfuegen > 0 ? aufbau / einfuegen : 0.0;
         state.counters["ziel"] = 1.5;
         blatt.DestroyWindow();
     }

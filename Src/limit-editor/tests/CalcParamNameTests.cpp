@@ -9,6 +9,8 @@
 
 #include "platform/core/UiLanguage.h"
 
+#include <cmath>
+
 namespace kestrimtest {
 namespace {
 
@@ -120,6 +122,47 @@ TEST_F(CalcParamNames, TheFiveValueLists) {
     EXPECT_EQ(Narrow(m_names.GetEnumText(1, 0)), "-?-");
     // Parameter 34 has value texts of its own, but none are loaded.
     EXPECT_EQ(Narrow(m_names.GetEnumText(34, 0)), "-?-");
+}
+
+// A stored text's numbers as the C library reads them: the leading integer (0 beyond 32 bits)
+// and the float, negative zero, hexadecimal, exponents and rounding beyond 2^24 included.
+TEST(CalcParamValueText, TheNumbersOfAStoredText) {
+    struct Case {
+        const char* text;
+        int integer;
+        float real;
+    } const cases[] = {
+        {"7", 7, 7.0f},
+        {"-42", -42, -42.0f},
+        {"+8", 8, 8.0f},
+        {"0", 0, 0.0f},
+        {"000012", 12, 12.0f},
+        {"16777217", 16777217, 16777217.0f},
+        {"123456789", 123456789, 123456789.0f},
+        {"-999999999", -999999999, -999999999.0f},
+        {"1234567890", 1234567890, 1234567890.0f},
+        {"99999999999", 0, 99999999999.0f},
+        {"0x10", 0, 16.0f},
+        {"1e3", 1, 1000.0f},
+        {"3.75", 3, 3.75f},
+        {" 5", 5, 5.0f},
+        {"12abc", 12, 12.0f},
+        {"abc", 0, 0.0f},
+        {"", 0, 0.0f},
+        {"-", 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CCalcParamValue value;
+        value.SetText(Wide(c.text));
+        EXPECT_EQ(value.IntValue, c.integer);
+        EXPECT_EQ(value.FloatValue, c.real);
+        EXPECT_FALSE(std::signbit(value.FloatValue) && c.real == 0.0f);
+    }
+    CCalcParamValue zero;
+    zero.SetText(L"-0");
+    EXPECT_EQ(zero.IntValue, 0);
+    EXPECT_TRUE(std::signbit(zero.FloatValue));
 }
 
 TEST_F(CalcParamNames, StoredValuesAreShownByTheirParameter) {
