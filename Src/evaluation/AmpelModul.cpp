@@ -9,6 +9,7 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/RawDataWires.h"
+#include "module-framework/WindowSlots.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -131,10 +132,7 @@ CString CAmpelModul::OpenAtStartKey() const { return Name() + L"-BeimStartOffen"
 
 long CAmpelModul::OnSpecialCreate() {
     CSpecialModeClient::OnSpecialCreate();
-    bool open = false;
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        preferences->LookupBool(lookup::read, OpenAtStartKey(), open);
-    if (open)
+    if (nodara::OpensAtStart(OpenAtStartKey(), lookup::read))
         OpenWindow();
     m_serialOutput = CModuleOutputWire::FindAndConnectOutWire(this, L"SerialOutput", true);
     if (m_serialOutput != nullptr)
@@ -156,10 +154,7 @@ void CAmpelModul::Lookup(lookup::mode mode) {
     application->LookupInt(mode, L"SignalLight_Mode", m_signalLightMode);
 }
 
-bool CAmpelModul::WindowOpen() const {
-    verdan::AmpelWindows* windows = verdan::GetAmpelWindows();
-    return windows != nullptr && windows->IsOpen(*this);
-}
+bool CAmpelModul::WindowOpen() const { return nodara::IsWindowOpen(verdan::GetAmpelWindows(), *this); }
 
 void CAmpelModul::ShowResults() {
     if (WindowOpen())
@@ -168,28 +163,17 @@ void CAmpelModul::ShowResults() {
 
 void CAmpelModul::OpenWindow() {
     verdan::AmpelWindows* windows = verdan::GetAmpelWindows();
-    if (windows == nullptr)
-        return;
-    if (windows->IsOpen(*this)) {
-        windows->BringToFront(*this);
-        return;
-    }
-    if (windows->Open(*this))
-        windows->ShowResults(*this, m_rowWise, m_results);
+    nodara::OpenOrRaiseWindow(windows, *this, [this, windows] { windows->ShowResults(*this, m_rowWise, m_results); });
 }
 
 void CAmpelModul::OnPopupDialog() { OpenWindow(); }
 
 void CAmpelModul::OnUserIfCommand(int) {
-    if (WindowOpen())
-        verdan::GetAmpelWindows()->Close(*this);
-    else
-        OpenWindow();
+    nodara::ToggleWindow(verdan::GetAmpelWindows(), *this, WindowOpen(), [this] { OpenWindow(); });
 }
 
 void CAmpelModul::OnUpdateUserIfCommand(int, CCmdUI* command) {
-    if (verdan::AmpelWindows* windows = verdan::GetAmpelWindows())
-        windows->SetCheck(command, windows->IsOpen(*this));
+    nodara::CheckWindow(verdan::GetAmpelWindows(), command, WindowOpen());
 }
 
 std::vector<verdan::AmpelMenuItem> CAmpelModul::ContextMenuItems() const {
@@ -219,12 +203,7 @@ void CAmpelModul::ProcessContextMenu(int command) {
     }
 }
 
-void CAmpelModul::FrameClosing() {
-    verdan::AmpelWindows* windows = verdan::GetAmpelWindows();
-    bool open = windows != nullptr && windows->NowExit();
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        preferences->LookupBool(lookup::write, OpenAtStartKey(), open);
-}
+void CAmpelModul::FrameClosing() { nodara::StoreOpenAtExit(verdan::GetAmpelWindows(), OpenAtStartKey()); }
 
 bool CAmpelModul::ModeQualifies(int mode) const {
     if (!m_onlyAcoustic)
@@ -301,25 +280,9 @@ long CAmpelModul::OnRefreshReport(unsigned long number, void const*, wchar_t con
 }
 
 long CAmpelModul::OnPreferencesChanging(unsigned long number, void const*, wchar_t const*, void const*) {
-    CResourceSea* preferences = CSeaBase::PreferenceSea();
-    verdan::AmpelWindows* windows = verdan::GetAmpelWindows();
-    if (number == 0) {
-        bool open = WindowOpen();
-        if (preferences != nullptr)
-            preferences->LookupBool(lookup::write, OpenAtStartKey(), open);
-        if (open)
-            windows->SavePosition(*this);
-    } else if (number == 1) {
-        bool open = false;
-        if (preferences != nullptr)
-            preferences->LookupBool(lookup::read, OpenAtStartKey(), open);
-        if (open && WindowOpen())
-            windows->LoadPosition(*this);
-        else if (open)
-            OpenWindow();
-        else if (WindowOpen())
-            windows->Close(*this);
-    }
+    nodara::SwitchWindowPreferences(
+        number, verdan::GetAmpelWindows(), *this, WindowOpen(), OpenAtStartKey(), [this] { OpenWindow(); },
+        lookup::read);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
+#include "module-framework/WindowSlots.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
@@ -29,6 +30,7 @@ namespace {
 
 using view_texts::OrEmpty;
 using view_texts::Warn;
+using view_texts::WindowsOrWarn;
 
 CModuleRegister g_diggerWindowModuleRegister(RUNTIME_CLASS(CDiggerWindowModule), L"CDiggerWindowModule");
 
@@ -208,10 +210,7 @@ CString CDiggerWindowModule::OpenAtStartKey() const { return Name() + L"-BeimSta
 
 long CDiggerWindowModule::OnSpecialCreate() {
     CSpecialModeClient::OnSpecialCreate();
-    bool open = false;
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        open = preferences->LookupGetBool(OpenAtStartKey(), 0, false);
-    if (open)
+    if (nodara::OpensAtStart(OpenAtStartKey()))
         FensterOeffnen();
     return 0;
 }
@@ -288,54 +287,33 @@ bool CDiggerWindowModule::SetSensitivity(float sensitivity) {
     return true;
 }
 
-bool CDiggerWindowModule::WindowOpen() const {
-    verdan::DiggerWindows* windows = verdan::GetDiggerWindows();
-    return windows != nullptr && windows->IsOpen(*this);
-}
+bool CDiggerWindowModule::WindowOpen() const { return nodara::IsWindowOpen(verdan::GetDiggerWindows(), *this); }
 
 bool CDiggerWindowModule::FensterOeffnen() {
-    verdan::DiggerWindows* windows = verdan::GetDiggerWindows();
-    if (windows == nullptr) {
-        Warn(Name() + L": no window library loaded (VerdanUi).");
+    verdan::DiggerWindows* windows = WindowsOrWarn(verdan::GetDiggerWindows(), Name());
+    if (windows == nullptr)
         return false;
-    }
-    if (windows->IsOpen(*this)) {
-        windows->BringToFront(*this);
+    if (nodara::OpenOrRaiseWindow(windows, *this, [this] { Auffrischen(true); }))
         return true;
-    }
-    if (!windows->Open(*this)) {
-        Warn(Name() + L": the window could not be made.");
-        return false;
-    }
-    Auffrischen(true);
-    return true;
+    Warn(Name() + L": the window could not be made.");
+    return false;
 }
 
 void CDiggerWindowModule::OnPopupDialog() { FensterOeffnen(); }
 
 void CDiggerWindowModule::OnUserIfCommand(int) {
-    if (WindowOpen())
-        verdan::GetDiggerWindows()->Close(*this);
-    else
-        FensterOeffnen();
+    nodara::ToggleWindow(verdan::GetDiggerWindows(), *this, WindowOpen(), [this] { FensterOeffnen(); });
 }
 
 void CDiggerWindowModule::OnUpdateUserIfCommand(int, CCmdUI* command) {
-    if (verdan::DiggerWindows* windows = verdan::GetDiggerWindows())
-        windows->SetCheck(command, windows->IsOpen(*this));
+    nodara::CheckWindow(verdan::GetDiggerWindows(), command, WindowOpen());
 }
 
 int CDiggerWindowModule::BuildContextMenu(CMenu* menu) {
     if (CModule::CurrentUserLevel() < 1)
         return 0;
-    verdan::VerdanWindows* windows = verdan::VerdanWindowsOrReport(L"CDiggerWindowModule menu");
-    if (windows == nullptr || menu == nullptr)
-        return 0;
-    unsigned int const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + menuWindow, platform::LoadLibraryString(verdan_text::MeasuredValuesPage),
-                             false);
-    windows->InsertMenuEntry(menu, -1, base + menuOptions, platform::LoadLibraryString(verdan_text::Options), false);
-    return 2;
+    CString const window = platform::LoadLibraryString(verdan_text::MeasuredValuesPage);
+    return verdan::InsertWindowMenuEntries(menu, L"CDiggerWindowModule menu", window) != nullptr ? 2 : 0;
 }
 
 void CDiggerWindowModule::ProcessContextMenu(int command) {
@@ -368,14 +346,7 @@ void CDiggerWindowModule::FrameEreignis(int event, unsigned long number, void co
     WerteEintragen();
 }
 
-void CDiggerWindowModule::BeiFrameAbleben() {
-    verdan::DiggerWindows* windows = verdan::GetDiggerWindows();
-    bool const open = windows != nullptr && windows->NowExit();
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea()) {
-        bool value = open;
-        preferences->LookupBool(lookup::write, OpenAtStartKey(), value);
-    }
-}
+void CDiggerWindowModule::BeiFrameAbleben() { nodara::StoreOpenAtExit(verdan::GetDiggerWindows(), OpenAtStartKey()); }
 
 long CDiggerWindowModule::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     Auffrischen(true);
@@ -388,29 +359,13 @@ long CDiggerWindowModule::OnRefreshReport(unsigned long, void const*, wchar_t co
 }
 
 long CDiggerWindowModule::OnPreferencesChanging(unsigned long number, void const*, wchar_t const*, void const*) {
-    CResourceSea* preferences = CSeaBase::PreferenceSea();
-    verdan::DiggerWindows* windows = verdan::GetDiggerWindows();
-    if (number == 0) {
-        bool const open = WindowOpen();
-        if (preferences != nullptr)
-            preferences->LookupSetBool(OpenAtStartKey(), open, 0);
-        if (open)
-            windows->SavePosition(*this);
-    } else if (number == 1) {
-        bool const open = preferences != nullptr && preferences->LookupGetBool(OpenAtStartKey(), 0, false);
-        if (open && WindowOpen())
-            windows->LoadPosition(*this);
-        else if (open)
-            FensterOeffnen();
-        else if (WindowOpen())
-            windows->Close(*this);
-    }
+    nodara::SwitchWindowPreferences(number, verdan::GetDiggerWindows(), *this, WindowOpen(), OpenAtStartKey(),
+                                    [this] { FensterOeffnen(); });
     return 0;
 }
 
 void CDiggerWindowModule::Auffrischen(bool full) {
-    verdan::DiggerWindows* windows = verdan::GetDiggerWindows();
-    if (windows == nullptr || !windows->IsOpen(*this))
+    if (!WindowOpen())
         return;
     if (full) {
         FehlerlisteSpalten();

@@ -12,6 +12,7 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/TestRunState.h"
+#include "module-framework/WindowSlots.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
@@ -26,6 +27,7 @@ namespace {
 
 using view_texts::OrEmpty;
 using view_texts::Warn;
+using view_texts::WindowsOrWarn;
 
 CModuleRegister g_reportWindowModuleRegister(RUNTIME_CLASS(CReportWindowModule), L"CReportWindowModule");
 
@@ -113,10 +115,7 @@ long CReportWindowModule::OnSpecialCreate() {
     m_platform = McGetPlatformName();
     if (m_platform.IsEmpty())
         m_platform = platform::LoadLibraryString(verdan_text::PlatformFallback);
-    bool open = false;
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        open = preferences->LookupGetBool(ViewOpenKey(), 0, false);
-    if (open)
+    if (nodara::OpensAtStart(ViewOpenKey()))
         BerichtsfensterOeffnen();
     if (m_callback == 0)
         m_callback =
@@ -223,49 +222,26 @@ CString const& CReportWindowModule::ResultName(int code) const {
     return m_resultNames[code >= 0 && code <= 3 ? static_cast<size_t>(code) : 4u];
 }
 
-bool CReportWindowModule::WindowOpen() const {
-    verdan::ReportWindows* windows = verdan::GetReportWindows();
-    return windows != nullptr && windows->IsOpen(*this);
-}
+bool CReportWindowModule::WindowOpen() const { return nodara::IsWindowOpen(verdan::GetReportWindows(), *this); }
 
 bool CReportWindowModule::BerichtsfensterOeffnen() {
-    verdan::ReportWindows* windows = verdan::GetReportWindows();
-    if (windows == nullptr) {
-        Warn(Name() + L": no window library loaded (VerdanUi).");
-        return false;
-    }
-    if (windows->IsOpen(*this)) {
-        windows->BringToFront(*this);
-        return true;
-    }
-    if (!windows->Open(*this))
-        return false;
-    AnsichtAktualisieren();
-    return true;
+    return nodara::OpenOrRaiseWindow(WindowsOrWarn(verdan::GetReportWindows(), Name()), *this,
+                                     [this] { AnsichtAktualisieren(); });
 }
 
 void CReportWindowModule::OnPopupDialog() { BerichtsfensterOeffnen(); }
 
 void CReportWindowModule::OnUserIfCommand(int) {
-    if (WindowOpen())
-        verdan::GetReportWindows()->Close(*this);
-    else
-        BerichtsfensterOeffnen();
+    nodara::ToggleWindow(verdan::GetReportWindows(), *this, WindowOpen(), [this] { BerichtsfensterOeffnen(); });
 }
 
 void CReportWindowModule::OnUpdateUserIfCommand(int, CCmdUI* command) {
-    if (verdan::ReportWindows* windows = verdan::GetReportWindows())
-        windows->SetCheck(command, windows->IsOpen(*this));
+    nodara::CheckWindow(verdan::GetReportWindows(), command, WindowOpen());
 }
 
 int CReportWindowModule::BuildContextMenu(CMenu* menu) {
-    verdan::VerdanWindows* windows = verdan::VerdanWindowsOrReport(L"CReportWindowModule menu");
-    if (windows == nullptr || menu == nullptr)
-        return 0;
-    unsigned int const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + menuWindow, platform::LoadLibraryString(verdan_text::ReportWindow), false);
-    windows->InsertMenuEntry(menu, -1, base + menuOptions, platform::LoadLibraryString(verdan_text::Options), false);
-    return 2;
+    CString const window = platform::LoadLibraryString(verdan_text::ReportWindow);
+    return verdan::InsertWindowMenuEntries(menu, L"CReportWindowModule menu", window) != nullptr ? 2 : 0;
 }
 
 void CReportWindowModule::ProcessContextMenu(int command) {
@@ -276,11 +252,9 @@ void CReportWindowModule::ProcessContextMenu(int command) {
 }
 
 void CReportWindowModule::OptionenZeigen() {
-    verdan::ReportWindows* windows = verdan::GetReportWindows();
-    if (windows == nullptr) {
-        Warn(Name() + L": no window library loaded (VerdanUi).");
+    verdan::ReportWindows* windows = WindowsOrWarn(verdan::GetReportWindows(), Name());
+    if (windows == nullptr)
         return;
-    }
     int const size = windows->ViewFontSize(*this);
     if (size >= verdan::kReportFontMin && size <= verdan::kReportFontMax)
         m_options.fontSize = size;
@@ -289,9 +263,7 @@ void CReportWindowModule::OptionenZeigen() {
 
 void CReportWindowModule::BeiFrameAbleben() {
     verdan::ReportWindows* windows = verdan::GetReportWindows();
-    bool exiting = windows != nullptr && windows->NowExit();
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        preferences->LookupBool(lookup::write, ViewOpenKey(), exiting);
+    nodara::StoreOpenAtExit(windows, ViewOpenKey());
     if (windows != nullptr) {
         int const size = windows->ViewFontSize(*this);
         if (size >= verdan::kReportFontMin && size <= verdan::kReportFontMax)
@@ -359,33 +331,19 @@ long CReportWindowModule::OnRefreshReport(unsigned long, void const*, wchar_t co
 
 long CReportWindowModule::OnPreferencesChanging(unsigned long number, void const*, wchar_t const*, void const*) {
     CResourceSea* preferences = CSeaBase::PreferenceSea();
-    verdan::ReportWindows* windows = verdan::GetReportWindows();
     CString const display = Name() + L"-Darstellung";
-    if (number == 0) {
-        if (preferences != nullptr) {
-            preferences->LookupInt(lookup::write, display, m_options.fontSize, 0);
-            preferences->LookupString(lookup::write, display, m_options.fontName, 1);
-        }
-        bool const open = WindowOpen();
-        if (preferences != nullptr)
-            preferences->LookupSetBool(ViewOpenKey(), open, 0);
-        if (open)
-            windows->SavePosition(*this);
-    } else if (number == 1) {
-        if (preferences != nullptr) {
-            verdan::ReportOptions options = m_options;
-            preferences->LookupInt(lookup::readonly, display, options.fontSize, 0);
-            preferences->LookupString(lookup::readonly, display, options.fontName, 1);
-            SetOptions(options);
-        }
-        bool const open = preferences != nullptr && preferences->LookupGetBool(ViewOpenKey(), 0, false);
-        if (open && WindowOpen())
-            windows->LoadPosition(*this);
-        else if (open)
-            BerichtsfensterOeffnen();
-        else if (WindowOpen())
-            windows->Close(*this);
+    if (number == 0 && preferences != nullptr) {
+        preferences->LookupInt(lookup::write, display, m_options.fontSize, 0);
+        preferences->LookupString(lookup::write, display, m_options.fontName, 1);
+    } else if (number == 1 && preferences != nullptr) {
+        verdan::ReportOptions options = m_options;
+        preferences->LookupInt(lookup::readonly, display, options.fontSize, 0);
+        preferences->LookupString(lookup::readonly, display, options.fontName, 1);
+        SetOptions(options);
     }
+    // The font first: a window the switch opens takes it.
+    nodara::SwitchWindowPreferences(number, verdan::GetReportWindows(), *this, WindowOpen(), ViewOpenKey(),
+                                    [this] { BerichtsfensterOeffnen(); });
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/TestRunState.h"
+#include "module-framework/WindowSlots.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
@@ -35,6 +36,7 @@ namespace {
 
 using view_texts::OrEmpty;
 using view_texts::Warn;
+using view_texts::WindowsOrWarn;
 
 CModuleRegister g_tableWindowModuleRegister(RUNTIME_CLASS(CTableWindowModule), L"CTableWindowModule");
 
@@ -148,10 +150,7 @@ void CTableWindowModule::SetStores(CQEvValueStore* values, CResultShop* shop) {
 
 long CTableWindowModule::OnSpecialCreate() {
     CSpecialModeClient::OnSpecialCreate();
-    bool open = false;
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        open = preferences->LookupGetBool(OpenAtStartKey(), 0, false);
-    if (open)
+    if (nodara::OpensAtStart(OpenAtStartKey()))
         TabellenfensterOeffnen();
     return 0;
 }
@@ -203,51 +202,33 @@ void CTableWindowModule::EinstellungenLesen(CString const& name, lookup::mode mo
     SetExportFolder(folder);
 }
 
-bool CTableWindowModule::WindowOpen() const {
-    verdan::TableWindows* windows = verdan::GetTableWindows();
-    return windows != nullptr && windows->IsOpen(*this);
-}
+bool CTableWindowModule::WindowOpen() const { return nodara::IsWindowOpen(verdan::GetTableWindows(), *this); }
 
 bool CTableWindowModule::TabellenfensterOeffnen() {
-    verdan::TableWindows* windows = verdan::GetTableWindows();
-    if (windows == nullptr) {
-        Warn(Name() + L": no window library loaded (VerdanUi).");
-        return false;
-    }
-    if (windows->IsOpen(*this)) {
-        windows->BringToFront(*this);
-        return true;
-    }
-    if (!windows->Open(*this))
-        return false;
-    SpaltenAnlegen();
-    TabelleFuellen();
-    return true;
+    return nodara::OpenOrRaiseWindow(WindowsOrWarn(verdan::GetTableWindows(), Name()), *this, [this] {
+        SpaltenAnlegen();
+        TabelleFuellen();
+    });
 }
 
 void CTableWindowModule::OnPopupDialog() { TabellenfensterOeffnen(); }
 
 void CTableWindowModule::OnUserIfCommand(int) {
-    if (WindowOpen())
-        verdan::GetTableWindows()->Close(*this);
-    else
-        TabellenfensterOeffnen();
+    nodara::ToggleWindow(verdan::GetTableWindows(), *this, WindowOpen(), [this] { TabellenfensterOeffnen(); });
 }
 
 void CTableWindowModule::OnUpdateUserIfCommand(int, CCmdUI* command) {
-    if (verdan::TableWindows* windows = verdan::GetTableWindows())
-        windows->SetCheck(command, windows->IsOpen(*this));
+    nodara::CheckWindow(verdan::GetTableWindows(), command, WindowOpen());
 }
 
 int CTableWindowModule::BuildContextMenu(CMenu* menu) {
     if (CModule::CurrentUserLevel() < 1)
         return 0;
-    verdan::VerdanWindows* windows = verdan::VerdanWindowsOrReport(L"CTableWindowModule menu");
-    if (windows == nullptr || menu == nullptr)
+    unsigned int base = 0;
+    verdan::VerdanWindows* windows = verdan::InsertWindowMenuEntries(
+        menu, L"CTableWindowModule menu", platform::LoadLibraryString(verdan_text::TableWindow), &base);
+    if (windows == nullptr)
         return 0;
-    unsigned int const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + menuWindow, platform::LoadLibraryString(verdan_text::TableWindow), false);
-    windows->InsertMenuEntry(menu, -1, base + menuSettings, platform::LoadLibraryString(verdan_text::Options), false);
     windows->InsertMenuEntry(menu, -1, base + menuCopy, platform::LoadLibraryString(verdan_text::CopyTable), false);
     windows->EnableMenuEntry(menu, base + menuCopy, WindowOpen());
     return 3;
@@ -263,12 +244,7 @@ void CTableWindowModule::ProcessContextMenu(int command) {
         windows->CopyToClipboard(*this);
 }
 
-void CTableWindowModule::BeiFrameAbleben() {
-    verdan::TableWindows* windows = verdan::GetTableWindows();
-    bool exiting = windows != nullptr && windows->NowExit();
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        preferences->LookupBool(lookup::write, OpenAtStartKey(), exiting);
-}
+void CTableWindowModule::BeiFrameAbleben() { nodara::StoreOpenAtExit(verdan::GetTableWindows(), OpenAtStartKey()); }
 
 void CTableWindowModule::MenueKommando(int number) {
     if (CModule::CurrentUserLevel() >= 1 && number < 0)
@@ -300,23 +276,8 @@ long CTableWindowModule::OnRefreshReport(unsigned long number, void const*, wcha
 }
 
 long CTableWindowModule::OnPreferencesChanging(unsigned long number, void const*, wchar_t const*, void const*) {
-    CResourceSea* preferences = CSeaBase::PreferenceSea();
-    verdan::TableWindows* windows = verdan::GetTableWindows();
-    if (number == 0) {
-        bool const open = WindowOpen();
-        if (preferences != nullptr)
-            preferences->LookupSetBool(OpenAtStartKey(), open, 0);
-        if (open)
-            windows->SavePosition(*this);
-    } else if (number == 1) {
-        bool const open = preferences != nullptr && preferences->LookupGetBool(OpenAtStartKey(), 0, false);
-        if (open && WindowOpen())
-            windows->LoadPosition(*this);
-        else if (open)
-            TabellenfensterOeffnen();
-        else if (WindowOpen())
-            windows->Close(*this);
-    }
+    nodara::SwitchWindowPreferences(number, verdan::GetTableWindows(), *this, WindowOpen(), OpenAtStartKey(),
+                                    [this] { TabellenfensterOeffnen(); });
     return 0;
 }
 

@@ -53,5 +53,11 @@ VERDAN_EXPORT void RegisterVerdanWindows(VerdanWindows* windows);
 VERDAN_EXPORT VerdanWindows* GetVerdanWindows();
 // As GetVerdanWindows; null is reported with `what`.
 VERDAN_EXPORT VerdanWindows* VerdanWindowsOrReport(wchar_t const* what);
+// The entries every window module's context menu starts with: `windowText` first and "Options"
+// at the end, at offsets 1 and 2 from the id of the menu's first item (put into `base` when
+// given). The hook for further entries, or null when nothing was added (no window library,
+// reported with `what`, or no menu).
+VERDAN_EXPORT VerdanWindows* InsertWindowMenuEntries(CMenu* menu, wchar_t const* what, CString const& windowText,
+                                                     unsigned int* base = nullptr);
 
 }  // namespace verdan

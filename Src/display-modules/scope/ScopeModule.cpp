@@ -7,6 +7,7 @@
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/TestRunState.h"
 #include "module-framework/TrainWires.h"
+#include "module-framework/WindowSlots.h"
 
 #include "Runcible/SystemControlState.h"
 
@@ -88,27 +89,14 @@ void RegisterScopeWindows(ScopeWindows* windows) { g_scopeWindows = windows; }
 ScopeWindows* GetScopeWindows() { return g_scopeWindows.load(); }
 
 void PopUpScopeWindow(ScopeFrameOwner& owner, bool frameOpen, std::function<void()> const& open) {
-    if (!frameOpen) {
-        open();
-        return;
-    }
-    if (ScopeWindows* windows = GetScopeWindows())
-        windows->BringToFront(owner);
+    nodara::PopUpWindow(GetScopeWindows(), owner, frameOpen, open);
 }
 
 void ToggleScopeWindow(ScopeFrameOwner& owner, bool frameOpen, std::function<void()> const& open) {
-    if (!frameOpen) {
-        open();
-        return;
-    }
-    if (ScopeWindows* windows = GetScopeWindows())
-        windows->Close(owner);
+    nodara::ToggleWindow(GetScopeWindows(), owner, frameOpen, open);
 }
 
-void CheckScopeWindow(CCmdUI* ui, bool frameOpen) {
-    if (ScopeWindows* windows = GetScopeWindows())
-        windows->SetCheck(ui, frameOpen);
-}
+void CheckScopeWindow(CCmdUI* ui, bool frameOpen) { nodara::CheckWindow(GetScopeWindows(), ui, frameOpen); }
 
 int AddSourcesMenuItem(CMenu* menu, int userLevel) {
     ScopeWindows* windows = GetScopeWindows();

@@ -272,6 +272,39 @@ TEST_F(ReportTableWindowUiTest, TheTableMenuNamesItsOwnWindowAndGreysTheCopyWhil
     EXPECT_EQ(copy, CString(L"Copy Table to Clipboard"));
 }
 
+TEST_F(ReportTableWindowUiTest, TheReportAndTableMenusBeginWithTheirWindowAndEndWithOptions) {
+    m_table = std::make_unique<CTableWindowModule>();
+    m_table->SetUserIfName(L"Values");
+    m_table->Create(L"Table", nullptr);
+    using Items = std::vector<std::pair<std::wstring, UINT>>;
+    struct Case {
+        char const* what;
+        CModule* module;
+        int count;
+        Items items;
+    } const cases[] = {
+        {"report", &Report(), 2, {{L"Report window", 401}, {L"Module", 400}, {L"Options", 402}}},
+        {"table",
+         m_table.get(),
+         3,
+         {{L"Table window", 401}, {L"Module", 400}, {L"Options", 402}, {L"Copy Table to Clipboard", 403}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 400, L"Module");
+        EXPECT_EQ(c.module->BuildContextMenu(&menu), c.count);
+        Items items;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+            CString text;
+            menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            items.emplace_back(text.GetString(), menu.GetMenuItemID(i));
+        }
+        EXPECT_EQ(items, c.items);
+    }
+}
+
 TEST_F(ReportTableWindowUiTest, TheMosaicsErrorListShowsTheShopsEntries) {
     FillShop();
     CDiggerWindowModule digger;
