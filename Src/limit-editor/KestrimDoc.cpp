@@ -256,6 +256,8 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     return true;
 }
 
+void CKestrimDoc::ReloadCalcParamTexts() { m_calcParamNames.Fill(); }
+
 // Every table is read, also after one failed.
 bool CKestrimDoc::ReadTables() {
     bool read = m_idNames.ReadData(m_connection.get()) == 0;
@@ -263,7 +265,7 @@ bool CKestrimDoc::ReadTables() {
     read = m_locationTable.ReadData(m_connection.get()) && read;
     read = m_testSetup.ReadData(m_connection.get()) && read;
     // The value tables of the older layout are read by the key names.
-    m_calcParamNames.Fill();
+    ReloadCalcParamTexts();
     read = m_calcParamTables.Load() && read;
     const bool limits = m_limCValues.ReadData(m_connection.get());
     // The table's read leaves its session use counted.

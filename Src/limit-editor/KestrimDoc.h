@@ -261,6 +261,9 @@ public:
     CIpPolygonContainer& Polygons() { return m_polygons; }
     CCalcParamNameService& CalcParamNames() { return m_calcParamNames; }
     const CCalcParamNameService& CalcParamNames() const { return m_calcParamNames; }
+    // Refills the vocabulary's names and value texts in the current user-interface language (after
+    // loading and after a language change); values keep their display texts until resolved again.
+    void ReloadCalcParamTexts();
     CIpCalcParamTables& CalcParamTables() { return m_calcParamTables; }
     const CLocationTable& LocationTable() const { return m_locationTable; }
     CIpCalcParamContainer& CalcParamContainer() { return m_calcParamContainer; }

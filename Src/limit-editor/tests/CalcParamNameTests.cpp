@@ -17,52 +17,53 @@ namespace {
 struct Parameter {
     const char* key;
     const char* name;
+    const char* german;
 };
 
 const Parameter kParameters[43] = {
-    {"CalcMode", "Calculation"},
-    {"Trigger", "Trigger"},
-    {"InterpretationO", "Interpretation"},
-    {"Definition", "Definition"},
-    {"BOLocationId", "Base order ref."},
-    {"X0", "x start"},
-    {"X1", "x end"},
-    {"TrackInstrument", "Source instrument"},
-    {"TrackParameter", "Source parameter"},
-    {"InterpretationA", "Area interpretation"},
-    {"PolygonId", "Polygon"},
-    {"AverConst", "Avg. const."},
-    {"TrackTransform", "Track transformation"},
-    {"TrackTfParam", "Track transf. param."},
-    {"Offset", "Offset"},
-    {"StdDev", "Std.deviation"},
-    {"RegTime", "Reg. time"},
-    {"RegLink", "Reg. link"},
-    {"RegLinkSrc", "Reg. source"},
-    {"RegTransform", "Reg. transform."},
-    {"RegShowMode", "Reg. show mode"},
-    {"RegCalcMode", "Reg. calc mode"},
-    {"RegSrcPId", "Reg. source id"},
-    {"RegXParam1", "Reg. x param 1"},
-    {"RegXParam2", "Reg. x param 2"},
-    {"RegXParam3", "Reg. x param 3"},
-    {"RegXParam4", "Reg. x param 4"},
-    {"Modus", "Bin. op. calc. mode"},
-    {"TrackInstrument2", "2nd source instrument"},
-    {"TrackParameter2", "2nd source parameter"},
-    {"SrcLocation", "Source location"},
-    {"Polygon2Id", "2nd Polygon"},
-    {"Waelzkurve", "Composite Action Test"},
-    {"ExtCalcMode", "Calculation special"},
-    {"ShiftEval", "Shifting Evaluation"},
-    {"ParamA", "Track parameter A"},
-    {"ParamB", "Track parameter B"},
-    {"ParamC", "Track parameter C"},
-    {"ParamD", "Track parameter D"},
-    {"ParamE", "Track parameter E"},
-    {"Y0", "y start"},
-    {"Y1", "y end"},
-    {"PolygonMode", "Polygon mode"},
+    {"CalcMode", "Calculation", "Berechnung"},
+    {"Trigger", "Trigger", "Trigger"},
+    {"InterpretationO", "Interpretation", "Interpretation"},
+    {"Definition", "Definition", "Definition"},
+    {"BOLocationId", "Base order ref.", "Basisordnungsgeber"},
+    {"X0", "x start", "x Start"},
+    {"X1", "x end", "x Ende"},
+    {"TrackInstrument", "Source instrument", "Quelle - Instrument"},
+    {"TrackParameter", "Source parameter", "Quelle - Parameter"},
+    {"InterpretationA", "Area interpretation", "Flächen-Interpretation"},
+    {"PolygonId", "Polygon", "Polygon"},
+    {"AverConst", "Avg. const.", "Mittelungskonstante"},
+    {"TrackTransform", "Track transformation", "Track Transformation"},
+    {"TrackTfParam", "Track transf. param.", "Track Transf. Param."},
+    {"Offset", "Offset", "Offset"},
+    {"StdDev", "Std.deviation", "Standardabweichung"},
+    {"RegTime", "Reg. time", "Reg. time"},
+    {"RegLink", "Reg. link", "Reg. link"},
+    {"RegLinkSrc", "Reg. source", "Reg. source"},
+    {"RegTransform", "Reg. transform.", "Reg. transform."},
+    {"RegShowMode", "Reg. show mode", "Reg. show mode"},
+    {"RegCalcMode", "Reg. calc mode", "Reg. calc mode"},
+    {"RegSrcPId", "Reg. source id", "Reg. source id"},
+    {"RegXParam1", "Reg. x param 1", "Reg. x param 1"},
+    {"RegXParam2", "Reg. x param 2", "Reg. x param 2"},
+    {"RegXParam3", "Reg. x param 3", "Reg. x param 3"},
+    {"RegXParam4", "Reg. x param 4", "Reg. x param 4"},
+    {"Modus", "Bin. op. calc. mode", "Binärop. Rechenmodus"},
+    {"TrackInstrument2", "2nd source instrument", "Zweite Quelle - Instrument"},
+    {"TrackParameter2", "2nd source parameter", "Zweite Quelle - Parameter"},
+    {"SrcLocation", "Source location", "Quelle - Objekt"},
+    {"Polygon2Id", "2nd Polygon", "Zweites Polygon"},
+    {"Waelzkurve", "Composite Action Test", "Wälzkurve"},
+    {"ExtCalcMode", "Calculation special", "erweiterte Berechnung"},
+    {"ShiftEval", "Shifting Evaluation", "Schaltvorgangs-Auswertung"},
+    {"ParamA", "Track parameter A", "Track-Parameter A"},
+    {"ParamB", "Track parameter B", "Track-Parameter B"},
+    {"ParamC", "Track parameter C", "Track-Parameter C"},
+    {"ParamD", "Track parameter D", "Track-Parameter D"},
+    {"ParamE", "Track parameter E", "Track-Parameter E"},
+    {"Y0", "y start", "y Start"},
+    {"Y1", "y end", "y Ende"},
+    {"PolygonMode", "Polygon mode", "Polygon-Modus"},
 };
 
 const std::map<int, std::vector<const char*>> kValues = {
@@ -71,6 +72,16 @@ const std::map<int, std::vector<const char*>> kValues = {
     {9, {"not defined", "Minimum", "Maximum", "Sum above", "Sum below"}},
     {27, {"invalid", "Addition", "Subtraction", "Multiplication", "Rel.Magn."}},
     {33, {"Standard", "Median", "Quantile 95%", "Quantile 90%"}},
+};
+
+const std::map<int, std::vector<const char*>> kGermanValues = {
+    {0,
+     {"nicht definiert", "Minimum", "Maximum", "Mittelwert", "Log. Mittelwert / RMS", "Summe / Integral",
+      "Log. Summe"}},
+    {2, {"nicht definiert", "(1)", "Punkte Maximum", "(3)", "(4)", "(5)", "Maximum", "(7)", "Summe"}},
+    {9, {"nicht definiert", "Minimum", "Maximum", "Summe oberhalb", "Summe unterhalb"}},
+    {27, {"ungültig", "Addition", "Subtraktion", "Multiplikation", "Rel.Magn."}},
+    {33, {"Standard", "Median", "Quantil 95%", "Quantil 90%"}},
 };
 
 class CalcParamNames : public ::testing::Test {
@@ -221,6 +232,26 @@ TEST_F(CalcParamNames, ASecondFillTakesTheTextsOfTheLanguageThenAndKeepsTheKeyNa
     EXPECT_EQ(Narrow(m_names.GetName(0)), "Calculation");
 }
 
+TEST_F(CalcParamNames, InGermanEveryNameAndValueTextIsTheGermanOne) {
+    SetThreadUILanguage(0x0407);
+    m_names.Fill();
+    for (int id = 0; id < 43; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Narrow(m_names.GetName(id)), kParameters[id].german);
+        EXPECT_EQ(Narrow(m_names.GetKeyName(id)), kParameters[id].key);
+    }
+    for (const auto& [id, texts] : kGermanValues) {
+        SCOPED_TRACE(id);
+        const std::map<int, CString>& choices = m_names.GetChoiceMap(id);
+        ASSERT_EQ(choices.size(), texts.size());
+        for (size_t value = 0; value < texts.size(); ++value)
+            EXPECT_EQ(Narrow(choices.at(static_cast<int>(value))), texts[value]);
+    }
+    CCalcParamValue empty = Value(0, "");
+    EXPECT_FALSE(m_names.ResolveDisplay(empty, false));
+    EXPECT_EQ(Narrow(empty.DisplayText), "(nicht gesetzt)");
+}
+
 // Names of polygons, instruments and parameters come from the database's id/name tables.
 class CalcParamDisplay : public KestrimTest {};
 
@@ -246,6 +277,37 @@ TEST_F(CalcParamDisplay, IdsAreShownByTheirNamesInTheDatabase) {
         EXPECT_EQ(names.ResolveDisplay(value, false), c.resolved);
         EXPECT_EQ(Narrow(value.DisplayText), c.display);
     }
+}
+
+// The document's vocabulary follows a change of the user-interface language once reloaded.
+TEST_F(CalcParamDisplay, ReloadingAfterALanguageChangeGivesTheOtherLanguagesTexts) {
+    const LANGID before = GetThreadUILanguage();
+    SetThreadUILanguage(0x0409);
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    CCalcParamNameService& names = document.CalcParamNames();
+    EXPECT_EQ(Narrow(names.GetName(4)), "Base order ref.");
+    CCalcParamValue mode;
+    mode.Id = 0;
+    mode.SetText(L"3");
+    ASSERT_TRUE(names.ResolveDisplay(mode, false));
+    EXPECT_EQ(Narrow(mode.DisplayText), "Average");
+
+    SetThreadUILanguage(0x0407);
+    EXPECT_EQ(Narrow(names.GetName(4)), "Base order ref.") << "texts change only when reloaded";
+    document.ReloadCalcParamTexts();
+    EXPECT_EQ(Narrow(names.GetName(4)), "Basisordnungsgeber");
+    EXPECT_EQ(Narrow(names.GetEnumText(27, 2)), "Subtraktion");
+    EXPECT_EQ(Narrow(names.GetKeyName(4)), "BOLocationId");
+    EXPECT_TRUE(names.ResolveDisplay(mode, true));
+    EXPECT_EQ(Narrow(mode.DisplayText), "Mittelwert");
+
+    SetThreadUILanguage(0x0409);
+    document.ReloadCalcParamTexts();
+    EXPECT_EQ(Narrow(names.GetName(4)), "Base order ref.");
+    EXPECT_EQ(Narrow(names.GetEnumText(33, 2)), "Quantile 95%");
+    SetThreadUILanguage(before);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "platform/ui/ToolBarsCustomizeDialog.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/PlatformUiTextIds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Frame.h"
@@ -12,6 +14,9 @@
 #include <algorithm>
 
 namespace {
+
+// The label of the toolbar name dialog.
+constexpr UINT kNameLabel = 1302;
 
 std::vector<CMFCToolBarsCustomizeDialog*>& OpenCustomizeDialogs() {
     static auto* dialogs = new std::vector<CMFCToolBarsCustomizeDialog*>;
@@ -26,18 +31,20 @@ const DialogTemplate& CommandsPageTemplate() {
         0,
         230,
         160,
-        L"Commands",
+        MAKEINTRESOURCEW(platform_ui_text::CommandsPage),
         nullptr,
         0,
         {
-            {WC_STATIC, static_cast<UINT>(-1), L"Categ&ories:", WS_VISIBLE, 7, 7, 90, 8},
+            {WC_STATIC, static_cast<UINT>(-1), MAKEINTRESOURCEW(platform_ui_text::CategoriesLabel), WS_VISIBLE, 7, 7,
+             90, 8},
             {WC_LISTBOX, CMFCToolBarsCommandsPropertyPage::kCategories, L"",
              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7, 18, 85, 110},
-            {WC_STATIC, static_cast<UINT>(-1), L"Comman&ds:", WS_VISIBLE, 100, 7, 120, 8},
+            {WC_STATIC, static_cast<UINT>(-1), MAKEINTRESOURCEW(platform_ui_text::CommandsLabel), WS_VISIBLE, 100, 7,
+             120, 8},
             {WC_LISTBOX, CMFCToolBarsCommandsPropertyPage::kCommands, L"",
              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 100, 18, 123, 110},
             {WC_STATIC, CMFCToolBarsCommandsPropertyPage::kDescription,
-             L"Drag a command out of this dialog box onto a toolbar.", WS_VISIBLE, 7, 134, 216, 20},
+             MAKEINTRESOURCEW(platform_ui_text::DragCommandHint), WS_VISIBLE, 7, 134, 216, 20},
         }};
     return layout;
 }
@@ -50,22 +57,26 @@ const DialogTemplate& ToolbarsPageTemplate() {
         0,
         230,
         160,
-        L"Toolbars",
+        MAKEINTRESOURCEW(platform_ui_text::ToolbarsPage),
         nullptr,
         0,
         {
-            {WC_STATIC, static_cast<UINT>(-1), L"Tool&bars:", WS_VISIBLE, 7, 7, 150, 8},
+            {WC_STATIC, static_cast<UINT>(-1), MAKEINTRESOURCEW(platform_ui_text::ToolbarsLabel), WS_VISIBLE, 7, 7, 150,
+             8},
             {L"SysListView32", CMFCToolBarsToolbarsPropertyPage::kToolbars, L"",
              LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
              7, 18, 150, 135},
-            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kNew, L"&New...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-             165, 18, 58, 14},
-            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kRename, L"Rena&me...",
-             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 165, 36, 58, 14},
-            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kDelete, L"&Delete", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-             165, 54, 58, 14},
-            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kReset, L"&Reset", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-             165, 72, 58, 14},
+            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kNew, MAKEINTRESOURCEW(platform_ui_text::NewToolbarButton),
+             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 165, 18, 58, 14},
+            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kRename,
+             MAKEINTRESOURCEW(platform_ui_text::RenameToolbarButton), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 165, 36,
+             58, 14},
+            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kDelete,
+             MAKEINTRESOURCEW(platform_ui_text::DeleteToolbarButton), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 165, 54,
+             58, 14},
+            {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kReset,
+             MAKEINTRESOURCEW(platform_ui_text::ResetToolbarButton), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 165, 72,
+             58, 14},
         }};
     return layout;
 }
@@ -75,23 +86,22 @@ DialogTemplate ToolbarNameTemplate(const CString& caption) {
     if (std::find(captions.begin(), captions.end(), caption) == captions.end())
         captions.push_back(caption);
     const CString& kept = *std::find(captions.begin(), captions.end(), caption);
-    return DialogTemplate{
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-        0,
-        0,
-        0,
-        180,
-        60,
-        static_cast<LPCWSTR>(kept),
-        nullptr,
-        0,
-        {
-            {WC_STATIC, static_cast<UINT>(-1), L"&Toolbar name:", WS_VISIBLE, 7, 7, 166, 8},
-            {WC_EDIT, CMFCToolBarsToolbarsPropertyPage::kNameEdit, L"",
-             ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 18, 166, 13},
-            {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 62, 39, 54, 14},
-            {WC_BUTTON, IDCANCEL, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 119, 39, 54, 14},
-        }};
+    return DialogTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                          0,
+                          0,
+                          0,
+                          180,
+                          60,
+                          static_cast<LPCWSTR>(kept),
+                          nullptr,
+                          0,
+                          {
+                              {WC_STATIC, kNameLabel, L"", WS_VISIBLE, 7, 7, 166, 8},
+                              {WC_EDIT, CMFCToolBarsToolbarsPropertyPage::kNameEdit, L"",
+                               ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 18, 166, 13},
+                              {WC_BUTTON, IDOK, L"", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 62, 39, 54, 14},
+                              {WC_BUTTON, IDCANCEL, L"", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 119, 39, 54, 14},
+                          }};
 }
 
 // Asks for a toolbar name: OK takes only a name that is not blank.
@@ -106,6 +116,10 @@ public:
 protected:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
+        // The template is a copy on the stack: its texts come from the table here.
+        SetDlgItemText(kNameLabel, platform::LoadLibraryString(platform_ui_text::ToolbarNameLabel));
+        SetDlgItemText(IDOK, platform::LoadLibraryString(platform_ui_text::OkButton));
+        SetDlgItemText(IDCANCEL, platform::LoadLibraryString(platform_ui_text::CancelButton));
         SetDlgItemText(CMFCToolBarsToolbarsPropertyPage::kNameEdit, m_name);
         OnNameChange();
         return TRUE;
@@ -265,7 +279,7 @@ void CMFCToolBarsCommandsPropertyPage::FillCommands() {
 void CMFCToolBarsCommandsPropertyPage::OnCategoryChange() { FillCommands(); }
 
 void CMFCToolBarsCommandsPropertyPage::OnCommandChange() {
-    CString description = L"Drag a command out of this dialog box onto a toolbar.";
+    CString description = platform::LoadLibraryString(platform_ui_text::DragCommandHint);
     if (const UINT id = SelectedCommand()) {
         CString tip;
         platform::LoadStringResource(id, tip);
@@ -398,9 +412,10 @@ void CMFCToolBarsToolbarsPropertyPage::OnNew() {
     CFrameWnd* frame = m_dialog.GetParentFrame();
     if (!frame || !m_dialog.UserDefinedToolbarsEnabled() || frame->GetUserToolBarCount() >= frame->GetMaxUserToolbars())
         return;
-    CString name;
-    name.Format(L"Custom %d", frame->GetUserToolBarCount() + 1);
-    if (!AskName(L"New Toolbar", name))
+    CString number;
+    number.Format(L"%d", frame->GetUserToolBarCount() + 1);
+    CString name = platform::FormatLibraryString(platform_ui_text::CustomToolbarName, {number});
+    if (!AskName(platform::LoadLibraryString(platform_ui_text::NewToolbarCaption), name))
         return;
     auto* bar = reinterpret_cast<CMFCToolBar*>(frame->OnToolbarCreateNew(0, reinterpret_cast<LPARAM>(&name)));
     FillList();
@@ -420,7 +435,7 @@ void CMFCToolBarsToolbarsPropertyPage::OnRename() {
         return;
     CString name;
     bar->GetWindowText(name);
-    if (!AskName(L"Rename Toolbar", name))
+    if (!AskName(platform::LoadLibraryString(platform_ui_text::RenameToolbarCaption), name))
         return;
     bar->SetWindowText(name);
     FillList();
@@ -433,7 +448,7 @@ void CMFCToolBarsToolbarsPropertyPage::OnDelete() {
         return;
     CString name;
     bar->GetWindowText(name);
-    if (MessageBox(L"Are you sure you want to delete the '" + name + L"' toolbar?", nullptr,
+    if (MessageBox(platform::FormatLibraryString(platform_ui_text::ReallyDeleteToolbar, {name}), nullptr,
                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     frame->OnToolbarDelete(0, reinterpret_cast<LPARAM>(bar));
@@ -446,7 +461,7 @@ void CMFCToolBarsToolbarsPropertyPage::OnResetToolbar() {
         return;
     CString name;
     bar->GetWindowText(name);
-    if (MessageBox(L"Are you sure you want to reset the changes made to the '" + name + L"' toolbar?", nullptr,
+    if (MessageBox(platform::FormatLibraryString(platform_ui_text::ReallyResetToolbar, {name}), nullptr,
                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     bar->RestoreOriginalState();
@@ -456,8 +471,9 @@ void CMFCToolBarsToolbarsPropertyPage::OnResetToolbar() {
 
 CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* pWndParentFrame, BOOL bAutoSetFromMenus,
                                                          UINT uiFlags, void*)
-    : CPropertySheet(L"Customize", pWndParentFrame), m_pParentFrame(pWndParentFrame),
-      m_bAutoSetFromMenus(bAutoSetFromMenus), m_uiFlags(uiFlags), m_commandsPage(*this), m_toolbarsPage(*this) {
+    : CPropertySheet(platform::LoadLibraryString(platform_ui_text::CustomizeCaption), pWndParentFrame),
+      m_pParentFrame(pWndParentFrame), m_bAutoSetFromMenus(bAutoSetFromMenus), m_uiFlags(uiFlags),
+      m_commandsPage(*this), m_toolbarsPage(*this) {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     AddPage(&m_commandsPage);
     AddPage(&m_toolbarsPage);
@@ -490,7 +506,7 @@ void CMFCToolBarsCustomizeDialog::ScanMenus() {
         menu = m_pParentFrame->GetMenu() ? m_pParentFrame->GetMenu()->GetSafeHmenu() : nullptr;
     if (!menu)
         return;
-    Category all{L"All Commands", {}};
+    Category all{platform::LoadLibraryString(platform_ui_text::AllCommands), {}};
     const int count = ::GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         HMENU popup = ::GetSubMenu(menu, i);
@@ -535,7 +551,7 @@ BOOL CMFCToolBarsCustomizeDialog::OnInitDialog() {
     const BOOL result = CPropertySheet::OnInitDialog();
     // Changes take effect at once: the only button closes the dialog.
     if (CWnd* cancel = GetDlgItem(IDCANCEL))
-        cancel->SetWindowText(L"Close");
+        cancel->SetWindowText(platform::LoadLibraryString(platform_ui_text::CloseButton));
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->ShowWindow(SW_HIDE);
     return result;

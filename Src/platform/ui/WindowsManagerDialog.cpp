@@ -3,6 +3,7 @@
 #include "platform/ui/WindowsManagerDialog.h"
 
 #include "platform/ui/Document.h"
+#include "platform/ui/PlatformUiTextIds.h"
 #include "platform/ui/Frame.h"
 
 #include <algorithm>
@@ -17,27 +18,29 @@ DialogTemplate WindowsManagerDialogTemplate(bool help) {
         0,
         250,
         150,
-        L"Windows",
+        MAKEINTRESOURCEW(platform_ui_text::WindowsCaption),
         nullptr,
         0,
         {
-            {WC_STATIC, static_cast<UINT>(-1), L"Select &window:", WS_VISIBLE, 7, 7, 160, 8},
+            {WC_STATIC, static_cast<UINT>(-1), MAKEINTRESOURCEW(platform_ui_text::SelectWindowLabel), WS_VISIBLE, 7, 7,
+             160, 8},
             {WC_LISTBOX, CMFCWindowsManagerDialog::kWindowList, L"",
              LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7,
              18, 170, 125},
-            {WC_BUTTON, CMFCWindowsManagerDialog::kActivate, L"&Activate", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-             185, 18, 58, 14},
-            {WC_BUTTON, IDOK, L"&OK", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 36, 58, 14},
-            {WC_BUTTON, CMFCWindowsManagerDialog::kSave, L"&Save", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 54, 58,
-             14},
-            {WC_BUTTON, CMFCWindowsManagerDialog::kCloseWindows, L"&Close Window(s)",
+            {WC_BUTTON, CMFCWindowsManagerDialog::kActivate, MAKEINTRESOURCEW(platform_ui_text::ActivateButton),
+             BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 18, 58, 14},
+            {WC_BUTTON, IDOK, MAKEINTRESOURCEW(platform_ui_text::WindowsOkButton),
+             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 36, 58, 14},
+            {WC_BUTTON, CMFCWindowsManagerDialog::kSave, MAKEINTRESOURCEW(platform_ui_text::SaveButton),
+             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 54, 58, 14},
+            {WC_BUTTON, CMFCWindowsManagerDialog::kCloseWindows, MAKEINTRESOURCEW(platform_ui_text::CloseWindowsButton),
              BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 72, 58, 14},
-            {WC_BUTTON, CMFCWindowsManagerDialog::kMinimize, L"&Minimize", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185,
-             90, 58, 14},
+            {WC_BUTTON, CMFCWindowsManagerDialog::kMinimize, MAKEINTRESOURCEW(platform_ui_text::MinimizeButton),
+             BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 90, 58, 14},
         }};
     if (help)
-        layout.items.push_back(
-            {WC_BUTTON, IDHELP, L"&Help", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 129, 58, 14});
+        layout.items.push_back({WC_BUTTON, IDHELP, MAKEINTRESOURCEW(platform_ui_text::HelpButton),
+                                BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 129, 58, 14});
     return layout;
 }
 

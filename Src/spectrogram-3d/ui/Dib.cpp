@@ -1,5 +1,8 @@
 #include "spectrogram-3d/ui/Dib.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "spectrogram-3d/ui/TrivoltLibrary.h"
+
 #include "platform/core/File.h"
 #include "platform/core/Handles.h"
 #include "platform/core/MessageBox.h"
@@ -230,14 +233,14 @@ void CDib::SetImage(unsigned char* image) {
 bool CDib::AttachBlock(BITMAPINFOHEADER* header, bool mustFree, HGLOBAL memory) {
     Release();
     if (header == nullptr) {
-        AfxMessageBox(L"AttachMemory error");
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::AttachMemoryError));
         return false;
     }
     m_header = header;
     if (!TakeMetrics()) {
         m_header = nullptr;
         m_colours = nullptr;
-        AfxMessageBox(L"AttachMemory error");
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::AttachMemoryError));
         return false;
     }
     if (mustFree) {
@@ -256,9 +259,9 @@ bool CDib::AttachFileMapping(LPCTSTR fileName, bool share) {
         mapped.Close();
         // Only a file that opened but could not be mapped is empty.
         if (opened)
-            AfxMessageBox(CString(fileName) + L":\nEmpty bitmap file");
+            AfxMessageBox(CString(fileName) + platform::LoadLibraryString(trivolt_text::EmptyBitmapFile));
         else
-            AfxMessageBox(CString(fileName) + L":\nInvalid bitmap file");
+            AfxMessageBox(CString(fileName) + platform::LoadLibraryString(trivolt_text::InvalidBitmapFile));
         return false;
     }
     // The headers, the colour table and the pixels at the file's offset must lie in the file.
@@ -275,7 +278,7 @@ bool CDib::AttachFileMapping(LPCTSTR fileName, bool share) {
     }
     if (!valid) {
         mapped.Close();
-        AfxMessageBox(CString(fileName) + L":\nInvalid bitmap file");
+        AfxMessageBox(CString(fileName) + platform::LoadLibraryString(trivolt_text::InvalidBitmapFile));
         return false;
     }
     // The header 14 bytes into the file is not aligned for the structure: the bitmap keeps a
@@ -416,16 +419,16 @@ bool CDib::RecodeRle(CDC* dc, bool compress) {
         header->biCompression = m_header->biBitCount == 4 ? BI_RLE4 : BI_RLE8;
         header->biSizeImage = 0;
         if (GetDIBits(dc->m_hDC, device, 0, static_cast<UINT>(height), nullptr, info, DIB_RGB_COLORS) == 0)
-            return fail(L"Unable to compress this DIB");
+            return fail(platform::LoadLibraryString(trivolt_text::CannotCompressDib));
         if (header->biSizeImage == 0)
-            return fail(L"Driver can't do compression");
+            return fail(platform::LoadLibraryString(trivolt_text::DriverCannotCompress));
     } else {
         header->biCompression = BI_RGB;
         header->biSizeImage = static_cast<DWORD>(RowsSize(header->biWidth, height, header->biBitCount));
     }
     image = new unsigned char[header->biSizeImage];
     if (GetDIBits(dc->m_hDC, device, 0, static_cast<UINT>(height), image, info, DIB_RGB_COLORS) == 0)
-        return fail(compress ? L"Unable to compress this DIB" : nullptr);
+        return fail(compress ? platform::LoadLibraryString(trivolt_text::CannotCompressDib).GetString() : nullptr);
     DeleteObject(device);
     TRACE(L"Palette entries before: %d\n", m_colourEntries);
     Release();
@@ -473,14 +476,14 @@ bool CDib::ReadFromFile(CFile& file) {
     Release();
     try {
         if (!ReadHeaders(file) || m_imageSize > BytesLeft(file))
-            return ReadFailed(L"Read error");
+            return ReadFailed(platform::LoadLibraryString(trivolt_text::BitmapReadError));
         m_image = new unsigned char[m_imageSize];
         m_imageOwnership = Allocated;
         if (!ReadExactly(file, m_image, m_imageSize))
-            return ReadFailed(L"Read error");
+            return ReadFailed(platform::LoadLibraryString(trivolt_text::BitmapReadError));
     } catch (CException* error) {
         error->Delete();
-        return ReadFailed(L"Read error");
+        return ReadFailed(platform::LoadLibraryString(trivolt_text::BitmapReadError));
     }
     BuildPalette();
     return true;
@@ -490,17 +493,17 @@ bool CDib::ReadIntoSection(CFile& file, CDC* dc) {
     Release();
     try {
         if (!ReadHeaders(file) || m_header->biCompression != BI_RGB)
-            return ReadFailed(L"ReadSection error");
+            return ReadFailed(platform::LoadLibraryString(trivolt_text::BitmapSectionReadError));
         BuildPalette();
         if (m_palette != nullptr && dc != nullptr)
             SelectPalette(dc->m_hDC, m_palette, FALSE);
         // The image the header announces must be in the file before the section is made.
         if (m_imageSize > BytesLeft(file) || CreateSectionBitmap(dc) == nullptr ||
             !ReadExactly(file, m_image, m_imageSize))
-            return ReadFailed(L"ReadSection error");
+            return ReadFailed(platform::LoadLibraryString(trivolt_text::BitmapSectionReadError));
     } catch (CException* error) {
         error->Delete();
-        return ReadFailed(L"ReadSection error");
+        return ReadFailed(platform::LoadLibraryString(trivolt_text::BitmapSectionReadError));
     }
     return true;
 }
@@ -524,7 +527,7 @@ HBITMAP CDib::CreateSectionBitmap(CDC* dc) {
 
 bool CDib::WriteToFile(CFile& file) {
     if (m_header == nullptr || (m_image == nullptr && m_imageSize != 0)) {
-        AfxMessageBox(L"write error");
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::BitmapWriteError));
         return false;
     }
     DWORD const tableBytes = 4 * static_cast<DWORD>(m_colourEntries);
@@ -544,7 +547,7 @@ bool CDib::WriteToFile(CFile& file) {
             file.Write(m_image, m_imageSize);
     } catch (CException* error) {
         error->Delete();
-        AfxMessageBox(L"write error");
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::BitmapWriteError));
         return false;
     }
     return true;

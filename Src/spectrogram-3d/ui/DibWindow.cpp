@@ -1,5 +1,8 @@
 #include "spectrogram-3d/ui/DibWindow.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "spectrogram-3d/ui/TrivoltLibrary.h"
+
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
@@ -44,7 +47,7 @@ BOOL CDibWindow::Create(CWnd* parent, CRect const& rect, DWORD style, UINT id) {
                                           static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)), nullptr);
     } catch (CResourceException* error) {
         error->Delete();
-        AfxMessageBox(L"Couldn't register window class for DibWindow! (Already registered?)");
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::DibClassFailed));
     }
     m_windowRect = rect;
     BOOL const made = CWnd::Create(windowClass, L"DibWindow", style, rect, parent, id);

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ui/GCoverPointsPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/ui/CoverPageControls.h"
 #include "spectrogram-3d/ui/GCoverSpektro.h"
 #include "spectrogram-3d/ui/TrivoltLibrary.h"
@@ -56,7 +58,8 @@ CString PointNumber(double value) {
 }  // namespace
 
 CGCoverPointsPP::CGCoverPointsPP(CGCoverSpektro& module)
-    : CPropertyPage3d(TrivoltDLL, kTemplateId, CString(L"Fl\u00e4chendefinition")), m_module(module) {
+    : CPropertyPage3d(TrivoltDLL, kTemplateId, platform::LoadLibraryString(trivolt_text::PointsPageCaption)),
+      m_module(module) {
     m_sum = PointNumber(m_module.Ergebnis());
 }
 
@@ -64,14 +67,16 @@ BOOL CGCoverPointsPP::OnInitDialog() {
     BOOL const result = CPropertyPage3d::OnInitDialog();
     if (auto* list = static_cast<CListCtrl*>(GetDlgItem(IdList))) {
         list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-        list->InsertColumn(0, L"x", LVCFMT_RIGHT, 46);
-        list->InsertColumn(1, L"y", LVCFMT_RIGHT, 46);
-        list->InsertColumn(2, L"<-->", LVCFMT_RIGHT, LVSCW_AUTOSIZE_USEHEADER);
+        list->InsertColumn(0, platform::LoadLibraryString(trivolt_text::PointColumnX), LVCFMT_RIGHT, 46);
+        list->InsertColumn(1, platform::LoadLibraryString(trivolt_text::PointColumnY), LVCFMT_RIGHT, 46);
+        list->InsertColumn(2, platform::LoadLibraryString(trivolt_text::PointColumnWidth), LVCFMT_RIGHT,
+                           LVSCW_AUTOSIZE_USEHEADER);
     }
-    trivolt::SetUpCoverPageControls(*this, m_tips,
-                                    {{IdNew, trivolt::IconNewPoint, L"Neuen Punkt einf\u00fcgen"},
-                                     {IdChange, trivolt::IconChangePoint, L"Selektierten Punkt \u00e4ndern"},
-                                     {IdDelete, trivolt::IconDeletePoint, L"Selektierten Punkt l\u00f6schen"}});
+    trivolt::SetUpCoverPageControls(
+        *this, m_tips,
+        {{IdNew, trivolt::IconNewPoint, platform::LoadLibraryString(trivolt_text::NewPointTip)},
+         {IdChange, trivolt::IconChangePoint, platform::LoadLibraryString(trivolt_text::ChangePointTip)},
+         {IdDelete, trivolt::IconDeletePoint, platform::LoadLibraryString(trivolt_text::DeletePointTip)}});
     if (m_module.Locked())
         for (int id : {IdNew, IdChange, IdDelete, IdList})
             if (CWnd* control = GetDlgItem(id))
@@ -145,7 +150,7 @@ bool CGCoverPointsPP::EditsToPoint(float& x, float& y, float& halfWidth) {
 
 void CGCoverPointsPP::Act(int id) {
     if (m_module.Locked()) {
-        AfxMessageBox(L"Diese Funktion ist zur Zeit gesperrt.", MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::FunctionLocked), MB_ICONINFORMATION);
         return;
     }
     float x = 0, y = 0, halfWidth = 0;
@@ -188,7 +193,7 @@ BOOL CGCoverPointsPP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 BOOL CGCoverPointsPP::OnApply() {
     if (m_module.Locked()) {
-        AfxMessageBox(L"Diese Funktion ist zur Zeit gesperrt.", MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::FunctionLocked), MB_ICONINFORMATION);
         return FALSE;
     }
     return CPropertyPage3d::OnApply();

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ui/GCoverSpekBereichPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/ui/GCoverSpektro.h"
 #include "spectrogram-3d/ui/TrivoltLibrary.h"
 
@@ -45,7 +47,8 @@ const platform::ui::DialogTemplateRegistration g_rangeTemplate(RangePage::kTempl
 }  // namespace
 
 CGCoverSpekBereichPP::CGCoverSpekBereichPP(CGCoverSpektro& module)
-    : CPropertyPage3d(TrivoltDLL, kTemplateId, CString(L"Wertebereich")), m_module(module) {
+    : CPropertyPage3d(TrivoltDLL, kTemplateId, platform::LoadLibraryString(trivolt_text::RangePageCaption)),
+      m_module(module) {
     Fill();
 }
 
@@ -105,7 +108,7 @@ BOOL CGCoverSpekBereichPP::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CGCoverSpekBereichPP::OnApply() {
     if (m_module.Locked()) {
-        AfxMessageBox(L"Diese Funktion ist zur Zeit gesperrt.", MB_ICONINFORMATION);
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::FunctionLocked), MB_ICONINFORMATION);
         return FALSE;
     }
     if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
@@ -114,7 +117,7 @@ BOOL CGCoverSpekBereichPP::OnApply() {
     bool const numbers = ParsePageNumber(m_xMin, range.xMin) && ParsePageNumber(m_xMax, range.xMax) &&
                          ParsePageNumber(m_yMin, range.yMin) && ParsePageNumber(m_yMax, range.yMax);
     if (!numbers || !m_module.SetRanges(range)) {
-        AfxMessageBox(L"Bereich ung\u00fcltig!", MB_ICONSTOP);
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::RangeInvalid), MB_ICONSTOP);
         return FALSE;
     }
     m_module.SetRangesFromVisualizer(m_automatic != 0);

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ui/GCoverSpektro.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/ui/GArrayVisualizer.h"
 #include "spectrogram-3d/ui/TrivoltLibrary.h"
 #include "spectrogram-3d/ui/WCoverWindow.h"
@@ -208,8 +210,7 @@ bool CGCoverSpektro::SetRanges(Range const& range) {
 
 bool CGCoverSpektro::SetCurrentName(CString const& name) {
     if (name.IsEmpty() || name.GetLength() >= kNameField || name.Find(L'\n') >= 0 || name.Find(L'\r') >= 0) {
-        AfxMessageBox(L"Der Name ist leer, zu lang (h\u00f6chstens 199 Zeichen) oder enth\u00e4lt einen Zeilenumbruch.",
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::AreaNameRefused), MB_ICONEXCLAMATION);
         return false;
     }
     m_currentName = name;
@@ -440,9 +441,7 @@ std::unique_ptr<CResourceSea> CGCoverSpektro::KurvenSeeOeffnen() {
     auto sea = std::make_unique<CResourceSea>();
     bool const fits = !m_sectionsFile.IsEmpty() && m_sectionsFile.GetLength() < kPathField;
     if (!fits || !sea->Create(m_sectionsFile)) {
-        CString message;
-        message.Format(L"Unable to open/create curve definition sea\n%s!", m_sectionsFile.GetString());
-        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        AfxMessageBox(TrivoltFormatString(trivolt_text::SeaOpenFailed, m_sectionsFile), MB_ICONEXCLAMATION);
         return nullptr;
     }
     NoteLoaded(m_sectionsFile, true);
@@ -457,18 +456,14 @@ bool CGCoverSpektro::KurvenSeeSchliessen(std::unique_ptr<CResourceSea> sea) {
     sea.reset();
     NoteLoaded(m_sectionsFile, false);
     if (!written) {
-        CString message;
-        message.Format(L"Unable to write curve definition sea\n%s!", path.GetString());
-        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        AfxMessageBox(TrivoltFormatString(trivolt_text::SeaWriteFailed, path), MB_ICONEXCLAMATION);
     }
     return written;
 }
 
 bool CGCoverSpektro::KurvenSeeWechseln(CString const& path) {
     if (path.IsEmpty() || path.GetLength() >= kPathField) {
-        CString message;
-        message.Format(L"Unable to open/create curve definition sea\n%s!", path.GetString());
-        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        AfxMessageBox(TrivoltFormatString(trivolt_text::SeaOpenFailed, path), MB_ICONEXCLAMATION);
         return false;
     }
     m_sectionsFile = path;
@@ -547,11 +542,10 @@ bool CGCoverSpektro::TypDatenLaden(CString const& name, bool create) {
     }
     KurvenSeeSchliessen(std::move(sea));
     if (faulty) {
-        CString message;
-        message.Format(L"Die Fl\u00e4chendefinition '%s' in\n%s\nist fehlerhaft (mehr als %u Punkte oder "
-                       L"ein Wert, der keine Zahl ist) und wurde nicht geladen.",
-                       m_currentName.GetString(), m_sectionsFile.GetString(), kMaxPoints);
-        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        CString limit;
+        limit.Format(L"%u", kMaxPoints);
+        AfxMessageBox(platform::FormatLibraryString(trivolt_text::AreaFaulty, {m_currentName, m_sectionsFile, limit}),
+                      MB_ICONEXCLAMATION);
         return false;
     }
     for (Row const& row : rows)

@@ -28,7 +28,6 @@ constexpr DWORD kSampleArea = BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE;
 constexpr DWORD kRadioArea = BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 constexpr UINT kLabelArea = 0xFFFF;
 using AreaPage = CGCoverSpektroPP;
-wchar_t const kLockedArea[] = L"Diese Funktion ist zur Zeit gesperrt.";
 
 const DialogTemplate kTemplateArea{
     WS_CHILD | WS_CAPTION,
@@ -80,7 +79,8 @@ bool AreaFileListedAsLoaded(CString const& path) {
 }  // namespace
 
 CGCoverSpektroPP::CGCoverSpektroPP(CGCoverSpektro& module)
-    : CPropertyPage3d(TrivoltDLL, kTemplateId, CString(L"Fl\u00e4chenbezeichnung")), m_module(module) {
+    : CPropertyPage3d(TrivoltDLL, kTemplateId, platform::LoadLibraryString(trivolt_text::AreaPageCaption)),
+      m_module(module) {
     Fill();
 }
 
@@ -156,7 +156,7 @@ LRESULT CGCoverSpektroPP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 bool CGCoverSpektroPP::RefusedWhileLocked() {
     if (!m_module.Locked())
         return false;
-    AfxMessageBox(kLockedArea, MB_ICONINFORMATION);
+    AfxMessageBox(platform::LoadLibraryString(trivolt_text::FunctionLocked), MB_ICONINFORMATION);
     return true;
 }
 
@@ -174,11 +174,8 @@ void CGCoverSpektroPP::ChooseFile(CString const& path) {
     SetModified(TRUE);
     m_file = path;
     if (path != m_module.SectionsFile()) {
-        if (AreaFileListedAsLoaded(path) &&
-            AfxMessageBox(
-                L"Achtung! Der ausgew\u00e4hlte See ist bereits durch\nein anders Fl\u00e4chendefinitions-Modul "
-                L"ge\u00f6ffnet.\nDies kann zu Konflikten f\u00fchren.\nWollen Sie den See dennoch \u00f6ffnen?",
-                MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (AreaFileListedAsLoaded(path) && AfxMessageBox(platform::LoadLibraryString(trivolt_text::SeaAlreadyOpen),
+                                                          MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         if (GetSafeHwnd() != nullptr)
             UpdateData(TRUE);
@@ -264,9 +261,10 @@ BOOL CGCoverSpektroPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (code == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case IdChoose: {
-            CFileDialog dialog(TRUE, L"sea", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                               L"Sea Files (*.sea)|*.sea|All Files (*.*)|*.*||", this);
-            dialog.m_ofn.lpstrTitle = L"See-Datei laden";
+            CString const filter = platform::LoadLibraryString(trivolt_text::SeaFilter);
+            CString const title = platform::LoadLibraryString(trivolt_text::LoadSeaFile);
+            CFileDialog dialog(TRUE, L"sea", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
+            dialog.m_ofn.lpstrTitle = title.GetString();
             CString const folder = CSeaBase::DefaultPath();
             dialog.m_ofn.lpstrInitialDir = folder.GetString();
             if (dialog.DoModal() == IDOK)

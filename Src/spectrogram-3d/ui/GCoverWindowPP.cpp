@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ui/GCoverWindowPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/ui/GCoverWindow.h"
 #include "spectrogram-3d/ui/TrivoltLibrary.h"
 
@@ -34,7 +36,8 @@ const platform::ui::DialogTemplateRegistration g_windowTemplate(CGCoverWindowPP:
 }  // namespace
 
 CGCoverWindowPP::CGCoverWindowPP(CGCoverWindow& module)
-    : CPropertyPage3d(TrivoltDLL, kTemplateId, CString(L"H\u00fcllenfenster")), m_module(module) {
+    : CPropertyPage3d(TrivoltDLL, kTemplateId, platform::LoadLibraryString(trivolt_text::WindowPageCaption)),
+      m_module(module) {
     Fill();
 }
 

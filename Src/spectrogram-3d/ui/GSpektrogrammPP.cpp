@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ui/GSpektrogrammPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/ui/GSpektrogramm.h"
 #include "spectrogram-3d/ui/TrivoltLibrary.h"
 
@@ -57,7 +59,8 @@ const platform::ui::DialogTemplateRegistration g_extraTemplate(ExtraPage::kTempl
 }  // namespace
 
 CGSpektrogrammPP::CGSpektrogrammPP(CGSpektrogramm& module)
-    : CPropertyPage3d(TrivoltDLL, kTemplateId, CString(L"Zusatzelemente")), m_module(module) {
+    : CPropertyPage3d(TrivoltDLL, kTemplateId, platform::LoadLibraryString(trivolt_text::SpektrogrammPageCaption)),
+      m_module(module) {
     Fill();
 }
 

@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ui/OglPages.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/ui/GOglViewPP.h"
 #include "spectrogram-3d/ui/OglContainer.h"
 #include "spectrogram-3d/ui/TrivoltLibrary.h"
@@ -25,43 +27,43 @@ constexpr UINT kOglLabel = 0xFFFF;
 #define SONVARA_SURFACE_TEMPLATE(caption)                                                                              \
     DialogTemplate {                                                                                                   \
         WS_CHILD | WS_CAPTION, 0, 0, 0, 220, 120, caption, L"Microsoft Sans Serif", 8, {                               \
-            {WC_STATIC, kOglLabel, L"Transparenz [%]", WS_VISIBLE, 7, 8, 70, 10},                                      \
+            {WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45112), WS_VISIBLE, 7, 8, 70, 10},                                 \
                 {WC_EDIT, COglSurface::IdTransparency, L"", kOglEdit, 80, 6, 40, 12},                                  \
-                {WC_BUTTON, COglSurface::IdAreas, L"Fläche", kOglRadio | WS_GROUP, 7, 26, 60, 10},                     \
-                {WC_BUTTON, COglSurface::IdLines, L"Linien", kOglRadio, 7, 38, 60, 10},                                \
-                {WC_BUTTON, COglSurface::IdPoints, L"Punkte", kOglRadio, 7, 50, 60, 10},                               \
+                {WC_BUTTON, COglSurface::IdAreas, MAKEINTRESOURCEW(45113), kOglRadio | WS_GROUP, 7, 26, 60, 10},       \
+                {WC_BUTTON, COglSurface::IdLines, MAKEINTRESOURCEW(45114), kOglRadio, 7, 38, 60, 10},                  \
+                {WC_BUTTON, COglSurface::IdPoints, MAKEINTRESOURCEW(45115), kOglRadio, 7, 50, 60, 10},                 \
                 {WC_BUTTON,                                                                                            \
                  COglSurface::IdNormals,                                                                               \
-                 L"Flächen-Normalen",                                                                                  \
+                 MAKEINTRESOURCEW(45116),                                                                              \
                  BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,                                                            \
                  80,                                                                                                   \
                  26,                                                                                                   \
                  90,                                                                                                   \
                  10},                                                                                                  \
-                {WC_STATIC, kOglLabel, L"Farbtabelle", WS_VISIBLE, 80, 42, 50, 10},                                    \
+                {WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45117), WS_VISIBLE, 80, 42, 50, 10},                           \
                 {WC_COMBOBOX, COglSurface::IdColourMap,                                                                \
                  L"",         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,                                 \
                  130,         40,                                                                                      \
                  80,          80},                                                                                     \
-                {WC_STATIC, kOglLabel, L"Genauigkeit", WS_VISIBLE, 7, 70, 50, 10},                                     \
+                {WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45118), WS_VISIBLE, 7, 70, 50, 10},                            \
                 {WC_EDIT, COglSurface::IdPrecision, L"", kOglEdit, 60, 68, 30, 12},                                    \
-                {WC_STATIC, kOglLabel, L"Wertebereich: 1-15.\n1: genau, 15: ungenau", WS_VISIBLE, 95, 68, 110, 20},    \
+                {WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45119), WS_VISIBLE, 95, 68, 110, 20},                          \
         }                                                                                                              \
     }
 
-const DialogTemplate kSurfaceTemplate = SONVARA_SURFACE_TEMPLATE(L"Darstellung");
-const DialogTemplate kLimitsTemplate = SONVARA_SURFACE_TEMPLATE(L"Grenzfläche");
+const DialogTemplate kSurfaceTemplate = SONVARA_SURFACE_TEMPLATE(MAKEINTRESOURCEW(45110));
+const DialogTemplate kLimitsTemplate = SONVARA_SURFACE_TEMPLATE(MAKEINTRESOURCEW(45111));
 #undef SONVARA_SURFACE_TEMPLATE
 const platform::ui::DialogTemplateRegistration g_surfaceTemplate(COglSurface::kSurfaceTemplate, kSurfaceTemplate);
 const platform::ui::DialogTemplateRegistration g_limitsTemplate(COglSurface::kLimitsTemplate, kLimitsTemplate);
 
 DialogTemplate ViewTemplate() {
-    DialogTemplate t{WS_CHILD | WS_CAPTION, 0, 0, 0, 260, 190, L"Ansicht", L"Microsoft Sans Serif", 8, {}};
+    DialogTemplate t{WS_CHILD | WS_CAPTION, 0, 0, 0, 260, 190, MAKEINTRESOURCEW(45120), L"Microsoft Sans Serif", 8, {}};
     auto add = [&t](DialogItemTemplate item) { t.items.push_back(item); };
-    add({WC_STATIC, kOglLabel, L"Position", WS_VISIBLE, 7, 6, 60, 10});
-    add({WC_STATIC, kOglLabel, L"Drehwinkel", WS_VISIBLE, 90, 6, 60, 10});
-    add({WC_STATIC, kOglLabel, L"Verzerrung", WS_VISIBLE, 173, 6, 60, 10});
-    wchar_t const* const axes[3] = {L"X-Achse", L"Y-Achse", L"Z-Achse"};
+    add({WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45121), WS_VISIBLE, 7, 6, 60, 10});
+    add({WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45122), WS_VISIBLE, 90, 6, 60, 10});
+    add({WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45123), WS_VISIBLE, 173, 6, 60, 10});
+    wchar_t const* const axes[3] = {MAKEINTRESOURCEW(45124), MAKEINTRESOURCEW(45125), MAKEINTRESOURCEW(45126)};
     for (int i = 0; i < 3; ++i) {
         short const top = static_cast<short>(20 + 16 * i);
         add({WC_STATIC, kOglLabel, axes[i], WS_VISIBLE, 7, static_cast<short>(top + 2), 35, 10});
@@ -71,23 +73,24 @@ DialogTemplate ViewTemplate() {
     }
     // The "+" and "-" buttons have no function and stay hidden.
     for (UINT id = 1055; id <= 1072; ++id)
-        add({WC_BUTTON, id, (id % 2) != 0U ? L"+" : L"-", BS_PUSHBUTTON, 0, 0, 8, 8});
-    add({WC_STATIC, kOglLabel, L"Orientierung", WS_VISIBLE, 7, 74, 60, 10});
-    add({WC_BUTTON, COglViewPage::IdBottomUp, L"unten-oben", kOglRadio | WS_GROUP, 7, 86, 60, 10});
-    add({WC_BUTTON, COglViewPage::IdLeftRight, L"links-rechts", kOglRadio, 70, 86, 60, 10});
-    add({WC_STATIC, kOglLabel, L"Position der Bezeichnerflächen", WS_VISIBLE, 7, 102, 150, 10});
-    wchar_t const* const rows[3] = {L"X", L"Y", L"Z"};
+        add({WC_BUTTON, id, (id % 2) != 0U ? MAKEINTRESOURCEW(45138) : MAKEINTRESOURCEW(45139), BS_PUSHBUTTON, 0, 0, 8,
+             8});
+    add({WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45127), WS_VISIBLE, 7, 74, 60, 10});
+    add({WC_BUTTON, COglViewPage::IdBottomUp, MAKEINTRESOURCEW(45128), kOglRadio | WS_GROUP, 7, 86, 60, 10});
+    add({WC_BUTTON, COglViewPage::IdLeftRight, MAKEINTRESOURCEW(45129), kOglRadio, 70, 86, 60, 10});
+    add({WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45130), WS_VISIBLE, 7, 102, 150, 10});
+    wchar_t const* const rows[3] = {MAKEINTRESOURCEW(45131), MAKEINTRESOURCEW(45132), MAKEINTRESOURCEW(45133)};
     for (int i = 0; i < 3; ++i) {
         short const top = static_cast<short>(114 + 12 * i);
         add({WC_STATIC, kOglLabel, rows[i], WS_VISIBLE, 7, top, 10, 10});
-        add({WC_BUTTON, static_cast<UINT>(COglViewPage::kLabelIds[i][0]), L"am unteren Ende", kOglRadio | WS_GROUP, 20,
-             top, 80, 10});
-        add({WC_BUTTON, static_cast<UINT>(COglViewPage::kLabelIds[i][1]), L"am oberen Ende", kOglRadio, 105, top, 80,
-             10});
+        add({WC_BUTTON, static_cast<UINT>(COglViewPage::kLabelIds[i][0]), MAKEINTRESOURCEW(45134), kOglRadio | WS_GROUP,
+             20, top, 80, 10});
+        add({WC_BUTTON, static_cast<UINT>(COglViewPage::kLabelIds[i][1]), MAKEINTRESOURCEW(45135), kOglRadio, 105, top,
+             80, 10});
     }
-    add({WC_BUTTON, COglViewPage::IdReset, L"Werte zurücksetzen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 154, 90,
+    add({WC_BUTTON, COglViewPage::IdReset, MAKEINTRESOURCEW(45136), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 154, 90,
          14});
-    add({WC_STATIC, kOglLabel, L"Die meisten Werte lassen sich auch mit Maus ändern", WS_VISIBLE, 7, 172, 240, 10});
+    add({WC_STATIC, kOglLabel, MAKEINTRESOURCEW(45137), WS_VISIBLE, 7, 172, 240, 10});
     return t;
 }
 
@@ -140,14 +143,14 @@ BOOL COglSurfacePage::OnApply() {
         GetDlgItemText(COglSurface::IdTransparency, text);
         float transparency = 0.0F;
         if (!ParsePageNumber(text, transparency) || transparency < 0.0F || transparency > 100.0F) {
-            AfxMessageBox(L"Transparenz [%]: 0 ... 100", MB_ICONEXCLAMATION);
+            AfxMessageBox(platform::LoadLibraryString(trivolt_text::TransparencyRange), MB_ICONEXCLAMATION);
             return FALSE;
         }
         GetDlgItemText(COglSurface::IdPrecision, text);
         float precision = 0.0F;
         if (!ParsePageNumber(text, precision) || precision != std::trunc(precision) || precision < 1.0F ||
             precision > 15.0F) {
-            AfxMessageBox(L"Wertebereich: 1-15.", MB_ICONEXCLAMATION);
+            AfxMessageBox(platform::LoadLibraryString(trivolt_text::PrecisionRange), MB_ICONEXCLAMATION);
             return FALSE;
         }
         int mode = 0;

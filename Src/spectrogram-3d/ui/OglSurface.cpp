@@ -1,5 +1,8 @@
 #include "spectrogram-3d/ui/OglSurface.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "spectrogram-3d/ui/TrivoltLibrary.h"
+
 #include "spectrogram-3d/ui/OglManager.h"
 
 #include "graphic-modules/SettingsLookup.h"
@@ -163,7 +166,7 @@ void COglSurface::SetData(COglGL* gl, CSigCurveArray* array) {
                 for (unsigned made : m_lists)
                     gl->DeleteLists(made, 1);
                 m_lists.clear();
-                AfxMessageBox(L"Alle OpenGl CallLists belegt!", MB_ICONINFORMATION);
+                AfxMessageBox(platform::LoadLibraryString(trivolt_text::CallListsExhausted), MB_ICONINFORMATION);
                 return;
             }
             m_lists.push_back(id);

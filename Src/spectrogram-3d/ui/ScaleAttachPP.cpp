@@ -27,9 +27,10 @@ constexpr auto const& kAttachIds = CGScaleAttachPP::kRowIds;
 #define SONVARA_ATTACH_ROW(r, name, top)                                                                               \
     {WC_STATIC, kAttachLabel, name, WS_VISIBLE, 7, top + 2, 40, 10},                                                   \
         {WC_COMBOBOX, kAttachIds[r][0], L"", kAttachCombo, 50, top, 80, 80},                                           \
-        {WC_BUTTON, kAttachIds[r][1], L"X", kAttachRadio | (r == 0 ? WS_GROUP : 0), 135, top, 20, 10},                 \
-        {WC_BUTTON, kAttachIds[r][2], L"Y", kAttachRadio, 157, top, 20, 10},                                           \
-        {WC_BUTTON, kAttachIds[r][3], L"Z", kAttachRadio, 179, top, 20, 10},                                           \
+        {WC_BUTTON, kAttachIds[r][1], MAKEINTRESOURCEW(45131), kAttachRadio | (r == 0 ? WS_GROUP : 0), 135, top, 20,   \
+         10},                                                                                                          \
+        {WC_BUTTON, kAttachIds[r][2], MAKEINTRESOURCEW(45132), kAttachRadio, 157, top, 20, 10},                        \
+        {WC_BUTTON, kAttachIds[r][3], MAKEINTRESOURCEW(45133), kAttachRadio, 179, top, 20, 10},                        \
         {WC_EDIT, kAttachIds[r][4], L"", kAttachEdit, 205, top, 40, 12}, {                                             \
         WC_EDIT, kAttachIds[r][5], L"", kAttachEdit, 250, top, 40, 12                                                  \
     }
@@ -48,9 +49,9 @@ const DialogTemplate kAttachTemplate{WS_CHILD | WS_CAPTION,
                                          {WC_STATIC, kAttachLabel, MAKEINTRESOURCEW(45085), WS_VISIBLE, 135, 8, 65, 10},
                                          {WC_STATIC, kAttachLabel, MAKEINTRESOURCEW(45086), WS_VISIBLE, 205, 8, 45, 10},
                                          {WC_STATIC, kAttachLabel, MAKEINTRESOURCEW(45087), WS_VISIBLE, 250, 8, 45, 10},
-                                         SONVARA_ATTACH_ROW(0, L"x-Achse", 24),
-                                         SONVARA_ATTACH_ROW(1, L"y-Achse", 42),
-                                         SONVARA_ATTACH_ROW(2, L"z-Achse", 60),
+                                         SONVARA_ATTACH_ROW(0, MAKEINTRESOURCEW(45140), 24),
+                                         SONVARA_ATTACH_ROW(1, MAKEINTRESOURCEW(45141), 42),
+                                         SONVARA_ATTACH_ROW(2, MAKEINTRESOURCEW(45142), 60),
                                      }};
 #undef SONVARA_ATTACH_ROW
 const platform::ui::DialogTemplateRegistration g_attachTemplate(CGScaleAttachPP::kTemplateId, kAttachTemplate);

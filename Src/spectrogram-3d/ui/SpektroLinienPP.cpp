@@ -1,5 +1,7 @@
 #include "spectrogram-3d/ui/SpektroLinienPP.h"
 
+#include "platform/core/LibraryStrings.h"
+
 #include "spectrogram-3d/ui/GSpektrogramm.h"
 #include "spectrogram-3d/ui/TrivoltLibrary.h"
 
@@ -131,7 +133,8 @@ CString CGSpektroLinienPP::WriteText(Lines const& lines) {
     return text;
 }
 
-CGSpektroLinienPP::CGSpektroLinienPP() : CPropertyPage3d(TrivoltDLL, kTemplateId, CString(L"Ordnungslinien")) {}
+CGSpektroLinienPP::CGSpektroLinienPP()
+    : CPropertyPage3d(TrivoltDLL, kTemplateId, platform::LoadLibraryString(trivolt_text::LinesPageCaption)) {}
 
 void CGSpektroLinienPP::Attach(CGraphMod* module) {
     m_module = module;

@@ -1,5 +1,8 @@
 #include "spectrogram-3d/ui/WCoverWindow.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "spectrogram-3d/ui/TrivoltLibrary.h"
+
 #include "spectrogram-3d/ui/GCoverSpektro.h"
 
 #include "platform/core/MessageBox.h"
@@ -35,7 +38,7 @@ BOOL CWCoverWindow::Create(CWnd* parent, CRect const& rect, DWORD style, UINT id
                                           static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)), nullptr);
     } catch (CResourceException* error) {
         error->Delete();
-        AfxMessageBox(L"Couldn't register window class for CoverWindows! (Already registered?)");
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::CoverClassFailed));
     }
     // Without background: the page below shows through.
     return CWnd::CreateEx(WS_EX_TRANSPARENT, windowClass, L"CoverWindow", style, rect, parent, id);

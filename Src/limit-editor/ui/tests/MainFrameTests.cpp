@@ -797,6 +797,19 @@ TEST_F(MainFrameTest, SwitchingToEnglishReloadsCaptionsAndRibbonThenAsksForARest
     EXPECT_TRUE(m_typedBoxes.empty());
 }
 
+TEST_F(MainFrameTest, SwitchingTheLanguageGivesTheCalculationParametersTheirTextsOfIt) {
+    Open(1031);
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    CCalcParamNameService& names = m_app.Document().CalcParamNames();
+    EXPECT_EQ(names.GetName(4), CString(L"Basisordnungsgeber"));
+    EXPECT_EQ(names.GetEnumText(0, 3), CString(L"Mittelwert"));
+    ASSERT_TRUE(m_frame->RibbonBar().ChooseComboItem(32831, 2));
+    EXPECT_EQ(names.GetName(4), CString(L"Base order ref."));
+    EXPECT_EQ(names.GetEnumText(0, 3), CString(L"Average"));
+    EXPECT_EQ(names.GetKeyName(4), CString(L"BOLocationId"));
+}
+
 // Every text a window and its descendants show.
 void WindowTexts(CWnd& window, std::vector<std::wstring>& texts) {
     CString text;

@@ -446,4 +446,116 @@ TEST_F(CustomizeDialog, TheFrameClosesItsDialogWhenItGoes) {
     EXPECT_EQ(CMFCToolBarsCustomizeDialog::OpenFor(&frame), nullptr);
 }
 
+// The texts of a window's child controls, in their order.
+std::vector<std::wstring> ChildTexts(CWnd& window) {
+    std::vector<std::wstring> texts;
+    for (CWnd* child = window.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        CString text;
+        child->GetWindowText(text);
+        if (!text.IsEmpty())
+            texts.emplace_back(static_cast<LPCWSTR>(text));
+    }
+    return texts;
+}
+
+std::wstring TextOf(CWnd& window) {
+    CString text;
+    window.GetWindowText(text);
+    return static_cast<LPCWSTR>(text);
+}
+
+struct DialogLanguage {
+    LANGID language;
+    const wchar_t* caption;
+    const wchar_t* commandsTab;
+    const wchar_t* toolbarsTab;
+    std::vector<std::wstring> commandsTexts;
+    std::vector<std::wstring> toolbarsTexts;
+    const wchar_t* allCommands;
+    const wchar_t* close;
+    const wchar_t* newCaption;
+    std::vector<std::wstring> nameTexts;
+    const wchar_t* deleteQuestion;
+    const wchar_t* resetQuestion;
+};
+
+const DialogLanguage kDialogLanguages[] = {
+    {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+     L"Customize",
+     L"Commands",
+     L"Toolbars",
+     {L"Categ&ories:", L"Comman&ds:", L"Drag a command out of this dialog box onto a toolbar."},
+     {L"Tool&bars:", L"&New...", L"Rena&me...", L"&Delete", L"&Reset"},
+     L"All Commands",
+     L"Close",
+     L"New Toolbar",
+     {L"&Toolbar name:", L"Custom 1", L"OK", L"Cancel"},
+     L"Are you sure you want to delete the 'Mine' toolbar?",
+     L"Are you sure you want to reset the changes made to the 'Standard' toolbar?"},
+    {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+     L"Anpassen",
+     L"Befehle",
+     L"Symbolleisten",
+     {L"&Kategorien:", L"Be&fehle:", L"Ziehen Sie einen Befehl aus diesem Dialogfeld auf eine Symbolleiste."},
+     {L"&Symbolleisten:", L"&Neu...", L"&Umbenennen...", L"&L\u00f6schen", L"&Zur\u00fccksetzen"},
+     L"Alle Befehle",
+     L"Schlie\u00dfen",
+     L"Neue Symbolleiste",
+     {L"&Name der Symbolleiste:", L"Benutzerdefiniert 1", L"OK", L"Abbrechen"},
+     L"Soll die Symbolleiste 'Mine' wirklich gel\u00f6scht werden?",
+     L"Sollen die \u00c4nderungen an der Symbolleiste 'Standard' wirklich zur\u00fcckgesetzt werden?"},
+};
+
+// The dialog, its pages, the name dialog and the questions speak the display language.
+TEST_F(CustomizeDialog, EveryTextFollowsTheDisplayLanguage) {
+    for (const DialogLanguage& expected : kDialogLanguages) {
+        SCOPED_TRACE(expected.language);
+        platform::SetResourceLanguage(expected.language);
+        CMFCToolBarsCustomizeDialog* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(TextOf(*dialog), expected.caption);
+        EXPECT_EQ(std::wstring(dialog->GetPage(0)->TabText()), expected.commandsTab);
+        EXPECT_EQ(std::wstring(dialog->GetPage(1)->TabText()), expected.toolbarsTab);
+        EXPECT_EQ(ChildTexts(dialog->CommandsPage()), expected.commandsTexts);
+        ASSERT_FALSE(dialog->Categories().empty());
+        EXPECT_EQ(std::wstring(dialog->Categories().back().name), expected.allCommands);
+        ASSERT_NE(dialog->GetDlgItem(IDCANCEL), nullptr);
+        EXPECT_EQ(TextOf(*dialog->GetDlgItem(IDCANCEL)), expected.close);
+
+        CMFCToolBarsToolbarsPropertyPage& page = ShowToolbarsPage(*dialog);
+        EXPECT_EQ(ChildTexts(page), expected.toolbarsTexts);
+        std::wstring nameCaption;
+        std::vector<std::wstring> nameTexts;
+        QTimer::singleShot(30, [&] {
+            CDialog* asked = page.NameDialog();
+            if (!asked)
+                return;
+            nameCaption = TextOf(*asked);
+            nameTexts = ChildTexts(*asked);
+            CWnd* edit = asked->GetDlgItem(CMFCToolBarsToolbarsPropertyPage::kNameEdit);
+            edit->SetWindowText(L"Mine");
+            asked->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        Click(page, CMFCToolBarsToolbarsPropertyPage::kNew);
+        EXPECT_EQ(nameCaption, expected.newCaption);
+        EXPECT_EQ(nameTexts, expected.nameTexts) << "label, offered name, OK, Cancel";
+        ASSERT_EQ(frame.GetUserToolBarCount(), 1);
+
+        questions.clear();
+        answer = IDCANCEL;
+        SelectBar(page, 1);
+        Click(page, CMFCToolBarsToolbarsPropertyPage::kDelete);
+        SelectBar(page, 0);
+        Click(page, CMFCToolBarsToolbarsPropertyPage::kReset);
+        EXPECT_EQ(questions, (std::vector<std::wstring>{expected.deleteQuestion, expected.resetQuestion}));
+        answer = IDOK;
+        SelectBar(page, 1);
+        Click(page, CMFCToolBarsToolbarsPropertyPage::kDelete);
+        EXPECT_EQ(frame.GetUserToolBarCount(), 0);
+        dialog->DestroyWindow();
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
+}
+
 }  // namespace customize_dialog_tests

@@ -154,6 +154,42 @@ TEST_F(WindowsDialog, TheWindowMenuEndsWithTheCommandThatOpensTheDialog) {
     EXPECT_EQ(probe.enabled, FALSE);
 }
 
+// The caption and the controls speak the display language.
+TEST_F(WindowsDialog, ItsTextsFollowTheDisplayLanguage) {
+    struct Case {
+        LANGID language;
+        const wchar_t* caption;
+        std::vector<std::wstring> texts;
+    } const cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+         L"Windows",
+         {L"Select &window:", L"&Activate", L"&OK", L"&Save", L"&Close Window(s)", L"&Minimize", L"&Help"}},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         L"Fenster",
+         {L"&Fenster ausw\u00e4hlen:", L"&Aktivieren", L"&OK", L"&Speichern", L"Fenster s&chlie\u00dfen",
+          L"&Minimieren", L"&Hilfe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        CMFCWindowsManagerDialog dialog(frame, TRUE);
+        ASSERT_TRUE(dialog.CreateIndirect(CMFCWindowsManagerDialog::Template(TRUE), frame));
+        CString caption;
+        dialog.GetWindowText(caption);
+        EXPECT_EQ(std::wstring(caption), c.caption);
+        std::vector<std::wstring> texts;
+        for (CWnd* child = dialog.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+            CString text;
+            child->GetWindowText(text);
+            if (!text.IsEmpty() && child->GetDlgCtrlID() != static_cast<int>(CMFCWindowsManagerDialog::kWindowList))
+                texts.emplace_back(static_cast<LPCWSTR>(text));
+        }
+        EXPECT_EQ(texts, c.texts);
+        dialog.DestroyWindow();
+    }
+    platform::SetResourceLanguage(0);
+}
+
 TEST_F(WindowsDialog, ButtonsActOnTheChosenWindows) {
     CMFCWindowsManagerDialog dialog(frame);
     ASSERT_TRUE(dialog.CreateIndirect(CMFCWindowsManagerDialog::Template(FALSE), frame));

@@ -15,6 +15,7 @@
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "spectrogram-3d/ui/CoverPageControls.h"
@@ -285,6 +286,78 @@ TEST_F(Cover, TheContextMenuTextsFollowTheLanguage) {
             texts.emplace_back(text.GetString());
         }
         EXPECT_EQ(texts, c.texts) << c.language;
+    }
+    platform::SetResourceLanguage(before);
+}
+
+// The pages and their messages exist in German only: an English user sees the German texts too.
+TEST_F(Cover, ThePagesAndTheirMessagesShowTheGermanTextsInEitherLanguage) {
+    LANGID const before = platform::GetResourceLanguage();
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        CGModPropSheet* sheet = Sheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* area = orbelleuitest::ActivatePage<CGCoverSpektroPP>(*sheet);
+        auto* points = orbelleuitest::ActivatePage<CGCoverPointsPP>(*sheet);
+        auto* range = orbelleuitest::ActivatePage<CGCoverSpekBereichPP>(*sheet);
+        ASSERT_TRUE(area != nullptr && points != nullptr && range != nullptr);
+        EXPECT_EQ(area->TabText(), CString(L"Fl\u00e4chenbezeichnung"));
+        EXPECT_EQ(points->TabText(), CString(L"Fl\u00e4chendefinition"));
+        EXPECT_EQ(range->TabText(), CString(L"Wertebereich"));
+        std::vector<std::wstring> heads;
+        auto* list = static_cast<CListCtrl*>(points->GetDlgItem(CGCoverPointsPP::IdList));
+        ASSERT_NE(list, nullptr);
+        for (int column = 0; column < 3; ++column) {
+            wchar_t text[16] = {};
+            LVCOLUMNW info{};
+            info.mask = LVCF_TEXT;
+            info.pszText = text;
+            info.cchTextMax = 16;
+            ASSERT_TRUE(list->GetColumn(column, &info));
+            heads.emplace_back(text);
+        }
+        EXPECT_EQ(heads, (std::vector<std::wstring>{L"x", L"y", L"<-->"}));
+
+        messages.clear();
+        Lock(true);
+        EXPECT_FALSE(range->OnApply());
+        // The lock's end refills the page from the module: the bounds are typed after it.
+        Lock(false);
+        range->CheckDlgButton(CGCoverSpekBereichPP::IdAutomatic, BST_UNCHECKED);
+        Click(*range, CGCoverSpekBereichPP::IdAutomatic);
+        range->SetDlgItemText(CGCoverSpekBereichPP::IdYMin, L"7");
+        range->SetDlgItemText(CGCoverSpekBereichPP::IdYMax, L"7");
+        EXPECT_FALSE(range->OnApply());
+        EXPECT_EQ(messages, (std::vector<CString>{kLocked, L"Bereich ung\u00fcltig!"}));
+
+        // Another cover has the chosen file open: the question comes first, and no keeps the file.
+        CString const other = CString((folder.Path() / "other.sea").c_str());
+        {
+            CResourceList loaded(CSeaBase::MessagesSea(), L"CoverSpektroLoadedFiles");
+            CResourceEntry* line = loaded.AddLineTail();
+            ASSERT_NE(line, nullptr);
+            line->SetText(other, 0);
+        }
+        messages.clear();
+        answer = IDNO;
+        area->ChooseFile(other);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], CString(L"Achtung! Der ausgew\u00e4hlte See ist bereits durch\nein anders "
+                                       L"Fl\u00e4chendefinitions-Modul ge\u00f6ffnet.\nDies kann zu Konflikten "
+                                       L"f\u00fchren.\nWollen Sie den See dennoch \u00f6ffnen?"));
+        EXPECT_EQ(cover->SectionsFile(), sections);
+        answer = IDYES;
+        {
+            CResourceList loaded(CSeaBase::MessagesSea(), L"CoverSpektroLoadedFiles");
+            for (bool more = loaded.GotoHead(); more; more = loaded.GotoNext())
+                if (loaded.GetCurrentLine()->GetString(0) == other) {
+                    loaded.RemoveCurrent();
+                    break;
+                }
+        }
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
     platform::SetResourceLanguage(before);
 }

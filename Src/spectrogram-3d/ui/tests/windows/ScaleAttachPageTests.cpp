@@ -17,6 +17,8 @@
 #include "FacettaTestSupport.h"
 #include "PageRendering.h"
 #include "SeaTestSupport.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 
@@ -177,6 +179,101 @@ TEST_F(ScaleAttachPage, TheSurfacePagesTakeTheirRangesAndListTheSixMaps) {
     CString precision;
     limits->GetDlgItemText(COglSurface::IdPrecision, precision);
     EXPECT_EQ(precision, CString(L"9"));
+}
+
+// A page's labels in order, and the texts of its buttons by id.
+struct PageTexts {
+    wchar_t const* tab;
+    std::vector<std::wstring> labels;
+    std::vector<std::pair<int, std::wstring>> buttons;
+};
+
+void ExpectTexts(CPropertyPage& page, PageTexts const& expected) {
+    EXPECT_EQ(std::wstring(page.TabText()), expected.tab);
+    std::vector<std::wstring> labels;
+    for (CWnd* child = page.GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+        if (child->GetDlgCtrlID() == 0xFFFF) {
+            CString text;
+            child->GetWindowText(text);
+            labels.emplace_back(text.GetString());
+        }
+    EXPECT_EQ(labels, expected.labels) << expected.tab;
+    for (auto const& [id, text] : expected.buttons) {
+        CString shown;
+        page.GetDlgItemText(id, shown);
+        EXPECT_EQ(std::wstring(shown), text) << id;
+    }
+}
+
+// The pages exist in German only: an English user sees the German texts too.
+TEST_F(ScaleAttachPage, TheThreeDAndAttachPagesShowTheirGermanTextsInEitherLanguage) {
+    std::vector<std::pair<int, std::wstring>> viewButtons = {{COglViewPage::IdBottomUp, L"unten-oben"},
+                                                             {COglViewPage::IdLeftRight, L"links-rechts"},
+                                                             {COglViewPage::IdReset, L"Werte zur\u00fccksetzen"},
+                                                             {1055, L"+"},
+                                                             {1056, L"-"}};
+    for (auto const& row : COglViewPage::kLabelIds) {
+        viewButtons.emplace_back(row[0], L"am unteren Ende");
+        viewButtons.emplace_back(row[1], L"am oberen Ende");
+    }
+    PageTexts const view{L"Ansicht",
+                         {L"Position", L"Drehwinkel", L"Verzerrung", L"X-Achse", L"Y-Achse", L"Z-Achse",
+                          L"Orientierung", L"Position der Bezeichnerfl\u00e4chen", L"X", L"Y", L"Z",
+                          L"Die meisten Werte lassen sich auch mit Maus \u00e4ndern"},
+                         viewButtons};
+    std::vector<std::wstring> const surfaceLabels = {L"Transparenz [%]", L"Farbtabelle", L"Genauigkeit",
+                                                     L"Wertebereich: 1-15.\n1: genau, 15: ungenau"};
+    std::vector<std::pair<int, std::wstring>> const surfaceButtons = {
+        {COglSurface::IdAreas, L"Fl\u00e4che"},
+        {COglSurface::IdLines, L"Linien"},
+        {COglSurface::IdPoints, L"Punkte"},
+        {COglSurface::IdNormals, L"Fl\u00e4chen-Normalen"}};
+    std::vector<std::pair<int, std::wstring>> attachButtons;
+    for (auto const& row : Attach::kRowIds)
+        for (auto const& [column, axis] : {std::pair{1, L"X"}, {2, L"Y"}, {3, L"Z"}})
+            attachButtons.emplace_back(row[static_cast<size_t>(column)], axis);
+    PageTexts const attach{
+        L"Skalierung verbinden",
+        {L"wie Modul:", L"dessen Achse:", L"Anpassungsfaktor:", L"verschoben um:", L"x-Achse", L"y-Achse", L"z-Achse"},
+        attachButtons};
+
+    LANGID const before = platform::GetResourceLanguage();
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        sheet = nullptr;
+        auto* viewPage = Open<COglViewPage>();
+        ASSERT_NE(viewPage, nullptr);
+        ExpectTexts(*viewPage, view);
+        auto* surfacePage = Open<COglSurfacePage>();
+        ASSERT_NE(surfacePage, nullptr);
+        ExpectTexts(*surfacePage, {L"Darstellung", surfaceLabels, surfaceButtons});
+        auto* limits = Open<COglSurfacePage>(1);
+        ASSERT_NE(limits, nullptr);
+        ExpectTexts(*limits, {L"Grenzfl\u00e4che", surfaceLabels, surfaceButtons});
+        auto* attachPage = Open<Attach>();
+        ASSERT_NE(attachPage, nullptr);
+        ExpectTexts(*attachPage, attach);
+
+        std::vector<CString> messages;
+        platform::MessageBoxHook const previous =
+            platform::SetMessageBoxHook([&messages](CString const& text, CString const&, UINT) {
+                messages.push_back(text);
+                return IDOK;
+            });
+        surfacePage = Open<COglSurfacePage>();
+        surfacePage->SetDlgItemText(COglSurface::IdTransparency, L"101");
+        EXPECT_FALSE(surfacePage->OnApply());
+        surfacePage->SetDlgItemText(COglSurface::IdTransparency, L"50");
+        surfacePage->SetDlgItemText(COglSurface::IdPrecision, L"16");
+        EXPECT_FALSE(surfacePage->OnApply());
+        platform::SetMessageBoxHook(previous);
+        EXPECT_EQ(messages, (std::vector<CString>{L"Transparenz [%]: 0 ... 100", L"Wertebereich: 1-15."}));
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(before);
 }
 
 }  // namespace
