@@ -1309,7 +1309,7 @@ std::string CGtrArchivPresent::ListenExportText() const {
 void CGtrArchivPresent::ListenExport() {
     platform::SaveFileRequest request;
     request.fileName = PellionLoadString(26) + L".htm";
-    request.filter = L"Html files (*.htm)|*.htm|All files (*.*)|*.*||";
+    request.filter = PellionLoadString(pellion_text::HtmlDateiFilter);
     request.title = PellionLoadString(44);
     request.initialFolder = platform::UserFolderOf(L"C:\\tmp");
     request.defaultExtension = L"htm";

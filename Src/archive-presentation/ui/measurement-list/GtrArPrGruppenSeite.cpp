@@ -365,7 +365,7 @@ void CGtrArPrGruppenSeite::ListenExport(CMessungGruppe* g) {
     }
     platform::SaveFileRequest request;
     request.fileName = g->Name() + L".htm";
-    request.filter = L"Html files (*.htm)|*.htm|All files (*.*)|*.*||";
+    request.filter = PellionLoadString(pellion_text::HtmlDateiFilter);
     request.title = PellionLoadString(44);
     request.initialFolder = platform::UserFolderOf(L"C:\\tmp");
     request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;
