@@ -153,7 +153,7 @@ int CDatenBox::KontextMenueErgaenzen(CMenu* menu) {
     fenster->InsertMenuEntry(menu, -1, MenueExport, PellionLoadString(pellion_text::ExcelExport));
     ++hinzu;
     if (HatDatenGeladen(true)) {
-        fenster->InsertMenuEntry(menu, -1, MenueExportFilter, L"Export Filter...");
+        fenster->InsertMenuEntry(menu, -1, MenueExportFilter, PellionLoadString(pellion_text::MenueExportFilter));
         ++hinzu;
     } else {
         fenster->DisableMenuEntry(menu, MenueExport);

@@ -201,7 +201,7 @@ int CDatenBoxBerichte::TextBoxBeliefern(CGTextBox* modul, int) {
     case 13: modul->SetTextStr(langerBericht); return 1;
     case 14: modul->SetTextStr(fehlerBericht); return 1;
     case BtAlleBerichte: modul->SetTextStr(alleBerichte); return 1;
-    default: modul->SetTextStr(L"Unbekannter Subtyp in CDatenBoxBerichte!"); return 0;
+    default: modul->SetTextStr(PellionLoadString(pellion_text::BerichteUnbekannterSubtyp)); return 0;
     }
 }
 

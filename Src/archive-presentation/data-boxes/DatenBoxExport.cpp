@@ -190,9 +190,7 @@ int CDatenBox::ExportInVerzeichnis(CString const& pfad, int format, int anordnun
     std::filesystem::path const nativ = ExportNativ(ordner);
     std::filesystem::create_directories(nativ, fehler);
     if (!std::filesystem::is_directory(nativ, fehler)) {
-        CString text;
-        text.Format(L"Could not create export directory '%s'", ordner.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        AfxMessageBox(PellionFormatString(pellion_text::ExportOrdnerFehler, ordner), MB_OK | MB_ICONSTOP);
         return 0;
     }
 

@@ -1,5 +1,6 @@
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 
 #include "archive/CurveStore.h"
@@ -194,7 +195,7 @@ bool CDatenBoxZKT::DatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* ref
                                                               k.Location().GetString(), k.Instrument().GetString(),
                                                               k.Parameter().GetString(), k.Sensor().GetString());
     } else {
-        AfxMessageBox(L"Unbekannter Subtyp in CDatenBoxZKT::DatenBeschaffen()!", MB_ICONSTOP);
+        AfxMessageBox(PellionLoadString(pellion_text::ZktUnbekannterSubtyp), MB_ICONSTOP);
         return false;
     }
     if (speicher == nullptr)

@@ -22,7 +22,8 @@ int CDatenBoxZKT::KontextMenueErgaenzen(CMenu* menu) {
     if (HatDaten(false) && (untertyp == 7 || untertyp == 8)) {
         fenster->InsertMenuEntry(menu, anzahl > 0 ? -1 : position, MenueExtraktion, PellionLoadString(297));
         ++anzahl;
-        fenster->InsertMenuEntry(menu, -1, MenueZwischenablage, L"Clipboard Export");
+        fenster->InsertMenuEntry(menu, -1, MenueZwischenablage,
+                                 PellionLoadString(pellion_text::MenueZwischenablageExport));
     }
     return anzahl;
 }

@@ -543,7 +543,7 @@ void CGtrArPrListe::Woher() {
         return;
     }
     if (m->PkIdent() < 1) {
-        AfxMessageBox(L"No information (?!)", MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(PellionLoadString(pellion_text::KeineInformation), MB_OK | MB_ICONINFORMATION);
         return;
     }
     CString file;
@@ -562,16 +562,16 @@ void CGtrArPrListe::DatenUebertragen() {
         if (m_messungen->Messung(i)->IstMarkiert())
             quelle = m_messungen->Messung(i);
     if (quelle == nullptr) {
-        AfxMessageBox(L"Als Quelle muss eine Messung markiert werden (gr\u00fcner Pfeil)", MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::QuelleMarkieren), MB_OK);
         return;
     }
     CMessungReferenz* ziel = Fokus();
     if (ziel == nullptr) {
-        AfxMessageBox(L"Als Ziel muss eine Messung hervorgehoben werden (blaue Kugel)", MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::ZielHervorheben), MB_OK);
         return;
     }
     if (ziel == quelle) {
-        AfxMessageBox(L"Quelle und Ziel m\u00fcssen verschieden sein.\n(logisch, oder?)", MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::QuelleGleichZiel), MB_OK);
         return;
     }
     m_module->SpezialDatenTransfer(ziel, quelle);
@@ -601,10 +601,7 @@ void CGtrArPrListe::BasisEigenschaftenAendern() {
     if (archiv.empty() && datenbank == 0)
         return;
     if (datenbank > 0)
-        AfxMessageBox(
-            L"Einige der selektierten Messungen stammen aus einer Datenbank.\nDeren Eigenschaften k\u00f6nnen "
-            L"auf diese Weise nicht ge\u00e4ndert werden.",
-            MB_OK | MB_ICONWARNING);
+        AfxMessageBox(PellionLoadString(pellion_text::EigenschaftenAusDatenbank), MB_OK | MB_ICONWARNING);
     if (archiv.empty())
         return;
     CGtrExtraktor& reader = *m_module->Extraktor();
@@ -764,9 +761,9 @@ int CGtrArPrListe::ArchivExportierenNach(std::vector<CMessungReferenz*> const& m
                 length = quelle->InSpeicherKopieren(m->StartImFile(), buffer, size);
             } catch (int failure) {
                 if (failure == 1)
-                    AfxMessageBox(L"Extaktions-Datei nicht ge\u00f6ffnet!", MB_OK);
+                    AfxMessageBox(PellionLoadString(pellion_text::ExtraktionsDateiNichtOffen), MB_OK);
                 else
-                    AfxMessageBox(archiv + L" Lesefehler!\n", MB_OK);
+                    AfxMessageBox(archiv + PellionLoadString(pellion_text::Lesefehler), MB_OK);
                 continue;
             }
             if (length <= 0)
@@ -843,9 +840,7 @@ void CGtrArPrListe::LoeschenAusArchiven() {
             ++datenbank;
     }
     if (datenbank > 0)
-        AfxMessageBox(L"Einige der selektierten Messungen stammen aus einer SQL-Abfrage.\nDiese k\u00f6nnen nicht "
-                      L"aus ihrem Archiv gel\u00f6scht werden.",
-                      MB_OK | MB_ICONWARNING);
+        AfxMessageBox(PellionLoadString(pellion_text::LoeschenAusAbfrage), MB_OK | MB_ICONWARNING);
     if (archiv.empty()) {
         AfxMessageBox(PellionLoadString(37), MB_OK | MB_ICONERROR);
         return;
@@ -924,21 +919,21 @@ void CGtrArPrListe::LookupParams(int mode, CString const& prefix, CResourceSea* 
 // ---- menu and keys ---------------------------------------------------------------------------
 
 std::vector<CGtrArPrListe::MenueEintrag> CGtrArPrListe::KontextMenue(bool extended) const {
-    CString const markieren = L"Markieren/Allgemeines";
-    CString const gruppieren = L"Gruppieren";
-    CString const archiv = L"Archiv-Arbeiten";
+    CString const markieren = PellionLoadString(pellion_text::MenueMarkierenAllgemeines);
+    CString const gruppieren = PellionLoadString(pellion_text::MenueGruppieren);
+    CString const archiv = PellionLoadString(pellion_text::MenueArchivArbeiten);
     std::vector<MenueEintrag> menu{
-        {L"", 32788, L"Diese Messung(en) &markieren"},
-        {L"", 32775, L"Zu den Markierten hinzunehmen"},
-        {L"", 32780, L"Markierungen aufheben"},
-        {markieren, 32779, L"Alle markieren"},
-        {markieren, 32793, L"Mit Filter markieren..."},
-        {markieren, 32778, L"Markierung umkehren"},
-        {markieren, 32810, L"Markierte gruppieren"},
-        {markieren, 32782, L"Markierte ausblenden"},
-        {markieren, 32829, L"Markierte exportieren"},
-        {gruppieren, 32802, L"L\u00f6sen"},
-        {gruppieren, 32803, L"Neu..."},
+        {L"", 32788, PellionLoadString(pellion_text::MenueNurDieseMarkieren)},
+        {L"", 32775, PellionLoadString(pellion_text::MenueZuMarkiertenHinzu)},
+        {L"", 32780, PellionLoadString(pellion_text::MenueMarkierungenAufheben)},
+        {markieren, 32779, PellionLoadString(pellion_text::MenueAlleMarkieren)},
+        {markieren, 32793, PellionLoadString(pellion_text::MenueMitFilterMarkieren)},
+        {markieren, 32778, PellionLoadString(pellion_text::MenueMarkierungUmkehren)},
+        {markieren, 32810, PellionLoadString(pellion_text::MenueMarkierteGruppieren)},
+        {markieren, 32782, PellionLoadString(pellion_text::MenueMarkierteAusblenden)},
+        {markieren, 32829, PellionLoadString(pellion_text::MenueMarkierteExportieren)},
+        {gruppieren, 32802, PellionLoadString(pellion_text::MenueLoesen)},
+        {gruppieren, 32803, PellionLoadString(pellion_text::MenueNeuGruppe)},
     };
     unsigned gruppen = 0;
     if (m_messungen != nullptr)
@@ -948,19 +943,19 @@ std::vector<CGtrArPrListe::MenueEintrag> CGtrArPrListe::KontextMenue(bool extend
         menu.push_back({gruppieren, 0, L""});
         menu.push_back({gruppieren, 30113, PellionLoadString(313)});
     }
-    menu.push_back({L"", 32776, L"Selektierte &Ausblenden"});
-    menu.push_back({L"", 32781, L"Ausblenden aufheben"});
-    menu.push_back({L"", 32785, L"Aus Liste l\u00f6schen"});
-    menu.push_back({archiv, 32787, L"Archiv-Export..."});
-    menu.push_back({archiv, 32789, L"L\u00f6schen aus Archiv(en)"});
-    menu.push_back({archiv, 32795, L"\"Weitere Informationen\" bearbeiten"});
+    menu.push_back({L"", 32776, PellionLoadString(pellion_text::MenueSelektierteAusblenden)});
+    menu.push_back({L"", 32781, PellionLoadString(pellion_text::MenueAusblendenAufheben)});
+    menu.push_back({L"", 32785, PellionLoadString(pellion_text::MenueAusListeLoeschen)});
+    menu.push_back({archiv, 32787, PellionLoadString(pellion_text::MenueArchivExport)});
+    menu.push_back({archiv, 32789, PellionLoadString(pellion_text::MenueLoeschenAusArchiven)});
+    menu.push_back({archiv, 32795, PellionLoadString(pellion_text::MenueWeitereInfosBearbeiten)});
     if (extended) {
-        menu.push_back({archiv, 32791, L"Daten \u00fcbertragen"});
-        menu.push_back({archiv, 23100, L"Basis-Eigenschaften \u00e4ndern"});
+        menu.push_back({archiv, 32791, PellionLoadString(pellion_text::MenueDatenUebertragen)});
+        menu.push_back({archiv, 23100, PellionLoadString(pellion_text::MenueBasisEigenschaften)});
     }
-    menu.push_back({L"", 32777, L"Woher?"});
-    menu.push_back({L"", 23101, L"Excel-Export der Liste"});
-    menu.push_back({L"", 32830, L"Messung-Kurzinformation"});
+    menu.push_back({L"", 32777, PellionLoadString(pellion_text::MenueWoher)});
+    menu.push_back({L"", 23101, PellionLoadString(pellion_text::MenueListenExport)});
+    menu.push_back({L"", 32830, PellionLoadString(pellion_text::MenueKurzinformation)});
     return menu;
 }
 

@@ -24,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -362,7 +363,9 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
     progress.reset();
 
     if (doppelte > 0)
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%d doppelte Messungen ignoriert.\n", doppelte);
+        PrWin::Output(
+            PrWin::CatInternal, PrWin::StyleLine, L"%s\n",
+            PellionFormatString(pellion_text::DoppelteIgnoriert, std::to_wstring(doppelte).c_str()).GetString());
     else if (gelesen == 0)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", PellionFormatString(117, path).GetString());
     return gelesen;

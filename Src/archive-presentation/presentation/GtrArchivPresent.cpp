@@ -593,10 +593,7 @@ std::unique_ptr<CResourceSea> CGtrArchivPresent::ApplicationSeeAusleihen(CString
     folder = platform::FromNativePath(std::filesystem::path(platform::NativePath(baseFile)).parent_path().string());
     CString applicationFile;
     if (base->Lookup(kNurLesen, L"ApplicationFile", L"%s", &applicationFile) <= 0 || applicationFile.IsEmpty()) {
-        CString text;
-        text.Format(L"Fehler beim 'Ausleihen' von %s:\nEintrag 'ApplicationFile' nicht gefunden!",
-                    baseFile.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        AfxMessageBox(PellionFormatString(pellion_text::AusleihenOhneAnwendung, baseFile), MB_OK | MB_ICONERROR);
         return nullptr;
     }
     CString const applicationPath = Absolut(applicationFile, folder);
@@ -610,9 +607,7 @@ std::unique_ptr<CResourceSea> CGtrArchivPresent::ApplicationSeeAusleihen(CString
         CString const localsPath = Absolut(localsFile, folder);
         if (!std::filesystem::exists(std::filesystem::path(platform::NativePath(localsPath))) ||
             !application->MergeFile(localsPath, true)) {
-            CString text;
-            text.Format(L"Cannot open borrowed 'locals' file\n%s.", localsPath.GetString());
-            AfxMessageBox(text, MB_OK | MB_ICONERROR);
+            AfxMessageBox(PellionFormatString(pellion_text::LocalsNichtOffen, localsPath), MB_OK | MB_ICONERROR);
         }
     }
     if (CResourceSea* messages = CSeaBase::MessagesSea())
@@ -671,10 +666,7 @@ bool CGtrArchivPresent::ProjektZumRapportAusleihen(CString const& text) {
     for (auto const& [rapport, baseFile] : m_geliehenRapports)
         if (rapport == key)
             return ProjektAusleihen(baseFile);
-    CString meldung;
-    meldung.Format(L"Projekt zum Rapport %s ist nicht bekannt.\nBitte im Applikationssee nachtragen.",
-                   name.GetString());
-    AfxMessageBox(meldung, MB_OK | MB_ICONERROR);
+    AfxMessageBox(PellionFormatString(pellion_text::ProjektZumRapportUnbekannt, name), MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -803,21 +795,21 @@ bool CGtrArchivPresent::ArchivSpeichernDateinamenFragen(unsigned titleId, CStrin
 bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungReferenz* source) {
     CString sourceFile;
     if (source == nullptr || source->ArchivId() < 0 || (sourceFile = ArchivNameZu(source->ArchivId())).IsEmpty()) {
-        AfxMessageBox(L"Fehler: Quelle kommt nicht aus einem Archiv.", MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::QuelleOhneArchiv), MB_OK);
         return false;
     }
     CGtrExtraktor& quelle = *Extraktor2();
     bool const vorher = quelle.ExceptionsWerfen(false);
     if (!quelle.ArchivOeffnen(sourceFile, nullptr)) {
         quelle.ExceptionsWerfen(vorher);
-        AfxMessageBox(CString(L"Fehler: Quell-Archiv nicht ge\u00f6ffnet:\n") + sourceFile, MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::QuellArchivNichtOffen) + sourceFile, MB_OK);
         return false;
     }
     CString targetFile;
     if (target == nullptr || target->ArchivId() < 0 || (targetFile = ArchivNameZu(target->ArchivId())).IsEmpty()) {
         quelle.ArchivSchliessen();
         quelle.ExceptionsWerfen(vorher);
-        AfxMessageBox(L"Fehler: Ziel kommt nicht aus einem Archiv.", MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::ZielOhneArchiv), MB_OK);
         return false;
     }
     CGtrChunkInfo quellEintrag;
@@ -833,12 +825,12 @@ bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungR
     quelle.ArchivSchliessen();
     quelle.ExceptionsWerfen(vorher);
     if (!gelesen) {
-        AfxMessageBox(L"Fehler bei der Kopier-Operation.", MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::KopierFehler), MB_OK);
         return false;
     }
     CGtrExtraktor& ziel = *m_extraktor;
     if (!ziel.ArchivOeffnenLS(targetFile, false)) {
-        AfxMessageBox(CString(L"Fehler: Ziel-Archiv nicht ge\u00f6ffnet:\n") + targetFile, MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::ZielArchivNichtOffen) + targetFile, MB_OK);
         return false;
     }
     CGtrChunkInfo zielEintrag;
@@ -869,7 +861,7 @@ bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungR
         }
         DatenInhaltEinlesen(target, targetFile, nullptr);
     } else {
-        AfxMessageBox(L"Fehler bei der Kopier-Operation.", MB_OK);
+        AfxMessageBox(PellionLoadString(pellion_text::KopierFehler), MB_OK);
     }
     ListeNeuDarstellen(false);
     return uebernommen;
@@ -879,9 +871,7 @@ bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
     CString file;
     if (measurement == nullptr || measurement->ArchivId() < 0 ||
         (file = ArchivNameZu(measurement->ArchivId())).IsEmpty()) {
-        AfxMessageBox(L"Diese Messung stammt nicht aus einer Archiv-Datei.\nDie Operation kann nicht durchgef\u00fchrt "
-                      L"werden.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(PellionLoadString(pellion_text::NichtAusArchiv), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     CGtrExtraktor& reader = *m_extraktor;
@@ -1096,7 +1086,7 @@ bool CGtrArchivPresent::ArchivNamenNennen(CMessungReferenz const* measurement, C
 }
 
 void CGtrArchivPresent::ArchivKurvenEditorRufen() {
-    AfxMessageBox(L"This tool is no longer available.", MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(PellionLoadString(pellion_text::WerkzeugEntfallen), MB_OK | MB_ICONINFORMATION);
 }
 
 void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
@@ -1319,7 +1309,7 @@ std::string CGtrArchivPresent::ListenExportText() const {
 void CGtrArchivPresent::ListenExport() {
     platform::SaveFileRequest request;
     request.fileName = PellionLoadString(26) + L".htm";
-    request.filter = L"Html files (*.htm)|*.htm|All files (*.*)|*.*||";
+    request.filter = PellionLoadString(pellion_text::HtmlDateiFilter);
     request.title = PellionLoadString(44);
     request.initialFolder = platform::UserFolderOf(L"C:\\tmp");
     request.defaultExtension = L"htm";

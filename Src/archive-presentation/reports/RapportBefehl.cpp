@@ -1,5 +1,6 @@
 #include "archive-presentation/reports/RapportBefehl.h"
 
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/reports/RapportFenster.h"
 
 #include "Bellcove/PrWin.h"
@@ -542,7 +543,7 @@ int ParameterDefinitionLesen(CString const& text, CRapportVariablenListe& liste,
         int const anfang = position + klammer;
         int const gleich = text.Find(L'=', anfang);
         if (gleich < 0 || gleich + 1 >= laenge) {
-            rapport::MeldungZeigen(L"Syntax-Fehler in Rapport-Parameter-Definition:\n" + text,
+            rapport::MeldungZeigen(PellionLoadString(pellion_text::ParameterSyntaxFehler) + text,
                                    rapport::RapportFenster::Warnung);
             break;
         }

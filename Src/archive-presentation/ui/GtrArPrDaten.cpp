@@ -3,6 +3,7 @@
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/data-page/DatenAuflistung.h"
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
@@ -184,20 +185,14 @@ const platform::ui::ImageResourceRegistration g_zustandsBilder(platform::ui::Ima
                                                                CGtrArPrDaten::kZustandsBilderId,
                                                                g_zustandsBilderXpm.data(), g_zustandsBilderXpm.size());
 
-CString DatenMitName(wchar_t const* muster, CString const& name) {
-    CString text(muster);
-    text.Replace(L"%1", name);
-    return text;
-}
-
 // The three buttons' captions and tool tips, %1 the box name.
 struct KnopfText {
     int id;
-    wchar_t const* muster;
+    unsigned muster;
 };
-constexpr KnopfText kKnopfTexte[] = {{CGtrArPrDaten::IdDarstellenIn, L"'%1' darstellen in..."},
-                                     {CGtrArPrDaten::IdWegwischen, L"'%1' wegwischen"},
-                                     {CGtrArPrDaten::IdAnzeigen, L"'%1' anzeigen"}};
+constexpr KnopfText kKnopfTexte[] = {{CGtrArPrDaten::IdDarstellenIn, pellion_text::DarstellenInName},
+                                     {CGtrArPrDaten::IdWegwischen, pellion_text::WegwischenName},
+                                     {CGtrArPrDaten::IdAnzeigen, pellion_text::AnzeigenName}};
 
 bool DatenHatZuordnungen(CDatenBox const* box) { return box->graphZuordnungen.GetCount() > 0; }
 
@@ -402,7 +397,7 @@ BOOL CGtrArPrDaten::OnInitDialog() {
     m_tips.Activate(TRUE);
     for (KnopfText const& k : kKnopfTexte)
         if (CWnd* knopf = GetDlgItem(k.id))
-            m_tips.AddTool(knopf, DatenMitName(k.muster, L"Inhalt"));
+            m_tips.AddTool(knopf, PellionFormatString(k.muster, L"Inhalt"));
     for (int id : {int(IdDarstellenIn), int(IdAnzeigen), int(IdWegwischen), int(IdFilterGruppe), int(IdAlle),
                    int(IdNurMarkierte), int(IdNurUnmarkierte), int(IdGrenzen), int(IdNurLetzteGrenze), int(IdRekursiv),
                    int(IdAuswerten)})
@@ -501,7 +496,7 @@ void CGtrArPrDaten::OnSelchangedBaum(NMHDR*, LRESULT* ergebnis) {
 void CGtrArPrDaten::KnoepfeBenennen(CString const& name) {
     for (KnopfText const& k : kKnopfTexte)
         if (CWnd* knopf = GetDlgItem(k.id)) {
-            CString const text = DatenMitName(k.muster, name);
+            CString const text = PellionFormatString(k.muster, name);
             knopf->SetWindowText(text);
             if (m_tips.GetSafeHwnd() != nullptr)
                 m_tips.UpdateTipText(text, knopf);
@@ -556,7 +551,7 @@ void CGtrArPrDaten::Ansagen(int aktion) {
 }
 
 void CGtrArPrDaten::KeineDaten(CDatenBox* box) {
-    CString const text = DatenMitName(L"%1: keine Daten vorhanden.", box->PfadName());
+    CString const text = PellionFormatString(pellion_text::KeineDaten, box->PfadName());
     if (m_module != nullptr && m_module->RapportLaeuft())
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s\n", text.GetString());
     else
@@ -612,14 +607,14 @@ void CGtrArPrDaten::BoxAnzeigen(CDatenBox* box, int flags, bool interaktiv) {
     } else if (n == -1) {
         if (!interaktiv)
             return;
-        wchar_t const* const text = L"Es sind keine Daten anzuzeigen, weil \"nur markierte zeigen\"\n"
-                                    L"eingeschaltet, aber keine Messung markiert ist, oder umgekehrt.";
+        CString const text = PellionLoadString(pellion_text::NurMarkierteOhneMarken);
         if (m_module->RapportLaeuft())
-            PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s: %s\n", box->PfadName().GetString(), text);
+            PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s: %s\n", box->PfadName().GetString(),
+                          text.GetString());
         else
             AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
     } else {
-        AfxMessageBox(DatenMitName(L"%1:\nFehler beim Laden der Daten!", box->PfadName()), MB_OK | MB_ICONERROR);
+        AfxMessageBox(PellionFormatString(pellion_text::DatenLadenFehler, box->PfadName()), MB_OK | MB_ICONERROR);
     }
 }
 

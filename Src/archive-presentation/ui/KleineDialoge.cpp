@@ -46,26 +46,22 @@ const DialogTemplate kNamenVorlage{kPopup,
 const platform::ui::DialogTemplateRegistration g_namenVorlage(N::kTemplateId, kNamenVorlage);
 
 using Z = CNamenszusatzFragenDialog;
-const DialogTemplate kZusatzVorlage{
-    kPopup,
-    0,
-    0,
-    0,
-    250,
-    100,
-    MAKEINTRESOURCEW(42043),
-    nullptr,
-    0,
-    {
-        {WC_STATIC, 1000, MAKEINTRESOURCEW(42044), WS_VISIBLE, 7, 7, 236, 18},
-        {WC_EDIT, Z::IdZusatz, L"", kEdit, 7, 28, 236, 13},
-        {WC_STATIC, 1001,
-         L"(Alle Daten-Eintr\u00e4ge im Inhaltsbaum erhalten diesen Namenszusatz und werden dadurch von entspre- "
-         L"chenden Eintr\u00e4gen anderer Messungen separiert.)",
-         WS_VISIBLE, 7, 46, 236, 28},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), kStandard, 132, 79, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42011), kKnopf, 192, 79, 50, 14},
-    }};
+const DialogTemplate kZusatzVorlage{kPopup,
+                                    0,
+                                    0,
+                                    0,
+                                    250,
+                                    100,
+                                    MAKEINTRESOURCEW(42043),
+                                    nullptr,
+                                    0,
+                                    {
+                                        {WC_STATIC, 1000, MAKEINTRESOURCEW(42044), WS_VISIBLE, 7, 7, 236, 18},
+                                        {WC_EDIT, Z::IdZusatz, L"", kEdit, 7, 28, 236, 13},
+                                        {WC_STATIC, 1001, MAKEINTRESOURCEW(42210), WS_VISIBLE, 7, 46, 236, 28},
+                                        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), kStandard, 132, 79, 50, 14},
+                                        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42011), kKnopf, 192, 79, 50, 14},
+                                    }};
 const platform::ui::DialogTemplateRegistration g_zusatzVorlage(Z::kTemplateId, kZusatzVorlage);
 
 using O = OrdnerLadenFortschrittDialog;

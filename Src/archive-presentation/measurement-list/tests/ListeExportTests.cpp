@@ -276,7 +276,7 @@ TEST_F(ListeExport, DeletingMarksTheTestsDeletedAndRemovesAnArchiveLeftEmpty) {
     Liste().LoeschenAusArchiven();
     ASSERT_EQ(m_boxen.size(), 2u);
     EXPECT_EQ(m_boxen[0].text, L"Einige der selektierten Messungen stammen aus einer SQL-Abfrage.\nDiese k\u00f6nnen "
-                               L"nicht aus ihrem Archiv gel\u00f6scht werden.");
+                               L"nicht als Archiv exportiert werden.");
     EXPECT_EQ(m_boxen[0].typ & MB_ICONMASK, unsigned(MB_ICONWARNING));
     EXPECT_EQ(m_boxen[1].text,
               L"Sollen die selektierten Messungen ENDG\u00dcLTIG \naus dem Archiv gel\u00f6scht werden?");
@@ -389,6 +389,47 @@ TEST_F(ListeExport, TheExtendedMenuOnlyWithCtrlAndShift) {
     EXPECT_FALSE(Liste().Taste(0x27));
     EXPECT_EQ(Liste().Fokus(), Liste().MessungInZeile(1));
     EXPECT_FALSE(Liste().Taste('Q'));
+}
+
+TEST_F(ListeExport, TheContextMenuHasItsGermanTextsInEveryLanguage) {
+    std::vector<CGtrArPrListe::MenueEintrag> const erwartet{
+        {L"", 32788, L"Diese Messung(en) &markieren"},
+        {L"", 32775, L"Zu den Markierten hinzunehmen"},
+        {L"", 32780, L"Markierungen aufheben"},
+        {L"Markieren/Allgemeines", 32779, L"Alle markieren"},
+        {L"Markieren/Allgemeines", 32793, L"Mit Filter markieren..."},
+        {L"Markieren/Allgemeines", 32778, L"Markierung umkehren"},
+        {L"Markieren/Allgemeines", 32810, L"Markierte gruppieren"},
+        {L"Markieren/Allgemeines", 32782, L"Markierte ausblenden"},
+        {L"Markieren/Allgemeines", 32829, L"Markierte exportieren"},
+        {L"Gruppieren", 32802, L"L\u00f6sen"},
+        {L"Gruppieren", 32803, L"Neu..."},
+        {L"", 32776, L"Selektierte &Ausblenden"},
+        {L"", 32781, L"Ausblenden aufheben"},
+        {L"", 32785, L"Aus Liste l\u00f6schen"},
+        {L"Archiv-Arbeiten", 32787, L"Archiv-Export..."},
+        {L"Archiv-Arbeiten", 32789, L"L\u00f6schen aus Archiv(en)"},
+        {L"Archiv-Arbeiten", 32795, L"\"Weitere Informationen\" bearbeiten"},
+        {L"Archiv-Arbeiten", 32791, L"Daten \u00fcbertragen"},
+        {L"Archiv-Arbeiten", 23100, L"Basis-Eigenschaften \u00e4ndern"},
+        {L"", 32777, L"Woher?"},
+        {L"", 23101, L"Excel-Export der Liste"},
+        {L"", 32830, L"Messung-Kurzinformation"},
+    };
+    for (LANGID sprache : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(sprache);
+        std::vector<CGtrArPrListe::MenueEintrag> menu;
+        {
+            pelliontest::SpracheFuerTest const gewaehlt(sprache);
+            menu = Liste().KontextMenue(true);
+        }
+        ASSERT_EQ(menu.size(), erwartet.size());
+        for (size_t i = 0; i < menu.size(); ++i) {
+            EXPECT_EQ(menu[i].popup, erwartet[i].popup) << i;
+            EXPECT_EQ(menu[i].id, erwartet[i].id) << i;
+            EXPECT_EQ(menu[i].text, erwartet[i].text) << i;
+        }
+    }
 }
 
 }  // namespace

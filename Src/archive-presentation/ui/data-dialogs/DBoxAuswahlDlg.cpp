@@ -19,29 +19,24 @@ DialogTemplate const kAuswahlVorlage{
     0,
     250,
     200,
-    L"Datenquellen wählen",
+    MAKEINTRESOURCEW(42233),
     nullptr,
     0,
     {
-        {WC_STATIC, Auswahl::IdHinweis, L"Wählen Sie aus, welche Datenquellen exportiert werden sollen:", WS_VISIBLE, 7,
-         7, 236, 10},
+        {WC_STATIC, Auswahl::IdHinweis, MAKEINTRESOURCEW(42234), WS_VISIBLE, 7, 7, 236, 10},
         {WC_LISTVIEW, Auswahl::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7,
          20, 236, 130},
-        {WC_BUTTON, Auswahl::IdExcel, L"Export-Dokument direkt mit Excel öffnen",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 156, 200, 12},
-        {WC_BUTTON, IDCANCEL, L"Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 178, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 193, 178, 50, 14},
+        {WC_BUTTON, Auswahl::IdExcel, MAKEINTRESOURCEW(42235), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 156, 200,
+         12},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42055), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 178, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 193, 178, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_auswahlVorlage(Auswahl::kTemplateId, kAuswahlVorlage);
 
 }  // namespace
 
 CDBoxAuswahlDlg::CDBoxAuswahlDlg(CObList* boxen, CDatenBox* bis, CWnd* parent)
-    : CDialog3d(PellionUiDLL, kTemplateId, parent), m_boxen(boxen), m_bis(bis) {
-    // The English caption in an English user interface.
-    if (PRIMARYLANGID(platform::GetResourceLanguage()) == LANG_ENGLISH)
-        SetDialogTitle(L"Choose data sources");
-}
+    : CDialog3d(PellionUiDLL, kTemplateId, parent), m_boxen(boxen), m_bis(bis) {}
 
 BOOL CDBoxAuswahlDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();

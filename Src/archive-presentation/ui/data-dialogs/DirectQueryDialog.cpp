@@ -200,11 +200,14 @@ void CDirectQuerySerialsDialog::DoDataExchange(CDataExchange* pDX) {
 void CDirectQuerySerialsDialog::OnOK() {
     UpdateData(TRUE);
     const bool codes = m_vorlage == kFehlercodes;
+    if (m_Liste.Find(L'\'') >= 0) {
+        Zeigen(PellionLoadString(pellion_text::ListeMitHochkomma), MB_ICONSTOP);
+        return;
+    }
     const std::vector<std::wstring> eintraege = direkt_abfrage::Eintraege(
         m_Liste.GetString(), codes ? direkt_abfrage::Liste::Fehlercodes : direkt_abfrage::Liste::Seriennummern);
     if (!direkt_abfrage::PasstInSchranke(eintraege)) {
-        Zeigen(codes ? L"Too many defect codes! (Max. text length = 8192.)"
-                     : L"Too many serial numbers! (Max. text length = 8192.)",
+        Zeigen(PellionLoadString(codes ? pellion_text::ZuVieleFehlercodes : pellion_text::ZuVieleSeriennummern),
                MB_ICONSTOP);
         return;
     }

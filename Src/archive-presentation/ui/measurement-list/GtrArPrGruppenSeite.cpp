@@ -29,6 +29,9 @@ constexpr DWORD kGruppenSeiteStil = WS_CHILD | DS_CONTROL;
 constexpr DWORD kGruppenKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kGruppenCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 
+// A text of the library's string table.
+wchar_t const* T(unsigned id) { return MAKEINTRESOURCEW(id); }
+
 using GS = CGtrArPrGruppenSeite;
 const DialogTemplate kGruppenVorlage{
     kGruppenSeiteStil,
@@ -50,30 +53,26 @@ const DialogTemplate kGruppenVorlage{
         {WC_BUTTON, GS::IdVergessen, MAKEINTRESOURCEW(42094), kGruppenKnopf, 212, 64, 80, 14},
         {WC_BUTTON, GS::IdAusblenden, MAKEINTRESOURCEW(42095), BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
          212, 81, 80, 14},
-        {WC_STATIC, GS::IdHinweis,
-         L"Damit die eingestellte Gruppen-Reihenfolge wirksam wird, m\u00fcssen Sie die \"Liste\" nach der Spalte "
-         L"'Gruppe' sortieren.",
-         0, 212, 98, 82, 40},
+        {WC_STATIC, GS::IdHinweis, MAKEINTRESOURCEW(42200), 0, 212, 98, 82, 40},
         {WC_BUTTON, GS::IdOptionen, MAKEINTRESOURCEW(42096), BS_GROUPBOX | WS_VISIBLE, 7, 140, 286, 44},
         {WC_BUTTON, GS::IdUebersteuert, MAKEINTRESOURCEW(42097), kGruppenCheck, 14, 152, 270, 10},
         {WC_BUTTON, GS::IdExklusiv, MAKEINTRESOURCEW(42098), kGruppenCheck | WS_DISABLED, 14, 166, 270, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_gruppenVorlage(GS::kTemplateId, kGruppenVorlage);
 
-const std::vector<MenuTemplateItem> kGruppenMenue{
-    {MF_POPUP,
-     0,
-     L"Gruppe",
-     {{MF_STRING, GS::MenueEigenschaften, L"Eigenschaften...", {}},
-      {MF_POPUP, 0, L"Vereinigen mit Gruppe", {{MF_SEPARATOR, 0, L"", {}}}},
-      {MF_STRING, GS::MenueLeeren, L"Gruppe leeren", {}},
-      {MF_SEPARATOR, 0, L"", {}},
-      {MF_STRING, GS::MenueMarkieren, L"Messungen markieren", {}},
-      {MF_STRING, GS::MenueEntmarkieren, L"Markierung aufheben", {}},
-      {MF_STRING, GS::MenueAusblenden, L"Messungen ausblenden", {}},
-      {MF_STRING, GS::MenueEinblenden, L"Ausblenden aufheben", {}},
-      {MF_SEPARATOR, 0, L"", {}},
-      {MF_STRING, GS::MenueExport, L"Listen-Export...", {}}}}};
+const std::vector<MenuTemplateItem> kGruppenMenue{{MF_POPUP,
+                                                   0,
+                                                   T(42201),
+                                                   {{MF_STRING, GS::MenueEigenschaften, T(42202), {}},
+                                                    {MF_POPUP, 0, T(42203), {{MF_SEPARATOR, 0, L"", {}}}},
+                                                    {MF_STRING, GS::MenueLeeren, T(42204), {}},
+                                                    {MF_SEPARATOR, 0, L"", {}},
+                                                    {MF_STRING, GS::MenueMarkieren, T(42205), {}},
+                                                    {MF_STRING, GS::MenueEntmarkieren, T(42206), {}},
+                                                    {MF_STRING, GS::MenueAusblenden, T(42207), {}},
+                                                    {MF_STRING, GS::MenueEinblenden, T(42208), {}},
+                                                    {MF_SEPARATOR, 0, L"", {}},
+                                                    {MF_STRING, GS::MenueExport, T(42209), {}}}}};
 const platform::ui::MenuTemplateRegistration g_gruppenMenue(GS::kMenueId, kGruppenMenue);
 
 using GD = CMessungGruppeDialog;
@@ -366,7 +365,7 @@ void CGtrArPrGruppenSeite::ListenExport(CMessungGruppe* g) {
     }
     platform::SaveFileRequest request;
     request.fileName = g->Name() + L".htm";
-    request.filter = L"Html files (*.htm)|*.htm|All files (*.*)|*.*||";
+    request.filter = PellionLoadString(pellion_text::HtmlDateiFilter);
     request.title = PellionLoadString(44);
     request.initialFolder = platform::UserFolderOf(L"C:\\tmp");
     request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;

@@ -347,8 +347,8 @@ void CGtrArPrRapportSeite::OnEdit() {
 
 void CGtrArPrRapportSeite::OnRapportSeeWechseln() {
     platform::OpenFileRequest frage;
-    frage.title = L"Rapport-Datei laden";
-    frage.filter = L"Rapport Files (R*.sea)|R*.sea|All Seas (*.sea)|*.sea|All Files (*.*)|*.*||";
+    frage.title = PellionLoadString(pellion_text::RapportDateiLaden);
+    frage.filter = PellionLoadString(pellion_text::RapportDateiFilter);
     frage.flags = OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN;
     frage.initialFolder = CSeaBase::DefaultPath();
     CString pfad;

@@ -157,7 +157,9 @@ TEST_F(ZusatzinfoEdit, InPlaceShorterIsTakenLongerAsksAndKeepsTheOldText) {
                              [&] { d.SendMessage(WM_COMMAND, IDOK, 0); }}),
                   IDOK);
         ASSERT_EQ(boxen.size(), 2u);
-        EXPECT_NE(boxen[0].find("behalten ihren alten Text"), std::string::npos) << boxen[0];
+        EXPECT_EQ(boxen[0], "Eine oder mehr der ge\u00e4nderten Informationen ist l\u00e4nger als\nder "
+                            "urspr\u00fcngliche Text und muss gek\u00fcrzt werden, um eine \n\"in place\"-Ersetzung "
+                            "zu erm\u00f6glichen.\n\u00c4nderungen trotzdem \u00fcbernehmen?");
         EXPECT_EQ(U(info.ZusatzInfo(L"Charge")), "ABC");
         EXPECT_EQ(U(info.ZusatzInfo(L"Werk")), "Sued");
     }
