@@ -53,15 +53,10 @@ const platform::ui::DialogTemplateRegistration g_modulationsSpektrumTemplate(CMo
 }  // namespace
 
 CModulationsSpektrumDlgWindow::CModulationsSpektrumDlgWindow(CModulationsSpektrumDlg& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 void CModulationsSpektrumDlgWindow::FillReceived() {
-    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
-    if (received == nullptr)
-        return;
-    received->ResetContent();
-    for (CString const& line : m_state.ReceivedLines())
-        received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedLines());
 }
 
 void CModulationsSpektrumDlgWindow::Refresh() {

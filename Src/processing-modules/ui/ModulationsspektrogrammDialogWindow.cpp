@@ -101,7 +101,7 @@ unsigned ModSelected(CComboBox* combo) {
 }  // namespace
 
 CModulationsspktgDialogWindow::CModulationsspktgDialogWindow(CModulationsspktgDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 void CModulationsspktgDialogWindow::FillCombos() {
     auto fill = [this](int id, auto const& values) {
@@ -162,10 +162,7 @@ void CModulationsspktgDialogWindow::FillInfo() {
 }
 
 void CModulationsspktgDialogWindow::FillReceived() {
-    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
-    received->ResetContent();
-    for (CString const& line : m_state.ReceivedLines())
-        received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedLines());
 }
 
 void CModulationsspktgDialogWindow::UpdateResolution() {

@@ -59,8 +59,7 @@ wchar_t const* const kFftResolutionItems[] = {L"1", L"2", L"4", L"8"};
 
 }  // namespace
 
-CMuxFftDialogWindow::CMuxFftDialogWindow(CMuxFftDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+CMuxFftDialogWindow::CMuxFftDialogWindow(CMuxFftDialog& state) : StateDialogWindow(kTemplateId, state) {}
 
 void CMuxFftDialogWindow::Refresh() {
     UpdateData(FALSE);
@@ -84,9 +83,7 @@ BOOL CMuxFftDialogWindow::OnInitDialog() {
     shown.set(Clavis::qParameter);
     m_key.set_visible_mask(shown);
     m_key.fill(m_state.key);
-    if (auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived)))
-        for (CString const& line : m_state.ReceivedKeyLines())
-            received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedKeyLines());
     D3dLayoutChild(IdFftParameterGroup, CEdges::TOP_LEFT_RIGHT());
     for (int id : {static_cast<int>(IdWindowing), static_cast<int>(IdCalibration), static_cast<int>(IdResolution),
                    static_cast<int>(IdPower), static_cast<int>(IdFftKeyLabel), static_cast<int>(IdKey)})

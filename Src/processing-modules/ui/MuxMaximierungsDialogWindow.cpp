@@ -56,15 +56,12 @@ const platform::ui::DialogTemplateRegistration g_maximierungsTemplate(CMuxMaximi
 }  // namespace
 
 CMuxMaximierungsDialogWindow::CMuxMaximierungsDialogWindow(CMuxMaximierungsDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 void CMuxMaximierungsDialogWindow::FillLists() {
     m_resultKey.fill(m_state.values.result_key);
     m_averageModes.Fill(m_state.values.average_modes, 0);
-    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
-    received->ResetContent();
-    for (CString const& line : m_state.ReceivedLines())
-        received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedLines());
 }
 
 void CMuxMaximierungsDialogWindow::Refresh() {
