@@ -1,7 +1,8 @@
 #pragma once
 // What the windows of the processing modules share: one window per dialog state, made at its
 // first show and ended with the state; a window over one state that hands its buttons on to it;
-// and a list box filled from a state's lines. Main thread only.
+// a list box filled from a state's lines; and result keys edited in their instrument and parameter
+// parts. Main thread only.
 
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
@@ -12,6 +13,9 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+class CClavis;
+class CQuinterCtrl;
 
 namespace tessilui {
 
@@ -78,5 +82,11 @@ inline void FillListBox(CWnd& window, int id, std::vector<CString> const& lines)
     for (CString const& line : lines)
         list->AddString(line);
 }
+
+// The key control shows the instrument and parameter parts of a result key only.
+void ShowInstrumentAndParameter(CQuinterCtrl& control);
+// The instrument and parameter edited in the control into the key. Without parameter tables the
+// control has nothing to choose from: false, and the key stays.
+bool TakeInstrumentAndParameter(CQuinterCtrl const& control, CClavis& key);
 
 }  // namespace tessilui

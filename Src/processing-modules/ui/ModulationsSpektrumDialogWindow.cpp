@@ -1,8 +1,6 @@
 #include "processing-modules/ui/ModulationsSpektrumDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "Dunmere/QtParamInstance.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -67,10 +65,7 @@ void CModulationsSpektrumDlgWindow::Refresh() {
 
 BOOL CModulationsSpektrumDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    std::bitset<6> shown;
-    shown.set(Clavis::qInstrument);
-    shown.set(Clavis::qParameter);
-    m_resultKey.set_visible_mask(shown);
+    tessilui::ShowInstrumentAndParameter(m_resultKey);
     m_resultKey.fill(m_state.values.result_key);
     FillReceived();
     for (int id :
@@ -98,9 +93,5 @@ void CModulationsSpektrumDlgWindow::DoDataExchange(CDataExchange* pDX) {
 
 void CModulationsSpektrumDlgWindow::ReadControls() {
     UpdateData(TRUE);
-    if (CQtParamInstance(nullptr).Initialized()) {
-        CClavis const edited = m_resultKey.retrieve();
-        m_state.values.result_key.Instrument(edited.Instrument());
-        m_state.values.result_key.InstrParam(edited.InstrParam());
-    }
+    tessilui::TakeInstrumentAndParameter(m_resultKey, m_state.values.result_key);
 }

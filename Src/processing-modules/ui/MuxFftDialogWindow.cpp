@@ -1,8 +1,6 @@
 #include "processing-modules/ui/MuxFftDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "Dunmere/QtParamInstance.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -78,10 +76,7 @@ BOOL CMuxFftDialogWindow::OnInitDialog() {
     fill(IdResolution, kFftResolutionItems);
     CDialog3d::OnInitDialog();
     DurchsichtigkeitBeiInaktiv(220);
-    std::bitset<6> shown;
-    shown.set(Clavis::qInstrument);
-    shown.set(Clavis::qParameter);
-    m_key.set_visible_mask(shown);
+    tessilui::ShowInstrumentAndParameter(m_key);
     m_key.fill(m_state.key);
     tessilui::FillListBox(*this, IdReceived, m_state.ReceivedKeyLines());
     D3dLayoutChild(IdFftParameterGroup, CEdges::TOP_LEFT_RIGHT());
@@ -109,9 +104,5 @@ void CMuxFftDialogWindow::DoDataExchange(CDataExchange* pDX) {
 
 void CMuxFftDialogWindow::ReadControls() {
     UpdateData(TRUE);
-    if (CQtParamInstance(nullptr).Initialized()) {
-        CClavis const edited = m_key.retrieve();
-        m_state.key.Instrument(edited.Instrument());
-        m_state.key.InstrParam(edited.InstrParam());
-    }
+    tessilui::TakeInstrumentAndParameter(m_key, m_state.key);
 }

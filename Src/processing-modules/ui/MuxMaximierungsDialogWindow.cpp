@@ -1,8 +1,6 @@
 #include "processing-modules/ui/MuxMaximierungsDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "Dunmere/QtParamInstance.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -72,10 +70,7 @@ void CMuxMaximierungsDialogWindow::Refresh() {
 BOOL CMuxMaximierungsDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     DurchsichtigkeitBeiInaktiv(220);
-    std::bitset<6> shown;
-    shown.set(Clavis::qInstrument);
-    shown.set(Clavis::qParameter);
-    m_resultKey.set_visible_mask(shown);
+    tessilui::ShowInstrumentAndParameter(m_resultKey);
     m_averageModes.Init(Clavis::qMode);
     FillLists();
     for (int id : {static_cast<int>(IdMaxSettingsGroup), static_cast<int>(IdMaxSkipLabel), static_cast<int>(IdSkip),
@@ -104,11 +99,8 @@ void CMuxMaximierungsDialogWindow::DoDataExchange(CDataExchange* pDX) {
 
 void CMuxMaximierungsDialogWindow::ReadControls() {
     UpdateData(TRUE);
-    if (!CQtParamInstance(nullptr).Initialized())
+    if (!tessilui::TakeInstrumentAndParameter(m_resultKey, m_state.values.result_key))
         return;
-    CClavis const edited = m_resultKey.retrieve();
-    m_state.values.result_key.Instrument(edited.Instrument());
-    m_state.values.result_key.InstrParam(edited.InstrParam());
     bool const changed = m_averageModes.Changes();
     m_averageModes.Retrieve(m_state.values.average_modes);
     m_state.modes_changed = m_state.modes_changed || changed;
