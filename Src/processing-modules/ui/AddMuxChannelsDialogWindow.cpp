@@ -71,7 +71,7 @@ bool AnalogChannelOf(CDescription const& description, int id) {
 }  // namespace
 
 CAddMuxChannelsDialogWindow::CAddMuxChannelsDialogWindow(CAddMuxChannelsDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state), m_balance(state.Module()) {
+    : StateDialogWindow(kTemplateId, state), m_balance(state.Module()) {
     for (int kind = SConstruction::create; kind <= SConstruction::subtract; ++kind)
         m_constructions[kind] = TessilLoadString(tessil_text::ConstructionCreate + static_cast<unsigned>(kind));
 }

@@ -2,7 +2,7 @@
 
 #include "processing-modules/AddMuxChannels.h"
 #include "processing-modules/ui/BalanceDlgWindow.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
@@ -13,7 +13,7 @@
 
 // The channel addition module's settings window: the table of mixed channels and the balance of
 // a live entry, over the dialog state the module holds.
-class TESSILUI_EXPORT CAddMuxChannelsDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CAddMuxChannelsDialogWindow : public tessilui::StateDialogWindow<CAddMuxChannelsDialog> {
 public:
     static constexpr UINT kTemplateId = 2042;
     enum : int {
@@ -43,12 +43,10 @@ protected:
     bool OnButton(int id) override;
     void OnOK() override;
     void OnCancel() override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
     void StateApply() override;
     void StateOk() override {}
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void BuildLists();
@@ -63,7 +61,6 @@ private:
     // The live balance of the destination the balance window shows into the dialog's table.
     void TakeOverBalance();
 
-    CAddMuxChannelsDialog& m_state;
     CXListCtrl m_list;
     CBalanceDlgWindow m_balance;
     std::vector<AddMuxChannelTable::iterator> m_rows;

@@ -75,7 +75,7 @@ void BlockZerteilerSetText(CWnd& window, int id, CString const& text) {
 }  // namespace
 
 CBlockZerteilerDialogWindow::CBlockZerteilerDialogWindow(CBlockZerteilerDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CBlockZerteilerDialogWindow::OnInitDialog() {
     FillCombos();

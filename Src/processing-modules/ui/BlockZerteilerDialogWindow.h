@@ -1,13 +1,13 @@
 #pragma once
 
 #include "processing-modules/BlockZerteilerModul.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "processing-modules/TessilUiExport.h"
 
 // The block splitter's settings window: block length and advance, segments, resolution and the
 // sources received, over the dialog state the module holds.
-class TESSILUI_EXPORT CBlockZerteilerDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CBlockZerteilerDialogWindow : public tessilui::StateDialogWindow<CBlockZerteilerDialog> {
 public:
     static constexpr UINT kTemplateId = 2044;
     enum : int {
@@ -34,12 +34,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
     void StateApply() override;
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void FillCombos();
@@ -47,6 +44,5 @@ private:
     void FillTexts();
     void FillSources();
 
-    CBlockZerteilerDialog& m_state;
     int m_absolute = 0;
 };

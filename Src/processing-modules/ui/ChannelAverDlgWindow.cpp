@@ -73,8 +73,7 @@ int SelectedData(CComboBox const& box, int current) {
 
 }  // namespace
 
-CChannelAverDlgWindow::CChannelAverDlgWindow(CChannelAverDlg& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+CChannelAverDlgWindow::CChannelAverDlgWindow(CChannelAverDlg& state) : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CChannelAverDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

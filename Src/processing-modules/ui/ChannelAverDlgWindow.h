@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processing-modules/ChannelAverage.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "platform/ui/ComboBox.h"
 
@@ -9,7 +9,7 @@
 
 // The channel averaging module's settings window: channel, signal and processing, over the
 // dialog state the module holds.
-class TESSILUI_EXPORT CChannelAverDlgWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CChannelAverDlgWindow : public tessilui::StateDialogWindow<CChannelAverDlg> {
 public:
     static constexpr UINT kTemplateId = 2022;
     enum : int {
@@ -27,19 +27,14 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnButton(int id) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void FillBoxes();
     void ShowProcessing();
     void EnableOptions();
 
-    CChannelAverDlg& m_state;
     CComboBox m_channel;
     CComboBox m_signal;
     int m_square = 0;

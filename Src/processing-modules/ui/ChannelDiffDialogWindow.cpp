@@ -61,8 +61,7 @@ CClavis ChannelDiffEditedKey(CQuinterCtrl const& control, CClavis const& current
 
 }  // namespace
 
-CChannelDiffDialogWindow::CChannelDiffDialogWindow(CChannelDiffDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+CChannelDiffDialogWindow::CChannelDiffDialogWindow(CChannelDiffDialog& state) : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CChannelDiffDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processing-modules/ChannelDifference.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
@@ -9,7 +9,7 @@
 
 // The channel difference module's settings window: the two sources, the result key, the relay
 // and the log, over the dialog state the module holds.
-class TESSILUI_EXPORT CChannelDiffDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CChannelDiffDialogWindow : public tessilui::StateDialogWindow<CChannelDiffDialog> {
 public:
     static constexpr UINT kTemplateId = 2043;
     enum : int {
@@ -34,17 +34,12 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnButton(int id) override;
     void OnOK() override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void EnableByActive();
 
-    CChannelDiffDialog& m_state;
     CQuinterCtrl m_source1;
     CQuinterCtrl m_source2;
     CQuinterCtrl m_result;

@@ -1,7 +1,10 @@
 #pragma once
-// What the window hooks of the processing modules share: one window per dialog state, made at its
-// first show and ended with the state, and a list box filled from a state's lines. Main thread
-// only.
+// What the windows of the processing modules share: one window per dialog state, made at its
+// first show and ended with the state; a window over one state that hands its buttons on to it;
+// a list box filled from a state's lines; and result keys edited in their instrument and parameter
+// parts. Main thread only.
+
+#include "processing-modules/ui/ProcModuleDialogWindow.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 
@@ -10,6 +13,9 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+class CClavis;
+class CQuinterCtrl;
 
 namespace tessilui {
 
@@ -47,6 +53,26 @@ private:
     std::vector<std::unique_ptr<CDialog3d>> m_retired;
 };
 
+// A settings window over a module's dialog state: titled as the state, Apply, OK and Cancel handed
+// on to the state's OnApply (a state without one has nothing to apply), OnOK and OnCancel. A
+// window overrides only the steps its state takes otherwise.
+template <class State>
+class StateDialogWindow : public CProcModuleDialogWindow {
+protected:
+    StateDialogWindow(UINT templateId, State& state)
+        : CProcModuleDialogWindow(templateId, state.DialogTitle()), m_state(state) {}
+
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void StateApply() override {
+        if constexpr (requires(State & s) { s.OnApply(); })
+            m_state.OnApply();
+    }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
+
+    State& m_state;
+};
+
 // The list box's lines become the given ones.
 inline void FillListBox(CWnd& window, int id, std::vector<CString> const& lines) {
     auto* list = static_cast<CListBox*>(window.GetDlgItem(id));
@@ -56,5 +82,11 @@ inline void FillListBox(CWnd& window, int id, std::vector<CString> const& lines)
     for (CString const& line : lines)
         list->AddString(line);
 }
+
+// The key control shows the instrument and parameter parts of a result key only.
+void ShowInstrumentAndParameter(CQuinterCtrl& control);
+// The instrument and parameter edited in the control into the key. Without parameter tables the
+// control has nothing to choose from: false, and the key stays.
+bool TakeInstrumentAndParameter(CQuinterCtrl const& control, CClavis& key);
 
 }  // namespace tessilui

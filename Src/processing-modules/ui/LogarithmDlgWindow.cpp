@@ -35,8 +35,7 @@ const platform::ui::DialogTemplateRegistration g_logarithmDialogTemplate(CLogari
 
 }  // namespace
 
-CLogarithmDlgWindow::CLogarithmDlgWindow(CLogarithmDlg& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+CLogarithmDlgWindow::CLogarithmDlgWindow(CLogarithmDlg& state) : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CLogarithmDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

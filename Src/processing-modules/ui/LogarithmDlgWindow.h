@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processing-modules/Logarithm.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
@@ -9,7 +9,7 @@
 
 // The logarithm module's settings window: one row per signal with its reference, over the
 // dialog state the module holds.
-class TESSILUI_EXPORT CLogarithmDlgWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CLogarithmDlgWindow : public tessilui::StateDialogWindow<CLogarithmDlg> {
 public:
     static constexpr UINT kTemplateId = 2040;
     enum : int {
@@ -30,14 +30,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override { FillRows(); }
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
-    CLogarithmDlg& m_state;
     CXListCtrl m_list;
 };

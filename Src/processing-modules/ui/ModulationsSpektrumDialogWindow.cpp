@@ -1,8 +1,6 @@
 #include "processing-modules/ui/ModulationsSpektrumDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "Dunmere/QtParamInstance.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -53,15 +51,10 @@ const platform::ui::DialogTemplateRegistration g_modulationsSpektrumTemplate(CMo
 }  // namespace
 
 CModulationsSpektrumDlgWindow::CModulationsSpektrumDlgWindow(CModulationsSpektrumDlg& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 void CModulationsSpektrumDlgWindow::FillReceived() {
-    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
-    if (received == nullptr)
-        return;
-    received->ResetContent();
-    for (CString const& line : m_state.ReceivedLines())
-        received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedLines());
 }
 
 void CModulationsSpektrumDlgWindow::Refresh() {
@@ -72,10 +65,7 @@ void CModulationsSpektrumDlgWindow::Refresh() {
 
 BOOL CModulationsSpektrumDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    std::bitset<6> shown;
-    shown.set(Clavis::qInstrument);
-    shown.set(Clavis::qParameter);
-    m_resultKey.set_visible_mask(shown);
+    tessilui::ShowInstrumentAndParameter(m_resultKey);
     m_resultKey.fill(m_state.values.result_key);
     FillReceived();
     for (int id :
@@ -103,9 +93,5 @@ void CModulationsSpektrumDlgWindow::DoDataExchange(CDataExchange* pDX) {
 
 void CModulationsSpektrumDlgWindow::ReadControls() {
     UpdateData(TRUE);
-    if (CQtParamInstance(nullptr).Initialized()) {
-        CClavis const edited = m_resultKey.retrieve();
-        m_state.values.result_key.Instrument(edited.Instrument());
-        m_state.values.result_key.InstrParam(edited.InstrParam());
-    }
+    tessilui::TakeInstrumentAndParameter(m_resultKey, m_state.values.result_key);
 }

@@ -3,13 +3,13 @@
 // the result key and the received signals. Modeless, main thread only.
 
 #include "processing-modules/ModulationsSpektrum.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 
-class TESSILUI_EXPORT CModulationsSpektrumDlgWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CModulationsSpektrumDlgWindow : public tessilui::StateDialogWindow<CModulationsSpektrumDlg> {
 public:
     static constexpr UINT kTemplateId = 2047;
     enum : int {
@@ -27,17 +27,12 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void FillReceived();
 
-    CModulationsSpektrumDlg& m_state;
     CQuinterCtrl m_resultKey;
     int m_exclude = 0;
 };

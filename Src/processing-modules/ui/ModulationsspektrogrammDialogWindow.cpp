@@ -2,8 +2,6 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "Dunmere/QtParamInstance.h"
-
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
@@ -101,7 +99,7 @@ unsigned ModSelected(CComboBox* combo) {
 }  // namespace
 
 CModulationsspktgDialogWindow::CModulationsspktgDialogWindow(CModulationsspktgDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 void CModulationsspktgDialogWindow::FillCombos() {
     auto fill = [this](int id, auto const& values) {
@@ -162,10 +160,7 @@ void CModulationsspktgDialogWindow::FillInfo() {
 }
 
 void CModulationsspktgDialogWindow::FillReceived() {
-    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
-    received->ResetContent();
-    for (CString const& line : m_state.ReceivedLines())
-        received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedLines());
 }
 
 void CModulationsspktgDialogWindow::UpdateResolution() {
@@ -218,10 +213,7 @@ BOOL CModulationsspktgDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     for (wchar_t const* item : kModWindowItems)
         ModCombo(*this, IdWindowing)->AddString(item);
-    std::bitset<6> shown;
-    shown.set(Clavis::qInstrument);
-    shown.set(Clavis::qParameter);
-    m_resultKey.set_visible_mask(shown);
+    tessilui::ShowInstrumentAndParameter(m_resultKey);
     WriteControls();
     D3dLayoutChild(IdModReceivedGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdReceived, CEdges::TOP_LEFT_BOTTOM_RIGHT());
@@ -266,11 +258,7 @@ void CModulationsspktgDialogWindow::ReadControls() {
     CString offset;
     GetDlgItemText(IdOffset, offset);
     values.index_offset = static_cast<float>(std::wcstod(offset.GetString(), nullptr));
-    if (CQtParamInstance(nullptr).Initialized()) {
-        CClavis const edited = m_resultKey.retrieve();
-        values.result_key.Instrument(edited.Instrument());
-        values.result_key.InstrParam(edited.InstrParam());
-    }
+    tessilui::TakeInstrumentAndParameter(m_resultKey, values.result_key);
 }
 
 void CModulationsspktgDialogWindow::StateApply() {

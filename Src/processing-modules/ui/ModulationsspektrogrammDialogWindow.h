@@ -5,13 +5,13 @@
 // block, with an error box. Modeless, main thread only.
 
 #include "processing-modules/Modulationsspektrogramm.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 
-class TESSILUI_EXPORT CModulationsspktgDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CModulationsspktgDialogWindow : public tessilui::StateDialogWindow<CModulationsspktgDialog> {
 public:
     static constexpr UINT kTemplateId = 2045;
     enum : int {
@@ -43,12 +43,10 @@ protected:
     void OnOK() override;
     bool OnButton(int id) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
     void StateApply() override;
     void StateOk() override {}
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void FillCombos();
@@ -57,7 +55,6 @@ private:
     void ShowOffset(bool show);
     void WriteControls();
 
-    CModulationsspktgDialog& m_state;
     CQuinterCtrl m_resultKey;
     unsigned m_blockLength = 0;
     float m_d0 = 0.0f;

@@ -32,10 +32,9 @@ const platform::ui::DialogTemplateRegistration g_dentistDialogTemplate(CMuxDenti
 }  // namespace
 
 CMuxDentistDialogWindow::CMuxDentistDialogWindow(CMuxDentistDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()),
-      m_state(state), m_methods{{Dentist::none, L"---"},
-                                {Dentist::neighbour, platform::LoadLibraryString(56147)},
-                                {Dentist::average, platform::LoadLibraryString(56148)}} {}
+    : StateDialogWindow(kTemplateId, state), m_methods{{Dentist::none, L"---"},
+                                                       {Dentist::neighbour, platform::LoadLibraryString(56147)},
+                                                       {Dentist::average, platform::LoadLibraryString(56148)}} {}
 
 BOOL CMuxDentistDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processing-modules/MuxDentist.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
@@ -11,7 +11,7 @@
 
 // The per-tooth module's settings window: one row per gear with its method and length, over the
 // dialog state the module holds.
-class TESSILUI_EXPORT CMuxDentistDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CMuxDentistDialogWindow : public tessilui::StateDialogWindow<CMuxDentistDialog> {
 public:
     static constexpr UINT kTemplateId = 2034;
     enum : int {
@@ -31,15 +31,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override { FillRows(); }
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
-    CMuxDentistDialog& m_state;
     CXListCtrl m_list;
     std::map<int, CString> m_methods;
 };

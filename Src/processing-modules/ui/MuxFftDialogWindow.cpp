@@ -1,8 +1,6 @@
 #include "processing-modules/ui/MuxFftDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "Dunmere/QtParamInstance.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -59,8 +57,7 @@ wchar_t const* const kFftResolutionItems[] = {L"1", L"2", L"4", L"8"};
 
 }  // namespace
 
-CMuxFftDialogWindow::CMuxFftDialogWindow(CMuxFftDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+CMuxFftDialogWindow::CMuxFftDialogWindow(CMuxFftDialog& state) : StateDialogWindow(kTemplateId, state) {}
 
 void CMuxFftDialogWindow::Refresh() {
     UpdateData(FALSE);
@@ -79,14 +76,9 @@ BOOL CMuxFftDialogWindow::OnInitDialog() {
     fill(IdResolution, kFftResolutionItems);
     CDialog3d::OnInitDialog();
     DurchsichtigkeitBeiInaktiv(220);
-    std::bitset<6> shown;
-    shown.set(Clavis::qInstrument);
-    shown.set(Clavis::qParameter);
-    m_key.set_visible_mask(shown);
+    tessilui::ShowInstrumentAndParameter(m_key);
     m_key.fill(m_state.key);
-    if (auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived)))
-        for (CString const& line : m_state.ReceivedKeyLines())
-            received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedKeyLines());
     D3dLayoutChild(IdFftParameterGroup, CEdges::TOP_LEFT_RIGHT());
     for (int id : {static_cast<int>(IdWindowing), static_cast<int>(IdCalibration), static_cast<int>(IdResolution),
                    static_cast<int>(IdPower), static_cast<int>(IdFftKeyLabel), static_cast<int>(IdKey)})
@@ -112,9 +104,5 @@ void CMuxFftDialogWindow::DoDataExchange(CDataExchange* pDX) {
 
 void CMuxFftDialogWindow::ReadControls() {
     UpdateData(TRUE);
-    if (CQtParamInstance(nullptr).Initialized()) {
-        CClavis const edited = m_key.retrieve();
-        m_state.key.Instrument(edited.Instrument());
-        m_state.key.InstrParam(edited.InstrParam());
-    }
+    tessilui::TakeInstrumentAndParameter(m_key, m_state.key);
 }

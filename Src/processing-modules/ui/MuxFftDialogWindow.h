@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processing-modules/MuxFftModul.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
@@ -9,7 +9,7 @@
 
 // The FFT module's settings window: windowing, resolution, calibration and the result key, over
 // the dialog state the module holds.
-class TESSILUI_EXPORT CMuxFftDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CMuxFftDialogWindow : public tessilui::StateDialogWindow<CMuxFftDialog> {
 public:
     static constexpr UINT kTemplateId = 2033;
     enum : int {
@@ -27,15 +27,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
-    CMuxFftDialog& m_state;
     CQuinterCtrl m_key;
     int m_power = 0;
 };

@@ -36,8 +36,7 @@ const platform::ui::DialogTemplateRegistration g_kurtosisTemplate(CMuxKurtosisDi
 
 }  // namespace
 
-CMuxKurtosisDialogWindow::CMuxKurtosisDialogWindow(CMuxKurtosisDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+CMuxKurtosisDialogWindow::CMuxKurtosisDialogWindow(CMuxKurtosisDialog& state) : StateDialogWindow(kTemplateId, state) {}
 
 void CMuxKurtosisDialogWindow::FillRows() {
     m_list.DeleteAllItems();

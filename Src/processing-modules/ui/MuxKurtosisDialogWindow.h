@@ -3,13 +3,13 @@
 // (a combo cell) and its window length in periods (an edit cell). Modeless, main thread only.
 
 #include "processing-modules/MuxKurtosis.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 
-class TESSILUI_EXPORT CMuxKurtosisDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CMuxKurtosisDialogWindow : public tessilui::StateDialogWindow<CMuxKurtosisDialog> {
 public:
     static constexpr UINT kTemplateId = 2034;
     enum : int {
@@ -24,16 +24,11 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnButton(int id) override { return id == IdRestart; }
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override { FillRows(); }
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void FillRows();
 
-    CMuxKurtosisDialog& m_state;
     CXListCtrl m_list;
 };

@@ -1,8 +1,6 @@
 #include "processing-modules/ui/MuxMaximierungsDialogWindow.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "Dunmere/QtParamInstance.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -56,15 +54,12 @@ const platform::ui::DialogTemplateRegistration g_maximierungsTemplate(CMuxMaximi
 }  // namespace
 
 CMuxMaximierungsDialogWindow::CMuxMaximierungsDialogWindow(CMuxMaximierungsDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 void CMuxMaximierungsDialogWindow::FillLists() {
     m_resultKey.fill(m_state.values.result_key);
     m_averageModes.Fill(m_state.values.average_modes, 0);
-    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
-    received->ResetContent();
-    for (CString const& line : m_state.ReceivedLines())
-        received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedLines());
 }
 
 void CMuxMaximierungsDialogWindow::Refresh() {
@@ -75,10 +70,7 @@ void CMuxMaximierungsDialogWindow::Refresh() {
 BOOL CMuxMaximierungsDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     DurchsichtigkeitBeiInaktiv(220);
-    std::bitset<6> shown;
-    shown.set(Clavis::qInstrument);
-    shown.set(Clavis::qParameter);
-    m_resultKey.set_visible_mask(shown);
+    tessilui::ShowInstrumentAndParameter(m_resultKey);
     m_averageModes.Init(Clavis::qMode);
     FillLists();
     for (int id : {static_cast<int>(IdMaxSettingsGroup), static_cast<int>(IdMaxSkipLabel), static_cast<int>(IdSkip),
@@ -107,11 +99,8 @@ void CMuxMaximierungsDialogWindow::DoDataExchange(CDataExchange* pDX) {
 
 void CMuxMaximierungsDialogWindow::ReadControls() {
     UpdateData(TRUE);
-    if (!CQtParamInstance(nullptr).Initialized())
+    if (!tessilui::TakeInstrumentAndParameter(m_resultKey, m_state.values.result_key))
         return;
-    CClavis const edited = m_resultKey.retrieve();
-    m_state.values.result_key.Instrument(edited.Instrument());
-    m_state.values.result_key.InstrParam(edited.InstrParam());
     bool const changed = m_averageModes.Changes();
     m_averageModes.Retrieve(m_state.values.average_modes);
     m_state.modes_changed = m_state.modes_changed || changed;

@@ -4,14 +4,14 @@
 // signals. Turns translucent while inactive. Modeless, main thread only.
 
 #include "processing-modules/MuxMaximierungsModul.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 
-class TESSILUI_EXPORT CMuxMaximierungsDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CMuxMaximierungsDialogWindow : public tessilui::StateDialogWindow<CMuxMaximierungsDialog> {
 public:
     static constexpr UINT kTemplateId = 2032;
     enum : int {
@@ -29,17 +29,12 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void FillLists();
 
-    CMuxMaximierungsDialog& m_state;
     CQuinterCtrl m_resultKey;
     CClavisListCtrl m_averageModes;
     int m_follow = 0;

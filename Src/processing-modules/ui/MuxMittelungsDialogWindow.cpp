@@ -54,7 +54,7 @@ const platform::ui::DialogTemplateRegistration g_mittelungsDialogTemplate(CMuxMi
 }  // namespace
 
 CMuxMittelungsDialogWindow::CMuxMittelungsDialogWindow(CMuxMittelungsDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CMuxMittelungsDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "processing-modules/MuxMittelungsModul.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "processing-modules/TessilUiExport.h"
 
 // The averaging module's settings window: time constant, suppression and the sources received,
 // over the dialog state the module holds.
-class TESSILUI_EXPORT CMuxMittelungsDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CMuxMittelungsDialogWindow : public tessilui::StateDialogWindow<CMuxMittelungsDialog> {
 public:
     static constexpr UINT kTemplateId = 2031;
     enum : int {
@@ -25,17 +25,12 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override { UpdateData(TRUE); }
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void ShowByModule();
     void FillSources();
 
-    CMuxMittelungsDialog& m_state;
     int m_syncOnly = 0;
 };

@@ -45,8 +45,7 @@ const platform::ui::DialogTemplateRegistration g_peakCogDialogTemplate(CPeakCogD
 
 }  // namespace
 
-CPeakCogDlgWindow::CPeakCogDlgWindow(CPeakCogDlg& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+CPeakCogDlgWindow::CPeakCogDlgWindow(CPeakCogDlg& state) : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CPeakCogDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "processing-modules/PeakCog.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "processing-modules/TessilUiExport.h"
 
 // The peak cog module's settings window: forward and offset of both edges, over the dialog state
 // the module holds.
-class TESSILUI_EXPORT CPeakCogDlgWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CPeakCogDlgWindow : public tessilui::StateDialogWindow<CPeakCogDlg> {
 public:
     static constexpr UINT kTemplateId = 2056;
     enum : int {
@@ -24,13 +24,6 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override { UpdateData(FALSE); }
     void ReadControls() override { UpdateData(TRUE); }
-    void StateApply() override {}
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
-
-private:
-    CPeakCogDlg& m_state;
 };

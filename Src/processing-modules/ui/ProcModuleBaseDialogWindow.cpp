@@ -35,7 +35,7 @@ const platform::ui::DialogTemplateRegistration g_baseDialogTemplate(CProcModuleB
 }  // namespace
 
 CProcModuleBaseDialogWindow::CProcModuleBaseDialogWindow(CProcModuleBaseDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CProcModuleBaseDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -33,7 +33,7 @@ const platform::ui::DialogTemplateRegistration g_rectifyDialogTemplate(CRectifyM
 }  // namespace
 
 CRectifyMuxChannelsDialogWindow::CRectifyMuxChannelsDialogWindow(CRectifyMuxChannelsDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CRectifyMuxChannelsDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

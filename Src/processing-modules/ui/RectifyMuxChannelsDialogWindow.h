@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processing-modules/RectifyMuxChannels.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
@@ -9,7 +9,7 @@
 
 // The rectifier's settings window: one row per signal with its processing checks, over the
 // dialog state the module holds.
-class TESSILUI_EXPORT CRectifyMuxChannelsDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CRectifyMuxChannelsDialogWindow : public tessilui::StateDialogWindow<CRectifyMuxChannelsDialog> {
 public:
     static constexpr UINT kTemplateId = 1027;
     enum : int {
@@ -30,16 +30,11 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override { FillRows(); }
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void ShowChecks(int row);
     void OnCheckClicked(int row, int column);
 
-    CRectifyMuxChannelsDialog& m_state;
     CXListCtrl m_list;
 };

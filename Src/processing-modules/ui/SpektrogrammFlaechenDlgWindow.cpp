@@ -59,7 +59,7 @@ ON_MESSAGE(CSpektrogrammFlaechenDlgWindow::kUpdatePlotMessage, OnUpdatePlot)
 END_MESSAGE_MAP()
 
 CSpektrogrammFlaechenDlgWindow::CSpektrogrammFlaechenDlgWindow(CSpektrogrammFlaechenDlg& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CSpektrogrammFlaechenDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -4,7 +4,7 @@
 // one job drawn over it. The preview's job is also the job of "ExcludeOutput". OK and "Abbruch"
 // only close. Modeless, main thread only.
 
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 #include "processing-modules/SpektrogrammFlaechenModul.h"
 
 #include "plot/ui/ScopeCtrl.h"
@@ -15,7 +15,7 @@
 
 #include "processing-modules/TessilUiExport.h"
 
-class TESSILUI_EXPORT CSpektrogrammFlaechenDlgWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CSpektrogrammFlaechenDlgWindow : public tessilui::StateDialogWindow<CSpektrogrammFlaechenDlg> {
 public:
     static constexpr UINT kTemplateId = 2048;
     // Posted to itself when new preview data wait to be drawn.
@@ -53,11 +53,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnButton(int id) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override { FillLists(); }
-    void StateApply() override {}
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
     LRESULT OnUpdatePlot(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
@@ -68,7 +64,6 @@ private:
     void OnJobCell(int row, int column);
     void OnSourceCell(int row, int column);
 
-    CSpektrogrammFlaechenDlg& m_state;
     CXListCtrl m_jobs;
     CXListCtrl m_sources;
     CnScopeCtrl m_scope;

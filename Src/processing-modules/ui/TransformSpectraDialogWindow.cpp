@@ -82,7 +82,7 @@ const platform::ui::DialogTemplateRegistration g_transformDialogTemplate(W::kTem
 }  // namespace
 
 CTransformSpectraDialogWindow::CTransformSpectraDialogWindow(CTransformSpectraDialog& state)
-    : CProcModuleDialogWindow(kTemplateId, state.DialogTitle()), m_state(state) {}
+    : StateDialogWindow(kTemplateId, state) {}
 
 void CTransformSpectraDialogWindow::Refresh() {
     UpdateData(FALSE);
@@ -150,12 +150,7 @@ void CTransformSpectraDialogWindow::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CTransformSpectraDialogWindow::FillReceived() {
-    auto* received = static_cast<CListBox*>(GetDlgItem(IdReceived));
-    if (received == nullptr)
-        return;
-    received->ResetContent();
-    for (CString const& line : m_state.ReceivedLines())
-        received->AddString(line);
+    tessilui::FillListBox(*this, IdReceived, m_state.ReceivedLines());
 }
 
 void CTransformSpectraDialogWindow::Enable(int id, bool enable) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processing-modules/TransformSpectraModule.h"
-#include "processing-modules/ui/ProcModuleDialogWindow.h"
+#include "processing-modules/ui/DialogWindowSupport.h"
 
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"
@@ -12,7 +12,7 @@
 
 // The spectrum transform's settings window: orders, frequencies or bands, their resolution, the
 // reference speed and the result key, over the dialog state the module holds.
-class TESSILUI_EXPORT CTransformSpectraDialogWindow : public CProcModuleDialogWindow {
+class TESSILUI_EXPORT CTransformSpectraDialogWindow : public tessilui::StateDialogWindow<CTransformSpectraDialog> {
 public:
     static constexpr UINT kTemplateId = 2050;
     enum : int {
@@ -41,19 +41,14 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnButton(int id) override;
-    CString StateTitle() const override { return m_state.DialogTitle(); }
     void Refresh() override;
     void ReadControls() override;
-    void StateApply() override { m_state.OnApply(); }
-    void StateOk() override { m_state.OnOK(); }
-    void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void EnableControls();
     void Enable(int id, bool enable);
     void FillReceived();
 
-    CTransformSpectraDialog& m_state;
     CQuinterCtrl m_resultKey;
     CClavisComboBox m_referenceSpeed;
     CFont m_receivedFont;

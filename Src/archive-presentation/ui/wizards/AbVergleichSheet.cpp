@@ -5,7 +5,6 @@
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/PellionUiLibrary.h"
-#include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/wizards/WizardGemeinsam.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 
@@ -13,7 +12,6 @@
 #include "Bellcove/SeaBase.h"
 #include "Fundrel/ScopeColours.h"
 #include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/FensterManager.h"
 #include "module-framework/Module.h"
 #include "production-database/MeasurementListFile.h"
 #include "result-views/Progress.h"
@@ -508,12 +506,7 @@ BOOL CWizardAbVergleichPPErgebnis::OnSetActive() {
 }
 
 void CWizardAbVergleichPPErgebnis::Zuordnen(CDatenBox& box) {
-    CGtrArchivPresent* praesentation = m_blatt->Praesentation();
-    box.layoutWurzel = praesentation != nullptr ? praesentation->LayoutWurzel() : nullptr;
-    CGraphikZuordnenDialog dialog(praesentation != nullptr ? praesentation->CommandDispatcher() : nullptr, nullptr,
-                                  nullptr, this);
-    dialog.Vorgabe(&box);
-    dialog.DoModal();
+    m_blatt->ModuleZuordnen(box, this);
     UpdateData(TRUE);
     ModuleZeigen();
     UpdateData(FALSE);
@@ -580,24 +573,14 @@ BOOL CWizardAbVergleichPPErgebnis::OnWizardFinish() {
 
 // ---- sheet --------------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CWizardAbVergleichPS, CPropertySheet)
-ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 CWizardAbVergleichPS::CWizardAbVergleichPS(CGtrArchivPresent* praesentation, CString const& titel, CWnd* eltern,
                                            UINT ersteSeite)
-    : CPropertySheet(titel.GetString(), eltern, ersteSeite),
-      fensterManager(std::make_unique<CFensterManager>(L"WizardAbVergleich", CFensterManager::dialog)), artSeite(this),
-      listenSeite(this), farbenSeite(this), ergebnisSeite(this), m_praesentation(praesentation),
-      m_vergleich(praesentation) {
+    : CWizardBlatt(praesentation, titel.GetString(), eltern, ersteSeite, L"WizardAbVergleich"), artSeite(this),
+      listenSeite(this), farbenSeite(this), ergebnisSeite(this), m_vergleich(praesentation) {
     ergebnisSeite.BoxenAnlegen(praesentation);
     m_vergleich.tabellenBox = ergebnisSeite.tabellenBox.get();
     m_vergleich.legendenBox = ergebnisSeite.legendenBox.get();
-    AddPage(&artSeite);
-    AddPage(&listenSeite);
-    AddPage(&farbenSeite);
-    AddPage(&ergebnisSeite);
-    SetWizardMode();
+    SeitenHinzufuegen({&artSeite, &listenSeite, &farbenSeite, &ergebnisSeite});
 }
 
 CWizardAbVergleichPS::~CWizardAbVergleichPS() {
@@ -628,26 +611,6 @@ void CWizardAbVergleichPS::AssistentNeustarten() {
 
 void CWizardAbVergleichPS::AssistentBeenden() { m_vergleich.AssistentBeenden(); }
 
-void CWizardAbVergleichPS::Schliessen() {
-    if (m_hWnd != nullptr)
-        SendMessage(WM_CLOSE);
-}
-
-BOOL CWizardAbVergleichPS::OnInitDialog() {
-    BOOL const ergebnis = CPropertySheet::OnInitDialog();
-    fensterOffen = true;
-    fensterManager->PreferedPosition(this);
-    fensterManager->ReadMyPosition(this);
-    return ergebnis;
-}
-
-void CWizardAbVergleichPS::OnDestroy() {
-    fensterManager->CalcMyPosition(this);
-    fensterManager->SaveMyPosition();
-    fensterOffen = false;
-    CPropertySheet::OnDestroy();
-}
-
 BOOL CWizardAbVergleichPS::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
@@ -665,5 +628,5 @@ BOOL CWizardAbVergleichPS::OnCommand(WPARAM wParam, LPARAM lParam) {
         default: break;
         }
     }
-    return CPropertySheet::OnCommand(wParam, lParam);
+    return CWizardBlatt::OnCommand(wParam, lParam);
 }

@@ -5,6 +5,7 @@
 
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/database/DatenbankSeite.h"
+#include "archive-presentation/ui/wizards/WizardBlatt.h"
 #include "archive-presentation/wizards/AbVergleichAssistent.h"
 
 #include "dialog-toolkit/ComboBoxX.h"
@@ -18,7 +19,6 @@
 #include <array>
 #include <memory>
 
-class CFensterManager;
 class CWizardAbVergleichPS;
 
 // The kind of comparison (dialog 235).
@@ -158,7 +158,7 @@ private:
     CWizardAbVergleichPS* m_blatt;
 };
 
-class PELLIONUI_EXPORT CWizardAbVergleichPS : public CPropertySheet, public CDatenbankAssistent {
+class PELLIONUI_EXPORT CWizardAbVergleichPS : public CWizardBlatt, public CDatenbankAssistent {
 public:
     CWizardAbVergleichPS(CGtrArchivPresent* praesentation, CString const& titel, CWnd* eltern, UINT ersteSeite);
     ~CWizardAbVergleichPS() override;
@@ -169,25 +169,17 @@ public:
     // The database page's opening: a new run from the kind page.
     void Oeffnen() override { AssistentNeustarten(); }
     void AssistentBeenden();
-    void Schliessen();
 
     CWizardAbVergleich& Vergleich() { return m_vergleich; }
-    CGtrArchivPresent* Praesentation() const { return m_praesentation; }
 
-    bool fensterOffen = false;
-    std::unique_ptr<CFensterManager> fensterManager;
     CWizardAbVergleichPPArt artSeite;
     CWizardAbVergleichPPListen listenSeite;
     CWizardAbVergleichPPFarben farbenSeite;
     CWizardAbVergleichPPErgebnis ergebnisSeite;
 
 protected:
-    BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnDestroy();
-    DECLARE_MESSAGE_MAP()
 
 private:
-    CGtrArchivPresent* m_praesentation;
     CWizardAbVergleich m_vergleich;
 };

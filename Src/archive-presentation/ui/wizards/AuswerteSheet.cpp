@@ -8,14 +8,12 @@
 #include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/data-dialogs/AuswLinearkombiParameterDialog.h"
-#include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/wizards/WizardGemeinsam.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Fundrel/ScopeColours.h"
-#include "dialog-toolkit/FensterManager.h"
 #include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GTextBox.h"
 #include "production-database/IdNamePairs.h"
@@ -671,12 +669,7 @@ BOOL CWizardAuswertungPpDarstellung::OnSetActive() {
 }
 
 void CWizardAuswertungPpDarstellung::Zuordnen(CDatenBox& box) {
-    CGtrArchivPresent* praesentation = m_blatt->Praesentation();
-    box.layoutWurzel = praesentation != nullptr ? praesentation->LayoutWurzel() : nullptr;
-    CGraphikZuordnenDialog dialog(praesentation != nullptr ? praesentation->CommandDispatcher() : nullptr, nullptr,
-                                  nullptr, this);
-    dialog.Vorgabe(&box);
-    dialog.DoModal();
+    m_blatt->ModuleZuordnen(box, this);
     UpdateData(TRUE);
 }
 
@@ -814,39 +807,29 @@ BOOL CWizardAuswertungPpArchiv::OnWizardFinish() {
 
 // ---- sheet --------------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CWizardAuswertungPS, CPropertySheet)
-ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 CWizardAuswertungPS::CWizardAuswertungPS(CGtrArchivPresent* praesentation, CString const& titel, CWnd* eltern,
                                          UINT ersteSeite)
-    : CPropertySheet(titel.GetString(), eltern, ersteSeite), datenSeite(this), verfahrenSeite(this), infosSeite(this),
-      darstellungSeite(this), archivSeite(this), m_praesentation(praesentation), m_auswertung(praesentation) {
+    : CWizardBlatt(praesentation, titel.GetString(), eltern, ersteSeite, L"WizardAuswertung"), datenSeite(this),
+      verfahrenSeite(this), infosSeite(this), darstellungSeite(this), archivSeite(this), m_auswertung(praesentation) {
     SeitenErzeugen();
 }
 
 CWizardAuswertungPS::CWizardAuswertungPS(CGtrArchivPresent* praesentation, UINT titelId, CWnd* eltern, UINT ersteSeite)
-    : CPropertySheet(PellionUiWizardText(titelId).GetString(), eltern, ersteSeite), datenSeite(this),
-      verfahrenSeite(this), infosSeite(this), darstellungSeite(this), archivSeite(this), m_praesentation(praesentation),
+    : CWizardBlatt(praesentation, PellionUiWizardText(titelId).GetString(), eltern, ersteSeite, L"WizardAuswertung"),
+      datenSeite(this), verfahrenSeite(this), infosSeite(this), darstellungSeite(this), archivSeite(this),
       m_auswertung(praesentation) {
     SeitenErzeugen();
     modal = false;
 }
 
 void CWizardAuswertungPS::SeitenErzeugen() {
-    fensterManager = std::make_unique<CFensterManager>(L"WizardAuswertung", CFensterManager::dialog);
     verfahrenDialog = std::make_unique<CAuswLinearkombiParameterDialog>(
         m_praesentation != nullptr ? m_praesentation->ApplicationSea() : CSeaBase::ApplicationSea());
     m_auswertung.verfahren = verfahrenDialog->m_Parametersatz;
     darstellungSeite.BoxenAnlegen(m_praesentation);
     m_auswertung.tabellenAnzeigeBox = darstellungSeite.tabellenBox.get();
     m_auswertung.auswerteInfoBox = darstellungSeite.auswerteInfoBox.get();
-    AddPage(&datenSeite);
-    AddPage(&verfahrenSeite);
-    AddPage(&infosSeite);
-    AddPage(&darstellungSeite);
-    AddPage(&archivSeite);
-    SetWizardMode();
+    SeitenHinzufuegen({&datenSeite, &verfahrenSeite, &infosSeite, &darstellungSeite, &archivSeite});
 }
 
 CWizardAuswertungPS::~CWizardAuswertungPS() {
@@ -885,7 +868,7 @@ INT_PTR CWizardAuswertungPS::DoModal() {
     modal = true;
     Zuruecksetzen();
     m_auswertung.Zuruecksetzen();
-    INT_PTR const ergebnis = CPropertySheet::DoModal();
+    INT_PTR const ergebnis = CWizardBlatt::DoModal();
     m_auswertung.EinstellungenLookup(2);
     return ergebnis;
 }
@@ -904,26 +887,6 @@ bool CWizardAuswertungPS::RapportStarten(CString const& text) {
     return m_praesentation->StarteRapport(text.GetString(), !datenbank, datenbank, 0);
 }
 
-void CWizardAuswertungPS::Schliessen() {
-    if (m_hWnd != nullptr)
-        SendMessage(WM_CLOSE);
-}
-
-BOOL CWizardAuswertungPS::OnInitDialog() {
-    BOOL const ergebnis = CPropertySheet::OnInitDialog();
-    fensterOffen = true;
-    fensterManager->PreferedPosition(this);
-    fensterManager->ReadMyPosition(this);
-    return ergebnis;
-}
-
-void CWizardAuswertungPS::OnDestroy() {
-    fensterManager->CalcMyPosition(this);
-    fensterManager->SaveMyPosition();
-    fensterOffen = false;
-    CPropertySheet::OnDestroy();
-}
-
 BOOL CWizardAuswertungPS::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (!modal && HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
@@ -938,7 +901,7 @@ BOOL CWizardAuswertungPS::OnCommand(WPARAM wParam, LPARAM lParam) {
         default: break;
         }
     }
-    return CPropertySheet::OnCommand(wParam, lParam);
+    return CWizardBlatt::OnCommand(wParam, lParam);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // the saving page; a refused save keeps the sheet open. Main thread only.
 
 #include "archive-presentation/PellionUiExport.h"
+#include "archive-presentation/ui/wizards/WizardBlatt.h"
 #include "archive-presentation/wizards/AuswerteAssistent.h"
 #include "archive-presentation/wizards/AuswerteAssistentFenster.h"
 
@@ -18,7 +19,6 @@
 #include <memory>
 
 class CAuswLinearkombiParameterDialog;
-class CFensterManager;
 class CWizardAuswertungPS;
 
 // Data selection (dialog 3006): the data kinds and the key filter.
@@ -219,7 +219,7 @@ private:
     CWizardAuswertungPS* m_blatt;
 };
 
-class PELLIONUI_EXPORT CWizardAuswertungPS : public CPropertySheet, public pellion::AuswerteAssistentFenster {
+class PELLIONUI_EXPORT CWizardAuswertungPS : public CWizardBlatt, public pellion::AuswerteAssistentFenster {
 public:
     CWizardAuswertungPS(CGtrArchivPresent* praesentation, CString const& titel, CWnd* eltern, UINT ersteSeite);
     CWizardAuswertungPS(CGtrArchivPresent* praesentation, UINT titelId, CWnd* eltern, UINT ersteSeite);
@@ -232,16 +232,12 @@ public:
     INT_PTR DoModal() override;
     // The procedure dialog; after OK its set is the evaluation's procedure.
     bool VerfahrenWaehlen();
-    void Schliessen();
     // To run a macro: the presentation's report with the start flags of the wizard's origin.
     bool RapportStarten(CString const& text);
 
     CWizardAuswertung& Auswertung() { return m_auswertung; }
-    CGtrArchivPresent* Praesentation() const { return m_praesentation; }
 
-    bool fensterOffen = false;
     bool modal = true;
-    std::unique_ptr<CFensterManager> fensterManager;
     std::unique_ptr<CAuswLinearkombiParameterDialog> verfahrenDialog;
     CWizardAuswertungPpDaten datenSeite;
     CWizardAuswertungPpVerfahren verfahrenSeite;
@@ -250,14 +246,10 @@ public:
     CWizardAuswertungPpArchiv archivSeite;
 
 protected:
-    BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnDestroy();
-    DECLARE_MESSAGE_MAP()
 
 private:
     void SeitenErzeugen();
     void Zuruecksetzen();
-    CGtrArchivPresent* m_praesentation;
     CWizardAuswertung m_auswertung;
 };
