@@ -42,7 +42,7 @@ constexpr UINT kByteAlignClient = 0x1000;
 // The glyphs' size in pixels: outlines are in units of it.
 constexpr int kGlyphPixels = 12;
 
-// The faces of the original's fonts as this system has them.
+// Arial, the fonts' default face, is Liberation Sans here (the same metrics).
 platform::ui::GlyphFont FontOf(std::wstring const& face) {
     bool const arial = CString(face.c_str()).CompareNoCase(L"Arial") == 0;
     return platform::ui::GlyphFont(face.empty() || arial ? L"Liberation Sans" : face, kGlyphPixels);
