@@ -3,7 +3,7 @@
 // 16-bit; results 0 mean success. Implemented by the simulated card.
 
 #include <cstdint>
-#include "io-backends/simcard/IoSimCardExport.h"
+#include "io-backends/simcard/IoVendorApiExport.h"
 
 namespace cif {
 
@@ -14,12 +14,12 @@ constexpr int16_t DRV_USR_NOT_INITIALIZED = -30;
 constexpr int16_t DRV_USR_DEV_NUMBER_INVALID = -34;
 constexpr int16_t DRV_USR_SIZE_TOO_LONG = -44;
 
-IOSIMCARD_EXPORT int16_t DevOpenDriver(uint16_t device);
-IOSIMCARD_EXPORT int16_t DevInitBoard(uint16_t board, uint16_t reserved);
-IOSIMCARD_EXPORT int16_t DevSetHostState(uint16_t board, uint16_t state, uint32_t timeout);
-IOSIMCARD_EXPORT int16_t DevExitBoard(uint16_t board);
-IOSIMCARD_EXPORT int16_t DevExchangeIO(uint16_t board, uint16_t sendOffset, uint16_t sendSize, void const* sendData,
-                                       uint16_t receiveOffset, uint16_t receiveSize, void* receiveData,
-                                       uint32_t timeout);
+IOVENDORAPI_EXPORT int16_t DevOpenDriver(uint16_t device);
+IOVENDORAPI_EXPORT int16_t DevInitBoard(uint16_t board, uint16_t reserved);
+IOVENDORAPI_EXPORT int16_t DevSetHostState(uint16_t board, uint16_t state, uint32_t timeout);
+IOVENDORAPI_EXPORT int16_t DevExitBoard(uint16_t board);
+IOVENDORAPI_EXPORT int16_t DevExchangeIO(uint16_t board, uint16_t sendOffset, uint16_t sendSize, void const* sendData,
+                                         uint16_t receiveOffset, uint16_t receiveSize, void* receiveData,
+                                         uint32_t timeout);
 
 }  // namespace cif

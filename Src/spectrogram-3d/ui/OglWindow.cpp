@@ -3,28 +3,21 @@
 #include "spectrogram-3d/ui/OglGL.h"
 #include "spectrogram-3d/ui/OglContainer.h"
 
+#include "platform/core/CString.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/DibTransfer.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/GlSurface.h"
+#include "platform/ui/GlyphFont.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/WindowClass.h"
-
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 
 BEGIN_MESSAGE_MAP(COglWindow, CWnd)
@@ -46,18 +39,13 @@ namespace {
 // The class style of a byte-aligned client area.
 constexpr UINT kByteAlignClient = 0x1000;
 
-// The faces of the original's fonts as this system has them.
-QFont GlyphFont(std::wstring const& face) {
-    QString name = QString::fromStdWString(face);
-    if (name.isEmpty() || name.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0)
-        name = QStringLiteral("Liberation Sans");
-    QFont font(name);
-    font.setPixelSize(12);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
+// The glyphs' size in pixels: outlines are in units of it.
+constexpr int kGlyphPixels = 12;
+
+// Arial, the fonts' default face, is Liberation Sans here (the same metrics).
+platform::ui::GlyphFont FontOf(std::wstring const& face) {
+    bool const arial = CString(face.c_str()).CompareNoCase(L"Arial") == 0;
+    return platform::ui::GlyphFont(face.empty() || arial ? L"Liberation Sans" : face, kGlyphPixels);
 }
 
 using Point3 = std::array<GLdouble, 3>;
@@ -71,18 +59,25 @@ void TessCombine(GLdouble coords[3], void* /*vertices*/[4], GLfloat /*weights*/[
     *out = points->back().data();
 }
 
+struct PointF {
+    double x, y;
+};
+
+// Equal within rounding, as the font's outlines are compared.
+bool Same(PointF a, PointF b) { return std::abs(a.x - b.x) <= 1e-12 && std::abs(a.y - b.y) <= 1e-12; }
+
 // The glyph's outline, in em units with y upwards, as closed polygons.
-std::vector<std::vector<QPointF>> GlyphContours(QFont const& font, QChar glyph) {
-    QPainterPath path;
-    path.addText(0.0, 0.0, font, QString(glyph));
-    std::vector<std::vector<QPointF>> contours;
-    double const em = 12.0;
-    for (QPolygonF const& polygon : path.toSubpathPolygons()) {
-        std::vector<QPointF> points;
-        for (QPointF const& p : polygon)
-            if (points.empty() || points.back() != QPointF(p.x() / em, -p.y() / em))
-                points.emplace_back(p.x() / em, -p.y() / em);
-        if (points.size() > 1 && points.front() == points.back())
+std::vector<std::vector<PointF>> GlyphContours(platform::ui::GlyphFont const& font, char16_t glyph) {
+    std::vector<std::vector<PointF>> contours;
+    double const em = kGlyphPixels;
+    for (auto const& polygon : font.Outline(glyph)) {
+        std::vector<PointF> points;
+        for (auto const& p : polygon) {
+            PointF const q{p.x / em, -p.y / em};
+            if (points.empty() || !Same(points.back(), q))
+                points.push_back(q);
+        }
+        if (points.size() > 1 && Same(points.front(), points.back()))
             points.pop_back();
         if (points.size() >= 3)
             contours.push_back(std::move(points));
@@ -90,14 +85,14 @@ std::vector<std::vector<QPointF>> GlyphContours(QFont const& font, QChar glyph) 
     return contours;
 }
 
-void Face(GLUtesselator* tess, std::vector<std::vector<QPointF>> const& contours, double z, std::deque<Point3>& store) {
+void Face(GLUtesselator* tess, std::vector<std::vector<PointF>> const& contours, double z, std::deque<Point3>& store) {
     gluTessNormal(tess, 0.0, 0.0, z < 0.0 ? -1.0 : 1.0);
     glNormal3d(0.0, 0.0, z < 0.0 ? -1.0 : 1.0);
     gluTessBeginPolygon(tess, &store);
     for (auto const& contour : contours) {
         gluTessBeginContour(tess);
-        for (QPointF const& p : contour) {
-            store.push_back({p.x(), p.y(), z});
+        for (PointF const& p : contour) {
+            store.push_back({p.x, p.y, z});
             gluTessVertex(tess, store.back().data(), store.back().data());
         }
         gluTessEndContour(tess);
@@ -159,8 +154,7 @@ public:
         glMaterialf(GL_FRONT, GL_SHININESS, shininess);
     }
     unsigned OutlineFont(std::wstring const& face, float extrusion) override {
-        QFont const font = GlyphFont(face);
-        QFontMetricsF const metrics(font);
+        auto const font = FontOf(face);
         GLuint const base = glGenLists(256);
         if (base == 0)
             return 0;
@@ -175,8 +169,8 @@ public:
         gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&TessCombine));
         gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
         for (unsigned code = 0; code < 256; ++code) {
-            QChar const glyph(static_cast<char16_t>(code));
-            auto const contours = code >= 32 ? GlyphContours(font, glyph) : std::vector<std::vector<QPointF>>{};
+            auto const glyph = static_cast<char16_t>(code);
+            auto const contours = code >= 32 ? GlyphContours(font, glyph) : std::vector<std::vector<PointF>>{};
             std::deque<Point3> store;
             glNewList(base + code, GL_COMPILE);
             if (!contours.empty()) {
@@ -186,49 +180,44 @@ public:
                 for (auto const& contour : contours) {
                     glBegin(GL_QUAD_STRIP);
                     for (size_t i = 0; i <= contour.size(); ++i) {
-                        QPointF const& p = contour[i % contour.size()];
-                        QPointF const& q = contour[(i + 1) % contour.size()];
-                        glNormal3d(q.y() - p.y(), p.x() - q.x(), 0.0);
-                        glVertex3d(p.x(), p.y(), 0.0);
-                        glVertex3d(p.x(), p.y(), -static_cast<double>(extrusion));
+                        PointF const& p = contour[i % contour.size()];
+                        PointF const& q = contour[(i + 1) % contour.size()];
+                        glNormal3d(q.y - p.y, p.x - q.x, 0.0);
+                        glVertex3d(p.x, p.y, 0.0);
+                        glVertex3d(p.x, p.y, -static_cast<double>(extrusion));
                     }
                     glEnd();
                 }
             }
-            glTranslated(metrics.horizontalAdvance(glyph) / 12.0, 0.0, 0.0);
+            glTranslated(font.Advance(glyph) / kGlyphPixels, 0.0, 0.0);
             glEndList();
         }
         gluDeleteTess(tess);
         return base;
     }
     unsigned BitmapFont(std::wstring const& face) override {
-        QFont const font = GlyphFont(face);
-        QFontMetricsF const metrics(font);
+        auto const font = FontOf(face);
         GLuint const base = glGenLists(256);
         if (base == 0)
             return 0;
-        int const height = static_cast<int>(std::ceil(metrics.height()));
+        int const height = static_cast<int>(std::ceil(font.Height()));
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (unsigned code = 0; code < 256; ++code) {
-            QChar const glyph(static_cast<char16_t>(code));
-            int const width = std::max(1, static_cast<int>(std::ceil(metrics.horizontalAdvance(glyph))));
-            QImage image(width, height, QImage::Format_Grayscale8);
-            image.fill(0);
-            if (code >= 32) {
-                QPainter painter(&image);
-                painter.setFont(font);
-                painter.setPen(Qt::white);
-                painter.drawText(QPointF(0.0, metrics.ascent()), QString(glyph));
-            }
+            auto const glyph = static_cast<char16_t>(code);
+            int const width = std::max(1, static_cast<int>(std::ceil(font.Advance(glyph))));
+            std::vector<std::uint8_t> const grey =
+                code >= 32 ? font.Picture(glyph, width, height)
+                           : std::vector<std::uint8_t>(static_cast<size_t>(width * height), 0);
+            // The bitmap's rows go bottom-up, one bit a pixel.
             int const stride = (width + 7) / 8;
             std::vector<GLubyte> bits(static_cast<size_t>(stride * height), 0);
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
-                    if (image.constScanLine(height - 1 - y)[x] >= 128)
+                    if (grey[static_cast<size_t>((height - 1 - y) * width + x)] >= 128)
                         bits[static_cast<size_t>(y * stride + x / 8)] |= static_cast<GLubyte>(0x80 >> (x % 8));
             glNewList(base + code, GL_COMPILE);
-            glBitmap(width, height, 0.0F, static_cast<GLfloat>(metrics.descent()),
-                     static_cast<GLfloat>(metrics.horizontalAdvance(glyph)), 0.0F, bits.data());
+            glBitmap(width, height, 0.0F, static_cast<GLfloat>(font.Descent()),
+                     static_cast<GLfloat>(font.Advance(glyph)), 0.0F, bits.data());
             glEndList();
         }
         return base;
@@ -241,84 +230,12 @@ public:
     void Scale(float x, float y, float z) override { glScalef(x, y, z); }
 };
 
-QSurfaceFormat ContextFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(16);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    return format;
-}
-
 }  // namespace
 
-// A context on an off-screen surface with a frame buffer (colour and 16-bit depth) of the size
-// last rendered.
+// The window's context and the drawing calls on it.
 struct COglWindow::Context {
-    QOffscreenSurface surface;
-    QOpenGLContext context;
-    QOpenGLFunctions functions;
-    GLuint frame = 0, colour = 0, depth = 0;
-    int width = 0, height = 0;
+    platform::ui::GlSurface surface;
     GlCalls gl;
-
-    bool Make() {
-        if (QGuiApplication::instance() == nullptr)
-            return false;
-        QSurfaceFormat const format = ContextFormat();
-        surface.setFormat(format);
-        surface.create();
-        if (!surface.isValid())
-            return false;
-        context.setFormat(format);
-        if (!context.create() || !context.makeCurrent(&surface))
-            return false;
-        functions.initializeOpenGLFunctions();
-        return true;
-    }
-    bool Current() { return context.isValid() && context.makeCurrent(&surface); }
-    void FreeFrame() {
-        if (frame != 0)
-            functions.glDeleteFramebuffers(1, &frame);
-        if (colour != 0)
-            functions.glDeleteRenderbuffers(1, &colour);
-        if (depth != 0)
-            functions.glDeleteRenderbuffers(1, &depth);
-        frame = colour = depth = 0;
-        width = height = 0;
-    }
-    // A frame buffer of w x h bound (made again when the size changed).
-    bool Bind(int w, int h) {
-        if (frame == 0 || width != w || height != h) {
-            FreeFrame();
-            functions.glGenFramebuffers(1, &frame);
-            functions.glBindFramebuffer(GL_FRAMEBUFFER, frame);
-            functions.glGenRenderbuffers(1, &colour);
-            functions.glBindRenderbuffer(GL_RENDERBUFFER, colour);
-            functions.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-            functions.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-            functions.glGenRenderbuffers(1, &depth);
-            functions.glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            functions.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
-            functions.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-            if (functions.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                FreeFrame();
-                return false;
-            }
-            width = w;
-            height = h;
-        }
-        functions.glBindFramebuffer(GL_FRAMEBUFFER, frame);
-        return true;
-    }
-    void Unbind() { functions.glBindFramebuffer(GL_FRAMEBUFFER, context.defaultFramebufferObject()); }
-    void Release() {
-        if (context.isValid() && context.makeCurrent(&surface))
-            FreeFrame();
-        context.doneCurrent();
-    }
 };
 
 COglWindow::COglWindow() = default;
@@ -326,8 +243,6 @@ COglWindow::COglWindow() = default;
 COglWindow::~COglWindow() {
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
-    if (m_context)
-        m_context->Release();
 }
 
 BOOL COglWindow::Create(CWnd* parent, CString const& name, UINT id) {
@@ -345,7 +260,7 @@ BOOL COglWindow::Create(CWnd* parent, CString const& name, UINT id) {
 
 bool COglWindow::SetupPixelFormat() {
     auto context = std::make_unique<Context>();
-    if (!context->Make())
+    if (!context->surface.Create())
         return false;
     m_context = std::move(context);
     return true;
@@ -391,7 +306,6 @@ void COglWindow::OnDestroy() {
     if (m_context) {
         if (m_owner != nullptr)
             m_owner->ContextGone(m_context->gl, true);
-        m_context->Release();
         m_context.reset();
     }
 }
@@ -399,14 +313,15 @@ void COglWindow::OnDestroy() {
 bool COglWindow::HasContext() const { return m_context != nullptr; }
 
 COglGL* COglWindow::MakeCurrent() {
-    if (!m_context || !m_context->Current())
+    if (!m_context || !m_context->surface.MakeCurrent())
         return nullptr;
     return &m_context->gl;
 }
 
 bool COglWindow::RenderInto(Context& context, int width, int height, bool immediate,
                             std::vector<std::uint32_t>& pixels) {
-    if (width < 1 || height < 1 || m_owner == nullptr || !context.Current() || !context.Bind(width, height))
+    if (width < 1 || height < 1 || m_owner == nullptr || !context.surface.MakeCurrent() ||
+        !context.surface.BindFrame(width, height))
         return false;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -424,19 +339,8 @@ bool COglWindow::RenderInto(Context& context, int width, int height, bool immedi
     m_owner->Render(context.gl, immediate ? 1 : 0);
     glPopMatrix();
     glFinish();
-    // Rows come bottom-up; the picture is top-down 0x00RRGGBB.
-    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4U);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    context.Unbind();
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        unsigned char const* source =
-            rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4U;
-        std::uint32_t* target = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < width; ++x, source += 4)
-            target[x] = (std::uint32_t{source[0]} << 16) | (std::uint32_t{source[1]} << 8) | std::uint32_t{source[2]};
-    }
+    pixels = context.surface.ReadPixels(width, height);
+    context.surface.UnbindFrame();
     return true;
 }
 
@@ -487,7 +391,7 @@ std::vector<std::uint32_t> COglWindow::RenderOffscreen(int width, int height) {
     if (width < 1 || height < 1 || m_owner == nullptr)
         return pixels;
     Context print;
-    if (print.Make()) {
+    if (print.surface.Create()) {
         m_owner->SetDefaultFonts(print.gl);
         glClearDepth(1.0);
         glEnable(GL_DEPTH_TEST);
@@ -495,7 +399,6 @@ std::vector<std::uint32_t> COglWindow::RenderOffscreen(int width, int height) {
             pixels.clear();
     }
     m_owner->ContextGone(print.gl, false);
-    print.Release();
     return pixels;
 }
 

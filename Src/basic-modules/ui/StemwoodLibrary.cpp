@@ -1,7 +1,7 @@
 // The plug-in's start-up and end, and its module classes, creatable by class name from any
 // configuration.
 
-#include "basic-modules/StemwoodLibrary.h"
+#include "basic-modules/ui/StemwoodLibrary.h"
 #include "basic-modules/StemwoodRegistrations.h"
 #include "basic-modules/ui/StemwoodUiLibrary.h"
 

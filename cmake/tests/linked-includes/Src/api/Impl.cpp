@@ -1,0 +1,2 @@
+#include "api/Impl.h"
+int Impl() { return 2; }

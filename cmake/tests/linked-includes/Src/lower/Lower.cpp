@@ -1,0 +1,2 @@
+#include "lower/Lower.h"
+int Lower() { return 1; }

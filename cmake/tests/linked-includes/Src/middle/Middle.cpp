@@ -1,0 +1,2 @@
+#include "lower/Lower.h"
+int Middle() { return Lower(); }

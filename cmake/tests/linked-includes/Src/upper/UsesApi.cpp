@@ -1,0 +1,2 @@
+#include "api/Api.h"
+int UsesApi() { return 3; }

@@ -1,0 +1,2 @@
+#include "api/Impl.h"
+int UsesImpl() { return Impl(); }

@@ -1,0 +1,2 @@
+#include "lower/Lower.h"
+int UsesLower() { return Lower(); }
