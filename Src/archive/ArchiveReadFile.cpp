@@ -5,9 +5,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
+namespace {
+
+// Larger files are read through the cache.
+constexpr uint64_t kMostMapped = uint64_t(1) << 30;
+
+}  // namespace
+
 CArchiveReadFile::~CArchiveReadFile() {
+    Unmap();
     if (m_hFile != hFileNull && !m_pending.empty()) {
         try {
             WritePending();
@@ -48,6 +57,18 @@ UINT CArchiveReadFile::ReadAt(uint64_t position, uint8_t* buffer, UINT count) {
     return done;
 }
 
+UINT CArchiveReadFile::ReadPast(uint64_t position, void* buffer, UINT count) {
+    WritePending();
+    return ReadAt(position, static_cast<uint8_t*>(buffer), count);
+}
+
+void CArchiveReadFile::Unmap() {
+    if (m_map != nullptr)
+        munmap(const_cast<uint8_t*>(m_map), m_mapSize);
+    m_map = nullptr;
+    m_mapSize = 0;
+}
+
 void CArchiveReadFile::Forget() {
     m_cacheSize = 0;
     m_cacheStart = 0;
@@ -62,7 +83,21 @@ BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
     m_bufferWrites = false;
     m_position = 0;
     m_length = UINT64_MAX;
-    return CFile::Open(path, flags, error);
+    Unmap();
+    if (!CFile::Open(path, flags, error))
+        return FALSE;
+    if (m_mapWanted && (flags & 3) == CFile::modeRead) {
+        const uint64_t length = CFile::GetLength();
+        if (length > 0 && length <= kMostMapped) {
+            void* map = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE, Descriptor(), 0);
+            if (map != MAP_FAILED) {
+                m_map = static_cast<uint8_t const*>(map);
+                m_mapSize = size_t(length);
+                m_length = length;
+            }
+        }
+    }
+    return TRUE;
 }
 
 ULONGLONG CArchiveReadFile::GetLength() const {
@@ -74,6 +109,13 @@ ULONGLONG CArchiveReadFile::GetLength() const {
 UINT CArchiveReadFile::Read(void* buffer, UINT count) {
     if (m_hFile == hFileNull)
         return CFile::Read(buffer, count);
+    if (m_map != nullptr) {
+        const size_t got = m_position < m_mapSize ? size_t(std::min<uint64_t>(count, m_mapSize - m_position)) : 0;
+        if (got > 0)
+            std::memcpy(buffer, m_map + m_position, got);
+        m_position += got;
+        return UINT(got);
+    }
     WritePending();
     auto* out = static_cast<uint8_t*>(buffer);
     const bool cached = m_position >= m_cacheStart && m_position + count <= m_cacheStart + m_cacheSize;
@@ -108,6 +150,7 @@ UINT CArchiveReadFile::Read(void* buffer, UINT count) {
 
 void CArchiveReadFile::Write(const void* buffer, UINT count) {
     Forget();
+    Unmap();
     if (m_bufferWrites && m_hFile != hFileNull && count < kDirectWrite) {
         // Within or just behind the gathered bytes the write joins them.
         const uint64_t end = m_pendingStart + m_pending.size();
@@ -151,6 +194,7 @@ ULONGLONG CArchiveReadFile::Seek(LONGLONG offset, UINT from) {
 
 void CArchiveReadFile::SetLength(ULONGLONG length) {
     Forget();
+    Unmap();
     WritePending();
     CFile::SetLength(length);
     m_length = length;
@@ -163,6 +207,7 @@ void CArchiveReadFile::Flush() {
 
 void CArchiveReadFile::Close() {
     Forget();
+    Unmap();
     m_bufferWrites = false;
     if (m_hFile != hFileNull)
         WritePending();
@@ -172,6 +217,7 @@ void CArchiveReadFile::Close() {
 
 void CArchiveReadFile::Abort() {
     Forget();
+    Unmap();
     m_bufferWrites = false;
     m_pending.clear();
     m_length = UINT64_MAX;

@@ -4,7 +4,7 @@
 // drop the cache and go straight to the file, or, while BufferWrites is on, writes gather in a
 // buffer of their own until a read, a cut, Flush or Close. The length is asked of the file once per opening
 // and then kept up to date by this object's own writes: while it is open the file is locked
-// against other writers.
+// against other writers (a mapped file is therefore not cut under its reader).
 
 #include "platform/core/File.h"
 
@@ -42,8 +42,19 @@ public:
     // writes what is gathered; Abort drops it.
     void BufferWrites(bool on);
 
+    // Reads at a position past the cache, without moving: for a walk that takes a few bytes here
+    // and there and jumps over the rest.
+    UINT ReadPast(uint64_t position, void* buffer, UINT count);
+    // Takes effect at the next Open: a file opened for reading only is then mapped whole, and
+    // reads copy from the mapping (no system call each); one that cannot be mapped is read
+    // through the cache.
+    void ReadMapped(bool on) { m_mapWanted = on; }
+    // The whole file while it is mapped (null otherwise); GetLength() bytes.
+    uint8_t const* MappedBytes() const { return m_map; }
+
 private:
     void Forget();
+    void Unmap();
     // Writes the gathered bytes to the file.
     void WritePending();
     // Reads at a position without moving the file's own.
@@ -58,4 +69,7 @@ private:
     bool m_bufferWrites = false;
     std::vector<uint8_t> m_pending;
     uint64_t m_pendingStart = 0;
+    bool m_mapWanted = false;
+    uint8_t const* m_map = nullptr;
+    size_t m_mapSize = 0;
 };

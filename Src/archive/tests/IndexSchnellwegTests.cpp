@@ -1,0 +1,149 @@
+// The index's quick walk over the end spectra against the full reader: the same index from usual
+// archives (where the walk must be taken), from cut and damaged ones and from the independent
+// tool's archives of every version (where it may give up).
+#include "ArchivIndexTestSupport.h"
+#include "CairnelTestSupport.h"
+
+#include "archive/ArchivInhaltsManager.h"
+#include "archive/MessungReferenz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace cairnel_test;
+
+namespace {
+
+// A manager with the quick walk and one without, each on a collection of its own, emptied
+// before every file.
+class QuickAndFull {
+public:
+    QuickAndFull() { m_full.SchnellwegNutzen(false); }
+
+    // Indexes the file with both; how many tests the walk read.
+    unsigned ExpectSameIndex(std::filesystem::path const& path, std::string const& what) {
+        m_quickCollection.Neustart(false);
+        m_fullCollection.Neustart(false);
+        const unsigned before = m_quick.SchnellGelesen();
+        const bool quick = m_quick.ArchivIndizieren(CString(path.c_str()));
+        const bool full = m_full.ArchivIndizieren(CString(path.c_str()));
+        EXPECT_EQ(quick, full) << what;
+        EXPECT_EQ(IndexText(m_quickCollection), IndexText(m_fullCollection)) << what;
+        EXPECT_EQ(m_full.SchnellGelesen(), 0u) << what;
+        return m_quick.SchnellGelesen() - before;
+    }
+
+private:
+    CMessungReferenzSammlung m_quickCollection, m_fullCollection;
+    CArchivInhaltsManager m_quick{m_quickCollection, false}, m_full{m_fullCollection, false};
+};
+
+std::filesystem::path FreshFolder(std::string const& name) {
+    const std::filesystem::path folder = TempPath(name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+IndexedTest::Spectrum Spectrum(KeyNames names, bool limit = true) {
+    return {std::move(names), {1.0f, 2.0f, 3.0f, 2.0f}, limit};
+}
+
+// Two tests: spectra with and without limit and sensor, tracks and a spectrogram.
+std::vector<IndexedTest> RichTests() {
+    IndexedTest first;
+    first.spectra = {Spectrum(SpectrumNames()), Spectrum(SpectrumNames(L"Coast"), false),
+                     Spectrum(SpectrumNames(L"Drive", L"Gear 2"))};
+    first.tracks = {{TrackNames(), {{1, 2}, {2, 3}}, {{1, 5}, {2, 5}}}};
+    first.spectrograms = {{SpectrogramNames(), {{1, 2}, {3, 4}}}};
+    IndexedTest second = first;
+    second.serial = L"SN-2";
+    second.software = false;
+    second.spectra.push_back(Spectrum({L"Drive", L"Spectrum", L"Ch2", L"Gear 1", L"Max", L""}));
+    return {first, second};
+}
+
+TEST(IndexSchnellweg, UsualArchivesAreWalkedAndIndexedAsTheFullReaderDoes) {
+    const std::filesystem::path folder = FreshFolder("index-quick-usual");
+    struct Case {
+        char const* what;
+        std::vector<IndexedTest> tests;
+    };
+    IndexedTest spectraOnly;
+    spectraOnly.spectra = {Spectrum(SpectrumNames()), Spectrum(SpectrumNames(L"Coast"))};
+    IndexedTest names;
+    // Names beyond their fields' width take the long form; others are not ASCII.
+    names.spectra = {
+        Spectrum({L"Hochlauf mit Last", L"Spectrum", L"Kanal-Überlänge", L"Gänge 1 und 2", L"Max", L"Mic"}),
+        Spectrum({L"Drive", L"Spectrum", L"Ch1", L"Gear 1", L"Pegel über alles", L"Sensor-lang-123"})};
+    IndexedTest noSpectra;
+    noSpectra.tracks = {{TrackNames(), {{1, 2}}, {}}};
+    IndexedTest empty;
+    const std::vector<Case> cases = {{"rich", RichTests()},
+                                     {"spectra only", {spectraOnly}},
+                                     {"long and wide names", {names}},
+                                     {"tracks only", {noSpectra}},
+                                     {"nothing but the information", {empty}}};
+    QuickAndFull managers;
+    for (Case const& c : cases) {
+        const std::filesystem::path path = folder / (std::string(c.what) + ".mzq");
+        WriteIndexedArchive(path, c.tests);
+        EXPECT_EQ(managers.ExpectSameIndex(path, c.what), c.tests.size()) << c.what;
+    }
+}
+
+TEST(IndexSchnellweg, CutAndDamagedArchivesIndexAsTheFullReaderDoes) {
+    const std::filesystem::path folder = FreshFolder("index-quick-damaged");
+    const std::filesystem::path whole = folder / "whole.mzq";
+    WriteIndexedArchive(whole, RichTests());
+    const std::vector<uint8_t> bytes = ReadBytes(whole);
+    ASSERT_GT(bytes.size(), 1000u);
+    const std::filesystem::path path = folder / "damaged.mzq";
+    QuickAndFull managers;
+    unsigned walked = 0;
+    for (size_t cut = 0; cut < bytes.size(); cut += 37) {
+        WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+        walked += managers.ExpectSameIndex(path, "cut at " + std::to_string(cut));
+    }
+    // A kind of damage at every fifth byte, the kinds in turn: lengths, offsets, magics, types,
+    // versions and texts of every chunk are hit.
+    struct Damage {
+        char const* what;
+        uint8_t (*change)(uint8_t);
+    };
+    const Damage damages[] = {{"zero", [](uint8_t) { return uint8_t(0); }},
+                              {"inverted", [](uint8_t b) { return uint8_t(~b); }},
+                              {"plus one", [](uint8_t b) { return uint8_t(b + 1); }},
+                              {"one", [](uint8_t) { return uint8_t(1); }}};
+    for (size_t at = 0; at < bytes.size(); at += 5) {
+        Damage const& damage = damages[at / 5 % std::size(damages)];
+        std::vector<uint8_t> changed = bytes;
+        changed[at] = damage.change(changed[at]);
+        WriteBytes(path, changed);
+        walked += managers.ExpectSameIndex(path, std::string(damage.what) + " at " + std::to_string(at));
+    }
+    // Most damage leaves a test the walk reads whole.
+    EXPECT_GT(walked, 0u);
+}
+
+TEST(IndexSchnellweg, ToolArchivesOfEveryVersionIndexAsTheFullReaderDoes) {
+    const std::filesystem::path folder = FreshFolder("index-quick-tool");
+    int status = -1;
+    RunTool("fixtures " + folder.string(), &status);
+    ASSERT_EQ(status, 0);
+    RunTool("chunkfixtures " + folder.string(), &status);
+    ASSERT_EQ(status, 0);
+    QuickAndFull managers;
+    unsigned files = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+        managers.ExpectSameIndex(entry.path(), entry.path().filename().string());
+        ++files;
+    }
+    EXPECT_GT(files, 10u);
+}
+
+}  // namespace
