@@ -5,10 +5,16 @@
 #include "CairnelTestSupport.h"
 
 #include "archive/ArchivInhaltsManager.h"
+#include "archive/CurveStore.h"
+#include "archive/GtrExtraktor.h"
+#include "archive/IndexSchnellweg.h"
 #include "archive/MessungReferenz.h"
+
+#include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -94,6 +100,63 @@ TEST(IndexSchnellweg, UsualArchivesAreWalkedAndIndexedAsTheFullReaderDoes) {
         WriteIndexedArchive(path, c.tests);
         EXPECT_EQ(managers.ExpectSameIndex(path, c.what), c.tests.size()) << c.what;
     }
+}
+
+// The spectra of every test of the archive as text: from the walk, or from the full reader's
+// end-spectra container (those with content, as the index takes them).
+std::string WalkedSpectra(std::filesystem::path const& path, bool mapped, bool walk) {
+    CGtrExtraktor reader;
+    reader.Initialisieren(true);
+    reader.ExceptionsWerfen(true);
+    reader.DateiAbbilden(mapped);
+    CIndexSchnellweg quick(reader);
+    std::string out;
+    if (!reader.ArchivOeffnen(CString(path.c_str()), nullptr) || reader.ArchivBesichtigen() <= 0)
+        return "not opened";
+    std::vector<uint64_t> starts;
+    for (POSITION pos = reader.StartEintraege(); pos;)
+        starts.push_back(reader.NaechsterEintrag(pos)->m_startInFile);
+    auto line = [&out](std::wstring const* names, uint64_t start) {
+        for (unsigned n = 0; n < 6; ++n)
+            out += platform::WideToUtf8(names[n]) + "|";
+        out += std::to_string(start) + "\n";
+    };
+    for (uint64_t start : starts) {
+        reader.MainChunk()->ResetContent();
+        reader.KurvendatenSollenGelesenWerden(false, true);
+        out += "test " + std::to_string(start) + "\n";
+        if (walk) {
+            if (!quick.Lesen(start))
+                return "walk gave up";
+            for (size_t i = 0; i < quick.SpektrenAnzahl(); ++i)
+                if (quick.Spektren()[i].content != 0)
+                    line(quick.Spektren()[i].names, quick.Spektren()[i].start);
+            continue;
+        }
+        CGtrChunkInfo entry;
+        entry.m_startInFile = start;
+        if (!reader.ChunkExtrahieren(&entry))
+            return "not read";
+        for (POSITION pos = reader.CurveChunk()->StartKurven(); pos;) {
+            CCurveStore const* curve = reader.CurveChunk()->NaechsteKurve(pos);
+            const std::wstring names[6] = {curve->Mode(),       curve->Channel(),   curve->Location(),
+                                           curve->Instrument(), curve->Parameter(), curve->Sensor()};
+            if (curve->KurveVorhanden(0))
+                line(names, curve->StartImFile());
+        }
+    }
+    return out;
+}
+
+TEST(IndexSchnellweg, TheWalkFindsTheSpectraOfTheFullReaderMappedOrReadInBlocks) {
+    const std::filesystem::path folder = FreshFolder("index-quick-walk");
+    const std::filesystem::path path = folder / "rich.mzq";
+    WriteIndexedArchive(path, RichTests());
+    const std::string full = WalkedSpectra(path, false, false);
+    // Three spectra of the first test, four of the second.
+    EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 2 + 3 + 4) << full;
+    for (bool mapped : {true, false})
+        EXPECT_EQ(WalkedSpectra(path, mapped, true), full) << (mapped ? "mapped" : "read in blocks");
 }
 
 TEST(IndexSchnellweg, CutAndDamagedArchivesIndexAsTheFullReaderDoes) {
