@@ -3,6 +3,7 @@
 #include "archive/ArchiveReadFile.h"
 #include "archive/CurveStore.h"
 #include "archive/GtrExtraktor.h"
+#include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
 
 #include "platform/core/ByteOrder.h"
@@ -32,6 +33,11 @@ CIndexSchnellweg::CIndexSchnellweg(CGtrExtraktor& reader) : m_reader(reader), m_
         m_probe->SetTopModule(reader.MainChunk());
         m_probe->Create(m_probe->MeineKurvenIntern(), nullptr);
         m_curveMagic = uint32_t(m_probe->Magic());
+        for (POSITION pos = m_probe->SubModules().GetHeadPosition(); pos;) {
+            CStoreModule* sub = CStoreModule::From(m_probe->SubModules().GetNextModule(pos));
+            if (sub != nullptr && sub->IsKindOf(RUNTIME_CLASS(CChannelInfoChunk)) && sub->SubModules().IsEmpty())
+                m_channelInfo = sub;
+        }
     }
 }
 
@@ -147,6 +153,12 @@ bool CIndexSchnellweg::Verteilen(uint64_t from, uint64_t end, CModuleList& modul
             uint8_t const* bytes = Bytes(position, length);
             if (bytes == nullptr)
                 return false;
+            if (module == m_channelInfo) {
+                if (type != module->ExpectedType() || !KanalInfoPasst(bytes, length, subchunk))
+                    return false;
+                position += length;
+                continue;
+            }
             CMemFile copy(const_cast<BYTE*>(bytes), length);
             if (module->ReadChunk(copy) == 0)
                 return false;
@@ -256,4 +268,42 @@ bool CIndexSchnellweg::Kurve(uint64_t position, uint32_t length, uint32_t subchu
     spectrum.start = position;
     // The nested chunks (the channel information) are checked by the probe's chunk objects.
     return subchunk == 0 || Verteilen(position + subchunk, end, m_probe->SubModules(), true);
+}
+
+bool CIndexSchnellweg::KanalInfoPasst(uint8_t const* chunk, uint32_t length, uint32_t subchunk) {
+    // The version (below 2) and a reserved word, the floats, the rotor type and name, the wheels
+    // with their names and orders, all within the own data.
+    const uint64_t end = subchunk != 0 ? subchunk : length;
+    uint64_t at = CStoreModule::kHeaderSize;
+    auto take = [&](uint64_t count) {
+        if (end - at < count)
+            return false;
+        at += count;
+        return true;
+    };
+    auto text = [&] {
+        if (end - at < 4)
+            return false;
+        const uint32_t count = platform::le::GetU32(chunk + at);
+        at += 4;
+        // A longer text throws in the chunk object.
+        return count == 0 || (count <= CStoreModuleBase::kMaxTextBytes && take(count));
+    };
+    if (end - at < 4 || platform::le::GetU16(chunk + at) >= 2)
+        return false;
+    at += 4;
+    if (end - at < 2)
+        return false;
+    const uint16_t floats = platform::le::GetU16(chunk + at);
+    at += 2;
+    if (!take(4 * uint64_t(floats)) || !take(1) || !text() || end - at < 2)
+        return false;
+    const uint16_t wheels = platform::le::GetU16(chunk + at);
+    at += 2;
+    if (wheels > (end - at) / 8)
+        return false;
+    for (unsigned i = 0; i < wheels; ++i)
+        if (!text() || !take(4))
+            return false;
+    return true;
 }

@@ -61,6 +61,9 @@ private:
     uint8_t const* Bytes(uint64_t position, size_t count);
     bool Container(uint64_t position, uint32_t length, uint32_t subchunk, uint32_t type);
     bool Kurve(uint64_t position, uint32_t length, uint32_t subchunk, uint32_t type, Spektrum& spectrum);
+    // Whether the channel-information chunk (its bytes, length and subchunk offset) reads as its
+    // chunk object reads it.
+    static bool KanalInfoPasst(uint8_t const* chunk, uint32_t length, uint32_t subchunk);
     // The nested chunks of [from, end) handed to the modules of `modules` as a full reading hands
     // them over; each module's chunk read from the file, or, with `memory`, from a copy of its
     // bytes alone (the modules then only check the chunk).
@@ -81,4 +84,7 @@ private:
     // spectra's nested chunks.
     std::unique_ptr<CCurveStore> m_probe;
     uint32_t m_curveMagic = 0;
+    // The probe's channel-information chunk object, when it has no nested chunk objects: its
+    // chunks are then checked here.
+    CStoreModule* m_channelInfo = nullptr;
 };
