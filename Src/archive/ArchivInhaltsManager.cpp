@@ -37,7 +37,7 @@ CArchivInhaltsManager::CArchivInhaltsManager(CMessungReferenzSammlung& collectio
       m_assignment(std::make_unique<CClavisZuordnung>(m_names.get())), m_showProgress(showProgress) {
     m_reader.Initialisieren(true);
     m_reader.ExceptionsWerfen(true);
-    m_reader.DateiAbbilden(true);
+    m_reader.DateiGanzLesen(true);
     m_quick = std::make_unique<CIndexSchnellweg>(m_reader);
 }
 

@@ -5,18 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/mman.h>
 #include <unistd.h>
 
-namespace {
-
-// Larger files are read through the cache.
-constexpr uint64_t kMostMapped = uint64_t(1) << 30;
-
-}  // namespace
-
 CArchiveReadFile::~CArchiveReadFile() {
-    Unmap();
     if (m_hFile != hFileNull && !m_pending.empty()) {
         try {
             WritePending();
@@ -62,11 +53,9 @@ UINT CArchiveReadFile::ReadPast(uint64_t position, void* buffer, UINT count) {
     return ReadAt(position, static_cast<uint8_t*>(buffer), count);
 }
 
-void CArchiveReadFile::Unmap() {
-    if (m_map != nullptr)
-        munmap(const_cast<uint8_t*>(m_map), m_mapSize);
-    m_map = nullptr;
-    m_mapSize = 0;
+void CArchiveReadFile::ForgetWhole() {
+    // The buffer's memory stays for the next file.
+    m_whole.clear();
 }
 
 void CArchiveReadFile::Forget() {
@@ -83,18 +72,16 @@ BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
     m_bufferWrites = false;
     m_position = 0;
     m_length = UINT64_MAX;
-    Unmap();
+    ForgetWhole();
     if (!CFile::Open(path, flags, error))
         return FALSE;
-    if (m_mapWanted && (flags & 3) == CFile::modeRead) {
+    if (m_wholeWanted && (flags & 3) == CFile::modeRead) {
         const uint64_t length = CFile::GetLength();
-        if (length > 0 && length <= kMostMapped) {
-            void* map = mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE, Descriptor(), 0);
-            if (map != MAP_FAILED) {
-                m_map = static_cast<uint8_t const*>(map);
-                m_mapSize = size_t(length);
-                m_length = length;
-            }
+        if (length > 0 && length <= kMostHeld) {
+            m_whole.resize(size_t(length));
+            // A file cut short meanwhile holds what was read.
+            m_whole.resize(ReadAt(0, m_whole.data(), UINT(length)));
+            m_length = m_whole.size();
         }
     }
     return TRUE;
@@ -109,10 +96,11 @@ ULONGLONG CArchiveReadFile::GetLength() const {
 UINT CArchiveReadFile::Read(void* buffer, UINT count) {
     if (m_hFile == hFileNull)
         return CFile::Read(buffer, count);
-    if (m_map != nullptr) {
-        const size_t got = m_position < m_mapSize ? size_t(std::min<uint64_t>(count, m_mapSize - m_position)) : 0;
+    if (!m_whole.empty()) {
+        const size_t held = m_whole.size();
+        const size_t got = m_position < held ? size_t(std::min<uint64_t>(count, held - m_position)) : 0;
         if (got > 0)
-            std::memcpy(buffer, m_map + m_position, got);
+            std::memcpy(buffer, m_whole.data() + m_position, got);
         m_position += got;
         return UINT(got);
     }
@@ -150,7 +138,7 @@ UINT CArchiveReadFile::Read(void* buffer, UINT count) {
 
 void CArchiveReadFile::Write(const void* buffer, UINT count) {
     Forget();
-    Unmap();
+    ForgetWhole();
     if (m_bufferWrites && m_hFile != hFileNull && count < kDirectWrite) {
         // Within or just behind the gathered bytes the write joins them.
         const uint64_t end = m_pendingStart + m_pending.size();
@@ -194,7 +182,7 @@ ULONGLONG CArchiveReadFile::Seek(LONGLONG offset, UINT from) {
 
 void CArchiveReadFile::SetLength(ULONGLONG length) {
     Forget();
-    Unmap();
+    ForgetWhole();
     WritePending();
     CFile::SetLength(length);
     m_length = length;
@@ -207,7 +195,7 @@ void CArchiveReadFile::Flush() {
 
 void CArchiveReadFile::Close() {
     Forget();
-    Unmap();
+    ForgetWhole();
     m_bufferWrites = false;
     if (m_hFile != hFileNull)
         WritePending();
@@ -217,7 +205,7 @@ void CArchiveReadFile::Close() {
 
 void CArchiveReadFile::Abort() {
     Forget();
-    Unmap();
+    ForgetWhole();
     m_bufferWrites = false;
     m_pending.clear();
     m_length = UINT64_MAX;

@@ -86,10 +86,10 @@ public:
     bool IstOffen() const { return m_open; }
     CString const& Pfad() const { return m_path; }
     CFile& Datei() { return m_file; }
-    // The open archive's file, for reads past its cache and its mapped bytes.
+    // The open archive's file, for reads past its cache and its bytes read whole.
     CArchiveReadFile& LeseDatei() { return m_file; }
-    // Archives opened for reading from then on are mapped whole (CArchiveReadFile::ReadMapped).
-    void DateiAbbilden(bool on) { m_file.ReadMapped(on); }
+    // Archives opened for reading from then on are read whole at opening (CArchiveReadFile::ReadWhole).
+    void DateiGanzLesen(bool on) { m_file.ReadWhole(on); }
 
     // ---- catalogue ----
     int ArchivBesichtigen();

@@ -104,9 +104,8 @@ bool CIndexSchnellweg::Lesen(uint64_t position) {
         m_utf8 = main->Version() >= 3;
         if (main->ChunkEnd() > m_fileLength || main->SubModules().IsEmpty())
             return false;
-        // A mapped archive's bytes are looked at where they lie: only the pages of the headers
-        // are touched, and nothing is copied.
-        m_view = m_reader.LeseDatei().MappedBytes();
+        // An archive read whole is looked at where its bytes lie: nothing is copied.
+        m_view = m_reader.LeseDatei().WholeBytes();
         m_viewStart = 0;
         m_viewSize = m_fileLength;
         return Verteilen(file.GetPosition(), main->ChunkEnd(), main->SubModules(), false);

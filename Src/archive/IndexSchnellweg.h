@@ -56,7 +56,7 @@ private:
     // when a full reading takes it as a sound nested chunk.
     Kopf KopfLesen(uint64_t position, uint64_t end, uint32_t& length, uint32_t& subchunk, uint32_t& magic,
                    uint32_t& type);
-    // `count` bytes at the position, from the mapped archive or else read in blocks; null when the
+    // `count` bytes at the position, from the archive read whole or else read in blocks; null when the
     // file holds fewer.
     uint8_t const* Bytes(uint64_t position, size_t count);
     bool Container(uint64_t position, uint32_t length, uint32_t subchunk, uint32_t type);

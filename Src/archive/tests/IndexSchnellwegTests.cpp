@@ -104,11 +104,11 @@ TEST(IndexSchnellweg, UsualArchivesAreWalkedAndIndexedAsTheFullReaderDoes) {
 
 // The spectra of every test of the archive as text: from the walk, or from the full reader's
 // end-spectra container (those with content, as the index takes them).
-std::string WalkedSpectra(std::filesystem::path const& path, bool mapped, bool walk) {
+std::string WalkedSpectra(std::filesystem::path const& path, bool whole, bool walk) {
     CGtrExtraktor reader;
     reader.Initialisieren(true);
     reader.ExceptionsWerfen(true);
-    reader.DateiAbbilden(mapped);
+    reader.DateiGanzLesen(whole);
     CIndexSchnellweg quick(reader);
     std::string out;
     if (!reader.ArchivOeffnen(CString(path.c_str()), nullptr) || reader.ArchivBesichtigen() <= 0)
@@ -148,15 +148,15 @@ std::string WalkedSpectra(std::filesystem::path const& path, bool mapped, bool w
     return out;
 }
 
-TEST(IndexSchnellweg, TheWalkFindsTheSpectraOfTheFullReaderMappedOrReadInBlocks) {
+TEST(IndexSchnellweg, TheWalkFindsTheSpectraOfTheFullReaderReadWholeOrInBlocks) {
     const std::filesystem::path folder = FreshFolder("index-quick-walk");
     const std::filesystem::path path = folder / "rich.mzq";
     WriteIndexedArchive(path, RichTests());
     const std::string full = WalkedSpectra(path, false, false);
     // Three spectra of the first test, four of the second.
     EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 2 + 3 + 4) << full;
-    for (bool mapped : {true, false})
-        EXPECT_EQ(WalkedSpectra(path, mapped, true), full) << (mapped ? "mapped" : "read in blocks");
+    for (bool whole : {true, false})
+        EXPECT_EQ(WalkedSpectra(path, whole, true), full) << (whole ? "read whole" : "read in blocks");
 }
 
 TEST(IndexSchnellweg, CutAndDamagedArchivesIndexAsTheFullReaderDoes) {
