@@ -8,6 +8,7 @@
 #include "archive/EzakeweStore.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/GtrReportStore.h"
+#include "archive/IndexSchnellweg.h"
 #include "archive/MainChunkStore.h"
 #include "archive/ManagerDialogs.h"
 #include "archive/MessungReferenz.h"
@@ -36,6 +37,8 @@ CArchivInhaltsManager::CArchivInhaltsManager(CMessungReferenzSammlung& collectio
       m_assignment(std::make_unique<CClavisZuordnung>(m_names.get())), m_showProgress(showProgress) {
     m_reader.Initialisieren(true);
     m_reader.ExceptionsWerfen(true);
+    m_reader.DateiGanzLesen(true);
+    m_quick = std::make_unique<CIndexSchnellweg>(m_reader);
 }
 
 CArchivInhaltsManager::~CArchivInhaltsManager() { m_reader.ArchivSchliessen(); }
@@ -149,14 +152,25 @@ bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measur
     entry.m_time = m->Zeitpunkt();
     entry.m_serial = m->Seriennummer();
     entry.m_typeName = m->TypName();
-    m_reader.MainChunk()->ResetContent();
-    m_reader.KurvendatenSollenGelesenWerden(false, true);
-    try {
-        if (!m_reader.ChunkExtrahieren(&entry))
+    auto clear = [this] {
+        m_reader.MainChunk()->ResetContent();
+        m_reader.KurvendatenSollenGelesenWerden(false, true);
+    };
+    clear();
+    // The quick walk leaves the end-spectra container empty and gives the spectra apart; where
+    // it gives up, the full reader reads the test again from the start.
+    const bool quick = m_quickWanted && m_quick->Lesen(entry.m_startInFile);
+    if (quick)
+        ++m_quickRead;
+    else {
+        clear();
+        try {
+            if (!m_reader.ChunkExtrahieren(&entry))
+                return false;
+        } catch (CStorageException const& failure) {
+            cairnel::ArchivLesefehlerMelden(failure);
             return false;
-    } catch (CStorageException const& failure) {
-        cairnel::ArchivLesefehlerMelden(failure);
-        return false;
+        }
     }
     // The archive's ids of the key names are kept while the index is young.
     if (m_collection.Anzahl() < 5)
@@ -223,20 +237,31 @@ bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measur
         }
         count += values->Anzahl();
     }
+    auto curve = [&](int dataType, wchar_t const* mode, wchar_t const* instrument, wchar_t const* channel,
+                     wchar_t const* location, wchar_t const* parameter, wchar_t const* sensor, uint64_t position) {
+        m_collection.ClavisBilden(key, mode, instrument, channel, location, parameter, sensor);
+        add(BoxKurve, dataType, key, nullptr, position);
+        ++count;
+    };
     auto curves = [&](CChunkStore* container, int dataType) {
         if (container == nullptr)
             return;
         for (POSITION pos = container->StartKurven(); pos;) {
-            CCurveStore* curve = container->NaechsteKurve(pos);
-            if (!curve->KurveVorhanden(0))
-                continue;
-            m_collection.ClavisBilden(key, curve->Mode(), curve->Instrument(), curve->Channel(), curve->Location(),
-                                      curve->Parameter(), curve->Sensor());
-            add(BoxKurve, dataType, key, nullptr, curve->StartImFile());
-            ++count;
+            CCurveStore* one = container->NaechsteKurve(pos);
+            if (one->KurveVorhanden(0))
+                curve(dataType, one->Mode(), one->Instrument(), one->Channel(), one->Location(), one->Parameter(),
+                      one->Sensor(), one->StartImFile());
         }
     };
-    curves(m_reader.CurveChunk(), DatenVektor);
+    if (quick) {
+        for (size_t i = 0; i < m_quick->SpektrenAnzahl(); ++i) {
+            CIndexSchnellweg::Spektrum const& one = m_quick->Spektren()[i];
+            if (one.content != 0)
+                curve(DatenVektor, one.names[0].c_str(), one.names[3].c_str(), one.names[1].c_str(),
+                      one.names[2].c_str(), one.names[4].c_str(), one.names[5].c_str(), one.start);
+        }
+    } else
+        curves(m_reader.CurveChunk(), DatenVektor);
     curves(m_reader.ValMonChunk(), DatenPolygon);
     if (CGtrValMonStore* monitor = m_reader.ValMonChunk())
         for (POSITION pos = monitor->StartVMSs(); pos;) {

@@ -22,6 +22,7 @@
 
 class CArchivFehlerberichtsContainer;
 class CDatenReferenz;
+class CIndexSchnellweg;
 class CDatenReferenzBox;
 class CVisDataGrid;
 class CVisDataPolygonCollection;
@@ -57,6 +58,11 @@ public:
     void EzakeweEinlesen(bool on) { m_readValues = on; }
     void AddInfosEinlesen(bool on) { m_readInfos = on; }
     void FehlerberichteEinlesen(CArchivFehlerberichtsContainer* container) { m_defects = container; }
+    // Whether a test's end spectra are taken from their headers (on at first) or every test is
+    // read by the full reader; the index is the same either way.
+    void SchnellwegNutzen(bool on) { m_quickWanted = on; }
+    // How many tests the quick walk has read since the manager was made.
+    unsigned SchnellGelesen() const { return m_quickRead; }
     CQIdx8Set GeladeneReferenzIds() const { return m_loadedIds; }
 
     bool ArchivIndizieren(CString const& path);
@@ -108,6 +114,9 @@ private:
     std::unique_ptr<CClavisZuordnung> m_assignment;
     CQIdx8Set m_loadedIds;
     CGtrExtraktor m_reader;
+    std::unique_ptr<CIndexSchnellweg> m_quick;
+    bool m_quickWanted = true;
+    unsigned m_quickRead = 0;
     CArchivFehlerberichtsContainer* m_defects = nullptr;
     CQIdx8Set m_filter;
     unsigned m_maxCurves = 10;

@@ -48,6 +48,16 @@ UINT CArchiveReadFile::ReadAt(uint64_t position, uint8_t* buffer, UINT count) {
     return done;
 }
 
+UINT CArchiveReadFile::ReadPast(uint64_t position, void* buffer, UINT count) {
+    WritePending();
+    return ReadAt(position, static_cast<uint8_t*>(buffer), count);
+}
+
+void CArchiveReadFile::ForgetWhole() {
+    // The buffer's memory stays for the next file.
+    m_whole.clear();
+}
+
 void CArchiveReadFile::Forget() {
     m_cacheSize = 0;
     m_cacheStart = 0;
@@ -62,7 +72,19 @@ BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
     m_bufferWrites = false;
     m_position = 0;
     m_length = UINT64_MAX;
-    return CFile::Open(path, flags, error);
+    ForgetWhole();
+    if (!CFile::Open(path, flags, error))
+        return FALSE;
+    if (m_wholeWanted && (flags & 3) == CFile::modeRead) {
+        const uint64_t length = CFile::GetLength();
+        if (length > 0 && length <= kMostHeld) {
+            m_whole.resize(size_t(length));
+            // A file cut short meanwhile holds what was read.
+            m_whole.resize(ReadAt(0, m_whole.data(), UINT(length)));
+            m_length = m_whole.size();
+        }
+    }
+    return TRUE;
 }
 
 ULONGLONG CArchiveReadFile::GetLength() const {
@@ -74,6 +96,14 @@ ULONGLONG CArchiveReadFile::GetLength() const {
 UINT CArchiveReadFile::Read(void* buffer, UINT count) {
     if (m_hFile == hFileNull)
         return CFile::Read(buffer, count);
+    if (!m_whole.empty()) {
+        const size_t held = m_whole.size();
+        const size_t got = m_position < held ? size_t(std::min<uint64_t>(count, held - m_position)) : 0;
+        if (got > 0)
+            std::memcpy(buffer, m_whole.data() + m_position, got);
+        m_position += got;
+        return UINT(got);
+    }
     WritePending();
     auto* out = static_cast<uint8_t*>(buffer);
     const bool cached = m_position >= m_cacheStart && m_position + count <= m_cacheStart + m_cacheSize;
@@ -108,6 +138,7 @@ UINT CArchiveReadFile::Read(void* buffer, UINT count) {
 
 void CArchiveReadFile::Write(const void* buffer, UINT count) {
     Forget();
+    ForgetWhole();
     if (m_bufferWrites && m_hFile != hFileNull && count < kDirectWrite) {
         // Within or just behind the gathered bytes the write joins them.
         const uint64_t end = m_pendingStart + m_pending.size();
@@ -151,6 +182,7 @@ ULONGLONG CArchiveReadFile::Seek(LONGLONG offset, UINT from) {
 
 void CArchiveReadFile::SetLength(ULONGLONG length) {
     Forget();
+    ForgetWhole();
     WritePending();
     CFile::SetLength(length);
     m_length = length;
@@ -163,6 +195,7 @@ void CArchiveReadFile::Flush() {
 
 void CArchiveReadFile::Close() {
     Forget();
+    ForgetWhole();
     m_bufferWrites = false;
     if (m_hFile != hFileNull)
         WritePending();
@@ -172,6 +205,7 @@ void CArchiveReadFile::Close() {
 
 void CArchiveReadFile::Abort() {
     Forget();
+    ForgetWhole();
     m_bufferWrites = false;
     m_pending.clear();
     m_length = UINT64_MAX;

@@ -4,7 +4,7 @@
 // drop the cache and go straight to the file, or, while BufferWrites is on, writes gather in a
 // buffer of their own until a read, a cut, Flush or Close. The length is asked of the file once per opening
 // and then kept up to date by this object's own writes: while it is open the file is locked
-// against other writers.
+// against the system's other writers.
 
 #include "platform/core/File.h"
 
@@ -42,8 +42,22 @@ public:
     // writes what is gathered; Abort drops it.
     void BufferWrites(bool on);
 
+    // Reads at a position past the cache, without moving: for a walk that takes a few bytes here
+    // and there and jumps over the rest.
+    UINT ReadPast(uint64_t position, void* buffer, UINT count);
+    // Takes effect at the next Open: a file opened for reading only and of at most kMostHeld
+    // bytes is then read whole in one call, and reads copy from memory (no system call each);
+    // a larger one is read through the cache. (Read, not mapped: a file cut short by another
+    // program while mapped would end the process.)
+    void ReadWhole(bool on) { m_wholeWanted = on; }
+    // The whole file while it is held (null otherwise); GetLength() bytes.
+    uint8_t const* WholeBytes() const { return m_whole.empty() ? nullptr : m_whole.data(); }
+
+    static constexpr uint64_t kMostHeld = uint64_t(8) << 20;
+
 private:
     void Forget();
+    void ForgetWhole();
     // Writes the gathered bytes to the file.
     void WritePending();
     // Reads at a position without moving the file's own.
@@ -58,4 +72,6 @@ private:
     bool m_bufferWrites = false;
     std::vector<uint8_t> m_pending;
     uint64_t m_pendingStart = 0;
+    bool m_wholeWanted = false;
+    std::vector<uint8_t> m_whole;
 };

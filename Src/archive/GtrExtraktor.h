@@ -48,6 +48,7 @@ public:
     // ---- set-up ----
     bool Initialisieren(bool withSubStores);
     bool ExceptionsWerfen(bool on);
+    bool WirftExceptions() const { return m_throwExceptions; }
     CStoreModule* StoreModulHinzu(wchar_t const* className, wchar_t const* name, wchar_t const* displayName,
                                   wchar_t const* displayName2, int icon);
 
@@ -85,6 +86,10 @@ public:
     bool IstOffen() const { return m_open; }
     CString const& Pfad() const { return m_path; }
     CFile& Datei() { return m_file; }
+    // The open archive's file, for reads past its cache and its bytes read whole.
+    CArchiveReadFile& LeseDatei() { return m_file; }
+    // Archives opened for reading from then on are read whole at opening (CArchiveReadFile::ReadWhole).
+    void DateiGanzLesen(bool on) { m_file.ReadWhole(on); }
 
     // ---- catalogue ----
     int ArchivBesichtigen();

@@ -105,8 +105,10 @@ CString CStoreModuleBase::TypeText(uint32_t type) {
 
 bool CStoreModuleBase::IsClassicChunk(CFile& file, char const* type) {
     uint8_t header[16];
-    if (StoreModulePeek(file, header, 16) != 16)
-        return false;
+    return StoreModulePeek(file, header, 16) == 16 && IsClassicHeader(header, type);
+}
+
+bool CStoreModuleBase::IsClassicHeader(uint8_t const* header, char const* type) {
     const uint32_t length = platform::le::GetU32(header);
     const uint32_t subchunk = platform::le::GetU32(header + 4);
     const uint32_t magic = platform::le::GetU32(header + 8);
@@ -642,8 +644,10 @@ void CStoreVyrModule::SetSubtype(char const* subtype) { m_expectedSubtype = m_su
 
 bool CStoreVyrModule::PeekVyrHeader(CFile& file, uint32_t* fields) {
     uint8_t header[kHeaderSize];
-    if (StoreModulePeek(file, header, kHeaderSize) != kHeaderSize)
-        return false;
+    return StoreModulePeek(file, header, kHeaderSize) == kHeaderSize && IsVyrHeader(header, fields);
+}
+
+bool CStoreVyrModule::IsVyrHeader(uint8_t const* header, uint32_t* fields) {
     for (int i = 0; i < 5; ++i)
         fields[i] = platform::le::GetU32(header + 4 * i);
     return fields[4] != 0 && fields[3] < fields[4] && IsReadableType(fields[0]) && IsReadableType(fields[1]);

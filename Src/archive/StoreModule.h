@@ -69,6 +69,8 @@ public:
     void OnPopupDialog() override;
 
     static bool IsClassicChunk(CFile& file, char const* type);
+    // IsClassicChunk on the 16 bytes of a header held in memory.
+    static bool IsClassicHeader(uint8_t const* header, char const* type);
     static bool IsSonvaraChunk(CFile& file, char const* type, char const* subtype);
     // True when each of the four bytes is a space, '-', '.', '/', a digit or a letter.
     static bool IsReadableType(uint32_t type);
@@ -230,6 +232,8 @@ public:
 
     // Reads a sound Vyr header at the position without moving; false when none stands there.
     static bool PeekVyrHeader(CFile& file, uint32_t* fields);
+    // PeekVyrHeader on the 20 bytes of a header held in memory.
+    static bool IsVyrHeader(uint8_t const* header, uint32_t* fields);
 
 protected:
     CStoreVyrModule* UntermodulErzeugen(wchar_t const* className, wchar_t const* name, wchar_t const* displayName,

@@ -1,13 +1,16 @@
 // The archive index assistant and the curve packages on any file: every test whose names are
 // unknown is assigned ids by the dialogs; the curves and the first spectrogram are loaded and the
 // packages of every box are read. Whatever the index holds belongs to an indexed measurement, and
-// nothing is loaded that the index does not hold.
+// nothing is loaded that the index does not hold. The content manager's index is the same with
+// and without its quick walk over the end spectra.
 #include "archive/ArchivIndexAssistent.h"
 #include "archive/ArchivInhaltsManager.h"
 #include "archive/ArchivKurvenPakete.h"
 #include "archive/AssignDialogs.h"
 #include "archive/ClavisZuordnung.h"
 #include "archive/MessungReferenz.h"
+
+#include "CairnelTestSupport.h"
 
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataItemCollection.h"
@@ -61,9 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     assistant.ArchivVergessen(assistant.ArchivId(name));
     FUZZ_CHECK(assistant.ArchivIndex().empty() && assistant.AnzahlMessungen() == 0);
 
-    CMessungReferenzSammlung collection;
-    CArchivInhaltsManager manager(collection, false);
-    manager.ArchivIndizieren(name);
+    CMessungReferenzSammlung collection, fullCollection;
+    CArchivInhaltsManager manager(collection, false), full(fullCollection, false);
+    full.SchnellwegNutzen(false);
+    FUZZ_CHECK(manager.ArchivIndizieren(name) == full.ArchivIndizieren(name));
+    FUZZ_CHECK(cairnel_test::IndexText(collection) == cairnel_test::IndexText(fullCollection));
     CArchivKurvenContainer container;
     CDatenReferenzBoxContainer& boxes = collection.DRefBoxenContainer();
     for (unsigned i = 0; i < boxes.Anzahl(); ++i)

@@ -174,6 +174,42 @@ TEST_F(ArchivInhaltsManagerTest, FolderOfArchivesIndexedAsTheIndependentReaderLi
     EXPECT_EQ(box->DReferenz(0)->FGrenze(), 2.5f);
 }
 
+TEST_F(ArchivInhaltsManagerTest, StorageArchivesIndexTheSameWithOrWithoutTheQuickWalk) {
+    // Single values, reports with defects, spectra and tracks as the storage module writes them.
+    const auto paths = WriteArchives();
+    CMessungReferenzSammlung quickCollection, fullCollection;
+    CArchivFehlerberichtsContainer quickDefects, fullDefects;
+    CArchivInhaltsManager quick(quickCollection, false), full(fullCollection, false);
+    quick.FehlerberichteEinlesen(&quickDefects);
+    full.FehlerberichteEinlesen(&fullDefects);
+    full.SchnellwegNutzen(false);
+    for (std::string const& path : paths) {
+        EXPECT_TRUE(quick.ArchivIndizieren(CString(path.c_str()))) << path;
+        EXPECT_TRUE(full.ArchivIndizieren(CString(path.c_str()))) << path;
+    }
+    EXPECT_EQ(quick.SchnellGelesen(), 3u);
+    EXPECT_EQ(full.SchnellGelesen(), 0u);
+    EXPECT_EQ(IndexText(quickCollection), IndexText(fullCollection));
+    ASSERT_EQ(quickCollection.Anzahl(), fullCollection.Anzahl());
+    EXPECT_EQ(quickDefects.AnzahlEintraege(), 2u);
+    EXPECT_EQ(quickDefects.AnzahlListen(), fullDefects.AnzahlListen());
+    for (unsigned i = 0; i < quickCollection.Anzahl(); ++i) {
+        CArchivFehlerberichtsListe const* quickList = quickDefects.FindeFehlerlisteZu(quickCollection.Messung(i));
+        CArchivFehlerberichtsListe const* fullList = fullDefects.FindeFehlerlisteZu(fullCollection.Messung(i));
+        ASSERT_EQ(quickList == nullptr, fullList == nullptr) << i;
+        if (quickList == nullptr)
+            continue;
+        ASSERT_EQ(quickList->GetCount(), fullList->GetCount()) << i;
+        for (POSITION q = quickList->GetHeadPosition(), f = fullList->GetHeadPosition(); q && f;) {
+            CArchivFehlerberichtsEintrag const* a = quickList->GetNext(q);
+            CArchivFehlerberichtsEintrag const* b = fullList->GetNext(f);
+            EXPECT_EQ(a->m_code, b->m_code);
+            EXPECT_EQ(a->m_value, b->m_value);
+            EXPECT_EQ(quickDefects.FehlertextZu(a->m_textId), fullDefects.FehlertextZu(b->m_textId));
+        }
+    }
+}
+
 TEST_F(ArchivInhaltsManagerTest, BadArchivesIndexNothing) {
     std::ofstream(Path("garbage.mzq")) << "garbage that is no archive";
     std::ofstream(Path("empty.mzq")) << "";

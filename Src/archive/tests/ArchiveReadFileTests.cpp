@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 using namespace cairnel_test;
 
@@ -173,4 +176,59 @@ TEST(ArchiveReadFile, GatheredWritesLeaveTheFileAsDirectWritesDo) {
         file.Abort();
     }
     EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+// Reads from a file held whole give what reads through the cache give, at every kind of
+// position; only files opened for reading only, holding bytes and no more than kMostHeld are held;
+// reads past the cache read the file.
+TEST(ArchiveReadFile, ReadsOfAFileHeldWholeAndReadsPastTheCacheGiveWhatTheFileHolds) {
+    std::vector<uint8_t> bytes(2 * CArchiveReadFile::kCacheSize + 77);
+    std::iota(bytes.begin(), bytes.end(), uint8_t(3));
+    const auto path = TempPath("whole-file.bin");
+    WriteBytes(path, bytes);
+    const auto empty = TempPath("whole-empty.bin");
+    WriteBytes(empty, {});
+    std::vector<uint8_t> large(CArchiveReadFile::kMostHeld + 1);
+    std::iota(large.begin(), large.end(), uint8_t(5));
+    const auto big = TempPath("whole-large.bin");
+    WriteBytes(big, large);
+    struct Case {
+        char const* what;
+        std::filesystem::path const* file;
+        UINT flags;
+        bool held;
+    };
+    const Case cases[] = {{"read only", &path, CFile::modeRead, true},
+                          {"read and write", &path, CFile::modeReadWrite, false},
+                          {"empty", &empty, CFile::modeRead, false},
+                          {"larger than held", &big, CFile::modeRead, false}};
+    const std::pair<uint64_t, UINT> reads[] = {{0, 16},
+                                               {5, 3},
+                                               {CArchiveReadFile::kCacheSize - 2, 9},
+                                               {100, UINT(CArchiveReadFile::kCacheSize + 9)},
+                                               {bytes.size() - 4, 16},
+                                               {bytes.size(), 4},
+                                               {bytes.size() + 9, 4}};
+    for (Case const& c : cases) {
+        static const std::vector<uint8_t> none;
+        const std::vector<uint8_t>& held = c.file == &path ? bytes : c.file == &big ? large : none;
+        CArchiveReadFile file;
+        file.ReadWhole(true);
+        ASSERT_TRUE(file.Open(CString(c.file->c_str()), c.flags)) << c.what;
+        EXPECT_EQ(file.WholeBytes() != nullptr, c.held) << c.what;
+        EXPECT_EQ(file.GetLength(), held.size()) << c.what;
+        for (auto const& [position, count] : reads) {
+            const UINT expected = position >= held.size() ? 0 : UINT(std::min<uint64_t>(count, held.size() - position));
+            std::vector<uint8_t> got(count), past(count);
+            file.Seek(LONGLONG(position), CFile::begin);
+            ASSERT_EQ(file.Read(got.data(), count), expected) << c.what << " at " << position;
+            EXPECT_EQ(file.GetPosition(), position + expected) << c.what;
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + expected, held.begin() + LONGLONG(position))) << c.what;
+            ASSERT_EQ(file.ReadPast(position, past.data(), count), expected) << c.what << " at " << position;
+            EXPECT_EQ(file.GetPosition(), position + expected) << c.what;
+            EXPECT_TRUE(std::equal(past.begin(), past.begin() + expected, held.begin() + LONGLONG(position))) << c.what;
+        }
+        file.Close();
+        EXPECT_EQ(file.WholeBytes(), nullptr) << c.what;
+    }
 }

@@ -1,8 +1,11 @@
 #include "CairnelTestSupport.h"
 
+#include "archive/DatenReferenz.h"
+#include "archive/MessungReferenz.h"
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvValueStore.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 
@@ -98,6 +101,33 @@ void LearnSingleValue(CQEvValueStore& values, CQEvLearnStore& learn, QClavis con
                         CMeasuringUnit(CMeasuringUnit::muPascal), 1);
     values.validated();
     learn.Learn(mode, QEval::seMeasurementEnd);
+}
+
+std::string IndexText(CMessungReferenzSammlung const& collection) {
+    auto text = [](CString const& wide) { return platform::WideToUtf8(wide.GetString()); };
+    std::ostringstream out;
+    for (unsigned i = 0; i < collection.Anzahl(); ++i) {
+        CMessungReferenz const* m = collection.Messung(i);
+        out << "measurement " << m->MRefId() << '|' << m->Zeitpunkt() << '|' << text(m->Seriennummer()) << '|'
+            << text(m->TypName()) << '|' << text(m->BasTypName()) << '|' << text(m->PrfstdName()) << '|'
+            << text(m->LinienName()) << '|' << m->BewertungCode() << '|' << m->MessArtCode() << '|'
+            << m->TestPropsFlags() << '|' << m->ArchivId() << '|' << m->StartImFile() << '\n';
+    }
+    CDatenReferenzBoxContainer const& boxes = collection.DRefBoxenContainer();
+    for (unsigned i = 0; i < boxes.Anzahl(); ++i) {
+        CDatenReferenzBox const* box = boxes.Box(i);
+        out << "box " << box->BoxTyp() << '|' << box->DatenTyp() << '|' << text(box->IdentName());
+        for (unsigned element = 0; element < 6; ++element)
+            out << '|' << box->Clavis()[element] << ':' << text(box->ClavisText(Clavis::qOrder(element)));
+        out << '|' << text(box->Einheit().prefixunit(false)) << '\n';
+        for (unsigned r = 0; r < box->Anzahl(); ++r) {
+            CDatenReferenz const* reference = box->DReferenz(r);
+            out << "  reference " << (reference->Messung() ? reference->Messung()->MRefId() : -1) << '|'
+                << reference->StartImFile() << '|' << text(reference->TextWert()) << '|' << reference->FWert() << '|'
+                << reference->FGrenze() << '|' << reference->FPosition() << '|' << reference->FLernMW() << '\n';
+        }
+    }
+    return out.str();
 }
 
 }  // namespace cairnel_test

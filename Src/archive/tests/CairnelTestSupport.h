@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CMessungReferenzSammlung;
 class CQEvLearnStore;
 class CQEvValueStore;
 class QClavis;
@@ -45,5 +46,9 @@ void LearnSingleValue(CQEvValueStore& values, CQEvLearnStore& learn, QClavis con
 std::string RunTool(std::string const& arguments, int* exitCode = nullptr);
 // The fields of every "entry@" line of the independent tool's catalogue of an archive.
 std::vector<std::vector<std::string>> ToolCatalogue(std::string const& path);
+// The measurement index as text, one line each: every measurement with its properties and origin,
+// every box with its kinds, key, names and unit, and each box's references with their measurement,
+// position and values; in the order they were made.
+std::string IndexText(CMessungReferenzSammlung const& collection);
 
 }  // namespace cairnel_test
