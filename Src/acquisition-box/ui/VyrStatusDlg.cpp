@@ -39,8 +39,8 @@ const DialogTemplate kStatusTemplate{
     {
         {WC_LISTVIEW, Dlg::IdList, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 183,
          186},
-        {WC_BUTTON, Dlg::IdUpdate, MAKEINTRESOURCEW(49022), kStatusPush, 7, 200, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49004), kStatusPush, 140, 200, 50, 14},
+        {WC_BUTTON, Dlg::IdUpdate, MAKEINTRESOURCEW(fenwickui_text::Update), kStatusPush, 7, 200, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(fenwickui_text::Close), kStatusPush, 140, 200, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_statusTemplate(Dlg::kTemplateId, kStatusTemplate);
 
