@@ -3,6 +3,7 @@
 #include "acquisition-box/ui/ModuleStatusDlg.h"
 
 #include "acquisition-box/ui/FenwickUiLibrary.h"
+#include "acquisition-box/FenwickUiTextIds.h"
 #include "acquisition-box/ui/StatusImages.h"
 
 #include "acquisition-box/BoxStatusRows.h"
@@ -33,7 +34,7 @@ const DialogTemplate kModuleStatusTemplate{
     {
         {WC_LISTVIEW, CModuleStatusDlgBase::IdList, L"",
          LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 286, 96},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49004), WS_TABSTOP | WS_VISIBLE, 243, 109, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(fenwickui_text::Close), WS_TABSTOP | WS_VISIBLE, 243, 109, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_moduleStatusTemplate(CModuleStatusDlgBase::kTemplateId,
                                                                       kModuleStatusTemplate);

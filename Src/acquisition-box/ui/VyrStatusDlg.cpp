@@ -7,6 +7,7 @@
 
 #include "acquisition-box/BoxStatusRows.h"
 #include "acquisition-box/FenwickStrings.h"
+#include "acquisition-box/FenwickUiTextIds.h"
 #include "acquisition-box/VyrBox.h"
 #include "acquisition-box/VyrBoxModuleInterface.h"
 
@@ -14,6 +15,7 @@
 
 #include "dialog-toolkit/Edges.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
@@ -37,8 +39,8 @@ const DialogTemplate kStatusTemplate{
     {
         {WC_LISTVIEW, Dlg::IdList, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 183,
          186},
-        {WC_BUTTON, Dlg::IdUpdate, MAKEINTRESOURCEW(49022), kStatusPush, 7, 200, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(49004), kStatusPush, 140, 200, 50, 14},
+        {WC_BUTTON, Dlg::IdUpdate, MAKEINTRESOURCEW(fenwickui_text::Update), kStatusPush, 7, 200, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(fenwickui_text::Close), kStatusPush, 140, 200, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_statusTemplate(Dlg::kTemplateId, kStatusTemplate);
 
@@ -115,8 +117,8 @@ void CVyrStatusDlg::Update() {
 
 BOOL CVyrStatusDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    SetDlgItemText(IdUpdate, L"Update");
-    SetDlgItemText(IDCANCEL, L"Close");
+    SetDlgItemText(IdUpdate, platform::LoadLibraryString(fenwickui_text::Update));
+    SetDlgItemText(IDCANCEL, platform::LoadLibraryString(fenwickui_text::Close));
     if (fenwickui::MakeStatusImages(m_images))
         m_list.SetImageList(&m_images, LVSIL_SMALL);
     m_list.SetBkColor(GetSysColor(COLOR_WINDOW));

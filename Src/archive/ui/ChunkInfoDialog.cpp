@@ -2,6 +2,8 @@
 
 #include "archive/ui/CairnelUiLibrary.h"
 
+#include "archive/CairnelStrings.h"
+
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
@@ -72,13 +74,14 @@ BOOL CGtrChunkInfoDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     s_shown = this;
     auto* verdicts = static_cast<CComboBox*>(GetDlgItem(IdVerdict));
-    for (wchar_t const* text : {L"n.i.O.", L"i.O.", L"ohne Bewertung"})
-        verdicts->AddString(text);
+    for (unsigned text : {cairnel_text::ChunkVerdictNok, cairnel_text::ChunkVerdictOk, cairnel_text::ChunkVerdictNone})
+        verdicts->AddString(CairnelLoadString(text));
     auto* kinds = static_cast<CComboBox*>(GetDlgItem(IdKind));
-    for (wchar_t const* text : {L"unbestimmt", L"Serienmessung", L"Referenzmessung", L"Spezialmessung", L"Testmessung",
-                                L"--------------------------------", L"Auswertung", L"Feste Grenze",
-                                L"untere Lernschranke", L"obere Lernschranke"})
-        kinds->AddString(text);
+    for (unsigned text :
+         {cairnel_text::KindUndetermined, cairnel_text::KindSeries, cairnel_text::KindReference,
+          cairnel_text::KindSpecial, cairnel_text::KindTest, cairnel_text::KindSeparator, cairnel_text::KindEvaluation,
+          cairnel_text::KindFixedLimit, cairnel_text::KindLowerLearnLimit, cairnel_text::KindUpperLearnLimit})
+        kinds->AddString(CairnelLoadString(text));
     CGtrChunkInfo const& entry = m_edit.entry;
     std::fill(std::begin(m_ticks), std::end(m_ticks), 0);
     CTime const time{time_t(entry.m_time)};

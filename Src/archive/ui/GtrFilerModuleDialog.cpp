@@ -210,8 +210,7 @@ void CGtrFilerModuleDialog::OnOK() {
     m_maxSizeKb = std::clamp(m_maxSizeKb, 0, kMaxSizeLimit);
     if (m_editedStep != m_registeredStep) {
         m_registeredStep = m_editedStep;
-        AfxMessageBox(L"Changes of 'Archive post processing step'\nwill take effect only after program restart!",
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(CairnelLoadString(cairnel_text::PostProcessingAfterRestart), MB_OK | MB_ICONINFORMATION);
     }
     Informieren(2);
     CloseWindow();

@@ -148,9 +148,10 @@ void CArchiveReloaderDialog::FillList() {
             }
         }
     } else {
-        m_list.InsertItem(0, L"OK", RGB(0, 0, 0), kLightGreen);
+        CString const ok = CairnelLoadString(cairnel_text::ReloadOk);
+        m_list.InsertItem(0, ok, RGB(0, 0, 0), kLightGreen);
         for (int column = 1; column < 6; ++column)
-            m_list.SetItemText(0, column, L"OK", RGB(0, 0, 0), kLightGreen);
+            m_list.SetItemText(0, column, ok, RGB(0, 0, 0), kLightGreen);
     }
     m_list.SetBatchInsertMode(false);
     FitColumns();

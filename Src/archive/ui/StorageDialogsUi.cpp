@@ -66,7 +66,8 @@ public:
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, CairnelLoadString(kArchiveStructure));
         menu->AppendMenu(MF_STRING, base + 2, CairnelLoadString(kArchiveContents));
         menu->AppendMenu(MF_STRING, base + 3, CairnelLoadString(kEnterTestComment));
-        menu->AppendMenu(MF_STRING | (verbose ? MF_CHECKED : MF_UNCHECKED), base + 4, L"Verbose");
+        menu->AppendMenu(MF_STRING | (verbose ? MF_CHECKED : MF_UNCHECKED), base + 4,
+                         CairnelLoadString(cairnel_text::VerboseEntry));
         return 3;
     }
     void SetCommandCheck(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }

@@ -25,14 +25,14 @@ bool Selected(CuePointInfo const* cue, int sourceFilter) { return sourceFilter <
 
 void CAudioFileHelperUi::SetupCuePointListCtrl(CXListCtrl& list, unsigned blockMode) {
     list.DeleteAllColumns();
-    list.InsertColumn(0, L"Idx", LVCFMT_LEFT, 50);
+    list.InsertColumn(0, SondrelLoadString(sondrel_text::CueIndex), LVCFMT_LEFT, 50);
     list.InsertColumn(1, SondrelLoadString(sondrel_text::CuePosition), LVCFMT_LEFT, 100);
     list.InsertColumn(2, SondrelLoadString(sondrel_text::CueType), LVCFMT_LEFT, 100);
     list.InsertColumn(3, SondrelLoadString(sondrel_text::CueParameter), LVCFMT_LEFT, 100);
     if (blockMode == 1)
-        list.InsertColumn(4, L"Sample", LVCFMT_LEFT, 100);
+        list.InsertColumn(4, SondrelLoadString(sondrel_text::CueSample), LVCFMT_LEFT, 100);
     else if (blockMode > 1)
-        list.InsertColumn(4, L"Block", LVCFMT_LEFT, 100);
+        list.InsertColumn(4, SondrelLoadString(sondrel_text::CueBlock), LVCFMT_LEFT, 100);
     list.SetFullRowSelect();
 }
 

@@ -285,8 +285,8 @@ BOOL CAudioMetadataEditDlg::OnInitDialog() {
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
-    m_list.InsertColumn(0, L"Name", LVCFMT_LEFT, 50);
-    m_list.InsertColumn(1, L"Wert", LVCFMT_LEFT, 100);
+    m_list.InsertColumn(0, SondrelLoadString(sondrel_text::MetadataName), LVCFMT_LEFT, 50);
+    m_list.InsertColumn(1, SondrelLoadString(sondrel_text::MetadataValue), LVCFMT_LEFT, 100);
     for (int i = 0; m_file != nullptr && i < kEntries; ++i) {
         m_list.InsertItem(i, m_file->MetadataName(i));
         m_list.SetItemData(i, DWORD_PTR(i));

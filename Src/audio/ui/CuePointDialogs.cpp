@@ -114,8 +114,7 @@ void CCuePointParamSgwEgw::OnOK() {
     bool const valid =
         (m_startGear == -1 || GearValid(m_startGear, m_startIp)) && (m_endGear == -1 || GearValid(m_endGear, m_endIp));
     if (!valid) {
-        AfxMessageBox(L"Error: physical mode must be in [0, 100] and IpParameter must be 0 or in [5000, 5125]!",
-                      MB_ICONERROR);
+        AfxMessageBox(SondrelLoadString(sondrel_text::GearOutOfRange), MB_ICONERROR);
         return;
     }
     CAudioFileHelper::DecodeSgwEgwParameter(m_param, m_action, m_startGear, m_startIp, m_endGear, m_endIp, false);

@@ -151,7 +151,7 @@ void CMonitorModuleDlg::FillDevices() {
     m_device.ResetContent();
     std::vector<CString> const names = m_module.Sound().DeviceNames();
     if (names.empty())
-        m_device.AddString(L"(no sound devices found)");
+        m_device.AddString(SondrelLoadString(sondrel_text::NoSoundDevices));
     // At most ten devices are offered.
     for (size_t k = 0; k < names.size() && k < 10; ++k)
         m_device.AddString(names[k]);

@@ -109,7 +109,7 @@ public:
     int BuildMenu(CMenu* menu, bool debugVerbose, bool keepAll) override {
         UINT const base = menu->GetMenuItemID(0);
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (debugVerbose ? MF_CHECKED : MF_UNCHECKED), base + 1,
-                         L"Debug Verbose");
+                         SondrelLoadString(sondrel_text::DebugVerbose));
         menu->AppendMenu(MF_STRING | (keepAll ? MF_CHECKED : MF_UNCHECKED), base + 2,
                          SondrelLoadString(sondrel_text::KeepAllRecordings));
         menu->AppendMenu(MF_STRING, base + 3, SondrelLoadString(sondrel_text::CompressedWaveFiles));

@@ -140,7 +140,7 @@ BOOL CWavPlayerWindow::OnInitDialog() {
     m_progress.SetRange(0, 100);
     m_channels.SetFullRowSelect();
     m_channels.InsertColumn(0, SondrelLoadString(sondrel_text::Channel), LVCFMT_CENTER, 50);
-    m_channels.InsertColumn(1, L"Name", LVCFMT_LEFT, 100);
+    m_channels.InsertColumn(1, SondrelLoadString(sondrel_text::ChannelName), LVCFMT_LEFT, 100);
     m_channels.InsertColumn(2, SondrelLoadString(sondrel_text::SignalId), LVCFMT_CENTER, 60);
     m_channels.InsertColumn(3, SondrelLoadString(sondrel_text::Unit), LVCFMT_RIGHT, 50);
     m_channels.InsertColumn(4, SondrelLoadString(sondrel_text::SignalType), LVCFMT_RIGHT, 90);
@@ -415,7 +415,9 @@ void CWavPlayerWindow::OnDropFiles(HDROP drop) {
     bool first = true;
     for (CString const& name : names) {
         if (name.Find(L".wav") < 0) {
-            AfxMessageBox(name + L":\nfile type not supported by WavPlayer module.", MB_OK | MB_ICONSTOP);
+            CString message;
+            message.Format(SondrelLoadString(sondrel_text::NotAWaveFile).GetString(), name.GetString());
+            AfxMessageBox(message, MB_OK | MB_ICONSTOP);
             continue;
         }
         if (first)

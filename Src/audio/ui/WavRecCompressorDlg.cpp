@@ -1,5 +1,7 @@
 #include "audio/ui/WavRecCompressorDlg.h"
 
+#include "audio/SondrelUiTextIds.h"
+
 #include "audio/ui/SondrelUiLibrary.h"
 
 #include "audio/SondrelStrings.h"
@@ -26,10 +28,7 @@ const DialogTemplate kCompressorTemplate{
     nullptr,
     0,
     {
-        {WC_STATIC, C::IdIntro,
-         L"This additional function can generate compressed versions of the recorded wave files and sort them "
-         L"into a folder hierarchy.",
-         WS_VISIBLE, 7, 7, 276, 18},
+        {WC_STATIC, C::IdIntro, MAKEINTRESOURCEW(sondrelui_text::CompressorIntro), WS_VISIBLE, 7, 7, 276, 18},
         {WC_BUTTON, C::IdActive, MAKEINTRESOURCEW(44098), kCheck, 7, 29, 200, 10},
         {WC_BUTTON, C::IdParallel, MAKEINTRESOURCEW(44099), kCheck, 7, 42, 200, 10},
         {WC_STATIC, C::IdRecorderOff, MAKEINTRESOURCEW(44100), WS_VISIBLE, 7, 55, 276, 10},

@@ -238,8 +238,7 @@ void CMirrorModuleDlg::OnApply() {
         return;
     values.sizeErrorCode = m_errorCodes.GetSelectedItemData(0);
     if (values.commandStep != m_commandStepAtOpening)
-        AfxMessageBox(L"Changes of 'Dispatcher command' will take effect\nonly after program restart!",
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(StemwoodLoadString(stemwood_text::DispatcherAfterRestart), MB_OK | MB_ICONINFORMATION);
     if (m_module != nullptr)
         m_module->DialogNotify(0);
 }

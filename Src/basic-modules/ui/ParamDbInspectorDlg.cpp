@@ -205,7 +205,7 @@ void CParamDbInspectorDlg::OnConnect() {
     // Table by table, so that a database without one of them still names the others.
     for (unsigned index = 0; index < CVyrDbIdNameService::kTables; ++index)
         m_idNames.RefreshData(index, &m_connection);
-    m_grid.InsertColumn(0, L"Tabelle", LVCFMT_LEFT, 100);
+    m_grid.InsertColumn(0, StemwoodLoadString(stemwood_text::TableColumn), LVCFMT_LEFT, 100);
     for (size_t i = 0; i < tables.size(); ++i)
         m_grid.InsertItem(static_cast<int>(i), tables[i].c_str());
     m_grid.SetDisplayStyle(LVS_LIST);

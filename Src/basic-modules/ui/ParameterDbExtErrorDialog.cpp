@@ -96,7 +96,7 @@ void CParameterDbExtErrorDialog::OnApply() {
     UpdateData(TRUE);
     m_table.SetDefaultKey(m_key.retrieve());
     if (!m_table.WriteDefaultKey())
-        AfxMessageBox(L"Error in writing to database. Please check output window, 'StdOut' tab.", MB_ICONERROR);
+        AfxMessageBox(StemwoodLoadString(stemwood_text::DatabaseWriteFailed), MB_ICONERROR);
 }
 
 void CParameterDbExtErrorDialog::OnPrintTable() {
@@ -109,9 +109,7 @@ void CParameterDbExtErrorDialog::OnPrintTable() {
 
 void CParameterDbExtErrorDialog::OnHelp() {
     if (!CQtParamInstance().Initialized()) {
-        AfxMessageBox(L"First start a test run (load a type), then reopen this dialog.\r\nYou can use F5 to manually "
-                      L"start a test run.",
-                      MB_ICONINFORMATION);
+        AfxMessageBox(StemwoodLoadString(stemwood_text::StartTestRunFirst), MB_ICONINFORMATION);
         return;
     }
     const wchar_t* const hints[] = {
@@ -142,9 +140,7 @@ void CParameterDbExtErrorDialog::OnHelp() {
     };
     for (const wchar_t* hint : hints)
         Line(hint);
-    AfxMessageBox(L"Some hints for settung up \u201CExternalError\u201D data have been written to output window, "
-                  L"'Parameter Data Base' tab.",
-                  MB_ICONINFORMATION);
+    AfxMessageBox(StemwoodLoadString(stemwood_text::HintsWritten), MB_ICONINFORMATION);
 }
 
 void CParameterDbExtErrorDialog::OnOK() {

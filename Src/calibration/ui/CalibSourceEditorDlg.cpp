@@ -367,9 +367,9 @@ bool CCalibSourceEditorDlg::Apply() {
     // refused.
     CString const unusable = record.Unusable();
     if (!unusable.IsEmpty()) {
-        AfxMessageBox(L"The source's " + unusable +
-                      L" cannot be used: levels must lie above 0, percentages from 0 to 100, the averaging at most "
-                      L"100000 blocks, all finite numbers.");
+        CString message;
+        message.Format(MensorLoadString(mensor_text::SourceUnusable).GetString(), unusable.GetString());
+        AfxMessageBox(message);
         return false;
     }
     m_record = record;

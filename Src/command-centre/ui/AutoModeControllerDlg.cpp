@@ -1,5 +1,7 @@
 #include "command-centre/ui/AutoModeControllerDlg.h"
 
+#include "command-centre/PluvetUiTextIds.h"
+
 #include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "platform/core/ExtensionLibrary.h"
@@ -171,12 +173,13 @@ void CAutoModeControllerDlg::BuildAddMenu() {
         return;
     auto const& table = m_controller.Instance().Mode();
     if (table.empty()) {
-        modes->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kLoadTypeHint, L"(Load any type first)");
+        modes->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kLoadTypeHint,
+                          platform::LoadLibraryString(pluvetui_text::LoadTypeFirst));
         while (modes->GetMenuItemCount() > 1)
             modes->DeleteMenu(1, MF_BYPOSITION);
         return;
     }
-    modes->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kAddPause, L"\u2015 Pause \u2015");
+    modes->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kAddPause, platform::LoadLibraryString(pluvetui_text::PauseStep));
     UINT position = 1;
     const auto put = [&](UINT command, const CString& text) {
         if (position < static_cast<UINT>(modes->GetMenuItemCount()))

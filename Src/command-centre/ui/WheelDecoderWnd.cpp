@@ -1,10 +1,13 @@
 #include "command-centre/ui/WheelDecoderWnd.h"
 
+#include "command-centre/PluvetUiTextIds.h"
+
 #include "command-centre/ui/DialogControls.h"
 #include "command-centre/ui/PluvetUiLibrary.h"
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
@@ -161,7 +164,7 @@ void CTypeAbrollDecoderNewDlg::OnOK() {
     SetDlgItemText(IdId, m_id);
     SetDlgItemText(IdCycle, m_cycle);
     if (m_id.IsEmpty() || m_cycle.IsEmpty()) {
-        AfxMessageBox(L"Bitte ID und Zyklus angeben oder Abbrechen dr\u00fccken!", MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryString(pluvetui_text::EnterIdAndCycle), MB_ICONEXCLAMATION);
         return;
     }
     EndDialog(IDOK);
@@ -226,7 +229,7 @@ void CWheelDecoderWnd::NewWheel(int index) {
         return;
     pluvet::WheelPosition& wheel = Position(index);
     if (wheel.NewWheel(Store(), dialog.m_id, dialog.m_cycle) == pluvet::WheelPosition::NewResult::Exists) {
-        AfxMessageBox(L"Diese Kombination existiert bereits!", MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryString(pluvetui_text::CombinationExists), MB_ICONEXCLAMATION);
         return;
     }
     Fill();

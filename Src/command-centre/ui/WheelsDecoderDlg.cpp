@@ -1,7 +1,10 @@
 #include "command-centre/ui/WheelsDecoderDlg.h"
 
+#include "command-centre/PluvetUiTextIds.h"
+
 #include "command-centre/ui/PluvetUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
@@ -73,7 +76,7 @@ void CWheelsDecoderDlg::OnOK() {
     int const z = EditNumber(*this, IdZCorrection);
     int const s = EditNumber(*this, IdSCorrection);
     if (z < -100 || z > 100 || s < -100 || s > 100) {
-        AfxMessageBox(L"Please enter a correction between -100 and 100.", MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryString(pluvetui_text::CorrectionRange), MB_ICONEXCLAMATION);
         return;
     }
     auto& marks = m_decoder.Parameters();

@@ -3,6 +3,7 @@
 #include "databases/ui/FenmarkUiLibrary.h"
 
 #include "databases/FenmarkLibrary.h"
+#include "databases/FenmarkTextIds.h"
 #include "databases/ResultDbMainTable.h"
 #include "databases/ResultDbTableInfo.h"
 #include "databases/ui/ResultDbDialogs.h"
@@ -702,12 +703,12 @@ void CResultDbQueryDialog::OnBnClickedUpdateAnzahl() {
     m_requeryPending = false;
     QueryInfoAktualisieren();
     if (!m_connectionInfoSet) {
-        AfxMessageBox(L"Connection to result data base not established!", MB_ICONERROR);
+        AfxMessageBox(FenmarkLoadString(fenmark_text::NoResultConnection), MB_ICONERROR);
         return;
     }
     if (!m_connection.Connected()) {
         if (!m_connectionInfo.OpenConnection(m_connection) || !m_connection.StartSession()) {
-            AfxMessageBox(L"Error opening connection to result data base!", MB_ICONWARNING);
+            AfxMessageBox(FenmarkLoadString(fenmark_text::ResultConnectionFailed), MB_ICONWARNING);
             m_connection.CloseConnection();
             return;
         }
@@ -715,9 +716,10 @@ void CResultDbQueryDialog::OnBnClickedUpdateAnzahl() {
         QueryInfoAktualisieren();
     }
     if (!m_previewTable.Create(&m_connection)) {
-        AfxMessageBox(L"Error creating temporary table \u201C" + m_previewTable.TableName() +
-                          L"\u201D!\r\nSee output window for details.",
-                      MB_ICONWARNING);
+        CString message;
+        message.Format(FenmarkLoadString(fenmark_text::TemporaryTableFailed).GetString(),
+                       m_previewTable.TableName().GetString());
+        AfxMessageBox(message, MB_ICONWARNING);
         m_connection.CloseConnection();
         return;
     }

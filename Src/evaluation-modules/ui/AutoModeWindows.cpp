@@ -1,6 +1,8 @@
 #include "evaluation-modules/ui/AutoModeWindows.h"
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
+#include "evaluation-modules/OstrelStrings.h"
+#include "evaluation-modules/OstrelUiTextIds.h"
 
 #include "Dunmere/QtParamInstance.h"
 
@@ -66,7 +68,7 @@ DialogTemplate const kAutoSettingsTemplate{
         {WC_STATIC, 1043, MAKEINTRESOURCEW(115), kAmLabel, 162, 230, 55, 10},
         {WC_BUTTON, Aw::IdNow, MAKEINTRESOURCEW(116), kAmButton, 220, 227, 40, 14},
         {WC_BUTTON, Aw::IdOnlyInSteps, MAKEINTRESOURCEW(117), kAmCheck, 5, 245, 200, 10},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | kAmButton, 5, 266, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | kAmButton, 5, 266, 50, 14},
         {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(118), kAmButton, 125, 266, 50, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(119), kAmButton, 245, 266, 50, 14},
     }};
@@ -110,12 +112,12 @@ CClavisComboBox& CAutoModeSettingsDlgWindow::Combo(int id) {
 BOOL CAutoModeSettingsDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetFullRowSelect();
-    m_list.InsertColumn(As::col_row, L"Dim.", LVCFMT_LEFT, 30);
-    m_list.InsertColumn(As::col_signal, L"Signal", LVCFMT_LEFT, 90);
-    m_list.InsertColumn(As::col_start, L"Start", LVCFMT_LEFT, 45);
-    m_list.InsertColumn(As::col_end, L"End", LVCFMT_LEFT, 45);
-    m_list.InsertColumn(As::col_step, L"Step", LVCFMT_LEFT, 45);
-    m_list.InsertColumn(As::col_split, L"Z/S", LVCFMT_LEFT, 30);
+    m_list.InsertColumn(As::col_row, OstrelLoadString(ostrel_text::Dimension), LVCFMT_LEFT, 30);
+    m_list.InsertColumn(As::col_signal, OstrelLoadString(ostrel_text::Signal), LVCFMT_LEFT, 90);
+    m_list.InsertColumn(As::col_start, OstrelLoadString(ostrel_text::Start), LVCFMT_LEFT, 45);
+    m_list.InsertColumn(As::col_end, OstrelLoadString(ostrel_text::End), LVCFMT_LEFT, 45);
+    m_list.InsertColumn(As::col_step, OstrelLoadString(ostrel_text::Step), LVCFMT_LEFT, 45);
+    m_list.InsertColumn(As::col_split, OstrelLoadString(ostrel_text::SplitZS), LVCFMT_LEFT, 30);
     m_list.m_StateCallback = [this](int row, int column) { OnCellEdited(row, column); };
     Refresh();
     D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
@@ -256,8 +258,10 @@ void CAutoModeSettingsDlgWindow::OnCellEdited(int row, int column) {
     else
         value = AmNumberOf(m_list.GetItemText(row, column));
     if (!std::isfinite(value)) {
-        AfxMessageBox(L"Not a number: \"" + m_list.GetItemText(row, column) + L"\"; the cell keeps its value.",
-                      MB_ICONERROR);
+        CString message;
+        message.Format(OstrelLoadString(ostrel_text::NotANumber).GetString(),
+                       m_list.GetItemText(row, column).GetString());
+        AfxMessageBox(message, MB_ICONERROR);
     } else {
         m_state.EditCell(static_cast<unsigned>(row), static_cast<As::column>(column), value);
         if (!m_state.Dimensions().is_def(slots[static_cast<size_t>(row)])) {

@@ -1,6 +1,7 @@
 #include "evaluation-modules/ui/CompositeWindows.h"
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
+#include "evaluation-modules/OstrelUiTextIds.h"
 
 #include "evaluation-modules/OstrelStrings.h"
 
@@ -41,9 +42,11 @@ DialogTemplate const kModuleTemplate{
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 245, 15, 100, 10},
         {WC_LISTVIEW, CCompositeActionTestModuleDlgWindow::IdList, L"",
          LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 50, 350, 125},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 195, 181, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 250, 181, 50, 14},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 305, 181, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 195, 181, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         250, 181, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 305, 181, 50,
+         14},
     }};
 platform::ui::DialogTemplateRegistration const g_moduleTemplate(CCompositeActionTestModuleDlgWindow::kTemplateId,
                                                                 kModuleTemplate);
@@ -65,9 +68,11 @@ DialogTemplate const kScopeTemplate{
         {WC_BUTTON, 1072, MAKEINTRESOURCEW(128), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 47, 150, 10},
         {WC_BUTTON, 1073, MAKEINTRESOURCEW(129), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 60, 150, 10},
         {WC_BUTTON, 1060, MAKEINTRESOURCEW(130), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 8, 73, 150, 10},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 5, 91, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 60, 91, 50, 14},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 91, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 5, 91, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         60, 91, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 91, 50,
+         14},
     }};
 platform::ui::DialogTemplateRegistration const g_scopeTemplate(CCompositeActionTestScopeDlgWindow::kTemplateId,
                                                                kScopeTemplate);

@@ -1,6 +1,7 @@
 #include "evaluation-modules/ui/EzakeweWindows.h"
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
+#include "evaluation-modules/OstrelUiTextIds.h"
 
 #include "evaluation-modules/OstrelStrings.h"
 
@@ -28,9 +29,11 @@ DialogTemplate const kSettingsTemplate{
         {WC_LISTVIEW, CEzakeweDialogWindow::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 271,
          80},
         {WC_BUTTON, CEzakeweDialogWindow::IdRestart, MAKEINTRESOURCEW(131), WS_TABSTOP | WS_VISIBLE, 5, 92, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 171, 92, 50, 14},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         171, 92, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50,
+         14},
     }};
 platform::ui::DialogTemplateRegistration const g_settingsTemplate(CEzakeweDialogWindow::kTemplateId, kSettingsTemplate);
 
@@ -54,9 +57,11 @@ DialogTemplate const kSourcesTemplate{
         {WC_BUTTON, 1060, MAKEINTRESOURCEW(136), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 223, 73, 50, 10},
         {WC_BUTTON, CEzakeweSourcesDialogWindow::IdReset, MAKEINTRESOURCEW(137), WS_TABSTOP | WS_VISIBLE, 5, 92, 50,
          14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 171, 92, 50, 14},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 116, 92, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         171, 92, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 226, 92, 50,
+         14},
     }};
 platform::ui::DialogTemplateRegistration const g_sourcesTemplate(CEzakeweSourcesDialogWindow::kTemplateId,
                                                                  kSourcesTemplate);
@@ -94,9 +99,11 @@ DialogTemplate const kAqdefTemplate{
         {WC_BUTTON, 1099, MAKEINTRESOURCEW(146), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 214, 70, 10},
         {WC_EDIT, 1001, L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 80, 213, 60, 12},
         {WC_BUTTON, CAqdefModuleDlgWindow::IdReset, MAKEINTRESOURCEW(137), WS_TABSTOP | WS_VISIBLE, 145, 212, 35, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 5, 232, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 140, 232, 50, 14},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 275, 232, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 5, 232, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         140, 232, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 275, 232, 50,
+         14},
     }};
 platform::ui::DialogTemplateRegistration const g_aqdefTemplate(CAqdefModuleDlgWindow::kTemplateId, kAqdefTemplate);
 
@@ -233,8 +240,8 @@ CAqdefModuleDlgWindow::CAqdefModuleDlgWindow(CAqdefModuleDlg& state)
 BOOL CAqdefModuleDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, L"Brenlo", LVCFMT_LEFT, 200);
-    m_list.InsertColumn(1, L"Mode", LVCFMT_LEFT, 70);
+    m_list.InsertColumn(0, OstrelLoadString(ostrel_text::Maker), LVCFMT_LEFT, 200);
+    m_list.InsertColumn(1, OstrelLoadString(ostrel_text::Mode), LVCFMT_LEFT, 70);
     m_list.InsertColumn(2, OstrelLoadString(ostrel_text::Active), LVCFMT_LEFT, 55);
     if (auto* counts = static_cast<CComboBox*>(GetDlgItem(IdMaxCount)))
         for (wchar_t const* count : {L"19", L"99", L"999", L"9999"})

@@ -76,7 +76,7 @@ public:
     int AddShiftNoiseEntries(CMenu* menu, bool verbose) override {
         UINT const base = menu->GetMenuItemID(0);
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (verbose ? MF_CHECKED : MF_UNCHECKED), base + 1,
-                         L"Debug-Verbose");
+                         OstrelLoadString(ostrel_text::DebugVerbose));
         return 1;
     }
     void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg& dialog) override {

@@ -1,6 +1,7 @@
 #include "evaluation-modules/ui/ShiftForceWindows.h"
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
+#include "evaluation-modules/OstrelUiTextIds.h"
 
 #include "evaluation-modules/OstrelStrings.h"
 
@@ -56,9 +57,11 @@ DialogTemplate const kShiftSettingsTemplate{
         {WC_STATIC, W::IdChangeUnit, MAKEINTRESOURCEW(149), WS_VISIBLE, 343, 188, 15, 10},
         {WC_BUTTON, W::IdAbsolute, MAKEINTRESOURCEW(158), kCheck, 172, 206, 150, 10},
         {WC_BUTTON, W::IdInversion, MAKEINTRESOURCEW(159), kCheck, 172, 219, 150, 10},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 234, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 155, 234, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 305, 234, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 234, 50,
+         14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         155, 234, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 305, 234, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_shiftSettingsTemplate(W::kTemplateId, kShiftSettingsTemplate);
 
@@ -112,9 +115,11 @@ DialogTemplate const kRecorderTemplate{
         {WC_EDIT, R::IdTo, L"", kShown, 95, 163, 47, 11},
         {WC_STATIC, 2158, MAKEINTRESOURCEW(179), WS_VISIBLE, 160, 163, 30, 10},
         {WC_EDIT, R::IdPoints, L"", kShown, 235, 162, 52, 12},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 182, 50, 14},
-        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 125, 182, 50, 14},
-        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 245, 182, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 182, 50,
+         14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, MAKEINTRESOURCEW(ostrelui_text::Apply), WS_TABSTOP | WS_VISIBLE,
+         125, 182, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(ostrelui_text::Cancel), WS_TABSTOP | WS_VISIBLE, 245, 182, 50, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_recorderTemplate(R::kTemplateId, kRecorderTemplate);
 

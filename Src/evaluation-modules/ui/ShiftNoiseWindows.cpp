@@ -1,6 +1,7 @@
 #include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
+#include "evaluation-modules/OstrelStrings.h"
 
 #include "evaluation-modules/OstrelUiTextIds.h"
 
@@ -73,7 +74,8 @@ DialogTemplate const kStatusTemplate{
         {PROGRESS_CLASS, A::IdProgress, L"", WS_BORDER | WS_VISIBLE, 88, 156, 107, 10},
         {WC_BUTTON, A::IdSettings, MAKEINTRESOURCEW(185), WS_TABSTOP | WS_VISIBLE, 5, 180, 70, 14},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(119), WS_TABSTOP, 90, 180, 50, 14},
-        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 180, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(ostrelui_text::Ok), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 145, 180, 50,
+         14},
     }};
 platform::ui::DialogTemplateRegistration const g_statusTemplate(A::kTemplateId, kStatusTemplate);
 
@@ -99,8 +101,8 @@ CSchaltgeraeuschMessungDlgWindow::CSchaltgeraeuschMessungDlgWindow(CSchaltgeraeu
 
 BOOL CSchaltgeraeuschMessungDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    m_results.InsertColumn(0, L"Spezifikation", LVCFMT_LEFT, 80);
-    m_results.InsertColumn(1, L"Wert", LVCFMT_LEFT, 20);
+    m_results.InsertColumn(0, OstrelLoadString(ostrel_text::Specification), LVCFMT_LEFT, 80);
+    m_results.InsertColumn(1, OstrelLoadString(ostrel_text::Value), LVCFMT_LEFT, 20);
     Refresh();
     FitColumns();
     for (int id : {IdText, IdSourcesLabel})
@@ -195,9 +197,9 @@ CAutoModeActivatorDlgWindow::CAutoModeActivatorDlgWindow(CAutoModeActivatorDlg& 
 BOOL CAutoModeActivatorDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetFullRowSelect();
-    m_list.InsertColumn(0, L"AppSignal", LVCFMT_LEFT, 60);
-    m_list.InsertColumn(1, L"Wert", LVCFMT_LEFT, 30);
-    m_list.InsertColumn(2, L"Zelle", LVCFMT_LEFT, 30);
+    m_list.InsertColumn(0, OstrelLoadString(ostrel_text::AppSignal), LVCFMT_LEFT, 60);
+    m_list.InsertColumn(1, OstrelLoadString(ostrel_text::Value), LVCFMT_LEFT, 30);
+    m_list.InsertColumn(2, OstrelLoadString(ostrel_text::Cell), LVCFMT_LEFT, 30);
     if (CWnd* cancel = GetDlgItem(IDCANCEL))
         cancel->ShowWindow(SW_HIDE);
     Refresh();

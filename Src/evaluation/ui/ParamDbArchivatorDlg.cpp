@@ -1,10 +1,13 @@
 #include "evaluation/ui/ParamDbArchivatorDlg.h"
 
+#include "evaluation/VerdanLibrary.h"
+#include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/VerdanUiLibrary.h"
 #include "evaluation/ui/internal/UiTexts.h"
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -82,8 +85,9 @@ BOOL CParamDbArchivatorPPRatios::OnInitDialog() {
     CParamDbArchivatorPPBase::OnInitDialog();
     m_list.SetWithCheckboxes();
     m_list.InsertColumn(0, Clavis::LocationName(), LVCFMT_LEFT, 160);
-    m_list.InsertColumn(1, L"Ratio", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(2, L"BaseOrder", LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, platform::LoadLibraryString(VerdanInstance(), verdan_text::ColumnRatio), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(2, platform::LoadLibraryString(VerdanInstance(), verdan_text::ColumnBaseOrder), LVCFMT_LEFT,
+                        100);
     for (int column = 0; column < 3; ++column)
         m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
     FillList();

@@ -253,8 +253,9 @@ void CHistoryPP::DoDataExchange(CDataExchange* pDX) {
 BOOL CHistoryPP::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
     m_list.SetFullRowSelect();
-    m_list.InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(1, L"Procedure", LVCFMT_LEFT, 100);
+    m_list.InsertColumn(0, platform::LoadLibraryString(VerdanInstance(), verdan_text::ColumnName), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, platform::LoadLibraryString(VerdanInstance(), verdan_text::ColumnProcedure), LVCFMT_LEFT,
+                        100);
     for (wchar_t const* mode : kAverageModes)
         m_averageMode.AddString(mode);
     m_averageMode.SetCurSel(m_averageModeIndex);

@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/ColoredBarPage.h"
 
+#include "graphic-modules/OrbelleStrings.h"
+
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
@@ -92,7 +94,7 @@ BOOL CGColoredBarPP::OnKillActive() {
         return FALSE;
     if (!ReadRange() || !(m_max > m_min)) {
         Fill();
-        AfxMessageBox(L"Der Minimalwert muß kleiner als der Maximalwert sein!.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::MinBelowMax), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     return TRUE;
@@ -146,7 +148,7 @@ BOOL CGColoredBarPP::OnApply() {
         return FALSE;
     if (!ReadRange() || m_bar.SetRange(m_min, m_max) == 0) {
         Fill();
-        AfxMessageBox(L"Der Minimalwert muß kleiner als der Maximalwert sein!.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::MinBelowMax), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     for (int i = 0; i < CGColoredBar::kPresetColours; ++i)

@@ -125,8 +125,8 @@ BOOL CNewGraphModDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     if (CComboBox* mode = ModuleCombo(*this, IdMode)) {
         mode->ResetContent();
-        mode->AddString(L"Create new sub-module");
-        mode->AddString(L"Delete sub-module");
+        mode->AddString(OrbelleLoadString(orbelle_text::CreateSubModuleMode));
+        mode->AddString(OrbelleLoadString(orbelle_text::DeleteSubModuleMode));
         mode->SetCurSel(1);
     }
     if (CComboBox* title = ModuleCombo(*this, IdTitle))
@@ -179,9 +179,7 @@ void CNewGraphModDlg::EnterMode(int mode) {
     if (m_types.empty()) {
         EnableControl(*this, IdType, false);
         EnableControl(*this, IDOK, false);
-        AfxMessageBox(
-            L"KONFIGURATIONSFEHLER\nIm ApplicationSea konnte keine Liste gültiger\nGraphik-Module gefunden werden.",
-            MB_OK | MB_ICONERROR);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::NoGraphModList), MB_OK | MB_ICONERROR);
         return;
     }
     EnableControl(*this, IDOK, true);

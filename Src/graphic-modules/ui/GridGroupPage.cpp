@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/GridGroupPage.h"
 
+#include "graphic-modules/OrbelleStrings.h"
+
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
@@ -92,7 +94,7 @@ bool CGTextBoxGridGroupPP::TakePage() {
         return false;
     float tolerance = 0.0F;
     if (!ParsePageNumber(m_tolerance, tolerance) || !m_group.SetToleranz(tolerance)) {
-        AfxMessageBox(L"Pos.-Toleranz: bitte eine Zahl ab 0 eingeben.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::ToleranceNumber), MB_OK | MB_ICONEXCLAMATION);
         m_tolerance = PageNumberText(m_group.Toleranz());
         if (GetSafeHwnd() != nullptr)
             SetDlgItemText(IdTolerance, m_tolerance);

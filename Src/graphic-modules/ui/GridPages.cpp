@@ -170,7 +170,7 @@ bool CGTextBoxGridPP::TakePage() {
     float rows = 0.0F, columns = 0.0F;
     if (!ParsePageNumber(m_rowTolerance, rows) || !ParsePageNumber(m_columnTolerance, columns) ||
         !m_grid.SetToleranzen(rows, columns)) {
-        AfxMessageBox(L"Pos.-Toleranz: bitte eine Zahl ab 0 eingeben.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::ToleranceNumber), MB_OK | MB_ICONEXCLAMATION);
         Fill();
         return false;
     }
@@ -364,7 +364,7 @@ BOOL CGTextBoxGridStylePP::OnApply() {
     float width = -1.0F;
     int const flags = (m_lines != 0 ? 1 : 0) | (m_headerRow != 0 ? 2 : 0) | (m_firstColumn != 0 ? 4 : 0);
     if (!ParsePageNumber(m_width, width) || !m_grid.SetGridLines(flags, width, m_colour)) {
-        AfxMessageBox(L"Linienbreite: bitte eine Zahl ab 0 eingeben.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::LineWidthNumber), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     m_grid.Save();

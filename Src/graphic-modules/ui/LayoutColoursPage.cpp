@@ -208,7 +208,7 @@ void CLayoutFarbenPP::NewColour() {
     m_lines[m_count] = 1;
     ++m_count;
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdColours)))
-        combo->AddString(L"Neu");
+        combo->AddString(OrbelleLoadString(orbelle_text::NewColour));
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdSpin)))
         spin->SetRange32(0, m_count - 1);
     Select(m_count - 1);

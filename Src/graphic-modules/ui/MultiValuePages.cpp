@@ -247,7 +247,7 @@ BOOL CGMultiValuePP::OnApply() {
     bool const numbers =
         ParsePageNumber(m_factor, factor) && ParsePageNumber(m_intervalMin, from) && ParsePageNumber(m_intervalMax, to);
     if (!numbers || !(from < to)) {
-        AfxMessageBox(L"Scaling interval invalid;\nplease change.", MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::ScalingIntervalInvalid), MB_OK | MB_ICONINFORMATION);
         return FALSE;
     }
     CGMultiValueDisplay::Style style = m_display.GetStyle();

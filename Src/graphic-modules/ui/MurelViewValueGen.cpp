@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/MurelViewValueGen.h"
 
+#include "graphic-modules/OrbelleStrings.h"
+
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/SeaBase.h"
@@ -75,7 +77,7 @@ BOOL CMurelViewValueGen::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (!UpdateData(TRUE))
             return TRUE;
         if (!m_values.SetLimits(m_minimum, m_maximum)) {
-            AfxMessageBox(L"Min., Max.: bitte endliche Zahlen eingeben.", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(OrbelleLoadString(orbelle_text::FiniteLimits), MB_OK | MB_ICONEXCLAMATION);
             return TRUE;
         }
         SendValue();

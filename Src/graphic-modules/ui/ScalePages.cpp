@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/ScalePages.h"
 
+#include "graphic-modules/OrbelleUiTextIds.h"
+
 #include "graphic-modules/GAutoscaler.h"
 #include "graphic-modules/OrbelleStrings.h"
 
@@ -42,28 +44,29 @@ std::vector<DialogItemTemplate> ScaleAxis(int y, wchar_t const* title, int start
                                           int finer, int lock) {
     return {
         {WC_BUTTON, kScalePageLabel, title, BS_GROUPBOX | WS_VISIBLE, 7, At(y, 0), 216, 62},
-        {WC_STATIC, kScalePageLabel, L"Min:", WS_VISIBLE, 14, At(y, 15), 40, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::Min), WS_VISIBLE, 14, At(y, 15), 40, 10},
         {WC_EDIT, static_cast<UINT>(start), L"", kScaleEdit, 60, At(y, 13), 55, 12},
-        {WC_STATIC, kScalePageLabel, L"Max:", WS_VISIBLE, 14, At(y, 30), 40, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::Max), WS_VISIBLE, 14, At(y, 30), 40, 10},
         {WC_EDIT, static_cast<UINT>(end), L"", kScaleEdit, 60, At(y, 28), 55, 12},
-        {WC_STATIC, kScalePageLabel, L"Tick mark step size:", WS_VISIBLE, 14, At(y, 45), 70, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::TickStep), WS_VISIBLE, 14, At(y, 45), 70, 10},
         {WC_EDIT, static_cast<UINT>(step), L"", kScaleEdit, 90, At(y, 43), 55, 12},
         {WC_BUTTON, static_cast<UINT>(finer), L"", BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE, 150, At(y, 43),
          14, 12},
-        {WC_BUTTON, static_cast<UINT>(autoscale), L"auto-scale", kScaleCheck, 130, At(y, 15), 60, 10},
+        {WC_BUTTON, static_cast<UINT>(autoscale), MAKEINTRESOURCEW(orbelleui_text::AutoScale), kScaleCheck, 130,
+         At(y, 15), 60, 10},
         {WC_STATIC, static_cast<UINT>(lock), L"", SS_ICON, 200, At(y, 15), 16, 16},
     };
 }
 
 DialogTemplate ScaleTemplate() {
     std::vector<DialogItemTemplate> items =
-        ScaleAxis(5, L"X axis", CGScalePP::IdXStart, CGScalePP::IdXEnd, CGScalePP::IdXStep, CGScalePP::IdXAutoscale,
-                  CGScalePP::IdXFiner, CGScalePP::IdXLock);
+        ScaleAxis(5, MAKEINTRESOURCEW(orbelleui_text::XAxis), CGScalePP::IdXStart, CGScalePP::IdXEnd,
+                  CGScalePP::IdXStep, CGScalePP::IdXAutoscale, CGScalePP::IdXFiner, CGScalePP::IdXLock);
     std::vector<DialogItemTemplate> const y =
-        ScaleAxis(72, L"Y axis", CGScalePP::IdYStart, CGScalePP::IdYEnd, CGScalePP::IdYStep, CGScalePP::IdYAutoscale,
-                  CGScalePP::IdYFiner, CGScalePP::IdYLock);
+        ScaleAxis(72, MAKEINTRESOURCEW(orbelleui_text::YAxis), CGScalePP::IdYStart, CGScalePP::IdYEnd,
+                  CGScalePP::IdYStep, CGScalePP::IdYAutoscale, CGScalePP::IdYFiner, CGScalePP::IdYLock);
     items.insert(items.end(), y.begin(), y.end());
-    return Page(L"Scaling", std::move(items));
+    return Page(MAKEINTRESOURCEW(orbelleui_text::ScaleCaption), std::move(items));
 }
 const DialogTemplate kScaleTemplate = ScaleTemplate();
 const platform::ui::DialogTemplateRegistration g_scale(CGScalePP::kTemplateId, kScaleTemplate);
@@ -72,79 +75,95 @@ std::vector<DialogItemTemplate> AttachAxis(int y, wchar_t const* title, int sour
                                            int autoPos, int drawn) {
     return {
         {WC_BUTTON, kScalePageLabel, title, BS_GROUPBOX | WS_VISIBLE, 7, At(y, 0), 216, 64},
-        {WC_STATIC, kScalePageLabel, L"like module:", WS_VISIBLE, 14, At(y, 14), 45, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::LikeModule), WS_VISIBLE, 14, At(y, 14), 45, 10},
         {WC_COMBOBOX, static_cast<UINT>(source), L"", kScaleCombo, 62, At(y, 12), 100, 80},
-        {WC_BUTTON, static_cast<UINT>(drawn), L"draw axis", kScaleCheck, 166, At(y, 14), 50, 10},
-        {WC_STATIC, kScalePageLabel, L"using axis:", WS_VISIBLE, 14, At(y, 29), 45, 10},
-        {WC_BUTTON, static_cast<UINT>(axisX), L"X", kScaleRadio | WS_GROUP, 62, At(y, 29), 20, 10},
-        {WC_BUTTON, static_cast<UINT>(axisX + 1), L"Y", kScaleRadio, 84, At(y, 29), 20, 10},
-        {WC_BUTTON, static_cast<UINT>(axisX + 2), L"Z", kScaleRadio, 106, At(y, 29), 20, 10},
-        {WC_BUTTON, static_cast<UINT>(autoPos), L"Auto Position", kScaleCheck | WS_GROUP, 140, At(y, 29), 70, 10},
-        {WC_STATIC, kScalePageLabel, L"adjustment factor:", WS_VISIBLE, 14, At(y, 45), 60, 10},
+        {WC_BUTTON, static_cast<UINT>(drawn), MAKEINTRESOURCEW(orbelleui_text::DrawAxis), kScaleCheck, 166, At(y, 14),
+         50, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::UsingAxis), WS_VISIBLE, 14, At(y, 29), 45, 10},
+        {WC_BUTTON, static_cast<UINT>(axisX), MAKEINTRESOURCEW(orbelleui_text::AxisX), kScaleRadio | WS_GROUP, 62,
+         At(y, 29), 20, 10},
+        {WC_BUTTON, static_cast<UINT>(axisX + 1), MAKEINTRESOURCEW(orbelleui_text::AxisY), kScaleRadio, 84, At(y, 29),
+         20, 10},
+        {WC_BUTTON, static_cast<UINT>(axisX + 2), MAKEINTRESOURCEW(orbelleui_text::AxisZ), kScaleRadio, 106, At(y, 29),
+         20, 10},
+        {WC_BUTTON, static_cast<UINT>(autoPos), MAKEINTRESOURCEW(orbelleui_text::AutoPosition), kScaleCheck | WS_GROUP,
+         140, At(y, 29), 70, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::AdjustmentFactor), WS_VISIBLE, 14, At(y, 45), 60,
+         10},
         {WC_EDIT, static_cast<UINT>(factor), L"", kScaleEdit, 76, At(y, 43), 40, 12},
-        {WC_STATIC, kScalePageLabel, L"shifted by:", WS_VISIBLE, 122, At(y, 45), 40, 10},
+        {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::ShiftedBy), WS_VISIBLE, 122, At(y, 45), 40, 10},
         {WC_EDIT, static_cast<UINT>(offset), L"", kScaleEdit, 164, At(y, 43), 40, 12},
     };
 }
 
 DialogTemplate AttachTemplate() {
-    std::vector<DialogItemTemplate> items =
-        AttachAxis(5, L"X axis", CGScaleAttachPP::IdXSource, CGScaleAttachPP::IdXAxisX, CGScaleAttachPP::IdXFactor,
-                   CGScaleAttachPP::IdXOffset, CGScaleAttachPP::IdXAutoPos, CGScaleAttachPP::IdXDrawn);
-    std::vector<DialogItemTemplate> const y =
-        AttachAxis(74, L"Y axis", CGScaleAttachPP::IdYSource, CGScaleAttachPP::IdYAxisX, CGScaleAttachPP::IdYFactor,
-                   CGScaleAttachPP::IdYOffset, CGScaleAttachPP::IdYAutoPos, CGScaleAttachPP::IdYDrawn);
+    std::vector<DialogItemTemplate> items = AttachAxis(
+        5, MAKEINTRESOURCEW(orbelleui_text::XAxis), CGScaleAttachPP::IdXSource, CGScaleAttachPP::IdXAxisX,
+        CGScaleAttachPP::IdXFactor, CGScaleAttachPP::IdXOffset, CGScaleAttachPP::IdXAutoPos, CGScaleAttachPP::IdXDrawn);
+    std::vector<DialogItemTemplate> const y = AttachAxis(
+        74, MAKEINTRESOURCEW(orbelleui_text::YAxis), CGScaleAttachPP::IdYSource, CGScaleAttachPP::IdYAxisX,
+        CGScaleAttachPP::IdYFactor, CGScaleAttachPP::IdYOffset, CGScaleAttachPP::IdYAutoPos, CGScaleAttachPP::IdYDrawn);
     items.insert(items.end(), y.begin(), y.end());
-    return Page(L"Attach Scaling", std::move(items));
+    return Page(MAKEINTRESOURCEW(orbelleui_text::AttachCaption), std::move(items));
 }
 const DialogTemplate kAttachTemplate = AttachTemplate();
 const platform::ui::DialogTemplateRegistration g_attach(CGScaleAttachPP::kTemplateId, kAttachTemplate);
 
-const DialogTemplate kGridTemplate = Page(
-    L"Axis",
-    {
-        {WC_BUTTON, kScalePageLabel, L"Axis", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 70},
-        {WC_STATIC, kScalePageLabel, L"Line width:", WS_VISIBLE, 14, 20, 50, 10},
-        {WC_EDIT, CGGridPP::IdAxisWidth, L"", kScaleEdit, 70, 18, 40, 12},
-        {WC_STATIC, kScalePageLabel, L"Tickmark length", WS_VISIBLE, 116, 20, 55, 10},
-        {WC_EDIT, CGGridPP::IdTickLength, L"", kScaleEdit, 174, 18, 40, 12},
-        {WC_BUTTON, CGGridPP::IdExtraX, L"at x = ", kScaleCheck, 14, 38, 40, 10},
-        {WC_EDIT, CGGridPP::IdExtraXPos, L"", kScaleEdit, 56, 36, 40, 12},
-        {WC_BUTTON, CGGridPP::IdExtraY, L"at y = ", kScaleCheck, 116, 38, 40, 10},
-        {WC_EDIT, CGGridPP::IdExtraYPos, L"", kScaleEdit, 158, 36, 40, 12},
-        {WC_BUTTON, kScalePageLabel, L"Grid", BS_GROUPBOX | WS_VISIBLE, 7, 80, 216, 50},
-        {WC_BUTTON, CGGridPP::IdShowGrid, L"Show grid", kScaleCheck, 14, 94, 60, 10},
-        {WC_BUTTON, CGGridPP::IdForeground, L"Grid in foreground", kScaleCheck, 80, 94, 80, 10},
-        {WC_STATIC, kScalePageLabel, L"Line width", WS_VISIBLE, 14, 112, 50, 10},
-        {WC_EDIT, CGGridPP::IdGridWidth, L"", kScaleEdit, 70, 110, 40, 12},
-        {WC_STATIC, CGGridPP::IdAxisSwatch, L"", WS_VISIBLE | WS_BORDER, 14, 56, 14, 12},
-        {WC_BUTTON, CGGridPP::IdAxisColour, L"Color...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 32, 55, 50, 14},
-        {WC_STATIC, CGGridPP::IdGridSwatch, L"", WS_VISIBLE | WS_BORDER, 116, 111, 14, 12},
-        {WC_BUTTON, CGGridPP::IdGridColour, L"Color...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 134, 110, 50, 14},
-    });
+const DialogTemplate kGridTemplate =
+    Page(MAKEINTRESOURCEW(orbelleui_text::AxisCaption),
+         {
+             {WC_BUTTON, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::AxisGroup), BS_GROUPBOX | WS_VISIBLE, 7, 5,
+              216, 70},
+             {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::AxisLineWidth), WS_VISIBLE, 14, 20, 50, 10},
+             {WC_EDIT, CGGridPP::IdAxisWidth, L"", kScaleEdit, 70, 18, 40, 12},
+             {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::TickLength), WS_VISIBLE, 116, 20, 55, 10},
+             {WC_EDIT, CGGridPP::IdTickLength, L"", kScaleEdit, 174, 18, 40, 12},
+             {WC_BUTTON, CGGridPP::IdExtraX, MAKEINTRESOURCEW(orbelleui_text::AtX), kScaleCheck, 14, 38, 40, 10},
+             {WC_EDIT, CGGridPP::IdExtraXPos, L"", kScaleEdit, 56, 36, 40, 12},
+             {WC_BUTTON, CGGridPP::IdExtraY, MAKEINTRESOURCEW(orbelleui_text::AtY), kScaleCheck, 116, 38, 40, 10},
+             {WC_EDIT, CGGridPP::IdExtraYPos, L"", kScaleEdit, 158, 36, 40, 12},
+             {WC_BUTTON, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::GridGroup), BS_GROUPBOX | WS_VISIBLE, 7, 80,
+              216, 50},
+             {WC_BUTTON, CGGridPP::IdShowGrid, MAKEINTRESOURCEW(orbelleui_text::ShowGrid), kScaleCheck, 14, 94, 60, 10},
+             {WC_BUTTON, CGGridPP::IdForeground, MAKEINTRESOURCEW(orbelleui_text::GridForeground), kScaleCheck, 80, 94,
+              80, 10},
+             {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::GridLineWidth), WS_VISIBLE, 14, 112, 50, 10},
+             {WC_EDIT, CGGridPP::IdGridWidth, L"", kScaleEdit, 70, 110, 40, 12},
+             {WC_STATIC, CGGridPP::IdAxisSwatch, L"", WS_VISIBLE | WS_BORDER, 14, 56, 14, 12},
+             {WC_BUTTON, CGGridPP::IdAxisColour, MAKEINTRESOURCEW(orbelleui_text::Colour),
+              BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 32, 55, 50, 14},
+             {WC_STATIC, CGGridPP::IdGridSwatch, L"", WS_VISIBLE | WS_BORDER, 116, 111, 14, 12},
+             {WC_BUTTON, CGGridPP::IdGridColour, MAKEINTRESOURCEW(orbelleui_text::Colour),
+              BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 134, 110, 50, 14},
+         });
 const platform::ui::DialogTemplateRegistration g_grid(CGGridPP::kTemplateId, kGridTemplate);
 
 const DialogTemplate kLabelsTemplate = Page(
-    L"Labelling",
+    MAKEINTRESOURCEW(orbelleui_text::LabellingCaption),
     {
-        {WC_BUTTON, kScalePageLabel, L"X labels", BS_GROUPBOX | WS_VISIBLE, 7, 5, 105, 70},
-        {WC_BUTTON, CGTicksNLabelsPP::IdBelow, L"below", kScaleCheck, 14, 18, 40, 10},
-        {WC_BUTTON, CGTicksNLabelsPP::IdAbove, L"above", kScaleCheck, 60, 18, 40, 10},
+        {WC_BUTTON, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::XLabels), BS_GROUPBOX | WS_VISIBLE, 7, 5, 105,
+         70},
+        {WC_BUTTON, CGTicksNLabelsPP::IdBelow, MAKEINTRESOURCEW(orbelleui_text::Below), kScaleCheck, 14, 18, 40, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdAbove, MAKEINTRESOURCEW(orbelleui_text::Above), kScaleCheck, 60, 18, 40, 10},
         {WC_BUTTON, CGTicksNLabelsPP::IdXDensity, L"1/1", kScaleRadio | WS_GROUP, 14, 34, 30, 10},
         {WC_BUTTON, CGTicksNLabelsPP::IdXDensity + 1, L"1/2", kScaleRadio, 14, 46, 30, 10},
         {WC_BUTTON, CGTicksNLabelsPP::IdXDensity + 3, L"1/4", kScaleRadio, 14, 58, 30, 10},
-        {WC_BUTTON, kScalePageLabel, L"Y labels", BS_GROUPBOX | WS_VISIBLE | WS_GROUP, 118, 5, 105, 70},
-        {WC_BUTTON, CGTicksNLabelsPP::IdLeft, L"left", kScaleCheck, 125, 18, 40, 10},
-        {WC_BUTTON, CGTicksNLabelsPP::IdRight, L"right", kScaleCheck, 170, 18, 40, 10},
+        {WC_BUTTON, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::YLabels), BS_GROUPBOX | WS_VISIBLE | WS_GROUP,
+         118, 5, 105, 70},
+        {WC_BUTTON, CGTicksNLabelsPP::IdLeft, MAKEINTRESOURCEW(orbelleui_text::Left), kScaleCheck, 125, 18, 40, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdRight, MAKEINTRESOURCEW(orbelleui_text::Right), kScaleCheck, 170, 18, 40, 10},
         {WC_BUTTON, CGTicksNLabelsPP::IdYDensity, L"1/1", kScaleRadio | WS_GROUP, 125, 34, 30, 10},
         {WC_BUTTON, CGTicksNLabelsPP::IdYDensity + 1, L"1/2", kScaleRadio, 125, 46, 30, 10},
         {WC_BUTTON, CGTicksNLabelsPP::IdYDensity + 2, L"1/4", kScaleRadio, 125, 58, 30, 10},
         {WC_EDIT, CGTicksNLabelsPP::IdXUnit, L"", WS_BORDER | WS_DISABLED | WS_GROUP, 14, 80, 40, 12},
         {WC_EDIT, CGTicksNLabelsPP::IdYUnit, L"", WS_BORDER | WS_DISABLED, 60, 80, 40, 12},
-        {WC_BUTTON, CGTicksNLabelsPP::IdFont, L"Font...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 14, 100, 50, 14},
-        {WC_BUTTON, CGTicksNLabelsPP::IdFormat, L"Format...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 70, 100, 50, 14},
+        {WC_BUTTON, CGTicksNLabelsPP::IdFont, MAKEINTRESOURCEW(orbelleui_text::Font),
+         BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 14, 100, 50, 14},
+        {WC_BUTTON, CGTicksNLabelsPP::IdFormat, MAKEINTRESOURCEW(orbelleui_text::Format),
+         BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 70, 100, 50, 14},
         {WC_STATIC, CGTicksNLabelsPP::IdSwatch, L"", WS_VISIBLE | WS_BORDER, 130, 101, 14, 12},
-        {WC_BUTTON, CGTicksNLabelsPP::IdColour, L"Color...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 100, 50, 14},
+        {WC_BUTTON, CGTicksNLabelsPP::IdColour, MAKEINTRESOURCEW(orbelleui_text::Colour),
+         BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 100, 50, 14},
     });
 const platform::ui::DialogTemplateRegistration g_labels(CGTicksNLabelsPP::kTemplateId, kLabelsTemplate);
 
@@ -613,8 +632,9 @@ BOOL CLabelFormatDlg::OnInitDialog() {
     for (int id : {IdXFormat, IdYFormat})
         if (auto* combo = static_cast<CComboBox*>(GetDlgItem(id))) {
             combo->ResetContent();
-            for (wchar_t const* item : {L"Number", L"Percent %", L"hour : minute", L"(alternative)"})
-                combo->AddString(item);
+            for (unsigned item : {orbelle_text::FormatNumber, orbelle_text::FormatPercent,
+                                  orbelle_text::FormatHourMinute, orbelle_text::FormatAlternative})
+                combo->AddString(OrbelleLoadString(item));
         }
     return CDialog3d::OnInitDialog();
 }

@@ -305,9 +305,9 @@ BOOL CGPlotCursorPP::OnInitDialog() {
     m_stale = true;
     Post(1);
     // The column titles are the same in every language.
-    m_values.InsertColumn(ColumnCurve, L"Kurve", LVCFMT_LEFT, 170);
-    m_values.InsertColumn(ColumnColour, L"Farbe", LVCFMT_CENTER, 20);
-    m_values.InsertColumn(ColumnValue, L"Wert", LVCFMT_RIGHT, 60);
+    m_values.InsertColumn(ColumnCurve, OrbelleLoadString(orbelle_text::ColumnCurve), LVCFMT_LEFT, 170);
+    m_values.InsertColumn(ColumnColour, OrbelleLoadString(orbelle_text::ColumnColour), LVCFMT_CENTER, 20);
+    m_values.InsertColumn(ColumnValue, OrbelleLoadString(orbelle_text::ColumnValue), LVCFMT_RIGHT, 60);
     m_values.SetFullRowSelect();
     m_tips.Create(this);
     m_tips.Activate(TRUE);

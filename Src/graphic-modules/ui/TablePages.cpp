@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/TablePages.h"
 
+#include "graphic-modules/OrbelleStrings.h"
+
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
@@ -172,12 +174,12 @@ BOOL CGTabellenPP::OnApply() {
     if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
         return FALSE;
     if (m_rows < 1 || m_columns < 1) {
-        AfxMessageBox(L"Zeilen, Spalten > 0!", MB_OK | MB_ICONSTOP);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::RowsColumnsPositive), MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     float width = -1.0F;
     if (!ParsePageNumber(m_width, width) || width < 0.0F) {
-        AfxMessageBox(L"Linienbreite: bitte eine Zahl ab 0 eingeben.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::LineWidthNumber), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     m_table.SetzeGroesse(m_rows, m_columns);
@@ -202,8 +204,8 @@ CGTabelleInhaltPP::CGTabelleInhaltPP(CGTabelle& table) : CElementPage(kTemplateI
 BOOL CGTabelleInhaltPP::OnInitDialog() {
     BOOL const result = CElementPage::OnInitDialog();
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdAlignment)))
-        for (wchar_t const* item : {L"links", L"zentriert", L"rechts"})
-            combo->AddString(item);
+        for (unsigned item : {orbelle_text::AlignLeft, orbelle_text::AlignCentred, orbelle_text::AlignRight})
+            combo->AddString(OrbelleLoadString(item));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/TextBoxNumericPage.h"
 
+#include "graphic-modules/OrbelleUiTextIds.h"
+
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
@@ -25,10 +27,7 @@ const DialogTemplate kNumericTemplate{
     {
         {WC_STATIC, kNumericLabel, MAKEINTRESOURCEW(41272), WS_VISIBLE, 7, 8, 216, 10},
         {WC_EDIT, NP::IdFormat, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 7, 20, 120, 12},
-        {WC_STATIC, kNumericLabel,
-         L"Examples: %f = floating point number, %5.2f = floating point with two decimal digits, %g = floating "
-         L"point or exponential representation.",
-         WS_VISIBLE, 7, 38, 216, 30},
+        {WC_STATIC, kNumericLabel, MAKEINTRESOURCEW(orbelleui_text::NumericExamples), WS_VISIBLE, 7, 38, 216, 30},
         {WC_BUTTON, kNumericLabel, MAKEINTRESOURCEW(41273), BS_GROUPBOX | WS_VISIBLE, 7, 74, 216, 56},
         {WC_BUTTON, NP::IdZeroByFormat, MAKEINTRESOURCEW(41274),
          BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 86, 150, 10},

@@ -97,10 +97,13 @@ BOOL CEditSubparamsDialog::OnInitDialog() {
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
-    m_list.InsertColumn(ColumnName, L"Name", LVCFMT_LEFT, kSubparamsColumnWidth);
-    m_list.InsertColumn(ColumnValue, L"Wert", LVCFMT_LEFT, kSubparamsColumnWidth);
+    m_list.InsertColumn(ColumnName, SubparamsUiText(kestrimui::kSubparamsColumnName), LVCFMT_LEFT,
+                        kSubparamsColumnWidth);
+    m_list.InsertColumn(ColumnValue, SubparamsUiText(kestrimui::kSubparamsColumnValue), LVCFMT_LEFT,
+                        kSubparamsColumnWidth);
     if (m_editable)
-        m_list.InsertColumn(ColumnEdit, L"Bearbeiten", LVCFMT_LEFT, kSubparamsColumnWidth);
+        m_list.InsertColumn(ColumnEdit, SubparamsUiText(kestrimui::kSubparamsColumnEdit), LVCFMT_LEFT,
+                            kSubparamsColumnWidth);
     m_list.SetFullRowSelect();
     if (m_definition)
         FillDefinition();

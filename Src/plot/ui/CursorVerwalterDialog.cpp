@@ -1,5 +1,7 @@
 #include "plot/ui/CursorVerwalterDialog.h"
 
+#include "plot/TraceonTextIds.h"
+
 #include "plot/ui/CursorVerwalter.h"
 #include "plot/ui/Scope.h"
 
@@ -113,14 +115,14 @@ BOOL CnCursorVerwalterDialog::OnInitDialog() {
     m_toolTips.Activate(TRUE);
 
     for (CXListCtrl* list : {&m_list1, &m_list2}) {
-        list->InsertColumn(0, L"Name", LVCFMT_LEFT, 60);
-        list->InsertColumn(1, L"Wert", LVCFMT_RIGHT, 40);
+        list->InsertColumn(0, platform::LoadLibraryOwnString(traceon_text::CursorName), LVCFMT_LEFT, 60);
+        list->InsertColumn(1, platform::LoadLibraryOwnString(traceon_text::CursorValue), LVCFMT_RIGHT, 40);
         list->AutosizeColumnWidth();
     }
     m_differences.InsertColumn(0, platform::LoadLibraryOwnString(49), LVCFMT_LEFT, 100);
-    m_differences.InsertColumn(1, L"Diff", LVCFMT_RIGHT, 100);
-    m_differences.InsertColumn(2, L"Min", LVCFMT_RIGHT, 100);
-    m_differences.InsertColumn(3, L"Max", LVCFMT_RIGHT, 100);
+    m_differences.InsertColumn(1, platform::LoadLibraryOwnString(traceon_text::CursorDiff), LVCFMT_RIGHT, 100);
+    m_differences.InsertColumn(2, platform::LoadLibraryOwnString(traceon_text::CursorMin), LVCFMT_RIGHT, 100);
+    m_differences.InsertColumn(3, platform::LoadLibraryOwnString(traceon_text::CursorMax), LVCFMT_RIGHT, 100);
     m_differences.AutosizeColumnWidth();
 
     AnzeigeUebernehmen();
@@ -255,10 +257,11 @@ void CnCursorVerwalterDialog::UpdateList(CXListCtrl& list, int n, int valueRow, 
                 list.SetItemText(at, 3, text);
             }
         } else {
-            list.SetItemText(at, 1, L"n/a");
+            CString const missing = platform::LoadLibraryOwnString(traceon_text::NotAvailable);
+            list.SetItemText(at, 1, missing);
             if (differences) {
-                list.SetItemText(at, 2, L"n/a");
-                list.SetItemText(at, 3, L"n/a");
+                list.SetItemText(at, 2, missing);
+                list.SetItemText(at, 3, missing);
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "plot/ui/KurvenInfoDialog.h"
 
+#include "plot/TraceonTextIds.h"
+
 #include "plot/ui/Scope.h"
 
 #include "Sibrant/VisData3dObject.h"
@@ -206,7 +208,7 @@ BOOL CnKurvenInfoDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_colours.ResetContent();
     for (int i = 0; i < kColourEntries; ++i)
-        m_colours.AddString(L"Eintrag");
+        m_colours.AddString(platform::LoadLibraryOwnString(traceon_text::ColourEntry));
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // The scaling, display, spectrogram, printing and help pages of the options sheet.
 
 #include "plot/ui/ScopePropertySheet.h"
+
+#include "plot/TraceonTextIds.h"
 #include "platform/core/LibraryStrings.h"
 
 #include "plot/ui/Scope.h"
@@ -562,8 +564,8 @@ void CnScopePropsHilfe::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CnScopePropsHilfe::OnInitDialog() {
     const BOOL result = CnScopePropsPage::OnInitDialog();
-    m_list.InsertColumn(0, L"Key", LVCFMT_LEFT, 30);
-    m_list.InsertColumn(1, L"Effect", LVCFMT_LEFT, 70);
+    m_list.InsertColumn(0, platform::LoadLibraryOwnString(traceon_text::HelpKey), LVCFMT_LEFT, 30);
+    m_list.InsertColumn(1, platform::LoadLibraryOwnString(traceon_text::HelpEffect), LVCFMT_LEFT, 70);
     for (Zeile const& z : Rows) {
         const int row = m_list.AddItem(z.taste);
         m_list.SetItemText(row, 1, z.effect);

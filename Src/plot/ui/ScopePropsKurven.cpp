@@ -2,6 +2,8 @@
 // visibility change at once.
 
 #include "plot/ui/ScopePropertySheet.h"
+
+#include "plot/TraceonTextIds.h"
 #include "platform/core/LibraryStrings.h"
 
 #include "plot/ui/Scope.h"
@@ -33,7 +35,8 @@ DialogTemplate const kKurvenTemplate{
         {WC_LISTVIEW, K::IdList, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 240,
          110},
         {L"Edit", K::IdName, L"", ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VISIBLE, 5, 122, 120, 12},
-        {L"Button", K::IdColour, L"(Color Picker)", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 130, 120, 60, 16},
+        {L"Button", K::IdColour, MAKEINTRESOURCEW(traceon_text::ColourPicker), BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE,
+         130, 120, 60, 16},
         {L"Edit", K::IdPane, L"", ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 195, 122, 35, 12},
         {UPDOWN_CLASS, K::IdPaneSpin, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 230, 122, 10, 12},
     }};

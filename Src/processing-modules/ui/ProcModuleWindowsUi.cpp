@@ -29,8 +29,8 @@ class ProcModuleWindowsUi : public tessil::ProcModuleWindows {
 public:
     int AddStatisticsEntries(CMenu* menu) override {
         UINT const base = menu->GetMenuItemID(0);
-        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, L"Thread Statistics Info");
-        menu->AppendMenu(MF_STRING, base + 2, L"Thread Statistics Reset");
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, TessilLoadString(tessil_text::ThreadStatisticsInfo));
+        menu->AppendMenu(MF_STRING, base + 2, TessilLoadString(tessil_text::ThreadStatisticsReset));
         return 2;
     }
 

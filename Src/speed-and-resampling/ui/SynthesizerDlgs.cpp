@@ -170,7 +170,7 @@ bool CSynthesizerStepDlg::Apply() {
     float position = 0.0f;
     if (!SynthReadNumber(*this, IdAmplitude, amplitude) ||
         (m_pulse && (!SynthReadNumber(*this, IdWidth, width) || !SynthReadNumber(*this, IdPosition, position)))) {
-        MessageBox(L"Please enter a number.", nullptr, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(VarnockLoadString(varnock_text::EnterANumber), nullptr, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_chain->Change([&] {
@@ -290,7 +290,7 @@ BOOL CSynthesizerProcessChainDlg::OnInitDialog() {
     };
     m_list.m_dropCallback = [this](int from, int to) { SwapRows(from, to); };
     m_new.SubclassDlgItem(IdNew, this);
-    m_new.SetCueBanner(L"New");
+    m_new.SetCueBanner(VarnockLoadString(varnock_text::NewStepHint));
     m_new.AddString(L"Pulse");
     m_new.AddString(L"Steady");
     Fill();

@@ -15,6 +15,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/TreeCtrl.h"
@@ -80,6 +81,11 @@ TEST(ChunkInfoEdit, KindsAndListPositions) {
 // A kind-12 entry opens with "untere Lernschranke"; the serial number changed and the separator
 // chosen as kind: the other entry takes exactly those two.
 TEST_F(ChunkInfoDialogTest, OnlyTheTickedPropertiesReachTheEntry) {
+    // The choices in German, as the bench shows them.
+    struct GermanTexts {
+        GermanTexts() { platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)); }
+        ~GermanTexts() { platform::SetResourceLanguage(0); }
+    } const german;
     CGtrChunkInfo const shown = Entry();
     std::wstring kind, verdict, serial;
     bool serialEnabledBefore = true, serialEnabledAfter = false;

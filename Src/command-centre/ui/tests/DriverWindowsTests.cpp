@@ -15,6 +15,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 
 #include <QImage>
@@ -653,7 +654,9 @@ TEST_F(DriverWindows, NewWheelDialogCleansTheTextsAndWantsBoth) {
         shown->GetWindowText(caption);
         EXPECT_EQ(caption, CString(L"New master wheel ID"));
         TypeInto(*shown, CTypeAbrollDecoderNewDlg::IdId, L"A 1:2;3");
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         DriverClick(*shown, IDOK);
+        platform::SetResourceLanguage(0);
         EXPECT_EQ(rig.boxes, std::vector<CString>{L"Bitte ID und Zyklus angeben oder Abbrechen dr\u00fccken!"});
         ASSERT_TRUE(shown->IsWindow()) << "an empty cycle keeps the dialog open";
         EXPECT_EQ(ControlText(*shown, CTypeAbrollDecoderNewDlg::IdId), CString(L"A_1.2,3")) << "shown cleaned";
@@ -725,6 +728,11 @@ TEST_F(DriverWindows, SingleWheelWindowDeclaresSelectsAndErasesWheels) {
     EXPECT_EQ(store->LookupGetInt(L"N_1_a.b", 0, -1), 1);
     EXPECT_TRUE(rig.boxes.empty());
     EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, declare), 0);
+    EXPECT_EQ(rig.boxes, std::vector<CString>{L"This combination already exists!"});
+    rig.boxes.clear();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, declare), 0);
+    platform::SetResourceLanguage(0);
     EXPECT_EQ(rig.boxes, std::vector<CString>{L"Diese Kombination existiert bereits!"});
     EXPECT_EQ(pluvet::WheelPosition::Ids(store).size(), 3u);
     EXPECT_GT(facettatest::RenderPicture(*window, "single-wheel-decoder.png"), 2000u);

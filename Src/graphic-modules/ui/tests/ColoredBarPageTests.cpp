@@ -112,19 +112,26 @@ TEST_F(ColoredBarPage, AMaximumNotAboveTheMinimumKeepsThePageWithItsMessage) {
     P* barPage = BarPage(*bar, sheet);
     ASSERT_NE(barPage, nullptr);
     int const index = sheet->GetActiveIndex();
-    for (wchar_t const* max : {L"10", L"5", L"x"}) {
-        SCOPED_TRACE(CStringA(max).GetString());
-        frame->boxes.clear();
-        barPage->SetDlgItemText(P::IdMin, L"10");
-        barPage->SetDlgItemText(P::IdMax, max);
-        sheet->SetActivePage(0);
-        ASSERT_EQ(frame->boxes.size(), 1U);
-        EXPECT_EQ(frame->boxes[0], CString(L"Der Minimalwert muß kleiner als der Maximalwert sein!."));
-        EXPECT_EQ(sheet->GetActiveIndex(), index) << "the page stays";
-        EXPECT_EQ(ControlText(*barPage, P::IdMin), CString(L"0")) << "the bar's range again";
-        EXPECT_EQ(ControlText(*barPage, P::IdMax), CString(L"100"));
-        EXPECT_DOUBLE_EQ(bar->Maximum(), 100.0);
-    }
+    struct Language {
+        bool german;
+        wchar_t const* message;
+    } const languages[] = {{true, L"Der Minimalwert muß kleiner als der Maximalwert sein!."},
+                           {false, L"The minimum value must be smaller than the maximum value!"}};
+    for (Language const& language : languages)
+        for (wchar_t const* max : {L"10", L"5", L"x"}) {
+            orbelleuitest::TextLanguage texts(language.german);
+            SCOPED_TRACE(CStringA(max).GetString());
+            frame->boxes.clear();
+            barPage->SetDlgItemText(P::IdMin, L"10");
+            barPage->SetDlgItemText(P::IdMax, max);
+            sheet->SetActivePage(0);
+            ASSERT_EQ(frame->boxes.size(), 1U);
+            EXPECT_EQ(frame->boxes[0], CString(language.message));
+            EXPECT_EQ(sheet->GetActiveIndex(), index) << "the page stays";
+            EXPECT_EQ(ControlText(*barPage, P::IdMin), CString(L"0")) << "the bar's range again";
+            EXPECT_EQ(ControlText(*barPage, P::IdMax), CString(L"100"));
+            EXPECT_DOUBLE_EQ(bar->Maximum(), 100.0);
+        }
     // Cancel takes the bar's values back into the page.
     barPage->SetDlgItemText(P::IdMax, L"70");
     Press(*sheet, IDCANCEL);

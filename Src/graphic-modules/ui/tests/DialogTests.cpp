@@ -275,6 +275,7 @@ TEST_F(Dialogs, CreateDeleteDialogDeletesTheChosenModuleAndCreatesFromTheProject
 }
 
 TEST_F(Dialogs, CreateDialogWithoutAProjectListOnlyReports) {
+    orbelleuitest::TextLanguage german(true);
     boxes.clear();
     bool checked = false;
     WhenShown(CNewGraphModDlg::IdMode, [&](CWnd& dialog) {

@@ -175,6 +175,7 @@ TEST_F(GridPages, EachGroupButtonArrangesTheMembersOfTheRange) {
 }
 
 TEST_F(GridPages, RebuildingTakesTheToleranceAndShowsTheCount) {
+    orbelleuitest::TextLanguage german(true);
     using P = CGTextBoxGridGroupPP;
     CGTextBoxGridGroup* group = Group(true, {{0, 1, 1, 1}, {2, 1.1F, 1, 1}, {4, 1.3F, 1, 1}}, 0.5F);
     CGModPropSheet* sheet = Sheet(*group);

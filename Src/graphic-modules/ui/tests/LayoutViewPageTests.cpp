@@ -414,6 +414,7 @@ TEST_F(LayoutColoursPage, TheTableIsListedAndAnEntryShowsItsLineWidthWhenSelecte
 }
 
 TEST_F(LayoutColoursPage, NewAndDeleteChangeTheTableWhichApplyingWritesAsItIsReadBack) {
+    orbelleuitest::TextLanguage german(true);
     ASSERT_NE(OpenColours(Table(30)), nullptr);
     ASSERT_EQ(colours->ColourCount(), 30);
     Press(*colours, CLayoutFarbenPP::IdNew);

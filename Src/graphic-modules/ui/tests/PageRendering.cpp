@@ -4,6 +4,7 @@
 
 #include "SeaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Dc.h"
@@ -24,6 +25,13 @@
 #include <vector>
 
 namespace orbelleuitest {
+
+TextLanguage::TextLanguage(bool german) {
+    platform::SetResourceLanguage(german ? MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)
+                                         : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+}
+
+TextLanguage::~TextLanguage() { platform::SetResourceLanguage(0); }
 
 namespace fs = std::filesystem;
 

@@ -39,6 +39,15 @@ private:
     platform::MessageBoxHook m_previousBox;
 };
 
+// The windows' texts in German (or English) while this lives; then the process default again.
+class TextLanguage {
+public:
+    explicit TextLanguage(bool german);
+    ~TextLanguage();
+    TextLanguage(TextLanguage const&) = delete;
+    TextLanguage& operator=(TextLanguage const&) = delete;
+};
+
 // The module's sheet with its pages shown one after another, so that each has its window.
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
 

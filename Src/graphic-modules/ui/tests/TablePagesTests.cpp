@@ -57,6 +57,7 @@ protected:
 };
 
 TEST_F(TablePages, TheTablePageShowsAndAppliesCountsLinesAndColours) {
+    orbelleuitest::TextLanguage german(true);
     using P = CGTabellenPP;
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *table);
     ASSERT_NE(sheet, nullptr);

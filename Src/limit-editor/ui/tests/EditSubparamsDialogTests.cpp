@@ -176,6 +176,16 @@ private:
     CIpCalcParamTables::EditDialog m_previousEdit;
 };
 
+// The heading of the list's column.
+std::string Heading(CXListCtrl& list, int column) {
+    wchar_t text[64] = {};
+    LVCOLUMN item{};
+    item.mask = LVCF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    return list.GetColumn(column, &item) ? Narrow(CString(text)) : std::string();
+}
+
 TEST_F(EditSubparamsTest, ADefinitionListsItsIdsWithDeleteLinksAndAnAddRow) {
     CInstrCalcParamDef definition = *Tables().FindInstrDef(2001);
     ASSERT_EQ(definition.ParamIds, (std::set<int>{0, 1, 10, 31}));
@@ -188,6 +198,9 @@ TEST_F(EditSubparamsTest, ADefinitionListsItsIdsWithDeleteLinksAndAnAddRow) {
     EXPECT_EQ(Narrow(facettatest::ControlText(m_dialog, Dlg::IdHeader)), "General calculation parameters for Order:");
     CXListCtrl& list = m_dialog.List();
     ASSERT_EQ(list.GetColumnCount(), 3);
+    EXPECT_EQ(Heading(list, 0), "Name");
+    EXPECT_EQ(Heading(list, 1), "Value");
+    EXPECT_EQ(Heading(list, 2), "Edit");
     struct Row {
         const char* name;
         int id;
@@ -490,6 +503,8 @@ TEST_F(EditSubparamsTest, GermanTexts) {
               "Allgemeine Berechnungsparameter f\xc3\xbcr RMS Level:");
     CXListCtrl& list = m_dialog.List();
     EXPECT_EQ(list.GetColumnCount(), 2);
+    EXPECT_EQ(Heading(list, 0), "Name");
+    EXPECT_EQ(Heading(list, 1), "Wert");
     EXPECT_EQ(Text(list, RowOf(list, 5), 1), "derzeit unbenutzt");
 }
 

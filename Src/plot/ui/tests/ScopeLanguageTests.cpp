@@ -93,6 +93,15 @@ TEST_P(ScopeLanguage, CursorDialogAndTouchPanel) {
     EXPECT_EQ(CString(Pick(L"Cursor 1 at:", L"Cursor 1 bei:")), Text(cursors, CnCursorVerwalterDialog::IdAn1));
     EXPECT_EQ(CString(Pick(L"Cursor 2 at:", L"Cursor 2 bei:")), Text(cursors, CnCursorVerwalterDialog::IdAn2));
     EXPECT_EQ(CString(Pick(L"Apply", L"Anwenden")), Text(cursors, CnCursorVerwalterDialog::IdApply));
+    auto* values = static_cast<CListCtrl*>(cursors.GetDlgItem(CnCursorVerwalterDialog::IdList1));
+    ASSERT_NE(values, nullptr);
+    wchar_t heading[32] = {};
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = heading;
+    column.cchTextMax = 32;
+    ASSERT_TRUE(values->GetColumn(1, &column));
+    EXPECT_EQ(CString(Pick(L"Value", L"Wert")), CString(heading));
     scope.DestroyWindows();
 
     CTestItem curve(0, 100, 0, 12);
