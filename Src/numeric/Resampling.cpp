@@ -59,8 +59,31 @@ void ForGroups(unsigned count, unsigned groups, F f) {
     }
 }
 
-float GroupSum(const float* src, unsigned step, Group g) {
-    return VectorSum(src + At(g.first, step), g.end - g.first, step);
+// The sum of a group; one that overflows a float (of finite samples near its limit) is summed
+// again in double, so that the mean stays finite.
+float GroupMean(const float* src, unsigned step, Group g) {
+    const unsigned n = g.end - g.first;
+    const float sum = VectorSum(src + At(g.first, step), n, step);
+    if (std::isfinite(sum))
+        return sum / float(n);
+    double wide = 0;
+    for (unsigned i = g.first; i < g.end; ++i)
+        wide += src[At(i, step)];
+    return float(wide / n);
+}
+
+// count values from a towards b in steps of (b - a) / parts; in double where the difference of
+// two large floats of opposite sign overflows a float.
+void Ramp(float a, float b, unsigned parts, float* dst, unsigned count) {
+    const float d = (b - a) / float(parts);
+    if (std::isfinite(d) || !std::isfinite(a) || !std::isfinite(b)) {
+        for (unsigned i = 0; i < count; ++i)
+            dst[i] = a + float(i) * d;
+        return;
+    }
+    const double wide = (double(b) - a) / parts;
+    for (unsigned i = 0; i < count; ++i)
+        dst[i] = float(a + i * wide);
 }
 
 void GroupMinMax(const float* src, unsigned step, Group g, float& minimum, float& maximum) {
@@ -81,10 +104,7 @@ void stretch(bool linear, const float* src, unsigned srcCount, unsigned srcStep,
         SetConstant(dst, dstCount, 1, src[0]);
     } else if (srcCount == 2) {
         // The ramp stops short of the second sample.
-        float first = src[0];
-        float d = (src[srcStep] - first) / float(dstCount + 1);
-        for (unsigned i = 0; i < dstCount; ++i)
-            dst[i] = first + float(i) * d;
+        Ramp(src[0], src[srcStep], dstCount + 1, dst, dstCount);
     } else {
         unsigned intervals = srcCount - 1;
         Boundaries bounds(dstCount, intervals);
@@ -95,9 +115,7 @@ void stretch(bool linear, const float* src, unsigned srcCount, unsigned srcStep,
             float a = src[At(k, srcStep)];
             float b = src[At(k + 1, srcStep)];
             if (linear) {
-                float d = (b - a) / float(n);
-                for (unsigned i = 0; i < n; ++i)
-                    dst[first + i] = a + float(i) * d;
+                Ramp(a, b, n, dst + first, n);
             } else {
                 unsigned holdFirst = 1 + n / 2;  // the first element and ceil((n - 1) / 2) more
                 for (unsigned i = 0; i < n; ++i)
@@ -127,9 +145,7 @@ void DownsamlingMean(const float* src, unsigned srcCount, unsigned srcStep, floa
                      float factor) {
     if (srcCount == 0 || dstCount == 0 || copied(src, srcCount, srcStep, dst, dstCount, factor))
         return;
-    ForGroups(srcCount, dstCount, [&](unsigned g, Group group) {
-        dst[g] = GroupSum(src, srcStep, group) / float(group.end - group.first) * factor;
-    });
+    ForGroups(srcCount, dstCount, [&](unsigned g, Group group) { dst[g] = GroupMean(src, srcStep, group) * factor; });
 }
 
 void DownsamlingMax(const float* src, unsigned srcCount, unsigned srcStep, float* dst, unsigned dstCount,

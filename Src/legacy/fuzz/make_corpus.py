@@ -52,6 +52,8 @@ corpus = {
     "array-dates-fall": settings() + b"".join(curve(ramp, date=5 - k, kind=4) for k in range(5)),
     "raster": settings(cut=12 << 1, columns=32) + b"".join(curve(ramp, date=k * 0.5) for k in range(6)),
     "raster-extremes": settings(cut=3 << 1) + curve(["-max"] * 8, date=0) + curve(["max"] * 8, date=3),
+    "raster-extremes-wide": settings(cut=3 << 1, columns=20) + curve(["max", "-max"] * 4, date=0)
+    + curve(["-max"] * 8, date=3),
     "raster-cut": settings(cut=1 | (4 << 1), cut_values=(2, 6, 1, 3)) + b"".join(curve(ramp, date=k) for k in range(5)),
     "mixed-lengths": settings() + curve(ramp) + curve([1, 2, 3], date=1) + curve([], date=2),
     "edges": settings(how=1, factor="1e6", width="1e20") + curve(["max", "-max", "min", "denorm", "-0", 1, "1e38", 0])

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -114,6 +116,34 @@ TEST(Resampling, EqualCountsCopyAndZeroCountsWriteNothing) {
     DownsamlingMean(src, 0, 1, untouched.data(), 3, 2);
     DownsamlingMinMax(src, 3, 1, untouched.data(), 0, 2);
     EXPECT_EQ(untouched, std::vector<float>(3, 7.0f));
+}
+
+// Means and ramps of finite samples near the float limit stay finite; infinities still pass.
+TEST(Resampling, SamplesNearTheFloatLimitGiveFiniteMeansAndRamps) {
+    const float big = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float same[] = {big, big, big, big};
+    std::vector<float> two(2);
+    DownsamlingMean(same, 4, 1, two.data(), 2, 1);
+    EXPECT_EQ(two, (std::vector<float>{big, big}));
+    const float mixed[] = {big, -big};
+    std::vector<float> ramp(5);
+    Resamling(4, mixed, 2, 1, ramp.data(), 5, 1);
+    for (float v : ramp)
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_EQ(ramp[0], big);
+    EXPECT_FLOAT_EQ(ramp[2], big / 3);
+    const float three[] = {-big, big, -big};
+    std::vector<float> up(9);
+    Resamling(4, three, 3, 1, up.data(), 9, 1);
+    for (float v : up)
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_EQ(up[0], -big);
+    EXPECT_EQ(up[4], big);
+    const float infinite[] = {inf, 1, 2, 3};
+    DownsamlingMean(infinite, 4, 1, two.data(), 2, 1);
+    EXPECT_EQ(two[0], inf);
+    EXPECT_EQ(two[1], 2.5f);
 }
 
 TEST(Resampling, ShrinkingKernelsOnAShorterSourceStayInside) {
