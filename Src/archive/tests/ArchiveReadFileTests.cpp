@@ -223,10 +223,15 @@ TEST(ArchiveReadFile, ReadsOfAFileHeldWholeAndReadsPastTheCacheGiveWhatTheFileHo
             file.Seek(LONGLONG(position), CFile::begin);
             ASSERT_EQ(file.Read(got.data(), count), expected) << c.what << " at " << position;
             EXPECT_EQ(file.GetPosition(), position + expected) << c.what;
-            EXPECT_TRUE(std::equal(got.begin(), got.begin() + expected, held.begin() + LONGLONG(position))) << c.what;
+            // (Nothing to compare where nothing was read: an empty file's bytes have no position.)
+            EXPECT_TRUE(expected == 0 ||
+                        std::equal(got.begin(), got.begin() + expected, held.begin() + LONGLONG(position)))
+                << c.what;
             ASSERT_EQ(file.ReadPast(position, past.data(), count), expected) << c.what << " at " << position;
             EXPECT_EQ(file.GetPosition(), position + expected) << c.what;
-            EXPECT_TRUE(std::equal(past.begin(), past.begin() + expected, held.begin() + LONGLONG(position))) << c.what;
+            EXPECT_TRUE(expected == 0 ||
+                        std::equal(past.begin(), past.begin() + expected, held.begin() + LONGLONG(position)))
+                << c.what;
         }
         file.Close();
         EXPECT_EQ(file.WholeBytes(), nullptr) << c.what;
