@@ -9,8 +9,8 @@
 //
 // User-interface thread only.
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "Sibrant/Clavis.h"
 

@@ -10,7 +10,7 @@
 //
 // User-interface thread only.
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/core/CString.h"
 

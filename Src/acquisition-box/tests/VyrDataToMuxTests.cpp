@@ -440,6 +440,8 @@ TEST(VyrDataToMux, CalibrationChannelsOfTheActiveChannels) {
     EXPECT_FALSE(fixture.demux->UpdateChannelScaling()) << "no data seen yet";
 }
 
+}  // namespace
+
 // A calibrator that writes down what the demultiplexer tells it: "b" and the block's signal ids
 // for a block, "r" for a reset of the layout.
 class CRecordingCalibrator : public CCalibratorInterface {
@@ -472,6 +474,8 @@ private:
 };
 IMPLEMENT_DYNCREATE(CRecordingCalibrator, CCalibratorInterface)
 CModuleRegister g_recordingCalibrator(RUNTIME_CLASS(CRecordingCalibrator), L"CRecordingCalibrator");
+
+namespace {
 
 // Of two calibrators the direct child of the demultiplexer is served, although the deeper one
 // comes first in the tree; each block reaches it once, with the channels' signal ids, before

@@ -3,7 +3,7 @@
 // a drop-down list. DoModal gives 0x100 plus the sector number (1 to 3) after OK, otherwise the
 // plain dialog result (below 0x100). Modal; main thread.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "acquisition-box/FenwickUiExport.h"
 

@@ -6,7 +6,7 @@
 
 #include "acquisition-box/FenwickStrings.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

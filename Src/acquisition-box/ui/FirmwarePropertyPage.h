@@ -5,8 +5,8 @@
 
 #include "acquisition-box/FirmwareTable.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <functional>
 #include <string>

@@ -6,8 +6,8 @@
 
 #include "acquisition-box/GridParameter.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <map>
 #include <vector>

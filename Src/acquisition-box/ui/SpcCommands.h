@@ -3,7 +3,7 @@
 // FPGA reboot and a reconnect of the box, the box status window, the switch of the stream
 // clients' structure check, and one register of one module read by hand. Main thread.
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "acquisition-box/FenwickUiExport.h"
 

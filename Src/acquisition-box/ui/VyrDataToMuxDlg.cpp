@@ -11,7 +11,7 @@
 #include "acquisition-box/VyrRpmQrt.h"
 #include "acquisition-box/VyrSystem.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "Bellcove/PrWin.h"
 #include "Dunmere/QtParamInstance.h"

@@ -6,7 +6,7 @@
 #include "acquisition-box/ui/GridSettingsPrp.h"
 #include "acquisition-box/ui/SpcCommands.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "acquisition-box/FenwickUiExport.h"
 

@@ -13,7 +13,7 @@
 
 #include "Runcible/CentralMessageService.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"

@@ -10,7 +10,7 @@
 #include "acquisition-box/VyrSystem.h"
 #include "acquisition-box/VyrSystemModule.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "Dunmere/QtParamInstance.h"
 

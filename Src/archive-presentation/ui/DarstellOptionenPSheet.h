@@ -6,7 +6,7 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 // Curves page (dialog 164).
 class PELLIONUI_EXPORT CDarstellOptionenKurvenPP : public CPropertyPage3d {

@@ -6,7 +6,7 @@
 
 #include "archive/DatenReferenz.h"
 
-#include "dialog-toolkit/DialogResizer.h"
+#include "dialog-toolkit/ui/DialogResizer.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

@@ -6,8 +6,8 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrlT.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrlT.h"
 
 #include "platform/core/CString.h"
 

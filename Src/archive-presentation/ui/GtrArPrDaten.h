@@ -9,7 +9,7 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"

@@ -16,7 +16,7 @@
 
 #include "archive/MessungReferenz.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "Bellcove/ResourceSea.h"
 

@@ -8,7 +8,7 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 #include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"

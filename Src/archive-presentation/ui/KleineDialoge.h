@@ -4,7 +4,7 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/Dialog.h"

@@ -3,8 +3,8 @@
 #include "archive-presentation/presentation/MessungKurzinfo.h"
 #include "archive-presentation/ui/PellionUiLibrary.h"
 
-#include "dialog-toolkit/DialogResizer.h"
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/DialogResizer.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

@@ -6,7 +6,7 @@
 #include "archive-presentation/ui/data-dialogs/DatenExtrakionsAssistent.h"
 #include "archive-presentation/ui/data-dialogs/EzakeweAuswertungDlg.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 #include "graphic-modules/GraphMod.h"
 #include "result-views/Progress.h"
 #include "spectrogram-3d/ui/GArraySectionExporter.h"

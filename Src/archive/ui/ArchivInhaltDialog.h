@@ -4,8 +4,8 @@
 // data; the storage strategy of the test run and the options the module reads while it
 // collects an archive. Modeless; main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "archive/CairnelUiExport.h"
 

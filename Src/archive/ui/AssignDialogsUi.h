@@ -8,7 +8,7 @@
 #include "archive/AssignDialogs.h"
 #include "archive/ClavisZuordnung.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/ListCtrl.h"
 
 #include "platform/ui/ComboBox.h"

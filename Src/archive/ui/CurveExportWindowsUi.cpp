@@ -6,8 +6,8 @@
 #include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/ExportCurvePictsDlg.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 #include "plot/ui/Scope.h"
 #include "plot/ui/ScopeView.h"
 

@@ -6,9 +6,9 @@
 
 #include "archive/ExportCurvePicts.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "Dunmere/QtParamInstance.h"
 #include "Dunmere/ui/QuinterCtrl.h"
 

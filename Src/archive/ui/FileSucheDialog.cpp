@@ -4,7 +4,7 @@
 
 #include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
-#include "dialog-toolkit/DialogTexts.h"
+#include "dialog-toolkit/ui/DialogTexts.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/Resources.h"

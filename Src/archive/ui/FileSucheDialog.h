@@ -2,7 +2,7 @@
 // The modal dialog that tells the user a file was not found and lets the user choose another
 // search folder, by hand or from the folder of an archive chosen with "Suchen...".
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "archive/CairnelUiExport.h"
 

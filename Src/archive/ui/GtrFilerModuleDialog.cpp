@@ -2,7 +2,7 @@
 
 #include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
-#include "dialog-toolkit/DialogTexts.h"
+#include "dialog-toolkit/ui/DialogTexts.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "module-framework/CommandDispatcher.h"

@@ -3,9 +3,9 @@
 #include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
 #include "archive/GtrFiler.h"
-#include "dialog-toolkit/DialogTexts.h"
+#include "dialog-toolkit/ui/DialogTexts.h"
 
-#include "dialog-toolkit/FolderDialog.h"
+#include "dialog-toolkit/ui/FolderDialog.h"
 #include "file-services/FileNames.h"
 
 #include "platform/core/Resources.h"

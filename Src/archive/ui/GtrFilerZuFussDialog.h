@@ -1,7 +1,7 @@
 #pragma once
 // Manual gluing: a folder whose archives are all glued, or one chosen archive glued at once.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "archive/CairnelUiExport.h"
 
 class CGtrFiler;

@@ -12,7 +12,7 @@
 
 #include "plot/ui/ScopeContainer.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "Sibrant/Clavis.h"
 

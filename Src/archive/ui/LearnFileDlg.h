@@ -14,7 +14,7 @@
 #include "Dunmere/QtParamInstance.h"
 #include "Dunmere/ui/RangeSelectCtrl.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "Sibrant/VisDataVector.h"
 

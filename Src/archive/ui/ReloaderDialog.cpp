@@ -2,7 +2,7 @@
 
 #include "archive/ui/CairnelUiLibrary.h"
 
-#include "dialog-toolkit/DialogTexts.h"
+#include "dialog-toolkit/ui/DialogTexts.h"
 
 #include "archive/ArchiveReloader.h"
 #include "archive/CairnelLibrary.h"

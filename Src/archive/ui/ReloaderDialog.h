@@ -3,9 +3,9 @@
 // information, "Daten laden", the status of the last reload and the list of the keys the
 // parameter database does not know. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "archive/CairnelUiExport.h"
 

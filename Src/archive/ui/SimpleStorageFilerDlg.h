@@ -4,7 +4,7 @@
 
 #include "archive/SimpleStorageFiler.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "archive/CairnelUiExport.h"
 
 class CAIRNELUI_EXPORT CSimpleStorageFilerDlg : public CDialog3d {

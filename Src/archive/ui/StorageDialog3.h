@@ -6,8 +6,8 @@
 
 #include "archive/StorageDialogDaten.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/ToolTip.h"

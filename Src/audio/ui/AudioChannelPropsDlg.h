@@ -7,7 +7,7 @@
 
 #include "Sibrant/ui/UnitComboBoxes.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "audio/SondrelUiExport.h"
 

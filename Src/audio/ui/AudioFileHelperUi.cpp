@@ -3,8 +3,8 @@
 #include "audio/AudioChannelProps.h"
 #include "audio/SondrelStrings.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "file-services/FileNames.h"
 

@@ -6,7 +6,7 @@
 
 #include "audio/AudioFile.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/ListCtrl.h"
 

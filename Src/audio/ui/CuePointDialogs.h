@@ -5,8 +5,8 @@
 
 #include "audio/AudioFileHelper.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "audio/SondrelUiExport.h"
 

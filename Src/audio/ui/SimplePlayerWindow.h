@@ -5,7 +5,7 @@
 
 #include "audio/SimplePlayer.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/SliderCtrl.h"

@@ -8,8 +8,8 @@
 
 #include "Dunmere/ui/ClavisCtrl.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/ExtensionModule.h"
 

@@ -7,9 +7,9 @@
 
 #include "audio/WavPlayer.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/MFCButton.h"

@@ -6,9 +6,9 @@
 
 #include "audio/WavRecCompressor.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/IdNameMultiselect.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/IdNameMultiselect.h"
 
 #include "platform/ui/EditBrowse.h"
 

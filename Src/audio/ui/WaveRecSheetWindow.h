@@ -5,9 +5,9 @@
 
 #include "audio/WavRecorder.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/MFCButton.h"
 

@@ -4,7 +4,7 @@
 
 #include "basic-modules/MirrorWindows.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "basic-modules/StemwoodUiExport.h"
 

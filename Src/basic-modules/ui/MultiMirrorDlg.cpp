@@ -4,7 +4,7 @@
 #include "basic-modules/StemwoodStrings.h"
 #include "basic-modules/ui/StemwoodUiLibrary.h"
 
-#include "dialog-toolkit/FolderDialog.h"
+#include "dialog-toolkit/ui/FolderDialog.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

@@ -5,7 +5,7 @@
 
 #include "basic-modules/MirrorWindows.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/ListCtrl.h"
 

@@ -11,10 +11,10 @@
 #include "databases/VyrDbConnection.h"
 #include "databases/VyrDbIdNameTable.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "platform/ui/Button.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
 #include "platform/ui/Static.h"
 
 #include <vector>

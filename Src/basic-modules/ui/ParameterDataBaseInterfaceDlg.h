@@ -5,7 +5,7 @@
 
 #include "basic-modules/StemwoodWindows.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/EditBrowse.h"
 
 #include "basic-modules/StemwoodUiExport.h"

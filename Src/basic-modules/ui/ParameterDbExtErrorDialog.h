@@ -9,7 +9,7 @@
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "basic-modules/StemwoodUiExport.h"
 

@@ -7,7 +7,7 @@
 #include "calibration/CalibrationSpec.h"
 #include "calibration/SignalInfo.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "plot/ui/ScopeView.h"
 

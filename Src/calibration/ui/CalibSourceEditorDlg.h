@@ -6,7 +6,7 @@
 
 #include "calibration/CalibrationSpec.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "Sibrant/ui/UnitComboBoxes.h"
 

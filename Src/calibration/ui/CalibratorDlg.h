@@ -7,7 +7,7 @@
 
 #include "module-framework/ui/DialogModule.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ProgressCtrl.h"

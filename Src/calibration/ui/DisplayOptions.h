@@ -4,7 +4,7 @@
 // the value threshold in percent, the spectral view, the analysis rate, the calibration file and
 // the report style sheet. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/EditBrowse.h"

@@ -4,7 +4,7 @@
 // sequencer's own settings. It shows the source's fields when it opens; only Apply and OK hand
 // the controls' values back, Cancel drops them. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "can-modules/KorvidUiExport.h"
 

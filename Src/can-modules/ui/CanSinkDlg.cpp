@@ -8,7 +8,7 @@
 
 #include "Bellcove/PrWin.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"

@@ -4,8 +4,8 @@
 // settings, and the time-out for message updates. A time-out that is not a whole number of
 // seconds from 0 up refuses the Apply with one message and changes nothing. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "can-modules/KorvidUiExport.h"
 

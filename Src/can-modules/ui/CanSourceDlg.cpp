@@ -7,7 +7,7 @@
 
 #include "Bellcove/PrWin.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"

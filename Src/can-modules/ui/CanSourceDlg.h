@@ -8,8 +8,8 @@
 
 #include "can-modules/engine/CanSourceModule.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <map>
 #include <utility>

@@ -8,7 +8,7 @@
 
 #include "command-centre/ui/PluvetModelessWnd.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/MFCMenuButton.h"

@@ -8,7 +8,7 @@
 
 #include "command-centre/ui/PluvetModelessWnd.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "command-centre/PluvetUiExport.h"
 

@@ -6,7 +6,7 @@
 
 #include "module-framework/CommandNames.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"

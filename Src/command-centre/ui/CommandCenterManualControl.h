@@ -6,9 +6,9 @@
 // every action goes to the centre with this window as sender. While a wave playback blocks the
 // stand's commands the stand's controls are disabled. Main thread.
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XTreeCtrl.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XTreeCtrl.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/MFCButton.h"
 

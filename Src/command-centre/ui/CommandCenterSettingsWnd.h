@@ -3,7 +3,7 @@
 // behaviour and the log of sequencer commands. "Anwenden" hands the values to the centre and
 // refreshes its displays; OK does the same and closes. A plain modeless dialog. Main thread.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/ListBox.h"
 
 #include "command-centre/PluvetUiExport.h"

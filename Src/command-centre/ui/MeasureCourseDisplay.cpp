@@ -3,7 +3,7 @@
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/ui/PluvetUiLibrary.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -4,7 +4,7 @@
 // switches back to the normal display through the action given at construction. A plain
 // modeless dialog, not a module. Main thread.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/MFCButton.h"
 

@@ -2,7 +2,7 @@
 // Base of the plug-in's modeless module windows: Open shows the window, or brings the open one
 // forward and lets it show its module's current values; Close destroys it. Main thread.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "command-centre/PluvetUiExport.h"
 

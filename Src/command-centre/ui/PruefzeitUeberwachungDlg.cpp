@@ -2,7 +2,7 @@
 
 #include "command-centre/ui/PluvetUiLibrary.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"

@@ -6,8 +6,8 @@
 
 #include "command-centre/centre/TestDurationCheck.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
 

@@ -3,7 +3,7 @@
 
 #include "command-centre/ui/PluginWnd.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "command-centre/PluvetUiExport.h"
 

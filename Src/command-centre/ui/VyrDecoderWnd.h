@@ -5,7 +5,7 @@
 
 #include "command-centre/decoders/VyrDecoder.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/GdiClasses.h"
 
 #include "command-centre/PluvetUiExport.h"

@@ -5,7 +5,7 @@
 #include "databases/FenmarkLibrary.h"
 #include "databases/FenmarkWindows.h"
 
-#include "dialog-toolkit/FolderDialog.h"
+#include "dialog-toolkit/ui/FolderDialog.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/LibraryStrings.h"

@@ -5,7 +5,7 @@
 
 #include "databases/ResultDbConnectionInfo.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/List.h"
 #include "platform/ui/Controls.h"

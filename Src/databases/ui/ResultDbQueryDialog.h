@@ -14,10 +14,10 @@
 #include "databases/ResultDbQueryInfo.h"
 #include "databases/VyrDbIdNameTable.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/DockablePane.h"
 #include "platform/ui/GdiClasses.h"

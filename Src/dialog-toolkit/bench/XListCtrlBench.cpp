@@ -2,7 +2,7 @@
 // painting after one page down. Painting is to cost the same for 1,000 rows as for 100,000:
 // only the visible rows are drawn.
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/UiTesting.h"

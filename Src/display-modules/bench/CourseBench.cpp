@@ -12,7 +12,7 @@
 
 #include "evaluation/QEvStoreServer.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiPlus.h"

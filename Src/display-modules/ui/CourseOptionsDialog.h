@@ -3,9 +3,9 @@
 // view and the list of error groups, whose actions the module's options object carries out) and
 // the modal group dialog opened from it (a name and a choice of error codes). Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/IdNameMultiselect.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/IdNameMultiselect.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/FontComboBox.h"

@@ -7,9 +7,9 @@
 #include "display-modules/ui/CourseOptionsDialog.h"
 #include "display-modules/ui/SchogettenView.h"
 
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/FrameRecords.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/FrameRecords.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Window.h"

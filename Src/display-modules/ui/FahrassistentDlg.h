@@ -10,7 +10,7 @@
 
 #include "module-framework/ui/DialogModule.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "Dunmere/ui/ClavisCtrl.h"
 

@@ -4,8 +4,8 @@
 // taking them. Modeless; the window goes on OK and Cancel, the object lives with its module.
 // Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
 
 #include "platform/ui/Controls.h"
 

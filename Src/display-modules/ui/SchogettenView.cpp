@@ -4,7 +4,7 @@
 #include "display-modules/course/TestVerlaufsModul.h"
 #include "display-modules/ui/PanoretUiLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"

@@ -8,7 +8,7 @@
 #include "evaluation/QEvStoreServer.h"
 #include "Sibrant/Clavis.h"
 #include "plot/ui/Scope.h"
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Icons.h"

@@ -6,8 +6,8 @@
 
 #include "display-modules/scope/ScopeSources.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/MFCMenuButton.h"

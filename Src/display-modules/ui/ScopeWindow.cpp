@@ -9,10 +9,10 @@
 #include "display-modules/ui/TrackScopeDialog.h"
 #include "display-modules/track/TrackScopeModule.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/FrameRecords.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/FrameRecords.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 #include "plot/ui/ScopeView.h"
 
 #include "Bellcove/SeaBase.h"

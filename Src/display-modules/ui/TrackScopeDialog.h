@@ -8,8 +8,8 @@
 
 #include "display-modules/track/TrackChoice.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/MFCMenuButton.h"

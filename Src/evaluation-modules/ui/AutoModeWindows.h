@@ -10,7 +10,7 @@
 
 #include "Dunmere/ui/ClavisCtrl.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <array>
 #include <map>

@@ -10,8 +10,8 @@
 
 #include "plot/ui/ScopeView.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "evaluation-modules/OstrelUiExport.h"
 

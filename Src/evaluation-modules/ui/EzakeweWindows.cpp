@@ -5,7 +5,7 @@
 
 #include "evaluation-modules/OstrelStrings.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"

@@ -11,7 +11,7 @@
 
 #include "plot/ui/InstrumentMultiView.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "evaluation-modules/OstrelUiExport.h"
 

@@ -17,7 +17,7 @@
 
 #include "processing-modules/ui/DialogWindowSupport.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "Bellcove/SeaBase.h"
 

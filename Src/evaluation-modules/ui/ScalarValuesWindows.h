@@ -9,7 +9,7 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <initializer_list>
 #include <utility>

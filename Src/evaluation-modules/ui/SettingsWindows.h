@@ -9,7 +9,7 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
 
 #include "evaluation-modules/OstrelUiExport.h"
 

@@ -13,7 +13,7 @@
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <array>
 #include <map>

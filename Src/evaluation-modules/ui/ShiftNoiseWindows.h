@@ -11,8 +11,8 @@
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "dialog-toolkit/IdNameMultiselect.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/IdNameMultiselect.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/ProgressCtrl.h"
 

@@ -10,7 +10,7 @@
 #include "evaluation/QEvValueStore.h"
 #include "evaluation/ui/TableWindow.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "result-views/ui/XListView.h"
 
 #include "platform/ui/Frame.h"

@@ -5,8 +5,8 @@
 
 #include "evaluation/AmpelModul.h"
 
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 #include "result-views/ui/AmpelView.h"
 
 #include "platform/core/HookRegistration.h"

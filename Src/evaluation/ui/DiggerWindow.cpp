@@ -9,7 +9,7 @@
 #include "evaluation/ui/DiggerWindowDialog.h"
 #include "evaluation/ui/SequencerDlg.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "plot/ui/Scope.h"
 #include "result-views/ui/DiggerFrameWnd.h"
 #include "result-views/ui/XListView.h"

@@ -4,7 +4,7 @@
 // shown on tiles and the sensitivity for logarithmic quantities; the error list's sort key and
 // sensor column. The options live in the module; the dialog edits them. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "Dunmere/ui/ClavisCtrl.h"
 
 #include "platform/ui/ComboBox.h"

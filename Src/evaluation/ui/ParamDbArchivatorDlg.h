@@ -8,8 +8,8 @@
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "evaluation/VerdanUiExport.h"
 

@@ -5,10 +5,10 @@
 #include "evaluation/ui/ReportWindow.h"
 
 #include "evaluation/ReportWindowModule.h"
-#include "dialog-toolkit/FrameRecords.h"
+#include "dialog-toolkit/ui/FrameRecords.h"
 #include "evaluation/ui/ReportWindowDialog.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "result-views/ui/BerichtsView.h"
 
 #include "platform/core/HookRegistration.h"

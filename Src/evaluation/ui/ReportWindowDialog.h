@@ -3,7 +3,7 @@
 // the view's font. The options live in the module; the dialog edits a copy and hands it back on
 // Apply and OK. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "evaluation/ReportWindowModule.h"
 

@@ -9,7 +9,7 @@
 #include "evaluation/QEvSequencer.h"
 #include "evaluation/VerdanStrings.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"

@@ -7,9 +7,9 @@
 
 #include "evaluation/VerdanWindows.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/GdiClasses.h"
 

@@ -7,12 +7,12 @@
 #include "evaluation/ui/VerdanUiLibrary.h"
 
 #include "evaluation/TableWindowModule.h"
-#include "dialog-toolkit/FrameRecords.h"
+#include "dialog-toolkit/ui/FrameRecords.h"
 #include "evaluation/ui/SequencerDlg.h"
 #include "evaluation/ui/TableWindowSettingsDlg.h"
 
 #include "Bellcove/PrWin.h"
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "result-views/ui/XListView.h"
 
 #include "Fundrel/LibMgr.h"

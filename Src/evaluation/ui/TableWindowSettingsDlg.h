@@ -4,7 +4,7 @@
 // settings and selections live in the module; the dialog edits them and hands them back on OK.
 // Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "Dunmere/ui/ClavisCtrl.h"
 
 #include "evaluation/TableWindowModule.h"

@@ -5,7 +5,7 @@
 
 #include "graphic-modules/GRectangle.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class CAusrichtenDialog : public CDialog3d {
 public:

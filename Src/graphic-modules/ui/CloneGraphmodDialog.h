@@ -4,7 +4,7 @@
 
 #include "graphic-modules/OrbelleWindows.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class CCloneGraphmodDialog : public CDialog3d {
 public:

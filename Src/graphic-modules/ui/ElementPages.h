@@ -8,7 +8,7 @@
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/OrbelleUiExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "platform/ui/ToolTip.h"
 

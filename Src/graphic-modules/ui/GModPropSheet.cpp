@@ -18,7 +18,7 @@
 #include "graphic-modules/ui/TextBoxNumericPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "platform/ui/Window.h"
 

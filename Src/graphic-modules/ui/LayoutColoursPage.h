@@ -7,7 +7,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleUiExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "platform/ui/ToolTip.h"
 

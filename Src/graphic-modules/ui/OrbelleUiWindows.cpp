@@ -14,10 +14,10 @@
 #include "graphic-modules/ui/ReadOnlyDialog.h"
 
 #include "Bellcove/PrWin.h"
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/Farbtabellen.h"
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Dc.h"

@@ -6,7 +6,7 @@
 #include "graphic-modules/GOutputWndContainer.h"
 #include "graphic-modules/OrbelleUiExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "graphic-modules/OrbelleStrings.h"
 
 #include "Bellcove/ResourceSea.h"
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"

@@ -7,7 +7,7 @@
 #include "graphic-modules/OrbelleUiExport.h"
 #include "graphic-modules/OrbelleWindows.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class ORBELLEUI_EXPORT CPlotAutoscaleDialog : public CDialog3d {
 public:

@@ -6,7 +6,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleUiExport.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/ui/View.h"
 

@@ -6,7 +6,7 @@
 #include "graphic-modules/GraphMod.h"
 #include "graphic-modules/OrbelleUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "graphic-modules/OrbelleUiExport.h"
 #include "graphic-modules/ui/ElementPages.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/ToolTip.h"
 

@@ -8,7 +8,7 @@
 #include "graphic-modules/OrbelleUiExport.h"
 #include "graphic-modules/ui/ElementPages.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/ToolTip.h"
 

@@ -2,7 +2,7 @@
 // "Zeile/Spalte erzeugen": the name of a new row or column of a text-box grid and of its cells,
 // "NewGroup" at first.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class CTextGridGruppeNeuDialog : public CDialog3d {
 public:

@@ -2,7 +2,7 @@
 // "Number format": numbers or percent, and the decimals, of the values a multi-value display
 // shows.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class CZahlenFormatDlg : public CDialog3d {
 public:

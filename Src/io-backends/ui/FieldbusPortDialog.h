@@ -6,7 +6,7 @@
 
 #include "io-backends/ui/IoBackendsUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class CFieldbusPortModule;
 

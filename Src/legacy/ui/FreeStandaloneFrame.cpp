@@ -1,7 +1,7 @@
 #include "legacy/ui/FreeStandaloneFrame.h"
 
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/CreateContext.h"

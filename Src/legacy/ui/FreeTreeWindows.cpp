@@ -5,7 +5,7 @@
 #include "legacy/ui/FreeStandaloneFrame.h"
 #include "legacy/ui/ModuleTreeView.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/core/HookRegistration.h"
 

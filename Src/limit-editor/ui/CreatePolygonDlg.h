@@ -4,7 +4,7 @@
 // a copy of. OK refuses an empty name, a missing instrument and a name any polygon of the
 // instrument has. InstallCreatePolygonDialog makes the document ask through it. Main thread only.
 
-#include "dialog-toolkit/ComboBoxX.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
 
 #include "platform/ui/Dialog.h"
 

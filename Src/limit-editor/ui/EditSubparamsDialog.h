@@ -6,8 +6,8 @@
 // InstallEditSubparamsDialog makes the calculation-parameter tables edit through it. Main thread
 // only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/core/CString.h"
 

@@ -7,7 +7,7 @@
 
 #include "limit-editor/IndividPolyWizard.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListCtrl.h"

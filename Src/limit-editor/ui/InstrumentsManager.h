@@ -4,7 +4,7 @@
 // setting the instruments up is not settled, so the create buttons stay disabled. Main thread
 // only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "limit-editor/ui/KestrimUiExport.h"
 

@@ -10,7 +10,7 @@
 #include "limit-editor/ui/SignalsAndChannelsManager.h"
 
 #include "databases/VyrParamDbServices.h"
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 #include "plot/ui/ScopeWnd9.h"
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Clavis.h"

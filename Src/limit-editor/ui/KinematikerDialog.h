@@ -4,9 +4,9 @@
 // what CKinematiker works out; the object, its networks and its selections outlive the window.
 // Main thread only.
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XTreeCtrl.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XTreeCtrl.h"
 
 #include "limit-editor/Kinematiker.h"
 

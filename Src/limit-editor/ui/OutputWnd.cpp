@@ -1,9 +1,9 @@
 #include "limit-editor/ui/OutputWnd.h"
 
-#include "dialog-toolkit/TabPages.h"
+#include "dialog-toolkit/ui/TabPages.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/ListBoxLines.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/ListBoxLines.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"

@@ -6,7 +6,7 @@
 
 #include "limit-editor/PolygonProperties.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "limit-editor/ui/KestrimUiExport.h"
 

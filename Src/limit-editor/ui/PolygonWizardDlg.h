@@ -7,7 +7,7 @@
 
 #include "limit-editor/KestrimDoc.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "limit-editor/ui/KestrimUiExport.h"
 

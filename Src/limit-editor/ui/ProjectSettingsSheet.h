@@ -4,9 +4,9 @@
 // the sheet's copy of the values (CProjectSettingsValues); after OK with changes the document
 // applies them (CKestrimDoc::ApplyProjectSettings). Main thread only.
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "limit-editor/ProjectSettings.h"
 

@@ -3,7 +3,7 @@
 // and one "Kanäle" over the right half, both of full height, "Abbrechen" and OK below. It
 // exchanges nothing with the document; OK only closes it. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "limit-editor/ui/KestrimUiExport.h"
 

@@ -3,8 +3,8 @@
 // the dialog toolkit's extended controls, and the tool bar of a pane (CPaneToolBar), whose
 // buttons are updated and commanded by the pane that owns it.
 
-#include "dialog-toolkit/XListCtrl.h"
-#include "dialog-toolkit/XTreeCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
+#include "dialog-toolkit/ui/XTreeCtrl.h"
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/MFCToolBar.h"

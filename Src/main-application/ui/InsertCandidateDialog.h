@@ -9,8 +9,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <functional>
 #include <map>

@@ -3,8 +3,8 @@
 // its id and the share of one processor it used since the last refresh (once a second, called
 // by the central message service). A diagnostic view; main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <cstdint>
 #include <functional>

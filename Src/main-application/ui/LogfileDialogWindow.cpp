@@ -4,7 +4,7 @@
 #include "main-application/ui/Modeless.h"
 #include "main-application/ui/SonvaraStrings.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "file-services/FileNames.h"
 
 #include "platform/core/Resources.h"

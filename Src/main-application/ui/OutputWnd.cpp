@@ -1,11 +1,11 @@
 #include "main-application/ui/OutputWnd.h"
 
-#include "dialog-toolkit/TabPages.h"
+#include "dialog-toolkit/ui/TabPages.h"
 
 #include "main-application/ui/SonvaraStrings.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/ListBoxLines.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/ListBoxLines.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"

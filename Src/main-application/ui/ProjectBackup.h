@@ -13,7 +13,7 @@
 
 #include "module-framework/ProjectBackupInfo.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"

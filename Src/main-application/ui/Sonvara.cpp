@@ -8,7 +8,7 @@
 #include "main-application/ui/SonvaraView.h"
 #include "main-application/ui/SonvaraStrings.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "file-services/CommandLine.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"

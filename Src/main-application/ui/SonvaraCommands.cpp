@@ -11,8 +11,8 @@
 #include "main-application/ui/Sonvara.h"
 #include "main-application/ui/SonvaraStrings.h"
 
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/SprachauswahlDlg.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/SprachauswahlDlg.h"
 #include "file-services/FileNames.h"
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"

@@ -5,8 +5,8 @@
 #include "main-application/ui/Sonvara.h"
 #include "main-application/ui/SonvaraStrings.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "module-framework/Module.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "module-framework/NodaraUiExport.h"
 
 class CCommandDispatcher;

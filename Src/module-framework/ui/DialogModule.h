@@ -8,7 +8,7 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/Module.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "module-framework/NodaraUiExport.h"

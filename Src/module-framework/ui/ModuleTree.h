@@ -5,7 +5,7 @@
 
 #include "module-framework/ModuleTreeManager.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 #include "module-framework/NodaraUiExport.h"
 
 class CModuleTreeView;

@@ -12,7 +12,7 @@
 #include "module-framework/ui/ThreadHeadDialog.h"
 #include "module-framework/ui/TimerModuleDialog.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "Fundrel/LibMgr.h"
 

@@ -2,8 +2,8 @@
 // The statistics dialog of a thread head: the fill statistics of its two message queues and the
 // scheduled and processed counts of its buffer wires. Modeless, created on demand, main thread.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "module-framework/ModuleWindows.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 
 #include "module-framework/TimerModule.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "module-framework/NodaraUiExport.h"
 
 class NODARAUI_EXPORT CTimerModuleDialog : public CDialog3d, public CTimerModuleWindow {

@@ -5,7 +5,7 @@
 
 #include "parallel-plc/ParIoDlg.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include <map>
 #include <memory>

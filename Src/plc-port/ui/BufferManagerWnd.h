@@ -7,7 +7,7 @@
 #include "plc-port/BufferManagerDlg.h"
 #include "plc-port/ParIoDlgBits.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "plc-port/PlexoUiExport.h"
 
 class PLEXOUI_EXPORT CBufferManagerWnd : public CDialog3d {

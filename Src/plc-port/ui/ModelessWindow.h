@@ -1,7 +1,7 @@
 #pragma once
 // Showing and closing the library's modeless windows. Internal to the window library.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 namespace plexoui {
 

@@ -8,7 +8,7 @@
 #include "plc-port/SerCmdTranslator.h"
 #include "plc-port/UDPModule.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/ToolTip.h"
 #include "plc-port/PlexoUiExport.h"
 

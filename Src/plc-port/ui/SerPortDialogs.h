@@ -8,7 +8,7 @@
 #include "plc-port/serial/SerPortModule.h"
 #include "plc-port/serial/SerPortTestPage.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include <vector>
 #include "plc-port/PlexoUiExport.h"

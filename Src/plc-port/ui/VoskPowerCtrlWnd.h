@@ -4,7 +4,7 @@
 
 #include "plc-port/VoskPowerCtrl.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "plc-port/PlexoUiExport.h"
 
 class PLEXOUI_EXPORT CVoskPowerCtrlWnd : public CDialog3d {

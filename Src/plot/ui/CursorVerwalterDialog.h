@@ -4,8 +4,8 @@
 // list holds the differences with the minimum and maximum between the cursors. Belongs to the
 // cursor manager; the window exists only while shown. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolTip.h"

@@ -5,7 +5,7 @@
 
 #include "plot/ui/ValueIndicator.h"
 
-#include "dialog-toolkit/DigiStatic.h"
+#include "dialog-toolkit/ui/DigiStatic.h"
 #include "plot/TraceonExport.h"
 
 class TRACEON_EXPORT CWertAnzeigerDigital : public CWertAnzeigerBasis {

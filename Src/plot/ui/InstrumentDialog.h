@@ -3,7 +3,7 @@
 // anywhere, opens just below the pane. A click on a check or radio box or a new selection
 // applies at once; OK applies the typed numbers and closes; Escape closes without applying.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/GdiClasses.h"
 #include "plot/TraceonExport.h"

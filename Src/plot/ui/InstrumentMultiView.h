@@ -11,7 +11,7 @@
 #include "plot/ui/InstanceRegistry.h"
 #include "Bellcove/SeaDataSource.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include <functional>
 #include <iosfwd>

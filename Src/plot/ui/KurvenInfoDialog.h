@@ -3,7 +3,7 @@
 // positions, scaling factor or the value at a point, data type; the curve's colour is chosen
 // here and its data exported as a spreadsheet table. The scope owns one instance.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"

@@ -4,7 +4,7 @@
 #include "plot/ui/KurvenInfoDialog.h"
 #include "plot/ui/ScopePropertySheet.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include <cwchar>
 

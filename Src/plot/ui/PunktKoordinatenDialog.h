@@ -2,7 +2,7 @@
 // The modal dialog in which the user types the coordinates of a curve point. With a range set
 // an x outside it is clamped, the dialog beeps and stays open.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"

@@ -6,7 +6,7 @@
 #include "plot/ui/ScopeView.h"
 #include "plot/ui/TraceonLibrary.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Window.h"

@@ -7,9 +7,9 @@
 #include "plot/ui/ScopePane.h"
 #include "plot/ui/TraceonLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Dc.h"

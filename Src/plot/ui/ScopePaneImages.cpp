@@ -8,7 +8,7 @@
 
 #include "Sibrant/VisDataHelper.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 #include "numeric/Resampling.h"
 #include "numeric/SampleConversion.h"
 #include "numeric/VectorOps.h"

@@ -5,8 +5,8 @@
 #include "plot/ui/Scope.h"
 #include "plot/ui/ScopePane.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"

@@ -4,7 +4,7 @@
 #include "plot/ui/Scope.h"
 #include "plot/ui/ScopePane.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/ui/Dc.h"

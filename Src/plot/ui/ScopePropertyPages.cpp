@@ -9,7 +9,7 @@
 #include "plot/ui/ScopeParts.h"
 #include "plot/ui/TraceonLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

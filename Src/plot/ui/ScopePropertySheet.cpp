@@ -4,7 +4,7 @@
 
 #include "plot/ui/Scope.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include <algorithm>
 

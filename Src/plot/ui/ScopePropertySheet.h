@@ -4,9 +4,9 @@
 // Apply or OK (the curve page changes curves at once); the sheet fades to partial transparency
 // while another window is active. Lives as long as its scope; main thread only.
 
-#include "dialog-toolkit/Fade.h"
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Fade.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/Controls.h"

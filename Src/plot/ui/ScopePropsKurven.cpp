@@ -9,7 +9,7 @@
 #include "plot/ui/Scope.h"
 #include "plot/ui/TraceonLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

@@ -6,7 +6,7 @@
 #include "plot/ui/ScopePropertySheet.h"
 #include "plot/ui/ScopePane.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/Time.h"
 

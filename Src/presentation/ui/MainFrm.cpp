@@ -5,7 +5,7 @@
 #include "presentation/ui/AboutDlg.h"
 #include "presentation/ui/SperrenDialog.h"
 
-#include "dialog-toolkit/SprachauswahlDlg.h"
+#include "dialog-toolkit/ui/SprachauswahlDlg.h"
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/MessageBox.h"

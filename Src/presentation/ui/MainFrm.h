@@ -8,7 +8,7 @@
 #include "presentation/engine/RevoraraduzoEngine.h"
 #include "presentation/engine/RevoraraduzoOutput.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "result-views/ui/PrWinOutputDialog.h"
 

@@ -4,8 +4,8 @@
 
 #include "presentation/engine/ProjektOptionen.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/SpinButtonCtrl.h"
 

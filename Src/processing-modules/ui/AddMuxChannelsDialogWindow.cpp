@@ -6,7 +6,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "Bellcove/PrWin.h"
 

@@ -4,7 +4,7 @@
 #include "processing-modules/ui/BalanceDlgWindow.h"
 #include "processing-modules/ui/DialogWindowSupport.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <map>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "processing-modules/AddMuxChannels.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "processing-modules/TessilUiExport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "processing-modules/TessilUiExport.h"
 

@@ -6,7 +6,7 @@
 
 #include "processing-modules/ui/ProcModuleDialogWindow.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/ListBox.h"
 

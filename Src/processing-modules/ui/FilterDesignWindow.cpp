@@ -3,7 +3,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "Runcible/CentralMessageService.h"
 

@@ -7,9 +7,9 @@
 #include "processing-modules/FilterDesignModel.h"
 #include "processing-modules/ui/ResponseBalloon.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/StandaloneFrame.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/SliderCtrl.h"
 

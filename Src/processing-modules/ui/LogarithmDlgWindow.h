@@ -3,7 +3,7 @@
 #include "processing-modules/Logarithm.h"
 #include "processing-modules/ui/DialogWindowSupport.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 

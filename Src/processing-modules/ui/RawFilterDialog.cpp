@@ -9,8 +9,8 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "Runcible/CentralMessageService.h"
 

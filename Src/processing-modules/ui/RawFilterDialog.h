@@ -8,10 +8,10 @@
 #include "processing-modules/ui/RawFilterView.h"
 #include "processing-modules/ui/ResponseBalloon.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/StandaloneFrame.h"
-#include "dialog-toolkit/XEditBrowseCtrl.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
+#include "dialog-toolkit/ui/XEditBrowseCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/Controls.h"
 

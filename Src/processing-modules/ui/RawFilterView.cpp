@@ -1,6 +1,6 @@
 #include "processing-modules/ui/RawFilterView.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/ui/Dc.h"
 

@@ -11,7 +11,7 @@
 
 #include "Sibrant/VisData3dObject.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 

@@ -6,7 +6,7 @@
 
 #include "production-database/ui/HolletUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class CDatabaseConnectionData;
 

@@ -5,7 +5,7 @@
 
 #include "production-database/ui/HolletUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ToolTip.h"
 

@@ -5,7 +5,7 @@
 #include "result-views/ui/internal/PreparePrinting.h"
 #include "result-views/ui/RavelinLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/ui/ViewPrinting.h"
 

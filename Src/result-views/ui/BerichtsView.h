@@ -5,7 +5,7 @@
 // paints; header texts are copied. A report longer than a page prints on further pages, each
 // with the column titles again. Main thread only.
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/Menu.h"

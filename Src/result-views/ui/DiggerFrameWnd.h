@@ -5,7 +5,7 @@
 // buttons to its user, and keeps the width of the left column and the height of the top row per
 // frame name in the preference sea. The window deletes itself when closed. Main thread only.
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/ui/MFCButton.h"
 #include "platform/ui/TreeCtrl.h"

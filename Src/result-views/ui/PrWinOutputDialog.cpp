@@ -5,9 +5,9 @@
 
 #include "result-views/ui/RavelinLibrary.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/DialogResizer.h"
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/DialogResizer.h"
+#include "dialog-toolkit/ui/Edges.h"
 #include "Fundrel/LibMgr.h"
 
 #include <vector>

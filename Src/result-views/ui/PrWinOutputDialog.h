@@ -6,7 +6,7 @@
 
 #include "Bellcove/PrWin.h"
 
-#include "dialog-toolkit/SmallControls.h"
+#include "dialog-toolkit/ui/SmallControls.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"

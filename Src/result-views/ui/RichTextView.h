@@ -4,7 +4,7 @@
 // program's printer defaults stay as they are), and offers a simpler header, footer and two
 // headline forms of its own. Main thread only.
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/ui/RichEdit.h"
 #include "result-views/RavelinExport.h"

@@ -3,7 +3,7 @@
 // picture given while the dialog is shown replaces the one shown. A file that cannot be loaded
 // leaves the picture empty and is reported on the output channel. Main thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/Gdi.h"
 #include "result-views/RavelinExport.h"

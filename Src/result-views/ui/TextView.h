@@ -4,7 +4,7 @@
 // the attached parameter sea is on. A context menu prints, switches automatic printing and asks
 // the user for a comment. Main thread only.
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/ui/EditView.h"
 #include "platform/ui/Menu.h"

@@ -5,9 +5,9 @@
 // first to an overridable hook and otherwise to one callback per kind; a double click and the
 // button also reach an attached frame user. Main thread only.
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/MFCButton.h"
 #include "platform/ui/View.h"

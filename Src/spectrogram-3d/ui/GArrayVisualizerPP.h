@@ -5,7 +5,7 @@
 
 #include "spectrogram-3d/ui/GArraySectionExporter.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class TRIVOLT_EXPORT CGArrayVisualizerPP : public CDialog3d {
 public:

@@ -5,7 +5,7 @@
 
 #include "spectrogram-3d/TrivoltExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "platform/ui/ToolTip.h"
 

@@ -4,7 +4,7 @@
 
 #include "graphic-modules/SettingsLookup.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "Bellcove/ResourceSea.h"
 

@@ -4,7 +4,7 @@
 
 #include "spectrogram-3d/TrivoltExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 class CGCoverWindow;
 

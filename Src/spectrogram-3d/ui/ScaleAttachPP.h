@@ -5,7 +5,7 @@
 
 #include "spectrogram-3d/ui/GArrayVisualizer.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 
 #include "spectrogram-3d/TrivoltExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "platform/ui/ToolTip.h"
 
 class TRIVOLT_EXPORT CSpektrogrammWDialog : public CDialog3d {

@@ -14,8 +14,8 @@
 #include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "plot/ui/ScopeCtrl.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/ui/ToolTip.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
 

@@ -5,8 +5,8 @@
 
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/ProgressCtrl.h"

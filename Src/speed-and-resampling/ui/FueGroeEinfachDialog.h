@@ -13,7 +13,7 @@
 
 #include "plot/ui/GaugeContainer.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
 

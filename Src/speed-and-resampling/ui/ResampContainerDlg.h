@@ -6,8 +6,8 @@
 
 #include "speed-and-resampling/resampling/ResampContainer.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include <map>
 #include "speed-and-resampling/VarnockUiExport.h"

@@ -7,8 +7,8 @@
 #include "speed-and-resampling/resampling/ResampMultiGroup.h"
 #include "speed-and-resampling/resampling/ResampJobRows.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/PropertyGrid.h"

@@ -5,8 +5,8 @@
 
 #include "Dunmere/QtParamInstance.h"
 
-#include "dialog-toolkit/Edges.h"
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Edges.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

@@ -5,8 +5,8 @@
 
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
 

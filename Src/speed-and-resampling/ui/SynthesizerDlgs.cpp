@@ -5,7 +5,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"

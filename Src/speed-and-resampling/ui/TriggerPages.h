@@ -2,8 +2,8 @@
 // The trigger module's sheet: a page per trigger listing its conditions in the current test step,
 // and with debug on a trace-level choice for the trigger in the first row. Main thread only.
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
 

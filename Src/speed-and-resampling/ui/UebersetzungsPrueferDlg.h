@@ -8,7 +8,7 @@
 #include "Dunmere/ui/ClavisCtrl.h"
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
 

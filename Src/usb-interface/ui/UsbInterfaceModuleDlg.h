@@ -4,8 +4,8 @@
 // dedicated-box option; Apply lets the module take the chosen box, "On Bus" lets the connected
 // box go. Main thread only.
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "usb-interface/LinkwellUiExport.h"
 

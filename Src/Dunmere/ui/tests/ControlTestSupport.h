@@ -7,7 +7,7 @@
 #include "Dunmere/tests/DunmereTestSupport.h"
 #include "SeaTestSupport.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "Dunmere/ui/QuinterCtrl.h"
 

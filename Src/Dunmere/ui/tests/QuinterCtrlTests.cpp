@@ -3,7 +3,7 @@
 
 #include "ControlTestSupport.h"
 
-#include "dialog-toolkit/XListCtrlEditors.h"
+#include "dialog-toolkit/ui/XListCtrlEditors.h"
 
 #include "Dunmere/ui/DunmereControlsLibrary.h"
 #include "Dunmere/DunmereLibrary.h"

@@ -13,7 +13,7 @@
 
 #include "FacettaTestSupport.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "platform/testing/Waiting.h"
 #include "platform/ui/UiTesting.h"

@@ -13,7 +13,7 @@
 #include "archive-presentation/ui/data-dialogs/ComboBoxAssistant.h"
 #include "archive-presentation/ui/database/PasswordSecuredDialog.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "legacy/ui/ListControlAssistant.h"
 

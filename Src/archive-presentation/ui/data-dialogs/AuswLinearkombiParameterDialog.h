@@ -7,8 +7,8 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/data-boxes/AuswLinearkombiParametersatz.h"
 
-#include "dialog-toolkit/ColorButton.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ColorButton.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/ListCtrl.h"

@@ -10,8 +10,8 @@
 
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/VisDataVector.h"
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "plot/ui/ScopeCtrl.h"
 
 #include "platform/ui/Controls.h"

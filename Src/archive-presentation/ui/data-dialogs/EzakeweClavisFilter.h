@@ -8,7 +8,7 @@
 
 #include "archive/QuinterMFC.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include <array>
 

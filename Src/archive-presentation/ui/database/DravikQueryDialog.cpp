@@ -10,7 +10,7 @@
 #include "production-database/MeasurementListFile.h"
 #include "production-database/TemporaryTable.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "Runcible/CentralMessageService.h"
 

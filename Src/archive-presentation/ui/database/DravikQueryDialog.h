@@ -11,8 +11,8 @@
 #include "archive-presentation/database/DravikErgebnisListe.h"
 #include "archive-presentation/database/DravikQuery.h"
 
-#include "dialog-toolkit/ColorButton.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ColorButton.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "legacy/ui/ListControlAssistant.h"
 

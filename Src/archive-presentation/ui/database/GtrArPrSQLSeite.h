@@ -4,7 +4,7 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 class CGtrArPrSQL;
 

@@ -8,7 +8,7 @@
 
 #include "production-database/IdNamePairs.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/GdiClasses.h"

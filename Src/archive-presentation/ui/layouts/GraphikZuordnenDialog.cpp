@@ -7,7 +7,7 @@
 #include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/FarbEintrag.h"
 
-#include "dialog-toolkit/DialogResizer.h"
+#include "dialog-toolkit/ui/DialogResizer.h"
 
 #include "Fundrel/ScopeColours.h"
 

@@ -8,7 +8,7 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/layouts/GraphikZuordnung.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "module-framework/CommandDispatcher.h"
 

@@ -6,7 +6,7 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"

@@ -7,9 +7,9 @@
 
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrlT.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrlT.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ImageList.h"

@@ -5,8 +5,8 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/PropertySheet3d.h"
-#include "dialog-toolkit/XListCtrlT.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/XListCtrlT.h"
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ToolTip.h"

@@ -6,7 +6,7 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 class PELLIONUI_EXPORT CListenSpaltenauswahlDlg : public CDialog3d {
 public:

@@ -8,8 +8,8 @@
 #include "archive-presentation/reports/RapportBefehl.h"
 #include "archive-presentation/reports/RapportEditieren.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrlT.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrlT.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/ImageList.h"

@@ -8,9 +8,9 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/reports/Rapport.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrlT.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrlT.h"
 
 #include "platform/core/CString.h"
 #include "platform/ui/ImageList.h"

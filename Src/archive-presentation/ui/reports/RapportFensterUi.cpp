@@ -3,7 +3,7 @@
 #include "archive-presentation/reports/RapportFenster.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"

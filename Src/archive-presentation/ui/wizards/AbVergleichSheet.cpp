@@ -11,7 +11,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Fundrel/ScopeColours.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 #include "module-framework/Module.h"
 #include "production-database/MeasurementListFile.h"
 #include "result-views/Progress.h"

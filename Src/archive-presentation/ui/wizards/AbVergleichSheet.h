@@ -8,8 +8,8 @@
 #include "archive-presentation/ui/wizards/WizardBlatt.h"
 #include "archive-presentation/wizards/AbVergleichAssistent.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/PropertySheet3d.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"

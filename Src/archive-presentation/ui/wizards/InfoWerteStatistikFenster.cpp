@@ -3,7 +3,7 @@
 #include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 
-#include "dialog-toolkit/DialogResizer.h"
+#include "dialog-toolkit/ui/DialogResizer.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

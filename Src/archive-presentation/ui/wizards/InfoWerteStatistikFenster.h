@@ -6,8 +6,8 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/data-boxes/dRefInfoList.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 class PELLIONUI_EXPORT CInfoWerteStatistikFensterUi : public CDialog3d, public CInfoWerteStatistikFenster {
 public:

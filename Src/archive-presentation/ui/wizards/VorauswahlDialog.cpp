@@ -4,7 +4,7 @@
 #include "archive-presentation/ui/wizards/WizardTexte.h"
 #include "archive-presentation/ui/measurement-list/ListenBilder.h"
 
-#include "dialog-toolkit/DialogResizer.h"
+#include "dialog-toolkit/ui/DialogResizer.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

@@ -4,7 +4,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 BEGIN_MESSAGE_MAP(CWizardBlatt, CPropertySheet)
 ON_WM_DESTROY()

@@ -13,7 +13,7 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPpWerte.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPpTabelle.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "platform/ui/PropertySheet.h"
 
 class CGtrArchivPresent;

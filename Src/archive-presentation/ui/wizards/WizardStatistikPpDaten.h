@@ -7,8 +7,8 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "legacy/Delegates.h"
 
 #include "platform/ui/PropertySheet.h"

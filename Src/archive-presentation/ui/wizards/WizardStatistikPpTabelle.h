@@ -8,8 +8,8 @@
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/statistics/StatistikTabelle.h"
 
-#include "dialog-toolkit/ComboBoxX.h"
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/ComboBoxX.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/ui/Button.h"
 

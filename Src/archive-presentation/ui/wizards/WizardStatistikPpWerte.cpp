@@ -6,7 +6,7 @@
 #include "archive-presentation/ui/wizards/WizardGemeinsam.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"

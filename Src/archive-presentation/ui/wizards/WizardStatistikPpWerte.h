@@ -7,7 +7,7 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/PropertySheet.h"

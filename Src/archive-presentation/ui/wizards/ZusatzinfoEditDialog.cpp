@@ -6,7 +6,7 @@
 
 #include "archive/GtrInfoStore.h"
 
-#include "dialog-toolkit/DialogResizer.h"
+#include "dialog-toolkit/ui/DialogResizer.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

@@ -7,8 +7,8 @@
 
 #include "archive-presentation/PellionUiExport.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/core/CString.h"
 #include "platform/core/List.h"

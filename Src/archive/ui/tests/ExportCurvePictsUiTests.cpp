@@ -12,7 +12,7 @@
 #include "Bellcove/SeaBase.h"
 #include "Dunmere/Lake.h"
 
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
 #include "plot/ui/Scope.h"

@@ -20,7 +20,7 @@
 #include "module-framework/ui/ModuleTree.h"
 #include "module-framework/TestRunState.h"
 
-#include "dialog-toolkit/XListCtrlEditors.h"
+#include "dialog-toolkit/ui/XListCtrlEditors.h"
 
 #include "FacettaTestSupport.h"
 

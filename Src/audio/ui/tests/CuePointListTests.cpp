@@ -6,8 +6,8 @@
 #include "audio/AudioChannelProps.h"
 #include "audio/ui/AudioFileHelperUi.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "Bellcove/SeaBase.h"
 

@@ -3,7 +3,7 @@
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/ui/CanComponentsUiLibrary.h"
 
-#include "dialog-toolkit/Edges.h"
+#include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Resources.h"

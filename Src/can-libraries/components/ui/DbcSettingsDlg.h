@@ -8,8 +8,8 @@
 #include "can-libraries/components/DbcAnalysis.h"
 #include "can-libraries/components/DecoderSettings.h"
 
-#include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "platform/ui/EditBrowse.h"
 

@@ -7,7 +7,7 @@
 #include "can-libraries/components/Obd.h"
 #include "can-libraries/components/Sequencer.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include <string>
 #include "can-libraries/components/CanComponentsUiExport.h"

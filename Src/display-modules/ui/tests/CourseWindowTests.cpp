@@ -12,7 +12,7 @@
 #include "display-modules/ui/CourseWindow.h"
 #include "display-modules/ui/SchogettenView.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"

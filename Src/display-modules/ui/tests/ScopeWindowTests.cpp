@@ -13,9 +13,9 @@
 
 #include "FacettaTestSupport.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 #include "plot/ui/ScopeView.h"
 #include "plot/ui/ScopeWnd9.h"
 

@@ -10,7 +10,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 #include "plot/ui/ScopeView.h"
 #include "plot/ui/ScopeWnd9.h"
 

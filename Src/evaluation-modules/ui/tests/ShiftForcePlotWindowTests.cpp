@@ -20,7 +20,7 @@
 #include "plot/ui/ScopeWnd9.h"
 #include "plot/ui/ScopeView.h"
 
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "FacettaTestSupport.h"
 

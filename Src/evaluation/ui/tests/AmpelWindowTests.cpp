@@ -8,8 +8,8 @@
 
 #include "FacettaTestSupport.h"
 
-#include "dialog-toolkit/FensterManager.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 #include "result-views/ui/AmpelView.h"
 
 #include "platform/ui/Frame.h"

@@ -10,7 +10,7 @@
 
 #include "FacettaTestSupport.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "plot/ui/Scope.h"
 #include "result-views/ui/DiggerFrameWnd.h"
 #include "result-views/ui/MosaicView.h"

@@ -14,8 +14,8 @@
 
 #include "FacettaTestSupport.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 #include "result-views/ui/BerichtsView.h"
 #include "result-views/ui/DiggerFrameWnd.h"
 #include "result-views/ui/XListView.h"

@@ -9,12 +9,12 @@
 
 #include "FacettaTestSupport.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/ui/UiTesting.h"
 

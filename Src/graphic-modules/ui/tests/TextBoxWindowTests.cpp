@@ -10,7 +10,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "SeaTestSupport.h"
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/testing/Processes.h"
 #include "platform/ui/UiTesting.h"

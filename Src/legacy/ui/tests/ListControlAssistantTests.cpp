@@ -5,7 +5,7 @@
 
 #include "legacy/ui/ListControlAssistant.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/Edit.h"

@@ -10,8 +10,8 @@
 
 #include "limit-editor/IpCalcParamTables.h"
 
-#include "dialog-toolkit/AdvComboBox.h"
-#include "dialog-toolkit/XListCtrlEditors.h"
+#include "dialog-toolkit/ui/AdvComboBox.h"
+#include "dialog-toolkit/ui/XListCtrlEditors.h"
 
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"

@@ -20,8 +20,8 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/internal/QtPeer.h"
 
-#include "dialog-toolkit/XListCtrl.h"
-#include "dialog-toolkit/XListCtrlEditors.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
+#include "dialog-toolkit/ui/XListCtrlEditors.h"
 #include "limit-editor/ui/PgTableView.h"
 
 #include <QFontInfo>

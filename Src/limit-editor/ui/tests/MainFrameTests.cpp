@@ -16,7 +16,7 @@
 #include "KestrimTestSupport.h"
 
 #include "databases/VyrParamDbServices.h"
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 #include "Sibrant/VisDataPolygon.h"
 
 #include "platform/core/DynamicLibrary.h"

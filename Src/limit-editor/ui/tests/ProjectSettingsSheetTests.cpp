@@ -10,7 +10,7 @@
 #include "limit-editor/ProjectSettings.h"
 
 #include "Bellcove/SeaBase.h"
-#include "dialog-toolkit/XListCtrlEditors.h"
+#include "dialog-toolkit/ui/XListCtrlEditors.h"
 
 #include "platform/core/UiLanguage.h"
 #include "platform/secrets/SealedSecret.h"

@@ -2,7 +2,7 @@
 
 #include "FacettaTestSupport.h"
 
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"

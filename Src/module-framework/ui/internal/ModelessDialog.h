@@ -2,7 +2,7 @@
 // The open and close of the framework's modeless dialogs, which keep their own open flag.
 // Internal to the framework's window library.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 namespace modeless {
 

@@ -8,7 +8,7 @@
 #include "module-framework/RawDataWires.h"
 #include "module-framework/TrainWires.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"

@@ -10,7 +10,7 @@
 #include "plot/ui/ScopeView.h"
 
 #include "Bellcove/SeaBase.h"
-#include "dialog-toolkit/StandaloneFrame.h"
+#include "dialog-toolkit/ui/StandaloneFrame.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ViewPrinting.h"

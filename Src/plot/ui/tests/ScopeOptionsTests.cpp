@@ -6,7 +6,7 @@
 #include "plot/ui/ScopePropertySheet.h"
 
 #include "Bellcove/ResourceSea.h"
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"

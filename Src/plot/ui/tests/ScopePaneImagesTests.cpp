@@ -10,7 +10,7 @@
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataVector.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiPlus.h"
 #include "platform/testing/PictureFolder.h"

@@ -6,7 +6,7 @@
 #include "plot/ui/Scope.h"
 #include "plot/ui/ScopeWnd9.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "Sibrant/VisDataVector.h"
 

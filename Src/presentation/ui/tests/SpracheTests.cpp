@@ -5,7 +5,7 @@
 
 #include "FrameTestSupport.h"
 
-#include "dialog-toolkit/SprachauswahlDlg.h"
+#include "dialog-toolkit/ui/SprachauswahlDlg.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"

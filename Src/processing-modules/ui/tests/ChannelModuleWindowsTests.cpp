@@ -18,7 +18,7 @@
 #include "processing-modules/ui/RectifyMuxChannelsDialogWindow.h"
 #include "processing-modules/Geyser.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "module-framework/CommandNames.h"
 

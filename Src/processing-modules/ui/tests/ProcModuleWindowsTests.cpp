@@ -16,7 +16,7 @@
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/ui/TessilUiLibrary.h"
 
-#include "dialog-toolkit/XListCtrlEditors.h"
+#include "dialog-toolkit/ui/XListCtrlEditors.h"
 #include "processing-modules/TransformSpectraModule.h"
 
 #include "module-framework/ui/DialogModule.h"

@@ -13,7 +13,7 @@
 #include "processing-modules/ui/RawFilterGridPages.h"
 #include "processing-modules/ui/RawFilterView.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "Bellcove/SeaBase.h"
 

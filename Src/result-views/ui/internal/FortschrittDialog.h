@@ -2,7 +2,7 @@
 // The dialog behind a progress indicator and the object that owns it on the GUI thread.
 // Internal to the library.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "platform/core/Sync.h"
 #include "platform/ui/Controls.h"

@@ -13,7 +13,7 @@
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ViewPrinting.h"

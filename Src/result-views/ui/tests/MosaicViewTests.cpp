@@ -9,7 +9,7 @@
 #include <QImage>
 
 #include "result-views/ui/MosaicView.h"
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 
 #include "Bellcove/SeaBase.h"
 #include "plot/ui/Scope.h"

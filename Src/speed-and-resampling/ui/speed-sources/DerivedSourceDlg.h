@@ -5,7 +5,7 @@
 // its own to the module on Apply; the module takes them on its worker at the next block. Main
 // thread only.
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/ui/Dialog3d.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
 

@@ -12,8 +12,8 @@
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
-#include "dialog-toolkit/Clipboard.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/ui/Clipboard.h"
+#include "dialog-toolkit/ui/XListCtrl.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
 #include "spectrogram-3d/ui/GArrayVisualizer.h"

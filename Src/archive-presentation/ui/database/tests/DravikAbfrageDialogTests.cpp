@@ -24,7 +24,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
-#include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ui/Clipboard.h"
 
 #include "EigenerServer.h"
 #include "FacettaTestSupport.h"

@@ -8,7 +8,7 @@
 #include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
-#include "dialog-toolkit/XListCtrlEditors.h"
+#include "dialog-toolkit/ui/XListCtrlEditors.h"
 #include "production-database/TemporaryTable.h"
 
 #include "StatistikTestHilfen.h"

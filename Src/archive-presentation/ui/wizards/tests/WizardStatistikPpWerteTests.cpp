@@ -14,7 +14,7 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 #include "production-database/ui/HolletUiLibrary.h"
 
-#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/ui/Farbtabellen.h"
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"

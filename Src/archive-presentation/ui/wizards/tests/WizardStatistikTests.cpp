@@ -20,7 +20,7 @@
 #include "SearchTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
-#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/ui/FensterManager.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
