@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace PrWin {
 
@@ -19,9 +21,16 @@ OutputHandler& Handler() {
     return handler;
 }
 
+// This thread's innermost hold.
+thread_local HeldOutput* t_hold = nullptr;
+
 }  // namespace
 
 void Output(const wchar_t* text, Category category, Style style) {
+    if (t_hold != nullptr) {
+        t_hold->m_held.push_back({CString(text != nullptr ? text : L""), category, style});
+        return;
+    }
     const OutputHandler& handler = Handler();
     if (handler)
         handler(category, style, text != nullptr ? text : L"");
@@ -57,6 +66,24 @@ OutputHandler InstallOutputHandler(OutputHandler handler) {
 void UninstallOutputHandler() { Handler() = nullptr; }
 
 void ShowOutputWindow(bool show) { Output(L" ", CatInternal, show ? StyleShow : StyleHide); }
+
+HeldOutput::HeldOutput() : m_outer(t_hold) { t_hold = this; }
+
+HeldOutput::~HeldOutput() {
+    if (m_holding)
+        t_hold = m_outer;
+}
+
+void HeldOutput::Release() {
+    if (!m_holding)
+        return;
+    m_holding = false;
+    t_hold = m_outer;
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    for (const Held& report : held)
+        Output(report.text.GetString(), report.category, report.style);
+}
 
 }  // namespace PrWin
 

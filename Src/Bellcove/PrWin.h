@@ -1,9 +1,9 @@
 #pragma once
 // The system's one way of reporting: any library, on any thread, hands a text with a category
 // and a style to PrWin::Output, which passes it to the one handler the host program installed
-// (without one, reports are dropped). Beside it: CPrWinHelper, a queue that carries reports from
-// any thread to the thread of one window, and StatusBarInfo, status-bar texts and progress
-// posted to the program's main window.
+// (without one, reports are dropped), unless the thread holds its reports (HeldOutput). Beside
+// it: CPrWinHelper, a queue that carries reports from any thread to the thread of one window,
+// and StatusBarInfo, status-bar texts and progress posted to the program's main window.
 
 #include "platform/core/CString.h"
 #include "platform/core/Sync.h"
@@ -14,6 +14,7 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <vector>
 #include "Bellcove/BellcoveExport.h"
 
 class CWnd;
@@ -74,6 +75,32 @@ BELLCOVE_EXPORT void UninstallOutputHandler();
 
 // Category 1 with style 0x40 (show) or 0x80 (hide) and the text " ".
 BELLCOVE_EXPORT void ShowOutputWindow(bool show);
+
+// Holds the reports of its own thread while it lives, for work that may be dropped and done
+// again (and would report again): Release ends the hold and hands the held reports on in their
+// order, to an enclosing hold or else to the handler; a hold that ends without Release drops
+// them. Other threads' reports pass as ever. Holds nest; each ends on the thread that made it,
+// the innermost first.
+class BELLCOVE_EXPORT HeldOutput {
+public:
+    HeldOutput();
+    ~HeldOutput();
+    HeldOutput(const HeldOutput&) = delete;
+    HeldOutput& operator=(const HeldOutput&) = delete;
+
+    void Release();
+
+private:
+    friend void Output(const wchar_t* text, Category category, Style style);
+    struct Held {
+        CString text;
+        Category category;
+        Style style;
+    };
+    std::vector<Held> m_held;
+    HeldOutput* m_outer;
+    bool m_holding = true;
+};
 
 }  // namespace PrWin
 

@@ -51,14 +51,14 @@ void CArchivInhaltsManager::Neustart(bool full) {
 
 // ---- indexing --------------------------------------------------------------------------------
 
-bool CArchivInhaltsManager::MessungAusEintrag(CGtrChunkInfo const& entry, int archive) {
+bool CArchivInhaltsManager::MessungAusEintrag(CGtrChunkInfo const& entry, int archive, bool ownDataRead) {
     CMessungReferenz* measurement = m_collection.NeueMessung();
     measurement->EigenschaftenSetzen(entry.m_time, entry.m_serial, entry.m_typeName, entry.m_baseType, entry.m_bench,
                                      entry.m_line);
     measurement->ErgebnisSetzen(entry.m_verdict, entry.m_kind, int(entry.m_testProperties));
     measurement->HerkunftSetzen(-1, archive, entry.m_startInFile);
     m_fresh = true;
-    const bool read = EineMessungIndizieren(measurement);
+    const bool read = EineMessungIndizieren(measurement, ownDataRead);
     m_fresh = false;
     if (!read) {
         m_collection.MessungEntfernen(measurement);
@@ -98,7 +98,8 @@ bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
         for (CGtrChunkInfo const& entry : entries) {
             if (progress.AbbruchGewuenscht())
                 break;
-            removed += MessungAusEintrag(entry, archive) ? 0 : 1;
+            // The catalogue's last reading may have been of the last test's own data.
+            removed += MessungAusEintrag(entry, archive, &entry == &entries.back()) ? 0 : 1;
             ++processed;
             progress.Schritt();
         }
@@ -145,25 +146,30 @@ bool CArchivInhaltsManager::MessungIndizieren(CMessungReferenz const* measuremen
     return read;
 }
 
-bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measurement) {
+bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measurement, bool ownDataRead) {
     auto* m = const_cast<CMessungReferenz*>(measurement);
     CGtrChunkInfo entry;
     entry.m_startInFile = m->StartImFile();
     entry.m_time = m->Zeitpunkt();
     entry.m_serial = m->Seriennummer();
     entry.m_typeName = m->TypName();
-    auto clear = [this] {
-        m_reader.MainChunk()->ResetContent();
+    auto clear = [this](bool keepOwnData) {
+        if (keepOwnData)
+            m_reader.MainChunk()->ResetSubContent();
+        else
+            m_reader.MainChunk()->ResetContent();
         m_reader.KurvendatenSollenGelesenWerden(false, true);
     };
-    clear();
+    // The walk takes the own data where the catalogue left them; the full reader reads them again.
+    const bool ownDataKept = m_quickWanted && ownDataRead;
+    clear(ownDataKept);
     // The quick walk leaves the end-spectra container empty and gives the spectra apart; where
     // it gives up, the full reader reads the test again from the start.
-    const bool quick = m_quickWanted && m_quick->Lesen(entry.m_startInFile);
+    const bool quick = m_quickWanted && m_quick->Lesen(entry.m_startInFile, ownDataKept);
     if (quick)
         ++m_quickRead;
     else {
-        clear();
+        clear(false);
         try {
             if (!m_reader.ChunkExtrahieren(&entry))
                 return false;

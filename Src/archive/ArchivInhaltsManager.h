@@ -96,7 +96,9 @@ public:
     void DebugDump(PrWin::Category category) const;
 
 protected:
-    bool EineMessungIndizieren(CMessungReferenz const* measurement);
+    // With `ownDataRead` the reader's main chunk may still hold the measurement's own data from
+    // the catalogue (see CIndexSchnellweg::Lesen).
+    bool EineMessungIndizieren(CMessungReferenz const* measurement, bool ownDataRead = false);
     void FehlerberichteSpeichern(CMessungReferenz* measurement);
     unsigned RefIdUebersetzung(Clavis::qOrder element, int id, std::set<int>& out) const;
     bool LadeFilterTypTest(int type, int bench) const;
@@ -105,7 +107,7 @@ protected:
 private:
     // A new measurement of the entry in the collection, indexed from the open archive; removed
     // again when its content cannot be read.
-    bool MessungAusEintrag(CGtrChunkInfo const& entry, int archive);
+    bool MessungAusEintrag(CGtrChunkInfo const& entry, int archive, bool ownDataRead = false);
 
     CMessungReferenzSammlung& m_collection;
     bool m_readValues = true;

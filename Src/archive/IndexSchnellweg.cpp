@@ -6,6 +6,8 @@
 #include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
 
+#include "Bellcove/PrWin.h"
+
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MemFile.h"
 
@@ -85,7 +87,22 @@ CIndexSchnellweg::Kopf CIndexSchnellweg::KopfLesen(uint64_t position, uint64_t e
     return Kopf::Gefunden;
 }
 
-bool CIndexSchnellweg::Lesen(uint64_t position) {
+bool CIndexSchnellweg::Lesen(uint64_t position, bool ownDataRead) {
+    PrWin::HeldOutput held;
+    bool read = false;
+    try {
+        read = Gehen(position, ownDataRead);
+    } catch (...) {
+        // Nobody reads the test again: what was reported stands.
+        held.Release();
+        throw;
+    }
+    if (read)
+        held.Release();
+    return read;
+}
+
+bool CIndexSchnellweg::Gehen(uint64_t position, bool ownDataRead) {
     m_count = 0;
     m_blockSize = 0;
     m_view = nullptr;
@@ -98,9 +115,15 @@ bool CIndexSchnellweg::Lesen(uint64_t position) {
     m_probe->ExceptionsWerfen(raise);
     try {
         m_fileLength = file.GetLength();
-        file.Seek(LONGLONG(position), CFile::begin);
-        if (!main->ReadChunkData(file))
-            return false;
+        // A later reading (of a deleted or damaged test behind) starts elsewhere, and one that
+        // failed leaves no end.
+        const bool held = ownDataRead && main->DatenErhalten() && main->StartImFile() == position &&
+                          main->EigeneDatenGelesenBis() != 0;
+        if (!held) {
+            file.Seek(LONGLONG(position), CFile::begin);
+            if (!main->ReadChunkData(file))
+                return false;
+        }
         m_utf8 = main->Version() >= 3;
         if (main->ChunkEnd() > m_fileLength || main->SubModules().IsEmpty())
             return false;
@@ -108,7 +131,7 @@ bool CIndexSchnellweg::Lesen(uint64_t position) {
         m_view = m_reader.LeseDatei().WholeBytes();
         m_viewStart = 0;
         m_viewSize = m_fileLength;
-        return Verteilen(file.GetPosition(), main->ChunkEnd(), main->SubModules(), false);
+        return Verteilen(main->EigeneDatenGelesenBis(), main->ChunkEnd(), main->SubModules(), false);
     } catch (CStorageException const&) {
         return false;
     } catch (CFileException* error) {

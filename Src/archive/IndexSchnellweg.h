@@ -6,7 +6,8 @@
 // per spectrum instead of the whole chunk). Whatever the walk does not know as the usual form
 // (old versions, repeated or unnamed directory entries, chunks that do not fit, a read that
 // fails) makes it give up, and the caller reads the test with the full reader: the index comes
-// out the same either way.
+// out the same either way. What the chunk objects report while the walk reads is held, and
+// passed on only when the walk goes through: the full reader reports it again otherwise.
 
 #include "archive/StoreModule.h"
 
@@ -39,14 +40,18 @@ public:
 
     // Reads the test whose main chunk starts at the position into the reader's chunk objects, the
     // end spectra (whose container stays empty) into Spektren(). False when the walk gave up; the
-    // reader's objects are then to be read again.
-    bool Lesen(uint64_t position);
+    // reader's objects are then to be read again. With `ownDataRead` the main chunk object may
+    // hold that test's own data from a reading of them (the catalogue's of its last test): where
+    // its last reading of own data was that one and went through, they are not read again.
+    bool Lesen(uint64_t position, bool ownDataRead = false);
     // The spectra of the last test read, in the order of the container's directory; those without
     // content are kept too.
     Spektrum const* Spektren() const { return m_spectra.data(); }
     size_t SpektrenAnzahl() const { return m_count; }
 
 private:
+    // The walk as Lesen describes it, without the holding of the reports.
+    bool Gehen(uint64_t position, bool ownDataRead);
     enum class Kopf {
         Fertig,
         Gefunden,

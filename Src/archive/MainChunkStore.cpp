@@ -96,6 +96,7 @@ int CMainChunkStore::ShortRead() {
 }
 
 int CMainChunkStore::ReadChunkData(CFile& file) {
+    m_ownDataReadEnd = 0;
     if (!ReadChunkInfo(file))
         return 0;
     m_version = 0;
@@ -147,6 +148,7 @@ int CMainChunkStore::ReadChunkData(CFile& file) {
             return ShortRead();
     }
     m_dataReceived = true;
+    m_ownDataReadEnd = file.GetPosition();
     return 1;
 }
 
@@ -239,6 +241,11 @@ void CMainChunkStore::ResetContent() {
     m_typeName.Empty();
     m_deletedInFile = false;
     m_baseTables.ResetContent();
+    m_ownDataReadEnd = 0;
+    ResetSubContent();
+}
+
+void CMainChunkStore::ResetSubContent() {
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
         if (auto* sub = CStoreModule::From(SubModules().GetNextModule(pos)))
             sub->ResetContent();
@@ -334,6 +341,8 @@ void CGtrChunkStore::BewertungSetzen(uint32_t verdict) {
 int CGtrChunkStore::ReadChunkData(CFile& file) {
     if (!CMainChunkStore::ReadChunkData(file))
         return 0;
+    // The own data end behind the test's fields.
+    m_ownDataReadEnd = 0;
     uint8_t fields[kSerialField + kBenchField + 4];
     if (!ReadOrFail(file, fields, sizeof fields))
         return 0;
@@ -349,6 +358,7 @@ int CGtrChunkStore::ReadChunkData(CFile& file) {
     m_dataLayout = 0;
     if (!m_data.empty())
         ParseDataBlock();
+    m_ownDataReadEnd = file.GetPosition();
     return 1;
 }
 

@@ -29,8 +29,13 @@ public:
     int ReadChunk(CFile& file) override;
     int WriteChunk(CFile& file, int withSubchunks) override;
     void ResetContent() override;
+    // Empties the nested chunk objects only: the own data stay.
+    void ResetSubContent();
 
     virtual int ReadChunkData(CFile& file);
+    // Where the last reading of the own data that went through ended in the file: the nested
+    // chunks are looked for from there. 0 after ResetContent.
+    uint64_t EigeneDatenGelesenBis() const { return m_ownDataReadEnd; }
     virtual int WriteChunkData(CFile& file);
     // On: the data are written in the version, layout and encoding they were read in, so that a
     // rewrite in place of a test of an older version keeps its length and stays readable.
@@ -79,6 +84,7 @@ protected:
     // As read: whether the layout marker and version stood in front, and version 1's extra block.
     bool m_versionMarked = true;
     std::vector<uint8_t> m_versionOneBlock;
+    uint64_t m_ownDataReadEnd = 0;
 
     // Sets the version and encoding of the next write; true when the read form is kept.
     bool WriteFormSetzen();

@@ -132,6 +132,77 @@ TEST_F(PrWinTest, ReportsFromManyThreadsArriveCompleteAndInOrderPerThread) {
         EXPECT_EQ(next[t], kReports);
 }
 
+std::vector<std::wstring> Texts(const std::vector<Seen>& reports) {
+    std::vector<std::wstring> texts;
+    for (const Seen& report : reports)
+        texts.push_back(report.text);
+    return texts;
+}
+
+TEST_F(PrWinTest, AHoldReleasedHandsItsReportsOnInOrderAndOneEndedWithoutReleaseDropsThem) {
+    PrWin::Output(L"before", PrWin::CatInternal, PrWin::StyleLine);
+    {
+        PrWin::HeldOutput held;
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"dropped %d", 1);
+    }
+    {
+        PrWin::HeldOutput held;
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleAlarm, L"kept %d", 1);
+        PrWin::Output(L"kept 2", PrWin::CatTestResults, PrWin::StyleStandard);
+        EXPECT_EQ(Texts(seen()), std::vector<std::wstring>{L"before"});
+        held.Release();
+        // Released, the hold holds nothing more.
+        PrWin::Output(L"after", PrWin::CatInternal, PrWin::StyleLine);
+        held.Release();
+    }
+    const auto reports = seen();
+    EXPECT_EQ(Texts(reports), (std::vector<std::wstring>{L"before", L"kept 1", L"kept 2", L"after"}));
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[1].category, PrWin::CatCommunication);
+    EXPECT_EQ(reports[1].style, PrWin::StyleAlarm);
+    EXPECT_EQ(reports[2].category, PrWin::CatTestResults);
+    EXPECT_EQ(reports[2].style, PrWin::StyleStandard);
+}
+
+TEST_F(PrWinTest, AnInnerHoldReleasesIntoTheOuterOne) {
+    struct Case {
+        const char* what;
+        bool releaseInner;
+        bool releaseOuter;
+        std::vector<std::wstring> seen;
+    };
+    const Case cases[] = {{"both released", true, true, {L"outer 1", L"inner", L"outer 2"}},
+                          {"inner dropped", false, true, {L"outer 1", L"outer 2"}},
+                          {"outer dropped", true, false, {}}};
+    for (const Case& c : cases) {
+        m_seen.clear();
+        {
+            PrWin::HeldOutput outer;
+            PrWin::Output(L"outer 1", PrWin::CatInternal, PrWin::StyleLine);
+            {
+                PrWin::HeldOutput inner;
+                PrWin::Output(L"inner", PrWin::CatInternal, PrWin::StyleLine);
+                if (c.releaseInner)
+                    inner.Release();
+            }
+            PrWin::Output(L"outer 2", PrWin::CatInternal, PrWin::StyleLine);
+            EXPECT_TRUE(seen().empty()) << c.what;
+            if (c.releaseOuter)
+                outer.Release();
+        }
+        EXPECT_EQ(Texts(seen()), c.seen) << c.what;
+    }
+}
+
+TEST_F(PrWinTest, AHoldKeepsOnlyItsOwnThreadsReports) {
+    PrWin::HeldOutput held;
+    std::thread([] { PrWin::Output(L"other thread", PrWin::CatInternal, PrWin::StyleLine); }).join();
+    PrWin::Output(L"own thread", PrWin::CatInternal, PrWin::StyleLine);
+    EXPECT_EQ(Texts(seen()), std::vector<std::wstring>{L"other thread"});
+    held.Release();
+    EXPECT_EQ(Texts(seen()), (std::vector<std::wstring>{L"other thread", L"own thread"}));
+}
+
 // A message-only window on the test thread; posted messages are taken with PeekMessage.
 class QueueWindow : public CWnd {
 public:

@@ -35,6 +35,8 @@ void WriteIndexedArchive(std::filesystem::path const& path, std::vector<IndexedT
     for (IndexedTest const& test : tests) {
         ArchiveTree tree;
         tree.main->MessungDatenSetzen(time++, test.type.c_str(), L"", test.bench.c_str(), test.serial.c_str());
+        if (test.deleted)
+            tree.main->SetzeGeloescht();
         if (test.software)
             tree.info->ZusatzInfoSetzen(L"{SoftwareVersion}", L"Sonvara 1");
         for (auto const& spectrum : test.spectra) {

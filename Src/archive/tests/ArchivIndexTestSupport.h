@@ -24,6 +24,8 @@ struct IndexedTest {
     std::wstring serial = L"SN";
     // The information chunk names the software that wrote the archive.
     bool software = true;
+    // The main chunk carries the delete mark.
+    bool deleted = false;
     struct Spectrum {
         KeyNames names;
         std::vector<float> values;

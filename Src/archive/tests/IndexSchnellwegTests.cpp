@@ -3,6 +3,7 @@
 // tool's archives of every version (where it may give up).
 #include "ArchivIndexTestSupport.h"
 #include "CairnelTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "archive/ArchivInhaltsManager.h"
 #include "archive/CurveStore.h"
@@ -10,12 +11,16 @@
 #include "archive/IndexSchnellweg.h"
 #include "archive/MessungReferenz.h"
 
+#include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigPairs.h"
+
 #include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -30,12 +35,16 @@ class QuickAndFull {
 public:
     QuickAndFull() { m_full.SchnellwegNutzen(false); }
 
-    // Indexes the file with both; how many tests the walk read.
-    unsigned ExpectSameIndex(std::filesystem::path const& path, std::string const& what) {
+    // Indexes the file with both, the quick one first (`between` runs after it); how many tests
+    // the walk read.
+    unsigned ExpectSameIndex(std::filesystem::path const& path, std::string const& what,
+                             std::function<void()> const& between = {}) {
         m_quickCollection.Neustart(false);
         m_fullCollection.Neustart(false);
         const unsigned before = m_quick.SchnellGelesen();
         const bool quick = m_quick.ArchivIndizieren(CString(path.c_str()));
+        if (between)
+            between();
         const bool full = m_full.ArchivIndizieren(CString(path.c_str()));
         EXPECT_EQ(quick, full) << what;
         EXPECT_EQ(IndexText(m_quickCollection), IndexText(m_fullCollection)) << what;
@@ -89,16 +98,107 @@ TEST(IndexSchnellweg, UsualArchivesAreWalkedAndIndexedAsTheFullReaderDoes) {
     IndexedTest noSpectra;
     noSpectra.tracks = {{TrackNames(), {{1, 2}}, {}}};
     IndexedTest empty;
+    // The catalogue reads a deleted test's own data after the last test's: the walk must not
+    // take them for the last test's.
+    IndexedTest deleted = RichTests().back();
+    deleted.deleted = true;
+    deleted.serial = L"SN-deleted";
     const std::vector<Case> cases = {{"rich", RichTests()},
                                      {"spectra only", {spectraOnly}},
                                      {"long and wide names", {names}},
                                      {"tracks only", {noSpectra}},
-                                     {"nothing but the information", {empty}}};
+                                     {"nothing but the information", {empty}},
+                                     {"a deleted test behind the last", {spectraOnly, deleted}},
+                                     {"a deleted test in front", {deleted, names}}};
     QuickAndFull managers;
     for (Case const& c : cases) {
         const std::filesystem::path path = folder / (std::string(c.what) + ".mzq");
         WriteIndexedArchive(path, c.tests);
-        EXPECT_EQ(managers.ExpectSameIndex(path, c.what), c.tests.size()) << c.what;
+        const auto walked = size_t(
+            std::count_if(c.tests.begin(), c.tests.end(), [](IndexedTest const& test) { return !test.deleted; }));
+        EXPECT_EQ(managers.ExpectSameIndex(path, c.what), walked) << c.what;
+    }
+}
+
+// Each report of the chunk objects, as text.
+std::vector<std::wstring> ReportTexts(seatest::ReportRecorder& recorder) {
+    std::vector<std::wstring> texts;
+    for (auto const& report : recorder.Reports())
+        texts.push_back(report.text);
+    return texts;
+}
+
+// The chunk objects' reports while each manager indexes the archive, with the readers' debug
+// lines on.
+struct IndexReports {
+    std::vector<std::wstring> quick, full;
+};
+
+IndexReports ReportsWhileIndexing(QuickAndFull& managers, std::filesystem::path const& path, std::string const& what,
+                                  unsigned& walked) {
+    const bool verbose = CGtrExtraktor::StorageDebugVerbose();
+    CGtrExtraktor::SetStorageDebugVerbose(true);
+    IndexReports reports;
+    {
+        seatest::ReportRecorder recorder;
+        walked = managers.ExpectSameIndex(path, what, [&] { reports.quick = ReportTexts(recorder); });
+        reports.full = ReportTexts(recorder);
+    }
+    CGtrExtraktor::SetStorageDebugVerbose(verbose);
+    // The full reader's reports follow the walk's.
+    reports.full.erase(reports.full.begin(), reports.full.begin() + long(reports.quick.size()));
+    return reports;
+}
+
+TEST(IndexSchnellweg, WhatTheChunkObjectsReportDuringTheWalkIsReportedOnce) {
+    const std::filesystem::path folder = FreshFolder("index-quick-reports");
+    // The tracks before the end spectra: their container reports while the walk reads it, and
+    // a spectrum at the location "Track" (which the full reader renames) makes the walk give up
+    // after that.
+    struct Case {
+        char const* what;
+        wchar_t const* location;
+        unsigned walked;
+    };
+    const Case cases[] = {{"the walk goes through", L"Gear 1", 1}, {"the walk gives up", L"Track", 0}};
+    QuickAndFull managers;
+    for (Case const& c : cases) {
+        ArchiveTree tree;
+        tree.main->MessungDatenSetzen(1700000000, L"GBX-1", L"", L"PS1", L"SN");
+        CSigPairs pairs;
+        pairs.NeuesPaar(1, 2);
+        pairs.NeuesPaar(2, 3);
+        KeyNames const track = TrackNames();
+        tree.tracks
+            ->LiefereVmcZu(track[0].c_str(), track[2].c_str(), track[3].c_str(), track[1].c_str(), track[4].c_str(),
+                           track[5].c_str())
+            ->FillDataContent(&pairs, nullptr, nullptr, nullptr);
+        CSigCurveExt spectrum(4);
+        for (unsigned i = 0; i < 4; ++i)
+            spectrum.FData()[i] = float(i);
+        spectrum.SetVIMinMax(0, 3);
+        tree.spectra->LiefereMccZu(L"Drive", L"Ch1", c.location, L"Spectrum", L"Max", L"Mic")
+            ->FillDataContent(&spectrum, nullptr);
+        tree.main->SubModules().RemoveModule(tree.spectra);
+        tree.main->SubModules().AddModule(tree.spectra);
+        const std::filesystem::path path = folder / (std::string(c.what) + ".mzq");
+        {
+            CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
+            WriteTree(tree, file);
+        }
+        unsigned walked = 0;
+        const IndexReports reports = ReportsWhileIndexing(managers, path, c.what, walked);
+        EXPECT_EQ(walked, c.walked) << c.what;
+        // The full reader reads the tracks first, as they stand in the file, then the spectra.
+        const auto spectra = std::find_if(reports.full.begin(), reports.full.end(), [](std::wstring const& text) {
+            return text.rfind(L"End Spectra: ", 0) == 0;
+        });
+        ASSERT_NE(spectra, reports.full.end()) << c.what;
+        const std::vector<std::wstring> tracks(reports.full.begin(), spectra);
+        EXPECT_EQ(tracks.size(), 3u) << c.what;
+        // A walk that goes through reports what it read; one that gives up leaves the reports to
+        // the full reader.
+        EXPECT_EQ(reports.quick, c.walked != 0 ? tracks : reports.full) << c.what;
     }
 }
 
