@@ -51,7 +51,8 @@ enum : UINT {
     RefreshText,
     AllOnText,
     AllOffText,
-    NewCurvesText
+    NewCurvesText,
+    ColourEntryText
 };
 
 const DialogTemplate kSourcesTemplate{
@@ -280,7 +281,7 @@ BOOL CScopeModuleDialog::OnInitDialog() {
     m_colour.SubclassDlgItem(IdColour, this);
     m_colour.ResetContent();
     for (int i = 0; i < CScopeModule::kColours; ++i)
-        m_colour.AddString(L"Eintrag");
+        m_colour.AddString(Text(ColourEntryText));
     EnableCurveControls(false);
 
     m_sourcesButton.SubclassDlgItem(IdSources, this);

@@ -26,6 +26,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
@@ -359,6 +360,26 @@ TEST_F(SourcesDialog, PaneSpinStaysWithinOneToTwelveAndTheColourComboDrawsTheCho
     Activate(0);
     EXPECT_FALSE(Enabled(CScopeModuleDialog::IdColour));
     EXPECT_EQ(PaneShown(), 0);
+}
+
+// The colour entries' placeholder text exists in German only: either language shows it.
+TEST_F(SourcesDialog, TheColourEntriesReadInGermanInEitherLanguage) {
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        Show(*scope);
+        CComboBox& colours = dialog->Colours();
+        ASSERT_EQ(colours.GetCount(), 29);
+        for (int i : {0, 28}) {
+            CString text;
+            colours.GetLBText(i, text);
+            EXPECT_EQ(text, CString(L"Eintrag")) << i;
+        }
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(SourcesDialog, ResetEmptiesTheListAndTheTimerRefillsItWithTheCurvesThatArrived) {
