@@ -52,7 +52,10 @@ enum : UINT {
     AllOnText,
     AllOffText,
     NewCurvesText,
-    ColourEntryText
+    ColourEntryText,
+    MeasuredCurvesText,
+    LimitsText,
+    LearnedMeanText
 };
 
 const DialogTemplate kSourcesTemplate{
@@ -100,9 +103,9 @@ const std::vector<MenuTemplateItem> kSourcesMenuItems = {
     {MF_POPUP,
      0,
      L"Sources",
-     {{MF_STRING, panoret::ScopeSources::kMeasuredCommand, L"Measured curves", {}},
-      {MF_STRING, panoret::ScopeSources::kLimitsCommand, L"Limits", {}},
-      {MF_STRING, panoret::ScopeSources::kMeanCommand, L"Limit learn mean", {}}}}};
+     {{MF_STRING, panoret::ScopeSources::kMeasuredCommand, MAKEINTRESOURCEW(MeasuredCurvesText), {}},
+      {MF_STRING, panoret::ScopeSources::kLimitsCommand, MAKEINTRESOURCEW(LimitsText), {}},
+      {MF_STRING, panoret::ScopeSources::kMeanCommand, MAKEINTRESOURCEW(LearnedMeanText), {}}}}};
 const platform::ui::MenuTemplateRegistration g_sourcesMenu(CScopeModuleDialog::kSourcesMenuId, kSourcesMenuItems);
 
 // The connect (a plus) and disconnect (a minus) icons.

@@ -9,7 +9,9 @@
 
 #include "display-modules/scope/LimitScopeModule.h"
 #include "display-modules/ui/ScopeModuleDialog.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 #include "display-modules/ui/ScopeWindow.h"
+#include "display-modules/ui/TrackScopeDialog.h"
 
 #include "FacettaTestSupport.h"
 
@@ -378,6 +380,38 @@ TEST_F(SourcesDialog, TheColourEntriesReadInGermanInEitherLanguage) {
         }
         dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
+}
+
+// The sources and averages menus exist in English only: either language shows them.
+TEST(ScopeMenus, TheSourcesAndAveragesMenusReadInEnglishInEitherLanguage) {
+    struct Case {
+        UINT menuId;
+        UINT command;
+        wchar_t const* text;
+    } const cases[] = {
+        {CScopeModuleDialog::kSourcesMenuId, panoret::ScopeSources::kMeasuredCommand, L"Measured curves"},
+        {CScopeModuleDialog::kSourcesMenuId, panoret::ScopeSources::kLimitsCommand, L"Limits"},
+        {CScopeModuleDialog::kSourcesMenuId, panoret::ScopeSources::kMeanCommand, L"Limit learn mean"},
+        {CTrackScopeDialog::kAveragesMenuId, CTrackScopeDialog::kMeanStoreCommand, L"Limit learn mean"},
+    };
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.text);
+            CMenu menu;
+            HINSTANCE const previous = AfxGetResourceHandle();
+            AfxSetResourceHandle(PanoretUiDLL.hResource);
+            BOOL const loaded = menu.LoadMenu(c.menuId);
+            AfxSetResourceHandle(previous);
+            ASSERT_TRUE(loaded);
+            CString text;
+            menu.GetSubMenu(0)->GetMenuString(c.command, text, MF_BYCOMMAND);
+            EXPECT_EQ(text, CString(c.text)) << language;
+            menu.DestroyMenu();
+        }
     }
     platform::SetResourceLanguage(0);
 }
