@@ -283,73 +283,50 @@ TEST_F(DialogTest, InvalidFieldsFailTheExchangeWithTheirPrompt) {
         UINT id;
         const wchar_t* text;
         const wchar_t* prompt;
+        const wchar_t* german;
     } cases[] = {
-        {IDC_COUNT, L"12abc", L"Please enter an integer."},
-        {IDC_COUNT, L"", L"Please enter an integer."},
-        {IDC_COUNT, L"101", L"Please enter an integer between 0 and 100."},
-        {IDC_COUNT, L"99999999999", L"Please enter an integer."},
-        {IDC_GAIN, L"2,5x", L"Please enter a number."},
-        {IDC_NAME, L"eleven char", L"Please enter no more than 10 characters."},
+        {IDC_COUNT, L"12abc", L"Please enter an integer.", L"Geben Sie eine ganze Zahl ein."},
+        {IDC_COUNT, L"", L"Please enter an integer.", L"Geben Sie eine ganze Zahl ein."},
+        {IDC_COUNT, L"101", L"Please enter an integer between 0 and 100.",
+         L"Geben Sie eine ganze Zahl zwischen 0 und 100 ein."},
+        {IDC_COUNT, L"99999999999", L"Please enter an integer.", L"Geben Sie eine ganze Zahl ein."},
+        {IDC_GAIN, L"2,5x", L"Please enter a number.", L"Geben Sie eine Zahl ein."},
+        {IDC_NAME, L"eleven char", L"Please enter no more than 10 characters.",
+         L"Geben Sie nicht mehr als 10 Zeichen ein."},
     };
     std::vector<CString> prompts;
     auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
         prompts.push_back(text);
         return platform::DefaultMessageBoxAnswer(type);
     });
-    for (const Case& c : cases) {
-        dialog.m_name = L"probe";
-        dialog.m_count = 12;
-        dialog.m_gain = 2.5;
-        dialog.UpdateData(FALSE);
-        prompts.clear();
-        dialog.SetDlgItemText(static_cast<int>(c.id), c.text);
-        EXPECT_FALSE(dialog.UpdateData(TRUE)) << CStringA(c.text).GetString();
-        ASSERT_EQ(prompts.size(), 1u) << CStringA(c.text).GetString();
-        EXPECT_EQ(prompts[0], CString(c.prompt));
-        // The exchange stopped at the failing field: later members keep their values.
-        EXPECT_EQ(dialog.m_level, 40);
+    // The prompts speak the display language.
+    for (const bool german : {false, true}) {
+        platform::SetResourceLanguage(MAKELANGID(german ? LANG_GERMAN : LANG_ENGLISH, SUBLANG_DEFAULT));
+        for (const Case& c : cases) {
+            dialog.m_name = L"probe";
+            dialog.m_count = 12;
+            dialog.m_gain = 2.5;
+            dialog.UpdateData(FALSE);
+            prompts.clear();
+            dialog.SetDlgItemText(static_cast<int>(c.id), c.text);
+            EXPECT_FALSE(dialog.UpdateData(TRUE)) << CStringA(c.text).GetString();
+            ASSERT_EQ(prompts.size(), 1u) << CStringA(c.text).GetString();
+            EXPECT_EQ(prompts[0], CString(german ? c.german : c.prompt));
+            // The exchange stopped at the failing field: later members keep their values.
+            EXPECT_EQ(dialog.m_level, 40);
+        }
     }
+    platform::SetResourceLanguage(0);
     platform::SetMessageBoxHook(previous);
 }
 
-// The validation prompts and a document's save question speak the display language.
-TEST_F(DialogTest, ThePromptsFollowTheDisplayLanguage) {
-    struct Case {
-        LANGID language;
-        UINT id;
-        const wchar_t* text;
-        const wchar_t* prompt;
-    } const cases[] = {
-        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), IDC_COUNT, L"12abc", L"Please enter an integer."},
-        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), IDC_COUNT, L"101", L"Please enter an integer between 0 and 100."},
-        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), IDC_GAIN, L"2,5x", L"Please enter a number."},
-        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), IDC_NAME, L"eleven char",
-         L"Please enter no more than 10 characters."},
-        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), IDC_COUNT, L"12abc", L"Geben Sie eine ganze Zahl ein."},
-        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), IDC_COUNT, L"101",
-         L"Geben Sie eine ganze Zahl zwischen 0 und 100 ein."},
-        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), IDC_GAIN, L"2,5x", L"Geben Sie eine Zahl ein."},
-        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), IDC_NAME, L"eleven char",
-         L"Geben Sie nicht mehr als 10 Zeichen ein."},
-    };
+// A document's save question speaks the display language.
+TEST_F(DialogTest, TheSaveQuestionFollowsTheDisplayLanguage) {
     std::vector<CString> prompts;
     auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
         prompts.push_back(text);
         return (type & 0x0F) == MB_YESNOCANCEL ? IDNO : platform::DefaultMessageBoxAnswer(type);
     });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        platform::SetResourceLanguage(c.language);
-        dialog.m_name = L"probe";
-        dialog.m_count = 12;
-        dialog.m_gain = 2.5;
-        dialog.UpdateData(FALSE);
-        prompts.clear();
-        dialog.SetDlgItemText(static_cast<int>(c.id), c.text);
-        EXPECT_FALSE(dialog.UpdateData(TRUE));
-        ASSERT_EQ(prompts.size(), 1u);
-        EXPECT_EQ(prompts[0], CString(c.prompt));
-    }
     struct Question {
         LANGID language;
         const wchar_t* title;
