@@ -73,8 +73,8 @@ DialogTemplate ListenVorlage(const wchar_t* titel) {
                 {WC_STATIC, Listen::IdHinweis1, L"", WS_VISIBLE, 7, 7, 246, 18},
                 {WC_STATIC, Listen::IdHinweis2, L"", WS_VISIBLE, 7, 27, 246, 36},
                 {WC_EDIT, Listen::IdListe, L"", kMehrzeilig | WS_TABSTOP, 7, 66, 246, 108},
-                {WC_BUTTON, IDOK, L"OK", kTaste | BS_DEFPUSHBUTTON, 139, 179, 55, 14},
-                {WC_BUTTON, IDCANCEL, L"Abbrechen", kTaste, 198, 179, 55, 14},
+                {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), kTaste | BS_DEFPUSHBUTTON, 139, 179, 55, 14},
+                {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42055), kTaste, 198, 179, 55, 14},
             }};
 }
 const DialogTemplate kSerienVorlage = ListenVorlage(L"Seriennummern abfragen");
