@@ -35,6 +35,8 @@ using DS = CGtrArPrDaten;
 
 // The page's caption "Daten".
 constexpr unsigned kDatenSeitenTitel = 42012;
+// The root's name in the buttons' tool tips.
+constexpr unsigned kDatenWurzelName = 42272;
 
 constexpr DWORD kDatenSeite = WS_CHILD | DS_CONTROL;
 constexpr DWORD kDatenKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
@@ -400,7 +402,7 @@ BOOL CGtrArPrDaten::OnInitDialog() {
     m_tips.Activate(TRUE);
     for (KnopfText const& k : kKnopfTexte)
         if (CWnd* knopf = GetDlgItem(k.id))
-            m_tips.AddTool(knopf, PellionFormatString(k.muster, L"Inhalt"));
+            m_tips.AddTool(knopf, PellionFormatString(k.muster, PellionUiText(kDatenWurzelName)));
     for (int id : {int(IdDarstellenIn), int(IdAnzeigen), int(IdWegwischen), int(IdFilterGruppe), int(IdAlle),
                    int(IdNurMarkierte), int(IdNurUnmarkierte), int(IdGrenzen), int(IdNurLetzteGrenze), int(IdRekursiv),
                    int(IdAuswerten)})

@@ -291,6 +291,15 @@ TEST_F(Anzeigesprache, PagesMenusAndListColumnsShowTheTextsOfTheChosenLanguage) 
                                                       0);
                     }),
                     {L"Neu..."}, "the archive page's group menu");
+            blatt.SeiteWaehlen(L'D');
+            Texte tips;
+            for (int knopf : {CGtrArPrDaten::IdDarstellenIn, CGtrArPrDaten::IdAnzeigen, CGtrArPrDaten::IdWegwischen}) {
+                CString tip;
+                blatt.datenSeite.Tips().GetText(tip, blatt.datenSeite.GetDlgItem(knopf));
+                tips.emplace_back(tip.GetString());
+            }
+            pruefen(tips, {L"'Inhalt' darstellen in...", L"'Inhalt' anzeigen", L"'Inhalt' wegwischen"},
+                    "the data page's tool tips");
             blatt.SeiteWaehlen(L'Y');
             Texte layouts;
             FensterTexte(blatt.layoutSeite, layouts);
