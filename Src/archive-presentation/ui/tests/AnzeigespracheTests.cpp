@@ -18,8 +18,7 @@
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/ui/wizards/ZusatzinfoEditDialog.h"
 #include "archive-presentation/ui/database/tests/ListenUeberschriften.h"
-
-#include "module-framework/CommandDispatcher.h"
+#include "archive-presentation/ui/tests/BlattTestHilfen.h"
 
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
@@ -28,12 +27,10 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Resources.h"
-#include "platform/testing/Processes.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/TabCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +40,11 @@
 #include <QMenu>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +61,17 @@ std::map<unsigned, std::wstring> TabellenTexte() {
             texte[100000 + id] = engine.GetString();
     }
     return texte;
+}
+
+constexpr LANGID kDeutsch = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+constexpr LANGID kEnglisch = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+
+// The tables' texts in German, then in English.
+std::pair<std::map<unsigned, std::wstring>, std::map<unsigned, std::wstring>> BeideTabellen() {
+    platform::SetResourceLanguage(kDeutsch);
+    std::map<unsigned, std::wstring> deutsche = TabellenTexte();
+    platform::SetResourceLanguage(kEnglisch);
+    return {std::move(deutsche), TabellenTexte()};
 }
 
 void FensterTexte(CWnd& fenster, std::vector<std::wstring>& texte) {
@@ -120,21 +128,6 @@ std::vector<std::wstring> DialogSpalten(Dialog& dialog) {
     return spalten;
 }
 
-std::vector<std::wstring> Reiter(CPropertySheet3d& blatt) {
-    std::vector<std::wstring> titel;
-    CTabCtrl* reiter = blatt.GetTabControl();
-    for (int i = 0; reiter != nullptr && i < reiter->GetItemCount(); ++i) {
-        wchar_t text[64] = {};
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 64;
-        reiter->GetItem(i, &item);
-        titel.emplace_back(text);
-    }
-    return titel;
-}
-
 // The entries of the popup menu that opens while `oeffnen` runs; the menu is closed unchosen.
 std::vector<std::wstring> PopupTexte(std::function<void()> const& oeffnen) {
     std::vector<std::wstring> texte;
@@ -183,12 +176,7 @@ protected:
 };
 
 TEST_F(Anzeigesprache, TheWindowsShowNoTextOfTheOtherLanguage) {
-    LANGID const deutsch = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
-    LANGID const englisch = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-    platform::SetResourceLanguage(deutsch);
-    std::map<unsigned, std::wstring> const deutsche = TabellenTexte();
-    platform::SetResourceLanguage(englisch);
-    std::map<unsigned, std::wstring> const englische = TabellenTexte();
+    auto const [deutsche, englische] = BeideTabellen();
     std::wstring const hinweis = L"Damit die eingestellte Gruppen-Reihenfolge wirksam wird, m\u00fcssen Sie die "
                                  L"\"Liste\" nach der Spalte 'Gruppe' sortieren.";
     // Texts both languages show alike.
@@ -208,8 +196,8 @@ TEST_F(Anzeigesprache, TheWindowsShowNoTextOfTheOtherLanguage) {
         std::map<unsigned, std::wstring> const& andere;
         std::vector<std::wstring> erwartet;
     } const faelle[] = {
-        {deutsch, "de", deutsche, englische, {L"Datenquellen w\u00e4hlen"}},
-        {englisch, "en", englische, deutsche, {L"Choose data sources"}},
+        {kDeutsch, "de", deutsche, englische, {L"Datenquellen w\u00e4hlen"}},
+        {kEnglisch, "en", englische, deutsche, {L"Choose data sources"}},
     };
     for (Fall const& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -227,29 +215,12 @@ TEST_F(Anzeigesprache, TheWindowsShowNoTextOfTheOtherLanguage) {
 
 TEST_F(Anzeigesprache, PagesMenusAndListColumnsShowTheTextsOfTheChosenLanguage) {
     seatest::TempFolder ordner;
-    char const* daten = std::getenv("SONVARA_TESTDATA");
-    std::string ausgabe;
-    ASSERT_EQ(platform::testing::RunCommand(
-                  "/usr/bin/python3 " +
-                      platform::testing::ShellQuoted(std::string(daten ? daten : "testdata") + "/make_archives.py") +
-                      " " + platform::testing::ShellQuoted(ordner.Path().string()),
-                  ausgabe),
-              0)
-        << ausgabe;
-    CCommandDispatcher dispatcher;
-    CResourceSea sea;
-    CGtrArchivPresent modul;
-    modul.ConnectCommandDispatcher(&dispatcher);
-    modul.AttachApplicationSea(&sea, ordner.WidePath());
-    modul.Create(L"ArchivPresent", nullptr);
+    ASSERT_TRUE(pelliontest::ArchiveSchreiben(ordner.Path()));
+    pelliontest::PraesentationMitSee praesentation(ordner);
+    CGtrArchivPresent& modul = praesentation.modul;
     ASSERT_TRUE(modul.ArchivLaden(CString((ordner.Path() / "two.mzq").c_str()), true));
 
-    LANGID const deutsch = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
-    LANGID const englisch = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-    platform::SetResourceLanguage(deutsch);
-    std::map<unsigned, std::wstring> const deutsche = TabellenTexte();
-    platform::SetResourceLanguage(englisch);
-    std::map<unsigned, std::wstring> const englische = TabellenTexte();
+    auto const [deutsche, englische] = BeideTabellen();
     using Texte = std::vector<std::wstring>;
     // The parameter sets' dialog: its name box, buttons, factor box and value labels.
     Texte const saetzeTexte{L"Name",           L"Neu",        L"\u00c4ndern", L"L\u00f6schen", L"OK",
@@ -264,8 +235,8 @@ TEST_F(Anzeigesprache, PagesMenusAndListColumnsShowTheTextsOfTheChosenLanguage) 
         std::wstring rapportSeite;
         std::wstring saetzeTitel;
     } const faelle[] = {
-        {deutsch, "de", deutsche, englische, L"Rapport", L"Auswertungs-Parameters\u00e4tze"},
-        {englisch, "en", englische, deutsche, L"Macro", L"Evaluation Parameter Sets"},
+        {kDeutsch, "de", deutsche, englische, L"Rapport", L"Auswertungs-Parameters\u00e4tze"},
+        {kEnglisch, "en", englische, deutsche, L"Macro", L"Evaluation Parameter Sets"},
     };
     for (Fall const& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -278,8 +249,8 @@ TEST_F(Anzeigesprache, PagesMenusAndListColumnsShowTheTextsOfTheChosenLanguage) 
         {
             CGtrArchivPresentPSheet blatt(modul);
             blatt.Zeigen();
-            pruefen(Reiter(blatt), {L"Liste", L"Gruppen", L"Daten", L"Archive", L"Grafik", fall.rapportSeite},
-                    "page captions");
+            pruefen(pelliontest::Reiter(blatt),
+                    {L"Liste", L"Gruppen", L"Daten", L"Archive", L"Grafik", fall.rapportSeite}, "page captions");
             blatt.SeiteWaehlen(L'G');
             pruefen(listentest::Spalten(blatt.gruppenSeite.liste), {L"Gruppe", L"Grenze", L"Anzahl"}, "groups");
             blatt.SeiteWaehlen(L'A');
