@@ -25,12 +25,6 @@ enum : UINT {
     kAuflistungVorhanden = 25312
 };
 
-CString AuflistungText(UINT id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
-
 const DialogTemplate kAuflistungVorlage{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     0,
@@ -70,7 +64,7 @@ END_MESSAGE_MAP()
 
 CGtrArPrDatenAuflistung::CGtrArPrDatenAuflistung(std::vector<CDatenBox*>* boxen)
     : CDialog3d(PellionUiDLL, kTemplateId, nullptr), m_boxen(boxen) {
-    SetDialogTitle(L"Alle Messdaten");
+    SetDialogTitle(PellionUiText(kAuflistungTitel));
 }
 
 CGtrArPrDatenAuflistung::~CGtrArPrDatenAuflistung() {
@@ -87,14 +81,14 @@ void CGtrArPrDatenAuflistung::DoDataExchange(CDataExchange* pDX) {
 BOOL CGtrArPrDatenAuflistung::OnInitDialog() {
     CDialog3d::OnInitDialog();
     // The window manager knows the dialog by its German title; the caption is the language's.
-    SetWindowText(AuflistungText(kAuflistungTitel));
+    SetWindowText(PellionUiText(kAuflistungTitel));
     liste.SetFullRowSelect();
     liste.SetHeaderAutoCheckbox(false);
-    liste.InsertColumn(0, AuflistungText(kAuflistungSpalte0), LVCFMT_LEFT, 170);
+    liste.InsertColumn(0, PellionUiText(kAuflistungSpalte0), LVCFMT_LEFT, 170);
     for (int spalte = 1; spalte <= 6; ++spalte)
-        liste.InsertColumn(spalte, AuflistungText(kAuflistungSpalte0 + UINT(spalte)), LVCFMT_LEFT, 70);
-    liste.InsertColumn(7, AuflistungText(kAuflistungSpalte0 + 7), LVCFMT_RIGHT, 50);
-    liste.InsertColumn(8, AuflistungText(vergleich ? kAuflistungVorhanden : kAuflistungWert), LVCFMT_RIGHT, 120);
+        liste.InsertColumn(spalte, PellionUiText(kAuflistungSpalte0 + UINT(spalte)), LVCFMT_LEFT, 70);
+    liste.InsertColumn(7, PellionUiText(kAuflistungSpalte0 + 7), LVCFMT_RIGHT, 50);
+    liste.InsertColumn(8, PellionUiText(vergleich ? kAuflistungVorhanden : kAuflistungWert), LVCFMT_RIGHT, 120);
     liste.m_DblClickCallback = [this](int zeile, int) {
         if (CDatenBox* box = liste.GetItemDataPtr(zeile))
             box->InfoZeigen();

@@ -33,6 +33,11 @@ namespace {
 
 using DS = CGtrArPrDaten;
 
+// The page's caption "Daten".
+constexpr unsigned kDatenSeitenTitel = 42012;
+// The root's name in the buttons' tool tips.
+constexpr unsigned kDatenWurzelName = 42272;
+
 constexpr DWORD kDatenSeite = WS_CHILD | DS_CONTROL;
 constexpr DWORD kDatenKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kDatenCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
@@ -69,12 +74,12 @@ const platform::ui::DialogTemplateRegistration g_datenVorlage(DS::kTemplateId, k
 
 const std::vector<MenuTemplateItem> kDatenMenue{{MF_POPUP,
                                                  0,
-                                                 L"Daten",
-                                                 {{MF_STRING, DS::MenueAnzeigen, L"Anzeigen", {}},
-                                                  {MF_STRING, DS::MenueWegwischen, L"Wegwischen", {}},
-                                                  {MF_STRING, DS::MenueDarstellenIn, L"Darstellen in...", {}},
+                                                 MAKEINTRESOURCEW(42246),
+                                                 {{MF_STRING, DS::MenueAnzeigen, MAKEINTRESOURCEW(42247), {}},
+                                                  {MF_STRING, DS::MenueWegwischen, MAKEINTRESOURCEW(42248), {}},
+                                                  {MF_STRING, DS::MenueDarstellenIn, MAKEINTRESOURCEW(42249), {}},
                                                   {MF_SEPARATOR, 0, L"", {}},
-                                                  {MF_STRING, DS::MenueDatenInfo, L"Daten-Info", {}}}}};
+                                                  {MF_STRING, DS::MenueDatenInfo, MAKEINTRESOURCEW(42250), {}}}}};
 const platform::ui::MenuTemplateRegistration g_datenMenue(DS::kMenueId, kDatenMenue);
 
 // The tree's pictures (bitmap 131, 25 images of 15 x 15 on magenta): one shape and colour per
@@ -219,7 +224,7 @@ ON_BN_CLICKED(CGtrArPrDaten::IdAuswerten, OnAuswerten)
 END_MESSAGE_MAP()
 
 CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_baum(baum) {
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(kDatenSeitenTitel)), m_baum(baum) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     BilderMachen();
     ZuordnenMachen(nullptr);
@@ -271,7 +276,7 @@ void CGtrArPrDaten::BilderMachen() {
 }
 
 CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_module(&module),
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(kDatenSeitenTitel)), m_module(&module),
       m_kommandos(module.DatenKommandos()), m_baum(*module.DatenBaum()) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     BilderMachen();
@@ -397,7 +402,7 @@ BOOL CGtrArPrDaten::OnInitDialog() {
     m_tips.Activate(TRUE);
     for (KnopfText const& k : kKnopfTexte)
         if (CWnd* knopf = GetDlgItem(k.id))
-            m_tips.AddTool(knopf, PellionFormatString(k.muster, L"Inhalt"));
+            m_tips.AddTool(knopf, PellionFormatString(k.muster, PellionUiText(kDatenWurzelName)));
     for (int id : {int(IdDarstellenIn), int(IdAnzeigen), int(IdWegwischen), int(IdFilterGruppe), int(IdAlle),
                    int(IdNurMarkierte), int(IdNurUnmarkierte), int(IdGrenzen), int(IdNurLetzteGrenze), int(IdRekursiv),
                    int(IdAuswerten)})

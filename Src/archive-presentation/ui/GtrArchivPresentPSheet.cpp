@@ -40,6 +40,9 @@ constexpr DWORD kBlattSeite = WS_CHILD | DS_CONTROL;
 constexpr DWORD kBlattKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kBlattCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 
+// The group menu's entry for a new group.
+constexpr unsigned kTextNeueGruppe = 42236;
+
 using AS = CGtrArPrArchivSeite;
 const DialogTemplate kArchivVorlage{
     kBlattSeite,
@@ -143,7 +146,7 @@ platform::HookRegistration<BlattFenster,
 // ---- pages ----
 
 CGtrArPrArchivSeite::CGtrArPrArchivSeite(CGtrArchivPresent& module)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Archive")), m_module(module),
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(42024)), m_module(module),
       m_archiv(*module.ArchivSeite()) {
     m_psp.dwFlags &= ~PSP_HASHELP;
 }
@@ -197,7 +200,7 @@ void CGtrArPrArchivSeite::GruppenMenue() {
         return;
     CMenu menue;
     menue.CreatePopupMenu();
-    menue.AppendMenu(MF_STRING, IdNeueGruppe, L"Neu...");
+    menue.AppendMenu(MF_STRING, IdNeueGruppe, PellionUiText(kTextNeueGruppe));
     CMessungReferenzSammlung const& messungen = *m_module.Messungen();
     for (unsigned i = 0; i < messungen.GruppenAnzahl() && i < kMenueGruppen; ++i)
         menue.AppendMenu(MF_STRING, IdErsteGruppe + i, messungen.GruppeNr(i)->m_name);

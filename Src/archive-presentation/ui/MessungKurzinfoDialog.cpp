@@ -15,6 +15,11 @@ namespace {
 
 using KurzinfoFenster = CMessungKurzinfoDialog;
 
+// The caption and the list's column titles.
+constexpr unsigned kKurzinfoTitel = 42051;
+constexpr unsigned kKurzinfoInfoName = 42237;
+constexpr unsigned kKurzinfoInfoWert = 42238;
+
 const DialogTemplate kKurzinfoVorlage{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     0,
@@ -22,7 +27,7 @@ const DialogTemplate kKurzinfoVorlage{
     0,
     220,
     180,
-    MAKEINTRESOURCEW(42051),
+    MAKEINTRESOURCEW(kKurzinfoTitel),
     nullptr,
     0,
     {
@@ -42,7 +47,7 @@ END_MESSAGE_MAP()
 
 CMessungKurzinfoDialog::CMessungKurzinfoDialog(CGtrArchivPresent* owner, CWnd* parent)
     : CDialog3d(PellionUiDLL, kTemplateId, parent), m_owner(owner) {
-    SetDialogTitle(L"Messung-Kurzinformation");
+    SetDialogTitle(PellionUiText(kKurzinfoTitel));
     LOGFONT schrift{};
     schrift.lfHeight = -11;
     schrift.lfWeight = 400;
@@ -70,8 +75,8 @@ BOOL CMessungKurzinfoDialog::OnInitDialog() {
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_liste.SetFullRowSelect();
     m_liste.SetWithGridlines();
-    m_liste.InsertColumn(0, L"Info-Name", LVCFMT_LEFT, 30);
-    m_liste.InsertColumn(1, L"Info-Wert", LVCFMT_LEFT, 70);
+    m_liste.InsertColumn(0, PellionUiText(kKurzinfoInfoName), LVCFMT_LEFT, 30);
+    m_liste.InsertColumn(1, PellionUiText(kKurzinfoInfoWert), LVCFMT_LEFT, 70);
     m_text.SetFont(&m_schrift);
     UpdateData(FALSE);
     return TRUE;

@@ -17,12 +17,6 @@ namespace {
 
 wchar_t const* ZusatzText(unsigned id) { return MAKEINTRESOURCEW(id); }
 
-CString ZusatzUiText(unsigned id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
-
 using Zusatz = CAddInfoEditorDialog;
 constexpr DWORD kZusatzKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
@@ -194,7 +188,7 @@ void CAddInfoEditorDialog::OnEintragen() {
         return;
     CString name = wert.Name();
     if (name.Trim().IsEmpty()) {
-        CString frage = ZusatzUiText(295);
+        CString frage = PellionUiText(295);
         frage.Replace(L"%1", key.Name());
         if (AfxMessageBox(frage, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
@@ -229,7 +223,7 @@ void CAddInfoEditorDialog::NeuesElement(CMember member) {
     try {
         id = m_schreiber.ElementId(member, text);
     } catch (CDatabaseAccessorOverflowException const&) {
-        AfxMessageBox(ZusatzUiText(32824), MB_OK);
+        AfxMessageBox(PellionUiText(32824), MB_OK);
         return;
     } catch (CDatabaseAccessorException const& fehler) {
         Fehler(fehler);

@@ -20,6 +20,7 @@ namespace {
 // Texts of the window library's table.
 constexpr unsigned SatzDialogTitel = 21500;
 constexpr unsigned SatzDialogEndlicheZahl = 21501;
+constexpr unsigned SatzSpalteName = 42239;
 constexpr unsigned MwDialogTitel = 16000;
 // Texts of the library's table.
 constexpr unsigned SatzTextEintragWaehlen = 37;
@@ -39,26 +40,36 @@ using D = CAuswLinearkombiParameterDialog;
 // The value fields in the order of the factor array, then slope, smoothing and widening.
 int const SatzWertFelder[] = {D::IdKonstante,  D::IdMittelwert,     D::IdStandardAbw, D::IdMinimum,   D::IdMaximum,
                               D::IdRegression, D::IdRegressionFest, D::IdSteigung,    D::IdGlaettung, D::IdAufweitung};
-wchar_t const* const SatzWertLabels[] = {L"Konstante:",  L"Mittelwert:", L"Std.-Abw.:", L"Minimum:",  L"Maximum:",
-                                         L"Regression:", L"Regr. fest:", L"Steigung:",  L"Glättung:", L"Aufweitung:"};
+// Their labels' texts follow one another from this one on.
+constexpr unsigned SatzTextErstesLabel = 42261;
+// The name box, the buttons "Neu", "Ändern", "Löschen", OK and "Abbruch", and the factor box.
+constexpr unsigned SatzTextNamensGruppe = 42256;
+constexpr unsigned SatzTextNeu = 42257;
+constexpr unsigned SatzTextAendern = 42258;
+constexpr unsigned SatzTextLoeschen = 42259;
+constexpr unsigned SatzTextOk = 42010;
+constexpr unsigned SatzTextAbbruch = 42011;
+constexpr unsigned SatzTextFaktoren = 42260;
 
 DialogTemplate SatzVorlageBauen() {
     DialogTemplate vorlage{kSatzPopup, 0, 0, 0, 400, 215, MAKEINTRESOURCEW(SatzDialogTitel), nullptr, 0, {}};
     auto& e = vorlage.items;
     e.push_back({WC_LISTVIEW, D::IdListe, L"",
                  LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 386, 114});
-    e.push_back({WC_BUTTON, D::IdNamensGruppe, L"Name", kSatzGruppe, 7, 125, 230, 30});
+    e.push_back({WC_BUTTON, D::IdNamensGruppe, MAKEINTRESOURCEW(SatzTextNamensGruppe), kSatzGruppe, 7, 125, 230, 30});
     e.push_back({WC_EDIT, D::IdName, L"", kSatzEdit, 14, 137, 216, 13});
-    e.push_back({WC_BUTTON, D::IdNeu, L"Neu", kSatzKnopf, 7, 162, 60, 14});
-    e.push_back({WC_BUTTON, D::IdAendern, L"Ändern", kSatzKnopf | BS_OWNERDRAW, 92, 162, 60, 14});
-    e.push_back({WC_BUTTON, D::IdLoeschen, L"Löschen", kSatzKnopf, 177, 162, 60, 14});
-    e.push_back({WC_BUTTON, IDOK, L"OK", kSatzStandard, 7, 194, 60, 14});
-    e.push_back({WC_BUTTON, IDCANCEL, L"Abbruch", kSatzKnopf, 72, 194, 60, 14});
-    e.push_back({WC_BUTTON, D::IdFaktorGruppe, L"Faktoren", kSatzGruppe, 243, 125, 150, 86});
+    e.push_back({WC_BUTTON, D::IdNeu, MAKEINTRESOURCEW(SatzTextNeu), kSatzKnopf, 7, 162, 60, 14});
+    e.push_back(
+        {WC_BUTTON, D::IdAendern, MAKEINTRESOURCEW(SatzTextAendern), kSatzKnopf | BS_OWNERDRAW, 92, 162, 60, 14});
+    e.push_back({WC_BUTTON, D::IdLoeschen, MAKEINTRESOURCEW(SatzTextLoeschen), kSatzKnopf, 177, 162, 60, 14});
+    e.push_back({WC_BUTTON, IDOK, MAKEINTRESOURCEW(SatzTextOk), kSatzStandard, 7, 194, 60, 14});
+    e.push_back({WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(SatzTextAbbruch), kSatzKnopf, 72, 194, 60, 14});
+    e.push_back({WC_BUTTON, D::IdFaktorGruppe, MAKEINTRESOURCEW(SatzTextFaktoren), kSatzGruppe, 243, 125, 150, 86});
     for (int i = 0; i < 10; ++i) {
         auto const x = static_cast<short>(i < 5 ? 249 : 321);
         auto const y = static_cast<short>(137 + (i % 5) * 14);
-        e.push_back({WC_STATIC, static_cast<UINT>(D::IdErstesLabel + i), SatzWertLabels[i], WS_VISIBLE, x,
+        e.push_back({WC_STATIC, static_cast<UINT>(D::IdErstesLabel + i),
+                     MAKEINTRESOURCEW(SatzTextErstesLabel + static_cast<unsigned>(i)), WS_VISIBLE, x,
                      static_cast<short>(y + 2), 38, 10});
         e.push_back(
             {WC_EDIT, static_cast<UINT>(SatzWertFelder[i]), L"", kSatzZahl, static_cast<short>(x + 38), y, 30, 12});
@@ -143,7 +154,7 @@ BOOL CAuswLinearkombiParameterDialog::OnInitDialog() {
     D3dLayoutChild(IDCANCEL, CRect(0, 10000, 0, 10000));
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_liste.SetExtendedStyle(m_liste.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_liste.InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
+    m_liste.InsertColumn(0, PellionUiText(SatzSpalteName), LVCFMT_LEFT, 100);
     wchar_t const* const spalten[] = {L"const", L"mean",     L"stddev", L"min",   L"max",
                                       L"regr",  L"regr.fix", L"smth",   L"widen", L"param"};
     for (int i = 0; i < 10; ++i)

@@ -12,6 +12,9 @@ namespace {
 
 using Auswahl = CDBoxAuswahlDlg;
 
+// The title of the list's one column.
+constexpr unsigned kAuswahlSpalte = 42240;
+
 DialogTemplate const kAuswahlVorlage{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME,
     0,
@@ -47,7 +50,7 @@ BOOL CDBoxAuswahlDlg::OnInitDialog() {
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_liste.SetFullRowSelect();
-    m_liste.InsertColumn(0, L"Name", LVCFMT_LEFT, 220);
+    m_liste.InsertColumn(0, PellionUiText(kAuswahlSpalte), LVCFMT_LEFT, 220);
     int zeile = 0;
     if (m_boxen != nullptr)
         for (POSITION p = m_boxen->GetHeadPosition(); p != nullptr; ++zeile) {

@@ -59,28 +59,29 @@ const DialogTemplate kSpezialVorlage{
     }};
 const platform::ui::DialogTemplateRegistration g_spezialVorlage(Spezial::kTemplateId, kSpezialVorlage);
 
-DialogTemplate ListenVorlage(const wchar_t* titel) {
+// Both forms of the list query share it; their captions and hints are the engine's texts, set
+// when the dialog opens.
+DialogTemplate ListenVorlage() {
     return {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
             0,
             0,
             0,
             260,
             200,
-            titel,
+            L"",
             nullptr,
             0,
             {
                 {WC_STATIC, Listen::IdHinweis1, L"", WS_VISIBLE, 7, 7, 246, 18},
                 {WC_STATIC, Listen::IdHinweis2, L"", WS_VISIBLE, 7, 27, 246, 36},
                 {WC_EDIT, Listen::IdListe, L"", kMehrzeilig | WS_TABSTOP, 7, 66, 246, 108},
-                {WC_BUTTON, IDOK, L"OK", kTaste | BS_DEFPUSHBUTTON, 139, 179, 55, 14},
-                {WC_BUTTON, IDCANCEL, L"Abbrechen", kTaste, 198, 179, 55, 14},
+                {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), kTaste | BS_DEFPUSHBUTTON, 139, 179, 55, 14},
+                {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(42055), kTaste, 198, 179, 55, 14},
             }};
 }
-const DialogTemplate kSerienVorlage = ListenVorlage(L"Seriennummern abfragen");
-const DialogTemplate kCodesVorlage = ListenVorlage(L"Fehlercodes abfragen");
-const platform::ui::DialogTemplateRegistration g_serienVorlage(Listen::kSeriennummern, kSerienVorlage);
-const platform::ui::DialogTemplateRegistration g_codesVorlage(Listen::kFehlercodes, kCodesVorlage);
+const DialogTemplate kListenVorlage = ListenVorlage();
+const platform::ui::DialogTemplateRegistration g_serienVorlage(Listen::kSeriennummern, kListenVorlage);
+const platform::ui::DialogTemplateRegistration g_codesVorlage(Listen::kFehlercodes, kListenVorlage);
 
 void Zeigen(const CString& text, UINT symbol) { AfxMessageBox(text, MB_OK | symbol); }
 

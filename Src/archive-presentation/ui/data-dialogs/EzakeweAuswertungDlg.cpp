@@ -68,7 +68,8 @@ DialogTemplate AuswertungVorlage() {
         v.items.push_back({WC_BUTTON, static_cast<UINT>(id), text, kKnopf, x, 279, 22, 14});
         x = static_cast<short>(x + 25);
     }
-    v.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 309, 279, 50, 14});
+    v.items.push_back(
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 309, 279, 50, 14});
     v.items.push_back({WC_BUTTON, IDCANCEL, EzText(14273), kKnopf, 363, 279, 50, 14});
     return v;
 }
@@ -96,7 +97,8 @@ DialogTemplate OptionenVorlage() {
     v.items.push_back({WC_BUTTON, Optn::IdSpeichern, EzText(14393), kCheck | WS_GROUP, 7, 138, 100, 10});
     v.items.push_back({WC_BUTTON, Optn::IdAktualisieren, EzText(14394), kKnopf, 7, 179, 60, 14});
     v.items.push_back({WC_BUTTON, Optn::IdUebernehmen, EzText(14395), kKnopf, 71, 179, 50, 14});
-    v.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 125, 179, 46, 14});
+    v.items.push_back(
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 125, 179, 46, 14});
     v.items.push_back({WC_BUTTON, IDCANCEL, EzText(14273), kKnopf, 175, 179, 48, 14});
     return v;
 }

@@ -32,7 +32,8 @@ DialogTemplate ClavisVorlage() {
     vorlage.items.push_back({WC_BUTTON, Clavis::IdRuecksetzen, ClavisText(14378), kClavisKnopf, 173, 25, 50, 14});
     vorlage.items.push_back(
         {WC_BUTTON, Clavis::IdPruefen, ClavisText(14379), kClavisKnopf | WS_DISABLED, 173, 43, 50, 14});
-    vorlage.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 113, 119, 50, 14});
+    vorlage.items.push_back(
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 113, 119, 50, 14});
     vorlage.items.push_back({WC_BUTTON, IDCANCEL, ClavisText(14273), kClavisKnopf, 173, 119, 50, 14});
     return vorlage;
 }

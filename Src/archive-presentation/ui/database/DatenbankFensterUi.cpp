@@ -7,6 +7,7 @@
 #include "archive-presentation/ui/wizards/WizardStatistikPS.h"
 
 #include "archive-presentation/ui/KleineDialoge.h"
+#include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "production-database/TemporaryTable.h"
 #include "archive-presentation/ui/wizards/AbVergleichSheet.h"
@@ -15,6 +16,10 @@
 #include "platform/core/HookRegistration.h"
 
 namespace {
+
+// The wizards' captions in this library's string table.
+constexpr unsigned kAbVergleichTitel = 14830;
+constexpr unsigned kStatistikTitel = 42251;
 
 platform::HookRegistration<CDatenbankFensterUi,
                            platform::HookFunctions<CDatenbankFenster, RegisterDatenbankFenster, GetDatenbankFenster>>
@@ -74,7 +79,7 @@ void CDatenbankFensterUi::ZusatzInfosEditieren(CTemporaryTable& table, CString c
 bool CDatenbankFensterUi::AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<CDatenbankAssistent>& assistent) {
     if (!assistent)
         assistent =
-            std::make_unique<CWizardAbVergleichPS>(seite.Praesentation(), L"A/B-Vergleichs-Assistent", nullptr, 0);
+            std::make_unique<CWizardAbVergleichPS>(seite.Praesentation(), PellionUiText(kAbVergleichTitel), nullptr, 0);
     auto* blatt = dynamic_cast<CWizardAbVergleichPS*>(assistent.get());
     if (blatt == nullptr)
         return false;
@@ -86,7 +91,7 @@ bool CDatenbankFensterUi::AbVergleichZeigen(CGtrArPrSQL& seite, std::unique_ptr<
 
 std::unique_ptr<CDatenbankAssistent> CDatenbankFensterUi::StatistikAssistentMachen(CGtrArPrSQL& seite,
                                                                                    CGtrArchivPresent* praesentation) {
-    auto assistent = std::make_unique<CWizardStatistikPS>(L"Statistik-Assistent", nullptr, 0);
+    auto assistent = std::make_unique<CWizardStatistikPS>(PellionUiText(kStatistikTitel).GetString(), nullptr, 0);
     assistent->SetWizardMode();
     assistent->Anbinden(praesentation, &seite);
     return assistent;

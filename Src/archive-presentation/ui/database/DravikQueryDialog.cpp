@@ -178,12 +178,6 @@ const std::map<std::string, std::map<int, const wchar_t*>>& DravikControlTexts()
     return texts;
 }
 
-CString QdUiText(unsigned id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
-
 constexpr COLORREF kQdRot = RGB(240, 0, 0);
 constexpr COLORREF kQdRosa = RGB(240, 128, 128);
 
@@ -386,7 +380,7 @@ BOOL CDravikQueryDialog::OnInitDialog() {
                                              {IdAssistenten, 189}};
     for (const auto& [id, text] : tips)
         if (CWnd* control = GetDlgItem(id))
-            m_tip.AddTool(control, QdUiText(text));
+            m_tip.AddTool(control, PellionUiText(text));
     const bool ohneAnzeige = m_rapportNamen.empty() || m_anzeigeRuf.IsNull();
     for (size_t i = 0; i < m_knoepfe.size(); ++i) {
         CQueryCommand const& befehl = m_confCallbacks[i];
@@ -475,7 +469,7 @@ void CDravikQueryDialog::SetupLayout() {
 }
 
 void CDravikQueryDialog::TranslateControls() {
-    const std::string code = platform::WideToUtf8(QdUiText(32822).Left(10).GetString());
+    const std::string code = platform::WideToUtf8(PellionUiText(32822).Left(10).GetString());
     const auto& tabelle = DravikControlTexts();
     auto sprache = tabelle.find(code);
     if (sprache != tabelle.end())

@@ -75,7 +75,7 @@ DialogTemplate ZuordnenVorlage() {
         8, 12);
     add(WC_COMBOBOX, GzD::IdGfarbKombi, L"", kFarbKombi, 205, 142, 74, 120);
     add(WC_BUTTON, GzD::IdAnwenden, GzText(kAnwendenText), knopf, 162, 177, 60, 16);
-    add(WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 225, 177, 60, 16);
+    add(WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 225, 177, 60, 16);
     return t;
 }
 

@@ -31,9 +31,12 @@ constexpr DWORD kLayoutKnopf = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE
 constexpr UINT kLayoutZeilen[5] = {42115, 42116, 42117, 42118, 42119};
 constexpr UINT kLayoutSeitenText = 42120;
 constexpr UINT kLayoutFarbenText = 42121;
+// The page's caption and the printer choice.
+constexpr UINT kLayoutSeitenTitel = 42253;
+constexpr UINT kLayoutDruckerText = 42271;
 
 DialogTemplate LayoutsVorlage() {
-    DialogTemplate t{WS_CHILD | DS_CONTROL, 0, 0, 0, 322, 192, L"Grafik", nullptr, 0, {}};
+    DialogTemplate t{WS_CHILD | DS_CONTROL, 0, 0, 0, 322, 192, MAKEINTRESOURCEW(kLayoutSeitenTitel), nullptr, 0, {}};
     auto add = [&t](wchar_t const* klasse, int id, wchar_t const* text, DWORD stil, int x, int y, int b, int h) {
         t.items.push_back({klasse, static_cast<UINT>(id), text, stil, static_cast<short>(x), static_cast<short>(y),
                            static_cast<short>(b), static_cast<short>(h)});
@@ -46,7 +49,8 @@ DialogTemplate LayoutsVorlage() {
         add(WC_BUTTON, k.id, L"", kLayoutKnopf, 9 + (i % 4) * 45, 142 + (i / 4) * 15, 44, 14);
         ++i;
     }
-    add(WC_BUTTON, LyS::IdDruckerwahl, L"Drucker", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 144, 172, 48, 14);
+    add(WC_BUTTON, LyS::IdDruckerwahl, MAKEINTRESOURCEW(kLayoutDruckerText), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,
+        144, 172, 48, 14);
     add(WC_BUTTON, LyS::IdFarben, MAKEINTRESOURCEW(kLayoutFarbenText), BS_GROUPBOX | WS_VISIBLE, 198, 2, 120, 110);
     for (int z = 0; z < 5; ++z) {
         int const y = 14 + z * 19;
@@ -96,7 +100,7 @@ ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 CGtrArPrLayoutsSeite::CGtrArPrLayoutsSeite(CGtrArPrLayouts& layouts)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Grafik")), m_layouts(layouts) {
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(kLayoutSeitenTitel)), m_layouts(layouts) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     m_layouts.ListenAuswahl = [this](int index) {
         if (m_liste.GetSafeHwnd() != nullptr)

@@ -201,7 +201,7 @@ ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CGtrArPrGruppenSeite::CGtrArPrGruppenSeite(CGtrArchivPresent& module)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Gruppen")), m_module(module) {
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(42089)), m_module(module) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     HINSTANCE const vorher = AfxGetResourceHandle();
     AfxSetResourceHandle(PellionUiDLL.hResource);
@@ -233,9 +233,10 @@ BOOL CGtrArPrGruppenSeite::OnInitDialog() {
     D3dLayoutComplete();
     liste.SetFullRowSelect();
     liste.SetHeaderAutoCheckbox(false);
-    liste.InsertColumn(0, L"Gruppe", LVCFMT_LEFT, 100);
-    liste.InsertColumn(1, L"Grenze", LVCFMT_CENTER, 10);
-    liste.InsertColumn(2, L"Anzahl", LVCFMT_CENTER, 30);
+    // The column titles "Gruppe", "Grenze" and "Anzahl".
+    liste.InsertColumn(0, PellionUiText(42243), LVCFMT_LEFT, 100);
+    liste.InsertColumn(1, PellionUiText(42244), LVCFMT_CENTER, 10);
+    liste.InsertColumn(2, PellionUiText(42245), LVCFMT_CENTER, 30);
     for (auto [knopf, bild] : {std::pair{IdVor, kBildVor}, std::pair{IdZurueck, kBildZurueck},
                                std::pair{IdAusblenden, kBildGruppeVerborgen}})
         if (auto* b = static_cast<CButton*>(GetDlgItem(knopf)))

@@ -57,7 +57,7 @@ const platform::ui::DialogTemplateRegistration g_listenVorlage(LS::kTemplateId, 
 }  // namespace
 
 CGtrArPrListeSeite::CGtrArPrListeSeite(CGtrArchivPresent& module)
-    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Liste")), m_module(module) {
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(42254)), m_module(module) {
     m_psp.dwFlags &= ~PSP_HASHELP;
     HINSTANCE const vorher = AfxGetResourceHandle();
     AfxSetResourceHandle(PellionUiDLL.hResource);

@@ -54,7 +54,8 @@ DialogTemplate BdEditVorlage() {
     }
     vorlage.items.push_back({WC_BUTTON, Edit::IdAssistent, MAKEINTRESOURCEW(BdTextAssistent),
                              BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 132, 70, 14});
-    vorlage.items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 186, 132, 50, 14});
+    vorlage.items.push_back(
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 186, 132, 50, 14});
     vorlage.items.push_back({WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(BdTextAbbruch),
                              BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 243, 132, 50, 14});
     return vorlage;
@@ -81,7 +82,7 @@ const DialogTemplate BdkAssiVorlage{
          120, 14},
         {WC_EDIT, Assi::IdAuswahl, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 7, 181, 206, 13},
         {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(BdTextAbbruch), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 200, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 200, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 200, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration Bdg_assiVorlage(Assi::kTemplateId, BdkAssiVorlage);
 
@@ -94,7 +95,7 @@ ON_BN_CLICKED(CRapportBefehlEditDialog::IdAssistent, AssistentRufen)
 END_MESSAGE_MAP()
 
 CRapportBefehlEditDialog::CRapportBefehlEditDialog(CWnd* eltern) : CDialog3d(PellionUiDLL, kTemplateId, eltern) {
-    SetDialogTitle(L"Rapport-Befehl bearbeiten");
+    SetDialogTitle(PellionUiText(BdTextEditTitel));
 }
 
 INT_PTR CRapportBefehlEditDialog::DoModal() {
@@ -148,7 +149,7 @@ END_MESSAGE_MAP()
 
 CRapportBefehlAssistent::CRapportBefehlAssistent(CWnd* eltern)
     : CDialog3d(PellionUiDLL, kTemplateId, eltern), deutsch(rapport::AssistentDeutsch()) {
-    SetDialogTitle(L"Rapport-Befehlsassistent");
+    SetDialogTitle(PellionUiText(BdTextAssiTitel));
     rapportbilder::Laden(bilder);
 }
 

@@ -89,10 +89,6 @@ void Laden(CImageList& liste) {
     AfxSetResourceHandle(vorher);
 }
 
-CString UiText(UINT id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
+CString UiText(UINT id) { return PellionUiText(id); }
 
 }  // namespace rapportbilder

@@ -21,6 +21,7 @@ namespace {
 using Ed = CRapportEditDialog;
 
 constexpr UINT EdTextTitel = 13958;
+constexpr UINT EdTextLeer = 42255;
 constexpr UINT EdTextName = 13959;
 constexpr UINT EdTextTyp = 13960;
 constexpr UINT EdTextHilfs = 13961;
@@ -110,7 +111,7 @@ END_MESSAGE_MAP()
 
 CRapportEditDialog::CRapportEditDialog(CGtrArPrRapport* seite)
     : CDialog3d(PellionUiDLL, kTemplateId, nullptr), m_seite(seite) {
-    SetDialogTitle(L"Rapport bearbeiten");
+    SetDialogTitle(PellionUiText(EdTextTitel));
 }
 
 CRapportEditDialog::~CRapportEditDialog() {
@@ -449,7 +450,10 @@ void CRapportEditDialog::RapportEinfuegen() {
     if (AfxMessageBox(frage, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     if (quelle->Befehle.empty()) {
-        AfxMessageBox(quelle->Name + L" is empty.", MB_OK);
+        CString leer;
+        LPCTSTR const name = quelle->Name.GetString();
+        AfxFormatStrings(leer, PellionUiText(EdTextLeer), &name, 1);
+        AfxMessageBox(leer, MB_OK);
         return;
     }
     int zeile = -1;

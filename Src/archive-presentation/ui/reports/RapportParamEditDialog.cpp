@@ -85,7 +85,7 @@ DialogTemplate PeEintragVorlage(UINT titel, UINT feld, UINT hinweis) {
             {WC_STATIC, 1602, MAKEINTRESOURCEW(feld), WS_VISIBLE, 7, 27, 80, 10},
             {WC_EDIT, Eintrag::IdName, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 90, 25, 143, 13},
             {WC_STATIC, 1603, MAKEINTRESOURCEW(hinweis), WS_VISIBLE, 7, 44, 226, 30},
-            {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 129, 80, 50, 14},
+            {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 129, 80, 50, 14},
             {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(PeTextAbbruch), PekKnopf, 183, 80, 50, 14},
         }};
 }
@@ -136,7 +136,7 @@ END_MESSAGE_MAP()
 
 CRapportParamEditDialog::CRapportParamEditDialog(CRapport* rapport, CResourceSea* sea, CWnd* eltern)
     : CDialog3d(PellionUiDLL, kTemplateId, eltern), m_rapport(rapport), m_sea(sea) {
-    SetDialogTitle(L"Rapport-Parameter bearbeiten");
+    SetDialogTitle(PellionUiText(PeTextTitel));
 }
 
 INT_PTR CRapportParamEditDialog::DoModal() {

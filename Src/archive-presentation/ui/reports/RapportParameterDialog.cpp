@@ -61,8 +61,8 @@ DialogTemplate AbfrageVorlage() {
     short const unten = short(ErsteZeile + Abfrage::MaxZeilen * ZeilenHoehe + 4);
     vorlage.items.push_back({WC_BUTTON, Abfrage::IdWiederholen, MAKEINTRESOURCEW(TextWiederholen),
                              BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, unten, 266, 10});
-    vorlage.items.push_back(
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 166, short(unten + 16), 50, 14});
+    vorlage.items.push_back({WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 166,
+                             short(unten + 16), 50, 14});
     vorlage.items.push_back({WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(TextAbbrechen),
                              BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 223, short(unten + 16), 50, 14});
     return vorlage;

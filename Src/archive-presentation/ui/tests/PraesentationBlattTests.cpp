@@ -19,6 +19,7 @@
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/ui/tests/BlattTestHilfen.h"
 #include "archive-presentation/ui/tests/DialogBeantworten.h"
 
 #include "archive/MessungReferenz.h"
@@ -40,13 +41,11 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Environment.h"
-#include "platform/testing/Processes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/TabCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +53,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -64,6 +62,7 @@
 namespace {
 
 using pelliontest::DialogBeantworten;
+using pelliontest::Reiter;
 
 class PraesentationBlatt : public ::testing::Test {
 protected:
@@ -74,15 +73,7 @@ protected:
             boxen.emplace_back(text.GetString());
             return platform::DefaultMessageBoxAnswer(typ);
         });
-        char const* daten = std::getenv("SONVARA_TESTDATA");
-        std::string ausgabe;
-        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
-                                                    platform::testing::ShellQuoted(
-                                                        std::string(daten ? daten : "testdata") + "/make_archives.py") +
-                                                    " " + platform::testing::ShellQuoted(m_ordner.Path().string()),
-                                                ausgabe),
-                  0)
-            << ausgabe;
+        ASSERT_TRUE(pelliontest::ArchiveSchreiben(m_ordner.Path()));
         m_modul.ConnectCommandDispatcher(&m_dispatcher);
         m_modul.AttachApplicationSea(&m_sea, m_ordner.WidePath());
         m_modul.Create(L"ArchivPresent", nullptr);
@@ -115,20 +106,6 @@ protected:
     static bool ZeigtBeideSerien(CGTextBox& text) {
         std::string const inhalt = platform::ToUtf8(text.GetTextStr());
         return inhalt.find("S2-1") != std::string::npos && inhalt.find("S2-2") != std::string::npos;
-    }
-    static std::vector<std::wstring> Reiter(CGtrArchivPresentPSheet& blatt) {
-        std::vector<std::wstring> titel;
-        CTabCtrl* reiter = blatt.GetTabControl();
-        for (int i = 0; reiter != nullptr && i < reiter->GetItemCount(); ++i) {
-            wchar_t text[64] = {};
-            TCITEM item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = 64;
-            reiter->GetItem(i, &item);
-            titel.emplace_back(text);
-        }
-        return titel;
     }
     static std::vector<std::wstring> Zeilen(CWnd& seite) {
         std::vector<std::wstring> zeilen;

@@ -34,6 +34,7 @@ namespace {
 
 // Texts of this library's string table.
 enum : UINT {
+    kAuswerteTitel = 42252,
     kAwDatenSeite = 14870,
     kAwVerfahrenSeite = 14871,
     kAwInfosSeite = 14872,
@@ -911,7 +912,7 @@ struct Anmeldung {
     Anmeldung() {
         vorher = pellion::SetAuswerteAssistentMacher([](CGtrArchivPresent& praesentation) {
             return std::unique_ptr<pellion::AuswerteAssistentFenster>(
-                std::make_unique<CWizardAuswertungPS>(&praesentation, CString(L"Auswerte-Assistent"), nullptr, 0));
+                std::make_unique<CWizardAuswertungPS>(&praesentation, PellionUiText(kAuswerteTitel), nullptr, 0));
         });
     }
     ~Anmeldung() { pellion::SetAuswerteAssistentMacher(std::move(vorher)); }

@@ -57,7 +57,7 @@ ON_NOTIFY(LVN_COLUMNCLICK, CVorauswahlDialog::IdListe, OnSpalteGeklickt)
 END_MESSAGE_MAP()
 
 CVorauswahlDialog::CVorauswahlDialog(CWnd* parent) : CDialog3d(PellionUiDLL, kTemplateId, parent) {
-    SetDialogTitle(L"Messungen-Vorauswahl");
+    SetDialogTitle(PellionUiWizardText(kVorauswahlTitel));
 }
 
 CVorauswahlDialog::~CVorauswahlDialog() {

@@ -52,7 +52,7 @@ DialogTemplate StVorlage() {
             {WC_BUTTON, StTabelle::IdLegendeAnzeigen, StText(kStAnzeigen), kStBildKnopf, 225, 140, 20, 16},
             {WC_BUTTON, StTabelle::IdKopf, StText(kStKopf), kStPruefen, 15, 90, 150, 10},
             {WC_BUTTON, StTabelle::IdTabelleAnzeigen, StText(kStAnzeigen), kStBildKnopf, 225, 88, 20, 16},
-            {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 170, 55, 14},
+            {WC_BUTTON, IDOK, MAKEINTRESOURCEW(42010), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 200, 170, 55, 14},
         }};
     // Three columns of four check boxes: the text columns, then the numbers.
     for (int i = 0; i < StTabelle::kSpalten; ++i)

@@ -4,10 +4,5 @@
 #include "archive-presentation/ui/PellionUiLibrary.h"
 
 #include "platform/core/CString.h"
-#include "platform/core/Resources.h"
 
-inline CString PellionUiWizardText(UINT id) {
-    CString text;
-    platform::LoadStringResource(PellionUiDLL.hResource, id, text);
-    return text;
-}
+inline CString PellionUiWizardText(UINT id) { return PellionUiText(id); }

@@ -31,7 +31,9 @@ enum : UINT {
     kEditorAuswaehlen = 14480,
     kEditorZuLang = 14481,
     kEditorGekuerzt = 14482,
-    kEditorBilder = 14472
+    kEditorBilder = 14472,
+    kEditorSpalteName = 42241,
+    kEditorSpalteWert = 42242
 };
 
 constexpr DWORD kEditorKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
@@ -156,8 +158,8 @@ BOOL CZusatzinfoEditDialog::OnInitDialog() {
     }
     liste.SetImageList(&m_bilder, LVSIL_SMALL);
     liste.SetFullRowSelect();
-    liste.InsertColumn(0, L"Name", LVCFMT_LEFT, 110);
-    liste.InsertColumn(1, L"Wert", LVCFMT_LEFT, 200);
+    liste.InsertColumn(0, PellionUiWizardText(kEditorSpalteName), LVCFMT_LEFT, 110);
+    liste.InsertColumn(1, PellionUiWizardText(kEditorSpalteWert), LVCFMT_LEFT, 200);
     m_fuellen = true;
     if (info != nullptr) {
         CMapStringToString* paare = info->ZusatzInfos();
