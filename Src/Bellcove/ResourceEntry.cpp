@@ -409,7 +409,9 @@ bool CResourceEntry::ReadFromTable(CResSeaTableInterface* table, ListReadReport*
         ParseValuesInto(values, parsed);
     } catch (const CResourceSeaException&) {
         // Kept as a faulty file line is, so that the row's text is not lost.
-        KeepAsComment(name + L": " + values);
+        CString kept;
+        sealine::FormCommentText(name + L": " + values, [&kept](wchar_t c) { kept.AppendChar(c); });
+        KeepAsComment(kept);
         m_flags |= kSyntaxError;
         throw;
     }

@@ -180,9 +180,12 @@ int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffs
         } else if (IsListLine()) {
             out.Put(IsComment() ? L";\t" : L"\t");
         } else {
-            if (IsComment())
+            if (IsComment()) {
                 out.Put(L"; ");
-            out.Put(m_name);
+                sealine::FormCommentText(m_name, [&out](wchar_t c) { out.Put(c); });
+            } else {
+                out.Put(m_name);
+            }
             if (!m_name.IsEmpty())
                 out.Put(L":\t");
         }
@@ -191,7 +194,7 @@ int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffs
     for (int i = 0; i < m_values.size(); ++i) {
         const wchar_t* value = m_values[i].pBuffer;
         if (IsComment()) {
-            out.Put(value);
+            sealine::FormCommentText(value, [&out](wchar_t c) { out.Put(c); });
         } else {
             sealine::FormValue(value, i == 0 && FirstNeedsQuotes(value, IsListLine()), sealine::Dialect::Entry,
                                [&out](wchar_t c) { out.Put(c); });

@@ -338,10 +338,6 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
             try {
                 CString commented;
                 entry->GetLine(commented);
-                // A value that holds a line break would end the comment there: the line as read
-                // is commented out instead.
-                if (commented.FindOneOf(L"\r\n") >= 0)
-                    entry->KeepAsComment(CString(L"; ") + read);
             } catch (const CResourceSeaException&) {
                 // Too long to comment out: the line stays as read and reads as the same duplicate.
                 entry->KeepAsComment(read);

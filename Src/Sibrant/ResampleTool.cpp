@@ -3,6 +3,7 @@
 #include "numeric/Resampling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -200,11 +201,17 @@ void CResampleTool::Interpol2dy(unsigned int a, unsigned int b) {
         return;
     float const* first = PZeile(a);
     float const* last = PZeile(b);
-    // In double: the difference of two large floats of opposite sign overflows a float.
     for (unsigned int i = a + 1; i < b; ++i) {
-        double const t = static_cast<double>(i - a) / static_cast<double>(b - a);
+        float const t = static_cast<float>(i - a) / static_cast<float>(b - a);
         float* row = PZeile(i);
-        for (unsigned int c = 0; c < m_columns; ++c)
-            row[c] = static_cast<float>(first[c] + (static_cast<double>(last[c]) - first[c]) * t);
+        for (unsigned int c = 0; c < m_columns; ++c) {
+            float const v = first[c] + (last[c] - first[c]) * t;
+            // In double where the difference of two large finite floats of opposite sign
+            // overflows a float.
+            if (std::isfinite(v) || !std::isfinite(first[c]) || !std::isfinite(last[c]))
+                row[c] = v;
+            else
+                row[c] = static_cast<float>(first[c] + (static_cast<double>(last[c]) - first[c]) * (i - a) / (b - a));
+        }
     }
 }

@@ -114,13 +114,19 @@ float CSigCurve::GetPoint(int i) const { return DLen() == 0 ? 0.0f : m_xMin + st
 int CSigCurve::GetIndexA(float x) const {
     if (m_xMin == m_xMax)
         return 0;
-    float v = static_cast<float>(DLen()) * (x - m_xMin) / (m_xMax - m_xMin) + 0.5f;
+    float const scaled = static_cast<float>(DLen()) * (x - m_xMin);
+    float const width = m_xMax - m_xMin;
+    double v = scaled / width + 0.5f;
+    // In double where a float overflows on an axis or at an x near the float limit.
+    if ((!std::isfinite(scaled) || !std::isfinite(width)) && std::isfinite(x) && std::isfinite(m_xMin) &&
+        std::isfinite(m_xMax))
+        v = DLen() * (static_cast<double>(x) - m_xMin) / (static_cast<double>(m_xMax) - m_xMin) + 0.5;
     // Far outside the range (or from a range read from a file) the index saturates.
     if (std::isnan(v))
         return 0;
-    if (v >= 2147483648.0f)
+    if (v >= 2147483648.0)
         return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0f)
+    if (v <= -2147483648.0)
         return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }

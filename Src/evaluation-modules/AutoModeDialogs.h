@@ -39,7 +39,6 @@ public:
     ~CAutoModeSettingsDlg();
     CAutoModeSettingsDlg(CAutoModeSettingsDlg const&) = delete;
     CAutoModeSettingsDlg& operator=(CAutoModeSettingsDlg const&) = delete;
-    static constexpr wchar_t const* kCaption = L"AutoMode-Settings";
 
     // Copies the module's settings, dimensions and milestone settings.
     void Load();
@@ -127,7 +126,6 @@ public:
     ~CAutoModeActivatorDlg();
     CAutoModeActivatorDlg(CAutoModeActivatorDlg const&) = delete;
     CAutoModeActivatorDlg& operator=(CAutoModeActivatorDlg const&) = delete;
-    static constexpr wchar_t const* kCaption = L"Auto-Mode-Activator";
 
     // The four fields and the rows from the module's last display.
     CString StepText() const;

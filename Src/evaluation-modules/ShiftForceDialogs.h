@@ -27,7 +27,6 @@ public:
     CSchaltkraftAuswerterSettingsDlg(CSchaltkraftAuswerterSettingsDlg const&) = delete;
     CSchaltkraftAuswerterSettingsDlg& operator=(CSchaltkraftAuswerterSettingsDlg const&) = delete;
 
-    static constexpr wchar_t const* kTitle = L"Shift Force Evaluation Settings";
     CSchaltkraftAuswerter& Module() { return m_module; }
 
     // The settings action: nothing at user level 0; otherwise the module's values are loaded and

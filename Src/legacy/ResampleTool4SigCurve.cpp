@@ -80,6 +80,7 @@ bool CResampleTool4SigCurve::Resample2d(CSigCurveArray const* array, unsigned co
     unsigned k = static_cast<unsigned>(array->FindeKurveHinter(firstDate, 0));
     float end = firstDate;
     unsigned filled = 0;
+    bool anyFilled = false;
     unsigned j = 0;
     for (; k < count && j < rows; ++j) {
         end += slice;
@@ -96,9 +97,15 @@ bool CResampleTool4SigCurve::Resample2d(CSigCurveArray const* array, unsigned co
         if (!got)
             continue;
         Resample1dDmUi(Puffer1d(), w, PZeile(j), static_cast<int>(columns));
-        if (j - filled > 1)
+        // Rows before the first row that took curves become copies of it, as rows after the
+        // last do of the last: none keeps what an earlier raster left.
+        if (!anyFilled)
+            for (unsigned r = 0; r < j; ++r)
+                std::memcpy(PZeile(r), PZeile(j), sizeof(float) * columns);
+        else if (j - filled > 1)
             Interpol2dy(filled, j);
         filled = j;
+        anyFilled = true;
     }
     for (; j < rows; ++j)
         if (j != filled)

@@ -20,10 +20,13 @@ public:
     // src's samples (its valid range when windowed) onto all of dst's points; x axes, windows
     // and headers stay. Nothing for a missing or empty curve or a non-finite source sample.
     void Resample1d(CSigCurve const* src, CSigCurve* dst, InterpOpts opts);
-    // Fills rows x columns of the row buffer. False (nothing done) for fewer than two curves,
-    // an empty first curve, no cells, a date range that does not rise, more than kMaxZellen
-    // cells, an x cut-out that is empty or non-finite, and for a missing curve, curves of
-    // different point counts, or a non-finite date or sample.
+    // Fills rows x columns of the row buffer: the rows between two rows that took curves are
+    // interpolated, the rows before the first such row are copies of it and those after the
+    // last copies of the last; with no curve in any row every row is a copy of row 0 as it
+    // stood. False (nothing done) for fewer than two curves, an empty first curve, no cells, a
+    // date range that does not rise, more than kMaxZellen cells, an x cut-out that is empty or
+    // non-finite, and for a missing curve, curves of different point counts, or a non-finite
+    // date or sample.
     bool Resample2d(CSigCurveArray const* array, unsigned columns, unsigned rows);
     void Setze2dAusschnitt(bool on, float xFrom, float xTo, float dateFrom, float dateTo);
 

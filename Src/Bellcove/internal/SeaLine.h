@@ -73,6 +73,15 @@ void FormValue(const wchar_t* value, bool quoted, Dialect dialect, Put&& put) {
         put(L'"');
 }
 
+// Puts a comment's text, one character at a time, into put: a line break would end the comment,
+// so a line feed is written as the pilcrow and a carriage return as the not sign, the characters
+// a bare value holds for them.
+template <typename Put>
+void FormCommentText(const wchar_t* text, Put&& put) {
+    for (const wchar_t* c = text; *c != L'\0'; ++c)
+        put(*c == L'\n' ? kPilcrow : *c == L'\r' ? kNotSign : *c);
+}
+
 // The end of the token that starts at p: past its closing double quote, or at the separator
 // after a bare token; null for a quoted token without its closing quote.
 const wchar_t* TokenEnd(const wchar_t* p);

@@ -121,9 +121,8 @@ TEST_F(ResourceSeaTest, LongDuplicateIsWrittenBack) {
     } cases[] = {
         {"A: 2w\" " + std::string(4089, 'x'), "; A:\t2w\" " + std::string(4089, 'x') + " "},
         {"A: " + std::string(8186, 'x'), "A: " + std::string(8186, 'x')},
-        // A value with a line break in it (written as the pilcrow) cannot stand in a one-line
-        // comment of the values.
-        {"A: \"two\"\xc2\xb6lines\" x", "; A: \"two\"\xc2\xb6lines\" x"},
+        // A value with a line break in it holds it as the pilcrow in the comment of the values.
+        {"A: \"two\"\xc2\xb6lines\" x", "; A:\ttwo\xc2\xb6lines x "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.duplicate.size());
@@ -787,6 +786,64 @@ private:
         return true;
     }
 };
+
+// Every comment formed from values holds a line feed as the pilcrow and a carriage return as the
+// not sign, so that it stays one line: an entry, a list line and an entry's name the program
+// comments out, a comment the program adds, and comments taken from table rows (a faulty row
+// too). The saved files read back line for line.
+TEST_F(ResourceSeaTest, CommentsFormedFromValuesHoldNoLineBreak) {
+    const struct {
+        const wchar_t* value;
+        std::string written;
+    } cases[] = {
+        {L"two\nlines", "two\xc2\xb6lines"}, {L"cr\rhere", "cr\xc2\xachere"},
+        {L"\r\n", "\xc2\xac\xc2\xb6"},       {L"\n", "\xc2\xb6"},
+        {L"end\n", "end\xc2\xb6"},           {L"pilcrow \u00B6 stays", "pilcrow \xc2\xb6 stays"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const CString path = Write("comments.sea", {"A: 1", "L: {", "\tv", "} \t;-- L", "B: 2"});
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(path));
+        CResourceEntry* entry = sea.FindEntry(L"A");
+        entry->SetText(c.value, 0);
+        entry->SetText(L"x", 1);
+        entry->SetToComment(nullptr);
+        CResourceEntry* list = sea.FindEntry(L"L");
+        CResourceEntry* line = list->GetListenZeile(list->GetFirstListPosition());
+        line->SetText(c.value, 0);
+        line->SetToComment(nullptr);
+        CResourceEntry* named = sea.CreateEntry((std::wstring(L"N") + c.value).c_str(), 0);
+        named->SetText(L"1", 0);
+        named->SetToComment(nullptr);
+        sea.AppendCommentLine(c.value);
+        ASSERT_TRUE(sea.SaveAs(path));
+        const std::vector<std::string> written = {"; A:\t" + c.written + " x ",
+                                                  "L: {",
+                                                  ";\t" + c.written + " ",
+                                                  "} \t;-- L",
+                                                  "B: 2",
+                                                  "; N" + c.written + ":\t1 ",
+                                                  "; " + c.written + " "};
+        EXPECT_EQ(SeaLines(ReadBytes(path)), written);
+        CResourceSea again;
+        ASSERT_TRUE(again.Create(path));
+        EXPECT_EQ(again.NrLines(), 5) << "the list with its lines is one";
+        EXPECT_FALSE(again.HasEntry(L"A"));
+        EXPECT_EQ(CResourceList(&again, L"L").NrElements(), 0u);
+        EXPECT_EQ(Value(again, L"B"), L"2");
+
+        MemoryTable table;
+        table.rows = {{L";", c.value, 0}, {L"F", std::wstring(L"\"open ") + c.value, 0}};
+        CResourceSea fromTable;
+        fromTable.SaveAsUnicode(true);
+        ASSERT_TRUE(fromTable.ReadFromTable(&table, false));
+        const CString tablePath = folder.File("table.sea");
+        ASSERT_TRUE(fromTable.SaveAs(tablePath));
+        EXPECT_EQ(SeaLines(ReadBytes(tablePath)),
+                  (std::vector<std::string>{"; " + c.written + " ", "F: \"open " + c.written}));
+    }
+}
 
 TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments) {
     CResourceSea sea;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <cmath>
 #include <complex>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -466,4 +467,35 @@ TEST(CResampleTool, BuffersAndRowInterpolation) {
     EXPECT_EQ(tool.PZeile(2)[1], 0.0f);
     EXPECT_FLOAT_EQ(tool.PZeile(1)[0], -big / 2);
     EXPECT_FLOAT_EQ(tool.PZeile(3)[2], big / 2);
+}
+
+// Rows of ordinary values are interpolated in float, bit for bit (numpy float32:
+// a + (b - a) * (i / 3)); only where that overflows are they taken in double (numpy float64).
+// An infinite row passes on as the float arithmetic gives it.
+TEST(CResampleTool, RowInterpolationIsFloatWhereAFloatHoldsIt) {
+    float const big = std::numeric_limits<float>::max();
+    float const inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float first, last;
+        float rows[2];
+    };
+    Case const cases[] = {
+        {-3.0f, 0.5f, {-0x1.d55554p+0f, -0x1.55555p-1f}},
+        {-3.0f, 1.7f, {-0x1.6eeef0p+0f, 0x1.1111p-3f}},
+        {0.0f, 3.0f, {1.0f, 2.0f}},
+        {big, -big, {0x1.555554p+126f, -0x1.555554p+126f}},
+        {-big, big, {-0x1.555554p+126f, 0x1.555554p+126f}},
+        {1.0f, inf, {inf, inf}},
+        {1.0f, -inf, {-inf, -inf}},
+    };
+    ResampleProbe tool;
+    tool.Adjust2dPuffer(std::size(cases), 4);
+    for (unsigned c = 0; c < std::size(cases); ++c) {
+        *tool.PPunkt(c, 0) = cases[c].first;
+        *tool.PPunkt(c, 3) = cases[c].last;
+    }
+    tool.Interpol2dy(0, 3);
+    for (unsigned c = 0; c < std::size(cases); ++c)
+        for (unsigned r = 0; r < 2; ++r)
+            EXPECT_EQ(*tool.PPunkt(c, r + 1), cases[c].rows[r]) << "column " << c << " row " << r + 1;
 }

@@ -216,6 +216,33 @@ TEST(SigCurve, IndexRules) {
     EXPECT_EQ(untouched, -5);
 }
 
+// On an axis whose width or scaled distance overflows a float the index is taken in double
+// (Python: int(n * (x - lo) / (hi - lo) + 0.5)); an ordinary axis keeps the float rounding.
+TEST(SigCurve, IndexOnAnAxisNearTheFloatLimit) {
+    float const big = std::numeric_limits<float>::max();
+    struct Case {
+        float lo, hi, x;
+        int a;
+        unsigned limited;
+    } const cases[] = {{-big, big, -big, 0, 0},
+                       {-big, big, 0, 2, 2},
+                       {-big, big, big / 2, 3, 3},
+                       {-big, big, big, 4, 3},
+                       {-3e38f, 2e38f, 0, 2, 2},
+                       {0, big, big / 2, 2, 2},
+                       {0, big, big, 4, 3},
+                       {0, big, 1e30f, 0, 0},
+                       {-big, 0, -big / 4, 3, 3},
+                       {0, 4, 1.5f, 2, 2},
+                       {0, 4, -1e22f, std::numeric_limits<int>::min(), 0}};
+    for (Case const& k : cases) {
+        CSigCurve c(4);
+        c.SetXMinMax(k.lo, k.hi);
+        EXPECT_EQ(c.GetIndexA(k.x), k.a) << k.lo << " " << k.hi << " " << k.x;
+        EXPECT_EQ(c.GetIndex(k.x), k.limited) << k.lo << " " << k.hi << " " << k.x;
+    }
+}
+
 TEST(SigCurve, GetValueAgreesWithNumpyInterp) {
     CSigCurve c = Curve(kValues, 0, 600);
     auto reference = Reference();

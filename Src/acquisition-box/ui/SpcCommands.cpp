@@ -9,6 +9,7 @@
 #include "acquisition-box/VyrContainer.h"
 #include "acquisition-box/VyrSystemLink.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -16,6 +17,8 @@
 
 namespace {
 
+// The page's caption and tab text in the window library's table.
+constexpr UINT kCaption = 49005;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
 using P = CSpcCommands;
@@ -27,7 +30,7 @@ const DialogTemplate kSpcCommandsTemplate{
     0,
     380,
     119,
-    MAKEINTRESOURCEW(49005),
+    MAKEINTRESOURCEW(kCaption),
     nullptr,
     0,
     {
@@ -58,7 +61,7 @@ int Hex(CString const& text) {
 }  // namespace
 
 CSpcCommands::CSpcCommands(CVyrContainer* container)
-    : CPropertyPage3d(FenwickUiDLL, IDD, CString(L"Special Commands")), m_container(container) {}
+    : CPropertyPage3d(FenwickUiDLL, IDD, platform::LoadLibraryString(kCaption)), m_container(container) {}
 
 void CSpcCommands::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage3d::DoDataExchange(pDX);

@@ -155,7 +155,7 @@ BOOL CVyrDataToMuxDlg::OnInitDialog() {
         SetDlgItemText(control, FenwickLoadString(text).GetString());
     m_inactive = FenwickLoadString(fenwick_text::DemuxInactive);
     m_channels.SetFullRowSelect();
-    m_channels.InsertColumn(0, L"Index", LVCFMT_CENTER, 20);
+    m_channels.InsertColumn(0, FenwickLoadString(fenwick_text::DemuxIndex), LVCFMT_CENTER, 20);
     m_channels.InsertColumn(1, FenwickLoadString(fenwick_text::DemuxType), LVCFMT_CENTER, 20);
     m_channels.InsertColumn(2, FenwickLoadString(fenwick_text::DemuxSignal), LVCFMT_LEFT, 60);
     m_blocks.SetFullRowSelect();

@@ -176,7 +176,7 @@ void CCanSourceDlg::Fill() {
         m_list.SetCheckbox(row, ColumnFd, source->fd() ? 1 : 0);
         FillRateColumn(row, source->fd(), source->fd() ? source->arbitration_rate() : source->bitrate());
         m_list.SetComboBox(row, ColumnDataRate, &m_dataRates, source->data_rate(), kNoRate);
-        m_list.SetItemText(row, ColumnSettings, source->has_settings() ? L"Settings" : L"");
+        m_list.SetItemText(row, ColumnSettings, source->has_settings() ? Title(1006) : CString());
         if (source->has_settings())
             m_list.SetHyperlink(row, ColumnSettings, true, true);
     }
@@ -187,7 +187,7 @@ void CCanSourceDlg::add_row() {
     m_list.SetItemData(row, -1);
     m_list.SetCheckbox(row, ColumnActive, 0);
     m_list.SetComboBox(row, ColumnType, &m_types, 0, 0);
-    m_list.SetItemText(row, ColumnName, L"<unnamed>");
+    m_list.SetItemText(row, ColumnName, Title(1014));
     m_list.SetEdit(row, ColumnName, true);
     m_list.SetItemText(row, ColumnChannel, -1);
     m_list.SetEdit(row, ColumnChannel, true);

@@ -51,7 +51,11 @@ enum : UINT {
     RefreshText,
     AllOnText,
     AllOffText,
-    NewCurvesText
+    NewCurvesText,
+    ColourEntryText,
+    MeasuredCurvesText,
+    LimitsText,
+    LearnedMeanText
 };
 
 const DialogTemplate kSourcesTemplate{
@@ -99,9 +103,9 @@ const std::vector<MenuTemplateItem> kSourcesMenuItems = {
     {MF_POPUP,
      0,
      L"Sources",
-     {{MF_STRING, panoret::ScopeSources::kMeasuredCommand, L"Measured curves", {}},
-      {MF_STRING, panoret::ScopeSources::kLimitsCommand, L"Limits", {}},
-      {MF_STRING, panoret::ScopeSources::kMeanCommand, L"Limit learn mean", {}}}}};
+     {{MF_STRING, panoret::ScopeSources::kMeasuredCommand, MAKEINTRESOURCEW(MeasuredCurvesText), {}},
+      {MF_STRING, panoret::ScopeSources::kLimitsCommand, MAKEINTRESOURCEW(LimitsText), {}},
+      {MF_STRING, panoret::ScopeSources::kMeanCommand, MAKEINTRESOURCEW(LearnedMeanText), {}}}}};
 const platform::ui::MenuTemplateRegistration g_sourcesMenu(CScopeModuleDialog::kSourcesMenuId, kSourcesMenuItems);
 
 // The connect (a plus) and disconnect (a minus) icons.
@@ -280,7 +284,7 @@ BOOL CScopeModuleDialog::OnInitDialog() {
     m_colour.SubclassDlgItem(IdColour, this);
     m_colour.ResetContent();
     for (int i = 0; i < CScopeModule::kColours; ++i)
-        m_colour.AddString(L"Eintrag");
+        m_colour.AddString(Text(ColourEntryText));
     EnableCurveControls(false);
 
     m_sourcesButton.SubclassDlgItem(IdSources, this);

@@ -55,9 +55,10 @@ const DialogTemplate kTrackTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_trackTemplate(CTrackScopeDialog::kTemplateId, kTrackTemplate);
 
-// The averages menu; the learn stores after the first are appended when the dialog opens.
+// The averages menu (its entry is text 1219 of the window library's table); the learn stores after
+// the first are appended when the dialog opens.
 const std::vector<MenuTemplateItem> kAveragesMenuItems = {
-    {MF_POPUP, 0, L"Averages", {{MF_STRING, CTrackScopeDialog::kMeanStoreCommand, L"Limit learn mean", {}}}}};
+    {MF_POPUP, 0, L"Averages", {{MF_STRING, CTrackScopeDialog::kMeanStoreCommand, MAKEINTRESOURCEW(1219), {}}}}};
 const platform::ui::MenuTemplateRegistration g_averagesMenu(CTrackScopeDialog::kAveragesMenuId, kAveragesMenuItems);
 
 UINT CheckMark(bool on) { return on ? MF_CHECKED : MF_UNCHECKED; }

@@ -6,6 +6,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Dialog.h"
@@ -33,7 +34,7 @@ DialogTemplate const kAutoSettingsTemplate{
     0,
     300,
     286,
-    CAutoModeSettingsDlg::kCaption,
+    MAKEINTRESOURCEW(ostrelui_text::AutoModeSettingsCaption),
     nullptr,
     0,
     {
@@ -97,7 +98,13 @@ CString AmNumber(float value) {
 }  // namespace
 
 CAutoModeSettingsDlgWindow::CAutoModeSettingsDlgWindow(CAutoModeSettingsDlg& state)
-    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, CAutoModeSettingsDlg::kCaption), m_state(state) {}
+    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId,
+                              platform::LoadLibraryString(ostrelui_text::AutoModeSettingsCaption)),
+      m_state(state) {}
+
+CString CAutoModeSettingsDlgWindow::StateTitle() const {
+    return platform::LoadLibraryString(ostrelui_text::AutoModeSettingsCaption);
+}
 
 CClavisComboBox& CAutoModeSettingsDlgWindow::Combo(int id) {
     switch (id) {

@@ -56,7 +56,7 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     bool OnButton(int id) override;
     void OnOK() override;
-    CString StateTitle() const override { return CAutoModeSettingsDlg::kCaption; }
+    CString StateTitle() const override;
     void Refresh() override;
     void ReadControls() override;
     void StateApply() override;

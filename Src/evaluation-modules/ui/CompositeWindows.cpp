@@ -22,7 +22,7 @@ DialogTemplate const kModuleTemplate{
     0,
     360,
     200,
-    L"Composite Action Test",
+    MAKEINTRESOURCEW(ostrelui_text::CompositeCaption),
     nullptr,
     0,
     {
@@ -58,7 +58,7 @@ DialogTemplate const kScopeTemplate{
     0,
     170,
     110,
-    L"Cat Scope Settings",
+    MAKEINTRESOURCEW(ostrelui_text::CatScopeCaption),
     nullptr,
     0,
     {

@@ -7,6 +7,7 @@
 
 #include "dialog-toolkit/ui/Farbtabellen.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
@@ -22,7 +23,7 @@ DialogTemplate const kSettingsTemplate{
     0,
     281,
     111,
-    L"Scalar measuring values",
+    MAKEINTRESOURCEW(ostrelui_text::ScalarValuesCaption),
     nullptr,
     0,
     {
@@ -44,7 +45,7 @@ DialogTemplate const kSourcesTemplate{
     0,
     281,
     111,
-    L"View items",
+    MAKEINTRESOURCEW(ostrelui_text::ViewItemsCaption),
     nullptr,
     0,
     {
@@ -170,7 +171,12 @@ bool CEzakeweDialogWindow::OnButton(int id) {
 // ---- view items ----
 
 CEzakeweSourcesDialogWindow::CEzakeweSourcesDialogWindow(CEzakeweSourcesDialog& state)
-    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, L"View items"), m_state(state) {}
+    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, platform::LoadLibraryString(ostrelui_text::ViewItemsCaption)),
+      m_state(state) {}
+
+CString CEzakeweSourcesDialogWindow::StateTitle() const {
+    return platform::LoadLibraryString(ostrelui_text::ViewItemsCaption);
+}
 
 BOOL CEzakeweSourcesDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -7,6 +7,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
@@ -27,7 +28,7 @@ DialogTemplate const kShiftSettingsTemplate{
     0,
     360,
     252,
-    CSchaltkraftAuswerterSettingsDlg::kTitle,
+    MAKEINTRESOURCEW(ostrelui_text::ShiftForceSettingsCaption),
     nullptr,
     0,
     {
@@ -76,7 +77,7 @@ DialogTemplate const kRecorderTemplate{
     0,
     300,
     200,
-    L"Shift force measurement",
+    MAKEINTRESOURCEW(ostrelui_text::ShiftForceRecorderCaption),
     nullptr,
     0,
     {
@@ -146,7 +147,13 @@ CString TriggerName(CQtParamInstance const& params, int trigger) {
 }  // namespace
 
 CSchaltkraftAuswerterSettingsDlgWindow::CSchaltkraftAuswerterSettingsDlgWindow(CSchaltkraftAuswerterSettingsDlg& state)
-    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, CSchaltkraftAuswerterSettingsDlg::kTitle), m_state(state) {}
+    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId,
+                              platform::LoadLibraryString(ostrelui_text::ShiftForceSettingsCaption)),
+      m_state(state) {}
+
+CString CSchaltkraftAuswerterSettingsDlgWindow::StateTitle() const {
+    return platform::LoadLibraryString(ostrelui_text::ShiftForceSettingsCaption);
+}
 
 BOOL CSchaltkraftAuswerterSettingsDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -48,7 +48,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnButton(int id) override;
-    CString StateTitle() const override { return CSchaltkraftAuswerterSettingsDlg::kTitle; }
+    CString StateTitle() const override;
     void Refresh() override;
     void ReadControls() override;
     void StateApply() override { m_state.Apply(); }

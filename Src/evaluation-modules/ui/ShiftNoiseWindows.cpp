@@ -57,7 +57,7 @@ DialogTemplate const kStatusTemplate{
     0,
     200,
     200,
-    CAutoModeActivatorDlg::kCaption,
+    MAKEINTRESOURCEW(ostrelui_text::AutoModeActivatorCaption),
     nullptr,
     0,
     {

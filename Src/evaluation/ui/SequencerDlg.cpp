@@ -122,8 +122,10 @@ const DialogTemplate kCheckTemplate{
 const platform::ui::DialogTemplateRegistration g_checkTemplate(CP::IDD, kCheckTemplate);
 
 // The "not evaluated" treatments, in the order of their values.
-wchar_t const* const kNotEvalTreatments[] = {L"not evaluated", L"OK", L"not OK"};
-wchar_t const* const kAverageModes[] = {L"None", L"Mean", L"Moving average", L"Drop partials", L"Max"};
+unsigned int const kNotEvalTreatments[] = {verdan_text::NotEvalStays, verdan_text::NotEvalGood,
+                                           verdan_text::NotEvalBad};
+unsigned int const kAverageModes[] = {verdan_text::AverageNone, verdan_text::AverageMean, verdan_text::AverageMoving,
+                                      verdan_text::AverageDropPartials, verdan_text::AverageMax};
 wchar_t const kInvalidProcedure[] = L"<Invalid>";
 
 void EnableControl(CWnd& page, int id, bool enable) {
@@ -256,8 +258,8 @@ BOOL CHistoryPP::OnInitDialog() {
     m_list.InsertColumn(0, platform::LoadLibraryString(VerdanInstance(), verdan_text::ColumnName), LVCFMT_LEFT, 100);
     m_list.InsertColumn(1, platform::LoadLibraryString(VerdanInstance(), verdan_text::ColumnProcedure), LVCFMT_LEFT,
                         100);
-    for (wchar_t const* mode : kAverageModes)
-        m_averageMode.AddString(mode);
+    for (unsigned int mode : kAverageModes)
+        m_averageMode.AddString(platform::LoadLibraryString(VerdanInstance(), mode));
     m_averageMode.SetCurSel(m_averageModeIndex);
     EnableControl(*this, IdAverageWidth, m_averageModeIndex == kModeMovingAverage);
     RefreshStates();
@@ -511,8 +513,10 @@ void CEvalPP::DoDataExchange(CDataExchange* pDX) {
 BOOL CEvalPP::OnInitDialog() {
     // The treatments go in before the data exchange shows the stored one.
     if (CWnd* treatment = GetDlgItem(IdNotEvalTreatment))
-        for (wchar_t const* text : kNotEvalTreatments)
-            treatment->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        for (unsigned int text : kNotEvalTreatments) {
+            CString const entry = platform::LoadLibraryString(VerdanInstance(), text);
+            treatment->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.GetString()));
+        }
     CPropertyPage3d::OnInitDialog();
     CQEvSequencer& sequencer = m_sheet.Sequencer();
     m_notOkCode.Fill(sequencer, sequencer.m_notEvalErrorCode);

@@ -38,7 +38,8 @@ enum : UINT {
     TextSearch = 20313,
     TextResult = 20314,
     TextShowCurves = 20315,
-    TextOk = 20316
+    TextOk = 20316,
+    TextScopeTitle = 20317
 };
 
 wchar_t const* T(UINT id) { return MAKEINTRESOURCEW(id); }
@@ -144,7 +145,7 @@ void CQEvValueInspector::PostCreate() {
     }
     m_lookup.NameItems(platform::LoadLibraryString(VerdanInstance(), verdan_text::Measurement),
                        platform::LoadLibraryString(VerdanInstance(), verdan_text::Limit));
-    m_balloon.SetTitle(UserIfName() + L"'s Scope");
+    m_balloon.SetTitle(platform::FormatLibraryString(TextScopeTitle, {UserIfName().GetString()}));
 }
 
 CString CQEvValueInspector::SettingsKey(wchar_t const* format, unsigned index) const {

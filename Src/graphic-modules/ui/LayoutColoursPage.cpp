@@ -199,9 +199,9 @@ void CLayoutFarbenPP::Select(int index) {
 
 void CLayoutFarbenPP::NewColour() {
     if (m_count >= kMaxColours) {
-        CString message;
-        message.Format(L"No more than %d colors can be entered.\nCancelled.", kMaxColours);
-        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        CString limit;
+        limit.Format(L"%d", kMaxColours);
+        AfxMessageBox(OrbelleFormatString(orbelle_text::TooManyColours, limit), MB_OK | MB_ICONSTOP);
         return;
     }
     m_colours[m_count] = RGB(0, 0, 0);

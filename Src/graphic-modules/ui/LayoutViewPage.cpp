@@ -200,9 +200,11 @@ BOOL CLayoutViewPP::OnKillActive() {
         else
             m_zoomText.Format(L"%d", m_zoomValue);
         SetDlgItemText(IdZoomText, m_zoomText);
-        CString message;
-        message.Format(L"Gültige Eingaben sind Werte zwischen %d und %d.", kMinTypedZoom, kMaxTypedZoom);
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        CString low;
+        CString high;
+        low.Format(L"%d", kMinTypedZoom);
+        high.Format(L"%d", kMaxTypedZoom);
+        AfxMessageBox(OrbelleFormatString2(orbelle_text::ZoomRange, low, high), MB_OK | MB_ICONEXCLAMATION);
         SetFocus();
         return FALSE;
     }

@@ -68,14 +68,12 @@ HENHMETAFILE Record(CGraphMod& module, CWnd& window, int format, bool toFile, CS
 void PngOut(HENHMETAFILE metafile, bool toFile, CString const& fileName) {
     std::vector<unsigned char> const png = platform::ui::EnhMetaFilePng(metafile);
     if (png.empty()) {
-        Warn(L"Conversion from wmf to png not available");
+        Warn(OrbelleLoadString(orbelle_text::NoPngConversion));
         return;
     }
     if (toFile) {
         if (!platform::ui::SaveEnhMetaFileAsPng(metafile, fileName)) {
-            CString text;
-            text.Format(L"Saving png picture to '%s' failed.", fileName.GetString());
-            Warn(text);
+            Warn(OrbelleFormatString(orbelle_text::PngSaveFailed, fileName));
         }
         return;
     }

@@ -134,8 +134,9 @@ void CGSigCurvePlotPP::Fill() {
 BOOL CGSigCurvePlotPP::OnInitDialog() {
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdPlotType))) {
         combo->ResetContent();
-        for (wchar_t const* item : {L"Curve plot", L"Points", L"Curve + points", L"Histogram"})
-            combo->AddString(item);
+        for (unsigned int item : {orbelle_text::PlotCurve, orbelle_text::PlotPoints, orbelle_text::PlotCurveAndPoints,
+                                  orbelle_text::PlotHistogram})
+            combo->AddString(OrbelleLoadString(item));
     }
     BOOL const result = CElementPage::OnInitDialog();
     Enable();

@@ -251,11 +251,11 @@ void CGTabelleInhaltPP::ShowCell() {
     if (GetSafeHwnd() == nullptr)
         return;
     UpdateData(FALSE);
-    CString label;
-    label.Format(L"Zeile: %d", m_row);
-    SetDlgItemText(IdRowLabel, label);
-    label.Format(L"Spalte: %d", m_column);
-    SetDlgItemText(IdColumnLabel, label);
+    CString number;
+    number.Format(L"%d", m_row);
+    SetDlgItemText(IdRowLabel, OrbelleFormatString(orbelle_text::TableRowLabel, number));
+    number.Format(L"%d", m_column);
+    SetDlgItemText(IdColumnLabel, OrbelleFormatString(orbelle_text::TableColumnLabel, number));
 }
 
 void CGTabelleInhaltPP::TakeEntry() {

@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/TextBoxPage.h"
 
+#include "graphic-modules/OrbelleStrings.h"
+
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/Resources.h"
@@ -60,8 +62,8 @@ BOOL CGTextBoxPP::OnInitDialog() {
     BOOL const result = CElementPage::OnInitDialog();
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdAlignment))) {
         combo->ResetContent();
-        for (wchar_t const* item : {L"flush left", L"center", L"flush right"})
-            combo->AddString(item);
+        for (unsigned int item : {orbelle_text::TextFlushLeft, orbelle_text::TextCentre, orbelle_text::TextFlushRight})
+            combo->AddString(OrbelleLoadString(item));
         combo->SetCurSel(m_alignmentIndex);
     }
     return result;

@@ -65,6 +65,13 @@ corpus = {
     # A valid range that is no number, learned on a template of another spacing.
     "nan-window": settings(how=2, points=16, lo=0, hi=8) + curve(ramp, kind=2, window=("nan", 6))
     + curve(ramp, kind=2, window=(1, "nan"), date=1),
+    # Curves on one axis whose width overflows a float: the list's mean and envelopes take every
+    # point; the second is the input the fuzz target found.
+    "wide-axis": settings() + b"".join(curve(c, lo="-max", hi="max", date=k)
+                                       for k, c in enumerate(([1, 5, 3, 8], [4, 2, 6, 0], [7, 8, 0, 1]))),
+    "wide-axis-found": bytes.fromhex(
+        "0770787072087090000070907080080174e3e4e3e4e3e4e3e4000870907c0000e4e3e400000000087090700870104a0006"
+        "70907000000008709070000069e4e3e4e370000069e4e3e4e3e4e3e4000870907c0000e4eee4e4e40000e3e4e3e4e37474"),
     # An axis whose spacing is too small to invert.
     "tiny-axis": settings(how=1) + curve(ramp, lo=0, hi="min") + curve([0, 1, 2, 3, 4], lo=0, hi="min", date=1),
 }

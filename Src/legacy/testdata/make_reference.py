@@ -318,7 +318,7 @@ for k, v in enumerate(raster):
 def rasterise(dates, curves, first, last, rows, i1, w):
     s = f32(f32(last - first) / f32(rows))
     k = next((a for a, d in enumerate(dates) if d >= first), len(dates))
-    e, filled, grid = f32(first), 0, np.zeros((rows, w), dtype=np.float32)
+    e, filled, grid = f32(first), None, np.zeros((rows, w), dtype=np.float32)
     j = 0
     while k < len(dates) and j < rows:
         e = f32(e + s)
@@ -331,13 +331,16 @@ def rasterise(dates, curves, first, last, rows, i1, w):
                 e = f32(e + s)
         if row is not None:
             grid[j] = row
-            for m in range(filled + 1, j):
-                t = f32(m - filled) / f32(j - filled)
-                grid[m] = grid[filled] + (grid[j] - grid[filled]) * t
+            if filled is None:
+                grid[:j] = row  # the rows before the first row that took curves copy it
+            else:
+                for m in range(filled + 1, j):
+                    t = f32(m - filled) / f32(j - filled)
+                    grid[m] = grid[filled] + (grid[j] - grid[filled]) * t
             filled = j
         j += 1
     for m in range(j, rows):
-        grid[m] = grid[filled]
+        grid[m] = grid[filled or 0]
     return grid
 
 

@@ -142,6 +142,38 @@ TEST(ResampleTool4SigCurve, NoCurveInAnySliceCopiesRowZero) {
     EXPECT_EQ(Raster(tool, 2, 4), expected);
 }
 
+// A cut-out that starts before its first curve: the rows before the first row that takes a curve
+// are copies of it, whatever an earlier raster of the same tool left in them.
+TEST(ResampleTool4SigCurve, RowsBeforeTheFirstCurveCopyItsRow) {
+    struct Case {
+        float dateFrom, dateTo;
+        unsigned rows;
+        std::vector<float> column;
+    };
+    Case const cases[] = {
+        {0, 3, 4, {1, 2, 3, 4}},     {-1, 3, 4, {1, 1, 2, 4}},
+        {-2, 3, 5, {1, 1, 1, 2, 4}}, {-1, 3, 8, {1, 1, 1, 1.5f, 2, 2.5f, 3, 4}},
+        {-4, 1, 5, {1, 1, 1, 1, 1}},
+    };
+    auto earlier = DatedArray({0, 1, 2, 3}, {{50, 50, 50, 50}, {60, 60, 60, 60}, {70, 70, 70, 70}, {80, 80, 80, 80}});
+    auto array = Steps({0, 1, 2, 3});
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.dateFrom);
+        CResampleTool4SigCurve tool;
+        ASSERT_TRUE(tool.Resample2d(earlier.get(), 2, 8));
+        tool.Setze2dAusschnitt(true, 0, 3, c.dateFrom, c.dateTo);
+        ASSERT_TRUE(tool.Resample2d(array.get(), 2, c.rows));
+        std::vector<float> expected;
+        for (float v : c.column)
+            expected.insert(expected.end(), {v, v});
+        EXPECT_EQ(Raster(tool, 2, c.rows), expected);
+        CResampleTool4SigCurve fresh;
+        fresh.Setze2dAusschnitt(true, 0, 3, c.dateFrom, c.dateTo);
+        ASSERT_TRUE(fresh.Resample2d(array.get(), 2, c.rows));
+        EXPECT_EQ(Raster(fresh, 2, c.rows), expected);
+    }
+}
+
 TEST(ResampleTool4SigCurve, Resample2dRefusals) {
     CResampleTool4SigCurve tool;
     auto array = Steps({0, 1, 2, 3});

@@ -185,6 +185,28 @@ TEST(SigCurveList, MeanNarrowsAndEnvelopeExtendsTheValidRange) {
 }
 
 // Curves of another length, empty curves and NaN samples: out stays as it was.
+// Curves on one axis whose width overflows a float: the mean and both envelopes still take
+// every point (the envelopes once took only the first, the mean summed only the first).
+TEST(SigCurveList, MeanAndEnvelopesOnAnAxisNearTheFloatLimit) {
+    float const big = std::numeric_limits<float>::max();
+    float const axes[][2] = {{-big, big}, {-3e38f, 2e38f}, {0, big}, {0, 4}};
+    for (auto const& axis : axes) {
+        SCOPED_TRACE(axis[0]);
+        CSigCurveList list;
+        for (std::vector<float> const& v : {std::vector<float>{1, 5, 3, 8}, {4, 2, 6, 0}, {7, 8, 0, 1}}) {
+            CSigCurveExt c = CurveExt(v, axis[0], axis[1]);
+            list.NeueKurve(&c);
+        }
+        CSigCurveExt out;
+        list.Mittelwert(&out);
+        EXPECT_EQ(Values(out), (std::vector<float>{4, 5, 3, 3}));
+        list.Maximum(&out, 1);
+        EXPECT_EQ(Values(out), (std::vector<float>{7, 8, 6, 8}));
+        list.Maximum(&out, 0);
+        EXPECT_EQ(Values(out), (std::vector<float>{1, 2, 0, 0}));
+    }
+}
+
 TEST(SigCurveList, RefusesCurvesThatCannotBeCombined) {
     CSigCurveExt longer = CurveExt({1, 2, 3, 4}, 0, 4);
     CSigCurveExt shorter = CurveExt({1, 2}, 0, 4);

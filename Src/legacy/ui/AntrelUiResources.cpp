@@ -3,6 +3,7 @@
 // and the picture's number as marks along the bottom).
 
 #include "legacy/ui/AntrelUiResources.h"
+#include "legacy/ui/AntrelUiTextIds.h"
 
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
@@ -112,7 +113,10 @@ const Strip g_morePictures(antrel_resources::MorePictures,
                            StripBitmap(antrel_resources::ModulePictureCount, antrel_resources::MorePictureCount));
 
 const std::vector<MenuTemplateItem> kModuleMenu{
-    {MF_POPUP, 0, L"Modul", {{MF_STRING, antrel_resources::ModuleInfoCommand, L"Modul-Info", {}}}}};
+    {MF_POPUP,
+     0,
+     L"Modul",
+     {{MF_STRING, antrel_resources::ModuleInfoCommand, MAKEINTRESOURCEW(antrelui_text::ModuleInfo), {}}}}};
 const platform::ui::MenuTemplateRegistration g_moduleMenu(antrel_resources::ModuleMenu, kModuleMenu);
 
 }  // namespace

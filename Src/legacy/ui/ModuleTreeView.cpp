@@ -2,9 +2,11 @@
 
 #include "legacy/ui/AntrelUiLibrary.h"
 #include "legacy/ui/AntrelUiResources.h"
+#include "legacy/ui/AntrelUiTextIds.h"
 
 #include "module-framework/Module.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/FrameIds.h"
@@ -134,7 +136,8 @@ void CFreeModuleTreeView::RemoveModuleItem(CModule* module) {
 
 void CFreeModuleTreeView::ShowModuleInfo(CModule* module) {
     if (module)
-        MessageBox(module->InfoText(), L"Modul Info:", MB_ICONINFORMATION | MB_OK);
+        MessageBox(module->InfoText(), platform::LoadLibraryString(antrelui_text::ModuleInfoCaption),
+                   MB_ICONINFORMATION | MB_OK);
 }
 
 void CFreeModuleTreeView::OnGetDispInfo(NMHDR* header, LRESULT* result) {
@@ -201,7 +204,8 @@ CMenu* CFreeModuleTreeView::BuildModuleMenu(CMenu& menu, CModule& module) {
         return nullptr;
     if (module.BuildContextMenu(popup) > 0) {
         popup->AppendMenu(MF_SEPARATOR, 0, nullptr);
-        popup->AppendMenu(MF_STRING, antrel_resources::SecondModuleInfoCommand, L"Modul-Info");
+        popup->AppendMenu(MF_STRING, antrel_resources::SecondModuleInfoCommand,
+                          platform::LoadLibraryString(antrelui_text::SecondModuleInfo));
     }
     return popup;
 }

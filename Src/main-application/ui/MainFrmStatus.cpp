@@ -139,23 +139,25 @@ LRESULT CMainFrame::OnStatusBox(WPARAM wParam, LPARAM) {
 LRESULT CMainFrame::OnStatusRecording(WPARAM wParam, LPARAM) {
     struct Recording {
         UINT bitmap;
-        const wchar_t* tip;
+        UINT tip;
     };
-    static const Recording kStates[] = {{343, L"Ready for wave recording"},
-                                        {344, L"Recording wave file"},
-                                        {342, L"Pause wave recording"},
-                                        {345, L"Recording finished"},
-                                        {341, L"Recording deleted"}};
+    static const Recording kStates[] = {{343, sonvara_text::RecordingReady},
+                                        {344, sonvara_text::RecordingRunning},
+                                        {342, sonvara_text::RecordingPaused},
+                                        {345, sonvara_text::RecordingFinished},
+                                        {341, sonvara_text::RecordingDeleted}};
     const bool known = wParam >= 1 && wParam <= 5;
     SetPaneIconOf(PaneRecording, known ? kStates[wParam - 1].bitmap : 0, kBlack);
-    m_statusBar.SetTipText(PaneRecording, known ? kStates[wParam - 1].tip : L"");
+    m_statusBar.SetTipText(PaneRecording, known ? SonvaraLoadString(kStates[wParam - 1].tip) : CString());
     return 0;
 }
 
 LRESULT CMainFrame::OnStatusLevel(WPARAM wParam, LPARAM) {
     const bool known = wParam == 0 || wParam == 1;
     SetPaneIconOf(PaneLevel, known ? (wParam == 0 ? 352 : 353) : 0, kBlack);
-    m_statusBar.SetTipText(PaneLevel, known ? (wParam == 0 ? L"Signal levels OK" : L"Signal levels high") : L"");
+    m_statusBar.SetTipText(PaneLevel,
+                           known ? SonvaraLoadString(wParam == 0 ? sonvara_text::LevelsOk : sonvara_text::LevelsHigh)
+                                 : CString());
     m_statusBar.SetPaneWidth(PaneLevel, 0);
     return 0;
 }

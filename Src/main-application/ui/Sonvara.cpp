@@ -162,7 +162,7 @@ bool CSonvaraApp::ReadCommandLine() {
     }
     for (size_t i = 1; i < arguments.size(); ++i)
         if (arguments[i].CompareNoCase(L"-attachdebug") == 0)
-            AfxMessageBox(L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!", MB_OK);
+            AfxMessageBox(SonvaraLoadString(sonvara_text::AttachDebugger), MB_OK);
     if (arguments.empty()) {
         AfxMessageBox(SonvaraLoadString(205), MB_OK | MB_ICONINFORMATION);
         return SelectBaseFile();

@@ -24,6 +24,8 @@ namespace {
 constexpr UINT kIdContextHelp = 0xE145;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr unsigned int kNotAvailableText = 35;
+// Of the window library's own table.
+constexpr unsigned int kModuleInfoCaption = 1604;
 // The focus state of a tree item (TVIS_FOCUSED).
 constexpr UINT kItemFocused = 0x0001;
 
@@ -448,7 +450,7 @@ void CModuleTreeView::DeleteModuleItem(CModule* module) {
 
 void CModuleTreeView::ShowModuleInfo(CModule* module) {
     if (module)
-        MessageBox(module->InfoText(), L"Modul Info:", MB_ICONINFORMATION);
+        MessageBox(module->InfoText(), platform::LoadLibraryString(kModuleInfoCaption), MB_ICONINFORMATION);
 }
 
 void CModuleTreeView::OnLButtonDblClk(UINT flags, CPoint point) {

@@ -5,6 +5,8 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/PlatformUiTextIds.h"
+#include "platform/core/LibraryStrings.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -16,14 +18,6 @@
 
 namespace {
 
-// Texts of the class library's validation prompts.
-constexpr const wchar_t* kEnterInteger = L"Please enter an integer.";
-constexpr const wchar_t* kEnterPositiveInteger = L"Please enter a positive integer.";
-constexpr const wchar_t* kEnterNumber = L"Please enter a number.";
-constexpr const wchar_t* kIntegerRange = L"Please enter an integer between %1 and %2.";
-constexpr const wchar_t* kNumberRange = L"Please enter a number between %1 and %2.";
-constexpr const wchar_t* kMaxChars = L"Please enter no more than %1 characters.";
-
 CString WindowText(HWND hwnd) {
     CString text;
     const int length = static_cast<int>(::SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
@@ -32,11 +26,9 @@ CString WindowText(HWND hwnd) {
     return CString(buffer.c_str());
 }
 
-void Prompt(const wchar_t* format, const CString& first = CString(), const CString& second = CString()) {
-    CString text;
-    LPCTSTR args[] = {first.GetString(), second.GetString()};
-    AfxFormatStrings(text, format, args, 2);
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+// A validation prompt of the window layer's table, "%1" and "%2" filled in.
+void Prompt(UINT textId, const CString& first = CString(), const CString& second = CString()) {
+    AfxMessageBox(platform::FormatLibraryString(textId, {first.GetString(), second.GetString()}), MB_ICONEXCLAMATION);
 }
 
 bool OnlySpaceFrom(const wchar_t* p) {
@@ -80,7 +72,7 @@ void ExchangeSigned(CDataExchange* pDX, int nIDC, T& value) {
     if (pDX->m_bSaveAndValidate) {
         long long parsed = 0;
         if (!ParseSigned(WindowText(control), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), &parsed)) {
-            Prompt(kEnterInteger);
+            Prompt(platform_ui_text::EnterInteger);
             pDX->Fail();
         }
         value = static_cast<T>(parsed);
@@ -97,7 +89,7 @@ void ExchangeUnsigned(CDataExchange* pDX, int nIDC, T& value) {
     if (pDX->m_bSaveAndValidate) {
         unsigned long long parsed = 0;
         if (!ParseUnsigned(WindowText(control), std::numeric_limits<T>::max(), &parsed)) {
-            Prompt(kEnterPositiveInteger);
+            Prompt(platform_ui_text::EnterPositiveInteger);
             pDX->Fail();
         }
         value = static_cast<T>(parsed);
@@ -121,7 +113,7 @@ void ExchangeFloating(CDataExchange* pDX, int nIDC, T& value, int digits) {
         const double parsed = std::wcstod(p, &end);
         if (end == p || !OnlySpaceFrom(end) || errno == ERANGE ||
             (sizeof(T) == sizeof(float) && (parsed > FLT_MAX || parsed < -FLT_MAX))) {
-            Prompt(kEnterNumber);
+            Prompt(platform_ui_text::EnterNumber);
             pDX->Fail();
         }
         value = static_cast<T>(parsed);
@@ -133,7 +125,7 @@ void ExchangeFloating(CDataExchange* pDX, int nIDC, T& value, int digits) {
 }
 
 template <class T>
-void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal, bool integral, const wchar_t* format) {
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal, bool integral, UINT format) {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
         return;
     CString low;
@@ -361,28 +353,28 @@ void DDX_Scroll(CDataExchange* pDX, int nIDC, int& value) {
 // ---- DDV ----
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, true, kIntegerRange);
+    CheckRange(pDX, value, minVal, maxVal, true, platform_ui_text::IntegerRange);
 }
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, true, kIntegerRange);
+    CheckRange(pDX, value, minVal, maxVal, true, platform_ui_text::IntegerRange);
 }
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, true, kIntegerRange);
+    CheckRange(pDX, value, minVal, maxVal, true, platform_ui_text::IntegerRange);
 }
 void DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, true, kIntegerRange);
+    CheckRange(pDX, value, minVal, maxVal, true, platform_ui_text::IntegerRange);
 }
 void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, true, kIntegerRange);
+    CheckRange(pDX, value, minVal, maxVal, true, platform_ui_text::IntegerRange);
 }
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, false, kNumberRange);
+    CheckRange(pDX, value, minVal, maxVal, false, platform_ui_text::NumberRange);
 }
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, false, kNumberRange);
+    CheckRange(pDX, value, minVal, maxVal, false, platform_ui_text::NumberRange);
 }
 void DDV_MinMaxSlider(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal) {
-    CheckRange(pDX, value, minVal, maxVal, true, kIntegerRange);
+    CheckRange(pDX, value, minVal, maxVal, true, platform_ui_text::IntegerRange);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
@@ -390,7 +382,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
         if (value.GetLength() > nChars) {
             CString limit;
             limit.Format(L"%d", nChars);
-            Prompt(kMaxChars, limit);
+            Prompt(platform_ui_text::MaxChars, limit);
             pDX->Fail();
         }
         return;

@@ -1,8 +1,10 @@
 // Documents, document templates and the application's list of them.
 
 #include "platform/ui/Document.h"
+#include "platform/ui/PlatformUiTextIds.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
@@ -150,7 +152,9 @@ BOOL CDocument::DoFileSave() {
 BOOL CDocument::SaveModified() {
     if (!IsModified())
         return TRUE;
-    CString prompt = L"Save changes to " + (m_strTitle.IsEmpty() ? CString(L"Untitled") : m_strTitle) + L"?";
+    CString const title =
+        m_strTitle.IsEmpty() ? platform::LoadLibraryString(platform_ui_text::UntitledTitle) : m_strTitle;
+    CString prompt = platform::FormatLibraryString(platform_ui_text::SaveChangesPrompt, {title.GetString()});
     switch (AfxMessageBox(prompt, MB_YESNOCANCEL)) {
     case IDCANCEL: return FALSE;
     case IDYES: return DoFileSave();
@@ -315,7 +319,7 @@ void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
 void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
     CString title;
     if (!GetDocString(title, docName))
-        title = L"Untitled";
+        title = platform::LoadLibraryString(platform_ui_text::UntitledTitle);
     pDocument->SetTitle(title);
 }
 
@@ -408,7 +412,7 @@ void CMultiDocTemplate::RemoveDocument(CDocument* pDoc) {
 void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument) {
     CString title;
     if (!GetDocString(title, docName))
-        title = L"Untitled";
+        title = platform::LoadLibraryString(platform_ui_text::UntitledTitle);
     CString numbered;
     numbered.Format(L"%s%u", title.GetString(), m_nUntitledCount + 1);
     pDocument->SetTitle(numbered);

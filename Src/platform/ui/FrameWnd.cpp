@@ -6,7 +6,9 @@
 #include "platform/ui/internal/PaneSplitters.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PlatformUiTextIds.h"
 #include "platform/ui/ToolBarsCustomizeDialog.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Thread.h"
 
 #include <algorithm>
@@ -597,7 +599,7 @@ void CFrameWnd::SetMessageText(UINT nID) {
     if (nID == 0)
         nID = AFX_IDS_IDLEMESSAGE;
     if (!platform::LoadStringResource(nID, text) && nID == AFX_IDS_IDLEMESSAGE)
-        text = L"Ready";
+        text = platform::LoadLibraryString(platform_ui_text::ReadyMessage);
     const int newline = text.Find(L'\n');
     SetMessageText(newline >= 0 ? text.Left(newline) : text);
 }

@@ -5,9 +5,11 @@
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/internal/MenuImageTable.h"
 #include "platform/ui/MenuImages.h"
+#include "platform/ui/PlatformUiTextIds.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Errors.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 
 #ifndef ERROR_INVALID_MENU_HANDLE
@@ -765,13 +767,15 @@ HMENU GetSystemMenu(HWND hWnd, BOOL bRevert) {
     if (found != SystemMenus().end() && Find(found->second))
         return found->second;
     HMENU menu = NewMenu(true);
-    AppendMenuW(menu, MF_STRING, SC_RESTORE, L"&Restore");
-    AppendMenuW(menu, MF_STRING, SC_MOVE, L"&Move");
-    AppendMenuW(menu, MF_STRING, SC_SIZE, L"&Size");
-    AppendMenuW(menu, MF_STRING, SC_MINIMIZE, L"Mi&nimize");
-    AppendMenuW(menu, MF_STRING, SC_MAXIMIZE, L"Ma&ximize");
+    AppendMenuW(menu, MF_STRING, SC_RESTORE, platform::LoadLibraryString(platform_ui_text::RestoreCommand).GetString());
+    AppendMenuW(menu, MF_STRING, SC_MOVE, platform::LoadLibraryString(platform_ui_text::MoveCommand).GetString());
+    AppendMenuW(menu, MF_STRING, SC_SIZE, platform::LoadLibraryString(platform_ui_text::SizeCommand).GetString());
+    AppendMenuW(menu, MF_STRING, SC_MINIMIZE,
+                platform::LoadLibraryString(platform_ui_text::MinimizeCommand).GetString());
+    AppendMenuW(menu, MF_STRING, SC_MAXIMIZE,
+                platform::LoadLibraryString(platform_ui_text::MaximizeCommand).GetString());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, SC_CLOSE, L"&Close");
+    AppendMenuW(menu, MF_STRING, SC_CLOSE, platform::LoadLibraryString(platform_ui_text::CloseCommand).GetString());
     SystemMenus()[hWnd] = menu;
     return menu;
 }

@@ -1,11 +1,13 @@
 // Property sheets: a dialog window holding a tab control, the pages and the sheet's buttons.
 
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/PlatformUiTextIds.h"
 
 #include "platform/ui/internal/ModalLoop.h"
 #include "platform/ui/internal/Peer.h"
 
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Thread.h"
 
 #include <algorithm>
@@ -103,7 +105,7 @@ void CPropertyPage::CancelToClose() {
     if (!m_pSheet || !m_pSheet->m_hWnd)
         return;
     if (CWnd* cancel = m_pSheet->GetDlgItem(IDCANCEL))
-        cancel->SetWindowText(L"Close");
+        cancel->SetWindowText(platform::LoadLibraryString(platform_ui_text::CloseButton));
     if (CWnd* ok = m_pSheet->GetDlgItem(IDOK))
         ok->EnableWindow(FALSE);
 }
@@ -279,7 +281,7 @@ void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT nStyle) {
     if (m_hWnd) {
         CString caption = m_strCaption;
         if (nStyle & PSH_PROPTITLE)
-            caption.Format(L"Properties for %s", m_strCaption.GetString());
+            caption = platform::FormatLibraryString(platform_ui_text::PropertiesForCaption, {m_strCaption.GetString()});
         SetWindowText(caption);
     }
 }
@@ -303,7 +305,8 @@ void CPropertySheet::SetFinishText(LPCTSTR lpszText) {
     m_finishText = lpszText ? lpszText : L"";
     m_finishAlways = !m_finishText.IsEmpty();
     if (CWnd* finish = m_hWnd ? GetDlgItem(ID_WIZFINISH) : nullptr)
-        finish->SetWindowText(m_finishAlways ? m_finishText.GetString() : L"Finish");
+        finish->SetWindowText(m_finishAlways ? m_finishText
+                                             : platform::LoadLibraryString(platform_ui_text::FinishButton));
     UpdateWizardButtons();
 }
 
@@ -401,7 +404,7 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
     }
     CString caption = m_strCaption;
     if (m_psh.dwFlags & PSH_PROPTITLE)
-        caption.Format(L"Properties for %s", m_strCaption.GetString());
+        caption = platform::FormatLibraryString(platform_ui_text::PropertiesForCaption, {m_strCaption.GetString()});
     if (!CreateEx(exStyle, WC_DIALOG, caption, style & ~WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, parent,
                   nullptr))
         return FALSE;
@@ -433,13 +436,17 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
 
     // Buttons right-aligned under the tab control: OK, Cancel, Apply, Help; a wizard's Back,
     // Next (Finish in its place), Cancel, Help.
-    std::vector<std::pair<UINT, const wchar_t*>> buttons{{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+    using platform::LoadLibraryString;
+    std::vector<std::pair<UINT, CString>> buttons{{IDOK, LoadLibraryString(platform_ui_text::OkButton)},
+                                                  {IDCANCEL, LoadLibraryString(platform_ui_text::CancelButton)}};
     if (wizard)
-        buttons = {{ID_WIZBACK, L"< &Back"}, {ID_WIZNEXT, L"&Next >"}, {IDCANCEL, L"Cancel"}};
+        buttons = {{ID_WIZBACK, LoadLibraryString(platform_ui_text::BackButton)},
+                   {ID_WIZNEXT, LoadLibraryString(platform_ui_text::NextButton)},
+                   {IDCANCEL, LoadLibraryString(platform_ui_text::CancelButton)}};
     else if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
-        buttons.emplace_back(ID_APPLY_NOW, L"&Apply");
+        buttons.emplace_back(ID_APPLY_NOW, LoadLibraryString(platform_ui_text::ApplyButton));
     if (m_psh.dwFlags & PSH_HASHELP)
-        buttons.emplace_back(IDHELP, L"Help");
+        buttons.emplace_back(IDHELP, LoadLibraryString(platform_ui_text::SheetHelpButton));
     const int clientWidth = std::max<int>(tabRect.right + kMargin,
                                           static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) + kMargin);
     const int top = tabRect.bottom + kMargin;
@@ -459,7 +466,10 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
         makeButton(id, text, x, WS_VISIBLE | (id == ID_APPLY_NOW ? WS_DISABLED : 0));
         // Finish shares Next's place and shows instead of it.
         if (id == ID_WIZNEXT)
-            makeButton(ID_WIZFINISH, m_finishText.IsEmpty() ? L"Finish" : m_finishText.GetString(), x, 0);
+            makeButton(ID_WIZFINISH,
+                       m_finishText.IsEmpty() ? LoadLibraryString(platform_ui_text::FinishButton).GetString()
+                                              : m_finishText.GetString(),
+                       x, 0);
         x += kButtonWidth + kButtonGap;
     }
     // The window's outer size follows the client size the layout needs.

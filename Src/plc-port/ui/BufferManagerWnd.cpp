@@ -64,7 +64,7 @@ const platform::ui::DialogTemplateRegistration g_bufferManagerTemplate(CBufferMa
 
 DialogTemplate MakeParIoBitsTemplate() {
     DialogTemplate bits{
-        WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 51, 87, L"SPS I/O", L"Microsoft Sans Serif", 8, {}};
+        WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 51, 87, MAKEINTRESOURCEW(46111), L"Microsoft Sans Serif", 8, {}};
     static wchar_t const* const kBitTexts[] = {L"Bit 0", L"Bit 1", L"Bit 2", L"Bit 3",
                                                L"Bit 4", L"Bit 5", L"Bit 6", L"Bit 7"};
     for (int bit = 7; bit >= 0; --bit)

@@ -8,6 +8,7 @@
 #include "dialog-toolkit/ui/SprachauswahlDlg.h"
 #include "module-framework/CommandDispatcher.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -18,6 +19,9 @@
 #include <utility>
 
 namespace {
+
+// "<path>:\npath longer than 260 characters." of the window library's table.
+constexpr UINT kPathTooLongText = 48070;
 
 std::atomic<HWND> g_mainWindow{nullptr};
 
@@ -251,7 +255,7 @@ LRESULT CMainFrame::OnDropFilesMessage(WPARAM wParam, LPARAM) {
         if (length <= kLongestDroppedPath)
             paths.emplace_back(path.c_str());
         else
-            ::AfxMessageBox(CString(path.c_str()) + L":\npath longer than 260 characters.", MB_OK | MB_ICONERROR);
+            ::AfxMessageBox(platform::FormatLibraryString(kPathTooLongText, {path.c_str()}), MB_OK | MB_ICONERROR);
     }
     DragFinish(drop);
     m_engine.DateienAbgelegt(paths);

@@ -250,7 +250,7 @@ bool COglViewPage::ControlsToMembers() {
 
 BOOL COglViewPage::OnApply() {
     if (GetSafeHwnd() != nullptr && !ControlsToMembers()) {
-        AfxMessageBox(L"Bitte eine Zahl eingeben.", MB_ICONEXCLAMATION);
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::EnterNumber), MB_ICONEXCLAMATION);
         return FALSE;
     }
     m_owner.ViewPage().ApplyToModule();

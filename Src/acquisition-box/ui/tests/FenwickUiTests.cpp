@@ -14,6 +14,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
+#include "platform/core/Resources.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,18 @@ TEST_F(SettingsSheet, PagesInTheirOrder) {
         std::string const name = "vyr-settings-" + std::to_string(page + 1) + ".png";
         EXPECT_GT(facettatest::RenderPicture(sheet, name.c_str()), 0u) << page;
     }
+}
+
+// The tab texts exist in English only: a German user reads them in English too.
+TEST_F(SettingsSheet, TheTabTextsReadInEnglishInEitherLanguage) {
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    CVyrPropertySheet& sheet = Open(0);
+    std::vector<CString> const titles = {L"A/D Channel Settings", L"SPDIF Channel Settings", L"RPM Properties",
+                                         L"Base Clock Settings",  L"Special Commands",       L"Firmware Versions"};
+    EXPECT_EQ(sheet.GetPageCount(), 6);
+    for (int page = 0; page < 6 && page < sheet.GetPageCount(); ++page)
+        EXPECT_EQ(sheet.GetPage(page)->TabText(), titles[static_cast<size_t>(page)]) << page;
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(SettingsSheet, SpecialCommandsReadARegisterByHand) {

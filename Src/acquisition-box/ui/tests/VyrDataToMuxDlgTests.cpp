@@ -130,7 +130,7 @@ TEST_F(DemuxDialog, TheWindowSpeaksGermanAndEnglish) {
     struct Case {
         LANGID language;
         std::vector<std::wstring> controls;  // heading, label, Cancel, Apply, OK
-        std::vector<std::wstring> heads;     // Type, Signal, Input, Request, Output
+        std::vector<std::wstring> heads;     // Index, Type, Signal, Input, Request, Output
         std::vector<std::wstring> rows;
         wchar_t const* tip;
         wchar_t const* inactive;
@@ -138,13 +138,13 @@ TEST_F(DemuxDialog, TheWindowSpeaksGermanAndEnglish) {
     Case const cases[] = {
         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
          {L"Umwandlung der VYR-Rohdaten.", L"Aktive Kan\u00e4le:", L"Abbrechen", L"\u00dcbernehmen", L"OK"},
-         {L"Typ", L"Signal", L"Eingang", L"Anforderung", L"Ausgang"},
+         {L"Index", L"Typ", L"Signal", L"Eingang", L"Anforderung", L"Ausgang"},
          {L"Abtastwerte", L"Frames", L"Latenz"},
          L"Die Latenz ist die Dauer eines Ausgabeblocks in Millisekunden.",
          L"(inaktiv)"},
         {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
          {L"Conversion of VYR raw data.", L"Active channels:", L"Cancel", L"Apply", L"OK"},
-         {L"Type", L"Signal", L"Input", L"Request", L"Output"},
+         {L"Index", L"Type", L"Signal", L"Input", L"Request", L"Output"},
          {L"Samples", L"Frames", L"Latency"},
          L"Latency is a output block's duration in milliseconds.",
          L"(inactive)"},
@@ -167,9 +167,10 @@ TEST_F(DemuxDialog, TheWindowSpeaksGermanAndEnglish) {
             column.cchTextMax = 64;
             return list.GetColumn(index, &column) ? std::wstring(text) : std::wstring(L"?");
         };
-        EXPECT_EQ((std::vector<std::wstring>{
-                      head(dialog.Channels(), 1), head(dialog.Channels(), 2), head(dialog.Blocks(), Dlg::ColumnInput),
-                      head(dialog.Blocks(), Dlg::ColumnRequest), head(dialog.Blocks(), Dlg::ColumnOutput)}),
+        EXPECT_EQ((std::vector<std::wstring>{head(dialog.Channels(), 0), head(dialog.Channels(), 1),
+                                             head(dialog.Channels(), 2), head(dialog.Blocks(), Dlg::ColumnInput),
+                                             head(dialog.Blocks(), Dlg::ColumnRequest),
+                                             head(dialog.Blocks(), Dlg::ColumnOutput)}),
                   c.heads);
         EXPECT_EQ(ColumnTexts(dialog.Blocks(), 0), c.rows);
         EXPECT_EQ(Wide(dialog.Blocks().GetItemToolTipText(2, 0)), c.tip);

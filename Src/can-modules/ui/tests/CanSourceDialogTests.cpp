@@ -14,6 +14,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/UiTesting.h"
 
@@ -61,6 +62,33 @@ TEST_F(CanSourceDialog, EveryCellKindShowsTheSources) {
     EXPECT_EQ(list.GetItemText(2, CCanSourceDlg::ColumnChannel), L"-1");
     EXPECT_EQ(list.GetItemData(2), -1);
     EXPECT_GT(facettatest::RenderPicture(dlg, "korvid-can-sources.png"), 2000u);
+}
+
+// The library speaks English only: the link and a new row's name read so in either language.
+TEST_F(CanSourceDialog, TheCellTextsReadInEnglishInEitherLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* settings;
+        wchar_t const* unnamed;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Settings", L"<unnamed>"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), L"Settings", L"<unnamed>"},
+    };
+    ModuleRig rig({L"Engine 1 1 0 -2"});
+    rig.Lay(64, 1.0f / 51200);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        CCanSourceDlg& dlg = OpenDialog(rig);
+        CXListCtrl& list = dlg.List();
+        ASSERT_EQ(list.GetItemCount(), 1);
+        EXPECT_EQ(list.GetItemText(0, CCanSourceDlg::ColumnSettings), c.settings);
+        dlg.add_row();
+        EXPECT_EQ(list.GetItemText(1, CCanSourceDlg::ColumnName), c.unnamed);
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(CanSourceDialog, FdIsUndoneOnARowThatIsNoStandardSource) {

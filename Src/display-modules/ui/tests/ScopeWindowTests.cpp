@@ -9,7 +9,9 @@
 
 #include "display-modules/scope/LimitScopeModule.h"
 #include "display-modules/ui/ScopeModuleDialog.h"
+#include "display-modules/ui/PanoretUiLibrary.h"
 #include "display-modules/ui/ScopeWindow.h"
+#include "display-modules/ui/TrackScopeDialog.h"
 
 #include "FacettaTestSupport.h"
 
@@ -26,6 +28,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
@@ -359,6 +362,58 @@ TEST_F(SourcesDialog, PaneSpinStaysWithinOneToTwelveAndTheColourComboDrawsTheCho
     Activate(0);
     EXPECT_FALSE(Enabled(CScopeModuleDialog::IdColour));
     EXPECT_EQ(PaneShown(), 0);
+}
+
+// The colour entries' placeholder text exists in German only: either language shows it.
+TEST_F(SourcesDialog, TheColourEntriesReadInGermanInEitherLanguage) {
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        Show(*scope);
+        CComboBox& colours = dialog->Colours();
+        ASSERT_EQ(colours.GetCount(), 29);
+        for (int i : {0, 28}) {
+            CString text;
+            colours.GetLBText(i, text);
+            EXPECT_EQ(text, CString(L"Eintrag")) << i;
+        }
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
+}
+
+// The sources and averages menus exist in English only: either language shows them.
+TEST(ScopeMenus, TheSourcesAndAveragesMenusReadInEnglishInEitherLanguage) {
+    struct Case {
+        UINT menuId;
+        UINT command;
+        wchar_t const* text;
+    } const cases[] = {
+        {CScopeModuleDialog::kSourcesMenuId, panoret::ScopeSources::kMeasuredCommand, L"Measured curves"},
+        {CScopeModuleDialog::kSourcesMenuId, panoret::ScopeSources::kLimitsCommand, L"Limits"},
+        {CScopeModuleDialog::kSourcesMenuId, panoret::ScopeSources::kMeanCommand, L"Limit learn mean"},
+        {CTrackScopeDialog::kAveragesMenuId, CTrackScopeDialog::kMeanStoreCommand, L"Limit learn mean"},
+    };
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.text);
+            CMenu menu;
+            HINSTANCE const previous = AfxGetResourceHandle();
+            AfxSetResourceHandle(PanoretUiDLL.hResource);
+            BOOL const loaded = menu.LoadMenu(c.menuId);
+            AfxSetResourceHandle(previous);
+            ASSERT_TRUE(loaded);
+            CString text;
+            menu.GetSubMenu(0)->GetMenuString(c.command, text, MF_BYCOMMAND);
+            EXPECT_EQ(text, CString(c.text)) << language;
+            menu.DestroyMenu();
+        }
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(SourcesDialog, ResetEmptiesTheListAndTheTimerRefillsItWithTheCurvesThatArrived) {

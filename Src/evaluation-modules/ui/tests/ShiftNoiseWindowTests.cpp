@@ -6,9 +6,12 @@
 
 #include "ShiftTestSupport.h"
 
+#include "evaluation-modules/ui/AutoModeWindows.h"
+#include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/NoiseDetectorWindows.h"
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
+#include "evaluation-modules/ui/ShiftForceWindows.h"
 #include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
 #include "FacettaTestSupport.h"
@@ -291,6 +294,34 @@ TEST(ShiftNoiseTemplates, CaptionsFollowTheLanguage) {
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(platform::ui::DialogTemplateText(*found, found->caption), CString(c.caption));
         EXPECT_EQ(platform::ui::DialogTemplateText(*found, found->items.back().text), CString(c.lastButton));
+    }
+    platform::SetResourceLanguage(0);
+}
+
+// The other templates' captions exist in English only: either language shows them.
+TEST(OstrelTemplates, CaptionsReadInEnglishInEitherLanguage) {
+    struct Case {
+        UINT templateId;
+        wchar_t const* caption;
+    } const cases[] = {{CAutoModeSettingsDlgWindow::kTemplateId, L"AutoMode-Settings"},
+                       {CAutoModeActivatorDlgWindow::kTemplateId, L"Auto-Mode-Activator"},
+                       {CCompositeActionTestModuleDlgWindow::kTemplateId, L"Composite Action Test"},
+                       {CCompositeActionTestScopeDlgWindow::kTemplateId, L"Cat Scope Settings"},
+                       {CEzakeweDialogWindow::kTemplateId, L"Scalar measuring values"},
+                       {CEzakeweSourcesDialogWindow::kTemplateId, L"View items"},
+                       {CAqdefModuleDlgWindow::kTemplateId, L"AQDEF"},
+                       {CSchaltkraftAuswerterSettingsDlgWindow::kTemplateId, L"Shift Force Evaluation Settings"},
+                       {CSchaltkraftErfasserDlgWindow::kTemplateId, L"Shift force measurement"}};
+    CSwitchResourceDefault resources(OstrelUiDLL.hModule);
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.caption);
+            DialogTemplate const* found = platform::ui::FindDialogTemplate(c.templateId);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(platform::ui::DialogTemplateText(*found, found->caption), CString(c.caption)) << language;
+        }
     }
     platform::SetResourceLanguage(0);
 }

@@ -16,6 +16,7 @@
 
 #include "dialog-toolkit/ui/Farbtabellen.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
@@ -218,6 +219,38 @@ TEST_F(SequencerDlgTest, WidthFieldFollowsTheAverageModeAndClearNowTheInsertedOb
     page.AverageMode().SetWindowText(L"Sometimes");
     Apply();
     EXPECT_EQ(m_sequencer->m_historyAverageMode, -1) << "a text that is no entry";
+}
+
+// The average modes and the not-evaluated treatments exist in English only: either language
+// shows them.
+TEST_F(SequencerDlgTest, TheChoicesReadInEnglishInEitherLanguage) {
+    std::vector<std::wstring> const modes = {L"None", L"Mean", L"Moving average", L"Drop partials", L"Max"};
+    std::vector<std::wstring> const treatments = {L"not evaluated", L"OK", L"not OK"};
+    auto entries = [](CWnd* combo) {
+        std::vector<std::wstring> found;
+        int const count = combo != nullptr ? static_cast<int>(combo->SendMessage(CB_GETCOUNT)) : 0;
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[64] = {};
+            combo->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            found.emplace_back(text);
+        }
+        return found;
+    };
+    Build();
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        Sheet().LoadPages();
+        CQEvSequencerDlg& sheet = Open();
+        for (int page = 0; page < sheet.GetPageCount(); ++page)
+            sheet.SetActivePage(page);
+        EXPECT_EQ(entries(&sheet.History().AverageMode()), modes);
+        EXPECT_EQ(entries(sheet.Evaluation().GetDlgItem(CEvalPP::IdNotEvalTreatment)), treatments);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(SequencerDlgTest, MovingAverageRowsAddRenameAndDeleteMachines) {

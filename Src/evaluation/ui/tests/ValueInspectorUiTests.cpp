@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -335,6 +336,39 @@ TEST_F(InspectorUiTest, TheDialogSpeaksEnglishAndGerman) {
         EXPECT_EQ(facettatest::ControlText(dialog, I::IdSearch), CString(c.search));
         EXPECT_EQ(facettatest::ControlText(dialog, I::IdResultGroup), CString(c.result));
         EXPECT_EQ(facettatest::ControlText(dialog, I::IdShowCurves), CString(c.curves));
+        dialog.CloseWindow();
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
+}
+
+// The scope balloon's title exists in English only: either language shows it.
+TEST_F(InspectorUiTest, TheBalloonsTitleReadsInEnglishInEitherLanguage) {
+    I& dialog = Make();
+    // The texts of every window below the main frame.
+    std::function<void(CWnd*, std::set<std::wstring>&)> collect = [&collect](CWnd* window,
+                                                                             std::set<std::wstring>& found) {
+        for (CWnd* child = window->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+            CString text;
+            child->GetWindowText(text);
+            found.insert(text.GetString());
+            collect(child, found);
+        }
+    };
+    auto titles = [&] {
+        std::set<std::wstring> found;
+        collect(m_main, found);
+        return found;
+    };
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        dialog.OpenDialog();
+        platform::ui::PumpPending();
+        Hallo(CClavis(1, 2001, 1, 1, 152, 7));
+        ASSERT_TRUE(dialog.Balloon().OnScreen());
+        EXPECT_EQ(titles().count(L"Inspector's Scope"), 1u);
+        dialog.Balloon().Close();
         dialog.CloseWindow();
         platform::ui::PumpPending();
     }

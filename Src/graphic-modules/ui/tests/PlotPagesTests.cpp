@@ -9,6 +9,7 @@
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 #include "graphic-modules/ui/SigCurvePlotPage.h"
+#include "graphic-modules/ui/TextBoxPage.h"
 
 #include "PageRendering.h"
 
@@ -27,6 +28,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -58,6 +61,54 @@ protected:
     std::unique_ptr<CLayoutViewContainer> page;
     orbelle::OrbelleUiWindows* windows = nullptr;
 };
+
+// The plot types of the curves page and the alignments of the text page follow the language.
+TEST_F(PlotPages, ThePlotTypesAndTheTextAlignmentsFollowTheLanguage) {
+    struct Case {
+        bool german;
+        std::vector<std::wstring> plotTypes;
+        std::vector<std::wstring> alignments;
+    } const cases[] = {
+        {true,
+         {L"Kurvenplot", L"Punkte", L"Kurve + Punkte", L"Histogramm"},
+         {L"linksb\u00fcndig", L"zentriert", L"rechtsb\u00fcndig"}},
+        {false,
+         {L"Curve plot", L"Points", L"Curve + points", L"Histogram"},
+         {L"flush left", L"center", L"flush right"}},
+    };
+    // The entries of the combo box of the first page of type Page in the module's sheet.
+    auto entries = [this](CGraphMod& module, auto* kind, int comboId) {
+        using Page = std::remove_pointer_t<decltype(kind)>;
+        std::vector<std::wstring> found;
+        CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, module);
+        if (sheet == nullptr)
+            return found;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (dynamic_cast<Page*>(sheet->GetPage(i)) != nullptr) {
+                sheet->SetActivePage(i);
+                auto* combo = static_cast<CComboBox*>(sheet->GetPage(i)->GetDlgItem(comboId));
+                for (int item = 0; combo != nullptr && item < combo->GetCount(); ++item) {
+                    CString text;
+                    combo->GetLBText(item, text);
+                    found.emplace_back(text.GetString());
+                }
+                break;
+            }
+        return found;
+    };
+    int number = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.german);
+        orbelleuitest::TextLanguage const language(c.german);
+        std::wstring const name = std::to_wstring(++number);
+        CGraphMod* plot = page->CreateSubModule(L"CGSigCurvePlot", (L"P" + name).c_str(), L"P", 12);
+        CGraphMod* text = page->CreateSubModule(L"CGTextBox", (L"T" + name).c_str(), L"T", 12);
+        ASSERT_NE(plot, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(entries(*plot, static_cast<CGSigCurvePlotPP*>(nullptr), CGSigCurvePlotPP::IdPlotType), c.plotTypes);
+        EXPECT_EQ(entries(*text, static_cast<CGTextBoxPP*>(nullptr), CGTextBoxPP::IdAlignment), c.alignments);
+    }
+}
 
 TEST_F(PlotPages, TheCurvesPageEnablesThePointControlsOnlyForPointTypes) {
     auto* plot = dynamic_cast<CGSigCurvePlot*>(page->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12));

@@ -16,6 +16,7 @@
 #include "module-framework/ModuleMaker.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -300,6 +301,8 @@ TEST_F(FreeTree, DoubleClickOpensTheDialogAndWithShiftTheInformationBox) {
 TEST_F(FreeTree, TheContextMenuWithAndWithoutTheModulesOwnEntries) {
     ASSERT_EQ(tree.Create(sea, L"Bench.Modules"), 5);
     TreeTestModule* filter = Module(L"Filter");
+    // The German menu; both languages below.
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     for (int own : {0, 2}) {
         filter->ownEntries = own;
         CMenu menu;
@@ -317,6 +320,7 @@ TEST_F(FreeTree, TheContextMenuWithAndWithoutTheModulesOwnEntries) {
         EXPECT_EQ(text, L"Modul-Info");
         menu.DestroyMenu();
     }
+    platform::SetResourceLanguage(0);
 
     tree.OpenView(1);
     platform::ui::PumpPending();
@@ -338,6 +342,43 @@ TEST_F(FreeTree, TheContextMenuWithAndWithoutTheModulesOwnEntries) {
     EXPECT_EQ(filter->userIfCommands, std::vector<int>{-1});
     EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Modul Info:|A test module", L"Modul Info:|A test module"}))
         << "10000 and 10100 show the box";
+}
+
+// The first information entry speaks the display language; the appended one and the box's
+// caption exist in German only.
+TEST_F(FreeTree, TheMenuAndTheInformationBoxInGermanAndEnglish) {
+    struct Case {
+        LANGID language;
+        std::vector<std::wstring> entries;
+        wchar_t const* box;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), {L"Modul-Info", L"Modul-Info"}, L"Modul Info:|A test module"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), {L"Module Info", L"Modul-Info"}, L"Modul Info:|A test module"},
+    };
+    ASSERT_EQ(tree.Create(sea, L"Bench.Modules"), 5);
+    tree.OpenView(1);
+    platform::ui::PumpPending();
+    TreeTestModule* filter = Module(L"Filter");
+    filter->ownEntries = 2;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        CMenu menu;
+        CMenu* popup = CFreeModuleTreeView::BuildModuleMenu(menu, *filter);
+        ASSERT_NE(popup, nullptr);
+        std::vector<std::wstring> entries;
+        for (UINT id : {10000U, 10100U}) {
+            CString text;
+            popup->GetMenuString(id, text, MF_BYCOMMAND);
+            entries.emplace_back(text.GetString());
+        }
+        EXPECT_EQ(entries, c.entries);
+        menu.DestroyMenu();
+        boxes.clear();
+        DoubleClick(filter->TreeItem(), true);
+        EXPECT_EQ(boxes, std::vector<std::wstring>{c.box});
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(FreeTree, PictureIdsAbove80ComeFromTheSecondStrip) {

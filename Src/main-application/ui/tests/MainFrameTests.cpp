@@ -443,6 +443,35 @@ TEST_F(MainFrame, StatusIconsAndToolTips) {
     EXPECT_EQ(bar.GetPaneText(1), CString(L"Ready to go"));
 }
 
+// The recording and signal-level tips exist in English only: either language shows them.
+TEST_F(MainFrame, TheRecordingAndLevelTipsReadInEnglishInEitherLanguage) {
+    struct Case {
+        UINT message;
+        WPARAM value;
+        int pane;
+        wchar_t const* tip;
+    } const cases[] = {
+        {CMainFrame::SmRecording, 1, 7, L"Ready for wave recording"},
+        {CMainFrame::SmRecording, 2, 7, L"Recording wave file"},
+        {CMainFrame::SmRecording, 3, 7, L"Pause wave recording"},
+        {CMainFrame::SmRecording, 4, 7, L"Recording finished"},
+        {CMainFrame::SmRecording, 5, 7, L"Recording deleted"},
+        {CMainFrame::SmLevel, 0, 8, L"Signal levels OK"},
+        {CMainFrame::SmLevel, 1, 8, L"Signal levels high"},
+    };
+    CMFCStatusBar& bar = m_frame->StatusBar();
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.tip);
+            Post(c.message, c.value, nullptr);
+            EXPECT_EQ(bar.GetTipText(c.pane), CString(c.tip)) << language;
+        }
+    }
+    platform::SetResourceLanguage(0);
+}
+
 TEST_F(MainFrame, StepActionsAndFrameRequests) {
     Boxes boxes;
     Arrange(4, true, 2);

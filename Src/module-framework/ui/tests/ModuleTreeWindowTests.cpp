@@ -19,6 +19,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
@@ -483,6 +484,34 @@ TEST_F(FrameTreeTest, OpenViewMakesOneTitledFrameThatFollowsAdditionsAndRemovals
 }
 
 // ---- Command viewer ----
+
+// The information box's caption exists in German only: every language shows it.
+TEST_F(FrameTreeTest, TheInfoBoxCaptionReadsInGermanInEitherLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* caption;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Modul Info:"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Modul Info:"},
+    };
+    tree.OpenView(true);
+    ASSERT_NE(tree.View(), nullptr);
+    std::vector<CString> captions;
+    auto previous = platform::SetMessageBoxHook([&](CString const&, CString const& caption, UINT) {
+        captions.push_back(caption);
+        return IDOK;
+    });
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        captions.clear();
+        tree.View()->ShowModuleInfo(port);
+        ASSERT_EQ(captions.size(), 1u);
+        EXPECT_EQ(captions[0], CString(c.caption));
+    }
+    platform::SetResourceLanguage(0);
+    platform::SetMessageBoxHook(previous);
+}
 
 class Recorder : public CCommandDispatcherClient {
 public:

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
@@ -282,32 +283,72 @@ TEST_F(DialogTest, InvalidFieldsFailTheExchangeWithTheirPrompt) {
         UINT id;
         const wchar_t* text;
         const wchar_t* prompt;
+        const wchar_t* german;
     } cases[] = {
-        {IDC_COUNT, L"12abc", L"Please enter an integer."},
-        {IDC_COUNT, L"", L"Please enter an integer."},
-        {IDC_COUNT, L"101", L"Please enter an integer between 0 and 100."},
-        {IDC_COUNT, L"99999999999", L"Please enter an integer."},
-        {IDC_GAIN, L"2,5x", L"Please enter a number."},
-        {IDC_NAME, L"eleven char", L"Please enter no more than 10 characters."},
+        {IDC_COUNT, L"12abc", L"Please enter an integer.", L"Geben Sie eine ganze Zahl ein."},
+        {IDC_COUNT, L"", L"Please enter an integer.", L"Geben Sie eine ganze Zahl ein."},
+        {IDC_COUNT, L"101", L"Please enter an integer between 0 and 100.",
+         L"Geben Sie eine ganze Zahl zwischen 0 und 100 ein."},
+        {IDC_COUNT, L"99999999999", L"Please enter an integer.", L"Geben Sie eine ganze Zahl ein."},
+        {IDC_GAIN, L"2,5x", L"Please enter a number.", L"Geben Sie eine Zahl ein."},
+        {IDC_NAME, L"eleven char", L"Please enter no more than 10 characters.",
+         L"Geben Sie nicht mehr als 10 Zeichen ein."},
     };
     std::vector<CString> prompts;
     auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
         prompts.push_back(text);
         return platform::DefaultMessageBoxAnswer(type);
     });
-    for (const Case& c : cases) {
-        dialog.m_name = L"probe";
-        dialog.m_count = 12;
-        dialog.m_gain = 2.5;
-        dialog.UpdateData(FALSE);
-        prompts.clear();
-        dialog.SetDlgItemText(static_cast<int>(c.id), c.text);
-        EXPECT_FALSE(dialog.UpdateData(TRUE)) << CStringA(c.text).GetString();
-        ASSERT_EQ(prompts.size(), 1u) << CStringA(c.text).GetString();
-        EXPECT_EQ(prompts[0], CString(c.prompt));
-        // The exchange stopped at the failing field: later members keep their values.
-        EXPECT_EQ(dialog.m_level, 40);
+    // The prompts speak the display language.
+    for (const bool german : {false, true}) {
+        platform::SetResourceLanguage(MAKELANGID(german ? LANG_GERMAN : LANG_ENGLISH, SUBLANG_DEFAULT));
+        for (const Case& c : cases) {
+            dialog.m_name = L"probe";
+            dialog.m_count = 12;
+            dialog.m_gain = 2.5;
+            dialog.UpdateData(FALSE);
+            prompts.clear();
+            dialog.SetDlgItemText(static_cast<int>(c.id), c.text);
+            EXPECT_FALSE(dialog.UpdateData(TRUE)) << CStringA(c.text).GetString();
+            ASSERT_EQ(prompts.size(), 1u) << CStringA(c.text).GetString();
+            EXPECT_EQ(prompts[0], CString(german ? c.german : c.prompt));
+            // The exchange stopped at the failing field: later members keep their values.
+            EXPECT_EQ(dialog.m_level, 40);
+        }
     }
+    platform::SetResourceLanguage(0);
+    platform::SetMessageBoxHook(previous);
+}
+
+// A document's save question speaks the display language.
+TEST_F(DialogTest, TheSaveQuestionFollowsTheDisplayLanguage) {
+    std::vector<CString> prompts;
+    auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
+        prompts.push_back(text);
+        return (type & 0x0F) == MB_YESNOCANCEL ? IDNO : platform::DefaultMessageBoxAnswer(type);
+    });
+    struct Question {
+        LANGID language;
+        const wchar_t* title;
+        const wchar_t* question;
+    } const questions[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), L"", L"Save changes to Untitled?"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), L"Messung", L"Save changes to Messung?"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"", L"\u00c4nderungen an Unbenannt speichern?"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Messung", L"\u00c4nderungen an Messung speichern?"},
+    };
+    for (const Question& q : questions) {
+        SCOPED_TRACE(q.language);
+        platform::SetResourceLanguage(q.language);
+        CDocument document;
+        document.SetTitle(q.title);
+        document.SetModifiedFlag(TRUE);
+        prompts.clear();
+        EXPECT_TRUE(document.SaveModified()) << "answered no: closed without saving";
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_EQ(prompts[0], CString(q.question));
+    }
+    platform::SetResourceLanguage(0);
     platform::SetMessageBoxHook(previous);
 }
 

@@ -1,9 +1,11 @@
 // Property sheets in wizard mode: Back, Next and Finish ask the active page, pages are left only
 // with its consent, Finish ends a modal wizard and leaves a modeless one to its owner.
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/Waiting.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,94 @@ TEST(WizardSheet, ASheetNotInWizardModeIgnoresTheWizardsCommands) {
     EXPECT_TRUE(sheet.IsWindow());
     sheet.SendMessage(WM_CLOSE);
     platform::ui::PumpPending();
+}
+
+// A sheet's buttons and caption, a page's "close" and a window's system menu speak the display
+// language.
+TEST(SheetTexts, ButtonsCaptionAndSystemMenuFollowTheDisplayLanguage) {
+    platform::ui::StartForTests();
+    struct Case {
+        LANGID language;
+        const wchar_t *back, *next, *finish, *cancel, *ok, *apply, *help, *close, *caption;
+        std::vector<std::wstring> systemMenu;
+    } const cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+         L"< &Back",
+         L"&Next >",
+         L"Finish",
+         L"Cancel",
+         L"OK",
+         L"&Apply",
+         L"Help",
+         L"Close",
+         L"Properties for Werte",
+         {L"&Restore", L"&Move", L"&Size", L"Mi&nimize", L"Ma&ximize", L"&Close"}},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         L"< &Zur\u00fcck",
+         L"&Weiter >",
+         L"Fertig stellen",
+         L"Abbrechen",
+         L"OK",
+         L"\u00dc&bernehmen",
+         L"Hilfe",
+         L"Schlie\u00dfen",
+         L"Eigenschaften f\u00fcr Werte",
+         {L"&Wiederherstellen", L"&Verschieben", L"&Gr\u00f6\u00dfe \u00e4ndern", L"Mi&nimieren", L"Ma&ximieren",
+          L"&Schlie\u00dfen"}},
+    };
+    auto textOf = [](CPropertySheet& sheet, UINT id) {
+        CString text;
+        if (CWnd* button = sheet.GetDlgItem(id))
+            button->GetWindowText(text);
+        return std::wstring(text.GetString());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        WizardPage one(IDD_WIZ_ONE, PSWIZB_NEXT);
+        CPropertySheet wizard(L"Assistent");
+        wizard.AddPage(&one);
+        wizard.SetWizardMode();
+        ASSERT_TRUE(wizard.Create());
+        platform::ui::PumpPending();
+        EXPECT_EQ(textOf(wizard, ID_WIZBACK), c.back);
+        EXPECT_EQ(textOf(wizard, ID_WIZNEXT), c.next);
+        EXPECT_EQ(textOf(wizard, ID_WIZFINISH), c.finish);
+        EXPECT_EQ(textOf(wizard, IDCANCEL), c.cancel);
+        wizard.SetFinishText(L"Fertig");
+        wizard.SetFinishText(nullptr);
+        EXPECT_EQ(textOf(wizard, ID_WIZFINISH), c.finish) << "the finish text undone";
+        std::vector<std::wstring> systemMenu;
+        CMenu* menu = wizard.GetSystemMenu(FALSE);
+        ASSERT_NE(menu, nullptr);
+        for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+            CString text;
+            menu->GetMenuString(command, text, MF_BYCOMMAND);
+            systemMenu.emplace_back(text.GetString());
+        }
+        EXPECT_EQ(systemMenu, c.systemMenu);
+        wizard.SendMessage(WM_CLOSE);
+        platform::ui::PumpPending();
+
+        WizardPage two(IDD_WIZ_TWO, 0);
+        CPropertySheet sheet(L"Werte");
+        sheet.m_psh.dwFlags |= PSH_HASHELP | PSH_PROPTITLE;
+        sheet.AddPage(&two);
+        ASSERT_TRUE(sheet.Create());
+        platform::ui::PumpPending();
+        EXPECT_EQ(textOf(sheet, IDOK), c.ok);
+        EXPECT_EQ(textOf(sheet, IDCANCEL), c.cancel);
+        EXPECT_EQ(textOf(sheet, ID_APPLY_NOW), c.apply);
+        EXPECT_EQ(textOf(sheet, IDHELP), c.help);
+        CString caption;
+        sheet.GetWindowText(caption);
+        EXPECT_EQ(std::wstring(caption.GetString()), c.caption);
+        two.CancelToClose();
+        EXPECT_EQ(textOf(sheet, IDCANCEL), c.close);
+        sheet.SendMessage(WM_CLOSE);
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
 }
 
 }  // namespace

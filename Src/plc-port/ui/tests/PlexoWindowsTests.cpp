@@ -9,6 +9,7 @@
 #include "plc-port/serial/SerPortMfcModule.h"
 #include "plc-port/serial/SerPortModule.h"
 #include "plc-port/ui/BufferManagerWnd.h"
+#include "plc-port/ui/PlexoUiLibrary.h"
 #include "plc-port/ui/PortModuleDialogs.h"
 #include "plc-port/ui/SerPortDialogs.h"
 #include "plc-port/ui/SerPortSettingsDlg.h"
@@ -23,8 +24,10 @@
 #include "module-framework/ModuleTreeManager.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -386,6 +389,22 @@ TEST_F(PlexoWindows, IoDialogShowsRowsAndBytesAndOpensTheByteWindows) {
     EXPECT_FALSE(bits->IsOpen());
     CSeaBase::ApplicationSea()->Delete(L"Image-ParIoFile");
     std::filesystem::remove(config);
+}
+
+// The byte window's caption, shown while its byte has no name, exists in German only: either
+// language shows it.
+TEST_F(PlexoWindows, TheByteWindowsCaptionReadsInGermanInEitherLanguage) {
+    HINSTANCE const previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(PlexoUiDLL.hResource);
+    DialogTemplate const* found = platform::ui::FindDialogTemplate(CParIoBitsWnd::kTemplateId);
+    AfxSetResourceHandle(previous);
+    ASSERT_NE(found, nullptr);
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        EXPECT_EQ(platform::ui::DialogTemplateText(*found, found->caption), CString(L"SPS I/O")) << language;
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(PlexoWindows, SerialTextPortWindowsFeedAndSendAndSetTheSettings) {

@@ -12,9 +12,11 @@
 
 #include "platform/core/UiLanguage.h"
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
@@ -281,6 +283,30 @@ TEST_F(FrameTest, EmergencyExitEndsOnlyAfterOk) {
     m_frame->SendMessage(WM_COMMAND, revoraraduzo::kNotausgang);
     EXPECT_EQ(g_exitCode, 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>(2, RevoraraduzoString(revoraraduzo_text::Notausgang).GetString()));
+}
+
+// A dropped path too long to hand on is refused with a box in the display language; a short one
+// gives none.
+TEST_F(FrameTest, ATooLongDroppedPathIsRefusedInTheDisplayLanguage) {
+    Make();
+    CString const longPath = L"/" + CString(std::wstring(CMainFrame::kLongestDroppedPath, L'a').c_str());
+    struct Case {
+        LANGID language;
+        wchar_t const* refusal;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L":\nPfad l\u00e4nger als 260 Zeichen."},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L":\npath longer than 260 characters."},
+    };
+    LANGID const before = platform::GetResourceLanguage();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        m_boxes.clear();
+        platform::ui::DropFilesOn(m_frame->m_hWnd, {longPath});
+        platform::ui::PumpPending();
+        EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{std::wstring(longPath.GetString()) + c.refusal});
+    }
+    platform::SetResourceLanguage(before);
 }
 
 TEST_F(FrameTest, TextsFromFourThreadsWhileTheFrameShowsThem) {

@@ -17,6 +17,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Menu.h"
@@ -227,6 +228,28 @@ TEST_F(SonvaraApp, CommandLinesStartOrEndTheProgram) {
         TearDown();
         SetUp();
     }
+}
+
+// The debugger prompt exists in German only: every language shows it.
+TEST_F(SonvaraApp, TheDebuggerPromptReadsInGermanInEitherLanguage) {
+    const CString good = Project("good", 2);
+    struct Case {
+        LANGID language;
+        const wchar_t* prompt;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        Boxes boxes;
+        EXPECT_TRUE(Start({good, L"-attachdebug"}));
+        EXPECT_EQ(boxes.texts, std::vector<CString>{CString(c.prompt)});
+        TearDown();
+        SetUp();
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(SonvaraApp, TitleAndStartLine) {

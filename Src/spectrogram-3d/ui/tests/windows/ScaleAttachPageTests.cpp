@@ -205,7 +205,8 @@ void ExpectTexts(CPropertyPage& page, PageTexts const& expected) {
     }
 }
 
-// The pages exist in German only: an English user sees the German texts too.
+// The pages exist in German only: an English user sees the German texts too; only the view
+// page's prompt for a number exists in both languages.
 TEST_F(ScaleAttachPage, TheThreeDAndAttachPagesShowTheirGermanTextsInEitherLanguage) {
     std::vector<std::pair<int, std::wstring>> viewButtons = {{COglViewPage::IdBottomUp, L"unten-oben"},
                                                              {COglViewPage::IdLeftRight, L"links-rechts"},
@@ -270,6 +271,19 @@ TEST_F(ScaleAttachPage, TheThreeDAndAttachPagesShowTheirGermanTextsInEitherLangu
         EXPECT_FALSE(surfacePage->OnApply());
         platform::SetMessageBoxHook(previous);
         EXPECT_EQ(messages, (std::vector<CString>{L"Transparenz [%]: 0 ... 100", L"Wertebereich: 1-15."}));
+        // The view page's prompt for a number speaks the language.
+        messages.clear();
+        platform::SetMessageBoxHook([&messages](CString const& text, CString const&, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
+        viewPage = Open<COglViewPage>();
+        viewPage->SetDlgItemText(COglViewPage::IdPosition, L"links");
+        EXPECT_FALSE(viewPage->OnApply());
+        platform::SetMessageBoxHook(previous);
+        EXPECT_EQ(messages, std::vector<CString>{language == MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)
+                                                     ? L"Bitte eine Zahl eingeben."
+                                                     : L"Please enter a number."});
         sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         platform::ui::PumpPending();
     }
