@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace setwrighttest;
 
@@ -302,6 +304,47 @@ TEST_F(SetwrightDialog, GermanTextsFollowTheUserLanguage) {
     ClickDoIt();
     EXPECT_EQ(m_work + "\\Configuration.sea erzeugt.", Field(IDC_MESSAGE));
     EXPECT_EQ("Schließen", Field(IDCANCEL));
+}
+
+// The caption, the six labels and the three buttons in either language; the caption is the
+// program's name in both.
+TEST_F(SetwrightDialog, EveryTextOfTheDialogReadsInTheUserLanguage) {
+    struct Case {
+        LANGID language;
+        std::vector<std::string> labels;
+        std::vector<std::string> buttons;  // "Do it!", Done, Cancel
+    } const cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+         {"Working directory:", "Configuration base file (\"ConfInclude\"):", "Name of desired result file:",
+          "Folder for general configuration source files:",
+          "Folder for additional source files (has precedence over general sources):",
+          "Additional preprocessor commands:"},
+         {"Do it!", "Done", "Cancel"}},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         {"Arbeitsverzeichnis:", "Konfigurations-Quelldatei (\"ConfInclude\"):", "Name des gewünschten Ergebnisses:",
+          "Verzeichnis für allgemeine Quellen:",
+          "Verzeichnis für zusätzliche Quellen (mit Vorrang vor den allgemeinen Quellen):",
+          "Zusätzliche Präprozessor-Kommandos:"},
+         {"Los geht's!", "Fertig", "Abbrechen"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.buttons.front());
+        m_dialog.DestroyWindow();
+        platform::SetResourceLanguage(c.language);
+        ASSERT_TRUE(m_dialog.CreateModeless());
+        CString caption;
+        m_dialog.GetWindowText(caption);
+        EXPECT_EQ("Configuration Builder", Utf8(caption));
+        std::vector<std::string> labels;
+        for (CWnd* child = m_dialog.GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+            if (child->GetDlgCtrlID() == -1 || child->GetDlgCtrlID() == 0xFFFF) {
+                CString text;
+                child->GetWindowText(text);
+                labels.push_back(Utf8(text));
+            }
+        EXPECT_EQ(c.labels, labels);
+        EXPECT_EQ(c.buttons, (std::vector<std::string>{Field(IDC_DO_IT), Field(IDOK), Field(IDCANCEL)}));
+    }
 }
 
 struct SplitCase {
