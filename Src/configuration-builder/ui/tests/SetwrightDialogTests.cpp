@@ -188,20 +188,24 @@ TEST_F(SetwrightDialog, ChecksRefuseBeforeAnyFileIsTouched) {
     WriteBytes(m_work + "/$tmp$ Locked.sea", "kept");
     std::filesystem::permissions(m_work + "/$tmp$ Locked.sea", std::filesystem::perms::owner_read);
     const std::string base = ReadBytes(m_work + "/Conf_Include.sea");
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.title);
-        Fill(IDC_BASE_FILE, c.base);
-        Fill(IDC_RESULT_FILE, c.result);
-        ClickDoIt();
-        EXPECT_EQ(c.message, Field(IDC_MESSAGE));
-        EXPECT_EQ(CSetwrightDlg::stateFailed, m_dialog.m_nResultState);
-        EXPECT_FALSE(DoneEnabled());
-        EXPECT_EQ(base, ReadBytes(m_work + "/Conf_Include.sea"));
-        EXPECT_EQ("kept", ReadBytes(m_work + "/ReadOnly.sea"));
-        EXPECT_EQ("kept", ReadBytes(m_work + "/$tmp$ Locked.sea"));
-        EXPECT_FALSE(Exists(m_work + "/$tmp$ Configuration.sea"));
-        EXPECT_FALSE(Exists(m_work + "/$tmp$ ReadOnly.sea"));
-    }
+    // The checks speak German in either language.
+    for (const CheckCase& c : cases)
+        for (const LANGID language :
+             {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)}) {
+            SCOPED_TRACE(std::string(c.title) + (PRIMARYLANGID(language) == LANG_GERMAN ? " (German)" : " (English)"));
+            platform::SetResourceLanguage(language);
+            Fill(IDC_BASE_FILE, c.base);
+            Fill(IDC_RESULT_FILE, c.result);
+            ClickDoIt();
+            EXPECT_EQ(c.message, Field(IDC_MESSAGE));
+            EXPECT_EQ(CSetwrightDlg::stateFailed, m_dialog.m_nResultState);
+            EXPECT_FALSE(DoneEnabled());
+            EXPECT_EQ(base, ReadBytes(m_work + "/Conf_Include.sea"));
+            EXPECT_EQ("kept", ReadBytes(m_work + "/ReadOnly.sea"));
+            EXPECT_EQ("kept", ReadBytes(m_work + "/$tmp$ Locked.sea"));
+            EXPECT_FALSE(Exists(m_work + "/$tmp$ Configuration.sea"));
+            EXPECT_FALSE(Exists(m_work + "/$tmp$ ReadOnly.sea"));
+        }
 }
 
 TEST_F(SetwrightDialog, FileErrorsMidRunNameTheFileRemoveTheTemporaryAndKeepTheResult) {
