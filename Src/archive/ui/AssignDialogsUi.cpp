@@ -416,8 +416,8 @@ void CAssignClavisManagerDlg::DeleteAll() {
         return;
     CString name;
     m_dimension.GetLBText(selected, name);
-    CString question;
-    question.Format(L"Delete all additional entries for %s?", name.GetString());
+    CString question = CairnelLoadString(cairnel_text::DeleteAdditionalEntries);
+    question.Replace(L"%1", name);
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_service->ResetAdditionalNamesElement(cairnelui::SelectedId(m_dimension));

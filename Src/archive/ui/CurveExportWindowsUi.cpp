@@ -3,6 +3,7 @@
 
 #include "archive/CurveExportWindows.h"
 #include "archive/ExportCurvePicts.h"
+#include "archive/CairnelStrings.h"
 #include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/ExportCurvePictsDlg.h"
 
@@ -81,7 +82,7 @@ public:
     bool ExportPicture(CString const& path, CString& error, int sizePercent) override {
         CnScope* scope = Scope();
         if (scope == nullptr) {
-            error = L"No plot window.";
+            error = CairnelLoadString(cairnel_text::NoPlotWindow);
             return false;
         }
         return scope->GrafikExport(path, error, sizePercent);

@@ -212,7 +212,7 @@ BOOL CExportCurvePictsDlg::OnInitDialog() {
     D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
-    m_folderEdit.EnableFolderBrowseButton(L"Select Export Folder", 0x41);
+    m_folderEdit.EnableFolderBrowseButton(CairnelLoadString(cairnel_text::SelectExportFolder), 0x41);
     m_size.SetRange(1, 20);
     for (int tick : {5, 10, 15})
         m_size.SetTic(tick);
@@ -270,7 +270,7 @@ int CExportCurvePictsDlg::WriteRow(Item* item) {
         row = m_list.InsertItem(m_list.GetItemCount(), L"", item);
     m_list.SetCheckbox(row, 0, item->active ? 1 : 0);
     m_list.SetItemText(row, 1, m_instance.FormatClavisTextNice(item->key, L","));
-    CString scaling = L"(autoscale)";
+    CString scaling = CairnelLoadString(cairnel_text::AutoscaleText);
     if (!item->autoscale)
         scaling.Format(L"x(%g, %g) / y(%g, %g) / z(%g, %g)", item->xMin, item->xMax, item->yMin, item->yMax, item->zMin,
                        item->zMax);

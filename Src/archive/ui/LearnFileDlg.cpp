@@ -300,7 +300,7 @@ void CQLearnFileDlg::SetNumbers(int listRow, Row const& row) {
     }
     CString from;
     if (m < 0)
-        from = L"Inf.";
+        from = CairnelLoadString(cairnel_text::EndlessCount);
     else
         from.Format(L"%ld", c + m);
     CString cycles;
@@ -491,7 +491,7 @@ void CQLearnFileDlg::OnLinkClick(int listRow, int column) {
     if (resultType != 2 && resultType != 3 && resultType != 5)
         return;
     if (!m_scope) {
-        m_scope = std::make_unique<CnScopeBalloon>(CString(L"Learned"));
+        m_scope = std::make_unique<CnScopeBalloon>(CairnelLoadString(cairnel_text::LearnedScope));
         m_data.XUnit().set(1, 0, 1, 1, 0);
     }
     m_scope->SetTitle(m_params.FormatClavisText(row.key, std::bitset<6>(0x3F)));
@@ -542,7 +542,8 @@ void CQLearnFileDlg::OnLinkClick(int listRow, int column) {
             m_data.YUnit().set(1, 0, 1, 1, 0);
         else
             m_data.YUnit().set(0, 0, 1, 1, 0);
-        m_data.SetName(column == ColumnCycles ? L"Cycles" : column == ColumnMean ? L"\u03bc" : L"\u03c3");
+        m_data.SetName(column == ColumnCycles ? CairnelLoadString(cairnel_text::CyclesCurve)
+                                              : CString(column == ColumnMean ? L"\u03bc" : L"\u03c3"));
         m_scope->TreppenDarstellung(true);
     }
     m_curve = m_scope->Show(&m_data, 0, 0);

@@ -1,6 +1,7 @@
 #include "basic-modules/ui/FileReaderDlg.h"
 
 #include "basic-modules/FileReaderMDlg.h"
+#include "basic-modules/StemwoodStrings.h"
 #include "basic-modules/ui/StemwoodUiLibrary.h"
 
 #include "platform/core/Resources.h"
@@ -102,7 +103,7 @@ bool CFileReaderDlg::OnApply() {
 
 void CFileReaderDlg::OnBrowseFile() {
     CFileDialog chooser(TRUE, L"*.BIN", m_file, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        L"Binary File (*.BIN) |*.BIN| All Files (*.*) |*.*||", this);
+                        StemwoodLoadString(stemwood_text::BinaryFileFilter), this);
     if (chooser.DoModal() != IDOK)
         return;
     m_file = chooser.GetPathName();

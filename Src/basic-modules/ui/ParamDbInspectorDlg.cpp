@@ -84,10 +84,12 @@ CString CellText(const Value& value, int type, int nameTable, const CVyrDbIdName
         value.ToDouble(real);
         text.Format(L"%g", real);
         return text;
-    case InspectorDlg::TypeBoolean: value.ToInt64(number); return number != 0 ? CString(L"true") : CString(L"false");
+    case InspectorDlg::TypeBoolean:
+        value.ToInt64(number);
+        return StemwoodLoadString(number != 0 ? stemwood_text::CellTrue : stemwood_text::CellFalse);
     case InspectorDlg::TypeText: return CString(value.ToText().c_str());
     case InspectorDlg::TypeTimestamp: return CString(value.ToText().substr(0, 19).c_str());
-    default: return CString(L"(unsupported data type)");
+    default: return StemwoodLoadString(stemwood_text::UnsupportedType);
     }
 }
 
@@ -115,7 +117,7 @@ void CParamDbInspectorDlg::Show() {
 
 BOOL CParamDbInspectorDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    m_fileEdit.PrepareFileOpenBrowser(L"Parameter database files (*.mdb;*.db)|*.mdb;*.db||", L"mdb", nullptr);
+    m_fileEdit.PrepareFileOpenBrowser(StemwoodLoadString(stemwood_text::DatabaseFileFilter), L"mdb", nullptr);
     m_view = 0;
     m_overview.ShowWindow(SW_HIDE);
     m_grid.SetFullRowSelect();
@@ -192,13 +194,13 @@ void CParamDbInspectorDlg::OnConnect() {
     CString path = m_filePath;
     FileIO::makePathAbsolute(path, CSeaBase::DefaultPath());
     if (!m_connection.OpenAccessDb(path) || !m_connection.StartSession()) {
-        ErrorBox(L"Fehler beim Öffnen der Datenbank!");
+        ErrorBox(StemwoodLoadString(stemwood_text::OpenDatabaseFailed));
         m_connection.CloseConnection();
         return;
     }
     std::vector<std::wstring> tables;
     if (!m_connection.Database().Tables(tables)) {
-        ErrorBox(L"Fehler beim Laden der Tabellen!");
+        ErrorBox(StemwoodLoadString(stemwood_text::LoadTablesFailed));
         m_connection.CloseConnection();
         return;
     }
@@ -380,8 +382,10 @@ void CParamDbInspectorDlg::OnEditEnd(int row, int column) {
     } else if (type == TypeText) {
         WriteCell(row, column, Value(std::wstring(text.GetString())), L"SetString()");
     } else {
+        CString number;
+        number.Format(L"%d", type);
         CString message;
-        message.Format(L"Unsupported data type %d; could not set value.", type);
+        StemwoodFormatString(message, stemwood_text::CannotSetType, number);
         ErrorBox(message);
     }
 }

@@ -61,7 +61,8 @@ const platform::ui::DialogTemplateRegistration g_autoModeTemplate(CAutoModeContr
                                                                   kAutoModeTemplate);
 // Menu 237: its first popup lists the steps the add button offers (the registration keeps a
 // pointer to the items).
-const std::vector<MenuTemplateItem> kAddMenuItems = {{MF_POPUP, 0, L"Modes", {{MF_STRING, 99, L"(Pause)", {}}}}};
+const std::vector<MenuTemplateItem> kAddMenuItems = {
+    {MF_POPUP, 0, MAKEINTRESOURCEW(41808), {{MF_STRING, 99, MAKEINTRESOURCEW(41809), {}}}}};
 const platform::ui::MenuTemplateRegistration g_addMenu(CAutoModeControllerDlg::kAddMenu, kAddMenuItems);
 
 HBITMAP LoadPluvetBitmap(UINT id) { return ::LoadBitmapW(PluvetUiDLL.hResource, MAKEINTRESOURCEW(id)); }
@@ -190,7 +191,7 @@ void CAutoModeControllerDlg::BuildAddMenu() {
     };
     for (auto const& [id, name] : table)
         put(static_cast<UINT>(id.part[0] + 100), name.name);
-    put(kAddWavePause, L"\u25aa Wave Rec Pause \u25aa");
+    put(kAddWavePause, platform::LoadLibraryString(pluvetui_text::WaveRecPauseStep));
     while (static_cast<UINT>(modes->GetMenuItemCount()) > position)
         modes->DeleteMenu(position, MF_BYPOSITION);
 }
@@ -198,12 +199,12 @@ void CAutoModeControllerDlg::BuildAddMenu() {
 std::vector<CString> CAutoModeControllerDlg::Rows() const {
     std::vector<CString> rows;
     if (m_controller.FromDatabase())
-        rows.emplace_back(L"Sequence specified in parameter database.");
+        rows.emplace_back(platform::LoadLibraryString(pluvetui_text::DatabaseSequenceRow));
     bool const withIds = m_controller.Instance().ShowIdsInDialogs();
     for (auto const& step : m_controller.Steps())
         rows.push_back(m_controller.StepText(step.code, withIds));
     if (m_controller.GetOptions().autoRemove != 0)
-        rows.emplace_back(L"\u2022\u2022\u2022 Remove \u2022\u2022\u2022");
+        rows.emplace_back(platform::LoadLibraryString(pluvetui_text::RemoveRow));
     return rows;
 }
 

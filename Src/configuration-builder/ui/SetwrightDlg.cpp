@@ -15,6 +15,13 @@
 
 namespace {
 
+// A text of the program's table in the user's language.
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 bool Exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsReadOnly(const CString& path) {
@@ -153,11 +160,11 @@ bool CSetwrightDlg::Preprocess(const CString& source, const CString& temporary, 
 void CSetwrightDlg::Run() {
     UpdateData(TRUE);
     if (m_strWorkingDir.IsEmpty() || m_strResultFile.IsEmpty() || m_strBaseFile.IsEmpty()) {
-        ShowMessage(L"Bitte Quellverzeichnis, Quelle und Ziel angeben.", stateFailed);
+        ShowMessage(Text(IDS_NAMES_MISSING), stateFailed);
         return;
     }
     if (SameFile(m_strWorkingDir)) {
-        ShowMessage(L"Quell-Datei und Ziel-Datei sind identisch.\r\nBitte Einstellungen überprüfen.", stateFailed);
+        ShowMessage(Text(IDS_SAME_FILE), stateFailed);
         return;
     }
     if (!EndsWithSeparator(m_strWorkingDir))
@@ -168,15 +175,15 @@ void CSetwrightDlg::Run() {
     const CString additionalFolders =
         m_strAdditionalFolders.Left(3) == L"..\\" ? m_strWorkingDir + m_strAdditionalFolders : m_strAdditionalFolders;
     if (!Exists(source)) {
-        ShowMessage(L"Quell-Datei existiert nicht.\r\nBitte überprüfen.", stateFailed);
+        ShowMessage(Text(IDS_NO_SOURCE), stateFailed);
         return;
     }
     if (IsReadOnly(destination)) {
-        ShowMessage(L"Ziel-Datei ist schreibgeschützt.\r\nBitte überprüfen.", stateFailed);
+        ShowMessage(Text(IDS_RESULT_READ_ONLY), stateFailed);
         return;
     }
     if (IsReadOnly(temporary)) {
-        ShowMessage(L"Temporäre Datei ist schreibgeschützt.\r\nBitte überprüfen.", stateFailed);
+        ShowMessage(Text(IDS_TEMPORARY_READ_ONLY), stateFailed);
         return;
     }
     CString message;
@@ -189,7 +196,7 @@ void CSetwrightDlg::Run() {
     } else if (!CopyFileW(temporary, destination, FALSE)) {
         // Copied through a safe write rather than renamed: the destination keeps its protection.
         success = false;
-        message.Format(L"Konnte temporäre Datei %s nicht umbenennen.", temporary.GetString());
+        AfxFormatString1(message, IDS_NOT_RENAMED, temporary);
         DeleteFileW(temporary);
     } else {
         DeleteFileW(temporary);

@@ -187,7 +187,7 @@ void CAutoModeSettingsDlgWindow::Refresh() {
     m_sources[2].Fill(Clavis::qLocation, edits.rotorA, 0);
     m_sources[3].Fill(Clavis::qLocation, edits.rotorB, 0);
     CQtParamInstance const params(nullptr);
-    m_signals = {{-1, L"(not assigned)"}};
+    m_signals = {{-1, platform::LoadLibraryString(ostrelui_text::NotAssigned)}};
     for (auto const& [id, name] : params.ApplicationSignal())
         m_signals.emplace(id.part[0], name.name);
     FillList();

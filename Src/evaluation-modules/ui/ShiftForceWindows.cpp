@@ -232,11 +232,14 @@ void CSchaltkraftAuswerterSettingsDlgWindow::FillKey() {
     int const shift = m_state.Values().shiftTrigger;
     int const lane = m_state.Module().LaneTrigger();
     if (lane == -1) {
-        m_key.add_extra_row(L"Trigger", TriggerName(params, shift), 0, shift);
+        m_key.add_extra_row(platform::LoadLibraryString(ostrelui_text::KeyTrigger), TriggerName(params, shift), 0,
+                            shift);
         m_key.add_extra_row(L"", L"", 1, -1);
     } else {
-        m_key.add_extra_row(L"Trigger x", TriggerName(params, shift), 0, shift);
-        m_key.add_extra_row(L"Trigger y", TriggerName(params, lane), 1, lane);
+        m_key.add_extra_row(platform::LoadLibraryString(ostrelui_text::KeyTriggerX), TriggerName(params, shift), 0,
+                            shift);
+        m_key.add_extra_row(platform::LoadLibraryString(ostrelui_text::KeyTriggerY), TriggerName(params, lane), 1,
+                            lane);
     }
     m_key.fill(m_state.Values().key);
 }

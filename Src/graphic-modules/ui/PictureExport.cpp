@@ -109,8 +109,7 @@ bool AskForPictureFilename(CGraphMod& module, int format, CString const& title, 
         project->Lookup(lookup::read, L"WmfExportDirectory", L"%s", &folder);
     CString proposal;
     proposal.Format(format == 1 ? L"%s.png" : L"%s.svg", title.Left(kProposalLength).GetString());
-    wchar_t const* filter = format == 1 ? L"Png picture (*.png)|*.png|All files (*.*)|*.*||"
-                                        : L"SVG picture (*.svg)|*.svg|All files (*.*)|*.*||";
+    CString const filter = OrbelleLoadString(format == 1 ? orbelle_text::PngFilter : orbelle_text::SvgFilter);
     CFileDialog dialog(FALSE, nullptr, proposal, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR, filter);
     CString const caption = OrbelleLoadString(orbelle_text::SaveGraphicsAs);
     dialog.m_ofn.lpstrTitle = caption;

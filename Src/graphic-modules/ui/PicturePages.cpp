@@ -176,7 +176,7 @@ BOOL CGWmfPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (id == IdBrowse && HIWORD(wParam) == BN_CLICKED) {
         CFileDialog dialog(TRUE, L"*.wmf", L"*.wmf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           L"Windows Metafiles (*.wmf)|*.wmf|All Files (*.*)|*.*||", this);
+                           OrbelleLoadString(orbelle_text::MetafileFilter), this);
         BrowseInto(*this, IdFileName, dialog);
         return TRUE;
     }

@@ -1,5 +1,7 @@
 #include "graphic-modules/ui/ZahlenFormatDlg.h"
 
+#include "graphic-modules/OrbelleStrings.h"
+
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/Resources.h"
@@ -36,8 +38,8 @@ CZahlenFormatDlg::CZahlenFormatDlg(CWnd* parent) : CDialog3d(OrbelleUiDLL, kTemp
 
 BOOL CZahlenFormatDlg::OnInitDialog() {
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdFormat)))
-        for (wchar_t const* item : {L"Number", L"Percent %"})
-            combo->AddString(item);
+        for (unsigned int item : {orbelle_text::FormatNumber, orbelle_text::NumberFormatPercent})
+            combo->AddString(OrbelleLoadString(item));
     return CDialog3d::OnInitDialog();
 }
 

@@ -170,6 +170,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
     m_menuBar.SetPaneStyle(m_menuBar.GetPaneStyle() | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY);
     platform::ui::ContextMenuManager().SetForceMenuFocus(FALSE);
+    EnterRibbon();
     if (!m_ribbon.Create(this) || !m_ribbon.LoadFromResource(IDR_RIBBON)) {
         AfxTrace(L"Failed to create the ribbon\n");
         return -1;
@@ -670,6 +671,7 @@ void CMainFrame::ChangeUiLanguage() {
     CKestrimApp::SetUiLanguage(language);
     ReloadTexts();
     m_ribbon.RemoveAllCategories();
+    EnterRibbon();
     m_ribbon.LoadFromResource(IDR_RIBBON);
     FillLanguageCombos();
     m_ribbon.RecalcLayout();

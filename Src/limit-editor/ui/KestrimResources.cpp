@@ -1,13 +1,18 @@
-// The limit editor's ribbon (307, German and English), its menus 128 and 129 and accelerators
-// 128 and the docking panes' icons, entered while the library is loaded.
+// The limit editor's ribbon (307, German and English, its texts from the library's table, entered
+// when the frame first loads it), its menus 128 and 129 and accelerators 128 and the docking
+// panes' icons, entered while the library is loaded.
 
 #include "limit-editor/ui/KestrimResources.h"
 
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/ui/Accel.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MFCRibbonBar.h"
 
+#include <mutex>
 #include <string>
 
 namespace {
@@ -63,87 +68,25 @@ struct RibbonTexts {
     const wchar_t* externalErrors;
 };
 
-constexpr RibbonTexts kEnglish{L"Style",
-                               L"Basic",
-                               L"Project",
-                               L"Save Changes",
-                               L"Switch Project",
-                               L"Settings",
-                               L"View",
-                               L"Docked Windows",
-                               L"Navigation Pane",
-                               L"List of Measurements",
-                               L"Output Window",
-                               L"Clavis Selection",
-                               L"Archive Content",
-                               L"Limit Settings Table",
-                               L"Status Bar",
-                               L"Menu Bar",
-                               L"Control",
-                               L"Refresh reference curves",
-                               L"Auto-sync reference data",
-                               L"Auto-sync clavis selection",
-                               L"Show all columns",
-                               L"Save Changes",
-                               L"Save as new...",
-                               L"Undo changes",
-                               L"Copy Points",
-                               L"Paste Points",
-                               L"Rename",
-                               L"Polygon Wizard",
-                               L"Maintenance",
-                               L"Polygon Collection",
-                               L"Tidy up",
-                               L"Archive Import",
-                               L"Check clavis names",
-                               L"User Interface",
-                               L"User interface language",
-                               L"Database language (VyrForms)",
-                               L"Standard Items",
-                               L"Signals && Channels",
-                               L"Instruments && Parameters",
-                               L"External Error Codes"};
+// The text of an id of the library's table in the thread's resource language (kept by the
+// table while the library is loaded).
+const wchar_t* TableText(UINT id) {
+    const wchar_t* text = platform::FindStringResource(platform::ThisLibrary(), id);
+    return text != nullptr ? text : L"";
+}
 
-constexpr RibbonTexts kGerman{L"Design",
-                              L"Allgemein",
-                              L"Projekt",
-                              L"Änderungen speichern",
-                              L"Projekt wechseln",
-                              L"Einstellungen",
-                              L"Ansicht",
-                              L"Andockfenster",
-                              L"Navigations-Fenster",
-                              L"Liste der Messungen",
-                              L"Ausgabe-Fenster",
-                              L"Clavis-Auswahl",
-                              L"Archiv-Inhalt",
-                              L"Grenzen-Tabelle",
-                              L"Statuszeile",
-                              L"Menüleiste",
-                              L"Steuerung",
-                              L"Kurven aktualisieren",
-                              L"Auto-Sync. Referenzdaten",
-                              L"Auto-Sync. Clavis-Auswahl",
-                              L"Alle Spalten zeigen",
-                              L"Änderungen speichern",
-                              L"Speichern als...",
-                              L"Änderungen verwerfen",
-                              L"Punkte kopieren",
-                              L"Punkte einfügen",
-                              L"Umbenennen",
-                              L"Polygon-Assistent",
-                              L"Werkstatt",
-                              L"Polygon-Sammlung",
-                              L"Aufräumen",
-                              L"Archiv-Import",
-                              L"Clavis-Namen ordnen",
-                              L"Benutzeroberfläche",
-                              L"Sprache der Benutzeroberfläche",
-                              L"Sprache der Datenbank (VyrForms)",
-                              L"Standardeinträge",
-                              L"Signale && Kanäle",
-                              L"Instrumente && Parameter",
-                              L"Externe Fehlercodes"};
+// The texts in the thread's resource language, from the library's table (ids 52100 on, in the
+// order of the fields).
+RibbonTexts TableTexts() {
+    return RibbonTexts{TableText(52100), TableText(52101), TableText(52102), TableText(52103), TableText(52104),
+                       TableText(52105), TableText(52106), TableText(52107), TableText(52108), TableText(52109),
+                       TableText(52110), TableText(52111), TableText(52112), TableText(52113), TableText(52114),
+                       TableText(52115), TableText(52116), TableText(52117), TableText(52118), TableText(52119),
+                       TableText(52120), TableText(52121), TableText(52122), TableText(52123), TableText(52124),
+                       TableText(52125), TableText(52126), TableText(52127), TableText(52128), TableText(52129),
+                       TableText(52130), TableText(52131), TableText(52132), TableText(52133), TableText(52134),
+                       TableText(52135), TableText(52136), TableText(52137), TableText(52138), TableText(52139)};
+}
 
 RibbonElementTemplate Button(UINT id, const wchar_t* text, const wchar_t* keys = L"") {
     return RibbonElementTemplate{Kind::Button, id, text, keys, 0, {}, L""};
@@ -162,29 +105,29 @@ RibbonElementTemplate Separator() { return RibbonElementTemplate{Kind::Separator
 RibbonTemplate MakeRibbon(const RibbonTexts& t) {
     using namespace kestrimui;
     RibbonTemplate ribbon;
-    // The file menu is the same in both languages.
+    // The file menu reads the same in both languages.
     ribbon.applicationText = L"";
     ribbon.applicationKeys = L"F";
-    RibbonElementTemplate print = Button(ID_FILE_PRINT, L"Print", L"P");
-    print.description = L"Preview and print the document";
-    print.items = {Button(ID_FILE_PRINT_DIRECT, L"&Quick Print"), Button(ID_FILE_PRINT_PREVIEW, L"Print Pre&view"),
-                   Button(ID_FILE_PRINT_SETUP, L"Print Set&up")};
-    ribbon.applicationMenu = {Button(ID_FILE_NEW, L"&New"), Button(ID_FILE_OPEN, L"&Open..."),
-                              Button(ID_FILE_SAVE, L"&Save"), Button(ID_FILE_SAVE_AS, L"Save &As..."), print};
-    ribbon.applicationButtons = {Button(ID_APP_EXIT, L"E&xit")};
-    ribbon.recentLabel = L"Recent Documents";
+    RibbonElementTemplate print = Button(ID_FILE_PRINT, TableText(52140), L"P");
+    print.description = TableText(52150);
+    print.items = {Button(ID_FILE_PRINT_DIRECT, TableText(52141)), Button(ID_FILE_PRINT_PREVIEW, TableText(52142)),
+                   Button(ID_FILE_PRINT_SETUP, TableText(52143))};
+    ribbon.applicationMenu = {Button(ID_FILE_NEW, TableText(52144)), Button(ID_FILE_OPEN, TableText(52145)),
+                              Button(ID_FILE_SAVE, TableText(52146)), Button(ID_FILE_SAVE_AS, TableText(52147)), print};
+    ribbon.applicationButtons = {Button(ID_APP_EXIT, TableText(52148))};
+    ribbon.recentLabel = TableText(52149);
     ribbon.recentWidth = 300;
     ribbon.quickAccess = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT_DIRECT};
     ribbon.quickAccessAbove = true;
     RibbonElementTemplate style{Kind::MenuButton, ID_VIEW_APPLOOK_MENU, t.style, L"S", 0, {}, L""};
-    style.items = {Button(ID_VIEW_APPLOOK_OFF_2007_BLUE, L"Office 2007 (Blue Style)"),
-                   Button(ID_VIEW_APPLOOK_OFF_2007_BLACK, L"Office 2007 (Black Style)"),
-                   Button(ID_VIEW_APPLOOK_OFF_2007_SILVER, L"Office 2007 (Silver Style)"),
-                   Button(ID_VIEW_APPLOOK_OFF_2007_AQUA, L"Office 2007 (Aqua Style)"),
-                   Button(ID_VIEW_APPLOOK_OFF_XP, L"Office XP"),
-                   Button(ID_VIEW_APPLOOK_WINDOWS_7, L"Windows 7"),
-                   Button(ID_VIEW_APPLOOK_WIN_XP, L"Windows XP"),
-                   Button(ID_VIEW_APPLOOK_WIN_2000, L"Windows 2000")};
+    style.items = {Button(ID_VIEW_APPLOOK_OFF_2007_BLUE, TableText(52152)),
+                   Button(ID_VIEW_APPLOOK_OFF_2007_BLACK, TableText(52153)),
+                   Button(ID_VIEW_APPLOOK_OFF_2007_SILVER, TableText(52154)),
+                   Button(ID_VIEW_APPLOOK_OFF_2007_AQUA, TableText(52155)),
+                   Button(ID_VIEW_APPLOOK_OFF_XP, TableText(52156)),
+                   Button(ID_VIEW_APPLOOK_WINDOWS_7, TableText(52157)),
+                   Button(ID_VIEW_APPLOOK_WIN_XP, TableText(52158)),
+                   Button(ID_VIEW_APPLOOK_WIN_2000, TableText(52159))};
     ribbon.tabRow = {style, Button(ID_APP_ABOUT, L"", L"A")};
     RibbonElementTemplate docked{Kind::MenuButton, ID_VIEW_ANDOCKFENSTER_MB, t.dockedWindows, L"", 0, {}, L""};
     docked.items = {Button(ID_VIEW_NAVI_PANE, t.naviPane),
@@ -208,7 +151,7 @@ RibbonTemplate MakeRibbon(const RibbonTexts& t) {
                               Check(ID_VIEW_AUTO_REFERENCE_CLAVIS, t.autoSyncReference),
                               Check(ID_CONTROL_SYNC_LIMITTABLE, t.autoSyncClavis),
                               Check(ID_VIEW_ALLCLAVISCOLUMNS, t.allColumns)}},
-         RibbonPanelTemplate{L"Polygon",
+         RibbonPanelTemplate{TableText(52151),
                              {Button(ID_POLYGON_SAVE, t.polygonSave), Button(ID_POLYGON_SAVE_AS, t.polygonSaveAs),
                               Button(ID_POLYGON_REVERT, t.polygonRevert), Button(ID_POLYGON_COPY_POINTS, t.copyPoints),
                               Button(ID_POLYGON_PASTE_POINTS, t.pastePoints), Button(ID_POLYGON_RENAME, t.rename),
@@ -234,68 +177,68 @@ const std::vector<MenuTemplateItem>& FrameMenu() {
     static const std::vector<MenuTemplateItem> menu = {
         {MF_POPUP,
          0,
-         L"&File",
-         {{MF_STRING, ID_FILE_NEW, L"&New\tCtrl+N", {}},
-          {MF_STRING, ID_FILE_OPEN, L"&Open...\tCtrl+O", {}},
-          {MF_STRING, ID_FILE_SAVE, L"&Save\tCtrl+S", {}},
-          {MF_STRING, ID_FILE_SAVE_AS, L"Save &As...", {}},
-          {MF_STRING, ID_FILE_SAVE_AS_PROJECT, L"Save As Project...", {}},
+         MAKEINTRESOURCEW(52160),
+         {{MF_STRING, ID_FILE_NEW, MAKEINTRESOURCEW(52161), {}},
+          {MF_STRING, ID_FILE_OPEN, MAKEINTRESOURCEW(52162), {}},
+          {MF_STRING, ID_FILE_SAVE, MAKEINTRESOURCEW(52163), {}},
+          {MF_STRING, ID_FILE_SAVE_AS, MAKEINTRESOURCEW(52164), {}},
+          {MF_STRING, ID_FILE_SAVE_AS_PROJECT, MAKEINTRESOURCEW(52165), {}},
           {MF_SEPARATOR, 0, L"", {}},
-          {MF_STRING, ID_FILE_PRINT, L"&Print...\tCtrl+P", {}},
-          {MF_STRING, ID_FILE_PRINT_PREVIEW, L"Print Pre&view", {}},
-          {MF_STRING, ID_FILE_PRINT_SETUP, L"P&rint Setup...", {}},
+          {MF_STRING, ID_FILE_PRINT, MAKEINTRESOURCEW(52166), {}},
+          {MF_STRING, ID_FILE_PRINT_PREVIEW, MAKEINTRESOURCEW(52167), {}},
+          {MF_STRING, ID_FILE_PRINT_SETUP, MAKEINTRESOURCEW(52168), {}},
           {MF_SEPARATOR, 0, L"", {}},
-          {MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1, L"Recent File", {}},
+          {MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1, MAKEINTRESOURCEW(52169), {}},
           {MF_SEPARATOR, 0, L"", {}},
-          {MF_STRING, ID_APP_EXIT, L"E&xit", {}}}},
+          {MF_STRING, ID_APP_EXIT, MAKEINTRESOURCEW(52170), {}}}},
         {MF_POPUP,
          0,
-         L"&Edit",
-         {{MF_STRING, ID_EDIT_UNDO, L"&Undo\tCtrl+Z", {}},
+         MAKEINTRESOURCEW(52171),
+         {{MF_STRING, ID_EDIT_UNDO, MAKEINTRESOURCEW(52172), {}},
           {MF_SEPARATOR, 0, L"", {}},
-          {MF_STRING, ID_EDIT_CUT, L"Cu&t\tCtrl+X", {}},
-          {MF_STRING, ID_EDIT_COPY, L"&Copy\tCtrl+C", {}},
-          {MF_STRING, ID_EDIT_PASTE, L"&Paste\tCtrl+V", {}}}},
+          {MF_STRING, ID_EDIT_CUT, MAKEINTRESOURCEW(52173), {}},
+          {MF_STRING, ID_EDIT_COPY, MAKEINTRESOURCEW(52174), {}},
+          {MF_STRING, ID_EDIT_PASTE, MAKEINTRESOURCEW(52175), {}}}},
         {MF_POPUP,
          0,
-         L"&Measurements",
-         {{MF_STRING, ID_MEASUREMENTS_LOAD_ARCHIVE, L"&Load Archive", {}},
-          {MF_STRING, ID_MEASUREMENTS_QUERY_RESULT_DB, L"&Querly Result Database", {}}}},
+         MAKEINTRESOURCEW(52176),
+         {{MF_STRING, ID_MEASUREMENTS_LOAD_ARCHIVE, MAKEINTRESOURCEW(52177), {}},
+          {MF_STRING, ID_MEASUREMENTS_QUERY_RESULT_DB, MAKEINTRESOURCEW(52178), {}}}},
         {MF_POPUP,
          0,
-         L"&View",
-         {{MF_STRING, ID_VIEW_STATUS_BAR, L"&Status Bar", {}},
-          {MF_STRING, ID_VIEW_MENUBAR, L"&Menu Bar", {}},
-          {MF_STRING, ID_VIEW_NAVI_PANE, L"&Navigation Pane", {}},
-          {MF_STRING, ID_VIEW_LIST_PANE, L"&List Pane", {}},
-          {MF_STRING, ID_VIEW_OUTPUT_WINDOW, L"&Output Window", {}},
-          {MF_STRING, ID_VIEW_CLAVIS_PANE, L"&Clavis Selection", {}},
-          {MF_STRING, ID_VIEW_LIMITTABLE_PANE, L"Limit Table Pane", {}},
-          {MF_STRING, ID_VIEW_ARCHIVECONTENT_PANE, L"Archive Content Pane", {}},
-          {MF_STRING, ID_VIEW_ALLCLAVISCOLUMNS, L"Show all Clavis Columns", {}},
+         MAKEINTRESOURCEW(52179),
+         {{MF_STRING, ID_VIEW_STATUS_BAR, MAKEINTRESOURCEW(52180), {}},
+          {MF_STRING, ID_VIEW_MENUBAR, MAKEINTRESOURCEW(52181), {}},
+          {MF_STRING, ID_VIEW_NAVI_PANE, MAKEINTRESOURCEW(52182), {}},
+          {MF_STRING, ID_VIEW_LIST_PANE, MAKEINTRESOURCEW(52183), {}},
+          {MF_STRING, ID_VIEW_OUTPUT_WINDOW, MAKEINTRESOURCEW(52184), {}},
+          {MF_STRING, ID_VIEW_CLAVIS_PANE, MAKEINTRESOURCEW(52185), {}},
+          {MF_STRING, ID_VIEW_LIMITTABLE_PANE, MAKEINTRESOURCEW(52186), {}},
+          {MF_STRING, ID_VIEW_ARCHIVECONTENT_PANE, MAKEINTRESOURCEW(52187), {}},
+          {MF_STRING, ID_VIEW_ALLCLAVISCOLUMNS, MAKEINTRESOURCEW(52188), {}},
           {MF_POPUP,
            0,
-           L"&Application Look",
-           {{MF_STRING, ID_VIEW_APPLOOK_WIN_2000, L"Windows &2000", {}},
-            {MF_STRING, ID_VIEW_APPLOOK_OFF_XP, L"Office &XP", {}},
-            {MF_STRING, ID_VIEW_APPLOOK_WIN_XP, L"&Windows XP", {}},
-            {MF_STRING, ID_VIEW_APPLOOK_OFF_2003, L"Office 200&3", {}},
-            {MF_STRING, ID_VIEW_APPLOOK_VS_2005, L"Visual Studio 200&5", {}},
-            {MF_STRING, ID_VIEW_APPLOOK_VS_2008, L"Visual Studio 200&8", {}},
+           MAKEINTRESOURCEW(52189),
+           {{MF_STRING, ID_VIEW_APPLOOK_WIN_2000, MAKEINTRESOURCEW(52190), {}},
+            {MF_STRING, ID_VIEW_APPLOOK_OFF_XP, MAKEINTRESOURCEW(52191), {}},
+            {MF_STRING, ID_VIEW_APPLOOK_WIN_XP, MAKEINTRESOURCEW(52192), {}},
+            {MF_STRING, ID_VIEW_APPLOOK_OFF_2003, MAKEINTRESOURCEW(52193), {}},
+            {MF_STRING, ID_VIEW_APPLOOK_VS_2005, MAKEINTRESOURCEW(52194), {}},
+            {MF_STRING, ID_VIEW_APPLOOK_VS_2008, MAKEINTRESOURCEW(52195), {}},
             {MF_POPUP,
              0,
-             L"Office 200&7",
-             {{MF_STRING, ID_VIEW_APPLOOK_OFF_2007_BLUE, L"&Blue Style", {}},
-              {MF_STRING, ID_VIEW_APPLOOK_OFF_2007_BLACK, L"B&lack Style", {}},
-              {MF_STRING, ID_VIEW_APPLOOK_OFF_2007_SILVER, L"&Silver Style", {}},
-              {MF_STRING, ID_VIEW_APPLOOK_OFF_2007_AQUA, L"&Aqua Style", {}}}}}}}},
+             MAKEINTRESOURCEW(52196),
+             {{MF_STRING, ID_VIEW_APPLOOK_OFF_2007_BLUE, MAKEINTRESOURCEW(52197), {}},
+              {MF_STRING, ID_VIEW_APPLOOK_OFF_2007_BLACK, MAKEINTRESOURCEW(52198), {}},
+              {MF_STRING, ID_VIEW_APPLOOK_OFF_2007_SILVER, MAKEINTRESOURCEW(52199), {}},
+              {MF_STRING, ID_VIEW_APPLOOK_OFF_2007_AQUA, MAKEINTRESOURCEW(52200), {}}}}}}}},
         {MF_POPUP,
          0,
-         L"&Control",
-         {{MF_STRING, ID_VIEW_AUTO_REFERENCE_CLAVIS, L"Sync referenc data", {}},
-          {MF_STRING, ID_CONTROL_SYNC_LIMITTABLE, L"Sync limit table", {}},
-          {MF_STRING, ID_CONTROL_REFRESH_LIMITTABLE, L"Refresh limit table", {}}}},
-        {MF_POPUP, 0, L"&Help", {{MF_STRING, ID_APP_ABOUT, L"&About Kestrim...", {}}}}};
+         MAKEINTRESOURCEW(52201),
+         {{MF_STRING, ID_VIEW_AUTO_REFERENCE_CLAVIS, MAKEINTRESOURCEW(52202), {}},
+          {MF_STRING, ID_CONTROL_SYNC_LIMITTABLE, MAKEINTRESOURCEW(52203), {}},
+          {MF_STRING, ID_CONTROL_REFRESH_LIMITTABLE, MAKEINTRESOURCEW(52204), {}}}},
+        {MF_POPUP, 0, MAKEINTRESOURCEW(52205), {{MF_STRING, ID_APP_ABOUT, MAKEINTRESOURCEW(52206), {}}}}};
     return menu;
 }
 
@@ -311,18 +254,16 @@ std::vector<ACCEL> Accelerators() {
         {FVIRTKEY, VK_F6, ID_NEXT_PANE},  {kShift, VK_F6, ID_PREV_PANE}};
 }
 
-const platform::ui::RibbonTemplateRegistration g_ribbonGerman(kestrimui::IDR_RIBBON, 1031, MakeRibbon(kGerman));
-const platform::ui::RibbonTemplateRegistration g_ribbonEnglish(kestrimui::IDR_RIBBON, 1033, MakeRibbon(kEnglish));
 const platform::ui::MenuTemplateRegistration g_menu(kestrimui::IDR_MAINFRAME, FrameMenu());
 const platform::ui::MenuTemplateRegistration g_menuSecond(kestrimui::IDR_SECOND_TEMPLATE, FrameMenu());
 // The plot view's context menu.
-const platform::ui::MenuTemplateRegistration g_editMenu(kestrimui::IDR_EDIT_MENU,
-                                                        {{MF_POPUP,
-                                                          0,
-                                                          L"Edit",
-                                                          {{MF_STRING, kestrimui::ID_EDIT_CUT, L"Cu&t", {}},
-                                                           {MF_STRING, kestrimui::ID_EDIT_COPY, L"&Copy", {}},
-                                                           {MF_STRING, kestrimui::ID_EDIT_PASTE, L"&Paste", {}}}}});
+const platform::ui::MenuTemplateRegistration
+    g_editMenu(kestrimui::IDR_EDIT_MENU, {{MF_POPUP,
+                                           0,
+                                           MAKEINTRESOURCEW(52207),
+                                           {{MF_STRING, kestrimui::ID_EDIT_CUT, MAKEINTRESOURCEW(52208), {}},
+                                            {MF_STRING, kestrimui::ID_EDIT_COPY, MAKEINTRESOURCEW(52209), {}},
+                                            {MF_STRING, kestrimui::ID_EDIT_PASTE, MAKEINTRESOURCEW(52210), {}}}}});
 const platform::ui::AcceleratorTableRegistration g_accelerators(kestrimui::IDR_MAINFRAME, Accelerators());
 
 // A 16 x 16 pane icon: a small window, its title strip in `ink`, its body in `body`.
@@ -356,3 +297,22 @@ const PaneIcon g_paneIcons[] = {
 };
 
 }  // namespace
+
+namespace kestrimui {
+
+void EnterRibbon() {
+    static std::once_flag entered;
+    std::call_once(entered, [] {
+        // The thread reads the table in each language in turn and returns to its own. The
+        // registrations are static objects of the library, which gives the tool tips.
+        const LANGID own = ::GetThreadUILanguage();
+        const bool followsDefault = own == platform::GetDefaultResourceLanguage();
+        platform::SetResourceLanguage(1031);
+        static const platform::ui::RibbonTemplateRegistration german(IDR_RIBBON, 1031, MakeRibbon(TableTexts()));
+        platform::SetResourceLanguage(1033);
+        static const platform::ui::RibbonTemplateRegistration english(IDR_RIBBON, 1033, MakeRibbon(TableTexts()));
+        platform::SetResourceLanguage(followsDefault ? 0 : own);
+    });
+}
+
+}  // namespace kestrimui

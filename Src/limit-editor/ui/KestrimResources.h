@@ -10,6 +10,9 @@ namespace kestrimui {
 constexpr unsigned IDR_MAINFRAME = 128;
 constexpr unsigned IDR_SECOND_TEMPLATE = 129;
 constexpr unsigned IDR_RIBBON = 307;
+// Enters ribbon 307 in German and in English, its texts read from the library's table; the frame
+// calls it before it loads the ribbon (the first call enters, later ones do nothing).
+void EnterRibbon();
 constexpr unsigned IDR_EDIT_MENU = 119;
 // The menu images: tool bar 179 with its 24-bit bitmap 180.
 constexpr unsigned IDR_MENU_IMAGES = 179;

@@ -32,6 +32,13 @@ constexpr unsigned kKindFixed = 664;
 constexpr unsigned kKindOff = 665;
 constexpr unsigned kLimitWriteFailed = 720;
 constexpr unsigned kNotFixed = 721;
+// The limit table's limit columns, the same in every language.
+constexpr unsigned kLowerLimitTitle = 52220;
+constexpr unsigned kUpperLimitTitle = 52221;
+constexpr unsigned kKinematicsRequiredNote = 52222;
+constexpr unsigned kSettingsUnnamedInstrument = 52223;
+constexpr unsigned kSettingsDatabaseFilter = 52224;
+constexpr unsigned kArchiveNotFound = 52225;
 // The About box and the signals and channels dialog.
 constexpr unsigned kAboutCaption = 52022;
 constexpr unsigned kAboutProgram = 52023;

@@ -1,7 +1,9 @@
 #include "limit-editor/ui/KinematikerDialog.h"
 
 #include "limit-editor/KestrimDoc.h"
+#include "limit-editor/ui/KestrimUiStrings.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
@@ -102,8 +104,6 @@ struct KdImage {
     platform::ui::ImageResourceRegistration registration;
 };
 const KdImage g_kinematikerImages(KdStrip());
-
-constexpr wchar_t kKdRequiredNote[] = L"Diese Verknüpfung ist erforderlich, aber noch nicht belegt.";
 
 }  // namespace
 
@@ -217,7 +217,7 @@ void KinematikerDialog::BuildActions(HTREEITEM handle) {
     const KinematikerItem& item = found->second;
     m_nodeText = item.text;
     if (item.type == KinematikerItem::EmptyLink)
-        m_nodeNote = kKdRequiredNote;
+        m_nodeNote = platform::LoadLibraryString(kestrimui::kKinematicsRequiredNote);
     m_action.ResetContent();
     int selected = -1;
     for (const KinematikerChoice& choice : m_model.Actions(&item, selected))

@@ -198,8 +198,8 @@ void CLimTablePane::SetColumns() {
     if (sensor)
         add(SlotSensor, Clavis::SensorName(), LVCFMT_LEFT, 60);
     add(SlotKind, UiText(kestrimui::kLimitTypeTitle), LVCFMT_CENTER, 60);
-    add(SlotLower, L"Min Lim", LVCFMT_LEFT, 100);
-    add(SlotUpper, L"Max/Fix Lim", LVCFMT_LEFT, 100);
+    add(SlotLower, UiText(kestrimui::kLowerLimitTitle), LVCFMT_LEFT, 100);
+    add(SlotUpper, UiText(kestrimui::kUpperLimitTitle), LVCFMT_LEFT, 100);
     m_list.AutosizeColumnWidth(-1);
 }
 

@@ -341,7 +341,7 @@ void CMeasurementsPane::OnQueryResultDb() {
             // One archive that cannot be found costs only its own measurement.
             m_collection->MessungEntfernen(measurement);
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                          L"Measurement %d (%s): its archive was not found; it is left out.\n", row.m_ident,
+                          platform::LoadLibraryString(kestrimui::kArchiveNotFound).GetString(), row.m_ident,
                           static_cast<const wchar_t*>(row.m_serial));
             progress++;
             continue;

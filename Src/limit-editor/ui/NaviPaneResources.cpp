@@ -228,11 +228,11 @@ const platform::ui::MenuTemplateRegistration
     g_sortMenu(CMeasurementsPane::SortMenuId,
                {{MF_POPUP,
                  0,
-                 L"Sorting",
-                 {{MF_STRING, CMeasurementsPane::CmdSortAlphabetically, L"&Sort Alphabeticaly", {}},
-                  {MF_STRING, CMeasurementsPane::CmdSortByType, L"Sort by &Type", {}},
-                  {MF_STRING, CMeasurementsPane::CmdSortByAccess, L"Sort by Acc&ess", {}},
-                  {MF_STRING, CMeasurementsPane::CmdGroupByType, L"Group by t&ype", {}}}}});
+                 MAKEINTRESOURCEW(52226),
+                 {{MF_STRING, CMeasurementsPane::CmdSortAlphabetically, MAKEINTRESOURCEW(52227), {}},
+                  {MF_STRING, CMeasurementsPane::CmdSortByType, MAKEINTRESOURCEW(52228), {}},
+                  {MF_STRING, CMeasurementsPane::CmdSortByAccess, MAKEINTRESOURCEW(52229), {}},
+                  {MF_STRING, CMeasurementsPane::CmdGroupByType, MAKEINTRESOURCEW(52230), {}}}}});
 
 // The menu images of the frame's menus: tool bar 179 lends them to the items of its commands
 // (new, open, save, print, print preview, undo, cut, copy, paste, about).

@@ -152,7 +152,7 @@ void CProjectSettingsPpEditing::Fill() {
         if (m_document)
             name = m_document->IdNameService().GetName(kSettingsInstrumentNames, instrument);
         if (name.IsEmpty())
-            name.Format(L"(Instrument %d)", instrument);
+            name.Format(SettingsUiText(kestrimui::kSettingsUnnamedInstrument), instrument);
         m_list.InsertItem(row, name);
         m_list.SetItemData(row, instrument);
         m_list.SetItemText(row, 1, StepText(steps.first));
@@ -264,8 +264,7 @@ BOOL CProjectSettingsPpDatabases::OnInitDialog() {
     Load();
     const BOOL result = CMFCPropertyPage::OnInitDialog();
     // SQLite files serve here as Access files do on the original platform.
-    m_browse.PrepareFileOpenBrowser(L"Access database files (*.mdb)|*.mdb|SQLite database files (*.sqlite)|*.sqlite||",
-                                    L"mdb", nullptr);
+    m_browse.PrepareFileOpenBrowser(SettingsUiText(kestrimui::kSettingsDatabaseFilter), L"mdb", nullptr);
     return result;
 }
 

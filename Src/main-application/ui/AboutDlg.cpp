@@ -43,7 +43,7 @@ CAboutDlg::CAboutDlg(const CString& fileVersion, CWnd* parent) : CDialogEx(kTemp
     CString compiler;
     compiler.Format(L"%d", __GNUC__ * 100 + __GNUC_MINOR__);
     m_text = L"Sonvara\n" + version + CString(SONVARA_SOURCE_REVISION) + L"\n" + L"VC" + compiler + L"(XP)" +
-             L"-Build " + CSonvaraApp::BuildDate() + L"\n" + L"\u00A9 Brenlo. All rights reserved.";
+             L"-Build " + CSonvaraApp::BuildDate() + L"\n" + SonvaraLoadString(sonvara_text::LegalNotice);
 }
 
 // The manuals of the interface language.

@@ -3,6 +3,8 @@
 
 #include "main-application/ui/MainFrmResources.h"
 
+#include "main-application/ui/SonvaraStrings.h"
+
 #include "platform/ui/Accel.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageResources.h"
@@ -118,8 +120,12 @@ const std::vector<MenuTemplateItem> kMenu{
 const platform::ui::MenuTemplateRegistration g_menu(128, kMenu);
 
 // The edit context menu (119), registered by the application before the frame's state loads.
-const std::vector<MenuTemplateItem> kEditMenu{
-    {P, 0, L"Edit", {{S, 57635, L"Cut", {}}, {S, 57634, L"Copy", {}}, {S, 57637, L"Paste", {}}}}};
+const std::vector<MenuTemplateItem> kEditMenu{{P,
+                                               0,
+                                               T(306),
+                                               {{S, 57635, T(sonvara_text::EditCut), {}},
+                                                {S, 57634, T(sonvara_text::EditCopy), {}},
+                                                {S, 57637, T(sonvara_text::EditPaste), {}}}}};
 const platform::ui::MenuTemplateRegistration g_editMenu(119, kEditMenu);
 
 constexpr BYTE V = FVIRTKEY | FNOINVERT;

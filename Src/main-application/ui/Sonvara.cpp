@@ -347,7 +347,8 @@ int CSonvaraApp::Run() {
     try {
         return CWinApp::Run();
     } catch (const std::exception& e) {
-        const CString text = L"Uncaught exception fly by:\n" + CString(platform::Cp1252ToWide(e.what()).c_str());
+        const CString text =
+            SonvaraLoadString(sonvara_text::UncaughtException) + CString(platform::Cp1252ToWide(e.what()).c_str());
         AfxMessageBox(text, MB_OK | MB_ICONSTOP);
         throw;
     }

@@ -1,5 +1,6 @@
 // The archive windows' dialog templates in German and in English: the caption (id 0 here) and
 // the texts of the controls the windows show in both languages, read as the windows read them.
+#include "archive/CairnelStrings.h"
 #include "archive/ui/ArchivInhaltDialog.h"
 #include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/LearnFileDlg.h"
@@ -67,5 +68,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{CArchivInhaltDialog::kTemplateId, {{0, L"Archivierungs-Optionen", L"Archiving Options"}}},
         Case{CStorageDialog3::kTemplateId,
              {{0, L"Messungen archivieren", L"Archive measurements"}, {1003, L"Write files", L"Write files"}}}));
+
+// The texts the windows build their messages, lists and scope from, in German and in English;
+// all but the missing plot read in English in both.
+TEST(ArchiveWindowTexts, ReadInTheLanguage) {
+    const Text cases[] = {
+        {cairnel_text::DeleteAdditionalEntries, L"Delete all additional entries for %1?",
+         L"Delete all additional entries for %1?"},
+        {cairnel_text::NoPlotWindow, L"Kein Plot-Fenster.", L"No plot window."},
+        {cairnel_text::SelectExportFolder, L"Select Export Folder", L"Select Export Folder"},
+        {cairnel_text::AutoscaleText, L"(autoscale)", L"(autoscale)"},
+        {cairnel_text::EndlessCount, L"Inf.", L"Inf."},
+        {cairnel_text::LearnedScope, L"Learned", L"Learned"},
+        {cairnel_text::CyclesCurve, L"Cycles", L"Cycles"},
+    };
+    for (const Text& c : cases) {
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        EXPECT_EQ(CairnelLoadString(c.id), CString(c.german)) << c.id;
+        platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        EXPECT_EQ(CairnelLoadString(c.id), CString(c.english)) << c.id;
+    }
+    platform::SetResourceLanguage(0);
+}
 
 }  // namespace

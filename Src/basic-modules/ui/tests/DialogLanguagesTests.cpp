@@ -1,5 +1,6 @@
 // The plug-in's dialog templates in German and in English: the caption and every text of a
 // control, in the template's order, read as the windows read them in that language.
+#include "basic-modules/StemwoodStrings.h"
 #include "basic-modules/ui/MirrorModuleDlg.h"
 #include "basic-modules/ui/ParamDbInspectorDlg.h"
 #include "basic-modules/ui/ParameterDataBaseInterfaceDlg.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -134,5 +136,37 @@ INSTANTIATE_TEST_SUITE_P(
                L"Here you can specify the Clavis to be used for \u201CExternalError\u201D messages sent by test stand "
                L"conrol for which no individual Clavis was defined otherwise:",
                L"Help...", L"Print out \u201CExtError\u201D table content", L"Cancel", L"Apply", L"OK"}}));
+
+// The file dialogs' filters and the inspector's messages and cell texts in German and in English;
+// the binary file's filter, the messages other than the open and load failures and the cell texts
+// read in English, those failures in German, in both.
+TEST(StemwoodTexts, ReadInTheLanguage) {
+    struct Case {
+        unsigned int id;
+        wchar_t const* german;
+        wchar_t const* english;
+    } const cases[] = {
+        {stemwood_text::BinaryFileFilter, L"Binary File (*.BIN) |*.BIN| All Files (*.*) |*.*||",
+         L"Binary File (*.BIN) |*.BIN| All Files (*.*) |*.*||"},
+        {stemwood_text::DatabaseFileFilter, L"Parameter-Datenbankdateien (*.mdb;*.db)|*.mdb;*.db||",
+         L"Parameter database files (*.mdb;*.db)|*.mdb;*.db||"},
+        {stemwood_text::OpenDatabaseFailed, L"Fehler beim \u00d6ffnen der Datenbank!",
+         L"Fehler beim \u00d6ffnen der Datenbank!"},
+        {stemwood_text::LoadTablesFailed, L"Fehler beim Laden der Tabellen!", L"Fehler beim Laden der Tabellen!"},
+        {stemwood_text::CannotSetType, L"Unsupported data type %1; could not set value.",
+         L"Unsupported data type %1; could not set value."},
+        {stemwood_text::UnsupportedType, L"(unsupported data type)", L"(unsupported data type)"},
+        {stemwood_text::CellTrue, L"true", L"true"},
+        {stemwood_text::CellFalse, L"false", L"false"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.english);
+        for (auto const& [language, text] : {std::pair{kGerman, c.german}, std::pair{kEnglish, c.english}}) {
+            platform::SetResourceLanguage(language);
+            EXPECT_EQ(StemwoodLoadString(c.id), CString(text)) << language;
+        }
+    }
+    platform::SetResourceLanguage(0);
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -72,7 +73,8 @@ void ForEachTiedSignal(DbcXml::DbcDescription const& description, Fn fn) {
 
 CDbcSettingsDlg::CDbcSettingsDlg(DecoderSettings::DbcXmlController& controller)
     : CDialog3d(CanComponentsUiDLL, kTemplateId), m_controller(controller) {
-    SetDialogTitle(CString(L"DBC Decoder Settings: ") + controller.InstanceName().c_str());
+    SetDialogTitle(
+        platform::FormatLibraryString(CanComponentsUiDLL.hResource, 53830, {controller.InstanceName().c_str()}));
     DbcXml::DbcError error;
     // The controller accepted its description once; one it cannot read lists nothing.
     if (!DbcXml::ParseDbc(platform::WideToUtf8(controller.GetDbcXmlContent()), m_description, error))
@@ -90,17 +92,18 @@ CDbcSettingsDlg::~CDbcSettingsDlg() {
 BOOL CDbcSettingsDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_file.SubclassDlgItem(IdFile, this);
-    m_file.EnableFileBrowseButton(L"dbc", L"DBC descriptions (*.dbc)|*.dbc||");
+    m_file.EnableFileBrowseButton(L"dbc", platform::LoadLibraryString(CanComponentsUiDLL.hResource, 53831));
     m_file.SetWindowText(m_controller.GetFileName().c_str());
     m_signals.SubclassDlgItem(IdSignals, this);
+    // Title ids and widths of the columns.
     struct Col {
-        wchar_t const* title;
+        UINT title;
         int width;
-    } const columns[] = {{L"Signal", 100}, {L"Message", 90}, {L"Unit", 45}, {L"Application signal", 130},
-                         {L"Data id", 55}, {L"Active", 50}};
+    } const columns[] = {{53832, 100}, {53833, 90}, {53834, 45}, {53835, 130}, {53836, 55}, {53837, 50}};
     int index = 0;
     for (Col const& column : columns)
-        m_signals.InsertColumn(index++, column.title, LVCFMT_LEFT, column.width);
+        m_signals.InsertColumn(index++, platform::LoadLibraryString(CanComponentsUiDLL.hResource, column.title),
+                               LVCFMT_LEFT, column.width);
     m_signals.SetFullRowSelect();
     Fill({});
     D3dLayoutChild(IdFileLabel, CEdges::TOP_LEFT());
@@ -140,8 +143,9 @@ bool CDbcSettingsDlg::RowTies(Ties& ties) {
         CString const dataText = m_signals.GetItemText(row, ColumnDataId);
         DecoderSettings::Tie tie;
         if (!WholeNumber(dataText, tie.dataId)) {
-            Refuse(L"The data id of signal '" + name + L"' is not a whole number: '" + dataText.GetString() +
-                   L"'; nothing was changed");
+            Refuse(
+                platform::FormatLibraryString(CanComponentsUiDLL.hResource, 53838, {name.c_str(), dataText.GetString()})
+                    .GetString());
             return false;
         }
         tie.appSignalId = m_signals.GetComboCurSel(row, ColumnAppSignal);
@@ -181,7 +185,7 @@ bool CDbcSettingsDlg::accept() {
     std::wstring const chosen(file.GetString());
     if (chosen != m_controller.GetFileName() || (!chosen.empty() && chosen == m_readFile)) {
         if (chosen.empty()) {
-            Refuse(L"No description file is chosen; nothing was changed");
+            Refuse(platform::LoadLibraryString(CanComponentsUiDLL.hResource, 53839).GetString());
             return false;
         }
         if (!m_controller.SetFileName(chosen))

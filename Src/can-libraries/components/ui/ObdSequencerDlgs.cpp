@@ -3,6 +3,7 @@
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/ui/CanComponentsUiLibrary.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
@@ -147,13 +148,16 @@ BOOL CSequenceListsDlg::OnInitDialog() {
 bool CSequenceListsDlg::accept() {
     std::vector<Sequencer::SequenceStep> lists[2];
     int const ids[2] = {IdSingle, IdRegular};
-    wchar_t const* const names[2] = {L"the single list", L"the regular list"};
+    UINT const names[2] = {53840, 53841};  // the lists' names in a refusal
     for (int k = 0; k < 2; ++k) {
         CString lines;
         GetDlgItemText(ids[k], lines);
         std::wstring reason;
         if (!Sequencer::ParseSteps(StoredForm(lines), lists[k], reason)) {
-            Brenlo::Project::UiMessage::Raise(m_sequencer.InstanceName() + L": " + names[k] + L": " + reason, 3);
+            Brenlo::Project::UiMessage::Raise(
+                m_sequencer.InstanceName() + L": " +
+                    platform::LoadLibraryString(CanComponentsUiDLL.hResource, names[k]).GetString() + L": " + reason,
+                3);
             return false;
         }
     }

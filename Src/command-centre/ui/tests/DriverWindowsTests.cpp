@@ -286,6 +286,57 @@ TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
     CQtParamInstance().PurgeTables();
 }
 
+// The step list's database and removal rows and the add menu's wave pause read in English in
+// either language.
+TEST_F(DriverWindows, AutoModeRowsAndWavePauseReadInEnglishInEitherLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* database;
+        wchar_t const* remove;
+        wchar_t const* wavePause;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Sequence specified in parameter database.",
+         L"\u2022\u2022\u2022 Remove \u2022\u2022\u2022", L"\u25aa Wave Rec Pause \u25aa"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), L"Sequence specified in parameter database.",
+         L"\u2022\u2022\u2022 Remove \u2022\u2022\u2022", L"\u25aa Wave Rec Pause \u25aa"},
+    };
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("AUTO-DB.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    for (wchar_t const* key : {L"Auto-ModeListe", L"Auto-Optionen", L"Auto-TimestampMode"})
+        CSeaBase::ApplicationSea()->Delete(key);
+    WindowTree tree;
+    auto* controller = pluvettest::AddModule<CAutoModeController>(tree.root, L"Auto", L"Auto");
+    controller->GetOptions().autoRemove = 1;
+    tree.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"AUTO-DB");
+    ASSERT_TRUE(controller->FromDatabase());
+    controller->OnPopupDialog();
+    CAutoModeControllerDlg* window = AutoModeWindow(*controller);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    CMenu* modes = CMenu::FromHandle(window->AddButton().m_hMenu);
+    ASSERT_NE(modes, nullptr);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        std::vector<CString> const rows = window->Rows();
+        window->BuildAddMenu();
+        platform::SetResourceLanguage(0);
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows.front(), CString(c.database));
+        EXPECT_EQ(rows.back(), CString(c.remove));
+        CString last;
+        modes->GetMenuString(static_cast<UINT>(modes->GetMenuItemCount() - 1), last, MF_BYPOSITION);
+        EXPECT_EQ(last, CString(c.wavePause));
+    }
+    tree.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+    window->Close();
+    for (wchar_t const* key : {L"Auto-ModeListe", L"Auto-Optionen", L"Auto-TimestampMode"})
+        CSeaBase::ApplicationSea()->Delete(key);
+    CParameterLake::Lake().clear();
+    CQtParamInstance().PurgeTables();
+}
+
 TEST_F(DriverWindows, RemoteControlLogShowsEveryLineAndSelectsTheNewest) {
     WindowTree tree;
     auto* remote = pluvettest::AddModule<CVyrDecoderRemoteControl>(tree.root, L"Remote", L"Remote");

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace setwrighttest;
 
@@ -186,20 +188,24 @@ TEST_F(SetwrightDialog, ChecksRefuseBeforeAnyFileIsTouched) {
     WriteBytes(m_work + "/$tmp$ Locked.sea", "kept");
     std::filesystem::permissions(m_work + "/$tmp$ Locked.sea", std::filesystem::perms::owner_read);
     const std::string base = ReadBytes(m_work + "/Conf_Include.sea");
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.title);
-        Fill(IDC_BASE_FILE, c.base);
-        Fill(IDC_RESULT_FILE, c.result);
-        ClickDoIt();
-        EXPECT_EQ(c.message, Field(IDC_MESSAGE));
-        EXPECT_EQ(CSetwrightDlg::stateFailed, m_dialog.m_nResultState);
-        EXPECT_FALSE(DoneEnabled());
-        EXPECT_EQ(base, ReadBytes(m_work + "/Conf_Include.sea"));
-        EXPECT_EQ("kept", ReadBytes(m_work + "/ReadOnly.sea"));
-        EXPECT_EQ("kept", ReadBytes(m_work + "/$tmp$ Locked.sea"));
-        EXPECT_FALSE(Exists(m_work + "/$tmp$ Configuration.sea"));
-        EXPECT_FALSE(Exists(m_work + "/$tmp$ ReadOnly.sea"));
-    }
+    // The checks speak German in either language.
+    for (const CheckCase& c : cases)
+        for (const LANGID language :
+             {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)}) {
+            SCOPED_TRACE(std::string(c.title) + (PRIMARYLANGID(language) == LANG_GERMAN ? " (German)" : " (English)"));
+            platform::SetResourceLanguage(language);
+            Fill(IDC_BASE_FILE, c.base);
+            Fill(IDC_RESULT_FILE, c.result);
+            ClickDoIt();
+            EXPECT_EQ(c.message, Field(IDC_MESSAGE));
+            EXPECT_EQ(CSetwrightDlg::stateFailed, m_dialog.m_nResultState);
+            EXPECT_FALSE(DoneEnabled());
+            EXPECT_EQ(base, ReadBytes(m_work + "/Conf_Include.sea"));
+            EXPECT_EQ("kept", ReadBytes(m_work + "/ReadOnly.sea"));
+            EXPECT_EQ("kept", ReadBytes(m_work + "/$tmp$ Locked.sea"));
+            EXPECT_FALSE(Exists(m_work + "/$tmp$ Configuration.sea"));
+            EXPECT_FALSE(Exists(m_work + "/$tmp$ ReadOnly.sea"));
+        }
 }
 
 TEST_F(SetwrightDialog, FileErrorsMidRunNameTheFileRemoveTheTemporaryAndKeepTheResult) {
@@ -302,6 +308,47 @@ TEST_F(SetwrightDialog, GermanTextsFollowTheUserLanguage) {
     ClickDoIt();
     EXPECT_EQ(m_work + "\\Configuration.sea erzeugt.", Field(IDC_MESSAGE));
     EXPECT_EQ("Schließen", Field(IDCANCEL));
+}
+
+// The caption, the six labels and the three buttons in either language; the caption is the
+// program's name in both.
+TEST_F(SetwrightDialog, EveryTextOfTheDialogReadsInTheUserLanguage) {
+    struct Case {
+        LANGID language;
+        std::vector<std::string> labels;
+        std::vector<std::string> buttons;  // "Do it!", Done, Cancel
+    } const cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+         {"Working directory:", "Configuration base file (\"ConfInclude\"):", "Name of desired result file:",
+          "Folder for general configuration source files:",
+          "Folder for additional source files (has precedence over general sources):",
+          "Additional preprocessor commands:"},
+         {"Do it!", "Done", "Cancel"}},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         {"Arbeitsverzeichnis:", "Konfigurations-Quelldatei (\"ConfInclude\"):", "Name des gewünschten Ergebnisses:",
+          "Verzeichnis für allgemeine Quellen:",
+          "Verzeichnis für zusätzliche Quellen (mit Vorrang vor den allgemeinen Quellen):",
+          "Zusätzliche Präprozessor-Kommandos:"},
+         {"Los geht's!", "Fertig", "Abbrechen"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.buttons.front());
+        m_dialog.DestroyWindow();
+        platform::SetResourceLanguage(c.language);
+        ASSERT_TRUE(m_dialog.CreateModeless());
+        CString caption;
+        m_dialog.GetWindowText(caption);
+        EXPECT_EQ("Configuration Builder", Utf8(caption));
+        std::vector<std::string> labels;
+        for (CWnd* child = m_dialog.GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+            if (child->GetDlgCtrlID() == -1 || child->GetDlgCtrlID() == 0xFFFF) {
+                CString text;
+                child->GetWindowText(text);
+                labels.push_back(Utf8(text));
+            }
+        EXPECT_EQ(c.labels, labels);
+        EXPECT_EQ(c.buttons, (std::vector<std::string>{Field(IDC_DO_IT), Field(IDOK), Field(IDCANCEL)}));
+    }
 }
 
 struct SplitCase {

@@ -15,6 +15,7 @@
 #include "module-framework/CommandNames.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 
@@ -161,6 +162,32 @@ TEST_F(SettingsWindow, TheControlsShowTheSettingsAndApplyHandsThemToTheModule) {
     EXPECT_EQ(Window() != nullptr && Window()->IsWindow(), false);
     EXPECT_FALSE(State().displayed);
     EXPECT_EQ(Activator().CurrentSettings().dwellBlocks, 10) << "OK applies";
+}
+
+// A row's empty signal choice reads "(not assigned)" in either language.
+TEST_F(SettingsWindow, TheEmptySignalChoiceReadsInEnglishInEitherLanguage) {
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    W* window = &Open();
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        if (window == nullptr) {
+            auto* status = dynamic_cast<CAutoModeActivatorDlgWindow*>(ostrelui::WindowOf(&Activator().StatusDialog()));
+            ASSERT_NE(status, nullptr);
+            ASSERT_TRUE(facettatest::ClickControl(*status, CAutoModeActivatorDlgWindow::IdSettings));
+            window = Window();
+            ASSERT_NE(window, nullptr);
+        }
+        CXListCtrl& list = window->List();
+        ASSERT_GT(list.GetItemCount(), 0);
+        ASSERT_TRUE(list.SetComboSelection(0, S::col_signal, -1));
+        EXPECT_EQ(list.GetComboText(0, S::col_signal), CString(L"(not assigned)"));
+        ASSERT_TRUE(facettatest::ClickControl(*window, IDCANCEL));
+        platform::ui::PumpPending();
+        window = nullptr;
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(SettingsWindow, CancelChangesNothingAndReopeningShowsTheModule) {

@@ -17,10 +17,13 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,30 @@ TEST_F(ShiftSettingsWindow, CancelKeepsTheModuleAndReopeningShowsItsValues) {
     window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(*window, CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumForce), CString(L"0"));
+}
+
+// The key's trigger rows read in English in either language: one "Trigger" row without a lane
+// trigger, else "Trigger x" and "Trigger y".
+TEST_F(ShiftSettingsWindow, TheKeysTriggerRowsReadInEnglishInEitherLanguage) {
+    std::vector<CString> const expected = Evaluator().LaneTrigger() == -1
+                                              ? std::vector<CString>{L"Trigger"}
+                                              : std::vector<CString>{L"Trigger x", L"Trigger y"};
+    for (LANGID const language :
+         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        Evaluator().ProcessContextMenu(1);
+        CSchaltkraftAuswerterSettingsDlgWindow* window = Window();
+        ASSERT_NE(window, nullptr);
+        CQuinterCtrl& key = window->KeyControl();
+        std::vector<CString> rows;
+        for (int row = 0; row < key.GetItemCount(); ++row)
+            if (key.get_qEntry_from_row(row) == -1 && !key.GetItemText(row, 0).IsEmpty())
+                rows.push_back(key.GetItemText(row, 0));
+        EXPECT_EQ(rows, expected);
+        Click(*window, IDCANCEL);
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(ShiftSettingsWindow, UserLevelZeroOpensNothing) {

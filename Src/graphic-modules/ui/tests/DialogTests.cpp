@@ -6,6 +6,7 @@
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/AusrichtenDialog.h"
 #include "graphic-modules/ui/CarbonCopyPage.h"
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
@@ -551,6 +552,27 @@ TEST_F(Dialogs, PlotScaleDialogRefusesAnEmptyRangeAndRecomputesOnlyAnEditedAxis)
     CPlotAutoscaleDialog cancelled(values);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(values.x.to, 50.0F);
+}
+
+// The file dialogs' filters in either language: the png and metafile ones read in English in both.
+TEST(FileDialogFilters, ReadInTheLanguage) {
+    struct Case {
+        unsigned int id;
+        bool german;
+        wchar_t const* filter;
+    } const cases[] = {
+        {orbelle_text::PngFilter, true, L"Png picture (*.png)|*.png|All files (*.*)|*.*||"},
+        {orbelle_text::PngFilter, false, L"Png picture (*.png)|*.png|All files (*.*)|*.*||"},
+        {orbelle_text::SvgFilter, true, L"SVG-Bild (*.svg)|*.svg|Alle Dateien (*.*)|*.*||"},
+        {orbelle_text::SvgFilter, false, L"SVG picture (*.svg)|*.svg|All files (*.*)|*.*||"},
+        {orbelle_text::MetafileFilter, true, L"Windows Metafiles (*.wmf)|*.wmf|All Files (*.*)|*.*||"},
+        {orbelle_text::MetafileFilter, false, L"Windows Metafiles (*.wmf)|*.wmf|All Files (*.*)|*.*||"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.filter);
+        orbelleuitest::TextLanguage const language(c.german);
+        EXPECT_EQ(OrbelleLoadString(c.id), CString(c.filter));
+    }
 }
 
 }  // namespace

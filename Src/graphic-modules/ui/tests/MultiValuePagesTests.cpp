@@ -15,6 +15,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
@@ -145,6 +146,35 @@ TEST_F(MultiValuePages, TheNumberFormatComesFromItsDialog) {
     display->Set2ndValue(slot, 5.0F, 3);
     display->ZeichnenVorbereiten();
     EXPECT_EQ(display->ValueText(display->SlotAt(slot)), CString(L"12.3% / 5.0%"));
+}
+
+// The number format dialog's entries follow the language.
+TEST_F(MultiValuePages, TheNumberFormatsFollowTheLanguage) {
+    struct Case {
+        bool german;
+        std::vector<std::wstring> entries;
+    } const cases[] = {{true, {L"Zahl", L"Prozent"}}, {false, {L"Number", L"Percent %"}}};
+    CGModPropSheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    auto* shown = dynamic_cast<CGMultiValuePP*>(sheet->GetPage(0));
+    ASSERT_NE(shown, nullptr);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.german);
+        orbelleuitest::TextLanguage const language(c.german);
+        std::vector<std::wstring> entries;
+        orbelleuitest::WhenShown(CZahlenFormatDlg::IdDecimals, [&](CWnd& dialog) {
+            auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(CZahlenFormatDlg::IdFormat));
+            for (int item = 0; combo != nullptr && item < combo->GetCount(); ++item) {
+                CString text;
+                combo->GetLBText(item, text);
+                entries.emplace_back(text.GetString());
+            }
+            Press(dialog, IDCANCEL);
+        });
+        Press(*shown, CGMultiValuePP::IdFormat);
+        EXPECT_EQ(entries, c.entries);
+    }
 }
 
 // The orientation and alignment buttons show the library's bitmaps instead of their captions:

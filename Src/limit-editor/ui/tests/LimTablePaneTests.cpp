@@ -14,6 +14,7 @@
 #include "result-views/FortschrittAnzeiger.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
@@ -216,6 +217,40 @@ TEST_F(LimTableTest, TheSelectionsEntriesBecomeRowsUpTo300) {
             EXPECT_EQ(Cell(0, 0), "");
         }
     }
+}
+
+// The limit columns read "Min Lim" and "Max/Fix Lim" in every language; the kind column beside
+// them follows the language.
+TEST_F(LimTableTest, TheLimitColumnsReadTheSameInEveryLanguage) {
+    struct Case {
+        unsigned short language;
+        bool showAll;  // a new number of columns builds them again
+        std::vector<std::string> titles;
+    } const cases[] = {
+        {0x0407, false, {"Art d. Grenze", "Min Lim", "Max/Fix Lim"}},
+        {0x0409, true, {"Limit type", "Min Lim", "Max/Fix Lim"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ::SetThreadUILanguage(c.language);
+        if (!m_document)
+            Open(1);
+        m_pane.SetShowAllColumns(c.showAll);
+        ShowAll();
+        std::vector<std::string> titles;
+        for (int i = 0; i < m_pane.List().GetColumnCount(); ++i) {
+            LVCOLUMN column{};
+            wchar_t title[64] = {};
+            column.mask = LVCF_TEXT;
+            column.pszText = title;
+            column.cchTextMax = 64;
+            ASSERT_TRUE(m_pane.List().GetColumn(i, &column));
+            titles.push_back(Narrow(CString(title)));
+        }
+        ASSERT_GE(titles.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(titles.end() - 3, titles.end()), c.titles);
+    }
+    ::SetThreadUILanguage(1024);
 }
 
 TEST_F(LimTableTest, Above300EntriesAPlaceholderLinksToTheFullTable) {

@@ -340,11 +340,20 @@ TEST_F(MainFrameTest, MenusAndAcceleratorsAreTheFramesTables) {
         L"&Silver Style=217;&Aqua Style=218;]]]"
         L"&Control[Sync referenc data=32804;Sync limit table=32825;Refresh limit table=32828;]"
         L"&Help[&About Kestrim...=57664;]";
-    for (const wchar_t* id : {MAKEINTRESOURCE(128), MAKEINTRESOURCE(129)}) {
-        HMENU menu = LoadMenu(nullptr, id);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(MenuText(menu), expected);
-        DestroyMenu(menu);
+    // The menus and the plot view's context menu 119 read in English in either language.
+    for (const unsigned short language : {1031, 1033}) {
+        SCOPED_TRACE(language);
+        ::SetThreadUILanguage(language);
+        for (const wchar_t* id : {MAKEINTRESOURCE(128), MAKEINTRESOURCE(129)}) {
+            HMENU menu = LoadMenu(nullptr, id);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(MenuText(menu), expected);
+            DestroyMenu(menu);
+        }
+        HMENU edit = LoadMenu(nullptr, MAKEINTRESOURCE(119));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(MenuText(edit), L"Edit[Cu&t=57635;&Copy=57634;&Paste=57637;]");
+        DestroyMenu(edit);
     }
     // The frame shows menu 128.
     ASSERT_NE(m_frame->MenuBar().GetHMenu(), nullptr);
@@ -879,10 +888,14 @@ TEST_F(MainFrameTest, TheWindowsShowNoTextOfTheOtherLanguage) {
         std::set<std::wstring> ownTexts;
         for (const auto& [key, text] : c.own)
             ownTexts.insert(text);
+        // The scope view's scale buttons carry the plot library's German names in every language;
+        // one of them is also the ribbon's German "Settings".
+        const std::set<std::wstring> plotButtons = {L"Einstellungen"};
         std::set<std::wstring> foreign;
         for (const auto& [key, text] : c.other) {
             const auto same = c.own.find(key);
-            if (same != c.own.end() && same->second != text && ownTexts.count(text) == 0)
+            if (same != c.own.end() && same->second != text && ownTexts.count(text) == 0 &&
+                plotButtons.count(text) == 0)
                 foreign.insert(text);
         }
         ASSERT_GT(foreign.size(), 100u);

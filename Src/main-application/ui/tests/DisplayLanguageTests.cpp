@@ -12,6 +12,7 @@
 #include "main-application/ui/PreferencesManageDlg.h"
 #include "main-application/ui/RevertToDefaultsDialog.h"
 #include "main-application/ui/SelectTestStepDlg.h"
+#include "main-application/ui/SonvaraStrings.h"
 #include "main-application/ui/UserLevelDialog.h"
 
 #include "platform/core/Resources.h"
@@ -283,6 +284,31 @@ TEST_P(DisplayLanguage, TheManualsAreThoseOfTheLanguage) {
     EXPECT_EQ(address.Left(8), CString(L"https://"));
     EXPECT_NE(address, other);
     EXPECT_EQ(address.Find(L"/de/") != -1, Language() == kGerman) << maintest::Narrow(address);
+}
+
+// The edit context menu, the About box's legal notice and the message of an escaped exception
+// (English only) read in the language.
+TEST_P(DisplayLanguage, TheEditMenuTheLegalNoticeAndTheExceptionMessageReadInTheLanguage) {
+    const bool german = Language() == kGerman;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(119));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    CString text;
+    menu.GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(german ? L"Bearbeiten" : L"Edit"));
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        popup->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        entries.emplace_back(text.GetString());
+    }
+    EXPECT_EQ(entries, german ? (std::vector<std::wstring>{L"Ausschneiden", L"Kopieren", L"Einf\u00fcgen"})
+                              : (std::vector<std::wstring>{L"Cut", L"Copy", L"Paste"}));
+    const CAboutDlg about(L"1.2.3");
+    const CString notice =
+        german ? L"\n\u00a9 Brenlo. Alle Rechte vorbehalten." : L"\n\u00a9 Brenlo. All rights reserved.";
+    EXPECT_EQ(about.Text().Right(notice.GetLength()), notice) << maintest::Narrow(about.Text());
+    EXPECT_EQ(SonvaraLoadString(sonvara_text::UncaughtException), CString(L"Uncaught exception fly by:\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanAndEnglish, DisplayLanguage, ::testing::Values(kGerman, kEnglish),

@@ -10,6 +10,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
 
@@ -154,6 +155,61 @@ TEST_F(DbcSettingsDialog, ANewFileIsReadListedAndTaken) {
     EXPECT_NE(controller.GetDbcXmlContent().find(L"Pressure"), std::wstring::npos);
     EXPECT_FALSE(controller.TieOf(L"Speed").active);
     EXPECT_TRUE(messages.empty());
+}
+
+// The caption, the column titles and the refusals in German and in English.
+TEST_F(DbcSettingsDialog, TheTextsReadInTheResourceLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* caption;
+        std::vector<std::wstring> columns;
+        wchar_t const* noFile;
+        wchar_t const* badDataId;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         L"DBC-Decoder-Einstellungen: CCanDbcDecoder_2",
+         {L"Signal", L"Botschaft", L"Einheit", L"Anwendungssignal", L"Daten-Id", L"Aktiv"},
+         L"Es ist keine Beschreibungsdatei gew\u00e4hlt; nichts wurde ge\u00e4ndert",
+         L"Die Daten-Id des Signals 'Speed' ist keine ganze Zahl: '1x'; nichts wurde ge\u00e4ndert"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+         L"DBC Decoder Settings: CCanDbcDecoder_2",
+         {L"Signal", L"Message", L"Unit", L"Application signal", L"Data id", L"Active"},
+         L"No description file is chosen; nothing was changed",
+         L"The data id of signal 'Speed' is not a whole number: '1x'; nothing was changed"},
+    };
+    std::string const description = File("engine.dbc", "BO_ 291 Engine: 8 ECU\n"
+                                                       " SG_ Speed : 0|16@1+ (1,0) [0|65535] \"rpm\" HOST\n");
+    ASSERT_TRUE(controller.SetFileName(std::wstring(description.begin(), description.end())));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.caption);
+        platform::SetResourceLanguage(c.language);
+        messages.clear();
+        CString caption;
+        std::vector<std::wstring> columns;
+        Change({[&](D& dlg) {
+            dlg.GetWindowText(caption);
+            for (int i = 0; i < dlg.Signals().GetColumnCount(); ++i) {
+                LVCOLUMN column{};
+                wchar_t title[64] = {};
+                column.mask = LVCF_TEXT;
+                column.pszText = title;
+                column.cchTextMax = 64;
+                EXPECT_TRUE(dlg.Signals().GetColumn(i, &column));
+                columns.emplace_back(title);
+            }
+            facettatest::EditListCell(dlg.Signals(), Row(dlg, L"Speed"), D::ColumnDataId, L"1x", VK_RETURN);
+            facettatest::ClickControl(dlg, IDOK);
+            facettatest::EditListCell(dlg.Signals(), Row(dlg, L"Speed"), D::ColumnDataId, L"1", VK_RETURN);
+            // The controller's file cleared.
+            dlg.SetDlgItemText(D::IdFile, L"");
+            facettatest::ClickControl(dlg, IDOK);
+            facettatest::ClickControl(dlg, IDCANCEL);
+        }});
+        platform::SetResourceLanguage(0);
+        EXPECT_EQ(caption, CString(c.caption));
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(messages, (std::vector<std::wstring>{c.badDataId, c.noFile}));
+    }
 }
 
 // Each refusal: one message, the dialog still up, and once it is cancelled nothing changed.

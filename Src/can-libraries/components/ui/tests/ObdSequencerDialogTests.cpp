@@ -9,10 +9,14 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,4 +107,45 @@ TEST(ComponentDialogsHooks, TheLibraryLendsItsDialogs) {
     ComponentClock::UseReal();
 }
 
+// A refused list is named in the resource language.
+TEST(ComponentDialogsHooks, TheRefusedListIsNamedInTheResourceLanguage) {
+    platform::ui::StartForTests();
+    Brenlo::Project::ApplicationFile::SeaDict().Replace({});
+    CanTestEnvironment environment;
+    Channel channel(1);
+    Tromvel::CanControl shell(&channel.control);
+    Sequencer::SequencerController sequencer(L"Seq", shell);
+    struct Case {
+        LANGID language;
+        int list;
+        wchar_t const* named;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), CSequenceListsDlg::IdSingle, L"Seq: die einmalige Liste: "},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), CSequenceListsDlg::IdRegular,
+         L"Seq: die regelm\u00e4\u00dfige Liste: "},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), CSequenceListsDlg::IdSingle, L"Seq: the single list: "},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), CSequenceListsDlg::IdRegular, L"Seq: the regular list: "},
+    };
+    std::vector<std::wstring> messages;
+    Brenlo::Project::UiMessage::DetachAll();
+    Brenlo::Project::UiMessage::AttachMessageMonitor([&](std::wstring const& text, int) { messages.push_back(text); });
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.named);
+        messages.clear();
+        platform::SetResourceLanguage(c.language);
+        EXPECT_EQ(facettatest::DuringModal([&] { sequencer.ChangeSettings(); }, {[&] {
+                                               CSequenceListsDlg* dlg = cancomponentsui::OpenSequenceDialog();
+                                               ASSERT_NE(dlg, nullptr);
+                                               dlg->SetDlgItemText(c.list, L"x");
+                                               facettatest::ClickControl(*dlg, IDOK);
+                                               facettatest::ClickControl(*dlg, IDCANCEL);
+                                           }}),
+                  1u);
+        platform::SetResourceLanguage(0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.named, 0), 0u);
+    }
+    Brenlo::Project::UiMessage::DetachAll();
+    Brenlo::Project::ApplicationFile::SeaDict().Replace({});
+}
 }  // namespace
