@@ -62,5 +62,5 @@ else
   /usr/bin/python3 "$testrun/summary.py" "$project" "$project.json" "$testrun/expected.txt"
 fi
 echo "Parameter database (left in place): $database"
-echo "Its cached lakes: $project/CacheData/"
+echo "Its cached seas: $project/CacheData/"
 echo "Archives: $project/Archive SN0001.mzq, $project/Archive SN0002.mzq"
