@@ -186,13 +186,23 @@ endif()
 set(SONVARA_ADD_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraAddSuites.cmake)
 set(SONVARA_RUN_WHOLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraRunWhole.py)
 
-# sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]):
+# A test run whole is stopped when one of its tests runs longer than this (seconds), naming it;
+# TEST_TIME_LIMITS of sonvara_tests gives longer tests their own ("Suite.Test=SECONDS", the name
+# may end in '*'). Under the sanitizers tests take several times as long.
+if(SONVARA_SANITIZE STREQUAL "")
+  set(SONVARA_TEST_TIME_LIMIT 120 CACHE STRING "Seconds one test of a program run whole may take")
+else()
+  set(SONVARA_TEST_TIME_LIMIT 300 CACHE STRING "Seconds one test of a program run whole may take")
+endif()
+
+# sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]
+# [TEST_TIME_LIMITS Suite.Test=SECONDS ...]):
 # a GoogleTest program run by CTest. Its tests are named after the library they test, e.g.
 # "Fundrel.Kalender" (per test: "Fundrel.Kalender.CalendarWeeks"; whole: "Fundrel.FundrelTests"),
 # so `ctest -R '^Fundrel\.'` runs one library's tests; the library is LIBRARY, or else the first
 # of LINKS.
 function(sonvara_tests name)
-  cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;LABELS;ENVIRONMENT;TEST_TIME_LIMITS" ${ARGN})
   if(NOT ARG_LIBRARY)
     list(GET ARG_LINKS 0 ARG_LIBRARY)
   endif()
@@ -200,6 +210,7 @@ function(sonvara_tests name)
   set_property(GLOBAL APPEND PROPERTY SONVARA_TEST_PROGRAMS_OF_${subject} ${name})
   set_property(GLOBAL PROPERTY SONVARA_TEST_PREFIX_OF_${subject} ${ARG_LIBRARY})
   set_property(GLOBAL PROPERTY SONVARA_TEST_ENVIRONMENT_OF_${name} "${ARG_ENVIRONMENT}")
+  set_property(GLOBAL PROPERTY SONVARA_TEST_LIBRARY_OF_${name} ${ARG_LIBRARY})
   set_property(GLOBAL APPEND PROPERTY SONVARA_TEST_PROGRAMS ${name})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
@@ -230,11 +241,16 @@ function(sonvara_tests name)
   # it stood in.
   get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
   string(JOIN "|" executor ${emulator})
-  set(whole_command /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} "--executor=${executor}")
+  set(whole_command /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} "--executor=${executor}"
+      --time-limit=870 --test-time-limit=${SONVARA_TEST_TIME_LIMIT})
+  if(ARG_TEST_TIME_LIMITS)
+    string(JOIN "," limits ${ARG_TEST_TIME_LIMITS})
+    list(APPEND whole_command "--test-time-limits=${limits}")
+  endif()
   if(SONVARA_SANITIZE STREQUAL "" AND NOT SONVARA_TEST_UNIT STREQUAL "program")
     foreach(seed 7 11 23)
       add_test(NAME ${ARG_LIBRARY}.Whole.${name}.Seed${seed}
-               COMMAND ${whole_command} --seeds=${seed} --time-limit=870 $<TARGET_FILE:${name}>)
+               COMMAND ${whole_command} --seeds=${seed} $<TARGET_FILE:${name}>)
       set_tests_properties(${ARG_LIBRARY}.Whole.${name}.Seed${seed} PROPERTIES LABELS whole
         ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
     endforeach()
@@ -265,6 +281,26 @@ function(sonvara_tests name)
       DISCOVERY_TIMEOUT 120
       PROPERTIES ${properties})
   endif()
+endfunction()
+
+# sonvara_fake_clock_tests(PROGRAM FILTER): the tests of PROGRAM (declared by sonvara_tests in the
+# same folder) that FILTER names (a --gtest_filter) start programs of this build under libfaketime.
+# A sanitizer build cannot run them (they skip there, see platform/testing/Processes.h), so the
+# build without sanitizers runs them as one CTest test of their own, "<Library>.FakeClock", label
+# fakeclock, which scripts/test.sh runs in every case, like the desktop tests.
+function(sonvara_fake_clock_tests name filter)
+  if(NOT SONVARA_SANITIZE STREQUAL "")
+    return()
+  endif()
+  get_property(library GLOBAL PROPERTY SONVARA_TEST_LIBRARY_OF_${name})
+  get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
+  string(JOIN "|" executor ${emulator})
+  add_test(NAME ${library}.FakeClock
+           COMMAND /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} "--executor=${executor}" --seeds=1
+                   --time-limit=870 --test-time-limit=${SONVARA_TEST_TIME_LIMIT} "--gtest-filter=${filter}"
+                   $<TARGET_FILE:${name}>)
+  set_tests_properties(${library}.FakeClock PROPERTIES LABELS fakeclock
+    ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
 endfunction()
 
 # sonvara_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program, built, never run by CTest.
@@ -652,6 +688,11 @@ if(PROJECT_NAME STREQUAL "Sonvara")
     set_tests_properties(Sonvara.StringTable.Refuses_${case} PROPERTIES
       PASS_REGULAR_EXPRESSION "CMake Error at [^\n]*SonvaraStringTable.cmake[^\n]*\n[^\n]*${expected}")
   endforeach()
+  # The runner of whole test programs on a stand-in program: a test that hangs is stopped at its
+  # own time limit and named, with what it started.
+  add_test(NAME Sonvara.RunWhole
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/run-whole/check_run_whole_test.py
+            ${SONVARA_RUN_WHOLE_SCRIPT})
   # The check that every batched source compiles on its own, on a small unity build.
   add_test(NAME Sonvara.StandaloneCheck
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/standalone/check_standalone_test.py

@@ -4,14 +4,18 @@ shuffles them to, each time from a fresh temporary working folder; fails when a 
 leaves a file in that folder. A failure shows the output of the failed tests only (or, when the
 program died, its last lines), then one line per failed run.
 
-    SonvaraRunWhole.py [--seeds 7,11,23] [--executor "a|b|..."] [--time-limit SECONDS] PROGRAM
+    SonvaraRunWhole.py [--seeds 7,11,23] [--executor "a|b|..."] [--time-limit SECONDS]
+                       [--test-time-limit SECONDS] [--test-time-limits "Suite.Test=S,Suite.*=S"]
+                       [--gtest-filter FILTER] PROGRAM
 
 Without --seeds the seed is SONVARA_TEST_SEED's (scripts/test.sh sets a new one per run and
 prints it; the same value repeats that order), else 1.
 
 Each run also gets a fresh home folder (HOME) and fails when it leaves a file there. A run that
-outlasts the time limit is stopped and reported with its last lines, which name the test it
-stood in.
+outlasts the time limit, or one of whose tests runs longer than its own limit (the test time
+limit, or the one --test-time-limits gives a name or a name ending in '*'), is stopped with
+everything it started and reported with its last lines and the test it stood in. A passing run
+names its longest test.
 """
 import argparse
 import os
@@ -21,6 +25,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 TAIL_LINES = 200
 # Variables that point at folders of the user's (the secret key too): a run goes without them.
@@ -39,26 +45,88 @@ def failed_sections(lines, names):
     return sections
 
 
-def run_limited(command, folder, limit, environment):
-    """Output and exit code of the command; the code is None when it outlasted the limit, after
-    which it and everything it started (database servers) get SIGTERM, then SIGKILL."""
+RUN_LINE = re.compile(r"^\[ RUN      \] (\S+)")
+END_LINE = re.compile(r"^\[ +(?:OK|FAILED|SKIPPED) +\] (\S+)")
+DURATION = re.compile(r"^\[ +OK +\] (\S+) \((\d+) ms\)")
+
+
+class TestLimits:
+    """The time limit of each test: the first pattern that names it, else the default."""
+
+    def __init__(self, default, patterns):
+        self.default = default
+        self.patterns = []
+        for item in filter(None, (patterns or "").split(",")):
+            name, _, seconds = item.rpartition("=")
+            if not name:
+                raise SystemExit(f"--test-time-limits: '{item}' is not NAME=SECONDS")
+            self.patterns.append((name, float(seconds)))
+
+    def of(self, test):
+        for name, seconds in self.patterns:
+            if test == name or (name.endswith("*") and test.startswith(name[:-1])):
+                return seconds
+        return self.default
+
+
+def stop_group(child):
+    """SIGTERM, then SIGKILL, to the child and everything it started (database servers)."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(child.pid, sig)
+        except ProcessLookupError:
+            return
+        try:
+            child.wait(timeout=10)
+            return
+        except subprocess.TimeoutExpired:
+            continue
+
+
+def run_limited(command, folder, limit, test_limits, environment):
+    """Output, exit code, why it was stopped (None when it ended by itself) and the longest test
+    (name, seconds). The output is read as it comes, so a test that stops making progress is
+    found while the others' time goes on."""
     child = subprocess.Popen(command, cwd=folder, env=environment, stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, start_new_session=True)
-    try:
-        output, _ = child.communicate(timeout=limit)
-        return output, child.returncode
-    except subprocess.TimeoutExpired:
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            try:
-                os.killpg(child.pid, sig)
-            except ProcessLookupError:
-                pass
-            try:
-                output, _ = child.communicate(timeout=10)
-                return output, None
-            except subprocess.TimeoutExpired:
-                continue
-        return b"", None
+    chunks = []
+    state = {"test": None, "since": 0.0, "longest": (None, 0.0)}
+    lock = threading.Lock()
+
+    def read():
+        for line in iter(child.stdout.readline, b""):
+            text = line.decode("utf-8", "replace")
+            with lock:
+                chunks.append(line)
+                begun = RUN_LINE.match(text)
+                if begun:
+                    state["test"], state["since"] = begun.group(1), time.monotonic()
+                elif END_LINE.match(text):
+                    state["test"] = None
+                    done = DURATION.match(text)
+                    if done and int(done.group(2)) / 1000 > state["longest"][1]:
+                        state["longest"] = (done.group(1), int(done.group(2)) / 1000)
+
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    started = time.monotonic()
+    stopped = None
+    while child.poll() is None:
+        time.sleep(0.5)
+        now = time.monotonic()
+        with lock:
+            test, since = state["test"], state["since"]
+        if limit is not None and now - started > limit:
+            stopped = f"stopped after {limit:g} s; running: {test or 'no test begun'}"
+        elif test is not None and now - since > test_limits.of(test):
+            stopped = f"stopped: {test} ran longer than its {test_limits.of(test):g} s"
+        if stopped:
+            stop_group(child)
+            break
+    child.wait()
+    reader.join(timeout=10)
+    with lock:
+        return b"".join(chunks), child.returncode, stopped, state["longest"]
 
 
 def main():
@@ -66,8 +134,13 @@ def main():
     parser.add_argument("--seeds", default=os.environ.get("SONVARA_TEST_SEED") or "1")
     parser.add_argument("--executor", default="")
     parser.add_argument("--time-limit", type=float, default=None)
+    parser.add_argument("--test-time-limit", type=float, default=float("inf"))
+    parser.add_argument("--test-time-limits", default="")
+    parser.add_argument("--gtest-filter", default=None)
     parser.add_argument("program")
     args = parser.parse_args()
+    test_limits = TestLimits(args.test_time_limit, args.test_time_limits)
+    longest = (None, 0.0)
     executor = [part for part in args.executor.split("|") if part]
     problems = []
     for seed in args.seeds.split(","):
@@ -78,7 +151,12 @@ def main():
         environment["HOME"] = home
         try:
             command = executor + [args.program, "--gtest_shuffle", f"--gtest_random_seed={seed}"]
-            output, returncode = run_limited(command, folder, args.time_limit, environment)
+            if args.gtest_filter:
+                command.append(f"--gtest_filter={args.gtest_filter}")
+            output, returncode, stopped, slowest = run_limited(command, folder, args.time_limit, test_limits,
+                                                               environment)
+            if slowest[1] > longest[1]:
+                longest = slowest
             left = sorted(os.listdir(folder))
             written = sorted(os.path.relpath(os.path.join(root, name), home)
                              for root, _, names in os.walk(home) for name in names)
@@ -86,11 +164,10 @@ def main():
             shutil.rmtree(folder, ignore_errors=True)
             shutil.rmtree(home, ignore_errors=True)
         output = output.decode("utf-8", "replace")
-        if returncode is None:
+        if stopped:
             lines = output.splitlines()
             print("\n".join(lines[-TAIL_LINES:]))
-            running = next((line[len("[ RUN      ] "):] for line in reversed(lines) if line.startswith("[ RUN      ] ")), None)
-            problems.append(f"seed {seed}: stopped after {args.time_limit:g} s; running: {running or 'no test begun'}")
+            problems.append(f"seed {seed}: {stopped}")
         elif returncode != 0:
             lines = output.splitlines()
             names = list(dict.fromkeys(re.findall(r"^\[  FAILED  \] ([\w/.]+)(?:, where .*)? \(\d+ ms\)$", output, re.MULTILINE)))
@@ -106,7 +183,8 @@ def main():
     if problems:
         print(f"{args.program} run whole and shuffled:\n" + "\n".join(problems))
         return 1
-    print(f"{args.program}: passed whole with the seeds {args.seeds}")
+    slowest = f" (longest test: {longest[0]}, {longest[1]:.1f} s)" if longest[0] else ""
+    print(f"{args.program}: passed whole with the seeds {args.seeds}{slowest}")
     return 0
 
 

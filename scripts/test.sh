@@ -119,8 +119,11 @@ if [[ $builds == *" normal "* ]]; then
   # without those: each program whole in three shuffled orders (label whole), then one by one.
   if [[ $builds != *" asan "* ]]; then
     phase "whole programs" ctest --test-dir "$build" -L whole -j "$jobs" --output-on-failure --timeout 900
-    phase "normal tests" ctest --test-dir "$build" -LE 'whole|desktop' -j "$jobs" --output-on-failure --timeout 600
+    phase "normal tests" ctest --test-dir "$build" -LE 'whole|desktop|fakeclock' -j "$jobs" --output-on-failure --timeout 600
   fi
+  # The tests that run this build's programs under libfaketime (label fakeclock) always: the
+  # sanitizer builds skip them (a preloaded fake clock deadlocks the sanitizer's allocator).
+  phase "fake-clock tests" ctest --test-dir "$build" -L fakeclock -j "$jobs" --output-on-failure --timeout 600
   # The desktop tests (label desktop, only in this build) always: the three programs on window
   # sessions of their own, checked on their screenshots (in $build/desktop-screenshots/).
   phase "desktop tests" ctest --test-dir "$build" -L desktop -j "$jobs" --output-on-failure --timeout 600

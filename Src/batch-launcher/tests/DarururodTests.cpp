@@ -1,5 +1,6 @@
 // Darururod under Debian's libfaketime: the calendar arguments a recording script receives against
-// Python's strftime, hostile script names, the exit status and the usage lines.
+// Python's strftime; hostile script names, the exit status and the usage lines on the real clock
+// (sanitizer builds run no program under libfaketime).
 
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
@@ -65,6 +66,17 @@ protected:
                                              "FAKETIME=@" + when, platform::testing::BinPath(DARURUROD_PATH)});
         return RunProgram(arguments);
     }
+    // Darururod on the real clock.
+    Outcome Now(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), platform::testing::BinPath(DARURUROD_PATH));
+        return RunProgram(arguments);
+    }
+    // What the recording script writes for today.
+    static std::string TodaysRecord() {
+        return Python("import datetime; d = datetime.date.today(); print('4'); print(d.strftime('%j')); "
+                      "print(int(d.strftime('%W'))); print(d.strftime('%m')); print(d.strftime('%Y'))") +
+               "\n";
+    }
     std::string Record() const { return platform::testing::ReadBytes(m_record); }
 
     platform::testing::TempFolder m_folder{"darururod"};
@@ -73,6 +85,8 @@ protected:
 };
 
 TEST_F(Darururod, ScriptReceivesDayWeekMonthAndYearAsPythonFormatsThem) {
+    if (const std::string refusal = platform::testing::FakeClockRefusal(); !refusal.empty())
+        GTEST_SKIP() << refusal;
     // 1 January on every weekday (2018 Monday ... 2017 Sunday), the Monday after a Tuesday new
     // year, and 31 December of two leap years.
     const char* dates[] = {"2018-01-01", "2019-01-01", "2020-01-01", "2015-01-01", "2016-01-01", "2022-01-01",
@@ -105,40 +119,60 @@ TEST_F(Darururod, HostileScriptNamesRunOnceWithFourArgumentsAndNothingElse) {
         fs::remove(m_record);
         const fs::path script = RecordingScript(name);
         fs::current_path(m_folder.Path());
-        const Outcome outcome = At("2019-01-01 12:00:00", {script.string(), "ignored", "arguments"});
+        std::string today = TodaysRecord();
+        const Outcome outcome = Now({script.string(), "ignored", "arguments"});
         EXPECT_EQ(0, outcome.exitCode);
-        EXPECT_EQ("4\n001\n0\n01\n2019\n", Record());
+        // Midnight may pass during the run.
+        if (Record() != today)
+            today = TodaysRecord();
+        EXPECT_EQ(today, Record());
         for (int n = 1; n <= 4; ++n)
             EXPECT_FALSE(fs::exists(m_folder / ("pwned-" + std::to_string(n)))) << n;
         EXPECT_FALSE(fs::exists(m_folder / "out.sh"));
         // A name beginning with '-' relative to the current folder is no option of the shell.
         if (name[0] == '-') {
             fs::remove(m_record);
-            EXPECT_EQ(0, At("2019-01-01 12:00:00", {name}).exitCode);
-            EXPECT_EQ("4\n001\n0\n01\n2019\n", Record());
+            EXPECT_EQ(0, Now({name}).exitCode);
+            if (Record() != today)
+                today = TodaysRecord();
+            EXPECT_EQ(today, Record());
         }
     }
 }
 
 TEST_F(Darururod, TheScriptsExitStatusIsPassedOn) {
-    EXPECT_EQ(3, At("2019-01-01 12:00:00", {RecordingScript("fails.sh", 3).string()}).exitCode);
-    EXPECT_NE(0, At("2019-01-01 12:00:00", {(m_folder / "missing.sh").string()}).exitCode);
+    EXPECT_EQ(3, Now({RecordingScript("fails.sh", 3).string()}).exitCode);
+    EXPECT_NE(0, Now({(m_folder / "missing.sh").string()}).exitCode);
 }
 
 TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
-    const std::string usage = "call Darururod with batch file name as parameter;\n"
-                              "Darururod will then call the batch file with the following parameters:\n"
-                              "'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.\n"
-                              "e.g. 'batch' 007 1 01 2019\n"
-                              "Set up a windows scheduled task to call Darururod regularly.\n"
-                              ".\n";
-    const Outcome none = At("2019-01-07 12:00:00", {});
+    // The example names today: day in year, week, month and year, as a script receives them.
+    const auto usage = [] {
+        std::istringstream record(TodaysRecord());
+        std::string count, day, week, month, year;
+        record >> count >> day >> week >> month >> year;
+        return "call Darururod with batch file name as parameter;\n"
+               "Darururod will then call the batch file with the following parameters:\n"
+               "'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.\n"
+               "e.g. 'batch' " +
+               day + " " + week + " " + month + " " + year +
+               "\n"
+               "Set up a windows scheduled task to call Darururod regularly.\n"
+               ".\n";
+    };
+    std::string expected = usage();
+    const Outcome none = Now({});
     EXPECT_EQ(0, none.exitCode);
-    EXPECT_EQ("Darururod: missing command line parameter -- batch file name.\n-->\n" + usage, none.output);
+    // Midnight may pass during the run.
+    if (none.output.find(expected) == std::string::npos)
+        expected = usage();
+    EXPECT_EQ("Darururod: missing command line parameter -- batch file name.\n-->\n" + expected, none.output);
     for (const char* help : {"/?", "?x", "?"}) {
-        const Outcome outcome = At("2019-01-07 12:00:00", {help});
+        const Outcome outcome = Now({help});
         EXPECT_EQ(0, outcome.exitCode) << help;
-        EXPECT_EQ(usage, outcome.output) << help;
+        if (outcome.output != expected)
+            expected = usage();
+        EXPECT_EQ(expected, outcome.output) << help;
     }
     EXPECT_FALSE(fs::exists(m_record));
 }

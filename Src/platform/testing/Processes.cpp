@@ -1,5 +1,7 @@
 #include "platform/testing/Processes.h"
 
+#include "platform/core/SanitizerBuild.h"
+
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -58,6 +60,15 @@ int RunPythonScript(const std::string& script, const std::vector<std::string>& a
 }
 
 std::string FakeClockLibrary() { return SONVARA_LIBFAKETIME; }
+
+std::string FakeClockRefusal() {
+#if defined(PLATFORM_ADDRESS_SANITIZER) || defined(PLATFORM_THREAD_SANITIZER)
+    return "libfaketime is not preloaded into a sanitizer build (its clock allocates while the sanitizer's "
+           "allocator holds its lock); the build without sanitizers runs this test (label fakeclock)";
+#else
+    return "";
+#endif
+}
 
 std::string FakeClockPrefix(const std::string& faketime) {
     return "LD_PRELOAD=" + ShellQuoted(FakeClockLibrary()) + " FAKETIME=" + ShellQuoted(faketime) + " ";

@@ -26,6 +26,12 @@ PLATFORMTESTING_EXPORT int RunPythonScript(const std::string& script, const std:
 // FAKETIME_TIMESTAMP_FILE) sets. Tests preload it themselves: the faketime wrapper leaves its
 // semaphore behind when it is killed, and a later wrapper with the same process id fails.
 PLATFORMTESTING_EXPORT std::string FakeClockLibrary();
+// Empty when a program of this build may run under libfaketime, else why not. In a sanitizer
+// build it may not: the sanitizer's allocator reads the clock while it holds its own lock, and
+// libfaketime's clock allocates on its first use, so the program can wait on itself for ever.
+// A test that starts this build's programs under the fake clock skips with this text; the build
+// without sanitizers runs it (CTest label fakeclock).
+PLATFORMTESTING_EXPORT std::string FakeClockRefusal();
 // The shell words that run a command under libfaketime with FAKETIME set to `faketime`
 // ("@2019-01-07 12:00:00" starts the clock there, "2019-01-07 12:00:00" stops it there),
 // ending in a space.

@@ -564,6 +564,8 @@ TEST_F(LogBook, AMissingFolderGivesOneMessagePerLine) {
 TEST_F(LogBook, AFileCoversTwentyFourHoursFromItsFirstLine) {
     const char* clock = std::getenv("HOLLET_LOGBOOK_CLOCK");
     if (!clock) {
+        if (const std::string refusal = platform::testing::FakeClockRefusal(); !refusal.empty())
+            GTEST_SKIP() << refusal;
         platform::testing::TempFolder clockFolder{"hollet-clock"};
         const std::string stamp = (clockFolder / "now").string();
         WriteBytes(stamp, "@2026-06-14 18:00:00\n");

@@ -299,6 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, TemporaryTables, ::testing::Values(Backend::S
 TEST(TemporaryTablesFrozen, TwoSetsInOneFrozenSecondAreNamedASecondApart) {
     if (std::getenv("HOLLET_FROZEN_CLOCK"))
         return;  // the child itself
+    if (const std::string refusal = platform::testing::FakeClockRefusal(); !refusal.empty())
+        GTEST_SKIP() << refusal;
     std::string output;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const int code = platform::testing::RunCommand(

@@ -10,7 +10,6 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
-#include "platform/core/SanitizerBuild.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
 #include "platform/ui/DateTimeCtrl.h"
@@ -158,10 +157,8 @@ TEST_F(FilterZeit, AFreshDialogCoversTheLastSevenDaysToTheEndOfToday) {
 TEST(FilterZeitUnterFaketime, TheChecksHoldOnChosenDaysAndTimes) {
     if (std::getenv("PELLION_FILTER_FAKETIME"))
         return;  // the child itself
-#if defined(PLATFORM_ADDRESS_SANITIZER) || defined(PLATFORM_THREAD_SANITIZER)
-    // libfaketime preloaded before a sanitizer's runtime hangs the child at start.
-    GTEST_SKIP() << "libfaketime does not run beside a sanitizer";
-#endif
+    if (const std::string refusal = platform::testing::FakeClockRefusal(); !refusal.empty())
+        GTEST_SKIP() << refusal;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     for (const char* zeit : {"2026-03-29 01:59:30", "2026-03-29 03:00:05", "2026-10-25 02:30:00", "2026-10-25 23:59:30",
                              "2026-12-31 23:59:30", "2027-01-01 00:00:02"}) {
