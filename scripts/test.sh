@@ -5,7 +5,8 @@
 #           its own (scripts/check-standalone.py); its tests run only when asan is left out
 #           (each program whole in three shuffled orders from a fresh folder, label whole, then
 #           one by one); the desktop tests (label desktop: the programs on window sessions of
-#           their own, Xvfb and openbox, checked on screenshots) run in any case;
+#           their own, Xvfb and openbox, checked on screenshots) and the fake-clock tests (label
+#           fakeclock: programs under libfaketime, which the sanitizer builds skip) run in any case;
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget);
