@@ -2,6 +2,8 @@
 
 #include "platform/core/SanitizerBuild.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -59,8 +61,6 @@ int RunPythonScript(const std::string& script, const std::vector<std::string>& a
     return RunCommand(command, output);
 }
 
-std::string FakeClockLibrary() { return SONVARA_LIBFAKETIME; }
-
 std::string FakeClockRefusal() {
 #if defined(PLATFORM_ADDRESS_SANITIZER) || defined(PLATFORM_THREAD_SANITIZER)
     return "libfaketime is not preloaded into a sanitizer build (its clock allocates while the sanitizer's "
@@ -68,6 +68,15 @@ std::string FakeClockRefusal() {
 #else
     return "";
 #endif
+}
+
+std::string FakeClockLibrary() {
+    // A sanitizer build gets no fake clock: a test that asks anyway fails, and nothing is preloaded.
+    if (const std::string refusal = FakeClockRefusal(); !refusal.empty()) {
+        ADD_FAILURE() << refusal;
+        return "";
+    }
+    return SONVARA_LIBFAKETIME;
 }
 
 std::string FakeClockPrefix(const std::string& faketime) {

@@ -25,6 +25,7 @@ PLATFORMTESTING_EXPORT int RunPythonScript(const std::string& script, const std:
 // Debian's libfaketime, for LD_PRELOAD: a program under it reads the clock its FAKETIME (or
 // FAKETIME_TIMESTAMP_FILE) sets. Tests preload it themselves: the faketime wrapper leaves its
 // semaphore behind when it is killed, and a later wrapper with the same process id fails.
+// In a sanitizer build (see FakeClockRefusal) the test fails and the name is empty.
 PLATFORMTESTING_EXPORT std::string FakeClockLibrary();
 // Empty when a program of this build may run under libfaketime, else why not. In a sanitizer
 // build it may not: the sanitizer's allocator reads the clock while it holds its own lock, and

@@ -63,6 +63,8 @@ TEST(PictureFolder, IsMadeBelowTheNamedFolderOrInOneTemporaryFolderOfTheProcess)
 }
 
 TEST(ChildProcess, FakeClockPrefixStartsOrStopsTheClockOfTheCommand) {
+    if (const std::string refusal = platform::testing::FakeClockRefusal(); !refusal.empty())
+        GTEST_SKIP() << refusal;
     const std::string startAt = platform::testing::FakeClockPrefix("@2019-01-07 12:00:00");
     EXPECT_EQ(platform::testing::CommandOutput("TZ=UTC " + startAt + "date +%F"), "2019-01-07\n");
     // A stopped clock reads the same second across a sleep; the clock of the test runs on.
