@@ -237,8 +237,10 @@ TEST_F(SonvaraApp, TheDebuggerPromptReadsInGermanInEitherLanguage) {
         LANGID language;
         const wchar_t* prompt;
     } const cases[] = {
-        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!"},
+        // English first: the program's first start names its context menus in its language, and
+        // the other tests look for the English names.
         {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
