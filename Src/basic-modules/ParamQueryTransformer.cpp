@@ -92,8 +92,8 @@ int CVarToString::Convert(const Value& value, ColumnKind kind, std::wstring& tex
 bool CVarToString::process(int code, const std::wstring& column, const std::wstring& recordSet) {
     if (code == 0)
         return true;
-    // A NULL is a value that is missing; a type without a text is one the conversion does not know.
-    const wchar_t* const what = code == 1 ? L"Missing value" : L"Unknown value type";
+    // Code 1 is a NULL, code 2 a type without a text (the texts as the database module has them).
+    const wchar_t* const what = code == 1 ? L"Unknown value type" : L"Missing value";
     Line(PrWin::StyleWarning, std::wstring(L"CVarToString::process(): ") + what + L" in column '" + column +
                                   L"' of record set '" + recordSet + L"'\n");
     return false;

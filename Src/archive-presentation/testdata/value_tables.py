@@ -54,10 +54,9 @@ def read_cells(path):
     return p.tables, p.rows
 
 
-# The English texts of the tables (the library's string table names the test bench "Test stand"
-# and the test result "Verdict").
-TEXTS = {"time": "Time", "serialnumber": "Serial number", "type": "Type", "bench": "Test stand",
-         "verdict": "Verdict", "parameter": "Parameter", "state": "State", "instrument": "Instrument",
+# The English texts of the tables.
+TEXTS = {"time": "Time", "serialnumber": "Serial number", "type": "Type", "bench": "Test bench",
+         "verdict": "Test result", "parameter": "Parameter", "state": "State", "instrument": "Instrument",
          "location": "Location", "channel": "Channel", "mean": "Mean value", "deviation": "Std. deviation",
          "position": "Position"}
 

@@ -174,7 +174,7 @@ TEST_F(ZKTExportTest, HtmlColumnsCarryTitlesColoursValuesAndTheFocusLimit) {
     Titelzeile const titelzeilen[] = {{"Time", &CMessungReferenz::ZeitText},
                                       {"Serial number", &CMessungReferenz::Seriennummer},
                                       {"Type", &CMessungReferenz::TypName},
-                                      {"Test stand", &CMessungReferenz::PrfstdName}};
+                                      {"Test bench", &CMessungReferenz::PrfstdName}};
     for (size_t r = 0; r < 4; ++r) {
         SCOPED_TRACE(titelzeilen[r].titel);
         T const text = titelzeilen[r].text;
@@ -184,7 +184,7 @@ TEST_F(ZKTExportTest, HtmlColumnsCarryTitlesColoursValuesAndTheFocusLimit) {
                                             titel(normal, text), titel(fokus, text)}));
     }
     // Each verdict cell in its own measurement's colour.
-    EXPECT_EQ(zeilen[4], (std::vector<std::string>{"#d8d8d8", "Verdict@#c0c0c0", U(fokus->BewertungText()) + "@#00FF00",
+    EXPECT_EQ(zeilen[4], (std::vector<std::string>{"#d8d8d8", "Test result@#c0c0c0", U(fokus->BewertungText()) + "@#00FF00",
                                                    U(markiert->BewertungText()) + "@#FF0000", "",
                                                    U(normal->BewertungText()) + "@#FF00FF",
                                                    U(fokus->BewertungText()) + "@#00FF00"}));
@@ -295,7 +295,7 @@ TEST_F(ZKTExportTest, RowLayoutsResampleLongCurvesOntoTheirLimit) {
         auto linien = Exportieren(CDatenBox::ExportCsv, CDatenBox::AnordnungZeilen).Mit("line");
         ASSERT_EQ(linien.size(), 4u + 1u + 2u);
         EXPECT_EQ(std::vector<std::string>(linien[4].begin(), linien[4].begin() + 6),
-                  (std::vector<std::string>{"Time", "Serial number", "Type", "Test stand", "Group", "Markings"}));
+                  (std::vector<std::string>{"Time", "Serial number", "Type", "Test bench", "Group", "Markings"}));
         ASSERT_EQ(linien[4].size(), 6u + punkte);
         // Group and marking in their own cells, the first value under the first abscissa.
         EXPECT_EQ(linien[5][4], "G<1> & \"2\"");
@@ -322,7 +322,7 @@ TEST_F(ZKTExportTest, CsvColumnsQuoteArchiveTextsAndLeaveShortCurvesEmpty) {
         {"Time", feld(fokus->ZeitText()), "", feld(markiert->ZeitText())},
         {"Serial number", "S<1>,\"a\"", "", "S2\\n2"},
         {"Type", "Typ <A>, 2", "", "Typ <A>, 2"},
-        {"Test stand", "Stand & \"B\"", "", "Stand & \"B\""},
+        {"Test bench", "Stand & \"B\"", "", "Stand & \"B\""},
         {"Info, \"1\"", "i1-S<1>,\"a\"", "", "i1-S2\\n2"},
         {"", "i2-S<1>,\"a\"", "", "i2-S2\\n2"},
         {"Group", "G<1> & \"2\"", "", "G<1> & \"2\""},

@@ -369,7 +369,7 @@ TEST_F(EzakeweTabellenTest, OneBoxAsHtmlCsvAndText) {
     std::string const t = "\t";
     ASSERT_EQ(zeilen.size(), 5u);
     EXPECT_EQ(zeilen[0],
-              "row\tTime\tSerial number\tType\tTest stand\tVerdict\tInfo <1>\tInfo & 2\tGroup\tValue\tLimit\t"
+              "row\tTime\tSerial number\tType\tTest bench\tTest result\tInfo <1>\tInfo & 2\tGroup\tValue\tLimit\t"
               "Position");
     auto zeile = [&](size_t i, char const* wert, char const* pos) {
         CMessungReferenz const* m = messungen[i];

@@ -273,8 +273,13 @@ TEST(TypeAbrollDecoder, CountsUsesWarnsAndSetsTheExternalError) {
     EXPECT_EQ(rig.recorder.Take(), (Items{warning, L"25 7"}));
     // The store's file holds the count.
     EXPECT_NE(ReadBytes(rig.storeFile).find("151"), std::string::npos);
-    // A maximum of 0 is no limit: the check clears the messages.
+    // A maximum of 0 is a limit like any other: 151 uses are over it by more than 100.
     rig.decoder->Wheel().maximum = 0;
+    rig.decoder->WriteCounters();
+    EXPECT_EQ(rig.recorder.Take(),
+              (Items{L"12 Warning: W1 has exceeded the preset number of 0. Please change W1", L"25 7"}));
+    // Within the limit the check clears the messages.
+    rig.decoder->Wheel().maximum = 151;
     rig.decoder->WriteCounters();
     EXPECT_EQ(rig.recorder.Take(), (Items{L"12"}));
     rig.decoder->Wheel().errorCode = -1;

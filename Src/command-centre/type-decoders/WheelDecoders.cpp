@@ -203,7 +203,7 @@ CString Warning(pluvet::WheelPosition const& wheel) {
 
 // Over 100 beyond the maximum: the external error of the position.
 bool ExternalError(pluvet::WheelPosition const& wheel) {
-    return wheel.errorCode != -1 && wheel.maximum > 0 && wheel.count > wheel.maximum + 100;
+    return wheel.errorCode != -1 && wheel.count > wheel.maximum + 100;
 }
 
 void Refresh(CTypeDecoderModule& decoder) {

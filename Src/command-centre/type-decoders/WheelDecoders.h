@@ -44,8 +44,8 @@ struct PLUVETENGINE_EXPORT WheelPosition {
     void Erase(CResourceSea* store);
     void SelectId(CResourceSea* store, CString const& selected);
     void SelectCycle(CResourceSea* store, CString const& selected);
-    // Over the maximum; a maximum of 0 or less is no limit.
-    bool OverLimit() const { return maximum > 0 && count > maximum; }
+    // A maximum of 0 is a limit too: the first use is over it.
+    bool OverLimit() const { return count > maximum; }
 };
 
 // The store's file: "UsageCountSeaPath" against the configuration's folder; without it

@@ -126,7 +126,7 @@ TEST_F(StatistikExport, TheDocumentReadsBackAsTheRowsOfTheCharacteristics) {
         {"Instrument", "", "Spektrum", "Spektrum"},
         {"Parameter", "", "RMS", "RMS"},
         {"Type", "", "G-100", "*"},
-        {"Test stand", "", "*", "*"},
+        {"Test bench", "", "*", "*"},
         {"Name", "", "Lager <innen> & außen", "Zwei"},
         {"Mean value", "", "0.5=0.5", "1.23457e+06=1.23457e+06"},
         {"Std. deviation", "", "0.25=0.25", ""},

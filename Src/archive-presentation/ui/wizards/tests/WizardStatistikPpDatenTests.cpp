@@ -225,7 +225,7 @@ TEST_P(StatistikDatenSeite, TheChoicesAreTheSelectedMeasurementsMembersAndEveryT
     // The columns and their headers.
     ASSERT_EQ(Liste().GetColumnCount(), 8);
     const char* const koepfe[] = {"Name",     "State",     "Instrument", "Channel",
-                                  "Location", "Parameter", "Type",       "Test stand"};
+                                  "Location", "Parameter", "Type",       "Test bench"};
     for (int s = 0; s < 8; ++s) {
         wchar_t text[64] = {};
         LVCOLUMNW spalte{};
