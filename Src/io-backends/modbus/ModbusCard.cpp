@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -61,6 +62,25 @@ bool ParseAddress(std::string const& text, uint32_t& address) {
     return true;
 }
 
+// A time-out of the application sea's entry `key` into `seconds` when the entry is there; false
+// with a reason for one that is no number of seconds from 0 to 86400.
+bool Seconds(CResourceSea& application, std::wstring const& key, double& seconds, std::string& reason) {
+    CString const none(L"\x01");
+    CString const entry = application.LookupGetString(key.c_str(), 0, none);
+    if (entry == none)
+        return true;
+    std::string const text = Narrow(entry);
+    char* end = nullptr;
+    double const value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == nullptr || *end != 0 || !std::isfinite(value) || value < 0 || value > 86400) {
+        reason = "the time-out \"" + text + "\" of " + Narrow(CString(key.c_str())) +
+                 " is not a number of seconds from 0 to 86400";
+        return false;
+    }
+    seconds = value;
+    return true;
+}
+
 }  // namespace
 
 bool BoardSettings(int board, Settings& settings, std::string& reason) {
@@ -72,7 +92,6 @@ bool BoardSettings(int board, Settings& settings, std::string& reason) {
     std::wstring const prefix = L"ModbusCard" + std::to_wstring(board);
     std::wstring const addressKey = prefix + L"_Address";
     std::wstring const peersKey = prefix + L"_Peers";
-    std::wstring const lostKey = prefix + L"_LostTimeout";
     CString const none(L"\x01");
     CString const address = application->LookupGetString(addressKey.c_str(), 0, none);
     if (address != none) {
@@ -112,19 +131,8 @@ bool BoardSettings(int board, Settings& settings, std::string& reason) {
             settings.peers.push_back(Narrow(peer));
         }
     }
-    CString const lost = application->LookupGetString(lostKey.c_str(), 0, none);
-    if (lost != none) {
-        std::string const text = Narrow(lost);
-        char* end = nullptr;
-        double const seconds = std::strtod(text.c_str(), &end);
-        if (text.empty() || end == nullptr || *end != 0 || !std::isfinite(seconds) || seconds < 0 || seconds > 86400) {
-            reason = "the time-out \"" + text + "\" of " + Narrow(CString(lostKey.c_str())) +
-                     " is not a number of seconds from 0 to 86400";
-            return false;
-        }
-        settings.lostSeconds = seconds;
-    }
-    return true;
+    return Seconds(*application, prefix + L"_LostTimeout", settings.lostSeconds, reason) &&
+           Seconds(*application, prefix + L"_RequestTimeout", settings.requestSeconds, reason);
 }
 
 // ---- Responder ----
@@ -135,6 +143,8 @@ struct Responder::Impl {
     std::mutex lock;
     uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH] = {};
     char const* dropReason = "";
+    // The input area as a peer that went left it, until the card has read it (empty: none).
+    std::vector<uint16_t> held;
 };
 
 Responder::Responder() : m_impl(std::make_unique<Impl>()) {
@@ -197,6 +207,26 @@ bool Responder::ReadInput(uint32_t offset, uint32_t length, uint8_t* data) {
     return true;
 }
 
+void Responder::HoldInput() {
+    if (m_impl->mapping == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    m_impl->held.assign(m_impl->mapping->tab_registers, m_impl->mapping->tab_registers + kRegisters);
+}
+
+bool Responder::ReadHeldInput(uint32_t offset, uint32_t length, uint8_t* data, bool& held) {
+    held = false;
+    if (m_impl->mapping == nullptr || !Fits(offset, length) || (length > 0 && data == nullptr))
+        return false;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    held = !m_impl->held.empty();
+    uint16_t const* const registers = held ? m_impl->held.data() : m_impl->mapping->tab_registers;
+    for (uint32_t i = 0; i < length; ++i)
+        data[i] = ByteOf(registers, offset + i);
+    m_impl->held.clear();
+    return true;
+}
+
 bool Responder::WriteOutput(uint32_t offset, uint32_t length, uint8_t const* data) {
     if (m_impl->mapping == nullptr || !Fits(offset, length) || (length > 0 && data == nullptr))
         return false;
@@ -239,6 +269,12 @@ std::unique_ptr<Server> Server::Start(Settings const& settings, std::string* rea
         return fail("the port " + std::to_string(settings.port) + " is not from 0 to 65535");
     std::unique_ptr<Server> server(new Server);
     server->m_lostSeconds = settings.lostSeconds;
+    if (!std::isfinite(settings.requestSeconds) || settings.requestSeconds < 0)
+        return fail("the request time-out " + std::to_string(settings.requestSeconds) + " s is no number of seconds");
+    server->m_requestSeconds = settings.requestSeconds;
+    char silence[64];
+    std::snprintf(silence, sizeof silence, "no request for %g s", settings.requestSeconds);
+    server->m_silence = silence;
     for (std::string const& peer : settings.peers) {
         uint32_t parsed = 0;
         if (!ParseAddress(peer, parsed))
@@ -305,6 +341,14 @@ bool Server::LinkLost() const {
            static_cast<double>(SteadyMilliseconds() - since) >= m_lostSeconds * 1000.0;
 }
 
+bool Server::ReadCard(uint32_t offset, uint32_t length, uint8_t* data, bool& lost) {
+    bool held = false;
+    if (!m_responder.ReadHeldInput(offset, length, data, held))
+        return false;
+    lost = held || LinkLost();
+    return true;
+}
+
 void Server::ReportLoss(sockaddr_in const& from, char const* reason, bool last) {
     char text[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
@@ -326,27 +370,45 @@ void Server::ReportLoss(sockaddr_in const& from, char const* reason, bool last) 
 void Server::Run() {
     std::vector<int> peers;
     std::vector<sockaddr_in> addresses;
+    // The steady-clock milliseconds of each peer's last request (or of its connection).
+    std::vector<long long> heard;
+    auto const patienceMs = static_cast<long long>(std::ceil(m_requestSeconds * 1000.0));
     for (;;) {
         std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (int const peer : peers)
             watched.push_back({peer, POLLIN, 0});
-        if (poll(watched.data(), watched.size(), -1) < 0) {
+        int wait = -1;
+        if (patienceMs > 0 && !heard.empty()) {
+            long long const due = *std::min_element(heard.begin(), heard.end()) + patienceMs - SteadyMilliseconds();
+            wait = static_cast<int>(std::clamp<long long>(due, 0, 60000));
+        }
+        if (poll(watched.data(), watched.size(), wait) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
         if (watched[0].revents != 0)
             break;
+        long long const now = SteadyMilliseconds();
         std::vector<std::pair<int, char const*>> closing;
-        for (std::size_t i = 2; i < watched.size(); ++i)
-            if (watched[i].revents != 0 && !m_responder.Serve(watched[i].fd))
-                closing.emplace_back(watched[i].fd, m_responder.DropReason());
+        for (std::size_t i = 2; i < watched.size(); ++i) {
+            if (watched[i].revents != 0) {
+                if (!m_responder.Serve(watched[i].fd))
+                    closing.emplace_back(watched[i].fd, m_responder.DropReason());
+                else
+                    heard[i - 2] = now;
+            } else if (patienceMs > 0 && now - heard[i - 2] >= patienceMs) {
+                // Open but silent: a halted PLC or a pulled cable.
+                closing.emplace_back(watched[i].fd, m_silence.c_str());
+            }
+        }
         for (auto const& [fd, reason] : closing) {
             close(fd);
             auto const at = std::find(peers.begin(), peers.end(), fd) - peers.begin();
             sockaddr_in const from = addresses[static_cast<std::size_t>(at)];
             peers.erase(peers.begin() + at);
             addresses.erase(addresses.begin() + at);
+            heard.erase(heard.begin() + at);
             m_served.store(static_cast<int>(peers.size()));
             if (peers.empty())
                 m_lostAt.store(SteadyMilliseconds());
@@ -363,11 +425,14 @@ void Server::Run() {
                     ReportRefusal(from, allowed);
                     close(peer);
                 } else {
+                    if (peers.empty() && m_lostAt.load() != 0 && m_lostSeconds > 0)
+                        HandOver(from);
                     // A peer that stops reading its answers is dropped instead of holding the server.
                     timeval const patience{1, 0};
                     setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
                     peers.push_back(peer);
                     addresses.push_back(from);
+                    heard.push_back(SteadyMilliseconds());
                     m_served.store(static_cast<int>(peers.size()));
                     m_lostAt.store(0);
                 }
@@ -376,6 +441,21 @@ void Server::Run() {
     }
     for (int const peer : peers)
         close(peer);
+}
+
+void Server::HandOver(sockaddr_in const& from) {
+    // The held commands were the last peer's: the test they drive ends by its loss before the
+    // new peer's writes reach the card (once more, harmless, when the card read the loss already).
+    bool const holding = !LinkLost();
+    m_responder.HoldInput();
+    if (!holding)
+        return;
+    char text[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+    PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine,
+                  L"CifxModbus: connection from %hs:%u to port %d while the inputs hold: the link counts as lost "
+                  L"at once, then the new peer is served\n",
+                  text, static_cast<unsigned>(ntohs(from.sin_port)), m_port);
 }
 
 }  // namespace modbuscard

@@ -31,13 +31,20 @@ struct Settings {
     // IPv4 addresses in dotted form.
     std::vector<std::string> peers{"127.0.0.1"};
     // Seconds the input area holds the last commands after the last peer went before the link
-    // counts as lost (0: never).
+    // counts as lost (0: never). A peer that connects while they hold does not take over the
+    // commands of the one that went: the card reads the link as lost once, with the held inputs,
+    // before it reads anything the new peer wrote.
     double lostSeconds = 5.0;
+    // Seconds a served peer may send no request before it counts as gone, as if it had closed
+    // (0: never). A PLC polls its server cyclically; one that halts or whose cable is pulled
+    // leaves its connection open and silent.
+    double requestSeconds = 2.0;
 };
 
 // One board's settings from the application sea: "ModbusCard<n>_Address" (address and port),
-// "ModbusCard<n>_Peers" (the allowed peers) and "ModbusCard<n>_LostTimeout" (seconds); defaults
-// 127.0.0.1, port 1502 + n, 127.0.0.1, 5 s. False with a reason for an unusable entry.
+// "ModbusCard<n>_Peers" (the allowed peers), "ModbusCard<n>_LostTimeout" and
+// "ModbusCard<n>_RequestTimeout" (seconds); defaults 127.0.0.1, port 1502 + n, 127.0.0.1, 5 s,
+// 2 s. False with a reason for an unusable entry.
 IOMODBUSCARD_EXPORT bool BoardSettings(int board, Settings& settings, std::string& reason);
 
 // The register areas and the answering of one request; used by the server's thread (and by the
@@ -57,6 +64,11 @@ public:
     // Card side: bytes of the input area (holding registers) and into the output area (input
     // registers). False, nothing done, for a stretch beyond the area.
     bool ReadInput(uint32_t offset, uint32_t length, uint8_t* data);
+    // Keeps a copy of the input area for the card's next read (server thread).
+    void HoldInput();
+    // As ReadInput, but from the held copy while there is one, which that read ends; `held`
+    // says whether it was.
+    bool ReadHeldInput(uint32_t offset, uint32_t length, uint8_t* data, bool& held);
     bool WriteOutput(uint32_t offset, uint32_t length, uint8_t const* data);
     // The PLC side of the same areas, for tests.
     bool WriteInputArea(uint32_t offset, uint32_t length, uint8_t const* data);
@@ -82,6 +94,10 @@ public:
     // True once the last served peer has been gone for the settings' lost time-out, until a peer
     // connects again.
     bool LinkLost() const;
+    // The card's read of the input area: false, nothing done, for a stretch beyond it. `lost`
+    // when the link counts as lost, and once, with the held inputs, after a peer connected while
+    // they held.
+    bool ReadCard(uint32_t offset, uint32_t length, uint8_t* data, bool& lost);
 
 private:
     Server() = default;
@@ -91,6 +107,8 @@ private:
     void ReportRefusal(sockaddr_in const& from, bool allowed);
     // A served peer's connection ended (server thread only).
     void ReportLoss(sockaddr_in const& from, char const* reason, bool last);
+    // A peer connected while the inputs held for the one that went (server thread only).
+    void HandOver(sockaddr_in const& from);
     static constexpr std::size_t kReportedPeers = 64;
     std::vector<uint32_t> m_reported;
 
@@ -101,6 +119,8 @@ private:
     int m_port = 0;
     std::atomic<int> m_refused{0};
     double m_lostSeconds = 0;
+    double m_requestSeconds = 0;
+    std::string m_silence;
     // Served peers, and the steady-clock milliseconds at which the last one went (0: none gone).
     std::atomic<int> m_served{0};
     std::atomic<long long> m_lostAt{0};

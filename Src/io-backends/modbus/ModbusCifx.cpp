@@ -1,6 +1,7 @@
 // The cifX interface over Modbus/TCP: "cifX<n>" is board n, served while its channel is open;
 // area 0 of a channel is the server's holding registers (read) and input registers (written).
-// A read while the server's link counts as lost gives "no communication" (the data still read).
+// A read while the server's link counts as lost gives "no communication" (the data still read),
+// and so does the first read after a PLC connected while the inputs held for the one that went.
 
 #include "io-backends/modbus/ModbusCard.h"
 
@@ -122,10 +123,11 @@ int32_t xChannelIORead(Handle channel, uint32_t area, uint32_t offset, uint32_t 
     modbuscard::Channel* open = modbuscard::FindChannel(channel);
     if (open == nullptr)
         return CIFX_INVALID_HANDLE;
-    if (area != 0 || !open->server->Areas().ReadInput(offset, length, static_cast<uint8_t*>(data)))
+    bool lost = false;
+    if (area != 0 || !open->server->ReadCard(offset, length, static_cast<uint8_t*>(data), lost))
         return CIFX_INVALID_ACCESS_SIZE;
     // Without a PLC past the time-out the data read are the last ones it wrote.
-    return open->server->LinkLost() ? CIFX_DEV_NO_COM_FLAG : CIFX_NO_ERROR;
+    return lost ? CIFX_DEV_NO_COM_FLAG : CIFX_NO_ERROR;
 }
 
 int32_t xChannelIOWrite(Handle channel, uint32_t area, uint32_t offset, uint32_t length, void const* data, uint32_t) {

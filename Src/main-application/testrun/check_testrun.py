@@ -15,7 +15,8 @@ PLC's reading of insert results, verdicts, error codes, life and busy bits is ch
 with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
 PLC's base file on the simulated box (plc-box/), --plc --box --faults the same with the box's
 faults (see fault_run), --plc [--box] --plc-lost with the PLC killed mid-test and a second one
-later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run; --box
+later (see plc_lost_run), --plc --plc-back with a new PLC inside the hold time (see
+plc_back_run), --plc --plc-silent with the PLC stopped and continued (see plc_silent_run), --plc --box --no-box with the box left out (see no_box_run; --box
 --no-box: the same with the playback PLC, see box_missing_run), --plc
 --box --nan-clock with the box configuration's clock spoilt (see nan_clock_run). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
@@ -26,7 +27,7 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--plc-lost] [--box [--faults | --no-box | --nan-clock]]
+                     [--port PORT] [--plc-lost | --plc-back | --plc-silent] [--box [--faults | --no-box | --nan-clock]]
 """
 import json
 import os
@@ -506,6 +507,69 @@ def archive_report(path):
     return tests
 
 
+def lost_link_checks(check, record, reason, serial, delay=0.0):
+    """What the loss of the Modbus PLC gives, however it went: the server reports it once, with
+    address, port, time (`delay` seconds at most after the PLC was killed or stopped, plus slack)
+    and `reason`, and the second PLC once at its end; the image says once that the test under way
+    ends by the fault; after that the measurement is stopped, the fault's code entered, the test
+    ended, archived as `serial` and the object removed, before anything else is inserted; the
+    image says once that the PLC communicates again; no double insert, no test run cancelled.
+    The log's lines from the image's report on (None without one)."""
+    log = record["log"]
+    text = "\n".join(log)
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the second PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    lost = [i for i, line in enumerate(log) if re.search(r" lost at \d{4}-", line)]
+    pattern = (r"CifxModbus: connection from 127\.0\.0\.1:\d+ to port %d lost at (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) UTC "
+               r"\(%s\); the inputs hold for 3 s, then the link counts as lost$" % (record["port"], re.escape(reason)))
+    first = re.search(pattern, log[lost[0]]) if lost else None
+    check(len(lost) == 2 and first, "the server reports the first PLC (%s), and the second at its end, with address, "
+                                    "port and time (%r)" % (reason, [log[i] for i in lost]))
+    if first and record["killed"]:
+        at = time.mktime(time.strptime(first.group(1), "%Y-%m-%d %H:%M:%S")) - time.timezone
+        check(record["killed"]["utc"] - 1 <= at <= record["killed"]["utc"] + delay + 2,
+              "the loss is stamped with the time it was found (%s)" % first.group(1))
+    ended = [i for i, line in enumerate(log) if "no communication with the PLC on board 0" in line]
+    check(len(ended) == 1 and log[ended[0]].endswith(
+        "PLC image: no communication with the PLC on board 0: the test under way ends by this fault and is archived "
+        "as measured"), "the image says once that the test ends by the fault (%r)" % [log[i] for i in ended])
+    if not (lost and ended):
+        return None
+    after = log[ended[0]:]
+    steps = [line.split(" ", 1)[1] for line in after if re.search(r"MCC: (MS_STOP|SET_EXTERROR|END-OF-TEST|REMOVE|"
+                                                                   r"SERIAL|INSERT)|Storage: ", line)]
+    check(lost[0] < ended[0] and steps[:5] == ["MCC: MS_STOP", "MCC: SET_EXTERROR: %d" % LOST_CODE[0],
+                                               "MCC: END-OF-TEST", "Storage: '%s/./Archive %s.mzq' written." %
+                                               (record["work"], serial), "MCC: REMOVE"],
+          "after the report the measurement is stopped, the fault's code entered, the test ended, archived as %s and "
+          "the object removed, before the second PLC's serial (%r)" % (serial, steps[:6]))
+    check("double insert" not in text and "Test run cancelled" not in text,
+          "no double insert refused, no test run cancelled")
+    check(len([line for line in after if line.endswith("PLC image: the PLC on board 0 communicates again")]) == 1,
+          "the image says once that the PLC communicates again")
+    return after
+
+
+def archives_as_measured(check, record, expected):
+    """The archives are those of `expected` (serial: the tests' verdicts, with True after a test
+    that must hold the lost link's code), each holding only tests measured under its serial,
+    each with measured values. The archives' reports by serial."""
+    names = ["Archive %s.mzq" % serial for serial in sorted(expected)]
+    check(record["archives"] == names, "the archives are %r (%r)" % (names, record["archives"]))
+    reports = {}
+    for serial in sorted(expected):
+        path = os.path.join(record["work"], "Archive %s.mzq" % serial)
+        reports[serial] = archive_report(path) if os.path.exists(path) else []
+        tests = reports[serial]
+        print("     %s: %r" % (serial, tests))
+        got = [(t.get("verdict"), LOST_CODE in t["errors"]) for t in tests]
+        want = [(v, False) if isinstance(v, int) else v for v in expected[serial]]
+        check(got == want and all(t.get("serial") == serial and t["values"] >= 1 for t in tests),
+              "%s's archive holds tests measured as %s only, verdicts and lost-link codes %r (%r)" %
+              (serial, serial, want, got))
+    return reports
+
+
 def plc_lost_run(check, record):
     """The Modbus PLC killed 1.5 s into the measurement of A (the passing type): the server
     reports the lost peer at once, with its address and the time; the inputs hold the PLC's last
@@ -513,40 +577,10 @@ def plc_lost_run(check, record):
     its report, the lakes' "PLC connection lost" entered, the object removed and archived with
     what was measured; a second PLC 8 s later is served (no double insert) and its object C
     passes."""
-    log = record["log"]
-    text = "\n".join(log)
-    check(record["exit"] == 0 and record["ended_by"] == "last answer",
-          "the program ends in order after the second PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
     check(record["killed"] is not None and record["killed"]["record"].get("exchanges") == [],
           "the first PLC was killed mid-test (it printed nothing)")
-    lost = [i for i, line in enumerate(log) if " lost at " in line]
-    pattern = (r"CifxModbus: connection from 127\.0\.0\.1:\d+ to port %d lost at (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) UTC "
-               r"\(closed by the peer\); the inputs hold for 3 s, then the link counts as lost$" % record["port"])
-    first = re.search(pattern, log[lost[0]]) if lost else None
-    check(len(lost) == 2 and first, "the server reports the killed PLC, and the second at its end, with address, "
-                                    "port and time (%r)" % [log[i] for i in lost])
-    if first and record["killed"]:
-        at = time.mktime(time.strptime(first.group(1), "%Y-%m-%d %H:%M:%S")) - time.timezone
-        check(record["killed"]["utc"] - 1 <= at <= record["killed"]["utc"] + 2,
-              "the loss is stamped with the time of the kill (%s)" % first.group(1))
-    ended = [i for i, line in enumerate(log) if "no communication with the PLC on board 0" in line]
-    check(len(ended) == 1 and log[ended[0]].endswith(
-        "PLC image: no communication with the PLC on board 0: the test under way ends by this fault and is archived "
-        "as measured"), "the image says once that the test ends by the fault (%r)" % [log[i] for i in ended])
-    if not (lost and ended):
+    if lost_link_checks(check, record, "closed by the peer", "SN0001") is None:
         return
-    after = log[ended[0]:]
-    steps = [line.split(" ", 1)[1] for line in after if re.search(r"MCC: (MS_STOP|SET_EXTERROR|END-OF-TEST|REMOVE|"
-                                                                   r"SERIAL)|Storage: ", line)]
-    check(lost[0] < ended[0] and steps[:5] == ["MCC: MS_STOP", "MCC: SET_EXTERROR: %d" % LOST_CODE[0],
-                                               "MCC: END-OF-TEST", "Storage: '%s/./Archive SN0001.mzq' written." %
-                                               record["work"], "MCC: REMOVE"],
-          "after the report the measurement is stopped, the fault's code entered, the test ended, archived and the "
-          "object removed, before the second PLC's serial (%r)" % steps[:6])
-    check("double insert" not in text and "Test run cancelled" not in text,
-          "no double insert refused, no test run cancelled")
-    check(len([line for line in after if line.endswith("PLC image: the PLC on board 0 communicates again")]) == 1,
-          "the image says once that the PLC communicates again")
     plc = record["plc"]
     got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
     check(plc.get("error") is None and got == [("Insert", 1), ("Result", 2), ("Remove", 1)],
@@ -555,18 +589,83 @@ def plc_lost_run(check, record):
     check(not outputs[0] >> plc_modbus.INSERTED_BIT & 1 and not outputs[0] >> plc_modbus.MEASURING_BIT & 1,
           "the second PLC finds no object inserted and no measurement running (status %r)" % outputs[:1])
     print("     second PLC's first outputs: %r" % outputs)
-    work = record["work"]
-    check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0003.mzq"],
-          "A and C are archived (%r)" % record["archives"])
-    if record["archives"] != ["Archive SN0001.mzq", "Archive SN0003.mzq"]:
-        return
-    a = archive_report(os.path.join(work, "Archive SN0001.mzq"))
-    c = archive_report(os.path.join(work, "Archive SN0003.mzq"))
-    print("     archives: A %r, C %r" % (a, c))
-    check(len(a) == 1 and a[0]["verdict"] == 0 and LOST_CODE in a[0]["errors"] and a[0]["values"] >= 1,
-          "A's archive holds its measured level, the fault's code %d (%d, \"%s\") and the failed verdict (%r)" %
-          (LOST_CODE + (a,)))
-    check(len(c) == 1 and c[0]["verdict"] == 1 and c[0]["errors"] == [], "C passes without errors (%r)" % c)
+    a = archives_as_measured(check, record, {"SN0001": [(0, True)], "SN0003": [1]}).get("SN0001", [])
+    check(len(a) == 1 and LOST_CODE in a[0]["errors"],
+          "A's archive holds the fault's code %d (%d, \"%s\") (%r)" % (LOST_CODE + (a,)))
+    c = archive_report(os.path.join(record["work"], "Archive SN0003.mzq")) if len(record["archives"]) == 2 else []
+    check(len(c) == 1 and c[0]["errors"] == [], "C passes without errors (%r)" % c)
+
+
+# The Modbus PLC killed 1 s into B's measurement and a new one connected 1 s later, inside the
+# hold, which tests B again and then C.
+BACK_OBJECTS = ["GBX-PASS|SN0001", "GBX-FAIL|SN0002"]
+BACK_KILL = (2, 1.0, 1.0, ["GBX-FAIL|SN0002", "GBX-PASS|SN0003"])
+
+
+def plc_back_run(check, record):
+    """A PLC that comes back inside the hold (BACK_KILL): its connection ends the hold at once,
+    so the test under way (B, SN0002) ends by the lost link and is archived as SN0002 before the
+    new PLC's writes count; the new PLC's serial renames nothing, its inserts are served, and it
+    reads the verdicts of its own tests, each of them archived under its serial."""
+    check(record["killed"] is not None and record["killed"]["record"].get("exchanges") == [],
+          "the first PLC was killed mid-test (it printed nothing)")
+    after = lost_link_checks(check, record, "closed by the peer", "SN0002")
+    log = record["log"]
+    pattern = (r"CifxModbus: connection from 127\.0\.0\.1:\d+ to port %d while the inputs hold: the link counts as "
+               r"lost at once, then the new peer is served$" % record["port"])
+    back = [line for line in log if "while the inputs hold" in line]
+    check(len(back) == 1 and re.search(pattern, back[0]) and after is not None and back[0] not in after,
+          "the server says once, before the image's report, that the new PLC ends the hold (%r)" % back)
+    text = "\n".join(log)
+    check(re.findall(r"MCC: SERIAL: (\S+)", text) == ["SN0001", "SN0002", "SN0002", "SN0003"] and
+          re.findall(r"MCC: INSERT: (\S+)", text) == ["GBX-PASS", "GBX-FAIL", "GBX-FAIL", "GBX-PASS"],
+          "A and B are inserted, then B again and C, each with its own serial")
+    plc = record["plc"]
+    got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
+    check(plc.get("error") is None and
+          got == [("Insert", 1), ("Result", 1), ("Remove", 1), ("Insert", 1), ("Result", 2), ("Remove", 1)],
+          "the new PLC inserts B and C, reads B's fail (1) and C's pass (2), removes both (%s, %r)" %
+          (plc.get("error"), got))
+    archives_as_measured(check, record, {"SN0001": [1], "SN0002": [(0, True), 0], "SN0003": [1]})
+
+
+# The Modbus PLC stopped (its socket left open) 1 s into A's measurement and continued 12 s later;
+# then a second PLC tests C.
+SILENT_KILL = (1, 1.0, 12.0, ["GBX-PASS|SN0003"], "stop")
+# The request time-out of the PLC's base files.
+REQUEST_SECONDS = 2
+
+
+def plc_silent_run(check, record):
+    """A PLC that falls silent (SILENT_KILL): the server drops it after the request time-out,
+    then the inputs hold for 3 s and the test under way ends by the lost link as if the PLC had
+    closed, long before the PLC is continued; continued, the old PLC finds its connection closed
+    and has read no verdict; a second PLC is served and its object C passes."""
+    killed = record["killed"] or {}
+    old = killed.get("record", {})
+    names = [e["command"] for e in old.get("exchanges", [])]
+    check(old.get("error") and names[-1:] == ["Measure"] and "Result" not in names,
+          "continued, the stopped PLC finds its connection closed mid-measurement, without a verdict (%s, %r)" %
+          (old.get("error"), names))
+    after = lost_link_checks(check, record, "no request for %d s" % REQUEST_SECONDS, "SN0001", REQUEST_SECONDS)
+    if after is not None and killed:
+        # The end of the test falls before the PLC was continued: the image's report is in the
+        # log once the PLC runs again.
+        check(killed.get("ended_report") is True,
+              "the test ended by the fault while the PLC was still stopped (%.1f s after the stop)" %
+              (killed.get("continued", 0) - killed.get("at", 0)))
+    times = [int(line[0:2]) * 3600 + int(line[3:5]) * 60 + int(line[6:8]) for line in record["log"]
+             if re.match(r"\d\d:\d\d:\d\d MCC: MS_(START|STOP)$", line)]
+    # Stopped 1 s in, dropped after the request time-out, the inputs held for 3 s; log times are
+    # whole seconds, and a loaded machine may add one.
+    most = 1 + REQUEST_SECONDS + 3 + 2
+    check(len(times) >= 2 and (times[1] - times[0]) % 86400 <= most,
+          "A's measurement ends at most %d s after its start (%r)" % (most, times[:2]))
+    plc = record["plc"]
+    got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
+    check(plc.get("error") is None and got == [("Insert", 1), ("Result", 2), ("Remove", 1)],
+          "the second PLC inserts C, reads its pass (2) and removes it (%s, %r)" % (plc.get("error"), got))
+    archives_as_measured(check, record, {"SN0001": [(0, True)], "SN0003": [1]})
 
 
 def archived_with_missing_code(check, record, missing):
@@ -747,14 +846,18 @@ def main(argv):
     box = "--box" in argv
     faults = "--faults" in argv
     plc_lost = "--plc-lost" in argv
+    plc_back = "--plc-back" in argv
+    plc_silent = "--plc-silent" in argv
     no_box = "--no-box" in argv
     nan_clock = "--nan-clock" in argv
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
-                   FAULT_OBJECTS if faults else LOST_OBJECTS if plc_lost or nan_clock else run_plc_testrun.OBJECTS)
+                   FAULT_OBJECTS if faults else BACK_OBJECTS if plc_back else
+                   LOST_OBJECTS if plc_lost or plc_silent or nan_clock else run_plc_testrun.OBJECTS)
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
         record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc, no_box=no_box,
-                                     kill=LOST_KILL if plc_lost else None, nan_clock=nan_clock)
+                                     kill=LOST_KILL if plc_lost else BACK_KILL if plc_back else
+                                     SILENT_KILL if plc_silent else None, nan_clock=nan_clock)
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
@@ -780,6 +883,10 @@ def main(argv):
         fault_run(check, record, (11, 12, 13))
     elif plc and plc_lost:
         plc_lost_run(check, record)
+    elif plc and plc_back:
+        plc_back_run(check, record)
+    elif plc and plc_silent:
+        plc_silent_run(check, record)
     elif plc and no_box:
         no_box_run(check, record, 11)
     elif plc and nan_clock:

@@ -140,9 +140,10 @@ def spoil_clock(configuration):
 
 def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False, no_box=False, kill=None,
         nan_clock=False):
-    """`kill` = (measurement, seconds, later, objects): the PLC is killed `seconds` after the
-    program's `measurement`-th measurement start, and `later` seconds after that a second PLC
-    runs `objects`."""
+    """`kill` = (measurement, seconds, later, objects[, "stop"]): the PLC is killed `seconds`
+    after the program's `measurement`-th measurement start, and `later` seconds after that a
+    second PLC runs `objects`. With "stop" the PLC is stopped (SIGSTOP) instead, its socket left
+    open, continued (SIGCONT) `later` seconds after, and the second PLC starts once it ended."""
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -178,9 +179,26 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False,
             if kill is not None and killed is None and \
                     read_text(err_path).count("MCC: MS_START") >= kill[0]:
                 time.sleep(kill[1])
-                plc.kill()
-                killed = {"at": round(time.monotonic() - started, 3), "utc": time.time(), "record": plc_result(plc)}
-                time.sleep(kill[2])
+                if kill[4:] == ("stop",):
+                    plc.send_signal(signal.SIGSTOP)
+                    killed = {"at": round(time.monotonic() - started, 3), "utc": time.time()}
+                    time.sleep(kill[2])
+                    # Whether the program ended the test by the lost link while the PLC was stopped.
+                    killed["ended_report"] = "no communication with the PLC" in \
+                        run_testrun.logs_and_archives(work)[0] + read_text(err_path)
+                    plc.send_signal(signal.SIGCONT)
+                    killed["continued"] = round(time.monotonic() - started, 3)
+                    try:
+                        plc.wait(30)
+                    except subprocess.TimeoutExpired:
+                        pass
+                    killed["ended"] = round(time.monotonic() - started, 3)
+                    killed["record"] = plc_result(plc)
+                else:
+                    plc.kill()
+                    killed = {"at": round(time.monotonic() - started, 3), "utc": time.time(),
+                              "record": plc_result(plc)}
+                    time.sleep(kill[2])
                 plc = start_plc(port, kill[3], work, box)
                 continue
             if plc.poll() is not None:

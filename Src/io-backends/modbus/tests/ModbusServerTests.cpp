@@ -252,26 +252,35 @@ TEST(ModbusServer, BoardSettingsComeFromTheApplicationSea) {
     }
 }
 
-TEST(ModbusServer, TheLostTimeOutIsANumberOfSeconds) {
+TEST(ModbusServer, TheTimeOutsAreNumbersOfSeconds) {
     struct Case {
         wchar_t const* value;
         double seconds;  // -1: refused
     };
-    for (Case const& c : {Case{nullptr, 5.0}, Case{L"2.5", 2.5}, Case{L"0", 0.0}, Case{L"nan", -1}, Case{L"-1", -1},
-                          Case{L"inf", -1}, Case{L"3s", -1}, Case{L"1e9", -1}}) {
-        iotest::Rig rig;
-        if (c.value != nullptr)
-            rig.Set(L"ModbusCard0_LostTimeout", c.value);
-        Settings settings;
-        std::string reason;
-        bool const usable = modbuscard::BoardSettings(0, settings, reason);
-        std::string const what = c.value != nullptr ? platform::WideToUtf8(c.value) : "(none)";
-        EXPECT_EQ(usable, c.seconds >= 0) << what;
-        if (usable)
-            EXPECT_EQ(settings.lostSeconds, c.seconds) << what;
-        else
-            EXPECT_EQ(reason, "the time-out \"" + what +
-                                  "\" of ModbusCard0_LostTimeout is not a number of seconds from 0 to 86400");
+    struct Key {
+        wchar_t const* name;
+        double Settings::*field;
+        double fallback;
+    };
+    for (Key const& key : {Key{L"ModbusCard0_LostTimeout", &Settings::lostSeconds, 5.0},
+                           Key{L"ModbusCard0_RequestTimeout", &Settings::requestSeconds, 2.0}}) {
+        for (Case const& c : {Case{nullptr, key.fallback}, Case{L"2.5", 2.5}, Case{L"0", 0.0}, Case{L"nan", -1},
+                              Case{L"-1", -1}, Case{L"inf", -1}, Case{L"3s", -1}, Case{L"1e9", -1}}) {
+            iotest::Rig rig;
+            if (c.value != nullptr)
+                rig.Set(key.name, c.value);
+            Settings settings;
+            std::string reason;
+            bool const usable = modbuscard::BoardSettings(0, settings, reason);
+            std::string const what =
+                platform::WideToUtf8(key.name) + " " + (c.value != nullptr ? platform::WideToUtf8(c.value) : "(none)");
+            EXPECT_EQ(usable, c.seconds >= 0) << what;
+            if (usable)
+                EXPECT_EQ(settings.*key.field, c.seconds) << what;
+            else
+                EXPECT_EQ(reason, "the time-out \"" + platform::WideToUtf8(c.value) + "\" of " +
+                                      platform::WideToUtf8(key.name) + " is not a number of seconds from 0 to 86400");
+        }
     }
 }
 
@@ -334,11 +343,15 @@ namespace {
 // A served PLC that goes: reported at once with its address, port and time; the input area keeps
 // what it wrote; past the time-out the link counts as lost, until a peer connects again. A peer
 // that was never there is no loss.
+std::unique_ptr<Server> StartHolding(double lostSeconds) {
+    Settings settings;
+    settings.lostSeconds = lostSeconds;
+    return StartServer(settings);
+}
+
 TEST(ModbusServer, APeerThatGoesIsReportedAtOnceAndTheLinkIsLostAfterTheTimeOut) {
     iotest::Rig rig;
-    Settings settings;
-    settings.lostSeconds = 0.3;
-    auto server = StartServer(settings);
+    auto server = StartHolding(0.3);
     ASSERT_NE(server, nullptr);
     EXPECT_FALSE(server->LinkLost());
     std::string errors;
@@ -361,6 +374,97 @@ TEST(ModbusServer, APeerThatGoesIsReportedAtOnceAndTheLinkIsLostAfterTheTimeOut)
     ASSERT_GE(again, 0);
     EXPECT_TRUE(platform::testing::PumpUntil([&] { return !server->LinkLost(); }, std::chrono::seconds(10)));
     close(again);
+}
+
+}  // namespace
+
+namespace {
+
+// Sends one request frame and reads its answer of `expected` bytes; false when the server closed.
+bool Ask(int peer, std::vector<uint8_t> const& frame, std::size_t expected) {
+    if (send(peer, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
+        return false;
+    std::vector<uint8_t> answer(expected);
+    std::size_t got = 0;
+    while (got < expected) {
+        ssize_t const part = recv(peer, answer.data() + got, expected - got, 0);
+        if (part <= 0)
+            return false;
+        got += static_cast<std::size_t>(part);
+    }
+    return true;
+}
+
+// Function 16: register 0 = two bytes.
+std::vector<uint8_t> WriteFirstRegister(uint8_t high, uint8_t low) {
+    return {0, 1, 0, 0, 0, 9, 0xFF, 16, 0, 0, 0, 1, 2, high, low};
+}
+
+std::string CardBytes(Server& server, uint32_t length, bool& lost) {
+    std::string bytes(length, '\0');
+    EXPECT_TRUE(server.ReadCard(0, length, reinterpret_cast<uint8_t*>(bytes.data()), lost));
+    return bytes;
+}
+
+// A PLC that halts (or whose cable is pulled) keeps its connection open and sends nothing: past
+// the request time-out it is dropped and reported as gone, and the inputs hold as for a peer that
+// closed; a peer that keeps asking stays served meanwhile.
+TEST(ModbusServer, APeerSilentForTheRequestTimeOutCountsAsGone) {
+    iotest::Rig rig;
+    Settings settings;
+    settings.requestSeconds = 0.4;
+    settings.lostSeconds = 0.3;
+    auto server = StartServer(settings);
+    ASSERT_NE(server, nullptr);
+    int const silent = ConnectTo(server->Port());
+    int const talker = ConnectTo(server->Port());
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(talker, 0);
+    ASSERT_TRUE(Ask(silent, WriteFirstRegister('A', 'B'), 12));
+    auto const start = std::chrono::steady_clock::now();
+    std::vector<uint8_t> const read{0, 2, 0, 0, 0, 6, 0xFF, 4, 0, 0, 0, 1};
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1200)) {
+        ASSERT_TRUE(Ask(talker, read, 11)) << "the peer that asks is served on";
+        platform::testing::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+    auto const lost = rig.Messages(L" lost at ");
+    ASSERT_EQ(lost.size(), 1u) << "the silent peer only";
+    std::string const line = platform::WideToUtf8(lost[0]);
+    EXPECT_NE(line.find(" UTC (no request for 0.4 s)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("the inputs hold"), std::string::npos) << "another peer is served: " << line;
+    char byte = 0;
+    EXPECT_EQ(recv(silent, &byte, 1, 0), 0) << "the server closed the silent peer's connection";
+    close(talker);
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return server->LinkLost(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(InputBytes(*server, 0, 2), "AB") << "the inputs hold";
+    close(silent);
+}
+
+// A PLC that connects while the inputs hold for the one that went does not take over its
+// commands: the card's next read gives the held inputs and the lost link, once; then the new
+// peer's writes. Reported once, with the port.
+TEST(ModbusServer, APeerConnectingWhileTheInputsHoldEndsTheHold) {
+    iotest::Rig rig;
+    auto server = StartHolding(60);
+    ASSERT_NE(server, nullptr);
+    bool lost = true;
+    std::string errors;
+    ASSERT_EQ(RunPlc(rig, Connect(*server) + "set 0 4142\n", &errors), 0) << errors;
+    EXPECT_EQ(CardBytes(*server, 2, lost), "AB");
+    EXPECT_FALSE(lost) << "the inputs hold";
+    ASSERT_EQ(RunPlc(rig, Connect(*server) + "set 0 4344\n", &errors), 0) << errors;
+    EXPECT_EQ(CardBytes(*server, 2, lost), "AB");
+    EXPECT_TRUE(lost) << "the link counts as lost at once";
+    EXPECT_EQ(CardBytes(*server, 2, lost), "CD");
+    EXPECT_FALSE(lost) << "once";
+    auto const back = rig.Messages(L"while the inputs hold");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_NE(platform::WideToUtf8(back[0]).find(" to port " + std::to_string(server->Port()) +
+                                                 " while the inputs hold: the link counts as lost at once, then the "
+                                                 "new peer is served"),
+              std::string::npos)
+        << platform::WideToUtf8(back[0]);
+    EXPECT_FALSE(server->LinkLost());
 }
 
 }  // namespace
