@@ -434,8 +434,9 @@ void CResampContainer::HandleKey(CThreadSynch::Key const& key) {
                 group->NotifyMeasurement(true);
         } else if (measure.state == 1) {
             // The stop waits for the block that holds its moment; a measurement no block reached
-            // (no stream, as with a missing box) has none to wait for, and ends at once.
-            if (m_blockSinceStart) {
+            // (no stream, as with a missing box) or whose stream stopped (a stalled box) has none
+            // to wait for, and ends at once.
+            if (m_blockSinceStart && std::chrono::steady_clock::now() - m_lastBlock < m_stoppedStream) {
                 m_pending = CThreadSynch::Key(key.Handle(), key.Thread());
                 CThreadSynch::ThreadSynch().Enter(m_pending);
                 return;
@@ -513,6 +514,7 @@ void CResampContainer::OnTrainData(CTrain const& train) {
     }
     Rotate(train);
     m_blockSinceStart = true;
+    m_lastBlock = std::chrono::steady_clock::now();
     float const* const* data = m_filled >= depth ? m_middle.data() : nullptr;
     for (CResampMultiGroup* group : m_groups)
         group->ProcessBlock(data, m_pulses[1].get(), &m_triggers[1]);

@@ -16,6 +16,7 @@
 #include "Sibrant/Signalieee32.h"
 #include "Sibrant/TriggerInfo.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,10 @@ public:
     unsigned LookAheadBlocks() const { return m_lookAhead; }
     unsigned Filled() const { return m_filled; }
     bool KeyPending() const { return m_pending.Handle() != -1; }
+    // A stream whose last block is older than this has stopped (a stalled box): a measurement
+    // stop then has no block to wait for.
+    static constexpr std::chrono::milliseconds kStoppedStream{1000};
+    void SetStoppedStreamTime(std::chrono::milliseconds time) { m_stoppedStream = time; }
 
 protected:
     void OnTrainData(CTrain const& train) override;
@@ -121,6 +126,8 @@ private:
     std::map<int, int> m_rotors;
     CThreadSynch::Key m_pending{-1, -1};
     bool m_blockSinceStart = false;
+    std::chrono::steady_clock::time_point m_lastBlock;
+    std::chrono::milliseconds m_stoppedStream = kStoppedStream;
     CThreadSynch::Key m_keyScratch{-1, -1};
     mutable std::mutex m_optionsLock;
     ResampContainerOptions m_options;
