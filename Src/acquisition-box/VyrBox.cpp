@@ -750,6 +750,7 @@ void CVyrBox::schedule_data_flow_check() {
     m_dataFlowDelay = fill + 200;
     m_dataFlowTimer.Release();
     m_dataFlowChecked = false;
+    m_emptyChecks = 0;
     unsigned const generation = ++m_dataFlowGeneration;
     // The check walks the container's subtree, which the main thread changes: the timer only
     // posts it to the main thread, where it runs if the box still exists and no later start
@@ -763,7 +764,7 @@ void CVyrBox::schedule_data_flow_check() {
             });
         },
         0);
-    m_dataFlowTimer.Schedule(m_dataFlowDelay, kDataFlowWatchMs);
+    m_dataFlowTimer.Schedule(m_dataFlowDelay, m_dataFlowDelay);
 }
 
 void CVyrBox::check_data_flow_delayed() {
@@ -773,9 +774,13 @@ void CVyrBox::check_data_flow_delayed() {
     if (watching && !m_converting)
         return;
     if (m_container != nullptr && m_container->DataFlowing()) {
+        m_emptyChecks = 0;
         HandleFaultyState(0, 1);
         return;
     }
+    // A watch lets one empty delay pass: a late transfer is no stall.
+    if (watching && ++m_emptyChecks < kStalledChecks)
+        return;
     // One report per fault: no further check until the next start.
     ++m_dataFlowGeneration;
     m_dataFlowTimer.Release();
@@ -784,7 +789,8 @@ void CVyrBox::check_data_flow_delayed() {
         CString text;
         text.Format(L"%s: the stream of VYR '%s' stopped: no data for %lu ms; the test under way gets the data-flow "
                     L"code\n",
-                    MessageHead(L"check_data_flow_delayed()").GetString(), serial.GetString(), kDataFlowWatchMs);
+                    MessageHead(L"check_data_flow_delayed()").GetString(), serial.GetString(),
+                    static_cast<unsigned long>(kStalledChecks) * m_dataFlowDelay);
         Say(text, PrWin::StyleWarning);
     } else {
         Say(MessageHead(L"check_data_flow_delayed()") + L": failed\n", PrWin::StyleWarning);

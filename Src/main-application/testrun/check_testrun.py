@@ -234,6 +234,7 @@ def box_checks(check, record):
     log = "\n".join(record["log"])
     check("Starting wave playback" not in log, "no wave replay")
     check(log.count("Connected to VYR 'TR0001'") == 1, "the USB interface module connects to the box once")
+    check("check_data_flow_delayed" not in log, "the box's data flow is never found missing or stopped")
     check("SetChannelScaling" not in log, "both box channels carry a signal with properties")
     path = os.path.join(record["work"], "box-registers.txt")
     lines = open(path).read().splitlines() if os.path.exists(path) else []
@@ -459,15 +460,7 @@ def fault_run(check, record, codes):
     for fault in ("stall", "flow", "overflow", "unplug", "plug"):
         check(len(re.findall(r"BoxSimulator: box 'TR0001': %s$" % fault, log, re.M)) == 1,
               "the box simulator applies the fault %s once" % fault)
-    tests, current = [], None
-    for e in record["plc"]["exchanges"]:
-        if e["command"] == "Insert":
-            current = {"insert": e["answer"], "result": None, "codes": []}
-            tests.append(current)
-        elif current is not None and e["command"] == "Result":
-            current["result"] = e["answer"]
-        elif current is not None and e["command"] == "Codes":
-            current["codes"].append(e["answer"])
+    tests = plc_objects(record)
     print("     objects: %r" % tests)
     if not check(len(tests) == 4, "four objects are inserted (%d)" % len(tests)):
         return
@@ -640,9 +633,10 @@ def stall_run(check, record, tests, flow):
         check(len(re.findall(r"BoxSimulator: box 'TR0001': %s$" % fault, text, re.M)) == 1,
               "the box simulator applies the fault %s once" % fault)
     said = [i for i, line in enumerate(log) if "TR0001" in line and "stopped" in line]
-    check(len(said) == 1 and log[said[0]].endswith(
-        "the stream of VYR 'TR0001' stopped: no data for 1000 ms; the test under way gets the data-flow code"),
-        "the stall is reported once with the box's serial (%r)" % [log[i] for i in said])
+    check(len(said) == 1 and re.search(r"CVyrBox::check_data_flow_delayed\(\) box '\w+': the stream of VYR 'TR0001' "
+                                       r"stopped: no data for \d+ ms; the test under way gets the data-flow code$",
+                                       log[said[0]]),
+          "the stall is reported once with the box's serial (%r)" % [log[i] for i in said])
     starts = [i for i, line in enumerate(log) if line.endswith("MCC: MS_START")]
     stops = [i for i, line in enumerate(log) if line.endswith("MCC: MS_STOP")]
     check(len(said) == 1 and len(starts) == 3 and len(stops) == 3 and starts[1] < said[0] < stops[1],
@@ -660,7 +654,7 @@ def stall_run(check, record, tests, flow):
     if record["archives"] != names:
         return
     a, b, c = (archive_report(os.path.join(record["work"], n)) for n in names)
-    print("     archives: %r" % [a, b, c])
+    print("     archives: %r" % ([a, b, c],))
     check(len(b) == 1 and b[0]["verdict"] == 0 and FLOW_CODE in b[0]["errors"] and b[0]["values"] >= 1,
           "the stalled test is archived with its measured level, the data-flow code %r and the failed verdict" %
           (FLOW_CODE,))
@@ -682,18 +676,24 @@ def playback_tests(record):
     return tests
 
 
-def plc_tests(record):
-    """The Modbus run's objects: passed (result 2, verdict + 1) and the codes the PLC read."""
+def plc_objects(record):
+    """The Modbus run's objects: insert result, result (verdict + 1) and every code the PLC read."""
     tests, current = [], None
     for e in record["plc"]["exchanges"]:
         if e["command"] == "Insert":
-            current = {"insert": e["answer"], "passed": None, "codes": []}
+            current = {"insert": e["answer"], "result": None, "codes": []}
             tests.append(current)
         elif current is not None and e["command"] == "Result":
-            current["passed"] = e["answer"] == 2
-        elif current is not None and e["command"] == "Codes" and e["answer"] != 0:
+            current["result"] = e["answer"]
+        elif current is not None and e["command"] == "Codes":
             current["codes"].append(e["answer"])
     return tests
+
+
+def plc_tests(record):
+    """The Modbus run's objects: passed (result 2) and the codes the PLC read before the 0."""
+    return [{"insert": t["insert"], "passed": t["result"] == 2, "codes": [c for c in t["codes"] if c != 0]}
+            for t in plc_objects(record)]
 
 
 def archived_with_missing_code(check, record, missing):
