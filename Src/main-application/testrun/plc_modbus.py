@@ -11,8 +11,9 @@ pass its error codes, one Codes pulse each, down to 0, then Remove. "bad:" befor
 PLC of it instead (see bad_input). FAULTS, comma-separated, are faults of the simulated box
 (BOX) that the PLC appends to FILE (the box simulator's fault file) at fixed points of the
 object's test: "stall" before the insert and "flow" a second into the measurement, "midstall"
-a stall 1.2 s into the measurement and "flow" after the removal, "overflow" half a second into it, "unplug" after the removal, "plug" before the insert (then PLUG_SECONDS
-for the box to come back). All along it watches the status byte: the life bit's toggles and the
+a stall 1.2 s into the measurement and "flow" after the removal, "overflow" half a second into
+it, "unplug" after the removal, "plug" before the insert (then PLUG_SECONDS for the box to come
+back). All along it watches the status byte: the life bit's toggles and the
 busy bit. Prints one JSON object with every exchange.
 """
 import json
