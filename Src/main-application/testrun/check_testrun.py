@@ -18,7 +18,8 @@ faults (see fault_run), --plc [--box] --plc-lost with the PLC killed mid-test an
 later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run; --box
 --no-box: the same with the playback PLC, see box_missing_run), --plc
 --box --nan-clock with the box configuration's clock spoilt (see nan_clock_run), [--plc] --box
---stall with the box's stream stalled in the second of three measurements (see stall_run). The Modbus server listens on a port nothing listens on when the run
+--stall with the box's stream stalled in the second of three measurements (--box --stall-late:
+just before its stop; see stall_run). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
@@ -27,7 +28,7 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--plc-lost] [--box [--faults | --no-box | --nan-clock | --stall]]
+                     [--port PORT] [--plc-lost] [--box [--faults | --no-box | --nan-clock | --stall | --stall-late]]
 """
 import json
 import os
@@ -565,9 +566,11 @@ def plc_lost_run(check, record):
 
 
 # Three objects of the passing type; the box's stream stalls 1.2 s into the second measurement
-# and flows again once that object is removed.
+# (with --stall-late 0.3 s before its stop, so that the stop waits for a block that does not
+# come) and flows again once that object is removed.
 STALL_OBJECTS = ["GBX-PASS|SN0001", "GBX-PASS|SN0002|midstall", "GBX-PASS|SN0003"]
 STALL_SERIALS = ["SN0001", "SN0002", "SN0003"]
+LATE_STALL_SECONDS = plc_modbus.MEASURE_SECONDS - 0.3
 FLOW_CODE = (23, 13, "Box data flow")
 
 
@@ -617,10 +620,11 @@ def stall_box_later(work, seconds=plc_modbus.MIDSTALL_SECONDS, limit=120):
     threading.Thread(target=run, daemon=True).start()
 
 
-def stall_run(check, record, tests, flow):
-    """The box's stream stalled 1.2 s into the second of three measurements of the passing type,
-    flowing again once that object is removed: the run does not hang and ends in order; the
-    stall is reported once, with the box's serial, while that measurement runs; the second
+def stall_run(check, record, tests, flow, late=False):
+    """The box's stream stalled 1.2 s into the second of three measurements of the passing type
+    (`late`: 0.3 s before its stop), flowing again once that object is removed: the run does not
+    hang and ends in order; the stall is reported once, with the box's serial, while that
+    measurement runs (`late`: before the third starts); the second
     object fails with the data-flow code (`flow`, as the PLC reads it) and no pass on what was
     measured before; each of the three tests is archived with its measured values, the second
     with the data-flow code and the failed verdict; the first and third pass on their own."""
@@ -639,8 +643,12 @@ def stall_run(check, record, tests, flow):
           "the stall is reported once with the box's serial (%r)" % [log[i] for i in said])
     starts = [i for i, line in enumerate(log) if line.endswith("MCC: MS_START")]
     stops = [i for i, line in enumerate(log) if line.endswith("MCC: MS_STOP")]
-    check(len(said) == 1 and len(starts) == 3 and len(stops) == 3 and starts[1] < said[0] < stops[1],
-          "the stall is found while the second measurement runs")
+    if late:
+        check(len(said) == 1 and len(starts) == 3 and starts[1] < said[0] < starts[2],
+              "the stall is found before the third measurement starts")
+    else:
+        check(len(said) == 1 and len(starts) == 3 and len(stops) == 3 and starts[1] < said[0] < stops[1],
+              "the stall is found while the second measurement runs")
     print("     objects: %r" % tests)
     if check(len(tests) == 3, "three objects are tested (%d)" % len(tests)):
         a, b, c = tests
@@ -876,7 +884,8 @@ def main(argv):
     plc_lost = "--plc-lost" in argv
     no_box = "--no-box" in argv
     nan_clock = "--nan-clock" in argv
-    stall = "--stall" in argv
+    stall_late = "--stall-late" in argv
+    stall = "--stall" in argv or stall_late
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
                    STALL_OBJECTS if stall else FAULT_OBJECTS if faults else LOST_OBJECTS if plc_lost or nan_clock else run_plc_testrun.OBJECTS)
@@ -890,7 +899,7 @@ def main(argv):
     elif box and stall:
         def prepare(folder):
             stall_playback(folder)
-            stall_box_later(folder)
+            stall_box_later(folder, LATE_STALL_SECONDS if stall_late else plc_modbus.MIDSTALL_SECONDS)
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "box"), ["--rate", str(BOX_RATE)],
                                  start=start, prepare=prepare)
     elif box and no_box:
@@ -915,7 +924,7 @@ def main(argv):
     elif plc and box and stall:
         stall_run(check, record, plc_tests(record), 13)
     elif box and stall:
-        stall_run(check, record, playback_tests(record), 13)
+        stall_run(check, record, playback_tests(record), 13, stall_late)
     elif plc and plc_lost:
         plc_lost_run(check, record)
     elif plc and no_box:
