@@ -542,6 +542,9 @@ void CVyrBox::start_conversion() {
 void CVyrBox::stop_conversion() {
     m_io->Command(CVyrCommandIo::kStopConversion);
     m_converting = false;
+    // Nothing to watch until the next start.
+    ++m_dataFlowGeneration;
+    m_dataFlowTimer.Release();
     uint8_t status[kReadLength] = {};
     if (m_io->ReadRegister(kHost, 0xF5, status, 1) >= 1 && (status[0] & 0x10) == 0)
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
@@ -746,26 +749,52 @@ void CVyrBox::schedule_data_flow_check() {
     unsigned long const fill = (4096ul + static_cast<unsigned long>(f * n) - 1) / static_cast<unsigned long>(f * n);
     m_dataFlowDelay = fill + 200;
     m_dataFlowTimer.Release();
+    m_dataFlowChecked = false;
+    m_emptyChecks = 0;
+    unsigned const generation = ++m_dataFlowGeneration;
     // The check walks the container's subtree, which the main thread changes: the timer only
-    // posts it to the main thread, where it runs if the box still exists.
+    // posts it to the main thread, where it runs if the box still exists and no later start
+    // scheduled checks of its own.
     std::weak_ptr<int> alive = m_alive;
     m_dataFlowTimer.SetDelegate(
-        [this, alive] {
-            CCentralMessageService::ScheduleMessage([this, alive] {
-                if (!alive.expired())
+        [this, alive, generation] {
+            CCentralMessageService::ScheduleMessage([this, alive, generation] {
+                if (!alive.expired() && generation == m_dataFlowGeneration)
                     check_data_flow_delayed();
             });
         },
         0);
-    m_dataFlowTimer.Schedule(m_dataFlowDelay, 0);
+    m_dataFlowTimer.Schedule(m_dataFlowDelay, m_dataFlowDelay);
 }
 
 void CVyrBox::check_data_flow_delayed() {
+    bool const watching = m_dataFlowChecked;
+    m_dataFlowChecked = true;
+    // A stopped conversion has no stream to watch.
+    if (watching && !m_converting)
+        return;
     if (m_container != nullptr && m_container->DataFlowing()) {
+        m_emptyChecks = 0;
         HandleFaultyState(0, 1);
         return;
     }
-    Say(MessageHead(L"check_data_flow_delayed()") + L": failed\n", PrWin::StyleWarning);
+    // A watch lets one empty delay pass: a late transfer is no stall.
+    if (watching && ++m_emptyChecks < kStalledChecks)
+        return;
+    // One report per fault: no further check until the next start.
+    ++m_dataFlowGeneration;
+    m_dataFlowTimer.Release();
+    if (watching) {
+        CString const serial = m_container != nullptr ? m_container->BoxSerial() : CString();
+        CString text;
+        text.Format(L"%s: the stream of VYR '%s' stopped: no data for %lu ms; the test under way gets the data-flow "
+                    L"code\n",
+                    MessageHead(L"check_data_flow_delayed()").GetString(), serial.GetString(),
+                    static_cast<unsigned long>(kStalledChecks) * m_dataFlowDelay);
+        Say(text, PrWin::StyleWarning);
+    } else {
+        Say(MessageHead(L"check_data_flow_delayed()") + L": failed\n", PrWin::StyleWarning);
+    }
     HandleFaultyState(NoDataFlow, 1);
     m_errorLatch = true;
 }

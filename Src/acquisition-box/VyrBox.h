@@ -178,6 +178,10 @@ public:
     int SeverityLevel(int index) const { return index >= 0 && index < 3 ? m_severity[index] : 0; }
     void schedule_data_flow_check();
     void check_data_flow_delayed();
+    // After the start's check the data flow is watched at the same delay while the box converts:
+    // a stream without data for kStalledChecks delays in a row has stopped mid-test, and is
+    // reported, latched and recovered at once.
+    static constexpr int kStalledChecks = 2;
     void start_conversion();
     void stop_conversion();
     bool FifoOk();
@@ -228,6 +232,11 @@ private:
     bool m_syncPending = true;
     bool m_errorLatch = false;
     unsigned long m_dataFlowDelay = 0;
+    // The start's check is done; each schedule counts a generation, so that a check posted for
+    // an earlier start is dropped.
+    bool m_dataFlowChecked = false;
+    int m_emptyChecks = 0;
+    unsigned m_dataFlowGeneration = 0;
 
     int m_modelCode = 0;
     int m_masterVersion = 0;

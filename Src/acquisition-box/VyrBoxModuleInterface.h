@@ -16,6 +16,8 @@ public:
     virtual CVyrBox* Box() = 0;
     // Empty without a box.
     virtual CString BoxName() = 0;
+    // The serial of the box's USB device; empty when unknown.
+    virtual CString BoxSerial() { return CString(); }
     virtual bool DataFlowing() = 0;
     virtual bool StreamStructureOk() = 0;
     // The USB frame number, -1 when the device is not open.

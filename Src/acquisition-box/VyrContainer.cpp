@@ -84,6 +84,8 @@ long CVyrContainer::OnSpecialCreate() {
 
 CString CVyrContainer::BoxName() { return m_box != nullptr ? m_box->Name() : CString(); }
 
+CString CVyrContainer::BoxSerial() { return m_usb != nullptr ? m_usb->serial() : CString(); }
+
 std::vector<CVyrContainerClient*> CVyrContainer::Clients() {
     std::vector<CVyrContainerClient*> clients;
     clients.reserve(100);

@@ -58,6 +58,7 @@ public:
     CVyrBox* Box() override { return m_box; }
     CString BoxName() override;
     bool DataFlowing() override;
+    CString BoxSerial() override;
     bool StreamStructureOk() override;
     int UsbTime() override;
     int ReconnectDevice() override;

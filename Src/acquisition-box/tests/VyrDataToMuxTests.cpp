@@ -903,6 +903,30 @@ TEST(VyrDataToMux, AStalledStreamFailsTheDataFlowCheckAfterItsDelay) {
     fixture.system.system.StopConversion();
 }
 
+// A stream that stops while the box converts is found by the watch that follows the start's
+// check: one report naming the box's serial, the error latch and the first recovery step.
+TEST(VyrDataToMux, AStreamThatStopsMidConversionIsReportedOnceWithTheBoxSerial) {
+    CCentralMessageService service;
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    ASSERT_TRUE(fixture.RunTwoChannels());
+    unsigned long const delay = fixture.system.Box0().DataFlowDelay();
+    platform::testing::PumpFor(std::chrono::milliseconds(4 * delay + 200));
+    EXPECT_FALSE(fixture.system.Box0().ErrorLatched()) << "the flowing stream passes the start's check and the watch";
+    fixture.system.box.Box().StallStream(true);
+    std::wstring const serial = fixture.system.box.Container().BoxSerial().GetString();
+    ASSERT_EQ(serial.rfind(L"S1", 0), 0u) << "the fixture's box";
+    std::wstring const stopped = L"CVyrBox::check_data_flow_delayed() box 'A': the stream of VYR '" + serial +
+                                 L"' stopped: no data for " + std::to_wstring(CVyrBox::kStalledChecks * delay) +
+                                 L" ms; the test under way gets the data-flow code\n";
+    ASSERT_TRUE(
+        platform::testing::PumpUntil([&] { return fixture.system.Box0().ErrorLatched(); }, std::chrono::seconds(10)));
+    platform::testing::PumpFor(std::chrono::milliseconds(4 * delay + 200));
+    EXPECT_EQ(fixture.system.box.Texts(L"check_data_flow_delayed"), std::vector<std::wstring>{stopped});
+    EXPECT_EQ(fixture.system.box.Texts(L"resetting all VYR boxes").size(), 1u);
+    EXPECT_FALSE(fixture.system.system.Running()) << "the recovery stopped the conversion";
+    fixture.system.box.Box().StallStream(false);
+}
+
 TEST(VyrDataToMux, AShortStreamTransferDropsItsBlockAndOnlyAPartFrameMixesUp) {
     struct Case {
         uint32_t words;

@@ -18,7 +18,9 @@ faults (see fault_run), --plc [--box] --plc-lost with the PLC killed mid-test an
 later (see plc_lost_run), --plc --plc-back with a new PLC inside the hold time (see
 plc_back_run), --plc --plc-silent with the PLC stopped and continued (see plc_silent_run), --plc --box --no-box with the box left out (see no_box_run; --box
 --no-box: the same with the playback PLC, see box_missing_run), --plc
---box --nan-clock with the box configuration's clock spoilt (see nan_clock_run). The Modbus server listens on a port nothing listens on when the run
+--box --nan-clock with the box configuration's clock spoilt (see nan_clock_run), [--plc] --box
+--stall with the box's stream stalled in the second of three measurements (--box --stall-late:
+just before its stop; see stall_run). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
@@ -27,13 +29,15 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--plc-lost | --plc-back | --plc-silent] [--box [--faults | --no-box | --nan-clock]]
+                     [--port PORT] [--plc-lost | --plc-back | --plc-silent]
+                     [--box [--faults | --no-box | --nan-clock | --stall | --stall-late]]
 """
 import json
 import os
 import re
 import subprocess
 import sys
+import threading
 import time
 
 import numpy as np
@@ -233,6 +237,7 @@ def box_checks(check, record):
     log = "\n".join(record["log"])
     check("Starting wave playback" not in log, "no wave replay")
     check(log.count("Connected to VYR 'TR0001'") == 1, "the USB interface module connects to the box once")
+    check("check_data_flow_delayed" not in log, "the box's data flow is never found missing or stopped")
     check("SetChannelScaling" not in log, "both box channels carry a signal with properties")
     path = os.path.join(record["work"], "box-registers.txt")
     lines = open(path).read().splitlines() if os.path.exists(path) else []
@@ -458,15 +463,7 @@ def fault_run(check, record, codes):
     for fault in ("stall", "flow", "overflow", "unplug", "plug"):
         check(len(re.findall(r"BoxSimulator: box 'TR0001': %s$" % fault, log, re.M)) == 1,
               "the box simulator applies the fault %s once" % fault)
-    tests, current = [], None
-    for e in record["plc"]["exchanges"]:
-        if e["command"] == "Insert":
-            current = {"insert": e["answer"], "result": None, "codes": []}
-            tests.append(current)
-        elif current is not None and e["command"] == "Result":
-            current["result"] = e["answer"]
-        elif current is not None and e["command"] == "Codes":
-            current["codes"].append(e["answer"])
+    tests = plc_objects(record)
     print("     objects: %r" % tests)
     if not check(len(tests) == 4, "four objects are inserted (%d)" % len(tests)):
         return
@@ -668,6 +665,145 @@ def plc_silent_run(check, record):
     archives_as_measured(check, record, {"SN0001": [(0, True)], "SN0003": [1]})
 
 
+# Three objects of the passing type; the box's stream stalls 1.2 s into the second measurement
+# (with --stall-late 0.3 s before its stop, so that the stop waits for a block that does not
+# come) and flows again once that object is removed.
+STALL_OBJECTS = ["GBX-PASS|SN0001", "GBX-PASS|SN0002|midstall", "GBX-PASS|SN0003"]
+STALL_SERIALS = ["SN0001", "SN0002", "SN0003"]
+LATE_STALL_SECONDS = plc_modbus.MEASURE_SECONDS - 0.3
+FLOW_CODE = (23, 13, "Box data flow")
+
+
+def stall_playback(work):
+    """The copy's playback file tests three objects of the passing type (SN0001, SN0002,
+    SN0003), asks the error codes after each "Result" and waits 2 s before the third insert,
+    so that the box flows again before it."""
+    path = os.path.join(work, "playback.txt")
+    with open(path, encoding="utf-8", newline="") as stream:
+        lines = stream.read().split("\n")
+    inserts = [i for i, line in enumerate(lines) if line.startswith("S Insert: ")]
+    if len(inserts) != len(STALL_SERIALS):
+        raise ValueError("%s: %d inserts, not %d" % (path, len(inserts), len(STALL_SERIALS)))
+    for at, serial in zip(inserts, STALL_SERIALS):
+        lines[at] = "S Insert: GBX-PASS|" + serial
+    lines.insert(inserts[2], "W 2")
+    with open(path, "w", encoding="utf-8", newline="") as stream:
+        stream.write("\n".join(lines))
+    ask_codes_after_result(work)
+
+
+def stall_box_later(work, seconds=plc_modbus.MIDSTALL_SECONDS, limit=120):
+    """As the PLC of the Modbus run does: a thread appends "TR0001 stall" to the box's fault file
+    `seconds` after the program's second measurement start and "TR0001 flow" once the second
+    object is removed."""
+    err = os.path.join(work, "Sonvara-stderr.txt")
+    faults = os.path.join(work, "box-faults.txt")
+
+    def wait_for(text, count):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if run_testrun.read_text(err).count(text) >= count:
+                return True
+            time.sleep(0.02)
+        return False
+
+    def append(fault):
+        with open(faults, "a") as stream:
+            stream.write("%s %s\n" % (plc_modbus.BOX, fault))
+
+    def run():
+        if wait_for("MCC: MS_START", 2):
+            time.sleep(seconds)
+            append("stall")
+            if wait_for("MCC: REMOVE\n", 2):
+                append("flow")
+    threading.Thread(target=run, daemon=True).start()
+
+
+def stall_run(check, record, tests, flow, late=False):
+    """The box's stream stalled 1.2 s into the second of three measurements of the passing type
+    (`late`: 0.3 s before its stop), flowing again once that object is removed: the run does not
+    hang and ends in order; the stall is reported once, with the box's serial, while that
+    measurement runs (`late`: before the third starts); the second
+    object fails with the data-flow code (`flow`, as the PLC reads it) and no pass on what was
+    measured before; each of the three tests is archived with its measured values, the second
+    with the data-flow code and the failed verdict; the first and third pass on their own."""
+    log = record["log"]
+    text = "\n".join(log)
+    check(record["exit"] == 0 and record["ended_by"] == "last answer" and record["seconds"] < 60,
+          "the program ends in order after the PLC's last step, within a minute (%r, %s, %.1f s)" %
+          (record["exit"], record["ended_by"], record["seconds"]))
+    for fault in ("stall", "flow"):
+        check(len(re.findall(r"BoxSimulator: box 'TR0001': %s$" % fault, text, re.M)) == 1,
+              "the box simulator applies the fault %s once" % fault)
+    said = [i for i, line in enumerate(log) if "TR0001" in line and "stopped" in line]
+    check(len(said) == 1 and re.search(r"CVyrBox::check_data_flow_delayed\(\) box '\w+': the stream of VYR 'TR0001' "
+                                       r"stopped: no data for \d+ ms; the test under way gets the data-flow code$",
+                                       log[said[0]]),
+          "the stall is reported once with the box's serial (%r)" % [log[i] for i in said])
+    starts = [i for i, line in enumerate(log) if line.endswith("MCC: MS_START")]
+    stops = [i for i, line in enumerate(log) if line.endswith("MCC: MS_STOP")]
+    if late:
+        check(len(said) == 1 and len(starts) == 3 and starts[1] < said[0] < starts[2],
+              "the stall is found before the third measurement starts")
+    else:
+        check(len(said) == 1 and len(starts) == 3 and len(stops) == 3 and starts[1] < said[0] < stops[1],
+              "the stall is found while the second measurement runs")
+    print("     objects: %r" % tests)
+    if check(len(tests) == 3, "three objects are tested (%d)" % len(tests)):
+        a, b, c = tests
+        check(a["passed"] and not a["codes"], "the first object passes without codes (%r)" % a)
+        check(not b["passed"] and flow in b["codes"],
+              "the stalled object fails with the data-flow code %d (%r)" % (flow, b))
+        check(c["passed"] and not c["codes"], "the third object passes on its own, without codes (%r)" % c)
+    check("Test run cancelled" not in text, "no test run is cancelled")
+    names = ["Archive %s.mzq" % s for s in STALL_SERIALS]
+    check(record["archives"] == names, "the three tests are archived (%r)" % record["archives"])
+    if record["archives"] != names:
+        return
+    a, b, c = (archive_report(os.path.join(record["work"], n)) for n in names)
+    print("     archives: %r" % ([a, b, c],))
+    check(len(b) == 1 and b[0]["verdict"] == 0 and FLOW_CODE in b[0]["errors"] and b[0]["values"] >= 1,
+          "the stalled test is archived with its measured level, the data-flow code %r and the failed verdict" %
+          (FLOW_CODE,))
+    check(all(len(t) == 1 and t[0]["verdict"] == 1 and t[0]["errors"] == [] and t[0]["values"] >= 1 for t in (a, c)),
+          "the first and third tests are archived passed, without errors")
+
+
+def playback_tests(record):
+    """The playback run's objects: passed ("Result" answered 1) and the codes the PLC read."""
+    tests, current = [], None
+    for command, reply in zip(record["commands"], record["replies"]):
+        if command.startswith("Insert:"):
+            current = {"insert": reply, "passed": None, "codes": []}
+            tests.append(current)
+        elif current is not None and command == "Result:":
+            current["passed"] = reply == "1"
+        elif current is not None and command == "Report: Codes":
+            current["codes"] = [int(c) for c in re.findall(r"-?\d+", reply) if c != "0"]
+    return tests
+
+
+def plc_objects(record):
+    """The Modbus run's objects: insert result, result (verdict + 1) and every code the PLC read."""
+    tests, current = [], None
+    for e in record["plc"]["exchanges"]:
+        if e["command"] == "Insert":
+            current = {"insert": e["answer"], "result": None, "codes": []}
+            tests.append(current)
+        elif current is not None and e["command"] == "Result":
+            current["result"] = e["answer"]
+        elif current is not None and e["command"] == "Codes":
+            current["codes"].append(e["answer"])
+    return tests
+
+
+def plc_tests(record):
+    """The Modbus run's objects: passed (result 2) and the codes the PLC read before the 0."""
+    return [{"insert": t["insert"], "passed": t["result"] == 2, "codes": [c for c in t["codes"] if c != 0]}
+            for t in plc_objects(record)]
+
+
 def archived_with_missing_code(check, record, missing):
     """No test run is cancelled, and the three objects' tests are archived, each with the missing
     code (internal 21, external `missing`) and a failed verdict."""
@@ -850,9 +986,11 @@ def main(argv):
     plc_silent = "--plc-silent" in argv
     no_box = "--no-box" in argv
     nan_clock = "--nan-clock" in argv
+    stall_late = "--stall-late" in argv
+    stall = "--stall" in argv or stall_late
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
-                   FAULT_OBJECTS if faults else BACK_OBJECTS if plc_back else
+                   STALL_OBJECTS if stall else FAULT_OBJECTS if faults else BACK_OBJECTS if plc_back else
                    LOST_OBJECTS if plc_lost or plc_silent or nan_clock else run_plc_testrun.OBJECTS)
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
         record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc, no_box=no_box,
@@ -862,6 +1000,12 @@ def main(argv):
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
                                  start=start)
+    elif box and stall:
+        def prepare(folder):
+            stall_playback(folder)
+            stall_box_later(folder, LATE_STALL_SECONDS if stall_late else plc_modbus.MIDSTALL_SECONDS)
+        record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "box"), ["--rate", str(BOX_RATE)],
+                                 start=start, prepare=prepare)
     elif box and no_box:
         def prepare(folder):
             run_plc_testrun.leave_box_out(os.path.join(folder, "TestRun.sea"))
@@ -881,6 +1025,10 @@ def main(argv):
         plc_bad_run(check, record)
     elif plc and box and faults:
         fault_run(check, record, (11, 12, 13))
+    elif plc and box and stall:
+        stall_run(check, record, plc_tests(record), 13)
+    elif box and stall:
+        stall_run(check, record, playback_tests(record), 13, stall_late)
     elif plc and plc_lost:
         plc_lost_run(check, record)
     elif plc and plc_back:

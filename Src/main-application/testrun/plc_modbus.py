@@ -10,9 +10,10 @@ MEASURE_SECONDS and dropped (the stop), Result asked (verdict + 1), for an objec
 pass its error codes, one Codes pulse each, down to 0, then Remove. "bad:" before an object makes a faulty
 PLC of it instead (see bad_input). FAULTS, comma-separated, are faults of the simulated box
 (BOX) that the PLC appends to FILE (the box simulator's fault file) at fixed points of the
-object's test: "stall" before the insert and "flow" a second into the measurement, "overflow"
-half a second into it, "unplug" after the removal, "plug" before the insert (then PLUG_SECONDS
-for the box to come back). All along it watches the status byte: the life bit's toggles and the
+object's test: "stall" before the insert and "flow" a second into the measurement, "midstall"
+a stall 1.2 s into the measurement and "flow" after the removal, "overflow" half a second into
+it, "unplug" after the removal, "plug" before the insert (then PLUG_SECONDS for the box to come
+back). All along it watches the status byte: the life bit's toggles and the
 busy bit. Prints one JSON object with every exchange.
 """
 import json
@@ -34,6 +35,8 @@ STATUS, RESPONSES, INSERT_RESULT, MODE_RESULT, RESULT_VALUE, CODE = range(6)
 LIFE_BIT, ONLINE_BIT, BUSY_BIT, INSERTED_BIT, MEASURING_BIT = 7, 6, 5, 4, 3
 OUTPUT_BYTES = 16
 MEASURE_SECONDS = 3.0
+# When the stream stalls in a measurement ("midstall").
+MIDSTALL_SECONDS = 1.2
 # As the playback file's PLC, it lets the bench settle after connecting (the start-up playback
 # starts the wave player meanwhile; an insert before that finds no signal source).
 SETTLE_SECONDS = 2.0
@@ -165,6 +168,10 @@ class Plc(modbus_plc.Plc):
             self.hold(1.0)
             self.fault("flow")
             self.hold(MEASURE_SECONDS - 1.0)
+        elif "midstall" in faults:
+            self.hold(MIDSTALL_SECONDS)
+            self.fault("stall")
+            self.hold(MEASURE_SECONDS - MIDSTALL_SECONDS)
         else:
             self.hold(MEASURE_SECONDS)
         self.drop_command("Measure", MEASURE)
@@ -175,6 +182,9 @@ class Plc(modbus_plc.Plc):
                 if self.pulse("Codes", CODES, "", CODE) == 0:
                     break
         self.pulse("Remove", REMOVE)
+        if "midstall" in faults:
+            self.fault("flow")
+            self.hold(1.0)
         if "unplug" in faults:
             self.fault("unplug")
             self.hold(1.0)

@@ -9,6 +9,7 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
+#include "module-framework/ThreadHead.h"
 
 #include "Runcible/SystemControlState.h"
 
@@ -55,9 +56,11 @@ CResampContainer::CResampContainer() : CProcModuleBase(0) {
     scs_client.Register(CRatioTestMachine::RatioTestMachine());
     scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
     scs_client.Register(CFlowControlMachine::FlowControlMachine());
+    m_stopWait.SetDelegate([this] { m_stopWaitOver.SetEvent(); }, 0);
 }
 
 CResampContainer::~CResampContainer() {
+    m_stopWait.Release();
     if (varnock::ResampWindows* windows = varnock::GetResampWindows())
         windows->Forget(this);
 }
@@ -96,6 +99,7 @@ void CResampContainer::PostCreate() {
         m_groups.push_back(group);
     }
     CProcModuleBase::PostCreate();
+    m_head = CThreadHead::FindMyThreadHead(*this);
 }
 
 long CResampContainer::OnSpecialCreate() {
@@ -182,6 +186,7 @@ long CResampContainer::OnSpecialShutdown() { return CProcModuleBase::OnSpecialSh
 void CResampContainer::OnThreadShutdown() {
     for (CResampMultiGroup* group : m_groups)
         group->StopChannels();
+    ForgetPendingStop();
 }
 
 long CResampContainer::OnInsert(unsigned long, void const*, wchar_t const*, void const*) {
@@ -398,9 +403,33 @@ void CResampContainer::SendKeyTrain(CThreadSynch::Key const& key) {
 void CResampContainer::DropPending() {
     if (!KeyPending())
         return;
+    ForgetPendingStop();
     CThreadSynch::Key const key(m_pending.Handle(), m_pending.Thread());
     m_pending = CThreadSynch::Key(-1, -1);
     CThreadSynch::ThreadSynch().Leave(key);
+}
+
+void CResampContainer::WatchPendingStop() {
+    if (m_head == nullptr)
+        return;
+    if (!m_stopWaitRegistered)
+        m_stopWaitRegistered = m_head->RegisterCallback(m_stopWaitOver, [this] { OnStopWaitOver(); });
+    if (m_stopWaitRegistered)
+        m_stopWait.Schedule(static_cast<unsigned long>(m_stoppedStream.count()), 0);
+}
+
+void CResampContainer::ForgetPendingStop() {
+    if (!m_stopWaitRegistered)
+        return;
+    m_stopWait.Release();
+    m_head->ReleaseCallback(m_stopWaitOver);
+    m_stopWaitRegistered = false;
+}
+
+void CResampContainer::OnStopWaitOver() {
+    // A wake-up of an earlier wait finds a recent block and changes nothing.
+    if (KeyPending() && std::chrono::steady_clock::now() - m_lastBlock >= m_stoppedStream)
+        FlushPending();
 }
 
 void CResampContainer::FlushPending() {
@@ -434,10 +463,12 @@ void CResampContainer::HandleKey(CThreadSynch::Key const& key) {
                 group->NotifyMeasurement(true);
         } else if (measure.state == 1) {
             // The stop waits for the block that holds its moment; a measurement no block reached
-            // (no stream, as with a missing box) has none to wait for, and ends at once.
-            if (m_blockSinceStart) {
+            // (no stream, as with a missing box) or whose stream stopped (a stalled box) has none
+            // to wait for, and ends at once.
+            if (m_blockSinceStart && std::chrono::steady_clock::now() - m_lastBlock < m_stoppedStream) {
                 m_pending = CThreadSynch::Key(key.Handle(), key.Thread());
                 CThreadSynch::ThreadSynch().Enter(m_pending);
+                WatchPendingStop();
                 return;
             }
             for (CResampMultiGroup* group : m_groups)
@@ -513,6 +544,7 @@ void CResampContainer::OnTrainData(CTrain const& train) {
     }
     Rotate(train);
     m_blockSinceStart = true;
+    m_lastBlock = std::chrono::steady_clock::now();
     float const* const* data = m_filled >= depth ? m_middle.data() : nullptr;
     for (CResampMultiGroup* group : m_groups)
         group->ProcessBlock(data, m_pulses[1].get(), &m_triggers[1]);

@@ -16,6 +16,10 @@
 #include "Sibrant/Signalieee32.h"
 #include "Sibrant/TriggerInfo.h"
 
+#include "Fundrel/QueuedTimer.h"
+#include "platform/core/Sync.h"
+
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +39,8 @@ struct VARNOCK_EXPORT ResampContainerOptions {
     // The record every channel gets (minimum speed in revolutions per second, 0.01 at least).
     SResampOptions ToOptions() const;
 };
+
+class CThreadHead;
 
 class VARNOCK_EXPORT CResampContainer : public CProcModuleBase {
     DECLARE_DYNCREATE(CResampContainer)
@@ -77,6 +83,11 @@ public:
     unsigned LookAheadBlocks() const { return m_lookAhead; }
     unsigned Filled() const { return m_filled; }
     bool KeyPending() const { return m_pending.Handle() != -1; }
+    // A stream whose last block is older than this has stopped (a stalled box): a measurement
+    // stop then has no block to wait for, and a stop that waits gives up once the stream has
+    // sent nothing for that long.
+    static constexpr std::chrono::milliseconds kStoppedStream{2000};
+    void SetStoppedStreamTime(std::chrono::milliseconds time) { m_stoppedStream = time; }
 
 protected:
     void OnTrainData(CTrain const& train) override;
@@ -121,6 +132,17 @@ private:
     std::map<int, int> m_rotors;
     CThreadSynch::Key m_pending{-1, -1};
     bool m_blockSinceStart = false;
+    std::chrono::steady_clock::time_point m_lastBlock;
+    std::chrono::milliseconds m_stoppedStream = kStoppedStream;
+    // While a stop waits for its block, a timer wakes the worker (the head's callback on the
+    // event) to give the wait up when the stream stopped meanwhile.
+    void WatchPendingStop();
+    void ForgetPendingStop();
+    void OnStopWaitOver();
+    CThreadHead* m_head = nullptr;
+    bool m_stopWaitRegistered = false;
+    CEvent m_stopWaitOver{FALSE, FALSE};
+    CQueuedTimer m_stopWait;
     CThreadSynch::Key m_keyScratch{-1, -1};
     mutable std::mutex m_optionsLock;
     ResampContainerOptions m_options;

@@ -25,6 +25,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace varnocktest {
@@ -572,6 +573,29 @@ TEST_F(ResampContainerTest, MeasureStopWithoutAnyBlockSinceTheStartLeavesAtOnce)
     Command(L"StartAcousticMeasurement", 0, &block);
     Command(L"StopAcousticMeasurement");
     EXPECT_TRUE(container->KeyPending()) << "a block came after the start";
+}
+
+// A stream that stopped (a stalled box) sends no block holding the stop's moment: a stop that
+// comes later than the stopped-stream time after the last block leaves at once; one that comes
+// sooner still waits for its block.
+TEST_F(ResampContainerTest, MeasureStopAfterTheStreamStoppedLeavesAtOnce) {
+    Make({{2}});
+    container->SetStoppedStreamTime(std::chrono::milliseconds(50));
+    Command(L"InsertCandidate");
+    Command(L"BeginMode", 3);
+    Received& r = received[0];
+    CSignalieee32 block = Block({31, 32}, {}, kBlock, 900);
+    Command(L"StartAcousticMeasurement", 0, &block);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    size_t const before = r.order.size();
+    Command(L"StopAcousticMeasurement");
+    EXPECT_FALSE(container->KeyPending()) << "no block for longer than the stopped-stream time";
+    ASSERT_EQ(r.order.size(), before + 1);
+    EXPECT_EQ(r.order.back(), "key");
+    container->SetStoppedStreamTime(std::chrono::hours(1));
+    Command(L"StartAcousticMeasurement", 0, &block);
+    Command(L"StopAcousticMeasurement");
+    EXPECT_TRUE(container->KeyPending()) << "a block came just before the stop";
 }
 
 TEST_F(ResampContainerTest, DuplicatesTwoModulesAndNoActiveJobsAreTold) {
