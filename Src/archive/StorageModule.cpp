@@ -60,6 +60,13 @@ CString StorageDefaultFolder() {
 // A path in messages as the system shows paths.
 CString StorageShownPath(CString const& path) { return platform::FromNativePath(platform::NativePath(path)); }
 
+// The mount point of the file system that holds the path, with its trailing separator; empty when
+// none is found.
+CString VolumeOf(CString const& path) {
+    wchar_t volume[MAX_PATH + 1] = {};
+    return GetVolumePathName(path, volume, MAX_PATH + 1) ? CString(volume) : CString();
+}
+
 }  // namespace
 
 CStorageModule::CStorageModule()
@@ -501,10 +508,9 @@ CString CStorageModule::BuildFilePattern() {
 }
 
 CString CStorageModule::DiscName() const {
-    wchar_t volume[MAX_PATH + 1] = {};
-    if (!GetVolumePathName(m_folder, volume, MAX_PATH + 1))
+    CString name = VolumeOf(m_folder);
+    if (name.IsEmpty())
         return StorageShownPath(m_folder);
-    CString name(volume);
     if (name.GetLength() > 1 && (name.Right(1) == L"/" || name.Right(1) == L"\\"))
         name = name.Left(name.GetLength() - 1);
     return StorageShownPath(name);
@@ -513,9 +519,9 @@ CString CStorageModule::DiscName() const {
 void CStorageModule::CheckFileSystemSize() {
     if (!m_active || m_minFreeMiB == 0)
         return;
-    wchar_t volume[MAX_PATH + 1] = {};
+    const CString volume = VolumeOf(m_folder);
     ULARGE_INTEGER total{};
-    if (!GetVolumePathName(m_folder, volume, MAX_PATH + 1) || !GetDiskFreeSpaceEx(volume, nullptr, &total, nullptr))
+    if (volume.IsEmpty() || !GetDiskFreeSpaceEx(volume, nullptr, &total, nullptr))
         return;
     const uint64_t totalMiB = total.QuadPart / 1048576;
     if (totalMiB >= m_minFreeMiB)
@@ -531,8 +537,7 @@ void CStorageModule::ReportNotArchivable() {
         return;
     unsigned freeMiB = 0;
     bool room = true;
-    wchar_t volume[MAX_PATH + 1] = {};
-    if (m_suspended == 0 && GetVolumePathName(m_folder, volume, MAX_PATH + 1))
+    if (const CString volume = VolumeOf(m_folder); m_suspended == 0 && !volume.IsEmpty())
         room = FileIO::CheckDiskSpace(volume, m_minFreeMiB, &freeMiB);
     if (m_suspended == 0 && room)
         return;

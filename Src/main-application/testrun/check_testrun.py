@@ -17,7 +17,8 @@ PLC's base file on the simulated box (plc-box/), --plc --box --faults the same w
 faults (see fault_run), --plc [--box] --plc-lost with the PLC killed mid-test and a second one
 later (see plc_lost_run), --plc --box --no-box with the box left out (see no_box_run; --box
 --no-box: the same with the playback PLC, see box_missing_run), --plc
---box --nan-clock with the box configuration's clock spoilt (see nan_clock_run). The Modbus server listens on a port nothing listens on when the run
+--box --nan-clock with the box configuration's clock spoilt (see nan_clock_run), --disk-full
+and --disk-small with the archive folder on a small file system of its own (see disk_full.py). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
@@ -27,6 +28,7 @@ not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
                      [--port PORT] [--plc-lost] [--box [--faults | --no-box | --nan-clock]]
+                     [--disk-full | --disk-small]
 """
 import json
 import os
@@ -39,6 +41,7 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import disk_full  # noqa: E402
 import make_fixture  # noqa: E402
 import make_lakes  # noqa: E402
 import plc_modbus  # noqa: E402
@@ -749,6 +752,8 @@ def main(argv):
     plc_lost = "--plc-lost" in argv
     no_box = "--no-box" in argv
     nan_clock = "--nan-clock" in argv
+    disk = "--disk-full" in argv or "--disk-small" in argv
+    filler = None
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
                    FAULT_OBJECTS if faults else LOST_OBJECTS if plc_lost or nan_clock else run_plc_testrun.OBJECTS)
@@ -756,6 +761,18 @@ def main(argv):
         record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc, no_box=no_box,
                                      kill=LOST_KILL if plc_lost else None, nan_clock=nan_clock)
         record["elsewhere"] = []
+    elif disk:
+        full = "--disk-full" in argv
+        filler = disk_full.Filler(os.path.join(os.path.abspath(work), "Archives")) if full else None
+
+        def prepare(folder):
+            disk_full.prepare(folder, disk_full.FULL_MIB if full else disk_full.SMALL_MIB)
+            ask_codes_after_result(folder)
+        try:
+            record = run_testrun.run(program, source, work, limit, start=start, prepare=prepare, during=filler)
+        except disk_full.Unavailable as error:
+            print("no file system of its own for the archive folder here (%s): skipped" % error)
+            return 77
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
                                  start=start)
@@ -791,6 +808,10 @@ def main(argv):
             stream_benchmark(check, record)
     elif box and no_box:
         box_missing_run(check, record, 11)
+    elif disk and filler is not None:
+        disk_full.full_run(check, record, filler)
+    elif disk:
+        disk_full.small_run(check, record)
     elif bad:
         bad_run(check, record)
     elif missing:
