@@ -4,7 +4,9 @@
 mounts a tmpfs of a given size on the folder "Archives" of the project copy, which the copy's
 storage module then writes into; the program, started from here, sees that file system, nothing
 else on the machine does, and it goes when the process ends. It needs no privileges where the
-kernel lets users make namespaces, and works the same as root.
+kernel lets users make namespaces, and works the same as root. The namespace has a shared-memory
+folder (/dev/shm) of its own too, so the program's named mutexes and project table are its own,
+whoever made those of other runs.
 
 With --disk-full the file system holds 112 MiB: room for the archives beside the 100 MiB the
 storage module keeps free. Three objects of the passing type are tested; from the second
@@ -61,6 +63,8 @@ def mount_small_file_system(folder, mib):
         raise Unavailable("user namespace map: %s" % error)
     if libc.mount(b"none", b"/", None, MS_REC | MS_PRIVATE, None) != 0:
         _fail("mount --make-rprivate /")
+    if libc.mount(b"tmpfs", b"/dev/shm", b"tmpfs", 0, b"mode=1777") != 0:
+        _fail("mount tmpfs /dev/shm")
     os.makedirs(folder, exist_ok=True)
     if libc.mount(b"tmpfs", os.fsencode(folder), b"tmpfs", 0, b"size=%dm,mode=0755" % mib) != 0:
         _fail("mount tmpfs")
