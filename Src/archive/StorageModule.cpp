@@ -60,6 +60,13 @@ CString StorageDefaultFolder() {
 // A path in messages as the system shows paths.
 CString StorageShownPath(CString const& path) { return platform::FromNativePath(platform::NativePath(path)); }
 
+// The mount point of the file system that holds the path, with its trailing separator; empty when
+// none is found.
+CString VolumeOf(CString const& path) {
+    wchar_t volume[MAX_PATH + 1] = {};
+    return GetVolumePathName(path, volume, MAX_PATH + 1) ? CString(volume) : CString();
+}
+
 }  // namespace
 
 CStorageModule::CStorageModule()
@@ -96,6 +103,7 @@ void CStorageModule::Create(CString const& name, CModule* parent) {
         add(mcSetSpecialMode, &CStorageModule::OnSpecialMode, 0);
         add(mcInsertCandidate, &CStorageModule::OnInsertCandidate, 0);
         add(mcEndOfTest, &CStorageModule::OnEndOfTest, 0);
+        add(mcEndNormalMode, &CStorageModule::OnEndNormalMode, 0);
         add(mcRemoveCandidate, &CStorageModule::OnRemoveCandidate, 0);
         add(mcAbortTestRun, &CStorageModule::OnAbortTestRun, 0);
         add(mcMilestone, &CStorageModule::OnMilestone, 1);
@@ -107,6 +115,7 @@ void CStorageModule::PostCreate() {
     CModule::PostCreate();
     m_values = CEvStoreServer<CQEvValueStore>::Object().Store(-1);
     m_private = std::make_unique<CQEvValueStore>();
+    CheckFileSystemSize();
 }
 
 void CStorageModule::OnPopupDialog() {
@@ -261,17 +270,30 @@ long CStorageModule::OnInsertCandidate(unsigned long, void const*, wchar_t const
 
 long CStorageModule::OnEndOfTest(unsigned long, void const*, wchar_t const*, void const*) {
     FillInfo();
+    if (m_candidateInserted)
+        ReportNotArchivable();
     return 0;
+}
+
+// The end of a test step comes before its verdict is asked.
+long CStorageModule::OnEndNormalMode(unsigned long, void const*, wchar_t const*, void const*) {
+    if (m_candidateInserted)
+        ReportNotArchivable();
+    return 0;
+}
+
+bool CStorageModule::ArchivingOn() const {
+    bool noArchive = false;
+    if (CResourceSea* messages = CSeaBase::MessagesSea())
+        messages->LookupBool(lookup::readonly, wpWavPlaybackNoArchive, noArchive);
+    return m_active && !m_switchedOff && !noArchive;
 }
 
 long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     // A remove without a test object (a repeated one) would write the last test again.
     if (!std::exchange(m_candidateInserted, false))
         return 0;
-    bool noArchive = false;
-    if (CResourceSea* messages = CSeaBase::MessagesSea())
-        messages->LookupBool(lookup::readonly, wpWavPlaybackNoArchive, noArchive);
-    if (!m_active || m_switchedOff || noArchive) {
+    if (!ArchivingOn()) {
         FillInfo();
         ResetAdditionalInfos();
         m_inhalt->TestEnded();
@@ -295,7 +317,9 @@ long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const
         m_inhalt->TestEnded();
         return 0;
     }
-    m_suspended = kSuspendedObjects;
+    // A full disc is looked at again at the next test: space may come back at any time.
+    if (!m_discFull)
+        m_suspended = kSuspendedObjects;
     FillInfo();
     ResetAdditionalInfos();
     // The object is gone all the same: the export is free again.
@@ -304,10 +328,7 @@ long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const
 }
 
 long CStorageModule::OnMilestone(unsigned long, void const*, wchar_t const*, void const* registration) {
-    bool noArchive = false;
-    if (CResourceSea* messages = CSeaBase::MessagesSea())
-        messages->LookupBool(lookup::readonly, wpWavPlaybackNoArchive, noArchive);
-    if (!m_active || m_switchedOff || noArchive)
+    if (!ArchivingOn())
         return 0;
     VorhandeneClavisseSammeln();
     if (OpenNextFile(true)) {
@@ -354,12 +375,14 @@ void CStorageModule::VorhandeneClavisseSammeln() {
 
 bool CStorageModule::OpenNextFile(bool now) {
     m_reader->ArchivSchliessen();
+    m_discFull = false;
     if (!FileIO::CreateFolder(m_folder)) {
         m_failureText = UserIfName() + L": Can't create directory '" + m_folder +
                         L"'! Writing of measurement archives is suspended!\n";
     } else if (!FileIO::CheckDiskSpace(m_folder, m_minFreeMiB, nullptr)) {
-        m_failureText = UserIfName() + L": Disc '" + FileIO::stripFileName(m_folder, FileIO::PartDrive) +
-                        L"' nearly full! Writing of measurement archives is suspended!\n";
+        m_discFull = true;
+        m_failureText =
+            UserIfName() + L": Disc '" + DiscName() + L"' nearly full! Writing of measurement archives is suspended!\n";
     } else {
         const CString path = BuildFileName(now);
         if (m_reader->ArchivOeffnenLS(path, true))
@@ -484,7 +507,52 @@ CString CStorageModule::BuildFilePattern() {
     return m_filePattern;
 }
 
-void CStorageModule::ReportMaxDirSizeError(unsigned size) {
+CString CStorageModule::DiscName() const {
+    CString name = VolumeOf(m_folder);
+    if (name.IsEmpty())
+        return StorageShownPath(m_folder);
+    if (name.GetLength() > 1 && (name.Right(1) == L"/" || name.Right(1) == L"\\"))
+        name = name.Left(name.GetLength() - 1);
+    return StorageShownPath(name);
+}
+
+void CStorageModule::CheckFileSystemSize() {
+    if (!m_active || m_minFreeMiB == 0)
+        return;
+    const CString volume = VolumeOf(m_folder);
+    ULARGE_INTEGER total{};
+    if (volume.IsEmpty() || !GetDiskFreeSpaceEx(volume, nullptr, &total, nullptr))
+        return;
+    const uint64_t totalMiB = total.QuadPart / 1048576;
+    if (totalMiB >= m_minFreeMiB)
+        return;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                  L"%s: the archive folder '%s' lies on a file system of %u MiB ('%s'), less than the %u MiB that "
+                  L"must stay free on it: no measurement archive can be written there!\n",
+                  UserIfName(), StorageShownPath(m_folder), unsigned(totalMiB), DiscName(), m_minFreeMiB);
+}
+
+void CStorageModule::ReportNotArchivable() {
+    if (!ArchivingOn() || m_errorCode <= 0)
+        return;
+    unsigned freeMiB = 0;
+    bool room = true;
+    if (const CString volume = VolumeOf(m_folder); m_suspended == 0 && !volume.IsEmpty())
+        room = FileIO::CheckDiskSpace(volume, m_minFreeMiB, &freeMiB);
+    if (m_suspended == 0 && room)
+        return;
+    CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
+    if (shop == nullptr)
+        return;
+    const QClavis key = ErrorKey();
+    auto const [first, last] = shop->FindErrorsForMode(key.part[0]);
+    if (std::any_of(first, last,
+                    [&](auto const& entry) { return entry.first == key && entry.second.Code == m_errorCode; }))
+        return;
+    shop->AddErrorEntry(key, m_errorCode, float(freeMiB), float(m_minFreeMiB), 0.0f, 0.0f);
+}
+
+QClavis CStorageModule::ErrorKey() const {
     int mode = -1;
     auto const& modes = m_database.ModeProperty();
     for (auto const& [id, props] : modes)
@@ -500,9 +568,12 @@ void CStorageModule::ReportMaxDirSizeError(unsigned size) {
             location = id.part[0];
             break;
         }
+    return QClavis(mode, 9500, 0, location, 9500, 0);
+}
+
+void CStorageModule::ReportMaxDirSizeError(unsigned size) {
     if (CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1))
-        shop->AddErrorEntry(QClavis(mode, 9500, 0, location, 9500, 0), m_errorCode, float(size), float(m_maxDirSize),
-                            0.0f, 0.0f);
+        shop->AddErrorEntry(ErrorKey(), m_errorCode, float(size), float(m_maxDirSize), 0.0f, 0.0f);
 }
 
 void CStorageModule::ChunkInhaltLeeren() {

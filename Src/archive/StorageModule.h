@@ -3,7 +3,8 @@
 // holds for it, as far as the parameter database orders it for storage, and writes it as one
 // measurement into the archive file its naming rules choose; it keeps the archive folder within
 // its size, suspends itself when the folder, the disc or the file fail, and announces each
-// archive to the post-processing commands. Milestones and "Storage-WriteArchiveNow" write
+// archive to the post-processing commands. A full disc is looked at again for every test, and a
+// test that cannot be archived gets the module's error code before its verdict is asked. Milestones and "Storage-WriteArchiveNow" write
 // intermediate archives. Main thread only.
 
 #include "module-framework/CommandDispatcher.h"
@@ -117,6 +118,7 @@ public:
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnInsertCandidate(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnEndOfTest(unsigned long number, void const* data, wchar_t const* text, void const* registration);
+    long OnEndNormalMode(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnRemoveCandidate(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnMilestone(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnAbortTestRun(unsigned long number, void const* data, wchar_t const* text, void const* registration);
@@ -128,6 +130,11 @@ public:
     CString BuildExtraFileName(wchar_t const* extension, wchar_t const* name);
     CString BuildFilePattern();
     void ReportMaxDirSizeError(unsigned size);
+    // Enters the error code for the test under way when it cannot be archived (suspended, or too
+    // little room on the disc), once per test step that holds the entry.
+    void ReportNotArchivable();
+    // The mount point of the archive folder's file system, as messages show it.
+    CString DiscName() const;
     void ArchivDateiSchreiben();
     void VorhandeneClavisseSammeln();
     void ResetAdditionalInfos();
@@ -158,6 +165,11 @@ protected:
     // The test-step part of the name.
     CString ModesPart() const;
     void RefreshSettingsDialog();
+    // The key of the module's error entries.
+    QClavis ErrorKey() const;
+    bool ArchivingOn() const;
+    // Says once when the archive folder's file system is smaller than the room it must keep free.
+    void CheckFileSystemSize();
 
     bool m_active = true;
     bool m_switchedOff = false;
@@ -170,6 +182,8 @@ protected:
     CString m_archivePath;
     CString m_filePattern;
     int m_suspended = 0;
+    // The last OpenNextFile failed for want of room on the disc.
+    bool m_discFull = false;
     // A test object came with mcInsertCandidate and has not been removed yet.
     bool m_candidateInserted = false;
     CString m_failureText;

@@ -382,7 +382,6 @@ TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
         wchar_t const* ends;
     };
     const Case cases[] = {
-        {"disc", L"Storage: Disc '", L"' nearly full! Writing of measurement archives is suspended!\n"},
         {"folder", L"Storage: Can't create directory '", L"'! Writing of measurement archives is suspended!\n"},
         {"lock", L"Storage: Could not create '", L"Archive 4711.mzq'! Writing of measurement archives is suspended.\n"},
     };
@@ -394,8 +393,6 @@ TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
         Build();
         std::unique_ptr<LockingProcess> locker;
         const std::string what = c.what;
-        if (what == "disc")
-            m_storage->MinFreeMiB(0xFFFFFFFFu);
         if (what == "folder") {
             std::ofstream(Path("plain-file")) << "x";
             m_storage->Directory(CString((m_folder / "plain-file" / "sub").c_str()));
@@ -421,7 +418,6 @@ TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
             }
         EXPECT_EQ(repeated, 100u);
         EXPECT_FALSE(std::filesystem::exists(Path("Archive 4711.mzq")) && what != "lock");
-        m_storage->MinFreeMiB(0);
         m_storage->Directory(CString(m_folder.c_str()));
         locker.reset();
         Run(L"4711");
@@ -431,16 +427,44 @@ TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
     }
 }
 
-TEST_F(StorageModuleTest, OpeningTheSettingsEndsTheSuspension) {
+// The disc is looked at again for every test: no test is lost once space came back.
+TEST_F(StorageModuleTest, FullDiscIsCheckedAgainForEveryTest) {
     SingleValue(SingleKey(3), 1.0f);
     Build();
     m_storage->MinFreeMiB(0xFFFFFFFFu);
     Run(L"1");
-    EXPECT_EQ(m_storage->Aussetzer(), 99);
+    Run(L"2");
+    EXPECT_EQ(m_storage->Aussetzer(), 0);
+    const std::wstring failure(m_storage->FehlerText().GetString());
+    // The disc is named by the mount point of the folder's file system, never empty.
+    wchar_t volume[4096] = {};
+    ASSERT_TRUE(GetVolumePathName(CString(m_folder.c_str()), volume, 4096));
+    std::wstring disc(volume);
+    if (disc.size() > 1)
+        disc.pop_back();
+    EXPECT_EQ(failure, L"Storage: Disc '" + disc + L"' nearly full! Writing of measurement archives is suspended!\n")
+        << AsciiText(failure.c_str());
+    const auto reports = m_reports.Containing(L"nearly full");
+    ASSERT_EQ(reports.size(), 2u) << "one warning for each test not archived";
+    EXPECT_EQ(reports[0].style, PrWin::StyleWarning);
+    EXPECT_EQ(reports[1].style, PrWin::StyleWarning);
+    EXPECT_TRUE(Files().empty());
     m_storage->MinFreeMiB(0);
+    Run(L"3");
+    EXPECT_EQ(Files(), std::vector<std::string>{"Archive 3.mzq"});
+}
+
+TEST_F(StorageModuleTest, OpeningTheSettingsEndsTheSuspension) {
+    SingleValue(SingleKey(3), 1.0f);
+    std::ofstream(Path("plain-file")) << "x";
+    Build();
+    m_storage->Directory(CString((m_folder / "plain-file" / "sub").c_str()));
+    Run(L"1");
+    EXPECT_EQ(m_storage->Aussetzer(), 99);
+    m_storage->Directory(CString(m_folder.c_str()));
     m_storage->OnPopupDialog();
     Run(L"1");
-    EXPECT_EQ(Files(), std::vector<std::string>{"Archive 1.mzq"});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Archive 1.mzq", "plain-file"}));
 }
 
 TEST_F(StorageModuleTest, LockedFileReportedAsWarningOnceThenAsLine) {
@@ -595,6 +619,92 @@ TEST_F(StorageModuleTest, FolderTooLargeEntersAnError) {
     EXPECT_EQ(first->second.Value, 2.0f);
     EXPECT_EQ(first->second.Limit, 1.0f);
     EXPECT_EQ(Files().size(), 2u);
+}
+
+// A test that cannot be archived gets the module's error code when its test step ends, before
+// its verdict is asked, and only once; with room on the disc, or with no code set, none.
+TEST_F(StorageModuleTest, TestThatCannotBeArchivedGetsTheErrorCodeBeforeItsVerdict) {
+    SingleValue(SingleKey(3), 1.0f);
+    Build();
+    auto codes = [&] {
+        std::vector<int> out;
+        auto [first, last] = m_shop.FindErrorsForMode(-1);
+        for (auto it = first; it != last; ++it)
+            out.push_back(it->second.Code);
+        return out;
+    };
+    struct Case {
+        char const* what;
+        unsigned minFree;
+        int code;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"room", 0, 31, {}},
+        {"full", 0xFFFFFFFFu, 31, {31}},
+        {"full, no code", 0xFFFFFFFFu, 0, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_shop.DismissErrors();
+        m_storage->MinFreeMiB(c.minFree);
+        m_storage->MaxDirSize(0, false, c.code, false);
+        McSetSerial(L"5");
+        Command(mcInsertCandidate, 0, L"GBX-1");
+        EXPECT_TRUE(codes().empty()) << "nothing at the insert";
+        Command(mcEndNormalMode, 3, L"Run up");
+        Command(mcEndNormalMode, 3, L"Run up");
+        Command(mcEndOfTest);
+        EXPECT_EQ(codes(), c.expected);
+        auto [first, last] = m_shop.FindErrorsForMode(-1);
+        if (first != last) {
+            EXPECT_EQ(first->second.Limit, float(c.minFree));
+            EXPECT_EQ(first->first.part[1], 9500);
+        }
+        Command(mcRemoveCandidate);
+    }
+    EXPECT_TRUE(Files().empty() || Files() == std::vector<std::string>{"Archive 5.mzq"});
+    // Suspended by another failure, the tests that pass unarchived get the code too.
+    m_shop.DismissErrors();
+    m_storage->MinFreeMiB(0);
+    m_storage->MaxDirSize(0, false, 31, false);
+    std::ofstream(Path("plain-file")) << "x";
+    m_storage->Directory(CString((m_folder / "plain-file" / "sub").c_str()));
+    Run(L"6");
+    ASSERT_EQ(m_storage->Aussetzer(), 99);
+    m_shop.DismissErrors();
+    Command(mcInsertCandidate, 0, L"GBX-1");
+    Command(mcEndNormalMode, 3, L"Run up");
+    EXPECT_EQ(codes(), std::vector<int>{31});
+    Command(mcRemoveCandidate);
+}
+
+// A file system smaller than the room the archives must leave free is named once at start.
+TEST_F(StorageModuleTest, SmallFileSystemIsNamedOnceAtStart) {
+    ULARGE_INTEGER total{};
+    ASSERT_TRUE(GetDiskFreeSpaceEx(CString(m_folder.c_str()), nullptr, &total, nullptr));
+    Build();
+    EXPECT_TRUE(m_reports.Containing(L"lies on a file system of").empty()) << "the default room fits";
+    // The same module created on a disc whose size is below its room.
+    m_root.reset();
+    CSeaBase::ApplicationSea()->LookupSetString(L"Storage-Directory", CString((m_folder / "Archives").c_str()));
+    auto* storage = new CStorageModule;
+    storage->MinFreeMiB(unsigned(total.QuadPart / 1048576) + 1);
+    BuildTreeWith(storage, L"Storage");
+    const auto said = m_reports.Containing(L"lies on a file system of");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].style, PrWin::StyleWarning);
+    const std::wstring text = said[0].text;
+    EXPECT_EQ(text.rfind(L"Storage: the archive folder '" + (m_folder / "Archives").wstring() +
+                             L"/' lies on a file "
+                             L"system of " +
+                             std::to_wstring(total.QuadPart / 1048576) + L" MiB ('",
+                         0),
+              0u)
+        << AsciiText(text.c_str());
+    EXPECT_TRUE(text.ends_with(L"'), less than the " + std::to_wstring(total.QuadPart / 1048576 + 1) +
+                               L" MiB that must stay free on it: no measurement archive can be written there!\n"))
+        << AsciiText(text.c_str());
 }
 
 TEST_F(StorageModuleTest, SettingsWrittenOnFileSave) {

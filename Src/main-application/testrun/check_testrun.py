@@ -20,7 +20,8 @@ plc_back_run), --plc --plc-silent with the PLC stopped and continued (see plc_si
 --no-box: the same with the playback PLC, see box_missing_run), --plc
 --box --nan-clock with the box configuration's clock spoilt (see nan_clock_run), [--plc] --box
 --stall with the box's stream stalled in the second of three measurements (--box --stall-late:
-just before its stop; see stall_run). The Modbus server listens on a port nothing listens on when the run
+just before its stop; see stall_run), --disk-full and --disk-small with the archive folder on a
+small file system of its own (see disk_full.py). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
@@ -31,6 +32,7 @@ not built.
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
                      [--port PORT] [--plc-lost | --plc-back | --plc-silent]
                      [--box [--faults | --no-box | --nan-clock | --stall | --stall-late]]
+                     [--disk-full | --disk-small]
 """
 import json
 import os
@@ -44,6 +46,7 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import disk_full  # noqa: E402
 import make_fixture  # noqa: E402
 import make_lakes  # noqa: E402
 import plc_modbus  # noqa: E402
@@ -988,6 +991,8 @@ def main(argv):
     nan_clock = "--nan-clock" in argv
     stall_late = "--stall-late" in argv
     stall = "--stall" in argv or stall_late
+    disk = "--disk-full" in argv or "--disk-small" in argv
+    filler = None
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
                    STALL_OBJECTS if stall else FAULT_OBJECTS if faults else BACK_OBJECTS if plc_back else
@@ -997,6 +1002,18 @@ def main(argv):
                                      kill=LOST_KILL if plc_lost else BACK_KILL if plc_back else
                                      SILENT_KILL if plc_silent else None, nan_clock=nan_clock)
         record["elsewhere"] = []
+    elif disk:
+        full = "--disk-full" in argv
+        filler = disk_full.Filler(os.path.join(os.path.abspath(work), "Archives")) if full else None
+
+        def prepare(folder):
+            disk_full.prepare(folder, disk_full.FULL_MIB if full else disk_full.SMALL_MIB)
+            ask_codes_after_result(folder)
+        try:
+            record = run_testrun.run(program, source, work, limit, start=start, prepare=prepare, during=filler)
+        except disk_full.Unavailable as error:
+            print("no file system of its own for the archive folder here (%s): skipped" % error)
+            return 77
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
                                  start=start)
@@ -1046,6 +1063,10 @@ def main(argv):
             stream_benchmark(check, record)
     elif box and no_box:
         box_missing_run(check, record, 11)
+    elif disk and filler is not None:
+        disk_full.full_run(check, record, filler)
+    elif disk:
+        disk_full.small_run(check, record)
     elif bad:
         bad_run(check, record)
     elif missing:

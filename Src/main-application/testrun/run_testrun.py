@@ -119,7 +119,7 @@ def application_file(base):
 
 
 def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True,
-        prepare=None, base_name="TestRun.vyrprj", display=None, before_end=None):
+        prepare=None, base_name="TestRun.vyrprj", display=None, before_end=None, during=None):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
     replace the project's (another playback file, for example); `prepare`, when given, is called
     with the copy's folder once those files are in place; `fixture_args` go to
@@ -132,7 +132,9 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     another base file of the copy (a variant's); `display`, when given, is the environment of a
     window session the program runs in instead of headless; `before_end`, when given, is called
     once the run is done, and the program gets its SIGTERM when it returns (a check that reads the
-    program's windows waits there for what they show last)."""
+    program's windows waits there for what they show last); `during`, when given, is called with
+    the program's standard error so far about every half second while the run goes on (a check
+    that changes the program's surroundings mid-run acts there)."""
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -178,6 +180,8 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
                 break
             got = receive(peer, 0.5)
             replies.extend(got)
+            if during is not None:
+                during(read_text(err_path))
             if got and not stranger_sent:
                 stranger.sendto(b"Insert:X", ("127.0.0.1", local_port))
                 stranger_sent = True

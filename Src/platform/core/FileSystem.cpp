@@ -454,6 +454,36 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INTEGER* lpFreeBytesAva
     return TRUE;
 }
 
+BOOL GetVolumePathNameW(LPCWSTR lpszFileName, LPWSTR lpszVolumePathName, DWORD cchBufferLength) {
+    if (lpszFileName == nullptr || *lpszFileName == L'\0' || lpszVolumePathName == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER), FALSE;
+    std::string path = NativePath(lpszFileName);
+    if (path[0] != '/')
+        path = CurrentFolder() + "/" + path;
+    path = NormalisePath(path);
+    struct stat here {};
+    while (stat(path.c_str(), &here) != 0 && path != "/")
+        path = platform::ParentFolder(path);
+    if (path == "/" && stat("/", &here) != 0)
+        return SetLastErrorForPath(errno, path), FALSE;
+    // Up the folders while the parent lies on the same device.
+    while (path.size() > 1) {
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        const std::string parent = platform::ParentFolder(path);
+        struct stat above {};
+        if (stat(parent.c_str(), &above) != 0 || above.st_dev != here.st_dev)
+            break;
+        path = parent;
+    }
+    if (path.back() != '/')
+        path += '/';
+    const std::wstring volume = platform::Utf8ToWide(path);
+    if (CopyOut(volume, cchBufferLength, lpszVolumePathName) != volume.size())
+        return FailWith(ERROR_FILENAME_EXCED_RANGE), FALSE;
+    return TRUE;
+}
+
 DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
     std::string folder = CurrentFolder();
     if (folder.empty())

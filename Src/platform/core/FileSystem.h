@@ -68,6 +68,12 @@ PLATFORMCORE_EXPORT BOOL GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, ULARGE_INT
                                              ULARGE_INTEGER* lpTotalNumberOfBytes,
                                              ULARGE_INTEGER* lpTotalNumberOfFreeBytes);
 
+// The folder the file system holding lpszFileName is mounted on, with a trailing '/': the
+// nearest existing folder on the path counts, so the path itself need not exist. A relative
+// path is taken from the current folder. FALSE with ERROR_FILENAME_EXCED_RANGE when the buffer
+// is too small.
+PLATFORMCORE_EXPORT BOOL GetVolumePathNameW(LPCWSTR lpszFileName, LPWSTR lpszVolumePathName, DWORD cchBufferLength);
+
 PLATFORMCORE_EXPORT DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
 PLATFORMCORE_EXPORT BOOL SetCurrentDirectoryW(LPCWSTR lpPathName);
 // Absolute form of a path with "." and ".." resolved textually, '/' as separator. Length rules
@@ -90,6 +96,7 @@ inline constexpr auto& RemoveDirectory = RemoveDirectoryW;
 inline constexpr auto& GetTempPath = GetTempPathW;
 inline constexpr auto& GetTempFileName = GetTempFileNameW;
 inline constexpr auto& GetDiskFreeSpaceEx = GetDiskFreeSpaceExW;
+inline constexpr auto& GetVolumePathName = GetVolumePathNameW;
 inline constexpr auto& GetCurrentDirectory = GetCurrentDirectoryW;
 inline constexpr auto& SetCurrentDirectory = SetCurrentDirectoryW;
 inline constexpr auto& GetFullPathName = GetFullPathNameW;

@@ -11,12 +11,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -503,6 +506,48 @@ TEST_F(FileTest, PathQueriesFollowWindowsLengthRules) {
     EXPECT_GT(total.QuadPart, 0u);
     EXPECT_LE(available.QuadPart, total.QuadPart);
     EXPECT_FALSE(GetDiskFreeSpaceEx(Path("none"), &available, &total, &free));
+}
+
+// The mount points the kernel lists for this process (its own account, not the layer's).
+std::vector<std::string> MountPoints() {
+    std::vector<std::string> points;
+    std::ifstream in("/proc/self/mountinfo");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        fields >> id >> parent >> device >> root >> point;
+        points.push_back(point);
+    }
+    return points;
+}
+
+TEST_F(FileTest, VolumePathIsTheMountPointHoldingThePath) {
+    const std::vector<std::string> points = MountPoints();
+    ASSERT_FALSE(points.empty());
+    auto volume = [](CString const& path) {
+        wchar_t buffer[4096] = {};
+        EXPECT_TRUE(GetVolumePathName(path, buffer, 4096)) << platform::NativePath(path);
+        return platform::WideToUtf8(buffer);
+    };
+    const std::string canonical = fs::canonical(m_dir).string();
+    const std::string here = volume(CString(platform::Utf8ToWide(canonical).c_str()));
+    // The longest listed mount point that the folder lies in.
+    std::string expected = "/";
+    for (std::string const& point : points)
+        if ((canonical == point || canonical.rfind(point + "/", 0) == 0) && point.size() > expected.size())
+            expected = point;
+    EXPECT_EQ(here, expected == "/" ? expected : expected + "/");
+    // A path that does not exist yet counts by the folder it would be made in.
+    EXPECT_EQ(volume(CString(platform::Utf8ToWide(canonical + "/not/yet/there").c_str())), here);
+    EXPECT_EQ(volume(L"/"), "/");
+    if (std::find(points.begin(), points.end(), "/proc") != points.end()) {
+        EXPECT_EQ(volume(L"/proc/self/status"), "/proc/");
+    }
+
+    wchar_t small[2] = {};
+    EXPECT_FALSE(GetVolumePathName(Path(""), small, 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_FALSE(GetVolumePathName(L"", small, 2));
 }
 
 TEST_F(FileTest, CurrentDirectoryCanBeChangedAndRead) {
