@@ -72,11 +72,7 @@ bool Steady(benchmark::State& state, const Refusals& refusals, const PairedRound
     state.counters["plain_ms"] = rounds.MedianReference() * 1e3;
     state.counters["of_plain"] = rounds.Ratio();
     state.counters["plain_spread"] = rounds.ReferenceSpread();
-    if (rounds.ReferenceSpread() <= kMostSpread)
-        return true;
-    refusals.Refuse(state, "the plain statements' rounds differ too much for a figure: upper over lower quartile " +
-                               std::to_string(rounds.ReferenceSpread()) + ", beyond " + std::to_string(kMostSpread));
-    return false;
+    return !refusals.RefuseUnsteady(state, "the plain statements' rounds", rounds.ReferenceSpread(), kMostSpread);
 }
 
 std::string BackendName(Backend backend) { return backend == Backend::Postgres ? "/Postgres" : "/Sqlite"; }
@@ -198,7 +194,7 @@ void LimitsAndIdTables(benchmark::State& state, Backend backend) {
         return;
     CVyrDbConnection connection;
     if (!Open(backend, connection)) {
-        refusals.Refuse(state, "the database was not made");
+        refusals.RefuseBeforeRounds(state, "the database was not made");
         return;
     }
     size_t rows = 0;
@@ -255,13 +251,13 @@ void SeaOfFiveThousandLines(benchmark::State& state, Backend backend) {
         return;
     CVyrDbConnection connection;
     if (!Open(backend, connection)) {
-        refusals.Refuse(state, "the database was not made");
+        refusals.RefuseBeforeRounds(state, "the database was not made");
         return;
     }
     platform::db::Connection& db = connection.Database();
     const std::wstring text = db.Dialect().TextType(255);
     if (!db.ExecuteBracketed(L"CREATE TABLE IF NOT EXISTS [PlainSea] ([Name] " + text + L", [Line] " + text + L")")) {
-        refusals.Refuse(state, "the plain table was not made");
+        refusals.RefuseBeforeRounds(state, "the plain table was not made");
         return;
     }
     CResourceSea sea;
@@ -365,7 +361,7 @@ void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
     CVyrDbConnection connection;
     CIdentCollectionTable collection;
     if (!OpenResults(backend, connection, base) || !collection.Create(&connection)) {
-        refusals.Refuse(state, "the result database was not made");
+        refusals.RefuseBeforeRounds(state, "the result database was not made");
         return;
     }
     CResultDbQueryInfo query;

@@ -112,13 +112,8 @@ size_t PlainFill(std::vector<PlainCell>& cells, int rows, int& drawn) {
 
 // The refusal of a reference whose rounds disagree; true when refused.
 bool Unsteady(benchmark::State& state, Refusals const& refusals, PairedRounds const& rounds) {
-    const double spread = rounds.ReferenceSpread();
-    state.counters["reference_spread"] = spread;
-    if (spread <= kMostSpread)
-        return false;
-    refusals.Refuse(state, "the reference's rounds differ too much for a figure: upper over lower quartile " +
-                               std::to_string(spread) + ", beyond " + std::to_string(kMostSpread));
-    return true;
+    state.counters["reference_spread"] = rounds.ReferenceSpread();
+    return refusals.RefuseUnsteady(state, "the reference's rounds", rounds.ReferenceSpread(), kMostSpread);
 }
 
 // Resident and peak resident memory of the process, in MB.
@@ -208,6 +203,13 @@ bool PaintedPage(Lists& lists, int row, int drawn) {
     return right;
 }
 
+// The long list filled with `rows` rows, the short one with its own.
+Lists& FilledPair(int rows) {
+    Shared(0).Fill(rows);
+    Shared(1).Fill(kShortList);
+    return Shared(0);
+}
+
 // The first page of the long list against that of the short one, in turns ("of_short": the long
 // list's time over the short one's, 1 when only the visible rows are drawn).
 void BM_FirstPaint(benchmark::State& state) {
@@ -215,10 +217,8 @@ void BM_FirstPaint(benchmark::State& state) {
     const Refusals refusals("BM_FirstPaint/" + std::to_string(rows));
     if (refusals.Earlier(state))
         return;
-    Lists& lists = Shared(0);
+    Lists& lists = FilledPair(rows);
     Lists& reference = Shared(1);
-    lists.Fill(rows);
-    reference.Fill(kShortList);
     bool right = true;
     PairedRounds rounds;
     for (auto _ : state) {
@@ -249,10 +249,8 @@ void BM_PageDownPaint(benchmark::State& state) {
     const Refusals refusals("BM_PageDownPaint/" + std::to_string(rows));
     if (refusals.Earlier(state))
         return;
-    Lists& lists = Shared(0);
+    Lists& lists = FilledPair(rows);
     Lists& reference = Shared(1);
-    lists.Fill(rows);
-    reference.Fill(kShortList);
     lists.list.EnsureVisible(0, FALSE);
     reference.list.EnsureVisible(0, FALSE);
     lists.Paint();

@@ -58,8 +58,10 @@ void Learn(benchmark::State& state) {
     LearnBenchFill(values);
     CQEvLearnStore store(values, 1);
     // The first pass creates the learned items and shapes the learned curves.
-    if (store.Learn(1, QEval::seMeasurementEnd) != unsigned(kLearnValues + kLearnSpectra))
-        refusals.Refuse(state, "not every value learned");
+    if (store.Learn(1, QEval::seMeasurementEnd) != unsigned(kLearnValues + kLearnSpectra)) {
+        refusals.RefuseBeforeRounds(state, "not every value learned");
+        return;
+    }
     unsigned learned = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(learned = store.Learn(1, QEval::seMeasurementEnd));

@@ -173,9 +173,8 @@ void TestObjectThroughHistory(benchmark::State& state) {
     std::string const differs = HistoryDiffers(store, plain);
     if (!differs.empty())
         refusals.Refuse(state, differs + " differs from the plain history's");
-    else if (rounds.ReferenceSpread() > kMostSpread)
-        refusals.Refuse(state, "the plain history's rounds differ too much for a figure: upper over lower quartile " +
-                                   std::to_string(rounds.ReferenceSpread()));
+    else
+        refusals.RefuseUnsteady(state, "the plain history's rounds", rounds.ReferenceSpread(), kMostSpread);
 }
 BENCHMARK(TestObjectThroughHistory)->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -237,7 +237,7 @@ void CalcParamTablesAgainstLibraryRead(benchmark::State& state) {
     CVyrParamDbConnection connection;
     if (!document.OnOpenDocument(Wide(TheFiles().calcParams)) ||
         !connection.OpenAccessDb(Wide(TheFiles().calcParams)) || !connection.StartSession()) {
-        refusals.Refuse(state, "the database did not open");
+        refusals.RefuseBeforeRounds(state, "the database did not open");
         return;
     }
     CIpCalcParamTables& tables = document.CalcParamTables();
@@ -280,10 +280,8 @@ void CalcParamTablesAgainstLibraryRead(benchmark::State& state) {
         refusals.Refuse(state, "the tables did not hold every row");
     else if (!read)
         refusals.Refuse(state, "the library did not read every row");
-    else if (rounds.ReferenceSpread() > kMostSpread)
-        refusals.Refuse(state, "the library's reads differ too much for a figure: upper over lower quartile " +
-                                   std::to_string(rounds.ReferenceSpread()) + ", beyond " +
-                                   std::to_string(kMostSpread));
+    else
+        refusals.RefuseUnsteady(state, "the library's reads", rounds.ReferenceSpread(), kMostSpread);
 }
 
 // Rule 0 of the polygon generator over 200 curves of 4 096 points against the collection's mean

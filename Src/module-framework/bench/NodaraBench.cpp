@@ -190,10 +190,9 @@ void BM_WireAgainstBareRing(benchmark::State& state) {
     state.counters["wire_ns"] = rounds.MedianSubject() / kTrainsPerRound * 1e9;
     state.counters["bare_spread"] = spread;
     state.counters["of_bare_ring"] = ofBareRing;
-    if (spread > kMostSpread)
-        refusals.Refuse(state, "the ring's rounds differ too much for a figure: upper over lower quartile " +
-                                   std::to_string(spread) + ", beyond " + std::to_string(kMostSpread));
-    else if (ofBareRing > kMostAhead)
+    if (refusals.RefuseUnsteady(state, "the ring's rounds", spread, kMostSpread))
+        return;
+    if (ofBareRing > kMostAhead)
         refusals.Refuse(state, "the wire ran " + std::to_string(ofBareRing) +
                                    " times as fast as the ring doing its work: beyond " + std::to_string(kMostAhead));
 }

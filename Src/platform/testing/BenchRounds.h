@@ -66,31 +66,55 @@ private:
 };
 
 // Google Benchmark takes the statistics of a benchmark's repetitions from the first repetition's
-// report, which a refused run lacks: a first repetition refused among later accepted ones stops
-// the program. So once a repetition of a benchmark has been refused, every later repetition of it
-// is refused too, naming the first reason. `name` tells the benchmarks (and their arguments)
-// apart.
+// report, which a refused run lacks, and stops the program when a refused run among accepted ones
+// counts other iterations than the first. So once a repetition of a benchmark has been refused,
+// every later repetition of it is refused too, naming the first reason, and a run refused before
+// its rounds still enters its (then empty) loop, which counts the iterations asked for. `name`
+// tells the benchmarks (and their arguments) apart.
 class Refusals {
 public:
     explicit Refusals(std::string name) : m_name(std::move(name)) {}
 
-    // True, with the state refused, when an earlier repetition was refused.
+    // True, with the state refused, when an earlier repetition was refused. Before the rounds.
     template <class State>
     bool Earlier(State& state) const {
         auto const found = Table().find(m_name);
         if (found == Table().end())
             return false;
         state.SkipWithError(found->second.c_str());
+        EmptyLoop(state);
         return true;
     }
+    // A refusal before the rounds.
+    template <class State>
+    void RefuseBeforeRounds(State& state, std::string const& why) const {
+        Refuse(state, why);
+        EmptyLoop(state);
+    }
+    // A refusal after the rounds.
     template <class State>
     void Refuse(State& state, std::string const& why) const {
         auto const inserted = Table().emplace(m_name, "an earlier repetition was refused: " + why);
         (void)inserted;
         state.SkipWithError(why.c_str());
     }
+    // Refuses a figure whose reference's rounds (`what`) spread beyond `most` (upper over lower
+    // quartile); true when refused.
+    template <class State>
+    bool RefuseUnsteady(State& state, std::string const& what, double spread, double most) const {
+        if (spread <= most)
+            return false;
+        Refuse(state, what + " differ too much for a figure: upper over lower quartile " + std::to_string(spread) +
+                          ", beyond " + std::to_string(most));
+        return true;
+    }
 
 private:
+    template <class State>
+    static void EmptyLoop(State& state) {
+        for (auto _ : state) {
+        }
+    }
     static std::map<std::string, std::string>& Table() {
         static std::map<std::string, std::string> table;
         return table;

@@ -88,17 +88,13 @@ bool SceneReady(benchmark::State& state, Refusals const& refusals) {
     Scene& scene = TheScene();
     if (scene.module != nullptr && scene.module->Window()->HasContext() && !scene.first.empty())
         return true;
-    refusals.Refuse(state, "no OpenGL context (run under xvfb-run)");
+    refusals.RefuseBeforeRounds(state, "no OpenGL context (run under xvfb-run)");
     return false;
 }
 
 bool Steady(benchmark::State& state, Refusals const& refusals, PairedRounds const& rounds) {
     state.counters["rebuild_spread"] = rounds.ReferenceSpread();
-    if (rounds.ReferenceSpread() <= kMostSpread)
-        return true;
-    refusals.Refuse(state, "the rebuilds differ too much for a figure: upper over lower quartile " +
-                               std::to_string(rounds.ReferenceSpread()) + ", beyond " + std::to_string(kMostSpread));
-    return false;
+    return !refusals.RefuseUnsteady(state, "the rebuilds", rounds.ReferenceSpread(), kMostSpread);
 }
 
 // The window's paint from the lists against the paint with every row and list rebuilt, in turns:
