@@ -112,8 +112,8 @@ public:
 private:
     template <class State>
     static void EmptyLoop(State& state) {
-        for (auto _ : state) {
-        }
+        for (auto _ : state)
+            (void)_;
     }
     static std::map<std::string, std::string>& Table() {
         static std::map<std::string, std::string> table;
