@@ -2,7 +2,8 @@
 // criteria over 100 000 measurements of a result database, with the rows, lines and idents
 // counted: on SQLite always, on PostgreSQL too when SONVARA_PG_SOCKET names a running
 // server ("folder:port", user from SONVARA_PG_USER, else "sonvara"; the database "fenmarkbench" is
-// made anew).
+// made anew). Each against the same rows through the database library's plain statements, in
+// turns in one run: "of_plain" is the library's time over the plain statements'.
 #include "databases/IdentCollectionTable.h"
 #include "databases/ResultDbQueryInfo.h"
 #include "databases/VyrDbConnection.h"
@@ -14,6 +15,7 @@
 #include "production-database/ResultTables.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,53 @@ namespace {
 using platform::db::Backend;
 
 constexpr int kCurveLimits = 100000;
+// The plain statements' rounds must agree this well (upper over lower quartile).
+constexpr double kMostSpread = 1.5;
+
+using platform::testing::PairedRounds;
+using platform::testing::Refusals;
+using platform::testing::TimedSeconds;
+
+// The id and name tables the service reads, as the fixture makes them.
+constexpr const wchar_t* kIdNameTables[] = {
+    L"Mode",      L"Instrument",    L"Channel",    L"Location", L"InstrumentParam", L"ApplicationSignal", L"Type",
+    L"TestBench", L"AliasType",     L"AliasBench", L"PhysMode", L"SensorGroup",     L"ResamplingGroup",   L"Trigger",
+    L"IpPolygon", L"LearnProcedure"};
+
+// Every row of the query, each cell taken as a number or a text as the column holds it; the rows
+// read, or -1 when the query failed.
+int64_t PlainRows(platform::db::Connection& db, const std::wstring& query,
+                  const std::vector<platform::db::Value>& parameters = {}) {
+    platform::db::Statement rows;
+    if (!db.QueryBracketed(rows, query, parameters))
+        return -1;
+    int64_t count = 0;
+    int64_t sum = 0;
+    for (auto fetched = rows.Fetch(); fetched == platform::db::FetchResult::Row; fetched = rows.Fetch()) {
+        for (size_t c = 0; c < rows.ColumnCount(); ++c) {
+            int32_t number = 0;
+            if (rows.Cell(c).ToInt32(number))
+                sum += number;
+            else
+                sum += static_cast<int64_t>(rows.Cell(c).ToText().size());
+        }
+        ++count;
+    }
+    benchmark::DoNotOptimize(sum);
+    return count;
+}
+
+// The library's rounds and the plain statements' in turns: the figures, and a refusal of a plain
+// side whose rounds disagree. False when refused.
+bool Steady(benchmark::State& state, const Refusals& refusals, const PairedRounds& rounds) {
+    state.counters["library_ms"] = rounds.MedianSubject() * 1e3;
+    state.counters["plain_ms"] = rounds.MedianReference() * 1e3;
+    state.counters["of_plain"] = rounds.Ratio();
+    state.counters["plain_spread"] = rounds.ReferenceSpread();
+    return !refusals.RefuseUnsteady(state, "the plain statements' rounds", rounds.ReferenceSpread(), kMostSpread);
+}
+
+std::string BackendName(Backend backend) { return backend == Backend::Postgres ? "/Postgres" : "/Sqlite"; }
 
 std::string SqliteFile() {
     static const std::string path =
@@ -140,52 +189,108 @@ bool Open(Backend backend, CVyrDbConnection& connection) {
 }
 
 void LimitsAndIdTables(benchmark::State& state, Backend backend) {
+    const Refusals refusals("LimitsAndIdTables" + BackendName(backend));
+    if (refusals.Earlier(state))
+        return;
     CVyrDbConnection connection;
     if (!Open(backend, connection)) {
-        state.SkipWithError("the database was not made");
+        refusals.RefuseBeforeRounds(state, "the database was not made");
         return;
     }
     size_t rows = 0;
+    int64_t plainRows = 0;
+    bool read = true;
+    PairedRounds rounds;
     for (auto _ : state) {
-        CVyrDbLimCValueTable limits;
-        CVyrDbIdNameService names;
-        if (!limits.ReadData(&connection) || names.ReadData(&connection) != 0) {
-            state.SkipWithError("a table was not read");
-            return;
-        }
-        connection.EndSession();
-        rows = limits.GetTableMap().size();
-        for (unsigned i = 0; i < CVyrDbIdNameService::kTables; ++i)
-            rows += names.IdNameTable(i).GetCount();
+        const double library = TimedSeconds([&] {
+            CVyrDbLimCValueTable limits;
+            CVyrDbIdNameService names;
+            if (!limits.ReadData(&connection) || names.ReadData(&connection) != 0)
+                read = false;
+            connection.EndSession();
+            rows = limits.GetTableMap().size();
+            for (unsigned i = 0; i < CVyrDbIdNameService::kTables; ++i)
+                rows += names.IdNameTable(i).GetCount();
+        });
+        const double plain = TimedSeconds([&] {
+            plainRows = PlainRows(connection.Database(), L"SELECT * FROM [LimCValue]");
+            for (const wchar_t* table : kIdNameTables)
+                plainRows += PlainRows(connection.Database(), L"SELECT * FROM [" + std::wstring(table) + L"]");
+        });
+        rounds.Add(library, plain);
     }
-    if (rows != kCurveLimits + CVyrDbIdNameService::kTables * 100)
-        state.SkipWithError("rows are missing");
     state.counters["rows"] = static_cast<double>(rows);
+    const size_t expected = kCurveLimits + CVyrDbIdNameService::kTables * 100;
+    if (!read)
+        refusals.Refuse(state, "a table was not read");
+    else if (rows != expected || plainRows != int64_t(expected))
+        refusals.Refuse(state, "rows are missing: " + std::to_string(rows) + " through the library, " +
+                                   std::to_string(plainRows) + " through plain statements, of " +
+                                   std::to_string(expected));
+    else
+        Steady(state, refusals, rounds);
+}
+
+// The plain side: the same lines written by a prepared insert in one transaction into a table of
+// their own, and read back.
+int64_t PlainSeaLines(platform::db::Connection& db, const std::vector<std::pair<std::wstring, std::wstring>>& lines) {
+    std::wstring insert;
+    db.Dialect().Translate(L"INSERT INTO [PlainSea] ([Name], [Line]) VALUES (?, ?)", insert);
+    platform::db::Statement statement;
+    bool written = db.Begin() && db.ExecuteBracketed(L"DELETE FROM [PlainSea]") && statement.Prepare(db, insert);
+    for (size_t i = 0; written && i < lines.size(); ++i)
+        written = statement.Execute({platform::db::Value(lines[i].first), platform::db::Value(lines[i].second)});
+    statement.Close();
+    written = db.Commit() && written;
+    return written ? PlainRows(db, L"SELECT [Name], [Line] FROM [PlainSea]") : -1;
 }
 
 void SeaOfFiveThousandLines(benchmark::State& state, Backend backend) {
+    const Refusals refusals("SeaOfFiveThousandLines" + BackendName(backend));
+    if (refusals.Earlier(state))
+        return;
     CVyrDbConnection connection;
     if (!Open(backend, connection)) {
-        state.SkipWithError("the database was not made");
+        refusals.RefuseBeforeRounds(state, "the database was not made");
+        return;
+    }
+    platform::db::Connection& db = connection.Database();
+    const std::wstring text = db.Dialect().TextType(255);
+    if (!db.ExecuteBracketed(L"CREATE TABLE IF NOT EXISTS [PlainSea] ([Name] " + text + L", [Line] " + text + L")")) {
+        refusals.RefuseBeforeRounds(state, "the plain table was not made");
         return;
     }
     CResourceSea sea;
-    for (int i = 0; i < 5000; ++i)
+    std::vector<std::pair<std::wstring, std::wstring>> plainLines;
+    for (int i = 0; i < 5000; ++i) {
         sea.SetLine(CString(L"Entry") + std::to_wstring(i).c_str(), L"some value of an entry");
-    int lines = 0;
-    for (auto _ : state) {
-        CVyrParamDbServices services;
-        CResourceSea loaded;
-        if (!services.SaveResSeaAs(&sea, L"BenchSea", &connection) ||
-            !services.LoadResSeaAs(&loaded, L"BenchSea", &connection)) {
-            state.SkipWithError("the sea was not saved and loaded");
-            return;
-        }
-        lines = loaded.NrLines();
+        plainLines.emplace_back(L"Entry" + std::to_wstring(i), L"some value of an entry");
     }
-    if (lines != 5000)
-        state.SkipWithError("lines are missing");
+    int lines = 0;
+    int64_t plainRead = 0;
+    bool transferred = true;
+    CString lastLine;
+    PairedRounds rounds;
+    for (auto _ : state) {
+        const double library = TimedSeconds([&] {
+            CVyrParamDbServices services;
+            CResourceSea loaded;
+            transferred = services.SaveResSeaAs(&sea, L"BenchSea", &connection) &&
+                          services.LoadResSeaAs(&loaded, L"BenchSea", &connection) && transferred;
+            lines = loaded.NrLines();
+            loaded.GetLine(L"Entry4999", lastLine);
+        });
+        const double plain = TimedSeconds([&] { plainRead = PlainSeaLines(db, plainLines); });
+        rounds.Add(library, plain);
+    }
     state.counters["lines"] = lines;
+    if (!transferred)
+        refusals.Refuse(state, "the sea was not saved and loaded");
+    else if (lines != 5000 || lastLine != CString(L"some value of an entry") || plainRead != 5000)
+        refusals.Refuse(state, "lines are missing or changed: " + std::to_string(lines) + " loaded, " +
+                                   std::to_string(plainRead) + " read back plainly");
+    else
+        Steady(state, refusals, rounds);
 }
 
 constexpr int kMeasurements = 100000;
@@ -247,13 +352,16 @@ bool OpenResults(Backend backend, CVyrDbConnection& connection, std::time_t base
 }
 
 // Types {1, 3} with property bit 0 over the whole range: compiled, run into the ident table and
-// counted.
+// counted; plainly, the same rows selected by their keys.
 void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
+    const Refusals refusals("CriteriaOverAHundredThousand" + BackendName(backend));
+    if (refusals.Earlier(state))
+        return;
     static const std::time_t base = std::time(nullptr) - 2 * kMeasurements;
     CVyrDbConnection connection;
     CIdentCollectionTable collection;
     if (!OpenResults(backend, connection, base) || !collection.Create(&connection)) {
-        state.SkipWithError("the result database was not made");
+        refusals.RefuseBeforeRounds(state, "the result database was not made");
         return;
     }
     CResultDbQueryInfo query;
@@ -266,33 +374,51 @@ void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
     for (int i = 0; i < kMeasurements; ++i)
         expected += (i % 5 == 0 || i % 5 == 2) && (i % 4) % 2 == 1;
     unsigned count = 0;
+    int64_t plainCount = 0;
+    bool ran = true;
+    PairedRounds rounds;
     for (auto _ : state) {
-        if (!collection.Create(&connection) || !query.CollectMatchingIdents(&collection)) {
-            state.SkipWithError("the criteria did not run");
-            return;
-        }
-        count = collection.Count();
+        const double library = TimedSeconds([&] {
+            ran = collection.Create(&connection) && query.CollectMatchingIdents(&collection) && ran;
+            count = collection.Count();
+        });
+        const double plain = TimedSeconds([&] {
+            plainCount = PlainRows(connection.Database(),
+                                   L"SELECT [PkIdent] FROM [MainData] WHERE [Type] IN (1, 3) AND [Property] % 2 = 1");
+        });
+        rounds.Add(library, plain);
     }
-    if (count != expected)
-        state.SkipWithError("the ident count is wrong");
     state.counters["idents"] = count;
+    if (!ran)
+        refusals.Refuse(state, "the criteria did not run");
+    else if (count != expected || plainCount != int64_t(expected))
+        refusals.Refuse(state, "the ident count is wrong: " + std::to_string(count) + " by the criteria, " +
+                                   std::to_string(plainCount) + " plainly, of " + std::to_string(expected));
+    else
+        Steady(state, refusals, rounds);
 }
 
 const bool g_registered = [] {
     benchmark::RegisterBenchmark("LimitsAndIdTables/Sqlite", LimitsAndIdTables, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(7);
     benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Sqlite", SeaOfFiveThousandLines, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
     benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Sqlite", CriteriaOverAHundredThousand, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
     if (std::getenv("SONVARA_PG_SOCKET")) {
         benchmark::RegisterBenchmark("LimitsAndIdTables/Postgres", LimitsAndIdTables, Backend::Postgres)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(7);
         benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Postgres", SeaOfFiveThousandLines, Backend::Postgres)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15);
         benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Postgres", CriteriaOverAHundredThousand,
                                      Backend::Postgres)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15);
     }
     return true;
 }();

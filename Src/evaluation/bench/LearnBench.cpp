@@ -6,6 +6,8 @@
 #include "Bellcove/SeaBase.h"
 #include "Dunmere/Lake.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,15 +50,24 @@ void LearnBenchFill(CQEvValueStore& store) {
 }
 
 void Learn(benchmark::State& state) {
+    const platform::testing::Refusals refusals("Learn");
+    if (refusals.Earlier(state))
+        return;
     LearnBenchDatabase();
     CQEvValueStore values;
     LearnBenchFill(values);
     CQEvLearnStore store(values, 1);
     // The first pass creates the learned items and shapes the learned curves.
-    if (store.Learn(1, QEval::seMeasurementEnd) != unsigned(kLearnValues + kLearnSpectra))
-        state.SkipWithError("not every value learned");
+    if (store.Learn(1, QEval::seMeasurementEnd) != unsigned(kLearnValues + kLearnSpectra)) {
+        refusals.RefuseBeforeRounds(state, "not every value learned");
+        return;
+    }
+    unsigned learned = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.Learn(1, QEval::seMeasurementEnd));
+        benchmark::DoNotOptimize(learned = store.Learn(1, QEval::seMeasurementEnd));
+    state.counters["learned"] = learned;
+    if (learned != unsigned(kLearnValues + kLearnSpectra))
+        refusals.Refuse(state, "a later pass did not learn every value");
 }
 BENCHMARK(Learn)->Unit(benchmark::kMillisecond);
 

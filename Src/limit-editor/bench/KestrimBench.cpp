@@ -3,7 +3,7 @@
 // backup copy of a 200 MB file against cp, and the points of a polygon of 10 000 points written by
 // the polygon store against a plain prepared insert loop. Every run checks what it read, copied
 // or wrote. The calculation-parameter tables' load of 50 000 IpCalcParameter rows against the
-// database library's plain read of the same rows.
+// database library's plain read of the same rows, in turns in one run.
 //
 //   KestrimBench (the fixture script of the database library writes the database)
 
@@ -11,6 +11,7 @@
 #include "limit-editor/KestrimDoc.h"
 #include "limit-editor/ParamDbFiles.h"
 #include "limit-editor/PolygonGenerator.h"
+#include "platform/testing/BenchRounds.h"
 #include "platform/testing/BuildPaths.h"
 
 #include "databases/VyrDbConnection.h"
@@ -204,42 +205,83 @@ void PlainInsertLoop(benchmark::State& state) {
     }
 }
 
-void CalcParamTablesLoad(benchmark::State& state) {
+// The library's plain read of the IpCalcParameter rows: the count of rows whose three cells were
+// read, and the text of the row of the last instrument parameter's last value.
+int LibraryReadCalcParams(CVyrParamDbConnection& connection, CString& lastText) {
+    CVyrDbRowSet rows;
+    int count = 0;
+    if (connection.OpenTableQuiet(rows, L"IpCalcParameter"))
+        for (auto move = rows.MoveNext(); move == CVyrDbRowSet::Moved; move = rows.MoveNext()) {
+            int32_t ipParam = -1, calcParam = -1;
+            CString text;
+            if (rows.GetInt(1, ipParam) && rows.GetInt(2, calcParam) && rows.GetText(3, text)) {
+                ++count;
+                if (ipParam == 1000 + (kCalcRows - 1) / 10 && calcParam == (kCalcRows - 1) % 10)
+                    lastText = text;
+            }
+        }
+    return count;
+}
+
+// The calculation-parameter tables' load against the library's plain read of the same rows, in
+// turns (the read first in every other round): "of_library_read" is the load's time over the
+// read's, the median of the rounds' own ratios. Both must hold every row and the same text of the
+// last value; the read's rounds must agree (upper over lower quartile within kMostSpread).
+void CalcParamTablesAgainstLibraryRead(benchmark::State& state) {
+    constexpr double kMostSpread = 1.5;
+    const platform::testing::Refusals refusals("CalcParamTablesAgainstLibraryRead");
+    if (refusals.Earlier(state))
+        return;
     setenv("SONVARA_REGISTRY_DIR", (TheFiles().folder / "registry").string().c_str(), 1);
     CKestrimDoc document;
-    if (!document.OnOpenDocument(Wide(TheFiles().calcParams))) {
-        state.SkipWithError("the database did not open");
+    CVyrParamDbConnection connection;
+    if (!document.OnOpenDocument(Wide(TheFiles().calcParams)) ||
+        !connection.OpenAccessDb(Wide(TheFiles().calcParams)) || !connection.StartSession()) {
+        refusals.RefuseBeforeRounds(state, "the database did not open");
         return;
     }
     CIpCalcParamTables& tables = document.CalcParamTables();
+    const CString expected = std::to_wstring(kCalcRows - 1).c_str();
+    platform::testing::PairedRounds rounds;
+    bool loaded = true;
+    bool read = true;
+    int round = 0;
     for (auto _ : state) {
-        const bool read = tables.Load() && tables.GeneralEntries().size() == kCalcRows / 10u &&
-                          tables.GeneralEntries().back()->Values.size() == 10u;
-        if (!read)
-            state.SkipWithError("the tables did not hold every row");
-    }
-}
-
-void LibraryReadsCalcParams(benchmark::State& state) {
-    CVyrParamDbConnection connection;
-    if (!connection.OpenAccessDb(Wide(TheFiles().calcParams)) || !connection.StartSession()) {
-        state.SkipWithError("the database did not open");
-        return;
-    }
-    for (auto _ : state) {
-        CVyrDbRowSet rows;
-        int count = 0;
-        if (connection.OpenTableQuiet(rows, L"IpCalcParameter"))
-            for (auto move = rows.MoveNext(); move == CVyrDbRowSet::Moved; move = rows.MoveNext()) {
-                int32_t ipParam = -1, calcParam = -1;
-                CString text;
-                if (rows.GetInt(1, ipParam) && rows.GetInt(2, calcParam) && rows.GetText(3, text))
-                    ++count;
-            }
-        if (count != kCalcRows)
-            state.SkipWithError("the library did not read every row");
+        double load = 0.0, reference = 0.0;
+        auto runLoad = [&] {
+            load = platform::testing::TimedSeconds([&] { loaded = tables.Load() && loaded; });
+            const auto& entries = tables.GeneralEntries();
+            loaded = loaded && entries.size() == kCalcRows / 10u && entries.back()->Values.size() == 10u &&
+                     entries.back()->IpParamId == 1000 + (kCalcRows - 1) / 10 &&
+                     entries.back()->FindValue((kCalcRows - 1) % 10) != nullptr &&
+                     entries.back()->FindValue((kCalcRows - 1) % 10)->Text == expected;
+        };
+        auto runRead = [&] {
+            CString last;
+            int count = 0;
+            reference = platform::testing::TimedSeconds([&] { count = LibraryReadCalcParams(connection, last); });
+            read = read && count == kCalcRows && last == expected;
+        };
+        if (round++ % 2 == 0) {
+            runLoad();
+            runRead();
+        } else {
+            runRead();
+            runLoad();
+        }
+        rounds.Add(load, reference);
     }
     connection.EndSession();
+    state.counters["load_ms"] = rounds.MedianSubject() * 1e3;
+    state.counters["read_ms"] = rounds.MedianReference() * 1e3;
+    state.counters["read_spread"] = rounds.ReferenceSpread();
+    state.counters["of_library_read"] = rounds.Ratio();
+    if (!loaded)
+        refusals.Refuse(state, "the tables did not hold every row");
+    else if (!read)
+        refusals.Refuse(state, "the library did not read every row");
+    else
+        refusals.RefuseUnsteady(state, "the library's reads", rounds.ReferenceSpread(), kMostSpread);
 }
 
 // Rule 0 of the polygon generator over 200 curves of 4 096 points against the collection's mean
@@ -288,8 +330,7 @@ void CollectionMeanDeviation(benchmark::State& state) {
 
 BENCHMARK(GeneratorMeanDeviation)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectionMeanDeviation)->Unit(benchmark::kMillisecond);
-BENCHMARK(CalcParamTablesLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibraryReadsCalcParams)->Unit(benchmark::kMillisecond);
+BENCHMARK(CalcParamTablesAgainstLibraryRead)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibraryReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackupCopy)->Unit(benchmark::kMillisecond);

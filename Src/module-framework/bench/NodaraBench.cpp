@@ -1,7 +1,7 @@
 // Trains from a source on the main thread through an output wire into a thread head's buffer
 // wire, relayed to a sink on the worker, against Runcible's bare ring for the same train size and
-// a ring of the buffer wire's size: each alone, and the wire with the ring whose sides wait as
-// the wire's reader does, in one run with their ratio.
+// a ring of the buffer wire's size: each alone, and the wire against the bare ring that waits as
+// the wire and its worker do, in turns in one run with their ratio.
 
 #include "Runcible/bench/BareRing.h"
 
@@ -11,12 +11,14 @@
 #include "module-framework/RailwayStation.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,10 @@ constexpr int64_t kMinTrain = 1 << 10;
 constexpr int64_t kMaxTrain = 1 << 16;
 
 std::atomic<int64_t> g_received{0};
+// Trains whose first payload byte was not the one sent.
+std::atomic<int64_t> g_wrong{0};
+// The first byte of the bench trains' payload, behind the wagon's header.
+constexpr unsigned char kFirstByte = 0x3C;
 
 }  // namespace
 
@@ -35,13 +41,11 @@ class CBenchSink : public CRailwayStation {
     DECLARE_DYNCREATE(CBenchSink)
 public:
     CBenchSink()
-        : CRailwayStation(false, [this](CTrain const& train) {
-              m_sum += train.begin()->data[0];
+        : CRailwayStation(false, [](CTrain const& train) {
+              if (train.begin()->data[0] != kFirstByte)
+                  g_wrong.fetch_add(1, std::memory_order_relaxed);
               g_received.fetch_add(1, std::memory_order_release);
           }) {}
-
-private:
-    unsigned m_sum = 0;
 };
 IMPLEMENT_DYNCREATE(CBenchSink, CRailwayStation)
 
@@ -60,7 +64,7 @@ CModuleRegister g_source(RUNTIME_CLASS(CBenchSource), L"CBenchSource");
 
 // One raw wagon whose serialised train is exactly `size` bytes.
 struct OneWagonTrain {
-    explicit OneWagonTrain(size_t size) : payload(size - CTrain::headlen, 0x3C) {
+    explicit OneWagonTrain(size_t size) : payload(size - CTrain::headlen, kFirstByte) {
         uint32_t const id = 0x48434E42;
         uint32_t const length = static_cast<uint32_t>(payload.size());
         std::memcpy(payload.data(), &id, 4);
@@ -127,51 +131,70 @@ void BM_TrainThroughThreadHead(benchmark::State& state) {
 }
 BENCHMARK(BM_TrainThroughThreadHead)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
 
-// The wire against the waiting ring in one run: rounds of each in turn, the same count of trains
-// of the same size; "of_bare_ring" is the ring's time over the wire's (1: as fast as the ring),
-// the best round of each counted. The ring's rounds must agree (their upper quartile within
-// kMostSpread of their lower one): a machine too busy for a steady reference gives no figure.
+// The wire against the draining ring in one run: rounds of each in turn (the ring first in every
+// other round), the same count of trains of the same size; "of_bare_ring" is the ring's time over
+// the wire's (1: as fast as the ring), the median of the rounds' own ratios. The ring's rounds
+// must agree (their upper quartile within kMostSpread of their lower one): a machine too busy for
+// a steady reference gives no figure. A wire cannot do the ring's work in much less time than the
+// ring: a ratio beyond kMostAhead says the two did not do the same work, and is refused too.
 void BM_WireAgainstBareRing(benchmark::State& state) {
     size_t const size = static_cast<size_t>(state.range(0));
+    platform::testing::Refusals const refusals("BM_WireAgainstBareRing/" + std::to_string(size));
+    if (refusals.Earlier(state))
+        return;
     constexpr int64_t kTrainsPerRound = 20000;
     constexpr double kMostSpread = 1.5;
+    constexpr double kMostAhead = 1.2;
     BenchTree tree;
     OneWagonTrain const train(size);
-    std::vector<double> bares;
-    double bestWire = 1e300;
+    runcible_bench::DrainingRing ring(size, CtBufferWire::kRingSize / size);
+    platform::testing::PairedRounds rounds;
+    bool carried = true;
+    int round = 0;
     for (auto _ : state) {
-        auto timed = [](auto&& run) {
-            auto const t0 = std::chrono::steady_clock::now();
-            run();
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        };
         int64_t left = 0;
         auto count = [&] { return left-- > 0; };
-        left = kTrainsPerRound;
         uint64_t ringSent = 0;
-        double const bare =
-            timed([&] { ringSent = runcible_bench::RunWaitingRing(size, CtBufferWire::kRingSize / size, count); });
-        left = kTrainsPerRound;
         int64_t wireSent = 0;
-        double const wire = timed([&] { wireSent = tree.Run(train.train, count); });
-        if (ringSent != uint64_t(kTrainsPerRound) || wireSent != kTrainsPerRound) {
-            state.SkipWithError("a round did not carry all its trains");
-            return;
+        auto runRing = [&] {
+            left = kTrainsPerRound;
+            return platform::testing::TimedSeconds([&] { ringSent = ring.Send(count); });
+        };
+        auto runWire = [&] {
+            left = kTrainsPerRound;
+            return platform::testing::TimedSeconds([&] { wireSent = tree.Run(train.train, count); });
+        };
+        double bare = 0.0, wire = 0.0;
+        if (round++ % 2 == 0) {
+            bare = runRing();
+            wire = runWire();
+        } else {
+            wire = runWire();
+            bare = runRing();
         }
-        bares.push_back(bare);
-        bestWire = std::min(bestWire, wire);
+        carried = carried && ringSent == uint64_t(kTrainsPerRound) && wireSent == kTrainsPerRound;
+        rounds.Add(wire, bare);
     }
-    std::sort(bares.begin(), bares.end());
-    double const bestBare = bares.front();
-    double const spread = bares[bares.size() * 3 / 4] / bares[bares.size() / 4];
-    state.counters["bare_ns"] = bestBare / kTrainsPerRound * 1e9;
-    state.counters["wire_ns"] = bestWire / kTrainsPerRound * 1e9;
-    state.counters["bare_spread"] = spread;
-    if (spread > kMostSpread) {
-        state.SkipWithError("the ring's rounds differ too much for a figure (upper over lower quartile beyond 1.5)");
+    if (!carried) {
+        refusals.Refuse(state, "a round did not carry all its trains");
         return;
     }
-    state.counters["of_bare_ring"] = bestBare / bestWire;
+    if (ring.Wrong() != 0 || g_wrong.load() != 0) {
+        refusals.Refuse(state, "trains arrived with another first byte than sent: " + std::to_string(ring.Wrong()) +
+                                   " through the ring, " + std::to_string(g_wrong.load()) + " through the wire");
+        return;
+    }
+    double const spread = rounds.ReferenceSpread();
+    double const ofBareRing = 1.0 / rounds.Ratio();
+    state.counters["bare_ns"] = rounds.MedianReference() / kTrainsPerRound * 1e9;
+    state.counters["wire_ns"] = rounds.MedianSubject() / kTrainsPerRound * 1e9;
+    state.counters["bare_spread"] = spread;
+    state.counters["of_bare_ring"] = ofBareRing;
+    if (refusals.RefuseUnsteady(state, "the ring's rounds", spread, kMostSpread))
+        return;
+    if (ofBareRing > kMostAhead)
+        refusals.Refuse(state, "the wire ran " + std::to_string(ofBareRing) +
+                                   " times as fast as the ring doing its work: beyond " + std::to_string(kMostAhead));
 }
 BENCHMARK(BM_WireAgainstBareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->Iterations(40)->UseRealTime();
 

@@ -221,6 +221,10 @@ R OnPeerAs(HWND hwnd, R fallback, Fn&& fn) {
     P* peer = PeerAs<P>(hwnd);
     if (!peer)
         return fallback;
+    // On the Qt thread at once, without the call object a hand-over needs (a list's cells are
+    // set thousands of times in a row).
+    if (OnGuiThread())
+        return fn(*peer);
     R result = fallback;
     RunOnGuiThread([&] { result = fn(*peer); });
     return result;
