@@ -1,6 +1,10 @@
-// Speed of the windowed FFT against a raw FFTW plan, and of a filter group on acquisition data.
+// Speed of the windowed FFT against a raw FFTW plan, and of a filter group on acquisition data
+// against scipy's sosfilt.
 #include "filters/FilterGroup.h"
 #include "filters/IpFft.h"
+
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -8,8 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +47,9 @@ double QuartileSpread(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[3 * v.size() / 4] / v[v.size() / 4];
 }
+
+// A reference whose rounds' quartiles lie further apart than this gives no figure.
+constexpr double kMostSpread = 1.5;
 
 // A forward plan as a program of its own makes it: FFTW_MEASURE on its own buffers, from no
 // wisdom, so that it borrows nothing from RealFwd's plans nor lends them anything. One a length
@@ -137,7 +146,7 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     const double spread = QuartileSpread(reference);
     state.counters["ref_spread"] = spread;
     state.counters["ratio_spread"] = QuartileSpread(ratios);
-    if (spread > 99.25) {
+    if (spread > kMostSpread) {
         state.SkipWithError(
             ("the plain plan's times scatter (quartiles " + std::to_string(spread) + " apart)").c_str());
         return;
@@ -148,7 +157,32 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
 }
 BENCHMARK(BM_RealFwdCcsVsPlainPlan)->RangeMultiplier(2)->Range(256, 65536);
 
-// Other window types and outputs, for comparison.
+// Largest difference of a magnitude spectrum from RealFwd's Hann window (the symmetric window,
+// normalised to a mean of 1 over its first half) against the same window computed in double and
+// transformed by the plain plan, over the largest line.
+double HannMagnitudeError(const std::vector<float>& input, const std::vector<float>& ours) {
+    const unsigned n = static_cast<unsigned>(input.size());
+    const PlainPlan& plain = PlainPlanFor(n);
+    std::vector<double> w(n);
+    double half = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        w[k] = 0.5 - 0.5 * std::cos(2 * M_PI * k / (n - 1));
+        half += k < n / 2 ? w[k] : 0.0;
+    }
+    for (unsigned k = 0; k < n; ++k)
+        plain.in[k] = static_cast<float>(w[k] * (n / 2) / half * input[k] / n);
+    fftwf_execute(plain.plan);
+    double largest = 0, error = 0;
+    for (unsigned k = 0; k < n / 2; ++k) {
+        const double reference = (k ? 2.0 : 1.0) * std::hypot(plain.out[2 * k], plain.out[2 * k + 1]);
+        largest = std::max(largest, reference);
+        error = std::max(error, std::abs(ours[k] - reference));
+    }
+    return largest > 0 ? error / largest : 1.0;
+}
+
+// Other window types and outputs, for comparison; the last spectrum is checked against the plain
+// plan's.
 void BM_RealFwdHannMagnitude(benchmark::State& state) {
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
@@ -157,19 +191,92 @@ void BM_RealFwdHannMagnitude(benchmark::State& state) {
     fft.SetWindowType(CIpWindow::WindowHann);
     // The first transform makes the plans.
     fft.RealFwd(input.data(), out.data(), n);
+    std::fill(out.begin(), out.end(), 0.0f);
     for (auto _ : state) {
         fft.RealFwd(input.data(), out.data(), n);
         benchmark::DoNotOptimize(out[1]);
     }
+    const double error = HannMagnitudeError(input, out);
+    state.counters["error"] = error;
+    if (error > 1e-5)
+        state.SkipWithError("RealFwd's Hann magnitudes differ from the plain plan's");
 }
 BENCHMARK(BM_RealFwdHannMagnitude)->Arg(1024)->Arg(8192)->Arg(65536);
 
+// scipy's sosfilt on the group's sections (rows b0 b1 b2 a0 a1 a2 in sos.txt): the whole of
+// x.f32 (channels rows) filtered in double into y.f32, then one block of each channel in float,
+// its state carried, timed `rounds` times; it prints the times in seconds.
+const char* const kSosfiltScript = R"(import sys, time
+import numpy as np
+from scipy import signal
+folder, channels, block, rounds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+sos = np.loadtxt(folder + "/sos.txt", ndmin=2)
+x = np.fromfile(folder + "/x.f32", dtype=np.float32).reshape(channels, -1)
+signal.sosfilt(sos, x.astype(np.float64), axis=1).astype(np.float32).tofile(folder + "/y.f32")
+xb = np.ascontiguousarray(x[:, :block])
+zi = np.zeros((sos.shape[0], channels, 2), dtype=np.float32)
+sosf = sos.astype(np.float32)
+times = []
+for _ in range(rounds):
+    t = time.perf_counter()
+    yb, zi = signal.sosfilt(sosf, xb, axis=1, zi=zi)
+    times.append(time.perf_counter() - t)
+print(" ".join(repr(t) for t in times))
+)";
+
+struct SosfiltRun {
+    std::string failure;
+    std::vector<float> y;
+    std::vector<double> times;
+};
+
+// sosfilt on `x` (channels rows of equal length) through `cascade`, its times for blocks of `block`.
+SosfiltRun Sosfilt(const CBiquad& cascade, const std::vector<float>& x, unsigned channels, unsigned block,
+                   unsigned rounds) {
+    SosfiltRun run;
+    platform::testing::TempFolder folder("quillon-bench");
+    {
+        std::ofstream sos(folder.Path() / "sos.txt");
+        sos.precision(9);
+        for (unsigned i = 0; i < cascade.size(); ++i) {
+            const Filter::zCoefs& z = cascade.ZCoefs(i);
+            const double f = i == 0 ? cascade.factor() : 1.0;
+            sos << f * z.b0 << ' ' << f * z.b1 << ' ' << f * z.b2 << ' ' << z.a0 << ' ' << z.a1 << ' ' << z.a2 << '\n';
+        }
+        std::ofstream(folder.Path() / "x.f32", std::ios::binary)
+            .write(reinterpret_cast<const char*>(x.data()), static_cast<std::streamsize>(x.size() * sizeof(float)));
+    }
+    std::string output;
+    if (platform::testing::RunPythonScript(
+            kSosfiltScript,
+            {folder.Path().string(), std::to_string(channels), std::to_string(block), std::to_string(rounds)},
+            output) != 0) {
+        run.failure = "python3 with scipy did not run: " + output;
+        return run;
+    }
+    std::istringstream words(output);
+    for (double t; words >> t;)
+        run.times.push_back(t);
+    run.y.resize(x.size());
+    std::ifstream y(folder.Path() / "y.f32", std::ios::binary);
+    y.read(reinterpret_cast<char*>(run.y.data()), static_cast<std::streamsize>(run.y.size() * sizeof(float)));
+    if (!y || run.times.size() != rounds)
+        run.failure = "sosfilt's output is incomplete";
+    return run;
+}
+
 // A group of ten sections (five two-section peak filters) filtering 8 channels of 48 kHz data in
-// blocks of 100 ms, each channel with its own delay line on the one state. The counter
-// "x_realtime" is seconds of signal filtered per second.
+// blocks of 100 ms, each channel with its own delay line on the one state, against scipy's
+// sosfilt on the same sections and blocks (in float, the state carried) in the same run. The
+// counter "x_realtime" is seconds of signal filtered per second, "of_sosfilt" the group's median
+// time for a block of the eight channels over sosfilt's. Before the timing, ten blocks of each
+// channel go through fresh delay lines and must match sosfilt's filtering of the whole signal in
+// double (within 1e-4 of the largest value).
 void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     constexpr unsigned kChannels = 8;
     constexpr unsigned kBlock = 4800;
+    constexpr unsigned kCheckedBlocks = 10;
+    constexpr unsigned kScipyRounds = 200;
     constexpr float kFs = 48000.0f;
     Filter::filters_t filters;
     Filter::CFilterGroup group;
@@ -192,18 +299,69 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     group.init(&iir, &delays[0]);
     for (unsigned c = 1; c < kChannels; ++c)
         delays[c] = Filter::AllocDelayLine(group.biquad().size());
-    std::vector<std::vector<float>> channels(kChannels, Noise(kBlock));
+    const auto freeDelays = [&delays] {
+        for (float*& d : delays) {
+            Filter::FreeDelayLine(d);
+            d = nullptr;
+        }
+    };
 
+    // The check: channel c is noise of its own, kCheckedBlocks blocks long, filtered block by block.
+    const unsigned length = kCheckedBlocks * kBlock;
+    std::vector<float> whole(static_cast<size_t>(kChannels) * length);
+    const std::vector<float> noise = Noise(static_cast<unsigned>(whole.size()));
+    for (size_t i = 0; i < whole.size(); ++i)
+        whole[i] = noise[i] * static_cast<float>(1 + i / length);
+    const SosfiltRun scipy = Sosfilt(group.biquad(), whole, kChannels, kBlock, kScipyRounds);
+    if (!scipy.failure.empty()) {
+        freeDelays();
+        state.SkipWithError(scipy.failure.c_str());
+        return;
+    }
+    std::vector<float> filtered = whole;
+    for (unsigned c = 0; c < kChannels; ++c) {
+        float* fresh = Filter::AllocDelayLine(group.biquad().size());
+        for (unsigned b = 0; b < kCheckedBlocks; ++b)
+            group.process(filtered.data() + static_cast<size_t>(c) * length + b * kBlock, kBlock, iir, fresh);
+        Filter::FreeDelayLine(fresh);
+    }
+    double top = 0, error = 0;
+    for (size_t i = 0; i < filtered.size(); ++i) {
+        top = std::max(top, std::fabs(static_cast<double>(scipy.y[i])));
+        error = std::max(error, std::fabs(static_cast<double>(filtered[i]) - scipy.y[i]));
+    }
+    state.counters["error"] = top > 0 ? error / top : 1.0;
+    if (!(top > 0) || error > 1e-4 * top) {
+        freeDelays();
+        state.SkipWithError("the group's output differs from sosfilt's");
+        return;
+    }
+
+    std::vector<std::vector<float>> channels(kChannels);
+    for (unsigned c = 0; c < kChannels; ++c)
+        channels[c].assign(whole.begin() + static_cast<std::ptrdiff_t>(c) * length,
+                           whole.begin() + static_cast<std::ptrdiff_t>(c) * length + kBlock);
+    std::vector<double> ours;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         for (unsigned c = 0; c < kChannels; ++c)
             group.process(channels[c].data(), kBlock, iir, delays[c]);
         benchmark::DoNotOptimize(channels[0][0]);
+        ours.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
+    freeDelays();
     state.counters["sections"] = group.biquad().size();
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(kBlock) / kFs, benchmark::Counter::kIsIterationInvariantRate);
-    for (float* d : delays)
-        Filter::FreeDelayLine(d);
+    const double spread = QuartileSpread(scipy.times);
+    state.counters["sosfilt_spread"] = spread;
+    state.counters["group_us"] = 1e6 * Median(ours);
+    state.counters["sosfilt_us"] = 1e6 * Median(scipy.times);
+    if (spread > kMostSpread) {
+        state.SkipWithError(("sosfilt's times scatter (quartiles " + std::to_string(spread) + " apart)").c_str());
+        return;
+    }
+    state.counters["of_sosfilt"] = Median(ours) / Median(scipy.times);
 }
 BENCHMARK(BM_GroupTenSectionsEightChannels);
 
