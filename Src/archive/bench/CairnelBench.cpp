@@ -1,7 +1,8 @@
 // Writing one archived test of 500 end spectra of 8 192 lines with their limit curves, against a
 // plain sequential write of as many bytes to the same folder. Target: the archive write reaches at
 // least half the speed (bytes per second) of the plain write; in one run, taking turns with the
-// plain write, at least 0.7 of its speed ("of_plain").
+// plain write, at least 0.7 of its speed ("of_plain"). The archive last written is read back and
+// its curves compared with those written.
 #include "archive/ArchiveWriteFile.h"
 #include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,16 +32,19 @@ constexpr unsigned kLines = 8192;
 
 std::filesystem::path BenchFolder() { return cairnel_bench::BenchFolder("cairnel-bench"); }
 
+// The main chunk with its spectra store; empty for reading.
 struct BenchTree {
     std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
     CGtrCurveStore* spectra = new CGtrCurveStore;
 
-    BenchTree() {
+    explicit BenchTree(bool filled = true) {
         main->Create(L"MainChunkStore", nullptr);
         spectra->SetTopModule(main.get());
         spectra->SetParent(main.get());
         spectra->Create(L"MesskurvenStore", main.get());
         main->AddModule(spectra);
+        if (!filled)
+            return;
         main->MessungDatenSetzen(1700000000, L"Getriebe", L"Basis", L"Prüfstand", L"SN-1");
         CSigCurveExt spectrum(kLines);
         CSigCurveExt limit(kLines);
@@ -57,6 +62,51 @@ struct BenchTree {
         }
     }
 };
+
+// The largest difference of a read curve from the written one, in steps of its byte codes
+// (a code lies at most half a step from its value); negative when the lengths differ.
+double CodeSteps(CSigCurveExt const& written, CSigCurveExt const& read) {
+    unsigned const n = written.DLen();
+    if (read.DLen() != n)
+        return -1.0;
+    float const* w = written.FData();
+    float const* r = read.FData();
+    float const lo = *std::min_element(w, w + n);
+    float const hi = *std::max_element(w, w + n);
+    double const step = hi > lo ? (double(hi) - lo) / 255.0 : 1.0;
+    double worst = 0.0;
+    for (unsigned i = 0; i < n; ++i)
+        worst = std::max(worst, std::fabs(double(r[i]) - w[i]) / step);
+    return worst;
+}
+
+// The archive at `path` read back into a tree of its own and compared with what `tree` wrote:
+// the test's serial number, every spectrum and limit curve under its labels, each value within
+// half a code step. Empty when it matches, else what differs.
+std::string ReadBackDiffers(BenchTree const& tree, CString const& path) {
+    BenchTree read(false);
+    CFile file(path, CFile::modeRead);
+    if (read.main->ReadChunk(file) != 1)
+        return "the archive cannot be read back";
+    if (read.main->SerienNr() != CString(L"SN-1"))
+        return "the archive's serial number differs";
+    if (read.spectra->KurvenAnzahl() != tree.spectra->KurvenAnzahl())
+        return "the archive holds " + std::to_string(read.spectra->KurvenAnzahl()) + " spectra";
+    POSITION from = tree.spectra->StartKurven();
+    POSITION back = read.spectra->StartKurven();
+    while (from && back) {
+        CCurveStore const* w = tree.spectra->NaechsteKurve(from);
+        CCurveStore const* r = read.spectra->NaechsteKurve(back);
+        if (CString(w->Bezeichnung()) != CString(r->Bezeichnung()) || r->LoadedMask() != 3u)
+            return "a spectrum's labels or contents differ";
+        for (auto [written, got] : {std::pair{w->Kurve(), r->Kurve()}, std::pair{w->Grenze(), r->Grenze()}}) {
+            double const steps = CodeSteps(*written, *got);
+            if (steps < 0.0 || steps > 0.5 + 1e-3)
+                return "a curve read back lies " + std::to_string(steps) + " code steps from the written one";
+        }
+    }
+    return {};
+}
 
 // One archive written to `path`; its length in bytes.
 uint64_t WriteArchive(BenchTree& tree, CString const& path) {
@@ -83,6 +133,8 @@ void BM_WriteArchiveTest(benchmark::State& state) {
             break;
         }
     }
+    if (std::string const differs = ReadBackDiffers(tree, path); !differs.empty())
+        state.SkipWithError(differs.c_str());
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["file_bytes"] = double(bytes);
 }
@@ -110,6 +162,10 @@ void BM_WriteAgainstPlain(benchmark::State& state) {
             return;
         }
         plain.push_back(cairnel_bench::PlainWriteOnce(bytes, BenchFolder() / "turns.bin"));
+    }
+    if (std::string const differs = ReadBackDiffers(tree, path); !differs.empty()) {
+        state.SkipWithError(differs.c_str());
+        return;
     }
     double const archiveTime = cairnel_bench::Median(archive);
     double const plainTime = cairnel_bench::Median(plain);
