@@ -83,6 +83,33 @@ uint64_t FolderBytes() {
     return bytes;
 }
 
+// What is wrong with the collection of the folder's index (empty when nothing): every archive's
+// measurement with the serial number, time and type it was written with, and a data reference
+// for each of its spectra and one for its information chunk.
+std::string IndexDiffers(CMessungReferenzSammlung& collection) {
+    if (collection.Anzahl() != unsigned(kArchives))
+        return "the index holds " + std::to_string(collection.Anzahl()) + " of " + std::to_string(kArchives) +
+               " measurements";
+    std::vector<bool> seen(kArchives, false);
+    for (unsigned i = 0; i < collection.Anzahl(); ++i) {
+        CMessungReferenz const* m = collection.Messung(i);
+        int64_t const a = m->Zeitpunkt() - 1700000000;
+        if (a < 0 || a >= kArchives || seen[size_t(a)] ||
+            m->Seriennummer() != CString(L"SN-") + CString(std::to_wstring(a).c_str()) ||
+            m->TypName() != CString(L"Getriebe"))
+            return "measurement " + std::to_string(i) + " differs from the archive it came from";
+        seen[size_t(a)] = true;
+    }
+    uint64_t references = 0;
+    CDatenReferenzBoxContainer const& boxes = collection.DRefBoxenContainer();
+    for (unsigned b = 0; b < boxes.Anzahl(); ++b)
+        references += boxes.Box(b)->Anzahl();
+    if (references != uint64_t(kArchives) * (kSpectra + 1))
+        return "the index holds " + std::to_string(references) + " data references of " +
+               std::to_string(kArchives * (kSpectra + 1));
+    return {};
+}
+
 void BM_IndexArchives(benchmark::State& state) {
     const uint64_t bytes = FolderBytes();
     CMessungReferenzSammlung collection;
@@ -93,8 +120,8 @@ void BM_IndexArchives(benchmark::State& state) {
             manager.ArchivIndizieren(CString(path.c_str()));
         benchmark::DoNotOptimize(collection.Anzahl());
     }
-    if (collection.Anzahl() != unsigned(kArchives))
-        state.SkipWithError("not every archive was indexed");
+    if (std::string const differs = IndexDiffers(collection); !differs.empty())
+        state.SkipWithError(differs.c_str());
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["measurements"] = double(collection.Anzahl());
 }
@@ -122,7 +149,7 @@ BENCHMARK(BM_ReadArchivesSequentially)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // The index and the reading in turns; "of_reading" is the reading's best time over the index's
 // (the index's share of the reading's speed). Each round's index must hold every archive's
-// measurement and each reading every byte.
+// measurement with its spectra and each reading every byte.
 void BM_IndexAgainstReading(benchmark::State& state) {
     const uint64_t bytes = FolderBytes();
     std::vector<uint8_t> block(64 * 1024);
@@ -138,8 +165,8 @@ void BM_IndexAgainstReading(benchmark::State& state) {
         for (auto const& path : Archives())
             manager.ArchivIndizieren(CString(path.c_str()));
         index.push_back(since(start));
-        if (collection.Anzahl() != unsigned(kArchives)) {
-            state.SkipWithError("not every archive was indexed");
+        if (std::string const differs = IndexDiffers(collection); !differs.empty()) {
+            state.SkipWithError(differs.c_str());
             return;
         }
         start = std::chrono::steady_clock::now();
