@@ -293,14 +293,22 @@ void CResampContainer::Layout(unsigned channels, unsigned blockLength) {
         m_middle.assign(channels, nullptr);
         m_buffered.assign(channels, true);
     }
-    for (unsigned c = 0; c < channels; ++c) {
-        m_history[c].assign(static_cast<size_t>(depth) * blockLength, 0.0f);
-        m_middle[c] = m_history[c].data() + static_cast<size_t>(n) * blockLength;
-    }
+    for (unsigned c = 0; c < channels; ++c)
+        m_history[c].assign(static_cast<size_t>(depth + kHistorySlack) * blockLength, 0.0f);
+    m_windowStart = 0;
+    PlaceMiddle();
+}
+
+void CResampContainer::PlaceMiddle() {
+    size_t const middle = m_windowStart + static_cast<size_t>(m_lookAhead) * m_blockLength;
+    for (size_t c = 0; c < m_history.size() && c < m_middle.size(); ++c)
+        m_middle[c] = m_history[c].data() + middle;
 }
 
 void CResampContainer::Restart(bool resetChannels) {
     m_filled = 0;
+    m_windowStart = 0;
+    PlaceMiddle();
     if (resetChannels && !m_pulses.empty()) {
         for (auto const& array : m_pulses)
             array->AllesAufAnfang();
@@ -496,20 +504,28 @@ void CResampContainer::OnTrainData(CTrain const& train) {
         CollectIds(train);
     }
     unsigned const depth = Depth();
+    size_t const block = length;
     if (m_filled < depth) {
         for (unsigned c = 0; c < m_channels; ++c)
             if (m_buffered[c])
-                DVL::Interleave(m_history[c].data() + static_cast<size_t>(m_filled) * length, 1, samples + c,
-                                m_channels, length);
+                DVL::Interleave(m_history[c].data() + m_windowStart + m_filled * block, 1, samples + c, m_channels,
+                                length);
         ++m_filled;
     } else {
+        // The window moves on by a block; at the buffer's end its newest depth - 1 blocks go back
+        // to the start first.
+        bool const back = m_windowStart + (depth + 1) * block > (depth + kHistorySlack) * block;
+        size_t const from = m_windowStart + block;
+        m_windowStart = back ? 0 : from;
         for (unsigned c = 0; c < m_channels; ++c) {
             if (!m_buffered[c])
                 continue;
             float* buffer = m_history[c].data();
-            std::memmove(buffer, buffer + length, sizeof(float) * static_cast<size_t>(depth - 1) * length);
-            DVL::Interleave(buffer + static_cast<size_t>(depth - 1) * length, 1, samples + c, m_channels, length);
+            if (back)
+                std::memmove(buffer, buffer + from, sizeof(float) * (depth - 1) * block);
+            DVL::Interleave(buffer + m_windowStart + (depth - 1) * block, 1, samples + c, m_channels, length);
         }
+        PlaceMiddle();
     }
     Rotate(train);
     m_blockSinceStart = true;
