@@ -505,11 +505,8 @@ void CResampContainer::OnTrainData(CTrain const& train) {
     }
     unsigned const depth = Depth();
     size_t const block = length;
+    size_t at = m_windowStart + m_filled * block;
     if (m_filled < depth) {
-        for (unsigned c = 0; c < m_channels; ++c)
-            if (m_buffered[c])
-                DVL::Interleave(m_history[c].data() + m_windowStart + m_filled * block, 1, samples + c, m_channels,
-                                length);
         ++m_filled;
     } else {
         // The window moves on by a block; at the buffer's end its newest depth - 1 blocks go back
@@ -517,15 +514,22 @@ void CResampContainer::OnTrainData(CTrain const& train) {
         bool const back = m_windowStart + (depth + 1) * block > (depth + kHistorySlack) * block;
         size_t const from = m_windowStart + block;
         m_windowStart = back ? 0 : from;
-        for (unsigned c = 0; c < m_channels; ++c) {
-            if (!m_buffered[c])
-                continue;
-            float* buffer = m_history[c].data();
-            if (back)
-                std::memmove(buffer, buffer + from, sizeof(float) * (depth - 1) * block);
-            DVL::Interleave(buffer + m_windowStart + (depth - 1) * block, 1, samples + c, m_channels, length);
-        }
+        at = m_windowStart + (depth - 1) * block;
+        if (back)
+            for (unsigned c = 0; c < m_channels; ++c)
+                if (m_buffered[c])
+                    std::memmove(m_history[c].data(), m_history[c].data() + from, sizeof(float) * (depth - 1) * block);
         PlaceMiddle();
+    }
+    // The frames are taken apart a stretch at a time, so that each stretch is read from the
+    // first-level cache by every channel.
+    constexpr unsigned kStretch = 256;
+    for (unsigned first = 0; first < length; first += kStretch) {
+        unsigned const frames = std::min(kStretch, length - first);
+        float const* const stretch = samples + static_cast<size_t>(first) * m_channels;
+        for (unsigned c = 0; c < m_channels; ++c)
+            if (m_buffered[c])
+                DVL::Interleave(m_history[c].data() + at + first, 1, stretch + c, m_channels, frames);
     }
     Rotate(train);
     m_blockSinceStart = true;
