@@ -159,10 +159,12 @@ public:
         m_train.couple(*m_signal);
     }
     CTrain const& Block(unsigned b) {
-        std::memcpy(m_cells.data(),
-                    m_stream.data() + static_cast<size_t>(b % kChainBlocks) * kChainBlock * kChainChannels,
-                    m_cells.size() * sizeof(float));
+        std::memcpy(m_cells.data(), Frames(b), m_cells.size() * sizeof(float));
         return m_train;
+    }
+    // The frames of block b of the stream.
+    float const* Frames(unsigned b) const {
+        return m_stream.data() + static_cast<size_t>(b % kChainBlocks) * kChainBlock * kChainChannels;
     }
 
 private:
@@ -284,17 +286,33 @@ void BM_TestRunChain(benchmark::State& state) {
 }
 BENCHMARK(BM_TestRunChain)->Unit(benchmark::kMicrosecond);
 
+// The replay stage alone; every block's train must carry the raw signal, and the last one the
+// stream's frames of that block, bit for bit, in a signal of 16 channels of 2048 frames.
 void BM_ReplayOnly(benchmark::State& state) {
     Replay replay;
     unsigned b = 0;
-    uint64_t cells = 0;
+    uint64_t found = 0;
+    CTrain::SWagon const* wagon = nullptr;
+    CTrain const* last = nullptr;
     for (auto _ : state) {
         CTrain const& train = replay.Block(b++);
         CTrain::SWagon const* cursor = train.begin();
-        cells += train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor) != train.end();
-        benchmark::DoNotOptimize(cells);
+        wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+        found += wagon != train.end();
+        last = &train;
+        benchmark::DoNotOptimize(found);
     }
     RealTime(state);
+    CTypedSignal<uint32_t> scratch;
+    CTypedSignal<uint32_t> const* signal =
+        last != nullptr && wagon != last->end() ? CWagonBuffer<CTypedSignal<uint32_t>>::Get(wagon, scratch) : nullptr;
+    size_t const cells = static_cast<size_t>(kChainBlock) * kChainChannels;
+    if (found != static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("a replayed train carried no raw signal");
+    else if (signal == nullptr || signal->description().YDims() != static_cast<int>(kChainChannels) ||
+             signal->description().X(0).count() != static_cast<int>(kChainBlock) ||
+             std::memcmp(signal->begin(), replay.Frames(b - 1), cells * sizeof(float)) != 0)
+        state.SkipWithError("the last replayed block differs from the stream's frames");
 }
 BENCHMARK(BM_ReplayOnly)->Unit(benchmark::kMicrosecond);
 
