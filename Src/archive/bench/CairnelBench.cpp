@@ -15,6 +15,8 @@
 #include "BenchFolder.h"
 #include "PlainWrite.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -123,18 +125,21 @@ uint64_t WriteArchive(BenchTree& tree, CString const& path) {
 constexpr uint64_t kLeastBytes = uint64_t{2} * kSpectra * kLines;
 
 void BM_WriteArchiveTest(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_WriteArchiveTest");
     BenchTree tree;
     const CString path((BenchFolder() / "archive.mzq").c_str());
-    uint64_t bytes = 0;
+    uint64_t bytes = 0, least = UINT64_MAX;
     for (auto _ : state) {
         bytes = WriteArchive(tree, path);
-        if (bytes < kLeastBytes) {
-            state.SkipWithError("the archive holds less than its curves");
-            break;
-        }
+        least = std::min(least, bytes);
     }
-    if (std::string const differs = ReadBackDiffers(tree, path); !differs.empty())
-        state.SkipWithError(differs.c_str());
+    // Refused only once the loop has run its count (see BM_WriteAgainstPlain).
+    if (least < kLeastBytes)
+        refusals.Refuse(state, "the archive holds less than its curves");
+    else if (std::string const differs = ReadBackDiffers(tree, path); !differs.empty())
+        refusals.Refuse(state, differs);
+    else
+        refusals.Earlier(state);
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["file_bytes"] = double(bytes);
 }
@@ -148,23 +153,27 @@ BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The archive write and the plain write of as many bytes in turns; "of_plain" is the plain write's
 // median time over the archive's (the archive's share of the plain write's speed). Medians, not
 // the best rounds: the first rounds find the page cache clean and every later one pays for the
-// writing back of those before it.
+// writing back of those before it. A refusal comes after the loop has run its count: Google
+// Benchmark's statistics over repetitions stop the program on a repetition of another count.
 void BM_WriteAgainstPlain(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_WriteAgainstPlain");
     BenchTree tree;
     const CString path((BenchFolder() / "turns.mzq").c_str());
     std::vector<double> archive, plain;
+    uint64_t least = UINT64_MAX;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         uint64_t const bytes = WriteArchive(tree, path);
         archive.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (bytes < kLeastBytes) {
-            state.SkipWithError("the archive holds less than its curves");
-            return;
-        }
+        least = std::min(least, bytes);
         plain.push_back(cairnel_bench::PlainWriteOnce(bytes, BenchFolder() / "turns.bin"));
     }
+    if (least < kLeastBytes) {
+        refusals.Refuse(state, "the archive holds less than its curves");
+        return;
+    }
     if (std::string const differs = ReadBackDiffers(tree, path); !differs.empty()) {
-        state.SkipWithError(differs.c_str());
+        refusals.Refuse(state, differs);
         return;
     }
     double const archiveTime = cairnel_bench::Median(archive);
@@ -173,9 +182,11 @@ void BM_WriteAgainstPlain(benchmark::State& state) {
     state.counters["plain_ms"] = plainTime * 1e3;
     state.counters["plain_spread"] = cairnel_bench::Spread(plain);
     if (cairnel_bench::Spread(plain) > cairnel_bench::kMostSpread) {
-        state.SkipWithError("the plain write's rounds differ too much for a figure");
+        refusals.Refuse(state, "the plain write's rounds differ too much for a figure");
         return;
     }
+    if (refusals.Earlier(state))
+        return;
     state.counters["of_plain"] = plainTime / archiveTime;
     state.counters["goal"] = 0.7;
 }

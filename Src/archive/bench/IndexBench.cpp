@@ -16,6 +16,8 @@
 #include "BenchFolder.h"
 #include "PlainWrite.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,6 +113,7 @@ std::string IndexDiffers(CMessungReferenzSammlung& collection) {
 }
 
 void BM_IndexArchives(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_IndexArchives");
     const uint64_t bytes = FolderBytes();
     CMessungReferenzSammlung collection;
     CArchivInhaltsManager manager(collection, false);
@@ -121,7 +124,9 @@ void BM_IndexArchives(benchmark::State& state) {
         benchmark::DoNotOptimize(collection.Anzahl());
     }
     if (std::string const differs = IndexDiffers(collection); !differs.empty())
-        state.SkipWithError(differs.c_str());
+        refusals.Refuse(state, differs);
+    else
+        refusals.Earlier(state);
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["measurements"] = double(collection.Anzahl());
 }
@@ -149,13 +154,18 @@ BENCHMARK(BM_ReadArchivesSequentially)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // The index and the reading in turns; "of_reading" is the reading's best time over the index's
 // (the index's share of the reading's speed). Each round's index must hold every archive's
-// measurement with its spectra and each reading every byte.
+// measurement with its spectra and each reading every byte. A refusal comes after the loop has run
+// its count: Google Benchmark's statistics over repetitions stop the program on a repetition of
+// another count.
 void BM_IndexAgainstReading(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_IndexAgainstReading");
     const uint64_t bytes = FolderBytes();
     std::vector<uint8_t> block(64 * 1024);
     CMessungReferenzSammlung collection;
     CArchivInhaltsManager manager(collection, false);
     std::vector<double> index, reading;
+    std::string differs;
+    bool allRead = true;
     auto since = [](std::chrono::steady_clock::time_point start) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
@@ -165,17 +175,20 @@ void BM_IndexAgainstReading(benchmark::State& state) {
         for (auto const& path : Archives())
             manager.ArchivIndizieren(CString(path.c_str()));
         index.push_back(since(start));
-        if (std::string const differs = IndexDiffers(collection); !differs.empty()) {
-            state.SkipWithError(differs.c_str());
-            return;
-        }
+        if (differs.empty())
+            differs = IndexDiffers(collection);
         start = std::chrono::steady_clock::now();
         uint64_t const read = ReadArchives(block);
         reading.push_back(since(start));
-        if (read != bytes) {
-            state.SkipWithError("the reading did not read every byte");
-            return;
-        }
+        allRead = allRead && read == bytes;
+    }
+    if (!differs.empty()) {
+        refusals.Refuse(state, differs);
+        return;
+    }
+    if (!allRead) {
+        refusals.Refuse(state, "the reading did not read every byte");
+        return;
     }
     double const bestIndex = *std::min_element(index.begin(), index.end());
     double const bestReading = *std::min_element(reading.begin(), reading.end());
@@ -183,9 +196,11 @@ void BM_IndexAgainstReading(benchmark::State& state) {
     state.counters["reading_ms"] = bestReading * 1e3;
     state.counters["reading_spread"] = cairnel_bench::Spread(reading);
     if (cairnel_bench::Spread(reading) > cairnel_bench::kMostSpread) {
-        state.SkipWithError("the reading's rounds differ too much for a figure");
+        refusals.Refuse(state, "the reading's rounds differ too much for a figure");
         return;
     }
+    if (refusals.Earlier(state))
+        return;
     state.counters["of_reading"] = bestReading / bestIndex;
     state.counters["goal"] = 0.6;
 }

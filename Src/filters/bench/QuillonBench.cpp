@@ -6,6 +6,8 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -48,7 +50,9 @@ double QuartileSpread(std::vector<double> v) {
     return v[3 * v.size() / 4] / v[v.size() / 4];
 }
 
-// A reference whose rounds' quartiles lie further apart than this gives no figure.
+// A reference whose rounds' quartiles lie further apart than this gives no figure. A refusal
+// comes after the timed loop has run its full count: Google Benchmark's statistics over
+// repetitions stop the program on a repetition of another count.
 constexpr double kMostSpread = 1.5;
 
 // A forward plan as a program of its own makes it: FFTW_MEASURE on its own buffers, from no
@@ -93,6 +97,7 @@ double SpectrumError(const float* ours, const float* plain, unsigned n) {
 // machine load. "ratio" is the median over the pairs of RealFwd's block time over the plain
 // plan's. The run is refused when the spectra differ or the times scatter.
 void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_RealFwdCcsVsPlainPlan/" + std::to_string(state.range(0)));
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
     const PlainPlan& plain = PlainPlanFor(n);
@@ -140,17 +145,18 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     fftwf_free(in);
     fftwf_free(out);
     if (error > 1e-5) {
-        state.SkipWithError("RealFwd's spectrum differs from the plain plan's");
+        refusals.Refuse(state, "RealFwd's spectrum differs from the plain plan's");
         return;
     }
     const double spread = QuartileSpread(reference);
     state.counters["ref_spread"] = spread;
     state.counters["ratio_spread"] = QuartileSpread(ratios);
     if (spread > kMostSpread) {
-        state.SkipWithError(
-            ("the plain plan's times scatter (quartiles " + std::to_string(spread) + " apart)").c_str());
+        refusals.Refuse(state, "the plain plan's times scatter (quartiles " + std::to_string(spread) + " apart)");
         return;
     }
+    if (refusals.Earlier(state))
+        return;
     state.counters["RealFwd_us"] = 1e6 * Median(ours) / repeats;
     state.counters["plain_us"] = 1e6 * Median(reference) / repeats;
     state.counters["ratio"] = Median(ratios);
@@ -184,6 +190,7 @@ double HannMagnitudeError(const std::vector<float>& input, const std::vector<flo
 // Other window types and outputs, for comparison; the last spectrum is checked against the plain
 // plan's.
 void BM_RealFwdHannMagnitude(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_RealFwdHannMagnitude/" + std::to_string(state.range(0)));
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
     std::vector<float> out(n / 2);
@@ -199,7 +206,9 @@ void BM_RealFwdHannMagnitude(benchmark::State& state) {
     const double error = HannMagnitudeError(input, out);
     state.counters["error"] = error;
     if (error > 1e-5)
-        state.SkipWithError("RealFwd's Hann magnitudes differ from the plain plan's");
+        refusals.Refuse(state, "RealFwd's Hann magnitudes differ from the plain plan's");
+    else
+        refusals.Earlier(state);
 }
 BENCHMARK(BM_RealFwdHannMagnitude)->Arg(1024)->Arg(8192)->Arg(65536);
 
@@ -273,6 +282,7 @@ SosfiltRun Sosfilt(const CBiquad& cascade, const std::vector<float>& x, unsigned
 // channel go through fresh delay lines and must match sosfilt's filtering of the whole signal in
 // double (within 1e-4 of the largest value).
 void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_GroupTenSectionsEightChannels");
     constexpr unsigned kChannels = 8;
     constexpr unsigned kBlock = 4800;
     constexpr unsigned kCheckedBlocks = 10;
@@ -315,7 +325,7 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     const SosfiltRun scipy = Sosfilt(group.biquad(), whole, kChannels, kBlock, kScipyRounds);
     if (!scipy.failure.empty()) {
         freeDelays();
-        state.SkipWithError(scipy.failure.c_str());
+        refusals.Refuse(state, scipy.failure);
         return;
     }
     std::vector<float> filtered = whole;
@@ -333,7 +343,7 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     state.counters["error"] = top > 0 ? error / top : 1.0;
     if (!(top > 0) || error > 1e-4 * top) {
         freeDelays();
-        state.SkipWithError("the group's output differs from sosfilt's");
+        refusals.Refuse(state, "the group's output differs from sosfilt's");
         return;
     }
 
@@ -358,9 +368,11 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     state.counters["group_us"] = 1e6 * Median(ours);
     state.counters["sosfilt_us"] = 1e6 * Median(scipy.times);
     if (spread > kMostSpread) {
-        state.SkipWithError(("sosfilt's times scatter (quartiles " + std::to_string(spread) + " apart)").c_str());
+        refusals.Refuse(state, "sosfilt's times scatter (quartiles " + std::to_string(spread) + " apart)");
         return;
     }
+    if (refusals.Earlier(state))
+        return;
     state.counters["of_sosfilt"] = Median(ours) / Median(scipy.times);
 }
 BENCHMARK(BM_GroupTenSectionsEightChannels);

@@ -17,6 +17,8 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ public:
 };
 
 void BM_ResampContainerTwoJobsOfEight(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_ResampContainerTwoJobsOfEight");
     CSeaBase seas;
     seas.InitMemoryOnly();
     CParameterLake::Lake().clear();
@@ -129,12 +132,12 @@ void BM_ResampContainerTwoJobsOfEight(benchmark::State& state) {
     state.counters["blocks"] = made / static_cast<double>(state.iterations());
     state.counters["off_amplitude"] = static_cast<double>(offAmplitude);
     if (std::fabs(made - expected) > 2.0 * kResampBenchChannels)
-        state.SkipWithError(("the timed blocks gave " + std::to_string(blocks - before) + " resampled blocks, not " +
-                             std::to_string(static_cast<size_t>(expected)))
-                                .c_str());
+        refusals.Refuse(state, "the timed blocks gave " + std::to_string(blocks - before) + " resampled blocks, not " +
+                                   std::to_string(static_cast<size_t>(expected)));
     else if (offAmplitude != 0)
-        state.SkipWithError(
-            (std::to_string(offAmplitude) + " resampled blocks lost the amplitude of the sines").c_str());
+        refusals.Refuse(state, std::to_string(offAmplitude) + " resampled blocks lost the amplitude of the sines");
+    else
+        refusals.Earlier(state);
     root.SubModules().DeleteAllModules();
     params.PurgeTables();
     CParameterLake::Lake().clear();

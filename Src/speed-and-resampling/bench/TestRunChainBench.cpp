@@ -30,6 +30,8 @@
 #include "platform/testing/Waiting.h"
 #include "platform/testing/BuildPaths.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -247,13 +249,14 @@ void RealTime(benchmark::State& state) {
 }
 
 void BM_TestRunChain(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_TestRunChain");
     CSeaBase seas;
     seas.InitMemoryOnly();
     Replay replay;
     {
         ChainRig rig;
         if (!rig.ready) {
-            state.SkipWithError("the chain could not be set up");
+            refusals.Refuse(state, "the chain could not be set up");
             return;
         }
         rig.Command(L"InsertCandidate");
@@ -266,7 +269,7 @@ void BM_TestRunChain(benchmark::State& state) {
         unsigned long const spectra = rig.counter->spectra;
         unsigned long const good = rig.counter->atOrder4;
         if (spectra == 0) {
-            state.SkipWithError("no spectrum left the chain");
+            refusals.Refuse(state, "no spectrum left the chain");
             return;
         }
         for (auto _ : state)
@@ -278,9 +281,11 @@ void BM_TestRunChain(benchmark::State& state) {
             made > 0 ? static_cast<double>(rig.counter->atOrder4 - good) / static_cast<double>(made) : 0.0;
         state.counters["order4"] = share;
         if (made < static_cast<unsigned long>(state.iterations()) * kChainMicrophones / 2)
-            state.SkipWithError("too few spectra left the chain");
+            refusals.Refuse(state, "too few spectra left the chain");
         else if (share < 0.99)
-            state.SkipWithError("spectra without the order-4 line of the stream");
+            refusals.Refuse(state, "spectra without the order-4 line of the stream");
+        else
+            refusals.Earlier(state);
     }
     seas.Cleanup();
 }
@@ -289,6 +294,7 @@ BENCHMARK(BM_TestRunChain)->Unit(benchmark::kMicrosecond);
 // The replay stage alone; every block's train must carry the raw signal, and the last one the
 // stream's frames of that block, bit for bit, in a signal of 16 channels of 2048 frames.
 void BM_ReplayOnly(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_ReplayOnly");
     Replay replay;
     unsigned b = 0;
     uint64_t found = 0;
@@ -308,11 +314,13 @@ void BM_ReplayOnly(benchmark::State& state) {
         last != nullptr && wagon != last->end() ? CWagonBuffer<CTypedSignal<uint32_t>>::Get(wagon, scratch) : nullptr;
     size_t const cells = static_cast<size_t>(kChainBlock) * kChainChannels;
     if (found != static_cast<uint64_t>(state.iterations()))
-        state.SkipWithError("a replayed train carried no raw signal");
+        refusals.Refuse(state, "a replayed train carried no raw signal");
     else if (signal == nullptr || signal->description().YDims() != static_cast<int>(kChainChannels) ||
              signal->description().X(0).count() != static_cast<int>(kChainBlock) ||
              std::memcmp(signal->begin(), replay.Frames(b - 1), cells * sizeof(float)) != 0)
-        state.SkipWithError("the last replayed block differs from the stream's frames");
+        refusals.Refuse(state, "the last replayed block differs from the stream's frames");
+    else
+        refusals.Earlier(state);
 }
 BENCHMARK(BM_ReplayOnly)->Unit(benchmark::kMicrosecond);
 
