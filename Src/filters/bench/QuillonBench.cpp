@@ -79,6 +79,23 @@ const PlainPlan& PlainPlanFor(unsigned n) {
     return plans.emplace(n, made).first->second;
 }
 
+// RealFwd's own plan of a length, made again from the wisdom its planning left (FFTW_WISDOM_ONLY):
+// executed raw, it shows what RealFwd costs beside its plan. Null when the wisdom is gone (a plain
+// plan of another length made since forgets it). One a length for the process.
+fftwf_plan SamePlanFor(unsigned n) {
+    static std::map<unsigned, fftwf_plan> plans;
+    auto found = plans.find(n);
+    if (found != plans.end())
+        return found->second;
+    float* in = fftwf_alloc_real(n + 2);
+    float* out = fftwf_alloc_real(n + 2);
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(static_cast<int>(n), in, reinterpret_cast<fftwf_complex*>(out),
+                                            FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    fftwf_free(in);
+    fftwf_free(out);
+    return plans.emplace(n, plan).first->second;
+}
+
 // Largest difference between RealFwd's spectrum and the plain plan's divided by n, against the
 // largest value.
 double SpectrumError(const float* ours, const float* plain, unsigned n) {
@@ -95,7 +112,10 @@ double SpectrumError(const float* ours, const float* plain, unsigned n) {
 // on the same data, timed in turns in one run: blocks of transforms of about 64 K points, the
 // two taking turns block by block (the first of a pair alternating), so that both meet the same
 // machine load. "ratio" is the median over the pairs of RealFwd's block time over the plain
-// plan's. The run is refused when the spectra differ or the times scatter.
+// plan's; "of_own_plan" the same against RealFwd's own plan executed raw (which FFTW_MEASURE
+// may have chosen otherwise than the plain program's on a loaded machine), over 2000 pairs (a fixed count: Google Benchmark's trial runs towards a count of its own
+// would each be judged, and one refused would refuse the run). The run is refused when the
+// spectra differ or the times scatter.
 void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     platform::testing::Refusals const refusals("BM_RealFwdCcsVsPlainPlan/" + std::to_string(state.range(0)));
     const unsigned n = static_cast<unsigned>(state.range(0));
@@ -110,8 +130,10 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     const unsigned repeats = std::max(1u, 65536u / n);
     // The first transform makes RealFwd's plans.
     fft.RealFwd(in, out, n);
+    const fftwf_plan same = SamePlanFor(n);
+    float* sameOut = fftwf_alloc_real(n + 2);
 
-    std::vector<double> ours, reference, ratios;
+    std::vector<double> ours, reference, ratios, ofSame;
     const auto timeOurs = [&] {
         const auto t0 = Clock::now();
         for (unsigned r = 0; r < repeats; ++r)
@@ -126,13 +148,22 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
         benchmark::DoNotOptimize(plain.out[1]);
         return std::chrono::duration<double>(Clock::now() - t0).count();
     };
+    const auto timeSame = [&] {
+        const auto t0 = Clock::now();
+        for (unsigned r = 0; r < repeats; ++r)
+            fftwf_execute_dft_r2c(same, in, reinterpret_cast<fftwf_complex*>(sameOut));
+        benchmark::DoNotOptimize(sameOut[1]);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
     bool oursFirst = true;
     for (auto _ : state) {
-        double a, b;
+        double a, b, c = 0;
         if (oursFirst) {
             a = timeOurs();
             b = timePlain();
+            c = same ? timeSame() : 0.0;
         } else {
+            c = same ? timeSame() : 0.0;
             b = timePlain();
             a = timeOurs();
         }
@@ -140,10 +171,13 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
         ours.push_back(a);
         reference.push_back(b);
         ratios.push_back(a / b);
+        if (same)
+            ofSame.push_back(a / c);
     }
     const double error = SpectrumError(out, plain.out, n);
     fftwf_free(in);
     fftwf_free(out);
+    fftwf_free(sameOut);
     if (error > 1e-5) {
         refusals.Refuse(state, "RealFwd's spectrum differs from the plain plan's");
         return;
@@ -160,8 +194,10 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     state.counters["RealFwd_us"] = 1e6 * Median(ours) / repeats;
     state.counters["plain_us"] = 1e6 * Median(reference) / repeats;
     state.counters["ratio"] = Median(ratios);
+    // RealFwd over its own plan executed raw: the cost of the call beside the transform.
+    state.counters["of_own_plan"] = same ? Median(ofSame) : 0.0;
 }
-BENCHMARK(BM_RealFwdCcsVsPlainPlan)->RangeMultiplier(2)->Range(256, 65536);
+BENCHMARK(BM_RealFwdCcsVsPlainPlan)->RangeMultiplier(2)->Range(256, 65536)->Iterations(2000);
 
 // Largest difference of a magnitude spectrum from RealFwd's Hann window (the symmetric window,
 // normalised to a mean of 1 over its first half) against the same window computed in double and
@@ -280,7 +316,8 @@ SosfiltRun Sosfilt(const CBiquad& cascade, const std::vector<float>& x, unsigned
 // counter "x_realtime" is seconds of signal filtered per second, "of_sosfilt" the group's median
 // time for a block of the eight channels over sosfilt's. Before the timing, ten blocks of each
 // channel go through fresh delay lines and must match sosfilt's filtering of the whole signal in
-// double (within 1e-4 of the largest value).
+// double (within 1e-4 of the largest value). 500 rounds, a fixed count, so that sosfilt runs once
+// a repetition.
 void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     platform::testing::Refusals const refusals("BM_GroupTenSectionsEightChannels");
     constexpr unsigned kChannels = 8;
@@ -375,6 +412,6 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
         return;
     state.counters["of_sosfilt"] = Median(ours) / Median(scipy.times);
 }
-BENCHMARK(BM_GroupTenSectionsEightChannels);
+BENCHMARK(BM_GroupTenSectionsEightChannels)->Iterations(500);
 
 }  // namespace
