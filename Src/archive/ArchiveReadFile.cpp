@@ -55,7 +55,7 @@ UINT CArchiveReadFile::ReadPast(uint64_t position, void* buffer, UINT count) {
 
 void CArchiveReadFile::ForgetWhole() {
     // The buffer's memory stays for the next file.
-    m_whole.clear();
+    m_wholeSize = 0;
 }
 
 void CArchiveReadFile::Forget() {
@@ -78,10 +78,13 @@ BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
     if (m_wholeWanted && (flags & 3) == CFile::modeRead) {
         const uint64_t length = CFile::GetLength();
         if (length > 0 && length <= kMostHeld) {
-            m_whole.resize(size_t(length));
+            if (m_wholeRoom < length) {
+                m_whole.reset(new uint8_t[size_t(length)]);
+                m_wholeRoom = size_t(length);
+            }
             // A file cut short meanwhile holds what was read.
-            m_whole.resize(ReadAt(0, m_whole.data(), UINT(length)));
-            m_length = m_whole.size();
+            m_wholeSize = ReadAt(0, m_whole.get(), UINT(length));
+            m_length = m_wholeSize;
         }
     }
     return TRUE;
@@ -96,11 +99,11 @@ ULONGLONG CArchiveReadFile::GetLength() const {
 UINT CArchiveReadFile::Read(void* buffer, UINT count) {
     if (m_hFile == hFileNull)
         return CFile::Read(buffer, count);
-    if (!m_whole.empty()) {
-        const size_t held = m_whole.size();
+    if (m_wholeSize != 0) {
+        const size_t held = m_wholeSize;
         const size_t got = m_position < held ? size_t(std::min<uint64_t>(count, held - m_position)) : 0;
         if (got > 0)
-            std::memcpy(buffer, m_whole.data() + m_position, got);
+            std::memcpy(buffer, m_whole.get() + m_position, got);
         m_position += got;
         return UINT(got);
     }

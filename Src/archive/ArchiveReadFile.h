@@ -9,6 +9,7 @@
 #include "platform/core/File.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "archive/CairnelExport.h"
 
@@ -51,7 +52,7 @@ public:
     // program while mapped would end the process.)
     void ReadWhole(bool on) { m_wholeWanted = on; }
     // The whole file while it is held (null otherwise); GetLength() bytes.
-    uint8_t const* WholeBytes() const { return m_whole.empty() ? nullptr : m_whole.data(); }
+    uint8_t const* WholeBytes() const { return m_wholeSize == 0 ? nullptr : m_whole.get(); }
 
     static constexpr uint64_t kMostHeld = uint64_t(8) << 20;
 
@@ -73,5 +74,9 @@ private:
     std::vector<uint8_t> m_pending;
     uint64_t m_pendingStart = 0;
     bool m_wholeWanted = false;
-    std::vector<uint8_t> m_whole;
+    // The whole file's bytes (m_wholeSize of them) in a buffer kept for the next file; it is not
+    // cleared before the file is read into it.
+    std::unique_ptr<uint8_t[]> m_whole;
+    size_t m_wholeRoom = 0;
+    size_t m_wholeSize = 0;
 };

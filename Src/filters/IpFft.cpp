@@ -1,6 +1,6 @@
 #include "filters/IpFft.h"
 
-#include "numeric/VectorOps.h"
+#include "platform/core/Cpu.h"
 
 #include <fftw3.h>
 
@@ -273,6 +273,12 @@ const PlansT* PlansFor(unsigned N) {
 // Plans run on memory aligned like the planner's buffers.
 bool FftAligned(const float* p) { return fftwf_alignment_of(const_cast<float*>(p)) == 0; }
 
+// to[k] = from[k] * factor; from and to are the same array or apart.
+PLATFORM_KERNEL("avx2", "default") void ScaledCopy(const float* from, float* to, unsigned n, float factor) {
+    for (unsigned k = 0; k < n; ++k)
+        to[k] = from[k] * factor;
+}
+
 }  // namespace
 
 // ---- CIpFft -------------------------------------------------------------------------------------
@@ -387,10 +393,12 @@ bool CIpFft::RealFwd(const float* in, float* out, unsigned n) {
     const unsigned h = N / 2;
     switch (m_type) {
     case FftCcs:
-        if (!direct)
-            std::copy(ccs, ccs + N + 2, out);
+        // The scaling rides on the copy out of the work buffer, or scales a spectrum made in
+        // place where it stands: one loop either way.
         if (outScale != 1.0f)
-            DVL::MulFloatIp(out, N + 2, 1, outScale);
+            ScaledCopy(ccs, out, N + 2, outScale);
+        else if (!direct)
+            std::copy(ccs, ccs + N + 2, out);
         break;
     case FftMagnitude: {
         out[0] = outScale * std::sqrt(ccs[0] * ccs[0] + ccs[1] * ccs[1]);

@@ -10,6 +10,7 @@
 #include "module-framework/TrainWires.h"
 
 #include "numeric/VectorOps.h"
+#include "numeric/VectorStatistics.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
@@ -293,10 +294,7 @@ void CResampChannel::ProcessInput(float const* const* channels, CDzPulsListArray
     if (input == nullptr)
         return;
     unsigned produced = 0;
-    bool finite = true;
-    for (unsigned i = 0; i < length && finite; ++i)
-        finite = std::isfinite(input[i]);
-    if (!finite) {
+    if (!DVL::VectorAllFinite(input, length, 1)) {
         CString text;
         text.Format(L"Resampling channel %s: input samples that are not numbers, block left out!\n",
                     m_name.GetString());

@@ -1,7 +1,8 @@
 // Writing one archived test of 500 end spectra of 8 192 lines with their limit curves, against a
 // plain sequential write of as many bytes to the same folder. Target: the archive write reaches at
 // least half the speed (bytes per second) of the plain write; in one run, taking turns with the
-// plain write, at least 0.7 of its speed ("of_plain").
+// plain write, at least 0.7 of its speed ("of_plain"). The archive last written is read back and
+// its curves compared with those written.
 #include "archive/ArchiveWriteFile.h"
 #include "archive/CurveStore.h"
 #include "archive/GtrInfoStore.h"
@@ -14,10 +15,13 @@
 #include "BenchFolder.h"
 #include "PlainWrite.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,16 +34,19 @@ constexpr unsigned kLines = 8192;
 
 std::filesystem::path BenchFolder() { return cairnel_bench::BenchFolder("cairnel-bench"); }
 
+// The main chunk with its spectra store; empty for reading.
 struct BenchTree {
     std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();
     CGtrCurveStore* spectra = new CGtrCurveStore;
 
-    BenchTree() {
+    explicit BenchTree(bool filled = true) {
         main->Create(L"MainChunkStore", nullptr);
         spectra->SetTopModule(main.get());
         spectra->SetParent(main.get());
         spectra->Create(L"MesskurvenStore", main.get());
         main->AddModule(spectra);
+        if (!filled)
+            return;
         main->MessungDatenSetzen(1700000000, L"Getriebe", L"Basis", L"Prüfstand", L"SN-1");
         CSigCurveExt spectrum(kLines);
         CSigCurveExt limit(kLines);
@@ -58,6 +65,51 @@ struct BenchTree {
     }
 };
 
+// The largest difference of a read curve from the written one, in steps of its byte codes
+// (a code lies at most half a step from its value); negative when the lengths differ.
+double CodeSteps(CSigCurveExt const& written, CSigCurveExt const& read) {
+    unsigned const n = written.DLen();
+    if (read.DLen() != n)
+        return -1.0;
+    float const* w = written.FData();
+    float const* r = read.FData();
+    float const lo = *std::min_element(w, w + n);
+    float const hi = *std::max_element(w, w + n);
+    double const step = hi > lo ? (double(hi) - lo) / 255.0 : 1.0;
+    double worst = 0.0;
+    for (unsigned i = 0; i < n; ++i)
+        worst = std::max(worst, std::fabs(double(r[i]) - w[i]) / step);
+    return worst;
+}
+
+// The archive at `path` read back into a tree of its own and compared with what `tree` wrote:
+// the test's serial number, every spectrum and limit curve under its labels, each value within
+// half a code step. Empty when it matches, else what differs.
+std::string ReadBackDiffers(BenchTree const& tree, CString const& path) {
+    BenchTree read(false);
+    CFile file(path, CFile::modeRead);
+    if (read.main->ReadChunk(file) != 1)
+        return "the archive cannot be read back";
+    if (read.main->SerienNr() != CString(L"SN-1"))
+        return "the archive's serial number differs";
+    if (read.spectra->KurvenAnzahl() != tree.spectra->KurvenAnzahl())
+        return "the archive holds " + std::to_string(read.spectra->KurvenAnzahl()) + " spectra";
+    POSITION from = tree.spectra->StartKurven();
+    POSITION back = read.spectra->StartKurven();
+    while (from && back) {
+        CCurveStore const* w = tree.spectra->NaechsteKurve(from);
+        CCurveStore const* r = read.spectra->NaechsteKurve(back);
+        if (CString(w->Bezeichnung()) != CString(r->Bezeichnung()) || r->LoadedMask() != 3u)
+            return "a spectrum's labels or contents differ";
+        for (auto [written, got] : {std::pair{w->Kurve(), r->Kurve()}, std::pair{w->Grenze(), r->Grenze()}}) {
+            double const steps = CodeSteps(*written, *got);
+            if (steps < 0.0 || steps > 0.5 + 1e-3)
+                return "a curve read back lies " + std::to_string(steps) + " code steps from the written one";
+        }
+    }
+    return {};
+}
+
 // One archive written to `path`; its length in bytes.
 uint64_t WriteArchive(BenchTree& tree, CString const& path) {
     CArchiveWriteFile file;
@@ -73,16 +125,21 @@ uint64_t WriteArchive(BenchTree& tree, CString const& path) {
 constexpr uint64_t kLeastBytes = uint64_t{2} * kSpectra * kLines;
 
 void BM_WriteArchiveTest(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_WriteArchiveTest");
     BenchTree tree;
     const CString path((BenchFolder() / "archive.mzq").c_str());
-    uint64_t bytes = 0;
+    uint64_t bytes = 0, least = UINT64_MAX;
     for (auto _ : state) {
         bytes = WriteArchive(tree, path);
-        if (bytes < kLeastBytes) {
-            state.SkipWithError("the archive holds less than its curves");
-            break;
-        }
+        least = std::min(least, bytes);
     }
+    // Refused only once the loop has run its count (see BM_WriteAgainstPlain).
+    if (least < kLeastBytes)
+        refusals.Refuse(state, "the archive holds less than its curves");
+    else if (std::string const differs = ReadBackDiffers(tree, path); !differs.empty())
+        refusals.Refuse(state, differs);
+    else
+        refusals.EarlierAfterRounds(state);
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["file_bytes"] = double(bytes);
 }
@@ -96,20 +153,28 @@ BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The archive write and the plain write of as many bytes in turns; "of_plain" is the plain write's
 // median time over the archive's (the archive's share of the plain write's speed). Medians, not
 // the best rounds: the first rounds find the page cache clean and every later one pays for the
-// writing back of those before it.
+// writing back of those before it. A refusal comes after the loop has run its count: Google
+// Benchmark's statistics over repetitions stop the program on a repetition of another count.
 void BM_WriteAgainstPlain(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_WriteAgainstPlain");
     BenchTree tree;
     const CString path((BenchFolder() / "turns.mzq").c_str());
     std::vector<double> archive, plain;
+    uint64_t least = UINT64_MAX;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         uint64_t const bytes = WriteArchive(tree, path);
         archive.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (bytes < kLeastBytes) {
-            state.SkipWithError("the archive holds less than its curves");
-            return;
-        }
+        least = std::min(least, bytes);
         plain.push_back(cairnel_bench::PlainWriteOnce(bytes, BenchFolder() / "turns.bin"));
+    }
+    if (least < kLeastBytes) {
+        refusals.Refuse(state, "the archive holds less than its curves");
+        return;
+    }
+    if (std::string const differs = ReadBackDiffers(tree, path); !differs.empty()) {
+        refusals.Refuse(state, differs);
+        return;
     }
     double const archiveTime = cairnel_bench::Median(archive);
     double const plainTime = cairnel_bench::Median(plain);
@@ -117,9 +182,11 @@ void BM_WriteAgainstPlain(benchmark::State& state) {
     state.counters["plain_ms"] = plainTime * 1e3;
     state.counters["plain_spread"] = cairnel_bench::Spread(plain);
     if (cairnel_bench::Spread(plain) > cairnel_bench::kMostSpread) {
-        state.SkipWithError("the plain write's rounds differ too much for a figure");
+        refusals.Refuse(state, "the plain write's rounds differ too much for a figure");
         return;
     }
+    if (refusals.EarlierAfterRounds(state))
+        return;
     state.counters["of_plain"] = plainTime / archiveTime;
     state.counters["goal"] = 0.7;
 }

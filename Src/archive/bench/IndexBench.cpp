@@ -16,6 +16,8 @@
 #include "BenchFolder.h"
 #include "PlainWrite.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,7 +85,35 @@ uint64_t FolderBytes() {
     return bytes;
 }
 
+// What is wrong with the collection of the folder's index (empty when nothing): every archive's
+// measurement with the serial number, time and type it was written with, and a data reference
+// for each of its spectra and one for its information chunk.
+std::string IndexDiffers(CMessungReferenzSammlung& collection) {
+    if (collection.Anzahl() != unsigned(kArchives))
+        return "the index holds " + std::to_string(collection.Anzahl()) + " of " + std::to_string(kArchives) +
+               " measurements";
+    std::vector<bool> seen(kArchives, false);
+    for (unsigned i = 0; i < collection.Anzahl(); ++i) {
+        CMessungReferenz const* m = collection.Messung(i);
+        int64_t const a = m->Zeitpunkt() - 1700000000;
+        if (a < 0 || a >= kArchives || seen[size_t(a)] ||
+            m->Seriennummer() != CString(L"SN-") + CString(std::to_wstring(a).c_str()) ||
+            m->TypName() != CString(L"Getriebe"))
+            return "measurement " + std::to_string(i) + " differs from the archive it came from";
+        seen[size_t(a)] = true;
+    }
+    uint64_t references = 0;
+    CDatenReferenzBoxContainer const& boxes = collection.DRefBoxenContainer();
+    for (unsigned b = 0; b < boxes.Anzahl(); ++b)
+        references += boxes.Box(b)->Anzahl();
+    if (references != uint64_t(kArchives) * (kSpectra + 1))
+        return "the index holds " + std::to_string(references) + " data references of " +
+               std::to_string(kArchives * (kSpectra + 1));
+    return {};
+}
+
 void BM_IndexArchives(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_IndexArchives");
     const uint64_t bytes = FolderBytes();
     CMessungReferenzSammlung collection;
     CArchivInhaltsManager manager(collection, false);
@@ -93,8 +123,10 @@ void BM_IndexArchives(benchmark::State& state) {
             manager.ArchivIndizieren(CString(path.c_str()));
         benchmark::DoNotOptimize(collection.Anzahl());
     }
-    if (collection.Anzahl() != unsigned(kArchives))
-        state.SkipWithError("not every archive was indexed");
+    if (std::string const differs = IndexDiffers(collection); !differs.empty())
+        refusals.Refuse(state, differs);
+    else
+        refusals.EarlierAfterRounds(state);
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["measurements"] = double(collection.Anzahl());
 }
@@ -122,13 +154,18 @@ BENCHMARK(BM_ReadArchivesSequentially)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // The index and the reading in turns; "of_reading" is the reading's best time over the index's
 // (the index's share of the reading's speed). Each round's index must hold every archive's
-// measurement and each reading every byte.
+// measurement with its spectra and each reading every byte. A refusal comes after the loop has run
+// its count: Google Benchmark's statistics over repetitions stop the program on a repetition of
+// another count.
 void BM_IndexAgainstReading(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_IndexAgainstReading");
     const uint64_t bytes = FolderBytes();
     std::vector<uint8_t> block(64 * 1024);
     CMessungReferenzSammlung collection;
     CArchivInhaltsManager manager(collection, false);
     std::vector<double> index, reading;
+    std::string differs;
+    bool allRead = true;
     auto since = [](std::chrono::steady_clock::time_point start) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
@@ -138,17 +175,20 @@ void BM_IndexAgainstReading(benchmark::State& state) {
         for (auto const& path : Archives())
             manager.ArchivIndizieren(CString(path.c_str()));
         index.push_back(since(start));
-        if (collection.Anzahl() != unsigned(kArchives)) {
-            state.SkipWithError("not every archive was indexed");
-            return;
-        }
+        if (differs.empty())
+            differs = IndexDiffers(collection);
         start = std::chrono::steady_clock::now();
         uint64_t const read = ReadArchives(block);
         reading.push_back(since(start));
-        if (read != bytes) {
-            state.SkipWithError("the reading did not read every byte");
-            return;
-        }
+        allRead = allRead && read == bytes;
+    }
+    if (!differs.empty()) {
+        refusals.Refuse(state, differs);
+        return;
+    }
+    if (!allRead) {
+        refusals.Refuse(state, "the reading did not read every byte");
+        return;
     }
     double const bestIndex = *std::min_element(index.begin(), index.end());
     double const bestReading = *std::min_element(reading.begin(), reading.end());
@@ -156,9 +196,11 @@ void BM_IndexAgainstReading(benchmark::State& state) {
     state.counters["reading_ms"] = bestReading * 1e3;
     state.counters["reading_spread"] = cairnel_bench::Spread(reading);
     if (cairnel_bench::Spread(reading) > cairnel_bench::kMostSpread) {
-        state.SkipWithError("the reading's rounds differ too much for a figure");
+        refusals.Refuse(state, "the reading's rounds differ too much for a figure");
         return;
     }
+    if (refusals.EarlierAfterRounds(state))
+        return;
     state.counters["of_reading"] = bestReading / bestIndex;
     state.counters["goal"] = 0.6;
 }

@@ -1,6 +1,12 @@
-// Speed of the windowed FFT against a raw FFTW plan, and of a filter group on acquisition data.
+// Speed of the windowed FFT against a raw FFTW plan, and of a filter group on acquisition data
+// against scipy's sosfilt.
 #include "filters/FilterGroup.h"
 #include "filters/IpFft.h"
+
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -8,8 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +50,11 @@ double QuartileSpread(std::vector<double> v) {
     return v[3 * v.size() / 4] / v[v.size() / 4];
 }
 
+// A reference whose rounds' quartiles lie further apart than this gives no figure. A refusal
+// comes after the timed loop has run its full count: Google Benchmark's statistics over
+// repetitions stop the program on a repetition of another count.
+constexpr double kMostSpread = 1.5;
+
 // A forward plan as a program of its own makes it: FFTW_MEASURE on its own buffers, from no
 // wisdom, so that it borrows nothing from RealFwd's plans nor lends them anything. One a length
 // for the process, since measuring takes up to a second.
@@ -66,6 +79,23 @@ const PlainPlan& PlainPlanFor(unsigned n) {
     return plans.emplace(n, made).first->second;
 }
 
+// RealFwd's own plan of a length, made again from the wisdom its planning left (FFTW_WISDOM_ONLY):
+// executed raw, it shows what RealFwd costs beside its plan. Null when the wisdom is gone (a plain
+// plan of another length made since forgets it). One a length for the process.
+fftwf_plan SamePlanFor(unsigned n) {
+    static std::map<unsigned, fftwf_plan> plans;
+    auto found = plans.find(n);
+    if (found != plans.end())
+        return found->second;
+    float* in = fftwf_alloc_real(n + 2);
+    float* out = fftwf_alloc_real(n + 2);
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(static_cast<int>(n), in, reinterpret_cast<fftwf_complex*>(out),
+                                            FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    fftwf_free(in);
+    fftwf_free(out);
+    return plans.emplace(n, plan).first->second;
+}
+
 // Largest difference between RealFwd's spectrum and the plain plan's divided by n, against the
 // largest value.
 double SpectrumError(const float* ours, const float* plain, unsigned n) {
@@ -82,8 +112,12 @@ double SpectrumError(const float* ours, const float* plain, unsigned n) {
 // on the same data, timed in turns in one run: blocks of transforms of about 64 K points, the
 // two taking turns block by block (the first of a pair alternating), so that both meet the same
 // machine load. "ratio" is the median over the pairs of RealFwd's block time over the plain
-// plan's. The run is refused when the spectra differ or the times scatter.
+// plan's; "of_own_plan" the same against RealFwd's own plan executed raw (which FFTW_MEASURE
+// may have chosen otherwise than the plain program's on a loaded machine), over 2000 pairs (a fixed count: Google Benchmark's trial runs towards a count of its own
+// would each be judged, and one refused would refuse the run). The run is refused when the
+// spectra differ or the times scatter.
 void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_RealFwdCcsVsPlainPlan/" + std::to_string(state.range(0)));
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
     const PlainPlan& plain = PlainPlanFor(n);
@@ -96,8 +130,10 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     const unsigned repeats = std::max(1u, 65536u / n);
     // The first transform makes RealFwd's plans.
     fft.RealFwd(in, out, n);
+    const fftwf_plan same = SamePlanFor(n);
+    float* sameOut = fftwf_alloc_real(n + 2);
 
-    std::vector<double> ours, reference, ratios;
+    std::vector<double> ours, reference, ratios, ofSame;
     const auto timeOurs = [&] {
         const auto t0 = Clock::now();
         for (unsigned r = 0; r < repeats; ++r)
@@ -112,13 +148,22 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
         benchmark::DoNotOptimize(plain.out[1]);
         return std::chrono::duration<double>(Clock::now() - t0).count();
     };
+    const auto timeSame = [&] {
+        const auto t0 = Clock::now();
+        for (unsigned r = 0; r < repeats; ++r)
+            fftwf_execute_dft_r2c(same, in, reinterpret_cast<fftwf_complex*>(sameOut));
+        benchmark::DoNotOptimize(sameOut[1]);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
     bool oursFirst = true;
     for (auto _ : state) {
-        double a, b;
+        double a, b, c = 0;
         if (oursFirst) {
             a = timeOurs();
             b = timePlain();
+            c = same ? timeSame() : 0.0;
         } else {
+            c = same ? timeSame() : 0.0;
             b = timePlain();
             a = timeOurs();
         }
@@ -126,30 +171,62 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
         ours.push_back(a);
         reference.push_back(b);
         ratios.push_back(a / b);
+        if (same)
+            ofSame.push_back(a / c);
     }
     const double error = SpectrumError(out, plain.out, n);
     fftwf_free(in);
     fftwf_free(out);
+    fftwf_free(sameOut);
     if (error > 1e-5) {
-        state.SkipWithError("RealFwd's spectrum differs from the plain plan's");
+        refusals.Refuse(state, "RealFwd's spectrum differs from the plain plan's");
         return;
     }
     const double spread = QuartileSpread(reference);
     state.counters["ref_spread"] = spread;
     state.counters["ratio_spread"] = QuartileSpread(ratios);
-    if (spread > 99.25) {
-        state.SkipWithError(
-            ("the plain plan's times scatter (quartiles " + std::to_string(spread) + " apart)").c_str());
+    if (spread > kMostSpread) {
+        refusals.Refuse(state, "the plain plan's times scatter (quartiles " + std::to_string(spread) + " apart)");
         return;
     }
+    if (refusals.EarlierAfterRounds(state))
+        return;
     state.counters["RealFwd_us"] = 1e6 * Median(ours) / repeats;
     state.counters["plain_us"] = 1e6 * Median(reference) / repeats;
     state.counters["ratio"] = Median(ratios);
+    // RealFwd over its own plan executed raw: the cost of the call beside the transform.
+    state.counters["of_own_plan"] = same ? Median(ofSame) : 0.0;
 }
-BENCHMARK(BM_RealFwdCcsVsPlainPlan)->RangeMultiplier(2)->Range(256, 65536);
+BENCHMARK(BM_RealFwdCcsVsPlainPlan)->RangeMultiplier(2)->Range(256, 65536)->Iterations(2000);
 
-// Other window types and outputs, for comparison.
+// Largest difference of a magnitude spectrum from RealFwd's Hann window (the symmetric window,
+// normalised to a mean of 1 over its first half) against the same window computed in double and
+// transformed by the plain plan, over the largest line.
+double HannMagnitudeError(const std::vector<float>& input, const std::vector<float>& ours) {
+    const unsigned n = static_cast<unsigned>(input.size());
+    const PlainPlan& plain = PlainPlanFor(n);
+    std::vector<double> w(n);
+    double half = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        w[k] = 0.5 - 0.5 * std::cos(2 * M_PI * k / (n - 1));
+        half += k < n / 2 ? w[k] : 0.0;
+    }
+    for (unsigned k = 0; k < n; ++k)
+        plain.in[k] = static_cast<float>(w[k] * (n / 2) / half * input[k] / n);
+    fftwf_execute(plain.plan);
+    double largest = 0, error = 0;
+    for (unsigned k = 0; k < n / 2; ++k) {
+        const double reference = (k ? 2.0 : 1.0) * std::hypot(plain.out[2 * k], plain.out[2 * k + 1]);
+        largest = std::max(largest, reference);
+        error = std::max(error, std::abs(ours[k] - reference));
+    }
+    return largest > 0 ? error / largest : 1.0;
+}
+
+// Other window types and outputs, for comparison; the last spectrum is checked against the plain
+// plan's.
 void BM_RealFwdHannMagnitude(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_RealFwdHannMagnitude/" + std::to_string(state.range(0)));
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::vector<float> input = Noise(n);
     std::vector<float> out(n / 2);
@@ -157,19 +234,96 @@ void BM_RealFwdHannMagnitude(benchmark::State& state) {
     fft.SetWindowType(CIpWindow::WindowHann);
     // The first transform makes the plans.
     fft.RealFwd(input.data(), out.data(), n);
+    std::fill(out.begin(), out.end(), 0.0f);
     for (auto _ : state) {
         fft.RealFwd(input.data(), out.data(), n);
         benchmark::DoNotOptimize(out[1]);
     }
+    const double error = HannMagnitudeError(input, out);
+    state.counters["error"] = error;
+    if (error > 1e-5)
+        refusals.Refuse(state, "RealFwd's Hann magnitudes differ from the plain plan's");
+    else
+        refusals.EarlierAfterRounds(state);
 }
 BENCHMARK(BM_RealFwdHannMagnitude)->Arg(1024)->Arg(8192)->Arg(65536);
 
+// scipy's sosfilt on the group's sections (rows b0 b1 b2 a0 a1 a2 in sos.txt): the whole of
+// x.f32 (channels rows) filtered in double into y.f32, then one block of each channel in float,
+// its state carried, timed `rounds` times; it prints the times in seconds.
+const char* const kSosfiltScript = R"(import sys, time
+import numpy as np
+from scipy import signal
+folder, channels, block, rounds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+sos = np.loadtxt(folder + "/sos.txt", ndmin=2)
+x = np.fromfile(folder + "/x.f32", dtype=np.float32).reshape(channels, -1)
+signal.sosfilt(sos, x.astype(np.float64), axis=1).astype(np.float32).tofile(folder + "/y.f32")
+xb = np.ascontiguousarray(x[:, :block])
+zi = np.zeros((sos.shape[0], channels, 2), dtype=np.float32)
+sosf = sos.astype(np.float32)
+times = []
+for _ in range(rounds):
+    t = time.perf_counter()
+    yb, zi = signal.sosfilt(sosf, xb, axis=1, zi=zi)
+    times.append(time.perf_counter() - t)
+print(" ".join(repr(t) for t in times))
+)";
+
+struct SosfiltRun {
+    std::string failure;
+    std::vector<float> y;
+    std::vector<double> times;
+};
+
+// sosfilt on `x` (channels rows of equal length) through `cascade`, its times for blocks of `block`.
+SosfiltRun Sosfilt(const CBiquad& cascade, const std::vector<float>& x, unsigned channels, unsigned block,
+                   unsigned rounds) {
+    SosfiltRun run;
+    platform::testing::TempFolder folder("quillon-bench");
+    {
+        std::ofstream sos(folder.Path() / "sos.txt");
+        sos.precision(9);
+        for (unsigned i = 0; i < cascade.size(); ++i) {
+            const Filter::zCoefs& z = cascade.ZCoefs(i);
+            const double f = i == 0 ? cascade.factor() : 1.0;
+            sos << f * z.b0 << ' ' << f * z.b1 << ' ' << f * z.b2 << ' ' << z.a0 << ' ' << z.a1 << ' ' << z.a2 << '\n';
+        }
+        std::ofstream(folder.Path() / "x.f32", std::ios::binary)
+            .write(reinterpret_cast<const char*>(x.data()), static_cast<std::streamsize>(x.size() * sizeof(float)));
+    }
+    std::string output;
+    if (platform::testing::RunPythonScript(
+            kSosfiltScript,
+            {folder.Path().string(), std::to_string(channels), std::to_string(block), std::to_string(rounds)},
+            output) != 0) {
+        run.failure = "python3 with scipy did not run: " + output;
+        return run;
+    }
+    std::istringstream words(output);
+    for (double t; words >> t;)
+        run.times.push_back(t);
+    run.y.resize(x.size());
+    std::ifstream y(folder.Path() / "y.f32", std::ios::binary);
+    y.read(reinterpret_cast<char*>(run.y.data()), static_cast<std::streamsize>(run.y.size() * sizeof(float)));
+    if (!y || run.times.size() != rounds)
+        run.failure = "sosfilt's output is incomplete";
+    return run;
+}
+
 // A group of ten sections (five two-section peak filters) filtering 8 channels of 48 kHz data in
-// blocks of 100 ms, each channel with its own delay line on the one state. The counter
-// "x_realtime" is seconds of signal filtered per second.
+// blocks of 100 ms, each channel with its own delay line on the one state, against scipy's
+// sosfilt on the same sections and blocks (in float, the state carried) in the same run. The
+// counter "x_realtime" is seconds of signal filtered per second, "of_sosfilt" the group's median
+// time for a block of the eight channels over sosfilt's. Before the timing, ten blocks of each
+// channel go through fresh delay lines and must match sosfilt's filtering of the whole signal in
+// double (within 1e-4 of the largest value). 500 rounds, a fixed count, so that sosfilt runs once
+// a repetition.
 void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_GroupTenSectionsEightChannels");
     constexpr unsigned kChannels = 8;
     constexpr unsigned kBlock = 4800;
+    constexpr unsigned kCheckedBlocks = 10;
+    constexpr unsigned kScipyRounds = 200;
     constexpr float kFs = 48000.0f;
     Filter::filters_t filters;
     Filter::CFilterGroup group;
@@ -192,19 +346,72 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     group.init(&iir, &delays[0]);
     for (unsigned c = 1; c < kChannels; ++c)
         delays[c] = Filter::AllocDelayLine(group.biquad().size());
-    std::vector<std::vector<float>> channels(kChannels, Noise(kBlock));
+    const auto freeDelays = [&delays] {
+        for (float*& d : delays) {
+            Filter::FreeDelayLine(d);
+            d = nullptr;
+        }
+    };
 
+    // The check: channel c is noise of its own, kCheckedBlocks blocks long, filtered block by block.
+    const unsigned length = kCheckedBlocks * kBlock;
+    std::vector<float> whole(static_cast<size_t>(kChannels) * length);
+    const std::vector<float> noise = Noise(static_cast<unsigned>(whole.size()));
+    for (size_t i = 0; i < whole.size(); ++i)
+        whole[i] = noise[i] * static_cast<float>(1 + i / length);
+    const SosfiltRun scipy = Sosfilt(group.biquad(), whole, kChannels, kBlock, kScipyRounds);
+    if (!scipy.failure.empty()) {
+        freeDelays();
+        refusals.Refuse(state, scipy.failure);
+        return;
+    }
+    std::vector<float> filtered = whole;
+    for (unsigned c = 0; c < kChannels; ++c) {
+        float* fresh = Filter::AllocDelayLine(group.biquad().size());
+        for (unsigned b = 0; b < kCheckedBlocks; ++b)
+            group.process(filtered.data() + static_cast<size_t>(c) * length + b * kBlock, kBlock, iir, fresh);
+        Filter::FreeDelayLine(fresh);
+    }
+    double top = 0, error = 0;
+    for (size_t i = 0; i < filtered.size(); ++i) {
+        top = std::max(top, std::fabs(static_cast<double>(scipy.y[i])));
+        error = std::max(error, std::fabs(static_cast<double>(filtered[i]) - scipy.y[i]));
+    }
+    state.counters["error"] = top > 0 ? error / top : 1.0;
+    if (!(top > 0) || error > 1e-4 * top) {
+        freeDelays();
+        refusals.Refuse(state, "the group's output differs from sosfilt's");
+        return;
+    }
+
+    std::vector<std::vector<float>> channels(kChannels);
+    for (unsigned c = 0; c < kChannels; ++c)
+        channels[c].assign(whole.begin() + static_cast<std::ptrdiff_t>(c) * length,
+                           whole.begin() + static_cast<std::ptrdiff_t>(c) * length + kBlock);
+    std::vector<double> ours;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         for (unsigned c = 0; c < kChannels; ++c)
             group.process(channels[c].data(), kBlock, iir, delays[c]);
         benchmark::DoNotOptimize(channels[0][0]);
+        ours.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
+    freeDelays();
     state.counters["sections"] = group.biquad().size();
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(kBlock) / kFs, benchmark::Counter::kIsIterationInvariantRate);
-    for (float* d : delays)
-        Filter::FreeDelayLine(d);
+    const double spread = QuartileSpread(scipy.times);
+    state.counters["sosfilt_spread"] = spread;
+    state.counters["group_us"] = 1e6 * Median(ours);
+    state.counters["sosfilt_us"] = 1e6 * Median(scipy.times);
+    if (spread > kMostSpread) {
+        refusals.Refuse(state, "sosfilt's times scatter (quartiles " + std::to_string(spread) + " apart)");
+        return;
+    }
+    if (refusals.EarlierAfterRounds(state))
+        return;
+    state.counters["of_sosfilt"] = Median(ours) / Median(scipy.times);
 }
-BENCHMARK(BM_GroupTenSectionsEightChannels);
+BENCHMARK(BM_GroupTenSectionsEightChannels)->Iterations(500);
 
 }  // namespace

@@ -85,6 +85,15 @@ public:
         EmptyLoop(state);
         return true;
     }
+    // The same after the rounds, once the loop has run its count.
+    template <class State>
+    bool EarlierAfterRounds(State& state) const {
+        auto const found = Table().find(m_name);
+        if (found == Table().end())
+            return false;
+        state.SkipWithError(found->second.c_str());
+        return true;
+    }
     // A refusal before the rounds.
     template <class State>
     void RefuseBeforeRounds(State& state, std::string const& why) const {

@@ -1,7 +1,9 @@
 // Speed of the resampling container: two jobs of eight channels each (gear 1: 4096 samples,
 // gear 2 at 2.5 times the speed: 2048 samples, 4 revolutions per block) on an input of eight channels at 51.2 kHz with 4096-sample
 // blocks and the speed lists of both rotors at 1500 rpm. The counter "realtime" is seconds of
-// stream per second of run time on the calling thread (target: 50).
+// stream per second of run time on the calling thread (target: 50). The run is refused unless
+// the timed blocks gave 14 resampled blocks each (8 of half a block, 8 of 1.25) and every
+// resampled block kept the sines' amplitude of 1 (within 5 %).
 
 #include "speed-and-resampling/resampling/ResampContainer.h"
 #include "platform/testing/BuildPaths.h"
@@ -15,10 +17,14 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +40,7 @@ public:
 };
 
 void BM_ResampContainerTwoJobsOfEight(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_ResampContainerTwoJobsOfEight");
     CSeaBase seas;
     seas.InitMemoryOnly();
     CParameterLake::Lake().clear();
@@ -65,7 +72,21 @@ void BM_ResampContainerTwoJobsOfEight(benchmark::State& state) {
     receiver->AddModule(input);
     container->PostCreate();
     size_t blocks = 0;
-    input->Connect([&blocks](CTrain const& train) { blocks += train.count(MarshalingYard::ID<CSignalieee32>::id()); });
+    size_t offAmplitude = 0;
+    CSignalieee32 scratch;
+    input->Connect([&](CTrain const& train) {
+        CTrain::SWagon const* cursor = train.begin();
+        for (CTrain::SWagon const* wagon;
+             (wagon = train.find_id(MarshalingYard::ID<CSignalieee32>::id(), cursor)) != train.end();) {
+            ++blocks;
+            CSignalieee32 const* signal = CWagonBuffer<CSignalieee32>::Get(wagon, scratch);
+            float top = 0.0f;
+            if (signal != nullptr)
+                for (float const* v = signal->begin(); v != signal->begin() + signal->samples(); ++v)
+                    top = std::max(top, std::fabs(*v));
+            offAmplitude += signal == nullptr || signal->samples() == 0 || !(std::fabs(top - 1.0f) < 0.05f);
+        }
+    });
     container->Mode(3);
 
     CDescription description;
@@ -99,12 +120,24 @@ void BM_ResampContainerTwoJobsOfEight(benchmark::State& state) {
     train.couple(clock);
     for (int i = 0; i < 4; ++i)
         container->Feed(train);
+    size_t const before = blocks;
     for (auto _ : state)
         container->Feed(train);
     state.counters["realtime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kResampBenchBlock / kResampBenchRate, benchmark::Counter::kIsRate);
-    // Resampled blocks per input block: 8 channels at half a block and 8 at 1.25 blocks.
-    state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations() + 4);
+    // Resampled blocks per input block: 8 channels at half a block and 8 at 1.25 blocks; the
+    // timed blocks give that many, give or take the one block a channel may hold back.
+    double const made = static_cast<double>(blocks - before);
+    double const expected = 14.0 * static_cast<double>(state.iterations());
+    state.counters["blocks"] = made / static_cast<double>(state.iterations());
+    state.counters["off_amplitude"] = static_cast<double>(offAmplitude);
+    if (std::fabs(made - expected) > 2.0 * kResampBenchChannels)
+        refusals.Refuse(state, "the timed blocks gave " + std::to_string(blocks - before) + " resampled blocks, not " +
+                                   std::to_string(static_cast<size_t>(expected)));
+    else if (offAmplitude != 0)
+        refusals.Refuse(state, std::to_string(offAmplitude) + " resampled blocks lost the amplitude of the sines");
+    else
+        refusals.EarlierAfterRounds(state);
     root.SubModules().DeleteAllModules();
     params.PurgeTables();
     CParameterLake::Lake().clear();

@@ -30,6 +30,8 @@
 #include "platform/testing/Waiting.h"
 #include "platform/testing/BuildPaths.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -159,10 +161,12 @@ public:
         m_train.couple(*m_signal);
     }
     CTrain const& Block(unsigned b) {
-        std::memcpy(m_cells.data(),
-                    m_stream.data() + static_cast<size_t>(b % kChainBlocks) * kChainBlock * kChainChannels,
-                    m_cells.size() * sizeof(float));
+        std::memcpy(m_cells.data(), Frames(b), m_cells.size() * sizeof(float));
         return m_train;
+    }
+    // The frames of block b of the stream.
+    float const* Frames(unsigned b) const {
+        return m_stream.data() + static_cast<size_t>(b % kChainBlocks) * kChainBlock * kChainChannels;
     }
 
 private:
@@ -245,13 +249,14 @@ void RealTime(benchmark::State& state) {
 }
 
 void BM_TestRunChain(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_TestRunChain");
     CSeaBase seas;
     seas.InitMemoryOnly();
     Replay replay;
     {
         ChainRig rig;
         if (!rig.ready) {
-            state.SkipWithError("the chain could not be set up");
+            refusals.Refuse(state, "the chain could not be set up");
             return;
         }
         rig.Command(L"InsertCandidate");
@@ -264,7 +269,7 @@ void BM_TestRunChain(benchmark::State& state) {
         unsigned long const spectra = rig.counter->spectra;
         unsigned long const good = rig.counter->atOrder4;
         if (spectra == 0) {
-            state.SkipWithError("no spectrum left the chain");
+            refusals.Refuse(state, "no spectrum left the chain");
             return;
         }
         for (auto _ : state)
@@ -276,25 +281,46 @@ void BM_TestRunChain(benchmark::State& state) {
             made > 0 ? static_cast<double>(rig.counter->atOrder4 - good) / static_cast<double>(made) : 0.0;
         state.counters["order4"] = share;
         if (made < static_cast<unsigned long>(state.iterations()) * kChainMicrophones / 2)
-            state.SkipWithError("too few spectra left the chain");
+            refusals.Refuse(state, "too few spectra left the chain");
         else if (share < 0.99)
-            state.SkipWithError("spectra without the order-4 line of the stream");
+            refusals.Refuse(state, "spectra without the order-4 line of the stream");
+        else
+            refusals.EarlierAfterRounds(state);
     }
     seas.Cleanup();
 }
 BENCHMARK(BM_TestRunChain)->Unit(benchmark::kMicrosecond);
 
+// The replay stage alone; every block's train must carry the raw signal, and the last one the
+// stream's frames of that block, bit for bit, in a signal of 16 channels of 2048 frames.
 void BM_ReplayOnly(benchmark::State& state) {
+    platform::testing::Refusals const refusals("BM_ReplayOnly");
     Replay replay;
     unsigned b = 0;
-    uint64_t cells = 0;
+    uint64_t found = 0;
+    CTrain::SWagon const* wagon = nullptr;
+    CTrain const* last = nullptr;
     for (auto _ : state) {
         CTrain const& train = replay.Block(b++);
         CTrain::SWagon const* cursor = train.begin();
-        cells += train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor) != train.end();
-        benchmark::DoNotOptimize(cells);
+        wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+        found += wagon != train.end();
+        last = &train;
+        benchmark::DoNotOptimize(found);
     }
     RealTime(state);
+    CTypedSignal<uint32_t> scratch;
+    CTypedSignal<uint32_t> const* signal =
+        last != nullptr && wagon != last->end() ? CWagonBuffer<CTypedSignal<uint32_t>>::Get(wagon, scratch) : nullptr;
+    size_t const cells = static_cast<size_t>(kChainBlock) * kChainChannels;
+    if (found != static_cast<uint64_t>(state.iterations()))
+        refusals.Refuse(state, "a replayed train carried no raw signal");
+    else if (signal == nullptr || signal->description().YDims() != static_cast<int>(kChainChannels) ||
+             signal->description().X(0).count() != static_cast<int>(kChainBlock) ||
+             std::memcmp(signal->begin(), replay.Frames(b - 1), cells * sizeof(float)) != 0)
+        refusals.Refuse(state, "the last replayed block differs from the stream's frames");
+    else
+        refusals.EarlierAfterRounds(state);
 }
 BENCHMARK(BM_ReplayOnly)->Unit(benchmark::kMicrosecond);
 

@@ -298,14 +298,22 @@ void CResampContainer::Layout(unsigned channels, unsigned blockLength) {
         m_middle.assign(channels, nullptr);
         m_buffered.assign(channels, true);
     }
-    for (unsigned c = 0; c < channels; ++c) {
-        m_history[c].assign(static_cast<size_t>(depth) * blockLength, 0.0f);
-        m_middle[c] = m_history[c].data() + static_cast<size_t>(n) * blockLength;
-    }
+    for (unsigned c = 0; c < channels; ++c)
+        m_history[c].assign(static_cast<size_t>(depth + kHistorySlack) * blockLength, 0.0f);
+    m_windowStart = 0;
+    PlaceMiddle();
+}
+
+void CResampContainer::PlaceMiddle() {
+    size_t const middle = m_windowStart + static_cast<size_t>(m_lookAhead) * m_blockLength;
+    for (size_t c = 0; c < m_history.size() && c < m_middle.size(); ++c)
+        m_middle[c] = m_history[c].data() + middle;
 }
 
 void CResampContainer::Restart(bool resetChannels) {
     m_filled = 0;
+    m_windowStart = 0;
+    PlaceMiddle();
     if (resetChannels && !m_pulses.empty()) {
         for (auto const& array : m_pulses)
             array->AllesAufAnfang();
@@ -527,20 +535,32 @@ void CResampContainer::OnTrainData(CTrain const& train) {
         CollectIds(train);
     }
     unsigned const depth = Depth();
+    size_t const block = length;
+    size_t at = m_windowStart + m_filled * block;
     if (m_filled < depth) {
-        for (unsigned c = 0; c < m_channels; ++c)
-            if (m_buffered[c])
-                DVL::Interleave(m_history[c].data() + static_cast<size_t>(m_filled) * length, 1, samples + c,
-                                m_channels, length);
         ++m_filled;
     } else {
-        for (unsigned c = 0; c < m_channels; ++c) {
-            if (!m_buffered[c])
-                continue;
-            float* buffer = m_history[c].data();
-            std::memmove(buffer, buffer + length, sizeof(float) * static_cast<size_t>(depth - 1) * length);
-            DVL::Interleave(buffer + static_cast<size_t>(depth - 1) * length, 1, samples + c, m_channels, length);
-        }
+        // The window moves on by a block; at the buffer's end its newest depth - 1 blocks go back
+        // to the start first.
+        bool const back = m_windowStart + (depth + 1) * block > (depth + kHistorySlack) * block;
+        size_t const from = m_windowStart + block;
+        m_windowStart = back ? 0 : from;
+        at = m_windowStart + (depth - 1) * block;
+        if (back)
+            for (unsigned c = 0; c < m_channels; ++c)
+                if (m_buffered[c])
+                    std::memmove(m_history[c].data(), m_history[c].data() + from, sizeof(float) * (depth - 1) * block);
+        PlaceMiddle();
+    }
+    // The frames are taken apart a stretch at a time, so that each stretch is read from the
+    // first-level cache by every channel.
+    constexpr unsigned kStretch = 256;
+    for (unsigned first = 0; first < length; first += kStretch) {
+        unsigned const frames = std::min(kStretch, length - first);
+        float const* const stretch = samples + static_cast<size_t>(first) * m_channels;
+        for (unsigned c = 0; c < m_channels; ++c)
+            if (m_buffered[c])
+                DVL::Interleave(m_history[c].data() + at + first, 1, stretch + c, m_channels, frames);
     }
     Rotate(train);
     m_blockSinceStart = true;

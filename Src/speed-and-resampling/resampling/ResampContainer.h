@@ -98,6 +98,8 @@ private:
     long OnRemove(unsigned long, void const*, wchar_t const*, void const*);
     void Layout(unsigned channels, unsigned blockLength);
     void Restart(bool resetChannels);
+    // Points each channel's middle block into the window.
+    void PlaceMiddle();
     void BufferedFlags();
     void CollectIds(CTrain const& train);
     void Rotate(CTrain const& train);
@@ -117,6 +119,11 @@ private:
     unsigned m_blockLength = 0;
     unsigned m_lookAhead = 0;
     unsigned m_filled = 0;
+    // Each channel's history: the window of Depth() blocks starts m_windowStart samples into a
+    // buffer of Depth() + kHistorySlack blocks and moves on by a block with each block; only
+    // when it reaches the end are its newest blocks moved back to the start.
+    static constexpr unsigned kHistorySlack = 4;
+    size_t m_windowStart = 0;
     std::vector<std::vector<float>> m_history;
     std::vector<float const*> m_middle;
     std::vector<bool> m_buffered;
