@@ -10,6 +10,7 @@
 #include "module-framework/TestRunState.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 #include "platform/testing/Environment.h"
 
 #include "Bellcove/ResourceList.h"
