@@ -10,6 +10,7 @@
 #include "file-services/FileOperations.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -45,7 +46,7 @@ const char* const kKestrimUsage =
     "                   wait PATH              waits until a file is at PATH\n"
     "                 lines starting with # are skipped; a line that cannot be done ends the\n"
     "                 program with exit code 1\n"
-    "  -h, --help     show this text and exit\n";
+    "  -h, -help, --help  show this text and exit\n";
 
 namespace {
 
@@ -59,7 +60,7 @@ KestrimOptions ReadKestrimOptions(const std::vector<CString>& words) {
     KestrimOptions options;
     for (size_t i = 0; i < words.size(); ++i) {
         const CString& word = words[i];
-        if (word == L"-h" || word == L"--help") {
+        if (platform::IsHelpOption(std::wstring_view(word.GetString()))) {
             options.help = true;
         } else if (word.CompareNoCase(kAttachDebug) == 0) {
             ++options.attachDebug;

@@ -126,21 +126,38 @@ TEST_F(Darururod, TheScriptsExitStatusIsPassedOn) {
 }
 
 TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
-    const std::string usage = "call Darururod with batch file name as parameter;\n"
-                              "Darururod will then call the batch file with the following parameters:\n"
-                              "'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.\n"
-                              "e.g. 'batch' 007 1 01 2019\n"
-                              "Set up a windows scheduled task to call Darururod regularly.\n"
-                              ".\n";
+    const std::string usage =
+        "call Darururod with a shell script's name as parameter;\n"
+        "Darururod will then call the script with the following parameters:\n"
+        "$1=day in year, $2=week in year, $3 = month, $4=year.\n"
+        "e.g. 'script' 007 1 01 2019\n"
+        "Set up a cron job or a systemd timer to call Darururod regularly.\n"
+        "-h, -help and --help show this text; -- before the name runs a script whose name begins with '-'.\n"
+        ".\n";
     const Outcome none = At("2019-01-07 12:00:00", {});
     EXPECT_EQ(0, none.exitCode);
-    EXPECT_EQ("Darururod: missing command line parameter -- batch file name.\n-->\n" + usage, none.output);
-    for (const char* help : {"/?", "?x", "?"}) {
+    EXPECT_EQ("Darururod: missing command line parameter -- shell script name.\n-->\n" + usage, none.output);
+    for (const char* help : {"/?", "?x", "?", "-h", "-help", "--help"}) {
         const Outcome outcome = At("2019-01-07 12:00:00", {help});
         EXPECT_EQ(0, outcome.exitCode) << help;
         EXPECT_EQ(usage, outcome.output) << help;
     }
     EXPECT_FALSE(fs::exists(m_record));
+}
+
+TEST_F(Darururod, AnUnknownOptionIsNamedAndEndsWithExitCode2) {
+    fs::current_path(m_folder.Path());
+    const Outcome outcome = At("2019-01-07 12:00:00", {"-x"});
+    EXPECT_EQ(2, outcome.exitCode);
+    EXPECT_EQ("", outcome.output);
+    EXPECT_FALSE(fs::exists(m_record));
+}
+
+TEST_F(Darururod, AScriptWhoseNameBeginsWithADashRunsAfterTwoDashes) {
+    const fs::path script = RecordingScript("-dash.sh");
+    fs::current_path(m_folder.Path());
+    EXPECT_EQ(0, At("2019-01-07 12:00:00", {"--", "-dash.sh"}).exitCode);
+    EXPECT_EQ("4\n007\n1\n01\n2019\n", Record()) << script;
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize) {
 
 namespace platform {
 
+bool IsHelpOption(std::string_view word) { return word == "-h" || word == "-help" || word == "--help"; }
+
+bool IsHelpOption(std::wstring_view word) { return word == L"-h" || word == L"-help" || word == L"--help"; }
+
 CString ExpandEnvironment(const CString& text) { return Expand(text.GetString()); }
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine) {

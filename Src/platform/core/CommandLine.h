@@ -11,6 +11,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/PlatformCoreExport.h"
@@ -22,6 +23,11 @@ PLATFORMCORE_EXPORT DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst,
 inline constexpr auto& ExpandEnvironmentStrings = ExpandEnvironmentStringsW;
 
 namespace platform {
+
+// True for the words every program of the suite takes as a request for its usage: "-h", "-help"
+// and "--help".
+PLATFORMCORE_EXPORT bool IsHelpOption(std::string_view word);
+PLATFORMCORE_EXPORT bool IsHelpOption(std::wstring_view word);
 
 // ExpandEnvironmentStringsW without a size limit.
 PLATFORMCORE_EXPORT CString ExpandEnvironment(const CString& text);

@@ -1,5 +1,6 @@
 // Command lines split into arguments by the one rule and run without a shell; "%VAR%" expansion;
 // the batch copy through temporary names.
+#include "platform/core/CodePage.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/CopyBatch.h"
 #include "platform/core/Errors.h"
@@ -151,3 +152,14 @@ TEST(CopyBatch, CopiesThroughTemporariesAndRefusesReadOnlyTargets) {
 }
 
 }  // namespace
+
+TEST(CommandLine, HelpOptionsAreTheThreeSpellingsOnly) {
+    for (const char* word : {"-h", "-help", "--help"}) {
+        EXPECT_TRUE(platform::IsHelpOption(std::string_view(word))) << word;
+        EXPECT_TRUE(platform::IsHelpOption(platform::Utf8ToWide(word))) << word;
+    }
+    for (const char* word : {"", "-", "--", "h", "help", "-H", "--HELP", "-hh", "--h", "-help ", "-?"}) {
+        EXPECT_FALSE(platform::IsHelpOption(std::string_view(word))) << word;
+        EXPECT_FALSE(platform::IsHelpOption(platform::Utf8ToWide(word))) << word;
+    }
+}

@@ -2,14 +2,33 @@
 // or "refused", then gives the mutex back at the end of its input and prints "released".
 
 #include "usb-interface/VyrBoxMutex.h"
+#include "platform/core/CommandLine.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    constexpr const char* usage =
+        "Usage: LinkwellMutexHolder SERIAL\n"
+        "\n"
+        "Holds the box mutex of the acquisition box SERIAL for a test in another process: prints\n"
+        "\"held\" or \"refused\", then gives the mutex back at the end of its standard input and\n"
+        "prints \"released\".\n"
+        "\n"
+        "  -h, -help, --help  show this text and exit\n";
+    if (argc == 2 && platform::IsHelpOption(argv[1])) {
+        std::cout << usage;
+        return 0;
+    }
+    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
+        std::cerr << "LinkwellMutexHolder: unknown option '" << argv[1] << "'\n" << usage;
         return 2;
+    }
+    if (argc != 2) {
+        std::cerr << usage;
+        return 2;
+    }
     std::string const serial = argv[1];
     CVyrBoxMutex mutex;
     mutex.SetBoxSerial(CString(std::wstring(serial.begin(), serial.end()).c_str()));
