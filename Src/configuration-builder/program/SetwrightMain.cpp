@@ -24,16 +24,8 @@ constexpr const char* kUsage =
 CSetwrightApp theApp;
 
 int main(int argc, char** argv) {
-    for (int a = 1; a < argc; ++a) {
-        if (platform::IsHelpOption(argv[a])) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (argv[a][0] == '-' && argv[a][1] != '\0') {
-            std::fprintf(stderr, "Setwright: unknown option '%s'\n%s", argv[a], kUsage);
-            return 2;
-        }
-    }
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "Setwright", kUsage); code >= 0)
+        return code;
     // Headless, the dialog would wait for a click that never comes.
     if (platform::ui::RunsHeadless()) {
         std::fputs("Setwright: the configuration builder is a dialog and needs a display; none is set "

@@ -249,14 +249,8 @@ constexpr const char* kUsage =
     "Exit code 0 when every step passed, 1 when a wait timed out, 2 for a script it cannot run.\n";
 
 int main(int argc, char** argv) {
-    if (argc == 2 && platform::IsHelpOption(argv[1])) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << "SimPlc: unknown option '" << argv[1] << "'\n" << kUsage;
-        return 2;
-    }
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "SimPlc", kUsage); code >= 0)
+        return code;
     if (argc != 2) {
         std::cerr << kUsage;
         return 2;

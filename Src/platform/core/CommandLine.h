@@ -10,6 +10,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ namespace platform {
 // and "--help".
 PLATFORMCORE_EXPORT bool IsHelpOption(std::string_view word);
 PLATFORMCORE_EXPORT bool IsHelpOption(std::wstring_view word);
+// The first look at a program's arguments: -1 when the program goes on; 0 after `usage` on the
+// standard output when an argument asks for it (IsHelpOption); 2 after "<program>: unknown option
+// '<word>'" and `usage` on the error output for the first argument that begins with '-' (but "-"
+// alone) and is none of `known`.
+PLATFORMCORE_EXPORT int HelpOrUnknownOption(int argc, const char* const* argv, const char* program, const char* usage,
+                                            std::initializer_list<std::string_view> known = {});
 
 // ExpandEnvironmentStringsW without a size limit.
 PLATFORMCORE_EXPORT CString ExpandEnvironment(const CString& text);

@@ -190,16 +190,10 @@ constexpr const char* kUsage =
     "wrong arguments.\n";
 
 int main(int argc, char** argv) {
-    if (argc == 2 && platform::IsHelpOption(argv[1])) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "TestRunArchiveReader", kUsage, {"--reload"});
+        code >= 0)
+        return code;
     const bool reload = argc > 1 && std::string(argv[1]) == "--reload";
-    for (int a = reload ? 2 : 1; a < argc; ++a)
-        if (argv[a][0] == '-' && argv[a][1] != '\0') {
-            std::fprintf(stderr, "TestRunArchiveReader: unknown option '%s'\n%s", argv[a], kUsage);
-            return 2;
-        }
     if (argc == 1 || (reload && argc != 4)) {
         std::fprintf(stderr, "TestRunArchiveReader: %s\n%s",
                      reload ? "--reload needs a file and a lake" : "no archive named", kUsage);

@@ -86,15 +86,8 @@ constexpr const char* kUsage =
     "cannot be opened.\n";
 
 int main(int argc, char** argv) {
-    if (argc == 2 && platform::IsHelpOption(argv[1])) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    for (int a = 1; a < argc; ++a)
-        if (argv[a][0] == '-' && argv[a][1] != '\0') {
-            std::fprintf(stderr, "ProjectTableProbe: unknown option '%s'\n%s", argv[a], kUsage);
-            return 2;
-        }
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "ProjectTableProbe", kUsage); code >= 0)
+        return code;
     if (argc < 3) {
         std::fputs(kUsage, stderr);
         return 3;

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -161,5 +163,33 @@ TEST(CommandLine, HelpOptionsAreTheThreeSpellingsOnly) {
     for (const char* word : {"", "-", "--", "h", "help", "-H", "--HELP", "-hh", "--h", "-help ", "-?"}) {
         EXPECT_FALSE(platform::IsHelpOption(std::string_view(word))) << word;
         EXPECT_FALSE(platform::IsHelpOption(platform::Utf8ToWide(word))) << word;
+    }
+}
+
+TEST(CommandLine, HelpOrUnknownOptionAnswersBeforeTheProgramRuns) {
+    struct Case {
+        std::vector<const char*> arguments;
+        int code;
+        std::string out;
+        std::string err;
+    } const cases[] = {
+        {{"p"}, -1, "", ""},
+        {{"p", "file", "-"}, -1, "", ""},
+        {{"p", "--reload", "file"}, -1, "", ""},
+        {{"p", "file", "-help"}, 0, "usage\n", ""},
+        {{"p", "-x", "--help"}, 0, "usage\n", ""},
+        {{"p", "file", "-x", "-y"}, 2, "", "p: unknown option '-x'\nusage\n"},
+        {{"p", "--reloaded"}, 2, "", "p: unknown option '--reloaded'\nusage\n"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = platform::HelpOrUnknownOption(static_cast<int>(c.arguments.size()), c.arguments.data(), "p",
+                                                       "usage\n", {"--reload"});
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << c.arguments.size();
+        EXPECT_EQ(out, c.out) << c.arguments.size();
+        EXPECT_EQ(err, c.err) << c.arguments.size();
     }
 }

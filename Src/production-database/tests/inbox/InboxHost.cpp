@@ -60,15 +60,8 @@ constexpr const char* kUsage =
     "  -h, -help, --help  show this text and exit\n";
 
 int main(int argc, char** argv) {
-    if (argc == 2 && platform::IsHelpOption(argv[1])) {
-        std::cout << kUsage;
-        return 0;
-    }
-    for (int a = 1; a < argc; ++a)
-        if (argv[a][0] == '-' && argv[a][1] != '\0') {
-            std::cerr << "HolletInboxHost: unknown option '" << argv[a] << "'\n" << kUsage;
-            return 2;
-        }
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "HolletInboxHost", kUsage); code >= 0)
+        return code;
     if (argc != 6) {
         std::cerr << "HolletInboxHost: five arguments are needed, " << argc - 1 << " were given\n" << kUsage;
         return 2;

@@ -17,14 +17,8 @@ int main(int argc, char** argv) {
         "prints \"released\".\n"
         "\n"
         "  -h, -help, --help  show this text and exit\n";
-    if (argc == 2 && platform::IsHelpOption(argv[1])) {
-        std::cout << usage;
-        return 0;
-    }
-    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << "LinkwellMutexHolder: unknown option '" << argv[1] << "'\n" << usage;
-        return 2;
-    }
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "LinkwellMutexHolder", usage); code >= 0)
+        return code;
     if (argc != 2) {
         std::cerr << usage;
         return 2;

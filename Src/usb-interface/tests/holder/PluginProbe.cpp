@@ -20,15 +20,8 @@ int main(int argc, char** argv) {
         "a line. Exit code 3 when the plug-in does not load.\n"
         "\n"
         "  -h, -help, --help  show this text and exit\n";
-    if (argc == 2 && platform::IsHelpOption(argv[1])) {
-        std::cout << usage;
-        return 0;
-    }
-    for (int a = 1; a < argc; ++a)
-        if (argv[a][0] == '-' && argv[a][1] != '\0') {
-            std::cerr << "LinkwellPluginProbe: unknown option '" << argv[a] << "'\n" << usage;
-            return 2;
-        }
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "LinkwellPluginProbe", usage); code >= 0)
+        return code;
     if (argc < 2) {
         std::cerr << usage;
         return 2;
