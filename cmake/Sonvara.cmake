@@ -190,11 +190,16 @@ set(SONVARA_RUN_WHOLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraRunWhole.py)
 # not set (Src/platform/testing/TestEnvironment.cpp), so that it runs by hand from any folder:
 # SONVARA_TESTDATA (the folder's testdata) and the leading VAR=value entries of ENVIRONMENT, paths
 # in the tree given relative to it. LD_PRELOAD is left out: it acts only when a program starts.
+# The command ENVIRONMENT runs the program under (xvfb-run for the OpenGL tests) becomes "wrap"
+# lines: started by hand without a display, the program starts itself again under it.
 function(sonvara_test_environment_file name environment)
   set(lines "")
+  set(wrapping FALSE)
   foreach(entry IN LISTS environment)
-    if(NOT entry MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
-      break()
+    if(wrapping OR NOT entry MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+      set(wrapping TRUE)
+      string(APPEND lines "wrap ${entry}\n")
+      continue()
     endif()
     set(variable ${CMAKE_MATCH_1})
     set(value "${CMAKE_MATCH_2}")

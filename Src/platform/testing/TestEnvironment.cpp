@@ -2,17 +2,50 @@
 // SONVARA_TESTDATA, and the variables its sonvara_tests call names) is set when the program
 // starts, for every variable not already set, so that the program runs the same by hand, from
 // any folder. The configuration writes them to <build>/test-environments/<program>.env, one
-// per line: "tree NAME=<path relative to the tree>" or "set NAME=value".
+// per line: "tree NAME=<path relative to the tree>", "set NAME=value", or "wrap ARGUMENT", the
+// words of a command the program runs under (xvfb-run): started without a display, the program
+// starts itself again under that command.
 
 #include "platform/testing/BuildPaths.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
+
+// The program's own arguments, as the kernel keeps them.
+std::vector<std::string> OwnArguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    for (size_t start = 0; start < all.size();) {
+        const size_t end = all.find('\0', start);
+        arguments.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? all.size() : end + 1;
+    }
+    return arguments;
+}
+
+// Runs the program again under `wrapper` (the program's own path, then its arguments but the
+// first); returns only when that cannot be started.
+void StartUnder(std::vector<std::string> wrapper, const std::filesystem::path& program) {
+    std::vector<std::string> arguments = OwnArguments();
+    wrapper.push_back(program.string());
+    for (size_t i = 1; i < arguments.size(); ++i)
+        wrapper.push_back(arguments[i]);
+    std::vector<char*> pointers;
+    for (std::string& word : wrapper)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
+}
 
 void SetTestEnvironment() {
     std::error_code failed;
@@ -23,13 +56,20 @@ void SetTestEnvironment() {
     if (failed || !platform::testing::detail::FindBuildFolders(program, folders, error))
         return;
     std::ifstream in(folders.build + "/test-environments/" + program.filename().string() + ".env");
+    std::vector<std::string> wrapper;
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t space = line.find(' ');
-        const std::size_t equals = line.find('=', space == std::string::npos ? 0 : space);
-        if (space == std::string::npos || equals == std::string::npos || equals == space + 1)
+        if (space == std::string::npos)
             continue;
         const std::string kind = line.substr(0, space);
+        if (kind == "wrap") {
+            wrapper.push_back(line.substr(space + 1));
+            continue;
+        }
+        const std::size_t equals = line.find('=', space);
+        if (equals == std::string::npos || equals == space + 1)
+            continue;
         const std::string name = line.substr(space + 1, equals - space - 1);
         std::string value = line.substr(equals + 1);
         if (kind == "tree")
@@ -38,6 +78,9 @@ void SetTestEnvironment() {
             continue;
         setenv(name.c_str(), value.c_str(), 0);
     }
+    const char* display = std::getenv("DISPLAY");
+    if (!wrapper.empty() && (display == nullptr || *display == '\0'))
+        StartUnder(std::move(wrapper), program);
 }
 
 [[maybe_unused]] const bool g_testEnvironmentSet = (SetTestEnvironment(), true);
