@@ -304,11 +304,17 @@ endfunction()
 
 # sonvara_test_by_hand(LIBRARY PROGRAM): a CTest test "<LIBRARY>.ByHand.<PROGRAM>" that runs the
 # test program whole, as someone runs it by hand: from a fresh folder outside the tree and
-# without SONVARA_TESTDATA, so that it finds its data as it does from any folder.
+# without SONVARA_TESTDATA, so that it finds its data as it does from any folder; and
+# "<LIBRARY>.ByHand.<PROGRAM>.DataFolderMissing": with SONVARA_TESTDATA naming no folder, the
+# program stops at once and names both folders.
 function(sonvara_test_by_hand library program)
   add_test(NAME ${library}.ByHand.${program}
            COMMAND ${CMAKE_COMMAND} -E env --unset=SONVARA_TESTDATA
                    /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} --seeds=1 $<TARGET_FILE:${program}>)
+  add_test(NAME ${library}.ByHand.${program}.DataFolderMissing
+           COMMAND ${CMAKE_COMMAND} -E env SONVARA_TESTDATA=/nonexistent/testdata $<TARGET_FILE:${program}>)
+  set_tests_properties(${library}.ByHand.${program}.DataFolderMissing PROPERTIES
+    PASS_REGULAR_EXPRESSION "the test data folder /nonexistent/testdata \\(SONVARA_TESTDATA\\) does not exist; this program's is /")
 endfunction()
 
 # sonvara_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program, built, never run by CTest.

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,7 @@ void SetTestEnvironment() {
         return;
     std::ifstream in(folders.build + "/test-environments/" + program.filename().string() + ".env");
     std::vector<std::string> wrapper;
+    std::string ownData;
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t space = line.find(' ');
@@ -76,7 +78,19 @@ void SetTestEnvironment() {
             value = platform::testing::detail::Joined(folders.tree, value);
         else if (kind != "set")
             continue;
+        if (name == "SONVARA_TESTDATA" && ownData.empty())
+            ownData = value;
         setenv(name.c_str(), value.c_str(), 0);
+    }
+    // A test data folder set by hand that is not there would fail the tests one by one, some on
+    // the first byte they read: the program stops at once and says where its data is.
+    const char* data = std::getenv("SONVARA_TESTDATA");
+    if (data != nullptr && !ownData.empty() && !std::filesystem::is_directory(data, failed) &&
+        std::filesystem::is_directory(ownData, failed)) {
+        std::fprintf(stderr, "%s: the test data folder %s (SONVARA_TESTDATA) does not exist; this program's is %s\n",
+                     program.filename().c_str(), data, ownData.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
     }
     const char* display = std::getenv("DISPLAY");
     if (!wrapper.empty() && (display == nullptr || *display == '\0'))
