@@ -195,6 +195,40 @@ else()
   set(SONVARA_TEST_TIME_LIMIT 300 CACHE STRING "Seconds one test of a program run whole may take")
 endif()
 
+# The variables a test program's CTest run gets, for the program to set at its start when they are
+# not set (Src/platform/testing/TestEnvironment.cpp), so that it runs by hand from any folder:
+# SONVARA_TESTDATA (the folder's testdata) and the leading VAR=value entries of ENVIRONMENT, paths
+# in the tree given relative to it. LD_PRELOAD is left out: it acts only when a program starts.
+# The command ENVIRONMENT runs the program under (xvfb-run for the OpenGL tests) becomes "wrap"
+# lines: started by hand without a display, the program starts itself again under it.
+function(sonvara_test_environment_file name environment)
+  set(lines "")
+  set(wrapping FALSE)
+  foreach(entry IN LISTS environment)
+    if(wrapping OR NOT entry MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+      set(wrapping TRUE)
+      string(APPEND lines "wrap ${entry}\n")
+      continue()
+    endif()
+    set(variable ${CMAKE_MATCH_1})
+    set(value "${CMAKE_MATCH_2}")
+    if(variable STREQUAL "LD_PRELOAD")
+      continue()
+    endif()
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${value}" NORMALIZE inside)
+    if(inside AND IS_ABSOLUTE "${value}")
+      file(RELATIVE_PATH value ${PROJECT_SOURCE_DIR} "${value}")
+      string(APPEND lines "tree ${variable}=${value}\n")
+    else()
+      string(APPEND lines "set ${variable}=${value}\n")
+    endif()
+  endforeach()
+  # Last: a variable is set only once, so ENVIRONMENT's own SONVARA_TESTDATA comes first.
+  file(RELATIVE_PATH testdata ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/testdata)
+  string(APPEND lines "tree SONVARA_TESTDATA=${testdata}\n")
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/test-environments/$<TARGET_FILE_NAME:${name}>.env CONTENT "${lines}")
+endfunction()
+
 # sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]
 # [TEST_TIME_LIMITS Suite.Test=SECONDS ...]):
 # a GoogleTest program run by CTest. Its tests are named after the library they test, e.g.
@@ -215,7 +249,8 @@ function(sonvara_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformTesting PlatformBuildPaths PlatformApplicationEndEnvironment
-    GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    PlatformTestEnvironment GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  sonvara_test_environment_file(${name} "${ARG_ENVIRONMENT}")
   sonvara_precompile(${name} ${SONVARA_PCH_STD} <gtest/gtest.h>)
   if(NOT SONVARA_TEST_OPTIMIZE STREQUAL "")
     target_compile_options(${name} PRIVATE -O${SONVARA_TEST_OPTIMIZE})
@@ -301,6 +336,21 @@ function(sonvara_fake_clock_tests name filter)
                    $<TARGET_FILE:${name}>)
   set_tests_properties(${library}.FakeClock PROPERTIES LABELS fakeclock
     ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+endfunction()
+
+# sonvara_test_by_hand(LIBRARY PROGRAM): a CTest test "<LIBRARY>.ByHand.<PROGRAM>" that runs the
+# test program whole, as someone runs it by hand: from a fresh folder outside the tree and
+# without SONVARA_TESTDATA, so that it finds its data as it does from any folder; and
+# "<LIBRARY>.ByHand.<PROGRAM>.DataFolderMissing": with SONVARA_TESTDATA naming no folder, the
+# program stops at once and names both folders.
+function(sonvara_test_by_hand library program)
+  add_test(NAME ${library}.ByHand.${program}
+           COMMAND ${CMAKE_COMMAND} -E env --unset=SONVARA_TESTDATA
+                   /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} --seeds=1 $<TARGET_FILE:${program}>)
+  add_test(NAME ${library}.ByHand.${program}.DataFolderMissing
+           COMMAND ${CMAKE_COMMAND} -E env SONVARA_TESTDATA=/nonexistent/testdata $<TARGET_FILE:${program}>)
+  set_tests_properties(${library}.ByHand.${program}.DataFolderMissing PROPERTIES
+    PASS_REGULAR_EXPRESSION "the test data folder /nonexistent/testdata \\(SONVARA_TESTDATA\\) does not exist; this program's is /")
 endfunction()
 
 # sonvara_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program, built, never run by CTest.

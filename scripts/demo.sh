@@ -59,12 +59,21 @@ if [ "$plc" = 1 ]; then
   targets+=(Pluvar FieldorModbus CairnelUi)
 fi
 if [ "$box" = 1 ]; then
-  targets+=(Linkwell Fenwick BoxSimulator)
+  targets+=(Linkwell Fenwick BoxSimulator LinkwellMutexHolder)
 fi
 if [ "$desktop" = 1 ]; then
   targets+=("${demo_window_targets[@]}")
 fi
 demo_build "${targets[@]}"
+
+# A box serves one program at a time: another box run (this demo's, or a box test) holding the
+# simulated box TR0001 would leave this one without a box and every verdict not OK.
+if [ "$box" = 1 ] && [ "$("$build/bin/LinkwellMutexHolder" TR0001 </dev/null | head -n 1)" != held ]; then
+  echo "demo.sh: the simulated box TR0001 is held by another program (another 'demo.sh --box' run, or a" \
+    "box test such as SonvaraMain.TestRunBox): a box serves one program at a time. Run this again when" \
+    "that one has ended." >&2
+  exit 1
+fi
 
 if [ "$plc" = 1 ] && [ "$box" = 1 ]; then
   echo "== Running the test-run project in $project with the PLC on Modbus/TCP on the simulated box" \

@@ -10,6 +10,7 @@
 #include "file-services/FileOperations.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -17,8 +18,9 @@
 const char* const kKestrimUsage =
     "Usage: Kestrim [file] [-attachdebug] [-replay FILE]\n"
     "\n"
-    "Edits the limits of a parameter database: a .mdb or .sqlite file, or a .ksmp project file\n"
-    "that names one. Without a file the database used last is opened, else a file dialog asks.\n"
+    "Edits the limits of a parameter database: a SQLite file (.sqlite, or .mdb as benches name\n"
+    "it; Access files are not read), or a .ksmp project file that names one. Without a file the\n"
+    "database used last is opened, else a file dialog asks.\n"
     "\n"
     "  -attachdebug   show a box at start-up, so that a debugger can be attached\n"
     "  -replay FILE   run the user actions of FILE after the start: one a line,\n"
@@ -45,7 +47,7 @@ const char* const kKestrimUsage =
     "                   wait PATH              waits until a file is at PATH\n"
     "                 lines starting with # are skipped; a line that cannot be done ends the\n"
     "                 program with exit code 1\n"
-    "  -h, --help     show this text and exit\n";
+    "  -h, -help, --help  show this text and exit\n";
 
 namespace {
 
@@ -59,7 +61,7 @@ KestrimOptions ReadKestrimOptions(const std::vector<CString>& words) {
     KestrimOptions options;
     for (size_t i = 0; i < words.size(); ++i) {
         const CString& word = words[i];
-        if (word == L"-h" || word == L"--help") {
+        if (platform::IsHelpOption(std::wstring_view(word.GetString()))) {
             options.help = true;
         } else if (word.CompareNoCase(kAttachDebug) == 0) {
             ++options.attachDebug;
@@ -149,8 +151,7 @@ bool CKestrimApp::Start(const KestrimOptions& options) {
 
 bool CKestrimApp::OpenWithDialog() {
     platform::OpenFileRequest request;
-    request.filter =
-        L"Parameter-Datenbanken (*.mdb)|*.mdb|Kestrim Projekt-Dateien (*.ksmp)|*.ksmp|All Files (*.*)|*.*||";
+    request.filter = platform::LoadLibraryString(kestrim::kOpenFilter);
     request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     CString path;
     if (!platform::AskOpenFileName(request, path))
@@ -164,8 +165,8 @@ bool CKestrimApp::SaveAs() {
     platform::SaveFileRequest request;
     request.fileName = CParamDbFiles::NameOf(m_document.ParamDbPath());
     request.initialFolder = CParamDbFiles::FolderOf(m_document.ParamDbPath());
-    request.filter = L"Parameter-Datenbanken (*.mdb)|*.mdb||";
-    request.defaultExtension = L"mdb";
+    request.filter = platform::LoadLibraryString(kestrim::kSaveAsFilter);
+    request.defaultExtension = m_document.ParamDbPath().Right(7).CompareNoCase(L".sqlite") == 0 ? L"sqlite" : L"mdb";
     request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     CString path;
     return platform::AskSaveFileName(request, path) && m_document.OnSaveDocument(path, false);

@@ -17,6 +17,10 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UserFolders.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
 CString CKestrimDoc::g_registryKey = L"Software\\Brenlo.Kestrim\\Kestrim";
 
 namespace {
@@ -38,6 +42,18 @@ void ErrorBox(const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONERROR); 
 void Line(const CString& text) { PrWin::Output(text + L"\n", PrWin::CatParameterDataBase, PrWin::StyleLine); }
 
 bool Contains(const CString& path, const wchar_t* part) { return path.Find(part) >= 0; }
+
+// An Access (Jet or ACE) database: its first page begins with 00 01 00 00 and "Standard Jet DB"
+// or "Standard ACE DB".
+bool IsAccessFile(const CString& path) {
+    std::ifstream in(std::filesystem::path(platform::WideToUtf8(path.GetString())), std::ios::binary);
+    char head[19] = {};
+    if (!in.read(head, sizeof head))
+        return false;
+    const std::string_view text(head, sizeof head);
+    return text.substr(0, 4) == std::string_view("\0\1\0\0", 4) &&
+           (text.substr(4) == "Standard Jet DB" || text.substr(4) == "Standard ACE DB");
+}
 
 // An ODBC connection text names a server database; a file path has no '='.
 bool IsConnectionText(const CString& text) { return text.Find(L'=') >= 0 && text.Find(L';') >= 0; }
@@ -143,6 +159,11 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
     } else if (Contains(path, L".mdb") || Contains(path, L".sqlite")) {
         m_paramDbPath = path;
     } else {
+        return false;
+    }
+    if (!IsConnectionText(m_paramDbPath) && IsAccessFile(m_paramDbPath)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kAccessFileNotRead, {m_paramDbPath}));
+        m_paramDbPath.Empty();
         return false;
     }
     if (!LoadParamDb(kestrim::kLoadCaption))

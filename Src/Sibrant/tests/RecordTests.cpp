@@ -51,6 +51,7 @@ TEST(RecordOwner, AttachedReadOnlyViewReproducesTheBufferExactly) {
 
 TEST(RecordOwner, AssignmentFollowsTheWritableView) {
     std::vector<uint8_t> image = Golden("set_point.bin");
+    ASSERT_EQ(image.size(), 128u);
     std::vector<uint8_t> const original = image;
     CSetPoint fresh;
 

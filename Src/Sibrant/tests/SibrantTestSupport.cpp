@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 namespace sibranttest {
 
@@ -69,6 +71,10 @@ ReportCatcher::~ReportCatcher() {
 std::vector<uint8_t> Golden(char const* name) {
     char const* folder = std::getenv("SONVARA_TESTDATA");
     std::filesystem::path path = std::filesystem::path(folder != nullptr ? folder : "testdata") / name;
+    std::error_code failed;
+    // Thrown, so that the test stops here with the file's name (GoogleTest reports the exception).
+    if (!std::filesystem::is_regular_file(path, failed))
+        throw std::runtime_error("test data missing: " + path.string());
     return platform::testing::ReadBytesAs<std::vector<uint8_t>>(path);
 }
 

@@ -16,11 +16,11 @@
 #include "result-views/ProgressTree.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UserFolders.h"
 #include "platform/core/Utf8Fit.h"
 
-#include <clocale>
 #include <cwchar>
 #include <filesystem>
 #include <set>
@@ -64,6 +64,8 @@ bool ExportDateiAnlegen(CUnicodeFile& datei, CString const& pfad) {
 // Runs the box's export into the open file and puts the file in place; on a false result or an
 // error the file's earlier content stays (nothing half-written) and false is returned.
 bool ExportSchreiben(CDatenBox* box, CUnicodeFile& datei, CString const& pfad, int format, int anordnung) {
+    // Numbers with a point, on this thread only and for this export only.
+    platform::ThreadLocaleScope const cLocale;
     bool ok = false;
     try {
         ok = box->Exportieren(&datei, format, anordnung);
@@ -108,7 +110,6 @@ bool CDatenBox::Exportieren(CUnicodeFile* datei, int format, int) {
         see->LookupBool(lookup::read, kBegrenzteSpalten, begrenzt, 0);
     maxSpalten = begrenzt ? 240 : 16000;
     CString const titel = PfadName();
-    std::setlocale(LC_NUMERIC, "C");
     if (format == ExportText || format == ExportCsv) {
         datei->WriteText(titel + L"\n");
         return true;
@@ -304,6 +305,7 @@ void CDatenBox::ExcelExport(bool datenGeladen) {
     // as one table. Without any, the message was shown and the file stays as it was.
     bool ok = false;
     bool schreibFehler = false;
+    platform::ThreadLocaleScope const cLocale;
     try {
         ok = EzakeweTabelleExportieren(this, &datei, format, anordnung, exportUnterformat);
         if (ok)

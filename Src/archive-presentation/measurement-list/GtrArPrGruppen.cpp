@@ -10,10 +10,10 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
-#include <clocale>
 
 namespace {
 
@@ -341,7 +341,8 @@ bool CGtrArPrGruppen::ListenExportNach(CMessungGruppe const* group, CString cons
         AfxMessageBox(PellionLoadString(170), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    std::setlocale(LC_NUMERIC, "C");
+    // Numbers with a point, on this thread only and for this export only.
+    platform::ThreadLocaleScope const cLocale;
     if (!platform::WriteFileAtomically(file.GetString(), ListenExportText(group))) {
         AfxMessageBox(PellionFormatString(10, file), MB_OK | MB_ICONERROR);
         return false;

@@ -214,8 +214,6 @@ TEST_F(ExportTest, HeadAndFootAsASpreadsheetReaderSeesThem) {
     WerteBox gruppe, box;
     Machen(gruppe, L"Kurven & <Werte>", CDatenBox::TypGruppe, 20, &wurzel, {});
     Machen(box, L"Pegel \"A\"", CDatenBox::TypZKT, 8, &gruppe, {1.5, -2.25e-7, std::nan("")});
-    // The head sets the numeric locale for the table.
-    std::setlocale(LC_NUMERIC, "de_DE.utf8");
     fs::path const pfad = ordner.Path() / "kopf.htm";
     {
         CUnicodeFile datei(CUnicodeFile::CodingUtf16);
@@ -246,7 +244,24 @@ TEST_F(ExportTest, HeadAndFootAsASpreadsheetReaderSeesThem) {
     std::string const ende = "</table>\n\n</body>\n\n</html>\n";
     ASSERT_GE(text.size(), ende.size());
     EXPECT_EQ(text.substr(text.size() - ende.size()), ende);
-    std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST_F(ExportTest, AnExportWritesPointsOnItsThreadAndLeavesTheProcesssLocale) {
+    WerteBox box;
+    Machen(box, L"Pegel", CDatenBox::TypZKT, 8, &wurzel, {1.5, -2.25e-7});
+    std::string const vorher = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale de_DE.UTF-8";
+    std::string const deutsch = std::setlocale(LC_NUMERIC, nullptr);
+    antwort = (ordner.Path() / "punkte.htm").string();
+    box.ExcelExport(true);
+    std::string const danach = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, vorher.c_str());
+    EXPECT_EQ(danach, deutsch);
+    std::vector<std::string> const gelesen = Lesen(antwort);
+    ASSERT_GE(gelesen.size(), 10u);
+    EXPECT_EQ(gelesen[8], "row\t1.5");
+    EXPECT_EQ(gelesen[9], "row\t-2.25e-07");
 }
 
 TEST_F(ExportTest, TextAndCsvHeadsAreTheTitleLineAndOtherFormatsNothing) {

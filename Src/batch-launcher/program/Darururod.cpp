@@ -1,6 +1,6 @@
-// Darururod: runs a batch file (a shell script here) with the day of the year, the week of the
-// year (weeks begin on Monday; days before the first Monday are week 0), the month and the year
-// of today, for a scheduled task. Uses the C library only.
+// Darururod: runs a shell script with the day of the year, the week of the year (weeks begin on
+// Monday; days before the first Monday are week 0), the month and the year of today, for a cron
+// job or a systemd timer. Uses the C library only.
 //
 // The script is started through /bin/sh with an argument array, never through a command line:
 // blanks and shell characters in its name stay inside one argument, and a name beginning with
@@ -73,15 +73,16 @@ int RunBatch(const char* batch, const Calendar& calendar) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
 }
 
-void Usage(const Calendar& calendar) {
-    puts("call Darururod with batch file name as parameter;");
-    puts("Darururod will then call the batch file with the following parameters:");
-    puts("'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.");
-    printf("e.g. 'batch' %s %d %s %s\n", calendar.day, calendar.week, calendar.month, calendar.year);
-    puts("Set up a windows scheduled task to call Darururod regularly.");
+void Usage(const Calendar& calendar, bool pause) {
+    puts("call Darururod with a shell script's name as parameter;");
+    puts("Darururod will then call the script with the following parameters:");
+    puts("$1=day in year, $2=week in year, $3 = month, $4=year.");
+    printf("e.g. 'script' %s %d %s %s\n", calendar.day, calendar.week, calendar.month, calendar.year);
+    puts("Set up a cron job or a systemd timer to call Darururod regularly.");
+    puts("-h, -help and --help show this text; -- before the name runs a script whose name begins with '-'.");
     puts(".");
-    // "pause": only a person at a terminal can answer it.
-    if (isatty(STDIN_FILENO)) {
+    // "pause" after the missing name: only a person at a terminal can answer it.
+    if (pause && isatty(STDIN_FILENO)) {
         fputs("Press Enter to continue . . . ", stdout);
         fflush(stdout);
         for (int ch = getchar(); ch != EOF && ch != '\n'; ch = getchar()) {
@@ -89,17 +90,32 @@ void Usage(const Calendar& calendar) {
     }
 }
 
+bool IsHelp(const char* argument) {
+    return strcmp(argument, "-h") == 0 || strcmp(argument, "-help") == 0 || strcmp(argument, "--help") == 0 ||
+           argument[0] == '?' || strcmp(argument, "/?") == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Calendar calendar = Today();
     const char* batch = argc > 1 ? argv[1] : nullptr;
-    if (!batch) {
-        puts("Darururod: missing command line parameter -- batch file name.");
-        puts("-->");
-    } else if (batch[0] != '?' && strcmp(batch, "/?") != 0) {
+    if (batch && strcmp(batch, "--") == 0) {
+        batch = argc > 2 ? argv[2] : nullptr;
+        if (batch)
+            return RunBatch(batch, calendar);
+    } else if (batch && IsHelp(batch)) {
+        Usage(calendar, false);
+        return 0;
+    } else if (batch && batch[0] == '-' && access(batch, F_OK) != 0) {
+        // A script of that name runs; anything else beginning with '-' is an option it does not know.
+        fprintf(stderr, "Darururod: unknown option '%s' (-h shows the usage)\n", batch);
+        return 2;
+    } else if (batch) {
         return RunBatch(batch, calendar);
     }
-    Usage(calendar);
+    puts("Darururod: missing command line parameter -- shell script name.");
+    puts("-->");
+    Usage(calendar, true);
     return 0;
 }

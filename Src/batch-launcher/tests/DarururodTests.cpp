@@ -151,13 +151,14 @@ TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
         std::istringstream record(TodaysRecord());
         std::string count, day, week, month, year;
         record >> count >> day >> week >> month >> year;
-        return "call Darururod with batch file name as parameter;\n"
-               "Darururod will then call the batch file with the following parameters:\n"
-               "'%'1=day in year, '%'2=week in year, '%'3 = month, '%'4=year.\n"
-               "e.g. 'batch' " +
+        return "call Darururod with a shell script's name as parameter;\n"
+               "Darururod will then call the script with the following parameters:\n"
+               "$1=day in year, $2=week in year, $3 = month, $4=year.\n"
+               "e.g. 'script' " +
                day + " " + week + " " + month + " " + year +
                "\n"
-               "Set up a windows scheduled task to call Darururod regularly.\n"
+               "Set up a cron job or a systemd timer to call Darururod regularly.\n"
+               "-h, -help and --help show this text; -- before the name runs a script whose name begins with '-'.\n"
                ".\n";
     };
     std::string expected = usage();
@@ -166,8 +167,8 @@ TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
     // Midnight may pass during the run.
     if (none.output.find(expected) == std::string::npos)
         expected = usage();
-    EXPECT_EQ("Darururod: missing command line parameter -- batch file name.\n-->\n" + expected, none.output);
-    for (const char* help : {"/?", "?x", "?"}) {
+    EXPECT_EQ("Darururod: missing command line parameter -- shell script name.\n-->\n" + expected, none.output);
+    for (const char* help : {"/?", "?x", "?", "-h", "-help", "--help"}) {
         const Outcome outcome = Now({help});
         EXPECT_EQ(0, outcome.exitCode) << help;
         if (outcome.output != expected)
@@ -175,6 +176,24 @@ TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
         EXPECT_EQ(expected, outcome.output) << help;
     }
     EXPECT_FALSE(fs::exists(m_record));
+}
+
+TEST_F(Darururod, AnUnknownOptionIsNamedAndEndsWithExitCode2) {
+    fs::current_path(m_folder.Path());
+    const Outcome outcome = Now({"-x"});
+    EXPECT_EQ(2, outcome.exitCode);
+    EXPECT_EQ("", outcome.output);
+    EXPECT_FALSE(fs::exists(m_record));
+}
+
+TEST_F(Darururod, AScriptWhoseNameBeginsWithADashRunsAfterTwoDashes) {
+    const fs::path script = RecordingScript("-dash.sh");
+    fs::current_path(m_folder.Path());
+    std::string today = TodaysRecord();
+    EXPECT_EQ(0, Now({"--", "-dash.sh"}).exitCode);
+    if (Record() != today)
+        today = TodaysRecord();
+    EXPECT_EQ(today, Record()) << script;
 }
 
 }  // namespace

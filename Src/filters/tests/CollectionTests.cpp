@@ -326,6 +326,7 @@ TEST(NamedObjectMaps, RenameAnswersKeyOrMinusOne) {
     filters_t& filters = f.collection.Filters();
     EXPECT_EQ(filters.rename(L"Hum", L"Half"), -1) << "name taken";
     EXPECT_EQ(filters.rename(L"Nobody", L"New"), -1) << "unknown";
+    ASSERT_NE(filters.find(0), filters.end());
     EXPECT_EQ(filters.find(0)->second->name(), L"Hum");
     EXPECT_EQ(filters.rename(L"Hum", L"Hum"), 0);
     EXPECT_EQ(filters.rename(L"Half", L"Third"), 2);

@@ -3,6 +3,9 @@
 #include "platform/core/FileSystem.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
 CString WriteFile(const TestFolder& folder, const wchar_t* name, const std::string& text) {
     const CString path = folder / name;
@@ -25,5 +28,10 @@ CapturedOutput::~CapturedOutput() {
 
 CString Fixture(const std::string& name) {
     const char* folder = std::getenv("SONVARA_TESTDATA");
-    return platform::FromNativePath(std::string(folder ? folder : "testdata") + "/" + name);
+    const std::string path = std::string(folder ? folder : "testdata") + "/" + name;
+    std::error_code failed;
+    // Thrown, so that the test stops here with the file's name (GoogleTest reports the exception).
+    if (!std::filesystem::exists(path, failed))
+        throw std::runtime_error("test data missing: " + path);
+    return platform::FromNativePath(path);
 }

@@ -16,6 +16,7 @@
 //   SimPlc SCRIPT        (or "-" for standard input)
 
 #include "io-backends/simcard/SimCard.h"
+#include "platform/core/CommandLine.h"
 
 #include <chrono>
 #include <cstdio>
@@ -234,9 +235,24 @@ private:
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: SimPlc SCRIPT (or - for standard input)\n"
+    "\n"
+    "A PLC on a simulated digital I/O card, in a process of its own: runs the script's steps, one a\n"
+    "line ('#' starts a comment): plug FAMILY BOARD INPUTS OUTPUTS, card FAMILY BOARD, set OFFSET\n"
+    "HEX, bit BYTE BIT VALUE, text OFFSET LENGTH \"TEXT\", ctext OFFSET LENGTH COUNTER \"TEXT\", wait\n"
+    "OFFSET HEX MS, waitbit BYTE BIT VALUE MS, waittext OFFSET LENGTH \"TEXT\" MS, waitctext OFFSET\n"
+    "COUNTER \"TEXT\" MS, sleep MS. FAMILY is addidata, apci1500, cifx or cif.\n"
+    "\n"
+    "  -h, -help, --help  show this text and exit\n"
+    "\n"
+    "Exit code 0 when every step passed, 1 when a wait timed out, 2 for a script it cannot run.\n";
+
 int main(int argc, char** argv) {
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "SimPlc", kUsage); code >= 0)
+        return code;
     if (argc != 2) {
-        std::cerr << "usage: SimPlc SCRIPT (or - for standard input)\n";
+        std::cerr << kUsage;
         return 2;
     }
     Plc plc;

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/testing/FileBytes.h"
 
 #include <chrono>
 #include <csignal>
@@ -79,6 +80,24 @@ TEST_F(DocumentTest, AMissingFileOrNoParameterDatabaseFailsWithABox) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], platform::FormatLibraryString(kestrim::kNoParamDb, {Wide(plain)}));
     EXPECT_EQ(document.Connection(), nullptr);
+}
+
+TEST_F(DocumentTest, AnAccessFileIsToldThatAccessFilesAreNotRead) {
+    for (const char* engine : {"Standard Jet DB", "Standard ACE DB"}) {
+        SCOPED_TRACE(engine);
+        m_boxes.clear();
+        const std::string access = (m_folder / "Access.mdb").string();
+        std::string page(2048, '\0');
+        page.replace(0, 4, std::string("\0\1\0\0", 4));
+        page.replace(4, 15, engine);
+        ASSERT_TRUE(platform::testing::WriteBytes(access, page));
+        CKestrimDoc document;
+        EXPECT_FALSE(document.OnOpenDocument(Wide(access)));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0], platform::FormatLibraryString(kestrim::kAccessFileNotRead, {Wide(access)}));
+        EXPECT_EQ(document.Connection(), nullptr);
+        EXPECT_EQ(platform::testing::ReadBytes(access), page) << "the file is left as it was";
+    }
 }
 
 // The name the system gives a process (its first 15 bytes).
@@ -551,6 +570,7 @@ TEST_F(DocumentTest, TheResultDatabasePasswordIsNeverStoredInTheClear) {
 
 #include "platform/testing/WriteFaults.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/testing/FileBytes.h"
 
 namespace kestrimtest {
 namespace {

@@ -57,7 +57,15 @@ import tempfile
 import threading
 import time
 
-from PIL import ImageChops
+# The checks read screenshots with Debian's Pillow (python3-pil), which Debian's /usr/bin/python3
+# has: another python3 first on the PATH hands over to it, or says what is missing.
+try:
+    from PIL import ImageChops
+except ImportError:
+    if os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3") and os.access("/usr/bin/python3", os.X_OK):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3", os.path.abspath(__file__)] + sys.argv[1:])
+    sys.exit(f"check_desktop.py needs Pillow (PIL), which {sys.executable} lacks: run it with /usr/bin/python3 "
+             "(Debian's python3-pil, which scripts/install-deps.sh installs)")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.normpath(os.path.join(HERE, "..", ".."))

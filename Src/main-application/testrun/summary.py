@@ -2,7 +2,8 @@
 """Sums up a test run from its project folder and the record run_testrun.py wrote: how the
 program ended, each object the PLC inserted with the verdict the PLC got for it and the archive
 its test went to, the answers on the UDP port (or the exchanges of the Modbus PLC) and the log
-lines worth a look.
+lines worth a look (apart from those the demo gives on purpose or always, which are listed with
+the reason).
     summary.py PROJECT RECORD.json [EXPECTED]
 With EXPECTED (lines of serial, type, verdict and archive, tab-separated, "#" for comments) the
 objects must be those, in that order, and the program must have ended with exit code 0; the
@@ -16,6 +17,29 @@ import sys
 VERDICTS = {"1": "OK", "0": "not OK", "2": "not evaluated", "3": "system error"}
 NOTABLE = re.compile(r"unknown|unable|not defined|not allowed|giving up|no output|too slow|beyond|cancel|deleted|"
                      r"not found|missing|error|failed|couldn't|no lake", re.IGNORECASE)
+# Lines that a demo run gives on purpose or always, and why; they are listed apart from the rest.
+EXPECTED = [
+    (re.compile(r"127\.0\.0\.2"),
+     "the demo's own peer at 127.0.0.2, which is not on the allowed list: refused on purpose"),
+    (re.compile(r"cache file .*not found or empty", re.IGNORECASE),
+     "a fresh project copy holds no cached parameters yet: the module reads the database and caches them"),
+]
+
+
+def sorted_lines(log):
+    """The notable log lines as (reason, lines) for each expected kind that occurs, and the rest."""
+    expected = [(reason, []) for _, reason in EXPECTED]
+    rest = []
+    for line in log:
+        if not NOTABLE.search(line) and not any(pattern.search(line) for pattern, _ in EXPECTED):
+            continue
+        for (pattern, _), (_, lines) in zip(EXPECTED, expected):
+            if pattern.search(line):
+                lines.append(line)
+                break
+        else:
+            rest.append(line)
+    return [(reason, lines) for reason, lines in expected if lines], rest
 
 
 def objects(commands, replies):
@@ -81,16 +105,23 @@ def main(folder, record_path, expected_path=None):
         if record.get("cpu") is not None:
             print("CPU time of the program: %.1f s in %.1f s" % (record["cpu"], record["seconds"]))
         if "stranger" in record:
-            print("A Modbus peer at 127.0.0.2 (not allowed): %s" % ("answered" if record["stranger"]["answered"]
-                                                                   else "disconnected unanswered"))
+            print("The demo's own Modbus peer at 127.0.0.2 (not allowed, on purpose): %s" %
+                  ("answered" if record["stranger"]["answered"] else "disconnected unanswered"))
         if plc.get("error"):
             print("The PLC failed: %s" % plc["error"])
     else:
         print("Answers on the UDP port: %s" % (" ".join(record["replies"]) or "none"))
-    notable = [line for line in record["log"] if NOTABLE.search(line)]
+    expected, notable = sorted_lines(record["log"])
+    for reason, lines in expected:
+        print("Expected log lines, %s (%d):" % (reason, len(lines)))
+        for line in lines:
+            print("  " + line)
     print("Log lines worth a look (%d):" % len(notable))
     for line in notable:
         print("  " + line)
+    if any("VYR USB device not found" in line for line in record["log"]):
+        print("The box system found no box: the simulated box TR0001 serves one program at a time, and another "
+              "(another 'demo.sh --box' run, or a box test) held it. Run again when that one has ended.")
     print("Logs: %s/Output-Log*.txt, %s/Sonvara-stderr.txt" % (folder, folder))
     if record["exit"] != 0:
         print("The program ended with exit code %s, not 0." % record["exit"])

@@ -15,6 +15,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string_view>
 #include <thread>
 
 #if defined(__has_feature)
@@ -320,8 +322,33 @@ void RunClass(std::wstring const& className) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: ModuleHarness [GoogleTest flags]\n"
+    "\n"
+    "Runs every module class that the build's libraries and plug-ins register, one test per class\n"
+    "(<Library>.ModuleHarness.<Class>): made with default settings between a scripted source and a\n"
+    "recording sink, taken through its life cycle, fed hostile trains, then made again with hostile\n"
+    "values in each field of each setting it writes. --gtest_filter picks classes\n"
+    "(--gtest_filter='Tessil.ModuleHarness.*'), --gtest_list_tests lists them; --gtest_help lists\n"
+    "GoogleTest's flags.\n"
+    "\n"
+    "  -h, -help, --help  show this text and exit\n";
+
 int main(int argc, char** argv) {
+    for (int a = 1; a < argc; ++a)
+        if (platform::IsHelpOption(argv[a])) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     ::testing::InitGoogleTest(&argc, argv);
+    // GoogleTest has taken its own flags (and left --gtest_help, which it answered); what is left
+    // is no option of this program.
+    for (int a = 1; a < argc; ++a) {
+        if (std::string_view(argv[a]).starts_with("--gtest_"))
+            continue;
+        std::fprintf(stderr, "ModuleHarness: unknown option '%s'\n%s", argv[a], kUsage);
+        return 2;
+    }
 #ifndef MODULE_HARNESS_SANITIZED
     rlimit const memory{rlim_t{16} << 30, rlim_t{16} << 30};
     setrlimit(RLIMIT_AS, &memory);

@@ -2,7 +2,9 @@
 
 #include "platform/core/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 
@@ -56,6 +58,27 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize) {
 }
 
 namespace platform {
+
+bool IsHelpOption(std::string_view word) { return word == "-h" || word == "-help" || word == "--help"; }
+
+bool IsHelpOption(std::wstring_view word) { return word == L"-h" || word == L"-help" || word == L"--help"; }
+
+int HelpOrUnknownOption(int argc, const char* const* argv, const char* program, const char* usage,
+                        std::initializer_list<std::string_view> known) {
+    for (int a = 1; a < argc; ++a)
+        if (IsHelpOption(std::string_view(argv[a]))) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+    for (int a = 1; a < argc; ++a) {
+        const std::string_view word(argv[a]);
+        if (word.size() > 1 && word[0] == '-' && std::find(known.begin(), known.end(), word) == known.end()) {
+            std::fprintf(stderr, "%s: unknown option '%s'\n%s", program, argv[a], usage);
+            return 2;
+        }
+    }
+    return -1;
+}
 
 CString ExpandEnvironment(const CString& text) { return Expand(text.GetString()); }
 

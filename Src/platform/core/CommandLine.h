@@ -10,7 +10,9 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/PlatformCoreExport.h"
@@ -22,6 +24,17 @@ PLATFORMCORE_EXPORT DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst,
 inline constexpr auto& ExpandEnvironmentStrings = ExpandEnvironmentStringsW;
 
 namespace platform {
+
+// True for the words every program of the suite takes as a request for its usage: "-h", "-help"
+// and "--help".
+PLATFORMCORE_EXPORT bool IsHelpOption(std::string_view word);
+PLATFORMCORE_EXPORT bool IsHelpOption(std::wstring_view word);
+// The first look at a program's arguments: -1 when the program goes on; 0 after `usage` on the
+// standard output when an argument asks for it (IsHelpOption); 2 after "<program>: unknown option
+// '<word>'" and `usage` on the error output for the first argument that begins with '-' (but "-"
+// alone) and is none of `known`.
+PLATFORMCORE_EXPORT int HelpOrUnknownOption(int argc, const char* const* argv, const char* program, const char* usage,
+                                            std::initializer_list<std::string_view> known = {});
 
 // ExpandEnvironmentStringsW without a size limit.
 PLATFORMCORE_EXPORT CString ExpandEnvironment(const CString& text);

@@ -24,8 +24,7 @@ constexpr uint16_t kEnglish = 0x0409;
 
 class LibUsbDevice : public Device {
 public:
-    LibUsbDevice(libusb_context* context, libusb_device* device)
-        : m_context(context), m_device(libusb_ref_device(device)) {
+    explicit LibUsbDevice(libusb_device* device) : m_device(libusb_ref_device(device)) {
         libusb_device_descriptor descriptor{};
         if (libusb_get_device_descriptor(device, &descriptor) == 0) {
             m_vendor = descriptor.idVendor;
@@ -250,7 +249,6 @@ private:
         libusb_free_transfer(transfer);
     }
 
-    libusb_context* m_context;
     libusb_device* m_device;
     uint16_t m_vendor = 0;
     uint16_t m_product = 0;
@@ -336,7 +334,7 @@ private:
         auto found = m_devices.find(raw);
         if (found != m_devices.end())
             return found->second;
-        auto device = std::make_shared<LibUsbDevice>(m_context, raw);
+        auto device = std::make_shared<LibUsbDevice>(raw);
         m_devices.emplace(raw, device);
         return device;
     }

@@ -50,7 +50,7 @@ RevoraraduzoArguments ReadRevoraraduzoArguments(std::vector<CString> const& argu
             }
         } else if (word.Find(L".bse") >= 0) {
             result.baseFile = word;
-        } else if (Is(word, L"-help") || Is(word, L"-?") || Is(word, L"--help")) {
+        } else if (Is(word, L"-h") || Is(word, L"-help") || Is(word, L"-?") || Is(word, L"--help")) {
             result.help = true;
         } else if (!word.IsEmpty() && word[0] == L'-') {
             result.unknownOptions.push_back(word);
@@ -79,7 +79,7 @@ CString RevoraraduzoHelpText() {
         L"-defaultProjectLocation [directory] \u2014 use [directory] as starting location for project search",
         (L"-render [layout] [png] [pdf] \u2014 load the archives, write the layout page as a picture and as a "
          L"printed page, then end"),
-        L"-help / -? / --help \u2014 show this info.",
+        L"-h / -help / -? / --help \u2014 show this info.",
     };
     CString text;
     for (wchar_t const* line : lines) {

@@ -55,6 +55,7 @@ TEST(RevoraraduzoCommandLine, TableOfCases) {
         {"attachdebug lets the rest be read", Words({L"-attachdebug", L"a.mzq", L"-blankStart"}), L"a.mzq", L"", L"",
          true, false, false, true, false, 0},
         {"help", Words({L"-help"}), L"", L"", L"", false, false, false, false, true, 0},
+        {"short help", Words({L"-h"}), L"", L"", L"", false, false, false, false, true, 0},
         {"question mark", Words({L"-?"}), L"", L"", L"", false, false, false, false, true, 0},
         {"double-dash help", Words({L"--HELP"}), L"", L"", L"", false, false, false, false, true, 0},
         {"unknown options", Words({L"-rendern", L"--verbose", L"plain-word"}), L"", L"", L"", false, false, false,
@@ -175,7 +176,7 @@ TEST(RevoraraduzoCommandLine, EveryOptionOfTheHelpIsAccepted) {
         EXPECT_TRUE(a.unknownOptions.empty());
         EXPECT_FALSE(a.renderIncomplete);
     }
-    for (wchar_t const* spelling : {L"-help", L"-?", L"--help", L"-dontRememberProject"})
+    for (wchar_t const* spelling : {L"-h", L"-help", L"-?", L"--help", L"-dontRememberProject"})
         EXPECT_NE(std::find(named.begin(), named.end(), CString(spelling)), named.end()) << platform::ToUtf8(spelling);
 }
 
@@ -191,7 +192,7 @@ TEST(RevoraraduzoCommandLine, HelpTextByteForByte) {
         " '-defaultProjectLocation [directory] \\u2014 use [directory] as starting location for project search',\n"
         " '-render [layout] [png] [pdf] \\u2014 load the archives, write the layout page as a picture and as a printed "
         "page, then end',\n"
-        " '-help / -? / --help \\u2014 show this info.']\n"
+        " '-h / -help / -? / --help \\u2014 show this info.']\n"
         "sys.stdout.buffer.write('\\r\\n'.join(lines).encode('utf-8'))\n";
     std::string expected;
     ASSERT_EQ(platform::testing::RunCommand(

@@ -31,6 +31,7 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/CommandLine.h"
 #include "platform/db/Connection.h"
 #include "platform/secrets/SealedSecret.h"
 #include "platform/testing/Waiting.h"
@@ -66,10 +67,25 @@ struct Arguments {
 std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text.c_str()); }
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
+constexpr const char* kUsage =
+    "Usage: ProductionDbDemo [--db CONNECTION] [--user NAME] [--find SERIAL[=COUNT]]... WORK ARCHIVE...\n"
+    "\n"
+    "Files the measurement archives ARCHIVE... into a production database and finds them again: they\n"
+    "are copied into an inbox in WORK (a folder that does not exist yet or is empty), the collector\n"
+    "files them on timer ticks, each serial of --find is searched for and every measurement found\n"
+    "has its archive opened at the location the database holds.\n"
+    "\n"
+    "  --db CONNECTION        a PostgreSQL connection string (a database without result tables);\n"
+    "                         without it the SQLite file WORK/production.sqlite\n"
+    "  --user NAME            the database user\n"
+    "  --find SERIAL[=COUNT]  search for SERIAL (found COUNT times)\n"
+    "  -h, -help, --help      show this text and exit\n"
+    "\n"
+    "Exit code 0; 1 when filing fails, a location does not open onto a test of that serial, or a\n"
+    "count differs; 2 for wrong arguments.\n";
+
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "%s\nProductionDbDemo [--db CONNECTION] [--user NAME] [--find SERIAL[=COUNT]]... WORK ARCHIVE...\n",
-                 why);
+    std::fprintf(stderr, "ProductionDbDemo: %s\n%s", why, kUsage);
     return 2;
 }
 
@@ -85,6 +101,10 @@ bool Parse(int argc, char** argv, Arguments& out, std::string& why) {
     std::vector<std::string> rest;
     for (int a = 1; a < argc; ++a) {
         const std::string word = argv[a];
+        if (platform::IsHelpOption(word)) {
+            why.clear();
+            return false;
+        }
         if (word == "--db" || word == "--user" || word == "--find") {
             if (a + 1 >= argc) {
                 why = word + " needs a value";
@@ -109,8 +129,8 @@ bool Parse(int argc, char** argv, Arguments& out, std::string& why) {
                 }
                 out.searches.push_back(search);
             }
-        } else if (word.rfind("--", 0) == 0) {
-            why = "unknown option " + word;
+        } else if (word.size() > 1 && word[0] == '-') {
+            why = "unknown option '" + word + "'";
             return false;
         } else {
             rest.push_back(word);
@@ -231,8 +251,12 @@ bool Find(const CDatabaseConnectionData& settings, const fs::path& store, const 
 int main(int argc, char** argv) {
     Arguments args;
     std::string why;
-    if (!Parse(argc, argv, args, why))
-        return Usage(why.c_str());
+    if (!Parse(argc, argv, args, why)) {
+        if (!why.empty())
+            return Usage(why.c_str());
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (!Prepare(args, why)) {
         std::fprintf(stderr, "%s\n", why.c_str());
         return 1;

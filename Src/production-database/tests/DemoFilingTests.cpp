@@ -155,7 +155,8 @@ TEST(DemoFilingArguments, WrongArgumentsEndWithCodeTwo) {
         {work, "a work folder and at least one archive are needed"},
         {"--find SN0001=x " + work + " a.mzq", "is no number"},
         {"--find =2 " + work + " a.mzq", "--find needs a serial"},
-        {"--size 3 " + work + " a.mzq", "unknown option --size"},
+        {"--size 3 " + work + " a.mzq", "unknown option '--size'"},
+        {"-x " + work + " a.mzq", "unknown option '-x'"},
         {work + " a.mzq --db", "--db needs a value"},
     };
     for (const Case& c : cases) {

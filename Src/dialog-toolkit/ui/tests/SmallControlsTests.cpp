@@ -72,7 +72,14 @@ protected:
         dialogs.emplace_back(dialog);
         EXPECT_TRUE(dialog->Create(CSprachauswahlDlg::kTemplateId, &parent));
         auto* list = static_cast<CComboBox*>(dialog->GetDlgItem(CSprachauswahlDlg::kLanguageList));
-        EXPECT_EQ(list->GetCount(), 13);
+        EXPECT_EQ(list->GetCount(), 15);
+        // Hungarian and Romanian, whose texts the string tables hold, are offered too.
+        for (DWORD_PTR language : {1038, 1048}) {
+            bool listed = false;
+            for (int i = 0; i < list->GetCount(); ++i)
+                listed = listed || list->GetItemData(i) == language;
+            EXPECT_TRUE(listed) << language;
+        }
         if (preselected)
             *preselected = list->GetCurSel();
         if (choose >= -1)

@@ -30,6 +30,7 @@
 #include "Sibrant/SigCurveExt.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/CommandLine.h"
 
 #include <cstdio>
 #include <string>
@@ -174,7 +175,30 @@ int Reload(char const* path, char const* lake) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: TestRunArchiveReader FILE...\n"
+    "       TestRunArchiveReader --reload FILE LAKE\n"
+    "\n"
+    "Reads the test run's archives FILE... with the archive library's reader and prints, per test,\n"
+    "one JSON object: serial, type, verdict, the single values and the end spectra with their limit\n"
+    "curves. With --reload the archive reloader reloads the file's test into an empty value store,\n"
+    "with the parameters of the type's lake LAKE, and it prints what the store then holds.\n"
+    "\n"
+    "  -h, -help, --help  show this text and exit\n"
+    "\n"
+    "Exit code 0; 1 when a file cannot be opened or read, or the reload does not finish; 2 for\n"
+    "wrong arguments.\n";
+
 int main(int argc, char** argv) {
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "TestRunArchiveReader", kUsage, {"--reload"});
+        code >= 0)
+        return code;
+    const bool reload = argc > 1 && std::string(argv[1]) == "--reload";
+    if (argc == 1 || (reload && argc != 4)) {
+        std::fprintf(stderr, "TestRunArchiveReader: %s\n%s",
+                     reload ? "--reload needs a file and a lake" : "no archive named", kUsage);
+        return 2;
+    }
     if (argc == 4 && std::string(argv[1]) == "--reload")
         return Reload(argv[2], argv[3]);
     int code = 0;

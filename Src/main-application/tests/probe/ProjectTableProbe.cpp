@@ -12,6 +12,7 @@
 #include "main-application/SonvaraEngineStrings.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/MessageBox.h"
 
 #include <cstdio>
@@ -68,9 +69,29 @@ int Dump(SonvaraIPO& table) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: ProjectTableProbe NAME enter BASEFILE MULTIPLE ANSWER\n"
+    "       ProjectTableProbe NAME dump\n"
+    "\n"
+    "A copy of the main program as far as its project table NAME goes, for the tests. enter: enters\n"
+    "the project BASEFILE as start-up does (MULTIPLE: the registry switch), prints \"box ID\" for\n"
+    "every message box (ANSWER default: its default button; ask: a line yes or no read from the\n"
+    "standard input), then \"entered 1\" or \"entered 0\"; an entered project stays until the\n"
+    "standard input ends, then leaves as shutdown does and prints \"left\". dump: prints\n"
+    "\"generator 0|1\" and \"slot N TEXT\" for every used slot.\n"
+    "\n"
+    "  -h, -help, --help  show this text and exit\n"
+    "\n"
+    "Exit code 2 for an option it does not know, 3 for other wrong arguments, 4 when the table\n"
+    "cannot be opened.\n";
+
 int main(int argc, char** argv) {
-    if (argc < 3)
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "ProjectTableProbe", kUsage); code >= 0)
+        return code;
+    if (argc < 3) {
+        std::fputs(kUsage, stderr);
         return 3;
+    }
     const CString name(platform::Utf8ToWide(argv[1]).c_str());
     SonvaraIPO table(name);
     if (!table.Valid())

@@ -12,6 +12,7 @@
 #include "main-application/ui/Sonvara.h"
 
 #include "Bellcove/SeaReading.h"
+#include "platform/core/CommandLine.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
@@ -59,7 +60,7 @@ constexpr const char* kUsage =
     "\n"
     "  -runfor SECONDS  end the run in order after SECONDS (a positive number)\n"
     "  -attachdebug     wait at start-up for a debugger to be attached\n"
-    "  -h, --help       show this text and exit\n"
+    "  -h, -help, --help  show this text and exit\n"
     "\n"
     "Without a display the program runs headless: message boxes take their default button and\n"
     "reports also go to the error output; an error message ends the run with exit code 1.\n"
@@ -103,7 +104,7 @@ Options ReadOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
-        if (std::strcmp(word, "-h") == 0 || std::strcmp(word, "--help") == 0) {
+        if (platform::IsHelpOption(word)) {
             options.help = true;
         } else if (std::strcmp(word, "-runfor") == 0) {
             const char* value = i + 1 < argc ? argv[++i] : nullptr;

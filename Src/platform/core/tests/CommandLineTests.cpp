@@ -1,5 +1,6 @@
 // Command lines split into arguments by the one rule and run without a shell; "%VAR%" expansion;
 // the batch copy through temporary names.
+#include "platform/core/CodePage.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/CopyBatch.h"
 #include "platform/core/Errors.h"
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -151,3 +154,42 @@ TEST(CopyBatch, CopiesThroughTemporariesAndRefusesReadOnlyTargets) {
 }
 
 }  // namespace
+
+TEST(CommandLine, HelpOptionsAreTheThreeSpellingsOnly) {
+    for (const char* word : {"-h", "-help", "--help"}) {
+        EXPECT_TRUE(platform::IsHelpOption(std::string_view(word))) << word;
+        EXPECT_TRUE(platform::IsHelpOption(platform::Utf8ToWide(word))) << word;
+    }
+    for (const char* word : {"", "-", "--", "h", "help", "-H", "--HELP", "-hh", "--h", "-help ", "-?"}) {
+        EXPECT_FALSE(platform::IsHelpOption(std::string_view(word))) << word;
+        EXPECT_FALSE(platform::IsHelpOption(platform::Utf8ToWide(word))) << word;
+    }
+}
+
+TEST(CommandLine, HelpOrUnknownOptionAnswersBeforeTheProgramRuns) {
+    struct Case {
+        std::vector<const char*> arguments;
+        int code;
+        std::string out;
+        std::string err;
+    } const cases[] = {
+        {{"p"}, -1, "", ""},
+        {{"p", "file", "-"}, -1, "", ""},
+        {{"p", "--reload", "file"}, -1, "", ""},
+        {{"p", "file", "-help"}, 0, "usage\n", ""},
+        {{"p", "-x", "--help"}, 0, "usage\n", ""},
+        {{"p", "file", "-x", "-y"}, 2, "", "p: unknown option '-x'\nusage\n"},
+        {{"p", "--reloaded"}, 2, "", "p: unknown option '--reloaded'\nusage\n"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = platform::HelpOrUnknownOption(static_cast<int>(c.arguments.size()), c.arguments.data(), "p",
+                                                       "usage\n", {"--reload"});
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << c.arguments.size();
+        EXPECT_EQ(out, c.out) << c.arguments.size();
+        EXPECT_EQ(err, c.err) << c.arguments.size();
+    }
+}

@@ -12,7 +12,7 @@
 //   service          the process runs as a service from now on
 //   quit             shuts the tree down and ends
 //
-// InboxHost INBOX TARGET LOG CONNECTION USER (CONNECTION "sqlite:PATH" for a SQLite file).
+// HolletInboxHost INBOX TARGET LOG CONNECTION USER (CONNECTION "sqlite:PATH" for a SQLite file).
 #include "../TestGlueModule.h"
 
 #include "production-database/DatabaseAccessor.h"
@@ -29,6 +29,7 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/CommandLine.h"
 #include "platform/db/Connection.h"
 #include "platform/secrets/SealedSecret.h"
 #include "platform/testing/Waiting.h"
@@ -46,9 +47,23 @@ void Answer(const std::string& text) { std::cout << text << std::endl; }
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "Usage: HolletInboxHost INBOX TARGET LOG CONNECTION USER\n"
+    "\n"
+    "Holds the production database's collector in a module tree (a settings module with a glue\n"
+    "module and the collector below it) filing the archives of the folder INBOX into the database\n"
+    "CONNECTION (sqlite:FILE, or a PostgreSQL connection string) as USER, the glued archives into\n"
+    "TARGET, its log books and secret key into LOG. It reads commands from its standard input, one\n"
+    "a line, and answers each with \"ok\" or \"failed <reason>\": create, tick, refuse N, break N,\n"
+    "repair, status NAME 0|1, service (the head of its source tells what each does).\n"
+    "\n"
+    "  -h, -help, --help  show this text and exit\n";
+
 int main(int argc, char** argv) {
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "HolletInboxHost", kUsage); code >= 0)
+        return code;
     if (argc != 6) {
-        std::cerr << "InboxHost INBOX TARGET LOG CONNECTION USER\n";
+        std::cerr << "HolletInboxHost: five arguments are needed, " << argc - 1 << " were given\n" << kUsage;
         return 2;
     }
     CSeaBase seas;

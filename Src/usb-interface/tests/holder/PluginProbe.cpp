@@ -7,12 +7,25 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/CommandLine.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (argc < 2)
+    constexpr const char* usage =
+        "Usage: LinkwellPluginProbe PLUGIN [SERIAL...]\n"
+        "\n"
+        "Loads the box simulator PLUGIN as a plug-in the way a program does, with the serials\n"
+        "SERIAL... in \"SimulatedVyrBoxes\", and prints the boxes the USB kit then finds, one serial\n"
+        "a line. Exit code 3 when the plug-in does not load.\n"
+        "\n"
+        "  -h, -help, --help  show this text and exit\n";
+    if (const int code = platform::HelpOrUnknownOption(argc, argv, "LinkwellPluginProbe", usage); code >= 0)
+        return code;
+    if (argc < 2) {
+        std::cerr << usage;
         return 2;
+    }
     CSeaBase seas;
     seas.InitMemoryOnly();
     for (int i = 2; i < argc; ++i)
