@@ -38,6 +38,7 @@ enum : UINT {
     kTextMoved = 38,
     kTextInsertFailed = 41,
     kTextMovedUnderFreeName = 60,
+    kTextDeletedBecause = 63,
 };
 
 // Bits a stored result gives up unless both sides protect it, and the bit a not-OK side clears.
@@ -88,6 +89,8 @@ CCollectorBase::~CCollectorBase() = default;
 CDatabaseConnectionData& CCollectorBase::PrepareCollector() {
     m_settingsModule = &CDatabaseSettingsModule::GetDatabaseSettingsModule(*this);
     CDatabaseConnectionData& settings = m_settingsModule->GetSettings();
+    // A database another program keeps locked holds a round up this long at most.
+    settings.LockWait(kLockWaitMilliseconds);
     m_dialog = std::make_unique<CProdDbCollectorDialog>(this, m_settingsModule, &m_inbox);
     m_dialog->SetDialogTitle(UserIfName());
     m_mainTable = std::make_unique<CAdoDataMainTable>(settings);
@@ -102,16 +105,20 @@ CDatabaseConnectionData& CCollectorBase::PrepareCollector() {
 }
 
 bool CCollectorBase::TestConnection() {
+    m_connectionLocked = false;
     if (m_settingsModule == nullptr)
         return false;
     try {
         platform::db::Connection connection;
         CDatabaseAccessor::OpenConnectionOf(m_settingsModule->GetSettings(), connection);
         platform::db::Statement rows;
-        return connection.IsOpen() && connection.QueryBracketed(rows, L"SELECT * FROM [ResultID]");
-    } catch (const CDatabaseAccessorException&) {
-        return false;
+        if (connection.IsOpen() && connection.QueryBracketed(rows, L"SELECT * FROM [ResultID]"))
+            return true;
+        CDatabaseAccessor::RaiseAccessorError(L"SELECT * FROM [ResultID]");
+    } catch (const CDatabaseAccessorException& e) {
+        m_connectionLocked = e.Locked();
     }
+    return false;
 }
 
 long CCollectorBase::TypeKey(const CMainDataRecord& record) {
@@ -244,14 +251,15 @@ void CCollectorBase::InsertNew(CMainDataRecord& record, long typeKey, long baseT
     record.result.existed = false;
 }
 
-CString CCollectorBase::DisposalTarget(const CString& path, int mode) const {
+CString CCollectorBase::DisposalTarget(const CString& path, int mode) {
     CString extension = FileIO::stripFileName(path, FileIO::PartExtension);
     // The letters after the dot: the archive and temporary extensions share their first two.
     CString letters = extension.Left(1) == L"." ? extension.Mid(1) : extension;
     const CString folder = FileIO::getFilePath(path) + (mode == DisposeBackup ? L"backup" : L"garbage");
     if (FileIO::ensureDirectory(folder) == 0) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n",
-                      FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::CreateDirError, folder, true).GetString());
+        const CString text = FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::CreateDirError, folder, true);
+        PrintText(PrWin::CatInternal, PrWin::StyleAlarm, text);
+        LogLine(text);
         // In place, marked: "_" processed, "#" faulty. A faulty file must not get the temporary
         // extension, which the collector's recycling would bring back into the inbox without end.
         const wchar_t mark = mode == DisposeGarbage ? L'#' : L'_';
@@ -286,22 +294,40 @@ bool CCollectorBase::MoveToFreeName(const CString& path, const CString& target, 
     return false;
 }
 
-bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess) {
+void CCollectorBase::LogLine(const CString& text) {
+    if (!m_dialog)
+        return;
+    if (text.IsEmpty() || text[text.GetLength() - 1] != L'\n')
+        m_dialog->WriteLogLine(text + L"\n");
+    else
+        m_dialog->WriteLogLine(text);
+}
+
+bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess, const CString& reason) {
+    // Reported on the output window and written to the log book.
+    const auto report = [this](PrWin::Style style, const CString& text) {
+        PrintText(PrWin::CatInternal, style, text);
+        LogLine(text);
+    };
     if (mode < DisposeDelete || mode > DisposeGarbage) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s: unknown disposal mode %d for '%s'\n",
-                      Name().GetString(), mode, path.GetString());
+        CString text;
+        text.Format(L"%s: unknown disposal mode %d for '%s'", Name().GetString(), mode, path.GetString());
+        report(PrWin::StyleAlarm, text);
         return false;
     }
     if (mode == DisposeDelete) {
         FileIO::CSafeStdioFile file;
         if (file.Remove(path)) {
-            if (logSuccess)
+            if (logSuccess) {
                 PrintText(PrWin::CatInternal, PrWin::StyleWarning,
                           HolletFormatString(kTextDeleted, {path.GetString()}));
+                LogLine(reason.IsEmpty()
+                            ? HolletFormatString(kTextDeleted, {path.GetString()})
+                            : HolletFormatString(kTextDeletedBecause, {path.GetString(), reason.GetString()}));
+            }
             return true;
         }
-        PrintText(PrWin::CatInternal, PrWin::StyleAlarm,
-                  HolletFormatString(kTextDeleteFailed, {path.GetString(), file.GetErrorMessage()}));
+        report(PrWin::StyleAlarm, HolletFormatString(kTextDeleteFailed, {path.GetString(), file.GetErrorMessage()}));
         return false;
     }
     const CString target = DisposalTarget(path, mode);
@@ -311,16 +337,13 @@ bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess)
     if (MoveToFreeName(path, target, moved)) {
         // A taken name is always reported: the operator looks for the file under its own name.
         if (moved != target)
-            PrintText(
-                PrWin::CatInternal, PrWin::StyleWarning,
-                HolletFormatString(kTextMovedUnderFreeName, {path.GetString(), moved.GetString(), target.GetString()}));
+            report(PrWin::StyleWarning, HolletFormatString(kTextMovedUnderFreeName,
+                                                           {path.GetString(), moved.GetString(), target.GetString()}));
         else if (logSuccess)
-            PrintText(PrWin::CatInternal, PrWin::StyleAlarm,
-                      HolletFormatString(kTextMoved, {path.GetString(), moved.GetString()}));
+            report(PrWin::StyleAlarm, HolletFormatString(kTextMoved, {path.GetString(), moved.GetString()}));
         return true;
     }
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n",
-                  FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::MoveError, path, moved, true).GetString());
+    report(PrWin::StyleAlarm, FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::MoveError, path, moved, true));
     return false;
 }
 

@@ -74,8 +74,19 @@ public:
     static CString ResultName(int resultCode);
     // Deletes (0) or moves into "backup" (1) or "garbage" (2) beside the file; a file already
     // there under the name is never replaced: the moved file takes the name with "_2", "_3", ...
-    // before its extension, always reported. Never throws: every failure is a message and false.
-    bool DisposeFile(const CString& path, int mode, bool logSuccess);
+    // before its extension, always reported. With `logSuccess` the deletion or move is reported
+    // and written to the log book, a deletion with the reason when one is given; a move under a
+    // free name and every failure go to the log book too. Never throws: every failure is a
+    // message and false.
+    bool DisposeFile(const CString& path, int mode, bool logSuccess, const CString& reason = CString());
+    // Appends the text to the log book as one line (a line break added when it has none).
+    void LogLine(const CString& text);
+    // How long the collectors' statements wait for a lock another program holds on the database.
+    // SQLite's driver waits up to twice for one statement (to prepare it and to run it), so a
+    // locked database holds a round up for about ten seconds.
+    static constexpr long kLockWaitMilliseconds = 5000;
+    // Whether the last TestConnection failed on such a lock.
+    bool ConnectionLocked() const { return m_connectionLocked; }
 
     // Reads (1, 3) or writes (2) the settings every collector keeps in the application sea: the
     // inbox, the log-book folder and the dialog's five numbers under "-Verbose".
@@ -96,7 +107,7 @@ private:
     void InsertNew(CMainDataRecord& record, long typeKey, long baseTypeKey, int flags);
     // The target of a move into the folder, or of the rename in place when the folder cannot be
     // made.
-    CString DisposalTarget(const CString& path, int mode) const;
+    CString DisposalTarget(const CString& path, int mode);
     // Moves the file to the target, or to the target's name with "_2", "_3", ... before its
     // extension when that name is taken; `moved` is the name tried last.
     static bool MoveToFreeName(const CString& path, const CString& target, CString& moved);
@@ -104,6 +115,7 @@ private:
     static constexpr int kMaxNumberedNames = 10000;
 
     CString m_inbox{L"Inbox\\"};
+    bool m_connectionLocked = false;
     CString m_currentFile;
     std::unique_ptr<CProdDbCollectorDialog> m_dialog;
     CDatabaseSettingsModule* m_settingsModule = nullptr;

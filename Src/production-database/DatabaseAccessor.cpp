@@ -101,6 +101,13 @@ bool CDatabaseAccessorException::ConcurrentConflict() const {
     return code == 5 || code == 6 || (code == 19 && m_message.Find(L"UNIQUE constraint failed") >= 0);
 }
 
+bool CDatabaseAccessorException::Locked() const {
+    if (m_state == L"55P03")
+        return true;
+    const int code = m_nativeCode & 0xff;
+    return (m_state == L"HY000" || m_state.IsEmpty()) && (code == 5 || code == 6);
+}
+
 CDatabaseAccessorException::~CDatabaseAccessorException() = default;
 CDatabaseAccessorOverflowException::~CDatabaseAccessorOverflowException() = default;
 
@@ -119,8 +126,12 @@ void CDatabaseAccessor::RaiseAccessorError(const CString& context) {
     throw CDatabaseAccessorException(text, state, nativeCode);
 }
 
-CString CDatabaseAccessor::MaskedConnectionString(const CString& connectionString) {
-    CString result;
+namespace {
+
+// Calls `part` with each "key=value" part of an ODBC connection string (a braced value may hold
+// separators) and its key trimmed and in lower case.
+template <typename Part>
+void ForEachPart(const CString& connectionString, Part part) {
     int at = 0;
     while (at < connectionString.GetLength()) {
         int end = connectionString.Find(L';', at);
@@ -130,19 +141,49 @@ CString CDatabaseAccessor::MaskedConnectionString(const CString& connectionStrin
             const int closing = connectionString.Find(L'}', equals);
             end = closing < 0 ? -1 : connectionString.Find(L';', closing);
         }
-        const CString part = end < 0 ? connectionString.Mid(at) : connectionString.Mid(at, end - at);
-        const int split = part.Find(L'=');
-        const CString key = TrimmedLower(split < 0 ? part : part.Left(split));
+        const CString text = end < 0 ? connectionString.Mid(at) : connectionString.Mid(at, end - at);
+        const int split = text.Find(L'=');
+        part(text, split, TrimmedLower(split < 0 ? text : text.Left(split)), end < 0);
+        if (end < 0)
+            break;
+        at = end + 1;
+    }
+}
+
+}  // namespace
+
+CString CDatabaseAccessor::MaskedConnectionString(const CString& connectionString) {
+    CString result;
+    ForEachPart(connectionString, [&](const CString& part, int split, const CString& key, bool last) {
         if (split >= 0 && (key == L"pwd" || key == L"password"))
             result += part.Left(split + 1) + L"***";
         else
             result += part;
-        if (end < 0)
-            break;
-        result += L";";
-        at = end + 1;
-    }
+        if (!last)
+            result += L";";
+    });
     return result;
+}
+
+bool CDatabaseAccessor::ConnectionAttribute(const CString& connectionString, const wchar_t* key, CString& value) {
+    bool found = false;
+    const CString wanted = TrimmedLower(key);
+    ForEachPart(connectionString, [&](const CString& part, int split, const CString& name, bool) {
+        if (found || split < 0 || name != wanted)
+            return;
+        value = part.Mid(split + 1).Trim();
+        if (value.Left(1) == L"{" && value.Right(1) == L"}")
+            value = value.Mid(1, value.GetLength() - 2);
+        found = true;
+    });
+    return found;
+}
+
+CString CDatabaseAccessor::DatabaseName(const CDatabaseConnectionData& settings) {
+    CString name;
+    if (ConnectionAttribute(settings.ConnectionString(), L"Database", name) && !name.IsEmpty())
+        return name;
+    return MaskedConnectionString(settings.ConnectionString());
 }
 
 // ---- Shared connection ----
@@ -190,6 +231,13 @@ void CDatabaseAccessor::OpenConnectionOf(const CDatabaseConnectionData& settings
     if (!settings.Password().IsEmpty())
         full += L"PWD=" + password + L";";
     const auto backend = IsPostgres(text) ? platform::db::Backend::Postgres : platform::db::Backend::Sqlite;
+    CString ownTimeout;
+    if (backend == platform::db::Backend::Sqlite && settings.LockWait() > 0 &&
+        !ConnectionAttribute(text, L"Timeout", ownTimeout)) {
+        CString wait;
+        wait.Format(L"Timeout=%ld;", settings.LockWait());
+        full += wait;
+    }
     connection.SetTimeouts(settings.ConnectionTimeout(), settings.CommandTimeout());
     if (!connection.Open(backend, full.GetString())) {
         const auto diagnostic = platform::db::TakeLastError();
@@ -200,6 +248,9 @@ void CDatabaseAccessor::OpenConnectionOf(const CDatabaseConnectionData& settings
             description.Replace(settings.Password(), L"***");
         ThrowOpenFailure(settings, message, description);
     }
+    if (backend == platform::db::Backend::Postgres && settings.LockWait() > 0 &&
+        !connection.Execute(L"SET lock_timeout = " + std::to_wstring(settings.LockWait())))
+        platform::db::TakeLastError();  // the server's own wait stays
 }
 
 void CConnectionProxy::CloseSqlConnection() {

@@ -53,6 +53,9 @@ public:
     // database file's disc, a read-only database, a lock held elsewhere, a server shutting down.
     // The same values succeed once that fault is cleared.
     bool OutsideTheData() const;
+    // True when a lock that another connection holds was not granted in time (SQLite busy or
+    // locked, PostgreSQL's lock not available).
+    bool Locked() const;
     // True when another writer stood in the way: a lock not granted in time, a deadlock or
     // serialisation failure, or a unique key that another writer entered first. Tried again,
     // the same values may succeed.
@@ -149,11 +152,17 @@ public:
     // Raises the last driver failure of this thread with the context text (the overflow class
     // for SQL states 22003 and 22001).
     [[noreturn]] static void RaiseAccessorError(const CString& context);
-    // Opens a connection of the caller's own with the settings (login and time-outs as the
-    // shared one); a failure throws.
+    // Opens a connection of the caller's own with the settings (login, time-outs and lock wait
+    // as the shared one); a failure throws.
     static void OpenConnectionOf(const CDatabaseConnectionData& settings, platform::db::Connection& connection);
     // The connection string with the values of its password keys hidden.
     static CString MaskedConnectionString(const CString& connectionString);
+    // The value of the connection string's attribute (key without case, braces dropped); false
+    // when it has none.
+    static bool ConnectionAttribute(const CString& connectionString, const wchar_t* key, CString& value);
+    // The database the settings name: the connection string's "Database" (a SQLite file, a
+    // PostgreSQL database), else the whole string with its password hidden.
+    static CString DatabaseName(const CDatabaseConnectionData& settings);
     // Live shared connections, for tests.
     static size_t RegisteredProxies();
 

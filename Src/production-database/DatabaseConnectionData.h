@@ -32,6 +32,13 @@ public:
     long ConnectionTimeout() const { return m_connectionTimeout; }
     long CommandTimeout() const { return m_commandTimeout; }
     int Version() const { return m_version; }
+    // How long a statement waits for a lock another connection holds before it fails as locked,
+    // in milliseconds: SQLite's busy wait (unless the connection string sets the driver's
+    // "Timeout" itself) and PostgreSQL's lock_timeout; 0 leaves the driver's and the server's
+    // own. The program's choice, not kept in the sea, compared or assigned; connections opened
+    // from then on take it.
+    long LockWait() const { return m_lockWait; }
+    void LockWait(long milliseconds) { m_lockWait = milliseconds > 0 ? milliseconds : 0; }
     int UniqueIdentifier() const { return m_uniqueIdentifier; }
     void Touch() const { ++m_version; }
 
@@ -73,6 +80,7 @@ private:
     CString m_password;
     long m_connectionTimeout = 5;
     long m_commandTimeout = 30;
+    long m_lockWait = 0;
     mutable int m_version = 0;
     int m_uniqueIdentifier;
 };

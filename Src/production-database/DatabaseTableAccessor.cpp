@@ -1,10 +1,12 @@
 #include "production-database/DatabaseTableAccessor.h"
 
 #include "production-database/DatabaseReader.h"
+#include "production-database/TransactionScope.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -101,7 +103,7 @@ CDatabaseReader CDatabaseTableAccessor::GetTableReader(const CString& where, con
     return GetDatabaseReader(CreateSelectString(where, columns), columns, values);
 }
 
-CString CDatabaseTableAccessor::InsertString(const CDatabaseColumnList& columns) const {
+void CDatabaseTableAccessor::InsertParts(const CDatabaseColumnList& columns, CString& head, CString& row) const {
     CString names, placeholders;
     for (const CDatabaseColumn* column : columns) {
         if (!names.IsEmpty()) {
@@ -111,19 +113,34 @@ CString CDatabaseTableAccessor::InsertString(const CDatabaseColumnList& columns)
         names += L"[" + column->ColumnName() + L"]";
         placeholders += column->ValueAsSql();
     }
-    return L"INSERT INTO [" + m_tableName + L"] (" + names + L") VALUES (" + placeholders + L")\n";
+    head = L"INSERT INTO [" + m_tableName + L"] (" + names + L") VALUES ";
+    row = L"(" + placeholders + L")";
+}
+
+CString CDatabaseTableAccessor::InsertString(const CDatabaseColumnList& columns) const {
+    CString head, row;
+    InsertParts(columns, head, row);
+    return head + row + L"\n";
 }
 
 void CDatabaseTableAccessor::AddNewRow(const CDatabaseColumnList& columns, bool batch) {
-    const CString statement = InsertString(columns);
-    CSqlValues values = WhereValues(columns);
     if (!batch) {
-        ExecuteSqlCommand(statement, values);
+        ExecuteSqlCommand(InsertString(columns), WhereValues(columns));
         return;
     }
+    // Rows of one column list share their text (placeholders only, the names fixed).
+    if (m_shapes.empty() || m_lastColumns != &columns || m_lastColumnCount != columns.size()) {
+        Shape shape;
+        InsertParts(columns, shape.head, shape.row);
+        if (m_shapes.empty() || m_shapes.back().head != shape.head || m_shapes.back().row != shape.row)
+            m_shapes.push_back(std::move(shape));
+        m_lastColumns = &columns;
+        m_lastColumnCount = columns.size();
+    }
+    const Shape& shape = m_shapes.back();
     _AddBatchInserter();
-    m_batchCharacters += static_cast<size_t>(statement.GetLength());
-    m_batch.push_back(Pending{statement, std::move(values)});
+    m_batchCharacters += static_cast<size_t>(shape.head.GetLength() + shape.row.GetLength() + 1);
+    m_batch.push_back(Pending{m_shapes.size() - 1, WhereValues(columns)});
     PreventBatchOverflow();
     _RemoveBatchInserter();
 }
@@ -153,24 +170,42 @@ void CDatabaseTableAccessor::BatchInserterAbarbeiten() {
     RunPendingBatch();
 }
 
-// The statements gathered so far run at once, in one transaction; the batch goes on gathering,
-// so that a long batch is not split into single-row transactions.
+// The statements gathered so far run at once; the batch goes on gathering in the transaction
+// this opens, which the batch's end commits, so that a long batch stays one transaction.
 void CDatabaseTableAccessor::PreventBatchOverflow() {
-    if (m_batchCharacters > static_cast<size_t>(kBatchOverflowCharacters))
-        RunPendingBatch();
+    if (m_batchCharacters <= static_cast<size_t>(kBatchOverflowCharacters))
+        return;
+    if (!m_batchTransaction && m_inserters > 0)
+        m_batchTransaction = std::make_unique<CTransactionScope>(*this, true);
+    RunPendingBatch();
 }
 
 void CDatabaseTableAccessor::RunPendingBatch() {
     std::vector<Pending> batch;
     batch.swap(m_batch);
     m_batchCharacters = 0;
-    if (!batch.empty())
-        RunBatch(std::move(batch));
+    try {
+        if (!batch.empty())
+            RunBatch(std::move(batch));
+        // The last shape stays for the rows still to come.
+        if (m_shapes.size() > 1)
+            m_shapes.erase(m_shapes.begin(), m_shapes.end() - 1);
+        if (m_batchTransaction && m_inserters == 0) {
+            m_batchTransaction->Commit();
+            m_batchTransaction.reset();
+        }
+    } catch (CDatabaseAccessorException&) {
+        // The rows of the batch's early runs go back with it.
+        m_batchTransaction.reset();
+        throw;
+    }
 }
 
 void CDatabaseTableAccessor::DiscardPendingBatch() {
     m_batch.clear();
+    m_shapes.clear();
     m_batchCharacters = 0;
+    m_batchTransaction.reset();
 }
 
 // All or nothing: the statements run in one transaction (or in the caller's, when one is open,
@@ -179,25 +214,15 @@ void CDatabaseTableAccessor::RunBatch(std::vector<Pending> batch) {
     COpenConnection token = GetOpenConnection();
     platform::db::Connection& connection = token.Connection();
     const bool own = !connection.InTransaction();
-    const CString context = L"Cannot add new rows to table '" + m_tableName + L"'.\n\nCouldn't execute command:\n";
     try {
-        if (own && !connection.Begin())
+        if (own && !connection.Begin(true))
             RaiseAccessorError(L"Cannot begin a transaction");
-        // Equal texts in a row run on one prepared statement with their own values.
-        platform::db::Statement statement;
-        const CString* prepared = nullptr;
-        for (const Pending& pending : batch) {
-            PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", pending.text.GetString());
-            if (!prepared || *prepared != pending.text) {
-                std::wstring sql;
-                prepared = nullptr;
-                if (!connection.Dialect().Translate(pending.text.GetString(), sql) ||
-                    !statement.Prepare(connection, sql))
-                    RaiseAccessorError(context + pending.text);
-                prepared = &pending.text;
-            }
-            if (!statement.Execute(pending.values))
-                RaiseAccessorError(context + pending.text);
+        for (auto first = batch.begin(); first != batch.end();) {
+            auto end = first + 1;
+            while (end != batch.end() && end->shape == first->shape)
+                ++end;
+            RunInserts(connection, first, static_cast<size_t>(end - first));
+            first = end;
         }
         if (own && !connection.Commit())
             RaiseAccessorError(L"Cannot add new rows to table '" + m_tableName +
@@ -206,6 +231,41 @@ void CDatabaseTableAccessor::RunBatch(std::vector<Pending> batch) {
         if (own && connection.InTransaction())
             connection.Rollback();
         throw;
+    }
+}
+
+void CDatabaseTableAccessor::RunInserts(platform::db::Connection& connection, std::vector<Pending>::iterator first,
+                                        size_t count) {
+    const Shape& shape = m_shapes[first->shape];
+    const CString single = shape.head + shape.row + L"\n";
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s-- %zu row%s\n", single.GetString(), count,
+                  count == 1 ? L"" : L"s");
+    const size_t perRow = std::max<size_t>(first->values.size(), 1);
+    const size_t rows = std::clamp<size_t>(kValuesPerStatement / perRow, 1, kRowsPerStatement);
+    platform::db::Statement statement;
+    size_t preparedRows = 0;
+    CSqlValues values;
+    for (size_t done = 0; done < count;) {
+        const size_t now = std::min(rows, count - done);
+        if (now != preparedRows) {
+            // One statement for the full runs, one for the rest.
+            CString text = shape.head;
+            for (size_t i = 0; i < now; ++i)
+                text += (i == 0 ? L"" : L",") + shape.row;
+            std::wstring sql;
+            if (!connection.Dialect().Translate(text.GetString(), sql) || !statement.Prepare(connection, sql))
+                RaiseAccessorError(L"Cannot add new rows to table '" + m_tableName +
+                                   L"'.\n\nCouldn't execute command:\n" + single);
+            preparedRows = now;
+        }
+        values.clear();
+        for (size_t i = 0; i < now; ++i, ++first)
+            for (platform::db::Value& value : first->values)
+                values.push_back(std::move(value));
+        if (!statement.Execute(values))
+            RaiseAccessorError(L"Cannot add new rows to table '" + m_tableName + L"'.\n\nCouldn't execute command:\n" +
+                               single);
+        done += now;
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The base of every table class: an accessor bound to one table, with the statements all tables
 // share (clearing, existence tests, dropping, selecting, inserting a row from column objects) and
-// batches of inserts. A batch gathers its inserts while batch inserters live and runs them, as
-// prepared statements in one transaction, when the last inserter goes, or early once its texts
-// pass 50 000 characters; a batch that fails leaves none of its rows. Flush runs the batch and
-// throws its failure; an inserter that ends without Flush cannot throw, so it reports a failure
-// with CDatabaseAccessor::LogError instead.
+// batches of inserts. A batch gathers its inserts while batch inserters live and runs them when
+// the last inserter goes, or early once its texts pass 50 000 characters; the whole batch is one
+// transaction (the first early run begins it, the batch's end commits it; inside a caller's
+// transaction it is part of that one), and a batch that fails leaves none of its rows. Equal
+// inserts in a row go as one statement of up to kRowsPerStatement rows (the SQLite driver
+// prepares a statement anew at every run), prepared once for the batch, and each such run of
+// inserts is written once to the output window with its number of rows. Flush runs the batch
+// and throws its failure; an inserter that ends without Flush cannot throw, so it reports a
+// failure with CDatabaseAccessor::LogError instead.
 //
 // CIdentityTableAccessor: inserts into a table whose key the server fills (an identity or rowid
 // column, the new key read back through the dialect) or, for a table without one, the next
@@ -23,6 +27,7 @@
 
 #include "result-views/ProgressTree.h"
 
+#include <memory>
 #include <vector>
 #include "production-database/HolletExport.h"
 
@@ -42,6 +47,10 @@ public:
     };
 
     static constexpr int kBatchOverflowCharacters = 50000;
+    // Rows of one batched insert statement at most, and its bound values at most (SQLite's
+    // smallest limit of parameters).
+    static constexpr size_t kRowsPerStatement = 100;
+    static constexpr size_t kValuesPerStatement = 999;
 
     CDatabaseTableAccessor(const CDatabaseConnectionData& settings, const CString& tableName);
     ~CDatabaseTableAccessor() override;
@@ -76,18 +85,33 @@ protected:
     void DiscardPendingBatch();
 
 private:
+    // An insert's text: "INSERT INTO [table] (names) VALUES ", and the row's "(placeholders)".
+    struct Shape {
+        CString head;
+        CString row;
+    };
     struct Pending {
-        CString text;
+        size_t shape;
         CSqlValues values;
     };
+    // The statement's two parts.
+    void InsertParts(const CDatabaseColumnList& columns, CString& head, CString& row) const;
     unsigned _AddBatchInserter();
     unsigned _RemoveBatchInserter();
     void RunBatch(std::vector<Pending> batch);
+    // Runs `count` equal inserts from `first` in statements of many rows.
+    void RunInserts(platform::db::Connection& connection, std::vector<Pending>::iterator first, size_t count);
 
     CString m_tableName;
     unsigned m_inserters = 0;
     std::vector<Pending> m_batch;
     size_t m_batchCharacters = 0;
+    // The texts of the batch's inserts, the last one's columns and its shape.
+    std::vector<Shape> m_shapes;
+    const CDatabaseColumnList* m_lastColumns = nullptr;
+    size_t m_lastColumnCount = 0;
+    // The batch's transaction, from its first early run to its end.
+    std::unique_ptr<class CTransactionScope> m_batchTransaction;
 };
 
 class HOLLET_EXPORT CIdentityTableAccessor : public CDatabaseTableAccessor {

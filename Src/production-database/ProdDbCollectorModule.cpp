@@ -50,6 +50,10 @@ enum : UINT {
     kTextCannotOpen = 32,
     kTextLeftInInbox = 61,
     kTextGlueRefused = 62,
+    kTextUnreadable = 64,
+    kTextEntryNotFiled = 65,
+    kTextRoundEnded = 66,
+    kTextDatabaseLocked = 67,
 };
 
 constexpr wchar_t kApplicationRunning[] = L"Collector_Applikation_läuft";
@@ -234,11 +238,6 @@ bool CProdDbCollectorModule::ApplicationRunning() {
     return false;
 }
 
-void CProdDbCollectorModule::LogLine(const CString& text) {
-    if (Dialog() != nullptr)
-        Dialog()->WriteLogLine(text);
-}
-
 // ---- ticks and rounds ----
 
 long CProdDbCollectorModule::OnTimerInput(unsigned long, void const*, wchar_t const*, void const*) {
@@ -264,8 +263,16 @@ long CProdDbCollectorModule::OnTimerInput(unsigned long, void const*, wchar_t co
         WriteStatus(kConnectionTimeout, text, true);
         SaveStatus();
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s\n", text.GetString());
+        // The files wait in the inbox; the operator learns once which database holds them up.
+        if (ConnectionLocked() && !m_lockReported) {
+            const CString locked = LockedText(started);
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", locked.GetString());
+            LogLine(locked);
+            m_lockReported = true;
+        }
         return 0;
     }
+    m_lockReported = false;
     text.Format(L"Datenbank-Anfrage erfolgreich nach %6.3f Sekunden", seconds);
     WriteStatus(kConnectionTime, text, false);
     if (!m_databaseReady)
@@ -347,6 +354,7 @@ void CProdDbCollectorModule::ScanInbox() {
     }
     find.Close();
     m_roundBusy = 1;
+    m_roundCounts = FileCounts();
     if (dialog != nullptr)
         dialog->SetFileProgressRange(static_cast<unsigned short>(m_workList.size()));
     if (service) {
@@ -364,29 +372,35 @@ void CProdDbCollectorModule::ProcessNextFile() {
     }
     CurrentFile() = FileIO::stripFileName(m_workList.front(), FileIO::PartBase | FileIO::PartExtension);
     if (!ClaimFile()) {
+        Count(&FileCounts::leftInInbox);
         if (dialog != nullptr)
             dialog->StepFileProgress();
         ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
         return;
     }
     m_fileFailed = false;
+    m_fileUnreadable = false;
     m_glueRefusals = 0;
     m_conflicts = 0;
     bool scanned = false;
+    CString fault;
     try {
         scanned = m_reader->ArchivBesichtigen() != 0;
     } catch (CFileException* e) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Fehler beim Scannen der Datei \"%s\": %s\n",
-                      CurrentFile().GetString(), ExceptionText(e).GetString());
+        fault.Format(L"Fehler beim Scannen der Datei \"%s\": %s\n", CurrentFile().GetString(),
+                     ExceptionText(e).GetString());
         e->Delete();
     } catch (...) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Fehler beim Scannen der Datei \"%s\"\n",
-                      CurrentFile().GetString());
+        fault.Format(L"Fehler beim Scannen der Datei \"%s\"\n", CurrentFile().GetString());
     }
     if (!scanned) {
+        if (!fault.IsEmpty()) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s", fault.GetString());
+            LogLine(fault);
+        }
         m_reader->ArchivSchliessen();
-        DisposeFile(m_workList.front(), FailureMode(), true);
-        m_workList.pop_front();
+        m_fileUnreadable = true;
+        DisposeFailedFile();
         ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
         return;
     }
@@ -398,6 +412,7 @@ void CProdDbCollectorModule::ProcessNextFile() {
             dialog->SetEntryProgressRange(static_cast<unsigned short>(m_reader->AnzahlEintraege()));
         ProcessNextEntry();
     } else {
+        m_fileUnreadable = true;
         FinishFile(false);
     }
     if (dialog != nullptr)
@@ -410,17 +425,18 @@ bool CProdDbCollectorModule::ClaimFile() {
     {
         FileIO::CSafeStdioFile file;
         if (!file.Open(path, CFile::modeReadWrite | CFile::shareExclusive)) {
-            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n",
-                          HolletFormatString(kTextCannotOpen, {path.GetString(), file.GetErrorMessage()}).GetString());
+            const CString text = HolletFormatString(kTextCannotOpen, {path.GetString(), file.GetErrorMessage()});
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", text.GetString());
+            LogLine(text);
             return false;
         }
         file.Close();
     }
     const CString claimed = WithExtension(path, L"mz$");
     if (!MoveFileW(path, claimed)) {
-        PrWin::Output(
-            PrWin::CatInternal, PrWin::StyleWarning, L"%s\n",
-            FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::RenameError, path, claimed, true).GetString());
+        const CString text = FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::RenameError, path, claimed, true);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", text.GetString());
+        LogLine(text);
         return false;
     }
     if (!m_reader->ArchivOeffnen(claimed, nullptr)) {
@@ -470,6 +486,7 @@ void CProdDbCollectorModule::ProcessNextEntry() {
         SkipEntry(text, next);
         return;
     }
+    const ULONGLONG attempt = GetTickCount64();
     const int result = WriteMeasurement();
     if (result == GlueRefused && ++m_glueRefusals < kGlueRetries) {
         ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kGlueRetryPause);
@@ -479,14 +496,19 @@ void CProdDbCollectorModule::ProcessNextEntry() {
         LeaveFileInInbox(HolletLoadString(kTextGlueRefused));
         return;
     }
-    if (result == DatabaseConflict && ++m_conflicts < kConflictRetries) {
-        ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kConflictRetryPause);
-        return;
+    if (result == DatabaseConflict) {
+        if (m_conflicts++ == 0)
+            m_conflictStarted = attempt;
+        if (GetTickCount64() - m_conflictStarted + kConflictRetryPause < ULONGLONG(kConflictWindow)) {
+            ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kConflictRetryPause);
+            return;
+        }
     }
     // A lock that stays taken is a fault outside the file; a unique key that the entry meets
     // again and again lies in the entry's own values.
     if (result == DatabaseUnavailable || (result == DatabaseConflict && !m_uniqueConflict)) {
-        LeaveFileInInbox(m_unavailableCause);
+        LeaveFileInInbox(result == DatabaseConflict && m_lockConflict ? LockedText(m_conflictStarted)
+                                                                      : m_unavailableCause);
         return;
     }
     if (result == DatabaseConflict)
@@ -511,6 +533,7 @@ void CProdDbCollectorModule::LeaveFileInInbox(const CString& cause) {
     const CString text = HolletFormatString(kTextLeftInInbox, {name.GetString(), cause.GetString()});
     PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text.GetString());
     LogLine(text);
+    Count(&FileCounts::leftInInbox);
     // The files after it would meet the same fault.
     m_workList.clear();
     EndRound();
@@ -519,6 +542,30 @@ void CProdDbCollectorModule::LeaveFileInInbox(const CString& cause) {
 int CProdDbCollectorModule::FailureMode() const {
     CProdDbCollectorDialog* dialog = Dialog();
     return dialog != nullptr && dialog->m_keepInGarbage ? DisposeGarbage : DisposeDelete;
+}
+
+void CProdDbCollectorModule::DisposeFailedFile() {
+    const int mode = FailureMode();
+    const CString reason = HolletLoadString(m_fileUnreadable ? kTextUnreadable : kTextEntryNotFiled);
+    // A file that cannot be disposed of keeps its temporary name; the recycling brings it back.
+    if (DisposeFile(m_workList.front(), mode, true, reason))
+        Count(mode == DisposeGarbage ? &FileCounts::inGarbage : &FileCounts::deleted);
+    else
+        Count(&FileCounts::leftInInbox);
+    m_workList.pop_front();
+}
+
+void CProdDbCollectorModule::Count(int FileCounts::*outcome) {
+    ++(m_roundCounts.*outcome);
+    ++(m_totalCounts.*outcome);
+}
+
+CString CProdDbCollectorModule::LockedText(ULONGLONG since) const {
+    CString seconds;
+    seconds.Format(L"%.1f", double(GetTickCount64() - since) * 0.001);
+    const CString database =
+        SettingsModule() != nullptr ? CDatabaseAccessor::DatabaseName(SettingsModule()->GetSettings()) : CString();
+    return HolletFormatString(kTextDatabaseLocked, {database.GetString(), seconds.GetString()});
 }
 
 void CProdDbCollectorModule::EndEntry(POSITION next) {
@@ -563,6 +610,7 @@ int CProdDbCollectorModule::WriteMeasurement() {
         if (e.ConcurrentConflict()) {
             m_unavailableCause = e.ErrorMessage();
             m_uniqueConflict = !e.OutsideTheData();
+            m_lockConflict = e.Locked();
             return DatabaseConflict;
         }
         if (e.OutsideTheData()) {
@@ -643,18 +691,38 @@ void CProdDbCollectorModule::FinishFile(bool success) {
     m_reader->ArchivSchliessen();
     CProdDbCollectorDialog* dialog = Dialog();
     if (!m_workList.empty()) {
-        if (success)
+        if (success) {
+            // Its measurements are in the database, also when the file stays under its
+            // temporary name (the recycling brings it back, and its rows are found then).
             DisposeFile(m_workList.front(), dialog != nullptr && dialog->m_keepInBackup ? DisposeBackup : DisposeDelete,
                         false);
-        else
-            DisposeFile(m_workList.front(), FailureMode(), true);
-        m_workList.pop_front();
+            Count(&FileCounts::filed);
+            m_workList.pop_front();
+        } else {
+            DisposeFailedFile();
+        }
     }
     ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
 }
 
 void CProdDbCollectorModule::EndRound() {
     m_roundBusy = 0;
+    const FileCounts& counts = m_roundCounts;
+    if (counts.Taken() > 0) {
+        const auto number = [](int n) {
+            CString text;
+            text.Format(L"%d", n);
+            return text;
+        };
+        const CString text = HolletFormatString(
+            kTextRoundEnded, {number(counts.filed).GetString(), number(counts.inGarbage).GetString(),
+                              number(counts.deleted).GetString(), number(counts.leftInInbox).GetString()});
+        // A round that did not file everything it took says so where the operator looks.
+        const bool allFiled = counts.filed == counts.Taken();
+        PrWin::Output(PrWin::CatInternal, allFiled ? PrWin::StyleLine : PrWin::StyleWarning, L"%s\n", text.GetString());
+        if (!allFiled)
+            LogLine(text);
+    }
     if (Dialog() != nullptr)
         Dialog()->ResetProgress();
     if (CNtServiceInfoHub::IsService()) {

@@ -62,9 +62,24 @@ public:
         DatabaseConflict = -3
     };
     // Another writer on the database (a second collector) stood in the way: the entry is tried
-    // again after a pause, this often at most (about ten seconds in all).
+    // again after a pause while less than this time has passed since its first try met the
+    // conflict (a lock held elsewhere has then used the whole lock wait, so it is not tried again).
     static constexpr int kConflictRetryPause = 200;
-    static constexpr int kConflictRetries = 50;
+    static constexpr int kConflictWindow = 10000;
+
+    // What became of the files a round took from the inbox.
+    struct FileCounts {
+        // Every measurement written; the file deleted or moved into "backup".
+        int filed = 0;
+        // Faulty (unreadable, or a measurement that could not be filed), moved into "garbage".
+        int inGarbage = 0;
+        // Faulty, deleted: the dialog's garbage box is cleared.
+        int deleted = 0;
+        // Waits for the next round: held by its writer, refused by the reader, a fault outside the
+        // file (the glue module's store, the database), or it could not be disposed of.
+        int leftInInbox = 0;
+        int Taken() const { return filed + inGarbage + deleted + leftInInbox; }
+    };
 
     CProdDbCollectorModule();
     ~CProdDbCollectorModule() override;
@@ -96,6 +111,9 @@ public:
     bool EnterTestProperties() const { return m_enterTestProperties; }
     bool RecycleTemporaryFiles() const { return m_recycle; }
     CErrorDataTable* ErrorData() const { return m_errorData.get(); }
+    // The files of the last (or running) round, and of all rounds since the module was made.
+    const FileCounts& RoundCounts() const { return m_roundCounts; }
+    const FileCounts& TotalCounts() const { return m_totalCounts; }
 
 protected:
     UINT Thread() override;
@@ -117,13 +135,18 @@ private:
     void LeaveFileInInbox(const CString& cause);
     // Where a failed file goes: "garbage" when the dialog's box says so, else it is deleted.
     int FailureMode() const;
+    // Disposes of the failed front file (garbage or delete, reported with the reason) and counts
+    // where it went.
+    void DisposeFailedFile();
+    void Count(int FileCounts::*outcome);
+    // The lock held elsewhere, named with the database and the time waited since `since`.
+    CString LockedText(ULONGLONG since) const;
     void WriteStatus(const wchar_t* name, bool value, bool stamped);
     void WriteStatus(const wchar_t* name, int value, bool stamped);
     void WriteStatus(const wchar_t* name, const CString& value, bool stamped);
     void ReloadStatus();
     void SaveStatus();
     bool ApplicationRunning();
-    void LogLine(const CString& text);
 
     std::unique_ptr<CGtrExtraktor> m_reader;
     POSITION m_entry = nullptr;
@@ -144,9 +167,17 @@ private:
     // The file in work: whether an entry failed, how often the glue module refused the entry,
     // and why the database could not take it.
     bool m_fileFailed = false;
+    // The file could not be read as an archive (scan failed, no measurement in it).
+    bool m_fileUnreadable = false;
     int m_glueRefusals = 0;
     int m_conflicts = 0;
+    ULONGLONG m_conflictStarted = 0;
     CString m_unavailableCause;
     bool m_uniqueConflict = false;
+    bool m_lockConflict = false;
+    // A lock met by the connection test is reported once until a test succeeds.
+    bool m_lockReported = false;
+    FileCounts m_roundCounts;
+    FileCounts m_totalCounts;
     bool m_launched = false;
 };

@@ -99,11 +99,6 @@ void CProdDbXmlCollector::LookupParams(int mode) {
     LookupCollectorSettings(mode, verbose);
 }
 
-void CProdDbXmlCollector::LogLine(const CString& text) {
-    if (Dialog() != nullptr)
-        Dialog()->WriteLogLine(text);
-}
-
 // ---- the scan ----
 
 long CProdDbXmlCollector::OnTimerInput(unsigned long, void const*, wchar_t const*, void const*) {

@@ -81,7 +81,6 @@ private:
     };
     // False when the file is no regular file or changed since the previous scan.
     bool SteadyRegularFile(const CString& path);
-    void LogLine(const CString& text);
     // Enters the code and its text unless this round entered or found them already.
     void RegisterErrorCode(const CXmlError& error);
     void DisposeFaulty(const CString& path, const CString& reason);

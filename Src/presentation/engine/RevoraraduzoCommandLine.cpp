@@ -8,6 +8,14 @@ bool Is(CString const& word, wchar_t const* option) { return word.CompareNoCase(
 
 }  // namespace
 
+bool RevoraraduzoNameHas(CString const& name, wchar_t const* extension) {
+    CString lower = name;
+    lower.MakeLower();
+    CString wanted = extension;
+    wanted.MakeLower();
+    return lower.Find(wanted) >= 0;
+}
+
 RevoraraduzoArguments ReadRevoraraduzoArguments(std::vector<CString> const& arguments,
                                                 std::function<bool(CString const&)> const& folderExists) {
     RevoraraduzoArguments result;
@@ -41,14 +49,14 @@ RevoraraduzoArguments ReadRevoraraduzoArguments(std::vector<CString> const& argu
             result.blankStart = true;
         } else if (Is(word, L"-writeProtected")) {
             result.writeProtected = true;
-        } else if (word.Find(L".mzq") >= 0) {
+        } else if (RevoraraduzoNameHas(word, L".mzq")) {
             if (word.GetLength() > kRevoraraduzoLongestArchive)
                 result.tooLong.push_back(word);
             else {
                 result.archive = word;
                 result.archives.push_back(word);
             }
-        } else if (word.Find(L".bse") >= 0) {
+        } else if (RevoraraduzoNameHas(word, L".bse")) {
             result.baseFile = word;
         } else if (Is(word, L"-h") || Is(word, L"-help") || Is(word, L"-?") || Is(word, L"--help")) {
             result.help = true;

@@ -1,8 +1,8 @@
 #pragma once
 // The viewer's command line: the options, the archive and the project base file it names, and
 // the help text. Options compare without case; an archive is an argument containing ".mzq", a
-// base file one containing ".bse" (case-sensitive, the archive test first; the last of each
-// counts). A word that starts with "-" and is no option is unknown: the program ends with a
+// base file one containing ".bse" (without case, as the platform's file dialogs compare file
+// types; the archive test first; the last of each counts). A word that starts with "-" and is no option is unknown: the program ends with a
 // message and exit code 2. Other words are ignored. "-render LAYOUT PNG PDF" takes the three
 // words after it: the program loads every archive argument in order, shows that layout page,
 // writes it as a picture and as a printed page, and ends.
@@ -36,12 +36,15 @@ struct REVORARADUZOENGINE_EXPORT RevoraraduzoArguments {
     // Archive arguments refused for their length (a cut path would name another file).
     std::vector<CString> tooLong;
     std::vector<CString> unknownOptions;
-    // Words that are neither an option nor an archive or base file (a folder, "x.MZQ").
+    // Words that are neither an option nor an archive or base file (a folder, "notes.txt").
     std::vector<CString> ignored;
 };
 
 // The longest archive path taken from the command line, in characters.
 constexpr int kRevoraraduzoLongestArchive = 259;
+
+// True when the name contains the file type (".mzq"), compared without case.
+REVORARADUZOENGINE_EXPORT bool RevoraraduzoNameHas(CString const& name, wchar_t const* extension);
 
 // `folderExists` decides whether a -defaultProjectLocation folder is taken.
 REVORARADUZOENGINE_EXPORT RevoraraduzoArguments ReadRevoraraduzoArguments(

@@ -467,10 +467,10 @@ void CRevoraraduzoEngine::ShutDown() {
 }
 
 void CRevoraraduzoEngine::DateiOeffnen(CString const& path) {
-    if (path.Find(L".mzq") >= 0) {
+    if (RevoraraduzoNameHas(path, L".mzq")) {
         if (m_presentation)
             m_presentation->ArchivLaden(path, true);
-    } else if (path.Find(L".sea") >= 0 || path.Find(L".bse") >= 0) {
+    } else if (RevoraraduzoNameHas(path, L".sea") || RevoraraduzoNameHas(path, L".bse")) {
         ProjektWechseln(path);
     }
 }
@@ -480,9 +480,9 @@ void CRevoraraduzoEngine::DateienAbgelegt(std::vector<CString> const& paths) {
         return;
     bool loaded = false;
     for (CString const& path : paths) {
-        if (path.Find(L".mzq") >= 0) {
+        if (RevoraraduzoNameHas(path, L".mzq")) {
             loaded = m_presentation->ArchivLaden(path, true) || loaded;
-        } else if (path.Find(L".bse") >= 0) {
+        } else if (RevoraraduzoNameHas(path, L".bse")) {
             if (::AfxMessageBox(RevoraraduzoFormat(text::ProjektWechselnFrage, path), MB_YESNO | MB_ICONQUESTION) ==
                 IDYES)
                 ProjektWechseln(path);

@@ -19,6 +19,8 @@ public:
     BenchDatabase& operator=(const BenchDatabase&) = delete;
 
     bool Ready() const { return m_ready; }
+    // The SQLite database's folder (empty for PostgreSQL).
+    const std::string& Folder() const { return m_folder; }
     // Settings without seas, with the result tables made when missing.
     CDatabaseConnectionData& Settings() { return m_settings; }
 

@@ -326,11 +326,15 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        std::printf("Filed %zu archive%s into %s in %d round%s; left in the inbox: %zu; in \"garbage\": %zu\n", waiting,
-                    waiting == 1 ? "" : "s",
+        // Each file the collector took, by what became of it; the inbox as it is now.
+        const CProdDbCollectorModule::FileCounts& counts = collector->TotalCounts();
+        std::printf("Filed %d of %zu archive%s into %s in %d round%s; kept in \"garbage\": %d; deleted as faulty: %d; "
+                    "left in the inbox: %zu\n",
+                    counts.filed, waiting, waiting == 1 ? "" : "s",
                     args.connection.empty() ? (args.work / "production.sqlite").string().c_str() : "the database",
-                    rounds, rounds == 1 ? "" : "s", InboxCount(inbox), InboxCount(inbox / "garbage"));
-        if (InboxCount(inbox) > 0 || InboxCount(inbox / "garbage") > 0)
+                    rounds, rounds == 1 ? "" : "s", counts.inGarbage, counts.deleted, InboxCount(inbox));
+        if (size_t(counts.filed) != waiting || counts.inGarbage > 0 || counts.deleted > 0 || InboxCount(inbox) > 0 ||
+            InboxCount(inbox / "garbage") > 0)
             code = 1;
     }
     if (code == 0)

@@ -50,8 +50,9 @@ protected:
     fs::path Source() const { return m_folder.Path(); }
     fs::path Work() const { return m_folder.Path() / "filed here"; }
 
-    // Runs the program on the two archives; on PostgreSQL against the test database.
-    int Run(const std::string& finds, std::string& output) const {
+    // Runs the program on the two archives (and the others given); on PostgreSQL against the test
+    // database.
+    int Run(const std::string& finds, std::string& output, const std::string& others = "") const {
         std::string database;
         if (GetParam() == Backend::Postgres)
             database = "--db " + ShellQuoted(platform::WideToUtf8(m_database.ConnectionString())) + " --user " +
@@ -59,7 +60,8 @@ protected:
         return platform::testing::RunCommand(platform::testing::BinPath(HOLLET_DEMO_PROGRAM) + " " + database + " " +
                                                  finds + " " + ShellQuoted(Work().string()) + " " +
                                                  ShellQuoted((Source() / "Archive SN0001.mzq").string()) + " " +
-                                                 ShellQuoted((Source() / "Archive SN0002.mzq").string()) + " 2>&1",
+                                                 ShellQuoted((Source() / "Archive SN0002.mzq").string()) + " " +
+                                                 others + " 2>&1",
                                              output);
     }
 
@@ -119,6 +121,29 @@ TEST_P(DemoFiling, FilesTheArchivesAndOpensEachSerialsTestsAtTheirLocations) {
     EXPECT_TRUE(fs::is_empty(Work() / "inbox") ||
                 std::none_of(fs::directory_iterator(Work() / "inbox"), fs::directory_iterator(),
                              [](const fs::directory_entry& entry) { return entry.is_regular_file(); }));
+}
+
+TEST_P(DemoFiling, AnUnreadableArchiveIsCountedAsDeletedWithItsReasonAndTheRunFails) {
+    platform::testing::WriteBytes(Source() / "Archive SN0003.mzq", "not an archive at all");
+    std::string output;
+    EXPECT_EQ(Run("--find SN0001=2 --find SN0002=1", output, ShellQuoted((Source() / "Archive SN0003.mzq").string())),
+              1)
+        << output;
+    EXPECT_NE(output.find("Filed 2 of 3 archives into "), std::string::npos) << output;
+    EXPECT_NE(output.find("; kept in \"garbage\": 0; deleted as faulty: 1; left in the inbox: 0\n"), std::string::npos)
+        << output;
+    // The other two are filed all the same; the deletion stands in the log book with its reason.
+    EXPECT_EQ(Rows(L"SELECT \"Serial\", COUNT(*) FROM \"MainData\" GROUP BY \"Serial\" ORDER BY 1"),
+              (std::vector<std::wstring>{L"SN0001|2", L"SN0002|1"}));
+    std::string book;
+    for (const auto& entry : fs::directory_iterator(Work() / "log"))
+        if (entry.path().filename().string().rfind("Log_", 0) == 0)
+            book += ReadBytes(entry.path());
+    EXPECT_NE(book.find("Archive SN0003.mz$\" is deleted: it cannot be read as an archive"), std::string::npos) << book;
+    EXPECT_NE(book.find("Round ended: 2 filed, 0 kept in \"garbage\", 1 deleted as faulty, 0 left in the inbox.\n"),
+              std::string::npos)
+        << book;
+    EXPECT_FALSE(fs::exists(Work() / "inbox" / "Archive SN0003.mzq"));
 }
 
 TEST_P(DemoFiling, ACountOtherThanTheOneExpectedFails) {

@@ -58,6 +58,18 @@ protected:
     CResourceSea& Sea() { return *CSeaBase::ApplicationSea(); }
 };
 
+// Rows of the ident into the gathering batch until it has run early; how many (-1 when it never
+// did).
+long FillUntilEarlyRun(ErrorRows& table, long ident) {
+    long added = 0;
+    while (table.PendingStatements() > 0 || added == 0) {
+        table.Add(ident, added++);
+        if (added >= 2000)
+            return -1;
+    }
+    return added;
+}
+
 TEST_P(TableAccessors, TwoBatchedInsertsRunTogetherWhenTheInserterGoes) {
     ErrorRows table(m_settings);
     {
@@ -69,9 +81,11 @@ TEST_P(TableAccessors, TwoBatchedInsertsRunTogetherWhenTheInserterGoes) {
     }
     EXPECT_EQ(table.PendingStatements(), 0u);
     EXPECT_EQ(Count(L"ErrorData"), 2);
+    // One line for the run of equal inserts, with its number of rows.
     const auto inserts =
         m_reports.Containing(L"INSERT INTO [ErrorData] ([FkIdent],[Nr],[FkInternCode]) VALUES (?,?,?)\n");
-    EXPECT_EQ(inserts.size(), 2u);
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_NE(inserts.front().text.find(L"-- 2 rows"), std::wstring::npos);
 }
 
 TEST_P(TableAccessors, ABatchPast50000CharactersRunsEarlyAndGoesOnGathering) {
@@ -79,21 +93,34 @@ TEST_P(TableAccessors, ABatchPast50000CharactersRunsEarlyAndGoesOnGathering) {
     long added = 0;
     {
         auto inserter = table.GetBatchInserter();
-        while (table.PendingStatements() > 0 || added == 0) {
-            table.Add(2, added++);
-            ASSERT_LT(added, 2000);
-        }
+        added = FillUntilEarlyRun(table, 2);
+        ASSERT_GT(added, 0);
         const long length =
             static_cast<long>(std::wcslen(L"INSERT INTO [ErrorData] ([FkIdent],[Nr],[FkInternCode]) VALUES (?,?,?)\n"));
         EXPECT_GT(added * length, 50000);
         EXPECT_LE((added - 1) * length, 50000);
-        EXPECT_EQ(Count(L"ErrorData"), added);
+        // The early run is part of the batch's one transaction: another client sees none of it.
+        EXPECT_EQ(Count(L"ErrorData"), 0);
         table.Add(2, added);
         table.Add(2, added + 1);
         EXPECT_EQ(table.PendingStatements(), 2u);
-        EXPECT_EQ(Count(L"ErrorData"), added);
     }
     EXPECT_EQ(Count(L"ErrorData"), added + 2);
+}
+
+TEST_P(TableAccessors, ARowThatFailsAfterAnEarlyRunTakesTheWholeBatchBack) {
+    ErrorRows table(m_settings);
+    auto inserter = table.GetBatchInserter();
+    ASSERT_GT(FillUntilEarlyRun(table, 4), 0);
+    table.Add(4, 0);
+    EXPECT_THROW(inserter.Flush(), CDatabaseAccessorException);
+    EXPECT_EQ(Count(L"ErrorData"), 0);
+    // The next batch starts afresh.
+    {
+        auto next = table.GetBatchInserter();
+        table.Add(4, 1);
+    }
+    EXPECT_EQ(Count(L"ErrorData"), 1);
 }
 
 TEST_P(TableAccessors, AFailingBatchReachesTheCallerByFlushAndLeavesNoneOfItsRows) {

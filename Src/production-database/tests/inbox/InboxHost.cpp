@@ -10,6 +10,8 @@
 //   repair           gives the table its name back
 //   status NAME 0|1  sets a bool entry of the status sea
 //   service          the process runs as a service from now on
+//   garbage 0|1      clears or ticks the dialog's box that keeps faulty files in "garbage"
+//   counts           answers "counts FILED GARBAGE DELETED LEFT" (all rounds so far), then "ok"
 //   quit             shuts the tree down and ends
 //
 // HolletInboxHost INBOX TARGET LOG CONNECTION USER (CONNECTION "sqlite:PATH" for a SQLite file).
@@ -155,6 +157,17 @@ int main(int argc, char** argv) {
             Answer("ok");
         } else if (command == "service") {
             CNtServiceInfoHub::SetServiceStatus(CNtServiceInfoHub::ServiceRunning);
+            Answer("ok");
+        } else if (command == "garbage") {
+            int value = 1;
+            words >> value;
+            if (collector->Dialog() != nullptr)
+                collector->Dialog()->m_keepInGarbage = value != 0 ? 1 : 0;
+            Answer("ok");
+        } else if (command == "counts") {
+            const CProdDbCollectorModule::FileCounts& counts = collector->TotalCounts();
+            Answer("counts " + std::to_string(counts.filed) + " " + std::to_string(counts.inGarbage) + " " +
+                   std::to_string(counts.deleted) + " " + std::to_string(counts.leftInInbox));
             Answer("ok");
         } else if (command == "quit") {
             break;

@@ -13,6 +13,8 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import inbox_model  # noqa: E402
@@ -21,9 +23,14 @@ APP_RUNNING = "Collector_Applikation_l\u00e4uft"
 
 # Each scenario: the steps, the specs whose measurements end in the database, and the files
 # that end in the inbox and in "garbage" and "backup". Steps: ("archive", name, specs),
-# ("file", name, bytes), ("tick",), ("count", n) (MainData rows now), ("inbox", names),
-# and the host's own commands ("refuse", n), ("break", n), ("repair",), ("status", name, value),
-# ("service",).
+# ("file", name, bytes) (a name may lie in a subfolder), ("tick",), ("count", n) (MainData rows
+# now), ("inbox", names), ("counts", filed, garbage, deleted, left) (the collector's own count
+# of the files it took, all rounds so far), ("log", texts) (each text stands in the log book,
+# whose lines all end with a line break), ("lock", kind, seconds) (another program holds a lock
+# on the database for that long: "all" keeps readers out too, "write" only writers),
+# ("unlock",) (waits until it is given back), ("tick-within", seconds) (a tick whose round ends
+# within that time), and the host's own commands ("refuse", n), ("break", n), ("repair",),
+# ("status", name, value), ("service",), ("garbage", 0|1).
 SCENARIOS = {
     "three-entries": ([("archive", "a.mzq", ["S1:1", "S2:0", "S3:2"]), ("tick",)],
                       ["S1:1", "S2:0", "S3:2"], [], [], []),
@@ -46,6 +53,31 @@ SCENARIOS = {
                                      ("tick",)], ["A1:1"], [], [], []),
     "quotes-and-long-texts": ([("archive", "q.mzq", ["Q1:1:q", "Q2:3:q"]), ("tick",)], ["Q1:1:q", "Q2:3:q"], [], [],
                               []),
+    "unreadable-deleted": ([("garbage", 0), ("file", "x.mzq", b"not an archive at all"), ("tick",),
+                            ("counts", 0, 0, 1, 0),
+                            ("log", ["is deleted: it cannot be read as an archive",
+                                     'Round ended: 0 filed, 0 kept in "garbage", 1 deleted as faulty, '
+                                     '0 left in the inbox.'])], [], [], [], []),
+    "faulty-entry-deleted": ([("garbage", 0), ("archive", "f.mzq", ["F1:1", "F2:1:f", "F3:1"]), ("tick",),
+                              ("counts", 0, 0, 1, 0),
+                              ("log", ["Fehlerhaften Abschnitt in Archivdatei 'f.mzq' ignoriert.",
+                                       "is deleted: a measurement in it could not be filed"])],
+                             ["F1:1", "F3:1"], [], [], []),
+    "mixed-round-counted": ([("archive", "a.mzq", ["A1:1"]), ("file", "x.mzq", b"junk"),
+                             ("file", "garbage/x.mzq", b"kept from before"), ("tick",), ("counts", 1, 1, 0, 0),
+                             ("log", ['exists already and stays as it is',
+                                      'Round ended: 1 filed, 1 kept in "garbage", 0 deleted as faulty, '
+                                      '0 left in the inbox.'])],
+                            ["A1:1"], [], ["x.mzq", "x_2.mzq"], []),
+    "database-locked": ([("archive", "a.mzq", ["A1:1"]), ("lock", "all", 20), ("tick-within", 14),
+                         ("inbox", ["a.mzq"]), ("log", ["is locked by another program; the collector waited"]),
+                         ("unlock",), ("count", 0), ("tick",), ("counts", 1, 0, 0, 0)], ["A1:1"], [], [], []),
+    "database-locked-for-writing": ([("archive", "a.mzq", ["A1:1"]), ("lock", "write", 20), ("tick-within", 14),
+                                     ("inbox", ["a.mzq"]), ("counts", 0, 0, 0, 1),
+                                     ("log", ["stays in the inbox for the next round: Database",
+                                              "is locked by another program; the collector waited"]),
+                                     ("unlock",), ("count", 0), ("tick",), ("counts", 1, 0, 0, 1)],
+                                    ["A1:1"], [], [], []),
     "service-while-application-runs": ([("status", APP_RUNNING, 1), ("service",), ("archive", "a.mzq", ["A1:1"]),
                                         ("tick",), ("count", 0), ("inbox", ["a.mzq"]), ("status", APP_RUNNING, 0),
                                         ("tick",)], ["A1:1"], [], [], []),
@@ -82,6 +114,35 @@ class Database:
                              check=True).stdout
         return [line for line in out.split("\n") if line]
 
+    def hold_lock(self, kind, seconds):
+        """Another program takes a lock on the database and gives it back after the seconds; the
+        thread that gives it back is returned."""
+        if self.kind == "sqlite":
+            db = sqlite3.connect(self.path, isolation_level=None, check_same_thread=False)
+            db.execute("BEGIN EXCLUSIVE" if kind == "all" else "BEGIN IMMEDIATE")
+
+            def release():
+                time.sleep(seconds)
+                db.execute("COMMIT")
+                db.close()
+        else:
+            # A table every round reads first, or the one every measurement is written to.
+            sql = ('LOCK TABLE "ResultID" IN ACCESS EXCLUSIVE MODE;' if kind == "all"
+                   else 'LOCK TABLE "MainData" IN EXCLUSIVE MODE;')
+            client = subprocess.Popen([self.psql, "-X", "-q", "-h", self.socket, "-p", self.port, "-U", self.user,
+                                       "-d", self.name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            client.stdin.write("BEGIN;\n" + sql + "\n\\echo locked\n")
+            client.stdin.flush()
+            if client.stdout.readline().strip() != "locked":
+                raise RuntimeError("psql did not take the lock")
+
+            def release():
+                time.sleep(seconds)
+                client.communicate("COMMIT;\n\\q\n", timeout=60)
+        thread = threading.Thread(target=release)
+        thread.start()
+        return thread
+
 
 class Host:
     def __init__(self, program, folders, database):
@@ -91,22 +152,25 @@ class Host:
 
     def send(self, *words):
         self.start(*words)
-        self.wait(*words)
+        return self.wait(*words)
 
     def start(self, *words):
         self.process.stdin.write(" ".join(str(w) for w in words) + "\n")
         self.process.stdin.flush()
 
     def wait(self, *words):
+        """The lines the host answered before its "ok"."""
         # The host's own reports may come before its answer.
+        lines = []
         while True:
             line = self.process.stdout.readline()
             if not line:
                 raise RuntimeError("the host ended during %r" % (words,))
             if line.strip() == "ok":
-                return
+                return lines
             if line.startswith("failed"):
                 raise RuntimeError("%r: %s" % (words, line.strip()))
+            lines.append(line.strip())
 
     def close(self):
         self.process.stdin.write("quit\n")
@@ -134,6 +198,12 @@ def compare_rows(database, filed, failures):
         failures.append("archive rows %s, not %s" % (sorted(got), sorted(want)))
 
 
+def log_book(folder):
+    """The text of the log book's files."""
+    return "".join(open(os.path.join(folder, n), encoding="utf-8").read() for n in sorted(os.listdir(folder))
+                   if n.startswith("Log_"))
+
+
 def run(host_program, tool, name, database):
     steps, filed, inbox, garbage, backup = SCENARIOS[name]
     at = inbox_model.tool(tool)
@@ -144,13 +214,39 @@ def run(host_program, tool, name, database):
             os.makedirs(folder)
         host = Host(host_program, folders, database)
         host.send("create")
+        holder = None
         for step in steps:
             kind = step[0]
             if kind == "archive":
                 inbox_model.write(at, os.path.join(folders["inbox"], step[1]), step[2])
             elif kind == "file":
-                with open(os.path.join(folders["inbox"], step[1]), "wb") as f:
+                path = os.path.join(folders["inbox"], step[1])
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
                     f.write(step[2])
+            elif kind == "counts":
+                answer = host.send("counts")
+                want = "counts " + " ".join(str(n) for n in step[1:])
+                if answer != [want]:
+                    failures.append("after step %d: %s, not %s" % (steps.index(step), answer, want))
+            elif kind == "log":
+                text = log_book(folders["log"])
+                for wanted in step[1]:
+                    if wanted not in text:
+                        failures.append("the log book lacks %r: %r" % (wanted, text))
+                if not text.endswith("\n"):
+                    failures.append("the log book's last line has no line break: %r" % text)
+            elif kind == "lock":
+                holder = database.hold_lock(step[1], step[2])
+            elif kind == "unlock":
+                holder.join()
+            elif kind == "tick-within":
+                started = time.monotonic()
+                host.send("tick")
+                seconds = time.monotonic() - started
+                if seconds > step[1]:
+                    failures.append("a round took %.1f s with the database locked, more than %d s" %
+                                    (seconds, step[1]))
             elif kind == "count":
                 count = int(database.rows('SELECT COUNT(*) FROM "MainData"')[0])
                 if count != step[1]:
