@@ -102,7 +102,10 @@ BOOL CMainFrame::CreateFrame() {
     // The views' initial update; the table view becomes the active one.
     InitialUpdateFrame(nullptr, FALSE);
     SetWindowText(L"Kestrim");
-    MoveWindow(CRect(0, 0, 1100, 700));
+    // The screen's work area, unless a kept layout says otherwise.
+    CRect area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    MoveWindow(area);
     RestoreWindowLayout();
     return TRUE;
 }
@@ -139,8 +142,16 @@ void CMainFrame::RestoreWindowLayout() {
     const CString placement = CKestrimApp::StoredWorkspaceText(kPlacementName);
     if (std::swscanf(placement.GetString(), L"%ld %ld %ld %ld %d", &left, &top, &right, &bottom, &maximized) == 5 &&
         right - left >= kMinimumWidth && bottom - top >= kMinimumHeight) {
+        // On the work area there is now (a smaller screen's too).
+        CRect area;
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        const int width = std::min<int>(right - left, area.Width());
+        const int height = std::min<int>(bottom - top, area.Height());
+        const int x = std::clamp<int>(left, area.left, area.right - width);
+        const int y = std::clamp<int>(top, area.top, area.bottom - height);
+        const CRect kept(x, y, x + width, y + height);
         // Again once shown: only then is the system's frame around the window known.
-        m_keptPlace = CRect(left, top, right, bottom);
+        m_keptPlace = kept;
         MoveWindow(m_keptPlace);
         m_showMaximized = maximized != 0;
     }
@@ -878,8 +889,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         }
         if ((applicationCommand || documentCommand) && m_app.OnCommand(nID)) {
             Observe(nID, applicationCommand ? "application" : "document");
-            if (m_app.ExitRequested())
+            if (m_app.ExitRequested()) {
+                // As a close by the title bar: the layout is kept.
+                StoreWindowLayout();
                 DestroyWindow();
+            }
             return TRUE;
         }
     }

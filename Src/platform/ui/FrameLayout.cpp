@@ -119,13 +119,9 @@ BOOL CFrameWnd::RestoreLayout(LPCTSTR lpszSection) {
             margins.bottom < 0 || !OnAScreen(CRect(left, top, right, bottom))) {
             Warn(section, kPlacementEntry, placement);
         } else {
-            // Before the window is first shown it has no margins yet: it gets them around the
-            // size placed now (its corner stays).
-            CRect outer(left, top, right, bottom);
-            if (FrameMargins().IsRectNull()) {
-                outer.right -= margins.left + margins.right;
-                outer.bottom -= margins.top + margins.bottom;
-            }
+            // The outer rectangle; a window not framed yet gets it once it is (the margins
+            // stored with it are only read).
+            const CRect outer(left, top, right, bottom);
             MoveWindow(&outer);
             // The program shows its main frame as the settings say.
             if (maximised && app->m_nCmdShow != SW_HIDE && app->m_nCmdShow != SW_SHOWMINIMIZED)

@@ -17,6 +17,8 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 
 #include <atomic>
@@ -27,6 +29,30 @@
 
 namespace platform::ui {
 namespace {
+
+// How often and for how long a window just shown waits for the window manager's frame.
+constexpr int kFrameWaitStep = 20;
+constexpr int kFrameWaitTicks = 100;
+
+// The frame the window manager puts around a top-level window: as the widget knows it, or,
+// before the widget has heard of it, as the platform knows it now.
+QMargins SystemFrame(const QWidget* widget) {
+    const QRect outer = widget->frameGeometry();
+    const QRect inner = widget->geometry();
+    const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!known.isNull())
+        return known;
+    const QWindow* handle = widget->windowHandle();
+    return handle && handle->handle() ? handle->frameMargins() : known;
+}
+
+// Whether the window manager puts a frame of its own around the top-level window.
+bool IsFramedBySystem(const QWidget* widget) {
+    const Qt::WindowType type = widget->windowType();
+    return !IsHeadless() && !(widget->windowFlags() & Qt::FramelessWindowHint) && type != Qt::Popup &&
+           type != Qt::ToolTip && type != Qt::SplashScreen;
+}
 
 std::mutex g_peersLock;
 // Counts the changes of the peer table: a thread's last answer of PeerOf holds while it stands.
@@ -509,27 +535,73 @@ void WndPeer::Place(int x, int y, int cx, int cy, bool move, bool size) {
         return;
     }
     // Top-level windows: the rectangle is the outer one; the frame is what the system adds.
-    const QRect frame = widget->frameGeometry();
+    const QMargins margins = SystemFrame(widget);
     const QRect inner = widget->geometry();
-    const int extraW = frame.width() - inner.width();
-    const int extraH = frame.height() - inner.height();
+    const QRect frame = inner.marginsAdded(margins);
+    const int extraW = margins.left() + margins.right();
+    const int extraH = margins.top() + margins.bottom();
     m_knownFrame = QRect(move ? x : frame.x(), move ? y : frame.y(), size ? std::max(cx, extraW) : frame.width(),
                          size ? std::max(cy, extraH) : frame.height());
+    // Before the window manager has framed the window its frame is unknown: the place is given
+    // again once it is, else the frame would come on top of it.
+    m_frameUnknown = margins.isNull() && IsFramedBySystem(widget);
     // The steps between pass as the program's, not the user's.
     const bool wasPlacing = m_placing;
     m_placing = true;
-    if (size)
-        widget->resize(std::max(cx - extraW, 0), std::max(cy - extraH, 0));
-    if (move)
-        widget->move(x, y);
+    if (move && !margins.isNull()) {
+        // The client area's place: the frame's is taken for the client's by some platforms.
+        widget->setGeometry(m_knownFrame.x() + margins.left(), m_knownFrame.y() + margins.top(),
+                            std::max(m_knownFrame.width() - extraW, 0), std::max(m_knownFrame.height() - extraH, 0));
+    } else {
+        if (size)
+            widget->resize(std::max(cx - extraW, 0), std::max(cy - extraH, 0));
+        if (move)
+            widget->move(x, y);
+    }
     m_placing = wasPlacing;
     LayoutFrame();
+    if (m_frameUnknown && widget->isVisible())
+        AwaitSystemFrame();
+}
+
+void WndPeer::AwaitSystemFrame() {
+    QWidget* widget = m_widget.data();
+    if (!widget || m_awaitingFrame)
+        return;
+    m_awaitingFrame = true;
+    // The window manager frames a window shown moments ago; Qt tells of it by no event.
+    auto* timer = new QTimer(widget);
+    const HWND hwnd = m_hwnd;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, ticks = 0]() mutable {
+        QWidget* window = PeerOf(hwnd) == this ? m_widget.data() : nullptr;
+        const bool framed = window && !SystemFrame(window).isNull();
+        if (window && !framed && m_frameUnknown && ++ticks < kFrameWaitTicks)
+            return;
+        timer->deleteLater();
+        if (!window)
+            return;
+        m_awaitingFrame = false;
+        // Maximised, the window gets the place when it is restored (TrackUserPlacement).
+        if (framed && m_frameUnknown && window->windowState() == Qt::WindowNoState) {
+            m_frameUnknown = false;
+            const QRect wanted = m_knownFrame;
+            Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+        }
+    });
+    timer->start(kFrameWaitStep);
 }
 
 void WndPeer::TrackUserPlacement() {
     QWidget* widget = m_widget.data();
     if (!widget || m_tracking || m_placing || widget->windowState() != Qt::WindowNoState || !widget->isVisible())
         return;
+    if (m_frameUnknown && !SystemFrame(widget).isNull()) {
+        // The system's frame is known now: the outer rectangle placed before is given again.
+        m_frameUnknown = false;
+        const QRect wanted = m_knownFrame;
+        Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+        return;
+    }
     const QRect now = widget->frameGeometry();
     if (!m_knownFrame.isValid() || now == m_knownFrame) {
         m_knownFrame = now;
@@ -817,6 +889,10 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
             FocusChanged(gained);
         return false;
     }
+    case QEvent::Show:
+        if (onWidget && m_topLevel && m_frameUnknown)
+            AwaitSystemFrame();
+        return false;
     case QEvent::Resize: {
         if (onClient && !NativePaint())
             Invalidate(QRect(), true);

@@ -251,7 +251,9 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
             return;
         }
         if (widget->isWindow()) {
-            *lpRect = platform::ui::FromQRect(widget->frameGeometry());
+            const QRect* placed = peer->PlacedBeforeFramed();
+            *lpRect = platform::ui::FromQRect(
+                placed && widget->windowState() == Qt::WindowNoState ? *placed : widget->frameGeometry());
             return;
         }
         const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
@@ -648,6 +650,10 @@ BOOL CWnd::GetWindowPlacement(tagWINDOWPLACEMENT* lpwndpl) const {
     RECT normal{0, 0, 0, 0};
     OnPeer(m_hWnd, [&](WndPeer& peer) {
         QWidget* widget = peer.Widget();
+        if (const QRect* placed = peer.PlacedBeforeFramed(); placed && widget->isWindow()) {
+            normal = platform::ui::FromQRect(*placed);
+            return;
+        }
         const QRect inner = widget->isWindow() ? widget->normalGeometry() : widget->geometry();
         const QRect frame = widget->frameGeometry();
         const QRect geometry =
