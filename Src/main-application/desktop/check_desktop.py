@@ -36,12 +36,21 @@ in SHOTS/<check>/.
                      every test with its limit in the legend, the legend's lines in the curves'
                      colours
       viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
-                     closed and started again: it comes back at that place and size
+                     quit (by the title bar's close and File > Exit in turn) and started again
+                     three times: it comes back at that place and size within a pixel each time;
+                     quit maximised, it comes back in normal state at that place
+      viewer-exit    the viewer with a layout page open: File > Exit ends it at the first choice
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
                      saved: the database (sqlite3) holds the new level, the other points as before
       kestrim-scope  the same: the whole scope painted, the opened polygon drawn inside the axes
+      kestrim-place  the limit editor moved, sized and quit three times as viewer-place; quit
+                     maximised, it comes back maximised and, restored, at that place
+      kestrim-small  the limit editor on a 1024 x 768 screen: it opens on the work area with its
+                     title bar's buttons on the screen, its scope with room
+      quit           Sonvara on the desktop base file with the scope open in the main window:
+                     File > Quit ends the program at the first choice, with exit code 0
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
 the window session is missing.
 """
@@ -771,14 +780,113 @@ def check_viewer_all(check, args, session, shots, work):
           "the legend tells spectra and limits apart by their colours")
 
 
+def maximised(session, window):
+    """Whether the window manager shows the window maximised (_NET_WM_STATE)."""
+    return b"_NET_WM_STATE_MAXIMIZED_VERT" in session._run(["xprop", "-id", str(window), "_NET_WM_STATE"])
+
+
+def on_screen(session, window):
+    """Whether the window with its frame (_NET_FRAME_EXTENTS) lies on the screen: its title
+    bar's buttons and all its edges."""
+    x, y, width, height = session.geometry(window)
+    extents = session._run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).decode()
+    numbers = [int(n) for n in re.findall(r"\d+", extents.partition("=")[2])] or [0, 0, 0, 0]
+    left, right, top, bottom = numbers[:4]
+    return x - left >= 0 and y - top >= 0 and x + width + right <= session.width and \
+        y + height + bottom <= session.height
+
+
+# The place a user gives the window: moved there and sized so.
+PLACE = (150, 120, 820, 580)
+
+
+def check_places(check, session, start, closers, name, keeps_maximised=True):
+    """The program started (start() -> (process, window)), its window moved, resized and quit;
+    started and quit three times more, each time back at that place within a pixel; then
+    maximised by a double click on its title bar and quit: started again, maximised (or, without
+    `keeps_maximised`, normal at the place), and back at the place when restored. `closers` are
+    the ways to quit it (used in turn, each close(process, window))."""
+    rounds, acted = [], {}
+
+    def once(index, act=None):
+        process, window = start()
+        time.sleep(1)
+        place = session.geometry(window)
+        state = maximised(session, window)
+        session.screenshot("start-%d.png" % index)
+        if act:
+            act(window)
+        closers[index % len(closers)](process, window)
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            check(False, "the %s ends when quit" % name)
+            return None
+        rounds.append((place, state))
+        return place, state
+
+    def move(window):
+        session.move(window, PLACE[0], PLACE[1])
+        session.resize(window, PLACE[2], PLACE[3])
+        time.sleep(1)
+        acted["placed"] = session.geometry(window)
+        session.screenshot("placed.png")
+
+    def maximise(window):
+        session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
+        session.wait_for(lambda: maximised(session, window), 10, "the double click maximises the window")
+        time.sleep(1)
+        session.screenshot("maximised.png")
+
+    if once(0, move) is None:
+        return
+    wanted = acted["placed"]
+    print("the %s placed at %s" % (name, wanted))
+    for index in (1, 2, 3):
+        got = once(index, maximise if index == 3 else None)
+        if got is None:
+            return
+        print("start %d: at %s" % (index, got[0]))
+        check(all(abs(a - b) <= 1 for a, b in zip(got[0], wanted)) and not got[1],
+              "start %d: the %s comes back where and as large as it was quit: %s (placed %s)" %
+              (index, name, got[0], wanted))
+
+    def restore(window):
+        if maximised(session, window):
+            session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
+            session.wait_for(lambda: not maximised(session, window), 10, "the double click restores the window")
+            time.sleep(1)
+        acted["restored"] = session.geometry(window)
+        session.screenshot("restored.png")
+
+    got = once(4, restore)
+    if got is None:
+        return
+    if keeps_maximised:
+        check(got[1], "the %s quit maximised comes back maximised" % name)
+    else:
+        # The window manager's place of the viewer's windows comes back in normal state.
+        check(not got[1], "the %s quit maximised comes back in normal state" % name)
+    restored = acted["restored"]
+    check(all(abs(a - b) <= 1 for a, b in zip(restored, wanted)),
+          "restored, it is back at its place: %s (placed %s)" % (restored, wanted))
+
+
+def alt_f4(session):
+    def close(process, window):
+        session.activate(window)
+        session.key("alt+F4")
+    return close
+
+
 def check_viewer_place(check, args, session, shots, work):
     project = os.path.join(work, "viewer-project")
     shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
     home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
-    places = []
-    for start in range(2):
+
+    def start():
         process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
                                 env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
         window = session.wait_window("^Archive Evaluation$", 60, process.pid)
@@ -790,26 +898,12 @@ def check_viewer_place(check, args, session, shots, work):
                 session.key("Escape")
             except ds.SessionError:  # it closed meanwhile
                 pass
-        time.sleep(1)
-        places.append(session.geometry(window))
-        if start == 0:
-            session.move(window, 220, 160)
-            session.resize(window, 900, 650)
-            time.sleep(1)
-            places.append(session.geometry(window))
-        session.screenshot("start-%d.png" % start, window)
-        session.activate(window)
-        session.key("alt+F4")
-        try:
-            process.wait(30)
-        except subprocess.TimeoutExpired:
-            check(False, "the viewer ends when its window is closed")
-            return
-    first, moved, again = places
-    print("the main window at the first start %s, moved to %s, at the next start %s" % (first, moved, again))
-    # The window manager's frame may shift the kept place by its own size.
-    check(moved != first and all(abs(a - b) <= 30 for a, b in zip(moved, again)),
-          "the viewer's main window comes back where and as large as it was closed")
+        return process, window
+
+    def exit_by_menu(process, window):
+        choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit"))
+
+    check_places(check, session, start, (alt_f4(session), exit_by_menu), "viewer", keeps_maximised=False)
 
 
 def start_kestrim(session, kestrim, work):
@@ -820,7 +914,8 @@ def start_kestrim(session, kestrim, work):
         os.makedirs(folder, exist_ok=True)
     process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
     window = session.wait_window("^Kestrim", 60, process.pid)
-    place(session, window)
+    # Checked at the size it opens at.
+    session.activate(window)
     time.sleep(3)
     return window, database, process
 
@@ -928,11 +1023,120 @@ def check_kestrim_scope(check, args, session, shots, work):
     check(drawn, "the polygon drawn inside the axes (colours %s)" % sorted(drawn))
 
 
+def choose_menu_item(check, session, window, menus, items, language="eng"):
+    """A menu of the window's menu bar opened by a click on its title (one of `menus`) and its
+    item (the first word of one of `items`) clicked, as a user chooses it; False when either is
+    not found."""
+    session.activate(window)
+    time.sleep(0.5)
+    bar = words_at(session.grab(window).crop((0, 0, 500, 20)), language)
+    at = [(x, y) for w, x, y in bar if w in menus]
+    # The file menu is the bar's first, whatever its small letters are read as.
+    if not at and menus[0] in ("Datei", "File") and bar:
+        at = [min((x, y) for _, x, y in bar)]
+    if not check(at, "the menu bar's \"%s\" (%s)" % (menus[0], " ".join(w for w, _, _ in bar))):
+        return False
+    session.click(window, int(at[0][0]), int(at[0][1]))
+    time.sleep(1)
+    picture = session.screenshot("menu-open.png")
+    left, top, _, _ = session.geometry(window)
+    found = [(x, y) for w, x, y in words_at(picture.crop((left, top + 10, left + 500, top + 500)), language)
+             if w in items]
+    if not check(found, "the menu's \"%s\"" % items[0]):
+        session.key("Escape")
+        return False
+    session.click(window, int(found[0][0]), int(found[0][1]) + 10)
+    return True
+
+
+def check_quit(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(3)
+    picture = session.screenshot("scope-open.png", window)
+    check(plot_box(picture) is not None, "the scope's window is open in the main window")
+    if not choose_menu_item(check, session, window, ("File",), ("Quit",)):
+        run.wait()
+        return
+    chosen = time.monotonic()
+    time.sleep(2)
+    session.screenshot("after-quit.png")
+    run.done.wait(60)
+    record = run.wait()
+    if not check(record is not None, "the run's record (%s)" % (run.error or "written")):
+        return
+    print("the program ended %s, %.1f s after the start" % (record["ended_by"], record["seconds"]))
+    check(record["ended_by"] == "itself" and time.monotonic() - chosen < 60,
+          "File > Quit with the scope open ends the program at the first choice (%s)" % record["ended_by"])
+    check(record["exit"] == 0, "exit code 0 (%s)" % record["exit"])
+
+
+def check_viewer_exit(check, args, session, shots, work):
+    archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
+    process, _ = start_viewer(session, args.viewer, work, archives)
+    time.sleep(5)
+    picture, _ = viewer_page(session, process)
+    plot, _ = page_parts(check, picture)
+    if plot is None:
+        return
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+    if not choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit")):
+        return
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        pass
+    session.screenshot("after-exit.png")
+    check(process.poll() is not None, "File > Exit with a page open ends the viewer at the first choice (%s)" %
+          ("exit code %s" % process.poll() if process.poll() is not None else "still running"))
+
+
+def check_kestrim_place(check, args, session, shots, work):
+    database = os.path.join(work, "TestRun.sqlite")
+    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+
+    def start():
+        process = session.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry},
+                                cwd=work)
+        window = session.wait_window("^Kestrim", 60, process.pid)
+        time.sleep(2)
+        return process, window
+
+    def exit_by_menu(process, window):
+        choose_menu_item(check, session, window, ("File",), ("Exit",))
+
+    check_places(check, session, start, (exit_by_menu, alt_f4(session)), "limit editor")
+
+
+def check_kestrim_small(check, args, session, shots, work):
+    window, _, _ = start_kestrim(session, args.kestrim, work)
+    session.screenshot("screen.png")
+    x, y, width, height = session.geometry(window)
+    print("the limit editor opens at %s on a %d x %d screen" % ((x, y, width, height), session.width, session.height))
+    check(on_screen(session, window), "the limit editor with its title bar's buttons lies on the %d x %d screen" %
+          (session.width, session.height))
+    check(width >= session.width * 9 // 10 and height >= session.height * 4 // 5,
+          "it fills the screen's work area (%d x %d)" % (width, height))
+    picture = session.grab(window)
+    box = plot_box(picture)
+    if check(box is not None, "the limit editor's scope has its plot area"):
+        plot, _ = scope_split(picture, box)
+        check(plot[3] - plot[1] >= height // 3, "the scope gets the room: its plot %d of %d px high" %
+              (plot[3] - plot[1], height))
+
+
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "german-menus": check_german_menus,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "kestrim": check_kestrim,
-          "kestrim-scope": check_kestrim_scope}
+          "kestrim-scope": check_kestrim_scope, "quit": check_quit, "viewer-exit": check_viewer_exit,
+          "kestrim-place": check_kestrim_place, "kestrim-small": check_kestrim_small}
+# The screen of the checks that need another than 1280 x 1024.
+SCREENS = {"kestrim-small": (1024, 768)}
 
 
 def main(argv):
@@ -962,7 +1166,7 @@ def main(argv):
     check = Checks()
     work = tempfile.mkdtemp(prefix="desktop-%s-" % args.check)
     try:
-        with ds.Session(1280, 1024, shots) as session:
+        with ds.Session(*SCREENS.get(args.check, (1280, 1024)), shots) as session:
             os.makedirs(os.path.join(work, "run"))
             CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
     except ds.SessionError as error:

@@ -890,7 +890,9 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::Show:
-        if (onWidget && m_topLevel && m_frameUnknown)
+    case QEvent::WindowStateChange:
+        // Shown, or back from maximised: a place given before the frame was known is due.
+        if (onWidget && m_topLevel && m_frameUnknown && widget->windowState() == Qt::WindowNoState)
             AwaitSystemFrame();
         return false;
     case QEvent::Resize: {

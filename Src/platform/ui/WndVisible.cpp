@@ -650,8 +650,10 @@ BOOL CWnd::GetWindowPlacement(tagWINDOWPLACEMENT* lpwndpl) const {
     RECT normal{0, 0, 0, 0};
     OnPeer(m_hWnd, [&](WndPeer& peer) {
         QWidget* widget = peer.Widget();
-        if (const QRect* placed = peer.PlacedBeforeFramed(); placed && widget->isWindow()) {
-            normal = platform::ui::FromQRect(*placed);
+        // Maximised, the system's frame is another: the normal one is the one last known.
+        if (widget->isWindow() && peer.NormalFrame().isValid() &&
+            (peer.PlacedBeforeFramed() || widget->windowState() != Qt::WindowNoState)) {
+            normal = platform::ui::FromQRect(peer.NormalFrame());
             return;
         }
         const QRect inner = widget->isWindow() ? widget->normalGeometry() : widget->geometry();

@@ -123,6 +123,9 @@ public:
     // The outer rectangle last placed while the system's frame was not known yet, which the
     // window gets once it is; null otherwise.
     const QRect* PlacedBeforeFramed() const { return m_frameUnknown ? &m_knownFrame : nullptr; }
+    // The outer rectangle of a top-level window in its normal state, as last placed or moved
+    // there; invalid when unknown.
+    QRect NormalFrame() const { return m_knownFrame; }
     HWND m_hwnd;
 
 protected:
