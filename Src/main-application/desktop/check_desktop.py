@@ -49,6 +49,9 @@ in SHOTS/<check>/.
                      maximised, it comes back maximised and, restored, at that place
       kestrim-small  the limit editor on a 1024 x 768 screen: it opens on the work area with its
                      title bar's buttons on the screen, its scope with room
+      place          Sonvara on the desktop base file (no PLC drives it) moved, sized and quit
+                     (File > Quit and the title bar's close in turn) three times as viewer-place;
+                     quit maximised, it comes back maximised and, restored, at that place
       quit           Sonvara on the desktop base file with the scope open in the main window:
                      File > Quit ends the program at the first choice, with exit code 0
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
@@ -59,6 +62,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -1129,12 +1133,42 @@ def check_kestrim_small(check, args, session, shots, work):
               (plot[3] - plot[1], height))
 
 
+def check_main_place(check, args, session, shots, work):
+    # The desktop base file's project, as the test run copies it; no PLC drives it here.
+    project = os.path.join(work, "project")
+    shutil.copytree(os.path.join(TESTRUN, "project"), project)
+    for name in os.listdir(run_desktop_testrun.DESKTOP):
+        shutil.copy(os.path.join(run_desktop_testrun.DESKTOP, name), os.path.join(project, name))
+    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_fixture.py"), os.path.join(project, "runup.wav")],
+                   check=True)
+    base = os.path.join(project, run_desktop_testrun.BASE)
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as peer:
+        run_testrun.use_free_ports(os.path.join(project, run_testrun.application_file(base)), peer)
+    settings = os.path.join(work, "settings")
+
+    def start():
+        process = session.start([args.sonvara, base], env={"SONVARA_REGISTRY_DIR": settings}, cwd=project,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = session.wait_window("Test-run bench", 60, process.pid)
+        try:
+            session.minimize(session.wait_window("Wave|Wav", 10))
+        except ds.SessionError:
+            pass
+        time.sleep(2)
+        return process, window
+
+    def quit_by_menu(process, window):
+        choose_menu_item(check, session, window, ("File",), ("Quit",))
+
+    check_places(check, session, start, (quit_by_menu, alt_f4(session)), "main window")
+
+
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "german-menus": check_german_menus,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope, "quit": check_quit, "viewer-exit": check_viewer_exit,
-          "kestrim-place": check_kestrim_place, "kestrim-small": check_kestrim_small}
+          "kestrim-place": check_kestrim_place, "place": check_main_place, "kestrim-small": check_kestrim_small}
 # The screen of the checks that need another than 1280 x 1024.
 SCREENS = {"kestrim-small": (1024, 768)}
 
