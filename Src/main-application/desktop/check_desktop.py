@@ -354,12 +354,39 @@ def verdicts_as_expected(check, run, work):
     check(result.returncode == 0, "the verdicts and archives of the desktop run are the expected ones")
 
 
+def heights(picture, plot, colour):
+    """The heights above the plot's bottom (pixels) of the rows in the plot where the colour is,
+    with their pixel counts: {height: count}."""
+    left, top, right, bottom = plot
+    found = {}
+    part = picture.crop(plot).load()
+    for y in range(bottom - top):
+        count = sum(1 for x in range(right - left) if part[x, y] == colour)
+        if count:
+            found[bottom - top - 1 - y] = count
+    return found
+
+
+def curve_and_limit(picture, plot):
+    """The spectrum's peak and the limit's top and flat part as shares of the plot's height, or
+    None for what is not drawn: (peak, limit top, limit flat part)."""
+    height = plot[3] - plot[1]
+    curve = heights(picture, plot, CURVE)
+    limit = heights(picture, plot, LIMIT)
+    peak = max(curve) / height if curve else None
+    if not limit:
+        return peak, None, None
+    # The flat part is the row most of the limit's pixels lie on.
+    flat = max(limit, key=lambda h: limit[h])
+    return peak, max(limit) / height, flat / height
+
+
 def watch_scope(check, session, run, window, shots, prefix="run"):
     """Screenshots of the main window while the run plays; checks that the scope's plot is drawn
     with grid, the order spectrum instrument's curve and its limit, that its legend names both
     in their colours and that the plot changes between screenshots."""
     seen_curve = seen_limit = legend_curve = legend_limit = 0
-    plots = []
+    plots, scales = [], []
     index = 0
     while run.running() and index < 200:
         time.sleep(0.7)
@@ -378,6 +405,8 @@ def watch_scope(check, session, run, window, shots, prefix="run"):
             print("screenshot: " + os.path.join(shots, "%s-%02d.png" % (prefix, index)))
         seen_curve += curve > 20
         seen_limit += limit > 20
+        if curve > 20 and limit > 20:
+            scales.append((index,) + curve_and_limit(picture, scope_split(picture, box)[0]))
         # The scope's legend names each curve in its colour.
         _, legend = scope_split(picture, box)
         if legend is not None:
@@ -395,6 +424,19 @@ def watch_scope(check, session, run, window, shots, prefix="run"):
     check(seen_limit >= 1, "the limit curve's colour in the plot (%d screenshots)" % seen_limit)
     check(legend_curve >= 1 and legend_limit >= 1, "the scope's legend names the spectrum and its limit in their "
           "colours (%d, %d screenshots)" % (legend_curve, legend_limit))
+    # Read as a person reads it: the spectrum's peak (about 0.5) well up in the plot; the
+    # limit's part around order 4 (0.6 or 0.4) two or three times as high as its flat part (0.2),
+    # inside the plot, not on its top edge.
+    for index, peak, top, flat in scales:
+        print("%s-%02d: the spectrum's peak at %.2f of the plot's height, the limit at %.2f and %.2f" %
+              (prefix, index, peak, top, flat))
+    readable = [s for s in scales if s[1] > 1 / 3]
+    check(readable, "the spectrum's peak above a third of the plot's height (%d of %d screenshots)" %
+          (len(readable), len(scales)))
+    shaped = [s for s in scales if 0 < s[3] and s[2] < 0.97 and
+              min(abs(s[2] / s[3] - 2), abs(s[2] / s[3] - 3)) < 0.3]
+    check(shaped, "the limit inside the plot at its heights, its part around order 4 two or three times its "
+          "flat part (%d of %d screenshots)" % (len(shaped), len(scales)))
 
 
 def place(session, window, size=WORK_SIZE):
