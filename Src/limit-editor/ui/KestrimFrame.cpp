@@ -165,6 +165,7 @@ void CMainFrame::RestoreWindowLayout() {
         if (!pane)
             continue;
         SetDockedPaneSize(pane, size);
+        m_panesKept = true;
         if (!open)
             pane->ShowPane(FALSE, FALSE, FALSE);
     }
@@ -926,9 +927,31 @@ LRESULT CMainFrame::OnLayoutShown(WPARAM, LPARAM) {
         m_showMaximized = false;
         ShowWindow(SW_SHOWMAXIMIZED);
     }
-    if (IsWindowVisible())
+    if (IsWindowVisible()) {
         RecalcLayout();
+        if (!m_panesKept) {
+            m_panesKept = true;
+            LeaveTheViewsRoom();
+        }
+    }
     return 0;
+}
+
+void CMainFrame::LeaveTheViewsRoom() {
+    if (!m_splitter.GetSafeHwnd())
+        return;
+    CRect views;
+    m_splitter.GetWindowRect(&views);
+    const int table = m_limitTable.IsPaneOpen() ? GetDockedPaneSize(&m_limitTable) : 0;
+    const int output = m_output.IsPaneOpen() ? GetDockedPaneSize(&m_output) : 0;
+    const int shared = views.Height() + table + output;
+    if (table + output <= 0 || views.Height() * 5 >= shared * 3)
+        return;
+    // The output keeps its lines; the tables give up what they can.
+    if (table <= 0)
+        return;
+    SetDockedPaneSize(&m_limitTable, std::max(kSmallestTablePane, shared * 2 / 5 - output));
+    RecalcLayout();
 }
 
 void CMainFrame::OnClose() {
