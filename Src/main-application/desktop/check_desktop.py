@@ -1064,9 +1064,25 @@ def check_kestrim_scope(check, args, session, shots, work):
     if picture is None:
         return
     box = plot_box(picture)
-    # The polygon (orders 0 to 4.375) is drawn in a colour of its own inside the plot area.
-    drawn = ds.distinct_colours(picture, scope_split(picture, box)[0], 30) - {PLOT} if box else set()
-    check(drawn, "the polygon drawn inside the axes (colours %s)" % sorted(drawn))
+    if not check(box is not None, "the scope's plot area with the polygon"):
+        return
+    # The polygon (orders 0 to 4.375, 0.2 with 0.4 from order 3.75 to 4.25) is drawn in a colour
+    # of its own: its pixels lie between the axes, its flat part and its top at two heights.
+    plot = scope_split(picture, box)[0]
+    drawn = sorted(ds.distinct_colours(picture, plot, 30) - {PLOT}, key=lambda c: -ds.count_near(picture, c, 0, plot))
+    if not check(drawn, "the polygon drawn inside the axes (colours %s)" % drawn):
+        return
+    rows = heights(picture, plot, drawn[0])
+    inside = mask_box(picture, drawn[0], plot)
+    flat = max(rows, key=lambda h: rows[h])
+    top = max(rows)
+    print("the polygon in %s: its flat part %d px, its top %d px above the plot's bottom (plot %s)" %
+          (drawn[0], flat, top, plot))
+    check(inside is not None and plot[0] <= inside[0] and inside[2] <= plot[2] and plot[1] < inside[1] and
+          inside[3] <= plot[3], "the polygon's own pixels lie between the axes (%s in %s)" % (inside, plot))
+    check(top - flat > (plot[3] - plot[1]) // 4 and top < plot[3] - plot[1] - 2,
+          "its top stands above its flat part, below the plot's top edge (%d and %d px of %d)" %
+          (top, flat, plot[3] - plot[1]))
 
 
 def choose_menu_item(check, session, window, menus, items, language="eng"):
