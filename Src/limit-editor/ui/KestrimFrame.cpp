@@ -143,13 +143,7 @@ void CMainFrame::RestoreWindowLayout() {
     if (std::swscanf(placement.GetString(), L"%ld %ld %ld %ld %d", &left, &top, &right, &bottom, &maximized) == 5 &&
         right - left >= kMinimumWidth && bottom - top >= kMinimumHeight) {
         // On the work area there is now (a smaller screen's too).
-        CRect area;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        const int width = std::min<int>(right - left, area.Width());
-        const int height = std::min<int>(bottom - top, area.Height());
-        const int x = std::clamp<int>(left, area.left, area.right - width);
-        const int y = std::clamp<int>(top, area.top, area.bottom - height);
-        const CRect kept(x, y, x + width, y + height);
+        const CRect kept = platform::ui::FitIntoWorkArea(CRect(left, top, right, bottom));
         // Again once shown: only then is the system's frame around the window known.
         m_keptPlace = kept;
         MoveWindow(m_keptPlace);

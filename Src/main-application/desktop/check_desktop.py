@@ -46,12 +46,14 @@ in SHOTS/<check>/.
                      saved: the database (sqlite3) holds the new level, the other points as before
       kestrim-scope  the same: the whole scope painted, the opened polygon drawn inside the axes
       kestrim-place  the limit editor moved, sized and quit three times as viewer-place; quit
-                     maximised, it comes back maximised and, restored, at that place
+                     maximised, it comes back maximised and, restored, at that place; quit where
+                     a 1024 x 768 screen cannot hold it, it comes back on such a screen whole
       kestrim-small  the limit editor on a 1024 x 768 screen: it opens on the work area with its
                      title bar's buttons on the screen, its scope with room
       place          Sonvara on the desktop base file (no PLC drives it) moved, sized and quit
                      (File > Quit and the title bar's close in turn) three times as viewer-place;
-                     quit maximised, it comes back maximised and, restored, at that place
+                     quit maximised, it comes back maximised and, restored, at that place;
+                     quit where a 1024 x 768 screen cannot hold it, it comes back on it whole
       quit           Sonvara on the desktop base file with the scope open in the main window:
                      File > Quit ends the program at the first choice, with exit code 0
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
@@ -918,6 +920,35 @@ def check_places(check, session, start, closers, name, keeps_maximised=True):
           "restored, it is back at its place: %s (placed %s)" % (restored, wanted))
 
 
+def back_on_a_smaller_screen(check, session, start_in, name, shots):
+    """The window moved so far right and down that a 1024 x 768 screen cannot hold it there and
+    quit; started on such a screen (a window session of its own, the same settings), it lies on
+    it with its title bar's buttons."""
+    process, window = start_in(session)
+    session.move(window, 480, 380)
+    time.sleep(1)
+    print("the %s quit at %s" % (name, session.geometry(window)))
+    session.activate(window)
+    session.key("alt+F4")
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        check(False, "the %s ends when quit" % name)
+        return
+    with ds.Session(1024, 768, shots) as small:
+        process, window = start_in(small)
+        small.screenshot("smaller-screen.png")
+        place = small.geometry(window)
+        check(on_screen(small, window), "started on a 1024 x 768 screen, the %s lies on it with its title bar's "
+              "buttons: %s" % (name, place))
+        small.activate(window)
+        small.key("alt+F4")
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            pass
+
+
 def alt_f4(session):
     def close(process, window):
         session.activate(window)
@@ -1161,17 +1192,17 @@ def check_kestrim_place(check, args, session, shots, work):
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
 
-    def start():
-        process = session.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry},
-                                cwd=work)
-        window = session.wait_window("^Kestrim", 60, process.pid)
+    def start_in(on):
+        process = on.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+        window = on.wait_window("^Kestrim", 60, process.pid)
         time.sleep(2)
         return process, window
 
     def exit_by_menu(process, window):
         choose_menu_item(check, session, window, ("File",), ("Exit",))
 
-    check_places(check, session, start, (exit_by_menu, alt_f4(session)), "limit editor")
+    check_places(check, session, lambda: start_in(session), (exit_by_menu, alt_f4(session)), "limit editor")
+    back_on_a_smaller_screen(check, session, start_in, "limit editor", shots)
 
 
 def check_kestrim_small(check, args, session, shots, work):
@@ -1204,12 +1235,12 @@ def check_main_place(check, args, session, shots, work):
         run_testrun.use_free_ports(os.path.join(project, run_testrun.application_file(base)), peer)
     settings = os.path.join(work, "settings")
 
-    def start():
-        process = session.start([args.sonvara, base], env={"SONVARA_REGISTRY_DIR": settings}, cwd=project,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = session.wait_window("Test-run bench", 60, process.pid)
+    def start_in(on):
+        process = on.start([args.sonvara, base], env={"SONVARA_REGISTRY_DIR": settings}, cwd=project,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = on.wait_window("Test-run bench", 60, process.pid)
         try:
-            session.minimize(session.wait_window("Wave|Wav", 10))
+            on.minimize(on.wait_window("Wave|Wav", 10))
         except ds.SessionError:
             pass
         time.sleep(2)
@@ -1218,7 +1249,8 @@ def check_main_place(check, args, session, shots, work):
     def quit_by_menu(process, window):
         choose_menu_item(check, session, window, ("File",), ("Quit",))
 
-    check_places(check, session, start, (quit_by_menu, alt_f4(session)), "main window")
+    check_places(check, session, lambda: start_in(session), (quit_by_menu, alt_f4(session)), "main window")
+    back_on_a_smaller_screen(check, session, start_in, "main window", shots)
 
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,

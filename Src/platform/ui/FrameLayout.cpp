@@ -119,9 +119,9 @@ BOOL CFrameWnd::RestoreLayout(LPCTSTR lpszSection) {
             margins.bottom < 0 || !OnAScreen(CRect(left, top, right, bottom))) {
             Warn(section, kPlacementEntry, placement);
         } else {
-            // The outer rectangle; a window not framed yet gets it once it is (the margins
-            // stored with it are only read).
-            const CRect outer(left, top, right, bottom);
+            // The outer rectangle, on the work area there is now; a window not framed yet gets
+            // it once it is (the margins stored with it are only read).
+            const CRect outer = platform::ui::FitIntoWorkArea(CRect(left, top, right, bottom));
             MoveWindow(&outer);
             // The program shows its main frame as the settings say.
             if (maximised && app->m_nCmdShow != SW_HIDE && app->m_nCmdShow != SW_SHOWMINIMIZED)

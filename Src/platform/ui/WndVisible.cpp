@@ -8,6 +8,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Thread.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
@@ -571,6 +572,16 @@ BOOL SystemParametersInfoW(UINT uiAction, UINT, PVOID pvParam, UINT) {
         return TRUE;
     default: return FALSE;
     }
+}
+
+RECT platform::ui::FitIntoWorkArea(const RECT& rect) {
+    RECT area{0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const LONG width = std::min(rect.right - rect.left, area.right - area.left);
+    const LONG height = std::min(rect.bottom - rect.top, area.bottom - area.top);
+    const LONG x = std::clamp(rect.left, area.left, area.right - width);
+    const LONG y = std::clamp(rect.top, area.top, area.bottom - height);
+    return RECT{x, y, x + width, y + height};
 }
 
 // ---- CWnd's visible members ----

@@ -938,6 +938,35 @@ TEST_F(Frames, ExitWithAChildOpenClosesTheMainWindowNotTheChild) {
     }
 }
 
+TEST_F(Frames, APlaceIsFittedIntoTheWorkArea) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    const LONG w = area.right - area.left, h = area.bottom - area.top;
+    ASSERT_GT(w, 200);
+    ASSERT_GT(h, 200);
+    struct Case {
+        const char* what;
+        RECT place, fitted;
+    } const cases[] = {
+        {"inside: kept",
+         {area.left + 10, area.top + 20, area.left + 110, area.top + 120},
+         {area.left + 10, area.top + 20, area.left + 110, area.top + 120}},
+        {"beyond the right and bottom: moved in",
+         {area.right - 50, area.bottom - 30, area.right + 50, area.bottom + 70},
+         {area.right - 100, area.bottom - 100, area.right, area.bottom}},
+        {"left of and above it: moved in",
+         {area.left - 500, area.top - 40, area.left - 400, area.top + 60},
+         {area.left, area.top, area.left + 100, area.top + 100}},
+        {"larger: cut to it",
+         {area.left - 5, area.top - 5, area.right + 300, area.bottom + 200},
+         {area.left, area.top, area.left + w, area.top + h}},
+    };
+    for (const Case& c : cases) {
+        const RECT got = platform::ui::FitIntoWorkArea(c.place);
+        EXPECT_EQ(CRect(got), CRect(c.fitted)) << c.what;
+    }
+}
+
 // ---- Scrolling views ----
 
 class Canvas : public CScrollView {
