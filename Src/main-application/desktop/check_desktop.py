@@ -949,6 +949,16 @@ def back_on_a_smaller_screen(check, session, start_in, name, shots):
             pass
 
 
+def places_and_smaller_screen(check, session, shots, start_in, item, name):
+    """check_places, quit by the File menu's `item` and the title bar's close in turn, then
+    back_on_a_smaller_screen; start_in(session) starts the program on a session."""
+    def by_menu(process, window):
+        choose_menu_item(check, session, window, ("File",), (item,))
+
+    check_places(check, session, lambda: start_in(session), (by_menu, alt_f4(session)), name)
+    back_on_a_smaller_screen(check, session, start_in, name, shots)
+
+
 def alt_f4(session):
     def close(process, window):
         session.activate(window)
@@ -1198,11 +1208,7 @@ def check_kestrim_place(check, args, session, shots, work):
         time.sleep(2)
         return process, window
 
-    def exit_by_menu(process, window):
-        choose_menu_item(check, session, window, ("File",), ("Exit",))
-
-    check_places(check, session, lambda: start_in(session), (exit_by_menu, alt_f4(session)), "limit editor")
-    back_on_a_smaller_screen(check, session, start_in, "limit editor", shots)
+    places_and_smaller_screen(check, session, shots, start_in, "Exit", "limit editor")
 
 
 def check_kestrim_small(check, args, session, shots, work):
@@ -1246,11 +1252,7 @@ def check_main_place(check, args, session, shots, work):
         time.sleep(2)
         return process, window
 
-    def quit_by_menu(process, window):
-        choose_menu_item(check, session, window, ("File",), ("Quit",))
-
-    check_places(check, session, lambda: start_in(session), (quit_by_menu, alt_f4(session)), "main window")
-    back_on_a_smaller_screen(check, session, start_in, "main window", shots)
+    places_and_smaller_screen(check, session, shots, start_in, "Quit", "main window")
 
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
