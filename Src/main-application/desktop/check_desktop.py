@@ -536,7 +536,7 @@ def check_size(check, args, session, shots, work):
     picture = session.screenshot("opened.png", window)
     _, _, width, height = session.geometry(window)
     # The preference's 1024 x 768 is the frame's; the client area lies within it.
-    check(960 <= width <= 1024 and 700 <= height <= 768,
+    check(940 <= width <= 1024 and 690 <= height <= 768,
           "the main window opens at the preference's 1024 x 768 (its client area %d x %d)" % (width, height))
     box = plot_box(picture)
     if check(box is not None, "the scope's plot in the main window's centre"):

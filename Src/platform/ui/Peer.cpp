@@ -543,8 +543,9 @@ void WndPeer::Place(int x, int y, int cx, int cy, bool move, bool size) {
     m_knownFrame = QRect(move ? x : frame.x(), move ? y : frame.y(), size ? std::max(cx, extraW) : frame.width(),
                          size ? std::max(cy, extraH) : frame.height());
     // Before the window manager has framed the window its frame is unknown: the place is given
-    // again once it is, else the frame would come on top of it.
-    m_frameUnknown = margins.isNull() && IsFramedBySystem(widget);
+    // again once it is, else the frame would come on top of it. Dialogs size themselves by
+    // their contents, which they measure before they are shown: they keep the size so given.
+    m_frameUnknown = margins.isNull() && IsFramedBySystem(widget) && !m_dialog;
     // The steps between pass as the program's, not the user's.
     const bool wasPlacing = m_placing;
     m_placing = true;
