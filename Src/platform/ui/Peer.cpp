@@ -33,6 +33,7 @@ namespace {
 // How often and for how long a window just shown waits for the window manager's frame.
 constexpr int kFrameWaitStep = 20;
 constexpr int kFrameWaitTicks = 100;
+constexpr int kFrameSettleTicks = 15;
 
 // The frame the window manager puts around a top-level window: as the widget knows it, or,
 // before the widget has heard of it, as the platform knows it now.
@@ -573,21 +574,28 @@ void WndPeer::AwaitSystemFrame() {
     // The window manager frames a window shown moments ago; Qt tells of it by no event.
     auto* timer = new QTimer(widget);
     const HWND hwnd = m_hwnd;
-    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, ticks = 0]() mutable {
+    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, ticks = 0, settling = 0]() mutable {
         QWidget* window = PeerOf(hwnd) == this ? m_widget.data() : nullptr;
         const bool framed = window && !SystemFrame(window).isNull();
-        if (window && !framed && m_frameUnknown && ++ticks < kFrameWaitTicks)
+        if (window && settling == 0 && !framed && m_frameUnknown && ++ticks < kFrameWaitTicks)
             return;
-        timer->deleteLater();
-        if (!window)
-            return;
-        m_awaitingFrame = false;
-        // Maximised, the window gets the place when it is restored (TrackUserPlacement).
-        if (framed && m_frameUnknown && window->windowState() == Qt::WindowNoState) {
+        const bool normal = window && window->windowState() == Qt::WindowNoState;
+        if (window && framed && normal && (m_frameUnknown || settling > 0)) {
+            // The window manager may still apply a place of its own (restoring from maximised,
+            // one it noted before the frame was known): the kept one is given again a while.
             m_frameUnknown = false;
-            const QRect wanted = m_knownFrame;
-            Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+            if (window->frameGeometry() != m_knownFrame) {
+                const QRect wanted = m_knownFrame;
+                Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+            }
+            settling = settling == 0 ? kFrameSettleTicks : settling - 1;
+            if (settling > 0)
+                return;
         }
+        timer->deleteLater();
+        if (window)
+            m_awaitingFrame = false;
+        // Maximised, the window gets the place when it is restored (WindowStateChange).
     });
     timer->start(kFrameWaitStep);
 }
@@ -595,6 +603,9 @@ void WndPeer::AwaitSystemFrame() {
 void WndPeer::TrackUserPlacement() {
     QWidget* widget = m_widget.data();
     if (!widget || m_tracking || m_placing || widget->windowState() != Qt::WindowNoState || !widget->isVisible())
+        return;
+    // The program's place is being given (AwaitSystemFrame): not the user's doing.
+    if (m_awaitingFrame)
         return;
     if (m_frameUnknown && !SystemFrame(widget).isNull()) {
         // The system's frame is known now: the outer rectangle placed before is given again.
