@@ -54,6 +54,8 @@ in SHOTS/<check>/.
                      (File > Quit and the title bar's close in turn) three times as viewer-place;
                      quit maximised, it comes back maximised and, restored, at that place;
                      quit where a 1024 x 768 screen cannot hold it, it comes back on it whole
+      help           the same run: Help > Help Topics opens the help or a box that says where
+                     help is (the manuals, the README)
       quit           Sonvara on the desktop base file with the scope open in the main window:
                      File > Quit ends the program at the first choice, with exit code 0
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
@@ -1255,12 +1257,30 @@ def check_main_place(check, args, session, shots, work):
     places_and_smaller_screen(check, session, shots, start_in, "Quit", "main window")
 
 
+def check_help(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(2)
+    before = set(session.windows("."))
+    if choose_menu_item(check, session, window, ("Help",), ("Topics",)):
+        box = new_window(session, before)
+        if check(box is not None, "Help > Help Topics opens a window"):
+            text = " ".join(ocr(session.screenshot("help.png", box)).split())
+            print("it reads: " + text)
+            check("help" in text and "readme" in text and "manuals" in text,
+                  "it says where help is: the manuals and the README")
+            session.activate(box)
+            session.key("Return")
+    run.wait()
+
+
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "german-menus": check_german_menus,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope, "quit": check_quit, "viewer-exit": check_viewer_exit,
-          "kestrim-place": check_kestrim_place, "place": check_main_place, "kestrim-small": check_kestrim_small}
+          "kestrim-place": check_kestrim_place, "place": check_main_place, "help": check_help, "kestrim-small": check_kestrim_small}
 # The screen of the checks that need another than 1280 x 1024.
 SCREENS = {"kestrim-small": (1024, 768)}
 
