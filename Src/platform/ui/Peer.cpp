@@ -563,10 +563,10 @@ void WndPeer::Place(int x, int y, int cx, int cy, bool move, bool size) {
     m_placing = wasPlacing;
     LayoutFrame();
     if (m_frameUnknown && widget->isVisible())
-        AwaitSystemFrame();
+        AwaitSystemFrame(false);
 }
 
-void WndPeer::AwaitSystemFrame() {
+void WndPeer::AwaitSystemFrame(bool restored) {
     QWidget* widget = m_widget.data();
     if (!widget || m_awaitingFrame)
         return;
@@ -574,21 +574,21 @@ void WndPeer::AwaitSystemFrame() {
     // The window manager frames a window shown moments ago; Qt tells of it by no event.
     auto* timer = new QTimer(widget);
     const HWND hwnd = m_hwnd;
-    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, ticks = 0, settling = 0]() mutable {
+    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, restored, ticks = 0, settling = 0]() mutable {
         QWidget* window = PeerOf(hwnd) == this ? m_widget.data() : nullptr;
         const bool framed = window && !SystemFrame(window).isNull();
         if (window && settling == 0 && !framed && m_frameUnknown && ++ticks < kFrameWaitTicks)
             return;
         const bool normal = window && window->windowState() == Qt::WindowNoState;
         if (window && framed && normal && (m_frameUnknown || settling > 0)) {
-            // The window manager may still apply a place of its own (restoring from maximised,
-            // one it noted before the frame was known): the kept one is given again a while.
+            // Restoring from maximised, the window manager may still apply a place of its own
+            // (one it noted before the frame was known): the kept one is given again a while.
             m_frameUnknown = false;
             if (window->frameGeometry() != m_knownFrame) {
                 const QRect wanted = m_knownFrame;
                 Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
             }
-            settling = settling == 0 ? kFrameSettleTicks : settling - 1;
+            settling = settling == 0 ? (restored ? kFrameSettleTicks : 0) : settling - 1;
             if (settling > 0)
                 return;
         }
@@ -905,7 +905,7 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
     case QEvent::WindowStateChange:
         // Shown, or back from maximised: a place given before the frame was known is due.
         if (onWidget && m_topLevel && m_frameUnknown && widget->windowState() == Qt::WindowNoState)
-            AwaitSystemFrame();
+            AwaitSystemFrame(event->type() == QEvent::WindowStateChange);
         return false;
     case QEvent::Resize: {
         if (onClient && !NativePaint())

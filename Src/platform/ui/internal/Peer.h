@@ -159,8 +159,9 @@ protected:
     // A top-level window moved or resized by the user (not by Place): WM_MOVING or WM_SIZING
     // with the new outer rectangle; a rectangle changed by the handler is applied instead.
     void TrackUserPlacement();
-    // Gives the window the place m_knownFrame once the window manager has framed it.
-    void AwaitSystemFrame();
+    // Gives the window the place m_knownFrame once the window manager has framed it; restored
+    // from maximised, again for a while.
+    void AwaitSystemFrame(bool restored);
 
     // The object that created the window; it may have given way to a subclassing object since
     // (CWnd::FromHandlePermanent gives the current one).
