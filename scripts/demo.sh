@@ -27,16 +27,24 @@
 #                                    loaded and the main window on $DISPLAY (on a window session of
 #                                    its own, Xvfb and openbox, when there is none), the limit scope
 #                                    drawing the order spectra while the run plays
+#   bash scripts/demo.sh --desktop --keep-open [seconds]
+#                                    the same on $DISPLAY; the program stays open after the run
+#                                    until its main window is closed, and its windows' layout is
+#                                    kept for the next run (in $DEMO_DIR.settings)
 set -euo pipefail
 
 plc=0
 box=0
 desktop=0
-while [ "${1:-}" = "--plc" ] || [ "${1:-}" = "--box" ] || [ "${1:-}" = "--desktop" ]; do
+keep_open=()
+while [ "${1:-}" = "--plc" ] || [ "${1:-}" = "--box" ] || [ "${1:-}" = "--desktop" ] ||
+  [ "${1:-}" = "--keep-open" ]; do
   if [ "$1" = "--plc" ]; then
     plc=1
   elif [ "$1" = "--box" ]; then
     box=1
+  elif [ "$1" = "--keep-open" ]; then
+    keep_open=(--keep-open)
   else
     desktop=1
   fi
@@ -44,6 +52,10 @@ while [ "${1:-}" = "--plc" ] || [ "${1:-}" = "--box" ] || [ "${1:-}" = "--deskto
 done
 if [ "$desktop" = 1 ] && { [ "$plc" = 1 ] || [ "$box" = 1 ]; }; then
   echo "demo.sh: --desktop runs the project's desktop base file alone (without --plc or --box)" >&2
+  exit 2
+fi
+if [ "${#keep_open[@]}" != 0 ] && { [ "$desktop" = 0 ] || [ -z "${DISPLAY:-}" ]; }; then
+  echo "demo.sh: --keep-open keeps the desktop run's window open on \$DISPLAY (with --desktop, on a display)" >&2
   exit 2
 fi
 
@@ -86,8 +98,8 @@ elif [ "$plc" = 1 ]; then
     >"$project.json"
 elif [ "$desktop" = 1 ]; then
   echo "== Running the test-run project in $project with its windows (at most $seconds s)"
-  /usr/bin/python3 "$top/Src/main-application/desktop/run_desktop_testrun.py" "$build/bin/Sonvara" \
-    "$testrun/project" "$project" "$seconds" >"$project.json"
+  /usr/bin/python3 "$top/Src/main-application/desktop/run_desktop_testrun.py" "${keep_open[@]}" \
+    "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" >"$project.json"
 elif [ "$box" = 1 ]; then
   echo "== Running the test-run project in $project on the simulated box (headless, at most $seconds s)"
   /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \

@@ -102,7 +102,10 @@ BOOL CMainFrame::CreateFrame() {
     // The views' initial update; the table view becomes the active one.
     InitialUpdateFrame(nullptr, FALSE);
     SetWindowText(L"Kestrim");
-    MoveWindow(CRect(0, 0, 1100, 700));
+    // The screen's work area, unless a kept layout says otherwise.
+    CRect area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    MoveWindow(area);
     RestoreWindowLayout();
     return TRUE;
 }
@@ -139,8 +142,10 @@ void CMainFrame::RestoreWindowLayout() {
     const CString placement = CKestrimApp::StoredWorkspaceText(kPlacementName);
     if (std::swscanf(placement.GetString(), L"%ld %ld %ld %ld %d", &left, &top, &right, &bottom, &maximized) == 5 &&
         right - left >= kMinimumWidth && bottom - top >= kMinimumHeight) {
+        // On the work area there is now (a smaller screen's too).
+        const CRect kept = platform::ui::FitIntoWorkArea(CRect(left, top, right, bottom));
         // Again once shown: only then is the system's frame around the window known.
-        m_keptPlace = CRect(left, top, right, bottom);
+        m_keptPlace = kept;
         MoveWindow(m_keptPlace);
         m_showMaximized = maximized != 0;
     }
@@ -154,6 +159,7 @@ void CMainFrame::RestoreWindowLayout() {
         if (!pane)
             continue;
         SetDockedPaneSize(pane, size);
+        m_panesKept = true;
         if (!open)
             pane->ShowPane(FALSE, FALSE, FALSE);
     }
@@ -878,8 +884,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         }
         if ((applicationCommand || documentCommand) && m_app.OnCommand(nID)) {
             Observe(nID, applicationCommand ? "application" : "document");
-            if (m_app.ExitRequested())
+            if (m_app.ExitRequested()) {
+                // As a close by the title bar: the layout is kept.
+                StoreWindowLayout();
                 DestroyWindow();
+            }
             return TRUE;
         }
     }
@@ -912,9 +921,31 @@ LRESULT CMainFrame::OnLayoutShown(WPARAM, LPARAM) {
         m_showMaximized = false;
         ShowWindow(SW_SHOWMAXIMIZED);
     }
-    if (IsWindowVisible())
+    if (IsWindowVisible()) {
         RecalcLayout();
+        if (!m_panesKept) {
+            m_panesKept = true;
+            LeaveTheViewsRoom();
+        }
+    }
     return 0;
+}
+
+void CMainFrame::LeaveTheViewsRoom() {
+    if (!m_splitter.GetSafeHwnd())
+        return;
+    CRect views;
+    m_splitter.GetWindowRect(&views);
+    const int table = m_limitTable.IsPaneOpen() ? GetDockedPaneSize(&m_limitTable) : 0;
+    const int output = m_output.IsPaneOpen() ? GetDockedPaneSize(&m_output) : 0;
+    const int shared = views.Height() + table + output;
+    if (table + output <= 0 || views.Height() * 5 >= shared * 3)
+        return;
+    // The output keeps its lines; the tables give up what they can.
+    if (table <= 0)
+        return;
+    SetDockedPaneSize(&m_limitTable, std::max(kSmallestTablePane, shared * 2 / 5 - output));
+    RecalcLayout();
 }
 
 void CMainFrame::OnClose() {

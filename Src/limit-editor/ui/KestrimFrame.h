@@ -49,6 +49,8 @@ public:
     // A kept place smaller than this is not taken.
     static constexpr int kMinimumWidth = 300;
     static constexpr int kMinimumHeight = 200;
+    // The least height the tables' panes below the views keep for the views' sake.
+    static constexpr int kSmallestTablePane = 120;
 
     explicit CMainFrame(CKestrimApp& app);
     ~CMainFrame() override;
@@ -123,6 +125,9 @@ private:
     // at Quit and taken by the next frame.
     void StoreWindowLayout();
     void RestoreWindowLayout();
+    // Without a kept layout: the tables' panes below the views give up height until the views
+    // have three fifths of what the views and the panes below them share.
+    void LeaveTheViewsRoom();
     // The navigation tree's item at a path of item texts ("/" between them; after "*/" the path
     // begins at any depth) double-clicked; the path must name exactly one item.
     bool ReplayTreeDoubleClick(const CString& path, CString& reason);
@@ -160,6 +165,7 @@ private:
     CMFCStatusBar m_status;
     CSplitterWnd m_splitter;
     bool m_showMaximized = false;
+    bool m_panesKept = false;
     CRect m_keptPlace;
     CNaviPane m_navigation;
     CMeasurementsPane m_measurements;

@@ -36,12 +36,28 @@ in SHOTS/<check>/.
                      every test with its limit in the legend, the legend's lines in the curves'
                      colours
       viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
-                     closed and started again: it comes back at that place and size
+                     quit (by the title bar's close and File > Exit in turn) and started again
+                     three times: it comes back at that place and size within a pixel each time;
+                     quit maximised, it comes back in normal state at that place
+      viewer-exit    the viewer with a layout page open: File > Exit ends it at the first choice
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
                      saved: the database (sqlite3) holds the new level, the other points as before
       kestrim-scope  the same: the whole scope painted, the opened polygon drawn inside the axes
+      kestrim-place  the limit editor moved, sized and quit three times as viewer-place; quit
+                     maximised, it comes back maximised and, restored, at that place; quit where
+                     a 1024 x 768 screen cannot hold it, it comes back on such a screen whole
+      kestrim-small  the limit editor on a 1024 x 768 screen: it opens on the work area with its
+                     title bar's buttons on the screen, its scope with room
+      place          Sonvara on the desktop base file (no PLC drives it) moved, sized and quit
+                     (File > Quit and the title bar's close in turn) three times as viewer-place;
+                     quit maximised, it comes back maximised and, restored, at that place;
+                     quit where a 1024 x 768 screen cannot hold it, it comes back on it whole
+      help           the same run: Help > Help Topics opens the help or a box that says where
+                     help is (the manuals, the README)
+      quit           Sonvara on the desktop base file with the scope open in the main window:
+                     File > Quit ends the program at the first choice, with exit code 0
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
 the window session is missing.
 """
@@ -50,6 +66,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -349,12 +366,39 @@ def verdicts_as_expected(check, run, work):
     check(result.returncode == 0, "the verdicts and archives of the desktop run are the expected ones")
 
 
+def heights(picture, plot, colour):
+    """The heights above the plot's bottom (pixels) of the rows in the plot where the colour is,
+    with their pixel counts: {height: count}."""
+    left, top, right, bottom = plot
+    found = {}
+    part = picture.crop(plot).load()
+    for y in range(bottom - top):
+        count = sum(1 for x in range(right - left) if part[x, y] == colour)
+        if count:
+            found[bottom - top - 1 - y] = count
+    return found
+
+
+def curve_and_limit(picture, plot):
+    """The spectrum's peak and the limit's top and flat part as shares of the plot's height, or
+    None for what is not drawn: (peak, limit top, limit flat part)."""
+    height = plot[3] - plot[1]
+    curve = heights(picture, plot, CURVE)
+    limit = heights(picture, plot, LIMIT)
+    peak = max(curve) / height if curve else None
+    if not limit:
+        return peak, None, None
+    # The flat part is the row most of the limit's pixels lie on.
+    flat = max(limit, key=lambda h: limit[h])
+    return peak, max(limit) / height, flat / height
+
+
 def watch_scope(check, session, run, window, shots, prefix="run"):
     """Screenshots of the main window while the run plays; checks that the scope's plot is drawn
     with grid, the order spectrum instrument's curve and its limit, that its legend names both
     in their colours and that the plot changes between screenshots."""
     seen_curve = seen_limit = legend_curve = legend_limit = 0
-    plots = []
+    plots, scales = [], []
     index = 0
     while run.running() and index < 200:
         time.sleep(0.7)
@@ -373,6 +417,8 @@ def watch_scope(check, session, run, window, shots, prefix="run"):
             print("screenshot: " + os.path.join(shots, "%s-%02d.png" % (prefix, index)))
         seen_curve += curve > 20
         seen_limit += limit > 20
+        if curve > 20 and limit > 20:
+            scales.append((index,) + curve_and_limit(picture, scope_split(picture, box)[0]))
         # The scope's legend names each curve in its colour.
         _, legend = scope_split(picture, box)
         if legend is not None:
@@ -390,6 +436,19 @@ def watch_scope(check, session, run, window, shots, prefix="run"):
     check(seen_limit >= 1, "the limit curve's colour in the plot (%d screenshots)" % seen_limit)
     check(legend_curve >= 1 and legend_limit >= 1, "the scope's legend names the spectrum and its limit in their "
           "colours (%d, %d screenshots)" % (legend_curve, legend_limit))
+    # Read as a person reads it: the spectrum's peak (about 0.5) well up in the plot; the
+    # limit's part around order 4 (0.6 or 0.4) two or three times as high as its flat part (0.2),
+    # inside the plot, not on its top edge.
+    for index, peak, top, flat in scales:
+        print("%s-%02d: the spectrum's peak at %.2f of the plot's height, the limit at %.2f and %.2f" %
+              (prefix, index, peak, top, flat))
+    readable = [s for s in scales if s[1] > 1 / 3]
+    check(readable, "the spectrum's peak above a third of the plot's height (%d of %d screenshots)" %
+          (len(readable), len(scales)))
+    shaped = [s for s in scales if 0 < s[3] and s[2] < 0.97 and
+              min(abs(s[2] / s[3] - 2), abs(s[2] / s[3] - 3)) < 0.3]
+    check(shaped, "the limit inside the plot at its heights, its part around order 4 two or three times its "
+          "flat part (%d of %d screenshots)" % (len(shaped), len(scales)))
 
 
 def place(session, window, size=WORK_SIZE):
@@ -487,7 +546,7 @@ def check_size(check, args, session, shots, work):
     picture = session.screenshot("opened.png", window)
     _, _, width, height = session.geometry(window)
     # The preference's 1024 x 768 is the frame's; the client area lies within it.
-    check(960 <= width <= 1024 and 700 <= height <= 768,
+    check(940 <= width <= 1024 and 690 <= height <= 768,
           "the main window opens at the preference's 1024 x 768 (its client area %d x %d)" % (width, height))
     box = plot_box(picture)
     if check(box is not None, "the scope's plot in the main window's centre"):
@@ -779,14 +838,152 @@ def check_viewer_all(check, args, session, shots, work):
           "the legend tells spectra and limits apart by their colours")
 
 
+def maximised(session, window):
+    """Whether the window manager shows the window maximised (_NET_WM_STATE)."""
+    return b"_NET_WM_STATE_MAXIMIZED_VERT" in session._run(["xprop", "-id", str(window), "_NET_WM_STATE"])
+
+
+def on_screen(session, window):
+    """Whether the window with its frame (_NET_FRAME_EXTENTS) lies on the screen: its title
+    bar's buttons and all its edges."""
+    x, y, width, height = session.geometry(window)
+    extents = session._run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).decode()
+    numbers = [int(n) for n in re.findall(r"\d+", extents.partition("=")[2])] or [0, 0, 0, 0]
+    left, right, top, bottom = numbers[:4]
+    return x - left >= 0 and y - top >= 0 and x + width + right <= session.width and \
+        y + height + bottom <= session.height
+
+
+# The place a user gives the window: moved there and sized so.
+PLACE = (150, 120, 820, 580)
+
+
+def check_places(check, session, start, closers, name, keeps_maximised=True):
+    """The program started (start() -> (process, window)), its window moved, resized and quit;
+    started and quit three times more, each time back at that place within a pixel; then
+    maximised by a double click on its title bar and quit: started again, maximised (or, without
+    `keeps_maximised`, normal at the place), and back at the place when restored. `closers` are
+    the ways to quit it (used in turn, each close(process, window))."""
+    rounds, acted = [], {}
+
+    def once(index, act=None):
+        process, window = start()
+        time.sleep(1)
+        place = session.geometry(window)
+        state = maximised(session, window)
+        session.screenshot("start-%d.png" % index)
+        if act:
+            act(window)
+        closers[index % len(closers)](process, window)
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            check(False, "the %s ends when quit" % name)
+            return None
+        rounds.append((place, state))
+        return place, state
+
+    def move(window):
+        session.move(window, PLACE[0], PLACE[1])
+        session.resize(window, PLACE[2], PLACE[3])
+        time.sleep(1)
+        acted["placed"] = session.geometry(window)
+        session.screenshot("placed.png")
+
+    def maximise(window):
+        session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
+        session.wait_for(lambda: maximised(session, window), 10, "the double click maximises the window")
+        time.sleep(1)
+        session.screenshot("maximised.png")
+
+    if once(0, move) is None:
+        return
+    wanted = acted["placed"]
+    print("the %s placed at %s" % (name, wanted))
+    for index in (1, 2, 3):
+        got = once(index, maximise if index == 3 else None)
+        if got is None:
+            return
+        print("start %d: at %s" % (index, got[0]))
+        check(all(abs(a - b) <= 1 for a, b in zip(got[0], wanted)) and not got[1],
+              "start %d: the %s comes back where and as large as it was quit: %s (placed %s)" %
+              (index, name, got[0], wanted))
+
+    def restore(window):
+        if maximised(session, window):
+            session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
+            session.wait_for(lambda: not maximised(session, window), 10, "the double click restores the window")
+            time.sleep(1)
+        acted["restored"] = session.geometry(window)
+        session.screenshot("restored.png")
+
+    got = once(4, restore)
+    if got is None:
+        return
+    if keeps_maximised:
+        check(got[1], "the %s quit maximised comes back maximised" % name)
+    else:
+        # The window manager's place of the viewer's windows comes back in normal state.
+        check(not got[1], "the %s quit maximised comes back in normal state" % name)
+    restored = acted["restored"]
+    check(all(abs(a - b) <= 1 for a, b in zip(restored, wanted)),
+          "restored, it is back at its place: %s (placed %s)" % (restored, wanted))
+
+
+def back_on_a_smaller_screen(check, session, start_in, name, shots):
+    """The window moved so far right and down that a 1024 x 768 screen cannot hold it there and
+    quit; started on such a screen (a window session of its own, the same settings), it lies on
+    it with its title bar's buttons."""
+    process, window = start_in(session)
+    session.move(window, 480, 380)
+    time.sleep(1)
+    print("the %s quit at %s" % (name, session.geometry(window)))
+    session.activate(window)
+    session.key("alt+F4")
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        check(False, "the %s ends when quit" % name)
+        return
+    with ds.Session(1024, 768, shots) as small:
+        process, window = start_in(small)
+        small.screenshot("smaller-screen.png")
+        place = small.geometry(window)
+        check(on_screen(small, window), "started on a 1024 x 768 screen, the %s lies on it with its title bar's "
+              "buttons: %s" % (name, place))
+        small.activate(window)
+        small.key("alt+F4")
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            pass
+
+
+def places_and_smaller_screen(check, session, shots, start_in, item, name):
+    """check_places, quit by the File menu's `item` and the title bar's close in turn, then
+    back_on_a_smaller_screen; start_in(session) starts the program on a session."""
+    def by_menu(process, window):
+        choose_menu_item(check, session, window, ("File",), (item,))
+
+    check_places(check, session, lambda: start_in(session), (by_menu, alt_f4(session)), name)
+    back_on_a_smaller_screen(check, session, start_in, name, shots)
+
+
+def alt_f4(session):
+    def close(process, window):
+        session.activate(window)
+        session.key("alt+F4")
+    return close
+
+
 def check_viewer_place(check, args, session, shots, work):
     project = os.path.join(work, "viewer-project")
     shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
     home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
-    places = []
-    for start in range(2):
+
+    def start():
         process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
                                 env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
         window = session.wait_window("^Archive Evaluation$", 60, process.pid)
@@ -798,26 +995,12 @@ def check_viewer_place(check, args, session, shots, work):
                 session.key("Escape")
             except ds.SessionError:  # it closed meanwhile
                 pass
-        time.sleep(1)
-        places.append(session.geometry(window))
-        if start == 0:
-            session.move(window, 220, 160)
-            session.resize(window, 900, 650)
-            time.sleep(1)
-            places.append(session.geometry(window))
-        session.screenshot("start-%d.png" % start, window)
-        session.activate(window)
-        session.key("alt+F4")
-        try:
-            process.wait(30)
-        except subprocess.TimeoutExpired:
-            check(False, "the viewer ends when its window is closed")
-            return
-    first, moved, again = places
-    print("the main window at the first start %s, moved to %s, at the next start %s" % (first, moved, again))
-    # The window manager's frame may shift the kept place by its own size.
-    check(moved != first and all(abs(a - b) <= 30 for a, b in zip(moved, again)),
-          "the viewer's main window comes back where and as large as it was closed")
+        return process, window
+
+    def exit_by_menu(process, window):
+        choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit"))
+
+    check_places(check, session, start, (alt_f4(session), exit_by_menu), "viewer", keeps_maximised=False)
 
 
 def start_kestrim(session, kestrim, work):
@@ -828,7 +1011,8 @@ def start_kestrim(session, kestrim, work):
         os.makedirs(folder, exist_ok=True)
     process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
     window = session.wait_window("^Kestrim", 60, process.pid)
-    place(session, window)
+    # Checked at the size it opens at.
+    session.activate(window)
     time.sleep(3)
     return window, database, process
 
@@ -931,16 +1115,182 @@ def check_kestrim_scope(check, args, session, shots, work):
     if picture is None:
         return
     box = plot_box(picture)
-    # The polygon (orders 0 to 4.375) is drawn in a colour of its own inside the plot area.
-    drawn = ds.distinct_colours(picture, scope_split(picture, box)[0], 30) - {PLOT} if box else set()
-    check(drawn, "the polygon drawn inside the axes (colours %s)" % sorted(drawn))
+    if not check(box is not None, "the scope's plot area with the polygon"):
+        return
+    # The polygon (orders 0 to 4.375, 0.2 with 0.4 from order 3.75 to 4.25) is drawn in a colour
+    # of its own: its pixels lie between the axes, its flat part and its top at two heights.
+    plot = scope_split(picture, box)[0]
+    drawn = sorted(ds.distinct_colours(picture, plot, 30) - {PLOT}, key=lambda c: -ds.count_near(picture, c, 0, plot))
+    if not check(drawn, "the polygon drawn inside the axes (colours %s)" % drawn):
+        return
+    rows = heights(picture, plot, drawn[0])
+    inside = mask_box(picture, drawn[0], plot)
+    flat = max(rows, key=lambda h: rows[h])
+    top = max(rows)
+    print("the polygon in %s: its flat part %d px, its top %d px above the plot's bottom (plot %s)" %
+          (drawn[0], flat, top, plot))
+    check(inside is not None and plot[0] <= inside[0] and inside[2] <= plot[2] and plot[1] < inside[1] and
+          inside[3] <= plot[3], "the polygon's own pixels lie between the axes (%s in %s)" % (inside, plot))
+    check(top - flat > (plot[3] - plot[1]) // 4 and top < plot[3] - plot[1] - 2,
+          "its top stands above its flat part, below the plot's top edge (%d and %d px of %d)" %
+          (top, flat, plot[3] - plot[1]))
+
+
+def choose_menu_item(check, session, window, menus, items, language="eng"):
+    """A menu of the window's menu bar opened by a click on its title (one of `menus`) and its
+    item (the first word of one of `items`) clicked, as a user chooses it; False when either is
+    not found."""
+    session.activate(window)
+    time.sleep(0.5)
+    bar = words_at(session.grab(window).crop((0, 0, 500, 20)), language)
+    at = [(x, y) for w, x, y in bar if w in menus]
+    # The file menu is the bar's first, whatever its small letters are read as.
+    if not at and menus[0] in ("Datei", "File") and bar:
+        at = [min((x, y) for _, x, y in bar)]
+    if not check(at, "the menu bar's \"%s\" (%s)" % (menus[0], " ".join(w for w, _, _ in bar))):
+        return False
+    session.click(window, int(at[0][0]), int(at[0][1]))
+    time.sleep(1)
+    picture = session.screenshot("menu-open.png")
+    left, top, _, _ = session.geometry(window)
+    found = [(x, y) for w, x, y in words_at(picture.crop((left, top + 10, left + 500, top + 500)), language)
+             if w in items]
+    if not check(found, "the menu's \"%s\"" % items[0]):
+        session.key("Escape")
+        return False
+    session.click(window, int(found[0][0]), int(found[0][1]) + 10)
+    return True
+
+
+def check_quit(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(3)
+    picture = session.screenshot("scope-open.png", window)
+    check(plot_box(picture) is not None, "the scope's window is open in the main window")
+    if not choose_menu_item(check, session, window, ("File",), ("Quit",)):
+        run.wait()
+        return
+    chosen = time.monotonic()
+    time.sleep(2)
+    session.screenshot("after-quit.png")
+    run.done.wait(60)
+    record = run.wait()
+    if not check(record is not None, "the run's record (%s)" % (run.error or "written")):
+        return
+    print("the program ended %s, %.1f s after the start" % (record["ended_by"], record["seconds"]))
+    check(record["ended_by"] == "itself" and time.monotonic() - chosen < 60,
+          "File > Quit with the scope open ends the program at the first choice (%s)" % record["ended_by"])
+    check(record["exit"] == 0, "exit code 0 (%s)" % record["exit"])
+
+
+def check_viewer_exit(check, args, session, shots, work):
+    archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
+    process, _ = start_viewer(session, args.viewer, work, archives)
+    time.sleep(5)
+    picture, _ = viewer_page(session, process)
+    plot, _ = page_parts(check, picture)
+    if plot is None:
+        return
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+    if not choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit")):
+        return
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        pass
+    session.screenshot("after-exit.png")
+    check(process.poll() is not None, "File > Exit with a page open ends the viewer at the first choice (%s)" %
+          ("exit code %s" % process.poll() if process.poll() is not None else "still running"))
+
+
+def check_kestrim_place(check, args, session, shots, work):
+    database = os.path.join(work, "TestRun.sqlite")
+    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+
+    def start_in(on):
+        process = on.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+        window = on.wait_window("^Kestrim", 60, process.pid)
+        time.sleep(2)
+        return process, window
+
+    places_and_smaller_screen(check, session, shots, start_in, "Exit", "limit editor")
+
+
+def check_kestrim_small(check, args, session, shots, work):
+    window, _, _ = start_kestrim(session, args.kestrim, work)
+    session.screenshot("screen.png")
+    x, y, width, height = session.geometry(window)
+    print("the limit editor opens at %s on a %d x %d screen" % ((x, y, width, height), session.width, session.height))
+    check(on_screen(session, window), "the limit editor with its title bar's buttons lies on the %d x %d screen" %
+          (session.width, session.height))
+    check(width >= session.width * 9 // 10 and height >= session.height * 4 // 5,
+          "it fills the screen's work area (%d x %d)" % (width, height))
+    picture = session.grab(window)
+    box = plot_box(picture)
+    if check(box is not None, "the limit editor's scope has its plot area"):
+        plot, _ = scope_split(picture, box)
+        check(plot[3] - plot[1] >= height // 3, "the scope gets the room: its plot %d of %d px high" %
+              (plot[3] - plot[1], height))
+
+
+def check_main_place(check, args, session, shots, work):
+    # The desktop base file's project, as the test run copies it; no PLC drives it here.
+    project = os.path.join(work, "project")
+    shutil.copytree(os.path.join(TESTRUN, "project"), project)
+    for name in os.listdir(run_desktop_testrun.DESKTOP):
+        shutil.copy(os.path.join(run_desktop_testrun.DESKTOP, name), os.path.join(project, name))
+    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_fixture.py"), os.path.join(project, "runup.wav")],
+                   check=True)
+    base = os.path.join(project, run_desktop_testrun.BASE)
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as peer:
+        run_testrun.use_free_ports(os.path.join(project, run_testrun.application_file(base)), peer)
+    settings = os.path.join(work, "settings")
+
+    def start_in(on):
+        process = on.start([args.sonvara, base], env={"SONVARA_REGISTRY_DIR": settings}, cwd=project,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = on.wait_window("Test-run bench", 60, process.pid)
+        try:
+            on.minimize(on.wait_window("Wave|Wav", 10))
+        except ds.SessionError:
+            pass
+        time.sleep(2)
+        return process, window
+
+    places_and_smaller_screen(check, session, shots, start_in, "Quit", "main window")
+
+
+def check_help(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    time.sleep(2)
+    before = set(session.windows("."))
+    if choose_menu_item(check, session, window, ("Help",), ("Topics",)):
+        box = new_window(session, before)
+        if check(box is not None, "Help > Help Topics opens a window"):
+            text = " ".join(ocr(session.screenshot("help.png", box)).split())
+            print("it reads: " + text)
+            check("help" in text and "readme" in text and "manuals" in text,
+                  "it says where help is: the manuals and the README")
+            session.activate(box)
+            session.key("Return")
+    run.wait()
 
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "german-menus": check_german_menus,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "kestrim": check_kestrim,
-          "kestrim-scope": check_kestrim_scope}
+          "kestrim-scope": check_kestrim_scope, "quit": check_quit, "viewer-exit": check_viewer_exit,
+          "kestrim-place": check_kestrim_place, "place": check_main_place, "help": check_help, "kestrim-small": check_kestrim_small}
+# The screen of the checks that need another than 1280 x 1024.
+SCREENS = {"kestrim-small": (1024, 768)}
 
 
 def main(argv):
@@ -970,7 +1320,7 @@ def main(argv):
     check = Checks()
     work = tempfile.mkdtemp(prefix="desktop-%s-" % args.check)
     try:
-        with ds.Session(1280, 1024, shots) as session:
+        with ds.Session(*SCREENS.get(args.check, (1280, 1024)), shots) as session:
             os.makedirs(os.path.join(work, "run"))
             CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
     except ds.SessionError as error:

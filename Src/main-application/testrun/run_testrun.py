@@ -119,7 +119,7 @@ def application_file(base):
 
 
 def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True,
-        prepare=None, base_name="TestRun.vyrprj", display=None, before_end=None, during=None):
+        prepare=None, base_name="TestRun.vyrprj", display=None, before_end=None, during=None, settings=None):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
     replace the project's (another playback file, for example); `prepare`, when given, is called
     with the copy's folder once those files are in place; `fixture_args` go to
@@ -134,7 +134,8 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     once the run is done, and the program gets its SIGTERM when it returns (a check that reads the
     program's windows waits there for what they show last); `during`, when given, is called with
     the program's standard error so far about every half second while the run goes on (a check
-    that changes the program's surroundings mid-run acts there)."""
+    that changes the program's surroundings mid-run acts there); `settings`, when given, is the
+    folder of the program's registry store instead of one in the copy (kept from run to run)."""
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -164,6 +165,8 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     env = headless_environment(work)
     if display is not None:
         env = dict(display, SONVARA_REGISTRY_DIR=env["SONVARA_REGISTRY_DIR"])
+    if settings is not None:
+        env["SONVARA_REGISTRY_DIR"] = os.path.abspath(settings)
     err_path = os.path.join(work, "Sonvara-stderr.txt")
     started = time.monotonic()
     answered = None

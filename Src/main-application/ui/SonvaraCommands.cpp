@@ -27,6 +27,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Window.h"
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -386,5 +387,13 @@ void CSonvaraApp::OnAppAbout() {
     dialog.DoModal();
 }
 
-// The help is a local file beside the program.
-void CSonvaraApp::OnHelp() { shell_open::Open(CAboutDlg::HelpFile()); }
+// The help is a local file beside the program; without it the box says where help is.
+void CSonvaraApp::OnHelp() {
+    const CString file = CAboutDlg::HelpFile();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(platform::ToUtf8(file), error) && shell_open::Open(file))
+        return;
+    CString text = SonvaraLoadString(sonvara_text::NoHelpFile);
+    text.Replace(L"%1", file);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}

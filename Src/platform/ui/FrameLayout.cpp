@@ -4,6 +4,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/internal/PaneSplitters.h"
+#include "platform/ui/internal/Peer.h"
 #include "platform/ui/internal/QtPeer.h"
 
 #include <QGuiApplication>
@@ -119,14 +120,17 @@ BOOL CFrameWnd::RestoreLayout(LPCTSTR lpszSection) {
             margins.bottom < 0 || !OnAScreen(CRect(left, top, right, bottom))) {
             Warn(section, kPlacementEntry, placement);
         } else {
-            // Before the window is first shown it has no margins yet: it gets them around the
-            // size placed now (its corner stays).
-            CRect outer(left, top, right, bottom);
-            if (FrameMargins().IsRectNull()) {
+            // The outer rectangle, on the work area there is now. A window the window manager
+            // frames later gets it once framed; where the frame only comes with the first show,
+            // it comes around the size placed now (its corner stays).
+            CRect outer = platform::ui::FitIntoWorkArea(CRect(left, top, right, bottom));
+            MoveWindow(&outer);
+            const platform::ui::WndPeer* peer = platform::ui::PeerOf(m_hWnd);
+            if (FrameMargins().IsRectNull() && peer && !peer->PlacedBeforeFramed() && !margins.IsRectNull()) {
                 outer.right -= margins.left + margins.right;
                 outer.bottom -= margins.top + margins.bottom;
+                MoveWindow(&outer);
             }
-            MoveWindow(&outer);
             // The program shows its main frame as the settings say.
             if (maximised && app->m_nCmdShow != SW_HIDE && app->m_nCmdShow != SW_SHOWMINIMIZED)
                 app->m_nCmdShow = SW_SHOWMAXIMIZED;

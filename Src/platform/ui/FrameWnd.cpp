@@ -626,7 +626,17 @@ BOOL CFrameWnd::OnBarCheck(UINT nID) {
     return TRUE;
 }
 
-void CFrameWnd::OnAppExit() { PostMessage(WM_CLOSE); }
+void CFrameWnd::OnAppExit() {
+    // Exit ends the program from whichever frame it reaches first (an MDI child's too): the main
+    // window closes, asking what its close asks.
+    CWnd* target = AfxGetMainWnd();
+    if (!target || !::IsWindow(target->m_hWnd)) {
+        target = this;
+        while ((target->GetStyle() & WS_CHILD) && target->GetParentFrame())
+            target = target->GetParentFrame();
+    }
+    target->PostMessage(WM_CLOSE);
+}
 
 void CFrameWnd::OnClose() {
     CDocument* doc = GetActiveDocument();

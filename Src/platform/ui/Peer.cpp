@@ -17,6 +17,8 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QWheelEvent>
 
 #include <atomic>
@@ -27,6 +29,31 @@
 
 namespace platform::ui {
 namespace {
+
+// How often and for how long a window just shown waits for the window manager's frame.
+constexpr int kFrameWaitStep = 20;
+constexpr int kFrameWaitTicks = 100;
+constexpr int kFrameSettleTicks = 15;
+
+// The frame the window manager puts around a top-level window: as the widget knows it, or,
+// before the widget has heard of it, as the platform knows it now.
+QMargins SystemFrame(const QWidget* widget) {
+    const QRect outer = widget->frameGeometry();
+    const QRect inner = widget->geometry();
+    const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (!known.isNull())
+        return known;
+    const QWindow* handle = widget->windowHandle();
+    return handle && handle->handle() ? handle->frameMargins() : known;
+}
+
+// Whether the window manager puts a frame of its own around the top-level window.
+bool IsFramedBySystem(const QWidget* widget) {
+    const Qt::WindowType type = widget->windowType();
+    return !IsHeadless() && !(widget->windowFlags() & Qt::FramelessWindowHint) && type != Qt::Popup &&
+           type != Qt::ToolTip && type != Qt::SplashScreen;
+}
 
 std::mutex g_peersLock;
 // Counts the changes of the peer table: a thread's last answer of PeerOf holds while it stands.
@@ -509,27 +536,84 @@ void WndPeer::Place(int x, int y, int cx, int cy, bool move, bool size) {
         return;
     }
     // Top-level windows: the rectangle is the outer one; the frame is what the system adds.
-    const QRect frame = widget->frameGeometry();
+    const QMargins margins = SystemFrame(widget);
     const QRect inner = widget->geometry();
-    const int extraW = frame.width() - inner.width();
-    const int extraH = frame.height() - inner.height();
+    const QRect frame = inner.marginsAdded(margins);
+    const int extraW = margins.left() + margins.right();
+    const int extraH = margins.top() + margins.bottom();
     m_knownFrame = QRect(move ? x : frame.x(), move ? y : frame.y(), size ? std::max(cx, extraW) : frame.width(),
                          size ? std::max(cy, extraH) : frame.height());
+    // Before the window manager has framed the window its frame is unknown: the place is given
+    // again once it is, else the frame would come on top of it. Dialogs size themselves by
+    // their contents, which they measure before they are shown: they keep the size so given.
+    m_frameUnknown = margins.isNull() && IsFramedBySystem(widget) && !m_dialog;
     // The steps between pass as the program's, not the user's.
     const bool wasPlacing = m_placing;
     m_placing = true;
-    if (size)
-        widget->resize(std::max(cx - extraW, 0), std::max(cy - extraH, 0));
-    if (move)
-        widget->move(x, y);
+    if (move && !margins.isNull()) {
+        // The client area's place: the frame's is taken for the client's by some platforms.
+        widget->setGeometry(m_knownFrame.x() + margins.left(), m_knownFrame.y() + margins.top(),
+                            std::max(m_knownFrame.width() - extraW, 0), std::max(m_knownFrame.height() - extraH, 0));
+    } else {
+        if (size)
+            widget->resize(std::max(cx - extraW, 0), std::max(cy - extraH, 0));
+        if (move)
+            widget->move(x, y);
+    }
     m_placing = wasPlacing;
     LayoutFrame();
+    if (m_frameUnknown && widget->isVisible())
+        AwaitSystemFrame(false);
+}
+
+void WndPeer::AwaitSystemFrame(bool restored) {
+    QWidget* widget = m_widget.data();
+    if (!widget || m_awaitingFrame)
+        return;
+    m_awaitingFrame = true;
+    // The window manager frames a window shown moments ago; Qt tells of it by no event.
+    auto* timer = new QTimer(widget);
+    const HWND hwnd = m_hwnd;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, restored, ticks = 0, settling = 0]() mutable {
+        QWidget* window = PeerOf(hwnd) == this ? m_widget.data() : nullptr;
+        const bool framed = window && !SystemFrame(window).isNull();
+        if (window && settling == 0 && !framed && m_frameUnknown && ++ticks < kFrameWaitTicks)
+            return;
+        const bool normal = window && window->windowState() == Qt::WindowNoState;
+        if (window && framed && normal && (m_frameUnknown || settling > 0)) {
+            // Restoring from maximised, the window manager may still apply a place of its own
+            // (one it noted before the frame was known): the kept one is given again a while.
+            m_frameUnknown = false;
+            if (window->frameGeometry() != m_knownFrame) {
+                const QRect wanted = m_knownFrame;
+                Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+            }
+            settling = settling == 0 ? (restored ? kFrameSettleTicks : 0) : settling - 1;
+            if (settling > 0)
+                return;
+        }
+        timer->deleteLater();
+        if (window)
+            m_awaitingFrame = false;
+        // Maximised, the window gets the place when it is restored (WindowStateChange).
+    });
+    timer->start(kFrameWaitStep);
 }
 
 void WndPeer::TrackUserPlacement() {
     QWidget* widget = m_widget.data();
     if (!widget || m_tracking || m_placing || widget->windowState() != Qt::WindowNoState || !widget->isVisible())
         return;
+    // The program's place is being given (AwaitSystemFrame): not the user's doing.
+    if (m_awaitingFrame)
+        return;
+    if (m_frameUnknown && !SystemFrame(widget).isNull()) {
+        // The system's frame is known now: the outer rectangle placed before is given again.
+        m_frameUnknown = false;
+        const QRect wanted = m_knownFrame;
+        Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+        return;
+    }
     const QRect now = widget->frameGeometry();
     if (!m_knownFrame.isValid() || now == m_knownFrame) {
         m_knownFrame = now;
@@ -817,6 +901,12 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
             FocusChanged(gained);
         return false;
     }
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+        // Shown, or back from maximised: a place given before the frame was known is due.
+        if (onWidget && m_topLevel && m_frameUnknown && widget->windowState() == Qt::WindowNoState)
+            AwaitSystemFrame(event->type() == QEvent::WindowStateChange);
+        return false;
     case QEvent::Resize: {
         if (onClient && !NativePaint())
             Invalidate(QRect(), true);

@@ -455,6 +455,10 @@ constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 PLATFORMUI_EXPORT BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 inline BOOL SystemParametersInfo(UINT a, UINT p, PVOID v, UINT f) { return SystemParametersInfoW(a, p, v, f); }
+namespace platform::ui {
+// The rectangle moved into the screen's work area (SPI_GETWORKAREA), and cut where it is larger.
+PLATFORMUI_EXPORT RECT FitIntoWorkArea(const RECT& rect);
+}  // namespace platform::ui
 
 // ---- Command user-interface state (ON_UPDATE_COMMAND_UI) ----
 

@@ -8,6 +8,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Thread.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
@@ -251,7 +252,9 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
             return;
         }
         if (widget->isWindow()) {
-            *lpRect = platform::ui::FromQRect(widget->frameGeometry());
+            const QRect* placed = peer->PlacedBeforeFramed();
+            *lpRect = platform::ui::FromQRect(
+                placed && widget->windowState() == Qt::WindowNoState ? *placed : widget->frameGeometry());
             return;
         }
         const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
@@ -571,6 +574,16 @@ BOOL SystemParametersInfoW(UINT uiAction, UINT, PVOID pvParam, UINT) {
     }
 }
 
+RECT platform::ui::FitIntoWorkArea(const RECT& rect) {
+    RECT area{0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const LONG width = std::min(rect.right - rect.left, area.right - area.left);
+    const LONG height = std::min(rect.bottom - rect.top, area.bottom - area.top);
+    const LONG x = std::clamp(rect.left, area.left, area.right - width);
+    const LONG y = std::clamp(rect.top, area.top, area.bottom - height);
+    return RECT{x, y, x + width, y + height};
+}
+
 // ---- CWnd's visible members ----
 
 BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
@@ -648,6 +661,12 @@ BOOL CWnd::GetWindowPlacement(tagWINDOWPLACEMENT* lpwndpl) const {
     RECT normal{0, 0, 0, 0};
     OnPeer(m_hWnd, [&](WndPeer& peer) {
         QWidget* widget = peer.Widget();
+        // Maximised, the system's frame is another: the normal one is the one last known.
+        if (widget->isWindow() && peer.NormalFrame().isValid() &&
+            (peer.PlacedBeforeFramed() || widget->windowState() != Qt::WindowNoState)) {
+            normal = platform::ui::FromQRect(peer.NormalFrame());
+            return;
+        }
         const QRect inner = widget->isWindow() ? widget->normalGeometry() : widget->geometry();
         const QRect frame = widget->frameGeometry();
         const QRect geometry =

@@ -176,6 +176,9 @@ void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
     for (unsigned p = 0; p < MaxPanes; ++p)
         if (bits & (1u << p))
             SetRunningSpectrogram(p, true);
+    // A scope on the screen shows the scaling it read: its scales and panes take it over.
+    if (PanesFenster && PanesFenster->GetSafeHwnd())
+        ShowScales(7, true);
 }
 
 bool CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {

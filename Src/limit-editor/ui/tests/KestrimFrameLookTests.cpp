@@ -302,7 +302,8 @@ TEST_F(FrameLookTest, TheNavigationPaneWidensByADragOnItsEdge) {
 
 // Quit keeps the window's place and its panes' layout; the next start shows them so.
 TEST_F(FrameLookTest, TheWindowKeepsItsPlaceAndPaneLayoutForTheNextStart) {
-    Open(CRect(40, 30, 1040, 780));
+    // A place on the test's screen (a kept place is fitted into the work area).
+    Open(CRect(40, 30, 760, 580));
     m_frame->SetDockedPaneSize(&m_frame->NavigationPane(), 333);
     m_frame->SetDockedPaneSize(&m_frame->ClavisPane(), 222);
     m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(32779, 0), 0);  // the output window closes
@@ -349,15 +350,39 @@ TEST_F(FrameLookTest, TheWindowKeepsItsPlaceAndPaneLayoutForTheNextStart) {
     frame->DestroyWindow();
 }
 
-// Without a kept layout the frame has its first size.
+// Without a kept layout the frame takes the screen's work area.
 TEST_F(FrameLookTest, TheFirstStartHasTheFirstSize) {
     m_frame = new CMainFrame(m_app);
     ASSERT_TRUE(m_frame->CreateFrame());
     CRect place;
     m_frame->GetWindowRect(&place);
-    EXPECT_EQ(place.Width(), 1100);
-    EXPECT_EQ(place.Height(), 700);
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(place, CRect(area));
     EXPECT_EQ(m_frame->GetDockedPaneSize(&m_frame->NavigationPane()), 200);
+}
+
+// A place kept on a larger screen comes back on the work area there is now.
+TEST_F(FrameLookTest, APlaceBeyondTheScreenComesBackOnIt) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    Open(CRect(area.right - 200, area.bottom - 150, area.right + 400, area.bottom + 350));
+    CRect first;
+    m_frame->GetWindowRect(&first);
+    ASSERT_GT(first.right, area.right);
+    m_frame->SendMessage(WM_CLOSE);
+    platform::ui::PumpPending();
+    m_frame = nullptr;
+
+    CKestrimApp next;
+    auto* frame = new CMainFrame(next);
+    ASSERT_TRUE(frame->CreateFrame());
+    frame->ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    CRect again;
+    frame->GetWindowRect(&again);
+    EXPECT_EQ(again, CRect(area.right - first.Width(), area.bottom - first.Height(), area.right, area.bottom));
+    frame->DestroyWindow();
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(MainFrameLayout, TheLayoutLeftAtQuitComesBackAtTheNextStart) {
     CRect normal;
     {
         CMainFrame& frame = Start(app);
-        frame.MoveWindow(30, 40, 900, 650);
+        // A place on the test's screen (a kept place is fitted into the work area).
+        frame.MoveWindow(30, 40, 700, 600);
         platform::ui::PumpPending();
         frame.GetWindowRect(&normal);
         platform::ui::SendDragBy(platform::ui::WindowAtPaneEdge(frame.TreePane().m_hWnd, CBRS_ALIGN_LEFT), POINT{1, 40},

@@ -120,6 +120,12 @@ public:
     // While WM_MOVING or WM_SIZING is being handled: the outer rectangle before the user's
     // move or resize, which GetWindowRect answers; null otherwise.
     const RECT* TrackingFrom() const { return m_tracking ? &m_trackingFrom : nullptr; }
+    // The outer rectangle last placed while the system's frame was not known yet, which the
+    // window gets once it is; null otherwise.
+    const QRect* PlacedBeforeFramed() const { return m_frameUnknown ? &m_knownFrame : nullptr; }
+    // The outer rectangle of a top-level window in its normal state, as last placed or moved
+    // there; invalid when unknown.
+    QRect NormalFrame() const { return m_knownFrame; }
     HWND m_hwnd;
 
 protected:
@@ -153,6 +159,9 @@ protected:
     // A top-level window moved or resized by the user (not by Place): WM_MOVING or WM_SIZING
     // with the new outer rectangle; a rectangle changed by the handler is applied instead.
     void TrackUserPlacement();
+    // Gives the window the place m_knownFrame once the window manager has framed it; restored
+    // from maximised, again for a while.
+    void AwaitSystemFrame(bool restored);
 
     // The object that created the window; it may have given way to a subclassing object since
     // (CWnd::FromHandlePermanent gives the current one).
@@ -177,6 +186,9 @@ protected:
     bool m_inPaint = false;
     // The outer rectangle of a top-level window as the program last placed or accepted it.
     QRect m_knownFrame;
+    // m_knownFrame was placed while the system's frame around the window was not known yet.
+    bool m_frameUnknown = false;
+    bool m_awaitingFrame = false;
     RECT m_trackingFrom{};
     bool m_tracking = false;
     bool m_placing = false;

@@ -889,6 +889,84 @@ TEST_F(Frames, AnMdiChildShowsItsTemplatesMenuWhileItIsActive) {
     AfxSetMainWnd(nullptr);
 }
 
+// An MDI frame that counts the closes asked of it and of its children.
+class ClosingMdiFrame : public CMDIFrameWnd {
+public:
+    void OnClose() { ++closes; }
+    int closes = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ClosingMdiFrame, CMDIFrameWnd)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+TEST_F(Frames, ExitWithAChildOpenClosesTheMainWindowNotTheChild) {
+    using Items = std::vector<MenuTemplateItem>;
+    platform::ui::MenuTemplateRegistration frameMenu(
+        4730, Items{{MF_POPUP, 0, L"&File", {{MF_STRING, ID_APP_EXIT, L"E&xit", {}}}}});
+    for (const bool asMainWindow : {true, false}) {
+        SCOPED_TRACE(asMainWindow ? "the application's main window" : "no main window set");
+        auto* frame = new ClosingMdiFrame;
+        ASSERT_TRUE(frame->Create(nullptr, L"mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr,
+                                  MAKEINTRESOURCE(4730)));
+        frameHwnd = frame->m_hWnd;
+        app.m_pMainWnd = frame;
+        AfxSetMainWnd(frame);
+        auto* docTemplate =
+            new CMultiDocTemplate(4731, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(TestView));
+        app.AddDocTemplate(docTemplate);
+        ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+        CMDIChildWnd* child = frame->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        const HWND childHwnd = child->m_hWnd;
+        if (!asMainWindow) {
+            app.m_pMainWnd = nullptr;
+            AfxSetMainWnd(nullptr);
+        }
+        // As the menu's choice arrives: at the frame, which offers it to the active child first.
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_EXIT, 0), 0);
+        platform::ui::RunMessageLoop(50);
+        EXPECT_EQ(frame->closes, 1) << "the main window is asked to close at the first choice";
+        EXPECT_TRUE(::IsWindow(childHwnd)) << "the child stays until the main window closes";
+        EXPECT_EQ(frame->MDIGetActive(), child);
+        app.m_pMainWnd = nullptr;
+        AfxSetMainWnd(nullptr);
+        ::DestroyWindow(frameHwnd);
+        platform::ui::PumpPending();
+    }
+}
+
+TEST_F(Frames, APlaceIsFittedIntoTheWorkArea) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    const LONG w = area.right - area.left, h = area.bottom - area.top;
+    ASSERT_GT(w, 200);
+    ASSERT_GT(h, 200);
+    struct Case {
+        const char* what;
+        RECT place, fitted;
+    } const cases[] = {
+        {"inside: kept",
+         {area.left + 10, area.top + 20, area.left + 110, area.top + 120},
+         {area.left + 10, area.top + 20, area.left + 110, area.top + 120}},
+        {"beyond the right and bottom: moved in",
+         {area.right - 50, area.bottom - 30, area.right + 50, area.bottom + 70},
+         {area.right - 100, area.bottom - 100, area.right, area.bottom}},
+        {"left of and above it: moved in",
+         {area.left - 500, area.top - 40, area.left - 400, area.top + 60},
+         {area.left, area.top, area.left + 100, area.top + 100}},
+        {"larger: cut to it",
+         {area.left - 5, area.top - 5, area.right + 300, area.bottom + 200},
+         {area.left, area.top, area.left + w, area.top + h}},
+    };
+    for (const Case& c : cases) {
+        const RECT got = platform::ui::FitIntoWorkArea(c.place);
+        EXPECT_EQ(CRect(got), CRect(c.fitted)) << c.what;
+    }
+}
+
 // ---- Scrolling views ----
 
 class Canvas : public CScrollView {

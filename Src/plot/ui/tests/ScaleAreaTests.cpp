@@ -9,6 +9,8 @@
 #include "plot/ui/ScaleArea.h"
 #include "plot/ui/Scope.h"
 
+#include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceSea.h"
 #include "Fundrel/DateTimeFormat.h"
 #include "platform/testing/TempFolder.h"
 
@@ -520,4 +522,31 @@ TEST(ScaleArea, TheXTitleShowsAWideUnitWhole) {
     ASSERT_EQ(2, std::sscanf(span.c_str(), "%d %d", &first, &last)) << span;
     EXPECT_GE(last - first + 1, extent - 3) << span << " extent " << extent;
     EXPECT_LT(last, box.right);
+}
+
+// A scope on the screen that loads its settings labels its axes by the scaling it read.
+TEST(ScaleArea, LoadedSettingsRelabelAScopeOnTheScreen) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 400)));
+    CTestItem item(0, 10, 0, 0.5);
+    scope.NeueKurveAnmelden(&item, false, 2, 0, 0);
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create());
+    // Orders 0 to 10 in steps of 1, levels 0 to 1.2 in steps of 0.2 (six divisions).
+    CResourceEntry* entry = sea.CreateEntry(L"Rig-SkalierungAktuell", 0);
+    ASSERT_NE(entry, nullptr);
+    const double values[] = {0, 1, 1, 0, 0.1, 2};
+    for (unsigned i = 0; i < 6; ++i)
+        entry->SetDouble(values[i], i);
+    entry->SetInt(0, 6);
+    entry->SetInt(-1, 7);
+    scope.EinstellungenLaden(&sea, L"Rig");
+    EXPECT_DOUBLE_EQ(scope.YSkalaMax, 1.2);
+    CnScaleArea& y = *scope.ScaleArea(1);
+    ASSERT_EQ(y.VisibleLabels(), 5);
+    EXPECT_EQ(Text(*y.Beschriftung(0)), CString(L" 0.2"));
+    EXPECT_EQ(Text(*y.Beschriftung(4)), CString(L" 1.0"));
+    CnScaleArea& x = *scope.ScaleArea(0);
+    EXPECT_EQ(Text(*x.Beschriftung(3)), CString(L"4"));
 }

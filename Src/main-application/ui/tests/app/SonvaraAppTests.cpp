@@ -459,11 +459,18 @@ TEST_F(SonvaraApp, ProjectFolderAboutAndHelpGoToTheDesktop) {
     EXPECT_TRUE(opened.empty()) << "no project runs";
     ASSERT_TRUE(Start({Project("folder", 2)}));
     m_app->Frame()->SendMessage(WM_COMMAND, 32824, 0);
+    // The help file beside the program is not installed with the build: the box says where
+    // help is instead, in the display language.
+    const size_t boxesBefore = boxes.texts.size();
     m_app->Frame()->SendMessage(WM_COMMAND, 57670, 0);
     shell_open::SetOpener({});
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], CSeaBase::DefaultPath());
-    EXPECT_EQ(opened[1].Right(13), CString(L"/Sonvara.html"));
+    ASSERT_EQ(boxes.texts.size(), boxesBefore + 1);
+    const CString& help = boxes.texts.back();
+    EXPECT_NE(help.Find(L"No help file is installed here:\n"), -1) << platform::ToUtf8(help);
+    EXPECT_NE(help.Find(L"/Sonvara.html\n"), -1) << platform::ToUtf8(help);
+    EXPECT_NE(help.Find(L"https://docs.brenlo.example/sonvara/manuals"), -1) << platform::ToUtf8(help);
 
     const CAboutDlg about(L"2.5.0.1");
     EXPECT_EQ(about.Text().Find(L"Sonvara\nVersion 2.5.0.1-"), 0);
