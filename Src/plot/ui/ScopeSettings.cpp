@@ -5,6 +5,7 @@
 
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cwchar>
