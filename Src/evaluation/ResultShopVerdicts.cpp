@@ -17,21 +17,24 @@ constexpr int kResultShopPassedWithErrors = 16;
 
 }  // namespace
 
-// The first relative-limit record that matches the key decides. Its tolerance is the violated
-// limit's magnitude times the percentage plus the offset, on the side the value left the limit,
-// so it works alike for lower and upper limits and for negative (dB) limits.
+// The first relative-limit record that matches the key decides. Its bound is
+// (1 + percentage / 100) x limit + offset: a value above its limit is tolerated up to the bound, a
+// value at or below it only from the bound on (so a lower limit takes a negative percentage).
 //
 // Only a deviation can be tolerated. An entry whose value equals its limit records none: the
-// missing-measurement, completeness and not-evaluated entries are made with value and limit 0. A
-// value or limit that is not finite lies in no band.
+// missing-measurement, completeness and not-evaluated entries are made with value and limit 0,
+// which a record with offset 0 would otherwise pass. A value or limit that is not finite lies in
+// no band.
 bool CResultShop::WithinRelativeLimit(QClavis const& key, QEvStoreError const& error) const {
     if (!std::isfinite(error.Value) || !std::isfinite(error.Limit) || error.Value == error.Limit)
         return false;
     for (auto const& [limitKey, relative] : m_instance.RelativeLimit()) {
         if (!(limitKey & key))
             continue;
-        const float tolerance = std::fabs(error.Limit) * (relative.TolerancePercent / 100.0f) + relative.Tolerance;
-        return tolerance - std::fabs(error.Value - error.Limit) >= 0.0f;
+        float margin = (1.0f + relative.TolerancePercent / 100.0f) * error.Limit + relative.Tolerance - error.Value;
+        if (error.Value <= error.Limit)
+            margin = -margin;
+        return margin >= 0.0f;
     }
     return false;
 }
@@ -79,11 +82,16 @@ QEval::measure_state_t CResultShop::GetModeState(int mode) const {
     return lowest;
 }
 
-// A state outside the table is no measurement: not evaluated.
+// Done is good when values of the mode are stored; idle, begun, running and cancelled are not
+// evaluated; any other state is good.
 QuarnDefs::result_t CResultShop::GetResultFromModeState(int mode, QuarnDefs::result_color_t* colour) const {
     QuarnDefs::result_t result = QuarnDefs::result_not_evaluated;
     QuarnDefs::result_color_t shade = QuarnDefs::color_grey;
-    if (GetModeState(mode) == QEval::measure_done) {
+    const QEval::measure_state_t state = GetModeState(mode);
+    if (state < QEval::measure_idle || state > QEval::measure_cancelled) {
+        result = QuarnDefs::result_good;
+        shade = QuarnDefs::color_green;
+    } else if (state == QEval::measure_done) {
         CQEvValueStore const* store = CEvStoreServer<CQEvValueStore>::Object().Store(-1);
         const bool stored = store != nullptr && (mode == -1 ? !store->empty() : !store->empty(mode));
         if (stored) {

@@ -45,22 +45,25 @@ TEST_F(ResultShopTest, VerdictsOfSeveritiesAndRelativeLimits) {
          QuarnDefs::color_red, L""},
         {"11 over 10: exactly on the upper bound of 10 %", kVerdictRelative10, 1, 7, 11.0f, 10.0f, 0,
          QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
-        {"9 under 10: exactly on the lower bound of 10 %", kVerdictRelative10, 1, 7, 9.0f, 10.0f, 0,
-         QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
-        {"8.9 under 10 beyond 10 %", kVerdictRelative10, 1, 7, 8.9f, 10.0f, 7, QuarnDefs::result_bad,
+        // Under its limit a value is tolerated only from the bound (1 + 10 %) x limit on.
+        {"9 under 10 is not tolerated by +10 %", kVerdictRelative10, 1, 7, 9.0f, 10.0f, 7, QuarnDefs::result_bad,
          QuarnDefs::color_red, L""},
-        {"-19 over a dB limit of -20 within 10 %", kVerdictRelative10, 1, 7, -19.0f, -20.0f, 0,
+        {"9.5 under 10 within -10 %", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 0 -10\n}\n", 1, 7, 9.5f, 10.0f, 0,
          QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
-        {"-17.5 over a dB limit of -20 beyond 10 %", kVerdictRelative10, 1, 7, -17.5f, -20.0f, 7, QuarnDefs::result_bad,
-         QuarnDefs::color_red, L""},
+        {"8.5 under 10 beyond -10 %", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 0 -10\n}\n", 1, 7, 8.5f, 10.0f, 7,
+         QuarnDefs::result_bad, QuarnDefs::color_red, L""},
+        {"-19 over a dB limit of -20: the bound -22 lies below", kVerdictRelative10, 1, 7, -19.0f, -20.0f, 7,
+         QuarnDefs::result_bad, QuarnDefs::color_red, L""},
         {"-21.5 under a dB limit of -20 within 10 %", kVerdictRelative10, 1, 7, -21.5f, -20.0f, 0,
          QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
+        {"-22.5 under a dB limit of -20 beyond 10 %", kVerdictRelative10, 1, 7, -22.5f, -20.0f, 7,
+         QuarnDefs::result_bad, QuarnDefs::color_red, L""},
         {"offset widens the band", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 2 10\n}\n", 1, 7, 12.9f, 10.0f, 0,
          QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
         {"the relative limit of another mode does not apply", kVerdictRelative10, 2, 7, 10.5f, 10.0f, 7,
          QuarnDefs::result_bad, QuarnDefs::color_red, L""},
         // Missing-measurement, completeness and not-evaluated entries carry value and limit 0: no
-        // deviation that a band could tolerate.
+        // deviation that a band could tolerate, though the bound of offset 0 is 0.
         {"no deviation recorded: offset 0", kVerdictRelative10, 1, 7, 0.0f, 0.0f, 7, QuarnDefs::result_bad,
          QuarnDefs::color_red, L""},
         {"no deviation recorded: offset 2", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 2 10\n}\n", 1, 7, 0.0f, 0.0f, 7,
@@ -129,7 +132,8 @@ TEST_F(ResultShopTest, ModeWithoutEntriesIsJudgedByItsStateAndStoredValues) {
         {3, QEval::measure_mode_begun, QuarnDefs::result_not_evaluated, QuarnDefs::color_grey},
         {3, QEval::measure_running, QuarnDefs::result_not_evaluated, QuarnDefs::color_grey},
         {3, QEval::measure_cancelled, QuarnDefs::result_not_evaluated, QuarnDefs::color_grey},
-        {3, 7, QuarnDefs::result_not_evaluated, QuarnDefs::color_grey},
+        {3, 7, QuarnDefs::result_good, QuarnDefs::color_green},
+        {4, -3, QuarnDefs::result_good, QuarnDefs::color_green},
     };
     for (Case const& c : cases) {
         Sequencer().OnInsertCandidate();

@@ -162,8 +162,12 @@ class Shop:
         if math.isfinite(value) and math.isfinite(limit) and value != limit:
             for rkey, offset, percent in self.p.relative:
                 if all(a == b or a == -1 or b == -1 for a, b in zip(rkey, key)):
-                    tolerance = F32(abs(limit) * F32(percent / F32(100)) + offset)
-                    if F32(tolerance - abs(F32(value - limit))) >= 0:
+                    # Above its limit up to the bound, at or below it only from the bound on.
+                    bound = F32(F32(F32(1) + F32(percent / F32(100))) * limit)
+                    margin = F32(F32(bound + offset) - value)
+                    if value <= limit:
+                        margin = -margin
+                    if margin >= 0:
                         return 0
                     break
         return self.p.codes.get(code, (9, 0))[0]
