@@ -170,7 +170,9 @@ public:
     bool KurveIstAusgeblendet(int number) const;
     unsigned NumKurvenInPane(unsigned pane) const;
     void KurvenFarbeSetzen(unsigned number, unsigned colourIndex);
+    void KurvenFarbeSetzen(CnScopeCurve* curve, unsigned colourIndex);
     void KurvenPaneSetzen(unsigned number, unsigned pane);
+    void KurvenPaneSetzen(CnScopeCurve* curve, unsigned pane);
     void KurveAusblenden(unsigned number, bool hide);
     void KurvenNamenSetzen(int number, CString const& name);
     void KurvenZusatzNamenSetzen(int number, CString const& text);
