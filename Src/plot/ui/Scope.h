@@ -394,6 +394,8 @@ private:
     // After a scaling: the scale areas of the axes recompute (z when shown), the panes take
     // over new steps or only the new position, panes and (for y) legends repaint.
     void ShowScales(int axes, bool newSteps);
+    // A scope on the screen relabels its scales, refreshes its panes and lays itself out again.
+    void ShowLoadedScaling();
 
     CnScopeCurveList KurvenListe;
     CnObjectPool<KurvenMarke> FreeMarks{16};

@@ -549,6 +549,13 @@ TEST(ScaleArea, LoadedSettingsRelabelAScopeOnTheScreen) {
     EXPECT_EQ(Text(*y.Beschriftung(4)), CString(L" 1.0"));
     CnScaleArea& x = *scope.ScaleArea(0);
     EXPECT_EQ(Text(*x.Beschriftung(3)), CString(L"4"));
+
+    // The scaling alone: relabelled only when asked to redraw.
+    entry->SetDouble(2, 1);  // x step 2
+    scope.SkalierungLaden(&sea, L"Rig", false);
+    EXPECT_EQ(Text(*x.Beschriftung(3)), CString(L"4"));
+    scope.SkalierungLaden(&sea, L"Rig", true);
+    EXPECT_EQ(Text(*x.Beschriftung(3)), CString(L"8"));
 }
 
 // The units a curve brings, at its registration, with new data or at the end of a batch, show
