@@ -40,6 +40,7 @@ CnScope::CnScope() {
     ResetPaneRanges(seen);
     GlobaleYSkalaVerteilen();
     PaneMaps.fill(-1);
+    MarkenKurve.Id = -2;
     MarkenKurve.MarkenPool = &FreeMarks;
     CreateWindowObjects();
 }
