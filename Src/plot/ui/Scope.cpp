@@ -483,6 +483,8 @@ void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit) {
     } else if (axis == 2) {
         YEinheit = unit;
         YSkala->Recompute();
+        if (YSkala->GetSafeHwnd())
+            YSkala->Invalidate(TRUE);
     } else if (axis == 4) {
         ZEinheit = unit;
         ZSkala->Recompute();
