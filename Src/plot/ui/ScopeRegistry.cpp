@@ -76,8 +76,10 @@ int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned col
     }
     c->Pane = pane;
     TakeOverUnits(*item, pane, false);
-    if (map)
+    if (map) {
         PaneMaps[pane] = c->Id;
+        Panes[pane]->AttachMap(true);
+    }
     if (!KurvenStapelOffen) {
         AktivePanesAnpassen();
         GlobalesMinMaxBerechnen();

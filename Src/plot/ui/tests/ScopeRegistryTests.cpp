@@ -118,10 +118,14 @@ TEST(ScopeRegistry, BatchDefersPaneAdjustment) {
     scope.KurvenStapelAbschliessen();
     EXPECT_EQ(5u, scope.AktivePanes);
     EXPECT_FALSE(scope.KurvenStapelOffen);
-    // A map curve removed in a batch leaves its pane at once; the pane count waits.
+    // A map curve registered or removed in a batch joins or leaves its pane at once; the pane
+    // count waits.
     CTestArray map(0, 1, 0, 1);
+    scope.KurvenStapelBeginnen();
     const int m = scope.NeueKurveAnmelden(&map, false, 0, 6, 0);
-    ASSERT_TRUE(scope.PaneWindow(6)->HasMap());
+    EXPECT_TRUE(scope.PaneWindow(6)->HasMap());
+    EXPECT_EQ(5u, scope.AktivePanes);
+    scope.KurvenStapelAbschliessen();
     scope.KurvenStapelBeginnen();
     scope.KurveAbmelden(m);
     EXPECT_FALSE(scope.PaneWindow(6)->HasMap());
