@@ -269,6 +269,14 @@ TEST_P(ScopeLanguage, TableExportOfADataItem) {
     EXPECT_NE(exported(map, "m.htm").find(german ? "z-Bereich" : "z range"), std::string::npos);
 }
 
+// A picture too large for its frame is refused with the text in the language.
+TEST_P(ScopeLanguage, PictureExportRefusal) {
+    CnScope scope;
+    CString error;
+    EXPECT_FALSE(scope.GrafikExport(CString(), error, 2147483647));
+    EXPECT_EQ(CString(Pick(L"Graphic creation failed.", L"Grafikerstellung fehlgeschlagen.")), error);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ScopeLanguage, ::testing::Values(kEnglish, kGerman),
                          [](const ::testing::TestParamInfo<LANGID>& info) {
                              return info.param == kGerman ? std::string("German") : std::string("English");
