@@ -40,6 +40,7 @@ CnScope::CnScope() {
     ResetPaneRanges(seen);
     GlobaleYSkalaVerteilen();
     PaneMaps.fill(-1);
+    MarkenKurve.Id = -2;
     MarkenKurve.MarkenPool = &FreeMarks;
     CreateWindowObjects();
 }
@@ -482,6 +483,8 @@ void CnScope::SkalaEinheitSetzen(int axis, CMeasuringUnit const& unit) {
     } else if (axis == 2) {
         YEinheit = unit;
         YSkala->Recompute();
+        if (YSkala->GetSafeHwnd())
+            YSkala->Invalidate(TRUE);
     } else if (axis == 4) {
         ZEinheit = unit;
         ZSkala->Recompute();

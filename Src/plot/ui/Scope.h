@@ -170,7 +170,9 @@ public:
     bool KurveIstAusgeblendet(int number) const;
     unsigned NumKurvenInPane(unsigned pane) const;
     void KurvenFarbeSetzen(unsigned number, unsigned colourIndex);
+    void KurvenFarbeSetzen(CnScopeCurve* curve, unsigned colourIndex);
     void KurvenPaneSetzen(unsigned number, unsigned pane);
+    void KurvenPaneSetzen(CnScopeCurve* curve, unsigned pane);
     void KurveAusblenden(unsigned number, bool hide);
     void KurvenNamenSetzen(int number, CString const& name);
     void KurvenZusatzNamenSetzen(int number, CString const& text);
@@ -392,6 +394,8 @@ private:
     // After a scaling: the scale areas of the axes recompute (z when shown), the panes take
     // over new steps or only the new position, panes and (for y) legends repaint.
     void ShowScales(int axes, bool newSteps);
+    // A scope on the screen relabels its scales, refreshes its panes and lays itself out again.
+    void ShowLoadedScaling();
 
     CnScopeCurveList KurvenListe;
     CnObjectPool<KurvenMarke> FreeMarks{16};

@@ -11,11 +11,10 @@
 bool CnScope::Tastatursteuerung(unsigned key) {
     const int p = GlobaleYAchse ? -1 : FokusPane();
     switch (key) {
-    case 27:  // Escape ends graphic editing in the panes, without taking the edited points
+    case 27:  // Escape ends graphic editing in the panes in use, without taking the edited points
         if (EditModus)
-            for (auto const& pane : Panes)
-                if (pane && pane->IsDraggingPoint())
-                    pane->EditZiehenBeenden(false, false);
+            for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
+                Panes[n]->EditZiehenBeenden(false, false);
         return EditModus;
     case 12:
     case 36:

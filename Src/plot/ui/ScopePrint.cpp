@@ -11,6 +11,7 @@
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/ViewPrinting.h"
 
+#include <cmath>
 #include <ctime>
 #include <cwchar>
 
@@ -173,14 +174,19 @@ void CnScope::DruckExport(CDC* dc, CRect area, bool withClockStamp) {
 }
 
 CRect CnScope::GraphicArea(int sizePercent) const {
-    int size = GrafikFormat == 0 ? 600 : (GrafikFormat == 2 ? 4686 : 1633);
+    double wanted = GrafikFormat == 0 ? 600 : (GrafikFormat == 2 ? 4686 : 1633);
     if (sizePercent > 0 && sizePercent != 100)
-        size = static_cast<int>(size * sizePercent * 0.01 + 0.5);
+        wanted = std::trunc(wanted * sizePercent * 0.01 + 0.5);
+    // The picture's frame counts 0.01 mm in 32 bits: a larger picture cannot be made.
+    if (wanted * 100 / 71 * 2540.0 / 96 > 2147483647.0)
+        return CRect();
+    const int size = static_cast<int>(wanted);
+    const int longSide = static_cast<int>(static_cast<long long>(size) * 100 / 71);
     CRect area(0, 0, size, size);
     if (Papierformat == 2 || (Papierformat == 0 && AktivePanes <= 2))
-        area.right = size * 100 / 71;
+        area.right = longSide;
     else
-        area.bottom = size * 100 / 71;
+        area.bottom = longSide;
     return area;
 }
 
@@ -193,6 +199,10 @@ bool CnScope::GrafikExport(CString const& fileName, CString& errorText, int size
     description.AppendChar(L'\0');
     description.AppendChar(L'\0');
     const CRect area = GraphicArea(sizePercent);
+    if (area.IsRectEmpty()) {
+        errorText = platform::LoadLibraryOwnString(95);
+        return false;
+    }
     // The frame is the area (0.01 mm at the reference's 96 pixels per inch).
     const RECT bounds{0, 0, static_cast<LONG>(area.Width() * 2540.0 / 96 + 0.5),
                       static_cast<LONG>(area.Height() * 2540.0 / 96 + 0.5)};
@@ -224,8 +234,13 @@ bool CnScope::GrafikExport(CString const& fileName, CString& errorText, int size
         }
     } else {
         const std::vector<unsigned char> png = platform::ui::EnhMetaFilePng(picture);
-        Clipboard::DataToClipboard(L"PNG", reinterpret_cast<char const*>(png.data()),
-                                   static_cast<unsigned>(png.size()));
+        if (png.empty()) {
+            errorText = platform::LoadLibraryOwnString(95);
+            done = false;
+        } else {
+            Clipboard::DataToClipboard(L"PNG", reinterpret_cast<char const*>(png.data()),
+                                       static_cast<unsigned>(png.size()));
+        }
     }
     DeleteEnhMetaFile(picture);
     return done;

@@ -5,6 +5,7 @@
 #include "plot/ui/KurvenInfoDialog.h"
 #include "plot/ui/ScopePropertySheet.h"
 #include "plot/ui/ScopePane.h"
+#include "plot/ui/ScopeParts.h"
 
 #include "dialog-toolkit/ui/Farbtabellen.h"
 
@@ -75,13 +76,19 @@ int CnScope::NeueKurveAnmelden(CVisDataItem const* item, bool copy, unsigned col
     }
     c->Pane = pane;
     TakeOverUnits(*item, pane, false);
-    if (map)
+    if (map) {
         PaneMaps[pane] = c->Id;
+        Panes[pane]->AttachMap(true);
+    }
     if (!KurvenStapelOffen) {
         AktivePanesAnpassen();
         GlobalesMinMaxBerechnen();
+        UpdateScaleAreas(7);
         Stamped();
-        CurvesChanged(c->Id);
+        if (CnScopeWnd9* p = Pane(pane))
+            p->NeueKurvenDaten(c);
+        EinstellDialog->SeitenAktualisieren();
+        CursorVerwalter.CursorWerteAktualisieren(c->Id);
     }
     return c->Id;
 }
@@ -99,28 +106,41 @@ void CnScope::NeueDaten(int number, CVisDataItem const* item, bool compare) {
     if (!c)
         return;
     const int changes = c->NeueDaten(const_cast<CVisDataItem*>(item), compare);
-    if (changes & 2)
+    if ((changes & 1) && c->Pane < MaxPanes) {
+        Legenden[c->Pane].Aktualisieren();
+        Legenden[c->Pane].NeuMalen(true);
+        if (LegendeInPane)
+            PaneDarstellungGeaendert(c->Pane);
+    }
+    if (changes & 2) {
         TakeOverUnits(*item, c->Pane, true);
+        UpdateScaleAreas((item->XUnit().empty() ? 0 : 1) | (item->YUnit().empty() ? 0 : 2) |
+                         (IsMap(item) && !item->ZUnit().empty() ? 4 : 0));
+    }
     if (!c->Sichtbar)
         return;
     if (CnScopeWnd9* pane = Pane(c->Pane))
         pane->NeueKurvenDaten(c);
-    CursorVerwalter.CursorWerteAktualisieren(number);
     if (YDauerAutoscale) {
         const unsigned now = static_cast<unsigned>(GetTickCount());
         if (now < LetzteSkalierung || now - LetzteSkalierung > AutoscaleIntervall)
             SkalaAktualisierenY();
     }
+    CursorVerwalter.CursorWerteAktualisieren(number);
 }
 
 void CnScope::RemoveCurveFromList(CnScopeCurve* c) {
     const unsigned pane = c->Pane;
     const int id = c->Id;
+    const bool map = IsMap(c->Daten);
     KurvenListe.RemoveCurve(id);
     if (pane < MaxPanes && PaneMaps[pane] == id)
         PaneMaps[pane] = -1;
-    if (CnScopeWnd9* p = Pane(pane))
+    if (CnScopeWnd9* p = Pane(pane)) {
         p->KurveEntfernt(id);
+        if (map)
+            p->AttachMap(false);
+    }
 }
 
 void CnScope::KurveAbmelden(int number) {
@@ -143,6 +163,7 @@ void CnScope::KurvenStapelAbschliessen() {
     KurvenStapelOffen = false;
     AktivePanesAnpassen();
     GlobalesMinMaxBerechnen();
+    UpdateScaleAreas(3);
     Stamped();
     CurvesChanged(-1);
 }
@@ -216,7 +237,10 @@ unsigned CnScope::NumKurvenInPane(unsigned pane) const {
 }
 
 void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex) {
-    CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number));
+    KurvenFarbeSetzen(KurvenListe.KurveSuchen(static_cast<int>(number)), colourIndex);
+}
+
+void CnScope::KurvenFarbeSetzen(CnScopeCurve* c, unsigned colourIndex) {
     if (!c || colourIndex > 28)
         return;
     c->FarbIndex = colourIndex;
@@ -226,7 +250,10 @@ void CnScope::KurvenFarbeSetzen(unsigned number, unsigned colourIndex) {
 }
 
 void CnScope::KurvenPaneSetzen(unsigned number, unsigned pane) {
-    CnScopeCurve* c = KurvenListe.KurveSuchen(static_cast<int>(number));
+    KurvenPaneSetzen(KurvenListe.KurveSuchen(static_cast<int>(number)), pane);
+}
+
+void CnScope::KurvenPaneSetzen(CnScopeCurve* c, unsigned pane) {
     // Twelve panes, numbered 0 ... 11: a larger number must not reach the pane array.
     if (!c || pane >= MaxPanes)
         return;
@@ -299,8 +326,11 @@ void CnScope::KurvenPanesAufruecken() {
         PaneMaps[MaxPanes - 1] = -1;
         moved = true;
     }
-    if (moved)
-        AktivePanesAnpassen();
+    if (!moved)
+        return;
+    AktivePanesAnpassen();
+    if (!KurvenStapelOffen)
+        RepaintAllPanes();
 }
 
 void CnScope::KurvenPaneEinschieben(unsigned pane) {
@@ -314,6 +344,8 @@ void CnScope::KurvenPaneEinschieben(unsigned pane) {
         if (IsMap(c->Daten) && PaneMaps[c->Pane] < 0)
             PaneMaps[c->Pane] = c->Id;
     AktivePanesAnpassen();
+    if (!KurvenStapelOffen)
+        RepaintAllPanes();
 }
 
 void CnScope::PaneYEinheitenAktualisieren() {

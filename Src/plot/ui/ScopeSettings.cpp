@@ -47,8 +47,6 @@ void Floor(double& power) {
         power = 1e-8;
 }
 
-bool Within(int value, int lo, int hi) { return value >= lo && value <= hi; }
-
 }  // namespace
 
 void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name) {
@@ -82,13 +80,13 @@ void CnScope::EinstellungenSpeichern(CResourceSea* sea, wchar_t const* name) {
     e->SetBool(GlobaleYAchse, 5);
 
     SkalierungSpeichern(sea, name);
-    CursorVerwalter.EinstellungenSpeichern(sea, name);
 
     uint64_t bits = 0;
     for (int p = 0; p < MaxPanes; ++p)
         if (RunningSpectrogram[p])
             bits |= uint64_t(1) << p;
     Writable(sea, name, L"-SpektrogrammPanes")->SetHex(bits, 0);
+    CursorVerwalter.EinstellungenSpeichern(sea, name);
 }
 
 void CnScope::SkalierungSpeichern(CResourceSea* sea, wchar_t const* name) {
@@ -124,8 +122,6 @@ void CnScope::SkalierungSpeichern(CResourceSea* sea, wchar_t const* name) {
     e->SetDouble(GemerktZMantisse, 5);
     e->SetInt(ZExponent, 6);
     e->SetInt(GemerktZExponent, 7);
-    // Appended: older readers stop at field 7.
-    e->SetInt(ZTeilung, 8);
 }
 
 void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
@@ -134,19 +130,19 @@ void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
     Reader pane(sea, name, L"-PaneOptionen");
     XTeilung = pane.Int(0, 10);
     YTeilung = pane.Int(1, 6);
-    // Without the entry the y = 0 line keeps its current setting.
-    NulllinieZeichnen = pane.Bool(2, pane.Present() ? false : NulllinieZeichnen);
+    NulllinieZeichnen = pane.Bool(2, false);
     Hintergrundfarbe = pane.Colour(3, 0x501E00);
     Gitterfarbe = pane.Colour(4, 0x646464);
     ZusatzFarbe = pane.Colour(5, 0x640082);
-    // Divisions outside the option page's ranges mark damaged pane options: they are reset,
-    // and the other groups are still read.
-    if (!Within(XTeilung, 4, 20) || !Within(YTeilung, 6, 12)) {
+    // More than 20 x divisions (or none) mark stored options as invalid: the pane options are
+    // reset and nothing more is read.
+    if (XTeilung > 20 || XTeilung < 1 || YTeilung < 1) {
         XTeilung = 10;
         YTeilung = 6;
         Hintergrundfarbe = 0x501E00;
         Gitterfarbe = 0x646464;
         ZusatzFarbe = 0x640082;
+        return;
     }
 
     Reader show(sea, name, L"-DarstellOptionen");
@@ -170,19 +166,25 @@ void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
     GlobaleYAchse = autoY.Bool(5, GlobaleYAchse);
 
     SkalierungLaden(sea, name, false);
-    CursorVerwalter.EinstellungenLaden(sea, name);
 
     Reader spectra(sea, name, L"-SpektrogrammPanes");
     const uint32_t bits = spectra.Colour(0, 0);
-    for (unsigned p = 0; p < MaxPanes; ++p)
+    for (int p = 0; p < MaxPanes; ++p)
         if (bits & (1u << p))
-            SetRunningSpectrogram(p, true);
-    // A scope on the screen shows the scaling it read: its scales and panes take it over.
-    if (PanesFenster && PanesFenster->GetSafeHwnd())
-        ShowScales(7, true);
+            PaneZuSpektrogramm(p, true);
+    CursorVerwalter.EinstellungenLaden(sea, name);
+    ShowLoadedScaling();
 }
 
-bool CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
+void CnScope::ShowLoadedScaling() {
+    // A scope on the screen shows the scaling it read: its scales and panes take it over.
+    if (!Elternfenster || !Elternfenster->GetSafeHwnd())
+        return;
+    ShowScales(7, true);
+    OnSize(GesamtRect);
+}
+
+bool CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool redraw) {
     if (!sea)
         return false;
     Reader now(sea, name, L"-SkalierungAktuell");
@@ -228,11 +230,11 @@ bool CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool) {
     GemerktZMantisse = z.Double(5, GemerktZMantisse);
     ZExponent = z.Int(6, ZExponent);
     GemerktZExponent = z.Int(7, GemerktZExponent);
-    const int zDivisions = z.Int(8, ZTeilung);
-    ZTeilung = Within(zDivisions, 5, 40) ? zDivisions : 20;
     Floor(ZPotenz);
     Floor(GemerktZPotenz);
     ZSkalaMax = ZSkalaMin + ZTeilung * ZPotenz * ZMantisse;
+    if (redraw)
+        ShowLoadedScaling();
     return now.Present();
 }
 

@@ -66,26 +66,26 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
     const unsigned n = polygon ? polygon->NPoints() : vector ? vector->DLen() : map ? map->VXLen() : 0;
 
     if (flags & 2) {
-        writer->WriteLine(L"<h3>Value ranges</h3><br/>");
+        writer->WriteLine(Zeile(L"<h3>" + platform::LoadLibraryOwnString(77) + L"</h3><br/>"));
         writer->WriteTableStart();
         // A row opened with a label, a blank and the two ends of a range.
-        const auto rangeRow = [&](wchar_t const* label, CVisDataItem::Range_t const& range) {
+        const auto rangeRow = [&](UINT label, CVisDataItem::Range_t const& range) {
             writer->WriteText(L"<tr>");
-            writer->WriteTableCell(label, kHeaderColour);
+            writer->WriteTableCell(platform::LoadLibraryOwnString(label), kHeaderColour);
             writer->WriteTableCell(L" ", nullptr);
             writer->WriteTableCell(range.first);
             writer->WriteTableCell(range.second);
         };
-        rangeRow(L"x range", item->XRange());
+        rangeRow(74, item->XRange());
         writer->WriteTableCellInt(0);
         writer->WriteTableCellInt(static_cast<int>(n));
         writer->WriteLine(L"</tr>");
-        rangeRow(L"y range", item->YRange());
+        rangeRow(75, item->YRange());
         if (map) {
             writer->WriteTableCellInt(0);
             writer->WriteTableCellInt(static_cast<int>(map->YLen()));
             writer->WriteLine(L"</tr>");
-            rangeRow(L"z range", item->ZRange());
+            rangeRow(76, item->ZRange());
         } else if (polygon || vector) {
             CVisDataItem::Range_t positions{0, 0};
             item->CalcYRangePos(positions);
@@ -96,7 +96,8 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
         writer->WriteTableEnd();
         if (item->ScaleFactor() != 1.0f) {
             CString line;
-            line.Format(L"Scaling factor%g", static_cast<double>(item->ScaleFactor()));
+            line.Format(L"%s%g", platform::LoadLibraryOwnString(78).GetString(),
+                        static_cast<double>(item->ScaleFactor()));
             writer->WriteLine(Zeile(line));
         }
         writer->WriteLine(L"<br/>");
@@ -115,7 +116,7 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
         writer->WriteLine(L"<br/>");
     }
     if (flags & 6)
-        writer->WriteLine(L"<h3>Curve data</h3>");
+        writer->WriteLine(Zeile(L"<h3>" + platform::LoadLibraryOwnString(79) + L"</h3>"));
 
     writer->WriteTableStart();
     if (polygon || vector) {

@@ -13,6 +13,8 @@ const platform::ExtensionLibrary g_start(TraceonDLL, L"Traceon.DLL initialisiere
 
 HINSTANCE TraceonInstance() { return TraceonDLL.hModule ? TraceonDLL.hModule : platform::ThisLibrary(); }
 
+CString TraceonLoadString(unsigned id) { return platform::LoadLibraryOwnString(id); }
+
 void TraceonFormatString(CString& out, unsigned id, wchar_t const* arg) {
     out = platform::FormatLibraryString(id, {arg ? arg : L""});
 }

@@ -13,5 +13,8 @@ extern TRACEON_EXPORT AFX_EXTENSION_MODULE TraceonDLL;
 // The library's own module handle.
 TRACEON_EXPORT HINSTANCE TraceonInstance();
 
+// Text number `id` of the library's string table (empty when there is none).
+TRACEON_EXPORT CString TraceonLoadString(unsigned id);
+
 // `out` receives text number `id` with its placeholder "%1" replaced by `arg`.
 TRACEON_EXPORT void TraceonFormatString(CString& out, unsigned id, wchar_t const* arg);

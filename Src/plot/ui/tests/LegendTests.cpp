@@ -198,3 +198,18 @@ TEST(Legend, DoubleClickOpensTheCurveInformation) {
     EXPECT_EQ(items[1].get(), info.Daten());
     EXPECT_EQ(CString(L"run 4"), info.ZusatzName());
 }
+
+// New data with another name: the legend lists the curve under its new name at once.
+TEST(Legend, NewDataWithAnotherNameRefreshTheLegend) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    CTestItem unnamed(0, 100, 0, 12), named(0, 100, 0, 12);
+    const int id = scope.NeueKurveAnmelden(&unnamed, false, 2, 0, 0);
+    CnLegende& legend = *scope.Legend(0);
+    ASSERT_EQ(0u, legend.EntryCount());
+    named.SetName(L"Bearing");
+    scope.NeueDaten(id, &named, true);
+    ASSERT_EQ(1u, legend.EntryCount());
+    EXPECT_EQ(CString(L"Bearing"), legend.LineText(0));
+}

@@ -549,4 +549,41 @@ TEST(ScaleArea, LoadedSettingsRelabelAScopeOnTheScreen) {
     EXPECT_EQ(Text(*y.Beschriftung(4)), CString(L" 1.0"));
     CnScaleArea& x = *scope.ScaleArea(0);
     EXPECT_EQ(Text(*x.Beschriftung(3)), CString(L"4"));
+
+    // The scaling alone: relabelled only when asked to redraw.
+    entry->SetDouble(2, 1);  // x step 2
+    scope.SkalierungLaden(&sea, L"Rig", false);
+    EXPECT_EQ(Text(*x.Beschriftung(3)), CString(L"4"));
+    scope.SkalierungLaden(&sea, L"Rig", true);
+    EXPECT_EQ(Text(*x.Beschriftung(3)), CString(L"8"));
+}
+
+// The units a curve brings, at its registration, with new data or at the end of a batch, show
+// in the axis titles at once.
+TEST(ScaleArea, UnitsOfRegisteredAndRenewedCurvesReachTheTitles) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CnScaleArea& y = *scope.ScaleArea(1);
+    CTestItem volts(0, 1, 0, 1);
+    volts.XUnit() = CMeasuringUnit(CMeasuringUnit::muSecond);
+    volts.YUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
+    const int id = scope.NeueKurveAnmelden(&volts, false, 2, 0, 0);
+    EXPECT_EQ(CString(L"V"), Text(y.TitleField()));
+    EXPECT_EQ(CString(L"s"), Text(x.TitleField()));
+
+    CTestItem pascal(0, 1, 0, 1);
+    pascal.XUnit() = CMeasuringUnit(CMeasuringUnit::muVolt);
+    pascal.YUnit() = CMeasuringUnit(CMeasuringUnit::muPascal);
+    scope.NeueDaten(id, &pascal, true);
+    EXPECT_EQ(CString(L"Pa"), Text(y.TitleField()));
+    EXPECT_EQ(CString(L"V"), Text(x.TitleField()));
+
+    scope.KurvenStapelBeginnen();
+    CTestItem amperes(0, 1, 0, 1);
+    amperes.YUnit() = CMeasuringUnit(CMeasuringUnit::muAmpere);
+    scope.NeueKurveAnmelden(&amperes, false, 2, 0, 0);
+    scope.KurvenStapelAbschliessen();
+    EXPECT_EQ(CString(L"A"), Text(y.TitleField()));
 }

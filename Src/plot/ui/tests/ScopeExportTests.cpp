@@ -106,7 +106,9 @@ TEST(ScopePictureArea, SizesByFormatPercentAndOrientation) {
         int w, h;
     };
     for (Case c : {Case{1, 100, 0, 3, 1633, 2300}, Case{2, 100, 0, 3, 4686, 6600}, Case{1, 50, 0, 3, 817, 1150},
-                   Case{1, 100, 0, 2, 2300, 1633}, Case{1, 100, 2, 3, 2300, 1633}, Case{0, 100, 1, 1, 600, 845}}) {
+                   Case{1, 100, 0, 2, 2300, 1633}, Case{1, 100, 2, 3, 2300, 1633}, Case{0, 100, 1, 1, 600, 845},
+                   Case{2, 1000000, 0, 3, 46860000, 66000000}, Case{1, 2147483647, 0, 3, 0, 0},
+                   Case{2, 2000000, 0, 3, 0, 0}}) {  // beyond a picture's frame
         scope.GrafikFormat = c.format;
         scope.Papierformat = c.paper;
         scope.AktivePanes = c.panes;
@@ -270,6 +272,16 @@ TEST_F(ScopeExport, ScopePicturesAndTheirErrors) {
     scope.GrafikFormat = 1;
     EXPECT_FALSE(scope.GrafikExport(Wide(folder / "missing" / "s.png"), error, 100));
     EXPECT_EQ(error, CString(L"Saving png picture to '") + Wide(folder / "missing" / "s.png") + L"' failed.");
+    // Sizes no picture can have: refused, to a file or to the clipboard.
+    for (int format : {0, 1}) {
+        scope.GrafikFormat = format;
+        error.Empty();
+        EXPECT_FALSE(scope.GrafikExport(Wide(folder / "huge.png"), error, 2147483647));
+        EXPECT_EQ(error, CString(L"Graphic creation failed."));
+    }
+    error.Empty();
+    EXPECT_FALSE(scope.GrafikExport(CString(), error, 20000));  // a frame too large for a raster
+    EXPECT_EQ(error, CString(L"Graphic creation failed."));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 2);
 }
 

@@ -60,8 +60,17 @@ TEST(ScopeInput, KeysDriveTheScales) {
     EXPECT_FALSE(scope.Tastatursteuerung(27));  // Escape outside edit mode
     EXPECT_FALSE(scope.Tastatursteuerung(66));
     EXPECT_TRUE(host.Messages().empty());
+    // Escape in edit mode: every pane in use ends its editing without taking the points over.
+    scope.NeueKurveAnmelden(&a, false, 2, 1, 0);
+    host.Messages();
     scope.EditModus = true;
     EXPECT_TRUE(scope.Tastatursteuerung(27));
+    const std::vector<Message> ended = host.Messages();
+    ASSERT_EQ(2u, ended.size());
+    for (const Message& m : ended) {
+        EXPECT_EQ(33273u, std::get<0>(m));
+        EXPECT_EQ(0, std::get<2>(m));
+    }
 }
 
 TEST(ScopeInput, WheelStepsAndZooms) {

@@ -14,12 +14,22 @@
 #include "plot/ui/TouchPaneDlg.h"
 #include "plot/tests/ScopeTestItem.h"
 
+#include "file-services/ExcelFileHelper.h"
+#include "file-services/UnicodeFile.h"
+
+#include "Sibrant/VisData3dObject.h"
+#include "Sibrant/VisDataVector.h"
+
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -224,6 +234,47 @@ TEST_P(ScopeLanguage, ScaleAreaTooltipsAndContextMenu) {
     popup.GetMenuString(static_cast<UINT>(popup.GetMenuItemCount() - 1), submenu, MF_BYPOSITION);
     EXPECT_EQ(CString(Pick(L"Export as", L"Exportieren als")), submenu);
     ASSERT_NE(nullptr, popup.GetSubMenu(popup.GetMenuItemCount() - 1)) << "still the submenu";
+}
+
+// The section headings and range labels of an exported data item.
+TEST_P(ScopeLanguage, TableExportOfADataItem) {
+    platform::testing::TempFolder temp;
+    const auto exported = [&temp](CVisDataItem const& item, const char* name) {
+        const std::filesystem::path path = temp / name;
+        CUnicodeFile file;
+        CExcelFileHelper writer(file);
+        EXPECT_TRUE(file.CreateForWrite(CString(path.wstring().c_str()), false));
+        CnScope::VisDataExcelExport(&item, &writer, 6);
+        file.Close();
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CVisDataVector line;
+    line.Prepare(4);
+    line.SetXMinMax(0, 3);
+    line.SetScaleFactor(2.5f);
+    const std::string vector = exported(line, "v.htm");
+    const bool german = German();
+    for (const char* text :
+         {german ? "<h3>Wertebereiche</h3><br/>" : "<h3>Value ranges</h3><br/>", german ? "x-Bereich" : "x range",
+          german ? "y-Bereich" : "y range", german ? "Skalierungsfaktor2.5" : "Scaling factor2.5",
+          german ? "<h3>Kurvendaten</h3>" : "<h3>Curve data</h3>"})
+        EXPECT_NE(vector.find(text), std::string::npos) << text;
+    CVisDataArray map;
+    ASSERT_TRUE(map.Prepare(2, 2));
+    const float row[] = {1, 2};
+    map.SetVector(0, row, 2, 1);
+    map.SetVector(1, row, 2, 2);
+    map.ArrayCompleted();
+    EXPECT_NE(exported(map, "m.htm").find(german ? "z-Bereich" : "z range"), std::string::npos);
+}
+
+// A picture too large for its frame is refused with the text in the language.
+TEST_P(ScopeLanguage, PictureExportRefusal) {
+    CnScope scope;
+    CString error;
+    EXPECT_FALSE(scope.GrafikExport(CString(), error, 2147483647));
+    EXPECT_EQ(CString(Pick(L"Graphic creation failed.", L"Grafikerstellung fehlgeschlagen.")), error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScopeLanguage, ::testing::Values(kEnglish, kGerman),

@@ -63,6 +63,8 @@ TEST(ScopeMembers, DefaultsOfANewScope) {
     EXPECT_EQ(120, data->EntryCount);
     EXPECT_EQ(0, data->IsAnySet);
     EXPECT_EQ(3, CnScope::UnzulaessigeOperationExceptionCode);
+    EXPECT_EQ(-2, scope.MarksWithoutCurve().Id);  // the curve of the free markers
+    EXPECT_EQ(nullptr, scope.MarksWithoutCurve().Daten);
 }
 
 TEST(ScopeMembers, AccessorsChangeOneMemberEach) {

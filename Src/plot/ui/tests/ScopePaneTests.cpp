@@ -595,6 +595,7 @@ TEST_F(PaneTest, EscapeAbandonsAnEditDragOfTheScopesPanes) {
     EXPECT_TRUE(scope.Tastatursteuerung(27));
     EXPECT_FALSE(own->IsDraggingPoint());
     EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, p, 0)}, Edited());
+    // Without a drag the pane in use still ends its editing, for no curve.
     EXPECT_TRUE(scope.Tastatursteuerung(27));
-    EXPECT_TRUE(Edited().empty()) << "no drag, no message";
+    EXPECT_EQ(std::vector<ScopeMessage>{ScopeMessage(kEdited, static_cast<uintptr_t>(-1), 0)}, Edited());
 }

@@ -3,6 +3,7 @@
 
 #include "plot/tests/ScopeTestItem.h"
 #include "plot/ui/Scope.h"
+#include "plot/ui/ScopeWnd9.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,20 @@ TEST(ScopeRegistry, ColoursAndBadInputAreRefusedWithoutHarm) {
     EXPECT_EQ(0xFF9E80u, scope.FindeKurve(id)->Farbe);  // (128, 158, 255)
     scope.KurvenFarbeSetzen(id, 29);
     EXPECT_EQ(6, scope.KurvenFarbe(id));
+    // The same by the curve itself; no curve changes nothing.
+    CnScopeCurve* curve = scope.DieKurvenListe().KurveSuchen(id);
+    scope.KurvenFarbeSetzen(curve, 3);
+    EXPECT_EQ(3, scope.KurvenFarbe(id));
+    EXPECT_EQ(0x00FF00u, curve->Farbe);
+    scope.KurvenFarbeSetzen(static_cast<CnScopeCurve*>(nullptr), 4);
+    scope.KurvenPaneSetzen(curve, 2);
+    EXPECT_EQ(2, scope.KurvenPane(id));
+    EXPECT_EQ(3u, scope.AktivePanes);
+    scope.KurvenPaneSetzen(curve, 12);
+    scope.KurvenPaneSetzen(static_cast<CnScopeCurve*>(nullptr), 1);
+    scope.KurvenPaneSetzen(curve, 0);
+    EXPECT_EQ(1u, scope.AktivePanes);
+    scope.KurvenFarbeSetzen(curve, 6);
     scope.KurvenPaneSetzen(id, 12);
     scope.KurvenPaneSetzen(id, 4000000000u);
     EXPECT_EQ(0, scope.KurvenPane(id));
@@ -103,6 +118,20 @@ TEST(ScopeRegistry, BatchDefersPaneAdjustment) {
     scope.KurvenStapelAbschliessen();
     EXPECT_EQ(5u, scope.AktivePanes);
     EXPECT_FALSE(scope.KurvenStapelOffen);
+    // A map curve registered or removed in a batch joins or leaves its pane at once; the pane
+    // count waits.
+    CTestArray map(0, 1, 0, 1);
+    scope.KurvenStapelBeginnen();
+    const int m = scope.NeueKurveAnmelden(&map, false, 0, 6, 0);
+    EXPECT_TRUE(scope.PaneWindow(6)->HasMap());
+    EXPECT_EQ(5u, scope.AktivePanes);
+    scope.KurvenStapelAbschliessen();
+    scope.KurvenStapelBeginnen();
+    scope.KurveAbmelden(m);
+    EXPECT_FALSE(scope.PaneWindow(6)->HasMap());
+    EXPECT_EQ(7u, scope.AktivePanes);
+    scope.KurvenStapelAbschliessen();
+    EXPECT_EQ(5u, scope.AktivePanes);
 }
 
 TEST(ScopeRegistry, RemovingCurvesDetachesMapCurvesAndKeepsFreeMarkers) {

@@ -3,6 +3,7 @@
 
 #include "plot/tests/PythonRunner.h"
 #include "plot/ui/Scope.h"
+#include "plot/ui/ScopeWnd9.h"
 
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
@@ -63,7 +64,7 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     loaded.EinstellungenLaden(&sea, L"Rig");
     EXPECT_EQ(12, loaded.XTeilung);
     EXPECT_EQ(8, loaded.YTeilung);
-    EXPECT_EQ(30, loaded.ZTeilung);
+    EXPECT_EQ(20, loaded.ZTeilung);  // z divisions are not stored
     EXPECT_FALSE(loaded.NulllinieZeichnen);
     EXPECT_EQ(0x123456u, loaded.Hintergrundfarbe);
     EXPECT_EQ(1, loaded.Treppen);
@@ -79,16 +80,20 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     EXPECT_EQ(scope.YPotenz, loaded.YPotenz);
     EXPECT_EQ(scope.YExponent, loaded.YExponent);
     EXPECT_EQ(scope.YSkalaMax, loaded.YSkalaMax);
-    EXPECT_EQ(scope.ZSkalaMax, loaded.ZSkalaMax);
+    EXPECT_EQ(60.0, loaded.ZSkalaMax);  // 20 divisions of the stored step 3
     EXPECT_EQ(scope.YSkalaMax, loaded.PaneYSkalaMax[7]);
     EXPECT_TRUE(loaded.SkalierungGemerkt);
     EXPECT_EQ(scope.GemerktXMin, loaded.GemerktXMin);
     EXPECT_TRUE(loaded.RunningSpectrogram[0]);
     EXPECT_FALSE(loaded.RunningSpectrogram[1]);
     EXPECT_TRUE(loaded.RunningSpectrogram[2]);
+    // The panes themselves show the running spectrogram.
+    EXPECT_TRUE(loaded.PaneWindow(0)->IsSpectrogramRunning());
+    EXPECT_FALSE(loaded.PaneWindow(1)->IsSpectrogramRunning());
+    EXPECT_TRUE(loaded.PaneWindow(2)->IsSpectrogramRunning());
 }
 
-TEST_F(ScopeSettings, EmptySeaKeepsTheZeroLineAndRemembersTheCurrentScaling) {
+TEST_F(ScopeSettings, EmptySeaTurnsTheZeroLineOffAndRemembersTheCurrentScaling) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(Path("empty.sea")));
     CnScope scope;
@@ -99,7 +104,7 @@ TEST_F(ScopeSettings, EmptySeaKeepsTheZeroLineAndRemembersTheCurrentScaling) {
     EXPECT_EQ(6, scope.YTeilung);
     EXPECT_EQ(0x501E00u, scope.Hintergrundfarbe);
     EXPECT_EQ(0x646464u, scope.Gitterfarbe);
-    EXPECT_TRUE(scope.NulllinieZeichnen);
+    EXPECT_FALSE(scope.NulllinieZeichnen);  // the fallback, although a new scope draws it
     EXPECT_TRUE(scope.SkalierungGemerkt);
     EXPECT_EQ(5.0, scope.GemerktXMantisse);  // 14 divisions of 0 ... 70: step 5
     EXPECT_EQ(50.0, scope.XSkalaMax);        // the end follows the reset division of 10
@@ -125,12 +130,26 @@ TEST_F(ScopeSettings, DamagedEntriesAreRepaired) {
     now->SetDouble(2, 5);
 
     CnScope scope;
+    scope.SkalierungSetzen(1, 0, 70);
     scope.EinstellungenLaden(&sea, L"Rig");
     EXPECT_EQ(10, scope.XTeilung);
     EXPECT_EQ(6, scope.YTeilung);
     EXPECT_EQ(0x501E00u, scope.Hintergrundfarbe);
-    EXPECT_TRUE(scope.NulllinieZeichnen);
-    // The other groups are still read.
+    EXPECT_TRUE(scope.NulllinieZeichnen);  // read before the divisions are judged
+    // Nothing further is read.
+    EXPECT_EQ(0, scope.Treppen);
+    EXPECT_TRUE(scope.LegendeSichtbar);
+    EXPECT_FALSE(scope.LegendeInPane);
+    EXPECT_EQ(8.0, scope.XMantisse);
+    EXPECT_FALSE(scope.SkalierungGemerkt);
+
+    // Divisions the options page allows are taken; zero or negative powers get a floor.
+    pane->SetInt(4, 0);
+    pane->SetInt(4, 1);
+    scope.EinstellungenLaden(&sea, L"Rig");
+    EXPECT_EQ(4, scope.XTeilung);
+    EXPECT_EQ(4, scope.YTeilung);
+    EXPECT_EQ(0x111111u, scope.Hintergrundfarbe);
     EXPECT_EQ(1, scope.Treppen);
     EXPECT_FALSE(scope.LegendeSichtbar);
     EXPECT_TRUE(scope.LegendeInPane);
@@ -138,6 +157,14 @@ TEST_F(ScopeSettings, DamagedEntriesAreRepaired) {
     EXPECT_GT(scope.YStep(), 0.0);
     EXPECT_GT(scope.XSkalaMax, scope.XSkalaMin);
     EXPECT_GT(scope.GemerktYPotenz, 0.0);
+
+    // No divisions at all: as invalid as too many.
+    pane->SetInt(0, 0);
+    show->SetInt(0, 1);
+    scope.EinstellungenLaden(&sea, L"Rig");
+    EXPECT_EQ(10, scope.XTeilung);
+    EXPECT_EQ(6, scope.YTeilung);
+    EXPECT_EQ(1, scope.Treppen);
 }
 
 TEST_F(ScopeSettings, ZeroInclusionLoadedOffClearsTheYInterval) {

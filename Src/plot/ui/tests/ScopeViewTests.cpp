@@ -237,6 +237,8 @@ TEST(TraceonLibrary, TextsComeFromTheLibraryWhateverModuleIsCurrent) {
     EXPECT_EQ(platform::LoadLibraryOwnString(TraceonInstance(), 89),
               CString(L"Please close and re-open the scope\nto make the changed settings work."));
     EXPECT_TRUE(platform::LoadLibraryOwnString(TraceonInstance(), 9999).IsEmpty());
+    EXPECT_EQ(TraceonLoadString(19), CString(L"Scope options"));
+    EXPECT_TRUE(TraceonLoadString(9999).IsEmpty());
     CString text;
     TraceonFormatString(text, 34, L"/tmp/a&b.png");
     EXPECT_EQ(text, CString(L"Error opening /tmp/a&b.png!"));
