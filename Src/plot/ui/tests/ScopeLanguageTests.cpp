@@ -12,8 +12,10 @@
 #include "plot/ui/ScopeGraphicsFileDialog.h"
 #include "plot/ui/ScopeWnd9.h"
 #include "plot/ui/TouchPaneDlg.h"
+#include "plot/ui/TraceonLibrary.h"
 #include "plot/tests/ScopeTestItem.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 
@@ -224,6 +226,23 @@ TEST_P(ScopeLanguage, ScaleAreaTooltipsAndContextMenu) {
     popup.GetMenuString(static_cast<UINT>(popup.GetMenuItemCount() - 1), submenu, MF_BYPOSITION);
     EXPECT_EQ(CString(Pick(L"Export as", L"Exportieren als")), submenu);
     ASSERT_NE(nullptr, popup.GetSubMenu(popup.GetMenuItemCount() - 1)) << "still the submenu";
+}
+
+// The pane's menus and the curve info dialog change their items with these texts.
+TEST_P(ScopeLanguage, PaneAndCurveInfoTexts) {
+    struct Case {
+        unsigned id;
+        const wchar_t* english;
+        const wchar_t* german;
+    } const cases[] = {
+        {30, L"Scaling:", L"Skalierung:"},
+        {34, L"Error opening %1!", L"Fehler beim \u00D6ffnen von %1!"},
+        {48, L"Set point to here", L"Punkt hierher setzen"},
+        {72, L"Remove Cursor 1", L"Cursor 1 entfernen"},
+        {73, L"Remove Cursor 2", L"Cursor 2 entfernen"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CString(Pick(c.english, c.german)), platform::LoadLibraryOwnString(TraceonInstance(), c.id)) << c.id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScopeLanguage, ::testing::Values(kEnglish, kGerman),
