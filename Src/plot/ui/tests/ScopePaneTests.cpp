@@ -53,10 +53,10 @@ class PaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
-        ASSERT_TRUE(pane.PaneErzeugen(&scope, scope.PanesWindow()));
-        pane.Activate(true);
+        ASSERT_TRUE(pane.Erzeugen(&scope, scope.PanesWindow()));
+        pane.PaneZeigen(true);
         Ranges(0, 100, 0, 10);
-        pane.RechteckSetzen(CRect(5, 5, 207, 107));
+        pane.PaneRechteckSetzen(CRect(5, 5, 207, 107));
         host.Messages();
     }
 
@@ -144,7 +144,7 @@ TEST_F(PaneTest, TransformsFollowTheRangesAndTheRectangle) {
 
     // A rectangle of 1 x 100 moves the window but keeps the plot size and scales.
     Ranges(0, 100, 0, 10);
-    pane.RechteckSetzen(CRect(5, 5, 6, 105));
+    pane.PaneRechteckSetzen(CRect(5, 5, 6, 105));
     CRect window;
     pane.GetWindowRect(&window);
     EXPECT_EQ(1, window.Width());
@@ -172,7 +172,7 @@ TEST_F(PaneTest, AnEmptyRangeGivesScaleOne) {
     }
     // The geometry step: an empty x range in a new rectangle.
     Ranges(4, 4, 0, 10);
-    pane.RechteckSetzen(CRect(5, 5, 107, 57));
+    pane.PaneRechteckSetzen(CRect(5, 5, 107, 57));
     EXPECT_DOUBLE_EQ(1.0, pane.XFactor());
     EXPECT_DOUBLE_EQ(5.0, pane.YFactor());
 }
@@ -519,12 +519,12 @@ TEST_F(PaneTest, WhichCurveAsksTheScopeAndTouchIsAnswered) {
 
 TEST_F(PaneTest, AHiddenPaneIgnoresTheMouse) {
     scope.SetCursorPos(0, 50, true);
-    pane.Activate(false);
+    pane.PaneZeigen(false);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 101, 40);
     EXPECT_EQ(-1, pane.DraggedCursorLine());
     Forward(WM_MOUSEMOVE, 0, 20, 40);
     EXPECT_FALSE(pane.IsMouseInside());
-    pane.Activate(true);
+    pane.PaneZeigen(true);
     Forward(WM_MOUSEMOVE, 0, 20, 40);
     EXPECT_TRUE(pane.IsMouseInside());
     EXPECT_FLOAT_EQ(10.f, pane.MouseX());
