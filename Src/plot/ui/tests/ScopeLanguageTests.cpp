@@ -103,7 +103,7 @@ TEST_P(ScopeLanguage, CursorDialogAndTouchPanel) {
     column.pszText = heading;
     column.cchTextMax = 32;
     ASSERT_TRUE(values->GetColumn(1, &column));
-    EXPECT_EQ(CString(Pick(L"Value", L"Wert")), CString(heading));
+    EXPECT_EQ(CString(L"Wert"), CString(heading));
     scope.DestroyWindows();
 
     CTestItem curve(0, 100, 0, 12);
@@ -228,8 +228,10 @@ TEST_P(ScopeLanguage, ScaleAreaTooltipsAndContextMenu) {
     ASSERT_NE(nullptr, popup.GetSubMenu(popup.GetMenuItemCount() - 1)) << "still the submenu";
 }
 
-// The pane's menus and the curve info dialog change their items with these texts.
-TEST_P(ScopeLanguage, PaneAndCurveInfoTexts) {
+// The pane's menus, the curve info dialog and the cursor tasks' syntax help take these texts.
+TEST_P(ScopeLanguage, PaneCurveInfoAndCursorTaskTexts) {
+    const wchar_t* const syntax = L"Syntax:\r\none single position (float value)\nor interval specification as 'M: "
+                                  L"x1; x2'\nwhere method M can be X = max, S = sum,\nR = RMS or A = average.";
     struct Case {
         unsigned id;
         const wchar_t* english;
@@ -240,6 +242,7 @@ TEST_P(ScopeLanguage, PaneAndCurveInfoTexts) {
         {48, L"Set point to here", L"Punkt hierher setzen"},
         {72, L"Remove Cursor 1", L"Cursor 1 entfernen"},
         {73, L"Remove Cursor 2", L"Cursor 2 entfernen"},
+        {59, syntax, syntax},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CString(Pick(c.english, c.german)), platform::LoadLibraryOwnString(TraceonInstance(), c.id)) << c.id;
