@@ -154,6 +154,14 @@ TEST_F(PanePaint, GridLinesFollowTheOffsetAndTheZeroLineIsDouble) {
         EXPECT_EQ(At(x, 50), grid) << x;
     for (int x : {0, 4, 6, 14, 16})
         EXPECT_EQ(At(x, 50), Background()) << x;
+    // The lines stand where the curves put the same values: x minimum 2.53 gives the offset
+    // -25.3 + 0.5, the first line at 5.2, drawn in column 5.
+    Range(2.53, 22.53, 0, 10);
+    Paint();
+    for (int x : {5, 15, 195})
+        EXPECT_EQ(At(x, 50), grid) << x;
+    for (int x : {4, 14, 194})
+        EXPECT_EQ(At(x, 50), Background()) << x;
 
     // y from -4 to 6: value 0 on row 60, with 4 divisions a grid line there too.
     scope.XTeilung = 0;
