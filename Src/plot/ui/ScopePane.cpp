@@ -1,4 +1,5 @@
 #include "plot/ui/ScopePane.h"
+#include "plot/ui/ScopeImages.h"
 
 #include "plot/ui/Scope.h"
 
@@ -26,9 +27,9 @@ bool CnScopeWndBase::Erzeugen(CnScope* scope, CWnd* parent) {
         return false;
     // Touch registration has no counterpart here: the pane gets no touch input.
     // Point drag, point drag with Shift, cursor-line drag.
-    CursorPoint = ::LoadCursor(nullptr, IDC_SIZEALL);
-    CursorPointShift = ::LoadCursor(nullptr, IDC_SIZENS);
-    CursorLine = ::LoadCursor(nullptr, IDC_SIZEWE);
+    CursorPoint = TraceonCursor(176);
+    CursorPointShift = TraceonCursor(177);
+    CursorLine = TraceonCursor(207);
     return true;
 }
 

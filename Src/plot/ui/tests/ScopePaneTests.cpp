@@ -5,6 +5,7 @@
 #include "ScopeHost.h"
 #include "plot/ui/PunktKoordinatenDialog.h"
 #include "plot/ui/Scope.h"
+#include "plot/ui/ScopeImages.h"
 #include "plot/ui/ScopePane.h"
 #include "plot/ui/TouchPaneDlg.h"
 
@@ -244,11 +245,28 @@ TEST_F(PaneTest, CtrlRightClickRemovesANearCursorAndPlacesTheOther) {
     EXPECT_FALSE(scope.GetCursorPos(0, x));
 }
 
+// The drag cursors are the library's own cursor resources, one set shared by every pane.
+TEST_F(PaneTest, DragCursorsComeFromTheLibrary) {
+    const struct {
+        HCURSOR pane;
+        UINT id;
+    } cursors[] = {{pane.CursorPoint, 176}, {pane.CursorPointShift, 177}, {pane.CursorLine, 207}};
+    for (const auto& c : cursors) {
+        ASSERT_NE(nullptr, c.pane) << c.id;
+        EXPECT_EQ(TraceonCursor(c.id), c.pane) << c.id;
+    }
+    EXPECT_NE(pane.CursorPoint, pane.CursorPointShift);
+    EXPECT_NE(pane.CursorPoint, pane.CursorLine);
+    EXPECT_NE(pane.CursorPointShift, pane.CursorLine);
+    EXPECT_EQ(nullptr, TraceonCursor(9999));
+}
+
 TEST_F(PaneTest, CursorLineDragsCommitOrReturnWhenTheMouseLeaves) {
     scope.CursorbewegungMelden(true);
     scope.SetCursorPos(0, 50, true);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 101, 40);
     EXPECT_EQ(0, pane.DraggedCursorLine());
+    EXPECT_EQ(pane.CursorLine, ::GetCursor());
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 140, 40);
     float x = 0;
     scope.GetCursorPos(0, x);
