@@ -3,26 +3,12 @@
 #include "Fundrel/DateTimeFormat.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
-#include <string>
 
 namespace {
 
 constexpr int TextLength = 128;
 constexpr wchar_t ThinSpace = L'\u2009';
-
-// Digits of n with a thin space between groups of three.
-std::wstring Grouped(long long n) {
-    const std::wstring digits = std::to_wstring(std::llabs(n));
-    std::wstring out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ThinSpace;
-        out += digits[i];
-    }
-    return n < 0 ? L"-" + out : out;
-}
 
 }  // namespace
 
@@ -69,9 +55,11 @@ wchar_t* ZahlFormatieren(double value, wchar_t* text, int decimals, wchar_t cons
         return text;
     }
     // Rounded, not truncated: 29.9999 is the tick 30.
+    // One thin space before the last three digits, for positive values only.
     const long long n = std::llround(value);
-    if (std::llabs(n) > 10000)
-        std::swprintf(text, TextLength, L"%ls%ls", Grouped(n).c_str(), suffix);
+    if (n > 10000)
+        std::swprintf(text, TextLength, L"%lld%lc%03lld%ls", n / 1000, static_cast<wint_t>(ThinSpace), n % 1000,
+                      suffix);
     else
         std::swprintf(text, TextLength, L"%lld%ls", n, suffix);
     return text;

@@ -34,8 +34,8 @@ struct Setup {
         scope.NeueKurveAnmelden(&vector, false, 3, 0, 1);
         scope.XSkalaMin = 0, scope.XSkalaMax = Samples;
         scope.PaneYSkalaMin[0] = -6, scope.PaneYSkalaMax[0] = 6;
-        pane.PaneErzeugen(&scope, nullptr);
-        pane.RechteckSetzen(CRect(0, 0, Width + 2, Height + 2));
+        pane.Erzeugen(&scope, nullptr);
+        pane.PaneRechteckSetzen(CRect(0, 0, Width + 2, Height + 2));
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateCompatibleBitmap(&dc, Width, Height);
         dc.SelectObject(&bitmap);

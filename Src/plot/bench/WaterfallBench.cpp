@@ -63,8 +63,8 @@ void NewSpectrogramLine(benchmark::State& state) {
     scope.PaneYSkalaMin[0] = 0;
     scope.PaneYSkalaMax[0] = 1;
     BenchPane pane;
-    pane.PaneErzeugen(&scope, nullptr);  // no window: the picture alone
-    pane.RechteckSetzen(CRect(0, 0, kWidth + 2, kHeight + 2));
+    pane.Erzeugen(&scope, nullptr);  // no window: the picture alone
+    pane.PaneRechteckSetzen(CRect(0, 0, kWidth + 2, kHeight + 2));
     pane.SpektrogrammModusSetzen(true);
     std::vector<float> const values = Spectrum();
     CVisDataVector vector;

@@ -31,14 +31,10 @@ def number(v, d, suffix=''):
     if d > 0:
         return '%*.*f%s' % (d + 3, d, v, suffix)
     n = int(math.floor(abs(v) + 0.5)) * (-1 if v < 0 else 1)
-    if abs(n) <= 10000:
+    if n <= 10000:
         return '%d%s' % (n, suffix)
-    digits = str(abs(n))
-    groups = []
-    while digits:
-        groups.insert(0, digits[-3:])
-        digits = digits[:-3]
-    return ('-' if n < 0 else '') + THIN_SPACE.join(groups) + suffix
+    # one separator before the last three digits, positive numbers only
+    return '%d%s%03d%s' % (n // 1000, THIN_SPACE, n % 1000, suffix)
 
 
 def labels(start, e, m, n, degree):

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 
 namespace {
 
@@ -21,24 +20,6 @@ namespace {
 int KindOfLetter(wchar_t letter) {
     const wchar_t* found = letter ? std::wcschr(CnCursorAufgabe::kLetters, letter) : nullptr;
     return found ? static_cast<int>(found - CnCursorAufgabe::kLetters) : -1;
-}
-
-// True when nothing but blanks follows.
-bool IsOnlySpaces(const wchar_t* rest) {
-    while (*rest && std::iswspace(static_cast<wint_t>(*rest)))
-        ++rest;
-    return *rest == 0;
-}
-
-// A finite number at text (leading blanks skipped); text moves behind it.
-bool ReadNumber(const wchar_t*& text, float& value) {
-    wchar_t* end = nullptr;
-    const float v = std::wcstof(text, &end);
-    if (end == text || !std::isfinite(v))
-        return false;
-    value = v;
-    text = end;
-    return true;
 }
 
 bool IsUsableCurve(CnScopeCurve const* c) {
@@ -77,10 +58,8 @@ bool CnCursorAufgabe::DefinitionLesen(CString const& text) {
         return false;
     const wchar_t* colon = std::wcschr(s, L':');
     float x1 = 0, x2 = 0;
-    const wchar_t* rest = s;
     if (!colon) {
-        // One number and nothing behind it.
-        if (!ReadNumber(rest, x1) || !IsOnlySpaces(rest))
+        if (std::swscanf(s, L"%f", &x1) != 1 || !std::isfinite(x1))
             return false;
         Art = Punkt;
         X1 = X2 = x1;
@@ -91,19 +70,9 @@ bool CnCursorAufgabe::DefinitionLesen(CString const& text) {
     const int kind = KindOfLetter(s[0]);
     if (kind < 0)
         return false;
-    // "x1; x2": a missing second number stays 0, but the first must be there and nothing but
-    // blanks may follow.
-    rest = s + 2;
-    if (!ReadNumber(rest, x1))
-        return false;
-    while (*rest && std::iswspace(static_cast<wint_t>(*rest)))
-        ++rest;
-    if (*rest == L';') {
-        ++rest;
-        if (!IsOnlySpaces(rest) && !ReadNumber(rest, x2))
-            return false;
-    }
-    if (!IsOnlySpaces(rest))
+    // A short reading keeps the zeros; a number that is not finite is refused.
+    std::swscanf(s + 2, L"%f;%f", &x1, &x2);
+    if (!std::isfinite(x1) || !std::isfinite(x2))
         return false;
     Art = kind;
     X1 = x1;

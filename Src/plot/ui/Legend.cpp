@@ -141,8 +141,10 @@ void CnLegende::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) {
     if (index < 0 || index >= m_count || !m_entries[index]->Daten || !m_scope)
         return;
     CnScopeCurve const& c = *m_entries[index];
-    if (CnKurvenInfoDialog* dialog = m_scope->CurveInfo())
-        dialog->Zeigen(c.Id, c.Daten, c.ZusatzName, 0.f, 0.f);
+    if (CnKurvenInfoDialog* dialog = m_scope->CurveInfo()) {
+        dialog->KurveSetzen(c.Id, c.Daten, c.ZusatzName);
+        dialog->Zeigen();
+    }
 }
 
 namespace {

@@ -399,7 +399,7 @@ void CnScope::GitterTeilungAendern(int xDivisions, int yDivisions, int zDivision
         ZSkalaMax = ZSkalaMin + ZTeilung * ZStep();
     }
     for (auto& pane : Panes)
-        pane->DarstellungGeaendert();
+        pane->NeuMalen();
     XSkala->RechteckSetzen(XSkalaRect);
     YSkala->RechteckSetzen(YSkalaRect);
     ShowScales(zDivisions > 0 ? 7 : 3, true);

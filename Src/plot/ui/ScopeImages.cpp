@@ -6,6 +6,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/ImageResources.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Picture {
 const char* const kInk = "#203060";
 const auto Icon = platform::ui::ImageResourceKind::Icon;
 const auto Bitmap = platform::ui::ImageResourceKind::Bitmap;
+const auto Cursor = platform::ui::ImageResourceKind::Cursor;
 
 // clang-format off
 const Rows plus = {
@@ -113,6 +115,21 @@ const Rows boxTicked = {
     ".#oooooooo##oo#.", ".#ooooooo##ooo#.", ".#o#ooooo##ooo#.", ".#o##ooo##oooo#.", ".#oo##o##ooooo#.",
     ".#ooo###oooooo#.", ".#oooo#ooooooo#.", ".#oooooooooooo#.", ".#oooooooooooo#.", ".##############.",
     "................"};
+const Rows moveAll = {
+    ".......#........", "......###.......", ".....#####......", ".......#........", "...#...#...#....",
+    "..##...#...##...", ".##############.", "..##...#...##...", "...#...#...#....", ".......#........",
+    ".....#####......", "......###.......", ".......#........", "................", "................",
+    "................"};
+const Rows moveUpDown = {
+    ".......#........", "......###.......", ".....#####......", "....#######.....", ".......#........",
+    ".......#........", ".......#........", ".......#........", ".......#........", ".......#........",
+    "....#######.....", ".....#####......", "......###.......", ".......#........", "................",
+    "................"};
+const Rows moveLeftRight = {
+    "................", "................", "................", "................", "...#...#...#....",
+    "..##...#...##...", ".###...#...###..", "######.#.######.", ".###...#...###..", "..##...#...##...",
+    "...#...#...#....", "................", "................", "................", "................",
+    "................"};
 // clang-format on
 
 const Picture pictures[] = {
@@ -135,6 +152,10 @@ const Picture pictures[] = {
     // Touch panel check buttons: off and on.
     {Bitmap, 210, Xpm(boxEmpty, "#505050", "#D8D8D8")},
     {Bitmap, 209, Xpm(boxTicked, "#107020", "#30A040")},
+    // Pane mouse cursors: dragging a curve point, the same with Shift, dragging a cursor line.
+    {Cursor, 176, Xpm(moveAll, "#000000", "None")},
+    {Cursor, 177, Xpm(moveUpDown, "#000000", "None")},
+    {Cursor, 207, Xpm(moveLeftRight, "#000000", "None")},
 };
 
 }  // namespace
@@ -147,6 +168,21 @@ HICON TraceonIcon(UINT id) {
     HICON icon = ::LoadIcon(TraceonModule(), MAKEINTRESOURCE(id));
     AfxSetResourceHandle(previous);
     return icon;
+}
+
+HCURSOR TraceonCursor(UINT id) {
+    // Loaded once and shared by every pane, as a cursor resource is: a pane that goes never takes
+    // the cursor the mouse may still show.
+    static std::map<UINT, HCURSOR> loaded;
+    if (auto known = loaded.find(id); known != loaded.end())
+        return known->second;
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(TraceonModule());
+    HCURSOR cursor = ::LoadCursor(TraceonModule(), MAKEINTRESOURCE(id));
+    AfxSetResourceHandle(previous);
+    if (cursor)
+        loaded.emplace(id, cursor);
+    return cursor;
 }
 
 HBITMAP TraceonBitmap(UINT id) {

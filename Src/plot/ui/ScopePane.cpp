@@ -1,4 +1,5 @@
 #include "plot/ui/ScopePane.h"
+#include "plot/ui/ScopeImages.h"
 
 #include "plot/ui/Scope.h"
 
@@ -14,7 +15,7 @@ CnScopeWndBase::CnScopeWndBase(int number) : PaneNumber(number) {}
 
 CnScopeWndBase::~CnScopeWndBase() = default;
 
-bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent) {
+bool CnScopeWndBase::Erzeugen(CnScope* scope, CWnd* parent) {
     m_scope = scope;
     m_parent = parent;
     m_curves = scope ? &scope->DieKurvenListe() : nullptr;
@@ -26,13 +27,13 @@ bool CnScopeWndBase::PaneErzeugen(CnScope* scope, CWnd* parent) {
         return false;
     // Touch registration has no counterpart here: the pane gets no touch input.
     // Point drag, point drag with Shift, cursor-line drag.
-    CursorPoint = ::LoadCursor(nullptr, IDC_SIZEALL);
-    CursorPointShift = ::LoadCursor(nullptr, IDC_SIZENS);
-    CursorLine = ::LoadCursor(nullptr, IDC_SIZEWE);
+    CursorPoint = TraceonCursor(176);
+    CursorPointShift = TraceonCursor(177);
+    CursorLine = TraceonCursor(207);
     return true;
 }
 
-void CnScopeWndBase::RechteckSetzen(CRect const& rect) {
+void CnScopeWndBase::PaneRechteckSetzen(CRect const& rect) {
     if (GetSafeHwnd())
         MoveWindow(&rect, TRUE);
     if (rect.right <= 0 || rect.bottom <= 0 || rect.Width() < 2 || rect.Height() < 2) {
@@ -41,7 +42,7 @@ void CnScopeWndBase::RechteckSetzen(CRect const& rect) {
     }
     Width = rect.Width() - 2;
     Hoehe = rect.Height() - 2;
-    SkalenUebernehmen();
+    SkalierungAktualisieren();
 }
 
 void CnScopeWndBase::ReadRanges() {
@@ -54,7 +55,7 @@ void CnScopeWndBase::ReadRanges() {
     YEnd = m_scope->PaneYSkalaMax[pane];
 }
 
-void CnScopeWndBase::SkalenUebernehmen() {
+void CnScopeWndBase::SkalierungAktualisieren() {
     ReadRanges();
     // An empty (or reversed) range keeps one pixel per unit, as the geometry step does: a
     // division by it would give infinite scales and offsets.
@@ -62,7 +63,7 @@ void CnScopeWndBase::SkalenUebernehmen() {
     YFac = YEnd > YStart ? Hoehe / (YEnd - YStart) : 1.0;
     XFacInv = 1.0 / XFac;
     YFacInv = 1.0 / YFac;
-    SkalenAngepasst();
+    VerschiebungAktualisieren();
 }
 
 void CnScopeWndBase::ComputeOffsets() {
@@ -70,7 +71,7 @@ void CnScopeWndBase::ComputeOffsets() {
     YOff = -YStart * YFac + 0.5;
 }
 
-void CnScopeWndBase::SkalenAngepasst() {
+void CnScopeWndBase::VerschiebungAktualisieren() {
     ReadRanges();
     ComputeOffsets();
     BilderAktualisieren();
@@ -82,11 +83,12 @@ void CnScopeWndBase::Redraw() {
         Invalidate(FALSE);
 }
 
-void CnScopeWndBase::Activate(bool active) {
-    Aktiv = active;
-    if (GetSafeHwnd())
-        ShowWindow(active ? SW_SHOW : SW_HIDE);
-    AktivierungGeaendert(active);
+void CnScopeWndBase::PaneZeigen(bool show) {
+    Aktiv = show;
+    if (!GetSafeHwnd())
+        return;
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+    SichtbarkeitGeaendert(show);
 }
 
 void CnScopeWndBase::AttachMap(bool attached) {
@@ -102,7 +104,7 @@ bool CnScopeWndBase::SetRunningSpectrogram(bool on) {
         return false;
     SpektrogrammModusSetzen(on);
     if (on)
-        PaneWischen();
+        KurvenWischen();
     return true;
 }
 

@@ -62,32 +62,25 @@ public:
     ~CnScopeWndBase() override;
 
     // Creates the pane as a hidden child of parent covering the parent's client area.
-    virtual bool PaneErzeugen(CnScope* scope, CWnd* parent);
+    virtual bool Erzeugen(CnScope* scope, CWnd* parent);
     // Moves the pane; from 2 x 2 pixels on the plot area is the size less the frame and the
     // transforms follow.
-    virtual void RechteckSetzen(CRect const& rect);
-    virtual void AktivierungGeaendert(bool /*active*/) {}
-    virtual void DarstellungGeaendert() {}
+    virtual void PaneRechteckSetzen(CRect const& rect);
+    virtual void SichtbarkeitGeaendert(bool /*visible*/) {}
+    virtual void NeuMalen() {}
     // Takes the scope's x range and this pane's y range over and recomputes the factors.
-    virtual void SkalenUebernehmen();
+    virtual void SkalierungAktualisieren();
     // Takes the ranges (the pixel offsets) over again with the factors unchanged: the step size
     // did not change.
-    virtual void SkalenAngepasst();
-    virtual void PaneWischen() {}
-    virtual void NeueKurvenDaten(CnScopeCurve* curve) = 0;
+    virtual void VerschiebungAktualisieren();
+    virtual void KurvenWischen() {}
+    virtual void NeueKurvenDaten(const CnScopeCurve* curve) = 0;
     virtual void KurveEntfernt(int /*number*/) {}
     // Rebuilds the picture of the running spectrogram: size, colour table, empty.
     virtual void SpektrogrammZuruecksetzen();
 
-    // The scope's calls under the names of the pane's operations.
-    bool Erzeugen(CnScope* owner, CWnd* parent) { return PaneErzeugen(owner, parent); }
-    void PaneRechteckSetzen(CRect const& rect) { RechteckSetzen(rect); }
-    void PaneZeigen(bool show) { Activate(show); }
-    void SkalierungAktualisieren() { SkalenUebernehmen(); }
-    void VerschiebungAktualisieren() { SkalenAngepasst(); }
-
-    // Shows or hides the pane and tells it.
-    void Activate(bool active);
+    // Shows or hides the pane and tells it (when the window exists).
+    void PaneZeigen(bool show);
     bool IsActive() const { return Aktiv; }
     // A map curve attached to the pane forbids the running spectrogram.
     void AttachMap(bool attached);
@@ -284,7 +277,7 @@ protected:
     const CnScopeCurve* Map3d = nullptr;
     int ColourTable = 1;
     int Width = 1, Hoehe = 1;
-    double XStart = 0, XEnd = 1, YStart = 0, YEnd = 1;
+    double XStart = 0, XEnd = 0, YStart = 0, YEnd = 0;
     // Pixels per unit: column = round((x - XStart) * XFac), row = height - round((y - YStart) * YFac).
     double XFac = 1, YFac = 1;
     double XFacInv = 1, YFacInv = 1;

@@ -52,7 +52,7 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     const int keptWidth = Width, keptHeight = Hoehe;
     Width = rect.Width();
     Hoehe = rect.Height();
-    SkalenUebernehmen();
+    SkalierungAktualisieren();
 
     const double factor = (s.DruckLaeuft || s.GrafikFormat == 0 ? 0.8 : 1.2) + (s.GrosseSchrift ? 0.2 : 0.0);
     fontHeight = static_cast<int>(fontHeight * factor + 0.5);
@@ -134,7 +134,7 @@ void CnScopeWndBase::DruckMalen(CDC* dc, CRect const& area, bool colour, int fon
     dc->SelectObject(oldFont);
     Width = keptWidth;
     Hoehe = keptHeight;
-    SkalenUebernehmen();
+    SkalierungAktualisieren();
     dc->RestoreDC(-1);
     m_printing = false;
     SelectFont();

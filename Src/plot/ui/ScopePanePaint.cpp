@@ -410,14 +410,14 @@ void CnScopeWndBase::GitterMalen(CDC* dc, int x0, int y0) {
         };
         if (s.XTeilung > 0 && Width > 0) {
             const double step = static_cast<double>(Width) / s.XTeilung;
-            for (double p = into(-XStart * XFac, step) + shift * step; p < Width; p += step) {
+            for (double p = into(XOff, step) + shift * step; p < Width; p += step) {
                 dc->MoveTo(x0 + static_cast<int>(p), y0);
                 dc->LineTo(x0 + static_cast<int>(p), y0 + Hoehe);
             }
         }
         if (s.YTeilung > 0 && Hoehe > 0) {
             const double step = static_cast<double>(Hoehe) / s.YTeilung;
-            for (double p = into(-YStart * YFac, step) + shift * step; p < Hoehe; p += step) {
+            for (double p = into(YOff, step) + shift * step; p < Hoehe; p += step) {
                 dc->MoveTo(x0, y0 + Hoehe - static_cast<int>(p));
                 dc->LineTo(x0 + Width, y0 + Hoehe - static_cast<int>(p));
             }
@@ -429,7 +429,7 @@ void CnScopeWndBase::GitterMalen(CDC* dc, int x0, int y0) {
     if (m_printing)
         lines(Palette(1), 0.5);
     if (s.NulllinieZeichnen) {
-        const int h = Hoehe - static_cast<int>(-YStart * YFac);
+        const int h = Hoehe - static_cast<int>(YOff);
         if (h >= 0 && h < Hoehe) {
             CPen pen(PS_INSIDEFRAME, 1, colour);
             CPen* old = dc->SelectObject(&pen);

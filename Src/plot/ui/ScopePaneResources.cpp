@@ -1,8 +1,7 @@
-// The pane's context menus and the texts of the panes and their small dialogs.
+// The pane's context menus.
 
 #include "plot/ui/ScopePane.h"
 
-#include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 
 namespace {
@@ -39,20 +38,5 @@ const std::vector<MenuTemplateItem> kEditMenu{{MF_POPUP,
 
 const platform::ui::MenuTemplateRegistration g_normalMenu(Pane::kNormalMenuId, kNormalMenu);
 const platform::ui::MenuTemplateRegistration g_editMenu(Pane::kEditMenuId, kEditMenu);
-
-const char kTexts[] = "[en]\n"
-                      "30\tScaling:\n"
-                      "34\tError opening %1!\n"
-                      "48\tSet point to here\n"
-                      "72\tRemove Cursor 1\n"
-                      "73\tRemove Cursor 2\n"
-                      "[de]\n"
-                      "30\tSkalierung:\n"
-                      "34\tFehler beim \\u00D6ffnen von %1!\n"
-                      "48\tPunkt hierher setzen\n"
-                      "72\tCursor 1 entfernen\n"
-                      "73\tCursor 2 entfernen\n";
-
-const platform::StringTableRegistration g_texts(L"Traceon", kTexts, sizeof(kTexts) - 1);
 
 }  // namespace

@@ -290,12 +290,12 @@ void CnScope::KurvenNamenSetzen(int number, CString const& name) {
 void CnScope::KurvenPaneWischen(unsigned number) const {
     CnScopeCurve const* c = FindeKurve(static_cast<int>(number));
     if (CnScopeWnd9* pane = Pane(c ? c->Pane : 0))
-        pane->PaneWischen();
+        pane->KurvenWischen();
 }
 
 void CnScope::PaneDarstellungGeaendert(unsigned pane) const {
     if (CnScopeWnd9* p = Pane(pane))
-        p->DarstellungGeaendert();
+        p->NeuMalen();
 }
 
 void CnScope::KurvenZusatzNamenSetzen(int number, CString const& text) {

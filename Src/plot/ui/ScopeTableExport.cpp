@@ -288,8 +288,9 @@ bool CnScopeWndBase::WriteTable(CString const& path) {
     }
     CUnicodeFile file(CUnicodeFile::CodingUtf16);
     CExcelFileHelper writer(file);
+    // The table's title counts the panes from 0, unlike the picture's name.
     CString title;
-    title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
+    title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber);
     const bool opened =
         curves.size() == 1 ? file.CreateForWrite(path, true) : writer.CreateExcelFile(path, title, title);
     if (!opened)
@@ -321,7 +322,7 @@ void CnScopeWndBase::SaveDataAsTable() {
     if (curves.size() == 1)
         title = CurveName(*curves.front());
     else
-        title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber + 1);
+        title.Format(L"%s Pane %d", m_scope ? m_scope->Titel.GetString() : L"", PaneNumber);
     CString proposed;
     proposed.Format(L"%s.htm", title.Left(199).GetString());
     CString path;

@@ -75,11 +75,11 @@ bool CnScope::Create(CWnd* parent, CRect const& rect) {
     ZSkala->Erzeugen(parent, this);
     KnopfLeiste->Erzeugen(parent, this);
     for (int n = 0; n < MaxPanes; ++n) {
-        Panes[n]->PaneErzeugen(this, PanesFenster.get());
+        Panes[n]->Erzeugen(this, PanesFenster.get());
         Legenden[n].Erzeugen(YSkala.get(), this);
     }
     ZSkala->ShowWindow(ZAchseSichtbar ? SW_SHOW : SW_HIDE);
-    Panes[0]->Activate(true);
+    Panes[0]->PaneZeigen(true);
     Legenden[0].Zeigen(LegendeSichtbar);
     AktivePanes = 1;
     if (!KurvenListe.IsEmpty())
@@ -124,7 +124,7 @@ void CnScope::OnSize(CRect const& rect) {
     const int width = PanesRect.Width();
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n) {
         const int top = PanePosition(static_cast<int>(n));
-        Panes[n]->RechteckSetzen(CRect(PaneEinzugLinks, top, width, top + PaneHoehe - PaneAbstandUnten));
+        Panes[n]->PaneRechteckSetzen(CRect(PaneEinzugLinks, top, width, top + PaneHoehe - PaneAbstandUnten));
     }
     XSkala->RechteckSetzen(XSkalaRect);
     YSkala->RechteckSetzen(YSkalaRect);
@@ -172,14 +172,14 @@ void CnScope::AktivePanesAnpassen() {
     }
     if (!Panes[m]->IsActive()) {
         for (unsigned n = std::min<unsigned>(AktivePanes, MaxPanes - 1); n <= m; ++n) {
-            Panes[n]->Activate(true);
-            Panes[n]->SkalenUebernehmen();
+            Panes[n]->PaneZeigen(true);
+            Panes[n]->SkalierungAktualisieren();
             if (LegendeSichtbar)
                 Legenden[n].Zeigen(true);
         }
     } else if (m < MaxPanes - 1 && Panes[m + 1]->IsActive()) {
         for (unsigned n = m + 1; n < MaxPanes; ++n) {
-            Panes[n]->Activate(false);
+            Panes[n]->PaneZeigen(false);
             Legenden[n].Zeigen(false);
         }
     }
@@ -224,7 +224,7 @@ void CnScope::LegendenAktualisieren() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n) {
         Legenden[n].Aktualisieren();
         if (LegendeInPane)
-            Panes[n]->DarstellungGeaendert();
+            Panes[n]->NeuMalen();
     }
 }
 
@@ -279,7 +279,7 @@ void CnScope::HintergrundFarbenSetzen(uint32_t background, uint32_t grid) {
     if (!HasWindow(Elternfenster))
         return;
     for (auto& pane : Panes)
-        pane->DarstellungGeaendert();
+        pane->NeuMalen();
     RepaintAllPanes();
     if (LegendeSichtbar)
         LegendenNeuMalen(-1);
@@ -324,8 +324,8 @@ void CnScope::PaneNeuMalen(int n, bool legend) const {
     if (n < 0 || n >= MaxPanes)
         return;
     if (legend)
-        Panes[n]->DarstellungGeaendert();
-    Panes[n]->SkalenAngepasst();
+        Panes[n]->NeuMalen();
+    Panes[n]->VerschiebungAktualisieren();
     if (LegendeSichtbar)
         Legenden[n].NeuMalen(true);
 }
@@ -381,12 +381,12 @@ void CnScope::BesitzerMenuepunktSetzen(std::function<void()> action, CString con
 
 void CnScope::PanesTakeOverScales() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
-        Panes[n]->SkalenUebernehmen();
+        Panes[n]->SkalierungAktualisieren();
 }
 
 void CnScope::PanesScalesAdjusted() {
     for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
-        Panes[n]->SkalenAngepasst();
+        Panes[n]->VerschiebungAktualisieren();
 }
 
 void CnScope::UpdateScaleAreas(int axes) {

@@ -27,8 +27,8 @@ void CnScopeWnd9::Direct3DVerwenden(bool on) {
 
 bool CnScopeWnd9::IsDrawingWithDirect3D() const { return m_helper && m_helper->State() == CDirect3DHelper::StateReady; }
 
-void CnScopeWnd9::RechteckSetzen(CRect const& rect) {
-    CnScopeWndBase::RechteckSetzen(rect);
+void CnScopeWnd9::PaneRechteckSetzen(CRect const& rect) {
+    CnScopeWndBase::PaneRechteckSetzen(rect);
     if (rect.Width() >= 2 && rect.Height() >= 2)
         GeraetVorbereiten();
 }
@@ -63,7 +63,7 @@ CnScopeWnd9::KurvenVertexDaten& CnScopeWnd9::VertexDataFor(int number) {
     return *(KurvenPuffer[number] = std::make_unique<KurvenVertexDaten>());
 }
 
-void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve* curve) {
+void CnScopeWnd9::NeueKurvenDaten(const CnScopeCurve* curve) {
     AnimationsWinkel += AnimationsSchritt;
     CVisDataItem const* item = curve ? curve->Daten : nullptr;
     // Maps and running spectrograms take the data into the pane's picture.
@@ -105,7 +105,7 @@ void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve* curve) {
     Redraw();
 }
 
-void CnScopeWnd9::PaneWischen() {
+void CnScopeWnd9::KurvenWischen() {
     for (auto& [number, record] : KurvenPuffer)
         record->Belegt = false;
 }

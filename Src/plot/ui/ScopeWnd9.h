@@ -24,12 +24,12 @@ public:
     bool IsDirect3DWanted() const { return m_direct3D; }
     // True while a Direct3D device is ready.
     bool IsDrawingWithDirect3D() const;
-    void RechteckSetzen(CRect const& rect) override;
+    void PaneRechteckSetzen(CRect const& rect) override;
     // Takes the curve's points over as vertices (while Direct3D is asked for), feeds maps to the
     // 3D-data picture and a spectrogram pane's lines to its picture, and repaints.
-    void NeueKurvenDaten(CnScopeCurve* curve) override;
+    void NeueKurvenDaten(const CnScopeCurve* curve) override;
     // Every vertex record becomes free for the next curve; records and buffers stay.
-    void PaneWischen() override;
+    void KurvenWischen() override;
     void KurveEntfernt(int number) override;
 
     // The vertices of a curve, one per data point (z 0); the vertex buffer is number + 3.

@@ -141,10 +141,13 @@ TEST(CursorTask, TypedDefinitionsAndTheirTexts) {
         {L"RR: 1; 2", false, 0, 0, 0, L""},
         {L"Z: 1; 2", false, 0, 0, 0, L""},
         {L"abc", false, 0, 0, 0, L""},
-        {L"12abc", false, 0, 0, 0, L""},
-        {L"X: ; 2", false, 0, 0, 0, L""},
-        {L"X: 1; 2 junk", false, 0, 0, 0, L""},
+        {L"12abc", true, 0, 12.f, 12.f, L"12"},
+        {L"X: ; 2", true, 1, 0.f, 0.f, L"X: 0; 0"},
+        {L"X: 1; 2 junk", true, 1, 1.f, 2.f, L"X: 1; 2"},
+        {L"A: 1 ; 2", true, 4, 1.f, 0.f, L"A: 1; 0"},
+        {L"R:", true, 3, 0.f, 0.f, L"R: 0; 0"},
         {L"nan", false, 0, 0, 0, L""},
+        {L"X: 1; inf", false, 0, 0, 0, L""},
     };
     for (const Case& c : cases) {
         CnCursorAufgabe task;

@@ -197,6 +197,11 @@ TEST(Legend, DoubleClickOpensTheCurveInformation) {
     EXPECT_EQ(numbers[1], info.Curve());
     EXPECT_EQ(items[1].get(), info.Daten());
     EXPECT_EQ(CString(L"run 4"), info.ZusatzName());
+    // The curve's facts, not a point: the first field is the scaling factor.
+    EXPECT_FALSE(info.IsPointMode());
+    CString label;
+    info.GetDlgItemText(CnKurvenInfoDialog::IdText1, label);
+    EXPECT_EQ(CString(L"Scaling:"), label);
 }
 
 // New data with another name: the legend lists the curve under its new name at once.

@@ -35,7 +35,7 @@ protected:
         scope.NulllinieZeichnen = false;
         scope.XTeilung = 0;
         scope.YTeilung = 0;
-        pane.PaneErzeugen(&scope, nullptr);
+        pane.Erzeugen(&scope, nullptr);
         Range(0, 20, 0, 10);
     }
     void TearDown() override { dc.SelectObject(old); }
@@ -43,7 +43,7 @@ protected:
     void Range(double x0, double x1, double y0, double y1, int width = W, int height = H) {
         scope.XSkalaMin = x0, scope.XSkalaMax = x1;
         scope.PaneYSkalaMin[0] = y0, scope.PaneYSkalaMax[0] = y1;
-        pane.RechteckSetzen(CRect(0, 0, width + 2, height + 2));
+        pane.PaneRechteckSetzen(CRect(0, 0, width + 2, height + 2));
     }
     void Paint() { pane.PaneMalen(&dc, CRect(0, 0, W, H)); }
     COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
@@ -153,6 +153,14 @@ TEST_F(PanePaint, GridLinesFollowTheOffsetAndTheZeroLineIsDouble) {
     for (int x : {5, 15, 25, 195})
         EXPECT_EQ(At(x, 50), grid) << x;
     for (int x : {0, 4, 6, 14, 16})
+        EXPECT_EQ(At(x, 50), Background()) << x;
+    // The lines stand where the curves put the same values: x minimum 2.53 gives the offset
+    // -25.3 + 0.5, the first line at 5.2, drawn in column 5.
+    Range(2.53, 22.53, 0, 10);
+    Paint();
+    for (int x : {5, 15, 195})
+        EXPECT_EQ(At(x, 50), grid) << x;
+    for (int x : {4, 14, 194})
         EXPECT_EQ(At(x, 50), Background()) << x;
 
     // y from -4 to 6: value 0 on row 60, with 4 divisions a grid line there too.
@@ -300,8 +308,8 @@ TEST(PaneReduction, AMillionSamplesKeepTheirColumnExtremes) {
     scope.XSkalaMin = 0, scope.XSkalaMax = N;
     scope.PaneYSkalaMin[0] = -7, scope.PaneYSkalaMax[0] = 7;
     CnScopeWnd9 pane;
-    pane.PaneErzeugen(&scope, nullptr);
-    pane.RechteckSetzen(CRect(0, 0, Width + 2, Height + 2));
+    pane.Erzeugen(&scope, nullptr);
+    pane.PaneRechteckSetzen(CRect(0, 0, Width + 2, Height + 2));
 
     const auto paint = [&](bool reduced) {
         CDC dc;

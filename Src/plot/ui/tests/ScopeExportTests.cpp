@@ -228,7 +228,8 @@ TEST_F(ScopeExport, PaneTablesOneCurvePlainSeveralAsChapters) {
     EXPECT_NE(first, std::string::npos);
     EXPECT_NE(later, std::string::npos);
     EXPECT_LT(first, later);
-    EXPECT_NE(two.find("Scope Pane 1"), std::string::npos);
+    // The table's title counts the panes from 0.
+    EXPECT_NE(two.find("Scope Pane 0"), std::string::npos);
 
     // A file that cannot be made: reported by the file, nothing written.
     Boxes boxes;

@@ -12,6 +12,7 @@
 #include "plot/ui/ScopeGraphicsFileDialog.h"
 #include "plot/ui/ScopeWnd9.h"
 #include "plot/ui/TouchPaneDlg.h"
+#include "plot/ui/TraceonLibrary.h"
 #include "plot/tests/ScopeTestItem.h"
 
 #include "file-services/ExcelFileHelper.h"
@@ -20,6 +21,7 @@
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataVector.h"
 
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/TempFolder.h"
@@ -111,7 +113,7 @@ TEST_P(ScopeLanguage, CursorDialogAndTouchPanel) {
     column.pszText = heading;
     column.cchTextMax = 32;
     ASSERT_TRUE(values->GetColumn(1, &column));
-    EXPECT_EQ(CString(Pick(L"Value", L"Wert")), CString(heading));
+    EXPECT_EQ(CString(L"Wert"), CString(heading));
     scope.DestroyWindows();
 
     CTestItem curve(0, 100, 0, 12);
@@ -275,6 +277,26 @@ TEST_P(ScopeLanguage, PictureExportRefusal) {
     CString error;
     EXPECT_FALSE(scope.GrafikExport(CString(), error, 2147483647));
     EXPECT_EQ(CString(Pick(L"Graphic creation failed.", L"Grafikerstellung fehlgeschlagen.")), error);
+}
+
+// The pane's menus, the curve info dialog and the cursor tasks' syntax help take these texts.
+TEST_P(ScopeLanguage, PaneCurveInfoAndCursorTaskTexts) {
+    const wchar_t* const syntax = L"Syntax:\r\none single position (float value)\nor interval specification as 'M: "
+                                  L"x1; x2'\nwhere method M can be X = max, S = sum,\nR = RMS or A = average.";
+    struct Case {
+        unsigned id;
+        const wchar_t* english;
+        const wchar_t* german;
+    } const cases[] = {
+        {30, L"Scaling:", L"Skalierung:"},
+        {34, L"Error opening %1!", L"Fehler beim \u00D6ffnen von %1!"},
+        {48, L"Set point to here", L"Punkt hierher setzen"},
+        {72, L"Remove Cursor 1", L"Cursor 1 entfernen"},
+        {73, L"Remove Cursor 2", L"Cursor 2 entfernen"},
+        {59, syntax, syntax},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CString(Pick(c.english, c.german)), platform::LoadLibraryOwnString(TraceonInstance(), c.id)) << c.id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScopeLanguage, ::testing::Values(kEnglish, kGerman),

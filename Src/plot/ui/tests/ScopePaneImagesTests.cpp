@@ -38,8 +38,8 @@ class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
-        pane.PaneErzeugen(&scope, scope.PanesWindow());
-        pane.Activate(true);
+        pane.Erzeugen(&scope, scope.PanesWindow());
+        pane.PaneZeigen(true);
     }
 
     void Layout(int width, int height, double x0, double x1, double y0, double y1) {
@@ -47,7 +47,7 @@ protected:
         scope.XSkalaMax = x1;
         scope.PaneYSkalaMin[0] = y0;
         scope.PaneYSkalaMax[0] = y1;
-        pane.RechteckSetzen(CRect(0, 0, width + 2, height + 2));
+        pane.PaneRechteckSetzen(CRect(0, 0, width + 2, height + 2));
     }
 
     // A curve of pane 0 with the vector's data (the vector is owned by the test).
@@ -318,7 +318,7 @@ TEST_F(ImageTest, MapsAndSpectrogramLinesComeThroughTheScopesFeed) {
     // The map's two rows lie at y 0 and 1: they fill a pane that shows y 0 to 1.
     scope.PaneYSkalaMin[0] = 0;
     scope.PaneYSkalaMax[0] = 1;
-    own->RechteckSetzen(CRect(0, 0, 102, 102));
+    own->PaneRechteckSetzen(CRect(0, 0, 102, 102));
     items.emplace_back(map(10));
     scope.NeueDaten(id, items.back().get(), true);
     ASSERT_TRUE(own->Is3dDataMode());
@@ -336,7 +336,7 @@ TEST_F(ImageTest, MapsAndSpectrogramLinesComeThroughTheScopesFeed) {
     ASSERT_TRUE(own->IsSpectrogramRunning());
     scope.PaneYSkalaMin[0] = 0;
     scope.PaneYSkalaMax[0] = 31;
-    own->RechteckSetzen(CRect(0, 0, 102, 42));
+    own->PaneRechteckSetzen(CRect(0, 0, 102, 42));
     items.emplace_back(Constant(100, 0));
     const int line = scope.NeueKurveAnmelden(items.back().get(), false, 2, 0, 0);
     const unsigned before = own->HistoryRowCount();

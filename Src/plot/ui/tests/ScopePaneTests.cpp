@@ -5,6 +5,7 @@
 #include "ScopeHost.h"
 #include "plot/ui/PunktKoordinatenDialog.h"
 #include "plot/ui/Scope.h"
+#include "plot/ui/ScopeImages.h"
 #include "plot/ui/ScopePane.h"
 #include "plot/ui/TouchPaneDlg.h"
 
@@ -53,10 +54,10 @@ class PaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
-        ASSERT_TRUE(pane.PaneErzeugen(&scope, scope.PanesWindow()));
-        pane.Activate(true);
+        ASSERT_TRUE(pane.Erzeugen(&scope, scope.PanesWindow()));
+        pane.PaneZeigen(true);
         Ranges(0, 100, 0, 10);
-        pane.RechteckSetzen(CRect(5, 5, 207, 107));
+        pane.PaneRechteckSetzen(CRect(5, 5, 207, 107));
         host.Messages();
     }
 
@@ -144,7 +145,7 @@ TEST_F(PaneTest, TransformsFollowTheRangesAndTheRectangle) {
 
     // A rectangle of 1 x 100 moves the window but keeps the plot size and scales.
     Ranges(0, 100, 0, 10);
-    pane.RechteckSetzen(CRect(5, 5, 6, 105));
+    pane.PaneRechteckSetzen(CRect(5, 5, 6, 105));
     CRect window;
     pane.GetWindowRect(&window);
     EXPECT_EQ(1, window.Width());
@@ -172,7 +173,7 @@ TEST_F(PaneTest, AnEmptyRangeGivesScaleOne) {
     }
     // The geometry step: an empty x range in a new rectangle.
     Ranges(4, 4, 0, 10);
-    pane.RechteckSetzen(CRect(5, 5, 107, 57));
+    pane.PaneRechteckSetzen(CRect(5, 5, 107, 57));
     EXPECT_DOUBLE_EQ(1.0, pane.XFactor());
     EXPECT_DOUBLE_EQ(5.0, pane.YFactor());
 }
@@ -244,11 +245,28 @@ TEST_F(PaneTest, CtrlRightClickRemovesANearCursorAndPlacesTheOther) {
     EXPECT_FALSE(scope.GetCursorPos(0, x));
 }
 
+// The drag cursors are the library's own cursor resources, one set shared by every pane.
+TEST_F(PaneTest, DragCursorsComeFromTheLibrary) {
+    const struct {
+        HCURSOR pane;
+        UINT id;
+    } cursors[] = {{pane.CursorPoint, 176}, {pane.CursorPointShift, 177}, {pane.CursorLine, 207}};
+    for (const auto& c : cursors) {
+        ASSERT_NE(nullptr, c.pane) << c.id;
+        EXPECT_EQ(TraceonCursor(c.id), c.pane) << c.id;
+    }
+    EXPECT_NE(pane.CursorPoint, pane.CursorPointShift);
+    EXPECT_NE(pane.CursorPoint, pane.CursorLine);
+    EXPECT_NE(pane.CursorPointShift, pane.CursorLine);
+    EXPECT_EQ(nullptr, TraceonCursor(9999));
+}
+
 TEST_F(PaneTest, CursorLineDragsCommitOrReturnWhenTheMouseLeaves) {
     scope.CursorbewegungMelden(true);
     scope.SetCursorPos(0, 50, true);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 101, 40);
     EXPECT_EQ(0, pane.DraggedCursorLine());
+    EXPECT_EQ(pane.CursorLine, ::GetCursor());
     Forward(WM_MOUSEMOVE, MK_LBUTTON, 140, 40);
     float x = 0;
     scope.GetCursorPos(0, x);
@@ -519,12 +537,12 @@ TEST_F(PaneTest, WhichCurveAsksTheScopeAndTouchIsAnswered) {
 
 TEST_F(PaneTest, AHiddenPaneIgnoresTheMouse) {
     scope.SetCursorPos(0, 50, true);
-    pane.Activate(false);
+    pane.PaneZeigen(false);
     Forward(WM_LBUTTONDOWN, MK_LBUTTON, 101, 40);
     EXPECT_EQ(-1, pane.DraggedCursorLine());
     Forward(WM_MOUSEMOVE, 0, 20, 40);
     EXPECT_FALSE(pane.IsMouseInside());
-    pane.Activate(true);
+    pane.PaneZeigen(true);
     Forward(WM_MOUSEMOVE, 0, 20, 40);
     EXPECT_TRUE(pane.IsMouseInside());
     EXPECT_FLOAT_EQ(10.f, pane.MouseX());

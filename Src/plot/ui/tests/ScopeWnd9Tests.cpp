@@ -78,7 +78,7 @@ namespace scope_wnd9_tests {
 TEST(ScopeWnd9Vertices, RecordsGrowOnlyAndFreeOnesAreTakenOver) {
     CnScope scope;
     CnScopeWnd9 pane;
-    pane.PaneErzeugen(&scope, nullptr);
+    pane.Erzeugen(&scope, nullptr);
     CVisDataVector v;
     const auto fill = [&](unsigned n) {
         v.Prepare(n);
@@ -109,7 +109,7 @@ TEST(ScopeWnd9Vertices, RecordsGrowOnlyAndFreeOnesAreTakenOver) {
     EXPECT_NEAR(pane.AnimationAngle(), 0.15f, 1e-6);
 
     // After wiping, another curve takes the record over instead of a new one.
-    pane.PaneWischen();
+    pane.KurvenWischen();
     EXPECT_FALSE(record->Belegt);
     curve.Id = number + 1;
     pane.NeueKurvenDaten(&curve);
