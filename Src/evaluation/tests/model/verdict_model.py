@@ -455,8 +455,9 @@ def check():
     shop = Shop(p)
     shop.insert()
     key = (1, 1001, 1, 5, 150, -1)
-    cases = [(10.5, 10, 0), (11.5, 10, 7), (9, 10, 0), (8.9, 10, 7), (-19, -20, 0), (-17.5, -20, 7),
-             (0, 0, 7), (10, 10, 7), (float('nan'), 10, 7), (float('inf'), 10, 7), (10, float('-inf'), 7)]
+    # Above the limit up to the bound 1.1 x limit, at or below it only from that bound on.
+    cases = [(10.5, 10, 0), (11.5, 10, 7), (11, 10, 0), (9, 10, 7), (8.9, 10, 7), (-19, -20, 7), (-17.5, -20, 7),
+             (-21.5, -20, 0), (-22.5, -20, 7), (0, 0, 7), (10, 10, 7), (float('nan'), 10, 7), (float('inf'), 10, 7), (10, float('-inf'), 7)]
     for value, limit, want in cases:
         got = shop.severity((key, 7, value, limit))
         if got != want:
