@@ -139,30 +139,7 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     }
     if (IsShowing(FlagNumber))
         m_valueArea = CRect(m_dial.left, m_dial.top + m_dial.Height() / 2, m_dial.right, m_dial.bottom);
-    DrawRangeEnds(dc);
     dc->SelectObject(previous);
-}
-
-CString CWertAnzeigerZeiger::RangeEndText(float position) const {
-    CString text;
-    if (RangeScaling == 0.0f)
-        return text;
-    text.Format(NumberFormat(), static_cast<double>((RangeMinimum + position / RangeScaling) * PrefixFactor()));
-    return text.Trim();
-}
-
-void CWertAnzeigerZeiger::DrawRangeEnds(CDC* dc) const {
-    if (!m_unitFont)
-        return;
-    dc->SetTextColor(PaletteColourOf(1));
-    dc->SelectObject(m_unitFont.get());
-    // Below the ends of the band, where neither the unit nor the value number stand.
-    int const top = int(Punkt(kStartAngle, kInnerRadius * m_dial.Height()).Y) + 2;
-    int const half = m_dial.Width() / 2;
-    CRect low(m_dial.left, top, m_dial.left + half, top + m_unitFontHeight + 2);
-    dc->DrawText(RangeEndText(0.0f), &low, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
-    CRect high(m_dial.right - half, top, m_dial.right, top + m_unitFontHeight + 2);
-    dc->DrawText(RangeEndText(1.0f), &high, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
 }
 
 void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
@@ -193,13 +170,6 @@ void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
         Ring(zone, outer, kEdgeAngle - 180.0f, s, inner, Angle(LowerLimit()), -s);
         SolidBrush brush{Color(valid ? FillColour(7) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
-    }
-    // Ticks along the inner edge of the band at every tenth, longer at the ends and the middle.
-    Pen tickPen(Color(FillColour(valid ? 0 : 1)), 1.0f);
-    for (int i = 0; i <= 10; ++i) {
-        float const length = (i % 5 == 0 ? 0.12f : 0.06f) * h;
-        float const a = Angle(float(i) / 10.0f);
-        g.DrawLine(&tickPen, Punkt(a, kInnerRadius * h), Punkt(a, kInnerRadius * h + length));
     }
     Pen markPen(Color(valid ? FillColour(1) : TranslucentSecondary()), valid ? 2.0f : 1.0f);
     for (auto [flag, mark] : {std::pair{FlagUpperMark, UpperMark()}, std::pair{FlagLowerMark, LowerMark()}})

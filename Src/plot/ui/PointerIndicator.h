@@ -1,7 +1,6 @@
 #pragma once
 // The pointer dial: a needle from the hub at the dial's bottom centre across a half-circle dial.
-// The band spans 150 degrees with ticks at every tenth, coloured limit zones and
-// lines at the marks; the range's end values stand below its ends. Angles are degrees clockwise
+// The band spans 150 degrees with coloured limit zones and lines at the marks. Angles are degrees clockwise
 // from the positive x axis with y down, so the scale lies at negative angles.
 
 #include "plot/ui/ValueIndicator.h"
@@ -35,13 +34,8 @@ public:
     // font can be made.
     static int FitName(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper, int lower);
 
-    // The value at a normalised position in the number format; empty without a range.
-    CString RangeEndText(float position) const;
-
 private:
     void DrawScale(Gdiplus::Graphics& g) const;
-    // The values of both ends of the scale, below the ends of the band.
-    void DrawRangeEnds(CDC* dc) const;
 
     CRect m_valueArea;
     CRect m_dial;
