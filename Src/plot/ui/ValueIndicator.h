@@ -23,6 +23,9 @@ class TRACEON_EXPORT CWertAnzeigerBasis : public CObject {
 public:
     static constexpr int kSchemeCount = 7;
     static constexpr int SystemSchema = 6;
+    // The background pictures of the accelerated path: dark blue, and dark teal for scheme 2.
+    static constexpr unsigned kBackgroundBitmap = 187;
+    static constexpr unsigned kTealBackgroundBitmap = 188;
 
     CWertAnzeigerBasis();
     ~CWertAnzeigerBasis() override;
@@ -107,6 +110,8 @@ protected:
     CFont* MainFont() const { return m_mainFont.get(); }
     int GetMainFontHeight() const { return m_mainFontHeight; }
     void SetMainFontHeight(int height) { m_mainFontHeight = height; }
+    // Stretches a picture of the library over the helper's background surface.
+    static void LoadBackgroundPicture(CDirect3DHelper& helper, UINT id);
     // Replaces the number format alone (the bar, column and trend drop the field width).
     void NumberFormatWithoutWidth(unsigned width, unsigned decimals);
 
