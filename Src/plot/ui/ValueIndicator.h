@@ -40,9 +40,9 @@ public:
     virtual void EinheitSetzen(CString const& unit);
     virtual void EinheitLoeschen();
     virtual void Zuruecksetzen() {}
-    // Accelerated drawing: every indicator draws its static part into the helper's background
-    // surface and its value part through GDI on the offscreen surface (no indicator has vertex
-    // geometry of its own, so the device resources are empty).
+    // Accelerated drawing: the static part goes into the helper's background surface; the base
+    // draws the value part through GDI on the offscreen surface, indicators with geometry of
+    // their own keep it in vertex buffer 0 between creating and releasing their resources.
     virtual void GeraetVorbereiten(CDirect3DHelper*) {}
     virtual void GeraetRessourcenAnlegen(CDirect3DHelper*) {}
     virtual void GeraetRessourcenFreigeben(CDirect3DHelper*) {}

@@ -7,7 +7,9 @@
 #include "plot/ui/ScopeImages.h"
 #include "plot/ui/tests/FakeDirect3D.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,21 @@ protected:
     }
     COLORREF Background(int x, int y) const {
         return static_cast<FakeSurface*>(helper->BackgroundSurface())->Pixel(x, y);
+    }
+
+    template <typename Vertex>
+    std::vector<Vertex> Filled() const {
+        std::vector<Vertex> vertices(r.filled.size() / sizeof(Vertex));
+        if (!vertices.empty())
+            std::memcpy(vertices.data(), r.filled.data(), vertices.size() * sizeof(Vertex));
+        return vertices;
+    }
+    // Range 0 to 100 with marks 70 and 30 and limits 90 and 10, as the pane hands them over.
+    static void Configure(CWertAnzeigerBasis& indicator, uint32_t flags) {
+        indicator.DisplayFlags = flags;
+        indicator.RangeMinimum = 0.0f;
+        indicator.RangeScaling = 0.01f;
+        indicator.GrenzenSetzen(70, 90, 30, 10);
     }
 
     Record r;
@@ -77,6 +94,104 @@ TEST_F(AcceleratedPath, StaticPartStartsFromThePictureOfTheScheme) {
             }
         }
         EXPECT_EQ(r.takenDCs, 0);
+    }
+}
+
+// Scheme 0: device colours 0 0xFF00FF00, 1 0xFF00C000, 4 0xFFFF1E1E, 5 0xFF961414, 6 0xFFF0F000;
+// mid colours 1-2 0xFF007E14 and 5-2 0xFF4B281E; device colour 4 lightened 0xFFFE8E8E.
+TEST_F(AcceleratedPath, BarStripTakesTheColoursOfItsState) {
+    struct Case {
+        float value;
+        uint32_t flags;
+        D3DCOLOR bar, dark, edge, upperLimitLine;
+    };
+    Case const cases[] = {
+        {50, 0x10, 0xFF00FF00, 0xFF00C000, 0xFF007E14, 0xFFFF1E1E},
+        {80, 0x10, 0xFFF0F000, 0xFF00C000, 0xFF007E14, 0xFFFF1E1E},  // past the mark, limit shown
+        {80, 0x08, 0xFF00FF00, 0xFF00C000, 0xFF007E14, 0xFFFF1E1E},  // past the mark, no limit shown
+        {95, 0x10, 0xFFFF1E1E, 0xFF961414, 0xFF4B281E, 0xFFFE8E8E},
+        {20, 0x40, 0xFFF0F000, 0xFF00C000, 0xFF007E14, 0xFFFF1E1E},  // below the lower mark
+        {5, 0x40, 0xFFFF1E1E, 0xFF961414, 0xFF4B281E, 0xFFFE8E8E},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " flags " << c.flags);
+        CWertAnzeigerBalken bar;
+        Configure(bar, c.flags);
+        bar.HintergrundVorbereiten(helper.get(), true);
+        bar.GeraetRessourcenAnlegen(helper.get());
+        bar.WertDarstellen(helper.get(), c.value, true);
+        auto const v = Filled<D3DTransformedVertex>();
+        ASSERT_EQ(v.size(), 18u);
+        D3DCOLOR const pairs[5] = {c.dark, c.bar, c.bar, c.dark, c.edge};
+        for (unsigned i = 0; i < 10; ++i)
+            EXPECT_EQ(v[i].colour, pairs[i / 2]) << i;
+        EXPECT_EQ(v[10].colour, 0xFF00FF00u);
+        EXPECT_EQ(v[12].colour, c.upperLimitLine);
+        EXPECT_EQ(v[16].colour, 0xFFFF1E1Eu);
+        bar.GeraetRessourcenFreigeben(helper.get());
+        EXPECT_EQ(helper->VertexBuffer(0), nullptr);
+    }
+}
+
+// The strip runs across the bar's thickness from its start edge to the value edge; thresholds
+// are lines 2 pixels beyond the trough; no strip for a negative position or without a value.
+TEST_F(AcceleratedPath, BarAndColumnDrawTheirStripAndThresholdLines) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        std::unique_ptr<CWertAnzeigerBalken> bar(vertical ? new CWertAnzeigerSaeule : new CWertAnzeigerBalken);
+        Configure(*bar, 0x04 | 0x08 | 0x10);
+        bar->HintergrundVorbereiten(helper.get(), true);
+        // The main font is a quarter (bar) or a twelfth (column) of the height, the helper's 5/4 of it.
+        EXPECT_EQ(r.font.Height, vertical ? 200 / 12 * 5 / 4 : 200 / 4 * 5 / 4);
+        EXPECT_EQ(std::wstring(r.font.FaceName), L"Impact");
+        bar->GeraetRessourcenAnlegen(helper.get());
+        r.texts.clear();
+        r.primitives.clear();
+        bar->WertDarstellen(helper.get(), 50, true);
+        CRect inner = bar->Trough();
+        inner.DeflateRect(1, 1);
+        auto const v = Filled<D3DTransformedVertex>();
+        ASSERT_EQ(v.size(), 18u);
+        if (vertical) {
+            EXPECT_FLOAT_EQ(v[2].x, inner.left + 0.3f * inner.Width());
+            EXPECT_FLOAT_EQ(v[0].y, float(inner.bottom));
+            EXPECT_FLOAT_EQ(v[1].y, inner.bottom - 0.5f * inner.Height());
+            EXPECT_FLOAT_EQ(v[12].x, inner.left - 2.0f);
+            EXPECT_FLOAT_EQ(v[13].x, inner.right + 2.0f);
+            EXPECT_FLOAT_EQ(v[12].y, inner.bottom - 0.9f * inner.Height());
+        } else {
+            EXPECT_FLOAT_EQ(v[2].y, inner.top + 0.3f * inner.Height());
+            EXPECT_FLOAT_EQ(v[0].x, float(inner.left));
+            EXPECT_FLOAT_EQ(v[1].x, inner.left + 0.5f * inner.Width());
+            EXPECT_FLOAT_EQ(v[12].y, inner.top - 2.0f);
+            EXPECT_FLOAT_EQ(v[13].y, inner.bottom + 2.0f);
+            EXPECT_FLOAT_EQ(v[12].x, inner.left + 0.9f * inner.Width());
+        }
+        for (auto const& vertex : v)
+            EXPECT_EQ(vertex.rhw, 1.0f);
+        ASSERT_EQ(r.primitives.size(), 3u);
+        EXPECT_EQ(r.primitives[0].type, D3DPT_TRIANGLESTRIP);
+        EXPECT_EQ(r.primitives[0].start, 0u);
+        EXPECT_EQ(r.primitives[0].count, 8u);
+        EXPECT_EQ(r.primitives[0].stride, 20u);
+        EXPECT_EQ(r.primitives[1].type, D3DPT_LINELIST);
+        EXPECT_EQ(r.primitives[1].start, 10u);
+        EXPECT_EQ(r.primitives[2].start, 12u);
+        // The value number: a shadow moved by (1, 2) in device colour 2, then the text itself.
+        ASSERT_EQ(r.texts.size(), 2u);
+        EXPECT_EQ(r.texts[0].text, L"50");
+        EXPECT_EQ(r.texts[0].rect.left, bar->TextArea().left + 1);
+        EXPECT_EQ(r.texts[0].rect.top, bar->TextArea().top + 2);
+        EXPECT_EQ(r.texts[0].colour, D3DCOLOR(bar->DeviceColour(2)));
+        EXPECT_EQ(r.texts[1].colour, D3DCOLOR(bar->DeviceColour(0)));
+        EXPECT_NE(r.texts[1].format & DT_NOCLIP, 0u);
+
+        for (auto [value, valid] : {std::pair{-5.0f, true}, std::pair{50.0f, false}}) {
+            r.primitives.clear();
+            bar->WertDarstellen(helper.get(), value, valid);
+            ASSERT_EQ(r.primitives.size(), 2u);
+            EXPECT_EQ(r.primitives[0].type, D3DPT_LINELIST);
+        }
     }
 }
 
