@@ -5,6 +5,7 @@
 
 #include "plot/ui/BarIndicator.h"
 #include "plot/ui/ScopeImages.h"
+#include "plot/ui/TrendIndicator.h"
 #include "plot/ui/tests/FakeDirect3D.h"
 
 #include <cstring>
@@ -193,6 +194,68 @@ TEST_F(AcceleratedPath, BarAndColumnDrawTheirStripAndThresholdLines) {
             EXPECT_EQ(r.primitives[0].type, D3DPT_LINELIST);
         }
     }
+}
+
+// The trend's line strip joins the newest entries up to the first gap; the trailing band is a
+// strip of pairs from vertex N on; one valid entry draws nothing yet.
+TEST_F(AcceleratedPath, TrendDrawsItsLineAndTrailingBandFromTheHistory) {
+    CWertAnzeigerVerlauf trend;
+    Configure(trend, 0x04 | 0x02);
+    trend.HintergrundVorbereiten(helper.get(), true);
+    // The value font is a ninth of the height (200 / 9 = 22), the helper's 6/5 of it.
+    EXPECT_EQ(r.font.Height, 26);
+    EXPECT_EQ(std::wstring(r.font.FaceName), L"Arial");
+    trend.GeraetRessourcenAnlegen(helper.get());
+    unsigned const n = CWertAnzeigerVerlauf::Laenge;
+    ASSERT_EQ(r.bufferLengths.back(), 3 * n * 20);
+
+    trend.SchleppzeigerSetzen(true, 20, 40);
+    trend.Advance(30, true);
+    trend.WertDarstellen(helper.get(), 30, true);
+    EXPECT_TRUE(r.primitives.empty());
+    ASSERT_EQ(r.texts.size(), 2u);  // shadow, then the number
+    EXPECT_EQ(r.texts[1].colour, D3DCOLOR(trend.DeviceColour(0)));
+
+    trend.Advance(50, true);
+    trend.Advance(70, true);
+    r.primitives.clear();
+    trend.WertDarstellen(helper.get(), 70, true);
+    auto const v = Filled<D3DTransformedVertex>();
+    ASSERT_EQ(v.size(), 3 * n);
+    CRect const area = trend.TrendArea();
+    float const dx = float(area.Width()) / n;
+    EXPECT_FLOAT_EQ(v[0].x, float(area.right - 1));
+    EXPECT_FLOAT_EQ(v[0].y, area.bottom - 0.7f * area.Height());
+    EXPECT_FLOAT_EQ(v[2].x, area.right - 1 - 2 * dx);
+    EXPECT_FLOAT_EQ(v[2].y, area.bottom - 0.3f * area.Height());
+    EXPECT_FLOAT_EQ(v[n].y, area.bottom - 0.4f * area.Height());
+    EXPECT_FLOAT_EQ(v[n + 1].y, area.bottom - 0.2f * area.Height());
+    EXPECT_EQ(v[0].colour, D3DCOLOR(trend.DeviceColour(0)));
+    EXPECT_EQ(v[n].colour, D3DCOLOR(trend.DeviceColour(5)));
+    ASSERT_EQ(r.primitives.size(), 2u);
+    EXPECT_EQ(r.primitives[0].type, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(r.primitives[0].start, n);
+    EXPECT_EQ(r.primitives[0].count, 4u);
+    EXPECT_EQ(r.primitives[1].type, D3DPT_LINESTRIP);
+    EXPECT_EQ(r.primitives[1].start, 0u);
+    EXPECT_EQ(r.primitives[1].count, 2u);
+
+    // A gap cuts the line; without trailing values there is no band; the flat schemes draw no
+    // shadow.
+    trend.SchleppzeigerSetzen(false, 0, 0);
+    trend.Advance(0, false);
+    trend.Advance(40, true);
+    trend.Advance(60, true);
+    trend.FarbschemaSetzen(5);
+    r.primitives.clear();
+    r.texts.clear();
+    trend.WertDarstellen(helper.get(), 60, true);
+    ASSERT_EQ(r.primitives.size(), 1u);
+    EXPECT_EQ(r.primitives[0].type, D3DPT_LINESTRIP);
+    EXPECT_EQ(r.primitives[0].count, 1u);
+    EXPECT_EQ(r.texts.size(), 1u);
+    trend.GeraetRessourcenFreigeben(helper.get());
+    EXPECT_EQ(helper->VertexBuffer(0), nullptr);
 }
 
 }  // namespace
