@@ -35,7 +35,10 @@ void Ring(GraphicsPath& path, RectF const& outer, float outerStart, float outerS
 }
 }  // namespace
 
-CWertAnzeigerZeiger::CWertAnzeigerZeiger() = default;
+CWertAnzeigerZeiger::CWertAnzeigerZeiger() {
+    for (auto& vertex : m_needle)
+        vertex.rhw = 1.0f;
+}
 CWertAnzeigerZeiger::~CWertAnzeigerZeiger() = default;
 
 void CWertAnzeigerZeiger::NamenSetzen(CString const& name) {
@@ -213,4 +216,76 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     g.FillEllipse(&brush, circle);
     Pen outline(Color(FillColour(1)), 1.0f);
     g.DrawEllipse(&outline, circle);
+}
+
+namespace {
+constexpr unsigned kTransformedFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+}
+
+void CWertAnzeigerZeiger::GeraetRessourcenAnlegen(CDirect3DHelper* helper) {
+    if (helper)
+        helper->GetVertexBuffer(7, sizeof(D3DTransformedVertex), kTransformedFormat, 0);
+}
+
+void CWertAnzeigerZeiger::GeraetRessourcenFreigeben(CDirect3DHelper* helper) {
+    if (helper)
+        helper->ReleaseVertexBuffer(0);
+}
+
+void CWertAnzeigerZeiger::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) {
+    CWertAnzeigerBasis::HintergrundVorbereiten(helper, valid);
+    if (!helper)
+        return;
+    helper->ReleaseFont();
+    helper->InitFont(L"Times New Roman", GetMainFontHeight(), 400, false);
+    for (auto& vertex : m_needle)
+        vertex.colour = Argb(PaletteColourOf(0));
+}
+
+void CWertAnzeigerZeiger::WertDarstellen(CDirect3DHelper* helper, float value, bool valid) {
+    WertSetzen(value, valid);
+    if (!helper || !helper->Device())
+        return;
+    helper->BackgroundToOffscreen();
+    helper->OffscreenToBackBuffer();
+    if (IsShowing(FlagNumber)) {
+        if (Schema() < 5) {
+            RECT shadow = m_valueArea;
+            ::OffsetRect(&shadow, 1, 2);
+            helper->DrawText(ValueText(), &shadow, DT_CENTER | DT_NOCLIP, DeviceColour(2));
+        }
+        RECT text = m_valueArea;
+        helper->DrawText(ValueText(), &text, DT_CENTER | DT_NOCLIP, DeviceColour(0));
+    }
+    if (!valid)
+        return;
+    float const a = Angle(traceon::Clamped(Position()));
+    float const R = float(m_dial.Height());
+    float const c = 0.05f * R;
+    struct Polar {
+        float angle, radius;
+    };
+    Polar const around[6] = {{a, 0.0f}, {a + 0.5f, R + c},  {a + 90.0f, c / 2},
+                             {a, -c},   {a - 90.0f, c / 2}, {a - 0.5f, R + c}};
+    for (unsigned i = 0; i < 6; ++i) {
+        PointF const p = Punkt(around[i].angle, around[i].radius);
+        m_needle[i].x = p.X;
+        m_needle[i].y = p.Y;
+    }
+    m_needle[6].x = m_needle[1].x;
+    m_needle[6].y = m_needle[1].y;
+    if (Schema() != 5) {
+        // The two sides of the needle shaded by its angle.
+        int const p = a < -130.0f ? 0 : a < -110.0f ? 0 : a < -70.0f ? 1 : 2;
+        int const q = a < -130.0f ? 2 : a < -110.0f ? 1 : 0;
+        m_needle[0].colour = LightColour();
+        m_needle[1].colour = m_needle[2].colour = DeviceColour(p);
+        m_needle[4].colour = m_needle[5].colour = DeviceColour(q);
+    }
+    if (!helper->FillTransformedVertexBuffer(m_needle, 7, 0))
+        return;
+    IDirect3DDevice9* device = helper->Device();
+    device->SetStreamSource(0, helper->VertexBuffer(0), 0, sizeof(D3DTransformedVertex));
+    device->SetFVF(kTransformedFormat);
+    device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 5);
 }

@@ -4,10 +4,13 @@
 #include "InstrumentTestSupport.h"
 
 #include "plot/ui/BarIndicator.h"
+#include "plot/ui/PointerIndicator.h"
 #include "plot/ui/ScopeImages.h"
 #include "plot/ui/TrendIndicator.h"
 #include "plot/ui/tests/FakeDirect3D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -256,6 +259,64 @@ TEST_F(AcceleratedPath, TrendDrawsItsLineAndTrailingBandFromTheHistory) {
     EXPECT_EQ(r.texts.size(), 1u);
     trend.GeraetRessourcenFreigeben(helper.get());
     EXPECT_EQ(helper->VertexBuffer(0), nullptr);
+}
+
+// The needle is a fan of five triangles about the hub, its sides shaded by its angle: below -130
+// degrees device colours 0 and 2, to -110 0 and 1, to -70 1 and 0, from there 2 and 0.
+TEST_F(AcceleratedPath, NeedleIsAFanShadedByItsAngle) {
+    struct Case {
+        float value;
+        int scheme;
+        int p, q;  // device colours of vertices 1, 2 and 4, 5; -1: palette colour 0 throughout
+    };
+    Case const cases[] = {{0, 0, 0, 2},  {20, 0, 0, 2}, {25, 0, 0, 1},  {30, 0, 0, 1},
+                          {50, 0, 1, 0}, {80, 0, 2, 0}, {120, 0, 2, 0}, {50, 5, -1, -1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " scheme " << c.scheme);
+        CWertAnzeigerZeiger pointer;
+        Configure(pointer, 0x04);
+        pointer.FarbschemaSetzen(c.scheme);
+        pointer.HintergrundVorbereiten(helper.get(), true);
+        EXPECT_EQ(std::wstring(r.font.FaceName), L"Times New Roman");
+        pointer.GeraetRessourcenAnlegen(helper.get());
+        r.primitives.clear();
+        r.texts.clear();
+        pointer.WertDarstellen(helper.get(), c.value, true);
+        ASSERT_EQ(r.primitives.size(), 1u);
+        EXPECT_EQ(r.primitives[0].type, D3DPT_TRIANGLEFAN);
+        EXPECT_EQ(r.primitives[0].count, 5u);
+        auto const v = Filled<D3DTransformedVertex>();
+        ASSERT_EQ(v.size(), 7u);
+        CRect const dial = pointer.ScaleArea();
+        float const R = float(dial.Height()), hub = dial.left + dial.Width() / 2.0f;
+        float const a = CWertAnzeigerZeiger::Angle(std::min(c.value, 100.0f) / 100.0f);
+        EXPECT_FLOAT_EQ(v[0].x, hub);
+        EXPECT_FLOAT_EQ(v[0].y, float(dial.bottom));
+        float const tip = (a + 0.5f) * 0.0174533f;
+        EXPECT_NEAR(v[1].x, hub + std::cos(tip) * 1.05f * R, 0.01f);
+        EXPECT_NEAR(v[1].y, dial.bottom + std::sin(tip) * 1.05f * R, 0.01f);
+        EXPECT_NEAR(v[3].x, hub - std::cos(a * 0.0174533f) * 0.05f * R, 0.01f);
+        EXPECT_EQ(v[6].x, v[1].x);
+        EXPECT_EQ(v[6].y, v[1].y);
+        D3DCOLOR const lit = CWertAnzeigerBasis::Argb(pointer.PaletteColourOf(0));
+        EXPECT_EQ(v[3].colour, lit);
+        EXPECT_EQ(v[6].colour, lit);
+        if (c.p < 0) {
+            for (auto const& vertex : v)
+                EXPECT_EQ(vertex.colour, lit);
+            EXPECT_EQ(r.texts.size(), 1u);
+        } else {
+            EXPECT_EQ(v[0].colour, D3DCOLOR(pointer.LightColour()));
+            EXPECT_EQ(v[1].colour, D3DCOLOR(pointer.DeviceColour(c.p)));
+            EXPECT_EQ(v[2].colour, D3DCOLOR(pointer.DeviceColour(c.p)));
+            EXPECT_EQ(v[4].colour, D3DCOLOR(pointer.DeviceColour(c.q)));
+            EXPECT_EQ(v[5].colour, D3DCOLOR(pointer.DeviceColour(c.q)));
+            EXPECT_EQ(r.texts.size(), 2u);
+        }
+        r.primitives.clear();
+        pointer.WertDarstellen(helper.get(), c.value, false);
+        EXPECT_TRUE(r.primitives.empty());
+    }
 }
 
 }  // namespace
