@@ -37,6 +37,7 @@ struct Record {
     std::vector<DWORD> bufferFormats;
     std::map<unsigned, DWORD> renderStates;
     std::map<unsigned, D3DMATRIX> transforms;
+    std::vector<std::pair<unsigned, D3DMATRIX>> transformHistory;
     std::vector<std::pair<UINT, UINT>> surfaceSizes;
     std::vector<DWORD> clearFlags;
     D3DPRESENT_PARAMETERS present;
@@ -195,6 +196,7 @@ public:
     }
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m) override {
         m_r.transforms[state] = *m;
+        m_r.transformHistory.emplace_back(state, *m);
         return D3D_OK;
     }
     HRESULT SetFVF(DWORD) override { return D3D_OK; }

@@ -4,6 +4,7 @@
 #include "InstrumentTestSupport.h"
 
 #include "plot/ui/BarIndicator.h"
+#include "plot/ui/DigitalIndicator.h"
 #include "plot/ui/PointerIndicator.h"
 #include "plot/ui/ScopeImages.h"
 #include "plot/ui/TrendIndicator.h"
@@ -317,6 +318,145 @@ TEST_F(AcceleratedPath, NeedleIsAFanShadedByItsAngle) {
         pointer.WertDarstellen(helper.get(), c.value, false);
         EXPECT_TRUE(r.primitives.empty());
     }
+}
+
+TEST_F(AcceleratedPath, SegmentCodesOfTheDigitalCharacterSet) {
+    struct Case {
+        wchar_t c;
+        unsigned code;
+    };
+    Case const cases[] = {{L' ', 0x00}, {L'0', 0x3F}, {L'1', 0x06},      {L'8', 0x7F}, {L'9', 0x6F}, {L'A', 0x77},
+                          {L'b', 0x7C}, {L'C', 0x58}, {L'd', 0x5E},      {L'E', 0x79}, {L'F', 0x71}, {L'-', 0x40},
+                          {L'r', 0x50}, {L'_', 0x08}, {L'\u00B0', 0xC3}, {L'e', 0xC3}, {L'+', 0xC3}, {L'c', 0xC3}};
+    for (Case const& c : cases)
+        EXPECT_EQ(CWertAnzeigerDigital::SegmentCode(c.c), c.code) << int(c.c);
+}
+
+// "12.5" is three digit cells of 30 vertices and a separator cell of 12, followed by the two
+// symbols of 7; each digit is six quadrilaterals and the hexagon, a separator three squares.
+TEST_F(AcceleratedPath, DigitalBuildsItsNumberFromSegmentGlyphs) {
+    CWertAnzeigerDigital digital;
+    Configure(digital, 0x08 | 0x10);
+    digital.HintergrundVorbereiten(helper.get(), true);
+    digital.GeraetRessourcenAnlegen(helper.get());
+    EXPECT_EQ(r.bufferLengths.back(), 150u * 16u);
+    EXPECT_EQ(r.bufferFormats.back(), DWORD(D3DFVF_XYZ | D3DFVF_DIFFUSE));
+    r.transformHistory.clear();
+    digital.WertDarstellen(helper.get(), 12.5f, true);
+    auto const v = Filled<D3DVertex>();
+    ASSERT_GE(v.size(), 116u);
+    D3DCOLOR const lit = 0xFF00FF00, unlit = D3DCOLOR(digital.DeviceColour(2));
+    // '1' lights b and c only.
+    for (unsigned j = 0; j < 30; ++j)
+        EXPECT_EQ(v[j].colour, (j >= 4 && j < 12) ? lit : unlit) << j;
+    EXPECT_FLOAT_EQ(v[0].x, 5.0f / 83.0f);
+    EXPECT_FLOAT_EQ(v[0].y, 78.0f / 83.0f);
+    EXPECT_FLOAT_EQ(v[30].x, (5.0f + 49.0f) / 83.0f);
+    // The full stop lights the decimal point alone; the cell after it starts 18 units on.
+    for (unsigned j = 60; j < 72; ++j)
+        EXPECT_EQ(v[j].colour, j >= 68 ? lit : unlit) << j;
+    EXPECT_FLOAT_EQ(v[72].x, (5.0f + 2 * 49.0f + 18.0f) / 83.0f);
+    // Below both thresholds: the symbols are dim.
+    EXPECT_EQ(v[102].colour, unlit);
+    EXPECT_EQ(v[109].colour, unlit);
+
+    ASSERT_EQ(r.primitives.size(), 3u * 7u + 3u + 4u);
+    EXPECT_EQ(r.primitives[6].type, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(r.primitives[6].start, 24u);
+    EXPECT_EQ(r.primitives[6].count, 4u);
+    EXPECT_EQ(r.primitives[14].start, 60u);
+    EXPECT_EQ(r.primitives[16].start, 68u);
+    EXPECT_EQ(r.primitives[17].start, 72u);
+    EXPECT_EQ(r.primitives[24].type, D3DPT_TRIANGLELIST);
+    EXPECT_EQ(r.primitives[24].start, 102u);
+    EXPECT_EQ(r.primitives[25].start, 105u);
+    EXPECT_EQ(r.primitives[26].type, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(r.primitives[26].start, 109u);
+    EXPECT_EQ(r.primitives[27].type, D3DPT_TRIANGLELIST);
+    EXPECT_EQ(r.primitives[27].start, 113u);
+    EXPECT_EQ(r.primitives[0].stride, 16u);
+
+    // World transforms: the number fitted into the value area and centred in it, then each symbol
+    // scaled to its area and placed at its lower left corner.
+    ASSERT_EQ(r.transformHistory.size(), 3u);
+    CRect const area = digital.ValueArea();
+    float const w = (3 * 49.0f + 18.0f) / 83.0f, unit = 2.0f / 200.0f;
+    float const s = std::min(area.Width() * unit / w, area.Height() * unit);
+    D3DMATRIX const& number = r.transformHistory[0].second;
+    EXPECT_EQ(r.transformHistory[0].first, unsigned(D3DTS_WORLD));
+    EXPECT_FLOAT_EQ(number.m[0][0], s);
+    EXPECT_FLOAT_EQ(number.m[1][1], s);
+    EXPECT_FLOAT_EQ(number.m[3][0], -w / 2 * s + (area.Width() - 300) * 0.5f * unit);
+    EXPECT_FLOAT_EQ(number.m[3][1], -0.5f * s + (area.Height() - 200) * 0.5f * unit);
+    D3DMATRIX const& limit = r.transformHistory[2].second;
+    EXPECT_FLOAT_EQ(limit.m[0][0], digital.MarkArea().Height() * unit);
+    EXPECT_FLOAT_EQ(limit.m[3][0], (digital.LimitArea().left - 150) * unit);
+    EXPECT_FLOAT_EQ(limit.m[3][1], (100 - digital.LimitArea().bottom) * unit);
+}
+
+TEST_F(AcceleratedPath, DigitalColoursFollowTheThresholds) {
+    struct Case {
+        float value;
+        uint32_t flags;
+        D3DCOLOR lit;
+        bool mark, limit;
+    };
+    // The number lights in device colour 6 past a mark whose limit is shown, 4 past the upper
+    // limit, 7 below the lower limit; the mark symbol lights from the mark on, the limit symbol
+    // from the limit on (device colour 5).
+    Case const cases[] = {
+        {50, 0x18, 0xFF00FF00, false, false}, {70, 0x18, 0xFF00FF00, true, false},
+        {80, 0x18, 0xFFF0F000, true, false},  {80, 0x10, 0xFF00FF00, false, false},
+        {90, 0x18, 0xFFF0F000, true, true},   {95, 0x18, 0xFFFF1E1E, true, true},
+        {5, 0x40, 0xFF2828B4, false, false},  {20, 0x60, 0xFFF0F000, false, false},
+        {20, 0x40, 0xFF00FF00, false, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " flags " << c.flags);
+        CWertAnzeigerDigital digital;
+        Configure(digital, c.flags);
+        digital.HintergrundVorbereiten(helper.get(), true);
+        digital.GeraetRessourcenAnlegen(helper.get());
+        digital.WertDarstellen(helper.get(), c.value, true);
+        auto const v = Filled<D3DVertex>();
+        ASSERT_GE(v.size(), 60u);
+        // The digit 8 or 9 of the tens lights segment a.
+        EXPECT_EQ(v[0].colour, c.lit);
+        if (c.flags & 0x08) {
+            EXPECT_EQ(v[60].colour, D3DCOLOR(digital.DeviceColour(c.mark ? 0 : 2)));
+        }
+        if ((c.flags & 0x18) == 0x18) {
+            EXPECT_EQ(v[67].colour, D3DCOLOR(digital.DeviceColour(c.limit ? 5 : 2)));
+        }
+    }
+}
+
+// The value text "---" lights the middle segments; a longer text makes the buffer grow to 30 n +
+// 14 vertices, never to shrink again; at most 40 characters are drawn.
+TEST_F(AcceleratedPath, DigitalBufferGrowsWithTheText) {
+    CWertAnzeigerDigital digital;
+    Configure(digital, 0);
+    digital.HintergrundVorbereiten(helper.get(), true);
+    digital.GeraetRessourcenAnlegen(helper.get());
+    digital.WertDarstellen(helper.get(), 0, false);
+    auto v = Filled<D3DVertex>();
+    ASSERT_EQ(v.size(), 150u);
+    for (unsigned j = 0; j < 90; ++j)
+        EXPECT_EQ(v[j].colour, j % 30 >= 24 ? 0xFF00FF00u : D3DCOLOR(digital.DeviceColour(2))) << j;
+    digital.WertFormatSetzen(9, 0, 2);  // a field of ten
+    r.bufferLengths.clear();
+    digital.WertDarstellen(helper.get(), 1, true);
+    EXPECT_EQ(digital.VertexCapacity(), 314u);
+    ASSERT_EQ(r.bufferLengths.size(), 1u);
+    EXPECT_EQ(r.bufferLengths[0], 314u * 16u);
+    digital.WertFormatSetzen(0, 0, 2);
+    digital.WertDarstellen(helper.get(), 1, true);
+    EXPECT_EQ(digital.VertexCapacity(), 314u);
+    digital.WertFormatSetzen(50, 0, 2);
+    r.primitives.clear();
+    digital.WertDarstellen(helper.get(), 1, true);
+    EXPECT_EQ(digital.VertexCapacity(), 30u * 40u + 14u);
+    EXPECT_EQ(r.primitives.size(), 40u * 7u);
 }
 
 }  // namespace
