@@ -5,6 +5,7 @@
 
 #include "plot/ui/BarIndicator.h"
 #include "plot/ui/DigitalIndicator.h"
+#include "plot/ui/InstrumentDialog.h"
 #include "plot/ui/PointerIndicator.h"
 #include "plot/ui/ScopeImages.h"
 #include "plot/ui/TrendIndicator.h"
@@ -457,6 +458,40 @@ TEST_F(AcceleratedPath, DigitalBufferGrowsWithTheText) {
     digital.WertDarstellen(helper.get(), 1, true);
     EXPECT_EQ(digital.VertexCapacity(), 30u * 40u + 14u);
     EXPECT_EQ(r.primitives.size(), 40u * 7u);
+}
+
+// The pane builds the device at its size, draws the value part of its indicator in a scene and
+// presents it; a change of type hands the device resources over to the new indicator.
+TEST_F(AcceleratedPath, PaneDrawsThroughItsDeviceAndHandsItsResourcesOver) {
+    CWnd host;
+    host.CreateEx(0, L"STATIC", L"Gauges", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
+    CAnalogAnzeigePane pane(CAnalogAnzeigePane::bar, true, true, true);
+    ASSERT_TRUE(pane.Create(CRect(0, 0, 300, 200), &host));
+    r.bufferLengths.clear();
+    pane.Resize(300, 200);
+    ASSERT_EQ(pane.Direct3D().State(), CDirect3DHelper::StateReady);
+    EXPECT_EQ(r.bufferLengths, std::vector<UINT>{18u * 20u});
+    pane.NeuerWert(40);
+    instrumenttest::Canvas canvas(300, 200);
+    DRAWITEMSTRUCT item{};
+    item.hDC = canvas.Dc().GetSafeHdc();
+    item.rcItem = RECT{0, 0, 300, 200};
+    r.primitives.clear();
+    pane.DrawItem(&item);
+    ASSERT_FALSE(r.primitives.empty());
+    EXPECT_EQ(r.primitives[0].type, D3DPT_TRIANGLESTRIP);
+
+    CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
+    dialog.FillFromPane();
+    dialog.m_displayType = CAnalogAnzeigePane::trend;
+    dialog.Apply();
+    EXPECT_EQ(r.bufferLengths.back(), 3u * CWertAnzeigerVerlauf::Laenge * 20u);
+
+    // Too small a rectangle draws nothing.
+    r.primitives.clear();
+    item.rcItem = RECT{0, 0, 2, 200};
+    pane.DrawItem(&item);
+    EXPECT_TRUE(r.primitives.empty());
 }
 
 }  // namespace
