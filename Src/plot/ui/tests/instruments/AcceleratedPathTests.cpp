@@ -11,6 +11,9 @@
 #include "plot/ui/TrendIndicator.h"
 #include "plot/ui/tests/FakeDirect3D.h"
 
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -492,6 +495,49 @@ TEST_F(AcceleratedPath, PaneDrawsThroughItsDeviceAndHandsItsResourcesOver) {
     item.rcItem = RECT{0, 0, 2, 200};
     pane.DrawItem(&item);
     EXPECT_TRUE(r.primitives.empty());
+}
+
+// Switching the accelerated drawing off in the dialog releases the indicator's resources and the
+// device and writes the process-wide choice; switching it on rebuilds the device at the next
+// paint; loading settings with the choice off releases the device too.
+TEST_F(AcceleratedPath, TheDrawingChoiceReleasesAndRebuildsTheDevice) {
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    ASSERT_NE(application, nullptr);
+    CWnd host;
+    host.CreateEx(0, L"STATIC", L"Gauges", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
+    CAnalogAnzeigePane pane(CAnalogAnzeigePane::hand, true, true, true);
+    ASSERT_TRUE(pane.Create(CRect(0, 0, 300, 200), &host));
+    pane.Resize(300, 200);
+    ASSERT_EQ(pane.Direct3D().State(), CDirect3DHelper::StateReady);
+    ASSERT_NE(pane.Direct3D().VertexBuffer(0), nullptr);
+
+    CAnalogAnzeigerDialog& dialog = pane.SettingsDialog();
+    dialog.FillFromPane();
+    dialog.m_useDirect3D = 0;
+    dialog.Apply();
+    EXPECT_FALSE(pane.Direct3DVerwenden());
+    EXPECT_EQ(pane.Direct3D().State(), CDirect3DHelper::StateNoDevice);
+    EXPECT_EQ(r.aliveBuffers, 0);
+    EXPECT_FALSE(application->LookupGetBool(L"Instruments-UseDirectDraw", 0, true));
+
+    dialog.m_useDirect3D = 1;
+    dialog.Apply();
+    EXPECT_TRUE(pane.IsRestartRequested());
+    instrumenttest::Canvas canvas(300, 200);
+    DRAWITEMSTRUCT item{};
+    item.hDC = canvas.Dc().GetSafeHdc();
+    item.rcItem = RECT{0, 0, 300, 200};
+    pane.DrawItem(&item);
+    EXPECT_FALSE(pane.IsRestartRequested());
+    EXPECT_EQ(pane.Direct3D().State(), CDirect3DHelper::StateReady);
+    EXPECT_TRUE(application->LookupGetBool(L"Instruments-UseDirectDraw", 0, false));
+
+    application->LookupSetBool(L"Instruments-UseDirectDraw", false, 0);
+    CResourceSea sea;
+    pane.EinstellungenLaden(&sea, L"Nothing");
+    EXPECT_FALSE(pane.Direct3DVerwenden());
+    EXPECT_EQ(pane.Direct3D().State(), CDirect3DHelper::StateNoDevice);
+    application->Delete(L"Instruments-UseDirectDraw");
 }
 
 }  // namespace
