@@ -220,8 +220,7 @@ void CWertAnzeigerBalken::HintergrundVorbereiten(CDirect3DHelper* helper, bool v
     CWertAnzeigerBasis::HintergrundVorbereiten(helper, valid);
     if (!helper)
         return;
-    helper->ReleaseFont();
-    helper->InitFont(L"Impact", GetMainFontHeight() * 5 / 4, 400, false);
+    UseDeviceFont(*helper, L"Impact", GetMainFontHeight() * 5 / 4);
 }
 
 void CWertAnzeigerBalken::Geometry() {

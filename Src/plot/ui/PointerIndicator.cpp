@@ -236,8 +236,7 @@ void CWertAnzeigerZeiger::HintergrundVorbereiten(CDirect3DHelper* helper, bool v
     CWertAnzeigerBasis::HintergrundVorbereiten(helper, valid);
     if (!helper)
         return;
-    helper->ReleaseFont();
-    helper->InitFont(L"Times New Roman", GetMainFontHeight(), 400, false);
+    UseDeviceFont(*helper, L"Times New Roman", GetMainFontHeight());
     for (auto& vertex : m_needle)
         vertex.colour = Argb(PaletteColourOf(0));
 }

@@ -175,8 +175,7 @@ void CWertAnzeigerVerlauf::HintergrundVorbereiten(CDirect3DHelper* helper, bool 
     CWertAnzeigerBasis::HintergrundVorbereiten(helper, valid);
     if (!helper)
         return;
-    helper->ReleaseFont();
-    helper->InitFont(L"Arial", m_valueFontHeight * 6 / 5, 400, false);
+    UseDeviceFont(*helper, L"Arial", m_valueFontHeight * 6 / 5);
     for (unsigned i = 0; i < m_vertices.size(); ++i)
         m_vertices[i].colour = i < Laenge ? DeviceColour(0) : DeviceColour(5);
 }

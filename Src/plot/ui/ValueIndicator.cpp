@@ -196,6 +196,13 @@ void CWertAnzeigerBasis::HintergrundVorbereiten(CDirect3DHelper* helper, bool va
     helper->ReleaseBackgroundDC();
 }
 
+void CWertAnzeigerBasis::UseDeviceFont(CDirect3DHelper& helper, wchar_t const* face, int height) {
+    helper.ReleaseFont();
+    helper.InitFont(face, height, 400, false);
+    if (ID3DXFont* font = helper.Font())
+        font->PreloadCharacters(L'.', L'9');
+}
+
 // The picture stretched over the whole background surface with linear filtering; a surface or
 // picture that is missing leaves the surface as it was.
 void CWertAnzeigerBasis::LoadBackgroundPicture(CDirect3DHelper& helper, UINT id) {

@@ -110,6 +110,8 @@ protected:
     CFont* MainFont() const { return m_mainFont.get(); }
     int GetMainFontHeight() const { return m_mainFontHeight; }
     void SetMainFontHeight(int height) { m_mainFontHeight = height; }
+    // Makes the helper's font anew (weight 400, upright) with the digits and the point preloaded.
+    static void UseDeviceFont(CDirect3DHelper& helper, wchar_t const* face, int height);
     // Stretches a picture of the library over the helper's background surface.
     static void LoadBackgroundPicture(CDirect3DHelper& helper, UINT id);
     // Replaces the number format alone (the bar, column and trend drop the field width).

@@ -44,6 +44,7 @@ struct Record {
     DWORD behaviour = 0;
     D3DXFONT_DESC font;
     int fontsCreated = 0;
+    std::pair<UINT, UINT> preloaded{0, 0};
     int fontLost = 0, fontReset = 0;
     std::wstring drawnText;
     int drawnCount = 0;
@@ -142,6 +143,10 @@ public:
         m_r.drawnCount = count;
         m_r.drawnColour = colour;
         return 12;
+    }
+    HRESULT PreloadCharacters(UINT first, UINT last) override {
+        m_r.preloaded = {first, last};
+        return D3D_OK;
     }
     HRESULT OnLostDevice() override { return ++m_r.fontLost, D3D_OK; }
     HRESULT OnResetDevice() override { return ++m_r.fontReset, D3D_OK; }

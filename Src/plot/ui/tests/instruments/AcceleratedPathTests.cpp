@@ -153,6 +153,7 @@ TEST_F(AcceleratedPath, BarAndColumnDrawTheirStripAndThresholdLines) {
         // The main font is a quarter (bar) or a twelfth (column) of the height, the helper's 5/4 of it.
         EXPECT_EQ(r.font.Height, vertical ? 200 / 12 * 5 / 4 : 200 / 4 * 5 / 4);
         EXPECT_EQ(std::wstring(r.font.FaceName), L"Impact");
+        EXPECT_EQ(r.preloaded, (std::pair<UINT, UINT>{L'.', L'9'}));
         bar->GeraetRessourcenAnlegen(helper.get());
         r.texts.clear();
         r.primitives.clear();
@@ -213,6 +214,7 @@ TEST_F(AcceleratedPath, TrendDrawsItsLineAndTrailingBandFromTheHistory) {
     // The value font is a ninth of the height (200 / 9 = 22), the helper's 6/5 of it.
     EXPECT_EQ(r.font.Height, 26);
     EXPECT_EQ(std::wstring(r.font.FaceName), L"Arial");
+    EXPECT_EQ(r.preloaded, (std::pair<UINT, UINT>{L'.', L'9'}));
     trend.GeraetRessourcenAnlegen(helper.get());
     unsigned const n = CWertAnzeigerVerlauf::Laenge;
     ASSERT_EQ(r.bufferLengths.back(), 3 * n * 20);
