@@ -10,7 +10,10 @@ IMPLEMENT_DYNAMIC(CWertAnzeigerSaeule, CWertAnzeigerBalken)
 
 using namespace Gdiplus;
 
-CWertAnzeigerBalken::CWertAnzeigerBalken() = default;
+CWertAnzeigerBalken::CWertAnzeigerBalken() : m_barColour(DeviceColour(0)) {
+    for (auto& vertex : m_vertices)
+        vertex.rhw = 1.0f;
+}
 CWertAnzeigerBalken::~CWertAnzeigerBalken() = default;
 
 void CWertAnzeigerBalken::WertFormatSetzen(unsigned width, unsigned decimals, int prefix) {
@@ -179,4 +182,138 @@ void CWertAnzeigerBalken::WertZeichnen(CDC* dc, float value, bool valid) {
     LinearGradientBrush brush(from, to, colours[0], colours[3]);
     brush.SetInterpolationColors(colours, positions, 4);
     g->FillRectangle(&brush, filled);
+}
+
+namespace {
+constexpr unsigned kTransformedFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+// Each channel halved and lifted by 127.
+ARGB Lightened(ARGB colour) {
+    auto channel = [colour](int shift) { return BYTE((((colour >> shift) & 0xFF) >> 1) + 127); };
+    return Color::MakeARGB(255, channel(16), channel(8), channel(0));
+}
+}  // namespace
+
+void CWertAnzeigerBalken::StripColours(ARGB bar, ARGB dark, ARGB edge, ARGB upperLimitLine) {
+    m_barColour = bar;
+    ARGB const pairs[5] = {dark, bar, bar, dark, edge};
+    for (unsigned i = 0; i < 10; ++i)
+        m_vertices[i].colour = pairs[i / 2];
+    m_vertices[10].colour = m_vertices[11].colour = DeviceColour(0);
+    m_vertices[12].colour = m_vertices[13].colour = upperLimitLine;
+    m_vertices[14].colour = m_vertices[15].colour = DeviceColour(0);
+    m_vertices[16].colour = m_vertices[17].colour = DeviceColour(4);
+}
+
+void CWertAnzeigerBalken::GeraetRessourcenAnlegen(CDirect3DHelper* helper) {
+    if (!helper)
+        return;
+    helper->GetVertexBuffer(kVertexCount, sizeof(D3DTransformedVertex), kTransformedFormat, 0);
+    StripColours(DeviceColour(0), DeviceColour(1), MidColour12(), DeviceColour(4));
+}
+
+void CWertAnzeigerBalken::GeraetRessourcenFreigeben(CDirect3DHelper* helper) {
+    if (helper)
+        helper->ReleaseVertexBuffer(0);
+}
+
+void CWertAnzeigerBalken::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) {
+    CWertAnzeigerBasis::HintergrundVorbereiten(helper, valid);
+    if (!helper)
+        return;
+    UseDeviceFont(*helper, L"Impact", GetMainFontHeight() * 5 / 4);
+}
+
+void CWertAnzeigerBalken::Geometry() {
+    CRect bar = m_trough;
+    bar.DeflateRect(1, 1);
+    float const l = float(bar.left), t = float(bar.top), r = float(bar.right), b = float(bar.bottom);
+    float const w = r - l, h = b - t;
+    float const p = traceon::Clamped(Position());
+    float const across[5] = {0.0f, 0.3f, 0.5f, 0.7f, 1.0f};
+    for (unsigned i = 0; i < 5; ++i) {
+        D3DTransformedVertex& start = m_vertices[2 * i];
+        D3DTransformedVertex& end = m_vertices[2 * i + 1];
+        if (m_vertical) {
+            start.x = end.x = l + across[i] * w;
+            start.y = b;
+            end.y = b - p * h;
+        } else {
+            start.y = end.y = t + across[i] * h;
+            start.x = l;
+            end.x = l + p * w;
+        }
+    }
+    float const thresholds[4] = {UpperMark(), UpperLimit(), LowerMark(), LowerLimit()};
+    for (unsigned i = 0; i < 4; ++i) {
+        D3DTransformedVertex& from = m_vertices[10 + 2 * i];
+        D3DTransformedVertex& to = m_vertices[11 + 2 * i];
+        if (m_vertical) {
+            from.x = l - 2;
+            to.x = r + 2;
+            from.y = to.y = b - thresholds[i] * h;
+        } else {
+            from.x = to.x = l + thresholds[i] * w;
+            from.y = t - 2;
+            to.y = b + 2;
+        }
+    }
+}
+
+void CWertAnzeigerBalken::WertDarstellen(CDirect3DHelper* helper, float value, bool valid) {
+    WertSetzen(value, valid);
+    if (!helper || !helper->Device())
+        return;
+    helper->BackgroundToOffscreen();
+    helper->OffscreenToBackBuffer();
+    if (IsShowing(FlagNumber)) {
+        RECT shadow = m_textArea;
+        ::OffsetRect(&shadow, 1, 2);
+        helper->DrawText(ValueText(), &shadow, m_valueFormat | DT_NOCLIP, DeviceColour(2));
+        RECT text = m_textArea;
+        helper->DrawText(ValueText(), &text, m_valueFormat | DT_NOCLIP, DeviceColour(0));
+    }
+    enum {
+        Normal,
+        Warning,
+        Alarm
+    } state = Normal;
+    if (IsShowing(FlagUpperLimit)) {
+        if (Position() > UpperLimit())
+            state = Alarm;
+        else if (Position() > UpperMark())
+            state = Warning;
+    }
+    if (IsShowing(FlagLowerLimit)) {
+        if (Position() < LowerLimit())
+            state = Alarm;
+        else if (Position() < LowerMark())
+            state = Warning;
+    }
+    ARGB const barColour = state == Alarm ? DeviceColour(4) : state == Warning ? DeviceColour(6) : DeviceColour(0);
+    if (barColour != m_barColour) {
+        if (state == Alarm)
+            StripColours(barColour, DeviceColour(5), MidColour52(), Lightened(DeviceColour(4)));
+        else
+            StripColours(barColour, DeviceColour(1), MidColour12(), DeviceColour(4));
+    }
+    Geometry();
+    if (!helper->FillTransformedVertexBuffer(m_vertices, kVertexCount, 0))
+        return;
+    IDirect3DDevice9* device = helper->Device();
+    device->SetStreamSource(0, helper->VertexBuffer(0), 0, sizeof(D3DTransformedVertex));
+    device->SetFVF(kTransformedFormat);
+    if (valid && Position() >= 0.0f)
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 8);
+    struct Line {
+        uint32_t flag;
+        float t;
+        UINT first;
+    };
+    Line const lines[4] = {{FlagUpperMark, UpperMark(), 10},
+                           {FlagUpperLimit, UpperLimit(), 12},
+                           {FlagLowerMark, LowerMark(), 14},
+                           {FlagLowerLimit, LowerLimit(), 16}};
+    for (Line const& line : lines)
+        if (IsShowing(line.flag) && line.t >= 0.0f && line.t <= 1.0f)
+            device->DrawPrimitive(D3DPT_LINELIST, line.first, 1);
 }

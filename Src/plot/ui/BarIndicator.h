@@ -3,6 +3,7 @@
 // turned upright, growing from the bottom): name above, value number and unit below, marks as
 // thin lines across the trough, limits as lines with coloured zones.
 
+#include "plot/ui/Direct3DHelper.h"
 #include "plot/ui/ValueIndicator.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ public:
     void WertZeichnen(CDC* dc, float value, bool valid) override;
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
+    // Accelerated path: a strip of ten vertices for the bar and four line pairs for the thresholds.
+    void GeraetRessourcenAnlegen(CDirect3DHelper* helper) override;
+    void GeraetRessourcenFreigeben(CDirect3DHelper* helper) override;
+    void HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) override;
+    void WertDarstellen(CDirect3DHelper* helper, float value, bool valid) override;
+    static constexpr unsigned kVertexCount = 18;
+    D3DTransformedVertex const* Vertices() const { return m_vertices; }
 
     CRect const& TextArea() const { return m_textArea; }
     CRect const& Trough() const { return m_trough; }
@@ -34,12 +42,18 @@ private:
     void DrawTrough(Gdiplus::Graphics& g, bool valid, bool lines) const;
     void DrawThreshold(Gdiplus::Graphics& g, float t, Gdiplus::ARGB colour) const;
     bool Alarm() const;
+    // Colours of the strip pairs (dark at 0 and 0.7, bar at 0.3 and 0.5, edge at 1.0) and of the
+    // threshold lines.
+    void StripColours(Gdiplus::ARGB bar, Gdiplus::ARGB dark, Gdiplus::ARGB edge, Gdiplus::ARGB upperLimitLine);
+    void Geometry();
 
     CRect m_textArea;
     CRect m_trough;
     std::unique_ptr<CFont> m_nameFont;
     int m_nameFontHeight = 0;
     unsigned m_valueFormat = 32;
+    D3DTransformedVertex m_vertices[kVertexCount]{};
+    Gdiplus::ARGB m_barColour = 0;
 };
 
 class TRACEON_EXPORT CWertAnzeigerSaeule : public CWertAnzeigerBalken {

@@ -8,7 +8,44 @@ IMPLEMENT_DYNAMIC(CWertAnzeigerDigital, CWertAnzeigerBasis)
 
 using namespace Gdiplus;
 
+namespace {
+
+constexpr unsigned kUntransformedFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+
+// Glyph grid units (83 high): six quadrilaterals a to f, then the hexagon g.
+float const kDigitPoints[30][2] = {
+    {5, 4},   {43, 4},  {12, 11}, {36, 11},                      // a
+    {44, 6},  {44, 40}, {37, 13}, {37, 36},                      // b
+    {44, 42}, {44, 76}, {37, 46}, {37, 69},                      // c
+    {43, 78}, {5, 78},  {36, 71}, {12, 71},                      // d
+    {4, 76},  {4, 42},  {11, 69}, {11, 46},                      // e
+    {4, 40},  {4, 6},   {11, 36}, {11, 13},                      // f
+    {6, 41},  {14, 37}, {14, 45}, {34, 37}, {34, 45}, {42, 41},  // g
+};
+// The colon's two dots, then the decimal point.
+float const kSeparatorPoints[12][2] = {{4, 23}, {13, 23}, {4, 32}, {13, 32}, {4, 50}, {13, 50},
+                                       {4, 59}, {13, 59}, {4, 68}, {13, 68}, {4, 77}, {13, 77}};
+constexpr float kDigitCell = 49.0f / 83.0f;
+constexpr float kSeparatorCell = 18.0f / 83.0f;
+
+D3DVertex Normalised(float const (&point)[2]) { return {point[0] / 83.0f, (82.0f - point[1]) / 83.0f, 0.0f, 0}; }
+
+D3DMATRIX ScaledAndMoved(float scale, float x, float y) {
+    D3DMATRIX m{};
+    m.m[0][0] = m.m[1][1] = m.m[2][2] = scale;
+    m.m[3][3] = 1.0f;
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    return m;
+}
+
+}  // namespace
+
 CWertAnzeigerDigital::CWertAnzeigerDigital() {
+    for (unsigned i = 0; i < 30; ++i)
+        m_digit[i] = Normalised(kDigitPoints[i]);
+    for (unsigned i = 0; i < 12; ++i)
+        m_separator[i] = Normalised(kSeparatorPoints[i]);
     m_nameDisplay.Always14Sement(true);
     m_nameDisplay.ShowOffSegments(false);
     m_nameDisplay.SetExtraSpacing(10);
@@ -79,6 +116,8 @@ void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
             column.DeflateRect(0, m / 2);
         m_markArea = CRect(column.left, column.top, column.left + column.Height(), column.bottom);
         m_limitArea = CRect(column.right - column.Height(), column.top, column.right, column.bottom);
+        SymbolVertices(m_markArea, false, m_markSymbol);
+        SymbolVertices(m_limitArea, true, m_limitSymbol);
     } else if (IsShowing(FlagUpperMark | FlagUpperLimit)) {
         int const c = m_valueArea.Height() / 2;
         int const oldRight = m_valueArea.right;
@@ -87,6 +126,8 @@ void CWertAnzeigerDigital::HintergrundZeichnen(CDC* dc, CRect const& area, bool 
         column.DeflateRect(c / 5, c / 5);
         m_markArea = CRect(column.left, column.bottom - column.Width(), column.right, column.bottom);
         m_limitArea = CRect(column.left, column.top, column.right, column.top + column.Width());
+        SymbolVertices(m_markArea, false, m_markSymbol);
+        SymbolVertices(m_limitArea, true, m_limitSymbol);
     }
 }
 
@@ -117,4 +158,167 @@ void CWertAnzeigerDigital::WertZeichnen(CDC* dc, float value, bool valid) {
         DrawSymbol(*g, m_limitArea, true, PaletteColourOf(Position() > UpperLimit() ? 0 : 2));
     m_valueDisplay.SetText(ValueText());
     m_valueDisplay.DrawTextW(*g, m_valueArea);
+}
+
+// Relative to the area's top left corner, x divided by the inner height and y turned upwards.
+void CWertAnzeigerDigital::SymbolVertices(CRect const& area, bool up, D3DVertex* vertices) {
+    float const w = float(area.Width() - 4), h = float(area.Height() - 4);
+    if (h <= 0.0f)
+        return;
+    float const b = 0.15f * h;
+    float const limit[7][2] = {{2, 2},         {w + 2, 2}, {2, 2 + b}, {w + 2, 2 + b}, {2 + w / 2, 2 + b},
+                               {w + 2, h + 2}, {2, h + 2}};
+    float const mark[7][2] = {{2, 2},     {w + 2, 2},    {2 + w / 2, h + 2 - b}, {2, h + 2 - b}, {w + 2, h + 2 - b},
+                              {2, h + 2}, {w + 2, h + 2}};
+    auto const& points = up ? limit : mark;
+    for (unsigned i = 0; i < 7; ++i)
+        vertices[i] = {points[i][0] / h, (h - points[i][1]) / h, 0.0f, 0};
+}
+
+unsigned CWertAnzeigerDigital::SegmentCode(wchar_t c) {
+    // Searched in this order; every other character lights segments a, b and g.
+    static wchar_t const characters[20] = {L' ', L'0', L'1', L'2', L'3', L'4', L'5', L'6', L'7', L'8',
+                                           L'9', L'A', L'b', L'C', L'd', L'E', L'F', L'-', L'r', L'_'};
+    static unsigned const codes[20] = {0x00, 0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F,
+                                       0x6F, 0x77, 0x7C, 0x58, 0x5E, 0x79, 0x71, 0x40, 0x50, 0x08};
+    for (unsigned i = 0; i < 20; ++i)
+        if (characters[i] == c)
+            return codes[i];
+    return 0xC3;
+}
+
+unsigned CWertAnzeigerDigital::BuildGlyphs(CString const& text, unsigned characters, D3DCOLOR lit, D3DCOLOR unlit,
+                                           float& width) {
+    unsigned count = 0;
+    float x = 0.0f;
+    for (unsigned k = 0; k < characters; ++k) {
+        wchar_t const c = text[int(k)];
+        bool const separator = c == L'.' || c == L':';
+        m_separatorUsed[k] = separator;
+        if (separator) {
+            for (unsigned j = 0; j < 12; ++j) {
+                bool const on = j < 8 ? c == L':' : c == L'.';
+                D3DVertex vertex = m_separator[j];
+                vertex.x += x;
+                vertex.colour = on ? lit : unlit;
+                m_glyphs[count++] = vertex;
+            }
+            x += kSeparatorCell;
+            continue;
+        }
+        unsigned const code = SegmentCode(c);
+        for (unsigned j = 0; j < 30; ++j) {
+            unsigned const segment = j < 24 ? j / 4 : 6;
+            D3DVertex vertex = m_digit[j];
+            vertex.x += x;
+            vertex.colour = (code >> segment) & 1 ? lit : unlit;
+            m_glyphs[count++] = vertex;
+        }
+        x += kDigitCell;
+    }
+    width = x;
+    return count;
+}
+
+void CWertAnzeigerDigital::GeraetRessourcenAnlegen(CDirect3DHelper* helper) {
+    if (!helper)
+        return;
+    helper->GetVertexBuffer(m_capacity, sizeof(D3DVertex), kUntransformedFormat, 0);
+    helper->SetFlatProjection();
+}
+
+void CWertAnzeigerDigital::GeraetRessourcenFreigeben(CDirect3DHelper* helper) {
+    if (helper)
+        helper->ReleaseVertexBuffer(0);
+}
+
+void CWertAnzeigerDigital::WertDarstellen(CDirect3DHelper* helper, float value, bool valid) {
+    WertSetzen(value, valid);
+    if (!helper || !helper->Device())
+        return;
+    helper->BackgroundToOffscreen();
+    helper->OffscreenToBackBuffer();
+    CString const& text = ValueText();
+    unsigned const n = std::min(unsigned(text.GetLength()), kMaxCharacters);
+    if (n == 0)
+        return;
+    if (m_capacity < 30 * n + 14) {
+        helper->ReleaseVertexBuffer(0);
+        m_capacity = 30 * n + 14;
+        helper->GetVertexBuffer(m_capacity, sizeof(D3DVertex), kUntransformedFormat, 0);
+    }
+    float const p = Position();
+    D3DCOLOR lit = DeviceColour(0);
+    if (IsShowing(FlagUpperLimit)) {
+        if (p > UpperLimit())
+            lit = DeviceColour(4);
+        else if (IsShowing(FlagUpperMark) && p > UpperMark())
+            lit = DeviceColour(6);
+    }
+    if (IsShowing(FlagLowerLimit)) {
+        if (p < LowerLimit())
+            lit = DeviceColour(7);
+        else if (IsShowing(FlagLowerMark) && p < LowerMark())
+            lit = DeviceColour(6);
+    }
+    float width = 0.0f;
+    unsigned count = BuildGlyphs(text, n, lit, DeviceColour(2), width);
+
+    IDirect3DDevice9* device = helper->Device();
+    float const Wb = float(helper->BackBufferWidth()), Hb = float(helper->BackBufferHeight());
+    if (Hb <= 0.0f || width <= 0.0f)
+        return;
+    float const unit = 2.0f / Hb;
+    float const areaW = float(m_valueArea.Width()), areaH = float(m_valueArea.Height());
+    float const scale = std::min(areaW * unit / width, areaH * unit);
+    D3DMATRIX const world = ScaledAndMoved(scale, -width / 2 * scale + (areaW - Wb) * 0.5f * unit,
+                                           -0.5f * scale + (areaH - Hb) * 0.5f * unit);
+
+    unsigned const markStart = count;
+    if (IsShowing(FlagUpperMark))
+        for (D3DVertex vertex : m_markSymbol) {
+            vertex.colour = DeviceColour(p >= UpperMark() ? 0 : 2);
+            m_glyphs[count++] = vertex;
+        }
+    unsigned const limitStart = count;
+    if (IsShowing(FlagUpperLimit))
+        for (D3DVertex vertex : m_limitSymbol) {
+            vertex.colour = DeviceColour(p >= UpperLimit() ? 5 : 2);
+            m_glyphs[count++] = vertex;
+        }
+    if (!helper->FillVertexBuffer(m_glyphs, count, 0))
+        return;
+    device->SetStreamSource(0, helper->VertexBuffer(0), 0, sizeof(D3DVertex));
+    device->SetFVF(kUntransformedFormat);
+    device->SetTransform(D3DTS_WORLD, &world);
+    unsigned offset = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        for (unsigned quad = 0; quad < 3; ++quad)
+            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, offset + 4 * quad, 2);
+        if (m_separatorUsed[k]) {
+            offset += 12;
+            continue;
+        }
+        for (unsigned quad = 3; quad < 6; ++quad)
+            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, offset + 4 * quad, 2);
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, offset + 24, 4);
+        offset += 30;
+    }
+    float const symbolScale = float(m_markArea.Height()) * unit;
+    auto symbolWorld = [&](CRect const& area) {
+        return ScaledAndMoved(symbolScale, (float(area.left) - 0.5f * Wb) * unit,
+                              (0.5f * Hb - float(area.bottom)) * unit);
+    };
+    if (IsShowing(FlagUpperMark)) {
+        D3DMATRIX const m = symbolWorld(m_markArea);
+        device->SetTransform(D3DTS_WORLD, &m);
+        device->DrawPrimitive(D3DPT_TRIANGLELIST, markStart, 1);
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, markStart + 3, 2);
+    }
+    if (IsShowing(FlagUpperLimit)) {
+        D3DMATRIX const m = symbolWorld(m_limitArea);
+        device->SetTransform(D3DTS_WORLD, &m);
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, limitStart, 2);
+        device->DrawPrimitive(D3DPT_TRIANGLELIST, limitStart + 4, 1);
+    }
 }

@@ -166,6 +166,8 @@ struct TRACEON_EXPORT IDirect3DVertexBuffer9 : ID3DUnknown {
 struct TRACEON_EXPORT ID3DXFont : ID3DUnknown {
     // count -1: the text up to its terminator. The result is the height of the drawn text.
     virtual int DrawTextW(void* sprite, const wchar_t* text, int count, RECT* rect, DWORD format, D3DCOLOR colour) = 0;
+    // Prepares the glyphs of the characters first to last (inclusive) ahead of drawing.
+    virtual HRESULT PreloadCharacters(UINT first, UINT last) = 0;
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 };

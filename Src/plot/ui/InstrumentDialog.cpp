@@ -1,5 +1,6 @@
 #include "plot/ui/InstrumentDialog.h"
 
+#include "Fundrel/LibMgr.h"
 #include "platform/core/LibraryStrings.h"
 
 #include "plot/ui/InstrumentPane.h"
@@ -95,7 +96,7 @@ COLORREF const kSampleBackground[6] = {RGB(0, 30, 80), RGB(0, 30, 80), RGB(0, 50
 }  // namespace
 
 CAnalogAnzeigerDialog::CAnalogAnzeigerDialog(CAnalogAnzeigePane* pane)
-    : CDialog3d(CDialog3d::NO_DLL, IDD, pane), m_pane(pane) {
+    : CDialog3d(TraceonDLL, IDD, pane), m_pane(pane) {
     SetGrabAndMove(true);
     m_sampleFont.CreateFont(-7, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, L"Fixedsys");
 }
@@ -110,7 +111,11 @@ COLORREF CAnalogAnzeigerDialog::SampleBackground(int scheme) {
     return scheme >= 0 && scheme < 6 ? kSampleBackground[scheme] : ::GetSysColor(COLOR_BTNFACE);
 }
 
-int CAnalogAnzeigerDialog::DisplayDialog() { return CDialogEx::Create(IDD, m_pane->GetSafeHwnd() ? m_pane : nullptr); }
+// Made from the library's own template, whichever module is current.
+int CAnalogAnzeigerDialog::DisplayDialog() {
+    CSwitchResourceDefault resources(TraceonInstance());
+    return CDialogEx::Create(IDD, m_pane->GetSafeHwnd() ? m_pane : nullptr);
+}
 
 void CAnalogAnzeigerDialog::Zeigen() {
     if (m_open && GetSafeHwnd()) {

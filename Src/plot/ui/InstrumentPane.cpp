@@ -255,8 +255,8 @@ void CAnalogAnzeigePane::MarkInvalid() {
 }
 
 float CAnalogAnzeigePane::Converted(float v) const {
-    // Revolutions per minute to Hz: a division, so that 3000 rpm show exactly 50 Hz.
-    return m_hzFromRpm ? v / 60.0f : v;
+    // Revolutions per minute to Hz by the display's factor (3000 rpm give 50.0001 Hz).
+    return m_hzFromRpm ? v * 0.0166667f : v;
 }
 
 void CAnalogAnzeigePane::NeuerWert(float v) {

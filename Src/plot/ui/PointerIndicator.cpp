@@ -35,7 +35,10 @@ void Ring(GraphicsPath& path, RectF const& outer, float outerStart, float outerS
 }
 }  // namespace
 
-CWertAnzeigerZeiger::CWertAnzeigerZeiger() = default;
+CWertAnzeigerZeiger::CWertAnzeigerZeiger() {
+    for (auto& vertex : m_needle)
+        vertex.rhw = 1.0f;
+}
 CWertAnzeigerZeiger::~CWertAnzeigerZeiger() = default;
 
 void CWertAnzeigerZeiger::NamenSetzen(CString const& name) {
@@ -139,30 +142,7 @@ void CWertAnzeigerZeiger::HintergrundZeichnen(CDC* dc, CRect const& area, bool v
     }
     if (IsShowing(FlagNumber))
         m_valueArea = CRect(m_dial.left, m_dial.top + m_dial.Height() / 2, m_dial.right, m_dial.bottom);
-    DrawRangeEnds(dc);
     dc->SelectObject(previous);
-}
-
-CString CWertAnzeigerZeiger::RangeEndText(float position) const {
-    CString text;
-    if (RangeScaling == 0.0f)
-        return text;
-    text.Format(NumberFormat(), static_cast<double>((RangeMinimum + position / RangeScaling) * PrefixFactor()));
-    return text.Trim();
-}
-
-void CWertAnzeigerZeiger::DrawRangeEnds(CDC* dc) const {
-    if (!m_unitFont)
-        return;
-    dc->SetTextColor(PaletteColourOf(1));
-    dc->SelectObject(m_unitFont.get());
-    // Below the ends of the band, where neither the unit nor the value number stand.
-    int const top = int(Punkt(kStartAngle, kInnerRadius * m_dial.Height()).Y) + 2;
-    int const half = m_dial.Width() / 2;
-    CRect low(m_dial.left, top, m_dial.left + half, top + m_unitFontHeight + 2);
-    dc->DrawText(RangeEndText(0.0f), &low, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
-    CRect high(m_dial.right - half, top, m_dial.right, top + m_unitFontHeight + 2);
-    dc->DrawText(RangeEndText(1.0f), &high, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
 }
 
 void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
@@ -193,13 +173,6 @@ void CWertAnzeigerZeiger::DrawScale(Graphics& g) const {
         Ring(zone, outer, kEdgeAngle - 180.0f, s, inner, Angle(LowerLimit()), -s);
         SolidBrush brush{Color(valid ? FillColour(7) : TranslucentSecondary())};
         g.FillPath(&brush, &zone);
-    }
-    // Ticks along the inner edge of the band at every tenth, longer at the ends and the middle.
-    Pen tickPen(Color(FillColour(valid ? 0 : 1)), 1.0f);
-    for (int i = 0; i <= 10; ++i) {
-        float const length = (i % 5 == 0 ? 0.12f : 0.06f) * h;
-        float const a = Angle(float(i) / 10.0f);
-        g.DrawLine(&tickPen, Punkt(a, kInnerRadius * h), Punkt(a, kInnerRadius * h + length));
     }
     Pen markPen(Color(valid ? FillColour(1) : TranslucentSecondary()), valid ? 2.0f : 1.0f);
     for (auto [flag, mark] : {std::pair{FlagUpperMark, UpperMark()}, std::pair{FlagLowerMark, LowerMark()}})
@@ -243,4 +216,75 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
     g.FillEllipse(&brush, circle);
     Pen outline(Color(FillColour(1)), 1.0f);
     g.DrawEllipse(&outline, circle);
+}
+
+namespace {
+constexpr unsigned kTransformedFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+}
+
+void CWertAnzeigerZeiger::GeraetRessourcenAnlegen(CDirect3DHelper* helper) {
+    if (helper)
+        helper->GetVertexBuffer(7, sizeof(D3DTransformedVertex), kTransformedFormat, 0);
+}
+
+void CWertAnzeigerZeiger::GeraetRessourcenFreigeben(CDirect3DHelper* helper) {
+    if (helper)
+        helper->ReleaseVertexBuffer(0);
+}
+
+void CWertAnzeigerZeiger::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) {
+    CWertAnzeigerBasis::HintergrundVorbereiten(helper, valid);
+    if (!helper)
+        return;
+    UseDeviceFont(*helper, L"Times New Roman", GetMainFontHeight());
+    for (auto& vertex : m_needle)
+        vertex.colour = Argb(PaletteColourOf(0));
+}
+
+void CWertAnzeigerZeiger::WertDarstellen(CDirect3DHelper* helper, float value, bool valid) {
+    WertSetzen(value, valid);
+    if (!helper || !helper->Device())
+        return;
+    helper->BackgroundToOffscreen();
+    helper->OffscreenToBackBuffer();
+    if (IsShowing(FlagNumber)) {
+        if (Schema() < 5) {
+            RECT shadow = m_valueArea;
+            ::OffsetRect(&shadow, 1, 2);
+            helper->DrawText(ValueText(), &shadow, DT_CENTER | DT_NOCLIP, DeviceColour(2));
+        }
+        RECT text = m_valueArea;
+        helper->DrawText(ValueText(), &text, DT_CENTER | DT_NOCLIP, DeviceColour(0));
+    }
+    if (!valid)
+        return;
+    float const a = Angle(traceon::Clamped(Position()));
+    float const R = float(m_dial.Height());
+    float const c = 0.05f * R;
+    struct Polar {
+        float angle, radius;
+    };
+    Polar const around[6] = {{a, 0.0f}, {a + 0.5f, R + c},  {a + 90.0f, c / 2},
+                             {a, -c},   {a - 90.0f, c / 2}, {a - 0.5f, R + c}};
+    for (unsigned i = 0; i < 6; ++i) {
+        PointF const p = Punkt(around[i].angle, around[i].radius);
+        m_needle[i].x = p.X;
+        m_needle[i].y = p.Y;
+    }
+    m_needle[6].x = m_needle[1].x;
+    m_needle[6].y = m_needle[1].y;
+    if (Schema() != 5) {
+        // The two sides of the needle shaded by its angle.
+        int const p = a < -130.0f ? 0 : a < -110.0f ? 0 : a < -70.0f ? 1 : 2;
+        int const q = a < -130.0f ? 2 : a < -110.0f ? 1 : 0;
+        m_needle[0].colour = LightColour();
+        m_needle[1].colour = m_needle[2].colour = DeviceColour(p);
+        m_needle[4].colour = m_needle[5].colour = DeviceColour(q);
+    }
+    if (!helper->FillTransformedVertexBuffer(m_needle, 7, 0))
+        return;
+    IDirect3DDevice9* device = helper->Device();
+    device->SetStreamSource(0, helper->VertexBuffer(0), 0, sizeof(D3DTransformedVertex));
+    device->SetFVF(kTransformedFormat);
+    device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 5);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The pointer dial: a needle from the hub at the dial's bottom centre across a half-circle dial.
-// The band spans 150 degrees with ticks at every tenth, coloured limit zones and
-// lines at the marks; the range's end values stand below its ends. Angles are degrees clockwise
-// from the positive x axis with y down, so the scale lies at negative angles.
+// The band spans 150 degrees with coloured limit zones and lines at the marks. Angles are
+// degrees clockwise from the positive x axis with y down, so the scale lies at negative angles.
 
+#include "plot/ui/Direct3DHelper.h"
 #include "plot/ui/ValueIndicator.h"
 
 #include "platform/ui/GdiClasses.h"
@@ -24,6 +24,12 @@ public:
     void WertZeichnen(CDC* dc, float value, bool valid) override;
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return true; }
+    // Accelerated path: the needle as a fan of seven vertices about the hub.
+    void GeraetRessourcenAnlegen(CDirect3DHelper* helper) override;
+    void GeraetRessourcenFreigeben(CDirect3DHelper* helper) override;
+    void HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) override;
+    void WertDarstellen(CDirect3DHelper* helper, float value, bool valid) override;
+    D3DTransformedVertex const* NeedleVertices() const { return m_needle; }
 
     CRect const& ScaleArea() const { return m_dial; }
     CRect const& ValueTextArea() const { return m_valueArea; }
@@ -35,13 +41,8 @@ public:
     // font can be made.
     static int FitName(CString const& text, CDC* dc, int w, int h, LOGFONT description, int upper, int lower);
 
-    // The value at a normalised position in the number format; empty without a range.
-    CString RangeEndText(float position) const;
-
 private:
     void DrawScale(Gdiplus::Graphics& g) const;
-    // The values of both ends of the scale, below the ends of the band.
-    void DrawRangeEnds(CDC* dc) const;
 
     CRect m_valueArea;
     CRect m_dial;
@@ -49,4 +50,5 @@ private:
     CFont m_nameFont;
     std::unique_ptr<CFont> m_unitFont;
     int m_unitFontHeight = 0;
+    D3DTransformedVertex m_needle[7]{};
 };

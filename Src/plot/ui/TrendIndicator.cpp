@@ -19,7 +19,7 @@ void Shift(std::vector<T>& history, T newest) {
 
 CWertAnzeigerVerlauf::CWertAnzeigerVerlauf()
     : m_values(Laenge, 0.0f), m_valid(Laenge, 0), m_trailMin(Laenge, 0.0f), m_trailMax(Laenge, 0.0f),
-      m_trailValid(Laenge, 0) {}
+      m_trailValid(Laenge, 0), m_vertices(3 * Laenge, D3DTransformedVertex{0.0f, 0.0f, 0.0f, 1.0f, 0}) {}
 
 CWertAnzeigerVerlauf::~CWertAnzeigerVerlauf() = default;
 
@@ -155,4 +155,74 @@ void CWertAnzeigerVerlauf::WertZeichnen(CDC* dc, float value, bool valid) {
     }
     Pen line(Color(FillColour(0)), 1.0f);
     polyline(line, m_valid, [&](unsigned i) { return Y((m_values[i] - RangeMinimum) * RangeScaling); });
+}
+
+namespace {
+constexpr unsigned kTransformedFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+}
+
+void CWertAnzeigerVerlauf::GeraetRessourcenAnlegen(CDirect3DHelper* helper) {
+    if (helper)
+        helper->GetVertexBuffer(3 * Laenge, sizeof(D3DTransformedVertex), kTransformedFormat, 0);
+}
+
+void CWertAnzeigerVerlauf::GeraetRessourcenFreigeben(CDirect3DHelper* helper) {
+    if (helper)
+        helper->ReleaseVertexBuffer(0);
+}
+
+void CWertAnzeigerVerlauf::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) {
+    CWertAnzeigerBasis::HintergrundVorbereiten(helper, valid);
+    if (!helper)
+        return;
+    UseDeviceFont(*helper, L"Arial", m_valueFontHeight * 6 / 5);
+    for (unsigned i = 0; i < m_vertices.size(); ++i)
+        m_vertices[i].colour = i < Laenge ? DeviceColour(0) : DeviceColour(5);
+}
+
+// The history advances once per value (Advance); drawing shows it as it stands.
+void CWertAnzeigerVerlauf::WertDarstellen(CDirect3DHelper* helper, float value, bool valid) {
+    WertSetzen(value, valid);
+    if (!helper || !helper->Device())
+        return;
+    helper->BackgroundToOffscreen();
+    helper->OffscreenToBackBuffer();
+    if (IsShowing(FlagNumber)) {
+        if (Schema() < 5) {
+            RECT shadow = m_valueArea;
+            ::OffsetRect(&shadow, 1, 2);
+            helper->DrawText(ValueText(), &shadow, DT_LEFT | DT_TOP | DT_NOCLIP, DeviceColour(2));
+        }
+        RECT text = m_valueArea;
+        helper->DrawText(ValueText(), &text, DT_LEFT | DT_TOP | DT_NOCLIP, DeviceColour(0));
+    }
+    if (!valid)
+        return;
+    float const dx = float(m_trendArea.Width()) / Laenge;
+    float const right = float(m_trendArea.right - 1);
+    unsigned pairs = 0;
+    if (IsTrailShown() && m_trailValid[0] && m_trailValid[1]) {
+        for (unsigned i = 0; i < Laenge && (i == 0 || m_trailValid[i]); ++i, ++pairs) {
+            D3DTransformedVertex& upper = m_vertices[Laenge + 2 * i];
+            D3DTransformedVertex& lower = m_vertices[Laenge + 2 * i + 1];
+            upper.x = lower.x = right - float(i) * dx;
+            upper.y = Y(m_trailMax[i]);
+            lower.y = Y(m_trailMin[i]);
+        }
+    }
+    unsigned points = 0;
+    for (unsigned i = 0; i < Laenge && (i == 0 || m_valid[i]); ++i, ++points) {
+        m_vertices[i].x = right - float(i) * dx;
+        m_vertices[i].y = Y((m_values[i] - RangeMinimum) * RangeScaling);
+    }
+    if (points < 2)
+        return;
+    if (!helper->FillTransformedVertexBuffer(m_vertices.data(), unsigned(m_vertices.size()), 0))
+        return;
+    IDirect3DDevice9* device = helper->Device();
+    device->SetStreamSource(0, helper->VertexBuffer(0), 0, sizeof(D3DTransformedVertex));
+    device->SetFVF(kTransformedFormat);
+    if (pairs > 0)
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, Laenge, 2 * pairs - 2);
+    device->DrawPrimitive(D3DPT_LINESTRIP, 0, points - 1);
 }

@@ -3,6 +3,7 @@
 // right edge, optionally with lines through the trailing minima and maxima. The history keeps
 // raw values and normalises them with the range in force when it is drawn.
 
+#include "plot/ui/Direct3DHelper.h"
 #include "plot/ui/ValueIndicator.h"
 
 #include <vector>
@@ -21,6 +22,12 @@ public:
     void WertZeichnen(CDC* dc, float value, bool valid) override;
     void HintergrundZeichnen(CDC* dc, CRect const& area, bool valid) override;
     bool IsInstantDisplay() const override { return false; }
+    // Accelerated path: N points of the value line, then N pairs of the trailing band.
+    void GeraetRessourcenAnlegen(CDirect3DHelper* helper) override;
+    void GeraetRessourcenFreigeben(CDirect3DHelper* helper) override;
+    void HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) override;
+    void WertDarstellen(CDirect3DHelper* helper, float value, bool valid) override;
+    std::vector<D3DTransformedVertex> const& Vertices() const { return m_vertices; }
 
     // One history step: every history moves one entry towards the old end and entry 0 takes
     // the value, its flag and the current trailing values. The pane calls it once per value;
@@ -45,4 +52,5 @@ private:
     std::vector<float> m_trailMin;
     std::vector<float> m_trailMax;
     std::vector<unsigned char> m_trailValid;
+    std::vector<D3DTransformedVertex> m_vertices;
 };

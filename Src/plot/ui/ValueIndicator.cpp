@@ -1,12 +1,16 @@
 #include "plot/ui/ValueIndicator.h"
 
 #include "plot/ui/Direct3DHelper.h"
+#include "plot/ui/ScopeImages.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CWertAnzeigerBasis, CObject)
 
@@ -36,6 +40,55 @@ Gdiplus::ARGB HalfSum(COLORREF a, COLORREF b) {
                                     static_cast<BYTE>((channel(a, 8) >> 1) + (channel(b, 8) >> 1)),
                                     static_cast<BYTE>((channel(a, 16) >> 1) + (channel(b, 16) >> 1)));
 }
+
+// The two background pictures of the accelerated path, 200 x 160 pixels: the centre colour,
+// darkening towards the lower corners. Kept as a BMP file of 24 bits per pixel.
+class BackgroundPicture {
+public:
+    BackgroundPicture(UINT id, COLORREF centre)
+        : m_file(Bmp(centre)), m_registration(Kind(), id, m_file.data(), m_file.size()) {}
+
+private:
+    static platform::ui::ImageResourceKind Kind() { return platform::ui::ImageResourceKind::Bitmap; }
+    static void Put(std::string& file, size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    }
+    static std::string Bmp(COLORREF centre) {
+        int const width = 200, height = 160, row = width * 3;
+        std::string file(54 + size_t(row * height), '\0');
+        file[0] = 'B';
+        file[1] = 'M';
+        Put(file, 2, uint32_t(file.size()), 4);
+        Put(file, 10, 54, 4);
+        Put(file, 14, 40, 4);
+        Put(file, 18, uint32_t(width), 4);
+        Put(file, 22, uint32_t(height), 4);
+        Put(file, 26, 1, 2);
+        Put(file, 28, 24, 2);
+        Put(file, 34, uint32_t(row * height), 4);
+        for (int y = 0; y < height; ++y) {
+            // Rows are stored bottom-up; v runs from 0 at the top to 1 at the bottom.
+            float const v = float(y) / float(height - 1);
+            size_t const start = 54 + size_t((height - 1 - y) * row);
+            for (int x = 0; x < width; ++x) {
+                float const u = (float(x) - (width - 1) / 2.0f) / ((width - 1) / 2.0f);
+                float const light = 1.0f - 0.65f * u * u * (0.5f + v) / 1.5f;
+                auto channel = [light](int c) { return char(std::clamp(int(float(c) * light + 0.5f), 0, 255)); };
+                file[start + size_t(x * 3)] = channel(GetBValue(centre));
+                file[start + size_t(x * 3 + 1)] = channel(GetGValue(centre));
+                file[start + size_t(x * 3 + 2)] = channel(GetRValue(centre));
+            }
+        }
+        return file;
+    }
+
+    std::string m_file;
+    platform::ui::ImageResourceRegistration m_registration;
+};
+
+BackgroundPicture const g_darkBlue(CWertAnzeigerBasis::kBackgroundBitmap, RGB(2, 19, 107));
+BackgroundPicture const g_darkTeal(CWertAnzeigerBasis::kTealBackgroundBitmap, RGB(0, 63, 86));
 
 }  // namespace
 
@@ -130,15 +183,52 @@ void CWertAnzeigerBasis::HintergrundZeichnen(CDC*, CRect const&, bool valid) { m
 
 void CWertAnzeigerBasis::HintergrundVorbereiten(CDirect3DHelper* helper, bool valid) {
     m_valid = valid;
-    if (!helper || !helper->Device() || !helper->BackgroundSurface())
+    if (!helper || !helper->Device())
         return;
-    // The library has no background pictures here: every scheme starts from its plain background.
-    helper->Device()->ColorFill(helper->BackgroundSurface(), nullptr, m_device[3]);
+    if (m_scheme < 5)
+        LoadBackgroundPicture(*helper, m_scheme == 2 ? kTealBackgroundBitmap : kBackgroundBitmap);
+    else
+        helper->Device()->ColorFill(helper->BackgroundSurface(), nullptr, m_device[3]);
     CDC* dc = helper->GetBackgroundDC();
     if (!dc)
         return;
     HintergrundZeichnen(dc, CRect(0, 0, int(helper->BackBufferWidth()), int(helper->BackBufferHeight())), valid);
     helper->ReleaseBackgroundDC();
+}
+
+void CWertAnzeigerBasis::UseDeviceFont(CDirect3DHelper& helper, wchar_t const* face, int height) {
+    helper.ReleaseFont();
+    helper.InitFont(face, height, 400, false);
+    if (ID3DXFont* font = helper.Font())
+        font->PreloadCharacters(L'.', L'9');
+}
+
+// The picture stretched over the whole background surface with linear filtering; a surface or
+// picture that is missing leaves the surface as it was.
+void CWertAnzeigerBasis::LoadBackgroundPicture(CDirect3DHelper& helper, UINT id) {
+    if (!helper.BackgroundSurface()) {
+        TRACE(L"%hs(%d): LoadSurfaceFromResource: Invalid Call\n", __FILE__, __LINE__);
+        return;
+    }
+    HBITMAP picture = TraceonBitmap(id);
+    if (!picture) {
+        TRACE(L"%hs(%d): LoadSurfaceFromResource: Invalid Data\n", __FILE__, __LINE__);
+        return;
+    }
+    if (CDC* dc = helper.GetBackgroundDC()) {
+        BITMAP size{};
+        ::GetObject(picture, sizeof size, &size);
+        CDC memory;
+        memory.CreateCompatibleDC(dc);
+        HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), picture);
+        int const mode = dc->SetStretchBltMode(HALFTONE);
+        dc->StretchBlt(0, 0, int(helper.BackBufferWidth()), int(helper.BackBufferHeight()), &memory, 0, 0, size.bmWidth,
+                       size.bmHeight, SRCCOPY);
+        dc->SetStretchBltMode(mode);
+        ::SelectObject(memory.GetSafeHdc(), previous);
+        helper.ReleaseBackgroundDC();
+    }
+    ::DeleteObject(picture);
 }
 
 void CWertAnzeigerBasis::WertDarstellen(CDirect3DHelper* helper, float value, bool valid) {

@@ -23,6 +23,9 @@ class TRACEON_EXPORT CWertAnzeigerBasis : public CObject {
 public:
     static constexpr int kSchemeCount = 7;
     static constexpr int SystemSchema = 6;
+    // The background pictures of the accelerated path: dark blue, and dark teal for scheme 2.
+    static constexpr unsigned kBackgroundBitmap = 187;
+    static constexpr unsigned kTealBackgroundBitmap = 188;
 
     CWertAnzeigerBasis();
     ~CWertAnzeigerBasis() override;
@@ -37,9 +40,9 @@ public:
     virtual void EinheitSetzen(CString const& unit);
     virtual void EinheitLoeschen();
     virtual void Zuruecksetzen() {}
-    // Accelerated drawing: every indicator draws its static part into the helper's background
-    // surface and its value part through GDI on the offscreen surface (no indicator has vertex
-    // geometry of its own, so the device resources are empty).
+    // Accelerated drawing: the static part goes into the helper's background surface; the base
+    // draws the value part through GDI on the offscreen surface, indicators with geometry of
+    // their own keep it in vertex buffer 0 between creating and releasing their resources.
     virtual void GeraetVorbereiten(CDirect3DHelper*) {}
     virtual void GeraetRessourcenAnlegen(CDirect3DHelper*) {}
     virtual void GeraetRessourcenFreigeben(CDirect3DHelper*) {}
@@ -107,6 +110,10 @@ protected:
     CFont* MainFont() const { return m_mainFont.get(); }
     int GetMainFontHeight() const { return m_mainFontHeight; }
     void SetMainFontHeight(int height) { m_mainFontHeight = height; }
+    // Makes the helper's font anew (weight 400, upright) with the digits and the point preloaded.
+    static void UseDeviceFont(CDirect3DHelper& helper, wchar_t const* face, int height);
+    // Stretches a picture of the library over the helper's background surface.
+    static void LoadBackgroundPicture(CDirect3DHelper& helper, UINT id);
     // Replaces the number format alone (the bar, column and trend drop the field width).
     void NumberFormatWithoutWidth(unsigned width, unsigned decimals);
 

@@ -140,8 +140,8 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
         }
 }
 
-// The needle runs from the hub across the dial, so it stands apart from the marks and ticks,
-// which stay on the band; the hub is drawn with or without a value.
+// The needle runs from the hub across the dial, so it stands apart from the marks, which
+// stay on the band; the hub is drawn with or without a value.
 TEST_F(IndicatorPictures, NeedleRunsFromTheHubAndTheHubStaysWithoutAValue) {
     for (Size size : kSizes)
         for (float value : {0.f, 25.f, 70.f, 90.f}) {
@@ -176,15 +176,14 @@ TEST_F(IndicatorPictures, NeedleRunsFromTheHubAndTheHubStaysWithoutAValue) {
         }
 }
 
-// Ticks at every tenth along the inner edge of the band; the range's end values below its ends.
-TEST_F(IndicatorPictures, DialHasTicksAndTheValuesOfItsEnds) {
-    Pane pane(Pane::hand, true, true, true);
+// The band carries only its zones and the mark lines: no ticks between them, and nothing is
+// written below the ends of the band.
+TEST_F(IndicatorPictures, DialBandHasOnlyItsZonesAndMarks) {
+    Pane pane(Pane::hand, true, true, false);
     pane.NeuerWert(50);
     Canvas canvas(320, 200);
     Draw(pane, canvas);
     auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.CurrentIndicator());
-    EXPECT_EQ(pointer.RangeEndText(0.f), CString(L"0.00"));
-    EXPECT_EQ(pointer.RangeEndText(1.f), CString(L"100.00"));
     float const h = float(pointer.ScaleArea().Height());
     auto strongest = [&](Gdiplus::PointF p, COLORREF reference) {
         int best = 0;
@@ -193,22 +192,23 @@ TEST_F(IndicatorPictures, DialHasTicksAndTheValuesOfItsEnds) {
                 best = std::max(best, Distance(canvas.Pixel(int(p.X) + dx, int(p.Y) + dy), reference));
         return best;
     };
-    for (int i = 1; i <= 9; ++i) {
-        Gdiplus::PointF const between = pointer.Punkt(CWertAnzeigerZeiger::Angle((i + 0.5f) / 10.f), 0.82f * h);
-        Gdiplus::PointF const tick = pointer.Punkt(CWertAnzeigerZeiger::Angle(i / 10.f), 0.82f * h);
-        EXPECT_GT(strongest(tick, canvas.Pixel(int(between.X), int(between.Y))), 40) << i;
+    // Away from the needle (at 0.5) the band's inner edge at every tenth looks like the band
+    // a few degrees further on.
+    for (int i : {1, 2, 3, 7, 8, 9}) {
+        Gdiplus::PointF const between = pointer.Punkt(CWertAnzeigerZeiger::Angle((i + 0.3f) / 10.f), 0.84f * h);
+        Gdiplus::PointF const tenth = pointer.Punkt(CWertAnzeigerZeiger::Angle(i / 10.f), 0.84f * h);
+        EXPECT_LT(strongest(tenth, canvas.Pixel(int(between.X), int(between.Y))), 32) << i;
     }
-    // Ink of the end values below the ends of the band, left and right.
     COLORREF const background = pointer.PaletteColourOf(3);
     CRect const dial = pointer.ScaleArea();
-    int const top = int(pointer.Punkt(CWertAnzeigerZeiger::kStartAngle, 0.8f * h).Y) + 2;
+    int const top = int(pointer.Punkt(CWertAnzeigerZeiger::kStartAngle, 0.8f * h).Y) + 4;
     for (int side : {0, 1}) {
         int ink = 0;
         int const x0 = side == 0 ? dial.left : dial.right - dial.Width() / 4;
         for (int y = top; y < std::min(top + 20, 200); ++y)
             for (int x = x0; x < x0 + dial.Width() / 4; ++x)
                 ink += Distance(canvas.Pixel(x, y), background) > 40;
-        EXPECT_GT(ink, 10) << side;
+        EXPECT_EQ(ink, 0) << side;
     }
 }
 

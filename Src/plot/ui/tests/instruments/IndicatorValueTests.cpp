@@ -12,6 +12,7 @@
 #include "plot/ui/TrendIndicator.h"
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -146,6 +147,49 @@ TEST(IndicatorValues, ThresholdsAreNormalisedWithTheRangeOfTheirCall) {
     EXPECT_FLOAT_EQ(bar.UpperLimit(), 1.0f);
     EXPECT_FLOAT_EQ(bar.LowerMark(), 0.25f);
     EXPECT_FLOAT_EQ(bar.LowerLimit(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The bar's layout rules: a name too long for the trough shrinks its font by 2 down to 7 or 8
+// pixels; a unit without room beside "18888" is dropped and the number centred; the column
+// centres its number when no unit is shown.
+TEST(IndicatorValues, BarFitsItsNameAndMakesRoomForItsUnit) {
+    struct Case {
+        bool column;
+        int w, h;
+        wchar_t const* name;
+        wchar_t const* unit;  // null: no unit shown
+        bool nameShrinks;
+        unsigned valueFormat;
+    };
+    Case const cases[] = {
+        {false, 400, 80, L"P", L"V", false, DT_SINGLELINE},
+        {false, 120, 80, L"A name far too long for the trough", L"V", true, DT_SINGLELINE},
+        {false, 120, 80, L"P", L"kilonewton metres per second", false, DT_SINGLELINE | DT_CENTER},
+        {true, 120, 240, L"P", nullptr, false, DT_SINGLELINE | DT_CENTER},
+        {false, 120, 80, L"P", nullptr, false, DT_SINGLELINE},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.column);
+        instrumenttest::Canvas canvas(c.w, c.h);
+        std::unique_ptr<CWertAnzeigerBalken> bar(c.column ? new CWertAnzeigerSaeule : new CWertAnzeigerBalken);
+        bar->DisplayFlags = 0x04;
+        bar->NamenSetzen(c.name);
+        if (c.unit)
+            bar->EinheitSetzen(c.unit);
+        bar->HintergrundZeichnen(&canvas.Dc(), canvas.Area(), true);
+        int const mainHeight = c.column ? c.h / 12 : c.h / 4;
+        if (c.nameShrinks) {
+            EXPECT_GE(bar->NameFontHeight(), 7);
+            EXPECT_LE(bar->NameFontHeight(), 8);
+        } else {
+            EXPECT_EQ(bar->NameFontHeight(), mainHeight);
+        }
+        EXPECT_EQ(bar->ValueFormat(), c.valueFormat);
+    }
 }
 
 }  // namespace

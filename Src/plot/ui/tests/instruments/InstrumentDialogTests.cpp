@@ -8,6 +8,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
@@ -40,6 +41,29 @@ protected:
     CWnd m_host;
     Pane m_pane{Pane::digital, true, false, false};
 };
+
+// A dialog of the same number in another module, registered later, does not stand in for the
+// library's own.
+TEST_F(InstrumentDialog, OpensTheLibrarysOwnTemplate) {
+    static DialogTemplate const other{WS_POPUP, 0,
+                                      0,        0,
+                                      100,      50,
+                                      nullptr,  L"MS Shell Dlg",
+                                      8,        {{L"Static", 0xFFFF, L"Other", WS_VISIBLE, 0, 0, 50, 10}}};
+    platform::ui::DialogTemplateRegistration const registration(D::IDD, other);
+    for (HINSTANCE current : {AfxGetResourceHandle(), platform::ModuleFromAddress(&other)}) {
+        HINSTANCE const previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(current);
+        m_pane.EinstellDialogZeigen(true);
+        D& dialog = m_pane.SettingsDialog();
+        ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+        EXPECT_NE(dialog.GetDlgItem(D::IdStyle), nullptr);
+        EXPECT_NE(dialog.GetDlgItem(D::IdDirect3D), nullptr);
+        EXPECT_EQ(AfxGetResourceHandle(), current);
+        m_pane.EinstellDialogZeigen(false);
+        AfxSetResourceHandle(previous);
+    }
+}
 
 TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     m_pane.EinstellDialogZeigen(true);

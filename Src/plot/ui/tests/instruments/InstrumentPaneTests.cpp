@@ -73,14 +73,18 @@ TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue) {
     EXPECT_EQ(pane.Wert(), 0.0f);
 }
 
-TEST(InstrumentPane, RpmBecomeHzByDividingBySixty) {
+TEST(InstrumentPane, RpmBecomeHzByTheFactorOfTheDisplay) {
     Pane pane;
     pane.SetHzFromRpm(true);
     pane.EinheitSetzen(CMeasuringUnit(CMeasuringUnit::muRpm, 0, 1, 1.0f, 0));
     EXPECT_TRUE(pane.IsUnitRpm());
     EXPECT_TRUE(pane.MeasuringUnit() == CMeasuringUnit::muHertz);
+    // numpy: float32(3000) * float32(0.0166667) = 50.0000992 (not 50).
     pane.NeuerWert(3000);
-    EXPECT_EQ(pane.Wert(), 50.0f);
+    EXPECT_NE(pane.Wert(), 50.0f);
+    EXPECT_NEAR(pane.Wert(), 50.0000992f, 1e-6f);
+    pane.NeueWerte(3000, 10, 20);
+    EXPECT_NEAR(pane.Wert(), 50.0000992f, 1e-6f);
 }
 
 TEST(InstrumentPane, ANewRangeRenormalisesMarksAndLimits) {
