@@ -19,9 +19,16 @@ in SHOTS/<check>/.
       german-menus   the same run in German: the main window's title is the program's own,
                      the menus "Datei", "Projekt" and "Ansicht", opened by clicks, read German and
                      none of their English texts
+      german-panes   the same run in German, at the size the program opens at and at a larger
+                     one: every button of the measurement control names its key ("(F9)"), the
+                     output pane's tab "Prüfläufe" starts with its German line
       results        the verdicts of the run in the main window's test-results pane: each
                      object's report with its verdict, in order (the program stays up after
                      the run until the pane shows them, a minute at most)
+      results-newest the same pane at its first size, a few lines high, which nobody scrolls:
+                     after each report its bottom line is the report's last (SN0001's dashes
+                     below its verdict, SN0002's value too high), in the reports' order, and
+                     after the run the last report's verdict and dashes
       size           the main window opens at the preference's size with its panes apart (the
                      module tree left of the centre's scope, the measurement control below it)
       drag           the module tree's pane gets wider when its edge is dragged
@@ -539,6 +546,96 @@ def check_results(check, args, session, shots, work):
     verdicts_as_expected(check, run, work)
 
 
+def text_rows(picture, box, dark=128):
+    """The rows of text in the box, top to bottom: (top, bottom) of each run of rows that hold dark
+    pixels."""
+    part = picture.crop(box).convert("L")
+    pixels = part.load()
+    rows, start = [], None
+    for y in range(part.height + 1):
+        inked = y < part.height and any(pixels[x, y] < dark for x in range(part.width))
+        if inked and start is None:
+            start = y
+        elif not inked and start is not None:
+            rows.append((start + box[1], y - 1 + box[1]))
+            start = None
+    return rows
+
+
+# A report's line: its time, the serial and the verdict.
+REPORT_LINE = re.compile(r"(\d\d:\d\d:\d\d)[^\n]*?(sn\d{4})\s*>+\s*\S*\s*(o\.k|n\.ok)")
+
+
+def check_results_newest(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work, hold=True)
+    window = run.main_window()
+    place(session, window)
+    picture = session.screenshot("start.png", window)
+    words = words_at(picture)
+    tab = [(x, y) for w, x, y in words if w.lower().endswith("results")]
+    first_tab = [(x, y) for w, x, y in words if w.lower().startswith("communication")]
+    if not check(tab and first_tab, "the output pane's tabs \"Communication\" and \"Test results\""):
+        run.release()
+        run.wait()
+        return
+    session.click(window, int(tab[0][0]), int(tab[0][1]))
+    time.sleep(1)
+    # The pane keeps its first size, four lines high, and nobody scrolls it: its text, inside the
+    # list's frame and left of its scroll bar, from below the tabs down to the status bar.
+    box = (max(0, int(first_tab[0][0]) - 50), int(tab[0][1]) + 12, picture.width - 20, picture.height - 26)
+    # Each report comes as one text and ends with a line of dashes below its verdict, SN0002's with
+    # the line of its value too high: after each the pane's bottom line is that last line. The
+    # reports' ends in the order the pane showed them: "o.k" with the verdict's time, or "n.ok".
+    ends, bottoms, index, above = [], [], 0, ""
+    deadline = None
+    while True:
+        if run.done.is_set():
+            deadline = deadline or time.monotonic() + 20
+            if time.monotonic() > deadline or not run.running():
+                break
+        try:
+            picture = session.screenshot("newest-%02d.png" % index, window)
+        except ds.SessionError:
+            break
+        time.sleep(0.3)
+        name = "newest-%02d.png" % index
+        index += 1
+        rows = text_rows(picture, box)
+        if len(rows) < 2:
+            continue
+        top, bottom = rows[-1]
+        if bottom >= box[3] - 1:
+            if ends:
+                bottoms.append((name, False, "a line cut by the pane's lower edge"))
+            continue
+        dashes = bottom - top <= 2
+        line = " ".join(ocr(picture.crop((box[0], top - 4, box[2], bottom + 4))).split()) if not dashes else ""
+        above = " ".join(serials(ocr(picture.crop((box[0], rows[-2][0] - 4, box[2], rows[-2][1] + 4)))).split())
+        report = REPORT_LINE.search(above) if dashes else None
+        if report is None and "too high" not in line:
+            if ends:
+                bottoms.append((name, False, '"%s"' % line if line else "a line of dashes below \"%s\"" % above))
+            continue
+        end = report.group(1) + " " + report.group(3) if report else "n.ok"
+        if not ends or ends[-1] != end:
+            ends.append(end)
+        bottoms.append((name, True, end))
+    run.release()
+    print("the reports' ends the pane showed, in order: %s" % ends)
+    check([e.split()[-1] for e in ends] == ["o.k", "n.ok", "o.k"] and ends[0] != ends[-1],
+          "the test-results pane showed each report's end as it came, without scrolling by hand: SN0001's "
+          "O.K., SN0002's value too high, SN0001's O.K. again")
+    wrong = [(name, what) for name, ok, what in bottoms if not ok]
+    for name, what in wrong[:5]:
+        print("%s: the pane's bottom line is %s" % (name, what))
+    check(bottoms and not wrong, "after each report the pane's bottom line is its last "
+          "(%d of %d screenshots do not show it)" % (len(wrong), len(bottoms)))
+    check(bottoms and bottoms[-1][1] and "sn0001" in above and "o.k" in above,
+          "after the run the pane's bottom lines are the last report's verdict (SN0001 O.K.) and its dashes "
+          "(above them: \"%s\")" % above)
+    verdicts_as_expected(check, run, work)
+
+
 def check_size(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work)
     window = run.main_window()
@@ -590,13 +687,16 @@ def check_drag(check, args, session, shots, work):
     run.wait()
 
 
+def start_german_sea(folder):
+    """The desktop project's display language German."""
+    with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
+        out.write("UserInterfaceLanguageId: 0407\n")
+
+
 def start_german(session, sonvara, work):
     """The desktop run with the display language German (UserInterfaceLanguageId 0407) and its main
     window, placed."""
-    def german(folder):
-        with open(os.path.join(folder, "TestRunDesktop.sea"), "a", encoding="utf-8") as out:
-            out.write("UserInterfaceLanguageId: 0407\n")
-    run = DesktopRun(session, sonvara, work, german)
+    run = DesktopRun(session, sonvara, work, start_german_sea)
     window = run.main_window()
     place(session, window)
     time.sleep(2)
@@ -609,7 +709,7 @@ def check_german(check, args, session, shots, work):
     watch_scope(check, session, run, window, shots, "german")
     text = ocr(picture, "deu")
     print("the main window reads: " + " ".join(text.split()))
-    check("prüflauf" in text, "German texts in the main window (\"Prüflauf\")")
+    check("prüfschritt" in text, "German texts in the main window (\"Prüfschritt\")")
     check("test run" not in text, "no English texts of the measurement control (\"Test Run\")")
     # The log is German, which summary.py does not read: the run's end and its archives.
     record = run.wait()
@@ -628,6 +728,54 @@ GERMAN_MENUS = [("Datei", ["standardeinstellungen", "projektverzeichnis", "logbu
                  ["test run control", "load parameter", "user rights", "switch project"]),
                 ("Ansicht", ["symbolleisten", "anwendungsdarstellung", "anzeigesprache"],
                  ["tool windows", "skinning", "display language"])]
+
+
+# The measurement control's German captions: the key each button names.
+GERMAN_KEYS = ["(f5)", "(f3)", "(f6)", "(f4)", "(leertaste)", "(f2)", "(f8)", "(f9)"]
+
+
+def german_panes(check, session, window, name, first_line):
+    """The measurement control pane's keys and, with `first_line`, the first line of the output
+    pane's tab "Prüfläufe" (its tab is opened first: the first report scrolls the line away)."""
+    picture = session.screenshot(name + ".png", window)
+    words = words_at(picture, "deu")
+    # Not the buttons' "Prüflauf": the tab's word, the lowest.
+    tab = sorted([(y, x) for w, x, y in words if w.startswith("Prüfläu")], reverse=True)
+    tab = [(x, y) for y, x in tab]
+    if first_line and check(tab, "%s.png: the output pane's tab \"Prüfläufe\"" % name):
+        session.activate(window)
+        time.sleep(0.5)
+        session.click(window, int(tab[0][0]), int(tab[0][1]))
+        time.sleep(1)
+        shown = session.screenshot(name + "-tab.png", window)
+        line = " ".join(ocr(shown.crop((0, int(tab[0][1]) + 12, shown.width, int(tab[0][1]) + 30)), "deu").split())
+        print("%s-tab.png: the tab's first line reads: %s" % (name, line))
+        check("protokoll der prüfläufe" in line and "test results" not in line,
+              "%s-tab.png: the tab \"Prüfläufe\" starts with its German line (\"Protokoll der Prüfläufe und "
+              "Ergebnisse.\")" % name)
+    # The reader takes the title's "f" for a "t" at times.
+    control = [y for w, x, y in words if w.startswith("Messabla")]
+    output = [y for w, x, y in words if w == "Ausgabe"]
+    if not check(control and output, "%s.png: the measurement control pane and the output pane" % name):
+        return
+    pane = picture.crop((0, int(control[0]) + 8, picture.width, int(output[0]) - 6))
+    # Read as a block and as columns: the reader skips a word beside a dark icon at times.
+    text = " ".join((ocr(pane, "deu") + " " + tesseract(pane, "deu", "--psm", "6").lower()).split())
+    print("%s.png: the measurement control reads: %s" % (name, text))
+    for key in GERMAN_KEYS:
+        check(key in text, "%s.png: a button of the measurement control names its key %s" % (name, key.upper()))
+
+
+def check_german_panes(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work, start_german_sea)
+    window = run.main_window()
+    # At the size the program opens at, then at the size of the other checks.
+    time.sleep(2)
+    german_panes(check, session, window, "opened", True)
+    place(session, window)
+    time.sleep(2)
+    german_panes(check, session, window, "placed", False)
+    run.wait()
 
 
 def check_german_menus(check, args, session, shots, work):
@@ -1284,7 +1432,8 @@ def check_help(check, args, session, shots, work):
 
 
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
-          "german": check_german, "german-menus": check_german_menus,
+          "german": check_german, "german-menus": check_german_menus, "german-panes": check_german_panes,
+          "results-newest": check_results_newest,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope, "quit": check_quit, "viewer-exit": check_viewer_exit,

@@ -26,6 +26,21 @@ constexpr int kOutputVisibleLines = 5;
 void ScrollToEnd(CListBox& list) {
     const int count = list.GetCount();
     list.SetTopIndex(count > kOutputVisibleLines ? count - kOutputVisibleLines : 0);
+    // A list lower than those lines still shows the newest one, at its bottom.
+    const int height = count > 0 ? list.GetItemHeight(0) : 0;
+    if (height <= 0)
+        return;
+    CRect client;
+    list.GetClientRect(&client);
+    const int shown = std::max(1, client.Height() / height);
+    if (shown < kOutputVisibleLines && count > shown)
+        list.SetTopIndex(count - shown);
+}
+
+// A text up to its first line feed.
+CString FirstPiece(const CString& text) {
+    const int end = text.Find(L'\n');
+    return end < 0 ? text : text.Left(end);
 }
 
 CFont* DefaultGuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
@@ -180,8 +195,12 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (int tab = 0; tab < kTabs; ++tab)
         m_tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE, tab,
                           SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(tab)), tab, 0);
-    for (int tab = 0; tab < kTabs; ++tab)
-        AddText(SonvaraLoadString(sonvara_text::FirstTabFirstLine + static_cast<unsigned int>(tab)), tab);
+    for (int tab = 0; tab < kTabs; ++tab) {
+        const CString first = SonvaraLoadString(sonvara_text::FirstTabFirstLine + static_cast<unsigned int>(tab));
+        AddText(first, tab);
+        List(tab).GetText(0, m_firstLines[static_cast<size_t>(tab)]);
+        m_firstTexts[static_cast<size_t>(tab)] = FirstPiece(first);
+    }
     ShowActiveList();
     AdjustLayout();
     return 0;
@@ -221,6 +240,29 @@ void COutputWnd::UpdateTabNames() {
         item.pszText = label.GetBuffer();
         m_tabs.SetItem(tab, &item);
         label.ReleaseBuffer();
+    }
+    UpdateFirstLines();
+}
+
+void COutputWnd::UpdateFirstLines() {
+    for (int tab = 0; tab < kTabs; ++tab) {
+        COutputList& list = List(tab);
+        CString& shown = m_firstLines[static_cast<size_t>(tab)];
+        CString& text = m_firstTexts[static_cast<size_t>(tab)];
+        if (list.GetSafeHwnd() == nullptr || list.GetCount() == 0)
+            continue;
+        CString line;
+        list.GetText(0, line);
+        if (line != shown || line.Right(text.GetLength()) != text)
+            continue;
+        const CString fresh =
+            FirstPiece(SonvaraLoadString(sonvara_text::FirstTabFirstLine + static_cast<unsigned int>(tab)));
+        shown = line.Left(line.GetLength() - text.GetLength()) + fresh;
+        text = fresh;
+        const int top = list.GetTopIndex();
+        list.DeleteString(0);
+        list.InsertString(0, shown);
+        list.SetTopIndex(top);
     }
 }
 

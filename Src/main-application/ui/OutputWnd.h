@@ -108,6 +108,7 @@ protected:
 private:
     void ShowActiveList();
     void Handle(const CString& text, int category, int style);
+    void UpdateFirstLines();
 
     CFont m_courier;
     CFont m_consolas;
@@ -117,4 +118,8 @@ private:
     CMeldungsfenster m_windowA;
     CMeldungsfenster m_windowB;
     CLogfileDialog m_logfile;
+    // Each tab's first line as listed (its time stamp too) and its text, while the list starts
+    // with it: a language change gives it in the new language.
+    std::array<CString, kTabs> m_firstLines;
+    std::array<CString, kTabs> m_firstTexts;
 };

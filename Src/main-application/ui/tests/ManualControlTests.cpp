@@ -5,12 +5,16 @@
 
 #include "main-application/ManualControlLayout.h"
 #include "main-application/ui/ManualControlWnd.h"
+#include "main-application/ui/SonvaraStrings.h"
+
+#include "platform/ui/Dc.h"
 
 #include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -142,10 +146,47 @@ TEST_F(ManualPane, HiddenCaptionsStayHiddenAfterALanguageChange) {
     Resize(330, 300);
     m_pane.Button(6).GetWindowText(caption);
     platform::SetResourceLanguage(previous);
-    EXPECT_EQ(caption, CString(L"Pr\u00fcflauf beenden (F8)"));
+    EXPECT_EQ(caption, CString(L"Beenden (F8)"));
     m_pane.SetButtonTexts();
     m_pane.Button(6).GetWindowText(caption);
     EXPECT_EQ(caption, CString(L"Finish Test Run (F8)"));
+}
+
+// The buttons show two lines of caption below their images: wherever a button's English caption
+// keeps to two lines, its German one does too, so that no caption loses its key.
+TEST_F(ManualPane, GermanCaptionsKeepToTwoLinesWhereTheEnglishDo) {
+    const LANGID previous = platform::GetResourceLanguage();
+    // Pane sizes that give the small, the medium and the large font.
+    for (const auto& [cx, cy] : {std::pair{900, 100}, std::pair{330, 300}, std::pair{1500, 120}}) {
+        Resize(cx, cy);
+        CClientDC dc(&m_pane.Button(0));
+        CFont* font = m_pane.Button(0).GetFont();
+        ASSERT_NE(font, nullptr);
+        CFont* before = dc.SelectObject(font);
+        auto lines = [&](const CString& caption, int width) {
+            CRect one(0, 0, 10000, 10000);
+            dc.DrawText(L"X", one, DT_CALCRECT | DT_NOPREFIX);
+            CRect rect(0, 0, width, 10000);
+            dc.DrawText(caption, rect, DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+            return rect.Height() / std::max(1, one.Height());
+        };
+        for (const CManualControlWnd::ButtonInfo& button : CManualControlWnd::kButtonTable) {
+            platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+            const CString english = SonvaraLoadString(button.caption);
+            platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+            const CString german = SonvaraLoadString(button.caption);
+            // From the narrowest button with captions (60 pixels less the edges) up.
+            std::vector<int> longer;
+            for (int width = 54; width <= 300; ++width) {
+                if (lines(english, width) <= 2 && lines(german, width) > 2)
+                    longer.push_back(width);
+            }
+            EXPECT_TRUE(longer.empty()) << CStringA(german).GetString() << " takes three lines from " << longer.front()
+                                        << " to " << longer.back() << " pixels in the font of " << cx << "x" << cy;
+        }
+        dc.SelectObject(before);
+    }
+    platform::SetResourceLanguage(previous);
 }
 
 TEST_F(ManualPane, ClicksReachTheMainWindow) {

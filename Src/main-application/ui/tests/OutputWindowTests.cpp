@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <regex>
 #include <thread>
@@ -294,6 +295,56 @@ TEST_F(OutputWindow, TabNamesFollowTheLanguage) {
     m_output.UpdateTabNames();
     ASSERT_TRUE(m_output.Tabs().GetItem(2, &item));
     EXPECT_STREQ(label, L"Test results");
+}
+
+// The first lines follow the language while their lists start with them; what came after them
+// stays, and a list whose first line was deleted keeps what it holds.
+TEST_F(OutputWindow, FirstLinesFollowTheLanguage) {
+    m_output.AddText(L"SN0001 >> Test O.K.\n", 2);
+    Command(3, COutputList::CmdDeleteAll);
+    m_output.AddText(L"Database opened.\n", 3);
+    const LANGID previous = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    m_output.UpdateTabNames();
+    const Lines german[5] = {{L"Protokoll der Kommunikation mit dem Pr\u00fcfstand."},
+                             {L"Programm-Nachrichten."},
+                             {L"Protokoll der Pr\u00fcfl\u00e4ufe und Ergebnisse.", L"SN0001 >> Test O.K."},
+                             {L"Database opened."},
+                             {L"Ausgabe zur Fehlersuche in der Software."}};
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_EQ(Listed(tab), german[tab]) << tab;
+    platform::SetResourceLanguage(previous);
+    m_output.UpdateTabNames();
+    EXPECT_EQ(Listed(2), (Lines{L"Test results and evaluation reports.", L"SN0001 >> Test O.K."}));
+    EXPECT_EQ(Listed(4), Lines{L"Debug output."});
+}
+
+// After each text the newest line is in view, also in a list lower than five lines.
+TEST_F(OutputWindow, NewestLineInViewAtEveryListHeight) {
+    m_output.ActivateTab(2);
+    COutputList& list = m_output.List(2);
+    const int line = list.GetItemHeight(0);
+    ASSERT_GT(line, 0);
+    for (int lines : {1, 2, 3, 4, 5, 8, 20}) {
+        Command(2, COutputList::CmdDeleteAll);
+        list.MoveWindow(0, 0, 500, lines * line + 4);
+        platform::ui::PumpPending();
+        for (int i = 0; i < 12; ++i) {
+            CString text;
+            text.Format(L"report %d\n", i);
+            m_output.AddText(text, 2);
+            platform::ui::PumpPending();
+            CRect client;
+            list.GetClientRect(&client);
+            CRect newest;
+            ASSERT_NE(list.GetItemRect(list.GetCount() - 1, &newest), LB_ERR);
+            EXPECT_GE(newest.top, client.top) << lines << " lines high, report " << i;
+            EXPECT_LE(newest.bottom, client.bottom) << lines << " lines high, report " << i;
+            if (lines >= 5) {
+                EXPECT_EQ(list.GetTopIndex(), std::max(0, list.GetCount() - lines)) << lines << " lines, report " << i;
+            }
+        }
+    }
 }
 
 TEST_F(OutputWindow, PictureForALook) {
