@@ -33,6 +33,7 @@ in SHOTS/<check>/.
       viewer-all     the same, started on one archive, the other added through the archive
                      page's "Hinzufügen..." and its file dialog: no box at start, both archives
                      listed, the dialog's buttons inside it after a visit of its layouts page,
+                     the list page's column headers whole (none cut short),
                      every test with its limit in the legend, the legend's lines in the curves'
                      colours
       viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
@@ -815,6 +816,24 @@ def visit_layouts_page(check, session, process):
               "on the %s page the dialog's buttons Close and Apply lie inside it (%s)" % (tab, " ".join(bottom)))
 
 
+def list_headers(check, session, process):
+    """The archive dialog's list page ("Liste"): the column headers of its measurement list read
+    whole, none cut short."""
+    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    session.activate(dialog)
+    tabs = {w: (x, y) for w, x, y in words_at(session.grab(dialog)) if y < 35}
+    if not check("Liste" in tabs, "the archive dialog's tab \"Liste\""):
+        return
+    session.click(dialog, int(tabs["Liste"][0]), int(tabs["Liste"][1]))
+    time.sleep(1.5)
+    picture = session.screenshot("list-page.png", dialog)
+    # The headers' row: below the count and the buttons, above the first measurement.
+    headers = " ".join(w for w, x, y in words_at(picture.crop((0, 65, picture.width, 95))))
+    print("the list's headers read: " + headers)
+    check("Serial number" in headers and "Base type" in headers and "..." not in headers and "…" not in headers,
+          "the list's column headers whole: \"Serial number\", \"Base type\" (%s)" % headers)
+
+
 def check_viewer_all(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     # The viewer takes the last archive its command line names; the other is added on its page.
@@ -825,6 +844,7 @@ def check_viewer_all(check, args, session, shots, work):
     if len(archives) == 2:
         add_archive(check, session, process, archives[0])
     visit_layouts_page(check, session, process)
+    list_headers(check, session, process)
     picture, listed = viewer_page(session, process)
     print("the archive dialog reads: " + " ".join(listed.split()))
     check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
