@@ -35,7 +35,7 @@ in SHOTS/<check>/.
                      listed, the dialog's buttons inside it after a visit of its layouts page,
                      the list page's column headers whole (none cut short),
                      every test with its limit in the legend, the legend's lines in the curves'
-                     colours
+                     colours, each spectrum's and its limit's line with the test's time
       viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
                      quit (by the title bar's close and File > Exit in turn) and started again
                      three times: it comes back at that place and size within a pixel each time;
@@ -859,6 +859,10 @@ def check_viewer_all(check, args, session, shots, work):
           (text.count("sn0001"), text.count("sn0002")))
     check(count_spectra(picture, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
           "the legend tells spectra and limits apart by their colours")
+    # The limits share one colour: each line names its test's time, a spectrum's and its limit's alike.
+    times = re.findall(r"\d\d:\d\d:\d\d", text)
+    check(len(set(times)) >= 3 and all(times.count(t) >= 2 for t in set(times)),
+          "every test's spectrum and limit in the legend with the test's time (%s)" % ", ".join(times))
 
 
 def maximised(session, window):
