@@ -248,7 +248,8 @@ void CClavisPaneBase::MarkKeys(const CQIdx8Set& keys) {
             default: contained = keys.containsInstrPar(first, view.GetItemData2(row)); break;
             }
             view.SetItemImage(row, 0, contained ? kMarkImage : 0);
-            if (m_autoSync)
+            // A hidden list's rows keep their check boxes: nobody can check them again.
+            if (m_autoSync && (m_showAll || ListVisible(list)))
                 view.SetCheckbox(row, 1, contained ? 1 : 0);
         }
     }
@@ -336,9 +337,12 @@ void CClavisPane::FillSensors(bool marks) {
     const CQIdx8Set& keys = m_document->AllLimitKeys();
     const CVyrDbIdNameService& names = m_document->IdNameService();
     const std::set<int>& selected = m_document->SelectedKeys().ElementSet(5);
+    m_unlistedSensors.clear();
     for (const int id : keys.ElementSet(5)) {
-        if (!m_showAllSensors && !names.SensorIsResamp(id))
+        if (!m_showAllSensors && !names.SensorIsResamp(id)) {
+            m_unlistedSensors.insert(id);
             continue;
+        }
         const int row = AddRow(ListSensor, names.GetName(5, id), id);
         if (!marks)
             continue;
@@ -347,6 +351,13 @@ void CClavisPane::FillSensors(bool marks) {
         ListAt(ListSensor).SetCheckbox(row, 1, m_autoSync && marked ? 1 : 0);
     }
     HideSingleRow(ListSensor);
+}
+
+void CClavisPane::CollectSelection(CQIdx8Set& keys) const {
+    CClavisPaneBase::CollectSelection(keys);
+    // With no sensor listed the sensors left out stand for the level.
+    if (m_lists[static_cast<size_t>(ListSensor)].GetItemCount() == 0)
+        keys.ElementSet(5).insert(m_unlistedSensors.begin(), m_unlistedSensors.end());
 }
 
 void CClavisPane::OnShowAllChanged() {

@@ -19,6 +19,7 @@
 #include "platform/ui/ImageList.h"
 
 #include <array>
+#include <set>
 #include "limit-editor/ui/KestrimUiExport.h"
 
 class CKestrimDoc;
@@ -89,6 +90,8 @@ class KESTRIMUI_EXPORT CClavisPane : public CClavisPaneBase {
     DECLARE_DYNAMIC(CClavisPane)
 public:
     void Fill(CKestrimDoc* document);
+    // The checked rows; while the sensor list is empty, the sensors it leaves out.
+    void CollectSelection(CQIdx8Set& keys) const;
     void OnShowAllChanged() override;
 
 private:
@@ -98,6 +101,8 @@ private:
     void HideSingleRow(int list);
 
     bool m_showAllSensors = false;
+    // The sensors of the limit keys that the sensor list leaves out (not resampled).
+    std::set<int> m_unlistedSensors;
 };
 
 // The keys of the loaded reference measurements; the checked rows choose the reference curves.

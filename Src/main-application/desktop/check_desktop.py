@@ -40,8 +40,9 @@ in SHOTS/<check>/.
       viewer-all     the same, started on one archive, the other added through the archive
                      page's "Hinzufügen..." and its file dialog: no box at start, both archives
                      listed, the dialog's buttons inside it after a visit of its layouts page,
+                     the list page's column headers whole (none cut short),
                      every test with its limit in the legend, the legend's lines in the curves'
-                     colours
+                     colours, each spectrum's and its limit's line with the test's time
       viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
                      quit (by the title bar's close and File > Exit in turn) and started again
                      three times: it comes back at that place and size within a pixel each time;
@@ -52,6 +53,9 @@ in SHOTS/<check>/.
                      table, the level of one typed over, the polygon stored and the database
                      saved: the database (sqlite3) holds the new level, the other points as before
       kestrim-scope  the same: the whole scope painted, the opened polygon drawn inside the axes
+      kestrim-limits the same: both types ticked in the clavis selection (its other lists have one
+                     row each, its sensor is not resampled), the limit table refreshed lists the
+                     database's two limit rows, one of each type
       kestrim-place  the limit editor moved, sized and quit three times as viewer-place; quit
                      maximised, it comes back maximised and, restored, at that place; quit where
                      a 1024 x 768 screen cannot hold it, it comes back on such a screen whole
@@ -960,6 +964,24 @@ def visit_layouts_page(check, session, process):
               "on the %s page the dialog's buttons Close and Apply lie inside it (%s)" % (tab, " ".join(bottom)))
 
 
+def list_headers(check, session, process):
+    """The archive dialog's list page ("Liste"): the column headers of its measurement list read
+    whole, none cut short."""
+    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    session.activate(dialog)
+    tabs = {w: (x, y) for w, x, y in words_at(session.grab(dialog)) if y < 35}
+    if not check("Liste" in tabs, "the archive dialog's tab \"Liste\""):
+        return
+    session.click(dialog, int(tabs["Liste"][0]), int(tabs["Liste"][1]))
+    time.sleep(1.5)
+    picture = session.screenshot("list-page.png", dialog)
+    # The headers' row: below the count and the buttons, above the first measurement.
+    headers = " ".join(w for w, x, y in words_at(picture.crop((0, 65, picture.width, 95))))
+    print("the list's headers read: " + headers)
+    check("Serial number" in headers and "Base type" in headers and "..." not in headers and "…" not in headers,
+          "the list's column headers whole: \"Serial number\", \"Base type\" (%s)" % headers)
+
+
 def check_viewer_all(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     # The viewer takes the last archive its command line names; the other is added on its page.
@@ -970,6 +992,7 @@ def check_viewer_all(check, args, session, shots, work):
     if len(archives) == 2:
         add_archive(check, session, process, archives[0])
     visit_layouts_page(check, session, process)
+    list_headers(check, session, process)
     picture, listed = viewer_page(session, process)
     print("the archive dialog reads: " + " ".join(listed.split()))
     check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
@@ -984,6 +1007,10 @@ def check_viewer_all(check, args, session, shots, work):
           (text.count("sn0001"), text.count("sn0002")))
     check(count_spectra(picture, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
           "the legend tells spectra and limits apart by their colours")
+    # The limits share one colour: each line names its test's time, a spectrum's and its limit's alike.
+    times = re.findall(r"\d\d:\d\d:\d\d", text)
+    check(len(set(times)) >= 3 and all(times.count(t) >= 2 for t in set(times)),
+          "every test's spectrum and limit in the legend with the test's time (%s)" % ", ".join(times))
 
 
 def maximised(session, window):
@@ -1284,6 +1311,44 @@ def check_kestrim_scope(check, args, session, shots, work):
           (top, flat, plot[3] - plot[1]))
 
 
+# The check boxes of the clavis lists (their frame's colour).
+CHECK_BOX = (51, 102, 153)
+
+
+def check_kestrim_limits(check, args, session, shots, work):
+    window, _, _ = start_kestrim(session, args.kestrim, work)
+    picture = session.screenshot("kestrim.png", window)
+    # The clavis selection pane lists the database's two types, its other lists have one row each.
+    types = [(w, x, y) for w, x, y in words_at(picture.crop((0, 700, picture.width, 900))) if w.startswith("GBX-")]
+    if not check(len(types) == 2, "the clavis selection lists both types (%s)" % [w for w, _, _ in types]):
+        return
+    for word, x, y in types:
+        row = int(y) + 700
+        boxes = [bx for bx in range(int(x), picture.width) if picture.getpixel((bx, row)) == CHECK_BOX]
+        if not check(boxes, "the check box of %s's row" % word):
+            return
+        session.click(window, (boxes[0] + boxes[-1]) // 2, row)
+        time.sleep(1)
+    session.screenshot("types-ticked.png", window)
+    tabs = [(x, y) for w, x, y in words_at(picture.crop((0, picture.height - 80, picture.width, picture.height)))
+            if w == "Limit"]
+    if not check(tabs, "the tab of the limit table"):
+        return
+    session.click(window, int(tabs[0][0]), int(tabs[0][1]) + picture.height - 80)
+    time.sleep(2)
+    picture = session.grab(window)
+    refresh = [(x, y + 600) for w, x, y in words_at(picture.crop((0, 600, picture.width, 900))) if w == "Refresh"]
+    if not check(refresh, "the limit table's \"Refresh\""):
+        return
+    session.click(window, int(refresh[0][0]), int(refresh[0][1]))
+    time.sleep(2)
+    picture = session.screenshot("limit-table.png", window)
+    text = ocr(picture.crop((190, int(refresh[0][1]) - 15, picture.width, picture.height - 60)))
+    print("the limit table reads: " + " ".join(text.split()))
+    check("2 entries" in text, "the limit table counts the database's two limit rows")
+    check("gbx-pass" in text and "gbx-fail" in text, "it lists the entries of both types")
+
+
 def choose_menu_item(check, session, window, menus, items, language="eng"):
     """A menu of the window's menu bar opened by a click on its title (one of `menus`) and its
     item (the first word of one of `items`) clicked, as a user chooses it; False when either is
@@ -1436,7 +1501,7 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_r
           "results-newest": check_results_newest,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "kestrim": check_kestrim,
-          "kestrim-scope": check_kestrim_scope, "quit": check_quit, "viewer-exit": check_viewer_exit,
+          "kestrim-scope": check_kestrim_scope, "kestrim-limits": check_kestrim_limits, "quit": check_quit, "viewer-exit": check_viewer_exit,
           "kestrim-place": check_kestrim_place, "place": check_main_place, "help": check_help, "kestrim-small": check_kestrim_small}
 # The screen of the checks that need another than 1280 x 1024.
 SCREENS = {"kestrim-small": (1024, 768)}

@@ -167,14 +167,23 @@ void CGtrArPrListeSeite::SpaltenAufbauen() {
 void CGtrArPrListeSeite::SpaltenBreitenSetzen() {
     if (liste.GetSafeHwnd() == nullptr)
         return;
-    // Each column as wide as its widest text (the first with the row's picture), then the
-    // list's free width shared out.
+    // Each column as wide as its widest text and its header (the first with the row's picture),
+    // then the list's free width shared out. Without room for them all the list scrolls: a
+    // column never gets narrower than its texts.
+    std::vector<int> breiten;
     for (int c = 0; c < liste.GetColumnCount(); ++c) {
         liste.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
         if (c == 0)
             liste.CListCtrl::SetColumnWidth(0, liste.GetColumnWidth(0) + kListenZustandsBreite + kBildAbstand);
+        breiten.push_back(liste.GetColumnWidth(c));
     }
     liste.AutosizeColumnWidth(-1);
+    bool enger = false;
+    for (int c = 0; c < int(breiten.size()); ++c)
+        enger = enger || liste.GetColumnWidth(c) < breiten[size_t(c)];
+    if (enger)
+        for (int c = 0; c < int(breiten.size()); ++c)
+            liste.CListCtrl::SetColumnWidth(c, breiten[size_t(c)]);
 }
 
 LRESULT CGtrArPrListeSeite::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -140,6 +140,17 @@ protected:
         ASSERT_TRUE(m_pane.List().SetComboSelection(row, column, id));
         m_pane.List().OnItemStateChange(row, column, WM_XLISTCTRL_COMBO_SELECTION);
     }
+    // The model's fixture ("COUNT INSTRUMENT BENCHES"), changed by the SQL, loaded by a main frame.
+    void OpenInFrame(CKestrimApp& app, const std::string& name, const std::string& model, const std::string& sql,
+                     CMainFrame*& frame) {
+        const std::string database = (m_folder / name).string();
+        ASSERT_EQ(ModelLines("make " + ShellQuoted(database) + " " + model), std::vector<std::string>{});
+        if (!sql.empty())
+            Rows(database, sql);
+        frame = new CMainFrame(app);
+        ASSERT_TRUE(frame->CreateFrame());
+        ASSERT_TRUE(app.Document().OnOpenDocument(Wide(database)));
+    }
     std::string Cell(int row, int column) { return Narrow(m_pane.List().GetItemText(row, column)); }
     std::string Status() {
         CString text;
@@ -585,12 +596,9 @@ TEST_F(LimTableTest, CheckedPairsSelectOnlyThemselves) {
 // ---- The frame ----
 
 TEST_F(LimTableTest, TheFrameShowsTheCheckedKeysOfALoadedDatabase) {
-    const std::string database = (m_folder / "Frame.mdb").string();
-    ASSERT_EQ(ModelLines("make " + ShellQuoted(database) + " 6 12 2"), std::vector<std::string>{});
     CKestrimApp app;
-    auto* frame = new CMainFrame(app);
-    ASSERT_TRUE(frame->CreateFrame());
-    ASSERT_TRUE(app.Document().OnOpenDocument(Wide(database)));
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenInFrame(app, "Frame.mdb", "6 12 2", "", frame));
     // The load fills the clavis pane, whose rows start unchecked but for single ones.
     CClavisPane& clavis = frame->ClavisPane();
     CViewList& benches = clavis.ListAt(CClavisPaneBase::ListBench);
@@ -606,6 +614,32 @@ TEST_F(LimTableTest, TheFrameShowsTheCheckedKeysOfALoadedDatabase) {
     frame->OnCmdMsg(CLimTablePane::CmdRefresh, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(frame->LimitTable().EntryCount(), 3u);
     EXPECT_EQ(frame->LimitTable().List().GetItemCount(), 4);
+    frame->DestroyWindow();
+}
+
+// Two types, every other level of one element and the one sensor not resampled: the user sees
+// only the type list, and checking its rows selects their entries.
+TEST_F(LimTableTest, TheCheckedTypesSelectTheirEntriesThroughTheHiddenLists) {
+    CKestrimApp app;
+    CMainFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenInFrame(app, "Types.mdb", "1 12 1",
+                                        "INSERT INTO LimCValue VALUES (4, 2, 1, 12, 1, 1, 77, 1, 1, 3, 1, '', 0, -1);"
+                                        "UPDATE AppSignalProperty SET SensorType = 0;",
+                                        frame));
+    CClavisPane& clavis = frame->ClavisPane();
+    CViewList& types = clavis.ListAt(CClavisPaneBase::ListType);
+    ASSERT_EQ(types.GetItemCount(), 2);
+    for (int list = 0; list < CClavisPaneBase::kLists; ++list)
+        EXPECT_EQ(clavis.ListVisible(list), list == CClavisPaneBase::ListType) << list;
+    EXPECT_EQ(clavis.ListAt(CClavisPaneBase::ListSensor).GetItemCount(), 0);
+    // (checked type rows, entries shown)
+    const std::vector<std::pair<std::vector<int>, unsigned>> cases = {{{0, 1}, 2u}, {{1}, 1u}, {{}, 0u}};
+    for (const auto& [checked, entries] : cases) {
+        for (int row = 0; row < 2; ++row)
+            types.SetCheckbox(row, 1, std::count(checked.begin(), checked.end(), row) ? 1 : 0);
+        frame->OnCmdMsg(CLimTablePane::CmdRefresh, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(frame->LimitTable().EntryCount(), entries) << checked.size();
+    }
     frame->DestroyWindow();
 }
 

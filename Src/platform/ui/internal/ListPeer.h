@@ -707,8 +707,10 @@ public:
             return false;
         if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
             const QFontMetrics metrics(m_view->font());
+            // The header's own need: its bold title, margins and sort mark.
             int widest = cx == LVSCW_AUTOSIZE_USEHEADER
-                             ? metrics.horizontalAdvance(m_columns[static_cast<size_t>(at)].text) + 12
+                             ? std::max(metrics.horizontalAdvance(m_columns[static_cast<size_t>(at)].text) + 12,
+                                        m_view->header()->sectionSizeHint(at))
                              : 0;
             for (int item = 0; item < static_cast<int>(m_rows.size()); ++item)
                 widest = std::max(widest, metrics.horizontalAdvance(ItemText(item, at)) + 12);

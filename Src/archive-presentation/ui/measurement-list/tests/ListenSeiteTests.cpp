@@ -126,14 +126,31 @@ TEST_F(ListenSeite, RowsColoursSortMarksAndPicture) {
     EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-measurement-list.png"), 0u);
 }
 
-// Every column holds its widest text (the first also the row's picture) wherever the list has
-// the width for it, and the list's free width goes to the columns: also after the page grows.
+// Every column holds its widest text (the first also the row's picture) and its header's title,
+// and the list's free width goes to the columns: also after the page grows. Where the list is
+// too narrow for them all, the columns keep their widths and the list scrolls.
 TEST_F(ListenSeite, TheColumnsHoldTheirTextsAndTakeTheFreeWidth) {
-    auto pruefen = [this](char const* wann) {
+    auto pruefen = [this](char const* wann, bool raum) {
         SCOPED_TRACE(wann);
         CClientDC dc(&seite.liste);
+        // The header writes its titles in the list's font made bold.
+        LOGFONT schrift{};
+        seite.liste.GetFont()->GetLogFont(&schrift);
+        schrift.lfWeight = FW_BOLD;
+        CFont fett;
+        fett.CreateFontIndirect(&schrift);
         int summe = 0;
         for (int c = 0; c < seite.liste.GetColumnCount(); ++c) {
+            LVCOLUMN spalte{};
+            wchar_t titel[80] = {};
+            spalte.mask = LVCF_TEXT;
+            spalte.pszText = titel;
+            spalte.cchTextMax = 80;
+            ASSERT_TRUE(seite.liste.GetColumn(c, &spalte));
+            CFont* vorher = dc.SelectObject(&fett);
+            int const kopf = int(dc.GetTextExtent(titel).cx);
+            dc.SelectObject(vorher);
+            EXPECT_GT(seite.liste.GetColumnWidth(c), kopf + 6) << "the header of column " << c;
             int breiteste = 0;
             for (int r = 0; r < seite.liste.GetItemCount(); ++r)
                 breiteste = std::max(breiteste, int(dc.GetTextExtent(seite.liste.GetItemText(r, c)).cx));
@@ -146,18 +163,21 @@ TEST_F(ListenSeite, TheColumnsHoldTheirTextsAndTakeTheFreeWidth) {
         seite.liste.GetWindowRect(&liste);
         int const frei = liste.Width() - 4 - ::GetSystemMetrics(SM_CXVSCROLL);
         EXPECT_GE(summe, frei - seite.liste.GetColumnCount()) << "the free width is shared out";
-        EXPECT_LE(summe, liste.Width());
+        EXPECT_EQ(summe <= liste.Width(), raum);
     };
     CRect rahmen;
     blatt.GetWindowRect(&rahmen);
+    blatt.MoveWindow(rahmen.left, rahmen.top, 600, 500);
+    platform::ui::PumpPending();
+    pruefen("narrow", false);
     blatt.MoveWindow(rahmen.left, rahmen.top, 900, 500);
     platform::ui::PumpPending();
-    pruefen("shown");
+    pruefen("shown", true);
     blatt.MoveWindow(rahmen.left, rahmen.top, 1200, 500);
     platform::ui::PumpPending();
-    pruefen("grown");
+    pruefen("grown", true);
     seite.ZeilenAufbauen();
-    pruefen("rows rebuilt");
+    pruefen("rows rebuilt", true);
 }
 
 TEST_F(ListenSeite, TheContextMenuAndItsExtendedForm) {
