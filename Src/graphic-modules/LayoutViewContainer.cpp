@@ -187,6 +187,7 @@ void CLayoutViewContainer::ShowView() {
         return;
     }
     m_view = windows->LayoutViewOf(m_viewWindow);
+    windows->SetLayoutViewBackground(m_view, GetPaperColor());
     RegisterOutputWnd(m_viewWindow);
     OnInitialUpdate();
     UpdateView();
@@ -197,6 +198,13 @@ void CLayoutViewContainer::CloseView() {
         return;
     if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
         windows->CloseLayoutFrame(*this);
+}
+
+void CLayoutViewContainer::SetPaperColor(COLORREF colour) {
+    CGOutputWndContainer::SetPaperColor(colour);
+    if (m_open && m_view != nullptr)
+        if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+            windows->SetLayoutViewBackground(m_view, colour);
 }
 
 void CLayoutViewContainer::MinimizeView() {

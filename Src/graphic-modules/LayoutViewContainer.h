@@ -37,6 +37,8 @@ public:
     CWnd* PageWindow() override;
     // 0 while closed; else the frame's wait cursor begins (on) or ends, and 1.
     int WaitCursor(int on) override;
+    // While open the view's background takes the colour too.
+    void SetPaperColor(COLORREF colour) override;
     CString ModuleName() const override { return L"Layout View"; }
     void Save() override;
     void RemoveParams() override;

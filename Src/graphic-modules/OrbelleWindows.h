@@ -212,6 +212,8 @@ public:
     virtual void PrintLayoutView(CLayoutView*, int /*withoutDialog*/) {}
     // A mouse movement at the screen point passed to the view as one in its client area.
     virtual void LayoutViewMouseMove(CLayoutView*, unsigned /*flags*/, CPoint /*screenPoint*/) {}
+    // The view's background: a solid brush of the colour (the brush it replaces is deleted).
+    virtual void SetLayoutViewBackground(CLayoutView*, COLORREF) {}
     // The view page of the page's sheet takes the page's values, when the sheet has one.
     virtual void RefreshLayoutViewPage(CLayoutViewContainer&) {}
     // The check mark of a menu command.

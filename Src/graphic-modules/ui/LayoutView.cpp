@@ -86,6 +86,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_MOUSEWHEEL()
+ON_WM_ERASEBKGND()
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrintDirect)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
@@ -106,7 +107,9 @@ ON_COMMAND(CLayoutView::IdExportHtml, OnGrafikHtmlExport)
 ON_UPDATE_COMMAND_UI(CLayoutView::IdExportHtml, OnUpdateGrafikHtmlExport)
 END_MESSAGE_MAP()
 
-CLayoutView::CLayoutView() : m_savedCursor(::LoadCursor(nullptr, IDC_ARROW)) {}
+CLayoutView::CLayoutView() : m_savedCursor(::LoadCursor(nullptr, IDC_ARROW)) {
+    m_background.CreateSolidBrush(m_backgroundColour);
+}
 
 CLayoutView::~CLayoutView() = default;
 
@@ -253,6 +256,21 @@ void CLayoutView::InvalidateRect(RECT const* logicalRect, BOOL erase) {
 }
 
 void CLayoutView::Invalidate(BOOL erase) { CWnd::Invalidate(erase); }
+
+void CLayoutView::SetBackgroundColour(COLORREF colour) {
+    m_background.DeleteObject();
+    m_background.CreateSolidBrush(colour);
+    m_backgroundColour = colour;
+}
+
+BOOL CLayoutView::OnEraseBkgnd(CDC* dc) {
+    if (dc == nullptr || m_background.GetSafeHandle() == nullptr)
+        return CScrollView::OnEraseBkgnd(dc);
+    CRect client;
+    GetClientRect(&client);
+    dc->FillRect(&client, &m_background);
+    return TRUE;
+}
 
 bool CLayoutView::ObjectLeaves(CGRectangle const* module) {
     if (module == nullptr || module != m_underPointer)

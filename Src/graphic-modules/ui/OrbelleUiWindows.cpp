@@ -429,6 +429,11 @@ void OrbelleUiWindows::LayoutViewMouseMove(CLayoutView* view, unsigned flags, CP
     view->OnMouseMove(flags, client);
 }
 
+void OrbelleUiWindows::SetLayoutViewBackground(CLayoutView* view, COLORREF colour) {
+    if (view != nullptr)
+        view->SetBackgroundColour(colour);
+}
+
 void OrbelleUiWindows::RefreshLayoutViewPage(CLayoutViewContainer& page) {
     if (CLayoutViewPP* viewPage = CLayoutViewPP::Of(&page))
         viewPage->Fill();

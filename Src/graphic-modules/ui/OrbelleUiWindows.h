@@ -81,6 +81,7 @@ public:
     void UpdateLayoutView(CLayoutView* view) override;
     void PrintLayoutView(CLayoutView* view, int withoutDialog) override;
     void LayoutViewMouseMove(CLayoutView* view, unsigned flags, CPoint screenPoint) override;
+    void SetLayoutViewBackground(CLayoutView* view, COLORREF colour) override;
     void RefreshLayoutViewPage(CLayoutViewContainer& page) override;
     void SetCheck(CCmdUI* ui, bool on) override;
 

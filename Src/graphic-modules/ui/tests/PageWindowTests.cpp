@@ -199,4 +199,31 @@ TEST_F(PageWindow, PrintLayoutViewOpensAClosedPageForPrintingAndClosesItAgain) {
     named->PreDestroy();
 }
 
+TEST_F(PageWindow, TheWindowAroundThePageShowsThePaperColour) {
+    // Set while closed: the view takes it when the page opens.
+    page->SetPaperColor(RGB(0, 255, 0));
+    page->ShowView();
+    CLayoutView* view = page->View();
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->MoveWindow(0, 0, 700, 600);
+    platform::ui::PumpPending();
+    CRect client;
+    view->GetClientRect(&client);
+    // The page is 10 cm wide at zoom 100: the right part of the window lies beside it.
+    CSize const page100 = view->GetTotalSize();
+    ASSERT_GT(client.Width(), page100.cx + 20);
+    CPoint const beside(client.right - 10, client.bottom / 2);
+    // A picture of the window paints what is pending.
+    std::filesystem::path const picture = folder.Path() / "paper.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(*view, picture.wstring().c_str()));
+    CClientDC dc(view);
+    EXPECT_EQ(dc.GetPixel(beside.x, beside.y), RGB(0, 255, 0));
+
+    page->SetPaperColor(RGB(0, 0, 255));
+    EXPECT_EQ(page->GetPaperColor(), RGB(0, 0, 255));
+    platform::ui::PumpPending();
+    ASSERT_TRUE(platform::ui::RenderToPng(*view, picture.wstring().c_str()));
+    EXPECT_EQ(dc.GetPixel(beside.x, beside.y), RGB(0, 0, 255));
+}
+
 }  // namespace
