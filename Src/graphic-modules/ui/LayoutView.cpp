@@ -2,6 +2,7 @@
 
 #include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/ReihenfolgeDialog.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
@@ -78,6 +79,7 @@ constexpr int kMaxZoom = 1000;
 IMPLEMENT_DYNCREATE(CLayoutView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CLayoutView, CScrollView)
+ON_WM_CREATE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_RBUTTONDOWN()
@@ -112,6 +114,8 @@ CLayoutView::CLayoutView() : m_savedCursor(::LoadCursor(nullptr, IDC_ARROW)) {
 }
 
 CLayoutView::~CLayoutView() = default;
+
+int CLayoutView::OnCreate(LPCREATESTRUCT cs) { return CScrollView::OnCreate(cs) == -1 ? -1 : 0; }
 
 void CLayoutView::ConnectToContainer(CLayoutViewContainer* container) {
     m_container = container;
@@ -428,7 +432,8 @@ void CLayoutView::BeginDrag(CGRectangle* module, int part, CPoint point, bool ct
     m_drag.oldRect = m_trackerRect;
     m_drag.module = module;
     SetCapture();
-    m_savedCursor = ::SetCursor(::LoadCursor(nullptr, ctrlDrag ? IDC_HAND : (part == 0 ? IDC_SIZEALL : IDC_SIZENWSE)));
+    m_savedCursor = ::SetCursor(
+        orbelle_images::Cursor(ctrlDrag ? orbelle_images::GrabbingHandCursor : orbelle_images::GrippingHandCursor));
 }
 
 void CLayoutView::FollowDrag(CPoint point) {
@@ -600,7 +605,7 @@ BOOL CLayoutView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
 
 void CLayoutView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (key == VK_CONTROL && m_container != nullptr && m_container->EditMode() != 0)
-        m_savedCursor = ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        m_savedCursor = ::SetCursor(orbelle_images::Cursor(orbelle_images::OpenHandCursor));
     SendMessageToDescendants(WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
     if (m_underPointer != nullptr) {
         bool handled = false;
@@ -672,6 +677,7 @@ void CLayoutView::OnRButtonDown(UINT flags, CPoint point) {
     ClientToScreen(&screen);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
     menu.DestroyMenu();
+    CScrollView::OnRButtonDown(flags, point);
 }
 
 void CLayoutView::OnContainerAufruf() {

@@ -82,6 +82,7 @@ public:
     void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
 
+    int OnCreate(LPCREATESTRUCT cs);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
     void OnRButtonDown(UINT flags, CPoint point);
