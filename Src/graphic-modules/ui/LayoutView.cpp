@@ -879,14 +879,16 @@ BOOL CLayoutView::OnPreparePrinting(CPrintInfo* info) {
     if (m_printWithoutDialog)
         info->m_bDirect = TRUE;
     unsigned int pages = 1;
+    // Without a default printer its defaults stay as they are, and so does the page scale.
+    short const quality = platform::ui::DefaultPrinterQuality();
     if (m_container != nullptr) {
         if (m_container->MultipagePrintOK())
             pages = std::max(1U, m_container->PrintCountPagesAll());
         short const orientation = m_container->IsLandscape() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        platform::ui::SetDefaultPrinterOrientation(orientation);
+        if (quality > 0)
+            platform::ui::SetDefaultPrinterOrientation(orientation);
         info->m_nOrientation = orientation;
     }
-    short const quality = platform::ui::DefaultPrinterQuality();
     if (quality > 0)
         m_gdiPlusPageScale = 300.0F / static_cast<float>(quality);
     info->SetMinPage(1);

@@ -439,6 +439,29 @@ int PdfPages(fs::path const& pdf) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 6));
 }
 
+TEST_F(LayoutView, ThePrinterDefaultsTakeThePagesOrientationOnlyWhenThereIsAPrinter) {
+    CLayoutView* view = Open({"PageFormat: 20 10 0 0 100"});
+    ASSERT_NE(view, nullptr);
+    platform::ui::SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
+    platform::ui::SetDefaultPrinterOutput(CString());
+    if (platform::ui::DefaultPrinterQuality() > 0)
+        GTEST_SKIP() << "this machine has a default printer";
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    EXPECT_TRUE(view->OnPreparePrinting(&info));
+    EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), DMORIENT_PORTRAIT);
+    EXPECT_FLOAT_EQ(view->GdiPlusPageScale(), 1.0F);
+    // The PDF writer is a default printer: the wide page makes the defaults landscape.
+    platform::ui::SetDefaultPrinterOutput(CString((folder.Path() / "wide.pdf").c_str()));
+    short const quality = platform::ui::DefaultPrinterQuality();
+    ASSERT_GT(quality, 0);
+    CPrintInfo second;
+    second.m_bPreview = TRUE;
+    EXPECT_TRUE(view->OnPreparePrinting(&second));
+    EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), DMORIENT_LANDSCAPE);
+    EXPECT_FLOAT_EQ(view->GdiPlusPageScale(), 300.0F / static_cast<float>(quality));
+}
+
 TEST_F(LayoutView, AMultiPagePageWithAThreePageTextBoxPrintsThreePages) {
     CLayoutView* view = Open({"PageFormat: 10 10 0 1 100"});
     ASSERT_NE(view, nullptr);
