@@ -137,9 +137,15 @@ TEST_F(PageWindow, TheViewTakesANewZoomWhenUpdatedAndMouseMovementsFromElsewhere
     page->UpdateView();
     EXPECT_EQ(view->GetTotalSize(), CSize(2 * hundred.cx, 2 * hundred.cy));
 
-    // The frame F covers (0, 0) to (5, 5): a point over its middle, in screen coordinates.
-    CPoint screen = view->PunktUmrechnen(CPoint(250, 250), false);
+    // The frame F covers (0, 0) to (5, 5): a point just inside its corner, in screen coordinates
+    // (taken as a point of the view it would lie beside the frame).
+    main->MoveWindow(200, 150, 900, 700);
+    platform::ui::PumpPending();
+    CPoint const client = view->PunktUmrechnen(CPoint(490, 490), false);
+    CPoint screen = client;
     view->ClientToScreen(&screen);
+    ASSERT_GT(screen.x, client.x + 100);
+    ASSERT_GT(screen.y, client.y + 100);
     EXPECT_EQ(view->ModuleUnderPointer(), nullptr);
     page->Mausbewegung(0, screen);
     EXPECT_EQ(view->ModuleUnderPointer(), page->GraphSubModules().at(0));
