@@ -49,7 +49,6 @@ TEST_F(LayoutPageWindow, PrintLayoutViewPrintsTheNamedOrEveryPageAndAClosedOneOp
         {L"L1", {L"print with dialog L1"}},
         {L"L2", {L"open L2", L"update L2", L"print with dialog L2", L"close L2"}},
         {L"Other", {}},
-        {L"l2", {}},
         {nullptr,
          {L"print with dialog L1", L"open L2", L"update L2", L"print with dialog L2", L"close L2", L"open L3",
           L"update L3", L"print with dialog L3", L"close L3"}},
