@@ -6,9 +6,12 @@
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
+#include "module-framework/CommandDispatcher.h"
+#include "module-framework/WindowSlots.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Wnd.h"
 
 #include <filesystem>
 #include <system_error>
@@ -31,6 +34,8 @@ bool IsReadOnly(std::filesystem::perms perms) {
 CLayoutViewContainer::CLayoutViewContainer() = default;
 
 CLayoutViewContainer::~CLayoutViewContainer() {
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
     orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
     if (windows == nullptr)
         return;
@@ -46,6 +51,22 @@ void CLayoutViewContainer::SetReadOnlyAnswerForAll(int answer) { g_readOnlyAnswe
 void CLayoutViewContainer::Create(CString const& name, CModule* parent) {
     CGOutputWndContainer::Create(name, parent);
     LookupData(lookup::read);
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->AddClient(L"PrintLayoutView", this, AsCommandHandler(&CLayoutViewContainer::OnPrintLayoutView),
+                              UserIfName(), nullptr);
+}
+
+long CLayoutViewContainer::OnPrintLayoutView(unsigned long, void const*, wchar_t const* text, void const*) {
+    if (text != nullptr && Name() != text)
+        return 0;
+    if (m_open) {
+        DirektDrucken(true);
+        return 0;
+    }
+    ShowView();
+    DirektDrucken(true);
+    CloseView();
+    return 0;
 }
 
 void CLayoutViewContainer::PostCreate() {
@@ -73,10 +94,23 @@ void CLayoutViewContainer::OnUserIfCommand(int command) {
     }
 }
 
+void CLayoutViewContainer::OnUpdateUserIfCommand(int command, CCmdUI* ui) {
+    if (command == 0 && ui != nullptr)
+        nodara::CheckWindow(orbelle::GetOrbelleWindows(), ui, m_open);
+}
+
 CWnd* CLayoutViewContainer::PageWindow() {
     if (TopGraphModule() != nullptr && TopGraphModule() != this)
         return TopGraphModule()->PageWindow();
-    return m_open ? m_view : CGraphMod::PageWindow();
+    return m_open ? m_viewWindow : CGraphMod::PageWindow();
+}
+
+int CLayoutViewContainer::WaitCursor(int on) {
+    if (!m_open)
+        return 0;
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->LayoutFrameWaitCursor(*this, on != 0);
+    return 1;
 }
 
 void CLayoutViewContainer::LookupData(int mode) {
@@ -115,7 +149,9 @@ void CLayoutViewContainer::LoadSettings(CResourceSea* sea) {
 
 void CLayoutViewContainer::SetEditMode(int on) {
     SetEditModeValue(on != 0 ? 1 : 0);
-    Invalidate(1);
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->RefreshLayoutViewPage(*this);
+    UpdateView();
 }
 
 void CLayoutViewContainer::OpenIfWasOpen() {
@@ -145,14 +181,16 @@ void CLayoutViewContainer::ShowView() {
         return;
     }
     m_open = true;
-    m_view = windows->OpenLayoutFrame(*this);
-    if (m_view == nullptr) {
+    m_viewWindow = windows->OpenLayoutFrame(*this);
+    if (m_viewWindow == nullptr) {
         m_open = false;
         return;
     }
-    RegisterOutputWnd(m_view);
+    m_view = windows->LayoutViewOf(m_viewWindow);
+    windows->SetLayoutViewBackground(m_view, GetPaperColor());
+    RegisterOutputWnd(m_viewWindow);
     OnInitialUpdate();
-    Invalidate(1);
+    UpdateView();
 }
 
 void CLayoutViewContainer::CloseView() {
@@ -162,20 +200,64 @@ void CLayoutViewContainer::CloseView() {
         windows->CloseLayoutFrame(*this);
 }
 
+void CLayoutViewContainer::SetPaperColor(COLORREF colour) {
+    CGOutputWndContainer::SetPaperColor(colour);
+    if (m_open && m_view != nullptr)
+        if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+            windows->SetLayoutViewBackground(m_view, colour);
+}
+
+void CLayoutViewContainer::MinimizeView() {
+    if (m_open)
+        if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+            windows->ShowLayoutFrame(*this, SW_MINIMIZE);
+}
+
+void CLayoutViewContainer::MaximizeView() {
+    if (m_open)
+        if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+            windows->ShowLayoutFrame(*this, SW_MAXIMIZE);
+}
+
+void CLayoutViewContainer::UpdateView() {
+    if (m_open && m_view != nullptr)
+        if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+            windows->UpdateLayoutView(m_view);
+}
+
+void CLayoutViewContainer::DirektDrucken(bool withDialog) {
+    if (!m_open || m_view == nullptr)
+        return;
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    if (windows == nullptr)
+        return;
+    if (withDialog)
+        windows->PrintLayoutView(m_view, 0);
+    else if (m_autoPrint != 0)
+        windows->PrintLayoutView(m_view, 1);
+}
+
+void CLayoutViewContainer::Mausbewegung(unsigned flags, CPoint screenPoint) {
+    if (m_view != nullptr)
+        if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+            windows->LayoutViewMouseMove(m_view, flags, screenPoint);
+}
+
 void CLayoutViewContainer::BeiFrameAbleben(bool programExiting) {
     m_open = false;
     if (CResourceSea* sea = TheSea()) {
         int open = programExiting ? 1 : 0;
         sea->Lookup(lookup::write, L"BeimStartOffen", L"%d", &open);
     }
-    if (m_view != nullptr)
-        UnRegisterOutputWnd(m_view);
+    if (m_viewWindow != nullptr)
+        UnRegisterOutputWnd(m_viewWindow);
+    m_viewWindow = nullptr;
     m_view = nullptr;
 }
 
 bool CLayoutViewContainer::ObjectLeaves(CGRectangle const* module) {
     orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
-    return windows != nullptr && m_view != nullptr && windows->ViewObjectLeaves(m_view, module);
+    return windows != nullptr && m_open && m_view != nullptr && windows->ViewObjectLeaves(m_viewWindow, module);
 }
 
 CGRectangle* CLayoutViewContainer::HitTest(CPoint logical) {

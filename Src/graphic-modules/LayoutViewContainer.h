@@ -2,9 +2,14 @@
 // CLayoutViewContainer, one layout page: an output-window container whose settings live in its
 // own sea, stored as one layout file, with the view settings (zoom, grid width, margin, edit
 // mode, automatic printing), the memory of whether its window was open when the program ended,
-// the writing of its file with the handling of read-only files, and hit tests for the view.
+// the writing of its file with the handling of read-only files, the dispatcher command
+// "PrintLayoutView", and hit tests for the view. The frame and its view are reached through the
+// window hook (OrbelleWindows.h).
 
 #include "graphic-modules/GOutputWndContainer.h"
+
+class CCmdUI;
+class CLayoutView;
 
 class ORBELLE_EXPORT CLayoutViewContainer : public CGOutputWndContainer {
     DECLARE_DYNCREATE(CLayoutViewContainer)
@@ -27,7 +32,13 @@ public:
     int BuildContextMenu(CMenu* menu) override { return CGraphMod::BuildContextMenu(menu); }
     void ProcessContextMenu(int n) override { CGraphMod::ProcessContextMenu(n); }
     void OnUserIfCommand(int command) override;
+    // Command 0: the check mark tells whether the page is open.
+    void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
     CWnd* PageWindow() override;
+    // 0 while closed; else the frame's wait cursor begins (on) or ends, and 1.
+    int WaitCursor(int on) override;
+    // While open the view's background takes the colour too.
+    void SetPaperColor(COLORREF colour) override;
     CString ModuleName() const override { return L"Layout View"; }
     void Save() override;
     void RemoveParams() override;
@@ -35,6 +46,16 @@ public:
 
     virtual void ShowView();
     virtual void CloseView();
+    // While open: the frame minimised or maximised; the view's scroll sizes computed anew and
+    // the view repainted.
+    void MinimizeView();
+    void MaximizeView();
+    void UpdateView();
+    // While open with a view: prints with the print dialog, or without it when automatic
+    // printing is on.
+    void DirektDrucken(bool withDialog);
+    // A mouse movement at the screen point, passed to the view.
+    void Mausbewegung(unsigned flags, CPoint screenPoint);
 
     void LookupData(int mode);
     // Writes the page's sea to its layout file. False without seas, when the answer is not to
@@ -45,7 +66,8 @@ public:
     // program was ending.
     void BeiFrameAbleben(bool programExiting);
     bool IsOpen() const { return m_open; }
-    CWnd* View() const { return m_view; }
+    // The view while the page is open, else null.
+    CLayoutView* View() const { return m_view; }
     bool ObjectLeaves(CGRectangle const* module);
 
     int EditMode() const { return EditModeValue(); }
@@ -74,13 +96,20 @@ public:
     CGRectangle* HitTest(CPoint logical);
     int HitTestFindAll(CPoint logical, CObList* list);
 
+protected:
+    // "PrintLayoutView": text null or this module's name prints the page with the print dialog,
+    // a closed page opened for it and closed again; 0.
+    long OnPrintLayoutView(unsigned long number, void const* data, wchar_t const* text, void const* userData);
+
 private:
     bool WriteSea(bool sedimentFilter);
     bool WriteReadOnlyFile(bool sedimentFilter, bool& wrote);
     bool SaveUnderOtherPath(bool sedimentFilter);
 
     int m_readOnlyAnswer = NotDecided;
-    CWnd* m_view = nullptr;
+    CLayoutView* m_view = nullptr;
+    // The view as the output window it is registered as.
+    CWnd* m_viewWindow = nullptr;
     bool m_open = false;
     int m_zoom = 100;
     int m_marginX = 0;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class CCmdUI;
 class CDC;
 class CMenu;
 class CWnd;
@@ -26,6 +27,7 @@ class Graphics;
 class CGraphMod;
 class CGRectangle;
 class CGOutputWndContainer;
+class CLayoutView;
 class CLayoutViewContainer;
 
 namespace orbelle {
@@ -197,6 +199,25 @@ public:
     virtual void BuildContextMenu(CMenu*, std::vector<ContextMenuEntry> const&) {}
     // The page's view forgets the module as the one under the pointer: true when it was.
     virtual bool ViewObjectLeaves(CWnd*, CGRectangle const*) { return false; }
+    // The layout view that is the window OpenLayoutFrame gave back; null for any other window.
+    virtual CLayoutView* LayoutViewOf(CWnd*) { return nullptr; }
+    // The page's open frame shown with the show command (SW_MINIMIZE, SW_MAXIMIZE).
+    virtual void ShowLayoutFrame(CLayoutViewContainer&, int /*showCommand*/) {}
+    // The wait cursor of the page's open frame begins (on) or ends.
+    virtual void LayoutFrameWaitCursor(CLayoutViewContainer&, bool /*on*/) {}
+    // The view computes its scroll sizes anew and repaints.
+    virtual void UpdateLayoutView(CLayoutView*) {}
+    // The view prints through the standard print command; without a dialog when the argument is
+    // not 0.
+    virtual void PrintLayoutView(CLayoutView*, int /*withoutDialog*/) {}
+    // A mouse movement at the screen point passed to the view as one in its client area.
+    virtual void LayoutViewMouseMove(CLayoutView*, unsigned /*flags*/, CPoint /*screenPoint*/) {}
+    // The view's background: a solid brush of the colour (the brush it replaces is deleted).
+    virtual void SetLayoutViewBackground(CLayoutView*, COLORREF) {}
+    // The view page of the page's sheet takes the page's values, when the sheet has one.
+    virtual void RefreshLayoutViewPage(CLayoutViewContainer&) {}
+    // The check mark of a menu command.
+    virtual void SetCheck(CCmdUI*, bool) {}
 };
 
 ORBELLE_EXPORT void RegisterOrbelleWindows(OrbelleWindows* windows);

@@ -81,6 +81,53 @@ bool ScriptedWindows::RunReadOnlyDialog(CString const&, CString const&, orbelle:
     return true;
 }
 
+CWnd* ScriptedWindows::OpenLayoutFrame(CLayoutViewContainer& page) {
+    if (!opensFrames)
+        return nullptr;
+    Note(L"open", page);
+    std::unique_ptr<CWnd>& window = m_frames[&page];
+    window = std::make_unique<CWnd>();
+    return window.get();
+}
+
+void ScriptedWindows::CloseLayoutFrame(CLayoutViewContainer& page) {
+    auto const found = m_frames.find(&page);
+    if (found == m_frames.end())
+        return;
+    Note(L"close", page);
+    page.BeiFrameAbleben(false);
+    m_frames.erase(found);
+}
+
+void ScriptedWindows::ShowLayoutFrame(CLayoutViewContainer& page, int showCommand) {
+    Note(showCommand == SW_MINIMIZE ? L"minimise" : showCommand == SW_MAXIMIZE ? L"maximise" : L"show", page);
+}
+
+void ScriptedWindows::LayoutViewMouseMove(CLayoutView* view, unsigned flags, CPoint screenPoint) {
+    Note((L"mouse " + std::to_wstring(flags) + L" " + std::to_wstring(screenPoint.x) + L" " +
+          std::to_wstring(screenPoint.y))
+             .c_str(),
+         view);
+}
+
+CWnd* ScriptedWindows::WindowOf(CLayoutViewContainer const& page) const {
+    auto const found = m_frames.find(&page);
+    return found != m_frames.end() ? found->second.get() : nullptr;
+}
+
+void ScriptedWindows::Note(wchar_t const* what, CLayoutViewContainer const& page) {
+    frameLog.push_back(std::wstring(what) + L" " + page.Name().GetString());
+}
+
+void ScriptedWindows::Note(wchar_t const* what, CLayoutView const* view) {
+    for (auto const& [page, window] : m_frames)
+        if (reinterpret_cast<CLayoutView const*>(window.get()) == view) {
+            Note(what, *page);
+            return;
+        }
+    frameLog.push_back(std::wstring(what) + L" ?");
+}
+
 PageTest::PageTest() : m_previous(orbelle::GetOrbelleWindows()) { orbelle::RegisterOrbelleWindows(&windows); }
 
 PageTest::~PageTest() {

@@ -6,6 +6,7 @@
 #include "graphic-modules/OrbelleWindows.h"
 
 #include "platform/core/GdiTypes.h"
+#include "platform/core/Wnd.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "SeaTestSupport.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -88,9 +90,30 @@ public:
     void RefreshPropertySheet(CGraphMod&) override {}
     void ModuleGoes(CGraphMod&) override {}
     bool RunReadOnlyDialog(CString const&, CString const&, orbelle::ReadOnlyChoice& choice) override;
-    CWnd* OpenLayoutFrame(CLayoutViewContainer&) override { return nullptr; }
-    void RaiseLayoutFrame(CLayoutViewContainer&) override {}
-    void CloseLayoutFrame(CLayoutViewContainer&) override {}
+    // With `opensFrames` a page opens with a window of its own that stands for its view (it is
+    // never looked into) and closes as the user would close it; what the frames and views are
+    // asked goes into `frameLog` ("open L1", "print with dialog L1", "minimise L1", ...).
+    CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;
+    void RaiseLayoutFrame(CLayoutViewContainer& page) override { Note(L"raise", page); }
+    void CloseLayoutFrame(CLayoutViewContainer& page) override;
+    CLayoutView* LayoutViewOf(CWnd* window) override { return reinterpret_cast<CLayoutView*>(window); }
+    void ShowLayoutFrame(CLayoutViewContainer& page, int showCommand) override;
+    void LayoutFrameWaitCursor(CLayoutViewContainer& page, bool on) override {
+        Note(on ? L"wait on" : L"wait off", page);
+    }
+    void UpdateLayoutView(CLayoutView* view) override { Note(L"update", view); }
+    void PrintLayoutView(CLayoutView* view, int withoutDialog) override {
+        Note(withoutDialog != 0 ? L"print without dialog" : L"print with dialog", view);
+    }
+    void LayoutViewMouseMove(CLayoutView* view, unsigned flags, CPoint screenPoint) override;
+    void RefreshLayoutViewPage(CLayoutViewContainer& page) override { Note(L"view page", page); }
+    void SetCheck(CCmdUI*, bool on) override { checks.push_back(on); }
+    // The window that stands for the page's view; null while it is closed.
+    CWnd* WindowOf(CLayoutViewContainer const& page) const;
+
+    bool opensFrames = false;
+    std::vector<std::wstring> frameLog;
+    std::vector<bool> checks;
 
     struct CopyAnswer {
         CString name;
@@ -167,7 +190,12 @@ public:
     }
 
 private:
+    // "what name": the page's name, or the name of the page whose window stands for the view.
+    void Note(wchar_t const* what, CLayoutViewContainer const& page);
+    void Note(wchar_t const* what, CLayoutView const* view);
+
     int m_dcToken = 0;
+    std::map<CLayoutViewContainer const*, std::unique_ptr<CWnd>> m_frames;
 };
 
 // Fresh seas and the scripted hook while it lives; the process-wide read-only answer and the

@@ -2,6 +2,7 @@
 
 #include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/ReihenfolgeDialog.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
@@ -78,6 +79,7 @@ constexpr int kMaxZoom = 1000;
 IMPLEMENT_DYNCREATE(CLayoutView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CLayoutView, CScrollView)
+ON_WM_CREATE()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_RBUTTONDOWN()
@@ -86,6 +88,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_MOUSEWHEEL()
+ON_WM_ERASEBKGND()
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrintDirect)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
@@ -106,9 +109,13 @@ ON_COMMAND(CLayoutView::IdExportHtml, OnGrafikHtmlExport)
 ON_UPDATE_COMMAND_UI(CLayoutView::IdExportHtml, OnUpdateGrafikHtmlExport)
 END_MESSAGE_MAP()
 
-CLayoutView::CLayoutView() : m_savedCursor(::LoadCursor(nullptr, IDC_ARROW)) {}
+CLayoutView::CLayoutView() : m_savedCursor(::LoadCursor(nullptr, IDC_ARROW)) {
+    m_background.CreateSolidBrush(m_backgroundColour);
+}
 
 CLayoutView::~CLayoutView() = default;
+
+int CLayoutView::OnCreate(LPCREATESTRUCT cs) { return CScrollView::OnCreate(cs) == -1 ? -1 : 0; }
 
 void CLayoutView::ConnectToContainer(CLayoutViewContainer* container) {
     m_container = container;
@@ -253,6 +260,21 @@ void CLayoutView::InvalidateRect(RECT const* logicalRect, BOOL erase) {
 }
 
 void CLayoutView::Invalidate(BOOL erase) { CWnd::Invalidate(erase); }
+
+void CLayoutView::SetBackgroundColour(COLORREF colour) {
+    m_background.DeleteObject();
+    m_background.CreateSolidBrush(colour);
+    m_backgroundColour = colour;
+}
+
+BOOL CLayoutView::OnEraseBkgnd(CDC* dc) {
+    if (dc == nullptr || m_background.GetSafeHandle() == nullptr)
+        return CScrollView::OnEraseBkgnd(dc);
+    CRect client;
+    GetClientRect(&client);
+    dc->FillRect(&client, &m_background);
+    return TRUE;
+}
 
 bool CLayoutView::ObjectLeaves(CGRectangle const* module) {
     if (module == nullptr || module != m_underPointer)
@@ -410,7 +432,8 @@ void CLayoutView::BeginDrag(CGRectangle* module, int part, CPoint point, bool ct
     m_drag.oldRect = m_trackerRect;
     m_drag.module = module;
     SetCapture();
-    m_savedCursor = ::SetCursor(::LoadCursor(nullptr, ctrlDrag ? IDC_HAND : (part == 0 ? IDC_SIZEALL : IDC_SIZENWSE)));
+    m_savedCursor = ::SetCursor(
+        orbelle_images::Cursor(ctrlDrag ? orbelle_images::GrabbingHandCursor : orbelle_images::GrippingHandCursor));
 }
 
 void CLayoutView::FollowDrag(CPoint point) {
@@ -582,7 +605,7 @@ BOOL CLayoutView::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
 
 void CLayoutView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (key == VK_CONTROL && m_container != nullptr && m_container->EditMode() != 0)
-        m_savedCursor = ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        m_savedCursor = ::SetCursor(orbelle_images::Cursor(orbelle_images::OpenHandCursor));
     SendMessageToDescendants(WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
     if (m_underPointer != nullptr) {
         bool handled = false;
@@ -654,6 +677,7 @@ void CLayoutView::OnRButtonDown(UINT flags, CPoint point) {
     ClientToScreen(&screen);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
     menu.DestroyMenu();
+    CScrollView::OnRButtonDown(flags, point);
 }
 
 void CLayoutView::OnContainerAufruf() {
@@ -855,14 +879,16 @@ BOOL CLayoutView::OnPreparePrinting(CPrintInfo* info) {
     if (m_printWithoutDialog)
         info->m_bDirect = TRUE;
     unsigned int pages = 1;
+    // Without a default printer its defaults stay as they are, and so does the page scale.
+    short const quality = platform::ui::DefaultPrinterQuality();
     if (m_container != nullptr) {
         if (m_container->MultipagePrintOK())
             pages = std::max(1U, m_container->PrintCountPagesAll());
         short const orientation = m_container->IsLandscape() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        platform::ui::SetDefaultPrinterOrientation(orientation);
+        if (quality > 0)
+            platform::ui::SetDefaultPrinterOrientation(orientation);
         info->m_nOrientation = orientation;
     }
-    short const quality = platform::ui::DefaultPrinterQuality();
     if (quality > 0)
         m_gdiPlusPageScale = 300.0F / static_cast<float>(quality);
     info->SetMinPage(1);

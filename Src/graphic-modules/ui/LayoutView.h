@@ -55,6 +55,10 @@ public:
     bool ObjectLeaves(CGRectangle const* module);
     virtual void InvalidateRect(RECT const* logicalRect, BOOL erase);
     virtual void Invalidate(BOOL erase = TRUE);
+    // The window's background: a solid brush of the colour, which replaces (and deletes) the
+    // one before; white until the page sets one.
+    void SetBackgroundColour(COLORREF colour);
+    COLORREF BackgroundColour() const { return m_backgroundColour; }
 
     CGRectangle* MarkedModule() const { return m_marked; }
     CGRectangle* ModuleUnderPointer() const { return m_underPointer; }
@@ -78,6 +82,7 @@ public:
     void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
 
+    int OnCreate(LPCREATESTRUCT cs);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
     void OnRButtonDown(UINT flags, CPoint point);
@@ -86,6 +91,7 @@ public:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
+    BOOL OnEraseBkgnd(CDC* dc);
 
     void OnContainerAufruf();
     void OnGraphmodAufruf();
@@ -141,5 +147,7 @@ private:
     float m_gdiPlusPageScale = 1.0F;
     float m_printScale = 1.0F;
     bool m_preview = false;
+    CBrush m_background;
+    COLORREF m_backgroundColour = RGB(255, 255, 255);
     Drag m_drag;
 };

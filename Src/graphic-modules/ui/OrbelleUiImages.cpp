@@ -1,6 +1,6 @@
 // The pictures of the picture buttons, made as XPM images when the library loads: lines of text
 // flush left, flush right, centred or following the orientation, standing bars, a plus, a cross,
-// a scale with finer ticks and a padlock.
+// a scale with finer ticks and a padlock; and the layout view's hands, white with a black outline.
 
 #include "graphic-modules/ui/OrbelleUiImages.h"
 
@@ -126,6 +126,60 @@ std::string Padlock() {
 }
 
 using platform::ui::ImageResourceKind;
+// The hands: 32 x 32, the shape given by the rectangles it is made of.
+constexpr int kCursorSize = 32;
+struct Box {
+    int left, top, right, bottom;  // inclusive
+};
+
+std::string Hand(std::vector<Box> const& boxes) {
+    auto inside = [&boxes](int x, int y) {
+        for (Box const& b : boxes)
+            if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom)
+                return true;
+        return false;
+    };
+    std::string xpm = "/* XPM */\nstatic char* picture[] = {\n\"32 32 3 1\",\n\"  c None\",\n\"# c #000000\",\n\". c "
+                      "#FFFFFF\",\n";
+    for (int y = 0; y < kCursorSize; ++y) {
+        std::string row(kCursorSize, ' ');
+        for (int x = 0; x < kCursorSize; ++x)
+            if (inside(x, y))
+                row[static_cast<size_t>(x)] =
+                    inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1) ? '.' : '#';
+        xpm += "\"" + row + "\"" + (y + 1 < kCursorSize ? ",\n" : "\n");
+    }
+    return xpm + "};\n";
+}
+
+// Four stretched fingers and the thumb beside the palm.
+std::string OpenHand() {
+    return Hand({{9, 14, 23, 26},
+                 {9, 5, 12, 15},
+                 {13, 3, 16, 15},
+                 {17, 4, 20, 15},
+                 {21, 7, 24, 15},
+                 {4, 15, 9, 19},
+                 {6, 19, 10, 22},
+                 {11, 26, 21, 28}});
+}
+
+// The fingers bent over the palm.
+std::string GrabbingHand() {
+    return Hand({{9, 12, 23, 25},
+                 {9, 9, 12, 12},
+                 {13, 8, 16, 12},
+                 {17, 8, 20, 12},
+                 {21, 9, 23, 12},
+                 {6, 13, 9, 18},
+                 {11, 25, 21, 27}});
+}
+
+// A small fist around its hot spot.
+std::string GrippingHand() {
+    return Hand({{3, 5, 12, 13}, {3, 3, 5, 5}, {6, 2, 8, 5}, {9, 2, 11, 5}, {1, 6, 3, 10}, {5, 13, 11, 15}});
+}
+
 using platform::ui::ImageResourceRegistration;
 
 std::string const g_flushLeft = Lines(Align::Left);
@@ -137,6 +191,9 @@ std::string const g_plus = Plus();
 std::string const g_cross = Cross();
 std::string const g_finer = FinerTicks();
 std::string const g_padlock = Padlock();
+std::string const g_openHand = OpenHand();
+std::string const g_grabbingHand = GrabbingHand();
+std::string const g_grippingHand = GrippingHand();
 
 ImageResourceRegistration const g_flushLeftBitmap(ImageResourceKind::Bitmap, orbelle_images::FlushLeft,
                                                   g_flushLeft.data(), g_flushLeft.size());
@@ -156,6 +213,12 @@ ImageResourceRegistration const g_finerIcon(ImageResourceKind::Icon, orbelle_ima
                                             g_finer.size());
 ImageResourceRegistration const g_lockIcon(ImageResourceKind::Icon, orbelle_images::LockIcon, g_padlock.data(),
                                            g_padlock.size());
+ImageResourceRegistration const g_openHandCursor(ImageResourceKind::Cursor, orbelle_images::OpenHandCursor,
+                                                 g_openHand.data(), g_openHand.size());
+ImageResourceRegistration const g_grabbingHandCursor(ImageResourceKind::Cursor, orbelle_images::GrabbingHandCursor,
+                                                     g_grabbingHand.data(), g_grabbingHand.size());
+ImageResourceRegistration const g_grippingHandCursor(ImageResourceKind::Cursor, orbelle_images::GrippingHandCursor,
+                                                     g_grippingHand.data(), g_grippingHand.size());
 
 }  // namespace
 
@@ -175,6 +238,27 @@ HICON Icon(unsigned int id) {
     if (added)
         at->second =
             static_cast<HICON>(::LoadImageW(OrbelleUiDLL.hModule, MAKEINTRESOURCE(id), IMAGE_ICON, kSize, kSize, 0));
+    return at->second;
+}
+
+HCURSOR Cursor(unsigned int id) {
+    static std::map<unsigned int, HCURSOR> loaded;
+    auto [at, added] = loaded.try_emplace(id, nullptr);
+    if (!added)
+        return at->second;
+    HCURSOR const resource = ::LoadCursorW(OrbelleUiDLL.hModule, MAKEINTRESOURCE(id));
+    ICONINFO info{};
+    if (resource == nullptr || !::GetIconInfo(resource, &info))
+        return nullptr;
+    // The picture's hot spot, which the image file does not carry.
+    bool const small = id == GrippingHandCursor;
+    info.fIcon = FALSE;
+    info.xHotspot = small ? 7 : 15;
+    info.yHotspot = small ? 7 : 14;
+    at->second = ::CreateIconIndirect(&info);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    ::DestroyCursor(resource);
     return at->second;
 }
 

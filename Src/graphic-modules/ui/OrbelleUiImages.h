@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the window library's picture buttons: the multi-value display's orientations
 // and alignments (bitmaps), the grid's new and delete buttons and the scale page's finer-step
-// button and lock picture (icons), 16 x 16.
+// button and lock picture (icons), 16 x 16; and the layout view's three hands (cursors, 32 x 32).
 
 #include "graphic-modules/OrbelleUiExport.h"
 
@@ -19,10 +19,18 @@ constexpr unsigned int NewIcon = 200;
 constexpr unsigned int DeleteIcon = 201;
 constexpr unsigned int FinerStepIcon = 217;
 constexpr unsigned int LockIcon = 218;
+// The layout view's cursors: a closed hand while a module is dragged with Ctrl, a gripping hand
+// while a marked module is moved or resized, an open hand while Ctrl is held in edit mode.
+constexpr unsigned int GrabbingHandCursor = 170;
+constexpr unsigned int GrippingHandCursor = 171;
+constexpr unsigned int OpenHandCursor = 172;
 
 // The library's bitmap or icon (16 x 16) of that id, loaded once and kept while the program runs
 // (buttons only show them); null when the library has none. Main thread.
 ORBELLEUI_EXPORT HBITMAP Bitmap(unsigned int id);
 ORBELLEUI_EXPORT HICON Icon(unsigned int id);
+// The library's cursor of that id with its hot spot ((15, 14) for the open and the closed hand,
+// (7, 7) for the gripping one), made once and kept; null when the library has none. Main thread.
+ORBELLEUI_EXPORT HCURSOR Cursor(unsigned int id);
 
 }  // namespace orbelle_images

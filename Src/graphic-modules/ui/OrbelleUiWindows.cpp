@@ -9,11 +9,13 @@
 #include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/LayoutView.h"
+#include "graphic-modules/ui/LayoutViewPage.h"
 #include "graphic-modules/ui/PictureExport.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
 #include "graphic-modules/ui/ReadOnlyDialog.h"
 
 #include "Bellcove/PrWin.h"
+#include "Fundrel/LibMgr.h"
 #include "dialog-toolkit/ui/Clipboard.h"
 #include "dialog-toolkit/ui/Farbtabellen.h"
 #include "dialog-toolkit/ui/FensterManager.h"
@@ -313,9 +315,14 @@ CWnd* OrbelleUiWindows::OpenLayoutFrame(CLayoutViewContainer& page) {
         user = std::make_unique<FrameUser>(page);
     auto* frame = new CStandaloneFrameWnd;
     frame->BitteUmNachricht(user.get());
-    // A frame that fails is deleted by itself after telling the user of its end.
-    if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CLayoutView)))
-        return nullptr;
+    {
+        // The frame's resources are this library's; the handle comes back either way.
+        CSwitchResourceDefault resources(OrbelleUiDLL.hModule);
+        // A frame that fails is deleted by itself after telling the user of its end.
+        if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CLayoutView),
+                             WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW))
+            return nullptr;
+    }
     auto* view = dynamic_cast<CLayoutView*>(frame->GetActiveView());
     if (view == nullptr) {
         frame->DestroyWindow();
@@ -385,6 +392,56 @@ void OrbelleUiWindows::RaiseLayoutFrame(CLayoutViewContainer& page) {
 void OrbelleUiWindows::CloseLayoutFrame(CLayoutViewContainer& page) {
     if (CStandaloneFrameWnd* frame = FrameOf(page))
         frame->DestroyWindow();
+}
+
+CLayoutView* OrbelleUiWindows::LayoutViewOf(CWnd* window) { return dynamic_cast<CLayoutView*>(window); }
+
+void OrbelleUiWindows::ShowLayoutFrame(CLayoutViewContainer& page, int showCommand) {
+    if (CStandaloneFrameWnd* frame = FrameOf(page))
+        frame->ShowWindow(showCommand);
+}
+
+void OrbelleUiWindows::LayoutFrameWaitCursor(CLayoutViewContainer& page, bool on) {
+    CStandaloneFrameWnd* frame = FrameOf(page);
+    if (frame == nullptr)
+        return;
+    if (on)
+        frame->BeginWaitCursor();
+    else
+        frame->EndWaitCursor();
+}
+
+void OrbelleUiWindows::UpdateLayoutView(CLayoutView* view) {
+    if (view != nullptr)
+        view->UpdateView();
+}
+
+void OrbelleUiWindows::PrintLayoutView(CLayoutView* view, int withoutDialog) {
+    if (view != nullptr)
+        view->DirektDrucken(withoutDialog);
+}
+
+void OrbelleUiWindows::LayoutViewMouseMove(CLayoutView* view, unsigned flags, CPoint screenPoint) {
+    if (view == nullptr || view->GetSafeHwnd() == nullptr)
+        return;
+    CPoint client = screenPoint;
+    view->ScreenToClient(&client);
+    view->OnMouseMove(flags, client);
+}
+
+void OrbelleUiWindows::SetLayoutViewBackground(CLayoutView* view, COLORREF colour) {
+    if (view != nullptr)
+        view->SetBackgroundColour(colour);
+}
+
+void OrbelleUiWindows::RefreshLayoutViewPage(CLayoutViewContainer& page) {
+    if (CLayoutViewPP* viewPage = CLayoutViewPP::Of(&page))
+        viewPage->Fill();
+}
+
+void OrbelleUiWindows::SetCheck(CCmdUI* ui, bool on) {
+    if (ui != nullptr)
+        ui->SetCheck(on ? 1 : 0);
 }
 
 void OrbelleUiWindows::BuildContextMenu(CMenu* menu, std::vector<ContextMenuEntry> const& entries) {

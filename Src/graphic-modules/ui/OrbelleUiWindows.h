@@ -75,6 +75,15 @@ public:
     bool ViewObjectLeaves(CWnd* view, CGRectangle const* module) override;
     void RaiseLayoutFrame(CLayoutViewContainer& page) override;
     void CloseLayoutFrame(CLayoutViewContainer& page) override;
+    CLayoutView* LayoutViewOf(CWnd* window) override;
+    void ShowLayoutFrame(CLayoutViewContainer& page, int showCommand) override;
+    void LayoutFrameWaitCursor(CLayoutViewContainer& page, bool on) override;
+    void UpdateLayoutView(CLayoutView* view) override;
+    void PrintLayoutView(CLayoutView* view, int withoutDialog) override;
+    void LayoutViewMouseMove(CLayoutView* view, unsigned flags, CPoint screenPoint) override;
+    void SetLayoutViewBackground(CLayoutView* view, COLORREF colour) override;
+    void RefreshLayoutViewPage(CLayoutViewContainer& page) override;
+    void SetCheck(CCmdUI* ui, bool on) override;
 
     // The frame of an open page; null when it is closed.
     CStandaloneFrameWnd* FrameOf(CLayoutViewContainer& page);

@@ -4,7 +4,6 @@
 #include "archive-presentation/layouts/LayoutsFenster.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
-#include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/PrintMultipage.h"
 #include "module-framework/ui/ModuleTree.h"
 
@@ -37,23 +36,15 @@ public:
         if (auto* own = dynamic_cast<CModuleTree*>(&tree))
             own->OpenView(true);
     }
-    void DirektDrucken(CLayoutViewContainer& page, bool withDialog) override {
-        auto* view = dynamic_cast<CLayoutView*>(page.View());
-        if (view == nullptr)
-            return;
-        // Without the dialog a page prints only when its automatic printing is on.
-        if (!withDialog && page.AutoDrucken() == 0)
-            return;
-        view->DirektDrucken(withDialog ? 0 : 1);
-    }
+    void DirektDrucken(CLayoutViewContainer& page, bool withDialog) override { page.DirektDrucken(withDialog); }
     std::unique_ptr<pellion::LayoutDruckAssistent> DruckAssistentMachen() override {
         return std::make_unique<DruckAssistent>();
     }
     void ViewMinimieren(CLayoutViewContainer& page, bool minimise) override {
-        CWnd* view = page.View();
-        CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr;
-        if (frame != nullptr)
-            frame->ShowWindow(minimise ? SW_MINIMIZE : SW_MAXIMIZE);
+        if (minimise)
+            page.MinimizeView();
+        else
+            page.MaximizeView();
     }
     CString HauptfensterTitel() override {
         CString title;

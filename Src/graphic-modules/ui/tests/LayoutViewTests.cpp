@@ -8,6 +8,7 @@
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/LayoutView.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/PictureExport.h"
 
@@ -21,6 +22,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
@@ -242,12 +244,20 @@ TEST_F(LayoutView, CtrlDragInEditModeMovesTheModuleSnappedToTheGrid) {
     ASSERT_NE(view, nullptr);
     HWND const hwnd = view->m_hWnd;
     CPoint const inside = Device(*view, 200, 200);
-    // 49 pixels are 1.3 cm: snapped to 1.5.
+    // Ctrl held in edit mode shows the open hand; its release the cursor from before.
+    HCURSOR const before = ::GetCursor();
+    view->OnKeyDown(VK_CONTROL, 1, 0);
+    EXPECT_EQ(::GetCursor(), orbelle_images::Cursor(orbelle_images::OpenHandCursor));
+    view->OnKeyUp(VK_CONTROL, 1, 0);
+    EXPECT_EQ(::GetCursor(), before);
+    // 49 pixels are 1.3 cm: snapped to 1.5. The closed hand drags.
     platform::ui::SendButtonDown(hwnd, inside.x, inside.y, {VK_CONTROL});
     platform::ui::SendDragMove(hwnd, inside.x + 20, inside.y + 10, {VK_CONTROL});
+    EXPECT_EQ(::GetCursor(), orbelle_images::Cursor(orbelle_images::GrabbingHandCursor));
     platform::ui::SendDragMove(hwnd, inside.x + 49, inside.y + 19, {VK_CONTROL});
     platform::ui::SendButtonUp(hwnd, inside.x + 49, inside.y + 19, {VK_CONTROL});
     platform::ui::PumpPending();
+    EXPECT_EQ(::GetCursor(), before);
     CGFrame* frame = Frame();
     EXPECT_FLOAT_EQ(frame->XPos(), 2.5F);
     EXPECT_FLOAT_EQ(frame->YPos(), 1.5F);
@@ -284,6 +294,32 @@ TEST_F(LayoutView, ShiftMarksWhileTheButtonIsDownAndTheReleaseTakesTheMarkOff) {
     EXPECT_EQ(view->MarkedModule(), nullptr);
 }
 
+TEST_F(LayoutView, TheThreeHandsAreCursorsOfTheLibraryWithTheirHotSpots) {
+    struct Case {
+        unsigned int id;
+        DWORD x, y;
+    };
+    for (Case const c :
+         {Case{orbelle_images::GrabbingHandCursor, 15, 14}, Case{orbelle_images::GrippingHandCursor, 7, 7},
+          Case{orbelle_images::OpenHandCursor, 15, 14}}) {
+        HCURSOR const cursor = orbelle_images::Cursor(c.id);
+        ASSERT_NE(cursor, nullptr) << c.id;
+        EXPECT_EQ(orbelle_images::Cursor(c.id), cursor);
+        EXPECT_NE(::LoadCursor(OrbelleUiDLL.hModule, MAKEINTRESOURCE(c.id)), nullptr) << c.id;
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(cursor, &info));
+        EXPECT_FALSE(info.fIcon);
+        EXPECT_EQ(info.xHotspot, c.x) << c.id;
+        EXPECT_EQ(info.yHotspot, c.y) << c.id;
+        BITMAP mask{};
+        ASSERT_NE(::GetObject(info.hbmMask, sizeof(mask), &mask), 0);
+        EXPECT_EQ(mask.bmWidth, 32);
+        EXPECT_EQ(mask.bmHeight, 32);
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+    }
+}
+
 TEST_F(LayoutView, MoveResizeFromTheMenuResizesByTheHandleSnappedToTheGrid) {
     CLayoutView* view = Open({"PageFormat: 10 10 0 0 100", "Gitterweite: 0.5", "EditMode: 1"});
     ASSERT_NE(view, nullptr);
@@ -301,6 +337,7 @@ TEST_F(LayoutView, MoveResizeFromTheMenuResizesByTheHandleSnappedToTheGrid) {
     CPoint const corner = view->TrackerRect().BottomRight();
     platform::ui::SendButtonDown(hwnd, corner.x + 3, corner.y + 3);
     platform::ui::SendDragMove(hwnd, corner.x + 20, corner.y + 10);
+    EXPECT_EQ(::GetCursor(), orbelle_images::Cursor(orbelle_images::GrippingHandCursor));
     platform::ui::SendDragMove(hwnd, corner.x + 41, corner.y + 3);
     platform::ui::SendButtonUp(hwnd, corner.x + 41, corner.y + 3);
     platform::ui::PumpPending();
@@ -400,6 +437,29 @@ int PdfPages(fs::path const& pdf) {
     std::string const out = platform::testing::CommandOutput("pdfinfo '" + pdf.string() + "'");
     auto const at = out.find("Pages:");
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 6));
+}
+
+TEST_F(LayoutView, ThePrinterDefaultsTakeThePagesOrientationOnlyWhenThereIsAPrinter) {
+    CLayoutView* view = Open({"PageFormat: 20 10 0 0 100"});
+    ASSERT_NE(view, nullptr);
+    platform::ui::SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
+    platform::ui::SetDefaultPrinterOutput(CString());
+    if (platform::ui::DefaultPrinterQuality() > 0)
+        GTEST_SKIP() << "this machine has a default printer";
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    EXPECT_TRUE(view->OnPreparePrinting(&info));
+    EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), DMORIENT_PORTRAIT);
+    EXPECT_FLOAT_EQ(view->GdiPlusPageScale(), 1.0F);
+    // The PDF writer is a default printer: the wide page makes the defaults landscape.
+    platform::ui::SetDefaultPrinterOutput(CString((folder.Path() / "wide.pdf").c_str()));
+    short const quality = platform::ui::DefaultPrinterQuality();
+    ASSERT_GT(quality, 0);
+    CPrintInfo second;
+    second.m_bPreview = TRUE;
+    EXPECT_TRUE(view->OnPreparePrinting(&second));
+    EXPECT_EQ(platform::ui::DefaultPrinterOrientation(), DMORIENT_LANDSCAPE);
+    EXPECT_FLOAT_EQ(view->GdiPlusPageScale(), 300.0F / static_cast<float>(quality));
 }
 
 TEST_F(LayoutView, AMultiPagePageWithAThreePageTextBoxPrintsThreePages) {

@@ -1,5 +1,7 @@
 // A layout page's own window in the main frame: opened with the layout view of the page, drawn by
-// the page's modules, redrawn through the page's invalidations, and remembered as closed.
+// the page's modules, redrawn through the page's invalidations, and remembered as closed; its
+// frame minimised, maximised and with the wait cursor, the view updated, printed (also through
+// "PrintLayoutView") and fed mouse movements from elsewhere, and the check mark of its command.
 
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -8,10 +10,13 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
+#include "module-framework/CommandDispatcher.h"
 #include "SeaTestSupport.h"
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/ViewPrinting.h"
 #include "platform/ui/Window.h"
 #include "platform/testing/PictureFolder.h"
 
@@ -40,6 +45,7 @@ protected:
         page->Create(L"L1", nullptr);
     }
     void TearDown() override {
+        platform::ui::SetDefaultPrinterOutput(CString());
         page->PreDestroy();
         page.reset();
         AfxSetMainWnd(nullptr);
@@ -91,6 +97,139 @@ TEST_F(PageWindow, OpensWithTheLayoutViewOfThePageAndIsRememberedAsClosed) {
     EXPECT_EQ(page->View(), nullptr);
     EXPECT_TRUE(page->OutputWindows().empty());
     EXPECT_EQ(sea.LookupGetInt(L"BeimStartOffen", 0, -1), 0);
+}
+
+TEST_F(PageWindow, TheFrameMinimisesMaximisesAndShowsTheWaitCursorWhileOpen) {
+    EXPECT_EQ(page->WaitCursor(1), 0);
+    page->MinimizeView();
+    page->ShowView();
+    ASSERT_NE(page->View(), nullptr);
+    CFrameWnd* frame = page->View()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsIconic());
+    page->MinimizeView();
+    platform::ui::PumpPending();
+    EXPECT_TRUE(frame->IsIconic());
+    page->MaximizeView();
+    platform::ui::PumpPending();
+    EXPECT_FALSE(frame->IsIconic());
+    EXPECT_TRUE(frame->IsZoomed());
+    // Open again: a minimised frame is restored.
+    page->MinimizeView();
+    page->ShowView();
+    platform::ui::PumpPending();
+    EXPECT_FALSE(frame->IsIconic());
+
+    HCURSOR const before = ::GetCursor();
+    EXPECT_EQ(page->WaitCursor(1), 1);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(page->WaitCursor(0), 1);
+    EXPECT_EQ(::GetCursor(), before);
+}
+
+TEST_F(PageWindow, TheViewTakesANewZoomWhenUpdatedAndMouseMovementsFromElsewhere) {
+    page->ShowView();
+    CLayoutView* view = page->View();
+    ASSERT_NE(view, nullptr);
+    CSize const hundred = view->GetTotalSize();
+    ASSERT_GT(hundred.cx, 0);
+    page->SetZoom(200);
+    page->UpdateView();
+    EXPECT_EQ(view->GetTotalSize(), CSize(2 * hundred.cx, 2 * hundred.cy));
+
+    // The frame F covers (0, 0) to (5, 5): a point just inside its corner, in screen coordinates
+    // (taken as a point of the view it would lie beside the frame).
+    main->MoveWindow(200, 150, 900, 700);
+    platform::ui::PumpPending();
+    CPoint const client = view->PunktUmrechnen(CPoint(490, 490), false);
+    CPoint screen = client;
+    view->ClientToScreen(&screen);
+    ASSERT_GT(screen.x, client.x + 100);
+    ASSERT_GT(screen.y, client.y + 100);
+    EXPECT_EQ(view->ModuleUnderPointer(), nullptr);
+    page->Mausbewegung(0, screen);
+    EXPECT_EQ(view->ModuleUnderPointer(), page->GraphSubModules().at(0));
+}
+
+TEST_F(PageWindow, TheMenuCommandIsCheckedWhileThePageIsOpen) {
+    CCmdUI closed;
+    closed.m_nCheck = 1;
+    page->OnUpdateUserIfCommand(0, &closed);
+    EXPECT_EQ(closed.m_nCheck, 0);
+    page->ShowView();
+    CCmdUI open;
+    page->OnUpdateUserIfCommand(0, &open);
+    EXPECT_EQ(open.m_nCheck, 1);
+    CCmdUI other;
+    other.m_nCheck = 2;
+    page->OnUpdateUserIfCommand(1, &other);
+    EXPECT_EQ(other.m_nCheck, 2);
+}
+
+TEST_F(PageWindow, WithoutTheDialogThePagePrintsOnlyWithAutomaticPrinting) {
+    page->ShowView();
+    std::filesystem::path const pdf = folder.Path() / "direct.pdf";
+    platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+    page->DirektDrucken(false);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    page->AutoDrucken(1);
+    page->DirektDrucken(false);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    std::filesystem::remove(pdf);
+    page->AutoDrucken(0);
+    page->DirektDrucken(true);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+TEST_F(PageWindow, PrintLayoutViewOpensAClosedPageForPrintingAndClosesItAgain) {
+    CCommandDispatcher dispatcher;
+    CModule presentation;
+    presentation.ConnectCommandDispatcher(&dispatcher);
+    presentation.Create(L"Presentation", nullptr);
+    auto* named = new CLayoutViewContainer;
+    named->TheSea(&sea);
+    named->TheProjectSea(&sea);
+    named->Create(L"L2", &presentation);
+    presentation.AddModule(named);
+
+    std::filesystem::path const pdf = folder.Path() / "command.pdf";
+    platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+    EXPECT_EQ(dispatcher.ProcessCommand(L"PrintLayoutView", 0, nullptr, L"L1"), 0);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(dispatcher.ProcessCommand(L"PrintLayoutView", 0, nullptr, L"L2"), 0);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    platform::ui::PumpPending();
+    EXPECT_FALSE(named->IsOpen());
+    EXPECT_EQ(named->View(), nullptr);
+    EXPECT_EQ(sea.LookupGetInt(L"BeimStartOffen", 0, -1), 0);
+    named->PreDestroy();
+}
+
+TEST_F(PageWindow, TheWindowAroundThePageShowsThePaperColour) {
+    // Set while closed: the view takes it when the page opens.
+    page->SetPaperColor(RGB(0, 255, 0));
+    page->ShowView();
+    CLayoutView* view = page->View();
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->MoveWindow(0, 0, 700, 600);
+    platform::ui::PumpPending();
+    CRect client;
+    view->GetClientRect(&client);
+    // The page is 10 cm wide at zoom 100: the right part of the window lies beside it.
+    CSize const page100 = view->GetTotalSize();
+    ASSERT_GT(client.Width(), page100.cx + 20);
+    CPoint const beside(client.right - 10, client.bottom / 2);
+    // A picture of the window paints what is pending.
+    std::filesystem::path const picture = folder.Path() / "paper.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(*view, picture.wstring().c_str()));
+    CClientDC dc(view);
+    EXPECT_EQ(dc.GetPixel(beside.x, beside.y), RGB(0, 255, 0));
+
+    page->SetPaperColor(RGB(0, 0, 255));
+    EXPECT_EQ(page->GetPaperColor(), RGB(0, 0, 255));
+    platform::ui::PumpPending();
+    ASSERT_TRUE(platform::ui::RenderToPng(*view, picture.wstring().c_str()));
+    EXPECT_EQ(dc.GetPixel(beside.x, beside.y), RGB(0, 0, 255));
 }
 
 }  // namespace
