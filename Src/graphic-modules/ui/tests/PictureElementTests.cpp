@@ -6,6 +6,7 @@
 #include "graphic-modules/GBmp.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 #include "graphic-modules/ui/PicturePages.h"
