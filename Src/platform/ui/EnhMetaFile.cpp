@@ -73,8 +73,11 @@ QByteArray SvgOf(const GdiEnhMetaFile& meta) {
     return bytes;
 }
 
+// The largest raster a picture is drawn into: 2^28 pixels (1 GiB at 32 bits).
+constexpr long long kLargestRaster = 1ll << 28;
+
 QByteArray PngOf(const GdiEnhMetaFile& meta) {
-    if (meta.frame.isEmpty())
+    if (meta.frame.isEmpty() || static_cast<long long>(meta.frame.width()) * meta.frame.height() > kLargestRaster)
         return {};
     QImage image(meta.frame, QImage::Format_RGB32);
     if (image.isNull())

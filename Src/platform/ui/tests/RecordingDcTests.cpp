@@ -62,6 +62,21 @@ TEST_F(RecordingDc, PictureRendersToPngAtItsFrameAndParsesAsSvg) {
 
     platform::testing::TempFolder folder;
     ASSERT_TRUE(platform::ui::SaveEnhMetaFileAsPng(picture, Wide(folder / "p.png")));
+    // A frame beyond the largest raster gives no PNG, to a file or on the clipboard, rather than
+    // a raster of 100 GB.
+    const RECT huge{0, 0, Hundredths(160000), Hundredths(160000)};
+    HENHMETAFILE tooLarge = Record(&huge, nullptr);
+    ASSERT_NE(tooLarge, nullptr);
+    EXPECT_TRUE(platform::ui::EnhMetaFilePng(tooLarge).empty());
+    EXPECT_FALSE(platform::ui::SaveEnhMetaFileAsPng(tooLarge, Wide(folder / "h.png")));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_EQ(SetClipboardData(CF_ENHMETAFILE, tooLarge), tooLarge);
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")).isEmpty());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(CloseClipboard());
     std::istringstream pixels(CommandOutput("/usr/bin/python3 " + platform::testing::TreePath(PNG_PIXELS_SCRIPT) + " " +
                                             (folder / "p.png").string() + " 15 15 40 15 50 50 50 52 150 80"));
     int w = 0, h = 0;
