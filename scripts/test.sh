@@ -126,8 +126,10 @@ if [[ $builds == *" normal "* ]]; then
   # sanitizer builds skip them (a preloaded fake clock deadlocks the sanitizer's allocator).
   phase "fake-clock tests" ctest --test-dir "$build" -L fakeclock -j "$jobs" --output-on-failure --timeout 600
   # The desktop tests (label desktop, only in this build) always: the three programs on window
-  # sessions of their own, checked on their screenshots (in $build/desktop-screenshots/).
-  phase "desktop tests" ctest --test-dir "$build" -L desktop -j "$jobs" --output-on-failure --timeout 600
+  # sessions of their own, checked on their screenshots (in $build/desktop-screenshots/). At most
+  # four sessions at once (two processors each): with seven, a program's first window at times
+  # took longer than the checks wait.
+  phase "desktop tests" ctest --test-dir "$build" -L desktop -j "$(( jobs < 8 ? jobs : 8 ))" --output-on-failure --timeout 600
 fi
 
 if [[ $builds == *" asan "* ]]; then
