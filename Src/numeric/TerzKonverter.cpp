@@ -16,11 +16,11 @@ constexpr float kThirdEdges[] = {
     28160.0f,  35479.377f, 44701.219f, 56320.0f,  70958.754f, 89402.427f, 112640.0f,
 };
 
-// 27.5 * 2^((2b - 1)/6) Hz; entry 0 is never returned.
+// 27.5 * 2^((2b - 1)/6) Hz, centre 21 as stored with earlier results; entry 0 is never returned.
 constexpr float kThirdCentres[] = {
     12.25f,     30.868f,    38.891f,    48.999f,    61.735f,     77.782f,    97.999f,    123.471f,
     155.563f,   195.998f,   246.942f,   311.127f,   391.995f,    493.883f,   622.254f,   783.991f,
-    987.767f,   1244.508f,  1567.982f,  1975.533f,  2489.016f,   3135.963f,  3951.066f,  4978.032f,
+    987.767f,   1244.508f,  1567.982f,  1975.533f,  2489.016f,   3322.438f,  3951.066f,  4978.032f,
     6271.927f,  7902.133f,  9956.063f,  12543.854f, 15804.266f,  19912.127f, 25087.708f, 31608.531f,
     39824.254f, 50175.416f, 63217.063f, 79648.508f, 100350.832f,
 };
@@ -55,23 +55,24 @@ constexpr float kSemitoneEdges[] = {
     112640.0f,
 };
 
-// Critical bands after Zwicker, extended to the top of the other scales; each edge once.
+// Critical bands after Zwicker, extended to the top of the other scales. The edge 510 stands
+// twice, so band 6 is empty; results stored with earlier bands rely on that numbering.
 constexpr float kBarkEdges[] = {
-    20.0f,   100.0f,  200.0f,  300.0f,   400.0f,   510.0f,   630.0f,   770.0f,    920.0f,  1080.0f,
-    1270.0f, 1480.0f, 1720.0f, 2000.0f,  2320.0f,  2700.0f,  3150.0f,  3700.0f,   4400.0f, 5300.0f,
-    6400.0f, 7700.0f, 9500.0f, 12000.0f, 15500.0f, 20500.0f, 27000.0f, 112640.0f,
+    20.0f,   100.0f,  200.0f,  300.0f,  400.0f,   510.0f,   510.0f,   630.0f,   770.0f,    920.0f,
+    1080.0f, 1270.0f, 1480.0f, 1720.0f, 2000.0f,  2320.0f,  2700.0f,  3150.0f,  3700.0f,   4400.0f,
+    5300.0f, 6400.0f, 7700.0f, 9500.0f, 12000.0f, 15500.0f, 20500.0f, 27000.0f, 112640.0f,
 };
 
 constexpr float kBarkCentres[] = {
-    10.0f,   60.0f,   150.0f,  250.0f,   350.0f,   450.0f,   570.0f,   700.0f,   840.0f,  1000.0f,
-    1170.0f, 1370.0f, 1600.0f, 1850.0f,  2150.0f,  2500.0f,  2900.0f,  3400.0f,  4000.0f, 4800.0f,
-    5800.0f, 7000.0f, 8500.0f, 10500.0f, 13500.0f, 18000.0f, 23500.0f, 56000.0f,
+    10.0f,   60.0f,   150.0f,  250.0f,   350.0f,   450.0f,   570.0f,   700.0f,   840.0f,    1000.0f,
+    1170.0f, 1370.0f, 1600.0f, 1850.0f,  2150.0f,  2500.0f,  2900.0f,  3400.0f,  4000.0f,   4800.0f,
+    5800.0f, 7000.0f, 8500.0f, 10500.0f, 13500.0f, 18000.0f, 23500.0f, 56000.0f, 150000.0f,
 };
 
 static_assert(std::size(kThirdEdges) == 37 && std::size(kThirdCentres) == 37);
 static_assert(std::size(kOctaveEdges) == 13 && std::size(kOctaveCentres) == 13);
 static_assert(std::size(kSemitoneEdges) == 145);
-static_assert(std::size(kBarkEdges) == std::size(kBarkCentres));
+static_assert(std::size(kBarkEdges) == 29 && std::size(kBarkCentres) == 29);
 
 // Values that stand for a type outside 0 to 3.
 constexpr float kUnknownStart = 112640.0f;

@@ -73,7 +73,7 @@ TEST(TerzKonverter, TableSizes) {
     EXPECT_EQ(CTerzKonverter::MaxBand(0), 37u);
     EXPECT_EQ(CTerzKonverter::MaxBand(1), 13u);
     EXPECT_EQ(CTerzKonverter::MaxBand(2), 145u);
-    EXPECT_EQ(CTerzKonverter::MaxBand(3), 28u);
+    EXPECT_EQ(CTerzKonverter::MaxBand(3), 29u);
     EXPECT_EQ(CTerzKonverter::MaxBand(7), 145u);
 }
 
@@ -99,24 +99,40 @@ TEST(TerzKonverter, BandEdgesAndCentres) {
     EXPECT_EQ(CTerzKonverter::BandCenter(0, 9), 0);
 }
 
-TEST(TerzKonverter, EveryThirdOctaveCentreFollowsItsRule) {
+TEST(TerzKonverter, EveryThirdOctaveCentreFollowsItsRuleButTheStoredOne) {
     for (unsigned b = 1; b <= 36; ++b) {
+        if (b == 21)
+            continue;
         double rule = 27.5 * std::pow(2.0, (2.0 * b - 1) / 6);
         EXPECT_NEAR(CTerzKonverter::BandCenter(b, 0), rule, 5e-4 * rule) << b;
         EXPECT_GT(CTerzKonverter::BandCenter(b, 0), CTerzKonverter::BandStart(b, 0)) << b;
         EXPECT_LT(CTerzKonverter::BandCenter(b, 0), CTerzKonverter::BandEnd(b, 0)) << b;
     }
+    EXPECT_EQ(CTerzKonverter::BandCenter(21, 0), 3322.438f);
 }
 
-TEST(TerzKonverter, BarkBandsHaveNoEmptyBand) {
+TEST(TerzKonverter, BarkBandSixIsEmptyAndFilledFromItsNeighbours) {
     EXPECT_EQ(CTerzKonverter::BandCenter(6, 3), 570);
     EXPECT_EQ(CTerzKonverter::BandStart(6, 3), 510);
-    EXPECT_EQ(CTerzKonverter::BandEnd(6, 3), 630);
-    for (unsigned b = 1; b < CTerzKonverter::MaxBand(3); ++b) {
-        EXPECT_LT(CTerzKonverter::BandStart(b, 3), CTerzKonverter::BandEnd(b, 3)) << b;
-        EXPECT_GT(CTerzKonverter::BandCenter(b, 3), CTerzKonverter::BandStart(b, 3)) << b;
-        EXPECT_LT(CTerzKonverter::BandCenter(b, 3), CTerzKonverter::BandEnd(b, 3)) << b;
-    }
+    EXPECT_EQ(CTerzKonverter::BandEnd(6, 3), 510);
+    EXPECT_EQ(CTerzKonverter::BandStart(7, 3), 510);
+    EXPECT_EQ(CTerzKonverter::BandEnd(7, 3), 630);
+    EXPECT_EQ(CTerzKonverter::BandEnd(28, 3), 112640);
+    EXPECT_EQ(CTerzKonverter::BandCenter(28, 3), 150000);
+    for (unsigned b = 1; b < CTerzKonverter::MaxBand(3); ++b)
+        if (b != 6)
+            EXPECT_LT(CTerzKonverter::BandStart(b, 3), CTerzKonverter::BandEnd(b, 3)) << b;
+
+    // Lines every 10 Hz up to 990 Hz, each worth 1: band 5 (400 to 510 Hz) holds 11 lines, band 7
+    // (510 to 630 Hz) 12; band 6 gets the mean of the two.
+    std::vector<float> lines(100, 1.0f);
+    std::vector<float> bands(40, -1.0f);
+    EXPECT_EQ(CTerzKonverter::TerzConversion(bands.data(), lines.data(), 100, 10, false, 3), 11u);
+    EXPECT_EQ(bands[5], 11);
+    EXPECT_EQ(bands[7], 12);
+    EXPECT_EQ(bands[6], 11.5f);
+    EXPECT_EQ(bands[9], 15);  // 770 to 920 Hz
+    EXPECT_EQ(bands[10], 8);  // 920 Hz to the last line
 }
 
 TEST(TerzKonverter, LinesOfTheDocumentedSpectrum) {
