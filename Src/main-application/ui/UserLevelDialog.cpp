@@ -50,8 +50,7 @@ const platform::ui::DialogTemplateRegistration g_userLevelTemplate(CUserLevelDia
 
 }  // namespace
 
-CUserLevelDialog::CUserLevelDialog(IUserLevelHost* host, CWnd* parent)
-    : CDialog(kTemplateId, parent), m_host(host), m_ticks([] { return GetTickCount(); }) {}
+CUserLevelDialog::CUserLevelDialog(IUserLevelHost* host, CWnd* parent) : CDialog(kTemplateId, parent), m_host(host) {}
 
 CUserLevelDialog::~CUserLevelDialog() {
     if (IsWindow())
@@ -152,8 +151,6 @@ BOOL CUserLevelDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialog::OnCommand(wParam, lParam);
 }
 
-bool CUserLevelDialog::Locked() const { return m_locked && m_ticks() - m_lockedSince < kLockMilliseconds; }
-
 void CUserLevelDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;
@@ -163,22 +160,11 @@ void CUserLevelDialog::OnOK() {
     }
     CResourceSea* sea = m_seaBase != nullptr ? CSeaBase::ApplicationSea() : nullptr;
     if (m_chosen > m_current) {
-        if (Locked()) {
-            AfxMessageBox(SonvaraLoadString(sonvara_text::TooManyPasswords), MB_OK | MB_ICONERROR);
-            return;
-        }
         const CString& typed = m_chosen == 1 ? m_password1 : m_password2;
         if (Decide(sea, m_current, m_chosen, typed, InstallationDefaultPassword()) != Outcome::Granted) {
-            if (++m_failures >= kAttemptsBeforeLock) {
-                m_failures = 0;
-                m_locked = true;
-                m_lockedSince = m_ticks();
-            }
             AfxMessageBox(SonvaraLoadString(sonvara_text::EnterPassword), MB_OK | MB_ICONERROR);
             return;
         }
-        m_failures = 0;
-        m_locked = false;
         UpgradeStoredPassword(sea, m_chosen, typed);
     }
     if (sea != nullptr) {

@@ -10,7 +10,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
-#include <functional>
 #include <optional>
 #include "main-application/SonvaraMainExport.h"
 
@@ -30,8 +29,6 @@ public:
 class SONVARAMAIN_EXPORT CUserLevelDialog : public CDialog {
 public:
     static constexpr UINT kTemplateId = 326;
-    static constexpr int kAttemptsBeforeLock = 3;
-    static constexpr DWORD kLockMilliseconds = 30000;
     enum : int {
         IdOperator = 1019,
         IdMaintenance = 1020,
@@ -67,8 +64,6 @@ public:
     // the hash of the typed one, written with the sea's next save.
     static void UpgradeStoredPassword(CResourceSea* applicationSea, int level, const CString& typed);
 
-    // Millisecond tick count of the lock; tests move it.
-    void SetTickCount(std::function<DWORD()> ticks) { m_ticks = std::move(ticks); }
     int ChosenLevel() const { return m_chosen; }
 
 protected:
@@ -81,7 +76,6 @@ protected:
 private:
     void EnablePasswordFields();
     void CloseWindow();
-    bool Locked() const;
 
     IUserLevelHost* m_host;
     bool m_open = false;
@@ -91,8 +85,4 @@ private:
     CString m_password1;
     CString m_noPassword;
     CString m_password2;
-    int m_failures = 0;
-    DWORD m_lockedSince = 0;
-    bool m_locked = false;
-    std::function<DWORD()> m_ticks;
 };

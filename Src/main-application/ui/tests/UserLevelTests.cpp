@@ -133,31 +133,28 @@ TEST_F(UserLevels, OperatorLevelIsStoredAndWrittenAtOnce) {
         App().SaveAs(previousFile);
 }
 
-TEST_F(UserLevels, WrongPasswordsAreRefusedAndLockAfterThree) {
+TEST_F(UserLevels, WrongPasswordsAreRefusedAsOftenAsTheyAreTyped) {
     App().LookupSetInt(L"CurrentUserLevel", 0, 0);
     App().LookupSetString(L"UserLevelPassword1", L"one", 0);
     App().LookupSetString(L"UserLevelPassword2", L"two", 0);
     Host host;
     CUserLevelDialog dialog(&host);
-    DWORD tick = 5000;
-    dialog.SetTickCount([&] { return tick; });
     maintest::BoxRecorder boxes;
     dialog.ShowDialog();
-    Choose(dialog, 2, L"", L"one");
-    EXPECT_TRUE(dialog.IsOpen());
-    ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0], CString(L"Please enter password."));
-    Choose(dialog, 2, L"", L"nope");
-    Choose(dialog, 2, L"", L"still");
-    // Locked now: even the right password waits.
-    Choose(dialog, 2, L"", L"two");
-    EXPECT_TRUE(dialog.IsOpen());
-    ASSERT_EQ(boxes.Texts().size(), 4u);
-    EXPECT_NE(boxes.Texts()[3].Find(L"Too many"), -1);
+    // Level 1's password does not open level 2; no number of wrong ones keeps the right one out.
+    int attempt = 0;
+    for (const wchar_t* wrong : {L"one", L"nope", L"still", L"Two", L"two ", L""}) {
+        Choose(dialog, 2, L"", wrong);
+        EXPECT_TRUE(dialog.IsOpen()) << "attempt " << attempt++;
+    }
+    ASSERT_EQ(boxes.Texts().size(), 6u);
+    for (const CString& text : boxes.Texts())
+        EXPECT_EQ(text, CString(L"Please enter password."));
     EXPECT_EQ(App().LookupGetInt(L"CurrentUserLevel", 0, -1), 0);
-    tick += CUserLevelDialog::kLockMilliseconds;
+    EXPECT_EQ(host.updates, 0);
     Choose(dialog, 2, L"", L"two");
     EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(boxes.Texts().size(), 6u);
     EXPECT_EQ(App().LookupGetInt(L"CurrentUserLevel", 0, -1), 2);
     EXPECT_EQ(host.updates, 1);
 }
