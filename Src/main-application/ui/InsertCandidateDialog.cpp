@@ -12,6 +12,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ BOOL CInsertCandidateDialog::OnInitDialog() {
     m_list.SubclassDlgItem(IdList, this);
     CDialogEx::OnInitDialog();
     if (!m_additionalInfo && m_treeManager != nullptr) {
+        const CWaitCursor waiting;
         m_treeManager->DoCommand(L"LookupCandidateDatabase", 0, nullptr, L"");
         CQtParamInstance().ReadTablesFromCandidateLake();
     }

@@ -5,7 +5,11 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "module-framework/CommandDispatcher.h"
+#include "module-framework/ModuleTreeManager.h"
 #include "module-framework/TestRunState.h"
+
+#include "platform/ui/Icons.h"
 
 #include "platform/ui/UiTesting.h"
 
@@ -73,8 +77,8 @@ protected:
         Status().LookupSetString(L"FinalTypeName", L"GearboxB", 0);
     }
 
-    void Open(bool additional, bool administrator) {
-        m_dialog.Init(nullptr);
+    void Open(bool additional, bool administrator, CModuleTreeManager* tree = nullptr) {
+        m_dialog.Init(tree);
         m_dialog.SetMode(additional, administrator);
         m_dialog.m_headline = L"Choose type/test instruction and start test run";
         ASSERT_TRUE(m_dialog.Create(CInsertCandidateDialog::kTemplateId, nullptr));
@@ -305,4 +309,38 @@ TEST_F(InsertCandidate, OverlongValueListNameIsReportedAndTheRowStaysEditable) {
     const XLISTCTRLDATA* cell = List().GetRowItemDataDirect(0, 1);
     ASSERT_NE(cell, nullptr);
     EXPECT_NE(cell->flags & XLC_EDIT, 0u);
+}
+
+namespace {
+
+// Answers the candidate lookup and notes the cursor shown meanwhile.
+class CandidateLookup : public CCommandDispatcherClient {
+public:
+    long OnLookup(unsigned long, void const*, wchar_t const*, void const*) {
+        ++calls;
+        waitShown = GetCursor() == LoadCursor(nullptr, IDC_WAIT);
+        return 1;
+    }
+    int calls = 0;
+    bool waitShown = false;
+};
+
+}  // namespace
+
+TEST_F(InsertCandidate, ANewTestRunLooksTheCandidatesUpUnderTheWaitCursor) {
+    CModuleTreeManager tree;
+    CandidateLookup lookup;
+    tree.CommandDispatcher()->AddClient(L"LookupCandidateDatabase", &lookup,
+                                        AsCommandHandler(&CandidateLookup::OnLookup), L"test", nullptr);
+    const HCURSOR before = GetCursor();
+    Open(false, false, &tree);
+    EXPECT_EQ(lookup.calls, 1);
+    EXPECT_TRUE(lookup.waitShown);
+    EXPECT_EQ(GetCursor(), before);
+    m_dialog.DestroyWindow();
+
+    // Changing the running test's information asks the database nothing.
+    Open(true, false, &tree);
+    EXPECT_EQ(lookup.calls, 1);
+    tree.CommandDispatcher()->RemoveClient(&lookup);
 }
