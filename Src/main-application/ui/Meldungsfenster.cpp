@@ -28,11 +28,14 @@ const platform::ui::DialogTemplateRegistration g_messageTemplate(CMeldungsfenste
 
 // Lines visible at the bottom of the history.
 constexpr int kVisibleLines = 5;
+// Tab stops of the history, in dialog units: the number, then the text.
+constexpr int kHistoryTabStop = 20;
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeldungsfenster, CDialog)
 ON_WM_DRAWITEM()
+ON_WM_CTLCOLOR()
 ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
@@ -86,6 +89,7 @@ BOOL CMeldungsfenster::OnInitDialog() {
     m_open = true;
     m_history.SubclassDlgItem(IdHistory, this);
     m_history.SetFont(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+    m_history.SetTabStops(kHistoryTabStop);
     Refresh();
     return TRUE;
 }
@@ -119,6 +123,15 @@ void CMeldungsfenster::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item) {
     rect.DeflateRect(2, 2);
     dc->DrawText(m_text, rect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
     dc->SelectObject(previous);
+}
+
+HBRUSH CMeldungsfenster::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    if (nCtlColor != CTLCOLOR_LISTBOX || pWnd == nullptr || pWnd->GetDlgCtrlID() != IdHistory)
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    // The history lies on the button face, like the dialog around it.
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
 }
 
 void CMeldungsfenster::CloseWindow() {

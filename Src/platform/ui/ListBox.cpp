@@ -2,18 +2,59 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/internal/ControlHelpers.h"
+#include "platform/ui/internal/DialogControls.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 
 namespace platform::ui {
 namespace {
 
+// Rows of a list box with LBS_USETABSTOPS: a tab moves the text on to the list's next tab stop.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    explicit TabStopDelegate(std::function<QTextOption()> tabs) : m_tabs(std::move(tabs)) {}
+    void Detach() { m_tabs = nullptr; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!m_tabs) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        const QString text = row.text;
+        row.text.clear();
+        QStyle* style = row.widget ? row.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &row, row.widget);
+        const QPalette::ColorGroup group = (row.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(row.font);
+        painter->setPen(row.palette.color(group, (row.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        painter->drawText(QRectF(area), text, m_tabs());
+        painter->restore();
+    }
+
+private:
+    std::function<QTextOption()> m_tabs;
+};
+
 class ListBoxPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
+    ~ListBoxPeer() override {
+        if (m_tabDelegate)
+            m_tabDelegate->Detach();
+    }
 
 protected:
     bool NativePaint() const override { return true; }
@@ -45,7 +86,31 @@ protected:
             if (Notifies())
                 NotifyParentCommand(m_hwnd, LBN_DBLCLK);
         });
+        if (style & LBS_USETABSTOPS) {
+            m_tabDelegate = new TabStopDelegate([this] { return TabOption(); });
+            m_tabDelegate->setParent(m_list);
+            m_list->setItemDelegate(m_tabDelegate);
+        }
         return m_list;
+    }
+
+    // Tab stops in dialog units: one value repeats, several are the stops themselves (and the
+    // last interval repeats after them).
+    QTextOption TabOption() const {
+        QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::NoWrap);
+        const double perUnit = static_cast<double>(BaseUnitsOf(m_list->font()).cx) / 4.0;
+        if (m_tabStops.size() == 1) {
+            option.setTabStopDistance(std::max(1.0, m_tabStops.front() * perUnit));
+            return option;
+        }
+        QList<QTextOption::Tab> tabs;
+        for (int stop : m_tabStops)
+            tabs.append(QTextOption::Tab(stop * perUnit, QTextOption::LeftTab));
+        option.setTabs(tabs);
+        const int last = m_tabStops.back() - m_tabStops[m_tabStops.size() - 2];
+        option.setTabStopDistance(std::max(1.0, last * perUnit));
+        return option;
     }
 
     QStringList Items() const {
@@ -195,6 +260,27 @@ protected:
             *reinterpret_cast<RECT*>(lParam) = FromQRect(m_list->visualItemRect(m_list->item(index)));
             return true;
         case LB_SETITEMHEIGHT: m_itemHeight = LOWORD(lParam); return true;
+        case LB_SETTABSTOPS: {
+            if (!(Style() & LBS_USETABSTOPS)) {
+                *result = FALSE;
+                return true;
+            }
+            const auto* stops = reinterpret_cast<const int*>(lParam);
+            if (wParam == 0 || stops == nullptr) {
+                m_tabStops = {kDefaultTabStop};
+            } else {
+                std::vector<int> given(stops, stops + wParam);
+                if (std::any_of(given.begin(), given.end(), [](int stop) { return stop <= 0; })) {
+                    *result = FALSE;
+                    return true;
+                }
+                std::sort(given.begin(), given.end());
+                m_tabStops = std::move(given);
+            }
+            m_list->viewport()->update();
+            *result = TRUE;
+            return true;
+        }
         case LB_GETITEMHEIGHT:
             *result = m_itemHeight > 0 ? m_itemHeight
                                        : (m_list->count() > 0 ? m_list->visualItemRect(m_list->item(0)).height()
@@ -221,9 +307,14 @@ protected:
         }
     }
 
+    // Windows' default: a stop every 32 dialog units; LB_SETTABSTOPS without values gives 2.
+    static constexpr int kDefaultTabStop = 2;
+
     QPointer<QListWidget> m_list;
+    QPointer<TabStopDelegate> m_tabDelegate;
     bool m_programmatic = false;
     int m_itemHeight = 0;
+    std::vector<int> m_tabStops{32};
 };
 
 const bool g_listBoxRegistered = [] {
@@ -286,6 +377,14 @@ int CListBox::GetTopIndex() const { return static_cast<int>(SEND(LB_GETTOPINDEX,
 int CListBox::SetTopIndex(int nIndex) { return static_cast<int>(SEND(LB_SETTOPINDEX, Index(nIndex), 0)); }
 int CListBox::GetItemRect(int nIndex, LPRECT lpRect) const {
     return static_cast<int>(SEND(LB_GETITEMRECT, Index(nIndex), reinterpret_cast<LPARAM>(lpRect)));
+}
+void CListBox::SetTabStops() { SEND(LB_SETTABSTOPS, 0, 0); }
+BOOL CListBox::SetTabStops(const int& cxEachStop) {
+    return static_cast<BOOL>(SEND(LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&cxEachStop)));
+}
+BOOL CListBox::SetTabStops(int nTabStops, LPINT rgTabStops) {
+    return static_cast<BOOL>(
+        SEND(LB_SETTABSTOPS, static_cast<WPARAM>(std::max(nTabStops, 0)), reinterpret_cast<LPARAM>(rgTabStops)));
 }
 int CListBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
     return static_cast<int>(SEND(LB_SETITEMHEIGHT, Index(nIndex), MAKELPARAM(cyItemHeight, 0)));

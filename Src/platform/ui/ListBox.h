@@ -57,6 +57,7 @@ constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+constexpr UINT LB_SETTABSTOPS = 0x0192;
 
 // Message-map entries of its notifications: void OnXxx().
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
@@ -93,6 +94,11 @@ public:
     int GetTopIndex() const;
     int SetTopIndex(int nIndex);
     int GetItemRect(int nIndex, LPRECT lpRect) const;
+    // Tab stops of a list box with LBS_USETABSTOPS, in dialog units: none given 2, one value
+    // every that many, several the stops themselves.
+    void SetTabStops();
+    BOOL SetTabStops(const int& cxEachStop);
+    BOOL SetTabStops(int nTabStops, LPINT rgTabStops);
     int SetItemHeight(int nIndex, UINT cyItemHeight);
     int GetItemHeight(int nIndex) const;
     int GetCaretIndex() const;

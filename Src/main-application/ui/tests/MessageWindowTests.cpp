@@ -44,6 +44,19 @@ protected:
                                  origin.y - window.top + field.bottom - 5);
     }
 
+    // A pixel of the history below its rows.
+    unsigned int HistoryColour(const char* picture) {
+        platform::ui::PumpPending();
+        const CString path = maintest::PicturePath(picture);
+        if (!platform::ui::RenderToPng(m_window, path))
+            return 0xFFFFFFFFu;
+        CRect list;
+        m_window.GetDlgItem(CMeldungsfenster::IdHistory)->GetWindowRect(&list);
+        CRect window;
+        m_window.GetWindowRect(&window);
+        return maintest::PixelOf(path, list.left - window.left + 6, list.bottom - window.top - 6);
+    }
+
     CMeldungsfenster m_window;
 };
 
@@ -81,6 +94,13 @@ TEST_F(MessageWindow, FieldColourFollowsTheLatestMessage) {
         const std::string name = "message-window-" + std::to_string(index++) + ".png";
         EXPECT_EQ(FieldColour(name.c_str()), c.expected) << c.colour;
     }
+}
+
+TEST_F(MessageWindow, HistoryLiesOnTheButtonFaceWhateverTheMessage) {
+    m_window.AddMessage(L"alarm", 3);
+    m_window.Display();
+    EXPECT_EQ(HistoryColour("message-window-history.png"), GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOW)) << "the list's own colour would pass";
 }
 
 TEST_F(MessageWindow, EmptyTextChangesColourButNotHistory) {
