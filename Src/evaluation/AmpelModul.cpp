@@ -1,7 +1,5 @@
 #include "evaluation/AmpelModul.h"
 
-#include "platform/core/LibraryStrings.h"
-
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/ResultShop.h"
 #include "evaluation/VerdanStrings.h"
