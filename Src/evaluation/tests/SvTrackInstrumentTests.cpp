@@ -219,7 +219,7 @@ TEST_F(SvTrackTest, TrackIntervalsMatchTheReference) {
 }
 
 // Special kinds 4 and 5 over a track of the tracks-from-track instrument whose source has an
-// order band (2..4); a frequency band gives no centre and no value.
+// order band (2..4); a frequency band gives the centre 0, so the mean level lies at infinity.
 TEST_F(SvTrackTest, TrackIntervalLevelsPlacedByTheBandCentre) {
     CTrackIntervals intervals(&m_instance, m_values.get());
     intervals.OnInsertCandidate();
@@ -240,10 +240,14 @@ TEST_F(SvTrackTest, TrackIntervalLevelsPlacedByTheBandCentre) {
         EXPECT_NEAR(value->Value, RefFloat(expected[0]), 1e-5f * RefFloat(expected[0]));
         EXPECT_EQ(Bits(value->Position), expected[1]);
     }
-    EXPECT_EQ(Single(SvTrackKey(CTrackIntervals::kInstrument, 419)), nullptr);
+    QEvStoreSValue const* frequencyBand = Single(SvTrackKey(CTrackIntervals::kInstrument, 419));
+    ASSERT_NE(frequencyBand, nullptr);
+    const float meanLevel = RefFloat(m_reference.at("interval_special4")[0]);
+    EXPECT_NEAR(frequencyBand->Value, meanLevel, 1e-5f * meanLevel);
+    EXPECT_EQ(frequencyBand->Position, std::numeric_limits<float>::infinity());
     const auto texts = Texts(output);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), L"CTrackIntervals::EvaluateSvOfInterval(): No band centre for"),
-              1);
+              0);
 }
 
 TEST_F(SvTrackTest, TrackIntervalBoundsAreInclusive) {
