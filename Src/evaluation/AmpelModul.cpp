@@ -1,7 +1,5 @@
 #include "evaluation/AmpelModul.h"
 
-#include "platform/core/LibraryStrings.h"
-
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/ResultShop.h"
 #include "evaluation/VerdanStrings.h"
@@ -178,9 +176,9 @@ void CAmpelModul::OnUpdateUserIfCommand(int, CCmdUI* command) {
 
 std::vector<verdan::AmpelMenuItem> CAmpelModul::ContextMenuItems() const {
     return {
-        {platform::LoadLibraryString(verdan_text::TestStepResultWindow), menuWindow, false, true},
-        {platform::LoadLibraryString(verdan_text::OnlyAcousticModes), menuOnlyAcoustic, m_onlyAcoustic, false},
-        {platform::LoadLibraryString(verdan_text::PlaySoundOnFinish), menuPlaySound, m_playSound, false},
+        {VerdanLoadString(verdan_text::TestStepResultWindow), menuWindow, false, true},
+        {VerdanLoadString(verdan_text::OnlyAcousticModes), menuOnlyAcoustic, m_onlyAcoustic, false},
+        {VerdanLoadString(verdan_text::PlaySoundOnFinish), menuPlaySound, m_playSound, false},
     };
 }
 

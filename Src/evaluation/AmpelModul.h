@@ -95,6 +95,9 @@ VERDAN_EXPORT std::vector<int16_t> AmpelSoundSamples();
 class VERDAN_EXPORT CAmpelModul : public CSpecialModeClient, public CAmpelTimerClient {
     DECLARE_DYNCREATE(CAmpelModul)
 public:
+    // The hidden window whose one-shot timer ends a timed signal pattern.
+    using CDummyWnd = CAmpelDummyWnd;
+
     // What the signal light shows.
     enum light_state_t : int {
         lightOff = 0,
@@ -142,7 +145,7 @@ public:
     bool PlaySoundOn() const { return m_playSound; }
     int LightState() const { return m_lightState; }
     int SignalLightMode() const { return m_signalLightMode; }
-    CAmpelDummyWnd const& TimerWindow() const { return m_timerWindow; }
+    CDummyWnd const& TimerWindow() const { return m_timerWindow; }
     // The menu as BuildContextMenu hands it to the window library.
     std::vector<verdan::AmpelMenuItem> ContextMenuItems() const;
 
@@ -164,5 +167,5 @@ private:
     bool m_playSound = false;
     int m_lightState = lightOff;
     int m_signalLightMode = 2;
-    CAmpelDummyWnd m_timerWindow;
+    CDummyWnd m_timerWindow;
 };

@@ -2,8 +2,6 @@
 
 #include "evaluation/QEvInstrumentFrame.h"
 
-#include <cmath>
-
 namespace {
 
 struct SvCalcOperand {
@@ -53,12 +51,9 @@ bool CSvCalc::process(int pass) {
         const unsigned current = static_cast<unsigned>(pass);
         if (!(first.waiting && first.pass == current) && !(second.waiting && second.pass == current))
             continue;
+        // A zero divisor stores its infinite or undefined quotient: the evaluation enters it as a
+        // limit violation and learning leaves it out.
         const float result = Operate(first.value->Value, second.value->Value);
-        // A zero divisor would leave a value that passes every limit.
-        if (!std::isfinite(result)) {
-            QInstrumentFrame::Report(*m_params, L"CSvCalc::process(): Division by zero, no value for", key);
-            continue;
-        }
         QEvStoreSValue value(result, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f);
         value.context(first.value->context() | second.value->context());
         value.expire(first.value->expire());

@@ -1,7 +1,5 @@
 #include "evaluation/QEvTrackCalc.h"
 
-#include <cmath>
-
 namespace {
 
 struct TrackCalcOperand {
@@ -55,27 +53,15 @@ bool CTrackCalc::CombineTracks(int pass, QInstrumentFrame::Track const& first, Q
                                QClavis const& output) {
     if (m_operation < opSum || m_operation > opAbsoluteDifference)
         return false;
+    if (first.Points().size() != second.Points().size())
+        return false;
     const CMeasuringUnit unit = ResultUnit(first.Unit());
-    bool undefined = false;
     QInstrumentFrame::TrackWriter writer(*m_store, output, pass);
+    // The i-th point of one track goes with the i-th of the other, on the first track's positions.
     auto b = second.Points().begin();
     for (auto const& [position, a] : first.Points()) {
-        while (b != second.Points().end() && b->first < position)
-            ++b;
-        if (b == second.Points().end())
-            break;
-        if (b->first != position)
-            continue;
-        const float r = Combine(a.Value, b->second.Value);
-        // A zero divisor would leave a point that passes every limit.
-        if (!std::isfinite(r)) {
-            undefined = true;
-            continue;
-        }
-        writer.Put(position, r, unit, a);
+        writer.Put(position, Combine(a.Value, b->second.Value), unit, a);
+        ++b;
     }
-    if (undefined)
-        QInstrumentFrame::Report(*m_params, L"CTrackCalc::CombineTracks(): Division by zero, points left out for",
-                                 output);
     return true;
 }

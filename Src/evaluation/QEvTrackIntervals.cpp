@@ -6,6 +6,7 @@
 #include "Dunmere/QtOrderInterval.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -76,9 +77,9 @@ bool CTrackIntervals::EvaluateSvOfInterval(int pass, IntervalRequest const& requ
         QInstrumentFrame::Points(*source.track, QInstrumentFrame::Cell(source, lo), QInstrumentFrame::Cell(source, hi));
     if (first == last)
         return false;
-    // Without a band centre both levels would be infinite.
+    // A band whose bounds cannot be computed has no centre to place the levels by.
     if ((request.special == specialMeanLevel || request.special == specialMaximumLevel) &&
-        !(request.bandCentre > 0.0f)) {
+        std::isnan(request.bandCentre)) {
         QInstrumentFrame::Report(*m_params, L"CTrackIntervals::EvaluateSvOfInterval(): No band centre for", output);
         return false;
     }
@@ -156,6 +157,6 @@ float CTrackIntervals::SpecIntervalCentre(QClavis const& key, int interval) cons
     float lower = 0.0f;
     float upper = 0.0f;
     if (calculator.FrequencyRange(bands.first->second, 0.0f, 0.0f, lower, upper) != CQtSpecInterval::range_ok)
-        return 0.0f;
+        return std::numeric_limits<float>::quiet_NaN();
     return (lower + upper) / 2.0f;
 }

@@ -49,7 +49,7 @@ public:
     // One interval of the source key's track stored under the output key; true when stored.
     bool EvaluateSvOfInterval(int pass, IntervalRequest const& request, QClavis const& output, QClavis const& source);
     // The middle of the first band of the spectral interval, for the key's mode and location;
-    // 0 when it is not an order band or cannot be computed.
+    // 0 without an order band or its IpSvOfSpec entry; NaN when its bounds cannot be computed.
     float SpecIntervalCentre(QClavis const& key, int interval) const;
 
 private:

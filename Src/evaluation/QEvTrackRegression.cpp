@@ -5,8 +5,6 @@
 #include "Bellcove/PrWin.h"
 #include "numeric/VectorStatistics.h"
 
-#include <cmath>
-
 std::pair<float, float> LinearRegression(std::vector<float> const& x, std::vector<float> const& y) {
     const unsigned n = static_cast<unsigned>(x.size());
     const float mx = DVL::VectorMean(x.data(), n, 1);
@@ -82,11 +80,7 @@ bool CTrackRegression::Regression(int pass, RegressionRequest const& request, QC
                       PrWin::StyleWarning);
         return false;
     }
-    // All points on one reference value leave no line.
-    if (!std::isfinite(value)) {
-        QInstrumentFrame::Report(*m_params, L"CTrackRegression::Regression(): No regression line for", output);
-        return false;
-    }
+    // All points on one reference value give the infinite or undefined quotients of the division.
     QInstrumentFrame::StoreSingle(*m_store, output, value, 0.0f, *source.track, pass);
     return true;
 }

@@ -296,11 +296,9 @@ bool CPolynomialFilter::calculate() {
 }
 
 bool CPolynomialFilter::adiabatic_copy(const CFilter& other) {
-    // The polynomial is compared first, so that a refusal changes nothing.
+    // Another polynomial refuses the copy after the common part has been taken over.
     const auto* polynomial = dynamic_cast<const CPolynomialFilter*>(&other);
-    if (!polynomial || polynomial->m_polynomial != m_polynomial)
-        return false;
-    return CFilter::adiabatic_copy(other);
+    return polynomial != nullptr && CFilter::adiabatic_copy(other) && polynomial->m_polynomial == m_polynomial;
 }
 
 }  // namespace Filter

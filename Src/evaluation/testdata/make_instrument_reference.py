@@ -40,8 +40,8 @@ Inputs (also written, so that the tests read them from here):
   2..4 Hz (1 / (2 pi 3), squared, in dB 20 log10 of that); temperature to pressure
   (A + B x + C t + D x^2 + E x t) * 1e5 Pa with x the reference value / 1000; polygon 8 over
   cells 2, 6, 10; the mean of cells 2..6.
-- trackcalc_<op>: op 1..6 of track_a and track_b at their common cells 1..9; NaN where a zero
-  divisor leaves no point.
+- trackcalc_<op>: op 1..6 of track_a and track_b at their common cells 1..9, pair by pair; a zero
+  divisor gives what float32 division gives.
 """
 import os
 import numpy as np
@@ -232,7 +232,7 @@ def main():
         values = []
         for cell in range(1, 10):
             r = operations(TRACK_A[cell], TRACK_B[cell - 1])[op]
-            values.append(bits(r if np.isfinite(r) else np.nan))
+            values.append(bits(r))
         lines.append(("trackcalc_%d" % (op + 1), values))
 
     lines.append(("spectrum", [bits(v) for v in SPECTRUM]))

@@ -23,7 +23,9 @@ TEST_F(AmpelModulTest, RegisteredByNameAndStartsWithItsDefaults) {
     EXPECT_EQ(m_ampel->SignalLightMode(), 2);
     EXPECT_TRUE(m_ampel->RowWise());
     EXPECT_EQ(m_ampel->LightState(), CAmpelModul::lightOff);
-    EXPECT_TRUE(m_ampel->TimerWindow().IsWindow());
+    CAmpelModul::CDummyWnd const& timerWindow = m_ampel->TimerWindow();
+    EXPECT_TRUE(timerWindow.IsWindow());
+    EXPECT_EQ(timerWindow.TimerId(), 1u);
     EXPECT_EQ(m_windows.opened, 0) << "closed at the last exit";
     ASSERT_EQ(m_capture->received.size(), 1u);
     EXPECT_EQ(m_capture->received[0].text, L"wr00000");

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,20 +144,31 @@ TEST_F(SvTrackTest, SingleValueCalculationRunsWhenAnOperandArrivedInThePass) {
     EXPECT_FALSE(calc.process(1));
 }
 
-// A zero divisor stores nothing for the quotients and reports the key; the other operations store.
-TEST_F(SvTrackTest, ZeroDivisorsStoreNothing) {
+// A zero divisor stores the quotient the floating-point rules give and reports nothing.
+TEST_F(SvTrackTest, ZeroDivisorsStoreTheirQuotients) {
     CSvCalc calc(&m_instance, m_values.get());
     calc.OnInsertCandidate();
     m_values->InsertSValue(SvTrackKey(1001, 150), QEvStoreSValue(0.0f, 0, QVInstrumentParam::evalNone, 0, 0), Pa(), 1);
     m_values->InsertSValue(SvTrackKey(1001, 151), QEvStoreSValue(0.0f, 0, QVInstrumentParam::evalNone, 0, 0), Pa(), 1);
     OutputCapture output;
     EXPECT_TRUE(calc.process(1));
-    for (int op : {4, 5, 7})
-        EXPECT_EQ(Single(SvTrackKey(10201, 300 + op)), nullptr) << op;
+    for (int op : {4, 5, 7}) {
+        ASSERT_NE(Single(SvTrackKey(10201, 300 + op)), nullptr) << op;
+        EXPECT_TRUE(std::isnan(Single(SvTrackKey(10201, 300 + op))->Value)) << op;
+    }
     for (int op : {1, 2, 3, 6})
-        EXPECT_NE(Single(SvTrackKey(10201, 300 + op)), nullptr) << op;
-    const auto texts = SvTrackMessages(output);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"CSvCalc::process(): Division by zero, no value for"), 3);
+        EXPECT_EQ(Single(SvTrackKey(10201, 300 + op))->Value, 0.0f) << op;
+    // A non-zero dividend over zero gives infinities.
+    m_values->DismissValues();
+    m_values->InsertSValue(SvTrackKey(1001, 150), QEvStoreSValue(2.0f, 0, QVInstrumentParam::evalNone, 0, 0), Pa(), 2);
+    m_values->InsertSValue(SvTrackKey(1001, 151), QEvStoreSValue(0.0f, 0, QVInstrumentParam::evalNone, 0, 0), Pa(), 2);
+    EXPECT_TRUE(calc.process(2));
+    EXPECT_EQ(Single(SvTrackKey(10201, 307))->Value, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Single(SvTrackKey(10201, 305))->Value, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Single(SvTrackKey(10201, 304))->Value, 100.0f);
+    // Only the two unsupported operations are reported, in each pass.
+    EXPECT_EQ(SvTrackMessages(output),
+              std::vector<std::wstring>(4, L"CSvCalc::process(): Calculation not supported for"));
 }
 
 // The statistics over the interval 2000..6000 of track A, and the same track on the trigger's
@@ -207,7 +219,7 @@ TEST_F(SvTrackTest, TrackIntervalsMatchTheReference) {
 }
 
 // Special kinds 4 and 5 over a track of the tracks-from-track instrument whose source has an
-// order band (2..4); a frequency band gives no centre and no value.
+// order band (2..4); a frequency band gives the centre 0, so the mean level lies at infinity.
 TEST_F(SvTrackTest, TrackIntervalLevelsPlacedByTheBandCentre) {
     CTrackIntervals intervals(&m_instance, m_values.get());
     intervals.OnInsertCandidate();
@@ -228,10 +240,14 @@ TEST_F(SvTrackTest, TrackIntervalLevelsPlacedByTheBandCentre) {
         EXPECT_NEAR(value->Value, RefFloat(expected[0]), 1e-5f * RefFloat(expected[0]));
         EXPECT_EQ(Bits(value->Position), expected[1]);
     }
-    EXPECT_EQ(Single(SvTrackKey(CTrackIntervals::kInstrument, 419)), nullptr);
+    QEvStoreSValue const* frequencyBand = Single(SvTrackKey(CTrackIntervals::kInstrument, 419));
+    ASSERT_NE(frequencyBand, nullptr);
+    const float meanLevel = RefFloat(m_reference.at("interval_special4")[0]);
+    EXPECT_NEAR(frequencyBand->Value, meanLevel, 1e-5f * meanLevel);
+    EXPECT_EQ(frequencyBand->Position, std::numeric_limits<float>::infinity());
     const auto texts = Texts(output);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), L"CTrackIntervals::EvaluateSvOfInterval(): No band centre for"),
-              1);
+              0);
 }
 
 TEST_F(SvTrackTest, TrackIntervalBoundsAreInclusive) {
@@ -306,57 +322,79 @@ TEST_F(SvTrackTest, RegressionMatchesPolyfit) {
     EXPECT_NEAR(Single(SvTrackKey(16000, 502))->Value, RefFloat(line[0]), 1e-7f);
     EXPECT_NEAR(Single(SvTrackKey(16000, 501))->Value, RefFloat(line[1]), 1e-4f);
 
-    // One point: no line, nothing stored.
+    // One point: no line; slope and intercept are stored as the division gives them.
     m_values->DismissValues();
     InsertTrack(152, {10.0f}, 3, 1);
     OutputCapture single;
-    EXPECT_FALSE(regression.process(1));
-    EXPECT_EQ(Single(SvTrackKey(16000, 501)), nullptr);
+    EXPECT_TRUE(regression.process(1));
+    ASSERT_NE(Single(SvTrackKey(16000, 501)), nullptr);
+    ASSERT_NE(Single(SvTrackKey(16000, 502)), nullptr);
+    EXPECT_FALSE(std::isfinite(Single(SvTrackKey(16000, 501))->Value));
+    EXPECT_FALSE(std::isfinite(Single(SvTrackKey(16000, 502))->Value));
+    EXPECT_EQ(Pass(SvTrackKey(16000, 502)), 2u);
     const auto texts = SvTrackMessages(single);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"CTrackRegression::Regression(): No regression line for"), 2);
+    EXPECT_EQ(
+        std::count(texts.begin(), texts.end(), L"CTrackRegression::Regression -- unknown calculation requested\n"), 1);
 }
 
-// Operations 1 to 6 at the cells both tracks have; the quotient and other triggers give nothing.
+// Operations 1 to 6 point by point over tracks of equal length, on the first track's cells; a
+// zero divisor stores what float division gives. Tracks of different lengths, the quotient and
+// other triggers give nothing.
 TEST_F(SvTrackTest, TrackCalculationMatchesTheReference) {
-    CTrackCalc calc(&m_instance, m_values.get());
-    calc.OnInsertCandidate();
-    InsertTrack(152, RefFloats(m_reference.at("track_a")), 0, 1);
-    InsertTrack(153, RefFloats(m_reference.at("track_b")), 1, 0);
-    InsertTrack(155, {1.0f}, 1, 1);
-    OutputCapture output;
-    EXPECT_TRUE(calc.process(1));
-    CQEvTrackScalarStore const& tracks = m_values->TrackScalarStore();
+    const std::vector<float> trackA = RefFloats(m_reference.at("track_a"));
+    const std::vector<float> trackB = RefFloats(m_reference.at("track_b"));
     CMeasuringUnit squared(Pa());
     squared.power(2);
-    for (int op = 1; op <= 6; ++op) {
-        SCOPED_TRACE(op);
-        const QIdx1 track = tracks.KeyOfQuinter(SvTrackKey(11201, 600 + op));
-        ASSERT_GE(track.part[0], 0);
-        const auto listed = tracks.ToValidateMap().find(track);
-        ASSERT_NE(listed, tracks.ToValidateMap().end());
-        EXPECT_EQ(listed->second.tag, 2u);
-        auto const& item = listed->second.entry->second;
-        const auto expected = RefFloats(m_reference.at("trackcalc_" + std::to_string(op)));
-        std::map<int64_t, float> want;
-        for (size_t i = 0; i < expected.size(); ++i)
-            if (std::isfinite(expected[i]))
-                want[int64_t(i + 1)] = expected[i];
-        ASSERT_EQ(item.Points().size(), want.size());
-        for (auto const& [position, point] : item.Points()) {
-            EXPECT_EQ(Bits(point.Value), Bits(want.at(position))) << position;
-            EXPECT_EQ(point.context(), 0x12u);
+    // The common cells 1..9, and the same values with the first operand one cell earlier.
+    for (int firstCell : {1, 0}) {
+        SCOPED_TRACE(firstCell);
+        m_values->DismissValues();
+        CTrackCalc calc(&m_instance, m_values.get());
+        calc.OnInsertCandidate();
+        InsertTrack(152, std::vector<float>(trackA.begin() + 1, trackA.end()), firstCell, 1);
+        InsertTrack(153, trackB, 1, 0);
+        InsertTrack(155, {1.0f}, 1, 1);
+        OutputCapture output;
+        EXPECT_TRUE(calc.process(1));
+        CQEvTrackScalarStore const& tracks = m_values->TrackScalarStore();
+        for (int op = 1; op <= 6; ++op) {
+            SCOPED_TRACE(op);
+            const QIdx1 track = tracks.KeyOfQuinter(SvTrackKey(11201, 600 + op));
+            ASSERT_GE(track.part[0], 0);
+            const auto listed = tracks.ToValidateMap().find(track);
+            ASSERT_NE(listed, tracks.ToValidateMap().end());
+            EXPECT_EQ(listed->second.tag, 2u);
+            auto const& item = listed->second.entry->second;
+            const auto expected = RefFloats(m_reference.at("trackcalc_" + std::to_string(op)));
+            ASSERT_EQ(item.Points().size(), expected.size());
+            int64_t position = firstCell;
+            for (size_t i = 0; i < expected.size(); ++i, ++position) {
+                const auto point = item.Points().find(position);
+                ASSERT_NE(point, item.Points().end()) << position;
+                EXPECT_EQ(Bits(point->second.Value), Bits(expected[i])) << position;
+                EXPECT_EQ(point->second.context(), 0x12u);
+            }
+            const CMeasuringUnit unit = op == 3                ? squared
+                                        : (op == 4 || op == 5) ? CMeasuringUnit(CMeasuringUnit::muPercent)
+                                                               : Pa();
+            EXPECT_TRUE(item.Unit() == unit);
         }
-        const CMeasuringUnit unit = op == 3                ? squared
-                                    : (op == 4 || op == 5) ? CMeasuringUnit(CMeasuringUnit::muPercent)
-                                                           : Pa();
-        EXPECT_TRUE(item.Unit() == unit);
+        EXPECT_LT(tracks.KeyOfQuinter(SvTrackKey(11201, 607)).part[0], 0);
+        EXPECT_LT(tracks.KeyOfQuinter(SvTrackKey(11201, 608)).part[0], 0);
+        EXPECT_TRUE(SvTrackMessages(output).empty());
+        // Neither operand changed in pass 2.
+        EXPECT_FALSE(calc.process(2));
     }
-    EXPECT_LT(tracks.KeyOfQuinter(SvTrackKey(11201, 607)).part[0], 0);
-    EXPECT_LT(tracks.KeyOfQuinter(SvTrackKey(11201, 608)).part[0], 0);
-    EXPECT_EQ(SvTrackMessages(output),
-              std::vector<std::wstring>{L"CTrackCalc::CombineTracks(): Division by zero, points left out for"});
-    // Neither operand changed in pass 2.
-    EXPECT_FALSE(calc.process(2));
+    // Ten points against nine: no result track.
+    m_values->DismissValues();
+    CTrackCalc calc(&m_instance, m_values.get());
+    calc.OnInsertCandidate();
+    InsertTrack(152, trackA, 0, 1);
+    InsertTrack(153, trackB, 1, 0);
+    EXPECT_FALSE(calc.process(1));
+    CQEvTrackScalarStore const& tracks = m_values->TrackScalarStore();
+    for (int op = 1; op <= 6; ++op)
+        EXPECT_EQ(tracks.ValueMap().count(tracks.KeyOfQuinter(SvTrackKey(11201, 600 + op))), 0u) << op;
 }
 
 // Track intervals of a track, then a calculation of two such values: one pass per link.

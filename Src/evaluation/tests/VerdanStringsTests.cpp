@@ -53,6 +53,10 @@ TEST(VerdanStrings, QuotedTextsInEveryLanguage) {
             CString into;
             EXPECT_TRUE(platform::LoadLibraryString(VerdanInstance(), c.id, into));
             EXPECT_EQ(into, CString(c.text));
+            EXPECT_EQ(VerdanLoadString(c.id), CString(c.text)) << language << " " << c.id;
+            CString loaded;
+            EXPECT_TRUE(VerdanLoadStringInto(loaded, c.id));
+            EXPECT_EQ(loaded, CString(c.text));
         }
     }
     platform::SetResourceLanguage(0);
@@ -63,6 +67,9 @@ TEST(VerdanStrings, UnknownNumberGivesNothingAndKeepsTheResourceModule) {
     EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), 64998), CString());
     CString into(L"kept");
     EXPECT_FALSE(platform::LoadLibraryString(VerdanInstance(), 64998, into));
+    EXPECT_EQ(into, CString(L"kept"));
+    EXPECT_EQ(VerdanLoadString(64998), CString());
+    EXPECT_FALSE(VerdanLoadStringInto(into, 64998));
     EXPECT_EQ(into, CString(L"kept"));
     EXPECT_EQ(VerdanFormatString(64998, L"x"), CString());
     EXPECT_EQ(VerdanFormatString2(64998, L"x", L"y"), CString());
@@ -75,8 +82,10 @@ TEST(VerdanStrings, OwnTextBeforeAnotherLibrarysWhateverModuleIsCurrent) {
     AfxSetResourceHandle(other.Module());
     EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), verdan_text::TestStepResultWindow),
               CString(L"Test Step Result Window"));
+    EXPECT_EQ(VerdanLoadString(verdan_text::TestStepResultWindow), CString(L"Test Step Result Window"));
     // A number this library lacks continues through the other libraries.
     EXPECT_EQ(VerdanFormatString(64999, L"here"), CString(L"Only elsewhere here"));
+    EXPECT_EQ(VerdanLoadString(64999), CString(L"Only elsewhere %1"));
     EXPECT_EQ(AfxGetResourceHandle(), other.Module());
     AfxSetResourceHandle(before);
     EXPECT_EQ(platform::LoadLibraryString(VerdanInstance(), verdan_text::TestStepResultWindow),

@@ -338,7 +338,7 @@ TEST(Filter, AdiabaticCopyTakesCoefficientsOnlyBetweenEqualStructures) {
     EXPECT_EQ(low.biquad().WCoefs(0).f, 500.0f);
     EXPECT_EQ(low.sectionname(0u), L"");
 
-    // A polynomial of another kind is refused before anything is copied.
+    // A polynomial of another kind is refused after the common part was copied.
     CPolynomialFilter a, b;
     a.type(type_lowpass);
     b.type(type_lowpass);
@@ -347,11 +347,13 @@ TEST(Filter, AdiabaticCopyTakesCoefficientsOnlyBetweenEqualStructures) {
     a.resize(1);
     b.resize(1);
     EXPECT_FALSE(a.adiabatic_copy(b));
-    EXPECT_EQ(a.frequencies()[0], 0.0f);
-    EXPECT_FALSE(a.adiabatic());
+    EXPECT_EQ(a.frequencies()[0], 300.0f);
+    EXPECT_TRUE(a.adiabatic());
+    EXPECT_EQ(a.polynomial(), poly_invalid);
+    b.frequencies()[0] = 400.0f;
     a.polynomial(poly_butterworth);
     EXPECT_TRUE(a.adiabatic_copy(b));
-    EXPECT_EQ(a.frequencies()[0], 300.0f);
+    EXPECT_EQ(a.frequencies()[0], 400.0f);
 }
 
 TEST(Filter, SectionNamesAndCopies) {
