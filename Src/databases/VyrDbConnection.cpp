@@ -5,6 +5,7 @@
 
 #include "platform/core/MessageBox.h"
 
+#include <clocale>
 #include <filesystem>
 
 using platform::db::Backend;
@@ -13,6 +14,9 @@ using platform::db::Value;
 namespace {
 
 PrWin::Style g_messageLevel = PrWin::StyleLine;
+
+// The file dialog's option that keeps the chosen file out of the recently used files.
+constexpr DWORD kNotInRecentFiles = 0x02000000;
 
 PrWin::Style LevelOr(PrWin::Style style) { return style == 0 ? g_messageLevel : style; }
 
@@ -330,9 +334,12 @@ bool CVyrParamDbConnection::QueryParamDbPath(CString& path, const wchar_t* initi
     request.title = FenmarkLoadString(1101);
     if (initialFolder)
         request.initialFolder = initialFolder;
-    request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+    request.flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | kNotInRecentFiles;
     CString chosen;
-    if (!platform::AskOpenFileName(request, chosen))
+    const bool chose = platform::AskOpenFileName(request, chosen);
+    // The dialog may have switched the numbers to the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    if (!chose)
         return false;
     path = chosen;
     return true;

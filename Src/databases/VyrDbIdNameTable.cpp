@@ -60,7 +60,8 @@ int CVyrDbIdNameTable::ReadData(CVyrDbConnection* connection, const wchar_t* tab
         platform::db::TakeLastError();
         return 2;
     }
-    return ReadDataCols(rows, idColumn, nameColumn, extraColumn);
+    ReadDataCols(rows, idColumn, nameColumn, extraColumn);
+    return 0;
 }
 
 int CVyrDbIdNameTable::ReadData(CVyrDbConnection* connection, qOrder part) {

@@ -27,7 +27,8 @@ public:
     using IdMap = std::map<int, CString>;
     using PlusMap = std::map<int, std::pair<int, CString>>;
 
-    // Ordinals from 1; extra 0 for none.
+    // Ordinals from 1; extra 0 for none. 0 once the table is open (a table whose columns do not
+    // fit is read as empty), 1 without an open session, 2 when the table cannot be opened.
     int ReadData(CVyrDbConnection* connection, const wchar_t* table, unsigned idColumn, unsigned nameColumn,
                  unsigned extraColumn);
     // The parameter-database table of a key part, with the service's columns.
@@ -49,6 +50,7 @@ public:
     void DumpTrace() const;
 
 protected:
+    // 0, 2 (no first row, too few columns) or 3 (a column of the wrong type).
     int ReadDataCols(CVyrDbRowSet& table, unsigned idColumn, unsigned nameColumn, unsigned extraColumn);
 
 private:

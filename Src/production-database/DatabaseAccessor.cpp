@@ -54,8 +54,7 @@ bool IsPostgres(const CString& connectionString) {
 
 void ThrowOpenFailure(const CDatabaseConnectionData& settings, const CString& message, const CString& description) {
     CString text;
-    // The settings' name first: it tells which settings module's settings failed.
-    text.Format(L"Couldn't open DB-connection with settings:\n%s: %s\n\n%s\n\n%s", settings.Name().GetString(),
+    text.Format(L"Couldn't open DB-connection with settings:\n%s\n\n%s\n\n%s",
                 CDatabaseAccessor::MaskedConnectionString(settings.ConnectionString()).GetString(), message.GetString(),
                 description.GetString());
     throw CDatabaseAccessorException(text);

@@ -7,6 +7,7 @@
 #include "platform/testing/TempFolder.h"
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 
 using namespace fenmarktest;
@@ -139,16 +140,31 @@ TEST_F(ParameterFile, AFileLockWaitSetBeforeTheOpenEndsAWriteThatMeetsAnotherWri
 
 TEST_F(ParameterFile, TheFileDialogAsksForAParameterDatabase) {
     platform::OpenFileRequest asked;
+    bool confirm = true;
     auto previous = platform::SetOpenFileHook([&](const platform::OpenFileRequest& request, CString& path) {
         asked = request;
-        path = L"/data/GearQdb.mdb";
-        return true;
+        // As a dialog that switched the numbers to the user's locale.
+        std::setlocale(LC_NUMERIC, "de_DE.utf8");
+        if (confirm)
+            path = L"/data/GearQdb.mdb";
+        return confirm;
     });
     CString path = L"unchanged";
     EXPECT_TRUE(CVyrParamDbConnection::QueryParamDbPath(path, L"/data"));
-    platform::SetOpenFileHook(previous);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     EXPECT_EQ(path, L"/data/GearQdb.mdb");
     EXPECT_EQ(asked.initialFolder, L"/data");
     EXPECT_EQ(asked.title, L"Browse for parameter data base...");
     EXPECT_EQ(asked.filter, L"Parameter data bases|*Qdb.mdb|Access data bases|*.mdb|All file types|*.*||");
+    EXPECT_EQ(asked.defaultExtension, L"");
+    EXPECT_EQ(asked.fileName, L"");
+    // New style, the file must exist, the current folder stays, not among the recent files.
+    EXPECT_EQ(asked.flags, static_cast<DWORD>(OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | 0x02000000));
+    confirm = false;
+    EXPECT_FALSE(CVyrParamDbConnection::QueryParamDbPath(path, nullptr));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_EQ(path, L"/data/GearQdb.mdb");
+    EXPECT_EQ(asked.initialFolder, L"");
+    platform::SetOpenFileHook(previous);
+    std::setlocale(LC_NUMERIC, "C");
 }

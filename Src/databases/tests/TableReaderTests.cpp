@@ -168,20 +168,27 @@ TEST_P(TableReaders, TheIdNameServiceFormatsKeys) {
     EXPECT_EQ(service.IdNameTable(8).GetName(5), L"O'Neil gear");
 }
 
-TEST_P(TableReaders, AWrongColumnTypeIsReportedAndTheServiceStops) {
+// Only a table that cannot be opened stops the service; one whose columns do not fit is empty.
+TEST_P(TableReaders, ATableOfWrongColumnsIsReadEmptyAndTheServiceGoesOn) {
     ASSERT_NO_FATAL_FAILURE(Load("broken"));
     CVyrDbIdNameService service;
-    EXPECT_EQ(service.ReadData(&m_connection), 3);
+    EXPECT_EQ(service.ReadData(&m_connection), 0);
     EXPECT_EQ(service.IdNameTable(0).GetCount(), 0u);
+    EXPECT_EQ(service.IdNameTable(CVyrDbIdNameService::kTables - 1).GetName(3), L"LearnProcedure 3");
     ASSERT_TRUE(m_connection.StartSession());
     CVyrDbIdNameTable locations;
     ASSERT_EQ(locations.ReadData(&m_connection, L"Location", 1, 2, 0), 0);
     EXPECT_EQ(locations.GetName(1).GetLength(), 129);
     EXPECT_EQ(locations.GetName(2).GetLength(), 256);
     EXPECT_EQ(locations.GetCount(), 2u);
-    EXPECT_EQ(locations.ReadData(&m_connection, L"Location", 1, 5, 0), 2);
+    EXPECT_EQ(locations.ReadData(&m_connection, L"Location", 1, 5, 0), 0);
+    EXPECT_EQ(locations.GetCount(), 0u);
+    ASSERT_EQ(locations.ReadData(&m_connection, L"Location", 1, 2, 0), 0);
     EXPECT_EQ(locations.ReadData(&m_connection, L"NoTable", 1, 2, 0), 2);
+    EXPECT_EQ(locations.GetCount(), 2u);
     m_connection.EndSession();
+    m_connection.CloseConnection();
+    EXPECT_EQ(locations.ReadData(&m_connection, L"Location", 1, 2, 0), 1);
 }
 
 TEST_P(TableReaders, TestSetupUsageOfAParameterGivesOneKeyPerBench) {

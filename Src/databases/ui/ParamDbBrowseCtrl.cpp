@@ -1,6 +1,7 @@
 #include "databases/ui/ParamDbBrowseCtrl.h"
 
 #include "databases/VyrDbConnection.h"
+#include "databases/ui/FenmarkUiLibrary.h"
 
 #include "platform/core/MessageQueue.h"
 
@@ -14,6 +15,7 @@ void CParamDbBrowseCtrl::PrepareParamDbBrowser(const wchar_t* startFolder) {
     if (startFolder && *startFolder)
         m_startFolder = CString(startFolder).Left(static_cast<int>(kFolderLength));
     EnableBrowseButton(TRUE);
+    SetBrowseButtonImage(::LoadIconW(FenmarkUiDLL.hModule, MAKEINTRESOURCEW(kButtonIcon)));
 }
 
 void CParamDbBrowseCtrl::OnBrowse() {

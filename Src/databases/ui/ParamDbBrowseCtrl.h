@@ -14,11 +14,13 @@ extern FENMARKUI_EXPORT UINT WM_PARAMDB_BROWSE_COMPLETED;
 class FENMARKUI_EXPORT CParamDbBrowseCtrl : public CMFCEditBrowseCtrl {
 public:
     static constexpr unsigned kFolderLength = 259;
+    // The library's icon on the browse button.
+    static constexpr UINT kButtonIcon = 1007;
 
     CParamDbBrowseCtrl();
     ~CParamDbBrowseCtrl() override;
 
-    // A non-empty folder replaces the start folder; the browse button is shown.
+    // A non-empty folder replaces the start folder; the browse button is shown with its icon.
     void PrepareParamDbBrowser(const wchar_t* startFolder);
     void SetDefaultFilename(const wchar_t* text) { m_fileName = text ? text : L""; }
     const CString& FileName() const { return m_fileName; }

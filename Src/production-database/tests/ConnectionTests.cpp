@@ -109,7 +109,11 @@ TEST_P(Connection, AWrongLoginGivesFalseAndNoThrow) {
         accessor.ExecuteSqlCommand(L"DELETE FROM [TypeId]");
         ADD_FAILURE() << "no exception";
     } catch (const CDatabaseAccessorException& failure) {
-        EXPECT_EQ(failure.ErrorMessage().Find(L"Couldn't open DB-connection with settings:\n"), 0);
+        const CString opening = L"Couldn't open DB-connection with settings:\n" +
+                                CDatabaseAccessor::MaskedConnectionString(m_settings.ConnectionString()) +
+                                L"\n\nSQL state ";
+        EXPECT_EQ(failure.ErrorMessage().Left(opening.GetLength()), opening)
+            << platform::WideToUtf8(failure.ErrorMessage().GetString());
         EXPECT_EQ(failure.ErrorMessage().Find(L"WrongSecret"), -1);
     }
     for (const auto& report : m_reports.Reports())

@@ -65,7 +65,9 @@ protected:
 
 TEST_F(ParamDbBrowse, AChosenFileIsKeptAndTheParentToldWithoutTouchingTheText) {
     m_control.SetWindowText(L"typed");
+    EXPECT_EQ(m_control.GetBrowseButtonImage(), nullptr);
     m_control.PrepareParamDbBrowser(nullptr);
+    EXPECT_NE(m_control.GetBrowseButtonImage(), nullptr) << "the library's icon on the button";
     m_control.PrepareParamDbBrowser(L"");
     EXPECT_EQ(m_control.StartFolder(), L"C:\\Brenlo\\Measurement\\Zentavo\\");
     m_control.PrepareParamDbBrowser(L"/data/params/");
