@@ -217,7 +217,15 @@ long CVyrDataToMux::OnStreamData(unsigned long bytes, void const* data, wchar_t 
     if (words == nullptr)
         bytes = 0;
     if (bytes > 4ul * m_wordsPerTransfer || setup || m_realign.load()) {
-        if (bytes == 0 || !SetupProcessing(words, bytes))
+        // An empty transfer has nothing to lay out: the next one sets up.
+        if (bytes == 0) {
+            if (setup)
+                m_setupRequest.store(1);
+            m_reblock.ClearSourcePosition();
+            m_reblock.ClearDestinationPosition();
+            return 0;
+        }
+        if (!SetupProcessing(words, bytes))
             return 0;
     } else {
         m_reblock.SetSource(words, m_wordsPerTransfer);

@@ -117,7 +117,10 @@ public:
     int ReadParams() override;
     xmlnode ReadXml(xmlnode node) override;
     xmlnode WriteXml(xmlnode node) override;
-    void InvalidateSettings() override { m_referenceToWrite = true; }
+    void InvalidateSettings() override {
+        CVyrRpmQrt24ChannelSet::InvalidateSettings();
+        m_referenceToWrite = true;
+    }
     bool SetParamChanged(CVyrRpmQrtChannel& channel, CGridParameter* parameter) override;
 
     bool* AttenuationValue() { return &m_attenuation; }

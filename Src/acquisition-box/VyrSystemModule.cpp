@@ -289,10 +289,12 @@ bool CVyrSystemModule::SetupVYR() {
     m_setupOk = false;
     CVyrSystem& system = CVyrSystem::Instance();
     system.SetConfigSource(m_sea == nullptr ? m_document.ModulesElement() : xmlnode(), m_sea);
-    bool const used = m_container != nullptr;
-    if (used) {
+    // A container whose box does not come up counts as no container.
+    bool used = false;
+    if (m_container != nullptr) {
         m_container->Disconnect();
         m_setupOk = m_container->Connect();
+        used = m_setupOk;
     }
     m_systemConfigured = system.Configure(this);
     if (used && !system.HasMaster()) {

@@ -326,6 +326,22 @@ TEST(VyrDataToMux, AShortTransferDropsThePartialBlock) {
         << "the block starts with the transfer after the short one";
 }
 
+TEST(VyrDataToMux, ASetupRequestedBeforeAnEmptyTransferIsMadeAtTheNextOne) {
+    DemuxFixture fixture;
+    fixture.Property(7, 1.0f, 0.0f);
+    fixture.Property(20, 1.0f, 0.0f);
+    fixture.Analog(1, 0, 7);
+    fixture.Apply();
+    fixture.Feed(DemuxFixture::Frames(32, {0x00}));
+    ASSERT_EQ(fixture.demux->ChannelCount(), 1u);
+    fixture.Analog(1, 1, 20);
+    fixture.Apply();
+    fixture.demux->RequestSetup();
+    fixture.Feed({});
+    fixture.Feed(DemuxFixture::Frames(16, {0x00, 0x08}));
+    EXPECT_EQ(fixture.demux->ChannelCount(), 2u) << "the layout of both channels";
+}
+
 TEST(VyrDataToMux, NothingIsSentWhileInactive) {
     DemuxFixture fixture;
     fixture.Analog(1, 0, 0);

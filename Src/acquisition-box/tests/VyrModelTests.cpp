@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using fenwicktest::ExpectedWrites;
@@ -458,6 +460,27 @@ TEST_F(Writes, SpeedModuleDeadTimes) {
             EXPECT_EQ(model.Writes(0x81), "");
         model.ClearLog();
         model.Box().Clear();
+    }
+}
+
+// After an invalidation (a box reset) every speed module sends each channel's three words again.
+TEST_F(Writes, InvalidatedSpeedModulesSendEveryChannelAgain) {
+    model.box.system.masterFrequency = 48;
+    CVyrRpmQrtBase* modules[] = {&model.Add<CVyrRpmQrt24>(5, 0x80, true), &model.Add<CVyrRpmQrt25>(6, 0x81, true),
+                                 &model.Add<CVyrRpmQrt26>(7, 0x82)};
+    for (CVyrRpmQrtBase* qrt : modules) {
+        SCOPED_TRACE(qrt->Address());
+        qrt->SendSettings();
+        model.ClearLog();
+        qrt->InvalidateSettings();
+        qrt->SendSettings();
+        std::set<int> written;
+        for (boxsim::Write const& write : model.box.Box().Writes(static_cast<uint8_t>(qrt->Address())))
+            written.insert(write.reg);
+        for (int n = 0; n < 4; ++n)
+            for (int first : {193, 208, 216})
+                EXPECT_EQ(written.count(first + 2 * n), 1u) << first + 2 * n;
+        model.ClearLog();
     }
 }
 

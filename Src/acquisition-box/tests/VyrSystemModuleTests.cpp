@@ -198,6 +198,22 @@ TEST(VyrSystemModule, TheFitFlagFollowsTheSetup) {
     EXPECT_TRUE(ok) << "without the configuration check the boxes count as fit";
 }
 
+// A container whose box is unplugged counts as none: no master is asked for, and the fit flag is
+// published all the same.
+TEST(VyrSystemModule, ASetupWithoutTheBoxPublishesTheFitFlagWithoutAskingForAMaster) {
+    ModuleFixture fixture;
+    fixture.box.Unplug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true);
+    fixture.box.reports.Reports();
+    EXPECT_FALSE(fixture.module->SetupVYR());
+    EXPECT_FALSE(fixture.module->SetupOk());
+    EXPECT_TRUE(fixture.box.Texts(L"Master-Box").empty());
+    bool ok = true;
+    CSeaBase::MessagesSea()->LookupBool(1, mcVyrSystemOK, ok);
+    EXPECT_FALSE(ok) << "complain level 2 without a box";
+}
+
 // The configuration of a run whose converter sat in slot 5: its channel 0 active with a 5 V
 // range, the clock at 48 kHz.
 std::string SavedWithConverterInSlot5() {
