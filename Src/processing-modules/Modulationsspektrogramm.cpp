@@ -6,7 +6,6 @@
 
 #include "Dunmere/QtParamInstance.h"
 
-#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
 #include <algorithm>
@@ -169,12 +168,6 @@ void CModulationsspektrogramm::Lookup(lookup::mode mode) {
     if (window >= CIpWindow::WindowNone && window <= CIpWindow::WindowBartlett)
         m_fft.SetWindowType(static_cast<CIpWindow::WindowType>(window));
     m_settings.window = m_fft.GetWindowType();
-    // Settings from a file pass the checks of the dialog as far as they go without a block.
-    if (m_settings.advance != 0 && m_settings.fft_length != 0 && m_settings.fft_length < m_settings.advance) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: %s\n", Name().GetString(),
-                      TessilLoadString(kModulationAdvanceTooLarge).GetString());
-        m_settings.advance = 0;
-    }
     key.Format(L"%s-Clavis", Name().GetString());
     LookupResultKeyParts(*sea, mode, key, m_settings.result_key, 0);
     m_dialog.values = m_settings;
@@ -193,17 +186,6 @@ void CModulationsspektrogramm::Reset() {
     for (auto& [key, state] : m_keys)
         state.counter = 0;
     m_capture = true;
-}
-
-unsigned CModulationsspektrogramm::EffectiveAdvance(unsigned blockLength) {
-    unsigned const advance = m_settings.advance;
-    CString const failed = CModulationsspktgDialog::Check(m_settings.fft_length, advance, blockLength);
-    if (failed.IsEmpty())
-        return advance;
-    if (!m_advanceReported)
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: %s\n", Name().GetString(), failed.GetString());
-    m_advanceReported = true;
-    return 0;
 }
 
 void CModulationsspektrogramm::SetUpOutput(KeyState& state, CSignalieee32 const& input) {
@@ -271,10 +253,8 @@ void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (mode_changed)
         Reset();
-    if (TakeSettings()) {
+    if (TakeSettings())
         Reset();
-        m_advanceReported = false;
-    }
     if (signal == nullptr || signal->parametric() || signal->description().XDims() != 2) {
         SendOutputData(train);
         return;
@@ -322,10 +302,10 @@ void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
     copy.replace(state.output);
     state.output.set_point() = signal->set_point();
     unsigned const ls = state.segment;
-    unsigned const advance = EffectiveAdvance(t);
+    unsigned const advance = m_settings.advance;
     if (advance > 0 && advance < t) {
-        // Segments that begin in the previous block; the advance never exceeds the segment here.
-        for (unsigned tail = ls - advance, head = advance; tail > 0 && tail <= ls;
+        // Segments that begin in the previous block: none when the advance exceeds the segment.
+        for (unsigned tail = ls > advance ? ls - advance : 0, head = advance; tail > 0;
              tail -= std::min(tail, advance), head += advance)
             SendSegment(state, *signal, copy, tail, 0, head);
         for (unsigned start = 0; start + ls <= t; start += advance)

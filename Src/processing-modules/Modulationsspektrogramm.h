@@ -113,7 +113,6 @@ private:
     // then `head` values of the input's row from `start`), finishes the rows and sends the output.
     void SendSegment(KeyState& state, CSignalieee32 const& input, CTrain& copy, unsigned tail, unsigned start,
                      unsigned head);
-    unsigned EffectiveAdvance(unsigned blockLength);
 
     mutable std::mutex m_settingsLock;
     ModulationSettings m_settings;
@@ -126,7 +125,6 @@ private:
     std::optional<CDescription> m_captured;
     std::optional<CResampInfo> m_capturedResampling;
     bool m_capture = true;
-    bool m_advanceReported = false;
     CResampInfo m_resampBuffer;
     CModulationsspktgDialog m_dialog;
 };

@@ -36,8 +36,13 @@ bool CMuxMittelungsDialog::DiffFieldsShown() const { return m_module->DiffConnec
 std::vector<CString> CMuxMittelungsDialog::SourceLines() const {
     std::vector<CString> lines;
     std::lock_guard<std::mutex> lock(m_module->m_sourcesLock);
-    for (auto const& [key, source] : m_module->m_sources)
-        lines.push_back(tessil::ReceivedSourceLine(source.count, key, true, source.passed_through ? L"  \u00b6" : L""));
+    for (auto const& [key, source] : m_module->m_sources) {
+        // The mark of a source passed through unaveraged ends the line with ids as well.
+        CString line = tessil::ReceivedSourceLine(source.count, key, true, L"");
+        if (source.passed_through)
+            line += L"  \u00b6";
+        lines.push_back(line);
+    }
     return lines;
 }
 

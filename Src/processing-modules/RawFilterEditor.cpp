@@ -562,8 +562,8 @@ bool CRawFilterEditor::ChangeLimit(CString const& name, float limit, SEditorSlot
 // ---- edits of the Filter group page ----
 
 int CRawFilterEditor::NewGroup(SEditorSlots const& except) {
-    // The largest key + 1, as filters: the number of groups may be a key still in use.
-    int const key = m_workingGroups.empty() ? 0 : std::prev(m_workingGroups.end())->first + 1;
+    // The number of groups; taken when a lower key was deleted, and then nothing is added.
+    int const key = static_cast<int>(m_workingGroups.size());
     Filter::CFilterGroup group;
     group.name(kPlaceholder);
     if (!m_workingGroups.insert({key, group}).second)

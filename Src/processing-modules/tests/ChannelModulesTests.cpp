@@ -387,6 +387,12 @@ TEST_F(ChannelModules, AveragingOfSyncChannelsOnly) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].Right(3), CString(L"  \u00b6")) << "the sync channel is averaged";
     EXPECT_EQ(lines[1].Right(3), CString(L"  \u00b6"));
+    CQtParamInstance::ShowIdsInDialogs(true);
+    auto const withIds = module.Dialog().SourceLines();
+    CQtParamInstance::ShowIdsInDialogs(false);
+    ASSERT_EQ(withIds.size(), 2u);
+    EXPECT_NE(withIds[0].Right(3), CString(L"  \u00b6"));
+    EXPECT_EQ(withIds[1].Right(3), CString(L"  \u00b6")) << withIds[1].GetString();
     params.PurgeTables();
     CParameterLake::Lake().clear();
 }

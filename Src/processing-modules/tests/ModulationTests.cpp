@@ -1,6 +1,6 @@
 // The modulation spectrogram module in a module tree on the main thread: segment rows against
-// numpy rfft (straddling segments included), zero DC and the modulation index, the output axes,
-// and FFT lengths and advances that do not fit the block.
+// numpy rfft (straddling segments included, and FFT lengths and advances that do not fit the
+// block), zero DC and the modulation index, the output axes, and the dialog's checks.
 
 #include "TessilTestSupport.h"
 
@@ -86,6 +86,8 @@ TEST_F(ModulationSpectrogram, SegmentRowsAgainstNumpy) {
         {L"0 0 2 1 0 0.002", 128, 3, 128, 0, 2, true, false, 1, "whole blocks, Hann"},
         {L"64 16 2 0 1 0.5", 64, 2, 64, 16, 2, false, true, 4, "modulation index, three straddling"},
         {L"128 32 0 0 0 0.002", 96, 2, 96, 32, 0, false, false, 3, "FFT length above the block: whole block"},
+        {L"64 128 0 1 0 0.002", 256, 2, 64, 128, 0, true, false, 2, "advance above the segment: inner segments only"},
+        {L"0 96 0 1 0 0.002", 256, 2, 256, 96, 0, true, false, 3, "advance not a part of the block"},
     };
     for (Case const& c : cases) {
         Build(c.settings);
@@ -131,25 +133,6 @@ TEST_F(ModulationSpectrogram, OutputAxesAndKey) {
     ASSERT_EQ(time.size(), 1u);
     EXPECT_NEAR(time[0].description().X(0).delta(), 0.5f, 1e-6f) << "1 / (d0 N)";
     EXPECT_EQ(time[0].description().Y(0).unit().pod().unit(), CMeasuringUnit::muPercent);
-}
-
-TEST_F(ModulationSpectrogram, AdvancesThatDoNotFitFallBackToWholeBlocks) {
-    struct Case {
-        wchar_t const* settings;
-        unsigned t;
-        wchar_t const* report;
-    } const cases[] = {
-        {L"64 128 0 1 0 0.002", 256, L"Mod: Advance may not be larger"},
-        {L"0 96 0 1 0 0.002", 256, L"Mod: Advance must be an integral"},
-    };
-    for (Case const& c : cases) {
-        Build(c.settings);
-        auto const outputs = Send(ModulatedBlocks(2, c.t, 2, 3), c.t, 2);
-        EXPECT_EQ(outputs.size(), 2u) << "one segment per block";
-        EXPECT_FALSE(reports.Containing(c.report).empty());
-        tree.Destroy();
-        CSeaBase::ApplicationSea()->PurgeDataBase();
-    }
 }
 
 TEST_F(ModulationSpectrogram, DialogChecksAndHandOver) {

@@ -89,7 +89,7 @@ void CMuxKurtosisDialogWindow::ReadControls() {
             int const location = params.LocationId(chosen);
             if (location != -1)
                 entry.order = location;
-            else if (value == -1 && params.Location().empty())
+            else if (params.Location().empty())
                 entry.order = -1;
         }
         ++row;

@@ -75,4 +75,31 @@ TEST_F(KurtosisWindow, RowsShowTheChannelsAndApplyHandsTheirValuesOver) {
     EXPECT_EQ(records.begin()->second.window_periods, 1u);
 }
 
+TEST_F(KurtosisWindow, AGearNameUnknownWithoutLocationsUnsetsTheOrder) {
+    // Channel 1 at location 1 in mode 1 is speed-related, with the gears of locations 2 and 6.
+    CSeaBase::ApplicationSea()->AddListLine(L"Kurt-Params", L"44 1 1 7 1 2 1");
+    module->Lookup(lookup::mode(1));
+    CSignalieee32 signal = MakeSignal(std::vector<float>(4096, 1.0f), 4096, 1.0f / 128.0f, CMeasuringUnit::muSecond);
+    signal.clavis().Mode(1);
+    signal.clavis().Channel(1);
+    signal.clavis().Location(1);
+    tree.Source().Send(MakeTrain({&signal, nullptr, nullptr}));
+    module->OnPopupDialog();
+    auto* window = dynamic_cast<CMuxKurtosisDialogWindow*>(tessilui::WindowOf(&module->Dialog()));
+    ASSERT_NE(window, nullptr);
+    CXListCtrl& list = window->List();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    CString const gear = list.GetComboText(0, 1);
+    ASSERT_FALSE(gear.IsEmpty());
+    ASSERT_NE(params.LocationId(gear), -1);
+    // The parameter data go away while the dialog is open: the gear's name is known no more.
+    params.PurgeTables();
+    ASSERT_TRUE(params.Location().empty());
+    window->OnApply();
+    auto const records = module->Records();
+    auto const record = records.find(CMaskedClavis(signal.clavis(), CMuxKurtosis::record_mask));
+    ASSERT_NE(record, records.end());
+    EXPECT_EQ(record->second.order, -1);
+}
+
 }  // namespace
