@@ -32,15 +32,13 @@ constexpr wchar_t kLegend2Key[] = L"_CGSigCurvePlot_Legende2";
 // The mouse flag of the Shift key and the Home key.
 constexpr UINT kPlotShiftHeld = 0x0004;
 constexpr UINT kPlotHomeKey = 36;
-// The "Autoscale" entry of the context menu.
-constexpr unsigned int kAutoscaleMenuText = 11;
 
 bool SlotInRange(int slot) { return slot >= 0 && slot < CGSigCurvePlot::kSlots; }
 
 }  // namespace
 
 CGSigCurvePlot::CGSigCurvePlot() {
-    SetSpecialMenuTextIDS(kAutoscaleMenuText);
+    SetSpecialMenuTextIDS(orbelle_text::Autoscale);
     SetZweidimensional(1);
     ResetFieldOfCurveLists();
 }

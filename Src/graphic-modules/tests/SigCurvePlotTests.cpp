@@ -5,12 +5,14 @@
 
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/OrbelleStrings.h"
 
 #include "Sibrant/SigCurve.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 #include "platform/testing/Processes.h"
 
@@ -45,6 +47,15 @@ protected:
     }
     std::vector<std::unique_ptr<CSigCurve>> curves;
 };
+
+TEST_F(SigCurvePlot, ItsSpecialMenuEntryIsAutoscale) {
+    CGSigCurvePlot* plot = Plot(PageFromLines({}));
+    EXPECT_EQ(OrbelleLoadString(plot->SpecialMenuTextIDS()), CString(L"Autoscale"));
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    CString const german = OrbelleLoadString(plot->SpecialMenuTextIDS());
+    platform::SetResourceLanguage(0);
+    EXPECT_EQ(german, CString(L"Auto-Skalierung"));
+}
 
 TEST_F(SigCurvePlot, SlotsAreHandedOutCancelledAndResetAsTheirTableSays) {
     CGSigCurvePlot* plot = Plot(PageFromLines({}));
