@@ -48,13 +48,25 @@ protected:
     std::vector<std::unique_ptr<CSigCurve>> curves;
 };
 
-TEST_F(SigCurvePlot, ItsSpecialMenuEntryIsAutoscale) {
+TEST_F(SigCurvePlot, ItsMenuEntryAndScaleMessageInEnglishAndGerman) {
     CGSigCurvePlot* plot = Plot(PageFromLines({}));
-    EXPECT_EQ(OrbelleLoadString(plot->SpecialMenuTextIDS()), CString(L"Autoscale"));
-    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
-    CString const german = OrbelleLoadString(plot->SpecialMenuTextIDS());
-    platform::SetResourceLanguage(0);
-    EXPECT_EQ(german, CString(L"Auto-Skalierung"));
+    struct Case {
+        unsigned int id;
+        wchar_t const* english;
+        wchar_t const* german;
+    };
+    Case const cases[] = {
+        {plot->SpecialMenuTextIDS(), L"Autoscale", L"Auto-Skalierung"},
+        {orbelle_text::InvalidScaling, L"Some scaling values are invalid.\nPlease check the values.",
+         L"Eine der Skalierungsangaben ist ungültig.\nBitte überprüfen Sie die Eingaben."},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(OrbelleLoadString(c.id), CString(c.english)) << c.id;
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        CString const german = OrbelleLoadString(c.id);
+        platform::SetResourceLanguage(0);
+        EXPECT_EQ(german, CString(c.german)) << c.id;
+    }
 }
 
 TEST_F(SigCurvePlot, SlotsAreHandedOutCancelledAndResetAsTheirTableSays) {
