@@ -401,6 +401,16 @@ TEST_F(PlotDrawing, APlotWithAHiddenAxisDrawsIntoTheAreaOfItsSource) {
     EXPECT_EQ(std::count_if(windows.lines.begin(), windows.lines.end(),
                             [&extra](auto const& line) { return !line.dotted && line.segment == extra; }),
               1);
+    // A frozen cursor at 30 stands at 60 of the grid, across the grid's Y range.
+    plot->SetMarksProperties(0, 0.0F, 0, 0.0F);
+    plot->SetCursorReadout(1);
+    plot->SetCursorSwitches(1, 0);
+    plot->SetCursorX(30.0F);
+    Draw(plot);
+    orbelle::LineSegment const cursor(grid->ScalePoint(60.0, -10.0, true), grid->ScalePoint(60.0, 10.0, true));
+    EXPECT_EQ(std::count_if(windows.lines.begin(), windows.lines.end(),
+                            [&cursor](auto const& line) { return line.dotted && line.segment == cursor; }),
+              1);
 }
 
 TEST_F(PlotDrawing, ManySamplesTakeAOnePixelPenAndNotANumberBreaksTheLine) {
