@@ -121,7 +121,7 @@ void CGScaleGrid::Create(CString const& name, CModule* parent) {
     m_created = true;
     if (CResourceSea* project = TheProjectSea()) {
         int lines = m_maxOrderMarkerLines;
-        if (project->LookupInt(lookup::readonly, L"CurvePlot-MaxOrderMarkerLines", lines) != 0 && lines >= 0 &&
+        if (project->LookupInt(lookup::read, L"CurvePlot-MaxOrderMarkerLines", lines) != 0 && lines >= 0 &&
             lines <= 1000)
             m_maxOrderMarkerLines = lines;
     }

@@ -32,15 +32,13 @@ constexpr wchar_t kLegend2Key[] = L"_CGSigCurvePlot_Legende2";
 // The mouse flag of the Shift key and the Home key.
 constexpr UINT kPlotShiftHeld = 0x0004;
 constexpr UINT kPlotHomeKey = 36;
-// The "Autoscale" entry of the context menu.
-constexpr unsigned int kAutoscaleMenuText = 11;
 
 bool SlotInRange(int slot) { return slot >= 0 && slot < CGSigCurvePlot::kSlots; }
 
 }  // namespace
 
 CGSigCurvePlot::CGSigCurvePlot() {
-    SetSpecialMenuTextIDS(kAutoscaleMenuText);
+    SetSpecialMenuTextIDS(orbelle_text::Autoscale);
     SetZweidimensional(1);
     ResetFieldOfCurveLists();
 }
@@ -542,13 +540,16 @@ void CGSigCurvePlot::DrawMe(CDC* dc) {
             m_area->DrawExtraGridlineY(dc, m_ay * ExtraLineY() + m_by, AxisColor(), AxisPenWidth());
         m_area->LeavePlotArea(dc);
     }
-    if (m_cursorReadout != 0 || m_cursorPageShown) {
+    if ((m_cursorReadout != 0 || m_cursorPageShown) && !IsYDisabled()) {
         EnterPlotArea(dc);
-        if (!IsYDisabled())
-            DrawCursorMarks(dc);
-        else if (m_xFrozen != 0)
-            DrawMarkerLine(dc, m_cursorX, GetLabelColor());
+        DrawCursorMarks(dc);
         LeavePlotArea(dc);
+    } else if ((m_cursorReadout != 0 || m_cursorPageShown) && m_xFrozen != 0) {
+        // Without a Y axis the frozen X stands in the area the plot draws into, mapped onto it.
+        CGScaleGrid* area = m_area != nullptr ? m_area : this;
+        area->EnterPlotArea(dc);
+        area->DrawMarkerLine(dc, m_ax * m_cursorX + m_bx, GetLabelColor());
+        area->LeavePlotArea(dc);
     }
     if (m_selecting) {
         // The rubber band, in the plot's own coordinates.

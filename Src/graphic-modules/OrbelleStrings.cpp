@@ -4,6 +4,8 @@
 
 CString OrbelleLoadString(unsigned int id) { return platform::LoadLibraryOwnString(id); }
 
+CString OrbelleOrLibraryString(unsigned int id) { return platform::LoadLibraryString(id); }
+
 CString OrbelleFormatString(unsigned int id, wchar_t const* a1) {
     return platform::FormatLibraryString(platform::ThisLibrary(), id, {a1});
 }

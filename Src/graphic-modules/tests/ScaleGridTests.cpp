@@ -71,6 +71,18 @@ TEST_F(ScaleGrid, ANewGridHasItsDefaults) {
     EXPECT_EQ(grid->ScalePagesHandedOut(), 0);
 }
 
+TEST_F(ScaleGrid, TheMarkerLineCountComesFromTheProjectSea) {
+    CResourceSea* project = page->TheProjectSea();
+    Grid(L"G");
+    int stored = 0;
+    EXPECT_EQ(project->LookupInt(lookup::readonly, L"CurvePlot-MaxOrderMarkerLines", stored), 1)
+        << "a missing key is made with the default";
+    EXPECT_EQ(stored, 10);
+    int lines = 25;
+    project->LookupInt(lookup::write, L"CurvePlot-MaxOrderMarkerLines", lines);
+    EXPECT_EQ(Grid(L"H")->MaxOrderMarkerLines(), 25);
+}
+
 TEST_F(ScaleGrid, AReversedXRangeMirrorsAndTheAutoscalerFillsTheStep) {
     CGScaleGrid* grid = Grid(L"G");
     grid->SetXScaling(10, 0, 0);

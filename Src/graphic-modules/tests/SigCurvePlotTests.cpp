@@ -5,12 +5,14 @@
 
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/OrbelleStrings.h"
 
 #include "Sibrant/SigCurve.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 #include "platform/testing/Processes.h"
 
@@ -45,6 +47,27 @@ protected:
     }
     std::vector<std::unique_ptr<CSigCurve>> curves;
 };
+
+TEST_F(SigCurvePlot, ItsMenuEntryAndScaleMessageInEnglishAndGerman) {
+    CGSigCurvePlot* plot = Plot(PageFromLines({}));
+    struct Case {
+        unsigned int id;
+        wchar_t const* english;
+        wchar_t const* german;
+    };
+    Case const cases[] = {
+        {plot->SpecialMenuTextIDS(), L"Autoscale", L"Auto-Skalierung"},
+        {orbelle_text::InvalidScaling, L"Some scaling values are invalid.\nPlease check the values.",
+         L"Eine der Skalierungsangaben ist ungültig.\nBitte überprüfen Sie die Eingaben."},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(OrbelleLoadString(c.id), CString(c.english)) << c.id;
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        CString const german = OrbelleLoadString(c.id);
+        platform::SetResourceLanguage(0);
+        EXPECT_EQ(german, CString(c.german)) << c.id;
+    }
+}
 
 TEST_F(SigCurvePlot, SlotsAreHandedOutCancelledAndResetAsTheirTableSays) {
     CGSigCurvePlot* plot = Plot(PageFromLines({}));
@@ -377,6 +400,16 @@ TEST_F(PlotDrawing, APlotWithAHiddenAxisDrawsIntoTheAreaOfItsSource) {
     orbelle::LineSegment const extra(grid->ScalePoint(40.0, -10.0, true), grid->ScalePoint(40.0, 10.0, true));
     EXPECT_EQ(std::count_if(windows.lines.begin(), windows.lines.end(),
                             [&extra](auto const& line) { return !line.dotted && line.segment == extra; }),
+              1);
+    // A frozen cursor at 30 stands at 60 of the grid, across the grid's Y range.
+    plot->SetMarksProperties(0, 0.0F, 0, 0.0F);
+    plot->SetCursorReadout(1);
+    plot->SetCursorSwitches(1, 0);
+    plot->SetCursorX(30.0F);
+    Draw(plot);
+    orbelle::LineSegment const cursor(grid->ScalePoint(60.0, -10.0, true), grid->ScalePoint(60.0, 10.0, true));
+    EXPECT_EQ(std::count_if(windows.lines.begin(), windows.lines.end(),
+                            [&cursor](auto const& line) { return line.dotted && line.segment == cursor; }),
               1);
 }
 

@@ -656,7 +656,7 @@ void CLayoutView::OnRButtonDown(UINT flags, CPoint point) {
     popup->CheckMenuItem(IdAutoPrint, m_container->AutoDrucken() != 0 ? MF_CHECKED : MF_UNCHECKED);
     if (module != nullptr) {
         if (unsigned int const id = module->SpecialMenuTextIDS(); id != 0)
-            popup->ModifyMenu(kPositionSpecial, MF_BYPOSITION | MF_STRING, IdSpecial, OrbelleLoadString(id));
+            popup->ModifyMenu(kPositionSpecial, MF_BYPOSITION | MF_STRING, IdSpecial, OrbelleOrLibraryString(id));
         else
             popup->EnableMenuItem(kPositionSpecial, MF_BYPOSITION | MF_GRAYED);
         popup->EnableMenuItem(IdUndoMove, module->RevertAvailable() ? MF_ENABLED : MF_GRAYED);

@@ -87,6 +87,7 @@ protected:
     void SchnittInfoAnUserSenden();
     void Informieren(int mode);
     bool Valid(CGraphMod* module) { return module != nullptr && VerifyGraphMod(0, module, 1) != 0; }
+    void ForgetValueTextBox() { m_valueBox = nullptr; }
     // Automatic axes, by index of AutomaticAxes().
     int Automatic(int index) const { return m_automatic[static_cast<size_t>(index)]; }
     // A module's position code in the container's list of sub-modules ("x" for none, or when

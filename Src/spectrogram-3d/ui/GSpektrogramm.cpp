@@ -5,6 +5,7 @@
 #include "graphic-modules/GAutoscaler.h"
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/SettingsLookup.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -175,7 +176,7 @@ void CGSpektrogramm::VerlaufsFarbenFuellen(int start, int direction, int divisor
 
 void CGSpektrogramm::CreateSpecWnd() {
     CWnd* page = PageWindow();
-    if (page == nullptr || m_colourBar == nullptr)
+    if (page == nullptr || page->GetSafeHwnd() == nullptr || m_colourBar == nullptr)
         return;
     LayoutBerechnen(CRect(0, 0, 120, 80));
     if (m_window->GetSafeHwnd() == nullptr &&
@@ -188,6 +189,7 @@ void CGSpektrogramm::CreateSpecWnd() {
     m_horizontalSection.SetGrid(10, 4);
     m_verticalSection.SetGrid(10, 4);
     m_window->SetSectionPlots(&m_horizontalSection, &m_verticalSection);
+    m_window->SetKeepRange(1);
     m_window->SetColourTables(m_window->ColourTableKind());
     if (CSigCurveArray* data = DieDaten()) {
         m_window->SetDataArray(data);
@@ -484,8 +486,12 @@ void CGSpektrogramm::NeuerDatenpunkt(float a, float b, float value, unsigned row
     CGraphMod* box = ValueTextBox();
     if (box == nullptr)
         return;
+    if (!Valid(box)) {
+        ForgetValueTextBox();
+        return;
+    }
     auto* text = dynamic_cast<CGTextBox*>(box);
-    if (text == nullptr || !Valid(box))
+    if (text == nullptr)
         return;
     if (row == CSpectrogramWnd::kNoCurve) {
         m_readout = L"\u2014";
@@ -530,7 +536,14 @@ void CGSpektrogramm::ContextAufruf(unsigned flags, CPoint screen) { ContextMenu(
 
 void CGSpektrogramm::MoveAufruf(unsigned flags, CPoint screen) { MoveGraphMod(flags, screen); }
 
-int CGSpektrogramm::Mausbewegung(unsigned, int, int) { return 1; }
+int CGSpektrogramm::Mausbewegung(unsigned flags, int x, int y) {
+    CPoint point(x, y);
+    if (m_window->GetSafeHwnd() != nullptr)
+        m_window->ClientToScreen(&point);
+    if (auto* page = dynamic_cast<CLayoutViewContainer*>(TopGraphModule()))
+        page->Mausbewegung(flags, point);
+    return 1;
+}
 
 int CGSpektrogramm::OnMouseWheel(UINT flags, short delta, CPoint point) {
     CGArrayVisualizer::OnMouseWheel(flags, delta, point);

@@ -106,10 +106,11 @@ void COglManager::Ausschnitt(int mode) {
 int COglManager::GetTicks(float min, float max, float step) {
     if (!(std::isfinite(step) && step > 0.0F) || !std::isfinite(min) || !std::isfinite(max))
         return 1;
-    double const n = (static_cast<double>(max) - static_cast<double>(min)) / static_cast<double>(step);
-    if (!(n > 0.0))
+    // In single precision: a window of whole steps (0 .. 0.3 by 0.1) gets no extra tick.
+    float const n = (max - min) / step;
+    if (!(n > 0.0F))
         return 1;
-    if (n >= static_cast<double>(kMaxTicks))
+    if (n >= static_cast<float>(kMaxTicks))
         return kMaxTicks;
     int ticks = static_cast<int>(std::trunc(n));
     if (n != std::trunc(n) || (min == 0.0F && max == 0.0F))

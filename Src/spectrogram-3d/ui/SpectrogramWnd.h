@@ -95,6 +95,7 @@ public:
     void SetTMirror(bool mirror) { m_tMirror = mirror; }
     void SetDotStep(int step) { m_dotStep = step; }
     void SetPrefixPower(int power) { m_prefixPower = power; }
+    void SetKeepRange(int keep) { m_keepRange = keep != 0 ? 1 : 0; }
 
     float TFrom() const { return m_tFrom; }
     float TTo() const { return m_tTo; }

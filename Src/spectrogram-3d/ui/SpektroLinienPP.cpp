@@ -54,40 +54,49 @@ const platform::ui::DialogTemplateRegistration g_linesTemplate(LinesPage::kTempl
 
 bool Blank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-// One row without its line feed, or nothing when it is not a valid line.
-bool ParseRow(wchar_t const* row, CGSpektroLinienPP::Line& line) {
+enum class Row {
+    Line,
+    Invalid,
+    NotFinite
+};
+
+// One row without its line feed: a line, a row that is none, or one whose number is not finite.
+Row ParseRow(wchar_t const* row, CGSpektroLinienPP::Line& line) {
     wchar_t const* p = row;
     while (Blank(*p))
         ++p;
     if (*p == 0)
-        return false;
+        return Row::Invalid;
     wchar_t* end = nullptr;
     float position = 0.0F;
     {
         platform::ThreadLocaleScope const neutral;
         position = std::wcstof(p, &end);
     }
-    // Not a number, a number not above 0, or one that is not finite.
-    if (end == p || !std::isfinite(position) || !(position > 0.0F))
-        return false;
+    if (end == p)
+        return Row::Invalid;
+    if (!std::isfinite(position))
+        return Row::NotFinite;
+    if (!(position > 0.0F))
+        return Row::Invalid;
     p = end;
     while (*p != 0 && !Blank(*p))
         ++p;
     line.position = position;
     line.colour = 0;
     if (*p == 0)
-        return true;
+        return Row::Line;
     long long rgb[3] = {};
     for (long long& value : rgb) {
         wchar_t* after = nullptr;
         value = std::wcstoll(p, &after, 10);
         if (after == p)
-            return true;
+            return Row::Line;
         p = after;
     }
     line.colour = static_cast<uint32_t>(rgb[0] & 0xFF) | (static_cast<uint32_t>(rgb[1] & 0xFF) << 8) |
                   (static_cast<uint32_t>(rgb[2] & 0xFF) << 16);
-    return true;
+    return Row::Line;
 }
 
 unsigned Red(uint32_t colour) { return colour & 0xFFU; }
@@ -107,13 +116,13 @@ CGSpektroLinienPP::Lines CGSpektroLinienPP::ParseText(CString const& text, std::
         CString row = text.Mid(start, stop - start);
         // A carriage return before the line feed belongs to the text behind the number.
         Line line;
-        if (ParseRow(row.GetString(), line)) {
+        Row const kind = ParseRow(row.GetString(), line);
+        if (kind == Row::Line) {
             lines.push_back(line);
-        } else if (refused != nullptr) {
+        } else if (kind == Row::NotFinite && refused != nullptr) {
             CString shown = row;
             shown.Trim();
-            if (!shown.IsEmpty())
-                refused->push_back(shown);
+            refused->push_back(shown);
         }
         start = stop + 1;
     }

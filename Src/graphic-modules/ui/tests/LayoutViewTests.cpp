@@ -30,7 +30,9 @@
 #include "platform/testing/PictureFolder.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -385,6 +387,36 @@ TEST_F(LayoutView, TheMenuOnEmptyPageAreaOffersEditModeAndOnlyANewModule) {
     }
     // "Special" on empty area is the edit mode, toggled.
     EXPECT_EQ(page->EditMode(), 0);
+}
+
+TEST_F(LayoutView, AModulesSpecialEntryShowsItsText) {
+    CLayoutView* view = Open({"PageFormat: 10 10 0 0 100"});
+    ASSERT_NE(view, nullptr);
+    auto* plot = dynamic_cast<CGRectangle*>(page->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12));
+    ASSERT_NE(plot, nullptr);
+    plot->SetPos(5.0F, 5.0F);
+    plot->SetSize(3.0F, 3.0F);
+    // A grid knows its area once it is drawn.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 1000, 1000));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    plot->OnDraw(&dc);
+    dc.SelectObject(old);
+    ASSERT_TRUE(plot->IsInside(6.5F, 6.5F));
+    QStringList texts;
+    platform::ui::WhenPopupMenuOpens([&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            menu->close();
+        }
+    });
+    CPoint const inside = Device(*view, 650, 650);
+    platform::ui::SendRightClick(view->m_hWnd, inside.x, inside.y);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Autoscale"))) << texts.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(LayoutView, TheFiveOrderOperationsAndTheRefusedChoices) {

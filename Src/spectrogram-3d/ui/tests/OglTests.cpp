@@ -231,9 +231,11 @@ TEST(OglTicks, WholeStepsAtLeastOneAndStepZeroRefused) {
         float min, max, step;
         int ticks;
     };
-    for (Case const& c : {Case{0, 0, 3, 1}, Case{0, 10, 2, 5}, Case{0, 11, 2, 6}, Case{5, 5, 1, 1}, Case{0, 10, 0, 1},
-                          Case{0, 10, -2, 1}, Case{10, 0, 2, 1}, Case{0, 1e9F, 1, COglManager::kMaxTicks},
-                          Case{0, std::nanf(""), 1, 1}, Case{0, 1, 0.25F, 4}, Case{-1, 1, 0.3F, 7}}) {
+    for (Case const& c :
+         {Case{0, 0, 3, 1}, Case{0, 10, 2, 5}, Case{0, 11, 2, 6}, Case{5, 5, 1, 1}, Case{0, 10, 0, 1},
+          Case{0, 10, -2, 1}, Case{10, 0, 2, 1}, Case{0, 1e9F, 1, COglManager::kMaxTicks}, Case{0, std::nanf(""), 1, 1},
+          Case{0, 1, 0.25F, 4}, Case{-1, 1, 0.3F, 7}, Case{0, 0.3F, 0.1F, 3}, Case{0, 1.1F, 0.1F, 11},
+          Case{0, 2.2F, 0.2F, 11}, Case{0, 0.6F, 0.2F, 3}, Case{0, 0.7F, 0.1F, 7}}) {
         SCOPED_TRACE(testing::Message() << c.min << " " << c.max << " " << c.step);
         EXPECT_EQ(COglManager::GetTicks(c.min, c.max, c.step), c.ticks);
     }

@@ -8,6 +8,7 @@
 
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/OrbelleStrings.h"
 
 #include "Sibrant/MeasuringUnit.h"
 
@@ -89,6 +90,11 @@ protected:
     std::vector<CGTextBox*> titles;
     std::unique_ptr<CSigCurveArray> data, limits;
 };
+
+TEST_F(SectionExporter, ItsSpecialMenuEntryOpensTheExternalSections) {
+    // The page's menu finds the text in this library's table.
+    EXPECT_EQ(OrbelleOrLibraryString(exporter->SpecialMenuTextIDS()), CString(L"External section display"));
+}
 
 TEST_F(SectionExporter, TheXSectionTakesOneValuePerRowAsTheModelSays) {
     auto const references = trivolttest::ReadReferences("sections.txt");

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -226,6 +227,28 @@ TEST_F(Spektrogramm, OnTestStepsTheUsersAnswersNameThePoint) {
     EXPECT_EQ(second.numbers, std::vector<unsigned long>{1});
     module->UnRegisterGraphModUser(&first);
     module->UnRegisterGraphModUser(&second);
+}
+
+TEST_F(Spektrogramm, AValueTextBoxThatLeftThePageIsForgotten) {
+    CGTextBox* box = ValueBox();
+    page->SubmodulLoeschen(box, true);
+    module->NeuerDatenpunkt(1.0F, 2.0F, 3.0F, CSpectrogramWnd::kNoCurve);
+    EXPECT_EQ(module->ValueTextBox(), nullptr);
+}
+
+TEST_F(Spektrogramm, MouseMovesInTheWindowGoToThePagesView) {
+    EXPECT_EQ(module->Mausbewegung(4, 30, 40), 1) << "without a view";
+    windows.opensFrames = true;
+    page->ShowView();
+    ASSERT_NE(page->View(), nullptr);
+    windows.frameLog.clear();
+    CPoint screen(30, 40);
+    if (module->Window()->GetSafeHwnd() != nullptr)
+        module->Window()->ClientToScreen(&screen);
+    EXPECT_EQ(module->Mausbewegung(4, 30, 40), 1);
+    std::wstring const expected = L"mouse 4 " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y) + L" L1";
+    EXPECT_NE(std::find(windows.frameLog.begin(), windows.frameLog.end(), expected), windows.frameLog.end());
+    page->CloseView();
 }
 
 TEST_F(Spektrogramm, HidingTheSectionsMovesBothBelowTheirRange) {

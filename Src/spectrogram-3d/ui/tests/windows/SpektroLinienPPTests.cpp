@@ -62,13 +62,13 @@ TEST(OrderLinesText, RowsOfOrdersWithAndWithoutColours) {
               CString(L"2\r\n0.125 \t         1 \t         2 \t         3\r\n"));
 }
 
-TEST(OrderLinesText, NonFiniteAndNonPositiveNumbersAreRefusedAndNamed) {
+TEST(OrderLinesText, NonFiniteNumbersAreRefusedAndNamedOtherRowsLeftOut) {
     std::vector<CString> refused;
     Lines const lines =
         Page::ParseText(L"nan\r\ninf 1 2 3\r\n-inf\r\n1e40\r\n0\r\n-2\r\n  \t\r\nabc\r\n5\r\n1e30\r\n", &refused);
     EXPECT_EQ(lines, (Lines{{5.0F, 0}, {1e30F, 0}}));
-    EXPECT_EQ(refused, (std::vector<CString>{L"nan", L"inf 1 2 3", L"-inf", L"1e40", L"0", L"-2", L"abc"}))
-        << "blank rows are not named";
+    EXPECT_EQ(refused, (std::vector<CString>{L"nan", L"inf 1 2 3", L"-inf", L"1e40"}))
+        << "rows without a number or with one not above 0 are not valid and not named";
 }
 
 // Every case read and written back by the page and by the model, byte for byte.
@@ -266,7 +266,7 @@ TEST_F(OrderLinesPage, RefusedRowsAreNamedInAMessageAndLeftOut) {
     LoseFocus();
     EXPECT_EQ(Shown(), CString(L"3\r\n1e+30\r\n"));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], TrivoltFormatString(trivolt_text::LineRowsRefused, L"nan\ninf 255 0 0\n-1"));
+    EXPECT_EQ(boxes[0], TrivoltFormatString(trivolt_text::LineRowsRefused, L"nan\ninf 255 0 0"));
     EXPECT_NE(boxes[0].Find(L"nan"), -1);
     page.SendDlgItemMessage(Page::IdLinesOn, BM_SETCHECK, BST_CHECKED, 0);
     page.SendMessage(WM_COMMAND, MAKEWPARAM(Page::IdLinesOn, BN_CLICKED), 0);

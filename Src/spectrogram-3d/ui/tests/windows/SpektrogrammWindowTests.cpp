@@ -101,6 +101,7 @@ TEST_F(SpektrogrammWindow, TheWindowIsMadeHiddenAndFollowsTheMapOnTheScreen) {
     EXPECT_EQ(window->GetDlgCtrlID(), static_cast<int>(CGSpektrogramm::kWindowId));
     EXPECT_FALSE(window->IsWindowVisible()) << "hidden until drawn";
     EXPECT_EQ(window->DataArray(), module->DieDaten());
+    EXPECT_EQ(window->KeepRange(), 1) << "a double click asks for the ranges, with Shift it resets them";
 
     DrawOnScreen();
     EXPECT_TRUE(window->IsWindowVisible());
