@@ -250,7 +250,6 @@ void CDrehzahlQuelleStandard::ProcessSignal(CSignalBase& signal, CTrain& train) 
     if (signal.id() != m_lastSignalId || RefreshDue()) {
         InitFromSignal(signal);
         m_refresh.store(false);
-        ReadModeTables(m_mode);
         Restart(n);
         m_channelUsable = FindInputChannel(signal);
         if (!m_channelUsable)

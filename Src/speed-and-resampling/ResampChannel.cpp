@@ -35,7 +35,7 @@ TriggerRecordPool::TriggerRecordPool(unsigned records) : m_records(std::max(1u, 
         record = std::make_unique<CTriggerInfo>();
 }
 
-CTriggerInfo* TriggerRecordPool::Take() {
+CTriggerInfo* TriggerRecordPool::Acquire() {
     if (m_top == m_records.size())
         m_records.resize(2 * m_records.size());
     std::unique_ptr<CTriggerInfo>& record = m_records[m_top++];
@@ -44,13 +44,21 @@ CTriggerInfo* TriggerRecordPool::Take() {
     return record.get();
 }
 
-void TriggerRecordPool::GiveBack(CTriggerInfo* record) {
-    for (unsigned i = 0; i < m_top; ++i)
-        if (m_records[i].get() == record) {
-            std::swap(m_records[i], m_records[m_top - 1]);
-            --m_top;
-            return;
-        }
+bool TriggerRecordPool::Release(CTriggerInfo* record) {
+    if (m_top == 0)
+        return false;
+    // The record lent last is the usual one and needs no search.
+    unsigned const top = m_top - 1;
+    if (m_records[top].get() != record) {
+        unsigned i = 0;
+        while (i < top && m_records[i].get() != record)
+            ++i;
+        if (i == top)
+            return false;
+        std::swap(m_records[i], m_records[top]);
+    }
+    m_top = top;
+    return true;
 }
 
 CResampChannel::CResampChannel(int jobId, CtOutputWire const* ownWire, int index, CDownsamplingFilter const& filter)
@@ -451,7 +459,7 @@ void CResampChannel::AddFractionalAdvance() {
 
 void CResampChannel::GiveBackTriggers(std::vector<CTriggerInfo*>& list) {
     for (CTriggerInfo* record : list)
-        m_pool.GiveBack(record);
+        m_pool.Release(record);
     list.clear();
 }
 
@@ -459,7 +467,7 @@ void CResampChannel::ClearTriggerLists() {
     for (auto& list : m_triggerLists)
         list.clear();
     m_pending.clear();
-    m_pool.GiveBackAll();
+    m_pool.ReleaseAll();
     if (m_train)
         m_train->uncouple_id(MarshalingYard::ID<CTriggerInfo>::id());
 }
@@ -472,10 +480,10 @@ void CResampChannel::CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t l
         if (static_cast<int64_t>(incoming.Position()) > limit)
             return;
         if (into.size() >= m_blockLength) {
-            m_pool.GiveBack(into.front());
+            m_pool.Release(into.front());
             into.erase(into.begin());
         }
-        CTriggerInfo* record = m_pool.Take();
+        CTriggerInfo* record = m_pool.Acquire();
         *record = incoming;
         into.push_back(record);
     }

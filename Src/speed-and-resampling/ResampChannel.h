@@ -36,10 +36,10 @@ class CtOutputWire;
 class VARNOCK_EXPORT TriggerRecordPool {
 public:
     explicit TriggerRecordPool(unsigned records);
-    CTriggerInfo* Take();
-    // A record that is not lent out is ignored.
-    void GiveBack(CTriggerInfo* record);
-    void GiveBackAll() { m_top = 0; }
+    CTriggerInfo* Acquire();
+    // False, with nothing changed, for a record that is not lent out.
+    bool Release(CTriggerInfo* record);
+    void ReleaseAll() { m_top = 0; }
     unsigned Lent() const { return m_top; }
     unsigned Capacity() const { return static_cast<unsigned>(m_records.size()); }
 

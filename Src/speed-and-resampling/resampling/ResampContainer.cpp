@@ -153,6 +153,11 @@ void CResampContainer::OnUserIfCommand(int) {
         OnPopupDialog();
 }
 
+void CResampContainer::OnUpdateUserIfCommand(int, CCmdUI* ui) {
+    if (varnock::ResampWindows* windows = varnock::GetResampWindows())
+        windows->SetCheck(ui, windows->IsContainerOpen(*this));
+}
+
 long CResampContainer::OnSpecialRevertToDefaults() {
     CString const display = UserIfName();
     {

@@ -52,6 +52,8 @@ public:
     void PostCreate() override;
     void OnPopupDialog() override;
     void OnUserIfCommand(int command) override;
+    // Checked while the dialog is open.
+    void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
     void OnDialogNotify(CDialog* dialog, int code) override;
     long OnSpecialCreate() override;
     long OnSpecialRevertToDefaults() override;

@@ -5,6 +5,7 @@
 
 #include "speed-and-resampling/VarnockExport.h"
 
+class CCmdUI;
 class CResampContainer;
 class CResampMultiGroup;
 
@@ -16,6 +17,8 @@ public:
     virtual void ShowContainer(CResampContainer& container) = 0;
     virtual bool IsContainerOpen(CResampContainer const& container) const = 0;
     virtual void CloseContainer(CResampContainer& container) = 0;
+    // The menu state of a user-interface command.
+    virtual void SetCheck(CCmdUI* command, bool checked) = 0;
     // Any thread: the mode or the reference-rotor table changed; an open dialog refills.
     virtual void ContainerChanged(CResampContainer& container) = 0;
     virtual void ShowGroup(CResampMultiGroup& group) = 0;

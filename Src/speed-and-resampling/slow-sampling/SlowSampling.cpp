@@ -53,10 +53,16 @@ async_mux_iterator_base& async_mux_iterator_base::operator+=(int n) {
 }
 
 async_mux_iterator::async_mux_iterator(CSlowSourceContainer& container, int pos, unsigned width)
+    : async_mux_iterator(static_cast<CSlowSourceContainer const&>(container), pos, width) {
+    // The container is writable here, and so are its bytes.
+    m_writable = const_cast<unsigned char*>(m_data);
+}
+
+async_mux_iterator::async_mux_iterator(CSlowSourceContainer const& container, int pos, unsigned width)
     : async_mux_iterator_base(container, width), m_container(&container),
-      m_data(reinterpret_cast<unsigned char*>(container.data()) +
+      m_data(reinterpret_cast<unsigned char const*>(container.data()) +
              (static_cast<size_t>(pos < 0 ? 0 : pos) << kCellShift)),
-      m_rows(container.length()) {
+      m_writable(nullptr), m_rows(container.length()) {
     // A position or width outside the raw area gives an iterator that writes nowhere.
     if (pos < 0 || static_cast<unsigned>(pos) + width > container.raw_channels())
         m_rows = 0;
@@ -73,11 +79,16 @@ bool async_mux_iterator::in_block() const {
 }
 
 unsigned char& async_mux_iterator::operator*() {
+    size_t const at = (static_cast<size_t>(m_row) << kCellShift) + m_offset;
     if (!in_block()) {
         m_scratch = 0;
         return m_scratch;
     }
-    return m_data[(static_cast<size_t>(m_row) << kCellShift) + m_offset];
+    if (m_writable == nullptr) {
+        m_scratch = m_data[at];
+        return m_scratch;
+    }
+    return m_writable[at];
 }
 
 unsigned char async_mux_iterator::operator*() const {

@@ -59,6 +59,8 @@ protected:
 class VARNOCK_EXPORT async_mux_iterator : public async_mux_iterator_base {
 public:
     async_mux_iterator(CSlowSourceContainer& container, int pos, unsigned width);
+    // Over a read-only container: the bytes read as usual, writes go nowhere.
+    async_mux_iterator(CSlowSourceContainer const& container, int pos, unsigned width);
     async_mux_iterator(async_mux_iterator const& other) = default;
     async_mux_iterator& operator=(async_mux_iterator const& other);
 
@@ -83,8 +85,9 @@ public:
     }
 
 private:
-    CSlowSourceContainer* m_container;
-    unsigned char* m_data;
+    CSlowSourceContainer const* m_container;
+    unsigned char const* m_data;
+    unsigned char* m_writable;
     unsigned m_rows;
     unsigned char m_scratch = 0;
 };

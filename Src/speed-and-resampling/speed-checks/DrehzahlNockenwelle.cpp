@@ -138,6 +138,12 @@ void CDrehzahlNockenwelleNp::Create(CString const& name, CModule* parent) {
     CDrehzahlQuelleBasis::Create(name, parent);
 }
 
+long CDrehzahlNockenwelleNp::OnInsertCandidate(wchar_t const* type) {
+    long const result = CDrehzahlQuelleBasis::OnInsertCandidate(type);
+    RequestRestart();
+    return result;
+}
+
 void CDrehzahlNockenwelleNp::Lookup(lookup::mode mode) {
     CDrehzahlQuelleBasis::Lookup(mode);
     CResourceSea* sea = CSeaBase::ApplicationSea();
@@ -206,7 +212,8 @@ void CDrehzahlNockenwelleNp::ProcessSignal(CSignalBase& signal, CTrain& train) {
     unsigned const n = count > 0 ? static_cast<unsigned>(count) : 0u;
     if (m_settings.TakeIfChanged(m_working))
         m_restart.store(true);
-    if (signal.id() != m_lastSignalId || m_restart.exchange(false)) {
+    bool const restart = m_restart.exchange(false);
+    if (signal.id() != m_lastSignalId || restart) {
         InitFromSignal(signal);
         Restart(n);
         m_channelUsable = FindInputChannel(signal);
@@ -243,6 +250,8 @@ void CDrehzahlNockenwelleNp::ProcessSignal(CSignalBase& signal, CTrain& train) {
         m_haveStatistics = true;
     }
     m_symbols = m_matcher.Process(m_camList, m_working.high);
+    if (m_matcher.Valid())
+        m_camList.DebugOutput(m_symbols.GetString(), 10);
     m_status.store(!m_matcher.Valid() ? 0 : m_matcher.Synchronised() ? 2 : 1);
     if (m_target.load() != -1) {
         if (m_matcher.Synchronised()) {

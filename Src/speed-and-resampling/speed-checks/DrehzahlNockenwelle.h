@@ -79,6 +79,8 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
+    // A new test object restarts the detection with the next block.
+    long OnInsertCandidate(wchar_t const* type) override;
     void ProcessSignal(CSignalBase& signal, CTrain& train) override;
     // Above user level 0: the settings window, which asks for the sample statistics.
     void OpenSettingsDialog() override;

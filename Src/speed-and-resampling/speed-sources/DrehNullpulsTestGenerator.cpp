@@ -100,6 +100,12 @@ void CDrehNullpulsTestGenerator::PaketFuerMainThread(CSimpleParameterPacket cons
     } else if (packet.NFloats() == 4) {
         m_shownLow = packet.FValue(0);
         m_shownHigh = packet.FValue(1);
+        // The measured levels are the module's from now on: later restarts keep them and the
+        // settings store them; the worker holds them already.
+        SNullpulsGeneratorSettings levels = m_pending.Get();
+        levels.low = m_shownLow;
+        levels.high = m_shownHigh;
+        m_pending.Store(levels);
         m_statisticsText.Format(L"%5.2f \u00b1%5.2f", static_cast<double>(packet.FValue(2)),
                                 static_cast<double>(packet.FValue(3)));
     } else {

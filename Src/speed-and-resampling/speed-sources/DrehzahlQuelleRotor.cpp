@@ -91,8 +91,9 @@ void CDrehzahlQuelleRotor::ProcessSignal(CSignalBase& signal, CTrain& train) {
         InitFromSignal(signal);
         Restart();
     }
-    // Before a test step of number 1 or higher there is no reference.
-    if (m_source == -1 || AppSignal() == -1 || m_mode < 1)
+    // Before the first test step of number 1 or higher there is no reference; a step below 1
+    // keeps the last one.
+    if (m_source == -1 || AppSignal() == -1)
         return;
     if (m_ratio != 0.0f) {
         CDzPulsListe const* reference = varnock::FindSpeedList(train, m_source, false, m_buffer);

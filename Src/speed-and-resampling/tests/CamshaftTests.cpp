@@ -162,6 +162,8 @@ TEST_F(CamshaftSourceTest, SquareWaveGivesTheZeroListOncePerRevolution) {
         CTrain train;
         source->ProcessSignal(block, train);
         ASSERT_EQ(train.count(MarshalingYard::ID<CDzPulsListe>::id()), 2) << "camshaft and 0° lists";
+        EXPECT_FALSE(reports.Containing((source->LastSymbols() + L"\n").GetString()).empty())
+            << "the block's symbols are told";
         if (source->Synchronised()) {
             ++synchronisedBlocks;
             zeroPulses += CamZeroMarks(source->CamList()).size();
@@ -194,13 +196,16 @@ TEST_F(CamshaftSourceTest, NonAnalogSensorChannelIsTold) {
     CSignalieee32 block(description);
     block.reshape_array();
     CTrain train;
+    wchar_t const told[] = L"Cam: Der ausgew\u00e4hlte Sensorkanal enth\u00e4lt keine Analog-Daten, sondern "
+                           L"QRT-codierte Drehzahl(en). Verarbeitung nicht m\u00f6glich.\n";
+    source->ProcessSignal(block, train);
     source->ProcessSignal(block, train);
     EXPECT_EQ(train.count(), 0);
-    EXPECT_EQ(reports
-                  .Containing(L"Cam: Der ausgew\u00e4hlte Sensorkanal enth\u00e4lt keine Analog-Daten, sondern "
-                              L"QRT-codierte Drehzahl(en). Verarbeitung nicht m\u00f6glich.\n")
-                  .size(),
-              1u);
+    EXPECT_EQ(reports.Containing(told).size(), 1u) << "told once per restart";
+    // A new test object restarts the detection.
+    source->OnInsertCandidate(L"Type");
+    source->ProcessSignal(block, train);
+    EXPECT_EQ(reports.Containing(told).size(), 2u);
 }
 
 }  // namespace

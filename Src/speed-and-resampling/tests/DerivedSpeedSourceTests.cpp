@@ -508,6 +508,13 @@ TEST_F(DerivedSourceTest, RotorScalesItsReferenceByTheModeRatio) {
         }
         EXPECT_EQ(rotor->Direction(), -1.0f);
     }
+    // A test step below 1 keeps the source and ratio of the last one.
+    rotor->ReadModeTables(0);
+    CDzPulsListe const* kept = run(id++);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(rotor->Source(), 20);
+    EXPECT_FLOAT_EQ(kept->entry(0).Value(), reference.entry(0).Value() / ratio / 2.0f);
+    rotor->ReadModeTables(1);
     // A missing reference: one message per test step, nothing coupled.
     CTrain empty;
     CSignalieee32 signal = Silent(kBlock, kRate, 1500);

@@ -116,6 +116,44 @@ TEST_F(PulseGeneratorTest, ZeroMarksMatchTheReference) {
     EXPECT_EQ(Channel(signal, 0), before);
 }
 
+// The levels of the double pulses become the measured minimum and maximum of the base signal
+// when statistics are asked for; an apply and its restart keep them, and they are stored.
+TEST_F(PulseGeneratorTest, MeasuredLevelsOutlastTheNextApply) {
+    auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
+    SNullpulsGeneratorSettings s;
+    s.baseSignal = 20;
+    s.pulses = 60;
+    s.doublePulses = 1;
+    generator->SetSettings(s);
+    generator->RequestStatistics();
+    CSignalieee32 signal = Wheel(8192, 0, 120, {}, [](unsigned) { return 0.0f; });
+    CTrain train;
+    train.couple(signal);
+    generator->OnTrainData(train);
+    float const low = generator->Working().low;
+    float const high = generator->Working().high;
+    ASSERT_TRUE(low != 1.0f || high != 5.0f) << "measured, not the settings' levels";
+    // The statistics packet on the main thread: minimum, maximum, mean, deviation.
+    CSimpleDataPacket packet;
+    CSimpleParameterPacket values(packet, 4, 0, 0);
+    values.SetFloat(0, low);
+    values.SetFloat(1, high);
+    values.SetFloat(2, 0.5f);
+    values.SetFloat(3, 0.25f);
+    generator->PaketFuerMainThread(CSimpleParameterPacket(packet));
+    EXPECT_EQ(generator->StatisticsText(), CString(L" 0.50 \u00b1 0.25"));
+    generator->SetSettings(s);
+    CSignalieee32 next = Wheel(8192, 8192, 120, {}, [](unsigned) { return 0.0f; });
+    CTrain again;
+    again.couple(next);
+    generator->OnTrainData(again);
+    EXPECT_FLOAT_EQ(generator->Working().low, low) << "the restart keeps the measured levels";
+    EXPECT_FLOAT_EQ(generator->Working().high, high);
+    generator->LookupParams(lookup::write);
+    EXPECT_FLOAT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"ZeroTest-Spezifikation", 1, -1.0f), low);
+    EXPECT_FLOAT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"ZeroTest-Spezifikation", 2, -1.0f), high);
+}
+
 // Intervals of no samples are skipped (they would leave a negative rest), and nothing is
 // written past the block.
 TEST_F(PulseGeneratorTest, ZeroSampleIntervalsAndIntervalsPastTheBlockAreNotWritten) {

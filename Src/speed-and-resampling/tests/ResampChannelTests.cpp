@@ -304,26 +304,40 @@ std::vector<int> ResampTriggerIds(SentBlock const& block) {
 
 TEST(ResampTriggerPool, LendsGrowsByDoublingAndTakesBackOnlyLentRecords) {
     TriggerRecordPool pool(2);
-    CTriggerInfo* a = pool.Take();
-    CTriggerInfo* b = pool.Take();
+    CTriggerInfo* a = pool.Acquire();
+    CTriggerInfo* b = pool.Acquire();
     EXPECT_EQ(pool.Capacity(), 2u);
-    CTriggerInfo* c = pool.Take();
+    CTriggerInfo* c = pool.Acquire();
     EXPECT_EQ(pool.Capacity(), 4u);
     EXPECT_EQ(pool.Lent(), 3u);
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(a != b && b != c && a != c);
-    pool.GiveBack(a);
+    EXPECT_TRUE(pool.Release(a));
     EXPECT_EQ(pool.Lent(), 2u);
-    pool.GiveBack(a);
+    EXPECT_FALSE(pool.Release(a));
     CTriggerInfo stranger;
-    pool.GiveBack(&stranger);
-    pool.GiveBack(nullptr);
+    EXPECT_FALSE(pool.Release(&stranger));
+    EXPECT_FALSE(pool.Release(nullptr));
     EXPECT_EQ(pool.Lent(), 2u) << "records not lent out are ignored";
-    CTriggerInfo* again = pool.Take();
+    CTriggerInfo* again = pool.Acquire();
     EXPECT_EQ(again, a) << "the record given back is lent next";
-    pool.GiveBackAll();
+    EXPECT_TRUE(pool.Release(again)) << "the record lent last";
+    EXPECT_EQ(pool.Acquire(), again);
+    pool.ReleaseAll();
     EXPECT_EQ(pool.Lent(), 0u);
     EXPECT_EQ(pool.Capacity(), 4u);
+    EXPECT_FALSE(pool.Release(a)) << "nothing lent";
+    EXPECT_EQ(pool.Lent(), 0u);
+}
+
+TEST(ResampTriggerPool, TheSixtyFirstRecordOfAChannelDoublesThePool) {
+    TriggerRecordPool pool(CResampChannel::kTriggerRecords);
+    for (unsigned i = 0; i < 60; ++i)
+        pool.Acquire();
+    EXPECT_EQ(pool.Capacity(), 60u);
+    pool.Acquire();
+    EXPECT_EQ(pool.Capacity(), 120u);
+    EXPECT_EQ(pool.Lent(), 61u);
 }
 
 // A trigger goes with the first block whose centre (in input samples) is at or after it. With

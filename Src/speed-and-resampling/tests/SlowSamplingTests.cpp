@@ -30,8 +30,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace varnocktest {
 namespace {
@@ -243,6 +245,33 @@ TEST_P(SlowSamplingKindSevenTest, WithoutRawColumnsTheFirstChannelKeepsItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(ByteRateZeroAndTheColumnCut, SlowSamplingKindSevenTest,
                          ::testing::Values(std::pair<unsigned, size_t>{0, 0}, std::pair<unsigned, size_t>{200000, 1}));
+
+// The read-only form walks the same bytes and writes nothing.
+TEST_F(SlowSamplingTest, AReadOnlyIteratorReadsTheBytesOfTheGroup) {
+    RampSettings(6000, 2);
+    Build();
+    CTypedSignal<uint32_t> block = RawBlock(8, 2, 1);
+    container->first_light(block);
+    unsigned const width = container->raw_channels();
+    ASSERT_GE(width, 1u);
+    int const bytes = static_cast<int>(3 * 4 * width);
+    async_mux_iterator writer(*container, 0, width);
+    for (int b = 0; b < bytes; ++b, ++writer)
+        *writer = static_cast<unsigned char>(b + 1);
+    CSlowSourceContainer const& frozen = *container;
+    async_mux_iterator reader(frozen, 0, width);
+    std::vector<int> read;
+    for (int i = 0; i < bytes; ++i, ++reader)
+        read.push_back(*std::as_const(reader));
+    std::vector<int> expected(static_cast<size_t>(bytes));
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(reader.row(), static_cast<int>(3 * container->total_channels()));
+    async_mux_iterator other(frozen, 0, width);
+    EXPECT_EQ(*other, 1) << "read through the writable form of the operator";
+    *other = 99;
+    EXPECT_EQ(*async_mux_iterator(frozen, 0, width), 1) << "the write went nowhere";
+}
 
 TEST_F(SlowSamplingTest, WritesBeyondTheColumnsGoNowhere) {
     // Twice the bytes of its columns.

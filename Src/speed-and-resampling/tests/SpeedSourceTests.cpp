@@ -399,6 +399,29 @@ TEST_F(SpeedSourceTest, SettingsPacketReachesTheWorkerAndRestarts) {
     EXPECT_EQ(other->AppSignal(), 21);
 }
 
+// The test step's base order sets the pulses per revolution once per step; a restart keeps the
+// pulses the source holds, those of a settings packet among them.
+TEST_F(SpeedSourceTest, ARestartKeepsThePulsesItHolds) {
+    std::vector<float> const channels = ReadPulseChannels();
+    auto* source = Source<CDrehzahlQuelleStandard>(L"Wheel", 20);
+    source->SetVerbose(true);
+    source->SetOrderSource(true, 6);
+    source->ReadModeTables(1);
+    EXPECT_EQ(source->SourcePulsesPerRev(), 17);
+    CSignalieee32 signal = PulseBlock(channels, 1);
+    CTrain train;
+    source->ProcessSignal(signal, train);
+    EXPECT_EQ(source->Detector().QuellenPulseProUmdr(), 17u);
+    SDrehzahlQuelleSettings s = source->Settings();
+    s.pulsesPerRev = 12;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(s)));
+    CTrain again;
+    source->ProcessSignal(signal, again);
+    EXPECT_EQ(source->RestartCount(), 2);
+    EXPECT_EQ(source->Detector().QuellenPulseProUmdr(), 12u);
+    EXPECT_EQ(reports.Containing(L"Pulse pro Umdr.").size(), 1u) << "told with the step only";
+}
+
 // A channel of coded speed is not a pulse channel: one warning per restart, no list.
 TEST_F(SpeedSourceTest, CodedChannelIsRefused) {
     std::vector<float> const channels = ReadPulseChannels();

@@ -8,6 +8,7 @@
 #include "speed-and-resampling/ui/ResampUi.h"
 
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/Window.h"
 
 #include <map>
 #include <memory>
@@ -35,6 +36,10 @@ public:
     void CloseContainer(CResampContainer& container) override {
         if (CResampContainerDlg* window = Container(container); window != nullptr && window->IsOpen())
             window->DestroyWindow();
+    }
+    void SetCheck(CCmdUI* command, bool checked) override {
+        if (command != nullptr)
+            command->SetCheck(checked ? 1 : 0);
     }
     void ContainerChanged(CResampContainer& container) override {
         std::lock_guard<std::mutex> guard(m_lock);

@@ -17,6 +17,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/BuildPaths.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
 
 #include "platform/ui/ComboBox.h"
 
@@ -96,6 +97,13 @@ protected:
     CResampMultiGroup* group = nullptr;
 };
 
+// The command state a menu update would set.
+class RecordedCmdUI : public CCmdUI {
+public:
+    void SetCheck(int check) override { checks.push_back(check); }
+    std::vector<int> checks;
+};
+
 TEST_F(ResampWindowsTest, ContainerWindowShowsTheStreamOptionsAndReferenceRotors) {
     Block();
     container->SetReferenceRotor(20, 3);
@@ -105,6 +113,10 @@ TEST_F(ResampWindowsTest, ContainerWindowShowsTheStreamOptionsAndReferenceRotors
     CResampContainerDlg* window = varnockui::ContainerWindowOf(*container);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsOpen());
+    // The menu command is checked while the window is open.
+    RecordedCmdUI command;
+    container->OnUpdateUserIfCommand(0, &command);
+    EXPECT_EQ(command.checks, std::vector<int>{1});
     EXPECT_EQ(facettatest::ControlText(*window, CResampContainerDlg::IdMode), CString(L""))
         << "no test step yet: no mode";
     EXPECT_EQ(window->Rotors().GetItemCount(), 0);
@@ -160,6 +172,8 @@ TEST_F(ResampWindowsTest, ContainerWindowShowsTheStreamOptionsAndReferenceRotors
     ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
     EXPECT_FALSE(window->IsOpen());
     EXPECT_FLOAT_EQ(container->Options().minSpeedRpm, 30.0f);
+    container->OnUpdateUserIfCommand(0, &command);
+    EXPECT_EQ(command.checks, (std::vector<int>{1, 0}));
 }
 
 TEST_F(ResampWindowsTest, GroupWindowChoosesSetsAndShowsTheJobsParameters) {
