@@ -34,6 +34,7 @@ enum : UINT {
 };
 
 constexpr wchar_t kParseError[] = L"Manual Parse error";
+constexpr wchar_t kDatabaseError[] = L"Database-Error";
 
 }  // namespace
 
@@ -188,7 +189,7 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
     }
     PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine, L"Öffne XML-Datei %s\n", path.GetString());
     if (!ParseResultFile(path)) {
-        DisposeFaulty(path, CString(kParseError) + L" (" + m_parseReason + L")");
+        DisposeFaulty(path, kParseError);
         return Skipped;
     }
     try {
@@ -217,7 +218,7 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
         // the connection anew.
         m_codesThisRound.clear();
         m_roundConnection.reset();
-        CDatabaseAccessor::LogError(e, Name().GetString(), (L"Database-Error: " + path).GetString());
+        CDatabaseAccessor::LogError(e, Name().GetString(), kDatabaseError);
         if (++m_failures[path] < kMaxDatabaseFailures)
             return DatabaseError;
         CString text;
@@ -234,7 +235,7 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
         m_codesThisRound.clear();
         m_roundConnection.reset();
         CDatabaseAccessorException failure(L"The file cannot be read for its BLOB.");
-        CDatabaseAccessor::LogError(failure, Name().GetString(), (L"Database-Error: " + path).GetString());
+        CDatabaseAccessor::LogError(failure, Name().GetString(), kDatabaseError);
         return DatabaseError;
     }
     m_failures.erase(path);
@@ -244,7 +245,8 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
 }
 
 bool CProdDbXmlCollector::ParseResultFile(const CString& path) {
-    return CXmlResultFile::Read(path, m_candidate, m_result, m_parseReason);
+    CString reason;
+    return CXmlResultFile::Read(path, m_candidate, m_result, reason);
 }
 
 // ---- the database ----

@@ -92,7 +92,6 @@ private:
     std::unique_ptr<CErrorDataTable> m_errorData;
     std::unique_ptr<CAdoDataBlobTable> m_blobs;
     std::unique_ptr<CAdoDataBlobInfoTable> m_blobInfo;
-    CString m_parseReason;
     // Size and modification time of the inbox's files at the previous scan.
     std::map<CString, Seen> m_seen;
     // Database failures in a row, per file.

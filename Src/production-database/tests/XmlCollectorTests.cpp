@@ -6,6 +6,7 @@
 #include "HolletTestSupport.h"
 
 #include "production-database/DatabaseSettingsModule.h"
+#include "production-database/HolletLibrary.h"
 #include "production-database/ProdDbCollectorDialog.h"
 #include "production-database/ProdDbXmlCollector.h"
 
@@ -217,6 +218,16 @@ TEST_P(XmlCollector, TwentyFilesARoundFaultyAndSkippedOnesNotCounted) {
     ASSERT_EQ(rejected.size(), 2u);
     EXPECT_EQ(rejected.front().category, PrWin::CatCommunication);
     EXPECT_EQ(rejected.front().style, PrWin::StyleWarning);
+    // The text is the library's message with the fixed parse error, whatever made the file faulty.
+    std::set<std::wstring> messages, reported;
+    for (const char* name : {"a-faulty.xml", "b-faulty.xml"}) {
+        const std::wstring path = platform::Utf8ToWide((m_inbox / name).string());
+        messages.insert(HolletFormatString(34, {path.c_str(), L"Manual Parse error"}).GetString());
+    }
+    for (const auto& report : rejected)
+        reported.insert(report.text.substr(0, report.text.size() - 1));
+    EXPECT_EQ(reported, messages);
+    EXPECT_EQ(rejected.front().text.back(), L'\n');
     Tick();
     EXPECT_EQ(Count(L"MainData"), 25);
     EXPECT_TRUE(Files(m_inbox).empty());
@@ -225,7 +236,9 @@ TEST_P(XmlCollector, TwentyFilesARoundFaultyAndSkippedOnesNotCounted) {
     for (const auto& entry : fs::directory_iterator(m_log))
         logBook += ReadBytes(entry.path());
     EXPECT_NE(logBook.find("a-faulty.xml"), std::string::npos) << logBook;
-    EXPECT_NE(logBook.find("Manual Parse error (no \"Type\")"), std::string::npos) << logBook;
+    for (const std::wstring& message : messages)
+        EXPECT_NE(logBook.find(platform::WideToUtf8(message)), std::string::npos) << logBook;
+    EXPECT_EQ(logBook.find("Manual Parse error ("), std::string::npos) << logBook;
 }
 
 TEST_P(XmlCollector, DispositionsAndFilesLeftForTheNextRound) {
@@ -278,9 +291,13 @@ TEST_P(XmlCollector, ADatabaseFailureKeepsTheFileAndFiveInARowSendItToGarbage) {
         // The round ends at the failing file: b.xml waits.
         EXPECT_TRUE(fs::exists(m_inbox / "b.xml")) << round;
     }
-    EXPECT_EQ(m_reports.Containing(L"Database-Error: ").size(), 4u);
+    const auto failures = m_reports.Containing(L"Database-Error: ");
+    ASSERT_EQ(failures.size(), 4u);
     const CString last = CSeaBase::StatusSea()->LookupGetString(L"Collector_DbAccessor_LastError", 0, L"");
     EXPECT_EQ(last.Left(16), CString(L"Database-Error: ")) << last.GetString();
+    // The prefix stands alone before the database's own text.
+    EXPECT_EQ(failures.back().text, std::wstring(last.GetString()) + L"\n");
+    EXPECT_EQ(last.Find(L"a.xml"), -1) << last.GetString();
     Rows(L"ALTER TABLE \"ErrorDataGone\" RENAME TO \"ErrorData\"");
     Tick();
     EXPECT_FALSE(fs::exists(m_inbox / "a.xml"));

@@ -7,9 +7,12 @@
 #include "production-database/HolletLibrary.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
+
+#include <utility>
 
 namespace {
 
@@ -77,6 +80,23 @@ void CDatabaseConnectionDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IdUserName, m_userName);
 }
 
+void CDatabaseConnectionDialog::FitLabelsToLanguage() {
+    // The German labels are wider than the template's English ones.
+    if (PRIMARYLANGID(platform::GetResourceLanguage()) != LANG_GERMAN)
+        return;
+    for (const auto& [id, width] : {std::pair{int(IdSecondsLabel), 50}, std::pair{int(IdConnectionTimeoutLabel), 76}}) {
+        CWnd* label = GetDlgItem(id);
+        if (label == nullptr)
+            continue;
+        CRect place;
+        label->GetWindowRect(&place);
+        ScreenToClient(&place);
+        CRect units(0, 0, width, 0);
+        MapDialogRect(&units);
+        label->SetWindowPos(nullptr, 0, 0, units.Width(), place.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void CDatabaseConnectionDialog::SetupLayout() {
     for (int id : {int(IdPrompt), int(IdTest), int(IdTestTimeout), int(IdSecondsLabel), int(IdUserLabel),
                    int(IdPasswordLabel), int(IdOptionsLabel)})
@@ -95,6 +115,7 @@ void CDatabaseConnectionDialog::SetupLayout() {
 
 BOOL CDatabaseConnectionDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    FitLabelsToLanguage();
     SetupLayout();
     m_commandTimeout = static_cast<int>(m_settings.CommandTimeout());
     m_connectionTimeout = static_cast<int>(m_settings.ConnectionTimeout());

@@ -53,6 +53,7 @@ private:
     void OnTest();
     // False (the target unchanged) when a field does not hold its value.
     bool WriteSettingsObject(CDatabaseConnectionData& target);
+    void FitLabelsToLanguage();
     void SetupLayout();
 
     CDatabaseConnectionData& m_settings;

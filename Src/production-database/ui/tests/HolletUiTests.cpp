@@ -67,6 +67,15 @@ public:
     bool Open() { return Create(kTemplateId) != FALSE; }
 };
 
+// The width of a control in the dialog's units (rounded as the dialog maps them).
+bool HasWidthInUnits(CDialog& dialog, int id, int units) {
+    CRect place;
+    dialog.GetDlgItem(id)->GetWindowRect(&place);
+    CRect expected(0, 0, units, 0);
+    dialog.MapDialogRect(&expected);
+    return place.Width() == expected.Width();
+}
+
 class WindowsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { facettatest::StartWindowsAndSeas(); }
@@ -92,6 +101,8 @@ TEST_F(WindowsTest, ConnectionOptionsAreShownAsLinesAndWrittenBackUnchanged) {
     EXPECT_EQ(ControlText(dialog, D::IdCommandTimeout), CString(L"40"));
     EXPECT_EQ(ControlText(dialog, D::IdTestTimeout), CString(L"3"));
     EXPECT_EQ(ControlText(dialog, IDOK), CString(L"&Apply"));
+    EXPECT_TRUE(HasWidthInUnits(dialog, D::IdSecondsLabel, 42));
+    EXPECT_TRUE(HasWidthInUnits(dialog, D::IdConnectionTimeoutLabel, 75));
     EXPECT_GT(facettatest::RenderPicture(dialog, "connection-dialog.png"), 2000u);
     const int version = settings.Version();
     ASSERT_TRUE(ClickControl(dialog, IDOK));
@@ -129,6 +140,10 @@ TEST_F(WindowsTest, GermanTextsComeWithTheGermanLanguage) {
     CString caption;
     dialog.GetWindowText(caption);
     EXPECT_EQ(caption, CString(L"Datenbank Verbindungseinstellungen"));
+    // The longer German labels are wider.
+    EXPECT_EQ(ControlText(dialog, D::IdSecondsLabel), CString(L"&Sekunden max."));
+    EXPECT_TRUE(HasWidthInUnits(dialog, D::IdSecondsLabel, 50));
+    EXPECT_TRUE(HasWidthInUnits(dialog, D::IdConnectionTimeoutLabel, 76));
     EXPECT_GT(facettatest::RenderPicture(dialog, "connection-dialog-de.png"), 2000u);
     dialog.DestroyWindow();
 }
