@@ -37,6 +37,12 @@ protected:
         ASSERT_TRUE(document.EnsureWorkingCopy());
         ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
     }
+    // Two fixture databases, the document open on the first.
+    void OpenFirstOfTwo(CKestrimDoc& document, std::string& db, std::string& other) {
+        db = WriteFixture("current");
+        other = WriteFixture("current", "Other.mdb");
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    }
     std::wstring m_previousKey;
     std::vector<std::pair<int, std::string>> m_status;
 };
@@ -225,10 +231,9 @@ TEST_F(ProjectSettingsTest, ANewPathIsReadOnlyAfterACommit) {
 
 // Without pending changes nothing is asked; a path that cannot be read leaves the old database.
 TEST_F(ProjectSettingsTest, ANewPathWithoutChangesIsReadAtOnceAndABadOneKeepsTheOld) {
-    const std::string db = WriteFixture("current");
-    const std::string other = WriteFixture("current", "Other.mdb");
+    std::string db, other;
     CKestrimDoc document;
-    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    ASSERT_NO_FATAL_FAILURE(OpenFirstOfTwo(document, db, other));
     const CResultDbConnectionInfo& info = document.ResultDbConnectionInfo();
     CProjectSettingsValues values;
     values.Load(document);
@@ -247,10 +252,9 @@ TEST_F(ProjectSettingsTest, ANewPathWithoutChangesIsReadAtOnceAndABadOneKeepsThe
 
 // The new database is read under the caption of an update, in the user's language.
 TEST_F(ProjectSettingsTest, ANewPathIsReadUnderTheUpdateCaption) {
-    const std::string db = WriteFixture("current");
-    const std::string other = WriteFixture("current", "Other.mdb");
+    std::string db, other;
     CKestrimDoc document;
-    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    ASSERT_NO_FATAL_FAILURE(OpenFirstOfTwo(document, db, other));
     const CResultDbConnectionInfo& info = document.ResultDbConnectionInfo();
     for (const auto& [language, caption] : {std::pair{LANGID(0x0409), L"Updating parameter data base..."},
                                             std::pair{LANGID(0x0407), L"Parameter-Datenbank aktualisieren..."}}) {
