@@ -221,6 +221,8 @@ void CGtrArPrSQL::DatenbankVerbindungWaehlen() {
     if (aktuell == nullptr || !(*aktuell != *m_verbindung))
         return;
     DatenbankMessungenEntfernen();
+    if (m_praesentation != nullptr)
+        m_praesentation->AlleSeitenWischen();
     m_abfrage.reset();
     *m_verbindung = *aktuell;
 }

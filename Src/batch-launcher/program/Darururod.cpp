@@ -81,7 +81,7 @@ void Usage(const Calendar& calendar, bool pause) {
     puts("Set up a cron job or a systemd timer to call Darururod regularly.");
     puts("-h, -help and --help show this text; -- before the name runs a script whose name begins with '-'.");
     puts(".");
-    // "pause" after the missing name: only a person at a terminal can answer it.
+    // "pause" after the missing name and after "?" or "/?": only a person at a terminal can answer it.
     if (pause && isatty(STDIN_FILENO)) {
         fputs("Press Enter to continue . . . ", stdout);
         fflush(stdout);
@@ -90,9 +90,12 @@ void Usage(const Calendar& calendar, bool pause) {
     }
 }
 
+// "?" and "/?" show the usage as the missing name does, with its pause.
+bool IsQuestion(const char* argument) { return argument[0] == '?' || strcmp(argument, "/?") == 0; }
+
 bool IsHelp(const char* argument) {
     return strcmp(argument, "-h") == 0 || strcmp(argument, "-help") == 0 || strcmp(argument, "--help") == 0 ||
-           argument[0] == '?' || strcmp(argument, "/?") == 0;
+           IsQuestion(argument);
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
         if (batch)
             return RunBatch(batch, calendar);
     } else if (batch && IsHelp(batch)) {
-        Usage(calendar, false);
+        Usage(calendar, IsQuestion(batch));
         return 0;
     } else if (batch && batch[0] == '-' && access(batch, F_OK) != 0) {
         // A script of that name runs; anything else beginning with '-' is an option it does not know.

@@ -178,6 +178,42 @@ TEST_F(Darururod, UsageLinesWithoutArgumentOrOnARequestForHelp) {
     EXPECT_FALSE(fs::exists(m_record));
 }
 
+// Darururod on a terminal that already holds the answer to a pause, Enter: what the terminal shows.
+std::string OnATerminal(const std::vector<std::string>& arguments) {
+    std::string code = "import os, pty, sys\n"
+                       "pid, fd = pty.fork()\n"
+                       "if pid == 0:\n"
+                       "    os.execv(sys.argv[1], sys.argv[1:])\n"
+                       "os.write(fd, b'\\n')\n"
+                       "out = b''\n"
+                       "while True:\n"
+                       "    try:\n"
+                       "        data = os.read(fd, 4096)\n"
+                       "    except OSError:\n"
+                       "        break\n"
+                       "    if not data:\n"
+                       "        break\n"
+                       "    out += data\n"
+                       "os.waitpid(pid, 0)\n"
+                       "sys.stdout.write(out.decode())\n";
+    std::vector<std::string> command{"/usr/bin/python3", "-c", code, platform::testing::BinPath(DARURUROD_PATH)};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram(command).output;
+}
+
+TEST_F(Darururod, TheUsageWaitsForAKeyWithoutArgumentAndAfterAQuestionMark) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool pauses;
+    } cases[] = {{{}, true}, {{"/?"}, true}, {{"?"}, true}, {{"?x"}, true}, {{"-h"}, false}, {{"--help"}, false}};
+    for (const auto& c : cases) {
+        const std::string shown = OnATerminal(c.arguments);
+        SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : c.arguments[0]);
+        EXPECT_NE(std::string::npos, shown.find("Set up a cron job or a systemd timer")) << shown;
+        EXPECT_EQ(c.pauses, shown.find("Press Enter to continue . . . ") != std::string::npos) << shown;
+    }
+}
+
 TEST_F(Darururod, AnUnknownOptionIsNamedAndEndsWithExitCode2) {
     fs::current_path(m_folder.Path());
     const Outcome outcome = Now({"-x"});

@@ -8,6 +8,7 @@
 #include "limit-editor/ProjectSettings.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 #include "platform/secrets/SealedSecret.h"
 
 #include <filesystem>
@@ -35,6 +36,12 @@ protected:
     void Change(CKestrimDoc& document) {
         ASSERT_TRUE(document.EnsureWorkingCopy());
         ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
+    }
+    // Two fixture databases, the document open on the first.
+    void OpenFirstOfTwo(CKestrimDoc& document, std::string& db, std::string& other) {
+        db = WriteFixture("current");
+        other = WriteFixture("current", "Other.mdb");
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
     }
     std::wstring m_previousKey;
     std::vector<std::pair<int, std::string>> m_status;
@@ -224,10 +231,9 @@ TEST_F(ProjectSettingsTest, ANewPathIsReadOnlyAfterACommit) {
 
 // Without pending changes nothing is asked; a path that cannot be read leaves the old database.
 TEST_F(ProjectSettingsTest, ANewPathWithoutChangesIsReadAtOnceAndABadOneKeepsTheOld) {
-    const std::string db = WriteFixture("current");
-    const std::string other = WriteFixture("current", "Other.mdb");
+    std::string db, other;
     CKestrimDoc document;
-    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    ASSERT_NO_FATAL_FAILURE(OpenFirstOfTwo(document, db, other));
     const CResultDbConnectionInfo& info = document.ResultDbConnectionInfo();
     CProjectSettingsValues values;
     values.Load(document);
@@ -242,6 +248,26 @@ TEST_F(ProjectSettingsTest, ANewPathWithoutChangesIsReadAtOnceAndABadOneKeepsThe
     EXPECT_TRUE(document.ApplyProjectSettings(values));
     EXPECT_TRUE(m_questions.empty());
     EXPECT_EQ(Narrow(document.ParamDbPath()), other);
+}
+
+// The new database is read under the caption of an update, in the user's language.
+TEST_F(ProjectSettingsTest, ANewPathIsReadUnderTheUpdateCaption) {
+    std::string db, other;
+    CKestrimDoc document;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstOfTwo(document, db, other));
+    const CResultDbConnectionInfo& info = document.ResultDbConnectionInfo();
+    for (const auto& [language, caption] : {std::pair{LANGID(0x0409), L"Updating parameter data base..."},
+                                            std::pair{LANGID(0x0407), L"Parameter-Datenbank aktualisieren..."}}) {
+        platform::SetResourceLanguage(language);
+        CProjectSettingsValues values;
+        values.Load(document);
+        const std::string next = Narrow(document.ParamDbPath()) == other ? db : other;
+        values.ApplyDatabases(document, Wide(next), info.Server(), info.Database(), info.User(), info.Password());
+        const size_t before = m_reports.Containing(caption).size();
+        EXPECT_TRUE(document.ApplyProjectSettings(values));
+        EXPECT_EQ(m_reports.Containing(caption).size(), before + 1) << Narrow(CString(caption));
+    }
+    platform::SetResourceLanguage(0);
 }
 
 // A new result connection is tested and shown; its password reaches the database only sealed.

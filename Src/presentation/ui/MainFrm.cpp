@@ -10,6 +10,7 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DropFiles.h"
@@ -113,6 +114,10 @@ CMainFrame::CMainFrame(CRevoraraduzoEngine& engine)
 BOOL CMainFrame::Erstellen(CString const& title, RECT const& rect) {
     if (!Create(nullptr, title, WS_OVERLAPPEDWINDOW, rect, nullptr, MAKEINTRESOURCE(128)))
         return FALSE;
+    // The database tab's item stands in the German menu only.
+    if (PRIMARYLANGID(GetThreadUILanguage()) != LANG_GERMAN)
+        if (CMenu* menu = GetMenu())
+            menu->RemoveMenu(revoraraduzo::kDatenbankSeite, MF_BYCOMMAND);
     LoadAccelTable(MAKEINTRESOURCE(128));
     return TRUE;
 }

@@ -5,9 +5,13 @@
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/database/DravikQuerySettings.h"
 #include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "archive/MessungReferenz.h"
+
+#include "graphic-modules/GTextBox.h"
+#include "graphic-modules/LayoutViewContainer.h"
 
 #include "production-database/DatabaseConnectionData.h"
 #include "production-database/MainDataQueries.h"
@@ -25,6 +29,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
 
+#include "SeaTestSupport.h"
 #include "SearchTestSupport.h"
 
 #include <algorithm>
@@ -482,6 +487,29 @@ TEST_P(DatenbankSeiteTest, ChoosingAnotherConnectionRemovesOnlyDatabaseMeasureme
     EXPECT_EQ(Praesentiert(), (std::set<int>{-1}));
     EXPECT_EQ(m_seite->AbfrageDialog(), nullptr);
     EXPECT_EQ(m_seite->Verbindung().CommandTimeout(), 31);
+}
+
+TEST_P(DatenbankSeiteTest, AnotherConnectionWipesTheLayoutPages) {
+    const std::filesystem::path ordner = m_database.Folder().Path();
+    const auto pfad = [&](const char* name) { return CString((ordner / name).wstring().c_str()); };
+    seatest::WriteBytes(pfad("L1.sea"), seatest::SeaText({"LayoutName: Eins"}));
+    seatest::WriteBytes(pfad("Liste.sea"), seatest::SeaText({"ArchivPresent-LayoutListe: {", "\tL1.sea", "}"}));
+    CResourceSea liste;
+    ASSERT_TRUE(liste.Create(pfad("Liste.sea")));
+    m_modul->LayoutSeite()->SeaLookup(1, L"ArchivPresent", &liste, false);
+    CLayoutViewContainer* seite = m_modul->LayoutSeite()->SeiteAn(0);
+    ASSERT_NE(seite, nullptr);
+    auto* text = dynamic_cast<CGTextBox*>(seite->CreateSubModule(L"CGTextBox", L"T", L"T", 12));
+    ASSERT_NE(text, nullptr);
+    text->SetClearable(1);
+    text->SetTextStr(L"Werk 7");
+    m_fenster.waehlen = L"Werk";
+    m_seite->DatenbankVerbindungWaehlen();
+    EXPECT_EQ(Utf8(text->GetTextStr()), "Werk 7") << "the same connection changes nothing";
+    m_fenster.waehlen = L"Labor";
+    m_seite->DatenbankVerbindungWaehlen();
+    // A wiped page's text boxes show the wipe's text.
+    EXPECT_EQ(Utf8(text->GetTextStr()), "-");
 }
 
 TEST_P(DatenbankSeiteTest, TheQueryGetsItsCommandsInOrderOnce) {

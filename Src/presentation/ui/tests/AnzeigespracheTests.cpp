@@ -11,6 +11,7 @@
 #include "presentation/ui/SperrenDialog.h"
 
 #include "presentation/engine/DateitypenRegistrierung.h"
+#include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
 #include "presentation/RevoraraduzoEngineTextIds.h"
 
@@ -176,6 +177,21 @@ TEST_F(Anzeigesprache, EveryWindowShowsTheChosenLanguageOnly) {
         for (std::wstring const& text : texte)
             EXPECT_EQ(fremde.count(text), 0u) << platform::ToUtf8(text.c_str());
     }
+}
+
+// The item of the database tab stands in the German menu only.
+TEST_F(Anzeigesprache, TheDatabaseTabItemIsInTheGermanMenuOnly) {
+    for (auto const& [sprache, vorhanden] : {std::pair{LANGID(0x0407), true}, std::pair{LANGID(0x0409), false}}) {
+        SCOPED_TRACE(sprache);
+        SetThreadUILanguage(sprache);
+        Machen({Project("p")});
+        ASSERT_NE(m_frame, nullptr);
+        HMENU const menue = ::GetMenu(m_frame->m_hWnd);
+        ASSERT_NE(menue, nullptr);
+        EXPECT_EQ(::GetMenuState(menue, revoraraduzo::kDatenbankSeite, MF_BYCOMMAND) != UINT(-1), vorhanden);
+        Schliessen();
+    }
+    SetThreadUILanguage(0);
 }
 
 }  // namespace

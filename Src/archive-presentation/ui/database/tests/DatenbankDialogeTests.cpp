@@ -245,6 +245,52 @@ TEST_F(DravikColumnConfigDialogTest, OkWritesChosenColumnsAndLeavesOnesWithoutAC
     EXPECT_EQ(Spalten(config), erwartet);
 }
 
+// Hungarian (0x040E), Romanian (0x0418) and Spanish (0x0C0A) show the German texts.
+TEST_F(DravikColumnConfigDialogTest, TextsInEachLanguage) {
+    const wchar_t* deutsch[] = {L"Spalten der Messungenliste", L"Spalte &1: ",  L"Spalte &8: ",
+                                L"Standardspalte: ",           L"Zusatzinfo: ", L"Pr\u00fcfzust\u00e4nde",
+                                L"Spalte deaktivieren",        L"OK",           L"Abbrechen"};
+    const wchar_t* englisch[] = {L"Measurement List Columns",
+                                 L"Column &1: ",
+                                 L"Column &8: ",
+                                 L"Standard column: ",
+                                 L"Additional column: ",
+                                 L"Modes",
+                                 L"Hide column",
+                                 L"OK",
+                                 L"Cancel"};
+    const struct {
+        LANGID sprache;
+        const wchar_t* const* texte;
+    } faelle[] = {{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), deutsch},
+                  {0x040E, deutsch},
+                  {0x0418, deutsch},
+                  {0x0C0A, deutsch},
+                  {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), englisch}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.sprache);
+        platform::SetResourceLanguage(fall.sprache);
+        CDravikColumnConfig config(8);
+        C dialog(m_standard, m_zusatz, &config, nullptr);
+        facettatest::DuringModal([&] { dialog.DoModal(); }, {[&] {
+                                     CString titel;
+                                     dialog.GetWindowText(titel);
+                                     const CString gezeigt[] = {titel,
+                                                                facettatest::ControlText(dialog, 1800),
+                                                                facettatest::ControlText(dialog, 1807),
+                                                                facettatest::ControlText(dialog, C::StandardRadio(0)),
+                                                                facettatest::ControlText(dialog, C::AdditionalRadio(0)),
+                                                                facettatest::ControlText(dialog, C::ModesRadio(7)),
+                                                                facettatest::ControlText(dialog, C::HideCheck(3)),
+                                                                facettatest::ControlText(dialog, IDOK),
+                                                                facettatest::ControlText(dialog, IDCANCEL)};
+                                     for (size_t i = 0; i < std::size(gezeigt); ++i)
+                                         EXPECT_EQ(gezeigt[i], CString(fall.texte[i])) << i;
+                                     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                 }});
+    }
+}
+
 }  // namespace
 
 namespace {

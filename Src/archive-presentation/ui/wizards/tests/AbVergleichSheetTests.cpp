@@ -200,6 +200,15 @@ TEST_P(AbVergleichBlattTest, MarkedWithUnmarkedRunsThroughTheFourPagesByClicks) 
 }
 
 // Stored colours of A and B show in their combos and reach the groups; C and D keep the defaults.
+TEST_P(AbVergleichBlattTest, TheCaptionIsGermanInEnglishToo) {
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    CWizardAbVergleichPS* blatt = Oeffnen({0});
+    ASSERT_NE(blatt, nullptr);
+    CString titel;
+    blatt->GetWindowText(titel);
+    EXPECT_EQ(platform::WideToUtf8(titel.GetString()), "A/B-Vergleichs-Assistent");
+}
+
 TEST_P(AbVergleichBlattTest, StoredColourIndicesShowInTheirCombosAndReachTheGroups) {
     CString nameA = L"Eins", nameB = L"Zwei";
     int kurveA = 7, grenzeA = 2, kurveB = 9, grenzeB = 3;
