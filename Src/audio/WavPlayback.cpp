@@ -57,8 +57,8 @@ void CWavPlayerModuleT::ConvertBlock(CAudioFile const& file, char const* source,
         for (unsigned f = 0; f < frames; ++f) {
             int16_t pair[2];
             std::memcpy(pair, bytes + 4 * size_t(f), 4);
-            floats[2 * f] = float(pair[1]) * kInt16Scale;
-            floats[2 * f + 1] = float(pair[0]) * kInt16Scale;
+            floats[2 * f] = float(pair[1]) * kSwapScale;
+            floats[2 * f + 1] = float(pair[0]) * kSwapScale;
         }
         return;
     }

@@ -240,6 +240,7 @@ public:
 
     // Sample conversion factors of the integer formats.
     static constexpr float kInt16Scale = 3.0518509e-05f;     // 1/32767
+    static constexpr float kSwapScale = 3.0517578125e-05f;   // 2^-15, swapped stereo
     static constexpr float kInt24Scale = 1.1920929e-07f;     // 2^-23
     static constexpr float kInt32Scale = 4.6566128731e-10f;  // 2^-31
 

@@ -79,11 +79,9 @@ bool CFx2Loader::LoadRamLoader(CCyUSBDevice& device) {
     for (uint32_t a = start; a < end; a += kRamChunk) {
         LONG length = static_cast<LONG>(std::min(kRamChunk, end - a));
         VendorRequest(*control, kFirmwareLoad, static_cast<uint16_t>(a));
-        if (!control->Write(image.data() + a, length)) {
-            // Never leave the core held: the box then still runs its EEPROM firmware after a reset.
-            SetCpuReset(device, 0);
+        // A half-written loader is never let run: the core stays held until the box is reset.
+        if (!control->Write(image.data() + a, length))
             return false;
-        }
     }
     return SetCpuReset(device, 0);
 }

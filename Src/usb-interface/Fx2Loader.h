@@ -32,7 +32,7 @@ public:
     // true when one byte moved. Sleeps 500 ms after it in any case.
     bool SetCpuReset(CCyUSBDevice& device, uint8_t value);
     // Writes the loader into RAM and lets the core run; true when the core was released. A
-    // failed RAM write releases the core again and gives false.
+    // failed RAM write gives false and leaves the core held.
     bool LoadRamLoader(CCyUSBDevice& device);
     // Loads the loader, writes `image` into the EEPROM from offset 0, reads it back and compares,
     // then sends the end request. False at the first failure.

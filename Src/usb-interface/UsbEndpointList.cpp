@@ -56,12 +56,11 @@ void ReadNumber(CResourceEntry& line, unsigned column, unsigned lineNumber, int&
 void ReadLine(CResourceEntry& line, unsigned lineNumber, EndpointInfo& entry) {
     ReadNumber(line, 0, lineNumber, entry.number);
     ReadNumber(line, 1, lineNumber, entry.transferType);
-    if (wchar_t const* direction = line.EintragText(2)) {
-        wchar_t const letter = FirstLetter(direction);
-        entry.direction = letter == L'C'   ? EndpointInfo::kControl
-                          : letter == L'I' ? EndpointInfo::kIn
-                                           : EndpointInfo::kOut;
-    }
+    // A missing direction reads as a blank: out.
+    wchar_t const direction = FirstLetter(line.EintragText(2));
+    entry.direction = direction == L'C'   ? EndpointInfo::kControl
+                      : direction == L'I' ? EndpointInfo::kIn
+                                          : EndpointInfo::kOut;
     ReadNumber(line, 3, lineNumber, entry.queueLength);
     ReadNumber(line, 4, lineNumber, entry.blockLength);
     if (wchar_t const* wireName = line.EintragText(5))

@@ -84,9 +84,8 @@ bool GearValid(int gear, int ip) { return gear >= 0 && gear <= 100 && (ip == 0 |
 
 // ---- the gear-shift parameter ----
 
-CCuePointParamSgwEgw::CCuePointParamSgwEgw(CWnd* parent) : CDialog3d(SondrelUiDLL, kTemplateId, parent) {
-    SetDialogTitle(L"Cue Point Parameter SGW-EGW");
-}
+// The captions are the templates' own, in the language of the string table.
+CCuePointParamSgwEgw::CCuePointParamSgwEgw(CWnd* parent) : CDialog3d(SondrelUiDLL, kTemplateId, parent) {}
 
 BOOL CCuePointParamSgwEgw::OnInitDialog() {
     CDialog3d::OnInitDialog();
@@ -125,9 +124,7 @@ void CCuePointParamSgwEgw::OnOK() {
 
 CCuePointEditDialog::CCuePointEditDialog(CuePointInfo const& cue, CAudioFile const* file, CWnd* parent)
     : CDialog3d(SondrelUiDLL, kTemplateId, parent), m_resultSample(cue.m_sample), m_resultSource(cue.m_kind),
-      m_resultParam(cue.m_param), m_cue(cue), m_file(file), m_helper(file) {
-    SetDialogTitle(L"Edit Cue Point");
-}
+      m_resultParam(cue.m_param), m_cue(cue), m_file(file), m_helper(file) {}
 
 float CCuePointEditDialog::CoarseStep() const {
     return m_file != nullptr && m_file->AudioLength() >= 120001 ? 60.0f : 10.0f;

@@ -131,14 +131,14 @@ TEST_F(Fx2Download, ReadBackMismatchGivesFalse) {
     EXPECT_EQ(device->ControlEndPt->TimeOut, 10000u);
 }
 
-TEST_F(Fx2Download, FailedRamWriteLetsTheCoreRunAgain) {
+TEST_F(Fx2Download, FailedRamWriteLeavesTheCoreHeld) {
     box->SetControlFault([](ControlRecord const& r) { return r.request == 0xA0 && r.value == 0x0800; });
     CFx2Loader loader(lines);
     EXPECT_FALSE(loader.LoadRamLoader(*device));
-    EXPECT_EQ(box->Cpucs(), 0);
+    EXPECT_EQ(box->Cpucs(), 1);
     std::vector<ControlRecord> const log = box->ControlLog();
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log.back(), (ControlRecord{kOut, 0xA0, 0xE600, 0, 1}));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.back(), (ControlRecord{kOut, 0xA0, 0x0800, 0, 2048}));
 }
 
 TEST_F(Fx2Download, LoaderEndingBeyondTheRamFailsBeforeTheCoreIsTouched) {

@@ -166,18 +166,22 @@ TEST_F(UsbModule, EndpointListIsReadAndWrittenBackInItsForms) {
     Endpoint(L"1 2 i 0 1024 Reply readback");
     Endpoint(L"0 0 Control 0 0 None");
     Endpoint(L"6 2 X 8");
+    Endpoint(L"3 2");
     Build();
     linkwell::EndpointTable const& table = module->EndpointTable();
-    ASSERT_EQ(table.count, 4u);
+    ASSERT_EQ(table.count, 5u);
     EXPECT_EQ(table.entries[0].direction, 0);
     EXPECT_EQ(table.entries[1].direction, 1);
     EXPECT_EQ(table.entries[1].wireType, 3);
     EXPECT_EQ(table.entries[2].direction, 2);
     EXPECT_EQ(table.entries[3].direction, 0);
     EXPECT_EQ(table.entries[3].wireType, 2);
+    // No direction column: out, not the control direction of a fresh entry.
+    EXPECT_EQ(table.entries[4].direction, 0);
     tree.Destroy();
-    EXPECT_EQ(ListLines(), (std::vector<std::wstring>{L"1 2 Out 4 1024 Cmd In", L"1 2 In 0 1024 Reply Readback",
-                                                      L"0 0 Ctrl 0 0 None Out", L"6 2 Out 8 0  Out"}));
+    EXPECT_EQ(ListLines(),
+              (std::vector<std::wstring>{L"1 2 Out 4 1024 Cmd In", L"1 2 In 0 1024 Reply Readback",
+                                         L"0 0 Ctrl 0 0 None Out", L"6 2 Out 8 0  Out", L"3 2 Out 0 0  Out"}));
 }
 
 TEST(UsbEndpointList, UnknownWireTypeIsWrittenAsQuestionMarks) {

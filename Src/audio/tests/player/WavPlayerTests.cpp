@@ -247,6 +247,22 @@ TEST(WavPlayerSpeed, SettingsGiveTheirFactors) {
     EXPECT_EQ(CWavPlayerModuleT::SpeedFactorOf(9), 1.0f);
 }
 
+// Swapped 16-bit stereo: each frame's second sample goes first, both times 2^-15 (numpy:
+// int16 [16384, -32768, 32767, 1] * 2.0**-15), without the channels' factors.
+TEST(WavPlayerConversion, SwappedStereoTakesTheOtherSampleTimesTwoToTheMinus15) {
+    CAudioFile file;
+    file.SetWaveFormatInt(2, 8000, 2);
+    int16_t const samples[] = {16384, -32768, 32767, 1};
+    std::vector<uint32_t> out(4);
+    CWavPlayerModuleT::ConvertBlock(file, reinterpret_cast<char const*>(samples), 2, true, out.data());
+    float values[4];
+    std::memcpy(values, out.data(), sizeof values);
+    EXPECT_EQ(values[0], -1.0f);
+    EXPECT_EQ(values[1], 0.5f);
+    EXPECT_EQ(values[2], 3.0517578125e-05f);
+    EXPECT_EQ(values[3], 0.999969482421875f);
+}
+
 // Every format with its factors: the sent values equal numpy's conversion of the file's bytes,
 // block by block; the replay is published at its start and withdrawn at its end.
 TEST_F(WavPlayerTree, ReplayedValuesEqualTheReferenceForEveryFormat) {

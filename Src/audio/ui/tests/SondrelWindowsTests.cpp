@@ -41,7 +41,9 @@
 #include "file-services/FileNames.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/core/Errors.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 #include "platform/testing/BuildPaths.h"
@@ -1448,6 +1450,35 @@ TEST_F(SondrelWindowsTest, CuePointGearShiftParameter) {
         EXPECT_EQ(endGear, std::stoi(c.endGear));
         EXPECT_EQ(endIp, std::stoi(c.endIp));
         EXPECT_EQ(startIp, startGear == -1 ? -1 : std::stoi(c.startIp));
+    }
+}
+
+// The two cue point windows carry the captions of the string table, in the language chosen.
+TEST_F(SondrelWindowsTest, CuePointDialogCaptionsFollowTheLanguage) {
+    CAudioFile file;
+    SondrelCueFile(file, m_folder.File("cues.wav"), 1000, 2);
+    struct Case {
+        LANGID language;
+        wchar_t const* edit;
+        wchar_t const* gear;
+    };
+    for (Case const& c : {Case{LANG_GERMAN, L"Cue Point bearbeiten", L"Cue Point Parameter SGW-EGW"},
+                          Case{LANG_ENGLISH, L"Edit Cue Point", L"Cue Point Parameter SGW-EGW"}}) {
+        platform::SetResourceLanguage(c.language);
+        CString edit, gear;
+        AudioFile::CCuePointEditDialog dialog({100, 2, 1}, &file, nullptr);
+        SondrelRunModal(dialog, {[&] {
+                            dialog.GetWindowText(edit);
+                            dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                        }});
+        AudioFile::CCuePointParamSgwEgw parameter(nullptr);
+        SondrelRunModal(parameter, {[&] {
+                            parameter.GetWindowText(gear);
+                            parameter.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                        }});
+        platform::SetResourceLanguage(0);
+        EXPECT_EQ(SondrelW(edit), std::wstring(c.edit));
+        EXPECT_EQ(SondrelW(gear), std::wstring(c.gear));
     }
 }
 
