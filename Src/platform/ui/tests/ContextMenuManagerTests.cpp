@@ -4,6 +4,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,10 @@ TEST_F(ContextMenus, APopupThatDoesNotForceTheFocusLeavesItWhereItWas) {
     ASSERT_EQ(before, edit.GetSafeHwnd());
     platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kCopy)); });
     EXPECT_TRUE(manager.ShowPopupMenu(menu.m_hMenu, 20, 20, &owner));
-    EXPECT_EQ(::GetFocus(), before);
+    // The window system may report the popup's closing after the call returns; the focus then
+    // settles on the window that had it, never elsewhere.
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return ::GetFocus() == before; }))
+        << "focus on " << ::GetFocus() << ", not " << before;
     platform::ui::PumpPending();
     EXPECT_EQ(owner.commands, (std::vector<UINT>{kCopy}));
 }
