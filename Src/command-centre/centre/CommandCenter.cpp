@@ -648,4 +648,5 @@ void CCommandCenter::OnMeasureFinalReceipt(CSimpleDataPacket const& packet) {
     } else if (name == CMeasureMachine::ManualStopMeasurement || name == CMeasureMachine::ManualCancelMeasurement) {
         m_measuring = false;
     }
+    RefreshDisplays(0);
 }
