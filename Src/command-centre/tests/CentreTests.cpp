@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 // Readable failures for the texts.
@@ -464,6 +465,28 @@ TEST(PluvetCentre, StepTimeLimitWithTheTickCounterWrapping) {
     tick += 100000;
     rig.centre->OnTestTimeTick();
     EXPECT_TRUE(rig.centre->Measuring());
+}
+
+TEST(PluvetCentre, StepTimeLimitThatIsNoPositiveNumberSupervisesNothing) {
+    CentreRig rig(false);
+    Insert(rig);
+    struct Case {
+        double seconds;
+        int milliseconds;
+    } const cases[] = {{2.5, 2500},
+                       {0.0004, 0},
+                       {-2.5, 0},
+                       {std::numeric_limits<double>::quiet_NaN(), 0},
+                       {std::numeric_limits<double>::infinity(), 0},
+                       {-std::numeric_limits<double>::infinity(), 0}};
+    for (Case const& c : cases) {
+        rig.centre->SetStepTimeLimit(ModeId(rig, L"Run1"), c.seconds);
+        ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+        ASSERT_TRUE(rig.Settle());
+        EXPECT_EQ(rig.centre->TestTimeLimit(), c.milliseconds) << c.seconds;
+        ASSERT_EQ(rig.Flow(3, L"$Nil"), 1);
+        ASSERT_TRUE(rig.Settle());
+    }
 }
 
 TEST(PluvetCentre, MilestoneRestartsTheMeasurement) {
