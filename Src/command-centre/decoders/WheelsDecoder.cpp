@@ -22,6 +22,8 @@ namespace {
 
 wchar_t const* WhStr(CString const& text) { return text.GetString(); }
 
+constexpr double kToothLimit = 1e6;
+
 }  // namespace
 
 CWheelsDecoder::CWheelsDecoder() { SetDescription(L"ToothMarker\n"); }
@@ -138,6 +140,13 @@ int CWheelsDecoder::ToothMark(int n, int* teethOut) {
     }
     double const tooth = std::floor(static_cast<double>(first->second.Value) + 0.5);
     double const teeth = ParamInstance().BaseOrder(mode, key.part[3]);
+    // The position is a whole number: a value beyond any tooth count marks nothing.
+    if (!(std::fabs(tooth) < kToothLimit) || !(std::fabs(teeth) < kToothLimit)) {
+        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                      L"WheelsDecoder Error: PeakCog value %g of %g teeth in mode %s is no tooth\n",
+                      static_cast<double>(first->second.Value), teeth, WhStr(name));
+        return kNoMark;
+    }
     bool const sDirection = name.GetLength() > m_directionIndex && name[m_directionIndex] == m_directionChar;
     int position = kNoMark;
     int three[3] = {static_cast<int>(tooth), static_cast<int>(teeth), sDirection ? 1 : 0};

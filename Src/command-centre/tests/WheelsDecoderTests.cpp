@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using Replies = std::vector<std::wstring>;
@@ -91,6 +93,12 @@ TEST(WheelsDecoder, ToothMarkerFromThePeakCogValue) {
     w.values.SingleValueMap()[QClavis(1, 1100, 5, 4, -1, -1)].Value = 3.0f;
     EXPECT_EQ(w.rig.Line(L"ToothMarker:S-Run"), (Replies{L"255"}));
     EXPECT_EQ(output.Containing(L"More than one entries for PeakCog instrument in mode S-Run").size(), 1u);
+    w.values.SingleValueMap().erase(QClavis(1, 1100, 5, 4, -1, -1));
+    for (float const value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e20f}) {
+        w.values.SingleValueMap()[QClavis(1, 1100, 5, 3, -1, -1)].Value = value;
+        EXPECT_EQ(w.rig.Line(L"ToothMarker:S-Run"), (Replies{L"255"})) << value;
+    }
+    EXPECT_EQ(output.Containing(L"in mode S-Run is no tooth").size(), 3u);
     w.values.SingleValueMap()[QClavis(2, 1100, 6, 3, -1, -1)].Value = 3.0f;
     w.values.SingleValueMap().erase(QClavis(2, 1100, 5, 3, -1, -1));
     EXPECT_EQ(w.rig.dispatcher.ProcessCommand(L"Teeth", 3, nullptr, nullptr), 255);
