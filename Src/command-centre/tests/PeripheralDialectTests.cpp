@@ -239,9 +239,12 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
         {"SetValueByName:Peak2", {"0 - missing arguments: mode name"}},
         {"SetValueByName:Peak2 Nowhere 1", {"0 - mode name 'Nowhere' unknown"}},
         {"SetValueByName:Noise Mode1 1", {"0"}},
+        {"SetValueByName:Peak2 Run1 nan", {"0 - missing argument: value (number)"}},
+        {"SetValueByName:Peak2 Run1 -inf", {"0 - missing argument: value (number)"}},
         {"SetValueByName:Peak2  Run1   3.5 xyz 4 1500", {"1"}},
         {"GetValueByName:Peak2 Run1", {"   3.50 1500.00   4.00"}},
         {"SetValueByName:Peak2 Mode1 2.5 mm", {"1"}},
+        {"SetValueByName:Peak2 Step3 2.5 mm nan infinity", {"1"}},
         {"LookupResource:app PlatformName", {"\"Bench 7\""}},
         {"LookupResource:Messages NoSuchKey", {" "}},
         {"LookupResource:app Verbose", {"0"}},
@@ -260,6 +263,12 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
     EXPECT_FLOAT_EQ(stored->second.Position, 1500.0f);
     EXPECT_FLOAT_EQ(stored->second.Reference, 0.0f);
     ASSERT_NE(single.find(QClavis(2, 1001, 2, 1, 151, 12)), single.end()) << "any test step of the database";
+    // A limit or set point that is no number counts as none.
+    auto const step3 = single.find(QClavis(3, 1001, 2, 1, 151, 12));
+    ASSERT_NE(step3, single.end());
+    EXPECT_FLOAT_EQ(step3->second.Value, 2.5f);
+    EXPECT_FLOAT_EQ(step3->second.Limit, 0.0f);
+    EXPECT_FLOAT_EQ(step3->second.Position, 0.0f);
     EXPECT_EQ(output.Containing(L"Warning: unrecognized unit 'xyz'").size(), 1u);
     EXPECT_EQ(output.Containing(L"SetValueByName 'Noise' refused").size(), 1u);
     EXPECT_EQ(output.Containing(L"LookupResource 'Verbose' refused").size(), 1u);
