@@ -323,11 +323,17 @@ TEST(PluvetPeripheralDialects, QltRecordsThroughThePort) {
     DialectPeerRig peer(44, [&](DecoderRig& rig) { rig.Add<CVyrDecoderPluginQLT>(*rig.decoder, L"Qlt", L"Qlt"); });
     seatest::ReportRecorder output;
     std::vector<PeerStep> const steps = {
-        {"SD:05 12 -0125 42", {"1"}}, {"SD:05 00", {"1"}}, {"SD:05 1", {"1"}},
-        {"SD:00 00 abcde", {"1"}},    {"Sd:05", {"?"}},
+        {"SD:05 12 -0125 42", {"1"}},
+        {"SD:05 00", {"1"}},
+        {"SD:05 1", {"1"}},
+        {"SD:00 00 abcde", {"1"}},
+        {"Sd:05", {"?"}},
+        // A field that reads as no finite number stores nothing.
+        {"SD:05 12 -nan  42", {"1"}},
+        {"SD:05 12 +inf  42", {"1"}},
     };
     DialectPeerRig::ExpectClean(peer.Run(steps), steps.size());
-    EXPECT_EQ(CallsOf(peer.rig->centre), (Calls{L"25 05,12", L"25 05", L"25 05"}));
+    EXPECT_EQ(CallsOf(peer.rig->centre), (Calls{L"25 05,12", L"25 05", L"25 05", L"25 05,12", L"25 05,12"}));
     for (int sensor : {11, 12, 13}) {
         auto const found = values.store.SingleValueMap().find(QClavis(9, 1002, 5, 5, 153, sensor));
         ASSERT_NE(found, values.store.SingleValueMap().end()) << sensor;
@@ -338,7 +344,7 @@ TEST(PluvetPeripheralDialects, QltRecordsThroughThePort) {
     EXPECT_FLOAT_EQ(limit->second.Limit, 42.0f);
     EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Fehler Nr: 1.").size(), 1u);
     EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Wert an Position: 7.").size(), 2u);
-    EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Wert an Position: 16.").size(), 4u);
+    EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Wert an Position: 16.").size(), 6u);
 }
 
 TEST(PluvetPeripheralDialects, QltRefusesWiderCodesAndFields) {
