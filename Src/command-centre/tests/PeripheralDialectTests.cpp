@@ -474,6 +474,9 @@ TEST(PluvetPeripheralDialects, TriggerParamsThroughThePort) {
         {"SetTriggerParams:Run1 Mode1 100 100", {"0"}},
         {"SetTriggerParams:Run1 Mode1 100", {"? syntax error"}},
         {"SetTriggerParams:Run1 Mode1 3000 1000", {"1"}},
+        // Numbers that are not finite count as 0: no interval, no step.
+        {"SetTriggerParams:Run1 Mode1 nan inf", {"0"}},
+        {"SetTriggerParams:Run1 Mode1 3000 1000 inf", {"1"}},
         {"SetTriggerParams:Ramp Mode1 1 2", {"0"}},
         {"SetTriggerParams:Run1 Nope 1 2", {"0"}},
         {"SetTriggerParams:Run1 Run1 1 2", {"0"}},
