@@ -222,8 +222,14 @@ long CWheelsDecoder::OnRotationDone(unsigned long, void const* data, wchar_t con
             PrWin::Output(PrWin::CatDebugging, L"Grad um Nullpuls korr %f\n", angle);
             if (angle < 0)
                 angle += kRevolution;
-            position = static_cast<int>(angle);
-            PrWin::Output(PrWin::CatDebugging, L"Endgültige Pos %d\n", position);
+            // A zero pulse that gives no number, or none a position holds, leaves the half revolution.
+            if (std::fabs(angle) < 2147483647.0) {
+                position = static_cast<int>(angle);
+                PrWin::Output(PrWin::CatDebugging, L"Endgültige Pos %d\n", position);
+            } else {
+                PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                              L"WheelsDecoder Error: zero pulse %g %g gives no position\n", r, z);
+            }
         }
     }
     PrWin::Output(PrWin::CatDebugging, L"Position %d\n", position);
