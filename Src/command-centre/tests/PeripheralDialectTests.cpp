@@ -455,6 +455,14 @@ TEST(PluvetPeripheralDialects, StorageEmptyChoicesGainTheStandardLine) {
     CResourceList list(CSeaBase::ApplicationSea(), L"SpeicherStrategieAuswahl");
     ASSERT_EQ(list.NrElements(), 1u);
     EXPECT_EQ(list.GetLineByIndex(0)->GetString(1), CString(L"(store everything)"));
+    // Every setting is created at the first start, the standard scheme with the running one.
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    int const standard = list.GetLineByIndex(0)->GetIntFb(0, 0);
+    EXPECT_EQ(application->LookupGetInt(L"SpeicherStrategiePlugin\u2022StandardSchema", 0, -1), standard);
+    EXPECT_EQ(application->LookupGetInt(L"SpeicherStrategiePlugin\u2022Automatik", 1, -1), 100);
+    EXPECT_EQ(application->LookupGetInt(L"SpeicherStrategiePlugin\u2022Automatik", 3, -1), standard);
+    EXPECT_EQ(application->LookupGetString(L"SpeicherStrategiePlugin\u2022Kennzeichnung", 1, L""),
+              CString(L"StorageScheme"));
     SchemeSettings::Clear();
 }
 
