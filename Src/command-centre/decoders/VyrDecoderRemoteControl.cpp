@@ -89,7 +89,7 @@ void CVyrDecoderRemoteControl::OnPopupDialog() {
 }
 
 void CVyrDecoderRemoteControl::AddLog(CString const& line) {
-    if (m_log.size() >= kLogLines)
+    if (m_log.size() > kLogLines)
         m_log.pop_front();
     m_log.push_back(line);
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())

@@ -161,6 +161,12 @@ TEST(PluvetRemoteControl, MeasureArgumentsAndBadLines) {
     EXPECT_TRUE(stub.calls.empty());
     EXPECT_EQ(output.Containing(L"refused").size(), 1u);
     EXPECT_EQ(remote->Waiting(), 0u);
+    // The log drops its oldest line once it holds more than 512.
+    for (int i = 0; i < 600; ++i)
+        remote->OnCommandInput(0, nullptr, (L"Measure:" + std::to_wstring(i)).c_str(), nullptr);
+    ASSERT_EQ(remote->Log().size(), 513u);
+    EXPECT_EQ(remote->Log().front(), CString(L"\u2192o Measure:87"));
+    EXPECT_EQ(remote->Log().back(), CString(L"\u2192o Measure:599"));
 }
 
 }  // namespace
