@@ -22,6 +22,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Wnd.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <ctime>
@@ -584,7 +585,11 @@ void CCommandCenter::OnModeFinalReceipt(CSimpleDataPacket const& packet) {
         for (auto const& [id, seconds] : m_stepLimits)
             if (id == m_currentMode)
                 limit = seconds;
-        m_modeLimit = static_cast<DWORD>(limit * 1000);
+        // A limit that is no positive number supervises nothing.
+        double const milliseconds = limit * 1000;
+        m_modeLimit = !(milliseconds > 0) || std::isinf(milliseconds) ? 0
+                      : milliseconds >= 4294967295.0                  ? 0xFFFFFFFFu
+                                                                      : static_cast<DWORD>(milliseconds);
         m_modeAccumulated = 0;
         m_acousticRunning = false;
         m_modeStart = m_tick();
@@ -648,4 +653,5 @@ void CCommandCenter::OnMeasureFinalReceipt(CSimpleDataPacket const& packet) {
     } else if (name == CMeasureMachine::ManualStopMeasurement || name == CMeasureMachine::ManualCancelMeasurement) {
         m_measuring = false;
     }
+    RefreshDisplays(0);
 }

@@ -89,7 +89,7 @@ void CVyrDecoderRemoteControl::OnPopupDialog() {
 }
 
 void CVyrDecoderRemoteControl::AddLog(CString const& line) {
-    if (m_log.size() >= kLogLines)
+    if (m_log.size() > kLogLines)
         m_log.pop_front();
     m_log.push_back(line);
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
@@ -236,12 +236,12 @@ long CVyrDecoderRemoteControl::OnReport(unsigned long number, void const*, wchar
     case ReportRemove: report = L"Remove"; break;
     case ReportReset: report = L"Reset"; break;
     case ReportEnd: report = L"EndOfTest"; break;
-    // The step number is signed: the reset of the test step is "-1".
+    // The step number goes out unsigned: the reset of the test step, -1, reads 4294967295.
     case ReportMode:
         if (argument.IsEmpty())
             report = L"Mode: $Nil -1";
         else
-            report.Format(L"Mode: %s %d", RcStr(argument), static_cast<int>(number));
+            report.Format(L"Mode: %s %u", RcStr(argument), static_cast<unsigned int>(number));
         break;
     case ReportStart: report.Format(L"%s: %s", L"Measure", L"On"); break;
     case ReportStop: report.Format(L"%s: %s", L"Measure", number == 5 ? L"Off" : L"Cancel"); break;

@@ -25,6 +25,7 @@ class PLUVETENGINE_EXPORT CVyrDecoderRemoteControl : public CSpecialModeClient {
     DECLARE_DYNCREATE(CVyrDecoderRemoteControl)
 public:
     using Handler = void (CVyrDecoderRemoteControl::*)(CString const& name, CString const& arguments, int value);
+    // The log drops its oldest line before a new one once it holds more than this.
     static constexpr size_t kLogLines = 512;
     // Longer command lines are refused; a flood beyond this many waiting commands too.
     static constexpr int kLineLimit = 999;

@@ -22,6 +22,8 @@ namespace {
 
 wchar_t const* WhStr(CString const& text) { return text.GetString(); }
 
+constexpr double kToothLimit = 1e6;
+
 }  // namespace
 
 CWheelsDecoder::CWheelsDecoder() { SetDescription(L"ToothMarker\n"); }
@@ -138,6 +140,13 @@ int CWheelsDecoder::ToothMark(int n, int* teethOut) {
     }
     double const tooth = std::floor(static_cast<double>(first->second.Value) + 0.5);
     double const teeth = ParamInstance().BaseOrder(mode, key.part[3]);
+    // The position is a whole number: a value beyond any tooth count marks nothing.
+    if (!(std::fabs(tooth) < kToothLimit) || !(std::fabs(teeth) < kToothLimit)) {
+        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                      L"WheelsDecoder Error: PeakCog value %g of %g teeth in mode %s is no tooth\n",
+                      static_cast<double>(first->second.Value), teeth, WhStr(name));
+        return kNoMark;
+    }
     bool const sDirection = name.GetLength() > m_directionIndex && name[m_directionIndex] == m_directionChar;
     int position = kNoMark;
     int three[3] = {static_cast<int>(tooth), static_cast<int>(teeth), sDirection ? 1 : 0};
@@ -213,8 +222,14 @@ long CWheelsDecoder::OnRotationDone(unsigned long, void const* data, wchar_t con
             PrWin::Output(PrWin::CatDebugging, L"Grad um Nullpuls korr %f\n", angle);
             if (angle < 0)
                 angle += kRevolution;
-            position = static_cast<int>(angle);
-            PrWin::Output(PrWin::CatDebugging, L"Endgültige Pos %d\n", position);
+            // A zero pulse that gives no number, or none a position holds, leaves the half revolution.
+            if (std::fabs(angle) < 2147483647.0) {
+                position = static_cast<int>(angle);
+                PrWin::Output(PrWin::CatDebugging, L"Endgültige Pos %d\n", position);
+            } else {
+                PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                              L"WheelsDecoder Error: zero pulse %g %g gives no position\n", r, z);
+            }
         }
     }
     PrWin::Output(PrWin::CatDebugging, L"Position %d\n", position);

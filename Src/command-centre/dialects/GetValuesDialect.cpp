@@ -14,6 +14,7 @@
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/SeaBase.h"
 
+#include <cmath>
 #include <cwchar>
 #include <vector>
 
@@ -23,11 +24,12 @@ namespace {
 
 wchar_t const* ValuesStr(CString const& text) { return static_cast<wchar_t const*>(text); }
 
-// The word read as a number; false when it does not begin with one.
+// The word read as a number; false when it does not begin with one, or with one that is not
+// finite ("nan", "inf"), which no limit could judge.
 bool ValueNumber(CString const& word, float& value) {
     wchar_t* end = nullptr;
     value = std::wcstof(ValuesStr(word), &end);
-    return end != ValuesStr(word);
+    return end != ValuesStr(word) && std::isfinite(value);
 }
 
 }  // namespace

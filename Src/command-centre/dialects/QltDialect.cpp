@@ -13,6 +13,7 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
@@ -163,6 +164,9 @@ void CVyrDecoderPluginQLT::StoreValues(CString const& record) {
         if (!number || store == nullptr)
             continue;
         float value = static_cast<float>(std::wcstod(QltStr(text), nullptr));
+        // "-nan" or "+inf" has a sign but is no measured value.
+        if (!std::isfinite(value))
+            continue;
         for (int i = 0; i < field.decimals; ++i)
             value /= 10.0f;
         CMeasuringUnit unit;

@@ -13,6 +13,8 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <cmath>
+
 IMPLEMENT_DYNCREATE(CVyrDecoderPluginUbersee, CVyrDecoderPlugin)
 IMPLEMENT_DYNCREATE(CVyrDecoderPluginSgwEgw, CVyrDecoderPlugin)
 
@@ -73,7 +75,8 @@ int CVyrDecoderPluginUbersee::ReplyRatio(CString const& modeName, bool inverse) 
     float value = 0.0f;
     if (found != values.end() && found->first.part[0] == mode && found->first.part[1] == kRatioInstrument)
         value = found->second.Value;
-    if (value == 0.0f) {
+    // A value that is not finite is no ratio.
+    if (value == 0.0f || !std::isfinite(value)) {
         ReplyText(L"0");
         return 0;
     }

@@ -57,6 +57,7 @@ void CVyrDecoderPluginSpeicherStrategie::Create(CString const& name, CModule* pa
         int labelling = 1;
         m_settings.normal = m_settings.sample = m_settings.standard;
         m_settings.label = PluvetLoadString(37);
+        application->LookupInt(lookup::read, kStandard, m_settings.standard, 0);
         application->LookupInt(lookup::read, kAutomatic, automatic, 0);
         application->LookupInt(lookup::read, kAutomatic, m_settings.interval, 1);
         application->LookupInt(lookup::read, kAutomatic, m_settings.normal, 2);

@@ -10,6 +10,7 @@
 
 #include "Bellcove/PrWin.h"
 
+#include <cmath>
 #include <cwchar>
 #include <utility>
 #include <vector>
@@ -21,9 +22,10 @@ namespace {
 
 wchar_t const* TriggerStr(CString const& text) { return static_cast<wchar_t const*>(text); }
 
+// 0 for a word that is no number or one that is not finite.
 float TriggerFloat(CString const& word) {
     float value = 0.0f;
-    return std::swscanf(TriggerStr(word), L"%f", &value) == 1 ? value : 0.0f;
+    return std::swscanf(TriggerStr(word), L"%f", &value) == 1 && std::isfinite(value) ? value : 0.0f;
 }
 
 }  // namespace

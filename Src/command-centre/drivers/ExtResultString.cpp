@@ -75,8 +75,7 @@ void CExtResultString::HandleRequest(wchar_t const* text) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     CString const request =
         application != nullptr ? application->LookupGetString(ResultStr(Name() + L"_Cmd"), 0, CString()) : CString();
-    // Without a request text every empty line would ask for the result: nothing matches then.
-    if (request.IsEmpty() || line != request)
+    if (line != request)
         return;
     m_requestTick = GetTickCount();
     m_pending = true;

@@ -16,12 +16,22 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CAutoModeController, CSpecialModeClient)
 
 namespace {
 
 wchar_t const* AutoStr(CString const& text) { return text.GetString(); }
+
+// Whole milliseconds of a scaled time; what is no positive number gives 0, what does not fit the
+// largest int.
+int ScaledMs(float seconds, float scale) {
+    float const milliseconds = 1000.0f * seconds * scale;
+    if (!(milliseconds > 0.0f))
+        return 0;
+    return milliseconds >= 2147483648.0f ? std::numeric_limits<int>::max() : static_cast<int>(milliseconds);
+}
 
 }  // namespace
 
@@ -154,7 +164,7 @@ void CAutoModeController::ArmInsertTimer(int ms) {
         CCentralMessageService::UpdateRegularCallback(m_insertTimer, ms, false);
 }
 
-int CAutoModeController::PauseMs() const { return static_cast<int>(1000.0f * m_options.pause * m_pauseScale); }
+int CAutoModeController::PauseMs() const { return ScaledMs(m_options.pause, m_pauseScale); }
 
 CString CAutoModeController::ModeName(int mode) const {
     wchar_t const* name = mode >= 0 ? m_instance.ModeName(mode) : nullptr;
@@ -225,7 +235,7 @@ long CAutoModeController::OnInsertCandidate(unsigned long, void const*, wchar_t 
         return 0;
     }
     m_pauseScale = playback ? messages->LookupGetFloat(wpWavPlaybackSpeed, 0, 1.0f) : 1.0f;
-    if (m_pauseScale <= 0.0f)
+    if (!(m_pauseScale > 0.0f))
         m_pauseScale = 0.1f;
     if (m_verbose)
         ListSequence();
@@ -421,7 +431,7 @@ long CAutoModeController::OnRemoveCandidate(unsigned long, void const*, wchar_t 
     if (userData == nullptr || m_options.active == 0 || m_options.autoInsertOn == 0 || m_blocked ||
         m_insertText.IsEmpty())
         return 0;
-    int const delay = static_cast<int>(1000.0f * m_options.autoInsertDelay * m_pauseScale);
+    int const delay = ScaledMs(m_options.autoInsertDelay, m_pauseScale);
     ArmInsertTimer(std::max(kAutoInsertMinimumMs, delay));
     if (m_verbose)
         PrWin::Output(PrWin::CatDebugging,

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using pluvettest::AddModule;
@@ -256,6 +258,42 @@ TEST(AutoModeController, StaysPassiveWhenInactiveEmptyOrBlocked) {
         rig.Remove();
         EXPECT_EQ(rig.controller->InsertTimerArmed(), 0);
     }
+}
+
+TEST(AutoModeController, PausesAndSpeedsThatAreNoNumbers) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    float const inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float pause;
+        int running;
+        float speed;
+        int first;
+        int later;  // 0: not armed
+    } const cases[] = {
+        {nan, 0, 1.0f, 250, 0},
+        {-1.0f, 0, 1.0f, 250, 0},
+        {inf, 0, 1.0f, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {0.5f, 1, nan, 250, 50},
+        {0.5f, 1, -inf, 250, 50},
+    };
+    for (Case const& c : cases) {
+        AutoRig rig({1, 2});
+        rig.controller->GetOptions().pause = c.pause;
+        CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, c.running != 0, 0);
+        CSeaBase::MessagesSea()->LookupSetFloat(wpWavPlaybackSpeed, c.speed, 0);
+        rig.Insert();
+        EXPECT_EQ(rig.Fire(), c.first) << c.pause << " " << c.speed;
+        rig.Refresh(1);
+        EXPECT_EQ(rig.controller->StepTimerArmed(), c.later) << c.pause << " " << c.speed;
+    }
+    // An automatic insert after a delay that is no number keeps its lower bound.
+    AutoRig rig({1});
+    auto& options = rig.controller->GetOptions();
+    options.autoInsertOn = 1;
+    options.autoInsertDelay = nan;
+    rig.Insert();
+    rig.Remove();
+    EXPECT_EQ(rig.controller->InsertTimerArmed(), 1000);
 }
 
 TEST(AutoModeController, AutomaticInsertHasALowerBoundAndNotAfterAbort) {

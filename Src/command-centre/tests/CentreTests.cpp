@@ -3,6 +3,7 @@
 // and the receipts that do not come.
 
 #include "CentreRig.h"
+#include "WindowHookStub.h"
 #include "SeaTestSupport.h"
 
 #include "module-framework/CommandNames.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 // Readable failures for the texts.
@@ -403,6 +405,35 @@ TEST(PluvetCentre, ModesWithTheStartStopModule) {
     EXPECT_TRUE(LogHas(*rig.centre, L"ManualStartMeasurement [1] TSO losgeschickt"));
 }
 
+// The hints of the centre's display refreshes, each with the measuring flag the windows read.
+class RefreshRecorder : public pluvettest::WindowHookStub {
+public:
+    void RefreshCentreWindows(CCommandCenter& centre, int hint) override {
+        refreshes.emplace_back(hint, centre.Measuring());
+    }
+    std::vector<std::pair<int, bool>> refreshes;
+};
+
+TEST(PluvetCentre, MeasurementReceiptsRefreshTheDisplays) {
+    RefreshRecorder windows;
+    CentreRig rig(false);
+    Insert(rig);
+    ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+    ASSERT_TRUE(rig.Settle());
+    // Code, then the measuring flag the displays show once the receipts are in.
+    struct Case {
+        unsigned long code;
+        bool measuring;
+    } const cases[] = {{4, true}, {5, false}, {4, true}, {16, false}};
+    for (Case const& c : cases) {
+        ASSERT_EQ(rig.Flow(c.code), 1) << c.code;
+        windows.refreshes.clear();
+        ASSERT_TRUE(rig.Settle());
+        ASSERT_FALSE(windows.refreshes.empty()) << c.code;
+        EXPECT_EQ(windows.refreshes.back(), std::make_pair(0, c.measuring)) << c.code;
+    }
+}
+
 TEST(PluvetCentre, StepTimeLimitWithTheTickCounterWrapping) {
     CentreRig rig(false);
     DWORD tick = 0xFFFFF000u;
@@ -434,6 +465,28 @@ TEST(PluvetCentre, StepTimeLimitWithTheTickCounterWrapping) {
     tick += 100000;
     rig.centre->OnTestTimeTick();
     EXPECT_TRUE(rig.centre->Measuring());
+}
+
+TEST(PluvetCentre, StepTimeLimitThatIsNoPositiveNumberSupervisesNothing) {
+    CentreRig rig(false);
+    Insert(rig);
+    struct Case {
+        double seconds;
+        int milliseconds;
+    } const cases[] = {{2.5, 2500},
+                       {0.0004, 0},
+                       {-2.5, 0},
+                       {std::numeric_limits<double>::quiet_NaN(), 0},
+                       {std::numeric_limits<double>::infinity(), 0},
+                       {-std::numeric_limits<double>::infinity(), 0}};
+    for (Case const& c : cases) {
+        rig.centre->SetStepTimeLimit(ModeId(rig, L"Run1"), c.seconds);
+        ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+        ASSERT_TRUE(rig.Settle());
+        EXPECT_EQ(rig.centre->TestTimeLimit(), c.milliseconds) << c.seconds;
+        ASSERT_EQ(rig.Flow(3, L"$Nil"), 1);
+        ASSERT_TRUE(rig.Settle());
+    }
 }
 
 TEST(PluvetCentre, MilestoneRestartsTheMeasurement) {

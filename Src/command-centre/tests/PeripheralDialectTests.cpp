@@ -239,9 +239,12 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
         {"SetValueByName:Peak2", {"0 - missing arguments: mode name"}},
         {"SetValueByName:Peak2 Nowhere 1", {"0 - mode name 'Nowhere' unknown"}},
         {"SetValueByName:Noise Mode1 1", {"0"}},
+        {"SetValueByName:Peak2 Run1 nan", {"0 - missing argument: value (number)"}},
+        {"SetValueByName:Peak2 Run1 -inf", {"0 - missing argument: value (number)"}},
         {"SetValueByName:Peak2  Run1   3.5 xyz 4 1500", {"1"}},
         {"GetValueByName:Peak2 Run1", {"   3.50 1500.00   4.00"}},
         {"SetValueByName:Peak2 Mode1 2.5 mm", {"1"}},
+        {"SetValueByName:Peak2 Step3 2.5 mm nan infinity", {"1"}},
         {"LookupResource:app PlatformName", {"\"Bench 7\""}},
         {"LookupResource:Messages NoSuchKey", {" "}},
         {"LookupResource:app Verbose", {"0"}},
@@ -260,6 +263,12 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
     EXPECT_FLOAT_EQ(stored->second.Position, 1500.0f);
     EXPECT_FLOAT_EQ(stored->second.Reference, 0.0f);
     ASSERT_NE(single.find(QClavis(2, 1001, 2, 1, 151, 12)), single.end()) << "any test step of the database";
+    // A limit or set point that is no number counts as none.
+    auto const step3 = single.find(QClavis(3, 1001, 2, 1, 151, 12));
+    ASSERT_NE(step3, single.end());
+    EXPECT_FLOAT_EQ(step3->second.Value, 2.5f);
+    EXPECT_FLOAT_EQ(step3->second.Limit, 0.0f);
+    EXPECT_FLOAT_EQ(step3->second.Position, 0.0f);
     EXPECT_EQ(output.Containing(L"Warning: unrecognized unit 'xyz'").size(), 1u);
     EXPECT_EQ(output.Containing(L"SetValueByName 'Noise' refused").size(), 1u);
     EXPECT_EQ(output.Containing(L"LookupResource 'Verbose' refused").size(), 1u);
@@ -314,11 +323,17 @@ TEST(PluvetPeripheralDialects, QltRecordsThroughThePort) {
     DialectPeerRig peer(44, [&](DecoderRig& rig) { rig.Add<CVyrDecoderPluginQLT>(*rig.decoder, L"Qlt", L"Qlt"); });
     seatest::ReportRecorder output;
     std::vector<PeerStep> const steps = {
-        {"SD:05 12 -0125 42", {"1"}}, {"SD:05 00", {"1"}}, {"SD:05 1", {"1"}},
-        {"SD:00 00 abcde", {"1"}},    {"Sd:05", {"?"}},
+        {"SD:05 12 -0125 42", {"1"}},
+        {"SD:05 00", {"1"}},
+        {"SD:05 1", {"1"}},
+        {"SD:00 00 abcde", {"1"}},
+        {"Sd:05", {"?"}},
+        // A field that reads as no finite number stores nothing.
+        {"SD:05 12 -nan  42", {"1"}},
+        {"SD:05 12 +inf  42", {"1"}},
     };
     DialectPeerRig::ExpectClean(peer.Run(steps), steps.size());
-    EXPECT_EQ(CallsOf(peer.rig->centre), (Calls{L"25 05,12", L"25 05", L"25 05"}));
+    EXPECT_EQ(CallsOf(peer.rig->centre), (Calls{L"25 05,12", L"25 05", L"25 05", L"25 05,12", L"25 05,12"}));
     for (int sensor : {11, 12, 13}) {
         auto const found = values.store.SingleValueMap().find(QClavis(9, 1002, 5, 5, 153, sensor));
         ASSERT_NE(found, values.store.SingleValueMap().end()) << sensor;
@@ -329,7 +344,7 @@ TEST(PluvetPeripheralDialects, QltRecordsThroughThePort) {
     EXPECT_FLOAT_EQ(limit->second.Limit, 42.0f);
     EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Fehler Nr: 1.").size(), 1u);
     EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Wert an Position: 7.").size(), 2u);
-    EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Wert an Position: 16.").size(), 4u);
+    EXPECT_EQ(output.Containing(L"Qlt: Keine Daten f\u00fcr Wert an Position: 16.").size(), 6u);
 }
 
 TEST(PluvetPeripheralDialects, QltRefusesWiderCodesAndFields) {
@@ -440,6 +455,14 @@ TEST(PluvetPeripheralDialects, StorageEmptyChoicesGainTheStandardLine) {
     CResourceList list(CSeaBase::ApplicationSea(), L"SpeicherStrategieAuswahl");
     ASSERT_EQ(list.NrElements(), 1u);
     EXPECT_EQ(list.GetLineByIndex(0)->GetString(1), CString(L"(store everything)"));
+    // Every setting is created at the first start, the standard scheme with the running one.
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    int const standard = list.GetLineByIndex(0)->GetIntFb(0, 0);
+    EXPECT_EQ(application->LookupGetInt(L"SpeicherStrategiePlugin\u2022StandardSchema", 0, -1), standard);
+    EXPECT_EQ(application->LookupGetInt(L"SpeicherStrategiePlugin\u2022Automatik", 1, -1), 100);
+    EXPECT_EQ(application->LookupGetInt(L"SpeicherStrategiePlugin\u2022Automatik", 3, -1), standard);
+    EXPECT_EQ(application->LookupGetString(L"SpeicherStrategiePlugin\u2022Kennzeichnung", 1, L""),
+              CString(L"StorageScheme"));
     SchemeSettings::Clear();
 }
 
@@ -459,6 +482,9 @@ TEST(PluvetPeripheralDialects, TriggerParamsThroughThePort) {
         {"SetTriggerParams:Run1 Mode1 100 100", {"0"}},
         {"SetTriggerParams:Run1 Mode1 100", {"? syntax error"}},
         {"SetTriggerParams:Run1 Mode1 3000 1000", {"1"}},
+        // Numbers that are not finite count as 0: no interval, no step.
+        {"SetTriggerParams:Run1 Mode1 nan inf", {"0"}},
+        {"SetTriggerParams:Run1 Mode1 3000 1000 inf", {"1"}},
         {"SetTriggerParams:Ramp Mode1 1 2", {"0"}},
         {"SetTriggerParams:Run1 Nope 1 2", {"0"}},
         {"SetTriggerParams:Run1 Run1 1 2", {"0"}},

@@ -3,6 +3,7 @@
 
 #include "DialectPeer.h"
 #include "SeaTestSupport.h"
+#include "WindowHookStub.h"
 
 #include "command-centre/PluvetRegistrations.h"
 #include "command-centre/PluvetWindows.h"
@@ -142,13 +143,19 @@ TEST(PluvetPeripheralDrivers, ResultStringAnswersTheRequestAfterItsDelay) {
     EXPECT_TRUE(rig.pushed.empty());
 }
 
-TEST(PluvetPeripheralDrivers, ResultStringWithoutRequestTextAnswersNothing) {
+TEST(PluvetPeripheralDrivers, ResultStringWithoutRequestTextAnswersAnEmptyLine) {
     ResultStringSettings settings(nullptr);
     ResultStringRig rig(52);
     rig.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
-    PartnerReport const report = ReadPartner(rig.Partner({"", " ", "x"}));
-    EXPECT_TRUE(report.replies.empty());
-    EXPECT_EQ(report.none, 3);
+    // The port passes no empty line on; a blank one is empty once trimmed.
+    PartnerReport const report = ReadPartner(rig.Partner({"x", " ", "RESULT?"}));
+    ASSERT_EQ(report.replies.size(), 1u) << rig.Partner({});
+    EXPECT_EQ(report.replies[0].second, "GBX-200 15/12/26,08:30:05 Bench7");
+    EXPECT_GE(report.replies[0].first, 500);
+    EXPECT_EQ(report.none, 2);
+    EXPECT_FALSE(rig.result->ReplyPending());
+    rig.result->OnInput(0, nullptr, L"\r\n", nullptr);
+    EXPECT_TRUE(rig.result->ReplyPending());
 }
 
 TEST(PluvetPeripheralDrivers, ResultStringThroughTheExternalCommand) {
@@ -172,31 +179,13 @@ protected:
     int64_t Now() const override { return CTime(2026, 12, 15, 10, 0, 0).GetTime(); }
 };
 
-class WindowRecorder : public pluvet::PluvetWindows {
+class WindowRecorder : public pluvettest::WindowHookStub {
 public:
-    // The window library may still be loaded from an earlier load of the plug-in: its hook comes
-    // back afterwards.
-    WindowRecorder() : m_previous(pluvet::GetPluvetWindows()) { pluvet::RegisterPluvetWindows(this); }
-    ~WindowRecorder() override { pluvet::RegisterPluvetWindows(m_previous); }
-    bool OpenDecoderWindow(CVyrDecoder&) override { return false; }
-    void RefreshDecoderWindow(CVyrDecoder&) override {}
-    void ForgetDecoder(CVyrDecoder&) override {}
-    void ReplaceFirstMenuEntry(CMenu*, CString const&, bool) override {}
-    void AppendMenuEntry(CMenu*, int, CString const&, bool) override {}
-    bool ShowCentreWindow(CCommandCenter&, CentreWindow) override { return false; }
-    void CloseCentreWindow(CCommandCenter&, CentreWindow) override {}
-    bool CentreWindowShown(CCommandCenter&, CentreWindow) override { return false; }
-    void RefreshCentreWindows(CCommandCenter&, int) override {}
-    void CentreLogLineAdded(CCommandCenter&, CString const&) override {}
-    void ForgetCentre(CCommandCenter&) override {}
     bool ShowDialectWindow(CModule& module) override {
         shown.push_back(&module);
         return true;
     }
     std::vector<CModule*> shown;
-
-private:
-    pluvet::PluvetWindows* m_previous;
 };
 
 TEST(PluvetPeripheralDrivers, SerialEntryOpensForAMissingRunningNumber) {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -155,12 +156,18 @@ TEST(PluvetRatioTest, RatioValuesOfATestStep) {
     store.InsertSValue(QClavis(1, 1050, -1, -1, -1, -1), QEvStoreSValue(2.0f, 0, {}, 0, 0), CMeasuringUnit(), 0);
     // A value of another instrument right after the ratio key is not the ratio.
     store.InsertSValue(QClavis(10, 2000, -1, -1, -1, -1), QEvStoreSValue(4.0f, 0, {}, 0, 0), CMeasuringUnit(), 0);
+    // Values that are no ratio.
+    store.InsertSValue(QClavis(11, 1050, -1, -1, -1, -1),
+                       QEvStoreSValue(std::numeric_limits<float>::quiet_NaN(), 0, {}, 0, 0), CMeasuringUnit(), 0);
+    store.InsertSValue(QClavis(12, 1050, -1, -1, -1, -1),
+                       QEvStoreSValue(std::numeric_limits<float>::infinity(), 0, {}, 0, 0), CMeasuringUnit(), 0);
     struct Case {
         wchar_t const* line;
         std::vector<std::wstring> replies;
     } const cases[] = {
         {L"GetRatioValue:Run1", {L"2.000"}},    {L"GetInvRatioValue:Run1", {L"0.500"}}, {L"GetRatioValue:2-A", {L"0"}},
-        {L"GetInvRatioValue:Shifting", {L"0"}}, {L"GetRatioValue:NoSuchStep", {}},
+        {L"GetInvRatioValue:Shifting", {L"0"}}, {L"GetRatioValue:NoSuchStep", {}},      {L"GetRatioValue:3-A", {L"0"}},
+        {L"GetInvRatioValue:3-A", {L"0"}},      {L"GetRatioValue:2", {L"0"}},           {L"GetInvRatioValue:2", {L"0"}},
     };
     for (Case const& c : cases)
         EXPECT_EQ(shift.rig.Line(c.line, c.replies.size()), c.replies) << c.line;

@@ -117,12 +117,12 @@ TEST(PluvetRemoteControl, DrivesAndFollowsATestRun) {
     ASSERT_TRUE(remote.Exchange("Mode: Run1\r\n", "Mode: Run1 1"));
     ASSERT_TRUE(remote.Exchange("Measure: On\r\n", "Measure: On"));
     ASSERT_TRUE(remote.Exchange("Measure: Off\r\n", "Measure: Off"));
-    ASSERT_TRUE(remote.Exchange("Mode: $Nil\r\n", "Mode: $Nil -1"));
+    ASSERT_TRUE(remote.Exchange("Mode: $Nil\r\n", "Mode: $Nil 4294967295"));
     // Nothing evaluated the object: no result yet.
     ASSERT_TRUE(remote.Exchange("Result\r\n", "Result: 2"));
     ASSERT_TRUE(remote.Exchange("Remove\r\n", "Remove"));
     // The removal ends the test first.
-    EXPECT_EQ(remote.Take(), (Lines{"Mode: Run1 1", "Measure: On", "Measure: Off", "Mode: $Nil -1", "Result: 2",
+    EXPECT_EQ(remote.Take(), (Lines{"Mode: Run1 1", "Measure: On", "Measure: Off", "Mode: $Nil 4294967295", "Result: 2",
                                     "EndOfTest", "Remove"}));
     ASSERT_TRUE(remote.Exchange(":Reset\r\n", "? (unknown command \":Reset\")"));
     ASSERT_TRUE(remote.Exchange("GetModeList\r\n", "ModeList: -1 $End"));
@@ -130,6 +130,10 @@ TEST(PluvetRemoteControl, DrivesAndFollowsATestRun) {
                                     "ModeList: 2 Run2", "ModeList: 3 Idle", "ModeList: -1 $End"}));
     ASSERT_TRUE(remote.Exchange("GetTypeList\r\n", "TypeList: -1 $End"));
     EXPECT_EQ(remote.Take(), (Lines{"TypeList: -1 $Start", "TypeList: 7 GBX-200", "TypeList: -1 $End"}));
+    // A test step without a name is reported as the reset of the step.
+    remote.rig.dispatcher.ProcessCommand(mcSetNormalMode, 3, nullptr, nullptr);
+    ASSERT_TRUE(remote.Exchange("", "Mode: $Nil -1"));
+    EXPECT_EQ(remote.Take(), (Lines{"Mode: $Nil -1"}));
 }
 
 TEST(PluvetRemoteControl, MeasureArgumentsAndBadLines) {
@@ -157,6 +161,12 @@ TEST(PluvetRemoteControl, MeasureArgumentsAndBadLines) {
     EXPECT_TRUE(stub.calls.empty());
     EXPECT_EQ(output.Containing(L"refused").size(), 1u);
     EXPECT_EQ(remote->Waiting(), 0u);
+    // The log drops its oldest line once it holds more than 512.
+    for (int i = 0; i < 600; ++i)
+        remote->OnCommandInput(0, nullptr, (L"Measure:" + std::to_wstring(i)).c_str(), nullptr);
+    ASSERT_EQ(remote->Log().size(), 513u);
+    EXPECT_EQ(remote->Log().front(), CString(L"\u2192o Measure:87"));
+    EXPECT_EQ(remote->Log().back(), CString(L"\u2192o Measure:599"));
 }
 
 }  // namespace

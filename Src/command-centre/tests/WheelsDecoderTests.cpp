@@ -1,5 +1,5 @@
 // The wheels decoder below a line decoder: tooth marks from the PeakCog value and the tooth
-// count, their errors, the mark arithmetic, and the graded wheel results.
+// count, their errors, the mark arithmetic, the marking rotation and the graded wheel results.
 
 #include "CentreRig.h"
 #include "DecoderRig.h"
@@ -11,11 +11,21 @@
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
+#include "evaluation/ResultShop.h"
+
+#include "module-framework/CommandNames.h"
+
+#include "Runcible/CentralMessageService.h"
 
 #include "Bellcove/SeaBase.h"
 #include "Bellcove/tests/SeaTestSupport.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
 
 namespace {
 
@@ -91,12 +101,81 @@ TEST(WheelsDecoder, ToothMarkerFromThePeakCogValue) {
     w.values.SingleValueMap()[QClavis(1, 1100, 5, 4, -1, -1)].Value = 3.0f;
     EXPECT_EQ(w.rig.Line(L"ToothMarker:S-Run"), (Replies{L"255"}));
     EXPECT_EQ(output.Containing(L"More than one entries for PeakCog instrument in mode S-Run").size(), 1u);
+    w.values.SingleValueMap().erase(QClavis(1, 1100, 5, 4, -1, -1));
+    for (float const value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e20f}) {
+        w.values.SingleValueMap()[QClavis(1, 1100, 5, 3, -1, -1)].Value = value;
+        EXPECT_EQ(w.rig.Line(L"ToothMarker:S-Run"), (Replies{L"255"})) << value;
+    }
+    EXPECT_EQ(output.Containing(L"in mode S-Run is no tooth").size(), 3u);
     w.values.SingleValueMap()[QClavis(2, 1100, 6, 3, -1, -1)].Value = 3.0f;
     w.values.SingleValueMap().erase(QClavis(2, 1100, 5, 3, -1, -1));
     EXPECT_EQ(w.rig.dispatcher.ProcessCommand(L"Teeth", 3, nullptr, nullptr), 255);
     EXPECT_EQ(output.Containing(L"Invalid (no Synch) channel").size(), 1u);
     // Other commands pass on to the decoder's own table.
     EXPECT_EQ(w.rig.Line(L"Ping"), (Replies{L"OK"}));
+    CParameterLake::Lake().clear();
+}
+
+// The numbers the position command received.
+class PositionRecorder : public CCommandDispatcherClient {
+public:
+    long OnPosition(unsigned long number, void const*, wchar_t const*, void const*) {
+        positions.push_back(static_cast<int>(number));
+        return 0;
+    }
+    std::vector<int> positions;
+};
+
+bool Sent(pluvettest::StubCentre const& centre, unsigned long code) {
+    for (auto const& call : centre.calls)
+        if (call.code == code)
+            return true;
+    return false;
+}
+
+TEST(WheelsDecoder, MarkingRotationSendsTheAngleOfTheDentedTooth) {
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(pluvettest::TestData("WHEELS.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    CSeaBase::ApplicationSea()->LookupSetString(L"Wheels_cmdCDRcv", L"RotationDone", 0);
+    CSeaBase::ApplicationSea()->LookupSetString(L"Wheels_cmdCDSend", L"MarkPosition", 0);
+    CCentralMessageService service;
+    WheelsRig w;
+    PositionRecorder recorder;
+    w.rig.dispatcher.AddClient(L"MarkPosition", &recorder, AsCommandHandler(&PositionRecorder::OnPosition), L"pos",
+                               nullptr);
+    // Test step S-Run failed; its dented tooth is tooth 10 of 40.
+    w.values.SingleValueMap()[QClavis(1, 1100, 5, 3, -1, -1)].Value = 10.4f;
+    CResultShop shop;
+    CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
+    shop.AddErrorEntry(QClavis(1, 1001, 5, 3, 150, 11), 12, 1.0f, 1.0f, 0.0f, 0.0f);
+    // No marking rotation runs: the report of its end is ignored.
+    float none[2] = {0.0f, 0.0f};
+    w.rig.dispatcher.ProcessCommand(L"RotationDone", 0, none, nullptr);
+    EXPECT_FALSE(Sent(w.rig.centre, 5));
+    // 10/40 of 3600000 is 900000, corrected by the zero pulse z - r * 3600000.
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float r;
+        float z;
+        int position;
+    } const cases[] = {{0.25f, 100000.0f, 1700000},
+                       {0.5f, 2500000.0f, 200000},
+                       {0.0f, 1000000.0f, 3500000},
+                       {nan, 0.0f, 1800000},
+                       {0.0f, std::numeric_limits<float>::infinity(), 1800000},
+                       {1e30f, 0.0f, 1800000}};
+    for (Case const& c : cases) {
+        w.rig.centre.calls.clear();
+        recorder.positions.clear();
+        w.rig.dispatcher.ProcessCommand(mcSetNormalMode, 3, nullptr, L"Mark");
+        ASSERT_TRUE(platform::testing::PumpUntil([&] { return Sent(w.rig.centre, 4); }, std::chrono::seconds(10)));
+        float zeroPulse[2] = {c.r, c.z};
+        w.rig.dispatcher.ProcessCommand(L"RotationDone", 0, zeroPulse, nullptr);
+        EXPECT_TRUE(Sent(w.rig.centre, 5)) << c.position;
+        EXPECT_EQ(recorder.positions, (std::vector<int>{-1, c.position})) << c.r << " " << c.z;
+    }
+    CEvStoreServer<CResultShop>::Object().Release(0);
     CParameterLake::Lake().clear();
 }
 
