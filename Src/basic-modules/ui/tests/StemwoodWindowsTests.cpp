@@ -11,6 +11,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Resources.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/ui/UiTesting.h"
 
@@ -61,6 +62,18 @@ TEST_P(Windows, SettingsTakeTheFieldsOnOkAndNothingOnCancel) {
     EXPECT_FALSE(m_module->UseDatabase());
     EXPECT_TRUE(m_module->ComplainSilently());
     EXPECT_EQ(m_module->CachePath(), CString(L"/elsewhere/cache/")) << "a separator is added";
+}
+
+TEST_P(Windows, TheSettingsShowEveryTextWholeInGermanAndInEnglish) {
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        CParameterDataBaseInterfaceDlg dialog(*m_module);
+        dialog.Show();
+        ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(platform::ui::CutTexts(dialog), std::vector<std::wstring>{}) << language;
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::SetResourceLanguage(0);
+    }
 }
 
 TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {
