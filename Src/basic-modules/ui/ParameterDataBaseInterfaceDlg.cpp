@@ -72,6 +72,17 @@ BOOL CParameterDataBaseInterfaceDlg::OnInitDialog() {
     m_fileEdit.EnableBrowseButton();
     m_folderEdit.EnableFolderBrowseButton();
     EnableRecache();
+    // The groups and the fields widen with the dialog; the labels and the left check boxes stay
+    // at the top left, the right ones and the re-cache buttons at the top right.
+    for (int id : {IdDatabaseGroup, IdCacheGroup, IdDatabaseFile, IdCacheFolder})
+        D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
+    for (int id : {IdFileLabel, IdCacheLabel, IdOpenExclusively, IdCacheFilesOnly})
+        D3dLayoutChild(id, CEdges::TOP_LEFT());
+    for (int id : {IdComplainSilently, IdRecache, IdRecacheNow})
+        D3dLayoutChild(id, CEdges::TOP_RIGHT());
+    for (int id : {IDOK, IDCANCEL})
+        D3dLayoutChild(id, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     return TRUE;
 }
 

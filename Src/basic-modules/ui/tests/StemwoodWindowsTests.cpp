@@ -76,6 +76,48 @@ TEST_P(Windows, TheSettingsShowEveryTextWholeInGermanAndInEnglish) {
     }
 }
 
+TEST_P(Windows, TheSettingsWidenTheirGroupsAndFieldsAndKeepTheRestAtItsCorner) {
+    using D = CParameterDataBaseInterfaceDlg;
+    D dialog(*m_module);
+    dialog.Show();
+    ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+    auto place = [&dialog](int id) {
+        CRect rect;
+        dialog.GetDlgItem(id)->GetWindowRect(&rect);
+        dialog.ScreenToClient(&rect);
+        return rect;
+    };
+    const std::vector<int> ids{D::IdDatabaseGroup,
+                               D::IdCacheGroup,
+                               D::IdDatabaseFile,
+                               D::IdCacheFolder,
+                               D::IdFileLabel,
+                               D::IdCacheLabel,
+                               D::IdOpenExclusively,
+                               D::IdCacheFilesOnly,
+                               D::IdComplainSilently,
+                               D::IdRecache,
+                               D::IdRecacheNow,
+                               IDOK,
+                               IDCANCEL};
+    std::vector<CRect> before;
+    for (int id : ids)
+        before.push_back(place(id));
+    CRect window;
+    dialog.GetWindowRect(&window);
+    dialog.MoveWindow(window.left, window.top, window.Width() + 100, window.Height() + 40);
+    platform::ui::PumpPending();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const CRect now = place(ids[i]);
+        const bool widens = i < 4, right = i >= 8, bottom = i >= 11;
+        EXPECT_EQ(now.left - before[i].left, right ? 100 : 0) << ids[i];
+        EXPECT_EQ(now.Width() - before[i].Width(), widens ? 100 : 0) << ids[i];
+        EXPECT_EQ(now.top - before[i].top, bottom ? 40 : 0) << ids[i];
+        EXPECT_EQ(now.Height(), before[i].Height()) << ids[i];
+    }
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
 TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {
     Run(L"CREATE TABLE [Mode] ([ModeId] INTEGER, [ModeName] NVARCHAR(64))");
     Run(L"INSERT INTO [Mode] VALUES (1, 'Run-up'), (2, 'Coast')");
