@@ -19,14 +19,8 @@ void CScalarValuesWindow::DoDataExchange(CDataExchange* pDX) {
 void CScalarValuesWindow::SetUpList(std::initializer_list<std::pair<CString, int>> columns) {
     m_list.SetFullRowSelect();
     int column = 0;
-    for (auto const& [heading, width] : columns) {
-        m_list.InsertColumn(column, heading, LVCFMT_LEFT, width);
-        // The given width, or the heading's where it needs more.
-        m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
-        if (m_list.GetColumnWidth(column) < width)
-            m_list.SetColumnWidth(column, width);
-        ++column;
-    }
+    for (auto const& [heading, width] : columns)
+        ostrelui::InsertHeadedColumn(m_list, column++, heading, width);
 }
 
 void CScalarValuesWindow::LayOut() {
