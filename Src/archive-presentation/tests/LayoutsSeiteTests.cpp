@@ -30,6 +30,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/core/Wnd.h"
 #include "platform/testing/Environment.h"
@@ -656,6 +657,21 @@ public:
 private:
     pellion::LayoutsFenster* m_vorher;
 };
+
+// The message on pages that are not open has no translation: English shows it in German too.
+TEST_F(LayoutsTest, ThePagesMustBeOpenMessageIsGermanInEnglishToo) {
+    Druckprotokoll protokoll;
+    Schreiben("L1.sea", {"LayoutName: S1"});
+    ListenSee({"L1.sea"});
+    Machen();
+    layouts->SeaLookup(1, L"ArchivPresent", &listenSee, false);
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    EXPECT_FALSE(layouts->AlleOffenenDrucken(L"", false));
+    platform::SetResourceLanguage(0);
+    ASSERT_FALSE(boxen.empty());
+    EXPECT_EQ(boxen.back(), L"Die zu druckenden Seiten müssen geöffnet sein.");
+}
 
 TEST_F(LayoutsTest, PrintJobsTakeTheTitleTheChoiceAndTheIgnoreFlag) {
     Druckprotokoll protokoll;

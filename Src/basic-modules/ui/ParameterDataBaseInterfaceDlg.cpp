@@ -27,13 +27,13 @@ const DialogTemplate kSettingsTemplate{
     8,
     {
         {WC_BUTTON, SettingsDlg::IdDatabaseGroup, MAKEINTRESOURCEW(50044), BS_GROUPBOX | WS_VISIBLE, 5, 4, 290, 54},
-        {WC_STATIC, SettingsDlg::IdFileLabel, MAKEINTRESOURCEW(50045), WS_VISIBLE, 12, 18, 40, 10},
-        {WC_EDIT, SettingsDlg::IdDatabaseFile, L"", kEdit, 55, 16, 232, 12},
+        {WC_STATIC, SettingsDlg::IdFileLabel, MAKEINTRESOURCEW(50045), WS_VISIBLE, 12, 18, 50, 10},
+        {WC_EDIT, SettingsDlg::IdDatabaseFile, L"", kEdit, 65, 16, 222, 12},
         {WC_BUTTON, SettingsDlg::IdOpenExclusively, MAKEINTRESOURCEW(50046), kCheck, 12, 36, 100, 10},
         {WC_BUTTON, SettingsDlg::IdComplainSilently, MAKEINTRESOURCEW(50047), kCheck, 140, 36, 150, 10},
         {WC_BUTTON, SettingsDlg::IdCacheGroup, MAKEINTRESOURCEW(50048), BS_GROUPBOX | WS_VISIBLE, 5, 62, 290, 62},
-        {WC_STATIC, SettingsDlg::IdCacheLabel, MAKEINTRESOURCEW(50049), WS_VISIBLE, 12, 76, 40, 10},
-        {WC_EDIT, SettingsDlg::IdCacheFolder, L"", kEdit, 55, 74, 232, 12},
+        {WC_STATIC, SettingsDlg::IdCacheLabel, MAKEINTRESOURCEW(50049), WS_VISIBLE, 12, 76, 50, 10},
+        {WC_EDIT, SettingsDlg::IdCacheFolder, L"", kEdit, 65, 74, 222, 12},
         {WC_BUTTON, SettingsDlg::IdCacheFilesOnly, MAKEINTRESOURCEW(50050), kCheck, 12, 94, 100, 10},
         {WC_BUTTON, SettingsDlg::IdRecache, MAKEINTRESOURCEW(50051), WS_TABSTOP | WS_VISIBLE, 160, 92, 60, 14},
         {WC_BUTTON, SettingsDlg::IdRecacheNow, MAKEINTRESOURCEW(50052), WS_TABSTOP | WS_VISIBLE, 227, 92, 60, 14},
@@ -72,6 +72,17 @@ BOOL CParameterDataBaseInterfaceDlg::OnInitDialog() {
     m_fileEdit.EnableBrowseButton();
     m_folderEdit.EnableFolderBrowseButton();
     EnableRecache();
+    // The groups and the fields widen with the dialog; the labels and the left check boxes stay
+    // at the top left, the right ones and the re-cache buttons at the top right.
+    for (int id : {IdDatabaseGroup, IdCacheGroup, IdDatabaseFile, IdCacheFolder})
+        D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
+    for (int id : {IdFileLabel, IdCacheLabel, IdOpenExclusively, IdCacheFilesOnly})
+        D3dLayoutChild(id, CEdges::TOP_LEFT());
+    for (int id : {IdComplainSilently, IdRecache, IdRecacheNow})
+        D3dLayoutChild(id, CEdges::TOP_RIGHT());
+    for (int id : {IDOK, IDCANCEL})
+        D3dLayoutChild(id, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     return TRUE;
 }
 

@@ -255,6 +255,9 @@ void CXListCtrl::DeleteAllColumns() {
 int CXListCtrl::WidestText(int column, bool withHeader) const {
     // Measured as the cells are drawn: in the list's own device context, bold cells in bold.
     CClientDC dc(const_cast<CXListCtrl*>(this));
+    // A window's device context starts with the system font, not the list's.
+    CFont* const listFont = const_cast<CXListCtrl*>(this)->GetFont();
+    CFont* const systemFont = listFont ? dc.SelectObject(listFont) : nullptr;
     int widest = 0;
     if (withHeader) {
         wchar_t heading[256] = {};
@@ -282,6 +285,8 @@ int CXListCtrl::WidestText(int column, bool withHeader) const {
         }
         widest = std::max(widest, known->second);
     }
+    if (listFont)
+        dc.SelectObject(systemFont);
     return widest;
 }
 

@@ -120,6 +120,13 @@ void Check(CWnd& window, int id, bool on) {
 
 }  // namespace
 
+void ostrelui::InsertHeadedColumn(CXListCtrl& list, int column, CString const& heading, int width) {
+    list.InsertColumn(column, heading, LVCFMT_LEFT, width);
+    list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+    if (list.GetColumnWidth(column) < width)
+        list.SetColumnWidth(column, width);
+}
+
 // ---- settings ----
 
 CEzakeweDialogWindow::CEzakeweDialogWindow(CEzakeweDialog& state)
@@ -128,8 +135,8 @@ CEzakeweDialogWindow::CEzakeweDialogWindow(CEzakeweDialog& state)
 BOOL CEzakeweDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, OstrelLoadString(ostrel_text::MeasureQuantity), LVCFMT_LEFT, 100);
-    m_list.InsertColumn(1, OstrelLoadString(ostrel_text::LogScale), LVCFMT_LEFT, 60);
+    ostrelui::InsertHeadedColumn(m_list, 0, OstrelLoadString(ostrel_text::MeasureQuantity), 100);
+    ostrelui::InsertHeadedColumn(m_list, 1, OstrelLoadString(ostrel_text::LogScale), 60);
     FillRows();
     D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdRestart, CEdges::BOTTOM_LEFT());

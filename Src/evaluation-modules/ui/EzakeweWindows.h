@@ -15,6 +15,11 @@
 
 #include "evaluation-modules/OstrelUiExport.h"
 
+namespace ostrelui {
+// Inserts a column of the given width, or of its heading's where that needs more.
+OSTRELUI_EXPORT void InsertHeadedColumn(CXListCtrl& list, int column, CString const& heading, int width);
+}  // namespace ostrelui
+
 class OSTRELUI_EXPORT CEzakeweDialogWindow : public CProcModuleDialogWindow {
 public:
     static constexpr UINT kTemplateId = 2025;

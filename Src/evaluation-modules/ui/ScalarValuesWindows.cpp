@@ -20,7 +20,7 @@ void CScalarValuesWindow::SetUpList(std::initializer_list<std::pair<CString, int
     m_list.SetFullRowSelect();
     int column = 0;
     for (auto const& [heading, width] : columns)
-        m_list.InsertColumn(column++, heading, LVCFMT_LEFT, width);
+        ostrelui::InsertHeadedColumn(m_list, column++, heading, width);
 }
 
 void CScalarValuesWindow::LayOut() {

@@ -975,8 +975,11 @@ def list_headers(check, session, process):
     session.click(dialog, int(tabs["Liste"][0]), int(tabs["Liste"][1]))
     time.sleep(1.5)
     picture = session.screenshot("list-page.png", dialog)
-    # The headers' row: below the count and the buttons, above the first measurement.
-    headers = " ".join(w for w, x, y in words_at(picture.crop((0, 65, picture.width, 95))))
+    # The headers' row: below the count and the buttons, above the first measurement (whose top
+    # lies a little above the middle of its date or serial number).
+    rows = [y for w, x, y in words_at(picture) if (w.startswith("SN") or w[:4].isdigit()) and y > 65]
+    bottom = int(min(rows)) - 7 if rows else 95
+    headers = " ".join(w for w, x, y in words_at(picture.crop((0, 65, picture.width, bottom))))
     print("the list's headers read: " + headers)
     check("Serial number" in headers and "Base type" in headers and "..." not in headers and "…" not in headers,
           "the list's column headers whole: \"Serial number\", \"Base type\" (%s)" % headers)
@@ -1247,7 +1250,9 @@ def check_kestrim(check, args, session, shots, work):
           "the table lists the polygon's orders (%s)" % table)
     if not check(row, "the point at order %s in the table" % POINT[0]):
         return
-    session.click(window, 300, int(row[0][1]), repeat=2)
+    # The level is the word right of the order in its row (the columns fit their texts).
+    level = [x + 200 for w, x, y in words if abs(y + top - row[0][1]) < 4 and x > row[0][0]]
+    session.click(window, int(min(level)) if level else 300, int(row[0][1]), repeat=2)
     time.sleep(1)
     session.key("ctrl+a")
     session.type("%g" % EDITED)

@@ -54,6 +54,16 @@ protected:
     }
 };
 
+// A check box or radio button that takes clicks anywhere in its window, beside its text too.
+template <class Base>
+class WholeButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 using WrappingCheckBox =
     WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents, QStyle::PM_IndicatorWidth,
                    QStyle::PM_IndicatorHeight, QStyle::PM_CheckBoxLabelSpacing>;
@@ -102,15 +112,17 @@ protected:
         case BS_AUTOCHECKBOX:
         case BS_3STATE:
         case BS_AUTO3STATE: {
-            auto* check = (cs.style & BS_MULTILINE) ? new WrappingCheckBox(text, parent) : new QCheckBox(text, parent);
+            QCheckBox* check = (cs.style & BS_MULTILINE) ? static_cast<QCheckBox*>(new WrappingCheckBox(text, parent))
+                                                         : new WholeButton<QCheckBox>(text, parent);
             check->setTristate(kind == BS_3STATE || kind == BS_AUTO3STATE);
             button = check;
             break;
         }
         case BS_RADIOBUTTON:
         case BS_AUTORADIOBUTTON: {
-            QRadioButton* radio =
-                (cs.style & BS_MULTILINE) ? new WrappingRadioButton(text, parent) : new QRadioButton(text, parent);
+            QRadioButton* radio = (cs.style & BS_MULTILINE)
+                                      ? static_cast<QRadioButton*>(new WrappingRadioButton(text, parent))
+                                      : new WholeButton<QRadioButton>(text, parent);
             // Groups follow WS_GROUP, not the parent widget.
             radio->setAutoExclusive(false);
             button = radio;

@@ -28,6 +28,8 @@ HWND ListPeer::HeaderWindow() {
     // A control class of the program may subclass the header (SubclassWindow).
     MarkReplaceable(wnd);
     m_headerHwnd = wnd->m_hWnd;
+    if (Font())
+        ::SendMessageW(m_headerHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), 0);
     return m_headerHwnd;
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 75;
+// Room beside a button's text when the text needs more than the usual width.
+constexpr int kButtonPadding = 16;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr DWORD kDefaultSheetStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | WS_VISIBLE;
@@ -447,17 +449,26 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
         buttons.emplace_back(ID_APPLY_NOW, LoadLibraryString(platform_ui_text::ApplyButton));
     if (m_psh.dwFlags & PSH_HASHELP)
         buttons.emplace_back(IDHELP, LoadLibraryString(platform_ui_text::SheetHelpButton));
-    const int clientWidth = std::max<int>(tabRect.right + kMargin,
-                                          static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) + kMargin);
+    // The buttons share one width, wide enough for the longest text in the sheet's font.
+    int buttonWidth = kButtonWidth;
+    if (const QWidget* widget = platform::ui::WidgetOf(m_hWnd)) {
+        const QFontMetrics metrics = widget->fontMetrics();
+        for (const auto& button : buttons)
+            buttonWidth = std::max(buttonWidth, metrics.horizontalAdvance(platform::ui::WithoutMnemonics(
+                                                    platform::ui::ToQString(button.second))) +
+                                                    kButtonPadding);
+    }
+    const int clientWidth =
+        std::max<int>(tabRect.right + kMargin, static_cast<int>(buttons.size()) * (buttonWidth + kButtonGap) + kMargin);
     const int top = tabRect.bottom + kMargin;
-    int x = clientWidth - kMargin - static_cast<int>(buttons.size()) * kButtonWidth -
+    int x = clientWidth - kMargin - static_cast<int>(buttons.size()) * buttonWidth -
             (static_cast<int>(buttons.size()) - 1) * kButtonGap;
-    auto makeButton = [this, top](UINT id, const wchar_t* text, int left, DWORD extra) {
+    auto makeButton = [this, top, buttonWidth](UINT id, const wchar_t* text, int left, DWORD extra) {
         CWnd* button = platform::ui::NewControlObject(WC_BUTTON);
         const bool byDefault = id == IDOK || id == ID_WIZNEXT;
         const DWORD buttonStyle = WS_CHILD | WS_TABSTOP | (byDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | extra;
         if (!button->CreateEx(0, WC_BUTTON, text, buttonStyle,
-                              CRect(left, top, left + kButtonWidth, top + kButtonHeight), this, id))
+                              CRect(left, top, left + buttonWidth, top + kButtonHeight), this, id))
             delete button;
         else
             platform::ui::MarkReplaceable(button);
@@ -470,7 +481,7 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
                        m_finishText.IsEmpty() ? LoadLibraryString(platform_ui_text::FinishButton).GetString()
                                               : m_finishText.GetString(),
                        x, 0);
-        x += kButtonWidth + kButtonGap;
+        x += buttonWidth + kButtonGap;
     }
     // The window's outer size follows the client size the layout needs.
     CRect window;

@@ -10,11 +10,20 @@
 #include "platform/core/Thread.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 
 namespace platform::ui {
 
@@ -215,5 +224,148 @@ bool RenderToPng(HWND hwnd, const wchar_t* path) {
 }
 
 bool RenderToPng(CWnd& wnd, const wchar_t* path) { return RenderToPng(wnd.m_hWnd, path); }
+
+namespace {
+
+// The widget of a window of its own (a control), not one of a control's inner widgets.
+bool IsControl(const QWidget* widget) {
+    const HWND handle = HandleOf(widget);
+    return handle != nullptr && WidgetOf(handle) == widget;
+}
+
+QString Describe(const QWidget* widget, const QString& text) {
+    return QStringLiteral("%1 \"%2\"").arg(::GetDlgCtrlID(HandleOf(widget))).arg(text);
+}
+
+QString Wanted(const QSize& wanted, const QRect& given) {
+    return QStringLiteral(": %1 x %2 wanted, %3 x %4 given")
+        .arg(wanted.width())
+        .arg(wanted.height())
+        .arg(given.width())
+        .arg(given.height());
+}
+
+// Where the control's text goes and the text; an empty text for controls that show none.
+struct TextPlace {
+    QString text;
+    QRect room;
+    QSize wanted;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Where the text is drawn, in the control's coordinates.
+    QRect Drawn() const { return QStyle::alignedRect(Qt::LeftToRight, alignment, wanted.boundedTo(room.size()), room); }
+};
+
+TextPlace PlaceOf(QWidget* widget) {
+    const QFontMetrics metrics = widget->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            return {};
+        const QRect room =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        return {label->text(), room,
+                metrics.boundingRect(QRect(0, 0, std::max(room.width(), 1), 0), flags, label->text()).size(),
+                label->alignment()};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || button->text().isEmpty())
+        return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
+    if (button->hasHeightForWidth()) {
+        // A wrapping check box or radio button: its lines at its width.
+        return {button->text(), button->rect(), QSize(button->width(), button->heightForWidth(button->width()))};
+    }
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton*>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    QSize wanted = text;
+    if (contents == QStyle::SE_PushButtonContents && !option.icon.isNull())
+        wanted.rwidth() += option.iconSize.width() + 4;
+    return {button->text(), button->style()->subElementRect(contents, &option, button), wanted,
+            contents == QStyle::SE_PushButtonContents ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+void HeadingsCut(QAbstractItemView* view, QStringList& cut) {
+    auto* header = view->findChild<QHeaderView*>();
+    if (!header || !header->isVisibleTo(view) || !view->model())
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // Highlighted sections (those of selected cells) are drawn in bold.
+    QFont font = header->font();
+    font.setBold(font.bold() || header->highlightSections());
+    const QFontMetrics metrics(font);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QString text = view->model()->headerData(section, header->orientation()).toString();
+        const int wanted = metrics.horizontalAdvance(text) + 2 * margin;
+        if (!text.isEmpty() && wanted > header->sectionSize(section))
+            cut << Describe(view, text) + QStringLiteral(" (column %1): %2 wanted, %3 given")
+                                              .arg(section)
+                                              .arg(wanted)
+                                              .arg(header->sectionSize(section));
+    }
+}
+
+}  // namespace
+
+std::vector<std::wstring> CutTexts(HWND window) {
+    QWidget* top = WidgetOf(window);
+    if (!top)
+        return {L"no window"};
+    QStringList cut;
+    RunOnGuiThread([&] {
+        for (QWidget* widget : top->findChildren<QWidget*>()) {
+            if (!IsControl(widget) || !widget->isVisibleTo(top))
+                continue;
+            if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+                HeadingsCut(view, cut);
+                continue;
+            }
+            if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+                if (group->title().isEmpty())
+                    continue;
+                QStyleOptionGroupBox option;
+                option.initFrom(group);
+                option.text = group->title();
+                option.textAlignment = group->alignment();
+                option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+                option.lineWidth = 1;
+                const QRect label =
+                    group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+                if (!group->rect().contains(label))
+                    cut << Describe(group, group->title()) + Wanted(label.size(), group->rect());
+                continue;
+            }
+            const TextPlace place = PlaceOf(widget);
+            if (place.text.isEmpty())
+                continue;
+            if (place.wanted.width() > place.room.width() || place.wanted.height() > place.room.height())
+                cut << Describe(widget, place.text) + Wanted(place.wanted, place.room);
+            // A sibling over the text hides it (a group box's frame lies around its controls).
+            const QRect drawn = place.Drawn().translated(widget->pos());
+            for (QObject* object : widget->parentWidget()->children()) {
+                auto* sibling = qobject_cast<QWidget*>(object);
+                if (sibling && sibling != widget && IsControl(sibling) && sibling->isVisibleTo(top) &&
+                    !qobject_cast<QGroupBox*>(sibling) && sibling->geometry().intersects(drawn))
+                    cut << Describe(widget, place.text) +
+                               QStringLiteral(" overlaps %1").arg(::GetDlgCtrlID(HandleOf(sibling)));
+            }
+        }
+    });
+    std::vector<std::wstring> lines;
+    for (const QString& line : cut)
+        lines.push_back(line.toStdWString());
+    return lines;
+}
+
+std::vector<std::wstring> CutTexts(CWnd& window) { return CutTexts(window.m_hWnd); }
 
 }  // namespace platform::ui

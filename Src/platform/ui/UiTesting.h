@@ -6,6 +6,8 @@
 #include "platform/core/Wnd.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 #include "platform/ui/PlatformUiExport.h"
 
 namespace platform::ui {
@@ -60,6 +62,15 @@ PLATFORMUI_EXPORT void ReleaseKey(HWND hwnd, UINT virtualKey);
 // window is invalid or the file cannot be written.
 PLATFORMUI_EXPORT bool RenderToPng(CWnd& wnd, const wchar_t* path);
 PLATFORMUI_EXPORT bool RenderToPng(HWND hwnd, const wchar_t* path);
+
+// The texts of a window's controls that do not show whole where they stand, measured with the
+// controls' own fonts and styles: static texts (wrapped ones by the height their lines take),
+// push buttons, check boxes, radio buttons, group box titles and the column headings of list
+// views, and such a control that overlaps a sibling control other than a group box. One line
+// for each, naming the control's id and its text; empty when every text shows whole. Hidden
+// controls are passed over.
+PLATFORMUI_EXPORT std::vector<std::wstring> CutTexts(HWND window);
+PLATFORMUI_EXPORT std::vector<std::wstring> CutTexts(CWnd& window);
 
 // The tool-tip window that shows the tips of windows with EnableToolTips; null until the first
 // tool was found.

@@ -41,20 +41,20 @@ DialogTemplate LayoutsVorlage() {
         t.items.push_back({klasse, static_cast<UINT>(id), text, stil, static_cast<short>(x), static_cast<short>(y),
                            static_cast<short>(b), static_cast<short>(h)});
     };
-    add(WC_BUTTON, LyS::IdSeiten, MAKEINTRESOURCEW(kLayoutSeitenText), BS_GROUPBOX | WS_VISIBLE, 4, 2, 190, 186);
-    add(WC_LISTBOX, LyS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 9, 13, 180, 110);
-    add(WC_EDIT, LyS::IdDatei, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 9, 126, 180, 12);
+    add(WC_BUTTON, LyS::IdSeiten, MAKEINTRESOURCEW(kLayoutSeitenText), BS_GROUPBOX | WS_VISIBLE, 4, 2, 176, 186);
+    add(WC_LISTBOX, LyS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 9, 13, 166, 110);
+    add(WC_EDIT, LyS::IdDatei, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 9, 126, 166, 12);
     int i = 0;
     for (LyS::Knopf const& k : LyS::kKnoepfe) {
-        add(WC_BUTTON, k.id, L"", kLayoutKnopf, 9 + (i % 4) * 45, 142 + (i / 4) * 15, 44, 14);
+        add(WC_BUTTON, k.id, L"", kLayoutKnopf, 9 + (i % 4) * 41, 142 + (i / 4) * 15, 40, 14);
         ++i;
     }
     add(WC_BUTTON, LyS::IdDruckerwahl, MAKEINTRESOURCEW(kLayoutDruckerText), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE,
-        144, 172, 48, 14);
-    add(WC_BUTTON, LyS::IdFarben, MAKEINTRESOURCEW(kLayoutFarbenText), BS_GROUPBOX | WS_VISIBLE, 198, 2, 120, 110);
+        132, 172, 46, 14);
+    add(WC_BUTTON, LyS::IdFarben, MAKEINTRESOURCEW(kLayoutFarbenText), BS_GROUPBOX | WS_VISIBLE, 184, 2, 134, 110);
     for (int z = 0; z < 5; ++z) {
         int const y = 14 + z * 19;
-        add(WC_STATIC, 1310 + z, MAKEINTRESOURCEW(kLayoutZeilen[z]), SS_LEFT | WS_VISIBLE, 202, y + 2, 60, 10);
+        add(WC_STATIC, 1310 + z, MAKEINTRESOURCEW(kLayoutZeilen[z]), SS_LEFT | WS_VISIBLE, 188, y + 2, 73, 10);
         add(WC_EDIT, LyS::kZahl[z], L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 262, y, 16, 12);
         add(UPDOWN_CLASS, LyS::kSpin[z], L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 270, y, 8,
             12);

@@ -18,6 +18,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
@@ -101,6 +102,17 @@ TEST_F(MirrorWindows, FolderGetsItsSeparatorAndItsFilesListed) {
     EXPECT_EQ(first, CString(L"a.dat"));
     EXPECT_EQ(second, CString(L"b.dat"));
     Picture(dialog, "stemwood-mirror-settings.png");
+}
+
+TEST_F(MirrorWindows, EveryTextShowsWholeInGermanAndInEnglish) {
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        CMirrorModule module;
+        MD& dialog = Open(module);
+        EXPECT_EQ(platform::ui::CutTexts(dialog), std::vector<std::wstring>{}) << language;
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::SetResourceLanguage(0);
+    }
 }
 
 TEST_F(MirrorWindows, MoveGreysTheCopyOnlyOptions) {

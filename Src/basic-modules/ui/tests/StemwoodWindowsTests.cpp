@@ -11,6 +11,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Resources.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/ui/UiTesting.h"
 
@@ -61,6 +62,60 @@ TEST_P(Windows, SettingsTakeTheFieldsOnOkAndNothingOnCancel) {
     EXPECT_FALSE(m_module->UseDatabase());
     EXPECT_TRUE(m_module->ComplainSilently());
     EXPECT_EQ(m_module->CachePath(), CString(L"/elsewhere/cache/")) << "a separator is added";
+}
+
+TEST_P(Windows, TheSettingsShowEveryTextWholeInGermanAndInEnglish) {
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        CParameterDataBaseInterfaceDlg dialog(*m_module);
+        dialog.Show();
+        ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(platform::ui::CutTexts(dialog), std::vector<std::wstring>{}) << language;
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::SetResourceLanguage(0);
+    }
+}
+
+TEST_P(Windows, TheSettingsWidenTheirGroupsAndFieldsAndKeepTheRestAtItsCorner) {
+    using D = CParameterDataBaseInterfaceDlg;
+    D dialog(*m_module);
+    dialog.Show();
+    ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+    auto place = [&dialog](int id) {
+        CRect rect;
+        dialog.GetDlgItem(id)->GetWindowRect(&rect);
+        dialog.ScreenToClient(&rect);
+        return rect;
+    };
+    const std::vector<int> ids{D::IdDatabaseGroup,
+                               D::IdCacheGroup,
+                               D::IdDatabaseFile,
+                               D::IdCacheFolder,
+                               D::IdFileLabel,
+                               D::IdCacheLabel,
+                               D::IdOpenExclusively,
+                               D::IdCacheFilesOnly,
+                               D::IdComplainSilently,
+                               D::IdRecache,
+                               D::IdRecacheNow,
+                               IDOK,
+                               IDCANCEL};
+    std::vector<CRect> before;
+    for (int id : ids)
+        before.push_back(place(id));
+    CRect window;
+    dialog.GetWindowRect(&window);
+    dialog.MoveWindow(window.left, window.top, window.Width() + 100, window.Height() + 40);
+    platform::ui::PumpPending();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const CRect now = place(ids[i]);
+        const bool widens = i < 4, right = i >= 8, bottom = i >= 11;
+        EXPECT_EQ(now.left - before[i].left, right ? 100 : 0) << ids[i];
+        EXPECT_EQ(now.Width() - before[i].Width(), widens ? 100 : 0) << ids[i];
+        EXPECT_EQ(now.top - before[i].top, bottom ? 40 : 0) << ids[i];
+        EXPECT_EQ(now.Height(), before[i].Height()) << ids[i];
+    }
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {

@@ -199,6 +199,17 @@ TEST_P(ResultDbDialogsLanguage, ConnectionDialogAndTimeSelectionsSpeakTheLanguag
     EXPECT_EQ(times, GetParam().times);
 }
 
+TEST_P(ResultDbDialogsLanguage, TheConnectionDialogShowsEveryTextWhole) {
+    CResultDbConnectionDialog connection(nullptr);
+    std::vector<std::wstring> cut{L"(not shown)"};
+    During(connection, {[&] {
+               cut = platform::ui::CutTexts(connection);
+               Press(connection, IDCANCEL);
+           }});
+    EXPECT_EQ(connection.DoModal(), IDCANCEL);
+    EXPECT_EQ(cut, std::vector<std::wstring>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, ResultDbDialogsLanguage,
     ::testing::Values(

@@ -523,6 +523,22 @@ TEST_F(XListCtrlTest, FittingAColumnHoldsItsWidestCellAsDrawn) {
     EXPECT_GE(m_list.GetColumnWidth(1), heading);
 }
 
+// The texts are measured in the list's own font, not in the device context's first font.
+TEST_F(XListCtrlTest, FittingAColumnMeasuresInTheListsFont) {
+    CFont large;
+    ASSERT_TRUE(large.CreatePointFont(240, L"DejaVu Sans"));
+    m_list.SetFont(&large);
+    m_list.AddColumn(L"Heading", LVCFMT_LEFT, 20);
+    m_list.AddItem(L"a considerably longer cell text");
+    CClientDC dc(&m_list);
+    CFont* const previous = dc.SelectObject(&large);
+    const int cell = dc.GetTextExtent(CString(L"a considerably longer cell text")).cx;
+    dc.SelectObject(previous);
+    ASSERT_GT(cell, dc.GetTextExtent(CString(L"a considerably longer cell text")).cx) << "the font is larger";
+    m_list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    EXPECT_GE(m_list.GetColumnWidth(0), cell);
+}
+
 TEST_F(XListCtrlTest, AutosizeAfterColumnsWentStaysWithinTheColumnsLeft) {
     Columns(7, 37);
     m_list.AddItem(L"row");

@@ -14,6 +14,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,22 @@ TEST_F(OrdMonWindow, OneRowWithTheRmsGaugeThatApplyHandsOver) {
     ASSERT_TRUE(facettatest::ClickControl(*window, IDCANCEL));
     EXPECT_TRUE(Monitor().RmsGauge()) << "Cancel takes nothing";
     EXPECT_FALSE(Monitor().Dialog().IsOpen());
+}
+
+TEST_F(OrdMonWindow, EveryTextAndHeadingShowsWholeInGermanAndInEnglish) {
+    Build(L"COrdMonModule", {{L"M-Parameter", L"1"}});
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        Monitor().OnPopupDialog();
+        COrdMonDialogWindow* window = Window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(Heading(window->List(), 0),
+                  language == MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT) ? L"Messgr\u00f6\u00dfe" : L"Measure quantity");
+        EXPECT_EQ(platform::ui::CutTexts(*window), std::vector<std::wstring>{}) << language;
+        ASSERT_TRUE(facettatest::ClickControl(*window, IDCANCEL));
+        platform::SetResourceLanguage(0);
+    }
 }
 
 TEST_F(OrdMonWindow, RestartReachesTheWorkerAndEnablesTheUndefinedPointMessage) {

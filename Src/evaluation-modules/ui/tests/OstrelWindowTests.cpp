@@ -7,6 +7,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -74,6 +75,27 @@ TEST_F(EzakeweWindows, LogScaleCheckBoxesReachTheDecibelReferences) {
     });
     EXPECT_EQ(reference, 0.0f);
     EXPECT_FALSE(Module().Dialog().rows[1].logScale);
+}
+
+// Both dialogs show every text and heading whole, in German and in English.
+TEST_F(EzakeweWindows, EveryTextAndHeadingShowsWhole) {
+    Build({L"1003 0 0 0 1"});
+    CSignalieee32 block = Block(std::vector<float>(64, 1.0f));
+    Send(block);
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        Module().OnPopupDialog();
+        Module().ProcessContextMenu(2);
+        auto* settings = dynamic_cast<CEzakeweDialogWindow*>(ostrelui::WindowOf(&Module().Dialog()));
+        auto* sources = dynamic_cast<CEzakeweSourcesDialogWindow*>(ostrelui::WindowOf(&Module().SourcesDialog()));
+        ASSERT_NE(settings, nullptr);
+        ASSERT_NE(sources, nullptr);
+        EXPECT_EQ(platform::ui::CutTexts(*settings), std::vector<std::wstring>{}) << language;
+        EXPECT_EQ(platform::ui::CutTexts(*sources), std::vector<std::wstring>{}) << language;
+        Click(*settings, IDCANCEL);
+        Click(*sources, IDCANCEL);
+        platform::SetResourceLanguage(0);
+    }
 }
 
 TEST_F(EzakeweWindows, ViewItemsComeAndGoAndResetThenCancelEmptiesTheView) {

@@ -355,6 +355,8 @@ public:
         m_view->header()->setStretchLastSection(false);
         m_view->header()->setSectionsClickable(true);
         m_view->header()->setSectionsMovable(false);
+        // The headings stay in the list's font when rows are selected (no bold sections).
+        m_view->header()->setHighlightSections(false);
         ApplyStyle(static_cast<DWORD>(cs.style));
         m_links.push_back(QObject::connect(m_view->header(), &QHeaderView::sectionClicked, m_view, [this](int section) {
             NMLISTVIEW info{};
@@ -756,6 +758,11 @@ public:
 
     bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         switch (message) {
+        case WM_SETFONT:
+            // The header control takes the list's font, as it draws its headings with it.
+            if (m_headerHwnd && ::IsWindow(m_headerHwnd))
+                ::SendMessageW(m_headerHwnd, WM_SETFONT, wParam, lParam);
+            return false;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_LBUTTONDBLCLK:

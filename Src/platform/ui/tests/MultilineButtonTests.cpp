@@ -1,6 +1,6 @@
 // Check boxes and radio buttons with BS_MULTILINE wrap their text within their width, say the
 // height they need for a width (BCM_GETIDEALSIZE) and take clicks on every line; without the
-// style the text stays on one line.
+// style the text stays on one line. Either takes clicks anywhere in its window.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTesting.h"
@@ -87,10 +87,29 @@ TEST(MultilineButton, WrapsItsTextWithinItsWidthAndSaysTheHeightItNeeds) {
             EXPECT_LT(wide.cy, wrapped.cy);
         }
         EXPECT_EQ(TextLines(host.GetSafeHwnd(), place, 24), c.lines);
-        // A click on the last line of text reaches the button.
+        // A click on the last line of text reaches the button; so does one beside a single line
+        // (the whole window takes clicks).
         platform::ui::SendClick(button.GetSafeHwnd(), place.Width() / 2, place.Height() - 8);
         platform::ui::PumpPending();
-        EXPECT_EQ(button.GetCheck(), c.multiline ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(button.GetCheck(), BST_CHECKED);
+        host.DestroyWindow();
+    }
+}
+
+// A click right of a short text, inside the control, checks the box and chooses the radio button.
+TEST(MultilineButton, AClickBesideAShortTextReachesTheButton) {
+    platform::ui::StartForTests();
+    for (DWORD kind : {DWORD(BS_AUTOCHECKBOX), DWORD(BS_AUTORADIOBUTTON)}) {
+        CWnd host;
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200, nullptr, nullptr));
+        CButton button;
+        const CRect place(10, 10, 290, 30);
+        ASSERT_TRUE(button.Create(L"Move", WS_CHILD | WS_VISIBLE | kind, place, &host, 21));
+        platform::ui::PumpPending();
+        platform::ui::SendClick(button.GetSafeHwnd(), place.Width() - 10, place.Height() / 2);
+        platform::ui::PumpPending();
+        EXPECT_EQ(button.GetCheck(), BST_CHECKED) << kind;
         host.DestroyWindow();
     }
 }

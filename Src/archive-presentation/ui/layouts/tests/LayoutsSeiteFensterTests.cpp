@@ -168,6 +168,20 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
     }
 }
 
+// Every label, check box and button text of the page and its sheet shows whole, in German and
+// in English.
+TEST_F(LayoutsSeiteFenster, EveryTextShowsWholeInGermanAndInEnglish) {
+    for (LANGID sprache : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(sprache);
+        Machen();
+        ASSERT_TRUE(blatt->layoutSeite.aktiv);
+        EXPECT_EQ(platform::ui::CutTexts(*blatt), std::vector<std::wstring>{}) << sprache;
+        blatt.reset();
+        modul.reset();
+        platform::ui::PumpPending();
+    }
+}
+
 // The page buttons show the library's pictures and no caption, each in its colour, and carry
 // their tool tips; the printer choice has its tip, the colour rows their labels.
 TEST_F(LayoutsSeiteFenster, TheButtonsShowTheirPicturesAndTheirTips) {

@@ -132,13 +132,9 @@ TEST_F(ListenSeite, RowsColoursSortMarksAndPicture) {
 TEST_F(ListenSeite, TheColumnsHoldTheirTextsAndTakeTheFreeWidth) {
     auto pruefen = [this](char const* wann, bool raum) {
         SCOPED_TRACE(wann);
+        // The header writes its titles and the rows their cells in the list's font.
         CClientDC dc(&seite.liste);
-        // The header writes its titles in the list's font made bold.
-        LOGFONT schrift{};
-        seite.liste.GetFont()->GetLogFont(&schrift);
-        schrift.lfWeight = FW_BOLD;
-        CFont fett;
-        fett.CreateFontIndirect(&schrift);
+        CFont* const vorher = dc.SelectObject(seite.liste.GetFont());
         int summe = 0;
         for (int c = 0; c < seite.liste.GetColumnCount(); ++c) {
             LVCOLUMN spalte{};
@@ -147,9 +143,7 @@ TEST_F(ListenSeite, TheColumnsHoldTheirTextsAndTakeTheFreeWidth) {
             spalte.pszText = titel;
             spalte.cchTextMax = 80;
             ASSERT_TRUE(seite.liste.GetColumn(c, &spalte));
-            CFont* vorher = dc.SelectObject(&fett);
             int const kopf = int(dc.GetTextExtent(titel).cx);
-            dc.SelectObject(vorher);
             EXPECT_GT(seite.liste.GetColumnWidth(c), kopf + 6) << "the header of column " << c;
             int breiteste = 0;
             for (int r = 0; r < seite.liste.GetItemCount(); ++r)
@@ -159,6 +153,7 @@ TEST_F(ListenSeite, TheColumnsHoldTheirTextsAndTakeTheFreeWidth) {
             EXPECT_GE(seite.liste.GetColumnWidth(c), breiteste) << "column " << c;
             summe += seite.liste.GetColumnWidth(c);
         }
+        dc.SelectObject(vorher);
         CRect liste;
         seite.liste.GetWindowRect(&liste);
         int const frei = liste.Width() - 4 - ::GetSystemMetrics(SM_CXVSCROLL);
