@@ -26,6 +26,7 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -208,6 +209,59 @@ TEST_F(PropertyPages, ApplyAndCancelReachTheFrameAndItsSeaLines) {
     Press(*sheet, IDOK);
     platform::ui::PumpPending();
     EXPECT_FALSE(sheet->IsOpen());
+}
+
+// The frame's and the line's own colour: the page's sample shows it, "Change..." picks it (here
+// the dialog answers OK with the page's colour), Apply writes the page's colour into the element
+// and its sea line, Cancel copies the element's colour into the page again.
+TEST_F(PropertyPages, TheFrameAndLinePagesShowAndApplyTheirOwnColour) {
+    auto* frame = dynamic_cast<CGFrame*>(page->CreateSubModule(L"CGFrame", L"F", L"F", 12));
+    auto* line = dynamic_cast<CGLine*>(page->CreateSubModule(L"CGLine", L"L", L"L", 12));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(line, nullptr);
+    frame->SetFrameColor(RGB(0, 0, 200));
+    line->SetLineColor(RGB(0, 150, 0));
+    struct Case {
+        char const* what;
+        CGraphMod* element;
+        std::function<COLORREF()> colour;
+        std::function<void(COLORREF)> setColour;
+        wchar_t const* key;
+        std::string shown;
+    } const cases[] = {
+        {"frame", frame, [&] { return frame->FrameColor(); }, [&](COLORREF c) { frame->SetFrameColor(c); },
+         L"F_CGFrame_RGB", "0 0 200"},
+        {"line", line, [&] { return line->LineColor(); }, [&](COLORREF c) { line->SetLineColor(c); }, L"L_CGLine_RGB",
+         "0 150 0"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGModPropSheet* sheet = Open(*c.element);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        auto* own = dynamic_cast<CColourElementPage*>(sheet->GetPage(1));
+        ASSERT_NE(own, nullptr);
+        sheet->SetActivePage(1);
+        platform::ui::PumpPending();
+        EXPECT_EQ(orbelleuitest::ControlColour(*own, CColourElementPage::IdColourSample), c.shown);
+        EXPECT_EQ(ControlText(*own, CColourElementPage::IdChangeColour), CString(L"Change..."));
+        COLORREF const chosen = c.colour();
+        Press(*own, CColourElementPage::IdChangeColour);
+        EXPECT_EQ(own->Colour(), chosen);
+        // A colour set behind the page's back gives way to the page's on Apply.
+        c.setColour(RGB(7, 7, 7));
+        Press(*sheet, ID_APPLY_NOW);
+        EXPECT_EQ(c.colour(), chosen);
+        CResourceEntry* entry = sea.FindEntry(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetInt(0), GetRValue(chosen));
+        EXPECT_EQ(entry->GetInt(1), GetGValue(chosen));
+        EXPECT_EQ(entry->GetInt(2), GetBValue(chosen));
+        c.setColour(RGB(9, 9, 9));
+        Press(*sheet, IDCANCEL);
+        platform::ui::PumpPending();
+        EXPECT_EQ(own->Colour(), RGB(9, 9, 9));
+    }
 }
 
 TEST_F(PropertyPages, TheLinePageRefusesAWidthAboveAThousandAndTakesThePositions) {
