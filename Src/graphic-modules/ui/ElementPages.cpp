@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/ElementPages.h"
 
 #include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr DWORD kPageEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kPageCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
-constexpr DWORD kPositionBox = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPositionBox = BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kPageButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr UINT kPageLabel = 0xFFFF;
 
@@ -359,6 +360,17 @@ void CGLinePP::Fill() {
         m_boxes[i] = (m_line.Positions() >> i) & 1;
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
+}
+
+BOOL CGLinePP::OnInitDialog() {
+    BOOL const result = CColourElementPage::OnInitDialog();
+    unsigned int const icons[6] = {orbelle_images::LineTopIcon,     orbelle_images::LineBottomIcon,
+                                   orbelle_images::LineLeftIcon,    orbelle_images::LineRightIcon,
+                                   orbelle_images::LineFallingIcon, orbelle_images::LineRisingIcon};
+    for (int i = 0; i < 6; ++i)
+        if (auto* box = static_cast<CButton*>(GetDlgItem(IdTop + i)))
+            box->SetIcon(orbelle_images::Icon(icons[i]));
+    return result;
 }
 
 void CGLinePP::DoDataExchange(CDataExchange* pDX) {

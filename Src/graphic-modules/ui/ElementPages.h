@@ -117,6 +117,7 @@ public:
 
     explicit CGLinePP(CGLine& line);
     void Fill();
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
     void OnReset() override;

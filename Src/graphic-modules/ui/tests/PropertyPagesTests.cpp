@@ -16,6 +16,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
@@ -271,6 +272,35 @@ TEST_F(PropertyPages, TheLinePageRefusesAWidthAboveAThousandAndTakesThePositions
     ASSERT_EQ(sheet->GetPageCount(), 2);
     CWnd* linePage = sheet->GetPage(1);
     EXPECT_EQ(linePage->IsDlgButtonChecked(CGLinePP::IdTop + 4), 1U) << "the falling diagonal";
+    // Each position box shows the picture of its line: the top edge's in the upper half, the
+    // bottom edge's in the lower half, a diagonal in both.
+    sheet->SetActivePage(1);
+    platform::ui::PumpPending();
+    std::filesystem::path const folder = platform::testing::PictureFolder("orbelle");
+    std::filesystem::create_directories(folder);
+    std::string const picture = (folder / "line-positions.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(*linePage, CString(picture.c_str())));
+    struct Box {
+        int offset;
+        bool upper, lower;
+    } const boxes[] = {{0, true, false}, {1, false, true}, {4, true, true}, {5, true, true}};
+    for (Box const& box : boxes) {
+        SCOPED_TRACE(box.offset);
+        auto* button = static_cast<CButton*>(linePage->GetDlgItem(CGLinePP::IdTop + box.offset));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetStyle() & BS_ICON, 0U);
+        ASSERT_NE(button->GetIcon(), nullptr);
+        CRect area;
+        button->GetWindowRect(&area);
+        linePage->ScreenToClient(&area);
+        CRect upper = area;
+        upper.bottom = area.CenterPoint().y;
+        CRect lower = area;
+        lower.top = area.CenterPoint().y;
+        COLORREF const ink = RGB(0x1E, 0x3C, 0x78);
+        EXPECT_EQ(orbelleuitest::CountColour(picture, upper, ink) > 6, box.upper);
+        EXPECT_EQ(orbelleuitest::CountColour(picture, lower, ink) > 6, box.lower);
+    }
     linePage->SetDlgItemText(CGLinePP::IdWidth, L"1001");
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_FLOAT_EQ(line->LineWidth(), 0.03F);
