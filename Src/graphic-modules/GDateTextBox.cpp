@@ -5,8 +5,6 @@
 
 #include "Bellcove/ResourceSea.h"
 
-#include "platform/core/CLocale.h"
-
 #include <cstdint>
 
 IMPLEMENT_DYNCREATE(CGDateTextBox, CGTextBox)
@@ -83,8 +81,8 @@ void CGDateTextBox::Informieren(int mode) {
         m_date = CTime(static_cast<time_t>(stored));
 }
 
+// The month name of the long date is the process's time locale's.
 CString CGDateTextBox::DateText(CTime date) const {
-    platform::ThreadLocaleScope const c;
     switch (m_kind) {
     case 0: return date.Format(L"%d.%m.%y");
     case 1: return date.Format(L"%H:%M");

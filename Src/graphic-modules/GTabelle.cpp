@@ -304,8 +304,10 @@ void CGTabelle::DrawContents(CDC* dc) {
     LOGFONTW header = m_headerFont;
     header.lfHeight = Pt(static_cast<int>(m_headerFont.lfHeight));
     for (auto const& entry : m_entries) {
-        // Entries outside the present counts would land outside the table: they wait.
-        if (entry->Gueltig() == 0 || entry->Zeile() >= m_rows || entry->Spalte() >= m_columns)
+        // Entries beyond the present counts are drawn at their places all the same; only cells
+        // no table can have are left out.
+        if (entry->Gueltig() == 0 || entry->Zeile() < 0 || entry->Spalte() < 0 || entry->Zeile() >= kMaxCount ||
+            entry->Spalte() >= kMaxCount)
             continue;
         int const left = P(SpaltenLinks(entry->Spalte()));
         int const top = entry->Zeile() * m_rowHeight;

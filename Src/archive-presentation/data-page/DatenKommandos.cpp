@@ -272,7 +272,8 @@ long CGtrArPrDatenKommandos::Ausfuehren(CString const& befehl, SQuinterTexte con
     if (ist({L"Daten:OnOptionen", L"Data:OnOptions"})) {
         int const a = DatenKommandoZahl(parameter.text4);
         int const b = DatenKommandoZahl(parameter.text5);
-        optionBit16 = (a & 0x10) != 0;
+        // Bit 4 of the first number switches the display option of value 16.
+        optionBit16 = (a & 0x4) != 0;
         if (a == 0 && (b & 0x1) != 0) {
             grenzenZeigen = (b & 0x2) != 0;
             nurLetzteGrenze = (b & 0x4) != 0;

@@ -224,17 +224,21 @@ TEST_F(DatenKommandoTest, ResultsOfTheCommandTable) {
 }
 
 TEST_F(DatenKommandoTest, OptionsAndValues) {
-    // "OnOptionen" with text 4 holding 0x10: the option bit alone.
+    // "OnOptionen" with text 4 holding 4: the option bit alone; 16 has not bit 4.
     kommandos.grenzenZeigen = true;
     kommandos.markierungsFilter = 2;
     SFernbedienungTexte p;
-    p.text4 = L"16";
+    p.text4 = L"4";
     p.text5 = L"7";
     EXPECT_EQ(kommandos.Ausfuehren(L"Daten:OnOptionen", {}, p), 1);
     EXPECT_TRUE(kommandos.optionBit16);
     EXPECT_TRUE(kommandos.grenzenZeigen);
     EXPECT_EQ(kommandos.markierungsFilter, 2);
     EXPECT_EQ(kommandos.DarstellungsFlags(), 0x4 | 2);
+    p.text4 = L"16";
+    EXPECT_EQ(kommandos.Ausfuehren(L"Daten:OnOptionen", {}, p), 1);
+    EXPECT_FALSE(kommandos.optionBit16);
+    EXPECT_TRUE(kommandos.grenzenZeigen);
     // a = 0 and b bit 1: limits from b bit 2, last limit from bit 4, the filter from bits 8 on.
     struct Fall {
         int b;

@@ -72,11 +72,22 @@ TEST_F(DateTextBox, EachKindShowsItsStyleWithAndWithoutLabelAndSecondLine) {
         {7, 1, 0, L"Date 07. March 2026"},
         {-1, 0, 1, L"\r\n07. March 2026"},
     };
-    // Month names are the "C" locale's whatever locale the program runs in.
     char const* previous = std::setlocale(LC_ALL, nullptr);
     std::string const saved = previous != nullptr ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    std::setlocale(LC_ALL, "C");
     for (const Case& c : cases) {
+        Set(box, c.kind, c.label, c.twoLines, 0);
+        EXPECT_EQ(Drawn(box), CString(c.shown)) << c.kind << " " << c.label << " " << c.twoLines;
+    }
+    // The long date spells the month as the process's time locale does; the other styles are
+    // digits in every locale.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing";
+    const Case german[] = {
+        {3, 0, 0, L"07. M\u00e4rz 2026"},
+        {7, 1, 0, L"Date 07. M\u00e4rz 2026"},
+        {2, 1, 0, L"Date 07.03.26 09:05"},
+    };
+    for (const Case& c : german) {
         Set(box, c.kind, c.label, c.twoLines, 0);
         EXPECT_EQ(Drawn(box), CString(c.shown)) << c.kind << " " << c.label << " " << c.twoLines;
     }

@@ -125,10 +125,15 @@ TEST_F(Table, EntriesDrawWithTheirAlignmentHighlightAndFont) {
                                       fill.rect.right == 300 && fill.rect.bottom == 100);
     EXPECT_TRUE(highlighted);
 
-    // An entry beyond the counts waits for them; a table of no rows draws nothing.
-    table->TabellenEintrag(7, 0, 1)->Eintragen(L"later");
+    // An entry beyond the counts is drawn at its computed place all the same: row 7 of rows
+    // 50 units high, below the table; a cell no table can have is left out.
+    table->TabellenEintrag(7, 0, 1)->Eintragen(L"below");
+    table->TabellenEintrag(CGTabelle::kMaxCount, 0, 1)->Eintragen(L"never");
     Draw(table);
-    EXPECT_EQ(windows.texts.size(), 1U);
+    ASSERT_EQ(windows.texts.size(), 2U);
+    EXPECT_EQ(windows.texts[1].text, CString(L"below"));
+    EXPECT_EQ(windows.texts[1].rect.top, 7 * 50 + 5);
+    EXPECT_EQ(windows.texts[1].rect.left, 5);
     ASSERT_TRUE(table->SetzeGroesse(8, 4));
     Draw(table);
     EXPECT_EQ(windows.texts.size(), 2U);

@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/ElementPages.h"
 
 #include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr DWORD kPageEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kPageCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
-constexpr DWORD kPositionBox = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPositionBox = BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kPageButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr UINT kPageLabel = 0xFFFF;
 
@@ -75,6 +76,9 @@ const DialogTemplate kFrameTemplate{
         {WC_EDIT, CGFramePP::IdWidth, L"", kPageEdit, 60, 18, 55, 12},
         {WC_STATIC, kPageLabel, MAKEINTRESOURCEW(41061), WS_VISIBLE, 14, 36, 40, 10},
         {WC_EDIT, CGFramePP::IdDistance, L"", kPageEdit, 60, 34, 55, 12},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41052), BS_GROUPBOX | WS_VISIBLE, 7, 58, 206, 52},
+        {WC_BUTTON, CGFramePP::IdColourSample, L"", BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE, 14, 70, 40, 14},
+        {WC_BUTTON, CGFramePP::IdChangeColour, MAKEINTRESOURCEW(41053), kPageButton, 14, 89, 40, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_frameTemplate(CGFramePP::kTemplateId, kFrameTemplate);
 
@@ -91,6 +95,9 @@ const DialogTemplate kLineTemplate{
     {
         {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41063), BS_GROUPBOX | WS_VISIBLE, 7, 5, 100, 32},
         {WC_EDIT, CGLinePP::IdWidth, L"", kPageEdit, 14, 18, 55, 12},
+        {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41052), BS_GROUPBOX | WS_VISIBLE, 113, 5, 100, 32},
+        {WC_BUTTON, CGLinePP::IdColourSample, L"", BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE, 120, 17, 40, 14},
+        {WC_BUTTON, CGLinePP::IdChangeColour, MAKEINTRESOURCEW(41053), kPageButton, 165, 17, 40, 14},
         {WC_BUTTON, kPageLabel, MAKEINTRESOURCEW(41064), BS_GROUPBOX | WS_VISIBLE, 7, 42, 206, 36},
         {WC_BUTTON, CGLinePP::IdTop, MAKEINTRESOURCEW(41002), kPositionBox, 14, 56, 30, 14},
         {WC_BUTTON, CGLinePP::IdTop + 1, MAKEINTRESOURCEW(41007), kPositionBox, 47, 56, 30, 14},
@@ -174,12 +181,37 @@ BOOL CElementPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CPropertyPage3d::OnCommand(wParam, lParam);
 }
 
+void CColourElementPage::ShowColour(COLORREF colour) {
+    m_colour = colour;
+    if (GetSafeHwnd() != nullptr)
+        if (CWnd* sample = GetDlgItem(IdColourSample))
+            sample->Invalidate();
+}
+
+BOOL CColourElementPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IdChangeColour) {
+        CColorDialog dialog(m_colour, CC_FULLOPEN, this);
+        if (dialog.DoModal() == IDOK) {
+            ShowColour(dialog.GetColor());
+            SetModified(TRUE);
+        }
+        return TRUE;
+    }
+    return CElementPage::OnCommand(wParam, lParam);
+}
+
+LRESULT CColourElementPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DrawColourSample(message, wParam, lParam, IdColourSample, m_colour))
+        return TRUE;
+    return CElementPage::WindowProc(message, wParam, lParam);
+}
+
 // ---- Position/Size ----
 
-CGRectanglePP::CGRectanglePP(CGRectangle& element) : CElementPage(kTemplateId), m_element(element) { Fill(); }
+CGRectanglePP::CGRectanglePP(CGRectangle& element) : CColourElementPage(kTemplateId), m_element(element) { Fill(); }
 
 void CGRectanglePP::Fill() {
-    m_colour = m_element.Color();
+    ShowColour(m_element.Color());
     m_x = Shown(m_element.XPos());
     m_y = Shown(m_element.YPos());
     m_width = Shown(m_element.Width());
@@ -187,11 +219,8 @@ void CGRectanglePP::Fill() {
     m_transparent = m_element.Transparent();
     m_noBackground = m_element.NoBackground();
     m_moveAlong = m_element.Mitverschieben();
-    if (GetSafeHwnd() != nullptr) {
+    if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
-        if (CWnd* sample = GetDlgItem(IdColourSample))
-            sample->Invalidate();
-    }
 }
 
 BOOL CGRectanglePP::OnInitDialog() {
@@ -235,7 +264,7 @@ BOOL CGRectanglePP::OnApply() {
     m_element.SetNoBackground(m_noBackground);
     m_element.SetMitverschieben(m_moveAlong);
     m_element.SetTransparent(m_transparent);
-    m_element.SetColor(m_colour);
+    m_element.SetColor(Colour());
     m_element.Invalidate(1);
     float const x = PageNumber(m_x);
     float const y = PageNumber(m_y);
@@ -261,16 +290,6 @@ void CGRectanglePP::OnReset() {
 BOOL CGRectanglePP::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
-        case IdChangeColour: {
-            CColorDialog dialog(m_colour, CC_FULLOPEN, this);
-            if (dialog.DoModal() == IDOK) {
-                m_colour = dialog.GetColor();
-                SetModified(TRUE);
-                if (CWnd* sample = GetDlgItem(IdColourSample))
-                    sample->Invalidate();
-            }
-            return TRUE;
-        }
         case IdAlign: m_element.DoAlign(); return TRUE;
         case IdUndo:
             m_element.Revert();
@@ -280,23 +299,22 @@ BOOL CGRectanglePP::OnCommand(WPARAM wParam, LPARAM lParam) {
         default: break;
         }
     }
-    return CElementPage::OnCommand(wParam, lParam);
+    return CColourElementPage::OnCommand(wParam, lParam);
 }
 
 LRESULT CGRectanglePP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The module-info area is painted by nobody.
     if (message == WM_DRAWITEM && wParam == IdModuleInfo)
         return TRUE;
-    if (DrawColourSample(message, wParam, lParam, IdColourSample, m_colour))
-        return TRUE;
-    return CElementPage::WindowProc(message, wParam, lParam);
+    return CColourElementPage::WindowProc(message, wParam, lParam);
 }
 
 // ---- Frame ----
 
-CGFramePP::CGFramePP(CGFrame& frame) : CElementPage(kTemplateId), m_frame(frame) { Fill(); }
+CGFramePP::CGFramePP(CGFrame& frame) : CColourElementPage(kTemplateId), m_frame(frame) { Fill(); }
 
 void CGFramePP::Fill() {
+    ShowColour(m_frame.FrameColor());
     m_width = Shown(m_frame.FrameWidth());
     m_distance = Shown(m_frame.Border());
     if (GetSafeHwnd() != nullptr)
@@ -318,6 +336,7 @@ BOOL CGFramePP::OnApply() {
     m_distance = Shown(distance);
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
+    m_frame.SetFrameColor(Colour());
     m_frame.SetFrameWidth(width);
     m_frame.SetBorder(distance);
     m_frame.Invalidate(1);
@@ -332,14 +351,26 @@ void CGFramePP::OnReset() {
 
 // ---- Line ----
 
-CGLinePP::CGLinePP(CGLine& line) : CElementPage(kTemplateId), m_line(line) { Fill(); }
+CGLinePP::CGLinePP(CGLine& line) : CColourElementPage(kTemplateId), m_line(line) { Fill(); }
 
 void CGLinePP::Fill() {
+    ShowColour(m_line.LineColor());
     m_width = m_line.LineWidth();
     for (int i = 0; i < 6; ++i)
         m_boxes[i] = (m_line.Positions() >> i) & 1;
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
+}
+
+BOOL CGLinePP::OnInitDialog() {
+    BOOL const result = CColourElementPage::OnInitDialog();
+    unsigned int const icons[6] = {orbelle_images::LineTopIcon,     orbelle_images::LineBottomIcon,
+                                   orbelle_images::LineLeftIcon,    orbelle_images::LineRightIcon,
+                                   orbelle_images::LineFallingIcon, orbelle_images::LineRisingIcon};
+    for (int i = 0; i < 6; ++i)
+        if (auto* box = static_cast<CButton*>(GetDlgItem(IdTop + i)))
+            box->SetIcon(orbelle_images::Icon(icons[i]));
+    return result;
 }
 
 void CGLinePP::DoDataExchange(CDataExchange* pDX) {
@@ -357,6 +388,7 @@ BOOL CGLinePP::OnApply() {
     for (int i = 0; i < 6; ++i)
         positions |= (m_boxes[i] != 0 ? 1 : 0) << i;
     m_line.SetLineWidth(m_width);
+    m_line.SetLineColor(Colour());
     m_line.SetPositions(positions);
     m_line.Invalidate(1);
     m_line.LookupParams(lookup::write);

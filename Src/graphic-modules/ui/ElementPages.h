@@ -36,7 +36,26 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
 
-class ORBELLEUI_EXPORT CGRectanglePP : public CElementPage {
+// A page with a colour: its sample 1017 shows it, "Change..." 1018 picks it in the colour dialog.
+class ORBELLEUI_EXPORT CColourElementPage : public CElementPage {
+public:
+    static constexpr int IdColourSample = 1017;
+    static constexpr int IdChangeColour = 1018;
+
+    using CElementPage::CElementPage;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    COLORREF Colour() const { return m_colour; }
+
+protected:
+    // Takes the colour and repaints the sample when the page is open.
+    void ShowColour(COLORREF colour);
+
+private:
+    COLORREF m_colour = 0;
+};
+
+class ORBELLEUI_EXPORT CGRectanglePP : public CColourElementPage {
 public:
     static constexpr unsigned int kTemplateId = 130;
     static constexpr int IdX = 1000;
@@ -46,8 +65,6 @@ public:
     static constexpr int IdTransparent = 1020;
     static constexpr int IdNoBackground = 1021;
     static constexpr int IdMoveAlong = 1087;
-    static constexpr int IdColourSample = 1017;
-    static constexpr int IdChangeColour = 1018;
     static constexpr int IdModuleInfo = 1225;
     static constexpr int IdAlign = 1227;
     static constexpr int IdUndo = 1217;
@@ -62,21 +79,19 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
-    COLORREF Colour() const { return m_colour; }
     // The tips of the module-info area (the module's name) and of the undo button.
     CToolTipCtrl& Tips() { return m_tips; }
 
 private:
     CGRectangle& m_element;
     CToolTipCtrl m_tips;
-    COLORREF m_colour = 0;
     CString m_x, m_y, m_width, m_height;
     int m_transparent = 0;
     int m_noBackground = 0;
     int m_moveAlong = 1;
 };
 
-class ORBELLEUI_EXPORT CGFramePP : public CElementPage {
+class ORBELLEUI_EXPORT CGFramePP : public CColourElementPage {
 public:
     static constexpr unsigned int kTemplateId = 131;
     static constexpr int IdWidth = 1019;
@@ -93,7 +108,7 @@ private:
     CString m_width, m_distance;
 };
 
-class ORBELLEUI_EXPORT CGLinePP : public CElementPage {
+class ORBELLEUI_EXPORT CGLinePP : public CColourElementPage {
 public:
     static constexpr unsigned int kTemplateId = 134;
     static constexpr int IdWidth = 1008;
@@ -102,6 +117,7 @@ public:
 
     explicit CGLinePP(CGLine& line);
     void Fill();
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
     void OnReset() override;

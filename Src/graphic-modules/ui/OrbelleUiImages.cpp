@@ -1,6 +1,6 @@
 // The pictures of the picture buttons, made as XPM images when the library loads: lines of text
 // flush left, flush right, centred or following the orientation, standing bars, a plus, a cross,
-// a scale with finer ticks and a padlock; and the layout view's hands, white with a black outline.
+// the lines of a box, a scale with finer ticks and a padlock; and the layout view's hands, white with a black outline.
 
 #include "graphic-modules/ui/OrbelleUiImages.h"
 
@@ -114,6 +114,21 @@ std::string FinerTicks() {
     return Xpm(rows, "#1E64B4", kNone);
 }
 
+// One line of a box, two pixels wide: an edge (0 top, 1 bottom, 2 left, 3 right) or a diagonal
+// (4 falling, 5 rising).
+std::string BoxLine(int which) {
+    std::vector<std::string> rows = Blank();
+    for (int i = 2; i < kSize - 2; ++i)
+        for (int w = 0; w < 2; ++w) {
+            int const edge = which == 0 || which == 2 ? 2 + w : kSize - 3 - w;
+            int const x = which == 4 ? i + w : which == 5 ? kSize - 1 - i - w : which < 2 ? i : edge;
+            int const y = which >= 4 ? i : which < 2 ? edge : i;
+            if (x >= 0 && x < kSize)
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+        }
+    return Xpm(rows, "#1E3C78", kNone);
+}
+
 // A closed padlock: the shackle's arch above a body with a keyhole.
 std::string Padlock() {
     std::vector<std::string> const rows = {
@@ -191,6 +206,7 @@ std::string const g_plus = Plus();
 std::string const g_cross = Cross();
 std::string const g_finer = FinerTicks();
 std::string const g_padlock = Padlock();
+std::string const g_lineIcons[6] = {BoxLine(0), BoxLine(1), BoxLine(2), BoxLine(3), BoxLine(4), BoxLine(5)};
 std::string const g_openHand = OpenHand();
 std::string const g_grabbingHand = GrabbingHand();
 std::string const g_grippingHand = GrippingHand();
@@ -213,6 +229,14 @@ ImageResourceRegistration const g_finerIcon(ImageResourceKind::Icon, orbelle_ima
                                             g_finer.size());
 ImageResourceRegistration const g_lockIcon(ImageResourceKind::Icon, orbelle_images::LockIcon, g_padlock.data(),
                                            g_padlock.size());
+ImageResourceRegistration const g_lineIconRegistrations[6] = {
+    {ImageResourceKind::Icon, orbelle_images::LineTopIcon, g_lineIcons[0].data(), g_lineIcons[0].size()},
+    {ImageResourceKind::Icon, orbelle_images::LineBottomIcon, g_lineIcons[1].data(), g_lineIcons[1].size()},
+    {ImageResourceKind::Icon, orbelle_images::LineLeftIcon, g_lineIcons[2].data(), g_lineIcons[2].size()},
+    {ImageResourceKind::Icon, orbelle_images::LineRightIcon, g_lineIcons[3].data(), g_lineIcons[3].size()},
+    {ImageResourceKind::Icon, orbelle_images::LineFallingIcon, g_lineIcons[4].data(), g_lineIcons[4].size()},
+    {ImageResourceKind::Icon, orbelle_images::LineRisingIcon, g_lineIcons[5].data(), g_lineIcons[5].size()},
+};
 ImageResourceRegistration const g_openHandCursor(ImageResourceKind::Cursor, orbelle_images::OpenHandCursor,
                                                  g_openHand.data(), g_openHand.size());
 ImageResourceRegistration const g_grabbingHandCursor(ImageResourceKind::Cursor, orbelle_images::GrabbingHandCursor,

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the window library's picture buttons: the multi-value display's orientations
-// and alignments (bitmaps), the grid's new and delete buttons and the scale page's finer-step
-// button and lock picture (icons), 16 x 16; and the layout view's three hands (cursors, 32 x 32).
+// and alignments (bitmaps), the grid's new and delete buttons, the line page's positions and the
+// scale page's finer-step button and lock picture (icons), 16 x 16; and the layout view's three hands (cursors, 32 x 32).
 
 #include "graphic-modules/OrbelleUiExport.h"
 
@@ -19,6 +19,13 @@ constexpr unsigned int NewIcon = 200;
 constexpr unsigned int DeleteIcon = 201;
 constexpr unsigned int FinerStepIcon = 217;
 constexpr unsigned int LockIcon = 218;
+// The line element's positions: top, bottom, left and right edge, falling and rising diagonal.
+constexpr unsigned int LineTopIcon = 205;
+constexpr unsigned int LineBottomIcon = 206;
+constexpr unsigned int LineLeftIcon = 207;
+constexpr unsigned int LineRightIcon = 208;
+constexpr unsigned int LineFallingIcon = 209;
+constexpr unsigned int LineRisingIcon = 210;
 // The layout view's cursors: a closed hand while a module is dragged with Ctrl, a gripping hand
 // while a marked module is moved or resized, an open hand while Ctrl is held in edit mode.
 constexpr unsigned int GrabbingHandCursor = 170;

@@ -29,6 +29,8 @@ constexpr DWORD kScaleEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROL
 constexpr DWORD kScaleCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kScaleRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kScaleCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
+// A colour swatch: painted by its page with the colour it shows.
+constexpr DWORD kScaleSwatch = BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE;
 constexpr UINT kScalePageLabel = 0xFFFF;
 
 // Registrations keep a pointer to their template: each template is an object of its own.
@@ -129,10 +131,10 @@ const DialogTemplate kGridTemplate =
               80, 10},
              {WC_STATIC, kScalePageLabel, MAKEINTRESOURCEW(orbelleui_text::GridLineWidth), WS_VISIBLE, 14, 112, 50, 10},
              {WC_EDIT, CGGridPP::IdGridWidth, L"", kScaleEdit, 70, 110, 40, 12},
-             {WC_STATIC, CGGridPP::IdAxisSwatch, L"", WS_VISIBLE | WS_BORDER, 14, 56, 14, 12},
+             {WC_BUTTON, CGGridPP::IdAxisSwatch, L"", kScaleSwatch, 14, 56, 14, 12},
              {WC_BUTTON, CGGridPP::IdAxisColour, MAKEINTRESOURCEW(orbelleui_text::Colour),
               BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 32, 55, 50, 14},
-             {WC_STATIC, CGGridPP::IdGridSwatch, L"", WS_VISIBLE | WS_BORDER, 116, 111, 14, 12},
+             {WC_BUTTON, CGGridPP::IdGridSwatch, L"", kScaleSwatch, 116, 111, 14, 12},
              {WC_BUTTON, CGGridPP::IdGridColour, MAKEINTRESOURCEW(orbelleui_text::Colour),
               BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 134, 110, 50, 14},
          });
@@ -161,7 +163,7 @@ const DialogTemplate kLabelsTemplate = Page(
          BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 14, 100, 50, 14},
         {WC_BUTTON, CGTicksNLabelsPP::IdFormat, MAKEINTRESOURCEW(orbelleui_text::Format),
          BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 70, 100, 50, 14},
-        {WC_STATIC, CGTicksNLabelsPP::IdSwatch, L"", WS_VISIBLE | WS_BORDER, 130, 101, 14, 12},
+        {WC_BUTTON, CGTicksNLabelsPP::IdSwatch, L"", kScaleSwatch, 130, 101, 14, 12},
         {WC_BUTTON, CGTicksNLabelsPP::IdColour, MAKEINTRESOURCEW(orbelleui_text::Colour),
          BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 100, 50, 14},
     });
@@ -528,7 +530,8 @@ void CGGridPP::Fill() {
 
 void CGGridPP::Enable() {
     bool const grid = IsDlgButtonChecked(IdShowGrid) != 0;
-    for (auto [id, on] : {std::pair<int, bool>{IdForeground, grid}, {IdGridWidth, grid}, {IdTickLength, !grid}})
+    for (auto [id, on] :
+         {std::pair<int, bool>{IdForeground, grid}, {IdGridWidth, grid}, {IdGridColour, grid}, {IdTickLength, !grid}})
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(on ? TRUE : FALSE);
 }
@@ -559,6 +562,7 @@ BOOL CGGridPP::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (dialog.DoModal() == IDOK) {
             colour = dialog.GetColor();
             SetModified(TRUE);
+            Invalidate();
         }
         return TRUE;
     }
@@ -570,6 +574,13 @@ BOOL CGGridPP::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (CWnd* edit = GetDlgItem(id == IdExtraX ? IdExtraXPos : IdExtraYPos))
             edit->EnableWindow(IsDlgButtonChecked(id) != 0 ? TRUE : FALSE);
     return handled;
+}
+
+LRESULT CGGridPP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DrawColourSample(message, wParam, lParam, IdAxisSwatch, m_axisColour) ||
+        DrawColourSample(message, wParam, lParam, IdGridSwatch, m_gridColour))
+        return TRUE;
+    return CElementPage::WindowProc(message, wParam, lParam);
 }
 
 BOOL CGGridPP::OnApply() {
@@ -731,10 +742,17 @@ BOOL CGTicksNLabelsPP::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (dialog.DoModal() == IDOK) {
             m_colour = dialog.GetColor();
             SetModified(TRUE);
+            Invalidate();
         }
         return TRUE;
     }
     return CElementPage::OnCommand(wParam, lParam);
+}
+
+LRESULT CGTicksNLabelsPP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DrawColourSample(message, wParam, lParam, IdSwatch, m_colour))
+        return TRUE;
+    return CElementPage::WindowProc(message, wParam, lParam);
 }
 
 BOOL CGTicksNLabelsPP::OnApply() {

@@ -93,6 +93,7 @@ public:
     BOOL OnApply() override;
     void OnReset() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void Enable();
@@ -131,6 +132,7 @@ public:
     BOOL OnApply() override;
     void OnReset() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     LOGFONTW const& PageFont() const { return m_font; }
 

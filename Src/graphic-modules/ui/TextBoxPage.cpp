@@ -36,7 +36,7 @@ const DialogTemplate kTextBoxTemplate{
         {WC_COMBOBOX, CGTextBoxPP::IdAlignment, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 14, 104, 70, 60},
         {WC_BUTTON, CGTextBoxPP::IdFont, MAKEINTRESOURCEW(41289), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 90, 103, 50,
          14},
-        {WC_STATIC, CGTextBoxPP::IdSample, L"", WS_VISIBLE | WS_BORDER, 146, 104, 14, 12},
+        {WC_BUTTON, CGTextBoxPP::IdSample, L"", BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE, 146, 104, 14, 12},
         {WC_BUTTON, CGTextBoxPP::IdColour, MAKEINTRESOURCEW(41281), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 164, 103,
          50, 14},
     }};
@@ -44,10 +44,10 @@ const platform::ui::DialogTemplateRegistration g_textBox(CGTextBoxPP::kTemplateI
 
 }  // namespace
 
-CGTextBoxPP::CGTextBoxPP(CGTextBox& box) : CElementPage(kTemplateId), m_box(box) { Fill(); }
+CGTextBoxPP::CGTextBoxPP(CGTextBox& box) : CColourElementPage(kTemplateId), m_box(box) { Fill(); }
 
 void CGTextBoxPP::Fill() {
-    m_colour = m_box.TextColor();
+    ShowColour(m_box.TextColor());
     m_text = m_box.Text();
     m_font = m_box.Font();
     m_clearable = m_box.Clearable();
@@ -81,12 +81,9 @@ BOOL CGTextBoxPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == EN_CHANGE && id == IdText)
         m_textChanged = true;
     if (HIWORD(wParam) == BN_CLICKED && id == IdColour) {
-        CColorDialog dialog(m_colour);
-        if (dialog.DoModal() == IDOK)
-            m_colour = dialog.GetColor();
+        // Taken on Apply whether the dialog was left with OK or not.
         m_colourChanged = true;
         SetModified(TRUE);
-        return TRUE;
     }
     if (HIWORD(wParam) == BN_CLICKED && id == IdFont) {
         LOGFONTW font = m_font;
@@ -103,14 +100,14 @@ BOOL CGTextBoxPP::OnCommand(WPARAM wParam, LPARAM lParam) {
         SetModified(TRUE);
         return TRUE;
     }
-    return CElementPage::OnCommand(wParam, lParam);
+    return CColourElementPage::OnCommand(wParam, lParam);
 }
 
 BOOL CGTextBoxPP::OnApply() {
     if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
         return FALSE;
     if (m_colourChanged)
-        m_box.SetTextColor(m_colour);
+        m_box.SetTextColor(Colour());
     if (m_fontChanged && m_font.lfHeight != 0)
         m_box.SetTextFont(m_font);
     m_box.SetClearable(m_clearable);

@@ -7,11 +7,11 @@
 #include "graphic-modules/OrbelleUiExport.h"
 #include "graphic-modules/ui/ElementPages.h"
 
-class ORBELLEUI_EXPORT CGTextBoxPP : public CElementPage {
+class ORBELLEUI_EXPORT CGTextBoxPP : public CColourElementPage {
 public:
     static constexpr unsigned int kTemplateId = 102;
-    static constexpr int IdText = 1013, IdAlignment = 1014, IdFont = 1015, IdSample = 1017, IdColour = 1018,
-                         IdClearable = 1193;
+    static constexpr int IdText = 1013, IdAlignment = 1014, IdFont = 1015, IdSample = IdColourSample,
+                         IdColour = IdChangeColour, IdClearable = 1193;
 
     explicit CGTextBoxPP(CGTextBox& box);
     void Fill();
@@ -27,7 +27,6 @@ private:
     int m_clearable = 0;
     int m_alignmentIndex = 0;
     unsigned int m_loadedAlignment = 0;
-    COLORREF m_colour = 0;
     LOGFONTW m_font{};
     bool m_textChanged = false, m_fontChanged = false, m_colourChanged = false;
 };

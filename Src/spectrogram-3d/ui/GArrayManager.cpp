@@ -1,7 +1,11 @@
 #include "spectrogram-3d/ui/GArrayManager.h"
 
+#include "spectrogram-3d/ui/GArraySettingsPP.h"
+
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/SettingsLookup.h"
+#include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
 
 #include "legacy/ResampleTool4SigCurve.h"
 
@@ -250,8 +254,19 @@ void CGArrayManager::PlotSigCurveArray(CSigCurveArray* data, CSigCurveArray* lim
     }
     if (m_owned == nullptr)
         CheckArrayDimensions();
+    ReloadSettingsPage();
     SetPlotTitle();
     SendToSubModules(L"ArrayManager:NeueArrayDaten");
+}
+
+void CGArrayManager::ReloadSettingsPage() {
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    CGModPropSheet* sheet = windows != nullptr ? windows->SheetOf(*this) : nullptr;
+    if (sheet == nullptr)
+        return;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<CGArraySettingsPP*>(sheet->GetPage(i)))
+            page->Fill();
 }
 
 void CGArrayManager::PlotLimitCurveArray(CSigCurveArray* limits) { PlotSigCurveArray(m_data, limits); }

@@ -140,6 +140,8 @@ private:
     void PressOnPage(UINT message, unsigned flags, CPoint screenPoint);
     struct OwnedArrays;
     void SendToSubModules(wchar_t const* name);
+    // The "Datenverarbeitung" page of an open property sheet takes the module's values again.
+    void ReloadSettingsPage();
     void ResolveTitleBox();
     void TakeAxes(CSigCurveArray& array);
 

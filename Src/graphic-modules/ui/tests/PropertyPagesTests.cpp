@@ -16,6 +16,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
@@ -26,6 +27,7 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -210,6 +212,59 @@ TEST_F(PropertyPages, ApplyAndCancelReachTheFrameAndItsSeaLines) {
     EXPECT_FALSE(sheet->IsOpen());
 }
 
+// The frame's and the line's own colour: the page's sample shows it, "Change..." picks it (here
+// the dialog answers OK with the page's colour), Apply writes the page's colour into the element
+// and its sea line, Cancel copies the element's colour into the page again.
+TEST_F(PropertyPages, TheFrameAndLinePagesShowAndApplyTheirOwnColour) {
+    auto* frame = dynamic_cast<CGFrame*>(page->CreateSubModule(L"CGFrame", L"F", L"F", 12));
+    auto* line = dynamic_cast<CGLine*>(page->CreateSubModule(L"CGLine", L"L", L"L", 12));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(line, nullptr);
+    frame->SetFrameColor(RGB(0, 0, 200));
+    line->SetLineColor(RGB(0, 150, 0));
+    struct Case {
+        char const* what;
+        CGraphMod* element;
+        std::function<COLORREF()> colour;
+        std::function<void(COLORREF)> setColour;
+        wchar_t const* key;
+        std::string shown;
+    } const cases[] = {
+        {"frame", frame, [&] { return frame->FrameColor(); }, [&](COLORREF c) { frame->SetFrameColor(c); },
+         L"F_CGFrame_RGB", "0 0 200"},
+        {"line", line, [&] { return line->LineColor(); }, [&](COLORREF c) { line->SetLineColor(c); }, L"L_CGLine_RGB",
+         "0 150 0"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGModPropSheet* sheet = Open(*c.element);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        auto* own = dynamic_cast<CColourElementPage*>(sheet->GetPage(1));
+        ASSERT_NE(own, nullptr);
+        sheet->SetActivePage(1);
+        platform::ui::PumpPending();
+        EXPECT_EQ(orbelleuitest::ControlColour(*own, CColourElementPage::IdColourSample), c.shown);
+        EXPECT_EQ(ControlText(*own, CColourElementPage::IdChangeColour), CString(L"Change..."));
+        COLORREF const chosen = c.colour();
+        Press(*own, CColourElementPage::IdChangeColour);
+        EXPECT_EQ(own->Colour(), chosen);
+        // A colour set behind the page's back gives way to the page's on Apply.
+        c.setColour(RGB(7, 7, 7));
+        Press(*sheet, ID_APPLY_NOW);
+        EXPECT_EQ(c.colour(), chosen);
+        CResourceEntry* entry = sea.FindEntry(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetInt(0), GetRValue(chosen));
+        EXPECT_EQ(entry->GetInt(1), GetGValue(chosen));
+        EXPECT_EQ(entry->GetInt(2), GetBValue(chosen));
+        c.setColour(RGB(9, 9, 9));
+        Press(*sheet, IDCANCEL);
+        platform::ui::PumpPending();
+        EXPECT_EQ(own->Colour(), RGB(9, 9, 9));
+    }
+}
+
 TEST_F(PropertyPages, TheLinePageRefusesAWidthAboveAThousandAndTakesThePositions) {
     auto* line = dynamic_cast<CGLine*>(page->CreateSubModule(L"CGLine", L"L", L"L", 12));
     CGModPropSheet* sheet = Open(*line);
@@ -217,6 +272,35 @@ TEST_F(PropertyPages, TheLinePageRefusesAWidthAboveAThousandAndTakesThePositions
     ASSERT_EQ(sheet->GetPageCount(), 2);
     CWnd* linePage = sheet->GetPage(1);
     EXPECT_EQ(linePage->IsDlgButtonChecked(CGLinePP::IdTop + 4), 1U) << "the falling diagonal";
+    // Each position box shows the picture of its line: the top edge's in the upper half, the
+    // bottom edge's in the lower half, a diagonal in both.
+    sheet->SetActivePage(1);
+    platform::ui::PumpPending();
+    std::filesystem::path const folder = platform::testing::PictureFolder("orbelle");
+    std::filesystem::create_directories(folder);
+    std::string const picture = (folder / "line-positions.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(*linePage, CString(picture.c_str())));
+    struct Box {
+        int offset;
+        bool upper, lower;
+    } const boxes[] = {{0, true, false}, {1, false, true}, {4, true, true}, {5, true, true}};
+    for (Box const& box : boxes) {
+        SCOPED_TRACE(box.offset);
+        auto* button = static_cast<CButton*>(linePage->GetDlgItem(CGLinePP::IdTop + box.offset));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetStyle() & BS_ICON, 0U);
+        ASSERT_NE(button->GetIcon(), nullptr);
+        CRect area;
+        button->GetWindowRect(&area);
+        linePage->ScreenToClient(&area);
+        CRect upper = area;
+        upper.bottom = area.CenterPoint().y;
+        CRect lower = area;
+        lower.top = area.CenterPoint().y;
+        COLORREF const ink = RGB(0x1E, 0x3C, 0x78);
+        EXPECT_EQ(orbelleuitest::CountColour(picture, upper, ink) > 6, box.upper);
+        EXPECT_EQ(orbelleuitest::CountColour(picture, lower, ink) > 6, box.lower);
+    }
     linePage->SetDlgItemText(CGLinePP::IdWidth, L"1001");
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_FLOAT_EQ(line->LineWidth(), 0.03F);

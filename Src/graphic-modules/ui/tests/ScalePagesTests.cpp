@@ -284,6 +284,38 @@ TEST_F(ScalePages, TheAxisPageWritesPensGridAndExtraLines) {
     Press(*sheet, IDCANCEL);
 }
 
+// The swatches show the page's axis, grid and label colours; the grid's "Color..." button is
+// there only while the grid is shown.
+TEST_F(ScalePages, TheSwatchesShowTheColoursAndTheGridColourFollowsShowGrid) {
+    CGScaleGrid::AxisState const x = grid->XAxis();
+    CGScaleGrid::AxisState const y = grid->YAxis();
+    grid->SetGridFields(grid->AxisPenWidth(), grid->GridPenWidth(), grid->TickLength(), 1, grid->GridInForeground(),
+                        RGB(200, 0, 0), RGB(0, 150, 0), x.extraLineOn, static_cast<float>(x.extraLine), y.extraLineOn,
+                        static_cast<float>(y.extraLine));
+    grid->SetLabelFields(x.labelsBefore, x.labelsAfter, y.labelsBefore, y.labelsAfter, RGB(0, 0, 180),
+                         grid->GetLabelFont(), x.format, x.decimals, y.format, y.decimals, x.density, y.density);
+    grid->SetDialogData();
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(4);
+    CWnd* axis = sheet->GetPage(4);
+    ASSERT_NE(dynamic_cast<CGGridPP*>(axis), nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*axis, CGGridPP::IdAxisSwatch), "200 0 0");
+    EXPECT_EQ(orbelleuitest::ControlColour(*axis, CGGridPP::IdGridSwatch), "0 150 0");
+    EXPECT_TRUE(axis->GetDlgItem(CGGridPP::IdGridColour)->IsWindowEnabled());
+    axis->CheckDlgButton(CGGridPP::IdShowGrid, BST_UNCHECKED);
+    Press(*axis, CGGridPP::IdShowGrid);
+    EXPECT_FALSE(axis->GetDlgItem(CGGridPP::IdGridColour)->IsWindowEnabled());
+    EXPECT_TRUE(axis->GetDlgItem(CGGridPP::IdAxisColour)->IsWindowEnabled());
+    sheet->SetActivePage(5);
+    CWnd* labels = sheet->GetPage(5);
+    ASSERT_NE(dynamic_cast<CGTicksNLabelsPP*>(labels), nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*labels, CGTicksNLabelsPP::IdSwatch), "0 0 180");
+    Press(*sheet, IDCANCEL);
+}
+
 TEST_F(ScalePages, TheTextPageWritesTheTextAndMapsAnUnknownAlignmentToLeft) {
     sea.LookupSetString(L"T_CGTextBox_Text", L"old");
     auto* box = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"T", L"T", 12));

@@ -71,6 +71,7 @@ TEST_F(TextElementPages, TabsAndControlsAreInTheInterfaceLanguage) {
         {L"empty space", L"Leerzeichen"},
         {L"May be cleared by data source", L"Darf durch Datenquelle gelöscht werden"},
         {L"Font...", L"Zeichensatz..."},
+        {L"Colour...", L"Farbe..."},
         {L"Position/Size", L"Grundfläche"},
         {L"Change...", L"Ändern..."},
         {L"Date/Time", L"Datum/Uhrzeit"},
@@ -113,6 +114,28 @@ TEST_F(TextElementPages, TabsAndControlsAreInTheInterfaceLanguage) {
                 << platform::ToUtf8(language.german ? text.english : text.german);
         }
     }
+}
+
+// The text page's sample shows the page's colour; "Colour..." (here the dialog answers OK with
+// the page's colour) makes Apply hand it to the box, over a colour set behind the page's back.
+TEST_F(TextElementPages, TheTextPagesSampleShowsItsColourAndApplyHandsItOn) {
+    auto* box = Make<CGTextBox>(L"CGTextBox", L"T");
+    ASSERT_NE(box, nullptr);
+    box->SetTextColor(RGB(0, 0, 200));
+    CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
+    ASSERT_NE(sheet, nullptr);
+    auto* text = dynamic_cast<CGTextBoxPP*>(sheet->GetPage(0));
+    ASSERT_NE(text, nullptr);
+    sheet->SetActivePage(0);
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*text, CGTextBoxPP::IdSample), "0 0 200");
+    Press(*text, CGTextBoxPP::IdColour);
+    box->SetTextColor(RGB(5, 5, 5));
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(box->TextColor(), RGB(0, 0, 200));
+    EXPECT_EQ(sea.LookupGetInt(L"T_CGTextBox_RGB", 2, 0), 200);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
 }
 
 TEST_F(TextElementPages, TheNumberPageComesFirstAndShowsTheBoxsFormatAndZeroMode) {

@@ -120,6 +120,21 @@ TEST_F(SettingsPage, EnablingFollowsTheModeAndApplyReachesTheManager) {
     EXPECT_EQ(manager->DieDaten()->ALen(), 4u) << "Cancel changes nothing";
 }
 
+// New data reach an open page: it shows the array's curve count at once.
+TEST_F(SettingsPage, NewDataReachTheOpenPage) {
+    CWnd* settings = OpenSettingsPage(*manager);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"0"));
+    CSigCurveArray rows(3);
+    rows.Expandieren(3);
+    manager->PlotSigCurveArray(&rows, nullptr);
+    EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"3"));
+    manager->PlotSigCurveArray(nullptr, nullptr);
+    EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"0"));
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
+}
+
 TEST_F(SettingsPage, ANumberThatIsNoNumberKeepsTheManagersValue) {
     CWnd* settings = OpenSettingsPage(*manager);
     ASSERT_NE(settings, nullptr);
