@@ -66,8 +66,7 @@ bool CArchivInhaltsManager::MessungAusEintrag(CGtrChunkInfo const& entry, int ar
             m_defects->MessungEntfernen(measurement);
     }
     m_collection.NameEintragenBasistyp(entry.m_baseType, -1);
-    if (!entry.m_line.IsEmpty())
-        m_collection.NameEintragenLinie(entry.m_line, -1);
+    m_collection.NameEintragenLinie(entry.m_line, -1);
     return read;
 }
 

@@ -227,6 +227,20 @@ TEST_F(ArchivInhaltsManagerTest, BadArchivesIndexNothing) {
     EXPECT_EQ(m_collection.Anzahl(), 2u);
 }
 
+// The catalogue's base-type and line names enter the collection's tables, empty ones too; the
+// measurements themselves have no line then.
+TEST_F(ArchivInhaltsManagerTest, EveryLineNameOfTheCatalogueIsRegistered) {
+    const CString project = CSeaBase::ProjectName();
+    CSeaBase::SetProjectName(L"");
+    const auto paths = WriteArchives();
+    CSeaBase::SetProjectName(project);
+    CArchivInhaltsManager manager(m_collection, false);
+    ASSERT_TRUE(manager.ArchivIndizieren(CString(paths[0].c_str())));
+    ASSERT_GT(m_collection.Anzahl(), 0u);
+    EXPECT_EQ(m_collection[0]->LinienId(), -1);
+    EXPECT_GE(m_collection.LinienNameId(L""), 0);
+}
+
 TEST_F(ArchivInhaltsManagerTest, OneMeasurementByItsPosition) {
     const auto paths = WriteArchives();
     CArchivInhaltsManager manager(m_collection, false);

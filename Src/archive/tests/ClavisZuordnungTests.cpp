@@ -1,6 +1,10 @@
 #include "archive/ClavisZuordnung.h"
 
+#include "platform/core/Resources.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -45,6 +49,33 @@ TEST_F(ClavisZuordnungTest, SpectrogramOpensOnItsInstrumentWithItsOnlyParameter)
     EXPECT_EQ(m_service.GetId(1, L"Unbekannt"), 3500);
     EXPECT_EQ(m_service.GetIpId(L"Spitze", 3500), 300);
     EXPECT_TRUE(m_assign.NamenSetzen(Names(L"Drive", L"Unbekannt", L"Mic", L"Gear", L"Spitze", L"Time"), false));
+}
+
+// The data kind the dialog names, in English and German; an unknown kind is "?".
+TEST_F(ClavisZuordnungTest, DataKindTextsInEachLanguage) {
+    struct Case {
+        LANGID language;
+        int kind;
+        wchar_t const* text;
+    };
+    const LANGID english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    const LANGID german = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+    const Case cases[] = {
+        {english, CClavisZuordnung::ArtMesskurven, L"Tracking Curves"},
+        {english, CClavisZuordnung::ArtEndSpektren, L"End Spectra"},
+        {english, CClavisZuordnung::ArtSpektrogramme, L"Spectrograms"},
+        {german, CClavisZuordnung::ArtMesskurven, L"Messkurven"},
+        {german, CClavisZuordnung::ArtEndSpektren, L"End-Spektren"},
+        {german, CClavisZuordnung::ArtSpektrogramme, L"Spektrogramme"},
+        {german, 7, L"?"},
+    };
+    const LANGID before = platform::GetResourceLanguage();
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        m_assign.DatenArtSetzen(c.kind);
+        EXPECT_EQ(std::wstring(m_assign.DatenArtText()), c.text) << c.kind;
+    }
+    platform::SetResourceLanguage(before);
 }
 
 TEST_F(ClavisZuordnungTest, OlderKeyTakesChannelAndSensorFromItsLocationText) {

@@ -4,6 +4,8 @@
 
 #include "Fundrel/DateTimeFormat.h"
 
+#include "platform/core/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -193,6 +195,29 @@ TEST_F(MessungReferenzTest, DebugDumpLines) {
     EXPECT_EQ(lines[2].text, L"[...]\n");
     EXPECT_EQ(lines[3].text, L"----- 3 Eintr\u00E4ge -----\n");
     EXPECT_EQ(lines[0].category, PrWin::CatDebugging);
+}
+
+// The result names in English and German, as a language change loads them.
+TEST_F(MessungReferenzTest, ResultNamesInEachLanguage) {
+    struct Case {
+        LANGID language;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), {L"n.OK", L"OK", L"n.eval.", L"Sys.Err."}},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), {L"n.i.O.", L"i.O.", L"o.Bew.", L"Sys.F."}},
+    };
+    const LANGID before = platform::GetResourceLanguage();
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        m_collection.BeiSprachenwechsel();
+        std::vector<std::wstring> names;
+        for (int code = 0; code < 4; ++code)
+            names.push_back(W(m_collection.BewertungName(code)));
+        EXPECT_EQ(names, c.names) << c.language;
+    }
+    platform::SetResourceLanguage(before);
+    m_collection.BeiSprachenwechsel();
 }
 
 TEST_F(MessungReferenzTest, LanguageChangeDropsExtraLabelTitles) {

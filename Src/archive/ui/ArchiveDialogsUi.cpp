@@ -10,6 +10,7 @@
 
 #include "platform/ui/CommonDialogs.h"
 
+#include <clocale>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -43,7 +44,10 @@ public:
         dialog.m_ofn.lpstrTitle = title;
         if (!folder.IsEmpty())
             dialog.m_ofn.lpstrInitialDir = folder;
-        if (dialog.DoModal() != IDOK || result[0] == L'\0')
+        const bool ok = dialog.DoModal() == IDOK;
+        // Numbers are read and written the C way again, whatever the dialog left behind.
+        std::setlocale(LC_NUMERIC, "C");
+        if (!ok || result[0] == L'\0')
             return false;
         chosen.clear();
         for (wchar_t const* part = result.data(); *part; part += std::wcslen(part) + 1) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
+#include <string>
 
 using namespace cairnel_test;
 
@@ -23,4 +25,18 @@ TEST(ArchiveDialogsUi, TheWindowLibraryAnswersTheHook) {
     paths.AddTail(L"old");
     EXPECT_FALSE(CGtrExtraktor::ArchivDateinamenFragenMultiselect(paths, CString(path.parent_path().c_str())));
     EXPECT_EQ(paths.GetCount(), 0);
+}
+
+TEST(ArchiveDialogsUi, NumbersAreReadTheCWayAfterTheDialog) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr)
+        GTEST_SKIP() << "no German locale";
+    CString chosen;
+    EXPECT_FALSE(CGtrExtraktor::ArchivDateinamenFragen(chosen, nullptr));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::setlocale(LC_NUMERIC, "de_DE.utf8");
+    CStringList paths;
+    EXPECT_FALSE(CGtrExtraktor::ArchivDateinamenFragenMultiselect(paths, nullptr));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
