@@ -343,7 +343,7 @@ void CCalibrator::CheckSignals() {
         if (r.result == crNoSource || source == nullptr) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                           L"Calibrator: No calibration source defined for non-speed signal '%s'\n", name.name);
-        } else if (!source->Unit.matches(property->second.Unit())) {
+        } else if (!(source->Unit == property->second.Unit())) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                           L"Calibrator: Non-speed signal '%s' has unit '%s', doesn't match '%s' from source "
                           L"definition\n",
@@ -564,7 +564,7 @@ bool CCalibrator::SelectForCalibration(int id, int mode) {
     bool const fits = source != nullptr && source->Unusable().IsEmpty() &&
                       (mode == modeZero || (mode == modeFactor && !source->IsDCSource) ||
                        (mode == modeDcFactor && source->IsDCSource));
-    record->second.selected = fits && source->Unit.matches(property->second.Unit());
+    record->second.selected = fits && source->Unit == property->second.Unit();
     return fits;
 }
 

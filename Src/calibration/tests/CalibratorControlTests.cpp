@@ -97,6 +97,13 @@ TEST_F(CalibratorControl, SelectionFollowsModeSourceAndUnit) {
     rig.calibrator->OnSourceChanged(volts);
     EXPECT_TRUE(rig.calibrator->SelectForCalibration(kAcc, CCalibrator::modeFactor));
     EXPECT_FALSE(Record(kAcc).selected);
+    // So does a source of the signal's quantity with another prefix.
+    SCalibrationSpec millipascal;
+    millipascal.Name = L"Pistonphone 94";
+    millipascal.Unit.set(L"mPa");
+    rig.calibrator->OnSourceChanged(millipascal);
+    EXPECT_TRUE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeFactor));
+    EXPECT_FALSE(Record(kMic94).selected);
     // Signals without a source do not take part.
     EXPECT_FALSE(rig.calibrator->SelectForCalibration(5, CCalibrator::modeZero));
 }
@@ -174,6 +181,15 @@ TEST_F(CalibratorControl, CheckSignalsNamesSignalsWithoutCalibration) {
     rig.calibrator->CheckSignals();
     EXPECT_EQ(rig.reports.Containing(L"No calibration source defined for non-speed signal 'Mic 5'").size(), 1u);
     EXPECT_EQ(rig.reports.Containing(L"lacks calibration").size(), 4u) << "the four sourced signals have no date";
+    SCalibrationSpec millipascal;
+    millipascal.Name = L"Pistonphone 94";
+    millipascal.Unit.set(L"mPa");
+    rig.calibrator->OnSourceChanged(millipascal);
+    rig.calibrator->CheckSignals();
+    EXPECT_EQ(
+        rig.reports.Containing(L"Non-speed signal 'Mic 94' has unit 'Pa', doesn't match 'mPa' from source definition")
+            .size(),
+        1u);
 }
 
 TEST_F(CalibratorControl, StopWithoutARunChangesNothing) {
