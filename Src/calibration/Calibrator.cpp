@@ -786,8 +786,7 @@ void CCalibrator::OnSourceChanged(SCalibrationSpec const& source) {
         source.Write(m_document);
     }
     m_checkSignals.store(true);
-    m_fileChanged = true;
-    m_filtersStale.store(1);
+    SourcesEdited();
 }
 
 void CCalibrator::OnSourceAdded(SCalibrationSpec const& source) {
@@ -796,8 +795,7 @@ void CCalibrator::OnSourceAdded(SCalibrationSpec const& source) {
         m_sources.push_back(source);
         source.Write(m_document);
     }
-    m_fileChanged = true;
-    m_filtersStale.store(1);
+    SourcesEdited();
 }
 
 void CCalibrator::OnSourceRemoved(CString const& name) {
@@ -824,8 +822,15 @@ void CCalibrator::OnSourceRemoved(CString const& name) {
             }
         }
     }
+    SourcesEdited();
+}
+
+void CCalibrator::SourcesEdited() {
     m_fileChanged = true;
     m_filtersStale.store(1);
+    // The dialog's rows name the sources of their signals.
+    if (mensor::MensorWindows* windows = Windows())
+        windows->Refill(*this);
 }
 
 void CCalibrator::SetCalibrationFile(CString const& path) {
