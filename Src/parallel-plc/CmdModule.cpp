@@ -141,7 +141,9 @@ void CCmdModule::Refresh(void*) {
         CString value;
         value.Format(L"%d", ReadCommand(*record));
         int const byte = pluvar::ByteOf(record->place);
-        if (Image()->SetDialogRow(pluvar::RowPosition(record->place), record->name, value) != 0)
+        // A command on the internal byte (an unknown identifier too) has no row of the window.
+        float const position = byte == 0 ? 0.0f : pluvar::RowPosition(record->place);
+        if (Image()->SetDialogRow(position, record->name, value) != 0)
             Image()->ShowParDlg(byte);
         int const responseByte = pluvar::ByteOf(record->responsePlace);
         if (responseByte == 0)

@@ -119,6 +119,24 @@ TEST(CmdModule, ConfigurationFaultsAreReportedOnce) {
     EXPECT_EQ(rig.Bit(0, 0), 0) << "Short completes with finish 0 on the internal byte";
 }
 
+TEST(CmdModule, WindowRowsOfTheCommands) {
+    Rig rig({"CCmdModule Cmd Cmd 0"},
+            List("Cmd_Commands", {"NoPlace \"\" 1 1 Ack Out_1#0 1", "Start In_1#2 1 0 StartAck Out_1#1 1"}), 4, 4);
+    rig.image->OnPopupDialog();
+    rig.Cycle();
+    auto named = [&](int side, wchar_t const* name) {
+        std::vector<int> keys;
+        for (CBufferManagerDlg::Row const& row : rig.image->Dialog()->FunctionList(side))
+            if (row.columns[1] == name)
+                keys.push_back(row.key);
+        return keys;
+    };
+    EXPECT_EQ(named(1, L"Start"), std::vector<int>{120});
+    EXPECT_EQ(named(-1, L"StartAck"), std::vector<int>{110});
+    EXPECT_TRUE(named(-1, L"NoPlace").empty()) << "the internal byte has no row, not output 1.0";
+    EXPECT_TRUE(named(1, L"NoPlace").empty());
+}
+
 TEST(CmdModule, LockStopsSamplingAndUnlockFiresAHeldCommand) {
     Rig rig({"CCmdModule Cmd Cmd 0"}, List("Cmd_Commands", {"Probe In_1#0 1 0 Ack Out_1#0 1"}), 4, 4);
     auto* probe = new CProbe;
