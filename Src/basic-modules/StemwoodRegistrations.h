@@ -11,13 +11,13 @@ struct Registration {
 
 inline constexpr Registration kRegistrations[] = {
     {L"CParameterDatabaseOleDbModule", "CParameterDatabaseOleDbModule"},
-    {L"CParameterDatabaseModule", "CParameterDataBaseInterfaceModule"},
-    {L"CParameterDataBaseInterfaceModule", "CParameterDataBaseInterfaceModule"},
+    {L"CFileReaderMDlg", "CFileReaderMDlg"},
+    {L"CIntervalTimer", "CIntervalTimer"},
     {L"CMirrorModule", "CMirrorModule"},
     {L"CMultiMirrorModule", "CMultiMirrorModule"},
+    {L"CParameterDatabaseModule", "CParameterDataBaseInterfaceModule"},
+    {L"CParameterDataBaseInterfaceModule", "CParameterDataBaseInterfaceModule"},
     {L"CRailroadSwitch", "CRailroadSwitch"},
-    {L"CIntervalTimer", "CIntervalTimer"},
-    {L"CFileReaderMDlg", "CFileReaderMDlg"},
 };
 
 }  // namespace stemwood

@@ -32,7 +32,7 @@ bool CCalibrationSea::read(wchar_t const* path) {
     if (self.root().Name() != kRoot)
         return false;
     const xmlnode version = self.Section(secVersion);
-    return !!version && ReadText(version) == L"1";
+    return !!version && ReadInt(version) == 1;
 }
 
 bool CCalibrationSea::write(wchar_t const* path) const {

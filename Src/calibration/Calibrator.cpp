@@ -343,7 +343,7 @@ void CCalibrator::CheckSignals() {
         if (r.result == crNoSource || source == nullptr) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                           L"Calibrator: No calibration source defined for non-speed signal '%s'\n", name.name);
-        } else if (!source->Unit.matches(property->second.Unit())) {
+        } else if (!(source->Unit == property->second.Unit())) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                           L"Calibrator: Non-speed signal '%s' has unit '%s', doesn't match '%s' from source "
                           L"definition\n",
@@ -564,7 +564,7 @@ bool CCalibrator::SelectForCalibration(int id, int mode) {
     bool const fits = source != nullptr && source->Unusable().IsEmpty() &&
                       (mode == modeZero || (mode == modeFactor && !source->IsDCSource) ||
                        (mode == modeDcFactor && source->IsDCSource));
-    record->second.selected = fits && source->Unit.matches(property->second.Unit());
+    record->second.selected = fits && source->Unit == property->second.Unit();
     return fits;
 }
 
@@ -786,8 +786,7 @@ void CCalibrator::OnSourceChanged(SCalibrationSpec const& source) {
         source.Write(m_document);
     }
     m_checkSignals.store(true);
-    m_fileChanged = true;
-    m_filtersStale.store(1);
+    SourcesEdited();
 }
 
 void CCalibrator::OnSourceAdded(SCalibrationSpec const& source) {
@@ -796,8 +795,7 @@ void CCalibrator::OnSourceAdded(SCalibrationSpec const& source) {
         m_sources.push_back(source);
         source.Write(m_document);
     }
-    m_fileChanged = true;
-    m_filtersStale.store(1);
+    SourcesEdited();
 }
 
 void CCalibrator::OnSourceRemoved(CString const& name) {
@@ -824,8 +822,15 @@ void CCalibrator::OnSourceRemoved(CString const& name) {
             }
         }
     }
+    SourcesEdited();
+}
+
+void CCalibrator::SourcesEdited() {
     m_fileChanged = true;
     m_filtersStale.store(1);
+    // The dialog's rows name the sources of their signals.
+    if (mensor::MensorWindows* windows = Windows())
+        windows->Refill(*this);
 }
 
 void CCalibrator::SetCalibrationFile(CString const& path) {

@@ -234,6 +234,8 @@ private:
     void HandOver(unsigned frames);
     void CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCalibrationSpec const& source);
     void PublishCalibration(int id, float factor, float offset);
+    // After an edit of the sources: the file is to be written, the channels rebuilt, the rows renewed.
+    void SourcesEdited();
     void RequestStop();
     SCalibrationSpec const* SourceOf(SSignalInfo const& record, std::vector<SCalibrationSpec> const& sources) const;
     // The signal's record and its source (null when either is missing); under the records' lock.

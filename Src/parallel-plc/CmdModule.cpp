@@ -99,9 +99,10 @@ void CCmdModule::ThreadCall(void*) {
 }
 
 long CCmdModule::RunCommand(CString const& name, int phase, CCallCmd* record) {
-    // "Process." and a name of a configured command's width; a longer name reaches nobody.
-    if (name.GetLength() > kNameChars) {
-        Report(L": Command name %s longer than %d characters refused\n", name, kNameChars);
+    // "Process." and the name fill a field of kCommandChars; a longer name reaches nobody.
+    int constexpr kCallNameChars = kCommandChars - 8;
+    if (name.GetLength() > kCallNameChars) {
+        Report(L": Command name %s longer than %d characters refused\n", name, kCallNameChars);
         return 0;
     }
     CString const command = L"Process." + name;
@@ -140,7 +141,9 @@ void CCmdModule::Refresh(void*) {
         CString value;
         value.Format(L"%d", ReadCommand(*record));
         int const byte = pluvar::ByteOf(record->place);
-        if (Image()->SetDialogRow(pluvar::RowPosition(record->place), record->name, value) != 0)
+        // A command on the internal byte (an unknown identifier too) has no row of the window.
+        float const position = byte == 0 ? 0.0f : pluvar::RowPosition(record->place);
+        if (Image()->SetDialogRow(position, record->name, value) != 0)
             Image()->ShowParDlg(byte);
         int const responseByte = pluvar::ByteOf(record->responsePlace);
         if (responseByte == 0)
@@ -177,10 +180,10 @@ long CCDCallReceiver::OnCall(unsigned long number, void const*, wchar_t const* t
     m_lastText = given;
     m_lastNumber = n;
     if (text != nullptr && n > 0 && m_textGetObject != nullptr) {
-        // The caller's buffer holds n characters; the answer keeps room for its terminator.
+        // The caller's buffer holds n characters: a text that fills them has no terminator.
         auto* buffer = const_cast<wchar_t*>(text);
         CString const answer = m_textGetObject->GetValueString();
-        int const length = std::min(answer.GetLength(), n - 1);
+        int const length = std::min(answer.GetLength(), n);
         std::fill(buffer, buffer + n, L'\0');
         std::copy_n(answer.GetString(), length, buffer);
     }

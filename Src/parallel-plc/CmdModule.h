@@ -16,6 +16,8 @@ public:
     using CCallCmd = ::CCallCmd;
     // Width of a command name, response name and their identifiers (without terminator).
     static constexpr int kNameChars = 39;
+    // "Process." + command name, without terminator.
+    static constexpr int kCommandChars = 49;
 
     void ReadParams() override;
     void Refresh(void* image) override;

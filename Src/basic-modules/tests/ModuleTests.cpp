@@ -23,6 +23,9 @@
 #include "platform/core/UiLanguage.h"
 
 #include <dlfcn.h>
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 using namespace stemwoodtest;
 
@@ -322,6 +325,15 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, Settings, ::testing::Combine(::testing::Values(
 
 // ---- The plug-in ----
 
+CString const kOrder[] = {L"CParameterDatabaseOleDbModule",
+                          L"CFileReaderMDlg",
+                          L"CIntervalTimer",
+                          L"CMirrorModule",
+                          L"CMultiMirrorModule",
+                          L"CParameterDatabaseModule",
+                          L"CParameterDataBaseInterfaceModule",
+                          L"CRailroadSwitch"};
+
 TEST(StemwoodPlugin, LoadsByNameAndRegistersItsModules) {
     static void* const windowLayer =
         dlopen(platform::testing::BinPath("libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -344,6 +356,13 @@ TEST(StemwoodPlugin, LoadsByNameAndRegistersItsModules) {
     EXPECT_EQ(search.SearchModule(L"CRailroadSwitch"), RUNTIME_CLASS(CRailroadSwitch));
     EXPECT_EQ(search.SearchModule(L"CIntervalTimer"), RUNTIME_CLASS(CIntervalTimer));
     EXPECT_EQ(search.SearchModule(L"CFileReaderMDlg"), RUNTIME_CLASS(CFileReaderMDlg));
+    std::vector<CString> order;
+    for (CModuleRegister const* record : CModuleRegister::Records()) {
+        CString const name = record->ClassName();
+        if (std::find(std::begin(kOrder), std::end(kOrder), name) != std::end(kOrder))
+            order.push_back(name);
+    }
+    EXPECT_EQ(order, std::vector<CString>(std::begin(kOrder), std::end(kOrder))) << "registered in this order";
     EXPECT_NE(stemwood::GetStemwoodWindows(), nullptr) << "the window library comes with the plug-in";
     EXPECT_TRUE(UnloadDll());
     EXPECT_EQ(search.SearchModule(L"CParameterDatabaseModule"), nullptr);

@@ -98,6 +98,9 @@ TEST(CalibrationFile, ReadRefusesOtherRootsAndVersions) {
         bool accepted;
     } const cases[] = {
         {"<Calibration><Version>1</Version></Calibration>", true},
+        {"<Calibration><Version> 01 </Version></Calibration>", true},
+        {"<Calibration><Version>1.0</Version></Calibration>", false},
+        {"<Calibration><Version>one</Version></Calibration>", false},
         {"<Calibration><Version>2</Version><Sources><CalibrationSpec><Name>x</Name></CalibrationSpec></Sources></"
          "Calibration>",
          false},

@@ -4,6 +4,7 @@
 #include "CalibratorTestSupport.h"
 
 #include "calibration/CalibrationSea.h"
+#include "calibration/MensorWindows.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ProjectBackupInfo.h"
@@ -97,6 +98,13 @@ TEST_F(CalibratorControl, SelectionFollowsModeSourceAndUnit) {
     rig.calibrator->OnSourceChanged(volts);
     EXPECT_TRUE(rig.calibrator->SelectForCalibration(kAcc, CCalibrator::modeFactor));
     EXPECT_FALSE(Record(kAcc).selected);
+    // So does a source of the signal's quantity with another prefix.
+    SCalibrationSpec millipascal;
+    millipascal.Name = L"Pistonphone 94";
+    millipascal.Unit.set(L"mPa");
+    rig.calibrator->OnSourceChanged(millipascal);
+    EXPECT_TRUE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeFactor));
+    EXPECT_FALSE(Record(kMic94).selected);
     // Signals without a source do not take part.
     EXPECT_FALSE(rig.calibrator->SelectForCalibration(5, CCalibrator::modeZero));
 }
@@ -174,6 +182,60 @@ TEST_F(CalibratorControl, CheckSignalsNamesSignalsWithoutCalibration) {
     rig.calibrator->CheckSignals();
     EXPECT_EQ(rig.reports.Containing(L"No calibration source defined for non-speed signal 'Mic 5'").size(), 1u);
     EXPECT_EQ(rig.reports.Containing(L"lacks calibration").size(), 4u) << "the four sourced signals have no date";
+    SCalibrationSpec millipascal;
+    millipascal.Name = L"Pistonphone 94";
+    millipascal.Unit.set(L"mPa");
+    rig.calibrator->OnSourceChanged(millipascal);
+    rig.calibrator->CheckSignals();
+    EXPECT_EQ(
+        rig.reports.Containing(L"Non-speed signal 'Mic 94' has unit 'Pa', doesn't match 'mPa' from source definition")
+            .size(),
+        1u);
+}
+
+// A window library that only counts how often the dialog's list is refilled.
+class CRefillCounter : public mensor::MensorWindows {
+public:
+    CRefillCounter() { mensor::RegisterMensorWindows(this); }
+    ~CRefillCounter() override { mensor::RegisterMensorWindows(nullptr); }
+    CRefillCounter(CRefillCounter const&) = delete;
+    CRefillCounter& operator=(CRefillCounter const&) = delete;
+
+    void ShowOptions(CCalibrator&) override {}
+    void ShowSourceEditor(CCalibrator&, SCalibrationSpec const&) override {}
+    void SourcesRead(CCalibrator&) override {}
+    void ShowDialog(CCalibrator&) override {}
+    bool DialogOpen(CCalibrator const&) const override { return false; }
+    void Refill(CCalibrator&) override { ++refills; }
+    void UpdateValues(CCalibrator&, bool) override {}
+    void UpdateRow(CCalibrator&, int) override {}
+    void SelectRow(CCalibrator&, int) override {}
+    void SetCalibrating(CCalibrator&, bool) override {}
+    void ShowMode(CCalibrator&) override {}
+    void CalibrateSelection(CCalibrator&) override {}
+    void ApplyCheckedValues(CCalibrator&) override {}
+    void ShowNodeInfo(CCalibrator&) override {}
+    bool NodeInfoOpen(CCalibrator const&) const override { return false; }
+    void SetNodeInfoCaption(CCalibrator&, CString const&, CString const&) override {}
+    void UpdateNodeInfo(CCalibrator&) override {}
+    void InsertOptionsEntry(CMenu*) override {}
+    void ForgetCalibrator(CCalibrator const&) override {}
+
+    int refills = 0;
+};
+
+TEST_F(CalibratorControl, EverySourceEditRefillsTheDialogList) {
+    CRefillCounter windows;
+    SCalibrationSpec added;
+    added.Name = L"Shaker 2";
+    rig.calibrator->OnSourceAdded(added);
+    EXPECT_EQ(windows.refills, 1);
+    added.Amplitude = 2.0f;
+    rig.calibrator->OnSourceChanged(added);
+    EXPECT_EQ(windows.refills, 2);
+    rig.calibrator->OnSourceRemoved(L"Shaker 2");
+    EXPECT_EQ(windows.refills, 3);
+    EXPECT_EQ(Record(kAcc).sourceName, CString(L"Shaker")) << "the other sources stay";
 }
 
 TEST_F(CalibratorControl, StopWithoutARunChangesNothing) {

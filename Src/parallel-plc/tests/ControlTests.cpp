@@ -40,8 +40,8 @@ public:
         phases.push_back(static_cast<int>(phase));
         return static_cast<long>(reinterpret_cast<intptr_t>(result));
     }
-    void Listen(long result) {
-        CommandDispatcher()->AddClient(L"Process.Probe", this, AsCommandHandler(&CProbe::OnProbe), L"Probe",
+    void Listen(long result, CString const& command = L"Probe") {
+        CommandDispatcher()->AddClient(L"Process." + command, this, AsCommandHandler(&CProbe::OnProbe), L"Probe",
                                        reinterpret_cast<void*>(static_cast<intptr_t>(result)));
     }
     std::vector<int> phases;
@@ -119,6 +119,24 @@ TEST(CmdModule, ConfigurationFaultsAreReportedOnce) {
     EXPECT_EQ(rig.Bit(0, 0), 0) << "Short completes with finish 0 on the internal byte";
 }
 
+TEST(CmdModule, WindowRowsOfTheCommands) {
+    Rig rig({"CCmdModule Cmd Cmd 0"},
+            List("Cmd_Commands", {"NoPlace \"\" 1 1 Ack Out_1#0 1", "Start In_1#2 1 0 StartAck Out_1#1 1"}), 4, 4);
+    rig.image->OnPopupDialog();
+    rig.Cycle();
+    auto named = [&](int side, wchar_t const* name) {
+        std::vector<int> keys;
+        for (CBufferManagerDlg::Row const& row : rig.image->Dialog()->FunctionList(side))
+            if (row.columns[1] == name)
+                keys.push_back(row.key);
+        return keys;
+    };
+    EXPECT_EQ(named(1, L"Start"), std::vector<int>{120});
+    EXPECT_EQ(named(-1, L"StartAck"), std::vector<int>{110});
+    EXPECT_TRUE(named(-1, L"NoPlace").empty()) << "the internal byte has no row, not output 1.0";
+    EXPECT_TRUE(named(1, L"NoPlace").empty());
+}
+
 TEST(CmdModule, LockStopsSamplingAndUnlockFiresAHeldCommand) {
     Rig rig({"CCmdModule Cmd Cmd 0"}, List("Cmd_Commands", {"Probe In_1#0 1 0 Ack Out_1#0 1"}), 4, 4);
     auto* probe = new CProbe;
@@ -135,19 +153,23 @@ TEST(CmdModule, LockStopsSamplingAndUnlockFiresAHeldCommand) {
     EXPECT_EQ(probe->phases, (std::vector<int>{0, 0})) << "the held bit fires again after the lock";
 }
 
-TEST(CmdModule, CallCmdNamesBeyondTheFieldAreRefused) {
+TEST(CmdModule, CallCmdNamesUpToFortyOneCharactersAreCarriedOut) {
     Rig rig({"CCmdModule Cmd Cmd 0"}, List("Cmd_Commands", {"Probe In_1#0 1 0 Ack Out_1#0 1"}), 4, 4);
     auto* probe = new CProbe;
     probe->Create(L"Probe", rig.image->IoModuleTree()->RootModule());
     rig.image->IoModuleTree()->RootModule()->AddModule(probe);
     probe->Listen(1);
-    std::wstring const name39(39, L'P');
-    std::wstring const name40(40, L'P');
+    std::wstring const name41(41, L'P');
+    std::wstring const name42(42, L'P');
+    probe->Listen(1, name41.c_str());
+    probe->Listen(1, name42.c_str());
     EXPECT_EQ(rig.image->IoModuleTree()->DoCommand(L"CallCmd", 2, nullptr, L"Probe"), 1);
-    EXPECT_EQ(rig.image->IoModuleTree()->DoCommand(L"CallCmd", 2, nullptr, name39.c_str()), 0);
-    EXPECT_EQ(rig.image->IoModuleTree()->DoCommand(L"CallCmd", 2, nullptr, name40.c_str()), 0);
-    EXPECT_EQ(rig.Messages(L"longer than 39 characters refused").size(), 1u);
-    EXPECT_EQ(probe->phases, std::vector<int>{2});
+    EXPECT_EQ(rig.image->IoModuleTree()->DoCommand(L"CallCmd", 2, nullptr, std::wstring(39, L'P').c_str()), 0);
+    EXPECT_EQ(rig.image->IoModuleTree()->DoCommand(L"CallCmd", 2, nullptr, name41.c_str()), 1)
+        << "\"Process.\" and 41 characters fill the command's field";
+    EXPECT_EQ(rig.image->IoModuleTree()->DoCommand(L"CallCmd", 2, nullptr, name42.c_str()), 0);
+    EXPECT_EQ(rig.Messages(L"longer than 41 characters refused").size(), 1u);
+    EXPECT_EQ(probe->phases, (std::vector<int>{2, 2}));
 }
 
 TEST(CallReceiver, PassesNumberAndTextAndAnswersWithinTheBuffer) {
@@ -163,12 +185,15 @@ TEST(CallReceiver, PassesNumberAndTextAndAnswersWithinTheBuffer) {
     std::wstring buffer(5, L'x');
     buffer += L"yyy";
     EXPECT_EQ(rig.Broadcast(L"Recv", buffer.c_str(), 5), 33);
-    EXPECT_EQ(buffer.substr(0, 5), std::wstring(L"ABCD\0", 5)) << "n = 5 keeps room for the terminator";
+    EXPECT_EQ(buffer.substr(0, 5), L"ABCDE") << "n = 5 takes five letters, without terminator";
     EXPECT_EQ(buffer.substr(5), L"yyy") << "nothing beyond the caller's n characters";
     EXPECT_EQ(rig.Object(L"Recv_NumOb")->GetValue(), 0) << "the objects receive the call in the next cycle";
     rig.Cycle();
     EXPECT_EQ(rig.Object(L"Recv_NumOb")->GetValue(), 5);
     EXPECT_EQ(rig.Object(L"Recv_StrOb")->GetValueString(), CString(L"xxxxx"));
+    std::wstring padded(8, L'x');
+    EXPECT_EQ(rig.Broadcast(L"Recv", padded.c_str(), 8), 33);
+    EXPECT_EQ(padded, std::wstring(L"ABCDEFG\0", 8)) << "the rest of the n characters is zeros";
     std::wstring untouched = L"keep";
     EXPECT_EQ(rig.Broadcast(L"Empty", untouched.c_str(), 4), 0);
     EXPECT_EQ(untouched, L"keep");
@@ -434,10 +459,12 @@ TEST(ModeControl, PendingUntilTheStepIsSetUp) {
     EXPECT_EQ(rig.Bit(-1, 0), 1) << "answer 2 finishes at once";
 }
 
-TEST(MeasurementControl, StartsOnSetAndStopsOnReleaseButNotAtStartUp) {
+TEST(MeasurementControl, StartsOnSetAndStopsOnReleaseAndOnceAtStartUp) {
     Rig rig(kModeModules, kModes, 8, 4);
     rig.Cycle();
-    EXPECT_TRUE(Codes(rig.TakeCalls()).empty()) << "the first cycle's phase 1 sends no Measure Stop";
+    std::vector<Call> const first = rig.TakeCalls();
+    ASSERT_EQ(Codes(first), std::vector<unsigned long>{5}) << "the first cycle runs phase 1 of the reset command";
+    EXPECT_EQ(first[0].text, L"Report");
     rig.In(1, 4 | 8);
     rig.Cycle();
     EXPECT_EQ(Codes(rig.TakeCalls()), (std::vector<unsigned long>{4, 4}));
