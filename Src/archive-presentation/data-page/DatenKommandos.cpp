@@ -272,7 +272,7 @@ long CGtrArPrDatenKommandos::Ausfuehren(CString const& befehl, SQuinterTexte con
     if (ist({L"Daten:OnOptionen", L"Data:OnOptions"})) {
         int const a = DatenKommandoZahl(parameter.text4);
         int const b = DatenKommandoZahl(parameter.text5);
-        optionBit16 = (a & 0x10) != 0;
+        optionBit16 = (a & 0x4) != 0;
         if (a == 0 && (b & 0x1) != 0) {
             grenzenZeigen = (b & 0x2) != 0;
             nurLetzteGrenze = (b & 0x4) != 0;
