@@ -183,7 +183,10 @@ bool CDatenBoxEzakewe::GrenzeVerletzt() {
     if (untertyp != 0)
         return Haupt() != this && Haupt()->GrenzeVerletzt();
     CDatenReferenz const* ref = datenReferenzBox != nullptr ? datenReferenzBox->FindeFokusMessung() : nullptr;
-    return ref != nullptr && ref->FWert() > ref->FGrenze();
+    if (ref == nullptr)
+        return false;
+    // A value that is no finite number, or a limit that is none, never passes.
+    return !std::isfinite(ref->FWert()) || !(ref->FWert() <= ref->FGrenze());
 }
 
 bool CDatenBoxEzakewe::HatDaten(bool) {

@@ -99,14 +99,8 @@ int TextErsetzen(CRapport& rapport, CString const& eingabe) {
     int geaendert = 0;
     for (CRapportBefehl* befehl : rapport.Befehle) {
         CRapportBefehl const vorher = *befehl;
+        // The command text stays as written; classifying again takes the argument from it.
         befehl->TextErsetzen(alt, neu);
-        // The argument is recomputed from Text: the replacement reaches it there, past the colon.
-        int const doppelpunkt = befehl->Text.Find(L':');
-        if (doppelpunkt >= 1) {
-            CString argument = befehl->Text.Mid(doppelpunkt + 1);
-            argument.Replace(alt, neu);
-            befehl->Text = befehl->Text.Left(doppelpunkt + 1) + argument;
-        }
         befehl->Zerlegen();
         bool gleich = befehl->Text == vorher.Text && befehl->Texte.Text(1) == vorher.Texte.Text(1);
         for (int i = 2; i <= 5 && gleich; ++i)

@@ -29,9 +29,9 @@ PELLION_EXPORT int MerkmaleMitTyp(int typ, bool hilfsrapport);
 
 // "old=new" after leading blanks; false without "=", with an empty old or an empty new text.
 PELLION_EXPORT bool ErsetzungZerlegen(CString const& eingabe, CString& alt, CString& neu);
-// Replaces the old text by the new in every command (argument texts, key texts and the argument
-// part of Text after its first colon, so that the classification keeps it) and classifies each
-// again; the number of commands changed, -1 when the input names no replacement.
+// Replaces the old text by the new in every command (argument, argument texts and key texts;
+// Text stays as written) and classifies each again; the number of commands changed, -1 when the
+// input names no replacement.
 PELLION_EXPORT int TextErsetzen(CRapport& rapport, CString const& eingabe);
 
 // Copies the commands of `quelle` as they are when called into `ziel`, the first after `hinter`

@@ -224,14 +224,16 @@ TEST_F(DatenKommandoTest, ResultsOfTheCommandTable) {
 }
 
 TEST_F(DatenKommandoTest, OptionsAndValues) {
-    // "OnOptionen" with text 4 holding 4: the option bit alone; 16 has not bit 4.
+    // "OnOptionen" with text 4 holding 4: the option bit alone; 16 and 3 leave it clear.
     kommandos.grenzenZeigen = true;
     kommandos.markierungsFilter = 2;
     SFernbedienungTexte p;
-    p.text4 = L"4";
     p.text5 = L"7";
-    EXPECT_EQ(kommandos.Ausfuehren(L"Daten:OnOptionen", {}, p), 1);
-    EXPECT_TRUE(kommandos.optionBit16);
+    for (auto [text, bit] : {std::pair{L"16", false}, {L"3", false}, {L"4", true}}) {
+        p.text4 = text;
+        EXPECT_EQ(kommandos.Ausfuehren(L"Daten:OnOptionen", {}, p), 1);
+        EXPECT_EQ(kommandos.optionBit16, bit) << text;
+    }
     EXPECT_TRUE(kommandos.grenzenZeigen);
     EXPECT_EQ(kommandos.markierungsFilter, 2);
     EXPECT_EQ(kommandos.DarstellungsFlags(), 0x4 | 2);

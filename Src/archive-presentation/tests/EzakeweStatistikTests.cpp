@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,8 +175,18 @@ TEST(EzakeweStatistik, LimitViolationOfTheFocusOrTheFirstReference) {
     };
     // The second measurement: value 1, limit 5.
     Fall const faelle[] = {
-        {6, 5, false, false, true}, {5, 5, false, false, false}, {4, 5, false, false, false},
-        {6, 5, true, false, true},  {2, 1, false, true, true},   {6, 5, false, true, true},
+        {6, 5, false, false, true},
+        {5, 5, false, false, false},
+        {4, 5, false, false, false},
+        {6, 5, true, false, true},
+        {2, 1, false, true, true},
+        {6, 5, false, true, true},
+        // No finite value, or no limit to compare with: violated.
+        {std::numeric_limits<float>::quiet_NaN(), 5, false, false, true},
+        {std::numeric_limits<float>::infinity(), 5, false, false, true},
+        {-std::numeric_limits<float>::infinity(), 5, false, false, true},
+        {1, std::numeric_limits<float>::quiet_NaN(), false, false, true},
+        {1, std::numeric_limits<float>::infinity(), false, false, false},
     };
     for (Fall const& fall : faelle) {
         EzBaum baum;

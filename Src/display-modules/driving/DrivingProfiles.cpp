@@ -111,16 +111,6 @@ bool DrivingProfiles::ParseCell(CString const& text, float& value) {
     return true;
 }
 
-bool DrivingProfiles::KeepsOrder(FueGroeAnzeigeInfo const& record, int column, float value) {
-    FueGroeAnzeigeInfo copy = record;
-    if (Field(copy, column) == nullptr)
-        return false;
-    // Only the value's neighbours: a record read out of order can still be put right cell by cell.
-    if (column > colScaleMin && value < *Field(copy, column - 1))
-        return false;
-    return column == colScaleMax || value <= *Field(copy, column + 1);
-}
-
 CString DrivingProfiles::CellText(float value) {
     CString text;
     text.Format(L"%g", static_cast<double>(value));

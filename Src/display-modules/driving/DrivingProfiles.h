@@ -75,9 +75,6 @@ public:
     // A cell's text as a value: empty is 0; false (value untouched) for text that is no finite
     // number.
     static bool ParseCell(CString const& text, float& value);
-    // Whether the value may go into the column of the record: it stays between its neighbours in
-    // the order scale min, limit low, mark low, mark high, limit high, scale max.
-    static bool KeepsOrder(FueGroeAnzeigeInfo const& record, int column, float value);
     // The cell's text of a value ("%g").
     static CString CellText(float value);
 

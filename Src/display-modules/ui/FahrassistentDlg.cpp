@@ -220,8 +220,8 @@ void CFahrassistentDlg::OnProfileEditEnd(int row, int column) {
     if (field == nullptr)
         return;
     float value = 0.0f;
-    // Text that is no finite number, or a value out of order, leaves the record as it was.
-    if (!Profiles::ParseCell(m_view.GetItemText(row, column), value) || !Profiles::KeepsOrder(*record, column, value)) {
+    // Text that is no finite number leaves the record as it was.
+    if (!Profiles::ParseCell(m_view.GetItemText(row, column), value)) {
         m_view.SetItemText(row, column, Profiles::CellText(*field));
         return;
     }

@@ -139,7 +139,7 @@ TEST(RapportEditieren, TheReplacementTextSplitsAtTheFirstEqualsSign) {
     }
 }
 
-TEST(RapportEditieren, ReplacementReachesTextsKeysAndTheCalledReportButNoCommandWord) {
+TEST(RapportEditieren, ReplacementReachesTextsAndKeysButNotTheCommandText) {
     CRapport r;
     r.Neu(L"R");
     *r.NeuerBefehl() = Befehl(L"Daten:Zeigen", {L"K1-Ordnung", L"K1"}, {L"Hochlauf K1", L"", L"", L"", L"", L"K1"});
@@ -150,12 +150,12 @@ TEST(RapportEditieren, ReplacementReachesTextsKeysAndTheCalledReportButNoCommand
     EXPECT_EQ(Texte(*r.Befehle[0]),
               (std::vector<std::wstring>{L"Daten:Zeigen", L"Kanal 2-Ordnung", L"Kanal 2", L"", L"", L"",
                                          L"Hochlauf Kanal 2", L"", L"", L"", L"", L"Kanal 2"}));
-    EXPECT_EQ(r.Befehle[1]->Text, L"Call:Kanal 2-Unter");
-    EXPECT_EQ(r.Befehle[1]->Argument, L"Kanal 2-Unter") << "the called report's name survives the classification";
+    EXPECT_EQ(r.Befehle[1]->Text, L"Call:K1-Unter");
+    EXPECT_EQ(r.Befehle[1]->Argument, L"K1-Unter") << "classified again from the text as written";
     EXPECT_EQ(r.Befehle[1]->Art, Call);
     ASSERT_EQ(r.Befehle[1]->AufrufParameter.GetCount(), 1);
     EXPECT_EQ(r.Befehle[1]->AufrufParameter.variablen[0].Wert(), L"Kanal 2");
-    EXPECT_EQ(r.Befehle[2]->Text, L"K1:Befehl") << "the command word before the colon stays";
+    EXPECT_EQ(r.Befehle[2]->Text, L"K1:Befehl");
     EXPECT_EQ(rapport::TextErsetzen(r, L"=x"), -1);
     EXPECT_EQ(rapport::TextErsetzen(r, L"K1="), -1);
     EXPECT_EQ(rapport::TextErsetzen(r, L"nicht da=x"), 0);

@@ -272,13 +272,15 @@ TEST_F(DrivingAssistant, DialogEditsReachTheRecordsTheSeaAndTheIndicator) {
     Case const cases[] = {
         {0, Profiles::colMarkLow, L"32.5", L"32.5", 32.5f},
         {0, Profiles::colMarkLow, L"Text", L"32.5", 32.5f},
-        // Below its neighbour limit low: refused.
-        {0, Profiles::colMarkLow, L"12.5", L"32.5", 32.5f},
+        // Any number is taken, also one beyond its neighbours (limit low 20 below it here).
+        {0, Profiles::colMarkLow, L"12.5", L"12.5", 12.5f},
         {0, Profiles::colScaleMin, L"", L"0", 0.0f},
         {0, Profiles::colScaleMax, L"nan", L"100", 100.0f},
         {0, Profiles::colScaleMax, L"inf", L"100", 100.0f},
-        // Out of order (limit low above mark low): refused.
-        {0, Profiles::colLimitLow, L"50", L"20", 20.0f},
+        {0, Profiles::colLimitLow, L"50", L"50", 50.0f},
+        // An emptied cell stores 0, whatever the other values.
+        {0, Profiles::colLimitHigh, L"", L"0", 0.0f},
+        {0, Profiles::colMarkLow, L"32.5", L"32.5", 32.5f},
         {1, Profiles::colScaleMax, L"65", L"65", 65.0f},
     };
     for (Case const& c : cases) {
