@@ -95,6 +95,8 @@ bool Parse(field_text::LineCursor& cursor, K& key, R& record) {
 
 // Names the table, the row (from 1) and the field of a row that failed or lacked fields.
 DUNMERE_EXPORT void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed);
+// A sea entry of the table's name that is a value, not a list: the table is not written there.
+DUNMERE_EXPORT void ReportNotAList(const wchar_t* table, const CString& seaName);
 
 // Joins fields with single blanks; texts quoted for write-back or plain for the dump.
 class DUNMERE_EXPORT FieldJoiner {
@@ -238,6 +240,10 @@ public:
             sea = FallbackSea();
         if (sea == nullptr)
             return false;
+        if (sea->FindEntry(this->m_tableName) != nullptr && !sea->IsListEntry(this->m_tableName)) {
+            qparam_rows::ReportNotAList(this->m_tableName, sea->SeaName());
+            return false;
+        }
         CResourceList list(sea, this->m_tableName);
         list.RemoveAll();
         for (auto it = Map::begin(); it != Map::end(); ++it)

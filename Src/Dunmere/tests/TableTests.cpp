@@ -183,6 +183,27 @@ TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts) {
     EXPECT_FALSE(copy.ReadTable(static_cast<CResourceSea*>(nullptr)));
 }
 
+// A sea whose entry of the table's name is a plain value (a hand-edited file) keeps it.
+TEST(SeaTable, WritingBesideAPlainEntryOfTheNameWritesNothing) {
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create());
+    sea.SetSeaName(L"Local");
+    sea.SetLine(L"<TInstrumentParam>", L"9000 9000 General 2 0 0");
+    InstrumentTable table(L"<TInstrumentParam>", &sea);
+    ASSERT_TRUE(table.ReadTable(SectionLake(L"<TInstrumentParam>", {L"7 1 Name 1"})));
+    OutputCapture output;
+    EXPECT_FALSE(table.WriteTable(nullptr));
+    ASSERT_EQ(output.reports().size(), 1u);
+    EXPECT_EQ(output.reports()[0].text,
+              L"CQParamSeaTypedTable< T >::WriteTable(): Local sea: '<TInstrumentParam>' is a "
+              L"value, not a table; the table is not written\n");
+    EXPECT_EQ(output.reports()[0].category, PrWin::CatParameterDataBase);
+    EXPECT_FALSE(sea.IsListEntry(L"<TInstrumentParam>"));
+    CString kept;
+    ASSERT_EQ(sea.GetLine(L"<TInstrumentParam>", kept), 1);
+    EXPECT_EQ(kept, CString(L"9000 9000 General 2 0 0"));
+}
+
 TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create());
