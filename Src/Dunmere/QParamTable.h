@@ -63,10 +63,23 @@ struct DUNMERE_EXPORT FieldProgress {
 template <class Tuple>
 bool ReadFields(field_text::LineCursor& cursor, Tuple&& fields, FieldProgress& progress);
 
-// One field; a field made of parts (a quantity key inside a record) counts part by part.
+// One field; a field made of parts (a quantity key inside a record) counts part by part. The
+// six parts of a quantity key are read without conversion reports.
 template <class F>
 bool ReadField(field_text::LineCursor& cursor, F& field, FieldProgress& progress) {
-    if constexpr (requires { field.tuple(); })
+    if constexpr (requires {
+                      field.IsEmpty();
+                      field_text::ReadQuantityPart(cursor, field.part[5]);
+                  }) {
+        for (int32_t& part : field.part) {
+            ++progress.field;
+            if (progress.firstMissing == 0 && field_text::AtEnd(cursor))
+                progress.firstMissing = progress.field;
+            if (!field_text::ReadQuantityPart(cursor, part))
+                return false;
+        }
+        return true;
+    } else if constexpr (requires { field.tuple(); })
         return ReadFields(cursor, field.tuple(), progress);
     else {
         ++progress.field;
@@ -84,7 +97,7 @@ bool ReadFields(field_text::LineCursor& cursor, Tuple&& fields, FieldProgress& p
 // Parses a key and a record from the front of `text`; `cursor` tells what was not consumed.
 template <class K, class R>
 bool Parse(field_text::LineCursor& cursor, K& key, R& record, FieldProgress& progress) {
-    return ReadFields(cursor, key.tuple(), progress) && ReadFields(cursor, record.tuple(), progress);
+    return ReadField(cursor, key, progress) && ReadFields(cursor, record.tuple(), progress);
 }
 
 template <class K, class R>

@@ -92,6 +92,31 @@ TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts) {
     EXPECT_NE(FailedParseText<QVIpLearnParameter>(L"1 1 x").find(L"'invalid stoll argument'"), std::wstring::npos);
 }
 
+// A quantity key is six numbers: a part that is none fails the row without a conversion report;
+// the record's fields after it are reported as every field is.
+TEST(TableRows, QuantityKeysFailWithoutAConversionReport) {
+    const struct {
+        const wchar_t* line;
+        bool ok;
+        size_t reports;
+        int32_t channel;
+    } cases[] = {
+        {L"3 2 1 5 40 -1 17", true, 0, 1},
+        {L"3 2 x 5 40 -1 17", false, 0, -1},
+        {L"3 2 1 5 99999999999 -1 17", false, 0, 1},
+        {L"3 2 1 5 40 -1 x", false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        OutputCapture output;
+        QClavis key;
+        QVIpParamAndStore record;
+        field_text::LineCursor cursor(c.line);
+        EXPECT_EQ(qparam_rows::Parse(cursor, key, record), c.ok) << platform::ToUtf8(CString(c.line));
+        EXPECT_EQ(output.reports().size(), c.reports) << platform::ToUtf8(CString(c.line));
+        EXPECT_EQ(key.part[2], c.channel) << platform::ToUtf8(CString(c.line));
+    }
+}
+
 TEST(TableRows, TextFieldFailsWhenMoreThan198CharactersRemain) {
     const std::wstring fits = L"7 " + std::wstring(197, L'n');     // 198 after the key
     const std::wstring tooLong = L"7 " + std::wstring(198, L'n');  // 199 after the key
