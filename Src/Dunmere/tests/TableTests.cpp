@@ -107,13 +107,14 @@ TEST(TableRows, QuantityKeysFailWithoutAConversionReport) {
         {L"3 2 1 5 40 -1 x", false, 1, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(CString(c.line)));
         OutputCapture output;
         QClavis key;
         QVIpParamAndStore record;
         field_text::LineCursor cursor(c.line);
-        EXPECT_EQ(qparam_rows::Parse(cursor, key, record), c.ok) << platform::ToUtf8(CString(c.line));
-        EXPECT_EQ(output.reports().size(), c.reports) << platform::ToUtf8(CString(c.line));
-        EXPECT_EQ(key.part[2], c.channel) << platform::ToUtf8(CString(c.line));
+        EXPECT_EQ(qparam_rows::Parse(cursor, key, record), c.ok);
+        EXPECT_EQ(output.reports().size(), c.reports);
+        EXPECT_EQ(key.part[2], c.channel);
     }
 }
 
