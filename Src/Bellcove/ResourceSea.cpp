@@ -135,6 +135,12 @@ bool CResourceSea::ReadFile(const wchar_t* path, ReadMode mode, const wchar_t* o
         m_fileBased = true;
         m_fileName = path;
     }
+    // Keeping what the sea holds: every entry counts as changed, so the file adds only names
+    // the sea lacks.
+    if (mode == ReadMode::Keep) {
+        for (int i = 0; i < NrLines(); ++i)
+            m_lines[static_cast<unsigned int>(i)]->SetModified();
+    }
     bool result = false;
     try {
         result = SeeInhaltEinlesen(file, mode);
@@ -182,18 +188,9 @@ bool CResourceSea::ChangeFileBase(const wchar_t* path, bool saveFirst) {
 }
 
 bool CResourceSea::MergeFile(const wchar_t* path, bool overwrite) {
-    if (!overwrite) {
-        for (int i = 0; i < NrLines(); ++i)
-            m_lines[static_cast<unsigned int>(i)]->SetModified();
-    }
-    const bool result = ReadFile(path, overwrite ? ReadMode::Merge : ReadMode::Keep,
-                                 L"Could not open '%s' for reading (merge) sea file\n");
-    CFileStatus status;
-    if (!m_fileBased && CFile::GetStatus(path, status)) {
-        m_fileBased = true;
-        m_fileName = path;
-    }
-    return result;
+    // A file that cannot be read changes nothing, and never becomes the file of a sea that has none.
+    return ReadFile(path, overwrite ? ReadMode::Merge : ReadMode::Keep,
+                    L"Could not open '%s' for reading (merge) sea file\n", !m_fileBased);
 }
 
 CResourceEntry* CResourceSea::AddLine(std::unique_ptr<CResourceEntry> entry) {

@@ -19,7 +19,10 @@ namespace {
 
 const wchar_t kConversionError[] = L"Error converting parameter sea to parameter tables: '%s' for substring '%s'\n";
 
+// Reports the run-time library's text for the conversion `name`; a null name reports nothing.
 bool Failed(const LineCursor& cursor, const char* name, bool outOfRange) {
+    if (name == nullptr)
+        return false;
     std::string what =
         outOfRange ? std::string(name) + " argument out of range" : "invalid " + std::string(name) + " argument";
     const CString text = Formatting::ansi2unicode(what.c_str(), 1252);
@@ -155,9 +158,11 @@ bool ReadText(LineCursor& cursor, wchar_t* text, unsigned capacity) {
     return true;
 }
 
+bool ReadQuantityPart(LineCursor& cursor, int32_t& part) { return ReadInteger(cursor, part, nullptr, true, INT32_MAX); }
+
 bool Read(LineCursor& cursor, QClavis& key) {
     for (int32_t& part : key.part)
-        if (!Read(cursor, part))
+        if (!ReadQuantityPart(cursor, part))
             return false;
     return true;
 }

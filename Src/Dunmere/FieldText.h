@@ -41,6 +41,8 @@ bool Read(LineCursor& cursor, wchar_t (&text)[N]) {
     return ReadText(cursor, text, N);
 }
 DUNMERE_EXPORT bool Read(LineCursor& cursor, QClavis& key);
+// One of the six parts of a quantity key: a part that is no number fails without a report.
+DUNMERE_EXPORT bool ReadQuantityPart(LineCursor& cursor, int32_t& part);
 
 DUNMERE_EXPORT void Write(std::wstring& out, int32_t value);
 DUNMERE_EXPORT void Write(std::wstring& out, AsLong value);

@@ -15,4 +15,11 @@ void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress
     PrWin::Output(text.GetString(), PrWin::CatParameterDataBase, PrWin::StyleWarning);
 }
 
+void ReportNotAList(const wchar_t* table, const CString& seaName) {
+    PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                  L"CQParamSeaTypedTable< T >::WriteTable(): %s sea: '%s' is a value, not a table; the table is not "
+                  L"written\n",
+                  seaName, table);
+}
+
 }  // namespace qparam_rows

@@ -63,10 +63,23 @@ struct DUNMERE_EXPORT FieldProgress {
 template <class Tuple>
 bool ReadFields(field_text::LineCursor& cursor, Tuple&& fields, FieldProgress& progress);
 
-// One field; a field made of parts (a quantity key inside a record) counts part by part.
+// One field; a field made of parts (a quantity key inside a record) counts part by part. The
+// six parts of a quantity key are read without conversion reports.
 template <class F>
 bool ReadField(field_text::LineCursor& cursor, F& field, FieldProgress& progress) {
-    if constexpr (requires { field.tuple(); })
+    if constexpr (requires {
+                      field.IsEmpty();
+                      field_text::ReadQuantityPart(cursor, field.part[5]);
+                  }) {
+        for (int32_t& part : field.part) {
+            ++progress.field;
+            if (progress.firstMissing == 0 && field_text::AtEnd(cursor))
+                progress.firstMissing = progress.field;
+            if (!field_text::ReadQuantityPart(cursor, part))
+                return false;
+        }
+        return true;
+    } else if constexpr (requires { field.tuple(); })
         return ReadFields(cursor, field.tuple(), progress);
     else {
         ++progress.field;
@@ -84,7 +97,7 @@ bool ReadFields(field_text::LineCursor& cursor, Tuple&& fields, FieldProgress& p
 // Parses a key and a record from the front of `text`; `cursor` tells what was not consumed.
 template <class K, class R>
 bool Parse(field_text::LineCursor& cursor, K& key, R& record, FieldProgress& progress) {
-    return ReadFields(cursor, key.tuple(), progress) && ReadFields(cursor, record.tuple(), progress);
+    return ReadField(cursor, key, progress) && ReadFields(cursor, record.tuple(), progress);
 }
 
 template <class K, class R>
@@ -95,6 +108,8 @@ bool Parse(field_text::LineCursor& cursor, K& key, R& record) {
 
 // Names the table, the row (from 1) and the field of a row that failed or lacked fields.
 DUNMERE_EXPORT void ReportRow(const wchar_t* table, unsigned row, const FieldProgress& progress, bool parsed);
+// A sea entry of the table's name that is a value, not a list: the table is not written there.
+DUNMERE_EXPORT void ReportNotAList(const wchar_t* table, const CString& seaName);
 
 // Joins fields with single blanks; texts quoted for write-back or plain for the dump.
 class DUNMERE_EXPORT FieldJoiner {
@@ -238,6 +253,10 @@ public:
             sea = FallbackSea();
         if (sea == nullptr)
             return false;
+        if (sea->FindEntry(this->m_tableName) != nullptr && !sea->IsListEntry(this->m_tableName)) {
+            qparam_rows::ReportNotAList(this->m_tableName, sea->SeaName());
+            return false;
+        }
         CResourceList list(sea, this->m_tableName);
         list.RemoveAll();
         for (auto it = Map::begin(); it != Map::end(); ++it)

@@ -349,6 +349,15 @@ TEST_F(ResourceSeaTest, FileThatCannotBeOpenedDoesNotBecomeTheSeasFile) {
             _exit(12);
         // A save of this sea must not replace the file it could not read.
         sea.UpdateFile();
+        // Nor may a merge of it change the sea or make it the sea's file.
+        CResourceSea merging;
+        merging.SetLine(L"B", L"2");
+        merging.ResetModified();
+        if (merging.MergeFile(path, false))
+            _exit(13);
+        if (merging.IsFilebased() || !merging.Filename().IsEmpty() || merging.Modified())
+            _exit(14);
+        merging.UpdateFile();
         _exit(0);
     }
     int status = 0;

@@ -92,6 +92,32 @@ TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts) {
     EXPECT_NE(FailedParseText<QVIpLearnParameter>(L"1 1 x").find(L"'invalid stoll argument'"), std::wstring::npos);
 }
 
+// A quantity key is six numbers: a part that is none fails the row without a conversion report;
+// the record's fields after it are reported as every field is.
+TEST(TableRows, QuantityKeysFailWithoutAConversionReport) {
+    const struct {
+        const wchar_t* line;
+        bool ok;
+        size_t reports;
+        int32_t channel;
+    } cases[] = {
+        {L"3 2 1 5 40 -1 17", true, 0, 1},
+        {L"3 2 x 5 40 -1 17", false, 0, -1},
+        {L"3 2 1 5 99999999999 -1 17", false, 0, 1},
+        {L"3 2 1 5 40 -1 x", false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(CString(c.line)));
+        OutputCapture output;
+        QClavis key;
+        QVIpParamAndStore record;
+        field_text::LineCursor cursor(c.line);
+        EXPECT_EQ(qparam_rows::Parse(cursor, key, record), c.ok);
+        EXPECT_EQ(output.reports().size(), c.reports);
+        EXPECT_EQ(key.part[2], c.channel);
+    }
+}
+
 TEST(TableRows, TextFieldFailsWhenMoreThan198CharactersRemain) {
     const std::wstring fits = L"7 " + std::wstring(197, L'n');     // 198 after the key
     const std::wstring tooLong = L"7 " + std::wstring(198, L'n');  // 199 after the key
@@ -181,6 +207,27 @@ TEST(SeaTable, FallbackSeaReadsAndWritesQuotedTexts) {
     copy.Clear();
     EXPECT_FALSE(copy.WriteTable(nullptr));
     EXPECT_FALSE(copy.ReadTable(static_cast<CResourceSea*>(nullptr)));
+}
+
+// A sea whose entry of the table's name is a plain value (a hand-edited file) keeps it.
+TEST(SeaTable, WritingBesideAPlainEntryOfTheNameWritesNothing) {
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create());
+    sea.SetSeaName(L"Local");
+    sea.SetLine(L"<TInstrumentParam>", L"9000 9000 General 2 0 0");
+    InstrumentTable table(L"<TInstrumentParam>", &sea);
+    ASSERT_TRUE(table.ReadTable(SectionLake(L"<TInstrumentParam>", {L"7 1 Name 1"})));
+    OutputCapture output;
+    EXPECT_FALSE(table.WriteTable(nullptr));
+    ASSERT_EQ(output.reports().size(), 1u);
+    EXPECT_EQ(output.reports()[0].text,
+              L"CQParamSeaTypedTable< T >::WriteTable(): Local sea: '<TInstrumentParam>' is a "
+              L"value, not a table; the table is not written\n");
+    EXPECT_EQ(output.reports()[0].category, PrWin::CatParameterDataBase);
+    EXPECT_FALSE(sea.IsListEntry(L"<TInstrumentParam>"));
+    CString kept;
+    ASSERT_EQ(sea.GetLine(L"<TInstrumentParam>", kept), 1);
+    EXPECT_EQ(kept, CString(L"9000 9000 General 2 0 0"));
 }
 
 TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField) {
