@@ -44,7 +44,7 @@ bool CIndividPolyWizard::Run(bool removeMode) {
     m_removeMode = removeMode;
     m_outcome = Outcome();
     if (!g_dialog) {
-        WizardOutput(platform::FormatLibraryString(kestrim::kNotAvailableYet, {L"Individual polygons wizard"}));
+        WizardOutput(platform::FormatLibraryString(kestrim::kNeedsWindowLibrary, {L"Individual polygons wizard"}));
         return false;
     }
     return g_dialog(*this);

@@ -50,7 +50,7 @@ bool Execute(CVyrDbConnection& connection, const wchar_t* statement, const std::
 }
 
 CIpCalcParamTables::EditAnswer NotAvailable(CIpCalcParamTables::EditRequest&) {
-    PrWin::Output(platform::FormatLibraryString(kestrim::kNotAvailableYet, {L"CEditSubparamsDialog"}) + L"\n",
+    PrWin::Output(platform::FormatLibraryString(kestrim::kNeedsWindowLibrary, {L"CEditSubparamsDialog"}) + L"\n",
                   PrWin::CatParameterDataBase, PrWin::StyleStandard);
     return {};
 }

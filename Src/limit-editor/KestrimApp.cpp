@@ -211,7 +211,7 @@ void CKestrimApp::DropFiles(const std::vector<CString>& names) {
             if (m_addArchive)
                 m_addArchive(name);
             else
-                PrWin::Output(platform::FormatLibraryString(kestrim::kNotAvailableYet, {name}) + L"\n",
+                PrWin::Output(platform::FormatLibraryString(kestrim::kNeedsWindowLibrary, {name}) + L"\n",
                               PrWin::CatParameterDataBase, PrWin::StyleLine);
             archive = true;
             continue;

@@ -15,7 +15,7 @@ CKestrimDoc::CreatePolygonDialog g_createPolygonDialog;
 CKestrimDoc::PastePolygonQuestion g_pastePolygonQuestion;
 
 void NotAvailable(const wchar_t* what) {
-    PrWin::Output(platform::FormatLibraryString(kestrim::kNotAvailableYet, {what}) + L"\n", PrWin::CatParameterDataBase,
+    PrWin::Output(platform::FormatLibraryString(kestrim::kNeedsWindowLibrary, {what}) + L"\n", PrWin::CatParameterDataBase,
                   PrWin::StyleLine);
 }
 

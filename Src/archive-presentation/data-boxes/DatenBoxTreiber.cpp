@@ -119,7 +119,7 @@ int CDatenBox::AlleExtrahieren(CGtrExtraktor* extraktor, int flags, CQuinterMFC 
 int CDatenBox::AlleLaden() {
     CDatenBoxUmgebung const* dienste = wurzel != nullptr ? wurzel->umgebung : nullptr;
     if (dienste == nullptr) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: not available yet (no presentation)\n",
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: nothing to load without a presentation\n",
                       name.GetString());
         return 0;
     }
@@ -201,7 +201,7 @@ bool CDatenBox::KontextMenueKommando(int code) {
             optionen->startSeite = OptionenSeite();
             optionen->Zeigen(nullptr);
         } else {
-            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: display options not available yet\n",
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: the display options need the window library, which is not loaded\n",
                           name.GetString());
         }
         return true;

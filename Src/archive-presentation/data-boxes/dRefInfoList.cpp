@@ -42,7 +42,7 @@ void CInfoWerteStatistikDlg::Zeigen() {
     if (!m_fenster && StatistikFensterMacher())
         m_fenster = StatistikFensterMacher()(*this);
     if (!m_fenster) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CInfoWerteStatistikDlg: not available yet (%s)\n",
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CInfoWerteStatistikDlg: the statistics window needs the window library, which is not loaded (%s)\n",
                       m_titel.GetString());
         return;
     }

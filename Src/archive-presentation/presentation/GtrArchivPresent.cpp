@@ -422,7 +422,7 @@ CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
 
 void CGtrArchivPresent::DialogZeigen() {
     if (g_fenster == nullptr) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the sheet is not available yet (no window library)\n",
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the sheet needs the window library, which is not loaded\n",
                       UserIfName().GetString());
         return;
     }
@@ -450,7 +450,7 @@ void CGtrArchivPresent::AuswerteAssistentStarten(bool flag) {
     if (!m_auswerteAssistent && pellion::GetAuswerteAssistentMacher())
         m_auswerteAssistent = pellion::GetAuswerteAssistentMacher()(*this);
     if (!m_auswerteAssistent) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the evaluation wizard is not available yet\n",
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the evaluation wizard needs the window library, which is not loaded\n",
                       UserIfName().GetString());
         return;
     }
@@ -892,7 +892,7 @@ bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
         return false;
     if (!g_zusatzinfoEditor) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                      L"%s: the editor of additional information is not available yet\n", UserIfName().GetString());
+                      L"%s: the editor of additional information needs the window library, which is not loaded\n", UserIfName().GetString());
         return false;
     }
     bool kopie = false;

@@ -171,7 +171,7 @@ TEST(InfoListe, TheStatisticsWindowIsMadeOnceAndTitled) {
     EXPECT_EQ(U8(fenster->Titel()), "Statistics Typ");
     liste.StatistikZeigen();
     EXPECT_EQ(liste.StatistikFenster(), fenster);
-    EXPECT_EQ(berichte.Containing(L"CInfoWerteStatistikDlg: not available yet (Statistics Typ)").size(), 2u);
+    EXPECT_EQ(berichte.Containing(L"CInfoWerteStatistikDlg: the statistics window needs the window library, which is not loaded (Statistics Typ)").size(), 2u);
 }
 
 TEST(InfoBox, AgreementOfTheTexts) {
@@ -313,7 +313,7 @@ TEST(InfoBox, EvaluationEntryForSubtypesTwoToSixAndTheStatistics) {
     EXPECT_TRUE(a.box.geladen);
     EXPECT_EQ(U8(a.box.m_Name), "Typ");
     EXPECT_EQ(InfoEintraege(a.box), (std::vector<Zaehlung>{{"A", 2, 1, Blau}, {"B", 1, 0, Gruen}}));
-    EXPECT_EQ(berichte.Containing(L"not available yet (Statistics Typ)").size(), 1u);
+    EXPECT_EQ(berichte.Containing(L"needs the window library, which is not loaded (Statistics Typ)").size(), 1u);
 }
 
 TEST(InfoBox, PlotSelectionsReachTheList) {

@@ -250,7 +250,7 @@ TEST(DatenBoxTreiber, LoadingAllDataTakesThePresentationsExtractor) {
     Baum baum;
     EXPECT_EQ(baum.gruppe.AlleLaden(), 0);
     EXPECT_TRUE(baum.protokoll.empty());
-    EXPECT_EQ(meldungen.Containing(L"Spektren: not available yet (no presentation)").size(), 1u);
+    EXPECT_EQ(meldungen.Containing(L"Spektren: nothing to load without a presentation").size(), 1u);
 
     pelliontest::TestPraesentation praesentation;
     praesentation.extraktor = reinterpret_cast<CGtrExtraktor*>(&praesentation);
@@ -313,7 +313,7 @@ TEST(DatenBoxKommandos, OptionsOpenAtTheGroupsPageAndLoadAllLoads) {
 
     // Without a presentation the commands say so.
     EXPECT_TRUE(boxen[0]->KontextMenueKommando(3));
-    EXPECT_EQ(meldungen.Containing(L"display options not available yet").size(), 1u);
+    EXPECT_EQ(meldungen.Containing(L"the display options need the window library").size(), 1u);
 
     CDarstellOptionen optionen;
     pelliontest::TestPraesentation praesentation;

@@ -304,7 +304,7 @@ TEST_F(PraesentationBearbeiten, AdditionalInformationNeedsAnArchiveAndAnEditor) 
 
     // Without an editor, and with one that is cancelled: nothing written.
     EXPECT_FALSE(m_modul->ZusatzInfosEditieren(Messung("S2-1")));
-    EXPECT_GE(Meldungen(L"not available yet"), 1u);
+    EXPECT_GE(Meldungen(L"needs the window library"), 1u);
     int gefragt = 0;
     pellion::SetZusatzinfoEditor([&gefragt](CGtrInfoStore& info, bool&) {
         ++gefragt;
@@ -370,12 +370,12 @@ TEST_F(PraesentationBearbeiten, MenuAndUserInterfaceCommands) {
     for (int i : {0, 2, 4, 5})
         m_modul->ProcessContextMenu(i);
     EXPECT_FALSE(m_modul->DatenbankSeiteSichtbar());
-    EXPECT_EQ(Meldungen(L"not available yet"), 0u) << "the database page is the module's";
+    EXPECT_EQ(Meldungen(L"needs the window library"), 0u) << "the database page is the module's";
     // The connection entry reaches the module's database page, whose list dialog needs the window
     // library: it says so.
     ASSERT_EQ(m_boxen.size(), 1u);
-    EXPECT_TRUE(m_boxen[0].text == L"This function is not available yet." ||
-                m_boxen[0].text == L"Diese Funktion ist noch nicht verf\u00fcgbar.")
+    EXPECT_TRUE(m_boxen[0].text == L"This function needs the window library, which is not loaded." ||
+                m_boxen[0].text == L"Diese Funktion braucht die Fensterbibliothek, die nicht geladen ist.")
         << platform::ToUtf8(CString(m_boxen[0].text.c_str()));
     EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(Meldungen(L"The graphic-module tree needs the window library"), 1u);

@@ -762,7 +762,7 @@ TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
     seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrSQLSeite::IdAbfrage, BN_CLICKED), 0);
     ASSERT_EQ(boxen.size(), 1u);
     EXPECT_FALSE(boxen[0].empty());
-    EXPECT_NE(boxen[0], L"Diese Funktion ist noch nicht verf\u00fcgbar.");
+    EXPECT_NE(boxen[0], L"Diese Funktion braucht die Fensterbibliothek, die nicht geladen ist.");
     EXPECT_EQ(m_modul.SQLSeite()->AbfrageDialog(), nullptr);
     EXPECT_EQ(m_modul.DatenbankAssistentRufen(), 1);
     EXPECT_EQ(boxen.size(), 2u);
@@ -1168,7 +1168,7 @@ TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
     PrWin::InstallOutputHandler(vorher);
     EXPECT_EQ(std::count_if(ausgaben.begin(), ausgaben.end(),
                             [](std::wstring const& z) {
-                                return z.find(L"the evaluation wizard is not available yet") != std::wstring::npos;
+                                return z.find(L"the evaluation wizard needs the window library, which is not loaded") != std::wstring::npos;
                             }),
               0);
     auto* assistent = dynamic_cast<CWizardAuswertungPS*>(m_modul.AuswerteAssistent());

@@ -72,7 +72,7 @@ TEST_F(PageWindow, OpensWithTheLayoutViewOfThePageAndIsRememberedAsClosed) {
     EXPECT_EQ(view->Container(), page.get());
     EXPECT_EQ(page->PageWindow(), view);
     EXPECT_EQ(page->OutputWindows(), std::vector<CWnd*>{view});
-    EXPECT_TRUE(reports.Containing(L"not available yet").empty());
+    EXPECT_TRUE(reports.Containing(L"needs the window library").empty());
     view->GetParentFrame()->MoveWindow(0, 0, 300, 300);
     platform::ui::PumpPending();
     page->GraphSubModules()[0]->Invalidate(1);
