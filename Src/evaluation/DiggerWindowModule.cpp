@@ -796,7 +796,8 @@ bool CDiggerWindowModule::KurveSuchen(DiggerTile& tile, QClavis& found) const {
     float best = 0.0f;
     for (auto it = curves.lower_bound(tile.key); it != curves.end() && !PastMatches(it->first, tile.key); ++it) {
         QClavis const& k = it->first;
-        if (!std::get<2>(it->second.MinLimDist()) || !(k & tile.key) || !FilterPasst(k, kInstrument))
+        // Unlike single values and tracks, curves pass no selection filter.
+        if (!std::get<2>(it->second.MinLimDist()) || !(k & tile.key))
             continue;
         float const d = Finite(std::get<0>(it->second.MinLimDist()) * factor);
         if (chosen == curves.end() || d < best) {

@@ -137,10 +137,6 @@ long CReportWindowModule::OnSpecialShutdown() {
 }
 
 bool CReportWindowModule::SetOptions(verdan::ReportOptions const& options) {
-    if (options.maximum < 0) {
-        Warn(Name() + L": the maximum number of defects must be 0 (all) or more; the options stay as they were.");
-        return false;
-    }
     if (options.fontSize < verdan::kReportFontMin || options.fontSize > verdan::kReportFontMax) {
         Warn(Name() + L": the font size must lie between 6 and 24; the options stay as they were.");
         return false;
@@ -173,10 +169,6 @@ void CReportWindowModule::Lookup(lookup::mode mode) {
     if (mode != lookup::write && mode != lookup::remove) {
         if (options.fontSize < verdan::kReportFontMin)
             options.fontSize = 2 * options.fontSize + 4;
-        if (options.maximum < 0) {
-            Warn(Name() + L": the maximum number of defects must be 0 (all) or more; it stays as it was.");
-            options.maximum = m_options.maximum;
-        }
         if (options.fontSize < verdan::kReportFontMin || options.fontSize > verdan::kReportFontMax) {
             Warn(Name() + L": the font size must lie between 6 and 24; it stays as it was.");
             options.fontSize = m_options.fontSize;

@@ -333,6 +333,9 @@ bool CTableWindowModule::Passes(QClavis const& key, bool forExport) const {
     if (m_settings.currentStepOnly != 0) {
         if (step != CQtParamInstance::VirtMode2BaseMode(m_currentStep))
             return false;
+        // The export keeps to the test-step selection also here.
+        if (forExport && !Admits(m_selections[0], step))
+            return false;
     } else {
         // The export keeps the hidden steps.
         if ((!forExport && m_instance.ModeIsHidden(step)) || !Admits(m_selections[0], step))

@@ -110,7 +110,8 @@ void CKurvenLernWerkzeug::Bildungsregel(float offset, float factor, float width)
 }
 
 void CKurvenLernWerkzeug::ExternerLernFaktor(float w) {
-    if (std::isnan(w))
+    // An infinite weight would turn the mean into no number at the next step.
+    if (std::isnan(w) || w == kInfinity)
         return;
     m_externalOn = w >= 0 ? 1 : 0;
     if (m_externalOn)

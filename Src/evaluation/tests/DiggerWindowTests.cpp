@@ -404,7 +404,7 @@ TEST_F(DiggerWindowTest, CurvesRateBySensitivity) {
     EXPECT_EQ(TileAt(2, 3).text2, CString(F(65).c_str()));
 }
 
-TEST_F(DiggerWindowTest, CurvesObeyTheInstrumentSelection) {
+TEST_F(DiggerWindowTest, CurvesRateTheirTilesWhateverTheInstrumentSelection) {
     BuildOpen();
     m_digger->LevelOrder() = {4, 14, 16, 18, 2, 6, 8, 10, 12, -1};
     m_digger->Selections()[1] = {1001};
@@ -412,7 +412,7 @@ TEST_F(DiggerWindowTest, CurvesObeyTheInstrumentSelection) {
     m_digger->Auffrischen(true);
     ASSERT_EQ(TileAt(3, 0).text, CString(L"Coast"));
     ASSERT_EQ(TileAt(0, 1).text, CString(L"Rotor A Housing"));
-    EXPECT_EQ(TileAt(3, 1).colour, 34) << "the curve's instrument is not selected";
+    EXPECT_EQ(TileAt(3, 1).colour, 12) << "no selection filters the curves";
     m_digger->Selections()[1] = {-1};
     m_digger->Auffrischen(true);
     EXPECT_EQ(TileAt(3, 1).colour, 12);

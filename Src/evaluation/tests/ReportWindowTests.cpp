@@ -311,7 +311,7 @@ TEST_F(ReportWindowTest, InsertRenewsTheHeaderWithoutVerdictAndTheViewFollowsOnT
     EXPECT_EQ(m_windows.shown, 1);
 }
 
-TEST_F(ReportWindowTest, SettingsAreReadWithTheirRulesAndBadValuesAreRefused) {
+TEST_F(ReportWindowTest, SettingsAreReadWithTheirRulesAndBadFontSizesAreRefused) {
     struct Case {
         int stored;
         int expected;
@@ -336,13 +336,15 @@ TEST_F(ReportWindowTest, SettingsAreReadWithTheirRulesAndBadValuesAreRefused) {
     module.Create(L"Report", nullptr);
     OutputCapture output;
     module.Lookup(lookup::read);
-    EXPECT_EQ(module.Options().maximum, 50);
+    // A maximum of 0 or less lists every defect: a stored -5 is a setting, not a fault.
+    EXPECT_EQ(module.Options().maximum, -5);
     EXPECT_EQ(module.Options().byPriority, 1);
-    EXPECT_NE(output.text().find(L"maximum number of defects"), std::wstring::npos);
+    EXPECT_EQ(output.text().find(L"maximum number of defects"), std::wstring::npos) << output.text();
     EXPECT_TRUE(CSeaBase::MessagesSea()->LookupGetBool(L"SortDefectsByPriority", 0, false));
     verdan::ReportOptions bad = module.Options();
-    bad.maximum = -5;
-    EXPECT_FALSE(module.SetOptions(bad));
+    bad.maximum = -7;
+    EXPECT_TRUE(module.SetOptions(bad));
+    EXPECT_EQ(module.Options().maximum, -7);
     bad = module.Options();
     bad.fontSize = 25;
     EXPECT_FALSE(module.SetOptions(bad));

@@ -57,7 +57,7 @@ std::vector<TableCase> const& TableCases() {
     static std::vector<TableCase> const cases = {
         {"current3", 3, 1, 1, -1, {}},      {"virtual", kVirtual, 1, 1, -1, {}}, {"current3_all", 3, 1, 0, -1, {}},
         {"sets_all", -1, 0, 0, 5, {-1, 7}}, {"sets_7", -1, 0, 0, 5, {7}},        {"sets_empty", -1, 0, 0, 5, {}},
-        {"hidden", -1, 0, 1, -1, {}},       {"steps_1_5", -1, 0, 1, 0, {1, 5}},
+        {"hidden", -1, 0, 1, -1, {}},       {"steps_1_5", -1, 0, 1, 0, {1, 5}},  {"current3_steps_1", 3, 1, 1, 0, {1}},
     };
     return cases;
 }
@@ -176,7 +176,7 @@ TEST_F(TableWindowTest, TheInfoTextNamesTheCurrentStep) {
 TEST_F(TableWindowTest, TheExportReadByHtmlParserGivesTheModelsRows) {
     FillStores();
     TempFolder folder;
-    for (char const* name : {"current3", "virtual", "hidden", "sets_7"}) {
+    for (char const* name : {"current3", "virtual", "hidden", "sets_7", "current3_steps_1"}) {
         SCOPED_TRACE(name);
         for (TableCase const& c : TableCases())
             if (std::string(c.name) == name)

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,4 +94,34 @@ TEST(TrackRange, AnEmptyRunGivesLastForTheExtremes) {
     TrackPointMap<QEvStoreTrackPoint> const points;
     EXPECT_EQ(TrackRangeMaximum(points.begin(), points.end()), points.end());
     EXPECT_EQ(TrackRangeMinimum(points.begin(), points.end()), points.end());
+}
+
+TEST(TrackRange, ARunWithAPointThatIsNotFiniteHasNoSummaryThatCouldPass) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    float const inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::vector<float> values;
+        long broken;  // index of the first point that is not finite
+    } const cases[] = {
+        {{3.0f, nan, 5.0f, 1.0f}, 1},
+        {{3.0f, -inf, 5.0f, 1.0f}, 1},
+        {{3.0f, 5.0f, inf, 1.0f}, 2},
+        {{60.0f, 80.0f, -inf, nan}, 2},
+        {{nan, 2.0f}, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.broken);
+        auto const points = Track(c.values);
+        EXPECT_EQ(TrackRangeMaximum(points.begin(), points.end())->first, 10 * (c.broken + 1));
+        EXPECT_EQ(TrackRangeMinimum(points.begin(), points.end())->first, 10 * (c.broken + 1));
+        EXPECT_FALSE(std::isfinite(TrackRangeMean(points.begin(), points.end())));
+        EXPECT_TRUE(std::isnan(TrackRangeEnergeticMean(points.begin(), points.end())));
+        std::vector<float> buffer;
+        for (float fraction : {0.0f, 0.5f, 0.99f})
+            EXPECT_TRUE(std::isnan(TrackRangeQuantile(points.begin(), points.end(), fraction, buffer)));
+        ASSERT_EQ(buffer.size(), c.values.size());
+        EXPECT_TRUE(std::is_sorted(buffer.begin(), buffer.end(), [](float a, float b) {
+            return std::isnan(b) ? !std::isnan(a) : !std::isnan(a) && a < b;
+        }));
+    }
 }

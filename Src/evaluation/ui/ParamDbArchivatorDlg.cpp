@@ -153,6 +153,8 @@ void CParamDbArchivatorPPRatios::OnCheckboxClicked(int row, int column) {
 BOOL CParamDbArchivatorPPRatios::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == IdReciprocal && HIWORD(wParam) == BN_CLICKED) {
         UpdateData(TRUE);
+        // The figures shown and archived from now on follow the box.
+        m_unit.Reciprocal(m_reciprocal);
         SetModified();
     }
     return CParamDbArchivatorPPBase::OnCommand(wParam, lParam);

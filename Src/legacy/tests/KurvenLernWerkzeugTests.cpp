@@ -251,6 +251,17 @@ TEST(KurvenLernWerkzeug, FixedWeightGivesWayToTheGeneratorAgain) {
     EXPECT_NEAR((*t.tool.Mittelwert())[0], 0.75f * 0.271f + 0.25f * 2, 1e-6f);
 }
 
+TEST(KurvenLernWerkzeug, AFixedWeightThatIsNoNumberOrInfiniteIsRefused) {
+    for (float bad : {kNaN, kInf}) {
+        Tool t(1);
+        t.tool.ExternerLernFaktor(0.9f);
+        t.tool.ExternerLernFaktor(bad);
+        t.Learn({10});
+        // The earlier fixed weight still holds; the mean stays a number.
+        EXPECT_NEAR((*t.tool.Mittelwert())[0], 1.0f, 1e-6f) << bad;
+    }
+}
+
 TEST(KurvenLernWerkzeug, WithoutRestartTheFirstStepAveragesWithTheTemplate) {
     CKurvenLernWerkzeug tool;
     CSigCurve templ = Curve({2, 4}, 0, 2);

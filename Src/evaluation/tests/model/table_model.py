@@ -55,8 +55,9 @@ CASES = [
     ("sets_empty", dict(current_only=0, measured=0, sets={5: set()})),
     ("hidden", dict(current_only=0)),
     ("steps_1_5", dict(current_only=0, sets={0: {1, 5}})),
+    ("current3_steps_1", dict(current=3, sets={0: {1}})),
 ]
-EXPORT_CASES = ["current3", "virtual", "hidden", "sets_7"]
+EXPORT_CASES = ["current3", "virtual", "hidden", "sets_7", "current3_steps_1"]
 
 INSTRUMENT_COLOURS = [(lambda i: i == 1001, 0xDCFFC8), (lambda i: i <= 1049, 0xFFD2D2),
                       (lambda i: 2001 <= i <= 2499, 0xFFFFC8), (lambda i: 2500 <= i <= 3499, 0xC8FFDC),
@@ -109,7 +110,8 @@ def passing(t, case, export):
     base = current & 0x7FF if current > 0 else current
     for key in t.keys:
         if current_only:
-            if key[0] != base:
+            # The export also keeps to the test-step selection there.
+            if key[0] != base or (export and not admits(sets[0], key[0])):
                 continue
         elif (not export and t.hidden(key[0])) or not admits(sets[0], key[0]):
             continue

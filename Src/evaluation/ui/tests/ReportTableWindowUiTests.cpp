@@ -161,7 +161,7 @@ TEST_F(ReportTableWindowUiTest, TheReportOptionsDialogTakesValidOptionsAndRefuse
         wchar_t const* fontSize;
         wchar_t const* maximum;
     };
-    for (Bad const bad : {Bad{L"0", L"50"}, Bad{L"-5", L"50"}, Bad{L"100", L"50"}, Bad{L"12", L"-5"}}) {
+    for (Bad const bad : {Bad{L"0", L"50"}, Bad{L"-5", L"50"}, Bad{L"100", L"50"}, Bad{L"4", L"-5"}}) {
         boxes.clear();
         OutputCapture output;
         dialog->SetDlgItemText(Dlg::IdFontSize, bad.fontSize);
@@ -176,6 +176,16 @@ TEST_F(ReportTableWindowUiTest, TheReportOptionsDialogTakesValidOptionsAndRefuse
         EXPECT_EQ(report.Options().maximum, kept.maximum);
     }
     platform::SetMessageBoxHook(previous);
+
+    // A maximum of 0 or less lists every defect: Apply takes it.
+    dialog->SetDlgItemText(Dlg::IdFontSize, L"10");
+    dialog->SetDlgItemText(Dlg::IdMaximum, L"-5");
+    dialog->CheckDlgButton(Dlg::IdAllSteps, 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Dlg::IdApply, BN_CLICKED), 0);
+    EXPECT_EQ(report.Options().maximum, -5);
+    dialog->SetDlgItemText(Dlg::IdMaximum, L"50");
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Dlg::IdApply, BN_CLICKED), 0);
+    EXPECT_EQ(report.Options().maximum, 50);
 
     // Cancel takes nothing over.
     dialog->SetDlgItemText(Dlg::IdFontSize, L"20");

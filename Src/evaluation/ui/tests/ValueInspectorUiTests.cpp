@@ -313,6 +313,19 @@ TEST_F(RatiosPageUiTest, TheRotorsAreListedTheirFiguresShownAndApplyWritesTheSet
     EXPECT_NE(bytes.find("Archiv\xE3\x81\xAERatios-Kehrwert"), std::string::npos) << "UTF-8 of U+306E";
 }
 
+TEST_F(RatiosPageUiTest, AClickOnTheReciprocalBoxTakesEffectBeforeApply) {
+    std::set<int> selected{3};
+    CSeaBase::ApplicationSea()->LookupIntSet(lookup::write, L"Archiv\u306ERatios-Locations", selected);
+    CParamDbArchivatorPPRatios& page = Open();
+    m_dispatcher.ProcessCommand(mcInsertCandidate, 1, nullptr, nullptr);
+    page.CheckDlgButton(CParamDbArchivatorPPRatios::IdReciprocal, BST_CHECKED);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CParamDbArchivatorPPRatios::IdReciprocal, BN_CLICKED), 0);
+    EXPECT_EQ(m_archiver->Ratios().Reciprocal(), 1);
+    m_dispatcher.ProcessCommand(mcSetNormalMode, 3, nullptr, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(Row(page, 1), (std::vector<std::wstring>{L"Rotor B", L" 0.400", L"17.000"}));
+}
+
 TEST_F(InspectorUiTest, TheDialogSpeaksEnglishAndGerman) {
     struct Case {
         LANGID language;
