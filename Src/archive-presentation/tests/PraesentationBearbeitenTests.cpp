@@ -304,7 +304,7 @@ TEST_F(PraesentationBearbeiten, AdditionalInformationNeedsAnArchiveAndAnEditor) 
 
     // Without an editor, and with one that is cancelled: nothing written.
     EXPECT_FALSE(m_modul->ZusatzInfosEditieren(Messung("S2-1")));
-    EXPECT_GE(Meldungen(L"needs the window library"), 1u);
+    EXPECT_GE(Meldungen(L"needs the window library, which is not loaded"), 1u);
     int gefragt = 0;
     pellion::SetZusatzinfoEditor([&gefragt](CGtrInfoStore& info, bool&) {
         ++gefragt;
@@ -370,7 +370,7 @@ TEST_F(PraesentationBearbeiten, MenuAndUserInterfaceCommands) {
     for (int i : {0, 2, 4, 5})
         m_modul->ProcessContextMenu(i);
     EXPECT_FALSE(m_modul->DatenbankSeiteSichtbar());
-    EXPECT_EQ(Meldungen(L"needs the window library"), 0u) << "the database page is the module's";
+    EXPECT_EQ(Meldungen(L"needs the window library, which is not loaded"), 0u) << "the database page is the module's";
     // The connection entry reaches the module's database page, whose list dialog needs the window
     // library: it says so.
     ASSERT_EQ(m_boxen.size(), 1u);
