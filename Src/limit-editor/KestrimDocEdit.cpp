@@ -15,8 +15,8 @@ CKestrimDoc::CreatePolygonDialog g_createPolygonDialog;
 CKestrimDoc::PastePolygonQuestion g_pastePolygonQuestion;
 
 void NotAvailable(const wchar_t* what) {
-    PrWin::Output(platform::FormatLibraryString(kestrim::kNeedsWindowLibrary, {what}) + L"\n", PrWin::CatParameterDataBase,
-                  PrWin::StyleLine);
+    PrWin::Output(platform::FormatLibraryString(kestrim::kNeedsWindowLibrary, {what}) + L"\n",
+                  PrWin::CatParameterDataBase, PrWin::StyleLine);
 }
 
 bool AskCreatePolygon(CKestrimDoc::PolygonRequest& request) {

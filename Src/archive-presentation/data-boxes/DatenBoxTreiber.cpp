@@ -201,8 +201,8 @@ bool CDatenBox::KontextMenueKommando(int code) {
             optionen->startSeite = OptionenSeite();
             optionen->Zeigen(nullptr);
         } else {
-            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: the display options need the window library, which is not loaded\n",
-                          name.GetString());
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: the display options need the window library, which is not loaded\n", name.GetString());
         }
         return true;
     case MenueAlleLaden - MenueBasis: AlleLaden(); return true;

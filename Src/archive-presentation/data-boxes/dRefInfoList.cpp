@@ -42,8 +42,10 @@ void CInfoWerteStatistikDlg::Zeigen() {
     if (!m_fenster && StatistikFensterMacher())
         m_fenster = StatistikFensterMacher()(*this);
     if (!m_fenster) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CInfoWerteStatistikDlg: the statistics window needs the window library, which is not loaded (%s)\n",
-                      m_titel.GetString());
+        PrWin::Output(
+            PrWin::CatInternal, PrWin::StyleWarning,
+            L"CInfoWerteStatistikDlg: the statistics window needs the window library, which is not loaded (%s)\n",
+            m_titel.GetString());
         return;
     }
     m_fenster->Zeigen();

@@ -422,8 +422,8 @@ CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
 
 void CGtrArchivPresent::DialogZeigen() {
     if (g_fenster == nullptr) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the sheet needs the window library, which is not loaded\n",
-                      UserIfName().GetString());
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                      L"%s: the sheet needs the window library, which is not loaded\n", UserIfName().GetString());
         return;
     }
     g_fenster->DialogZeigen(*this);
@@ -450,7 +450,8 @@ void CGtrArchivPresent::AuswerteAssistentStarten(bool flag) {
     if (!m_auswerteAssistent && pellion::GetAuswerteAssistentMacher())
         m_auswerteAssistent = pellion::GetAuswerteAssistentMacher()(*this);
     if (!m_auswerteAssistent) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the evaluation wizard needs the window library, which is not loaded\n",
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                      L"%s: the evaluation wizard needs the window library, which is not loaded\n",
                       UserIfName().GetString());
         return;
     }
@@ -892,7 +893,8 @@ bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
         return false;
     if (!g_zusatzinfoEditor) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                      L"%s: the editor of additional information needs the window library, which is not loaded\n", UserIfName().GetString());
+                      L"%s: the editor of additional information needs the window library, which is not loaded\n",
+                      UserIfName().GetString());
         return false;
     }
     bool kopie = false;

@@ -171,7 +171,11 @@ TEST(InfoListe, TheStatisticsWindowIsMadeOnceAndTitled) {
     EXPECT_EQ(U8(fenster->Titel()), "Statistics Typ");
     liste.StatistikZeigen();
     EXPECT_EQ(liste.StatistikFenster(), fenster);
-    EXPECT_EQ(berichte.Containing(L"CInfoWerteStatistikDlg: the statistics window needs the window library, which is not loaded (Statistics Typ)").size(), 2u);
+    EXPECT_EQ(berichte
+                  .Containing(L"CInfoWerteStatistikDlg: the statistics window needs the window library, which is not "
+                              L"loaded (Statistics Typ)")
+                  .size(),
+              2u);
 }
 
 TEST(InfoBox, AgreementOfTheTexts) {

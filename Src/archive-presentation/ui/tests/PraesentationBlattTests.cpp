@@ -1168,7 +1168,8 @@ TEST_F(PraesentationBlatt, TheDataPageOwnsTheListingInTheUsersLanguage) {
     PrWin::InstallOutputHandler(vorher);
     EXPECT_EQ(std::count_if(ausgaben.begin(), ausgaben.end(),
                             [](std::wstring const& z) {
-                                return z.find(L"the evaluation wizard needs the window library, which is not loaded") != std::wstring::npos;
+                                return z.find(L"the evaluation wizard needs the window library, which is not loaded") !=
+                                       std::wstring::npos;
                             }),
               0);
     auto* assistent = dynamic_cast<CWizardAuswertungPS*>(m_modul.AuswerteAssistent());
