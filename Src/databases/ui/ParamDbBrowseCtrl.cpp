@@ -4,6 +4,8 @@
 #include "databases/ui/FenmarkUiLibrary.h"
 
 #include "platform/core/MessageQueue.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Icons.h"
 
 UINT WM_PARAMDB_BROWSE_COMPLETED = ::RegisterWindowMessageW(L"WM_PARAMDB_BROWSE_COMPLETED");
 
