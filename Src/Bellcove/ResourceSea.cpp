@@ -555,6 +555,16 @@ bool CResourceSea::IsListEntry(const wchar_t* name) const {
     return entry != nullptr && entry->IsListEntry();
 }
 
+bool CResourceSea::ReplaceNonList(const wchar_t* name) {
+    const CResourceEntry* entry = FindEntry(name);
+    if (entry == nullptr || entry->IsListEntry())
+        return false;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: key '%s': not a list, replaced\n",
+                  Filename().GetString(), name);
+    Delete(name);
+    return true;
+}
+
 bool CResourceSea::Touch(const wchar_t* name) {
     CResourceEntry* entry = FindEntry(name);
     if (entry == nullptr)

@@ -104,6 +104,9 @@ public:
     int Delete(const wchar_t* name);
     bool HasEntry(const wchar_t* name) const;
     bool IsListEntry(const wchar_t* name) const;
+    // Before a list is written back: an entry of its name that is not a list (a damaged file) is
+    // deleted, with a warning naming the file and the key. True when one was deleted.
+    bool ReplaceNonList(const wchar_t* name);
     bool Touch(const wchar_t* name);
     bool Modified() const;
     void ResetModified();

@@ -134,8 +134,7 @@ void CWavPlayerModuleT::LookupSettings(int mode) {
         key.Format(L"%s-WavFile", Name().GetString());
         status->LookupFilename(mode, key, m_path, nullptr, 0);
         if (mode == lookup::write) {
-            if (!status->IsListEntry(L"WavPlayer-RecentFiles"))
-                status->CreateEntry(L"WavPlayer-RecentFiles", CResourceEntry::kListEntry);
+            status->ReplaceNonList(L"WavPlayer-RecentFiles");
             CResourceList list(status, L"WavPlayer-RecentFiles");
             list.RemoveAll();
             for (CString const& path : m_recent)

@@ -21,20 +21,12 @@ namespace {
 
 constexpr wchar_t kCarbonCopyList[] = L"Page.CarbonCopyList";
 
-// A module list written back replaces an entry of its name that is not a list (a damaged file).
-void DropNonListEntry(CResourceSea& sea, CString const& key) {
-    if (sea.FindEntry(key) != nullptr && !sea.IsListEntry(key)) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: key '%s': not a list, replaced\n",
-                      sea.Filename().GetString(), key.GetString());
-        sea.Delete(key);
-    }
-}
-
 void DropNonListEntries(CResourceSea& sea, CModule& module) {
     CModuleList& subs = module.SubModules();
     if (subs.IsEmpty())
         return;
-    DropNonListEntry(sea, module.Name() + L".Modules");
+    // A module list written back replaces an entry of its name that is not a list.
+    sea.ReplaceNonList(module.Name() + L".Modules");
     for (POSITION position = subs.GetHeadPosition(); position != nullptr;)
         DropNonListEntries(sea, *subs.GetNextModule(position));
 }
@@ -94,7 +86,7 @@ void CGOutputWndContainer::Save() {
         return;
     CString const own = Name();
     SetName(L"Page");
-    DropNonListEntry(*sea, L"Page");
+    sea->ReplaceNonList(L"Page");
     DropNonListEntries(*sea, *this);
     CModuleMaker::WriteBack(sea, L"Page", this);
     SetName(own);
@@ -157,6 +149,7 @@ void CGOutputWndContainer::LookupData(int mode) {
         sea->Delete(kCarbonCopyList);
         return;
     }
+    sea->ReplaceNonList(kCarbonCopyList);
     CResourceList list(sea, kCarbonCopyList);
     list.RemoveAll();
     for (CGOutputWndContainer* page : m_carbonCopies)

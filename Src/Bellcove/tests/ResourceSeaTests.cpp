@@ -1262,4 +1262,32 @@ TEST_F(ResourceSeaTest, ReadOnlyListCursorChangesNothing) {
     EXPECT_EQ(readOnly.NrElements(), 1u);
 }
 
+// A damaged file holds a value where a list is written back: the value makes way, with a warning,
+// and the list is written; a list of that name stays as it is.
+TEST_F(ResourceSeaTest, AListWrittenOverAValueReplacesIt) {
+    const CString path = Write("damaged.sea", {"Recent: one", "Kept: {", "\tx", "}"});
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(path));
+    EXPECT_FALSE(sea.ReplaceNonList(L"Kept"));
+    EXPECT_FALSE(sea.ReplaceNonList(L"Absent"));
+    EXPECT_TRUE(reports.Reports().empty());
+    ASSERT_TRUE(sea.ReplaceNonList(L"Recent"));
+    const auto warnings = reports.Containing(L"key 'Recent': not a list, replaced");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].text.find(path.GetString()), std::wstring::npos);
+    EXPECT_EQ(warnings[0].style, PrWin::StyleWarning);
+    CResourceList list(&sea, L"Recent");
+    ASSERT_NE(list.AddLineTail(), nullptr);
+    list.GotoTail();
+    list.GetCurrentLine()->SetText(L"two", 0);
+    EXPECT_EQ(CResourceList(&sea, L"Kept").NrElements(), 1u);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    CResourceSea again;
+    ASSERT_TRUE(again.Create(path));
+    ASSERT_TRUE(again.IsListEntry(L"Recent"));
+    CResourceList reread(static_cast<const CResourceSea*>(&again), L"Recent");
+    ASSERT_TRUE(reread.GotoHead());
+    EXPECT_EQ(reread.GetCurrentLine()->GetString(0), CString(L"two"));
+}
+
 }  // namespace

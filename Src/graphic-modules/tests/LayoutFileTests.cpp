@@ -109,6 +109,28 @@ TEST_F(LayoutFile, DeletedPagesLeaveEveryCarbonCopyAndUserList) {
     c->PreDestroy();
 }
 
+// A page file whose carbon-copy key holds a value: saving writes the list of pages over it.
+TEST_F(LayoutFile, CarbonCopiesAreWrittenOverAValueOfTheirName) {
+    CModule presentation;
+    presentation.Create(L"Presentation", nullptr);
+    seatest::WriteBytes(PathIn("A.sea"), seatest::SeaText({"Page.CarbonCopyList: B"}));
+    seatest::WriteBytes(PathIn("B.sea"), seatest::SeaText({"LayoutName: B"}));
+    auto* a = OpenPage(PathIn("A.sea"), L"A", &presentation);
+    auto* b = OpenPage(PathIn("B.sea"), L"B", &presentation);
+    a->DurchschlagLayoutAnbinden(b, true);
+    a->SaveAll(0);
+    EXPECT_TRUE(a->SaveSeaFileToDisk(false, false, 0));
+    CResourceSea again;
+    ASSERT_TRUE(again.Create(PathIn("A.sea")));
+    ASSERT_TRUE(again.IsListEntry(L"Page.CarbonCopyList"));
+    CResourceList list(static_cast<CResourceSea const*>(&again), L"Page.CarbonCopyList");
+    ASSERT_TRUE(list.GotoHead());
+    EXPECT_EQ(list.GetCurrentLine()->GetString(0), CString(L"B"));
+    EXPECT_FALSE(list.GotoNext());
+    for (CGraphMod* page : {static_cast<CGraphMod*>(a), static_cast<CGraphMod*>(b)})
+        page->PreDestroy();
+}
+
 class ReadOnlyFile : public PageTest {
 protected:
     void SetUp() override {

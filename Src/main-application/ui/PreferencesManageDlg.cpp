@@ -115,6 +115,7 @@ void CPreferencesManageDlg::RefreshList() {
     m_name = App()->LookupGetString(kPreferenceFile, 0, L"");
     if (!m_name.IsEmpty() && m_list.FindStringExact(-1, m_name) < 0) {
         m_list.AddString(m_name);
+        App()->ReplaceNonList(kFavourites);
         CResourceList list(App(), kFavourites);
         list.AddLineTail()->SetText(m_name, 0);
     }
@@ -162,6 +163,7 @@ void CPreferencesManageDlg::OnCreateNew() {
     Changing(0, L"save");
     Changing(2, L"done");
     CSeaBase::PreferenceSea()->SaveAs(ProjectFolder() + m_name);
+    App()->ReplaceNonList(kFavourites);
     CResourceList list(App(), kFavourites);
     list.AddLineTail()->SetText(m_name, 0);
     App()->LookupSetString(kPreferenceFile, m_name, 0);

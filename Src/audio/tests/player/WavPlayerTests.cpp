@@ -16,6 +16,7 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
@@ -1128,6 +1129,21 @@ TEST_F(WavPlayerTree, WaveEditorGetsThePathWithoutAShell) {
     EXPECT_EQ(std::string(written.begin(), written.end()), sondrel_test::Utf8(path) + "|1");
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "expanded"));
     EXPECT_FALSE(std::filesystem::exists("expanded"));
+}
+
+// A status file whose recent-files key holds a value: saving writes the list over it.
+TEST_F(WavPlayerTree, RecentFilesAreWrittenOverAValueOfTheirName) {
+    CSeaBase::StatusSea()->SetLine(L"WavPlayer-RecentFiles", L"damaged");
+    Build();
+    m_player->AddRecentFile(L"/data/b.wav");
+    m_player->AddRecentFile(L"/data/a.wav");
+    m_player->OnSpecialFileSave();
+    ASSERT_TRUE(CSeaBase::StatusSea()->IsListEntry(L"WavPlayer-RecentFiles"));
+    CResourceList list(static_cast<CResourceSea const*>(CSeaBase::StatusSea()), L"WavPlayer-RecentFiles");
+    std::vector<CString> lines;
+    for (bool more = list.GotoHead(); more; more = list.GotoNext())
+        lines.push_back(list.GetCurrentLine()->GetString(0));
+    EXPECT_EQ(lines, (std::vector<CString>{L"/data/a.wav", L"/data/b.wav"}));
 }
 
 TEST(WavPlayerOptions, BlockSizesAndSpeedLabels) {

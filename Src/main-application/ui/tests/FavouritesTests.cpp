@@ -98,6 +98,20 @@ TEST_F(Favourites, ListHoldsTheFileInUse) {
     EXPECT_TRUE(list.GotoLine(L"Layout1.sea")) << "the file in use became a favourite";
 }
 
+// A favourites key that holds a value (a damaged file): the file in use is written as a list over it.
+TEST_F(Favourites, TheFileInUseIsWrittenOverAValueOfTheListsName) {
+    App().Delete(L"PrefencesFavourites");
+    App().SetLine(L"PrefencesFavourites", L"damaged");
+    m_dialog.ShowDialog();
+    ASSERT_TRUE(m_dialog.IsOpen());
+    EXPECT_EQ(Entries(), (std::vector<CString>{L"Layout1.sea"}));
+    ASSERT_TRUE(App().IsListEntry(L"PrefencesFavourites"));
+    CResourceList list(&App(), L"PrefencesFavourites");
+    EXPECT_TRUE(list.GotoLine(L"Layout1.sea"));
+    Press(CPreferencesManageDlg::IdCreate, L"Station");
+    EXPECT_TRUE(CResourceList(&App(), L"PrefencesFavourites").GotoLine(L"Station.sea"));
+}
+
 TEST_F(Favourites, CreateRefusesTakenAndBadNamesAndSavesNewFiles) {
     maintest::BoxRecorder boxes;
     m_dialog.ShowDialog();
