@@ -93,9 +93,8 @@ void CQEvLimitShop::SValueLimits(QClavis const& key, QEvStoreSValue& value, QEvL
     int direction = instrument.EvalMode;
     const bool oneSided =
         instrument.EvalMode == QVInstrumentParam::evalLower || instrument.EvalMode == QVInstrumentParam::evalUpper;
-    // A missing learn procedure (negative base count) never counts as learned, as for tracks.
-    const bool learnedEnough =
-        baseCount >= 0 && learned.LearnCount != 0 && static_cast<int64_t>(learned.LearnCount) >= baseCount;
+    // Signed: a missing learn procedure (base count -1) counts every value learned once.
+    const bool learnedEnough = learned.LearnCount != 0 && static_cast<int64_t>(learned.LearnCount) >= baseCount;
     if (learnedEnough && oneSided) {
         const float width = Width(key, learned, learned.Mean, param);
         float limit = instrument.EvalMode == QVInstrumentParam::evalLower ? learned.Mean - width : learned.Mean + width;

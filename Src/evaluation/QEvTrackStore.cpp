@@ -229,8 +229,8 @@ bool CQEvTrackStore<P>::AverageHistoryTrack(history_iterator& position, bool all
     const history_range range(std::make_reverse_iterator(last), std::make_reverse_iterator(first));
     switch (mode) {
     case QEvValueStore::hamMean: return MeanHistory(range, 0);
-    // A moving average over no entries averages nothing, as in the final stores.
-    case QEvValueStore::hamMovingAverage: return m_maHistoryDepth != 0 && MeanHistory(range, m_maHistoryDepth);
+    // A width of 0 walks every entry, like the mean.
+    case QEvValueStore::hamMovingAverage: return MeanHistory(range, m_maHistoryDepth);
     case QEvValueStore::hamDropPartials: return MeanDropHistory(range);
     case QEvValueStore::hamMax: return MaxHistory(range);
     default: ASSERT(false); return false;

@@ -3,7 +3,7 @@
 
 Input file, one case a line:
   sv <name> count mean msq tc pct sigma offset min max mode base evalon
-      tc < 0: no time constant (factor 0); base < 0: no learn procedure (never learned)
+      tc < 0: no time constant (factor 0); base < 0: no learn procedure (learned once is enough)
   track <name> tc pct sigma offset mode base start step raising
   point cell value count mean msq          (points of the last track, cell order)
   poly how x0 y0 x1 y1 ...                 (polygons of the last track in the order applied;
@@ -16,7 +16,7 @@ Width = centre * 0.01 * percent + sigma * stddev + offset, stddev = sqrt((ms - m
 0 when not positive, c the correction factor of exponential forgetting for count n and time
 constant T (whole): 1 for T <= 0 or n <= 1; (1 + e) / (2 e) with e = exp(-1/T) when n/T > 45;
 n / (n - 1) for T >= 10000; else (1 + e)(1 - exp(-n/T)) / (2 (e - exp(-n/T))).
-A single value counts as learned when count > 0 and count >= base (base >= 0): the limit is
+A single value counts as learned when count > 0 and count >= base (signed): the limit is
 mean - width (lower) or mean + width (upper), clamped to max then to min; else min (lower),
 max (upper); mode 3 gives max and no direction, other modes 0 and no direction.
 A track cell's centre is its mean when learned at all, else the measured value; upper/lower =
@@ -64,7 +64,7 @@ def single_value(fields):
     count, mode, base, evalon = int(count), int(mode), int(base), int(evalon)
     mean, lo, hi = f32(mean), f32(lo), f32(hi)
     direction = mode
-    learned = base >= 0 and count != 0 and count >= base
+    learned = count != 0 and count >= base
     if learned and mode in (1, 2):
         w = width(count, mean, msq, float(tc), pct, sigma, offset, mean)
         limit = f32(mean - w) if mode == 1 else f32(mean + w)

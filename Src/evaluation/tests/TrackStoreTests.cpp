@@ -232,7 +232,7 @@ TEST_F(TrackStoreTest, MovingAverageWindowsAndFailures) {
         unsigned depth;
         bool result;
         float value;
-    } const cases[] = {{2, true, 4.5f}, {1, true, 5.0f}, {5, true, 3.0f}, {0, false, 99.0f}};
+    } const cases[] = {{2, true, 4.5f}, {1, true, 5.0f}, {5, true, 3.0f}, {0, true, 3.0f}};
     for (Case const& c : cases) {
         m_store.MAHistoryDepth(c.depth);
         m_store.ValueMap().at(QIdx1(0)).Points().at(1).Value = 99.0f;
