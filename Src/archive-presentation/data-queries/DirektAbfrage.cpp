@@ -37,7 +37,6 @@ namespace direkt_abfrage {
 namespace {
 
 constexpr wchar_t kEuro = L'\u20ac';
-const wchar_t* const kEinstellung = L"Spezialabfrage";
 
 bool IstTrenner(wchar_t c, Liste art) {
     switch (c) {
@@ -242,18 +241,17 @@ CString AusGespeichert(const CString& gespeichert) {
     return text;
 }
 
-void EinstellungenLesen(CResourceSea& sea, int& modus, CString& bedingung) {
-    sea.LookupInt(lookup::readonly, (CString(kEinstellung) + L"_Mode").GetString(), modus);
+void EinstellungenLesen(CResourceSea& sea, const CString& titel, int& modus, CString& bedingung) {
+    sea.LookupInt(lookup::readonly, (titel + L"_Mode").GetString(), modus);
     CString gespeichert;
-    if (sea.LookupString(lookup::readonly, (CString(kEinstellung) + L"_SQL").GetString(), gespeichert) > 0 ||
-        !gespeichert.IsEmpty())
+    if (sea.LookupString(lookup::readonly, (titel + L"_SQL").GetString(), gespeichert) > 0 || !gespeichert.IsEmpty())
         bedingung = AusGespeichert(gespeichert);
 }
 
-void EinstellungenSchreiben(CResourceSea& sea, int modus, const CString& bedingung) {
-    sea.LookupInt(lookup::write, (CString(kEinstellung) + L"_Mode").GetString(), modus);
+void EinstellungenSchreiben(CResourceSea& sea, const CString& titel, int modus, const CString& bedingung) {
+    sea.LookupInt(lookup::write, (titel + L"_Mode").GetString(), modus);
     CString gespeichert = ZuGespeichert(bedingung);
-    sea.LookupString(lookup::write, (CString(kEinstellung) + L"_SQL").GetString(), gespeichert);
+    sea.LookupString(lookup::write, (titel + L"_SQL").GetString(), gespeichert);
 }
 
 CString Kopf(const CMainDataTable& hauptDaten) {

@@ -60,10 +60,12 @@ PELLION_EXPORT bool PasstInSchranke(const std::vector<std::wstring>& eintraege);
 PELLION_EXPORT bool Fehlercodes(const std::vector<std::wstring>& eintraege, std::vector<long>& codes,
                                 std::wstring& falsch);
 
-// The special query's settings under the untranslated name "Spezialabfrage": "_Mode" and "_SQL"
-// (line feeds stored as euro signs). Reading leaves values whose entries are missing.
-PELLION_EXPORT void EinstellungenLesen(CResourceSea& sea, int& modus, CString& bedingung);
-PELLION_EXPORT void EinstellungenSchreiben(CResourceSea& sea, int modus, const CString& bedingung);
+// The special query's settings under the dialog's window title (the caption of the current
+// language): title + "_Mode" and title + "_SQL" (line feeds stored as euro signs). Reading leaves
+// values whose entries are missing.
+PELLION_EXPORT void EinstellungenLesen(CResourceSea& sea, const CString& titel, int& modus, CString& bedingung);
+PELLION_EXPORT void EinstellungenSchreiben(CResourceSea& sea, const CString& titel, int modus,
+                                           const CString& bedingung);
 PELLION_EXPORT CString ZuGespeichert(const CString& bedingung);
 PELLION_EXPORT CString AusGespeichert(const CString& gespeichert);
 

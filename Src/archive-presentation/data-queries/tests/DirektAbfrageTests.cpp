@@ -319,11 +319,11 @@ TEST_P(DirektAbfrageTest, ManyEntriesGoInPartsAndAMeasurementWithSeveralCodesEnt
 INSTANTIATE_TEST_SUITE_P(Backends, DirektAbfrageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 
-TEST(DirektAbfrageEinstellungen, TheConditionKeepsItsLinesThroughEuroSignsAndTheUntranslatedKeys) {
+TEST(DirektAbfrageEinstellungen, TheConditionKeepsItsLinesThroughEuroSignsUnderTheWindowTitle) {
     seatest::ScopedSeas seen;
     CResourceSea& sea = *CSeaBase::ApplicationSea();
     const CString bedingung = L"[Result] = 1\nOR [Serial] = 'A\u00e4'\r\nOR 1 = 0";
-    direkt_abfrage::EinstellungenSchreiben(sea, 1, bedingung);
+    direkt_abfrage::EinstellungenSchreiben(sea, L"Spezialabfrage", 1, bedingung);
     CString roh;
     sea.LookupString(lookup::readonly, L"Spezialabfrage_SQL", roh);
     EXPECT_EQ(roh, L"[Result] = 1\u20acOR [Serial] = 'A\u00e4'\r\u20acOR 1 = 0");
@@ -332,14 +332,26 @@ TEST(DirektAbfrageEinstellungen, TheConditionKeepsItsLinesThroughEuroSignsAndThe
     EXPECT_EQ(modus, 1);
     int gelesenerModus = 0;
     CString gelesen = L"vorher";
-    direkt_abfrage::EinstellungenLesen(sea, gelesenerModus, gelesen);
+    direkt_abfrage::EinstellungenLesen(sea, L"Spezialabfrage", gelesenerModus, gelesen);
+    EXPECT_EQ(gelesenerModus, 1);
+    EXPECT_EQ(gelesen, bedingung);
+    // Another title (another language) has settings of its own.
+    int englisch = 0;
+    CString englischeBedingung = L"[Serial] = '1234567'";
+    direkt_abfrage::EinstellungenLesen(sea, L"Special Query", englisch, englischeBedingung);
+    EXPECT_EQ(englisch, 0);
+    EXPECT_EQ(englischeBedingung, L"[Serial] = '1234567'");
+    direkt_abfrage::EinstellungenSchreiben(sea, L"Special Query", 0, L"[PkIdent] = 3");
+    sea.LookupString(lookup::readonly, L"Special Query_SQL", roh);
+    EXPECT_EQ(roh, L"[PkIdent] = 3");
+    direkt_abfrage::EinstellungenLesen(sea, L"Spezialabfrage", gelesenerModus, gelesen);
     EXPECT_EQ(gelesenerModus, 1);
     EXPECT_EQ(gelesen, bedingung);
     // Nothing stored: the values stay.
     seatest::ScopedSeas leer;
     int unveraendert = 0;
     CString vorgabe = L"[Serial] = '1234567'";
-    direkt_abfrage::EinstellungenLesen(*CSeaBase::ApplicationSea(), unveraendert, vorgabe);
+    direkt_abfrage::EinstellungenLesen(*CSeaBase::ApplicationSea(), L"Spezialabfrage", unveraendert, vorgabe);
     EXPECT_EQ(unveraendert, 0);
     EXPECT_EQ(vorgabe, L"[Serial] = '1234567'");
 }

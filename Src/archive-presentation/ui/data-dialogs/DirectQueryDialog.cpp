@@ -102,7 +102,7 @@ CDirectQueryDialog::~CDirectQueryDialog() = default;
 
 BOOL CDirectQueryDialog::OnInitDialog() {
     if (CResourceSea* sea = CSeaBase::ApplicationSea())
-        direkt_abfrage::EinstellungenLesen(*sea, m_modus, m_bedingung);
+        direkt_abfrage::EinstellungenLesen(*sea, PellionLoadString(text::Spezialabfrage), m_modus, m_bedingung);
     CDialog3d::OnInitDialog();
     SetWindowText(PellionLoadString(text::Spezialabfrage));
     if (Resizer() != nullptr) {
@@ -161,7 +161,7 @@ void CDirectQueryDialog::OnOK() {
     UpdateData(TRUE);
     // Kept also when the query then fails.
     if (CResourceSea* sea = CSeaBase::ApplicationSea())
-        direkt_abfrage::EinstellungenSchreiben(*sea, m_modus, m_bedingung);
+        direkt_abfrage::EinstellungenSchreiben(*sea, PellionLoadString(text::Spezialabfrage), m_modus, m_bedingung);
     try {
         CWaitCursor warten;
         direkt_abfrage::BedingungEinfuegen(*m_hauptDaten, *m_ziel, m_bedingung, m_modus == 1 ? &m_aktuell : nullptr);

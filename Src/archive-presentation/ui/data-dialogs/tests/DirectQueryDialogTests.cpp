@@ -135,11 +135,16 @@ TEST_P(DirektAbfrageDialogTest, TheSpecialQueryTestsRefusesStaysOpenAndRunsInBot
     EXPECT_EQ(boxen.size(), 3u);
 }
 
-TEST_P(DirektAbfrageDialogTest, AnotherLanguageRetitlesTheDialogsButKeepsTheSettings) {
-    int modus = 1;
+TEST_P(DirektAbfrageDialogTest, AnotherLanguageRetitlesTheDialogsAndKeysTheSettingsByTheTitle) {
+    // The German title's settings are not the English dialog's.
+    int modus = 0;
     CSeaBase::ApplicationSea()->LookupInt(lookup::write, L"Spezialabfrage_Mode", modus);
+    CString deutsch = L"[PkIdent] = 1";
+    CSeaBase::ApplicationSea()->LookupString(lookup::write, L"Spezialabfrage_SQL", deutsch);
+    modus = 1;
+    CSeaBase::ApplicationSea()->LookupInt(lookup::write, L"Special Query_Mode", modus);
     CString gespeichert = L"[PkIdent] = 3\u20acOR [PkIdent] = 4";
-    CSeaBase::ApplicationSea()->LookupString(lookup::write, L"Spezialabfrage_SQL", gespeichert);
+    CSeaBase::ApplicationSea()->LookupString(lookup::write, L"Special Query_SQL", gespeichert);
     platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     CDirectQueryDialog dialog(*m_aktuell);
     INT_PTR antwort = 0;
@@ -155,6 +160,9 @@ TEST_P(DirektAbfrageDialogTest, AnotherLanguageRetitlesTheDialogsButKeepsTheSett
     ASSERT_EQ(antwort, IDOK);
     EXPECT_EQ(Idents(dialog.Ergebnis()), L"3,4");
     EXPECT_EQ(boxen, std::vector<std::wstring>{L"The query text ist valid"});
+    CString danach;
+    CSeaBase::ApplicationSea()->LookupString(lookup::readonly, L"Spezialabfrage_SQL", danach);
+    EXPECT_EQ(danach, L"[PkIdent] = 1");
     CDirectQuerySerialsDialog liste(CDirectQuerySerialsDialog::kFehlercodes, *m_aktuell);
     facettatest::DuringModal(
         [&] { liste.DoModal(); }, {[&] {
