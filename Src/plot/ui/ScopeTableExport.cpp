@@ -24,21 +24,6 @@ constexpr wchar_t kHeaderColour[] = L"bgcolor=\"#d8d8d8\"";
 constexpr wchar_t kRight[] = L"align=\"right\"";
 constexpr wchar_t kCentre[] = L"align=\"center\"";
 
-// Text for HTML: markup characters as entities.
-CString HtmlText(CString const& text) {
-    CString out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        switch (const wchar_t c = text[i]) {
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
-        case L'&': out += L"&amp;"; break;
-        case L'"': out += L"&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Lines assembled before writing are cut at 300 characters.
 CString Zeile(CString text) { return text.GetLength() > 299 ? text.Left(299) : text; }
 
@@ -59,7 +44,7 @@ void CnScope::VisDataExcelExport(CVisDataItem const* item, CExcelFileHelper* wri
     else
         writer->WriteStandardHeader(item->Name(), item->Name());
     if (!item->ExtName().IsEmpty())
-        writer->WriteLine(HtmlText(item->ExtName()));
+        writer->WriteLine(CExcelFileHelper::HtmlText(item->ExtName().GetString()));
     const auto* polygon = item->DtIsPolygon() ? static_cast<CVisDataPolygon const*>(item) : nullptr;
     const auto* vector = item->DtIsVector() ? static_cast<CVisDataVector const*>(item) : nullptr;
     const auto* map = IsMapItem(item) ? static_cast<CVisData3dObject const*>(item) : nullptr;
@@ -178,7 +163,7 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
         writer.WriteStandardHeader(Titel, Titel);
     for (CString const* subtitle : {&Untertitel1, &Untertitel2})
         if (!subtitle->IsEmpty())
-            file.WriteLine(Zeile(L"<h3>" + HtmlText(*subtitle) + L"</h3>"));
+            file.WriteLine(Zeile(L"<h3>" + CExcelFileHelper::HtmlText(subtitle->GetString()) + L"</h3>"));
 
     std::vector<CVisDataItem const*> items;
     for (CnScopeCurve* c = KurvenListe.Head(); c; c = CnScopeCurveList::Next(c))
