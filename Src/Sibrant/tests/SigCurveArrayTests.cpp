@@ -177,6 +177,26 @@ TEST(SigCurveArray, FillingWrapsAndPositions) {
     EXPECT_EQ(a.TMax(), 130.0f);
 }
 
+// Completing reads only slots that exist: a fill index past them, or no slots at all.
+TEST(SigCurveArray, CompletingStaysWithinTheSlots) {
+    CSigCurveArray a(2);
+    std::unique_ptr<CSigCurve> c(new CSigCurve(2));
+    c->SetXMinMax(0, 2);
+    a.ErsteKurve(c.get());
+    a.WeitereKurve(c.get(), 20.0f, 0);
+    a.TPos(0, 10.0f);
+    a.KurvenKomplett(5);
+    EXPECT_EQ(a.ALen(), 2u);
+    EXPECT_EQ(a.TMin(), 10.0f);
+    EXPECT_EQ(a.TMax(), 20.0f) << "the date of the last slot";
+
+    CSigCurveArray none;
+    none.KurvenKomplettUndPositionieren(100, 10);
+    EXPECT_EQ(none.ALen(), 0u);
+    EXPECT_EQ(none.TMin(), 100.0f);
+    EXPECT_EQ(none.TMax(), 100.0f);
+}
+
 TEST(SigCurveArray, CrossSectionsAndReductions) {
     CSigCurveArray a;
     Fill(a, {{{1, 2, 3}, 10}, {{3, 4, 5}, 20}, {{5, 0, 1}, 30}});
