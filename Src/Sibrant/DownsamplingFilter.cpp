@@ -434,6 +434,9 @@ unsigned int CDownsamplingFilter::DummDownsampling(float* out, unsigned int outS
         return 0;
     float const oldCarry = carry;
     float const e = static_cast<float>(count) / r + carry;
+    // A ratio so small that the outputs would pass the unsigned range: none.
+    if (!(e < 4294967296.0f))
+        return 0;
     auto const k = static_cast<unsigned int>(e);
     carry = e - static_cast<float>(k);
     bool holding = false;

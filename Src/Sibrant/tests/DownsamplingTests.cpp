@@ -397,6 +397,17 @@ TEST(CDownsamplingFilter, InterpolationAndCopy) {
     EXPECT_EQ(out[0], 10.0f);
     ASSERT_EQ(CDownsamplingFilter::KeinDownsampling(out.data(), in.data(), 4, 3.0f, carry, 0.5f), 4u);
     EXPECT_EQ(out[3], 15.0f);
+
+    // A ratio so small that the outputs pass the unsigned range gives none and keeps the carry.
+    std::fill(out.begin(), out.end(), -1.0f);
+    carry = 0.25f;
+    float partial = 0.0f;
+    EXPECT_EQ(CDownsamplingFilter::DummDownsampling(out.data(), in.data(), 4, 1e-30f, carry, 1.0f, true), 0u);
+    EXPECT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 4, 1, 1e-30f, carry, partial, 1.0f, true),
+        0u);
+    EXPECT_EQ(carry, 0.25f);
+    EXPECT_EQ(out, std::vector<float>(16, -1.0f));
 }
 
 // ---- curve resampling ----
