@@ -1,5 +1,7 @@
 #include "Sibrant/SigCurveArray.h"
 
+#include "Sibrant/SortOrder.h"
+
 #include "Sibrant/SigCurveAssistent.h"
 
 #include "platform/core/ByteOrder.h"
@@ -333,7 +335,7 @@ void CSigCurveArray::KurvenSortieren() {
               [](std::unique_ptr<CSigCurveExt> const& a, std::unique_ptr<CSigCurveExt> const& b) {
                   if (!a || !b)
                       return a != nullptr && b == nullptr;
-                  return a->Date() < b->Date();
+                  return sibrant::AscendingNanLast(a->Date(), b->Date());
               });
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -195,6 +196,24 @@ TEST(SigCurveArray, CompletingStaysWithinTheSlots) {
     EXPECT_EQ(none.ALen(), 0u);
     EXPECT_EQ(none.TMin(), 100.0f);
     EXPECT_EQ(none.TMax(), 100.0f);
+}
+
+// A curve whose date is no number sorts behind all others.
+TEST(SigCurveArray, CurvesWhoseDateIsNoNumberSortLast) {
+    CSigCurveArray a(4);
+    std::unique_ptr<CSigCurve> c(new CSigCurve(2));
+    c->SetXMinMax(0, 2);
+    float const dates[] = {3.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f};
+    a.ErsteKurve(c.get());
+    for (int k = 1; k < 4; ++k)
+        a.WeitereKurve(c.get(), 0);
+    for (unsigned k = 0; k < 4; ++k)
+        a.TPos(k, dates[k]);
+    a.KurvenSortieren();
+    EXPECT_EQ(a.TPos(0), 1.0f);
+    EXPECT_EQ(a.TPos(1), 2.0f);
+    EXPECT_EQ(a.TPos(2), 3.0f);
+    EXPECT_TRUE(std::isnan(a.TPos(3)));
 }
 
 TEST(SigCurveArray, CrossSectionsAndReductions) {
