@@ -115,7 +115,7 @@ private:
 };
 
 // Finds a transportable object of type T in a wagon: the object itself for an object wagon (null
-// when it is not a T), or `scratch` attached read-only to the wagon's bytes when the wagon carries
+// when it is not a T), or `scratch` attached writable to the wagon's bytes when the wagon carries
 // T's tag and holds all the bytes the record counts; null otherwise.
 template <class T>
 class CWagonBuffer {
@@ -131,11 +131,12 @@ public:
             return nullptr;
         // A record that can count its own bytes must find them all in the wagon: a header that
         // counts more samples than follow is refused, never read past.
-        if constexpr (requires(T & record, void const* bytes, size_t size) { record.read(bytes, size); }) {
-            if (scratch.read(static_cast<void const*>(wagon->data), wagon->len - CTrain::headlen) < 0)
+        void* const bytes = wagon->data;
+        if constexpr (requires(T & record, void* image, size_t size) { record.read(image, size); }) {
+            if (scratch.read(bytes, wagon->len - CTrain::headlen) < 0)
                 return nullptr;
         } else {
-            scratch.read(static_cast<void const*>(wagon->data));
+            scratch.read(bytes);
         }
         return &scratch;
     }

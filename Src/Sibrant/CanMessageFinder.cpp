@@ -95,6 +95,9 @@ unsigned CCanMessageCompressor::CanDownsampling(float* out, unsigned outStride, 
                                                 unsigned inStride, float factor, float& carry) {
     float const r = 1.0f / factor;
     float const d = static_cast<float>(inFrames) * r + carry;
+    // A factor that is no positive number, or an output count past the unsigned range: no output.
+    if (!(factor > 0.0f) || !(d >= 0.0f && d < 4294967296.0f))
+        return 0;
     auto const count = static_cast<unsigned>(d);
     for (unsigned i = 0; i < count; ++i)
         out[static_cast<size_t>(i) * outStride] = 0.0f;

@@ -1,7 +1,5 @@
 #include "Sibrant/Clavis.h"
 
-#include "platform/core/LibraryStrings.h"
-
 #include "Sibrant/SibrantStrings.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -129,10 +127,10 @@ struct ElementNames {
 
     void load() {
         for (UINT i = 0; i < 8; ++i) {
-            singular[i] = platform::LoadLibraryString(1 + i);
-            plural[i] = platform::LoadLibraryString(11 + i);
+            singular[i] = SibrantLoadString(1 + i);
+            plural[i] = SibrantLoadString(11 + i);
         }
-        all = platform::LoadLibraryString(23);
+        all = SibrantLoadString(23);
         loaded = true;
     }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
@@ -338,11 +339,11 @@ unsigned int Intervals(unsigned int count, float r, float& carry, unsigned int& 
 }
 
 // The reducers' common start: nothing for a bad ratio or an empty block; ratios up to 1 (and any
-// ratio the caller routes there) interpolate with stride-1 input and copy otherwise. Returns true
-// when the block was handled.
+// ratio the caller routes there) interpolate with stride-1 input and copy otherwise; a copy clears
+// the carry and the partial values. Returns true when the block was handled.
 bool SmallRatio(float* out, unsigned int outStride, float const* in, unsigned int count, unsigned int inStride, float r,
-                float& carry, float gain, bool holdLast, bool interpolate, unsigned int& written,
-                bool copyOnly = false) {
+                float& carry, std::initializer_list<float*> partials, float gain, bool holdLast, bool interpolate,
+                unsigned int& written, bool copyOnly = false) {
     written = 0;
     if (!(r > 0.0f) || count == 0)
         return true;
@@ -355,6 +356,8 @@ bool SmallRatio(float* out, unsigned int outStride, float const* in, unsigned in
     DVL::Interleave(out, outStride, in, inStride, count);
     DVL::MulFloatIp(out, count, outStride, gain);
     carry = 0.0f;
+    for (float* partial : partials)
+        *partial = 0.0f;
     written = count;
     return true;
 }
@@ -431,6 +434,9 @@ unsigned int CDownsamplingFilter::DummDownsampling(float* out, unsigned int outS
         return 0;
     float const oldCarry = carry;
     float const e = static_cast<float>(count) / r + carry;
+    // A ratio so small that the outputs would pass the unsigned range: none.
+    if (!(e < 4294967296.0f))
+        return 0;
     auto const k = static_cast<unsigned int>(e);
     carry = e - static_cast<float>(k);
     bool holding = false;
@@ -450,10 +456,8 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMean(float* out, unsigned in
                                                          unsigned int count, unsigned int inStride, float r,
                                                          float& carry, float& partial, float gain, bool holdLast) {
     unsigned int written = 0;
-    if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written)) {
-        partial = inStride == 1 ? partial : 0.0f;
+    if (SmallRatio(out, outStride, in, count, inStride, r, carry, {&partial}, gain, holdLast, r <= 1.0f, written))
         return written;
-    }
     unsigned int s = 0;
     unsigned int const k = Intervals(
         count, r, carry, s,
@@ -481,7 +485,7 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMax(float* out, unsigned int
                                                         unsigned int count, unsigned int inStride, float r,
                                                         float& carry, float& partial, float gain, bool holdLast) {
     unsigned int written = 0;
-    if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written))
+    if (SmallRatio(out, outStride, in, count, inStride, r, carry, {&partial}, gain, holdLast, r <= 1.0f, written))
         return written;
     float lo = 0.0f;
     float hi = 0.0f;
@@ -513,7 +517,7 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingSum(float* out, unsigned int
                                                         bool holdLast) {
     unsigned int written = 0;
     bool const interpolate = r <= 1.0f || (r < 2.0f && inStride == 1);
-    if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, interpolate, written))
+    if (SmallRatio(out, outStride, in, count, inStride, r, carry, {&partial}, gain, holdLast, interpolate, written))
         return written;
     auto value = [&](unsigned int from, unsigned int to) {
         if (to <= from)
@@ -550,7 +554,8 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMinMax(float* out, unsigned 
                                                            float gain, bool holdLast) {
     unsigned int written = 0;
     // Ratios up to 1 always copy, never interpolate.
-    if (SmallRatio(out, outStride, in, count, inStride, r, carry, gain, holdLast, r <= 1.0f, written, true))
+    if (SmallRatio(out, outStride, in, count, inStride, r, carry, {&partialMin, &partialMax}, gain, holdLast, r <= 1.0f,
+                   written, true))
         return written;
     float const r2 = 2.0f * r;
     float lo = 0.0f;

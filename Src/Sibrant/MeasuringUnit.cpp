@@ -1,7 +1,5 @@
 #include "Sibrant/MeasuringUnit.h"
 
-#include "platform/core/LibraryStrings.h"
-
 #include "Sibrant/SibrantStrings.h"
 
 #include "Bellcove/PrWin.h"
@@ -99,7 +97,7 @@ CMeasuringUnit::UnitStrings::UnitStrings() {
     for (FixedUnit const& unit : kFixedUnits)
         m_texts.emplace_back(unit.text);
     for (unsigned i = 0; i < 3; ++i) {
-        CString localised = platform::LoadLibraryString(20 + i);
+        CString localised = SibrantLoadString(20 + i);
         if (!localised.IsEmpty())
             m_texts[muRpm + i] = localised;
     }
@@ -343,14 +341,20 @@ bool CMeasuringUnit::ReadFromFile(CFile& file) {
     float logref = in.F32();
     unsigned flags = withFlags ? in.U32() : (logref != 0.0f ? flagLog : 0u);
 
-    // Texts beyond the fixed table are registered under the table's complain rule: a file must
-    // not grow the process-wide table unnoticed.
+    // Texts beyond the fixed table are looked up, and registered when the table lacks them.
     if (index >= muFixedCount && length == 0)
         index = muNone;
     else if (index >= muFixedCount) {
         std::wstring wide = platform::Cp1252ToWide(std::string_view(text, length));
         FlagScope allow(&UnitStrings::allowAddNewUnits, true);
-        index = static_cast<unsigned>(UnitStrings::theStrings().index(wide.c_str()));
+        auto lookup = [&] { return static_cast<unsigned>(UnitStrings::theStrings().index(wide.c_str())); };
+        // A version 0 record adds its text silently; later versions as the table's complain flag says.
+        if (withIndex) {
+            index = lookup();
+        } else {
+            FlagScope quiet(&UnitStrings::complainAddNewUnits, false);
+            index = lookup();
+        }
     }
     set(index, exponent, power, logref, flags);
     return true;

@@ -7,6 +7,7 @@
 
 #include "Fundrel/PODs.h"
 
+#include <type_traits>
 #include <utility>
 
 template <class Self, class POD>
@@ -48,6 +49,13 @@ private:
     }
 };
 
+// The part of an outer record that a base record class views: a record class whose constructor on
+// a caller's record initialises it takes this form to view the part and keep its bytes.
+template <class Record>
+struct SNestedRecord {
+    Record& record;
+};
+
 // The owner of an outer record whose base record class `Inner` views a part of it (an axis and its
 // channel description, a signal and its result head). Self::inner_record(pod) names that part, for
 // a const and a writable record alike; Self::repoint calls repoint_inner.
@@ -65,13 +73,23 @@ public:
     unsigned length() const override { return Owner::length(); }
 
 protected:
-    CNestingRecordOwner() : Inner(Self::inner_record(CPODOwner<POD>::pod())) {}
-    explicit CNestingRecordOwner(POD& record) : Owner(record), Inner(Self::inner_record(CPODOwner<POD>::pod())) {}
+    CNestingRecordOwner() : Inner(inner_view(Self::inner_record(CPODOwner<POD>::pod()))) {}
+    explicit CNestingRecordOwner(POD& record)
+        : Owner(record), Inner(inner_view(Self::inner_record(CPODOwner<POD>::pod()))) {}
     CNestingRecordOwner(CNestingRecordOwner const& other)
-        : CSerializable(), Owner(other), Inner(Self::inner_record(CPODOwner<POD>::pod())) {}
+        : CSerializable(), Owner(other), Inner(inner_view(Self::inner_record(CPODOwner<POD>::pod()))) {}
     CNestingRecordOwner& operator=(CNestingRecordOwner const& other) {
         Owner::operator=(other);
         return *this;
+    }
+
+    // The inner record class views its part without changing it.
+    template <class Record>
+    static decltype(auto) inner_view(Record& part) {
+        if constexpr (std::is_constructible_v<Inner, SNestedRecord<Record>>)
+            return SNestedRecord<Record>{part};
+        else
+            return (part);
     }
 
     // Points the inner record class at its part of this record, as writable as this one is.

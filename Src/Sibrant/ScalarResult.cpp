@@ -15,7 +15,11 @@ CMeasuringResultScalar::CMeasuringResultScalar() : m_unit(pod().unit()) {
     _construct(false);
 }
 
-CMeasuringResultScalar::CMeasuringResultScalar(POD& record) : Nesting(record), m_unit(pod().unit()) {}
+CMeasuringResultScalar::CMeasuringResultScalar(POD& record) : Nesting(record), m_unit(pod().unit()) {
+    _construct(false);
+}
+
+CMeasuringResultScalar::CMeasuringResultScalar(SNestedRecord<POD> part) : Nesting(part.record), m_unit(pod().unit()) {}
 
 CMeasuringResultScalar::CMeasuringResultScalar(CMeasuringResultScalar const& other)
     : CSerializable(), Nesting(other), m_unit(pod().unit()) {}

@@ -30,8 +30,10 @@ public:
 
     // Owning: value 0, the default unit, the result defaults with a fresh id.
     CMeasuringResultScalar();
-    // Attached writable to the caller's record; no field changes (a received value stays).
+    // Attached writable to the caller's record, which gets the defaults and a fresh id.
     explicit CMeasuringResultScalar(POD& record);
+    // The scalar part of an outer record, viewed as it is.
+    explicit CMeasuringResultScalar(SNestedRecord<POD> part);
     CMeasuringResultScalar(CMeasuringResultScalar const& other);
     CMeasuringResultScalar& operator=(CMeasuringResultScalar const& other);
 

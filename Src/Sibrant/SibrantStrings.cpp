@@ -1,6 +1,7 @@
 #include "Sibrant/SibrantStrings.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "Sibrant/SibrantLibrary.h"
 
 #include <array>
 
@@ -28,17 +29,17 @@ struct Names {
     }
 
     void load() {
-        resultHeading = platform::LoadLibraryString(199);
+        resultHeading = SibrantLoadString(199);
         for (UINT i = 0; i < results.size(); ++i)
-            results[i] = platform::LoadLibraryString(200 + i);
-        kindHeading = platform::LoadLibraryString(299);
+            results[i] = SibrantLoadString(200 + i);
+        kindHeading = SibrantLoadString(299);
         for (UINT i = 0; i < kinds.size(); ++i)
-            kinds[i] = platform::LoadLibraryString(300 + i);
-        propHeading = platform::LoadLibraryString(399);
+            kinds[i] = SibrantLoadString(300 + i);
+        propHeading = SibrantLoadString(399);
         for (UINT i = 0; i < props.size(); ++i) {
             props[i].Empty();
             if (i <= 8 || i == 31)
-                props[i] = platform::LoadLibraryString(400 + i);
+                props[i] = SibrantLoadString(400 + i);
         }
         loaded = true;
     }
@@ -61,8 +62,10 @@ Names g_names;
 
 }  // namespace
 
+CString SibrantLoadString(UINT id) { return platform::LoadLibraryString(SibrantInstance(), id); }
+
 void SibrantFormatString(CString& out, UINT id, wchar_t const* argument) {
-    out = platform::FormatLibraryString(id, {argument != nullptr ? argument : L""});
+    out = platform::FormatLibraryString(SibrantInstance(), id, {argument != nullptr ? argument : L""});
 }
 
 namespace QuarnStrings {

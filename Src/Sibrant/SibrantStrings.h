@@ -6,6 +6,8 @@
 #include "platform/core/WinTypes.h"
 #include "Sibrant/SibrantExport.h"
 
+// A text of this library's string table.
+SIBRANT_EXPORT CString SibrantLoadString(UINT id);
 // The text with its first placeholder replaced by `argument`.
 SIBRANT_EXPORT void SibrantFormatString(CString& out, UINT id, wchar_t const* argument);
 

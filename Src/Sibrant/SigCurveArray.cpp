@@ -1,5 +1,7 @@
 #include "Sibrant/SigCurveArray.h"
 
+#include "Sibrant/SortOrder.h"
+
 #include "Sibrant/SigCurveAssistent.h"
 
 #include "platform/core/ByteOrder.h"
@@ -333,7 +335,7 @@ void CSigCurveArray::KurvenSortieren() {
               [](std::unique_ptr<CSigCurveExt> const& a, std::unique_ptr<CSigCurveExt> const& b) {
                   if (!a || !b)
                       return a != nullptr && b == nullptr;
-                  return a->Date() < b->Date();
+                  return sibrant::AscendingNanLast(a->Date(), b->Date());
               });
 }
 
@@ -341,6 +343,9 @@ void CSigCurveArray::KurvenKomplett(int k) {
     if (k > 0)
         m_fillIndex = static_cast<unsigned>(k - 1);
     m_count = std::min<unsigned>(m_fillIndex + 1, static_cast<unsigned>(m_curves.size()));
+    // A fill index past the slots ends at the last slot.
+    if (m_count && m_fillIndex >= m_count)
+        m_fillIndex = m_count - 1;
     if (m_count && m_curves[0]) {
         m_visible.xMin = m_curves[0]->VMin();
         m_visible.xMax = m_curves[0]->VMax();
@@ -368,7 +373,7 @@ void CSigCurveArray::KurvenKomplettUndPositionieren(float start, float step) {
         m_visible.xMax = m_curves[0]->VMax();
     }
     m_tMin = m_visible.tMin = start;
-    m_tMax = m_visible.tMax = start + static_cast<float>(m_count - 1) * step;
+    m_tMax = m_visible.tMax = start + static_cast<float>(m_count ? m_count - 1 : 0) * step;
     m_tStep = step;
     for (unsigned i = 0; i < m_count; ++i)
         if (m_curves[i])

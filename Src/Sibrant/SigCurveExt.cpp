@@ -141,7 +141,7 @@ int CSigCurveExt::GetIndexV(float x) const {
 }
 
 float CSigCurveExt::GetValue(float x) const {
-    if (DLen() == 0)
+    if (!WindowInData())
         return 0;
     float e = 0.001f * XDelta();
     if (x <= m_vMin + e)
@@ -150,6 +150,8 @@ float CSigCurveExt::GetValue(float x) const {
         return FData()[m_iMax];
     return CSigCurve::GetValue(x);
 }
+
+bool CSigCurveExt::WindowInData() const { return IsValid() && m_iMin >= 0 && m_iMax < static_cast<int>(DLen()); }
 
 bool CSigCurveExt::IsInRange(float x) const { return m_vMin <= x && x <= m_vMax; }
 
@@ -176,7 +178,7 @@ void CSigCurveExt::GetYRangeXI(float& lo, float& hi, int i1, int i2) const {
 }
 
 float CSigCurveExt::PointDistance(float x, float y, unsigned* index) const {
-    if (!IsValid())
+    if (!WindowInData())
         return 0;
     float const* v = FData();
     float rx, ry;
@@ -202,7 +204,7 @@ float CSigCurveExt::PointDistance(float x, float y, unsigned* index) const {
 }
 
 float CSigCurveExt::AbschnittSumme(float a, float b, bool dB) const {
-    if (!IsValid() || a > m_vMax || b < m_vMin)
+    if (!WindowInData() || a > m_vMax || b < m_vMin)
         return 0;
     int i = GetIndexV(a);
     int j = GetIndexV(b);
@@ -223,26 +225,28 @@ float CSigCurveExt::AbschnittSumme(float a, float b, bool dB) const {
 }
 
 CSigCurveExt& CSigCurveExt::operator=(float c) {
-    for (int i = m_iMin; IsValid() && i <= m_iMax; ++i)
+    for (int i = m_iMin; WindowInData() && i <= m_iMax; ++i)
         FData()[i] = c;
     return *this;
 }
 
 CSigCurveExt& CSigCurveExt::operator+=(float c) {
-    for (int i = m_iMin; IsValid() && i <= m_iMax; ++i)
+    for (int i = m_iMin; WindowInData() && i <= m_iMax; ++i)
         FData()[i] += c;
     return *this;
 }
 
 CSigCurveExt& CSigCurveExt::operator+=(CSigCurve const& o) {
+    if (!WindowInData())
+        return *this;
     int last = std::min(m_iMax, static_cast<int>(o.DLen()) - 1);
-    for (int i = m_iMin; DLen() && i <= last; ++i)
+    for (int i = m_iMin; i <= last; ++i)
         FData()[i] += o.FData()[i];
     return *this;
 }
 
 CSigCurveExt& CSigCurveExt::Maximize(CSigCurveExt const* o, int upper) {
-    if (!o || !IsValid() || !o->IsValid())
+    if (!o || !WindowInData() || !o->WindowInData())
         return *this;
     float lo = std::max(m_vMin, o->m_vMin);
     float hi = std::min(m_vMax, o->m_vMax);
@@ -260,12 +264,12 @@ CSigCurveExt& CSigCurveExt::Maximize(CSigCurveExt const* o, int upper) {
 
 template <class F>
 CSigCurveExt& CSigCurveExt::AddFrom(CSigCurve const& o, int offset, F f) {
-    if (!IsValid())
+    if (!WindowInData())
         return *this;
     float const* w = o.FData();
     int count = static_cast<int>(o.DLen());
     if (auto const* ext = dynamic_cast<CSigCurveExt const*>(&o)) {
-        if (!ext->IsValid())
+        if (!ext->WindowInData())
             return *this;
         w += ext->IMin();
         count = ext->ILen();

@@ -74,6 +74,8 @@ protected:
     void InitHeader(CSigCurve const& o, bool deepCopyExtName);
 
 private:
+    // A valid window whose indexes all lie in the data.
+    bool WindowInData() const;
     void InitExtHeader();
     // o's kind, window and curve id (not its date).
     void TakeWindow(CSigCurveExt const& o);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CSigPairs, CSignal)
 
@@ -81,8 +82,9 @@ void CSigPairs::AusSigCurveBilden(CSigCurve const& c) {
     int first = 0;
     int last = static_cast<int>(c.DLen()) - 1;
     if (auto const* ext = dynamic_cast<CSigCurveExt const*>(&c)) {
-        first = ext->IMin();
-        last = ext->IMax();
+        // Only the part of the window that lies in the data.
+        first = std::max(ext->IMin(), 0);
+        last = std::min(ext->IMax(), last);
     }
     if (!NeueGroesse(c.DLen()))
         return;
@@ -326,6 +328,9 @@ float CSigPairs::WertBei(float x) const {
     } else {
         return 0;
     }
+    // No neighbour below: x (or the first x) is no number.
+    if (k == 0)
+        return std::numeric_limits<float>::quiet_NaN();
     return Wert(k - 1) + (x - Punkt(k - 1)) * (Wert(k) - Wert(k - 1)) / (Punkt(k) - Punkt(k - 1));
 }
 
@@ -342,6 +347,8 @@ int CSigPairs::IndexZu(float x, int mode) const {
         int k = 0;
         while (at(k) < x)
             ++k;
+        if (k == 0)
+            return 0;
         if (at(k) == x || mode == 1)
             return k;
         if (mode == 0)
@@ -356,6 +363,8 @@ int CSigPairs::IndexZu(float x, int mode) const {
         int k = 0;
         while (at(k) > x)
             ++k;
+        if (k == 0)
+            return 0;
         if (at(k) == x || mode == 0)
             return k;
         if (mode != 2)
@@ -499,7 +508,7 @@ float CSigPairs::PointDistance(float x, float y, unsigned* index) const {
 
 void CSigPairs::CutLeft(float x) {
     DatenSortieren(false);
-    if (m_pairs == 0 || x <= Punkt(0))
+    if (m_pairs == 0 || std::isnan(x) || x <= Punkt(0))
         return;
     if (x >= Punkt(m_pairs - 1)) {
         Neustart();
@@ -512,7 +521,7 @@ void CSigPairs::CutLeft(float x) {
 
 void CSigPairs::CutRight(float x) {
     DatenSortieren(false);
-    if (m_pairs == 0 || x >= Punkt(m_pairs - 1))
+    if (m_pairs == 0 || std::isnan(x) || x >= Punkt(m_pairs - 1))
         return;
     if (x <= Punkt(0)) {
         Neustart();
@@ -703,8 +712,9 @@ void CSigPairs::KurveBilden(CSigCurve* c, bool setRange) const {
         if (ext)
             ext->SetVMinMax(start, end);
     }
-    int first = ext ? ext->IMin() : 0;
-    int last = ext ? ext->IMax() : static_cast<int>(c->DLen()) - 1;
+    int const lastIndex = static_cast<int>(c->DLen()) - 1;
+    int first = ext ? std::max(ext->IMin(), 0) : 0;
+    int last = ext ? std::min(ext->IMax(), lastIndex) : lastIndex;
     float* v = c->FData();
     WalkSegments(*c, !ascending, first, last, [v](int k, float y) { v[k] = y; });
 }

@@ -4,6 +4,17 @@
 
 IMPLEMENT_DYNCREATE(CSigPairsTm, CSigPairs)
 
+namespace {
+
+// The whole seconds of x * span, truncated; a time stamp that a float position holds only up to
+// its rounding (0.7f is below 0.7) comes back as itself.
+LONGLONG WholeSeconds(float x, double span) {
+    double const v = static_cast<double>(x) * span;
+    return static_cast<LONGLONG>(v + std::copysign(std::fabs(span) * 0x1p-22, v));
+}
+
+}  // namespace
+
 CSigPairsTm::CSigPairsTm(int n) : CSigPairs(static_cast<unsigned>(n)) {}
 
 CSigPairsTm::CSigPairsTm(CSigPairs const& o) : CSigPairs(o) {}
@@ -75,9 +86,7 @@ float CSigPairsTm::Time2Float(LONGLONG t) const {
     return static_cast<float>(static_cast<double>(t - m_start) * m_invSpan);
 }
 
-LONGLONG CSigPairsTm::Float2Time(float x) const {
-    return m_start + static_cast<LONGLONG>(static_cast<double>(x) * m_span);
-}
+LONGLONG CSigPairsTm::Float2Time(float x) const { return m_start + WholeSeconds(x, m_span); }
 
 float CSigPairsTm::Time2Float(CTime t, CTime start, CTime end) {
     double c = static_cast<double>((end - start).GetTotalSeconds());
@@ -88,7 +97,7 @@ float CSigPairsTm::Time2Float(CTime t, CTime start, CTime end) {
 
 CTime CSigPairsTm::Float2Time(float x, CTime start, CTime end) {
     double c = static_cast<double>((end - start).GetTotalSeconds());
-    return start + CTimeSpan(static_cast<time_t>(static_cast<double>(x) * c));
+    return start + CTimeSpan(static_cast<time_t>(WholeSeconds(x, c)));
 }
 
 CTime CSigPairsTm::ErsteZeit() const { return NPaare() == 0 ? StartZeit() : Zeitpunkt(0); }

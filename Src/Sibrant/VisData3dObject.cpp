@@ -1,5 +1,7 @@
 #include "Sibrant/VisData3dObject.h"
 
+#include "Sibrant/SortOrder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -278,7 +280,8 @@ void CVisDataArray::ArrayCompleted() {
     std::vector<unsigned> order(YLen());
     std::iota(order.begin(), order.end(), 0u);
     float const* raw = FData();
-    std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return raw[a * stride] < raw[b * stride]; });
+    std::sort(order.begin(), order.end(),
+              [&](unsigned a, unsigned b) { return sibrant::AscendingNanLast(raw[a * stride], raw[b * stride]); });
     std::vector<float> sorted(stride * YLen());
     for (size_t row = 0; row < order.size(); ++row)
         std::memcpy(&sorted[row * stride], raw + order[row] * stride, sizeof(float) * stride);

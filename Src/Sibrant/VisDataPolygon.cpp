@@ -1,5 +1,7 @@
 #include "Sibrant/VisDataPolygon.h"
 
+#include "Sibrant/SortOrder.h"
+
 #include "numeric/VectorOps.h"
 
 #include <algorithm>
@@ -170,9 +172,11 @@ void CVisDataPolygon::DeletePoint(unsigned i) {
 void CVisDataPolygon::SortPoints(bool descending) {
     auto* points = reinterpret_cast<Pt*>(FDataA());
     if (descending)
-        std::sort(points, points + m_points, [](Pt const& a, Pt const& b) { return a.x > b.x; });
+        std::sort(points, points + m_points,
+                  [](Pt const& a, Pt const& b) { return sibrant::DescendingNanLast(a.x, b.x); });
     else
-        std::sort(points, points + m_points, [](Pt const& a, Pt const& b) { return a.x < b.x; });
+        std::sort(points, points + m_points,
+                  [](Pt const& a, Pt const& b) { return sibrant::AscendingNanLast(a.x, b.x); });
 }
 
 void CVisDataPolygon::PolygonCompleted(int order) {

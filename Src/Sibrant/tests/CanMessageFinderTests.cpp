@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,19 @@ TEST(CanMessageCompressor, CarryRunsAcrossBlocks) {
     EXPECT_EQ(compressor.CanDownsampling(out.data(), 1, in.data(), 30, 1, 4.0f, carry), 8u);
     EXPECT_FLOAT_EQ(carry, 0.0f);
     EXPECT_EQ(out[8], 9.0f);
+}
+
+// A factor that is no positive number gives no output: nothing written, the carry kept.
+TEST(CanMessageCompressor, FactorsThatAreNoPositiveNumberGiveNoOutput) {
+    std::vector<float> const in(30, 0.0f);
+    CCanMessageCompressor compressor;
+    for (float factor : {0.0f, -1.0f, -4.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f}) {
+        std::vector<float> out(10, 9.0f);
+        float carry = 0.25f;
+        EXPECT_EQ(compressor.CanDownsampling(out.data(), 1, in.data(), 30, 1, factor, carry), 0u) << factor;
+        EXPECT_EQ(carry, 0.25f) << factor;
+        EXPECT_EQ(out, std::vector<float>(10, 9.0f)) << factor;
+    }
 }
 
 namespace {

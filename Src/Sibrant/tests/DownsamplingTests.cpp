@@ -341,6 +341,49 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers) {
     EXPECT_EQ(carry, 0.25f);
 }
 
+// A block copied at a ratio up to 1 leaves no interval open: carry and partial values restart;
+// an empty block leaves them.
+TEST(CDownsamplingFilter, ACopiedBlockRestartsThePartialValues) {
+    std::vector<float> const strided = {1, 0, 2, 0, 3, 0, 4, 0};
+    std::vector<float> out(8, -1.0f);
+    float carry = 0.5f;
+    float partial = 5.0f;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMean(out.data(), 1, strided.data(), 0, 2, 1.0f, carry, partial,
+                                                          1.0f, false),
+              0u);
+    EXPECT_EQ(partial, 5.0f) << "an empty block";
+    using Reducer = unsigned (*)(std::vector<float>&, std::vector<float> const&, float&, float&);
+    Reducer const reducers[] = {
+        [](std::vector<float>& o, std::vector<float> const& in, float& c, float& p) {
+            return CDownsamplingFilter::SimpleDownsamplingMean(o.data(), 1, in.data(), 4, 2, 1.0f, c, p, 1.0f, false);
+        },
+        [](std::vector<float>& o, std::vector<float> const& in, float& c, float& p) {
+            return CDownsamplingFilter::SimpleDownsamplingMax(o.data(), 1, in.data(), 4, 2, 1.0f, c, p, 1.0f, false);
+        },
+        [](std::vector<float>& o, std::vector<float> const& in, float& c, float& p) {
+            return CDownsamplingFilter::SimpleDownsamplingSum(o.data(), 1, in.data(), 4, 2, 1.0f, c, p, false, 1.0f,
+                                                              false);
+        },
+    };
+    for (Reducer reducer : reducers) {
+        carry = 0.5f;
+        partial = 5.0f;
+        ASSERT_EQ(reducer(out, strided, carry, partial), 4u);
+        EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{1, 2, 3, 4}));
+        EXPECT_EQ(carry, 0.0f);
+        EXPECT_EQ(partial, 0.0f);
+    }
+    float lo = -5.0f;
+    float hi = 5.0f;
+    carry = 0.5f;
+    std::vector<float> values = strided;
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out.data(), 1, values.data(), 4, 2, 1.0f, carry, lo, hi,
+                                                            1.0f, false),
+              4u);
+    EXPECT_EQ(lo, 0.0f);
+    EXPECT_EQ(hi, 0.0f);
+}
+
 TEST(CDownsamplingFilter, InterpolationAndCopy) {
     std::vector<float> in = {0, 10, 20, 30};
     std::vector<float> out(16, -1.0f);
@@ -354,6 +397,17 @@ TEST(CDownsamplingFilter, InterpolationAndCopy) {
     EXPECT_EQ(out[0], 10.0f);
     ASSERT_EQ(CDownsamplingFilter::KeinDownsampling(out.data(), in.data(), 4, 3.0f, carry, 0.5f), 4u);
     EXPECT_EQ(out[3], 15.0f);
+
+    // A ratio so small that the outputs pass the unsigned range gives none and keeps the carry.
+    std::fill(out.begin(), out.end(), -1.0f);
+    carry = 0.25f;
+    float partial = 0.0f;
+    EXPECT_EQ(CDownsamplingFilter::DummDownsampling(out.data(), in.data(), 4, 1e-30f, carry, 1.0f, true), 0u);
+    EXPECT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingMean(out.data(), in.data(), 4, 1, 1e-30f, carry, partial, 1.0f, true),
+        0u);
+    EXPECT_EQ(carry, 0.25f);
+    EXPECT_EQ(out, std::vector<float>(16, -1.0f));
 }
 
 // ---- curve resampling ----

@@ -359,18 +359,24 @@ TEST(MeasuringUnitFile, TextsEndAtANulByte) {
     EXPECT_EQ(back, unit);
 }
 
-TEST(MeasuringUnitFile, UnknownTextsFromFilesAreRegisteredWithAMessage) {
+TEST(MeasuringUnitFile, UnknownTextsFromFilesAreRegistered) {
     MU::UnitStrings& table = MU::UnitStrings::theStrings();
     bool allowed = table.allowAddNewUnits(false);
     ReportCatcher catcher;
     MU unit;
+    // Version 0 has no index: its text is added silently.
     ASSERT_TRUE(ReadUnitFile(sibranttest::Golden("unit_file_v0_parsec.bin"), unit));
     EXPECT_GE(unit.unit(), 30u);
     EXPECT_EQ(unit.baseunit(), CString(L"parsec"));
-    ASSERT_EQ(catcher.reports().size(), 1u) << "not silent";
-    EXPECT_NE(catcher.reports()[0].text.find(L"Uncommon measuring unit"), std::wstring::npos);
+    EXPECT_TRUE(catcher.reports().empty());
     EXPECT_FALSE(table.allowAddNewUnits(allowed)) << "the allow flag is restored";
+    bool const complaining = table.complainAddNewUnits(true);
+    EXPECT_TRUE(complaining) << "the complain flag is restored";
 
+    // A later version names an index beyond the fixed units: registered with a message.
     ASSERT_TRUE(ReadUnitFile(sibranttest::Golden("unit_file_v2_index31_lightyear.bin"), unit));
     EXPECT_EQ(unit.baseunit(), CString(L"lightyear"));
+    ASSERT_EQ(catcher.reports().size(), 1u);
+    EXPECT_NE(catcher.reports()[0].text.find(L"Uncommon measuring unit"), std::wstring::npos);
+    table.complainAddNewUnits(complaining);
 }

@@ -69,16 +69,32 @@ TEST(ScalarResult, GoldenImagesWriteAndReadBack) {
     EXPECT_EQ(r.cell(), -2);
 }
 
-TEST(ScalarResult, ConstructionOnAReceivedRecordKeepsIt) {
+TEST(ScalarResult, ConstructionOnACallersRecordGivesItTheDefaults) {
     std::vector<uint8_t> image = Golden("scalar.bin");
-    std::vector<uint8_t> const original = image;
+    CMeasuringResultScalar before;
     CMeasuringResultScalar onRecord(*reinterpret_cast<SMeasuringResultScalarPOD*>(image.data()));
-    EXPECT_EQ(image, original) << "the received value is not wiped";
-    EXPECT_EQ(onRecord.id(), 0x01020304u);
+    EXPECT_FALSE(onRecord.ownmem());
+    EXPECT_EQ(onRecord.id(), before.id() + 1) << "a fresh id";
+    EXPECT_EQ(platform::le::GetU32(image.data() + 152), onRecord.id());
+    EXPECT_EQ(platform::le::GetF32(image.data() + 192), 0.0f);
+    EXPECT_EQ(static_cast<int32_t>(platform::le::GetU32(image.data() + 180)), -1) << "trigger";
+    EXPECT_EQ(platform::le::GetU64(image.data() + 168), 22u) << "context";
+    EXPECT_EQ(std::as_const(onRecord).unit(), MU());
+    EXPECT_EQ(CClavis(std::as_const(onRecord).clavis()), CClavis());
     onRecord.value() = 8.0f;
     EXPECT_EQ(platform::le::GetF32(image.data() + 192), 8.0f);
-    onRecord.unit().exponent(0);
-    EXPECT_EQ(platform::le::GetU16(image.data() + 196 + 4), 0u);
+    onRecord.unit().exponent(3);
+    EXPECT_EQ(platform::le::GetU16(image.data() + 196 + 4), 3u);
+
+    // Inside a target result the scalar part is only viewed: copies keep the record.
+    CMeasuringResultScalarTarget t = GoldenScalar<CMeasuringResultScalarTarget>();
+    t.target(7);
+    CMeasuringResultScalarTarget copy(t);
+    EXPECT_EQ(Bytes(copy), Bytes(t));
+    std::vector<uint8_t> targetImage = Bytes(t);
+    CMeasuringResultScalarTarget onTarget(*reinterpret_cast<SMeasuringResultScalarTargetPOD*>(targetImage.data()));
+    EXPECT_EQ(Bytes(onTarget), Bytes(t));
+    EXPECT_EQ(std::as_const(onTarget).value(), -3.5f);
 }
 
 TEST(ScalarResult, DescriptionsCompareUnitsOfTheSameClass) {

@@ -45,6 +45,8 @@ TEST(QuarnStrings, PropertySymbols) {
 
 TEST(SibrantStrings, LoadAndFormat) {
     EXPECT_EQ(platform::LoadLibraryString(SibrantInstance(), 201), CString(L"OK"));
+    EXPECT_EQ(SibrantLoadString(201), CString(L"OK"));
+    EXPECT_EQ(SibrantLoadString(23), CString(L"(all)"));
     CString out;
     SibrantFormatString(out, 201, L"x");
     EXPECT_EQ(out, CString(L"OK"));
@@ -58,4 +60,21 @@ TEST(QuarnStrings, ReloadTakesTheCurrentLanguage) {
     platform::SetResourceLanguage(0);
     QuarnStrings::ReloadElementNames();
     EXPECT_EQ(QuarnStrings::ResultName(1), CString(L"OK"));
+}
+
+// Hungarian and Romanian show the German names.
+TEST(QuarnStrings, HungarianAndRomanianShowTheGermanNames) {
+    for (LANGID language : {LANGID{0x040E}, LANGID{0x0418}}) {
+        platform::SetResourceLanguage(language);
+        QuarnStrings::ReloadElementNames();
+        EXPECT_EQ(QuarnStrings::ResultName(-1), CString(L"Bewertung")) << language;
+        EXPECT_EQ(QuarnStrings::MessArtName(5), CString(L"gemittelte Messung")) << language;
+        EXPECT_EQ(QuarnStrings::TestPropBitName(31), CString(L"(Qmr73-Messung)")) << language;
+        EXPECT_EQ(SibrantLoadString(1), CString(L"Pr\u00FCfzustand")) << language;
+        EXPECT_EQ(SibrantLoadString(18), CString(L"Pr\u00FCfst\u00E4nde")) << language;
+        EXPECT_EQ(SibrantLoadString(23), CString(L"(alle)")) << language;
+    }
+    platform::SetResourceLanguage(0);
+    QuarnStrings::ReloadElementNames();
+    EXPECT_EQ(QuarnStrings::ResultName(-1), CString(L"Test result"));
 }

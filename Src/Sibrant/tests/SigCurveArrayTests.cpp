@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -175,6 +176,44 @@ TEST(SigCurveArray, FillingWrapsAndPositions) {
     a.KurvenKomplettUndSortieren();
     EXPECT_EQ(a.TPos(0), 110.0f);
     EXPECT_EQ(a.TMax(), 130.0f);
+}
+
+// Completing reads only slots that exist: a fill index past them, or no slots at all.
+TEST(SigCurveArray, CompletingStaysWithinTheSlots) {
+    CSigCurveArray a(2);
+    std::unique_ptr<CSigCurve> c(new CSigCurve(2));
+    c->SetXMinMax(0, 2);
+    a.ErsteKurve(c.get());
+    a.WeitereKurve(c.get(), 20.0f, 0);
+    a.TPos(0, 10.0f);
+    a.KurvenKomplett(5);
+    EXPECT_EQ(a.ALen(), 2u);
+    EXPECT_EQ(a.TMin(), 10.0f);
+    EXPECT_EQ(a.TMax(), 20.0f) << "the date of the last slot";
+
+    CSigCurveArray none;
+    none.KurvenKomplettUndPositionieren(100, 10);
+    EXPECT_EQ(none.ALen(), 0u);
+    EXPECT_EQ(none.TMin(), 100.0f);
+    EXPECT_EQ(none.TMax(), 100.0f);
+}
+
+// A curve whose date is no number sorts behind all others.
+TEST(SigCurveArray, CurvesWhoseDateIsNoNumberSortLast) {
+    CSigCurveArray a(4);
+    std::unique_ptr<CSigCurve> c(new CSigCurve(2));
+    c->SetXMinMax(0, 2);
+    float const dates[] = {3.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f};
+    a.ErsteKurve(c.get());
+    for (int k = 1; k < 4; ++k)
+        a.WeitereKurve(c.get(), 0);
+    for (unsigned k = 0; k < 4; ++k)
+        a.TPos(k, dates[k]);
+    a.KurvenSortieren();
+    EXPECT_EQ(a.TPos(0), 1.0f);
+    EXPECT_EQ(a.TPos(1), 2.0f);
+    EXPECT_EQ(a.TPos(2), 3.0f);
+    EXPECT_TRUE(std::isnan(a.TPos(3)));
 }
 
 TEST(SigCurveArray, CrossSectionsAndReductions) {

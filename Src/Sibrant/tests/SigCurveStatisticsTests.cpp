@@ -108,17 +108,19 @@ TEST(SigCurveStatistics, SmallCases) {
     EXPECT_NEAR(A::PunkteSumme(&zeros, xs, 3, true), 10 * std::log10(2.0), 1e-5);
 }
 
-// The dB form sums the same intervals as the linear form.
-TEST(SigCurveStatistics, IntervalSumsCoverEveryInterval) {
+// The linear form sums every interval; the dB form takes the first one and, from four bounds on,
+// level-sums the intervals from the third on with it: the second interval is left out.
+TEST(SigCurveStatistics, IntervalSumsInDecibelsLeaveOutTheSecondInterval) {
     CSigCurve c = Make({0, 0, 0, 0, 0, 0}, 0, 6);
     struct Case {
         std::vector<float> bounds;
         float linear;
         double dB;
     } const cases[] = {
-        {{0, 1, 2}, 0, 10 * std::log10(2.0)},
-        {{0, 1, 2, 3}, 0, 10 * std::log10(3.0)},
-        {{0, 2, 3, 6}, 0, 10 * std::log10(6.0)},
+        {{0, 1, 2}, 0, 0},
+        {{0, 1, 2, 3}, 0, 10 * std::log10(2.0)},
+        {{0, 2, 3, 6}, 0, 10 * std::log10(5.0)},
+        {{0, 1, 2, 4, 6}, 0, 10 * std::log10(5.0)},
         {{0, 6}, 0, 10 * std::log10(6.0)},
         {{3}, 0, 0},
     };

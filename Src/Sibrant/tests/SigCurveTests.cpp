@@ -594,6 +594,30 @@ TEST(SigCurveExt, ValuesAndRangesRespectTheWindow) {
     EXPECT_EQ(Values(c), (std::vector<float>{0, 1, 5, 10, 17, 25})) << "only the window changes";
 }
 
+// An invalid window has no values: the queries give their neutral results.
+TEST(SigCurveExt, AnInvalidWindowGivesNeutralResults) {
+    CSigCurveExt invalidated(10);
+    invalidated.SetXMinMax(0, 10);
+    invalidated.ResetVMinMax();
+    for (unsigned i = 0; i < 10; ++i)
+        invalidated.SetAt(i, 7.0f);
+    invalidated.Invalidate();
+    ASSERT_FALSE(invalidated.IsValid());
+    // Data without a window: the header's IMax -1 stays when only the data are sized.
+    CSigCurveExt unwindowed;
+    CSigCurve source(4);
+    source.SetXMinMax(0, 4);
+    static_cast<CSigCurve&>(unwindowed).MakeSameSize(source);
+    ASSERT_EQ(unwindowed.DLen(), 4u);
+    ASSERT_EQ(unwindowed.IMax(), -1);
+    for (CSigCurveExt* c : {&invalidated, &unwindowed}) {
+        EXPECT_EQ(c->GetValue(-1.0f), 0.0f);
+        EXPECT_EQ(c->GetValue(50.0f), 0.0f);
+        EXPECT_EQ(c->PointDistance(1.0f, 1.0f, nullptr), 0.0f);
+        EXPECT_EQ(c->AbschnittSumme(0.0f, 10.0f, false), 0.0f);
+    }
+}
+
 TEST(SigCurveExt, SectionSumsAgreeWithNumpyLevelSums) {
     auto reference = Reference();
     std::istringstream levelsIn(reference.find("levels")->second);

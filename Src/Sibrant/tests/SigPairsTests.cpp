@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -122,6 +123,24 @@ TEST(SigPairs, InterpolationAndIndexRules) {
     EXPECT_TRUE(unsorted.HatWertBei(1.95f, 0.1f));
     EXPECT_FALSE(unsorted.IsInRange(3));
     EXPECT_TRUE(unsorted.IsInRange(2.5f));
+}
+
+// A position that is no number has no neighbours: no value, the first index, and no cut.
+TEST(SigPairs, APositionThatIsNoNumber) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    CSigPairs const ascending = MakePairs({{1, 10}, {2, 20}, {3, 30}});
+    CSigPairs const descending = MakePairs({{3, 30}, {2, 20}, {1, 10}});
+    for (CSigPairs const* p : {&ascending, &descending}) {
+        EXPECT_TRUE(std::isnan(p->WertBei(nan)));
+        for (int mode : {0, 1, 2})
+            EXPECT_EQ(p->IndexZu(nan, mode), 0) << "mode " << mode;
+        EXPECT_FALSE(p->HatWertBei(nan, 1.0f));
+    }
+    CSigPairs cut = ascending;
+    cut.CutLeft(nan);
+    cut.CutRight(nan);
+    cut.CutLR(nan, nan);
+    EXPECT_EQ(PairsOf(cut), PairsOf(ascending));
 }
 
 TEST(SigPairs, ValueChangesAndStatistics) {
@@ -253,6 +272,19 @@ TEST(SigPairs, RenderingOntoCurves) {
     CSigPairs fromCurve(e);
     EXPECT_EQ(fromCurve.NPaare(), static_cast<unsigned>(e.ILen()));
     EXPECT_TRUE(fromCurve.IstSortiert());
+
+    // A window that reaches past the data (the data shrunk under it) is read as far as the data go.
+    CSigCurveExt wide(10);
+    wide.SetXMinMax(0, 10);
+    CSigCurve three(3);
+    three.SetXMinMax(0, 3);
+    static_cast<CSigCurve&>(wide).MakeSameSize(three);
+    ASSERT_EQ(wide.DLen(), 3u);
+    ASSERT_EQ(wide.IMax(), 9);
+    CSigPairs fromWide(wide);
+    EXPECT_EQ(fromWide.NPaare(), 3u);
+    MakePairs({{0, 0}, {3, 3}}).KurveBilden(&wide, false);
+    EXPECT_EQ(Values(wide), (std::vector<float>{0, 1, 2}));
 }
 
 TEST(SigPairsFile, SectionMatchesGoldenBytes) {

@@ -26,6 +26,27 @@ TEST(SigPairsTm, PairsSitAtTheirPositionInTheRange) {
     EXPECT_FLOAT_EQ(p.WertBei(CTime(t0 + 50)), 3.0f);
 }
 
+// Every whole second of a range comes back from its position, also where the float position lies
+// just below it (0.7 of 10 seconds).
+TEST(SigPairsTm, EveryWholeSecondComesBackFromItsPosition) {
+    for (LONGLONG span : {3LL, 10LL, 100LL, 3600LL, 86400LL}) {
+        CSigPairsTm p;
+        p.Neustart(t0, t0 + span);
+        unsigned wrong = 0;
+        for (LONGLONG t = 0; t <= span; ++t) {
+            float const x = p.Time2Float(t0 + t);
+            wrong += p.Float2Time(x) != t0 + t;
+            wrong += CSigPairsTm::Float2Time(x, CTime(t0), CTime(t0 + span)).GetTime() != t0 + t;
+        }
+        EXPECT_EQ(wrong, 0u) << span;
+    }
+    CSigPairsTm p;
+    p.Neustart(t0, t0 + 10);
+    p.NeuesPaar(t0 + 7, 1.0f);
+    EXPECT_EQ(p.Zeitpunkt(0).GetTime(), t0 + 7);
+    EXPECT_EQ(p.Float2Time(-0.7f), t0 - 7);
+}
+
 TEST(SigPairsTm, AddingOutsideWidensTheRange) {
     struct Case {
         LONGLONG added;

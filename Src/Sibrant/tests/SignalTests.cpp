@@ -230,6 +230,17 @@ TEST(Signal, TravelsAsAWagonAndIsRebuiltInPlace) {
     EXPECT_EQ(got.begin()[3], 13);
     EXPECT_GE(reinterpret_cast<uint8_t const*>(got.begin()), buffer.data());
     EXPECT_LT(reinterpret_cast<uint8_t const*>(got.begin()), buffer.data() + buffer.size()) << "not copied";
+    // Attached writable: the samples and the record can be changed in the wagon's bytes.
+    ASSERT_EQ(signal->begin(), got.begin());
+    signal->begin()[0] = 99;
+    signal->clavis().Channel(5);
+    CTrain again;
+    ASSERT_EQ(again.read(buffer.data()), buffer.size());
+    CTypedSignal<int> second;
+    CTypedSignal<int> const* reread = CWagonBuffer<CTypedSignal<int>>::Get(again.begin(), second);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->begin()[0], 99);
+    EXPECT_EQ(CClavis(reread->clavis()).Channel(), 5);
 
     // A live object of another class yields nothing, even under the right id.
     CTypedSignal<short> other;

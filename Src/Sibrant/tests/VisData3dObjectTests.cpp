@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace sibranttest;
@@ -84,6 +86,19 @@ TEST(VisDataArray, CompletionSortsRowsAndLooksUp) {
     EXPECT_EQ(value, -200.0f);
     EXPECT_FALSE(array.GetValueAtIdx(3, 0, value));
     EXPECT_FALSE(array.SetValueAtIdx(0, 3, 1.0f));
+}
+
+// A row whose position is no number sorts behind all others.
+TEST(VisDataArray, RowsWhosePositionIsNoNumberSortLast) {
+    CVisDataArray array;
+    for (float position : {3000.0f, std::numeric_limits<float>::quiet_NaN(), 1000.0f, 2000.0f})
+        ASSERT_TRUE(array.AddVector(MakeVector({position, 0, 0}, 0.0f, 10.0f), position));
+    array.ArrayCompleted();
+    EXPECT_EQ(array.Position(0), 1000.0f);
+    EXPECT_EQ(array.Position(1), 2000.0f);
+    EXPECT_EQ(array.Position(2), 3000.0f);
+    EXPECT_EQ(array.Vector(2)[0], 3000.0f) << "the values travel with their position";
+    EXPECT_TRUE(std::isnan(array.Position(3)));
 }
 
 TEST(VisDataArray, VectorsRowsColumnsAndPeakHold) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,22 @@ TEST(VisDataPolygon, CompletionSortsAndSetsRanges) {
     CVisDataPolygon kept = MakePolygon({{3, 0}, {1, 7}}, 0);
     EXPECT_EQ(PointsOf(kept), (Points{{3, 0}, {1, 7}}));
     EXPECT_EQ(kept.XRange(), (R{1, 3}));
+}
+
+// A point whose x is no number sorts behind all others, in either order.
+TEST(VisDataPolygon, PointsWhoseXIsNoNumberSortLast) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int order;
+        std::vector<float> xs;
+    } const cases[] = {{1, {1, 2, 3}}, {2, {3, 2, 1}}};
+    for (Case const& c : cases) {
+        CVisDataPolygon p = MakePolygon({{3, 0}, {nan, 0}, {1, 0}, {2, 0}}, c.order);
+        ASSERT_EQ(p.NPoints(), 4u);
+        for (unsigned i = 0; i < 3; ++i)
+            EXPECT_EQ(p.Point(i), c.xs[i]) << "order " << c.order << " point " << i;
+        EXPECT_TRUE(std::isnan(p.Point(3))) << c.order;
+    }
 }
 
 TEST(VisDataPolygon, ValuesAndIndices) {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,44 @@ TEST_F(PulseGeneratorTest, ZeroMarksMatchTheReference) {
     train.couple(signal);
     generator->OnTrainData(train);
     EXPECT_EQ(Channel(signal, 0), before);
+}
+
+// A block that crossed a thread arrives as the bytes of a rebuilt train, in the raw 32-bit form of
+// the acquisition: the marks go into those bytes as they go into a live signal.
+TEST_F(PulseGeneratorTest, ZeroMarksGoIntoATrainThatCrossedAThread) {
+    auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
+    SNullpulsGeneratorSettings s;
+    s.baseSignal = 20;
+    s.pulses = 60;
+    generator->SetSettings(s);
+    CSignalieee32 live = Wheel(51200, 0, 130, {}, [](unsigned) { return 0.0f; });
+    CTypedSignal<uint32_t> raw(live.description());
+    raw.reshape_array();
+    std::memcpy(raw.begin(), live.begin(), live.samples() * sizeof(float));
+    raw.set_id(live.id());
+    std::vector<float> const before = Channel(live, 0);
+    CTrain liveTrain;
+    liveTrain.couple(live);
+    generator->OnTrainData(liveTrain);
+    ASSERT_NE(Channel(live, 0), before);
+
+    generator->SetSettings(s);
+    CTrain outgoing;
+    outgoing.couple(raw);
+    std::vector<uint8_t> bytes(outgoing.len());
+    ASSERT_EQ(outgoing.write(bytes.data()), bytes.size());
+    CTrain received;
+    ASSERT_EQ(received.read(bytes.data()), bytes.size());
+    generator->OnTrainData(received);
+    EXPECT_NEAR(generator->AverageSpeed(), 10.0f, 0.01f);
+    CTypedSignal<uint32_t> scratch;
+    CTypedSignal<uint32_t> const* arrived = CWagonBuffer<CTypedSignal<uint32_t>>::Get(received.begin(), scratch);
+    ASSERT_NE(arrived, nullptr);
+    ASSERT_EQ(arrived->samples(), live.samples());
+    CSignalieee32 got(live.description());
+    got.reshape_array();
+    std::memcpy(got.begin(), arrived->begin(), got.samples() * sizeof(float));
+    EXPECT_EQ(Channel(got, 0), Channel(live, 0));
 }
 
 // The levels of the double pulses become the measured minimum and maximum of the base signal
