@@ -1,6 +1,6 @@
 #include "Dunmere/QtRecords.h"
 
-#include "platform/core/LibraryStrings.h"
+#include "Dunmere/DunmereLibrary.h"
 
 #include <climits>
 #include <cwchar>
@@ -11,7 +11,7 @@ namespace {
 bool LoadText(int id, CString& text) {
     if (id < 0)
         return false;
-    text = platform::LoadLibraryOwnString(static_cast<UINT>(id));
+    text = DunmereLoadString(static_cast<UINT>(id));
     return !text.IsEmpty();
 }
 

@@ -94,9 +94,9 @@ TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent) {
     const HINSTANCE saved = AfxGetResourceHandle();
     const HINSTANCE host = platform::ModuleFromAddress(reinterpret_cast<const void*>(&Texts));
     AfxSetResourceHandle(host);
-    EXPECT_EQ(std::wstring(platform::LoadLibraryOwnString(DunmereInstance(), 101).GetString()), L"Trigger");
+    EXPECT_EQ(std::wstring(DunmereLoadString(101).GetString()), L"Trigger");
     EXPECT_EQ(AfxGetResourceHandle(), host);
-    EXPECT_EQ(std::wstring(platform::LoadLibraryOwnString(DunmereInstance(), 98).GetString()), L"");
+    EXPECT_EQ(std::wstring(DunmereLoadString(98).GetString()), L"");
     AfxSetResourceHandle(saved);
 }
 

@@ -2,7 +2,6 @@
 
 #include "Dunmere/ui/ClavisCtrl.h"
 
-#include "platform/core/LibraryStrings.h"
 #include "Dunmere/DunmereLibrary.h"
 
 #include "Dunmere/ui/internal/ClavisRows.h"
@@ -102,7 +101,7 @@ int CClavisComboBox::AddRow(const CString& text, int id) {
 void CClavisComboBox::Fill(Clavis::qOrder order, int preselect, unsigned int filter) {
     m_order = order;
     ResetContent();
-    AddRow(platform::LoadLibraryOwnString(DunmereInstance(), kNotAssignedText), -1);
+    AddRow(DunmereLoadString(kNotAssignedText), -1);
     const CQtParamInstance instance;
     clavis_rows::EmptyTableNotice(instance, order);
     AddRowsAndSelect(clavis_rows::Admitted(instance, order, filter, m_hideVirtualModes), preselect);
@@ -111,7 +110,7 @@ void CClavisComboBox::Fill(Clavis::qOrder order, int preselect, unsigned int fil
 void CClavisComboBox::FillIp(int instrument, int preselect) {
     m_order = Clavis::qParameter;
     ResetContent();
-    AddRow(platform::LoadLibraryOwnString(DunmereInstance(), kNotAssignedText), -1);
+    AddRow(DunmereLoadString(kNotAssignedText), -1);
     if (instrument == -1) {
         SetCurSel(0);
         return;
@@ -151,8 +150,7 @@ IMPLEMENT_DYNAMIC(CClavisListCtrl, CXListCtrl)
 void CClavisListCtrl::Init(Clavis::qOrder order) {
     m_order = order;
     DeleteAllColumns();
-    InsertColumn(0, platform::LoadLibraryOwnString(DunmereInstance(), kFirstHeaderText + static_cast<UINT>(order)),
-                 LVCFMT_LEFT, 100);
+    InsertColumn(0, DunmereLoadString(kFirstHeaderText + static_cast<UINT>(order)), LVCFMT_LEFT, 100);
     SetExtendedStyle(kCheckListStyle);
     AutosizeColumnWidth(-1);
     SetHeaderAutoCheckbox(true);

@@ -2,7 +2,6 @@
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "platform/core/LibraryStrings.h"
 #include "Dunmere/DunmereLibrary.h"
 
 #include "Dunmere/ui/internal/ClavisRows.h"
@@ -59,11 +58,11 @@ CQuinterCtrl::~CQuinterCtrl() {
 
 void CQuinterCtrl::PreSubclassWindow() {
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    InsertColumn(0, platform::LoadLibraryOwnString(DunmereInstance(), kSectionText), LVCFMT_LEFT, 90);
-    InsertColumn(1, platform::LoadLibraryOwnString(DunmereInstance(), kValueText), LVCFMT_LEFT, 90);
+    InsertColumn(0, DunmereLoadString(kSectionText), LVCFMT_LEFT, 90);
+    InsertColumn(1, DunmereLoadString(kValueText), LVCFMT_LEFT, 90);
     m_showIds = CQtParamInstance::ShowIdsInDialogs();
     if (m_showIds)
-        InsertColumn(2, platform::LoadLibraryOwnString(DunmereInstance(), kIdText), LVCFMT_RIGHT, 35);
+        InsertColumn(2, DunmereLoadString(kIdText), LVCFMT_RIGHT, 35);
     CXListCtrl::PreSubclassWindow();
 }
 
