@@ -85,8 +85,10 @@ TEST(CalcParamTexts, SubValues) {
     EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(34, texts), 3u);
     EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(2, texts), 9u);
     EXPECT_EQ(Texts(texts)[3], L"(3)");
-    EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(5, texts), 0u);
-    EXPECT_TRUE(texts.empty());
+    for (int number : {1, 5, 40}) {  // no values: the single text (0)
+        EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(number, texts), 1u) << number;
+        EXPECT_EQ(Texts(texts), std::vector<std::wstring>{L"(0)"}) << number;
+    }
 }
 
 TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent) {
