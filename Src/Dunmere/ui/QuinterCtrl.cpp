@@ -144,7 +144,6 @@ int CQuinterCtrl::set_quinter_combo(const CClavis& key, unsigned part) {
     const int wanted = key[part];
     int selection = -1;
     const CQtParamInstance instance;
-    clavis_rows::EmptyTableNotice(instance, part);
     for (const auto& [id, name] : clavis_rows::Admitted(instance, part, 0, m_hideVirtualModes)) {
         list.emplace(id, name);
         if (id == wanted)
@@ -171,7 +170,6 @@ void CQuinterCtrl::set_instrumentparam_combo(int instrument, int parameter) {
     int selection = -1;
     if (instrument != -1) {
         const CQtParamInstance instance;
-        clavis_rows::EmptyTableNotice(instance, Clavis::qParameter);
         for (const auto& [id, name] : clavis_rows::ParametersOf(instance, instrument)) {
             list.emplace(id, name);
             if (id == parameter)
