@@ -17,3 +17,5 @@ const platform::ExtensionLibrary g_libraryEntry(DunmereDLL, L"Dunmere.dll Initia
 }  // namespace
 
 HINSTANCE DunmereInstance() { return platform::ThisLibrary(); }
+
+CString DunmereLoadString(UINT id) { return platform::LoadLibraryOwnString(DunmereInstance(), id); }

@@ -74,6 +74,8 @@ int CQtParamInstance::OrderSource2Rotor(int mode, int orderSource) const {
 }
 
 int CQtParamInstance::RotorSpeedSource(int mode, int orderSource) const {
+    if (mode == -1 || orderSource == -1)
+        return -1;
     return RotorInfo().RotorSpeedSourceInPhysMode(PhysModeId(mode), OrderSource2Rotor(mode, orderSource));
 }
 

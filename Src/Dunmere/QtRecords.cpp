@@ -1,6 +1,6 @@
 #include "Dunmere/QtRecords.h"
 
-#include "platform/core/LibraryStrings.h"
+#include "Dunmere/DunmereLibrary.h"
 
 #include <climits>
 #include <cwchar>
@@ -11,7 +11,7 @@ namespace {
 bool LoadText(int id, CString& text) {
     if (id < 0)
         return false;
-    text = platform::LoadLibraryOwnString(static_cast<UINT>(id));
+    text = DunmereLoadString(static_cast<UINT>(id));
     return !text.IsEmpty();
 }
 
@@ -76,11 +76,14 @@ CString QVIpCalcParameter::GetCalcParamEnumSubText(int32_t number, int32_t value
 
 uint32_t QVIpCalcParameter::GetCalcParamEnumSubTexts(int32_t number, std::list<CString>& texts) {
     texts.clear();
-    if (const EnumTexts* e = FindEnum(number))
-        for (int value = 0; value <= e->last; ++value) {
-            CString text;
-            texts.push_back(LoadText(e->base + value, text) ? text : Numbered(static_cast<unsigned>(value)));
-        }
+    // A number without values lists the id range 0 to 0, which holds no text.
+    constexpr EnumTexts kNoValues{-1, 0, 0};
+    const EnumTexts* found = FindEnum(number);
+    const EnumTexts& e = found != nullptr ? *found : kNoValues;
+    for (int value = 0; value <= e.last; ++value) {
+        CString text;
+        texts.push_back(LoadText(e.base + value, text) ? text : Numbered(static_cast<unsigned>(value)));
+    }
     return static_cast<uint32_t>(texts.size());
 }
 

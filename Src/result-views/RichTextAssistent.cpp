@@ -81,10 +81,9 @@ void CRichTextAssistent::TabsPositionieren() {
 
 void CRichTextAssistent::HeaderErzeugen() {
     m_header = L"{\\rtf1\\ansi\n";
-    // The table's first font is the default: a default outside the table leaves readers to guess.
     m_header += L"{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fswiss\\fcharset0\\fprq2 Tahoma;}"
                 L"{\\f2\\fswiss\\fcharset0\\fprq2 Arial;}{\\f3\\fmodern\\fcharset0\\fprq1 Courier New;}"
-                L"{\\f4\\fmodern\\fcharset0\\fprq1 Lucida Console;}{\\f5\\froman\\fcharset2\\fprq2 Symbol;}}\\deff0\n";
+                L"{\\f4\\fmodern\\fcharset0\\fprq1 Lucida Console;}{\\f5\\froman\\fcharset2\\fprq2 Symbol;}}\\deff11\n";
     m_header += ColourTable();
     m_header += L"\n";
     m_header.AppendFormat(L"{\\stylesheet{\\s0\\fs%d\\snext0 Normal;}{\\s1\\ql\\sa60\\keepn\\f2\\b\\fs%d "

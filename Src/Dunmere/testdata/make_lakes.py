@@ -320,9 +320,10 @@ DERIVED_ROWS = {
     # channel 7 inherits from 3 in every test step and from 4 in test step 2; 2 from 1 in step 1
     "<TChannelInheritance>": [((2, 1), (1,)), ((7, -1), (3,)), ((7, 2), (4,))],
     # order source 3 runs on rotor 2 in physical step 1 (speed factor 2.5), rotor 2 is driven by
-    # speed source 1; gear 5 of physical step 1 is physical gear 3
+    # speed source 1; gear 5 of physical step 1 is physical gear 3; rotor 0 has a speed source
+    # as well, which no missing order source may reach
     "<TOrderSource2Rotor>": [((3, 1), (2,))],
-    "<TRotorSpeedSource>": [((1, 1), (1,)), ((1, 2), (1,))],
+    "<TRotorSpeedSource>": [((1, 0), (2,)), ((1, 1), (1,)), ((1, 2), (1,))],
     "<TVirtual2PhysGear>": [((1, 5), (3,))],
     # generated per test step: physical step 1 has steps 1 and 3, physical step 2 has step 6
     "<TResampling>": [((10, 1), (1, 7, 1, 2048, 1, 4.0, 1, 50.0, 1)), ((11, 2), (1, 7, 1, 512, 2, 2.0, 1, 25.0, 1))],
@@ -420,6 +421,8 @@ def answers(tables):
         return -1 if p == -1 else ref("<TOrderSource2Rotor>", (o, p), o)
 
     def rss(m, o):
+        if m == -1 or o == -1:
+            return -1
         return ref("<TRotorSpeedSource>", (phys(m), os2rotor(m, o)), -1)
 
     def parent(m, c):

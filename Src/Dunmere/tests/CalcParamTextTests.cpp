@@ -85,8 +85,10 @@ TEST(CalcParamTexts, SubValues) {
     EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(34, texts), 3u);
     EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(2, texts), 9u);
     EXPECT_EQ(Texts(texts)[3], L"(3)");
-    EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(5, texts), 0u);
-    EXPECT_TRUE(texts.empty());
+    for (int number : {1, 5, 40}) {  // no values: the single text (0)
+        EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(number, texts), 1u) << number;
+        EXPECT_EQ(Texts(texts), std::vector<std::wstring>{L"(0)"}) << number;
+    }
 }
 
 TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent) {
@@ -94,9 +96,9 @@ TEST(DunmereStrings, OwnTableWhateverModuleIsCurrent) {
     const HINSTANCE saved = AfxGetResourceHandle();
     const HINSTANCE host = platform::ModuleFromAddress(reinterpret_cast<const void*>(&Texts));
     AfxSetResourceHandle(host);
-    EXPECT_EQ(std::wstring(platform::LoadLibraryOwnString(DunmereInstance(), 101).GetString()), L"Trigger");
+    EXPECT_EQ(std::wstring(DunmereLoadString(101).GetString()), L"Trigger");
     EXPECT_EQ(AfxGetResourceHandle(), host);
-    EXPECT_EQ(std::wstring(platform::LoadLibraryOwnString(DunmereInstance(), 98).GetString()), L"");
+    EXPECT_EQ(std::wstring(DunmereLoadString(98).GetString()), L"");
     AfxSetResourceHandle(saved);
 }
 

@@ -35,6 +35,8 @@ TEST_F(DerivedLakeTest, PhysicalStepsGearsAndRotors) {
         {"RotorSpeedSource(3, 3)", p.RotorSpeedSource(3, 3), 1},
         {"RotorSpeedSource(3, 7), no row", p.RotorSpeedSource(3, 7), -1},
         {"RotorSpeedSource(-1, 4)", p.RotorSpeedSource(-1, 4), -1},
+        {"RotorSpeedSource(3, -1), not rotor 0", p.RotorSpeedSource(3, -1), -1},
+        {"RotorSpeedSource(3, 0)", p.RotorSpeedSource(3, 0), 2},
         {"RotorSpeedSourceAppId(3, 3)", p.RotorSpeedSourceAppId(3, 3), 20},
         {"RotorSpeedSourceAppId(virtual 3, 3)", p.RotorSpeedSourceAppId(kVirtualRunUp, 3), 20},
         {"RotorSpeedSourceAppId(3, 7)", p.RotorSpeedSourceAppId(3, 7), -1},

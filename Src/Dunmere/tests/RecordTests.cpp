@@ -93,7 +93,7 @@ TEST(CalcParameter, DisplayTextsWithTheirFallbacks) {
     };
     const List lists[] = {{0, 7, L"Log. sum"},   {2, 9, L"Sum"},           {9, 5, L"Sum below"},
                           {27, 5, L"Rel.Magn."}, {33, 4, L"Quantile 90%"}, {34, 3, L"Maximum force"},
-                          {5, 0, nullptr}};
+                          {5, 1, L"(0)"},        {40, 1, L"(0)"}};
     for (const List& l : lists) {
         std::list<CString> values = {CString(L"stale")};
         EXPECT_EQ(QVIpCalcParameter::GetCalcParamEnumSubTexts(l.number, values), l.count) << l.number;

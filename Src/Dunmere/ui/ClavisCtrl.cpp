@@ -2,12 +2,9 @@
 
 #include "Dunmere/ui/ClavisCtrl.h"
 
-#include "platform/core/LibraryStrings.h"
 #include "Dunmere/DunmereLibrary.h"
 
 #include "Dunmere/ui/internal/ClavisRows.h"
-
-#include "Bellcove/PrWin.h"
 
 namespace {
 
@@ -15,10 +12,6 @@ constexpr UINT kNotAssignedText = 9;
 constexpr UINT kFirstHeaderText = 11;
 constexpr int kHeaderMixed = 3;
 constexpr DWORD kCheckListStyle = LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE;
-
-// The tables behind the parts, for the notice of an empty one.
-constexpr const wchar_t* kTableNames[] = {L"<TMode>",     L"<TInstrument>",      L"<TChannel>",
-                                          L"<TLocation>", L"<TInstrumentParam>", L"<TApplicationSignal>"};
 
 bool PropertyTestPasses(const CQtParamInstance& instance, unsigned part, int id, unsigned filter) {
     if (filter == 0)
@@ -74,20 +67,6 @@ CString clavis_rows::UnknownIdText(unsigned part, int id) {
     return text;
 }
 
-CString clavis_rows::EmptyTableNotice(const CQtParamInstance& instance, unsigned part) {
-    if (part > Clavis::qSensor)
-        return CString();
-    const bool empty =
-        part == Clavis::qParameter ? instance.InstrumentParam().empty() : instance.IdNameMap(part).empty();
-    if (!empty)
-        return CString();
-    CString notice;
-    notice.Format(L"%ls: the parameter table %ls of the current type holds no rows.",
-                  Clavis::ElementName(static_cast<Clavis::qOrder>(part), 2).GetString(), kTableNames[part]);
-    PrWin::Output(notice.GetString(), PrWin::CatParameterDataBase, PrWin::StyleWarning);
-    return notice;
-}
-
 // ---- CClavisComboBox ----
 
 IMPLEMENT_DYNAMIC(CClavisComboBox, CComboBoxX)
@@ -102,22 +81,20 @@ int CClavisComboBox::AddRow(const CString& text, int id) {
 void CClavisComboBox::Fill(Clavis::qOrder order, int preselect, unsigned int filter) {
     m_order = order;
     ResetContent();
-    AddRow(platform::LoadLibraryOwnString(DunmereInstance(), kNotAssignedText), -1);
+    AddRow(DunmereLoadString(kNotAssignedText), -1);
     const CQtParamInstance instance;
-    clavis_rows::EmptyTableNotice(instance, order);
     AddRowsAndSelect(clavis_rows::Admitted(instance, order, filter, m_hideVirtualModes), preselect);
 }
 
 void CClavisComboBox::FillIp(int instrument, int preselect) {
     m_order = Clavis::qParameter;
     ResetContent();
-    AddRow(platform::LoadLibraryOwnString(DunmereInstance(), kNotAssignedText), -1);
+    AddRow(DunmereLoadString(kNotAssignedText), -1);
     if (instrument == -1) {
         SetCurSel(0);
         return;
     }
     const CQtParamInstance instance;
-    clavis_rows::EmptyTableNotice(instance, Clavis::qParameter);
     AddRowsAndSelect(clavis_rows::ParametersOf(instance, instrument), preselect);
 }
 
@@ -151,8 +128,7 @@ IMPLEMENT_DYNAMIC(CClavisListCtrl, CXListCtrl)
 void CClavisListCtrl::Init(Clavis::qOrder order) {
     m_order = order;
     DeleteAllColumns();
-    InsertColumn(0, platform::LoadLibraryOwnString(DunmereInstance(), kFirstHeaderText + static_cast<UINT>(order)),
-                 LVCFMT_LEFT, 100);
+    InsertColumn(0, DunmereLoadString(kFirstHeaderText + static_cast<UINT>(order)), LVCFMT_LEFT, 100);
     SetExtendedStyle(kCheckListStyle);
     AutosizeColumnWidth(-1);
     SetHeaderAutoCheckbox(true);
@@ -166,11 +142,6 @@ void CClavisListCtrl::Fill(const std::set<int>& ids, unsigned int filter) {
     const bool all = ids.count(-1) != 0;
     const CQtParamInstance instance;
     const bool showIds = CQtParamInstance::ShowIdsInDialogs();
-    const CString notice = clavis_rows::EmptyTableNotice(instance, m_order);
-    if (notice.IsEmpty())
-        SetEmptyListTextDefault();
-    else
-        SetEmptyListText(notice);
 
     clavis_rows::Rows rows;
     if (m_order == Clavis::qParameter) {

@@ -4,8 +4,7 @@
 // CClavisListCtrl for a set of ids with an "all" state. Both fill themselves through a parameter
 // instance on the process's server, show ids when "ShowIdsInDialogs" is set, leave out hidden
 // (and, unless told otherwise, virtual) test steps and can narrow the rows by a property mask.
-// A part whose table holds no rows leaves the control empty and is reported as a warning of the
-// parameter database (the check list also shows the reason in place of its rows).
+// A part whose table holds no rows leaves the control empty, without a report.
 //
 // User-interface thread only.
 

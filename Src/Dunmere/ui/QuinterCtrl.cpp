@@ -2,7 +2,6 @@
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
-#include "platform/core/LibraryStrings.h"
 #include "Dunmere/DunmereLibrary.h"
 
 #include "Dunmere/ui/internal/ClavisRows.h"
@@ -59,11 +58,11 @@ CQuinterCtrl::~CQuinterCtrl() {
 
 void CQuinterCtrl::PreSubclassWindow() {
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    InsertColumn(0, platform::LoadLibraryOwnString(DunmereInstance(), kSectionText), LVCFMT_LEFT, 90);
-    InsertColumn(1, platform::LoadLibraryOwnString(DunmereInstance(), kValueText), LVCFMT_LEFT, 90);
+    InsertColumn(0, DunmereLoadString(kSectionText), LVCFMT_LEFT, 90);
+    InsertColumn(1, DunmereLoadString(kValueText), LVCFMT_LEFT, 90);
     m_showIds = CQtParamInstance::ShowIdsInDialogs();
     if (m_showIds)
-        InsertColumn(2, platform::LoadLibraryOwnString(DunmereInstance(), kIdText), LVCFMT_RIGHT, 35);
+        InsertColumn(2, DunmereLoadString(kIdText), LVCFMT_RIGHT, 35);
     CXListCtrl::PreSubclassWindow();
 }
 
@@ -145,7 +144,6 @@ int CQuinterCtrl::set_quinter_combo(const CClavis& key, unsigned part) {
     const int wanted = key[part];
     int selection = -1;
     const CQtParamInstance instance;
-    clavis_rows::EmptyTableNotice(instance, part);
     for (const auto& [id, name] : clavis_rows::Admitted(instance, part, 0, m_hideVirtualModes)) {
         list.emplace(id, name);
         if (id == wanted)
@@ -172,7 +170,6 @@ void CQuinterCtrl::set_instrumentparam_combo(int instrument, int parameter) {
     int selection = -1;
     if (instrument != -1) {
         const CQtParamInstance instance;
-        clavis_rows::EmptyTableNotice(instance, Clavis::qParameter);
         for (const auto& [id, name] : clavis_rows::ParametersOf(instance, instrument)) {
             list.emplace(id, name);
             if (id == parameter)

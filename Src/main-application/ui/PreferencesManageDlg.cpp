@@ -15,6 +15,8 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
+#include <utility>
+
 namespace {
 
 wchar_t const* const kPreferenceFile = L"PreferenceFile";
@@ -86,8 +88,25 @@ void CPreferencesManageDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IdName, m_name);
 }
 
+void CPreferencesManageDlg::FitLayoutToLanguage() {
+    // The German label takes two lines; the list starts below it.
+    if (PRIMARYLANGID(platform::GetResourceLanguage()) != LANG_GERMAN)
+        return;
+    CWnd* label = GetWindow(GW_CHILD);
+    CWnd* list = GetDlgItem(IdList);
+    if (label == nullptr || list == nullptr || label == list)
+        return;
+    for (const auto& [control, units] :
+         {std::pair{label, CRect(7, 7, 7 + 131, 7 + 17)}, std::pair{list, CRect(7, 27, 7 + 131, 27 + 77)}}) {
+        CRect place = units;
+        MapDialogRect(&place);
+        control->MoveWindow(place);
+    }
+}
+
 BOOL CPreferencesManageDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    FitLayoutToLanguage();
     m_list.SubclassDlgItem(IdList, this);
     RefreshList();
     CResourceSea* sea = m_seaBase != nullptr ? App() : nullptr;

@@ -48,6 +48,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void FitLayoutToLanguage();
     void RefreshList();
     void OnCreateNew();
     void OnDeleteFile();

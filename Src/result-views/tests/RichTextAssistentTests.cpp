@@ -27,7 +27,7 @@ TEST(RichTextAssistent, HeaderAndPiecesAreTheExactStrings) {
             L"{\\rtf1\\ansi\n"
             L"{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fswiss\\fcharset0\\fprq2 Tahoma;}"
             L"{\\f2\\fswiss\\fcharset0\\fprq2 Arial;}{\\f3\\fmodern\\fcharset0\\fprq1 Courier New;}"
-            L"{\\f4\\fmodern\\fcharset0\\fprq1 Lucida Console;}{\\f5\\froman\\fcharset2\\fprq2 Symbol;}}\\deff0\n"
+            L"{\\f4\\fmodern\\fcharset0\\fprq1 Lucida Console;}{\\f5\\froman\\fcharset2\\fprq2 Symbol;}}\\deff11\n"
             L"{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red110\\green110\\blue110;"
             L"\\red192\\green192\\blue192;\\red0\\green180\\blue0;\\red0\\green255\\blue0;\\red192\\green192\\blue0;"
             L"\\red255\\green255\\blue0;\\red240\\green128\\blue0;\\red255\\green180\\blue64;\\red210\\green0\\blue0;"

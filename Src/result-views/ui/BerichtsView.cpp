@@ -232,31 +232,19 @@ void CBerichtsView::TabellenKopfzeileSetzen(Graphics& g, RectF& r) {
     m_reloadTitle = false;
     const float y = r.Y + r.Height;
     g.DrawLine(&m_line, 0.0f, y * kPerMm, m_pageWidth * kPerMm, y * kPerMm);
-    DrawTitle(g, g_titles[TitleCode].text, m_c[0], m_c[1], r, false);
-    DrawTitle(g, g_titles[TitleDescription].text, m_c[1], m_c[2], r, false);
-    DrawTitle(g, g_titles[TitleValue].text, m_c[2], m_c[3], r, true);
-    DrawTitle(g, g_titles[TitleLimit].text, m_c[3], m_c[4], r, true);
-    DrawTitle(g, g_titles[TitleMean].text, m_c[4], m_c[5], r, true);
-    DrawTitle(g, g_titles[TitlePosition].text, m_c[5], m_c[6], r, true);
-    DrawTitle(g, g_titles[TitleSpecification].text, m_c[7], m_c[8], r, false);
+    // Each title in its column span: left-aligned text columns, right-aligned number columns.
+    struct Span {
+        int title, left, right;
+        bool rightAligned;
+    };
+    static constexpr Span kSpans[] = {{TitleCode, 0, 1, false},         {TitleDescription, 1, 2, false},
+                                      {TitleValue, 2, 3, true},         {TitleLimit, 3, 4, true},
+                                      {TitleMean, 4, 5, true},          {TitlePosition, 5, 6, true},
+                                      {TitleSpecification, 7, 8, false}};
+    for (const Span& span : kSpans)
+        DrawCellText(g, g_titles[span.title].text, m_noteFont.get(), m_c[span.left], m_c[span.right], r,
+                     span.rightAligned, &m_gray);
     r.Y += m_lineHeight + 1;
-}
-
-void CBerichtsView::DrawTitle(Graphics& g, const CString& text, float left, float right, const RectF& r,
-                              bool rightAligned) {
-    if (Measure(g, text, m_noteFont.get()).Width <= right - left) {
-        DrawCellText(g, text, m_noteFont.get(), left, right, r, rightAligned, &m_gray);
-        return;
-    }
-    // A title wider than its column wraps upwards from the row's bottom into the free space above
-    // the title row, in place of being cut at the row's edges.
-    const INT flags = m_format.GetFormatFlags();
-    const StringAlignment vertical = m_format.GetLineAlignment();
-    m_format.SetFormatFlags(flags | StringFormatFlagsNoClip);
-    m_format.SetLineAlignment(StringAlignmentFar);
-    DrawCellText(g, text, m_noteFont.get(), left, right, r, rightAligned, &m_gray);
-    m_format.SetLineAlignment(vertical);
-    m_format.SetFormatFlags(flags);
 }
 
 void CBerichtsView::TabellenZeileSetzen(Graphics& g, RectF& r, const Tabellenzeile_t* zeile) {

@@ -86,8 +86,6 @@ protected:
 
 private:
     void MakeFonts();
-    void DrawTitle(Gdiplus::Graphics& g, const CString& text, float left, float right, const Gdiplus::RectF& r,
-                   bool rightAligned);
     void DrawCellText(Gdiplus::Graphics& g, const CString& text, const Gdiplus::Font* font, float left, float right,
                       const Gdiplus::RectF& r, bool rightAligned, const Gdiplus::Brush* brush);
     // Printing: the lowest y (drawing millimetres) a row may reach on a page.

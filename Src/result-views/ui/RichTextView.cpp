@@ -23,10 +23,9 @@ void CRichTextView::EmptyContent() { GetRichEditCtrl().SetWindowText(L""); }
 const CString& CRichTextView::GenerateRtfHeader() {
     static const CString header = [] {
         CString h = L"{\\rtf1\\ansi\n";
-        // The table's first font is the default (a default outside the table leaves readers to guess).
         h += L"{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fswiss\\fcharset0\\fprq2 Arial;}"
              L"{\\f2\\fswiss\\fcharset0\\fprq2 Tahoma;}{\\f3\\fmodern\\fcharset0\\fprq1 Lucida Console;}"
-             L"{\\f4\\fmodern\\fcharset0\\fprq1 Courier New;}{\\f5\\froman\\fcharset2\\fprq2 Symbol;}}\\deff0\n";
+             L"{\\f4\\fmodern\\fcharset0\\fprq1 Courier New;}{\\f5\\froman\\fcharset2\\fprq2 Symbol;}}\\deff11\n";
         h += CRichTextAssistent::ColourTable();
         h += L"\n{\\stylesheet\n{\\s0\\fs20\\snext0 Normal;}\n"
              L"{\\s1\\qc\\sb240\\sa60\\keepn\\f0\\b\\fs40 \\sbasedon0\\snext2 part;}\n"

@@ -118,8 +118,7 @@ void CXListView::SetAutosizeColumns(bool on) {
 }
 
 HBRUSH CXListView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    const HBRUSH result = nullptr;  // no brush keeps the standard colours
-    (void)nCtlColor;
+    const HBRUSH result = CView::OnCtlColor(pDC, pWnd, nCtlColor);
     if (pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(kTextId)) {
         pDC->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(m_brushes[m_color].GetSafeHandle());

@@ -1,6 +1,6 @@
 #pragma once
 // The rows that the key-selection controls offer for one key part: which ids of the part's table
-// are admitted, how a row and an unknown id read, and the notice for a part whose table is empty.
+// are admitted and how a row and an unknown id read.
 // Internal to the controls library.
 
 #include "Dunmere/QtParamInstance.h"
@@ -24,8 +24,5 @@ Rows ParametersOf(const CQtParamInstance& instance, int instrument);
 CString RowText(const wchar_t* name, int id, bool showIds);
 // "(%s %d)": the part's singular element name and the id.
 CString UnknownIdText(unsigned part, int id);
-// Empty when the part's table has rows; otherwise why the control stays empty, which is also
-// written to the output window as a warning of the parameter database.
-CString EmptyTableNotice(const CQtParamInstance& instance, unsigned part);
 
 }  // namespace clavis_rows

@@ -272,7 +272,7 @@ protected:
     MissingTablesSelectorTest() { m_lake = "controls_missing.lake"; }
 };
 
-TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndSayWhy) {
+TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndReportNothing) {
     dunmeretest::OutputCapture output;
     CQuinterCtrl selector;
     Subclass(selector, kListId);
@@ -282,13 +282,7 @@ TEST_F(MissingTablesSelectorTest, ListsHoldTheEmptyChoiceAndTheKeyAndSayWhy) {
     EXPECT_EQ(Entries(selector.List(Clavis::qParameter)),
               (std::map<int, std::wstring>{{-1, kDash}, {152, L"(Parameter 152)"}}));
     EXPECT_EQ(Key(selector.retrieve()), Key(m_key));
-    std::wstring reports;
-    for (const auto& r : output.reports())
-        reports += r.text + L"\n";
-    EXPECT_NE(reports.find(L"<TInstrument>"), std::wstring::npos) << platform::ToUtf8(CString(reports.c_str()));
-    EXPECT_NE(reports.find(L"<TInstrumentParam>"), std::wstring::npos);
-    EXPECT_NE(reports.find(L"<TApplicationSignal>"), std::wstring::npos);
-    EXPECT_EQ(reports.find(L"<TChannel>"), std::wstring::npos);
+    EXPECT_TRUE(output.reports().empty());
 }
 
 class QuinterDialogTest : public ControlsTest {

@@ -71,7 +71,7 @@ const std::vector<Text> kMenuItems{
     {32888, nullptr, L"Neuer Prüflauf Admin"},
     {32877, L"Test run properties...\tCtrl+F2", L"Prüflauf-Eigenschaften...\tStrg+F2"},
     {57609, L"&Print Preview", L"&Seitenansicht"},
-    {57607, L"&Print...\tCtrl+P", L"&Drucken...\tStrg+P"},
+    {57607, L"&Print...\tStrg+P", L"&Drucken...\tStrg+P"},
     {32810, L"Log file...", L"&Logbuch..."},
     {32843, L"Back-up current project...", L"Projekt sichern..."},
     {32844, L"Restore current project...", L"Projekt wiederherstellen..."},

@@ -182,6 +182,37 @@ TEST_F(Favourites, OperatorLevelMayNotCreateOrDelete) {
     EXPECT_TRUE(m_dialog.GetDlgItem(CPreferencesManageDlg::IdSwitch)->IsWindowEnabled());
 }
 
+// The German label is two lines high and the list below it shorter; English keeps one line.
+TEST_F(Favourites, TheLabelAndTheListTakeTheLayoutOfTheLanguage) {
+    struct Case {
+        LANGID language;
+        CRect label;
+        CRect list;
+    };
+    const Case cases[] = {{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), {7, 7, 138, 18}, {7, 18, 138, 104}},
+                          {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), {7, 7, 138, 24}, {7, 27, 138, 104}}};
+    const LANGID before = platform::GetResourceLanguage();
+    for (const Case& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        m_dialog.ShowDialog();
+        ASSERT_TRUE(m_dialog.IsOpen());
+        auto placeOf = [&](CWnd& control) {
+            CRect place;
+            control.GetWindowRect(&place);
+            m_dialog.ScreenToClient(&place);
+            return place;
+        };
+        CRect label = c.label, list = c.list;
+        m_dialog.MapDialogRect(&label);
+        m_dialog.MapDialogRect(&list);
+        EXPECT_EQ(label, placeOf(*m_dialog.GetWindow(GW_CHILD))) << c.language;
+        EXPECT_EQ(list, placeOf(m_dialog.List())) << c.language;
+        m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_FALSE(m_dialog.IsOpen());
+    }
+    platform::SetResourceLanguage(before);
+}
+
 TEST_F(Favourites, BackupAndRestoreCopyTheFavouritesButTheFileInUse) {
     seatest::TempFolder backup;
     const CString target = platform::FromNativePath(backup.Path().string());

@@ -311,4 +311,39 @@ TEST(ListHook, ASubclassKeepsItsEventsFromTheCallbacks) {
     host.DestroyWindow();
 }
 
+// A subclass whose default handling hands out a brush of its own for every control colour.
+class TintedListView : public CXListView {
+public:
+    CBrush tint{RGB(1, 2, 3)};
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+            return reinterpret_cast<LRESULT>(tint.GetSafeHandle());
+        return CXListView::DefWindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(ListColours, TheTextFieldTakesItsBrushAndOtherControlsTheDefault) {
+    ravelintest::StartWindowsAndSeas();
+    ravelintest::Host host;
+    ASSERT_TRUE(host.Make(500, 400));
+    auto* view = new TintedListView;
+    ASSERT_TRUE(host.Place(view, 400, 300));
+    view->SetTextFieldColor(6);
+    CClientDC dc(view);
+    auto brushFor = [&](UINT message, CWnd& control) {
+        return reinterpret_cast<HBRUSH>(view->SendMessage(message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                          reinterpret_cast<LPARAM>(control.GetSafeHwnd())));
+    };
+    const HBRUSH field = brushFor(WM_CTLCOLORSTATIC, view->TextField());
+    ASSERT_NE(nullptr, field);
+    EXPECT_NE(static_cast<HBRUSH>(view->tint.GetSafeHandle()), field);
+    LOGBRUSH fieldBrush{};
+    ASSERT_NE(0, ::GetObject(field, sizeof(fieldBrush), &fieldBrush));
+    EXPECT_EQ(RGB(130, 130, 255), fieldBrush.lbColor);
+    EXPECT_EQ(static_cast<HBRUSH>(view->tint.GetSafeHandle()), brushFor(WM_CTLCOLORBTN, view->Button()));
+    EXPECT_EQ(static_cast<HBRUSH>(view->tint.GetSafeHandle()), brushFor(WM_CTLCOLORSTATIC, view->GetListCtrl()));
+    view->DestroyWindow();
+    host.DestroyWindow();
+}
+
 }  // namespace

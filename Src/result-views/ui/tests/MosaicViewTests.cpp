@@ -212,18 +212,23 @@ TEST_F(MosaicTest, ClicksGiveTheFocusAndReportEvents) {
     EXPECT_FALSE(view->MosaiksteinFokus(nullptr));
 }
 
-TEST_F(MosaicTest, TheTileOnTopIsTheOneThatIsHit) {
+TEST_F(MosaicTest, TheLaterTileIsPaintedOnTopButTheEarlierOneIsHit) {
+    Stein* hidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     Stein* bottom = view->NeuenSteinSetzen(0, 0, L"unten", nullptr, 0, 0, nullptr);
     Stein* top = view->NeuenSteinSetzen(0, 0, L"oben", nullptr, 0, 0, nullptr);
     top->Farbe = 24;
-    Stein* hidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     const QImage picture = Paint();
     EXPECT_TRUE(
         NearColour(picture.pixel(QPoint(Middle(top).x(), static_cast<int>(top->Rechteck[1] + top->Rechteck[3] * 0.9f))),
                    RGB(255, 0, 0)));
-    EXPECT_EQ(top, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
-    EXPECT_EQ(bottom, view->SteinBei(0, 0));  // searches keep list order
-    (void)hidden;
+    // The hit test, like the searches, keeps list order: the hidden tile comes first.
+    EXPECT_EQ(hidden, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
+    EXPECT_EQ(hidden, view->SteinBei(0, 0));
+    hidden->Spalte = 1;
+    view->LayoutErneuern();
+    Paint();
+    EXPECT_EQ(bottom, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
+    EXPECT_EQ(hidden, view->MosaikHitTest(CPoint(Middle(hidden).x(), Middle(hidden).y())));
     view->AlleSteineInDenVorrat();
     Stein* onlyHidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     Paint();

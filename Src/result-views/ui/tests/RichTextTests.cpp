@@ -39,6 +39,30 @@ protected:
     CRichTextView* view = nullptr;
 };
 
+TEST(RichTextViewPieces, HeaderFooterAndHeadlinesAreTheExactStrings) {
+    EXPECT_EQ(
+        CString(
+            L"{\\rtf1\\ansi\n"
+            L"{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f1\\fswiss\\fcharset0\\fprq2 Arial;}"
+            L"{\\f2\\fswiss\\fcharset0\\fprq2 Tahoma;}{\\f3\\fmodern\\fcharset0\\fprq1 Lucida Console;}"
+            L"{\\f4\\fmodern\\fcharset0\\fprq1 Courier New;}{\\f5\\froman\\fcharset2\\fprq2 Symbol;}}\\deff11\n"
+            L"{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red110\\green110\\blue110;"
+            L"\\red192\\green192\\blue192;\\red0\\green180\\blue0;\\red0\\green255\\blue0;\\red192\\green192\\blue0;"
+            L"\\red255\\green255\\blue0;\\red240\\green128\\blue0;\\red255\\green180\\blue64;\\red210\\green0\\blue0;"
+            L"\\red255\\green0\\blue0;\\red200\\green0\\blue128;\\red255\\green0\\blue200;\\red0\\green0\\blue160;"
+            L"\\red100\\green100\\blue255;}\n"
+            L"{\\stylesheet\n"
+            L"{\\s0\\fs20\\snext0 Normal;}\n"
+            L"{\\s1\\qc\\sb240\\sa60\\keepn\\f0\\b\\fs40 \\sbasedon0\\snext2 part;}\n"
+            L"{\\s2\\ql\\sb240\\sa60\\keepn\\f2\\b\\fs40 \\sbasedon0\\snext3 heading 1;}\n"
+            L"{\\s3\\ql\\sb240\\sa60\\keepn\\f2\\b\\fs32 \\sbasedon0\\snext0 heading 2;}}\n"),
+        CRichTextView::GenerateRtfHeader());
+    EXPECT_EQ(CString(L"\n\\par}\n"), CRichTextView::GenerateRtfFooter());
+    EXPECT_EQ(CString(L"{\\s2\\sb0\\f2\\b\\fs30 Bericht}\\par\n"), CRichTextView::FormatHeadline(L"Bericht"));
+    EXPECT_EQ(CString(L"{\\s2\\sb0\\f2\\b\\fs30\\tx2000\\tx5000 A\\tab B\\tab C}\\par\n"),
+              CRichTextView::FormatTabbedHeadline(L"A", L"B", L"C"));
+}
+
 TEST_F(RichTextViewTest, ShowsTheFormatsOfTheDocument) {
     CRichTextAssistent builder;
     view->SetRtfContent(Dokument(builder, L"a\\b{c}d \u00fc"));
