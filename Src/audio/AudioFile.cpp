@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -31,6 +32,8 @@ IMPLEMENT_DYNAMIC(CAudioFile, CObject)
 namespace {
 
 constexpr uint32_t kWaveFmtLimit = 40;
+// More samples than any data chunk holds, small enough that a byte offset of them fits 64 bits.
+constexpr double kWindSampleLimit = 1099511627776.0;
 // Side chunks are read whole; none of ours comes near this.
 constexpr uint32_t kWaveSideChunkLimit = 64u * 1024u * 1024u;
 
@@ -447,12 +450,21 @@ bool CAudioFile::Rewind() const {
 bool CAudioFile::WindToSeconds(double seconds, bool absolute, bool blockAligned) {
     if (!m_open)
         return false;
-    return WindToSample(int64_t(double(m_format.nSamplesPerSec) * seconds), absolute, blockAligned);
+    if (!std::isfinite(seconds)) {
+        PrWin::Output(PrWin::CatInternal, L"%s: no position at %g s; the position stays\n", m_fileName.GetString(),
+                      seconds);
+        return false;
+    }
+    // Far beyond either end of any file: the position is clamped below.
+    double const sample = std::clamp(double(m_format.nSamplesPerSec) * seconds, -kWindSampleLimit, kWindSampleLimit);
+    return WindToSample(int64_t(sample), absolute, blockAligned);
 }
 
 bool CAudioFile::WindToSample(int64_t sample, bool absolute, bool blockAligned) {
     if (!m_open)
         return false;
+    // Keeps the byte offset within 64 bits; the offset is clamped to the data below.
+    sample = std::clamp<int64_t>(sample, -int64_t(kWindSampleLimit), int64_t(kWindSampleLimit));
     if (blockAligned && m_srcBlocklen != 0)
         sample = sample / int64_t(m_srcBlocklen) * int64_t(m_srcBlocklen);
     int64_t offset = sample * int64_t(FrameBytes());

@@ -69,7 +69,8 @@ unsigned HelperEncodeGear(int gear, int ip) {
     unsigned field = unsigned(gear) & 0x3FFF;
     if (ip >= 0)
         field |= (unsigned(ip - 5000) & 0xFF) << 7;
-    return field & 0x7FFF;
+    // The field keeps its 14 bits: the bit above says "no gear".
+    return field & 0x3FFF;
 }
 
 }  // namespace

@@ -727,11 +727,14 @@ bool CWavPlayerModuleT::MapChannels(std::vector<CString>& unknown) {
         line.Format(L"\n%d   \"%s\"   [%u]", id, m_props[k].m_name.GetString(), k + 1);
         unknown.push_back(line);
     };
-    auto const take = [&](QVAppSignalProperty& record, AudioFile::CAudioChannelProps const& props) {
+    // A coded channel's words take neither its log reference nor its range value.
+    auto const take = [&](QVAppSignalProperty& record, AudioFile::CAudioChannelProps const& props, bool word) {
         // The signal-type flags; the pulses per revolution beside them stay the tables' own.
         record.SensorType = props.m_signalType;
-        record.DbReference = props.m_logRef;
-        record.AcqChannelValue = props.m_rangeValue;
+        if (!word) {
+            record.DbReference = props.m_logRef;
+            record.AcqChannelValue = props.m_rangeValue;
+        }
         record.CalibrationFactor = props.m_calibFactor;
         record.DcOffset = props.m_dcOffset;
         if (props.m_scaleFactor != 0.0f)
@@ -747,7 +750,7 @@ bool CWavPlayerModuleT::MapChannels(std::vector<CString>& unknown) {
                     id = -1;
                 auto record = properties.find(QIdx1(id));
                 if (record != properties.end()) {
-                    take(record->second, props);
+                    take(record->second, props, true);
                     if (m_options.logCuePoints)
                         PrWin::Output(PrWin::CatDebugging,
                                       word == 0 ? L"%s [%d]: low word QRT24 channel\n"
@@ -774,7 +777,7 @@ bool CWavPlayerModuleT::MapChannels(std::vector<CString>& unknown) {
             props.m_dcOffset = messages->LookupGetFloat(key, 1, 0.0f);
             props.m_logRef = record->second.DbReference;
         }
-        take(record->second, props);
+        take(record->second, props, false);
         if (m_options.logCuePoints) {
             if (props.m_dataType == 2)
                 PrWin::Output(PrWin::CatDebugging, L"%s [%d]: calib %6.3f, offset %5.2f, VYR-factor %6.3f\n",

@@ -91,7 +91,7 @@ public:
     CString const& SortingFolder() const { return m_sorting; }
     CString const& LastTarget() const { return m_lastTarget; }
     unsigned SourceRate() const { return m_sourceRate; }
-    // "%d-%02d\%02d-%02d\": week-based year, calendar week, month and day of the time.
+    // "%d-%02d\%02d-%02d\": calendar year, calendar week, month and day of the time.
     static CString WeekDayFolder(CTime time);
     // The entries of the rate list for a source rate: value 0 "(unchanged)" first.
     static std::vector<std::pair<unsigned, CString>> RateChoices(unsigned sourceRate);

@@ -1127,7 +1127,8 @@ bool CVyrWavRecorder::StartRecording() {
         m_file.ChannelProps(fileChannel).m_sourceIdx = static_cast<int>(i);
         if (channel.IsFloatChannel()) {
             m_gains[fileChannel] = channel.m_calibFactor * channel.m_scaleFactor;
-            m_treatment[fileChannel] = (channel.m_signalType == 2 || channel.m_signalType == 8) ? 2 : 1;
+            // Speeds and control values are scaled, never faded.
+            m_treatment[fileChannel] = channel.IsSpeedChannel() || channel.IsFueGroeChannel() ? 2 : 1;
         } else {
             m_gains[fileChannel] = 0.0f;
             m_treatment[fileChannel] = 0;

@@ -2,6 +2,7 @@
 
 #include "limit-editor/KestrimDoc.h"
 
+#include <cmath>
 #include <cwchar>
 
 void CProjectSettingsValues::Load(const CKestrimDoc& document) {
@@ -18,9 +19,10 @@ void CProjectSettingsValues::Load(const CKestrimDoc& document) {
 std::pair<float, float> CProjectSettingsValues::ReadGridCells(const CString& x, const CString& y) {
     float xStep = 0.0f;
     float yStep = 0.0f;
-    if (std::swscanf(x.GetString(), L"%f", &xStep) != 1)
+    // A step that is no finite number would snap dragged points to no number.
+    if (std::swscanf(x.GetString(), L"%f", &xStep) != 1 || !std::isfinite(xStep))
         xStep = 10.0f;
-    if (std::swscanf(y.GetString(), L"%f", &yStep) != 1)
+    if (std::swscanf(y.GetString(), L"%f", &yStep) != 1 || !std::isfinite(yStep))
         yStep = 1.0f;
     return {xStep, yStep};
 }

@@ -325,17 +325,16 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
         return true;
     };
     if (orderInput) {
-        if (kind == 0)
-            return 0;
-        if (kind != 1 && kind != 2)
-            return 0;
+        // Too slow a speed withholds an order spectrum whatever the target.
         if (rotation < kLowestRotationHz)
             return -1;
         if (kind == 1) {
             if (!onto(span * rotation))
                 return -1;
-        } else {
+        } else if (kind == 2) {
             lineHz = inSpacing * rotation;
+        } else {
+            return 0;
         }
     } else if (kind == 0) {
         if (rotation < kLowestRotationHz)

@@ -96,6 +96,18 @@ TEST(AudioFileHelper, GearShiftParameterAgreesWithThePythonVersionBothWays) {
     EXPECT_EQ(rows, 128 * 15 * 4);
 }
 
+TEST(AudioFileHelper, GearShiftFieldKeepsFourteenBitsForAnIpParameterAbove5127) {
+    // Gear 3 with IP parameter 5200: (200 << 7) | 3 = 0x6403, of which 14 bits (0x2403) are stored
+    // in bits 1 to 14; bit 15 stays clear, so the start gear is still present. No end gear: bit 30.
+    int param = 0;
+    int action = 0, startGear = 3, startIp = 5200, endGear = -1, endIp = -1;
+    CAudioFileHelper::DecodeSgwEgwParameter(param, action, startGear, startIp, endGear, endIp, false);
+    EXPECT_EQ(unsigned(param), 0x40004807u);
+    int a = -5, sg = -5, sip = -5, eg = -5, eip = -5;
+    CAudioFileHelper::DecodeSgwEgwParameter(param, a, sg, sip, eg, eip, true);
+    EXPECT_EQ(std::vector<int>({a, sg, sip, eg, eip}), std::vector<int>({0, 3, 5072, -1, -1}));
+}
+
 TEST(AudioFileHelper, CueParameterTextsAndLabels) {
     CAudioFile file;
     file.SetWaveFormatInt(1, 1000, 2);

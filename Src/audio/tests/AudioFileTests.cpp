@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 using AudioFile::CAppSigInfo;
 using AudioFile::CCanDecoderInfo;
@@ -461,6 +463,16 @@ TEST(AudioFile, WindingClampsAlignsAndReadsFromThePosition) {
     EXPECT_EQ(file.CurrentBytePos(), file.DataSize());
     EXPECT_TRUE(file.AtEndPosition());
     EXPECT_EQ(file.Read(two, 2), 0);
+    // Targets beyond every file end at its ends; a time that is no number moves nothing.
+    EXPECT_TRUE(file.WindToSample(0, true, false));
+    EXPECT_TRUE(file.WindToSample(std::numeric_limits<int64_t>::max(), false, false));
+    EXPECT_TRUE(file.AtEndPosition());
+    EXPECT_TRUE(file.WindToSeconds(-1e300, false, true));
+    EXPECT_EQ(file.CurrentBytePos(), 0u);
+    EXPECT_TRUE(file.WindToSample(7, true, false));
+    EXPECT_FALSE(file.WindToSeconds(std::nan(""), true, false));
+    EXPECT_FALSE(file.WindToSeconds(INFINITY, false, false));
+    EXPECT_EQ(file.CurrentSamplePos(), 7u);
     EXPECT_TRUE(file.Rewind());
     EXPECT_EQ(file.CurrentBytePos(), 0u);
     file.Close(false);

@@ -145,7 +145,8 @@ TEST_F(ProjectSettingsTest, TheChangeFlagsOfEachPage) {
     EXPECT_TRUE(values.resultDb == info);
 }
 
-// The cells read as "%f" does: leading blanks and a number's start count, else the defaults.
+// The cells read as "%f" does: leading blanks and a number's start count, else (and for a
+// step that is no finite number) the defaults.
 TEST_F(ProjectSettingsTest, GridCellsReadAsNumbersOrTheDefaults) {
     struct Case {
         const wchar_t* x;
@@ -155,6 +156,7 @@ TEST_F(ProjectSettingsTest, GridCellsReadAsNumbersOrTheDefaults) {
     const Case cases[] = {
         {L"abc", L"abc", 10.0f, 1.0f}, {L"", L"", 10.0f, 1.0f},           {L"2.5", L"0.25", 2.5f, 0.25f},
         {L" 7", L"3x", 7.0f, 3.0f},    {L"-4e1", L"1e-2", -40.0f, 0.01f}, {L"x5", L"5", 10.0f, 5.0f},
+        {L"inf", L"nan", 10.0f, 1.0f}, {L"1e39", L"-inf", 10.0f, 1.0f},
     };
     for (const Case& c : cases) {
         const auto read = CProjectSettingsValues::ReadGridCells(c.x, c.y);

@@ -246,6 +246,8 @@ TEST_F(TransformModule, SpeedsBelowThirtyRpmWithholdOnlyTheSpectrum) {
         {1, true, 30.0f, true},
         {2, true, 29.0f, false},
         {2, true, 30.0f, true},
+        {0, true, 29.0f, false},
+        {0, true, 30.0f, true},
         {0, false, 29.0f, false},
         {0, false, 30.0f, true},
         // A speed that is not a number, or infinite, is no speed to convert with.

@@ -96,6 +96,8 @@ struct FixtureFile {
     std::vector<AudioFile::CuePointInfo> cues;
     std::vector<int> dataTypes;    // default 2 (analog)
     std::vector<int> signalTypes;  // default the file object's
+    std::vector<int> kinds;        // default 2 (analog coded)
+    std::vector<int> signalIds;    // default channel number
     std::vector<char> samples;     // default: the pattern of the kind
 };
 
@@ -124,13 +126,14 @@ protected:
             auto& props = file.ChannelProps(k);
             CString channel;
             channel.Format(L"Kanal %u", k + 1);
-            props.SetProps(channel.GetString(), int(k + 1), CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+            props.SetProps(channel.GetString(), k < f.signalIds.size() ? f.signalIds[k] : int(k + 1),
+                           CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
             props.m_calibFactor = k < f.calib.size() ? f.calib[k] : 1.0f;
             props.m_scaleFactor = k < f.scale.size() ? f.scale[k] : 1.0f;
             props.m_dataType = k < f.dataTypes.size() ? f.dataTypes[k] : 2;
             if (k < f.signalTypes.size())
                 props.m_signalType = f.signalTypes[k];
-            props.m_kind = 2;
+            props.m_kind = k < f.kinds.size() ? f.kinds[k] : 2;
         }
         file.SetSrcBlocklen(f.blockFrames);
         for (auto const& cue : f.cues)
@@ -867,6 +870,42 @@ TEST_F(WavPlayerTablesTree, ReplayedChannelsTakeTheirSignalTypeAndKeepThePulses)
     EXPECT_EQ(first->second.SignalTag, 60) << "the pulses per revolution";
     EXPECT_EQ(second->second.SensorType, 9);
     EXPECT_EQ(second->second.SignalTag, 0);
+    ASSERT_TRUE(PlayToEnd());
+}
+
+// The two words of a coded channel give their records the channel's signal type and factors;
+// the log reference and the range value of those records stay the tables' own.
+TEST_F(WavPlayerTablesTree, CodedChannelWordsKeepTheLogReferenceAndRangeOfTheirRecords) {
+    CQtParamInstance parameters;
+    QVAppSignalProperty word;
+    word.DbReference = 7.0f;
+    word.AcqChannelValue = 3.0f;
+    for (int id : {1, 5, 6})
+        parameters.AppSignalProperty().insert({QIdx1(id), word});
+    Build({{L"Player-AutoAblauf", L"0"}});
+    FixtureFile f;
+    f.frames = 256 * 2;
+    f.blockFrames = 256;
+    f.calib = {1.0f, 2.5f};
+    f.signalTypes = {1, 2};
+    f.kinds = {2, 1};
+    f.signalIds = {1, (6 << 16) | 5};
+    CString const path = Write(f, "words.wav");
+    ASSERT_EQ(Remote(3, path), 1);
+    ASSERT_EQ(Remote(2), 1);
+    auto const& table = parameters.AppSignalProperty();
+    for (int id : {5, 6}) {
+        auto const record = table.find(QIdx1(id));
+        ASSERT_TRUE(record != table.end()) << id;
+        EXPECT_EQ(record->second.SensorType, 2) << id;
+        EXPECT_FLOAT_EQ(record->second.CalibrationFactor, 2.5f) << id;
+        EXPECT_FLOAT_EQ(record->second.DbReference, 7.0f) << id;
+        EXPECT_FLOAT_EQ(record->second.AcqChannelValue, 3.0f) << id;
+    }
+    // The plain channel hands over its log reference and range value as well.
+    auto const plain = table.find(QIdx1(1));
+    ASSERT_TRUE(plain != table.end());
+    EXPECT_FLOAT_EQ(plain->second.DbReference, 1e-5f);
     ASSERT_TRUE(PlayToEnd());
 }
 

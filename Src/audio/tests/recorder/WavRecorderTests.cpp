@@ -139,8 +139,12 @@ protected:
     }
 
     void Send(unsigned block, wchar_t const* command = nullptr, long arg = 0) {
-        ++sent;
         CSignalieee32 signal = RecSignal(block);
+        SendSignal(signal, command, arg);
+    }
+    // One train with the signal and, with a command, the key of that command.
+    void SendSignal(CSignalieee32& signal, wchar_t const* command, long arg = 0) {
+        ++sent;
         if (command == nullptr) {
             tree.Source().Send(MakeTrain({&signal}));
             return;
@@ -230,6 +234,43 @@ TEST_F(WavRecorderTree, MeasuredStretchesWithCuePointsFadesAndCutMark) {
     CResourceEntry* line = list.GetLineByKey(L"WaveFileName");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(std::wstring(line->GetString(1).GetString()), L"take.wav");
+}
+
+TEST_F(WavRecorderTree, ASpeedChannelWithMoreSignalTypeBitsIsScaledButNotFaded) {
+    // Recording on, record only while measuring; buffer of 2 blocks, so block 2 follows a pause.
+    Build(L"1 1 0 0 1 0 0 0 0 0 0 0 0", L"1 speed", 2);
+    // Application signal 31: a speed that is also for analysis (signal type 2 + 16), scaled by 2.
+    CQtParamInstance params(nullptr);
+    QVAppSignalProperty property;
+    property.SensorType = 2 | 16;
+    property.CalibrationFactor = 2.0f;
+    params.AppSignalProperty().insert({QIdx1(31), property});
+    struct Forget {
+        CQtParamInstance& params;
+        ~Forget() { params.AppSignalProperty().clear(); }
+    } const forget{params};
+    McSetGlobalResult(1);
+    auto send = [&](unsigned block, wchar_t const* command) {
+        CSignalieee32 signal = RecSignal(block);
+        signal.description().Y(0).AppSigId(31);
+        SendSignal(signal, command);
+    };
+    send(0, L"InsertCandidate");
+    send(1, nullptr);
+    send(2, nullptr);
+    send(3, L"StartAcousticMeasurement");
+    send(4, L"RemoveCandidate");
+    Settle();
+    Remove();
+
+    RecordedFile const file = ReadRecorded(folder.Path() / "speed.wav");
+    // Block 0 fell out of the ring; blocks 1 to 3 are written (block 4 came with the remove),
+    // every frame times 2, and block 1 after the pause is not faded in.
+    ASSERT_EQ(file.samples.size(), 3 * kRecBlock);
+    for (unsigned b = 0; b < 3; ++b)
+        for (unsigned j = 0; j < kRecBlock; ++j)
+            EXPECT_NEAR(file.samples[b * kRecBlock + j], 2.0f * RecSample(b + 1, j), 1e-6f)
+                << "block " << b + 1 << " frame " << j;
 }
 
 struct KeepRow {
@@ -498,15 +539,7 @@ TEST_F(WavRecorderTree, AChannelMarkedNeverRecordIsLeftOutOfTheFile) {
             signal.begin()[2 * i + 1] = -1.0f;
         }
         signal.set_id(600);
-        ++sent;
-        if (command == nullptr) {
-            tree.Source().Send(MakeTrain({&signal}));
-            return;
-        }
-        CThreadSynch::Key key = states.Command(command);
-        states.Enter(key);
-        tree.Source().Send(MakeTrain({&signal, nullptr, &key}));
-        states.Release(key);
+        SendSignal(signal, command);
     };
     send(0, L"InsertCandidate");
     send(1, nullptr);
