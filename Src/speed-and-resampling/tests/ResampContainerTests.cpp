@@ -7,6 +7,7 @@
 #include "VarnockTestSupport.h"
 #include "platform/testing/BuildPaths.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/resampling/ResampContainer.h"
 
 #include "Sibrant/ResampInfo.h"
@@ -651,6 +652,8 @@ TEST_F(ResampContainerTest, TheDetailsReportNamesEachChannelsOwnWire) {
     Command(L"InsertCandidate");
     Command(L"BeginMode", 3);
     group->ProcessContextMenu(1);
+    EXPECT_EQ(std::wstring(VarnockLoadString(varnock_text::ResamplingDetails).GetString()), L"Resampling details...");
+    EXPECT_EQ(reports.Containing(L"\nGroupA Resampling details...\n").size(), 1u);
     std::vector<std::wstring> channels;
     for (auto const& report : reports.Containing(L"\tChannel "))
         channels.push_back(report.text);
