@@ -496,6 +496,25 @@ TEST_F(SpeedSourceTest, SpeedExportIntoSpareChannels) {
         EXPECT_EQ(signal.description().Y(1).flags(), 2);
         EXPECT_LT(std::abs(signal.begin()[3 * 4000 + 2]), 1.0f) << "the variation has its mean removed";
     }
+    // The unit of the variation is that of the property records, written at insertion: a new
+    // unit from the window takes effect with the next insertion.
+    EXPECT_TRUE(source->SetUpSignalProperties());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 1.0f);
+    s.variationUnit = 24;
+    source->ExportSettings().Set(s);
+    {
+        CSignalieee32 signal = PulseBlock(channels, 3);
+        CTrain train;
+        source->ProcessSignal(signal, train);
+    }
+    EXPECT_FALSE(source->ExportSettings().IsNew());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 1.0f);
+    EXPECT_TRUE(source->SetUpSignalProperties());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 6.2831855f);
+    s.variationUnit = 9;
+    source->ExportSettings().Set(s);
+    EXPECT_TRUE(source->SetUpSignalProperties());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 60.0f);
     // Cancel drops a change that the worker has not taken.
     s.scaling = 5.0f;
     source->ExportSettings().Set(s);
