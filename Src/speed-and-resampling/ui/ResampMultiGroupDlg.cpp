@@ -5,6 +5,8 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Sibrant/Clavis.h"
+
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/LibraryStrings.h"
@@ -153,7 +155,7 @@ BOOL CResampMultiGroupDlg::OnInitDialog() {
     m_jobs.AddColumn(L" ", LVCFMT_LEFT, 20);
     m_jobs.AddColumn(VarnockLoadString(varnock_text::ParameterSet), LVCFMT_LEFT, 70);
     m_jobs.AddColumn(platform::LoadLibraryString(43226), LVCFMT_LEFT, 70);
-    m_jobs.AddColumn(platform::LoadLibraryString(43227), LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(Clavis::ChannelName(), LVCFMT_LEFT, 70);
     Refill();
     return TRUE;
 }
@@ -225,10 +227,11 @@ void CResampMultiGroupDlg::Refill() {
     CString title;
     int const phys = params.PhysModeId(m_mode);
     if (m_showIds)
-        title.Format(L"%s: %s [%d] (%s [%d])", L"Mode", params.ModeName(m_mode), m_mode, params.PhysModeName(phys),
-                     phys);
+        title.Format(L"%s: %s [%d] (%s [%d])", Clavis::ModeName().GetString(), params.ModeName(m_mode), m_mode,
+                     params.PhysModeName(phys), phys);
     else
-        title.Format(L"%s: %s (%s)", L"Mode", params.ModeName(m_mode), params.PhysModeName(phys));
+        title.Format(L"%s: %s (%s)", Clavis::ModeName().GetString(), params.ModeName(m_mode),
+                     params.PhysModeName(phys));
     SetDlgItemText(IdMode, title);
     auto const& table = params.ResamplingParams();
     auto addJob = [&](int job, QVResampling const& d, bool checkbox) {
