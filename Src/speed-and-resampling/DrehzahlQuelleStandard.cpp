@@ -1,5 +1,6 @@
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/SpeedSourceWindows.h"
+#include "speed-and-resampling/VarnockStrings.h"
 
 #include "Sibrant/Signal.h"
 
@@ -41,8 +42,8 @@ unsigned DrehzahlQuelleSamples(float ms, float rate) {
 }  // namespace
 
 CDrehzahlQuelleStandard::CDrehzahlQuelleStandard() : m_output(&m_pulseList) {
-    m_pulsePicture.SetName(L"Drehzahl-Pulse");
-    m_signalPicture.SetName(L"A/D-Daten");
+    m_pulsePicture.SetName(VarnockLoadString(varnock_text::RpmSpeedPulses));
+    m_signalPicture.SetName(VarnockLoadString(varnock_text::SignalPicture));
 }
 
 CDrehzahlQuelleStandard::~CDrehzahlQuelleStandard() = default;

@@ -24,6 +24,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/core/UiLanguage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -141,6 +142,21 @@ unsigned CheckAgainstReference(CDzPulsListe const& list, std::vector<double> con
         ++checked;
     }
     return checked;
+}
+
+// The pictures of the last input block are named from the string table, in the language of the
+// user interface.
+TEST_F(SpeedSourceTest, InputPicturesAreNamedInTheUserInterfaceLanguage) {
+    LANGID const language = GetThreadUILanguage();
+    SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    auto* german = Source<CDrehzahlQuelleStandard>(L"Deutsch", 20);
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    auto* english = Source<CDrehzahlQuelleStandard>(L"English", 21);
+    SetThreadUILanguage(language);
+    EXPECT_EQ(std::wstring(german->PulsePicture().Name()), L"Drehzahl-Pulse");
+    EXPECT_EQ(std::wstring(german->SignalPicture().Name()), L"A/D-Daten");
+    EXPECT_EQ(std::wstring(english->PulsePicture().Name()), L"Rpm speed pulses");
+    EXPECT_EQ(std::wstring(english->SignalPicture().Name()), L"A/D-Daten");
 }
 
 TEST_F(SpeedSourceTest, StandardSourceFollowsTheRunUp) {
