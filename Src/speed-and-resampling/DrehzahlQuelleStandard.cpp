@@ -2,6 +2,7 @@
 #include "speed-and-resampling/SpeedSourceWindows.h"
 #include "speed-and-resampling/VarnockStrings.h"
 
+#include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/Signal.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -44,6 +45,11 @@ unsigned DrehzahlQuelleSamples(float ms, float rate) {
 CDrehzahlQuelleStandard::CDrehzahlQuelleStandard() : m_output(&m_pulseList) {
     m_pulsePicture.SetName(VarnockLoadString(varnock_text::RpmSpeedPulses));
     m_signalPicture.SetName(VarnockLoadString(varnock_text::SignalPicture));
+    // Sample numbers over volts.
+    for (CMeasuringUnit* unit : {&m_pulsePicture.XUnit(), &m_signalPicture.XUnit()})
+        *unit = CMeasuringUnit(CMeasuringUnit::muCount);
+    for (CMeasuringUnit* unit : {&m_pulsePicture.YUnit(), &m_signalPicture.YUnit()})
+        *unit = CMeasuringUnit(CMeasuringUnit::muVolt);
 }
 
 CDrehzahlQuelleStandard::~CDrehzahlQuelleStandard() = default;

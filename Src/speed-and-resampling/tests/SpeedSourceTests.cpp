@@ -145,7 +145,7 @@ unsigned CheckAgainstReference(CDzPulsListe const& list, std::vector<double> con
 }
 
 // The pictures of the last input block are named from the string table, in the language of the
-// user interface.
+// user interface, and show sample numbers over volts.
 TEST_F(SpeedSourceTest, InputPicturesAreNamedInTheUserInterfaceLanguage) {
     LANGID const language = GetThreadUILanguage();
     SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
@@ -157,6 +157,11 @@ TEST_F(SpeedSourceTest, InputPicturesAreNamedInTheUserInterfaceLanguage) {
     EXPECT_EQ(std::wstring(german->SignalPicture().Name()), L"A/D-Daten");
     EXPECT_EQ(std::wstring(english->PulsePicture().Name()), L"Rpm speed pulses");
     EXPECT_EQ(std::wstring(english->SignalPicture().Name()), L"A/D-Daten");
+    // Sample numbers over volts.
+    EXPECT_TRUE(english->PulsePicture().XUnit() == CMeasuringUnit::muCount);
+    EXPECT_TRUE(english->SignalPicture().XUnit() == CMeasuringUnit::muCount);
+    EXPECT_TRUE(english->PulsePicture().YUnit() == CMeasuringUnit::muVolt);
+    EXPECT_TRUE(english->SignalPicture().YUnit() == CMeasuringUnit::muVolt);
 }
 
 TEST_F(SpeedSourceTest, StandardSourceFollowsTheRunUp) {
