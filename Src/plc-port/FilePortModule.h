@@ -28,7 +28,7 @@ class CModuleOutputWire;
 class PLEXO_EXPORT CFilePortModule : public CModule, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CFilePortModule)
 public:
-    static constexpr int kMaxLine = 999;
+    static constexpr int kMaxLine = 199;
     static wchar_t const* const kHelpText;
 
     CFilePortModule();

@@ -222,7 +222,6 @@ void CDrehzahlQuelleBasis::InitExport(CSignalBase const& signal) {
         m_export.maximum = 10000.0f;
     m_exportActive =
         (m_export.enabled && m_speedChannel >= 0) || (m_export.variationEnabled && m_variationChannel >= 0);
-    m_variationFactor = m_export.variationUnit == 8 ? 1.0f : m_export.variationUnit == 24 ? 6.2831855f : 60.0f;
     float const product = m_export.timeConstant * m_sampleRate;
     m_highPassCoefficient = product > 0.0f ? std::exp(-1.0f / product) : 0.0f;
     m_highPassReset = true;

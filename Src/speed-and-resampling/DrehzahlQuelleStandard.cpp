@@ -1,6 +1,8 @@
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/SpeedSourceWindows.h"
+#include "speed-and-resampling/VarnockStrings.h"
 
+#include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/Signal.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -41,8 +43,13 @@ unsigned DrehzahlQuelleSamples(float ms, float rate) {
 }  // namespace
 
 CDrehzahlQuelleStandard::CDrehzahlQuelleStandard() : m_output(&m_pulseList) {
-    m_pulsePicture.SetName(L"Drehzahl-Pulse");
-    m_signalPicture.SetName(L"A/D-Daten");
+    m_pulsePicture.SetName(VarnockLoadString(varnock_text::RpmSpeedPulses));
+    m_signalPicture.SetName(VarnockLoadString(varnock_text::SignalPicture));
+    // Sample numbers over volts.
+    for (CMeasuringUnit* unit : {&m_pulsePicture.XUnit(), &m_signalPicture.XUnit()})
+        *unit = CMeasuringUnit(CMeasuringUnit::muCount);
+    for (CMeasuringUnit* unit : {&m_pulsePicture.YUnit(), &m_signalPicture.YUnit()})
+        *unit = CMeasuringUnit(CMeasuringUnit::muVolt);
 }
 
 CDrehzahlQuelleStandard::~CDrehzahlQuelleStandard() = default;

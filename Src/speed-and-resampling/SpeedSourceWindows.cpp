@@ -33,8 +33,9 @@ int CFueGroeBasis::BuildContextMenu(CMenu* menu) {
     if (windows == nullptr || menu == nullptr)
         return 0;
     unsigned const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + 1, L"Show instrument", windows->IsDisplayOpen(*this));
-    windows->InsertMenuEntry(menu, -1, base + 2, L"Options...", false);
+    windows->InsertMenuEntry(menu, 0, base + 1, VarnockLoadString(varnock_text::ShowInstrument),
+                             windows->IsDisplayOpen(*this));
+    windows->InsertMenuEntry(menu, -1, base + 2, VarnockLoadString(varnock_text::Options), false);
     windows->InsertMenuEntry(menu, -1, base + 3, L"Verbose", Verbose());
     return 3;
 }

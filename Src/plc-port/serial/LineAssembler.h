@@ -15,7 +15,8 @@ namespace plexo {
 
 class PLEXO_EXPORT CLineAssembler {
 public:
-    static constexpr int kMaxLine = 999;
+    // Far beyond any line of the protocol; only a peer that never ends its line reaches it.
+    static constexpr int kMaxLine = 65535;
     // Characters the hex line shows, its terminator not counted.
     static constexpr int kMaxHexLine = 1023;
 

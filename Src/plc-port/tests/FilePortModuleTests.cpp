@@ -203,9 +203,9 @@ TEST_F(PlaybackPort, LongLinesAreCutAndEmptyFilesStop) {
     player->Step();
     player->Step();
     ASSERT_EQ(decoder->events.size(), 2u);
-    EXPECT_EQ(decoder->events[0].size(), std::string("0 send ").size() + 998);
+    EXPECT_EQ(decoder->events[0].size(), std::string("0 send ").size() + 198);
     EXPECT_EQ(decoder->events[1], "0 send  short") << "the rest of the long line is no command";
-    EXPECT_EQ(reports.Containing(L"playback line cut at 999").size(), 1u);
+    EXPECT_EQ(reports.Containing(L"playback line cut at 199").size(), 1u);
 
     CString const comments = folder.File("comments.txt");
     seatest::WriteBytes(comments, "; only\n\n; comments\n");

@@ -82,7 +82,7 @@ struct StreamCase {
 };
 
 TEST_F(SerialTextPort, ByteStreamsFromThePeerBecomeLinesAtTheDecoder) {
-    std::string const longLine(999, 'L');
+    std::string const longLine(3000, 'L');
     std::vector<std::string> longChunks;
     for (std::size_t i = 0; i < longLine.size(); i += 100)
         longChunks.push_back(longLine.substr(i, 100));
@@ -97,7 +97,7 @@ TEST_F(SerialTextPort, ByteStreamsFromThePeerBecomeLinesAtTheDecoder) {
         {"two CRs make one end", {"X\r\r"}, {L"X\r\n"}},
         {"the third CR completes nothing", {"Y\r\r\r", "Z\r"}, {L"Y\r\n", L"Z\r\n"}},
         {"NUL dropped, rest of the chunk kept", {std::string("A\0B\rC\r", 6)}, {L"AB\r\n", L"C\r\n"}},
-        {"a line over many writes", longChunks, {std::wstring(999, L'L') + L"\n\n"}},
+        {"a line over many writes", longChunks, {std::wstring(3000, L'L') + L"\n\n"}},
         {"text after the last end waits for the next chunk", {"Sta", "tus\r"}, {L"Status\r\n"}},
     };
     Start();
@@ -132,10 +132,10 @@ TEST_F(SerialTextPort, LongRunsAndNoiseAreBoundedAndLoseNothingThatFits) {
     RunPeer(WriteSteps({megabyte, "\r", noise, "\r", "Ready\r"}), [&] { return tree.decoder->Count() >= 3; });
     auto const lines = tree.decoder->Lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], std::wstring(999, L'x') + L"\n");
-    EXPECT_LE(lines[1].size(), 1000u);
+    EXPECT_EQ(lines[0], std::wstring(plexo::CLineAssembler::kMaxLine, L'x') + L"\n");
+    EXPECT_LE(lines[1].size(), static_cast<std::size_t>(plexo::CLineAssembler::kMaxLine) + 1u);
     EXPECT_EQ(lines[2], L"Ready\r\n");
-    EXPECT_GE(reports.Containing(L"cut").size(), 2u);
+    EXPECT_GE(reports.Containing(L"cut").size(), 1u);
 }
 
 TEST_F(SerialTextPort, AnswersLeaveWithOneCrLfAndTheLineSettingsAreOnTheSlave) {

@@ -1,6 +1,7 @@
 #include "speed-and-resampling/resampling/ResampMultiGroup.h"
 
 #include "speed-and-resampling/SpeedSourceWindows.h"
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/resampling/ResampWindows.h"
 
 #include "Sibrant/DownsamplingFilter.h"
@@ -407,8 +408,8 @@ int CResampMultiGroup::BuildContextMenu(CMenu* menu) {
     if (CurrentUserLevel() < 2 || windows == nullptr || menu == nullptr)
         return 0;
     unsigned const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + 1, L"Resampling details...", false);
-    windows->InsertMenuEntry(menu, -1, base + 2, L"Debug", DebugChecked());
+    windows->InsertMenuEntry(menu, 0, base + 1, VarnockLoadString(varnock_text::ResamplingDetails), false);
+    windows->InsertMenuEntry(menu, -1, base + 2, VarnockLoadString(varnock_text::Debug), DebugChecked());
     return 1;
 }
 
@@ -425,7 +426,7 @@ int CResampMultiGroup::ReportDetails() const {
     CString line;
     line.Format(L"Number of processors on this computer: %d\n", static_cast<int>(std::thread::hardware_concurrency()));
     out(line);
-    line.Format(L"\n%s %s\n", UserIfName().GetString(), L"Resampling details...");
+    line.Format(L"\n%s %s\n", UserIfName().GetString(), VarnockLoadString(varnock_text::ResamplingDetails).GetString());
     out(line);
     int count = 0;
     std::lock_guard<std::mutex> guard(m_jobsLock);

@@ -7,6 +7,7 @@
 #include "VarnockTestSupport.h"
 #include "platform/testing/BuildPaths.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/resampling/ResampContainer.h"
 
 #include "Sibrant/ResampInfo.h"
@@ -637,6 +638,47 @@ TEST_F(ResampContainerTest, DuplicatesTwoModulesAndNoActiveJobsAreTold) {
               1u);
 }
 
+// The texts of the resampling windows and of the job parameters they show, under their ids.
+TEST(ResampWindowTexts, StandUnderTheirIdsInTheStringTable) {
+    struct Row {
+        unsigned id;
+        wchar_t const* text;
+    };
+    Row const rows[] = {
+        {2, L"rotational synchronous"},
+        {3, L"fixed frequency"},
+        {8, L"inactive"},
+        {20, L"rotat."},
+        {25, L"Rel. rotor frequency:"},
+        {26, L"Sampling rate [kHz]:"},
+        {27, L"--> min speed [UpM]:"},
+        {28, L"--> max speed [UpM]:"},
+        {29, L"(min. fs [kHz]):"},
+        {30, L"(max. fs [kHz]):"},
+        {31, L"Rev. / block:"},
+        {47, L"Signal"},
+        {49, L"Speed source"},
+        {50, L"Reference rotor"},
+        {51, L"Parameter set"},
+        {52, L"Resampling type"},
+        {53, L"Block length"},
+        {54, L"Output advance"},
+        {55, L"Sensor(s)"},
+        {57, L"A/D-mux channel"},
+        {58, L"Sensor group"},
+        {59, L"Control value"},
+        {65, L"Resampling details..."},
+        {78, L"(self)"},
+        {80, L"angular synchronous"},
+        {84, L"base f_s"},
+        {87, L"Resolution"},
+        {88, L"Orders"},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(std::wstring(VarnockLoadString(row.id).GetString()), row.text) << row.id;
+    EXPECT_EQ(std::wstring(VarnockLoadString(varnock_text::SpeedSource).GetString()), L"Speed source");
+}
+
 // A group with two wires of its own and no "MuxOutput": the details report names each channel's
 // own wire.
 TEST_F(ResampContainerTest, TheDetailsReportNamesEachChannelsOwnWire) {
@@ -651,6 +693,8 @@ TEST_F(ResampContainerTest, TheDetailsReportNamesEachChannelsOwnWire) {
     Command(L"InsertCandidate");
     Command(L"BeginMode", 3);
     group->ProcessContextMenu(1);
+    EXPECT_EQ(std::wstring(VarnockLoadString(varnock_text::ResamplingDetails).GetString()), L"Resampling details...");
+    EXPECT_EQ(reports.Containing(L"\nGroupA Resampling details...\n").size(), 1u);
     std::vector<std::wstring> channels;
     for (auto const& report : reports.Containing(L"\tChannel "))
         channels.push_back(report.text);

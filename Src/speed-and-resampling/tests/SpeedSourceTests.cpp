@@ -24,6 +24,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/core/UiLanguage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -141,6 +142,26 @@ unsigned CheckAgainstReference(CDzPulsListe const& list, std::vector<double> con
         ++checked;
     }
     return checked;
+}
+
+// The pictures of the last input block are named from the string table, in the language of the
+// user interface, and show sample numbers over volts.
+TEST_F(SpeedSourceTest, InputPicturesAreNamedInTheUserInterfaceLanguage) {
+    LANGID const language = GetThreadUILanguage();
+    SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    auto* german = Source<CDrehzahlQuelleStandard>(L"Deutsch", 20);
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    auto* english = Source<CDrehzahlQuelleStandard>(L"English", 21);
+    SetThreadUILanguage(language);
+    EXPECT_EQ(std::wstring(german->PulsePicture().Name()), L"Drehzahl-Pulse");
+    EXPECT_EQ(std::wstring(german->SignalPicture().Name()), L"A/D-Daten");
+    EXPECT_EQ(std::wstring(english->PulsePicture().Name()), L"Rpm speed pulses");
+    EXPECT_EQ(std::wstring(english->SignalPicture().Name()), L"A/D-Daten");
+    // Sample numbers over volts.
+    EXPECT_TRUE(english->PulsePicture().XUnit() == CMeasuringUnit::muCount);
+    EXPECT_TRUE(english->SignalPicture().XUnit() == CMeasuringUnit::muCount);
+    EXPECT_TRUE(english->PulsePicture().YUnit() == CMeasuringUnit::muVolt);
+    EXPECT_TRUE(english->SignalPicture().YUnit() == CMeasuringUnit::muVolt);
 }
 
 TEST_F(SpeedSourceTest, StandardSourceFollowsTheRunUp) {
@@ -496,6 +517,25 @@ TEST_F(SpeedSourceTest, SpeedExportIntoSpareChannels) {
         EXPECT_EQ(signal.description().Y(1).flags(), 2);
         EXPECT_LT(std::abs(signal.begin()[3 * 4000 + 2]), 1.0f) << "the variation has its mean removed";
     }
+    // The unit of the variation is that of the property records, written at insertion: a new
+    // unit from the window takes effect with the next insertion.
+    EXPECT_TRUE(source->SetUpSignalProperties());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 1.0f);
+    s.variationUnit = 24;
+    source->ExportSettings().Set(s);
+    {
+        CSignalieee32 signal = PulseBlock(channels, 3);
+        CTrain train;
+        source->ProcessSignal(signal, train);
+    }
+    EXPECT_FALSE(source->ExportSettings().IsNew());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 1.0f);
+    EXPECT_TRUE(source->SetUpSignalProperties());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 6.2831855f);
+    s.variationUnit = 9;
+    source->ExportSettings().Set(s);
+    EXPECT_TRUE(source->SetUpSignalProperties());
+    EXPECT_FLOAT_EQ(source->VariationFactor(), 60.0f);
     // Cancel drops a change that the worker has not taken.
     s.scaling = 5.0f;
     source->ExportSettings().Set(s);

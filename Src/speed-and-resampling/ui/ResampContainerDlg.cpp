@@ -1,5 +1,6 @@
 #include "speed-and-resampling/ui/ResampContainerDlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/VarnockUiLibrary.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -110,12 +111,12 @@ BOOL CResampContainerDlg::OnInitDialog() {
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_stream.SetFullRowSelect();
-    m_stream.AddColumn(platform::LoadLibraryString(43241), LVCFMT_LEFT, 50);
-    m_stream.AddColumn(platform::LoadLibraryString(43242), LVCFMT_LEFT, 100);
-    m_stream.AddColumn(platform::LoadLibraryString(43243), LVCFMT_LEFT, 100);
+    m_stream.AddColumn(VarnockLoadString(varnock_text::AdMuxChannel), LVCFMT_LEFT, 50);
+    m_stream.AddColumn(VarnockLoadString(varnock_text::Signal), LVCFMT_LEFT, 100);
+    m_stream.AddColumn(VarnockLoadString(varnock_text::SensorGroup), LVCFMT_LEFT, 100);
     m_rotors.SetFullRowSelect();
-    m_rotors.AddColumn(platform::LoadLibraryString(43235), LVCFMT_LEFT, 160);
-    m_rotors.AddColumn(platform::LoadLibraryString(43244), LVCFMT_LEFT, 160);
+    m_rotors.AddColumn(VarnockLoadString(varnock_text::SpeedSource), LVCFMT_LEFT, 160);
+    m_rotors.AddColumn(VarnockLoadString(varnock_text::ReferenceRotor), LVCFMT_LEFT, 160);
     Refill();
     return TRUE;
 }
@@ -192,8 +193,8 @@ void CResampContainerDlg::FillStream() {
             m_stream.SetRowColors(row, RGB(0, 0, 0), colour);
         }
     };
-    extra(m_container.SpeedSignals(), platform::LoadLibraryString(43235), kSpeedRow);
-    extra(m_container.ControlValues(), platform::LoadLibraryString(43245), kValueRow);
+    extra(m_container.SpeedSignals(), VarnockLoadString(varnock_text::SpeedSource), kSpeedRow);
+    extra(m_container.ControlValues(), VarnockLoadString(varnock_text::ControlValue), kValueRow);
     m_stream.AutosizeColumnWidth(-1);
 }
 
@@ -222,11 +223,12 @@ void CResampContainerDlg::FillRotors() {
                 choices[location.first.part[0]] = params.LocationName(location.first.part[0]);
         if (rotor != -1 && choices.count(rotor) == 0) {
             CString inactive;
-            inactive.Format(L"(%s, %s)", params.LocationName(rotor), platform::LoadLibraryString(43248).GetString());
+            inactive.Format(L"(%s, %s)", params.LocationName(rotor),
+                            VarnockLoadString(varnock_text::Inactive).GetString());
             choices[rotor] = inactive;
         }
         if (choices.size() == 1)
-            m_rotors.SetItemText(row, 1, platform::LoadLibraryString(43249));
+            m_rotors.SetItemText(row, 1, VarnockLoadString(varnock_text::Self));
         else
             m_rotors.SetComboBox(row, 1, &choices, rotor, -1);
         if (rotor != -1)

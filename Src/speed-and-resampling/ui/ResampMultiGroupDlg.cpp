@@ -5,6 +5,8 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Sibrant/Clavis.h"
+
 #include "Fundrel/LibMgr.h"
 
 #include "platform/core/LibraryStrings.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/Dialog.h"
+
+#include <iterator>
 
 namespace {
 
@@ -149,9 +153,9 @@ BOOL CResampMultiGroupDlg::OnInitDialog() {
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_jobs.SetFullRowSelect();
     m_jobs.AddColumn(L" ", LVCFMT_LEFT, 20);
-    m_jobs.AddColumn(platform::LoadLibraryString(43225), LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(VarnockLoadString(varnock_text::ParameterSet), LVCFMT_LEFT, 70);
     m_jobs.AddColumn(platform::LoadLibraryString(43226), LVCFMT_LEFT, 70);
-    m_jobs.AddColumn(platform::LoadLibraryString(43227), LVCFMT_LEFT, 70);
+    m_jobs.AddColumn(Clavis::ChannelName(), LVCFMT_LEFT, 70);
     Refill();
     return TRUE;
 }
@@ -167,23 +171,28 @@ void CResampMultiGroupDlg::MakeGrid() {
         CSwitchResourceDefault resources(VarnockUiDLL.hModule);
         m_typeImages.Create(kTypeImages, 16, 0, RGB(255, 255, 255));
     }
-    m_properties.AddProperty(
-        new CMFCPropertyGridIconProperty(platform::LoadLibraryString(43228),
-                                         {L"", platform::LoadLibraryString(43229), platform::LoadLibraryString(43230),
-                                          platform::LoadLibraryString(43231)},
-                                         &m_typeImages));
+    m_properties.AddProperty(new CMFCPropertyGridIconProperty(VarnockLoadString(varnock_text::ResamplingType),
+                                                              {L"", VarnockLoadString(varnock_text::FixedFrequency),
+                                                               VarnockLoadString(varnock_text::RotationalSynchronous),
+                                                               VarnockLoadString(varnock_text::AngularSynchronous)},
+                                                              &m_typeImages));
     CQtParamInstance params(nullptr);
     // Rotor, relative rotor frequency, minimum, maximum, speed source, sensors, block length,
     // revolutions per block, resolution and output advance.
-    UINT const names[] = {43226, 43232, 43233, 43234, 43235, 43236, 43237, 43238, 43239, 43240};
-    UINT const sensors = 43236;
-    UINT const blockLength = 43237;
-    for (UINT name : names) {
-        auto* row = new CResampGridRow(platform::LoadLibraryString(name), COleVariant(CString(L"")));
-        if (name == sensors)
+    CString const names[] = {
+        platform::LoadLibraryString(43226),           VarnockLoadString(varnock_text::RelRotorFrequency),
+        platform::LoadLibraryString(43233),           platform::LoadLibraryString(43234),
+        VarnockLoadString(varnock_text::SpeedSource), VarnockLoadString(varnock_text::Sensors),
+        VarnockLoadString(varnock_text::BlockLength), VarnockLoadString(varnock_text::RevPerBlock),
+        VarnockLoadString(varnock_text::Resolution),  VarnockLoadString(varnock_text::OutputAdvance)};
+    std::size_t const sensors = 5;
+    std::size_t const blockLength = 6;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        auto* row = new CResampGridRow(names[i], COleVariant(CString(L"")));
+        if (i == sensors)
             for (auto const& [key, group] : params.SensorGroup())
                 row->AddOption(group.name);
-        if (name == blockLength)
+        if (i == blockLength)
             for (unsigned length = 64; length <= 16384; length *= 2) {
                 CString text;
                 text.Format(L"%u", length);
@@ -218,10 +227,11 @@ void CResampMultiGroupDlg::Refill() {
     CString title;
     int const phys = params.PhysModeId(m_mode);
     if (m_showIds)
-        title.Format(L"%s: %s [%d] (%s [%d])", L"Mode", params.ModeName(m_mode), m_mode, params.PhysModeName(phys),
-                     phys);
+        title.Format(L"%s: %s [%d] (%s [%d])", Clavis::ModeName().GetString(), params.ModeName(m_mode), m_mode,
+                     params.PhysModeName(phys), phys);
     else
-        title.Format(L"%s: %s (%s)", L"Mode", params.ModeName(m_mode), params.PhysModeName(phys));
+        title.Format(L"%s: %s (%s)", Clavis::ModeName().GetString(), params.ModeName(m_mode),
+                     params.PhysModeName(phys));
     SetDlgItemText(IdMode, title);
     auto const& table = params.ResamplingParams();
     auto addJob = [&](int job, QVResampling const& d, bool checkbox) {

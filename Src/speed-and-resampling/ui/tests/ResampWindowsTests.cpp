@@ -187,7 +187,7 @@ TEST_F(ResampWindowsTest, GroupWindowChoosesSetsAndShowsTheJobsParameters) {
     CResampMultiGroupDlg* window = varnockui::GroupWindowOf(*group);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsOpen());
-    EXPECT_EQ(facettatest::ControlText(*window, CResampMultiGroupDlg::IdMode), CString(L"Mode: Run up (Gear 1)"));
+    EXPECT_EQ(facettatest::ControlText(*window, CResampMultiGroupDlg::IdMode), CString(L"Test step: Run up (Gear 1)"));
     CXListCtrl& jobs = window->Jobs();
     // Five sets, each followed by its jobs of test step 3.
     ASSERT_EQ(jobs.GetItemCount(), 5 + 12);

@@ -528,6 +528,9 @@ TEST_F(SpeedSourceSettingsTest, ContextMenuOpensTheExportWindowAndTogglesTheEntr
     Items const german = entries().second;
     SetThreadUILanguage(language);
     ASSERT_EQ(german.size(), 6u);
+    EXPECT_EQ(std::get<1>(german[0]), L"Instrument zeigen");
+    EXPECT_EQ(std::get<1>(german[2]), L"Optionen...");
+    EXPECT_EQ(std::get<1>(german[3]), L"Verbose");
     EXPECT_EQ(std::get<1>(german[4]), L"Drehzahlsignal-Export...");
     EXPECT_EQ(std::get<1>(german[5]), L"Drehrichtung anzeigen");
     // Below user level 2 the source's menu stays empty.
