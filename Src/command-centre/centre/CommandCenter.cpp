@@ -522,9 +522,9 @@ void CCommandCenter::OnCandidateFinalReceipt(CSimpleDataPacket const& packet) {
     LogSequencerCommand(receipt.Tag(), L"finaler R\u00fcckruf", command);
     if (command.Command() == CCandidateMachine::InsertCandidate) {
         CompleteInsert();
-        m_insertInProgress = false;
         for (CCommandCenterPlugin* plugin : m_plugins)
             plugin->OnInsertCompleted();
+        m_insertInProgress = false;
         RefreshReport(-1, 1);
     }
     m_busy = false;

@@ -322,14 +322,20 @@ TEST(PluvetCentre, ExternalErrors) {
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(rig.Flow(25, L"0"), 2);
     EXPECT_EQ(output.Containing(L"ExtError No. 0 not allowed!").size(), 1u);
-    // A number in the skip interval is skipped alone; the rest of the list is entered.
+    // A number in the skip interval ends the list at once: the items before it are entered, the
+    // rest are not, and no report follows.
     CSeaBase::ApplicationSea()->LookupSetInt(L"CommandCentre-SkipExtErrorInterval", 10, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"CommandCentre-SkipExtErrorInterval", 20, 1);
     rig.centre->LookupParams(lookup::readonly);
+    rig.broadcasts.calls.clear();
     EXPECT_EQ(rig.Flow(25, L"15, 30"), 1);
-    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 1u);
+    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 0u);
     EXPECT_EQ(rig.Flow(25, L"-15"), 1);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(rig.Flow(25, L"30, 15, -12"), 1);
+    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 1u);
     EXPECT_EQ(errors.size(), 2u);
+    EXPECT_FALSE(Has(rig.broadcasts.calls, L"RefreshReport -1"));
 }
 
 TEST(PluvetCentre, Timestamps) {
