@@ -517,6 +517,7 @@ void CCommandCenter::OnCandidateFinalReceipt(CSimpleDataPacket const& packet) {
             m_inserted = false;
         m_insertInProgress = false;
         m_busy = false;
+        RefreshDisplays(0);
         return;
     }
     LogSequencerCommand(receipt.Tag(), L"finaler R\u00fcckruf", command);
@@ -528,6 +529,8 @@ void CCommandCenter::OnCandidateFinalReceipt(CSimpleDataPacket const& packet) {
         RefreshReport(-1, 1);
     }
     m_busy = false;
+    // The windows enable their insert and remove controls again from this refresh.
+    RefreshDisplays(0);
 }
 
 void CCommandCenter::OnMilestoneFinalReceipt(CSimpleDataPacket const& packet) {

@@ -687,8 +687,6 @@ int CCommandCenter::SetExtError(CString const& text) {
         items.push_back(
             {deleting, entry->second, usedDefault ? n : entry->second.ErrorCode, {values[0], values[1], values[2]}});
     }
-    if (items.empty())
-        return 1;
     enter();
     Broadcast(mcAblaufsteuerKommando, 10, nullptr, nullptr);
     return 1;
