@@ -208,7 +208,8 @@ void CGtrInfoStore::ConfiguredInfos(CResourceSea* application, CResourceSea* mes
                 entry->GetLineValuePart(value);
                 value = InfoStoreUnquoted(value);
             }
-            const unsigned width = unsigned(std::max<size_t>(InfoStoreUtf8Size(value), 1));
+            // A missing entry reserves the width of its "-"; an empty one reserves none.
+            const unsigned width = entry ? unsigned(InfoStoreUtf8Size(value)) : 1u;
             ZusatzInfoSetzen(name, value == L"{-}" ? CString() : value);
             SetReservedWidth(name, width);
         }

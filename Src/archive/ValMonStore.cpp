@@ -32,6 +32,9 @@ namespace {
 constexpr unsigned kValMonShortField = 12;
 constexpr unsigned kValMonNameField = 40;
 
+// Says once, until a spectrogram reads again, that old spectrograms were left out.
+std::atomic<bool> g_tooOldWarningArmed{true};
+
 void ValMonPutU32(CFile& file, uint32_t value) {
     uint8_t bytes[4];
     platform::le::PutU32(bytes, value);
@@ -402,8 +405,22 @@ int CGtrVMSStore::ReadChunk(CFile& file) {
                 message.Format(L"Spectrogram %s %s data format too new", Mode(), Chan());
                 Raise(CStorageException::UnknownVersion, message);
             }
-            return OwnDataShort(file);
+            if (error != CSigCurveArray::importNotAnArray)
+                return OwnDataShort(file);
+            // An array of the old format is left out; the chunk counts as read.
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                          L"The spectrogram '%s %s' was not read because the data format is too old.\n", Mode(),
+                          Chan());
+            if (g_tooOldWarningArmed.exchange(false))
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                              L"Some spectrograms were not read because their data format is too old; an older "
+                              L"build of the viewer program can show them.\n");
+            *m_curves = CSigCurveArray();
+            HabeDatenErhalten(true);
+            MoveToEnd(file);
+            return ReadSubchunks(file);
         }
+        g_tooOldWarningArmed = true;
         HabeDatenErhalten(true);
         if (m_flags & kWithLimits) {
             if (!m_limits->DateiImport(own, error))

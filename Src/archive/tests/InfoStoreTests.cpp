@@ -113,6 +113,9 @@ TEST_F(InfoStoreSeaTest, ItemsCollectedFromTheConfiguration) {
     application->AddListLine(L"AdditionalArchiveInfos", L"\"Serial:\" Messages");
     application->AddListLine(L"AdditionalArchiveInfos", L"\":Bench:Name:\" Application");
     application->AddListLine(L"AdditionalArchiveInfos", L"Shift Application");
+    application->SetLine(L"Blank", L"");
+    application->AddListLine(L"AdditionalArchiveInfos", L"Blank Application");
+    application->AddListLine(L"AdditionalArchiveInfos", L"Absent Application");
     messages->AddListLine(L"AdditionalArchiveInfos", L"Bench.Name \"Prüfstand 7\" 0");
     messages->AddListLine(L"AdditionalArchiveInfos", L"Shift Late 12");
     messages->AddListLine(L"AdditionalArchiveInfos", L"Empty {-} 0");
@@ -133,6 +136,10 @@ TEST_F(InfoStoreSeaTest, ItemsCollectedFromTheConfiguration) {
     EXPECT_EQ(info.ZusatzInfo(L"Bench.Name"), L"Prüfstand 7");
     EXPECT_EQ(info.ZusatzInfo(L"Shift"), L"Early");
     EXPECT_EQ(info.ReservedWidth(L"Shift"), 12u);
+    EXPECT_TRUE(info.ZusatzInfo(L"Blank").IsEmpty());
+    EXPECT_EQ(info.ReservedWidth(L"Blank"), 0u);
+    EXPECT_EQ(info.ZusatzInfo(L"Absent"), L"-");
+    EXPECT_EQ(info.ReservedWidth(L"Absent"), 1u);
     EXPECT_TRUE(info.HatZusatzInfo(L"Empty"));
     EXPECT_TRUE(info.ZusatzInfo(L"Empty").IsEmpty());
     EXPECT_EQ(reports.Containing(L"conflicting entries for 'Shift'").size(), 1u);

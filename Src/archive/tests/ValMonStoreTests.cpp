@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -154,6 +155,57 @@ TEST(ValMonStore, SpectrogramArraysWithLimitsAndSkipped) {
     ASSERT_EQ(skipping.tracks->SpektrogrammAnzahl(), 1);
     pos = skipping.tracks->StartVMSs();
     EXPECT_FALSE(skipping.tracks->NaechstesVMS(pos)->DatenErhalten());
+}
+
+// Arrays of the format before the array record had its magic word are left out with a message; the
+// warning about them comes once until a spectrogram reads again, and the test still reads.
+TEST(ValMonStore, SpectrogramArraysOfTheOldFormatAreLeftOut) {
+    ArchiveTree written;
+    CSigCurveArray curves(2);
+    curves.AlleKurvenAusstatten(16);
+    for (unsigned j = 0; j < 16; ++j)
+        curves.WertSetzen(1, j, float(j));
+    for (wchar_t const* channel : {L"Ch1", L"Ch2"})
+        written.tracks->LiefereVmsZu(L"Run-up", channel, L"", L"", L"", L"")->FillDataContent(&curves, nullptr);
+    const auto path = ValMonTestWrite(written, "old-spectrograms.mzq");
+    auto readBack = [&path](ArchiveTree& tree) {
+        CFile file(CString(path.c_str()), CFile::modeRead);
+        return tree.main->ReadChunk(file);
+    };
+    {
+        ArchiveTree current;
+        ASSERT_EQ(readBack(current), 1);
+    }
+    // Header, marker, flags, six names and the data word stand before the array record.
+    constexpr size_t kArrayAt = 16 + 4 + 4 + 6 * 40 + 4;
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    int patched = 0;
+    for (size_t at = 12; at + 4 <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, "GtVs", 4) == 0 && at - 12 + kArrayAt + 4 <= bytes.size()) {
+            uint8_t* array = bytes.data() + at - 12 + kArrayAt;
+            ASSERT_EQ(platform::le::GetU32(array), CSigCurveArray::kMagic);
+            platform::le::PutU32(array, 7);
+            ++patched;
+        }
+    ASSERT_EQ(patched, 2);
+    WriteBytes(path, bytes);
+
+    seatest::ReportRecorder reports;
+    ArchiveTree old;
+    ASSERT_EQ(readBack(old), 1);
+    ASSERT_EQ(old.tracks->SpektrogrammAnzahl(), 2);
+    POSITION pos = old.tracks->StartVMSs();
+    while (pos != nullptr) {
+        CGtrVMSStore* spectrogram = old.tracks->NaechstesVMS(pos);
+        EXPECT_TRUE(spectrogram->DatenErhalten());
+        EXPECT_EQ(spectrogram->Kurven()->ALen(), 0u);
+    }
+    for (wchar_t const* channel : {L"Ch1", L"Ch2"}) {
+        CString line;
+        line.Format(L"The spectrogram 'Run-up %s' was not read because the data format is too old.", channel);
+        EXPECT_EQ(reports.Containing(line.GetString()).size(), 1u) << channel;
+    }
+    EXPECT_EQ(reports.Containing(L"Some spectrograms were not read").size(), 1u);
 }
 
 TEST(ValMonStore, NdChunksAreSkippedWithOneWarning) {

@@ -517,17 +517,20 @@ void CCommandCenter::OnCandidateFinalReceipt(CSimpleDataPacket const& packet) {
             m_inserted = false;
         m_insertInProgress = false;
         m_busy = false;
+        RefreshDisplays(0);
         return;
     }
     LogSequencerCommand(receipt.Tag(), L"finaler R\u00fcckruf", command);
     if (command.Command() == CCandidateMachine::InsertCandidate) {
         CompleteInsert();
-        m_insertInProgress = false;
         for (CCommandCenterPlugin* plugin : m_plugins)
             plugin->OnInsertCompleted();
+        m_insertInProgress = false;
         RefreshReport(-1, 1);
     }
     m_busy = false;
+    // The windows enable their insert and remove controls again from this refresh.
+    RefreshDisplays(0);
 }
 
 void CCommandCenter::OnMilestoneFinalReceipt(CSimpleDataPacket const& packet) {

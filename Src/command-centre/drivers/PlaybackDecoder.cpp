@@ -640,7 +640,7 @@ UINT CPlaybackDecoder::Thread() {
     std::string path = platform::NativePath(Path());
     std::string folder = FolderOf(path);
     if (!watch.Start(folder)) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleStandard,
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
                       L"CPlaybackDecoder::Thread(): Can't get a playback file handle\n");
         return 0;
     }
@@ -653,7 +653,7 @@ UINT CPlaybackDecoder::Thread() {
             if (FolderOf(path) != folder) {
                 folder = FolderOf(path);
                 if (!watch.Start(folder)) {
-                    PrWin::Output(PrWin::CatInternal, PrWin::StyleStandard,
+                    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
                                   L"CPlaybackDecoder::Thread(): Can't get a playback file handle\n");
                     return 0;
                 }

@@ -28,8 +28,9 @@ public:
     void LookupParams(int mode) override { modes.push_back(mode); }
     void OnInsertCompleted() override {
         CString line;
-        line.Format(L"%s inserted after %d broadcasts", static_cast<wchar_t const*>(Name()),
-                    static_cast<int>(rig->broadcasts.calls.size()));
+        line.Format(L"%s inserted after %d broadcasts%s", static_cast<wchar_t const*>(Name()),
+                    static_cast<int>(rig->broadcasts.calls.size()),
+                    rig->centre->InsertInProgress() ? L" while inserting" : L"");
         log->push_back(line);
     }
     bool OnCommand(int code, void const*, wchar_t const* text, long* result) override {
@@ -203,7 +204,7 @@ TEST(PluvetCentrePlugins, ToldOfTheCompletedInsertBeforeItsBroadcast) {
         ++before;
     ASSERT_LT(before, calls.size());
     CString expected;
-    expected.Format(L" inserted after %d broadcasts", static_cast<int>(before));
+    expected.Format(L" inserted after %d broadcasts while inserting", static_cast<int>(before));
     EXPECT_EQ(completed, (std::vector<CString>{L"First" + expected, L"Second" + expected, L"Nested" + expected}));
 }
 

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 // Readable failures for the texts.
 void PrintTo(CString const& text, std::ostream* out) {
@@ -322,14 +323,25 @@ TEST(PluvetCentre, ExternalErrors) {
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(rig.Flow(25, L"0"), 2);
     EXPECT_EQ(output.Containing(L"ExtError No. 0 not allowed!").size(), 1u);
-    // A number in the skip interval is skipped alone; the rest of the list is entered.
+    // Only empty items: nothing is entered, and the report is built all the same.
+    rig.broadcasts.calls.clear();
+    EXPECT_EQ(rig.Flow(25, L" , "), 1);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Has(rig.broadcasts.calls, L"RefreshReport -1"));
+    // A number in the skip interval ends the list at once: the items before it are entered, the
+    // rest are not, and no report follows.
     CSeaBase::ApplicationSea()->LookupSetInt(L"CommandCentre-SkipExtErrorInterval", 10, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"CommandCentre-SkipExtErrorInterval", 20, 1);
     rig.centre->LookupParams(lookup::readonly);
+    rig.broadcasts.calls.clear();
     EXPECT_EQ(rig.Flow(25, L"15, 30"), 1);
-    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 1u);
+    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 0u);
     EXPECT_EQ(rig.Flow(25, L"-15"), 1);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(rig.Flow(25, L"30, 15, -12"), 1);
+    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 1u);
     EXPECT_EQ(errors.size(), 2u);
+    EXPECT_FALSE(Has(rig.broadcasts.calls, L"RefreshReport -1"));
 }
 
 TEST(PluvetCentre, Timestamps) {
@@ -432,6 +444,27 @@ TEST(PluvetCentre, MeasurementReceiptsRefreshTheDisplays) {
         ASSERT_FALSE(windows.refreshes.empty()) << c.code;
         EXPECT_EQ(windows.refreshes.back(), std::make_pair(0, c.measuring)) << c.code;
     }
+}
+
+// The hints of the refreshes with the insert and busy flags the windows read.
+class InsertStateRecorder : public pluvettest::WindowHookStub {
+public:
+    void RefreshCentreWindows(CCommandCenter& centre, int hint) override {
+        refreshes.emplace_back(hint, centre.InsertInProgress(), centre.Busy());
+    }
+    std::vector<std::tuple<int, bool, bool>> refreshes;
+};
+
+TEST(PluvetCentre, TheFinalReceiptOfAnInsertRefreshesTheDisplays) {
+    InsertStateRecorder windows;
+    CentreRig rig(false);
+    ASSERT_EQ(rig.Flow(1, L"GBX-200"), 1);
+    ASSERT_TRUE(rig.centre->InsertInProgress());
+    windows.refreshes.clear();
+    ASSERT_TRUE(rig.Settle());
+    ASSERT_TRUE(rig.centre->Inserted());
+    ASSERT_FALSE(windows.refreshes.empty());
+    EXPECT_EQ(windows.refreshes.back(), std::make_tuple(0, false, false));
 }
 
 TEST(PluvetCentre, StepTimeLimitWithTheTickCounterWrapping) {

@@ -4,6 +4,7 @@
 
 #include "CentreRig.h"
 #include "DecoderRig.h"
+#include "SeaTestSupport.h"
 
 #include "command-centre/drivers/PlaybackDecoder.h"
 
@@ -380,6 +381,20 @@ TEST(PlaybackDecoder, SavingTheFileReloadsIt) {
     platform::SetOpenFileHook(previous);
     EXPECT_TRUE(
         SaveUntilReloaded(other / "q.txt", "Mode: E\nMode: F\n", [&] { return rig.decoder->Commands().size() == 2; }));
+}
+
+// A watcher that cannot watch the file's folder says so on a line of its own and ends.
+TEST(PlaybackDecoder, AWatcherWithoutItsFolderSaysSoOnALine) {
+    platform::testing::TempFolder folder("playback");
+    seatest::ReportRecorder reports;
+    PlaybackRig rig(folder.File("missing/p.txt"));
+    wchar_t const* const line = L"CPlaybackDecoder::Thread(): Can't get a playback file handle\n";
+    ASSERT_TRUE(
+        platform::testing::PumpUntil([&] { return !reports.Containing(line).empty(); }, std::chrono::seconds(10)));
+    auto const said = reports.Containing(line);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].category, PrWin::CatInternal);
+    EXPECT_EQ(said[0].style, PrWin::StyleLine);
 }
 
 TEST(PlaybackDecoder, SettingsKeepPathModeAndEcho) {

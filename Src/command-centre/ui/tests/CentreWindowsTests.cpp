@@ -306,8 +306,8 @@ TEST_F(PluvetCentreWindows, ManualControlDrivesARun) {
     ASSERT_TRUE(centre.Inserted());
     EXPECT_EQ(centre.TypeName(), CString(L"GBX-400"));
     EXPECT_FALSE(ControlEnabled(manual, M::IdType));
-    // The button waits for the next refresh after the insert completed.
-    EXPECT_FALSE(ControlEnabled(manual, M::IdInserted));
+    // The final receipt of the insert refreshed the window: the button is usable again.
+    EXPECT_TRUE(ControlEnabled(manual, M::IdInserted));
     EXPECT_FALSE(ControlEnabled(manual, M::IdMeasuring)) << "no test step yet";
     // Run2 is hidden, Idle lacks the listing bit; Sweep sits on level 2, Coast on level 1; the
     // "— N —" entry ends the step and marks the empty state.
