@@ -8,9 +8,9 @@ namespace {
 constexpr int kFieldBits = 16;
 constexpr int64_t kFieldMask = 0xFFFF;
 constexpr int64_t kMaxIndex = 65535;
-constexpr uint32_t kKindFree = 1;
-constexpr uint32_t kKindUpperEdge = 2;
-constexpr uint32_t kKindLowerEdge = 3;
+constexpr int32_t kBothWays = 1;
+constexpr int32_t kRising = 2;
+constexpr int32_t kFalling = 3;
 
 int16_t Field(int64_t cell, unsigned dimension) {
     return static_cast<int16_t>((cell >> (kFieldBits * dimension)) & kFieldMask);
@@ -110,7 +110,7 @@ int CTriggerStore::dimension(int mode, int trigger) const {
     int found = -1;
     const auto [first, last] = param_range(mode, trigger);
     for (auto it = first; it != last; ++it) {
-        if (it->second.TriggerType == kKindFree)
+        if (it->second.Direction == kBothWays)
             continue;
         if (found != -1)
             return -1;
@@ -162,10 +162,10 @@ bool CTriggerStore::position(int mode, int trigger, int64_t cell, unsigned dimen
     const auto it = find(mode, trigger, dimension);
     if (it == m_instance->TriggerParam().end())
         return false;
-    const uint32_t kind = it->second.TriggerType;
-    if (kind != kKindUpperEdge && kind != kKindLowerEdge)
+    const int32_t direction = it->second.Direction;
+    if (direction != kRising && direction != kFalling)
         return false;
-    position = Position(CInterval(it->second), Field(cell, dimension), kind == kKindUpperEdge ? 1.0f : 0.0f);
+    position = Position(CInterval(it->second), Field(cell, dimension), direction == kRising ? 1.0f : 0.0f);
     return true;
 }
 

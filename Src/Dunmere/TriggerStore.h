@@ -55,14 +55,14 @@ public:
 
     explicit CTriggerStore(const CQtParamInstance& instance) : m_instance(&instance) {}
 
-    // The one dimension (0-based) whose kind is not 1; -1 when none or several.
+    // The one dimension (0-based) whose direction is not 1 (both ways); -1 when none or several.
     int dimension(int mode, int trigger) const;
     bool dimensions(int mode, int trigger, unsigned& mask) const;
     bool field(int mode, int trigger, CIntervals& intervals) const;
     bool field(int mode, int trigger, unsigned dimension, CInterval& interval) const;
     // Centres of the cell's steps, moved by the offset's steps (no half step where an offset is given).
     bool position(int mode, int trigger, int64_t cell, int64_t offset, CDimensions& dimensions) const;
-    // Upper edge for kind 2, lower edge for kind 3; false for other kinds.
+    // Upper edge for direction 2 (rising), lower edge for 3 (falling); false for other directions.
     bool position(int mode, int trigger, int64_t cell, unsigned dimension, float& position) const;
     bool cell(int mode, int trigger, const CDimensions& dimensions, int64_t& cell, bool clamp) const;
     // Ors the index into the caller's cell.

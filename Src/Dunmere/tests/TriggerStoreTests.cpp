@@ -113,10 +113,10 @@ TEST(TriggerInterval, FourDimensionsRoundTrip) {
 TEST_F(DerivedLakeTest, TriggerDimensionsFromTheTable) {
     const CTriggerStore store(m_instance);
     unsigned mask = 0;
-    EXPECT_EQ(store.dimension(3, 1), 1);  // kinds 1 and 2: the kind-2 dimension
+    EXPECT_EQ(store.dimension(3, 1), 1);  // both ways and rising: the rising dimension
     ASSERT_TRUE(store.dimensions(3, 1, mask));
     EXPECT_EQ(mask, 3u);
-    EXPECT_EQ(store.dimension(3, 2), -1);  // two dimensions of kind 3
+    EXPECT_EQ(store.dimension(3, 2), -1);  // two falling dimensions
     ASSERT_TRUE(store.dimensions(3, 2, mask));
     EXPECT_EQ(mask, 5u);
     EXPECT_EQ(store.dimension(3, 9), -1);
@@ -170,7 +170,7 @@ TEST_F(DerivedLakeTest, TriggerPositionsAndCellsBothWays) {
     EXPECT_EQ(cell, 99);
     EXPECT_FALSE(store.cell(3, 7, at, cell, true));
 
-    // Single dimensions: kind 2 gives the upper edge, kind 3 the lower, kind 1 nothing.
+    // Single dimensions: rising gives the upper edge, falling the lower, both ways nothing.
     float edge = -5;
     ASSERT_TRUE(store.position(3, 1, Cell(0, 4, 0, 0), 1, edge));
     EXPECT_EQ(edge, 1500.0f);
@@ -185,6 +185,44 @@ TEST_F(DerivedLakeTest, TriggerPositionsAndCellsBothWays) {
     ASSERT_TRUE(store.cell(3, 1, 1, 1599.0f, single, false));
     EXPECT_EQ(single, Cell(1, 5, 0, 0));
     EXPECT_FALSE(store.cell(3, 1, 2, 1599.0f, single, false));
+}
+
+TEST_F(DerivedLakeTest, TriggerKindIsTheDirectionOfARow) {
+    // Trigger 5 of test step 3: every row's trigger type differs from its direction.
+    auto row = [](uint32_t type, int32_t direction, float start, float stop, float step) {
+        QVTriggerParams record;
+        record.SignalId = 20;
+        record.TriggerType = type;
+        record.Direction = direction;
+        record.Start = start;
+        record.Stop = stop;
+        record.Step = step;
+        return record;
+    };
+    auto& table = m_instance.TriggerParam();
+    table.insert({QIdx3(3, 5, 1), row(2, 1, 1000, 5000, 100)});
+    table.insert({QIdx3(3, 5, 2), row(1, 3, 0, 90, 10)});
+    table.insert({QIdx3(3, 5, 3), row(1, 1, 0, 10, 1)});
+    table.insert({QIdx3(3, 6, 1), row(3, 2, 1000, 5000, 100)});
+    table.insert({QIdx3(3, 6, 2), row(2, 0, 0, 90, 10)});
+    const CTriggerStore store(m_instance);
+    EXPECT_EQ(store.dimension(3, 5), 1);   // the one row that is not both ways
+    EXPECT_EQ(store.dimension(3, 6), -1);  // rising and from start and stop: two of them
+
+    struct Case {
+        int trigger;
+        unsigned dimension;
+        bool ok;
+        float position;
+    } const cases[] = {
+        {5, 0, false, 0}, {5, 1, true, 40}, {5, 2, false, 0}, {6, 0, true, 1500}, {6, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        float position = -5;
+        EXPECT_EQ(store.position(3, c.trigger, int64_t(4) << (16 * c.dimension), c.dimension, position), c.ok)
+            << c.trigger << " " << c.dimension;
+        EXPECT_EQ(position, c.ok ? c.position : -5.0f) << c.trigger << " " << c.dimension;
+    }
 }
 
 TEST_F(DerivedLakeTest, FallingRecordGivesTheSameCellsAsItsInterval) {

@@ -48,8 +48,8 @@ void StorageTest::SetUp() {
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     };
-    replace("\t3 2 1 20 3 500 1000 50 0 2 0 -1 0", "\t3 2 1 20 2 500 1000 50 0 2 0 -1 0");
-    replace("\t3 2 3 22 3 0 90 10 0 2 0 -1 0", "");
+    replace("\t3 2 1 20 3 500 1000 50 0 3 0 -1 0", "\t3 2 1 20 2 500 1000 50 0 2 0 -1 0");
+    replace("\t3 2 3 22 3 0 90 10 0 3 0 -1 0", "");
     // Shift-force limits: parameter 160 names polygon 7 for instrument 5000 with parameter 150.
     replace("<TIpCalcParameter>: {",
             "<TIpCalcParameter>: {\r\n\t160 7 5000\r\n\t160 8 155\r\n\t160 10 7\r\n\t155 1 2\r\n\t156 1 2");

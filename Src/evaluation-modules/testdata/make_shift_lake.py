@@ -62,7 +62,8 @@ SECTIONS = {
                            "40 2 rpm 1 0 0", "41 16 Pa 2e-05 -1 16", "42 16 Pa 2e-05 -1 16",
                            "45 0 Nm 1 -1 0", "46 0 C 1 -1 0"],
     # mode trigger dimension signal type start stop step dwell direction mode chain p10
-    "TTriggerParam": ["%d 7 1 31 0 1 10 0.5 0 1 0 -1 0" % m for m in MODES]
+    # (trigger 7 rises along the shift travel; 8 takes cell changes both ways)
+    "TTriggerParam": ["%d 7 1 31 0 1 10 0.5 0 2 0 -1 0" % m for m in MODES]
     + ["%d 8 1 33 1 -5 5 0.5 0 1 0 -1 0" % m for m in MODES]
     + ["13 7 1 31 1 1 10 1e-09 0 1 0 -1 0", "13 8 1 33 1 -5 5 0 0 1 0 -1 0"],
     # mode instrument channel location parameter sensor, then five values

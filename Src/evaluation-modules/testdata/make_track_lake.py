@@ -70,14 +70,15 @@ SECTIONS = {
                            "42 0 Pa 2e-05 -1 16", "45 0 Nm 1 -1 0", "47 0 \u2116 1 -1 0",
                            "60 4 s 1 -1 0"] + ["%d 0 Pa 2e-05 -1 16" % s for s in BENCH[2:]],
     # mode trigger dimension signal type start stop step dwell direction mode chain p10
+    # (7 and 8 both ways; the continuous ones rise, as counters and time do)
     "TTriggerParam": ["11 7 1 31 1 1 10 0.5 0 1 0 -1 0",
                       "11 8 1 31 1 1 10 0.5 0 1 0 -1 0",
-                      "11 9 1 47 4 0 100 1 0 1 0 -1 0",
-                      "11 10 1 60 4 0 100 0.5 0 1 0 -1 0",
-                      "11 11 1 47 4 1 100 1 0 1 0 -1 0",
-                      "11 12 1 31 4 0 100 1 0 1 0 -1 0",
-                      "11 13 1 60 4 0 100 0 0 1 0 -1 0",
-                      "12 9 1 47 4 0 100 1 0 1 0 -1 0"],
+                      "11 9 1 47 4 0 100 1 0 2 0 -1 0",
+                      "11 10 1 60 4 0 100 0.5 0 2 0 -1 0",
+                      "11 11 1 47 4 1 100 1 0 2 0 -1 0",
+                      "11 12 1 31 4 0 100 1 0 2 0 -1 0",
+                      "11 13 1 60 4 0 100 0 0 2 0 -1 0",
+                      "12 9 1 47 4 0 100 1 0 2 0 -1 0"],
     # mode instrument channel location parameter sensor, then five values
     "TIpParamAndStore": [
         "2 5002 1 22 5004 41 0 0 0 0 0",

@@ -50,10 +50,11 @@ protected:
         ASSERT_NE(panoret::GetScopeWindows(), nullptr) << "the window library fills the hook when it loads";
         std::ifstream in(platform::testing::TreePath(VERDAN_TESTDATA "/inspector.lake"), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string const free = "\t1 1 1 20 1 1000 5000 100";
+        // The first test step's trigger row rising instead of both ways.
+        std::string const free = "\t1 1 1 20 1 1000 5000 100 0 1 ";
         size_t const at = text.find(free);
         ASSERT_NE(at, std::string::npos);
-        text.replace(at, free.size(), "\t1 1 1 20 2 1000 5000 100");
+        text.replace(at, free.size(), "\t1 1 1 20 1 1000 5000 100 0 2 ");
         // Signal 7 (Mic) carries the property flag of the signals the choice dialog lists first.
         std::string const mic = "\t7 0 Pa 1 8 0";
         size_t const micAt = text.find(mic);
