@@ -12,6 +12,7 @@
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SliderCtrl.h"
 
@@ -78,6 +79,7 @@ const platform::ui::DialogTemplateRegistration g_optionsTemplate(O::kTemplateId,
 
 BEGIN_MESSAGE_MAP(CWavPlayerOptionenDlg, CDialog3d)
 ON_WM_HSCROLL()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CWavPlayerOptionenDlg::CWavPlayerOptionenDlg(CWavPlayerModuleT& module)
@@ -120,9 +122,7 @@ BOOL CWavPlayerOptionenDlg::OnInitDialog() {
     m_tips.AddTool(GetDlgItem(IdStampText), SondrelLoadString(sondrel_text::FromWaveFileTip));
     m_tips.AddTool(GetDlgItem(IdSpeedLabel), L"");
 
-    CRect listArea;
-    m_commands.GetClientRect(&listArea);
-    m_commands.AddColumn(L"Kommando", LVCFMT_LEFT, std::max(100, int(listArea.Width())));
+    m_commands.AddColumn(L"Kommando", LVCFMT_LEFT, 100);
     m_commands.SetFullRowSelect();
     if (m_module.CommandKinds() != nullptr) {
         for (int k = 0; k < CWavPlayerModuleT::kCommandKinds; ++k) {
@@ -215,6 +215,15 @@ void CWavPlayerOptionenDlg::UpdateSpeedLabel() {
     if (m_tips.GetSafeHwnd() != nullptr)
         m_tips.UpdateTipText(m_loadTip, GetDlgItem(IdSpeedLabel));
     UpdateData(FALSE);
+}
+
+HBRUSH CWavPlayerOptionenDlg::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+    // The monitor notice stands on the light-blue brush, its text without a background of its own.
+    if (kind == CTLCOLOR_STATIC && dc != nullptr && window != nullptr && window->GetDlgCtrlID() == IdMonitorNotice) {
+        dc->SetBkMode(TRANSPARENT);
+        return static_cast<HBRUSH>(m_noticeBrush.GetSafeHandle());
+    }
+    return CDialog3d::OnCtlColor(dc, window, kind);
 }
 
 void CWavPlayerOptionenDlg::SetStampText() {

@@ -10,6 +10,7 @@
 #include "dialog-toolkit/ui/Dialog3d.h"
 #include "dialog-toolkit/ui/XListCtrl.h"
 
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/ToolTip.h"
 
 #include "audio/SondrelUiExport.h"
@@ -59,6 +60,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -71,6 +73,8 @@ private:
     CComboBoxX m_blockSizes;
     CXListCtrl m_commands;
     CToolTipCtrl m_tips;
+    // The background of the monitor notice.
+    CBrush m_noticeBrush{RGB(192, 192, 255)};
     bool m_playing = false;
     unsigned m_rate = 50000;
     unsigned m_blockFrames = 4096;

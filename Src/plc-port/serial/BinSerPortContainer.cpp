@@ -109,11 +109,14 @@ int CBinSerPortContainer::AttemptGetSingleByte(uint8_t* out) {
 
 int CBinSerPortContainer::GetBytes(std::vector<uint8_t>* out, int count) {
     std::unique_lock<std::mutex> lock(m_lock);
-    auto const enough = [&] { return m_input.size() >= static_cast<std::size_t>(std::max(count, 0)); };
+    auto const wanted = static_cast<std::size_t>(std::max(count, 0));
+    auto const enough = [&] { return m_input.size() >= wanted; };
     if (!m_arrived.wait_for(lock, std::chrono::milliseconds(m_timeoutMs), enough))
         return 0;
-    out->assign(m_input.begin(), m_input.begin() + count);
-    m_input.clear();
+    // Only the bytes asked for are taken; those behind them wait for the next read.
+    auto const taken = m_input.begin() + static_cast<std::ptrdiff_t>(wanted);
+    out->assign(m_input.begin(), taken);
+    m_input.erase(m_input.begin(), taken);
     return 1;
 }
 

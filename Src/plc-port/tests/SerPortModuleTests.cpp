@@ -292,7 +292,15 @@ TEST_F(SerialTextPort, BinaryTransferSendsBytesAndKeepsWhatArrivesForTheReads) {
     ASSERT_EQ(::write(pty.Master(), "\x03", 1), 1);
     EXPECT_EQ(binary->GetBytes(&bytes, 4), 1);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{10, 1, 2, 3}));
+    // A read takes the bytes it asks for; the ones behind them stay for the next read.
+    ASSERT_EQ(::write(pty.Master(), "\x04\x05\x06\x07\x08", 5), 5);
+    EXPECT_EQ(binary->GetBytes(&bytes, 2), 1);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{4, 5}));
     uint8_t byte = 0;
+    EXPECT_EQ(binary->GetSingleByte(&byte), 1);
+    EXPECT_EQ(byte, 6);
+    EXPECT_EQ(binary->GetBytes(&bytes, 2), 1);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 8}));
     EXPECT_EQ(binary->AttemptGetSingleByte(&byte), 0);
     EXPECT_FALSE(reports.Containing(L"Recv: a ").empty());
     EXPECT_EQ(tree.decoder->Count(), 0u) << "received bytes are not forwarded";

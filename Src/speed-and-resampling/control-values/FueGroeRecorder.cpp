@@ -291,9 +291,11 @@ bool CFueGroeRecorder::FillSignal(CSignalBase const& signal, Channel const& chan
     unsigned p = position;
     unsigned const w = m_downsampling;
     while (p < m_blockLength) {
-        // The last window of a block reduces only the samples it has in this block.
-        unsigned const n = std::min(w, m_blockLength - p);
-        float const* v = x + static_cast<size_t>(p) * stride;
+        // A window that would reach past the block ends at the block's end instead, overlapping
+        // the one before it.
+        unsigned const start = p + w <= m_blockLength ? p : (m_blockLength > w ? m_blockLength - w : 0u);
+        unsigned const n = std::min(w, m_blockLength - start);
+        float const* v = x + static_cast<size_t>(start) * stride;
         float value = 0.0f;
         if (channel.kind == CValueContainer::Mean)
             value = DVL::VectorMean(v, n, stride);

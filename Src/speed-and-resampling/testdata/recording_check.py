@@ -3,8 +3,8 @@
 
 The recording holds four float channels: a value list held sample by sample, then the mean,
 the RMS and twice the absolute maximum of one raw channel, each over windows of D input samples
-(window k starts at input sample k * D; a window that reaches past the end of its input block
-ends there). Inputs: the raw channel (float32) and the value list as lines "start length value".
+(window k starts at input sample k * D; a window that would reach past the end of its input
+block is moved back to end there, overlapping the window before it). Inputs: the raw channel (float32) and the value list as lines "start length value".
     recording_check.py WAV RAW.f32 LISTS.txt D BLOCK RATE
 Prints "ok FRAMES" or the first difference.
 """
@@ -35,10 +35,13 @@ def main(path, raw_path, lists_path, d, block, rate):
     if starts[-1] >= len(raw):
         print("%d frames, more than the input gives" % frames)
         return
-    ends = np.minimum(starts + d, (starts // block + 1) * block)
+    block_ends = (starts // block + 1) * block
+    late = starts + d > block_ends
+    windows = np.where(late, np.maximum(block_ends - d, block_ends - block), starts)
+    ends = np.where(late, block_ends, starts + d)
     expected = np.zeros((frames, 4), dtype=np.float64)
-    for k, (s, e) in enumerate(zip(starts, ends)):
-        w = raw[s:e].astype(np.float64)
+    for k, (s, ws, e) in enumerate(zip(starts, windows, ends)):
+        w = raw[ws:e].astype(np.float64)
         expected[k] = (held[s], w.mean(), np.sqrt((w * w).mean()), 2.0 * np.abs(w).max())
     diff = np.abs(data - expected)
     bad = np.argwhere(diff > 1e-4 + 1e-4 * np.abs(expected))

@@ -177,7 +177,8 @@ TEST_F(RecorderTest, RecordsHeldAndReducedValuesWithCuePoints) {
 }
 
 // 1005 samples per block and 10 per output: 101 frames in some blocks, 100 in others, never past
-// the buffer; the last window of a block ends at the block's end.
+// the buffer; the last window of a block ends at the block's end and takes a whole window of
+// samples, overlapping the one before it.
 TEST_F(RecorderTest, BlockLengthNotAMultipleOfTheDownsampling) {
     recorder->StartRecording();
     Feed(23, 1005);

@@ -1043,6 +1043,7 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsReachThePlayer) {
     std::wstring label;
     std::wstring commandText;
     int commandRows = -1;
+    int commandWidth = -1;
     bool calibrationChecked = false, calibrationEnabled = true, swapVisible = false, autoEnabled = true,
          listEnabled = true;
     INT_PTR const result =
@@ -1054,6 +1055,7 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsReachThePlayer) {
                                      autoEnabled = facettatest::ControlEnabled(dialog, O::IdAutoPlayback);
                                      listEnabled = dialog.Commands().IsWindowEnabled() != FALSE;
                                      commandRows = dialog.Commands().GetItemCount();
+                                     commandWidth = dialog.Commands().GetColumnWidth(0);
                                      if (commandRows > 4)
                                          commandText = SondrelW(dialog.Commands().GetItemText(4, 0));
                                      SondrelChoose(dialog, O::IdBlockSize, L"2048 (0.256 s)");
@@ -1080,6 +1082,7 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsReachThePlayer) {
     EXPECT_FALSE(autoEnabled);
     EXPECT_FALSE(listEnabled);
     EXPECT_EQ(commandRows, CWavPlayerModuleT::kCommandKinds);
+    EXPECT_EQ(commandWidth, 100);
     EXPECT_EQ(commandText, L"Gear shift tests (SGW/EGW)");
     EXPECT_EQ(label, L"1 : 1.5");
 
@@ -1107,9 +1110,20 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsCancelAndMonitorNotice) {
     CWavPlayerOptionenDlg dialog(*player);
     dialog.FillFromFile();
     bool noticeShown = false, sliderShown = true;
+    LOGBRUSH noticeBrush{};
+    int noticeBackground = 0;
     INT_PTR const result = SondrelRunModal(dialog, {[&] {
-                                               noticeShown = dialog.GetDlgItem(O::IdMonitorNotice)->IsWindowVisible();
+                                               CWnd* notice = dialog.GetDlgItem(O::IdMonitorNotice);
+                                               noticeShown = notice->IsWindowVisible();
                                                sliderShown = dialog.GetDlgItem(O::IdSpeed)->IsWindowVisible();
+                                               HDC dc = ::CreateCompatibleDC(nullptr);
+                                               auto const brush = reinterpret_cast<HBRUSH>(
+                                                   dialog.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                                      reinterpret_cast<LPARAM>(notice->m_hWnd)));
+                                               noticeBackground = ::GetBkMode(dc);
+                                               ::DeleteDC(dc);
+                                               if (brush != nullptr)
+                                                   ::GetObject(brush, sizeof noticeBrush, &noticeBrush);
                                                SondrelChoose(dialog, O::IdBlockSize, L"800 (0.100 s)");
                                                dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
                                            }});
@@ -1117,6 +1131,9 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsCancelAndMonitorNotice) {
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(noticeShown);
     EXPECT_FALSE(sliderShown);
+    // The notice is drawn without a text background on the light-blue brush.
+    EXPECT_EQ(noticeBackground, TRANSPARENT);
+    EXPECT_EQ(noticeBrush.lbColor, RGB(192, 192, 255));
     EXPECT_EQ(player->BlockFrames(), frames);
     EXPECT_EQ(player->SpeedSetting(), speed);
     EXPECT_TRUE(player->AutoPlayback()) << "a cancelled dialog leaves automatic playback on";
