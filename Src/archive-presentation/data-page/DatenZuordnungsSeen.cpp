@@ -68,8 +68,7 @@ void CDatenZuordnungsSeen::Lookup(int modus, CString const& praefix, CResourceSe
         }
     }
     if (modus != 2) {
-        if (modus != 7)
-            baum.ZeitzonenEinstellungenLesen();
+        baum.ZeitzonenEinstellungenLesen();
         return;
     }
     CDatenBoxWurzel& wurzel = baum.wurzel;

@@ -82,8 +82,12 @@ TEST_F(ZuordnungsSeenTest, FileSeaSavedUnlessWriteProtected) {
     EXPECT_TRUE(andere.grenzenZeigen);
     EXPECT_EQ(andere.rekursivAnzeigen, 0);
     EXPECT_TRUE(andere.nurLetzteGrenze);
+    // Deleting the settings reads the time-zone settings again, as every mode but writing does.
+    anwendung.SetLine(L"ZeitzonenOrtszeitKorrektur", L"0 -60");
     z.Lookup(7, L"ArchivPresent", &anwendung, baum, andere, false, &meldungen);
     EXPECT_FALSE(anwendung.HasEntry(L"ArchivPresent-DarstellungsOptionen"));
+    EXPECT_FALSE(baum.zeitzonenKorrektur);
+    EXPECT_EQ(baum.festerAufnahmeBias, -60);
     // Missing settings keep the defaults; an out-of-range filter gives "all".
     anwendung.SetLine(L"ArchivPresent-DarstellungsOptionen", L"9");
     CGtrArPrDatenKommandos dritte{baum, fenster};

@@ -338,13 +338,12 @@ void CMeasurementsPane::OnQueryResultDb() {
         measurement->ErgebnisSetzen(row.m_result, row.m_testKind, static_cast<int32_t>(row.m_property));
         CString path;
         if (!files.GetArchiveInfo(&connection, row.m_ident, -1) || !files.ArchivPfadNachfragen(path)) {
-            // One archive that cannot be found costs only its own measurement.
+            // An archive that is not found ends the loading; the measurements before it stay.
             m_collection->MessungEntfernen(measurement);
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                           platform::LoadLibraryString(kestrimui::kArchiveNotFound).GetString(), row.m_ident,
                           static_cast<const wchar_t*>(row.m_serial));
-            progress++;
-            continue;
+            break;
         }
         const int archive = m_collection->ArchivEintragen(path, files.ArchivId());
         measurement->HerkunftSetzen(row.m_ident, archive, files.StartImFile());

@@ -459,8 +459,8 @@ bool CRevoraraduzoEngine::ProjektWechseln(CString const& path) {
 
 void CRevoraraduzoEngine::ShutDown() {
     m_presentation.reset();
-    // Window positions are kept at the end as at a switch: SavePreferences is true by default.
-    SeasSpeichern(true);
+    // At the end the preferences are kept only when SavePreferences asks for it.
+    SeasSpeichern(false);
     SeasAufraeumen();
     if (m_favoritenGeladen)
         m_favoriten.FavoritenSpeichern();

@@ -190,7 +190,7 @@ TEST_F(EngineTest, SeasWrittenBySwitchAndExit) {
     } const cases[] = {
         {"switch", {}, false, false, false, true, true},
         {"switch without SavePreferences", {"SavePreferences: 0"}, false, false, false, true, false},
-        {"exit", {}, false, false, true, true, true},
+        {"exit", {}, false, false, true, true, false},
         {"exit with SavePreferences", {"SavePreferences: 1"}, false, false, true, true, true},
         {"exit without SavePreferences", {"SavePreferences: 0"}, false, false, true, true, false},
         {"switch, -writeProtected", {}, true, false, false, false, false},

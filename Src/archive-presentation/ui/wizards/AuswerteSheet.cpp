@@ -289,8 +289,7 @@ BOOL CWizardAuswertungPpDaten::OnInitDialog() {
         modes.SetCurSel(1);
         modes.EnableWindow(FALSE);
     } else {
-        int const gespeichert = filter.Mode() == L"*" ? -1 : modes.FindStringExact(0, filter.Mode());
-        modes.SetCurSel(gespeichert > 0 ? gespeichert : 0);
+        modes.SetCurSel(0);
     }
     return TRUE;
 }

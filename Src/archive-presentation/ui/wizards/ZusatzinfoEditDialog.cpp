@@ -273,9 +273,9 @@ void CZusatzinfoEditDialog::OnOK() {
         else if (!info->ZusatzInfoAendern(schluessel, text, false))
             zuLang = true;
     }
-    // A deleted entry goes from the copy's information (deleting always means a copy).
+    // A deleted entry keeps its name with an empty text.
     for (POSITION p = geloeschte.GetHeadPosition(); p != nullptr;)
-        info->ZusatzInfos()->RemoveKey(geloeschte.GetNext(p));
+        info->ZusatzInfoAendern(geloeschte.GetNext(p), CString(), false);
     if (zuLang && AfxMessageBox(PellionUiWizardText(kEditorZuLang), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CDialog3d::OnOK();

@@ -520,11 +520,11 @@ protected:
     std::time_t m_now = std::time(nullptr);
 };
 
-TEST_P(MeasurementsQueryTest, AQueryLoadsTheFoundArchivesSortedAndSkipsTheOthers) {
-    const std::vector<std::string> expected =
-        Load({"archives\\v1-three.mzq@0", "archives\\gone.mzq@0", "archives\\v1-three.mzq@258",
-              "archives/v0-three.mzq@132", "..\\..\\etc\\passwd@0"});
-    ASSERT_EQ(expected.size(), 3u);
+TEST_P(MeasurementsQueryTest, AQueryLoadsSortedUpToTheFirstArchiveNotFound) {
+    const std::vector<std::string> loadable =
+        Load({"archives\\v1-three.mzq@0", "archives\\v1-three.mzq@258", "archives\\gone.mzq@0", "..\\..\\etc\\passwd@0",
+              "archives/v0-three.mzq@132"});
+    ASSERT_EQ(loadable.size(), 3u);
     bool enabled = false, checked = false;
     ASSERT_TRUE(m_pane.PaneCommandState(CMeasurementsPane::CmdQueryResultDb, enabled, checked));
     EXPECT_TRUE(enabled);
@@ -548,21 +548,20 @@ TEST_P(MeasurementsQueryTest, AQueryLoadsTheFoundArchivesSortedAndSkipsTheOthers
     EXPECT_NE(Narrow(m_boxes[0]).find("archives/gone.mzq"), std::string::npos) << Narrow(m_boxes[0]);
     EXPECT_EQ(tablesDuring, 1);
     EXPECT_FALSE(shown) << "five rows load without the progress indicator";
-    // Sorted by serial number; the measurement whose archive the user did not find is left out
-    // with a line, and the ones after it load.
-    EXPECT_EQ(Rows(), expected);
+    // The measurement whose archive the user did not find is left out with a line and ends the
+    // loading: the two before it stay, sorted by serial number; the later ones are not loaded.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{loadable[1], loadable[2]}));
     EXPECT_EQ(m_picker.asked, 1);
     const std::vector<std::string> lines = ArchiveLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("Measurement 2 (S-18)"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("Measurement 5 (S-15)"), std::string::npos) << lines[1];
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Measurement 3 (S-17)"), std::string::npos) << lines[0];
     // The loaded ones carry their idents in the result database as their origin.
     std::vector<std::string> origins;
     for (unsigned i = 0; i < m_document.References().Anzahl(); ++i) {
         const std::string origin = Narrow(m_document.References().Messung(i)->HerkunftText());
         origins.push_back(origin.substr(origin.rfind(' ') + 1));
     }
-    EXPECT_EQ(origins, (std::vector<std::string>{"4", "3", "1"}));
+    EXPECT_EQ(origins, (std::vector<std::string>{"2", "1"}));
     if (GetParam() == platform::db::Backend::Postgres) {
         const std::vector<std::wstring> left = platform::db::testing::ClientRows(
             m_database, L"SELECT count(*) FROM pg_class WHERE relname ILIKE '%tmpidentcollection%'");
@@ -571,7 +570,7 @@ TEST_P(MeasurementsQueryTest, AQueryLoadsTheFoundArchivesSortedAndSkipsTheOthers
     // A second query adds the same rows again; unloading empties the pane.
     m_pane.SetResultDbOpener(opener);
     ASSERT_NO_FATAL_FAILURE(Query());
-    EXPECT_EQ(m_document.References().Anzahl(), 6u);
+    EXPECT_EQ(m_document.References().Anzahl(), 4u);
     m_pane.PaneCommand(CMeasurementsPane::CmdUnloadArchives);
     EXPECT_TRUE(Rows().empty());
 }
@@ -668,12 +667,13 @@ TEST_P(MeasurementsQueryStopTest, AServerStoppedMidQueryOrBeforeLeavesTheCollect
     const std::vector<std::string> before = Rows();
     ASSERT_EQ(before.size(), 1u);
 
-    // Stopped once the rows are read: each measurement is reported and none stays.
+    // Stopped once the rows are read: the first measurement is reported, the loading ends and
+    // none stays.
     m_pane.SetProgressObserver([this](CFortschrittAnzeiger2&) { m_server.StopImmediately(); });
     ASSERT_NO_FATAL_FAILURE(Query());
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(m_document.References().Anzahl(), 1u);
-    EXPECT_EQ(ArchiveLines().size(), 3u);
+    EXPECT_EQ(ArchiveLines().size(), 1u);
     EXPECT_EQ(m_picker.asked, 0);
     EXPECT_TRUE(m_boxes.empty());
 

@@ -422,6 +422,14 @@ TEST_F(AuswerteBlatt, TheDataPagesKeyFilterAndAnInvalidatedComputation) {
     EXPECT_EQ(U(facettatest::ControlText(blatt->archivSeite, Archiv::IdPfad)), "Auswertung_PS1_Getriebe_Hochlauf.mzq");
     Klick(*blatt, IDCANCEL);
     EXPECT_FALSE(blatt->fensterOffen);
+    // Opened again: the test-step list starts at "(alle)", channel and parameter show the filter's.
+    ASSERT_EQ(Starten(), blatt);
+    ASSERT_EQ(blatt->GetActivePage(), &blatt->datenSeite);
+    EXPECT_EQ(U(facettatest::SelectedComboText(blatt->datenSeite, Daten::IdModes)), "(alle)");
+    EXPECT_EQ(U(facettatest::ControlText(blatt->datenSeite, Daten::IdKanal)), "K1");
+    Klick(*blatt, ID_WIZNEXT);
+    EXPECT_EQ(blatt->Auswertung().schluesselFilter, CQuinterMFC(L"*", L"K1", L"*", L"*", L"*", L"*"));
+    Klick(*blatt, IDCANCEL);
 }
 
 TEST_F(AuswerteBlatt, UnderWriteProtectionTheChoicesAreClosedAndModallyNoRecalculation) {

@@ -165,7 +165,7 @@ TEST_F(ZusatzinfoEdit, InPlaceShorterIsTakenLongerAsksAndKeepsTheOldText) {
     }
 }
 
-TEST_F(ZusatzinfoEdit, DeletingRemovesTheEntryFromTheCopyAndNeedsASelection) {
+TEST_F(ZusatzinfoEdit, DeletingEmptiesTheEntrysTextAndNeedsASelection) {
     Editor d(nullptr);
     EXPECT_EQ(Laufen(d, {[&] {
                          ASSERT_TRUE(facettatest::ClickControl(d, Editor::IdLoeschen));
@@ -185,7 +185,8 @@ TEST_F(ZusatzinfoEdit, DeletingRemovesTheEntryFromTheCopyAndNeedsASelection) {
     EXPECT_EQ(boxen[0], "Bitte selektieren Sie den betreffenden Eintrag in der Liste.");
     EXPECT_TRUE(d.modified);
     EXPECT_EQ(d.modus, 1);
-    EXPECT_FALSE(info.HatZusatzInfo(L"Werk"));
+    EXPECT_TRUE(info.HatZusatzInfo(L"Werk"));
+    EXPECT_EQ(U(info.ZusatzInfo(L"Werk")), "");
     EXPECT_EQ(U(info.ZusatzInfo(L"Charge")), "ABCDE");
 }
 
