@@ -462,7 +462,7 @@ bool CCalibrator::EditNewValue(int id, int kind, float value) {
         } else {
             record.newValues.factor = value;
             float const deviation = std::fabs(numeric::todB(value, record.factor, -144.0f));
-            record.result = deviation > source->MaximumDeviation ? crBeyond : crWithin;
+            record.result = deviation <= source->MaximumDeviation ? crWithin : crBeyond;
         }
         record.markedForApplying = true;
         record.WriteCalibration(m_document);

@@ -285,9 +285,9 @@ long CReportWindowModule::OnInsertCandidate(unsigned long, void const*, wchar_t 
 long CReportWindowModule::OnEndOfRun(unsigned long number, void const*, wchar_t const* text, void const*) {
     if (number == kEndOfTestOnly)
         return 0;
-    bool const withText = text != nullptr && *text != L'\0';
-    bool const shutdown = withText && std::wcscmp(text, mcShutdown) == 0;
-    if (number == kCancelledRun && withText && !shutdown) {
+    // A cancel at the program's end reports the run; any other cancel only says so.
+    bool const shutdown = text != nullptr && std::wcscmp(text, mcShutdown) == 0;
+    if (number == kCancelledRun && !shutdown) {
         KopfzeileErstellen(false);
         PublishTexts();
         PrWin::Output(PrWin::CatTestResults, PrWin::StyleLine, L"\n%s%s\n\n", static_cast<wchar_t const*>(m_header),
@@ -297,9 +297,7 @@ long CReportWindowModule::OnEndOfRun(unsigned long number, void const*, wchar_t 
     BerichtAufbauen();
     PrWin::Output(PrWin::CatTestResults, PrWin::StyleLine, L"\n%s%s", static_cast<wchar_t const*>(m_header),
                   static_cast<wchar_t const*>(m_body));
-    // A run cut short by the program's end is reported, not printed.
-    if (!shutdown)
-        PrintFailedRun();
+    PrintFailedRun();
     return 0;
 }
 

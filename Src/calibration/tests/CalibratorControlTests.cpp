@@ -83,6 +83,18 @@ TEST_F(CalibratorControl, SetCalibrationStagesValues) {
     }
 }
 
+TEST_F(CalibratorControl, AnEditedFactorNeverPassesAnUnknownDeviation) {
+    SSignalInfo const record = Record(kMic114);
+    ASSERT_GE(record.sourceIndex, 0);
+    SCalibrationSpec source = rig.calibrator->Sources().at(static_cast<size_t>(record.sourceIndex));
+    ASSERT_TRUE(rig.calibrator->EditNewValue(kMic114, CCalibrator::modeFactor, 0.026f));
+    EXPECT_EQ(Record(kMic114).result, crWithin) << "0.34 dB from 0.025";
+    source.MaximumDeviation = std::numeric_limits<float>::quiet_NaN();
+    rig.calibrator->OnSourceChanged(source);
+    ASSERT_TRUE(rig.calibrator->EditNewValue(kMic114, CCalibrator::modeFactor, 0.026f));
+    EXPECT_EQ(Record(kMic114).result, crBeyond);
+}
+
 TEST_F(CalibratorControl, SelectionFollowsModeSourceAndUnit) {
     EXPECT_FALSE(rig.calibrator->SelectForCalibration(-1, CCalibrator::modeZero));
     EXPECT_FALSE(rig.calibrator->SelectForCalibration(99, CCalibrator::modeZero));

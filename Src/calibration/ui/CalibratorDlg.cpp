@@ -249,10 +249,11 @@ void CCalibratorDlg::Refill() {
                 ? &sources[static_cast<size_t>(record.sourceIndex)]
                 : nullptr;
         bool shown = all;
+        // The gains list the sources of their kind; any other kind every channel with a source.
         if (!all)
-            shown = source != nullptr &&
-                    (kind == CCalibrator::modeZero || (kind == CCalibrator::modeFactor && !source->IsDCSource) ||
-                     (kind == CCalibrator::modeDcFactor && source->IsDCSource));
+            shown = source != nullptr && (kind == CCalibrator::modeFactor     ? !source->IsDCSource
+                                          : kind == CCalibrator::modeDcFactor ? source->IsDCSource
+                                                                              : true);
         if (!shown)
             continue;
         int const row = m_list.InsertItem(m_list.GetItemCount(), L"");

@@ -177,21 +177,24 @@ TEST_F(ReportWindowTest, TheEndOfTestCommandBuildsNothing) {
 }
 
 TEST_F(ReportWindowTest, ACancelledRunWritesTheHeaderAndTheCancelNote) {
+    // The command centre cancels a run without a text; other senders may give a reason.
     FillShop();
     Build();
     m_report->SetOptions(With([](verdan::ReportOptions& o) { o.printAutomatically = 1; }));
     m_windows.open = true;
-    OutputCapture output;
-    Send(mcAbortTestRun, 7, L"Operator stop");
-    std::wstring const header = L"2026-03-14 09:26:53 VB-7 GX400 [GX4] SN0815\n"
-                                L"----------------------------------------------------------\n";
-    EXPECT_EQ(std::wstring(m_report->HeaderText()), header);
-    auto const reports = output.reports();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].category, PrWin::CatTestResults);
-    EXPECT_EQ(reports[0].text, L"\n" + header + L"Test cycle cancelled\n\n");
-    EXPECT_TRUE(m_windows.printedHeaders.empty());
-    EXPECT_TRUE(m_report->ReportTable().empty());
+    for (wchar_t const* reason : {static_cast<wchar_t const*>(nullptr), L"", L"Operator stop"}) {
+        OutputCapture output;
+        Send(mcAbortTestRun, 7, reason);
+        std::wstring const header = L"2026-03-14 09:26:53 VB-7 GX400 [GX4] SN0815\n"
+                                    L"----------------------------------------------------------\n";
+        EXPECT_EQ(std::wstring(m_report->HeaderText()), header);
+        auto const reports = output.reports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].category, PrWin::CatTestResults);
+        EXPECT_EQ(reports[0].text, L"\n" + header + L"Test cycle cancelled\n\n");
+        EXPECT_TRUE(m_windows.printedHeaders.empty());
+        EXPECT_TRUE(m_report->ReportTable().empty());
+    }
 }
 
 TEST_F(ReportWindowTest, AFailedRunPrintsOnceWhenTheWindowIsOpen) {
@@ -237,7 +240,7 @@ TEST_F(ReportWindowTest, AFailedPrintIsReported) {
     EXPECT_NE(output.text().find(L"could not be printed"), std::wstring::npos);
 }
 
-TEST_F(ReportWindowTest, NothingIsPrintedForAGoodRunOrAtTheProgramsEnd) {
+TEST_F(ReportWindowTest, AGoodRunIsNotPrintedAFailedOneAtTheProgramsEndIs) {
     Build();
     m_report->SetOptions(With([](verdan::ReportOptions& o) { o.printAutomatically = 1; }));
     m_windows.open = true;
@@ -249,9 +252,11 @@ TEST_F(ReportWindowTest, NothingIsPrintedForAGoodRunOrAtTheProgramsEnd) {
     EXPECT_EQ(m_report->ResultCode(), 1);
     FillShop();
     OutputCapture output;
+    EXPECT_TRUE(m_windows.printedHeaders.empty()) << "a good run";
     Send(mcAbortTestRun, 7, mcShutdown);
     EXPECT_EQ(m_report->ResultCode(), 0);
-    EXPECT_TRUE(m_windows.printedHeaders.empty());
+    ASSERT_EQ(m_windows.printedHeaders.size(), 1u) << "the report of a run ended by the program's end";
+    EXPECT_NE(m_windows.printedHeaders[0].Find(L">> Test n.O.K."), -1);
     EXPECT_NE(output.text().find(L"Level far too high"), std::wstring::npos);
 }
 

@@ -180,6 +180,11 @@ TEST_F(CalibratorDialogWindow, RowsAsTheSettingSays) {
     ASSERT_TRUE(ClickControl(window, D::IdManual));
     EXPECT_TRUE(ControlEnabled(window, D::IdCalibrate));
     EXPECT_TRUE(rig.calibrator->SelectedChannelsOnly());
+    for (int kind : {CCalibrator::modeZero, CCalibrator::modeIdle}) {
+        rig.calibrator->SetDialogKind(kind);
+        EXPECT_EQ(ListedSignals(), (std::vector<int>{kMic94, kMic114, kAcc, kDc}))
+            << "kind " << kind << ": every channel with a source";
+    }
 }
 
 TEST_F(CalibratorDialogWindow, OperatorRunAndApply) {
