@@ -364,6 +364,31 @@ TEST_F(XListCtrlTest, InPlaceEditCommitsOnceAndEscapeRestores) {
     }
 }
 
+TEST_F(XListCtrlTest, InPlaceEditOfAPartlyHiddenColumnOpensOverTheScrolledCell) {
+    Columns(4, 300);
+    m_list.AddItem(L"row");
+    m_list.SetItemText(0, 1, L"text");
+    m_list.SetEdit(0, 1, true);
+    m_list.Scroll(CSize(350, 0));
+    platform::ui::PumpPending();
+    CRect before;
+    m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, before);
+    ASSERT_LT(before.left, 0) << "the column starts left of the client area";
+    ASSERT_GT(before.right, 0);
+    platform::ui::SendClick(m_list.m_hWnd, before.right / 2, before.CenterPoint().y, false);
+    platform::ui::PumpPending();
+    XListCtrl::CXEdit* edit = m_list.InPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    CRect cell;
+    m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
+    EXPECT_EQ(cell.left, 0) << "the list scrolled the column's left edge into view";
+    CRect rect;
+    edit->GetWindowRect(&rect);
+    m_list.ScreenToClient(&rect);
+    EXPECT_EQ(rect.left, cell.left + 2);
+    EXPECT_EQ(rect.right, cell.left + 2 + 300 - 4);
+}
+
 TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     Columns(4);
     m_list.AddItem(L"gear");
