@@ -139,11 +139,9 @@ void CVyrWavRecCompressor::SwitchOff(CTimeSpan span) {
 }
 
 CString CVyrWavRecCompressor::WeekDayFolder(CTime time) {
-    // The week's year is the year of its Thursday: 30 December 2024 lies in week 1 of 2025.
-    int const isoDay = (time.GetDayOfWeek() + 5) % 7 + 1;
-    CTime const thursday = time + CTimeSpan(4 - isoDay, 0, 0, 0);
+    // The calendar year of the day, with its calendar week.
     CString folder;
-    folder.Format(L"%d-%02d\\%02d-%02d\\", thursday.GetYear(), Kalender::Kalenderwoche(time), time.GetMonth(),
+    folder.Format(L"%d-%02d\\%02d-%02d\\", time.GetYear(), Kalender::Kalenderwoche(time), time.GetMonth(),
                   time.GetDay());
     return folder;
 }

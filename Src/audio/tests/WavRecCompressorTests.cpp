@@ -46,13 +46,13 @@ CString RecordTone(platform::testing::TempFolder& folder, char const* name) {
 
 }  // namespace
 
-TEST(WavRecCompressor, WeekFoldersUseTheYearOfTheirWeek) {
+TEST(WavRecCompressor, WeekFoldersUseTheCalendarYearAndTheCalendarWeek) {
     struct Case {
         int year, month, day;
         wchar_t const* folder;
     };
-    for (Case const& c : {Case{2024, 3, 15, L"2024-11\\03-15\\"}, Case{2024, 12, 30, L"2025-01\\12-30\\"},
-                          Case{2021, 1, 3, L"2020-53\\01-03\\"}, Case{2026, 12, 18, L"2026-51\\12-18\\"}}) {
+    for (Case const& c : {Case{2024, 3, 15, L"2024-11\\03-15\\"}, Case{2024, 12, 30, L"2024-53\\12-30\\"},
+                          Case{2021, 1, 3, L"2021-53\\01-03\\"}, Case{2026, 12, 18, L"2026-51\\12-18\\"}}) {
         EXPECT_EQ(CVyrWavRecCompressor::WeekDayFolder(CTime(c.year, c.month, c.day, 12, 0, 0)), CString(c.folder))
             << c.year << "-" << c.month << "-" << c.day;
     }
