@@ -648,6 +648,38 @@ TEST_F(XListCtrlTest, CellsDrawTheirColoursBoxesAndProgressBars) {
     EXPECT_EQ(PixelAt(image, inside(5, 4, 5, 5)), QColor(250, 200, 0)) << "the owner's drawing";
 }
 
+// The text beside a check box is cut with an ellipsis by the list's flag, in enabled and
+// disabled cells alike.
+TEST_F(XListCtrlTest, TheTextBesideACheckBoxFollowsTheEllipsisFlag) {
+    Columns(2, 90);
+    m_list.AddItem(L"row");
+    m_list.SetCheckbox(0, 1, 1);
+    m_list.SetItemText(0, 1, L"WWWWWWWWWWWWWWWWWWWWWWWW");
+    CRect cell;
+    m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
+    CPoint client(0, 0);
+    m_list.ClientToScreen(&client);
+    CRect window;
+    m_list.GetWindowRect(&window);
+    cell.OffsetRect(client.x - window.left, client.y - window.top);
+    const auto render = [&](bool ellipsis) {
+        m_list.SetEllipsis(ellipsis);
+        m_list.Invalidate();
+        platform::ui::PumpPending();
+        const CString path = facettatest::PicturePath("xlist-ellipsis.png");
+        EXPECT_TRUE(platform::ui::RenderToPng(m_list, path));
+        return QImage(QString::fromWCharArray(path.GetString())).copy(cell.left, cell.top, cell.Width(), cell.Height());
+    };
+    for (bool enabled : {true, false}) {
+        m_list.SetEnabled(0, 1, enabled);
+        const QImage cut = render(true);
+        const QImage whole = render(false);
+        ASSERT_FALSE(cut.isNull());
+        EXPECT_NE(cut, whole) << "enabled " << enabled;
+        EXPECT_EQ(render(true), cut) << "enabled " << enabled;
+    }
+}
+
 TEST_F(XListCtrlTest, EmptyListShowsItsText) {
     Columns(2);
     m_list.SetEmptyListTextDefault();
