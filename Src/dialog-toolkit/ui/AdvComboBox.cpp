@@ -866,8 +866,8 @@ void CDropWnd::OnMouseMove(UINT flags, CPoint point) {
         ScreenToClient(&rect);
         return rect.PtInRect(point) != FALSE;
     };
+    // The focus stays with the box: an in-place combo ends its editing when it loses the focus.
     if (over(m_list)) {
-        m_list.SetFocus();
         m_list.SetCapture();
     } else if (over(m_scroll)) {
         m_scroll.SetCapture();

@@ -165,7 +165,7 @@ protected:
     void OnPaint();
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnLButtonDown(UINT flags, CPoint point);
-    // The capture follows the mouse: to the list (with the focus) or the scroll bar over them.
+    // The capture follows the mouse: to the list or the scroll bar over them.
     void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnSetCapture(WPARAM, LPARAM);
     LRESULT OnReleaseCapture(WPARAM, LPARAM);

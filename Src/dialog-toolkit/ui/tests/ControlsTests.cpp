@@ -128,8 +128,8 @@ TEST_F(ComboTest, ChoosingFromTheDropWindowNotifiesInOrderThenCompletes) {
     EXPECT_EQ(m_host.codes, (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
 }
 
-// The drop window holds the mouse capture; over its list the list takes the capture and the
-// focus, over its scroll bar the scroll bar; leaving either, or the end of scrolling, gives it back.
+// The drop window holds the mouse capture; over its list the list takes it, over its scroll bar
+// the scroll bar; leaving either, or the end of scrolling, gives it back.
 TEST_F(ComboTest, TheMouseCaptureFollowsTheMouseOverTheDropWindow) {
     for (int i = 0; i < 30; ++i)
         m_combo.AddString(L"more");
@@ -151,7 +151,6 @@ TEST_F(ComboTest, TheMouseCaptureFollowsTheMouseOverTheDropWindow) {
     platform::ui::SendMouseMove(drop->m_hWnd, at.x, at.y);
     platform::ui::PumpPending();
     EXPECT_EQ(::GetCapture(), list.m_hWnd);
-    EXPECT_EQ(::GetFocus(), list.m_hWnd);
     platform::ui::SendMouseMove(list.m_hWnd, -4, -4);
     platform::ui::PumpPending();
     EXPECT_EQ(::GetCapture(), drop->m_hWnd) << "leaving the list";
