@@ -1,6 +1,5 @@
 #include "Fundrel/DateTimeFormat.h"
 
-#include <chrono>
 #include <cmath>
 #include <cwchar>
 #include <utility>
@@ -9,24 +8,38 @@ namespace {
 
 bool BreakDown(CTime t, struct tm& tm) { return t.GetLocalTm(&tm) != nullptr; }
 
-int WeeksInYear(int year) {
-    using namespace std::chrono;
-    unsigned firstDay = weekday(sys_days(std::chrono::year(year) / January / 1)).iso_encoding();
-    bool leap = std::chrono::year(year).is_leap();
-    return firstDay == 4 || (leap && firstDay == 3) ? 53 : 52;
+// Calendar week of a broken-down day: week 1 holds the year's first Thursday, the days before it
+// belong to the last week of the year before, and the days at the end of December always stay
+// in their own year.
+int Week(int dayOfYear, int weekday) {
+    int monday = dayOfYear - weekday;
+    int week = 1;
+    if (monday < 0) {
+        monday += 7;
+        week = 0;
+    }
+    week += monday / 7;
+    if (monday % 7 > 4)
+        ++week;
+    return week;
 }
 
-// The ISO 8601 week of a broken-down day and the year that week belongs to.
-std::pair<int, int> IsoWeek(struct tm const& tm) {
-    int year = tm.tm_year + 1900;
-    int day = tm.tm_yday + 1;
-    int weekday = (tm.tm_wday + 6) % 7;  // Monday 0 .. Sunday 6
-    int week = (day - weekday + 9) / 7;
-    if (week < 1)
-        return {year - 1, WeeksInYear(year - 1)};
-    if (week > WeeksInYear(year))
-        return {year + 1, 1};
-    return {year, week};
+int Weekday(struct tm const& tm) { return (tm.tm_wday + 6) % 7; }  // Monday 0 .. Sunday 6
+
+int Week(struct tm const& tm) {
+    int const week = Week(tm.tm_yday + 1, Weekday(tm));
+    if (week != 0)
+        return week;
+    // 31 December of the year before.
+    int const year = tm.tm_year + 1900 - 1;
+    bool const leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return Week(leap ? 366 : 365, (Weekday(tm) - (tm.tm_yday + 1) + 7 * 53) % 7);
+}
+
+// The year a week text names: the days before the year's first full week count to the year before.
+int WeekYear(struct tm const& tm) {
+    int const day = tm.tm_yday + 1;
+    return tm.tm_year + 1900 - (day <= 3 && Weekday(tm) - day >= 3 ? 1 : 0);
 }
 
 }  // namespace
@@ -44,7 +57,7 @@ int Kalenderwoche() { return Kalenderwoche(CTime::GetCurrentTime()); }
 
 int Kalenderwoche(CTime t) {
     struct tm tm {};
-    return BreakDown(t, tm) ? IsoWeek(tm).second : 0;
+    return BreakDown(t, tm) ? Week(tm) : 0;
 }
 
 CString KalenderwocheText() { return KalenderwocheText(CTime::GetCurrentTime()); }
@@ -53,9 +66,8 @@ CString KalenderwocheText(CTime t) {
     struct tm tm {};
     if (!BreakDown(t, tm))
         return CString();
-    auto [year, week] = IsoWeek(tm);
     CString text;
-    text.Format(L"%d-%02d", year, week);
+    text.Format(L"%d-%02d", WeekYear(tm), Week(tm));
     return text;
 }
 

@@ -139,7 +139,7 @@ void CVyrWavRecCompressor::SwitchOff(CTimeSpan span) {
 }
 
 CString CVyrWavRecCompressor::WeekDayFolder(CTime time) {
-    // The year is the date's own: 3 January 2021 goes into week 53 of the folder 2021.
+    // The calendar year of the day, with its calendar week.
     CString folder;
     folder.Format(L"%d-%02d\\%02d-%02d\\", time.GetYear(), Kalender::Kalenderwoche(time), time.GetMonth(),
                   time.GetDay());

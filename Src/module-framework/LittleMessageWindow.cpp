@@ -3,7 +3,9 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/TimerModule.h"
 
+#include <cstdint>
 #include <cwchar>
+#include <limits>
 
 IMPLEMENT_DYNAMIC(CLittleMessageWindow, CWnd)
 
@@ -117,6 +119,12 @@ void CLittleTimerWindow::Create(CTimerModule* module) {
 }
 
 int CLittleTimerWindow::StartTimer(int milliseconds) { return RestartTimer(*this, m_timerId, kTimerId, milliseconds); }
+
+int CLittleTimerWindow::StartTimerSeconds(int seconds) {
+    int64_t const milliseconds = int64_t{seconds} * 1000;
+    int const longest = std::numeric_limits<int>::max();
+    return StartTimer(milliseconds < 0 || milliseconds > longest ? longest : static_cast<int>(milliseconds));
+}
 
 void CLittleTimerWindow::StopTimer() { EndTimer(*this, m_timerId); }
 

@@ -69,7 +69,8 @@ public:
     void Create(CTimerModule* module);
     // 0 without window or when the timer could not be started; a running timer is replaced.
     int StartTimer(int milliseconds);
-    int StartTimerSeconds(int seconds) { return StartTimer(seconds * 1000); }
+    // Periods beyond the timer's longest (about 24.8 days) and negative ones run at the longest.
+    int StartTimerSeconds(int seconds);
     void StopTimer();
     int TimerRunning() const { return m_timerId != 0 ? 1 : 0; }
 

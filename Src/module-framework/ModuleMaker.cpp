@@ -136,7 +136,7 @@ CModule* CModuleMaker::CreateModule(wchar_t const* className, wchar_t const* nam
         return nullptr;
     } catch (std::exception const& error) {
         // Any other failure of a module's set-up would end the whole tree: the half-made module
-        // goes, the line is reported by the caller and the tree is built from the rest.
+        // goes, reported here, and the tree is built from the rest.
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
                       L"Internal error, Module Maker:  failed to create %s! (%s %s) %S\n", className,
                       moduleName.GetString(), displayName.GetString(), error.what());
@@ -154,22 +154,17 @@ CModule* CModuleMaker::MakeModules(CResourceSea* sea, wchar_t const* key, CModul
     if (list.IsEmpty())
         return nullptr;
     CModule* last = nullptr;
-    int lineNumber = 0;
     for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
-        ++lineNumber;
         CResourceEntry* line = list.GetCurrentLine();
         CString const className = line->GetString(0);
         CString const name = line->GetString(1);
         CString const displayName = line->GetString(2);
         int const bitmapId = line->GetInt(3);
         CString const displayName2 = line->GetString(4);
+        // A line not made has been reported by CreateModule; it is skipped with its sub-list.
         last = CreateModule(className, name, displayName, displayName2, bitmapId, parent, dispatcher);
-        if (last == nullptr) {
-            PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
-                          L"Modul-Liste '%s', Zeile %d: Modul '%s' der Klasse '%s' wurde nicht erzeugt!\n", key,
-                          lineNumber, name.GetString(), className.GetString());
+        if (last == nullptr)
             continue;
-        }
         if (parent != nullptr)
             parent->AddModule(last);
         MakeModules(sea, ModulesKey(last->Name()), last, nullptr);
@@ -213,8 +208,14 @@ int CModuleMaker::WriteBack(CResourceSea* sea, wchar_t const* key, CModule* modu
 
 int CModuleMaker::WriteBackItem(CResourceSea* sea, CModule* module) {
     CString const key = ModulesKey(module->Name());
-    if (key.GetLength() >= kKeyBufferLength)
+    if (key.GetLength() >= kKeyBufferLength) {
+        // The sub-list is not written: the one stored before stays.
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
+                      L"Interner Fehler:  Die Modul-Liste '%s' hat einen zu langen Namen und wurde nicht "
+                      L"geschrieben!\n",
+                      key.GetString());
         return 0;
+    }
     CModuleList& subModules = module->SubModules();
     if (subModules.IsEmpty()) {
         sea->Delete(key);

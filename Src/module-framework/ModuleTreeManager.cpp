@@ -100,14 +100,9 @@ void CModuleTreeManager::ReadModuleList(CModuleList& list, wchar_t const* key) c
         CString const name = line->GetString(0);
         CString const className = line->GetString(1);
         CModule* module = m_root->SubModules().FindModule(name, nullptr, -1);
+        // A module removed from the configuration, or of another class now, is left out.
         if (module != nullptr && module->ClassName() == className)
             list.AddModule(module);
-        else
-            // A module removed from the configuration, or of another class now: left out.
-            PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
-                          L"Modul-Liste '%s': das Modul '%s' der Klasse '%s' existiert nicht mehr und wird "
-                          L"\u00fcbersprungen.\n",
-                          key, name.GetString(), className.GetString());
     }
 }
 

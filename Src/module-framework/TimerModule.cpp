@@ -8,6 +8,7 @@
 
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -68,8 +69,6 @@ void CTimerModule::LookupParams(int mode) {
     auto key = [this](wchar_t const* suffix) { return Name() + suffix; };
     int const count = m_intervalCount;
     int const unit = m_intervalUnit;
-    int const hour = m_hour;
-    int const minute = m_minute;
     sea->LookupInt(mode, key(L"-timing"), m_timing, 0);
     sea->LookupInt(mode, key(L"-intervall"), m_intervalCount, 0);
     sea->LookupInt(mode, key(L"-intervall"), m_intervalUnit, 1);
@@ -79,29 +78,25 @@ void CTimerModule::LookupParams(int mode) {
     sea->LookupInt(mode, key(L"-gesichert"), m_secured, 0);
     if (mode == lookup::write)
         return;
-    // A value out of its range is refused with one message and the one before kept: the
-    // interval in seconds must fit the timer's count, the alarm must be a time of day.
-    auto refuse = [this](wchar_t const* suffix, unsigned index, int& value, int previous) {
+    // The interval in seconds is sent as an int: a pair whose product does not fit is refused with
+    // one message and the pair before kept.
+    int64_t const seconds = int64_t{m_intervalCount} * m_intervalUnit;
+    if (seconds > std::numeric_limits<int>::max() || seconds < std::numeric_limits<int>::min()) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"%s: \"%s%s\" value %u: %d is out of range; %d is kept.\n", UserIfName().GetString(),
-                      Name().GetString(), suffix, index, value, previous);
-        value = previous;
-    };
-    if (m_intervalUnit != 1 && m_intervalUnit != 60 && m_intervalUnit != 3600)
-        refuse(L"-intervall", 1, m_intervalUnit, unit);
-    if (m_intervalCount < 0 || int64_t{m_intervalCount} * m_intervalUnit > std::numeric_limits<int>::max())
-        refuse(L"-intervall", 0, m_intervalCount, count);
-    if (m_hour < 0 || m_hour > 23)
-        refuse(L"-zeitpunkt", 0, m_hour, hour);
-    if (m_minute < 0 || m_minute > 59)
-        refuse(L"-zeitpunkt", 1, m_minute, minute);
+                      L"%s: \"%s-intervall\" %d %d is out of range; %d %d is kept.\n", UserIfName().GetString(),
+                      Name().GetString(), m_intervalCount, m_intervalUnit, count, unit);
+        m_intervalCount = count;
+        m_intervalUnit = unit;
+    }
 }
 
 int CTimerModule::AlarmDelay(int hour, int minute, int nowHour, int nowMinute, int nowSecond) {
-    int delay = (minute - nowMinute) * 60 + (hour - nowHour) * 3600 - nowSecond;
+    // In 64 bits: a stored hour or minute far out of the day must not overflow.
+    int64_t delay = (int64_t{minute} - nowMinute) * 60 + (int64_t{hour} - nowHour) * 3600 - nowSecond;
     if (delay < 1)
         delay += 86400;
-    return delay;
+    return static_cast<int>(
+        std::clamp<int64_t>(delay, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void CTimerModule::StartTimer() {

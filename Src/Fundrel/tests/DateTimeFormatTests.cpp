@@ -20,7 +20,7 @@ TEST(Kalender, DayOfTheYearCountsFromOne) {
     EXPECT_EQ(Kalender::TagImJahr(Local(2023, 3, 1)), 60);
 }
 
-TEST(Kalender, CalendarWeeksFollowIso8601AcrossTheTurnOfTheYear) {
+TEST(Kalender, CalendarWeeksStartWithTheFirstThursdayAndKeepDecemberInItsYear) {
     struct Case {
         int year, month, day;
         int week;
@@ -31,11 +31,13 @@ TEST(Kalender, CalendarWeeksFollowIso8601AcrossTheTurnOfTheYear) {
         {2016, 1, 1, 53, L"2015-53"},                                  // Friday: last week of the year before
         {2021, 1, 1, 53, L"2020-53"},   {2010, 1, 3, 53, L"2009-53"},  // Sunday
         {2027, 1, 3, 53, L"2026-53"},   {2024, 2, 15, 7, L"2024-07"},
-        {2024, 12, 29, 52, L"2024-52"},  // Sunday before the turn
-        {2024, 12, 30, 1, L"2025-01"},   // Monday of the week holding 2 January 2025 (a Thursday)
-        {2024, 12, 31, 1, L"2025-01"},  {2019, 12, 30, 1, L"2020-01"},
-        {2008, 12, 29, 1, L"2009-01"},  {2025, 12, 29, 1, L"2026-01"},
-        {2020, 12, 31, 53, L"2020-53"},  // Thursday: stays in its own year
+        {2021, 1, 4, 1, L"2021-01"},    {2020, 1, 1, 1, L"2020-01"},  // Wednesday: the year's first week
+        {2024, 12, 29, 52, L"2024-52"},                               // Sunday before the turn
+        {2024, 12, 30, 53, L"2024-53"},                               // Monday: the end of December stays in its year
+        {2024, 12, 31, 53, L"2024-53"}, {2019, 12, 30, 53, L"2019-53"},
+        {2008, 12, 29, 53, L"2008-53"}, {2025, 12, 29, 53, L"2025-53"},
+        {2025, 1, 1, 1, L"2025-01"},    {2012, 1, 1, 52, L"2011-52"},  // Sunday after a year of 52 weeks
+        {2020, 12, 31, 53, L"2020-53"},                                // Thursday: stays in its own year
         {2026, 12, 31, 53, L"2026-53"},
     };
     for (Case const& c : cases) {

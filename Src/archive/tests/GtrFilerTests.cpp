@@ -161,8 +161,8 @@ TEST_F(FilerTest, TargetNamesAndFoldersOfEverySortingMode) {
         {6, kFeb5, L"2024-06\\M_T7_2024-036", L"T7\\2024-02-05\\"},
         {7, kFeb5, L"2024-06\\M_PS1_2024-036", L"PS1\\2024-02-05\\"},
         {8, kFeb5, L"2024-06\\M_PS1_T7_2024-036", L"PS1\\T7\\2024-02-05\\"},
-        // The week belongs to the next year, the day to this one.
-        {8, newYearsEve, L"2025-01\\M_PS1_T7_2024-366", L"PS1\\T7\\2024-12-31\\"},
+        // The end of December stays in the week of its own year.
+        {8, newYearsEve, L"2024-53\\M_PS1_T7_2024-366", L"PS1\\T7\\2024-12-31\\"},
         {2, newYearsEve, L"M_Tuesday", L""},
     };
     const CString d = m_filer.m_targetDir;
@@ -173,7 +173,7 @@ TEST_F(FilerTest, TargetNamesAndFoldersOfEverySortingMode) {
         EXPECT_EQ(m_filer.ZielVerzeichnisNamenBilden(L"PS1", L"T7", CTime(c.time)), d + c.folder);
     }
     // Glue mode made the week folders, only-move mode the sorted folders.
-    for (char const* folder : {"2024-06", "2025-01", "2024-02-05", "T7/2024-06", "PS1/T7/2024-02-05"})
+    for (char const* folder : {"2024-06", "2024-53", "2024-02-05", "T7/2024-06", "PS1/T7/2024-02-05"})
         EXPECT_TRUE(fs::is_directory(m_target / folder)) << folder;
     EXPECT_TRUE(m_filer.Aktiv());
 }

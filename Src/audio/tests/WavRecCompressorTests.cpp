@@ -46,21 +46,16 @@ CString RecordTone(platform::testing::TempFolder& folder, char const* name) {
 
 }  // namespace
 
-TEST(WavRecCompressor, WeekFoldersUseTheCalendarYearOfTheDate) {
+TEST(WavRecCompressor, WeekFoldersUseTheCalendarYearAndTheCalendarWeek) {
     struct Case {
         int year, month, day;
         wchar_t const* folder;
     };
-    // 3 January 2021 (a Sunday) lies in the last week of 2020, and its folder is still 2021's.
-    for (Case const& c : {Case{2024, 3, 15, L"2024-11\\03-15\\"}, Case{2021, 1, 3, L"2021-53\\01-03\\"},
-                          Case{2026, 12, 18, L"2026-51\\12-18\\"}}) {
+    for (Case const& c : {Case{2024, 3, 15, L"2024-11\\03-15\\"}, Case{2024, 12, 30, L"2024-53\\12-30\\"},
+                          Case{2021, 1, 3, L"2021-53\\01-03\\"}, Case{2026, 12, 18, L"2026-51\\12-18\\"}}) {
         EXPECT_EQ(CVyrWavRecCompressor::WeekDayFolder(CTime(c.year, c.month, c.day, 12, 0, 0)), CString(c.folder))
             << c.year << "-" << c.month << "-" << c.day;
     }
-    // 30 December 2024 stays in the folder of 2024, whichever week number the calendar gives it.
-    CString const december = CVyrWavRecCompressor::WeekDayFolder(CTime(2024, 12, 30, 12, 0, 0));
-    EXPECT_EQ(december.Left(5), CString(L"2024-"));
-    EXPECT_EQ(december.Right(7), CString(L"\\12-30\\"));
 }
 
 TEST(WavRecCompressor, RateListFollowsTheSourceRate) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/SortedText.h"
 #include "platform/ui/TrackingLimits.h"
 
@@ -635,7 +636,26 @@ ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
+namespace {
+
+// A child of the drop window that sees the mouse leave it hands the capture back.
+bool GaveCaptureBack(CWnd& child, CPoint point) {
+    CRect client;
+    child.GetClientRect(&client);
+    if (client.PtInRect(point))
+        return false;
+    if (::GetCapture() == child.m_hWnd)
+        ::ReleaseCapture();
+    if (CWnd* drop = child.GetParent())
+        drop->SendMessage(WM_SET_CAPTURE, 0, 0);
+    return true;
+}
+
+}  // namespace
+
 void CDropListBox::OnMouseMove(UINT flags, CPoint point) {
+    if (GaveCaptureBack(*this, point))
+        return;
     BOOL outside = FALSE;
     const UINT item = ItemFromPoint(point, outside);
     if (!outside && static_cast<int>(item) != GetCurSel()) {
@@ -664,7 +684,13 @@ void CDropListBox::OnLButtonUp(UINT, CPoint point) {
 
 BEGIN_MESSAGE_MAP(CDropScrollBar, CScrollBar)
 ON_WM_VSCROLL()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
+
+void CDropScrollBar::OnMouseMove(UINT flags, CPoint point) {
+    if (!GaveCaptureBack(*this, point))
+        CScrollBar::OnMouseMove(flags, point);
+}
 
 void CDropScrollBar::Follow() {
     if (IsWindow())
@@ -685,6 +711,10 @@ void CDropScrollBar::OnVScroll(UINT code, UINT position, CScrollBar*) {
     case SB_PAGEDOWN: top += page; break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: top = static_cast<int>(position); break;
+    case SB_ENDSCROLL:
+        if (CWnd* drop = GetParent())
+            drop->SendMessage(WM_SET_CAPTURE, 0, 0);
+        return;
     default: return;
     }
     top = std::clamp(top, 0, std::max(m_list.GetCount() - 1, 0));
@@ -699,6 +729,9 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_GETMINMAXINFO()
 ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_SET_CAPTURE, OnSetCapture)
+ON_MESSAGE(WM_RELEASE_CAPTURE, OnReleaseCapture)
 AFX_MSG_ENTRY(WM_ACTIVATEAPP, 0, 0, 0, AfxInvoke_ShowWindow, void(BOOL, UINT), OnActivateApp)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -831,6 +864,37 @@ void CDropWnd::OnLButtonDown(UINT flags, CPoint point) {
     m_box.GetClientRect(&boxClient);
     if (boxClient.PtInRect(boxPoint))
         m_box.PostMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(boxPoint.x, boxPoint.y));
+}
+
+void CDropWnd::OnMouseMove(UINT flags, CPoint point) {
+    const auto over = [&](CWnd& child) {
+        if (!child.IsWindow() || !child.IsWindowVisible())
+            return false;
+        CRect rect;
+        child.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        return rect.PtInRect(point) != FALSE;
+    };
+    // The focus stays with the box: an in-place combo ends its editing when it loses the focus.
+    if (over(m_list)) {
+        m_list.SetCapture();
+    } else if (over(m_scroll)) {
+        m_scroll.SetCapture();
+    } else {
+        ::SetCursor(::LoadCursor(nullptr, GripRect().PtInRect(point) ? IDC_SIZENWSE : IDC_ARROW));
+        CWnd::OnMouseMove(flags, point);
+    }
+}
+
+LRESULT CDropWnd::OnSetCapture(WPARAM, LPARAM) {
+    SetCapture();
+    return 0;
+}
+
+LRESULT CDropWnd::OnReleaseCapture(WPARAM, LPARAM) {
+    if (GetCapture() == this)
+        ReleaseCapture();
+    return 0;
 }
 
 void CDropWnd::OnActivateApp(BOOL active, UINT) {

@@ -116,7 +116,8 @@ protected:
     int m_maxRows = -1;
 };
 
-// The list of the drop window: selects the item under the mouse and chooses it on release.
+// The list of the drop window: selects the item under the mouse and chooses it on release. The
+// mouse leaving it gives the capture back to the drop window.
 class FACETTA_EXPORT CDropListBox : public CListBox {
 public:
     explicit CDropListBox(CAdvComboBox& box) : m_box(box) {}
@@ -131,7 +132,8 @@ private:
     CAdvComboBox& m_box;
 };
 
-// The scroll bar of the drop window: scrolls the list by rows, pages or to the thumb.
+// The scroll bar of the drop window: scrolls the list by rows, pages or to the thumb; the mouse
+// leaving it and the end of scrolling give the capture back to the drop window.
 class FACETTA_EXPORT CDropScrollBar : public CScrollBar {
 public:
     explicit CDropScrollBar(CListBox& list) : m_list(list) {}
@@ -139,6 +141,7 @@ public:
 
 protected:
     void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+    void OnMouseMove(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -162,6 +165,10 @@ protected:
     void OnPaint();
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnLButtonDown(UINT flags, CPoint point);
+    // The capture follows the mouse: to the list or the scroll bar over them.
+    void OnMouseMove(UINT flags, CPoint point);
+    LRESULT OnSetCapture(WPARAM, LPARAM);
+    LRESULT OnReleaseCapture(WPARAM, LPARAM);
     void OnActivateApp(BOOL active, UINT thread);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()

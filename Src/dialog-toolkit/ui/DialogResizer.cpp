@@ -128,6 +128,11 @@ void CDialogResizer::OnSize() {
         return;
     CRect window;
     ::GetWindowRect(m_dialog, &window);
+    // Never below the initial size, also in the rectangle kept as the current one.
+    if (window.Height() < m_initial.Height())
+        window.bottom = window.top + m_initial.Height();
+    if (window.Width() < m_initial.Width())
+        window.right = window.left + m_initial.Width();
     CRect client;
     ::GetClientRect(m_dialog, &client);
     // Never below the initial size.

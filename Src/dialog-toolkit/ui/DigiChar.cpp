@@ -280,11 +280,7 @@ CDigiChar* CDigiColonDotChar::SetElementData(int mask, unsigned style) {
     m_segments[0] = MakeSegment(kDot0, None);
     m_segments[1] = MakeSegment(kDot1, None);
     m_segments[2] = MakeSegment(kDot2, None);
-    CDigiChar::SetElementData(mask, style);
-    // Unlit squares are never drawn here: the ghost of the colon beside a lit full stop reads as
-    // a colon ("72:00" for "72.00").
-    m_hide = true;
-    return this;
+    return CDigiChar::SetElementData(mask, style);
 }
 
 CDigiChar* MakeDigiChar(wchar_t character, unsigned style) {

@@ -126,6 +126,7 @@ void CDigiStatic::SetButtonRect(CRect* rect) {
 }
 
 int CDigiStatic::ModifyDigiStyle(unsigned long remove, unsigned long add) {
+    ASSERT(!(remove & add));
     if (remove & add)
         return 0;
     m_style = (m_style | add) & ~remove;

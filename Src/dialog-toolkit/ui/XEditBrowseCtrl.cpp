@@ -1,14 +1,19 @@
 #include "dialog-toolkit/ui/XEditBrowseCtrl.h"
 
 #include "dialog-toolkit/ui/FacettaLibrary.h"
+#include "dialog-toolkit/ui/FacettaResources.h"
 #include "dialog-toolkit/ui/internal/TextWidth.h"
+
+#include "Fundrel/LibMgr.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
 
+#include <clocale>
 #include <cwchar>
 #include <filesystem>
 #include <vector>
@@ -51,7 +56,11 @@ CXEditBrowseCtrl::CXEditBrowseCtrl() = default;
 
 CXEditBrowseCtrl::~CXEditBrowseCtrl() = default;
 
-void CXEditBrowseCtrl::UseBrowseIcon() { EnableBrowseButton(TRUE); }
+void CXEditBrowseCtrl::UseBrowseIcon() {
+    EnableBrowseButton(TRUE);
+    CSwitchResourceDefault resources(FacettaInstance());
+    SetBrowseButtonImage(::LoadIconW(FacettaInstance(), MAKEINTRESOURCEW(IDI_FACETTA_BROWSE)));
+}
 
 void CXEditBrowseCtrl::PrepareFileOpenBrowser(const CString& filter, const wchar_t* defaultExtension,
                                               const wchar_t* initialFolder) {
@@ -126,6 +135,8 @@ void CXEditBrowseCtrl::BrowseFile() {
         dialog.m_ofn.lpstrTitle = m_title;
     dialog.m_ofn.lpstrInitialDir = m_initialFolder;
     const INT_PTR answer = dialog.DoModal();
+    // The dialog may leave the user's number format behind.
+    std::setlocale(LC_NUMERIC, "C");
     if (answer != IDOK)
         return;
     SetWindowText(dialog.GetPathName());

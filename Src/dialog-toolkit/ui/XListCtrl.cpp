@@ -1598,7 +1598,6 @@ void CXListCtrl::StartEdit(int row, int column) {
     if (item.left + offset < client.left || item.left + offset > client.right) {
         Scroll(CSize(item.left + offset, 0));
         GetItemRect(row, &item, LVIR_BOUNDS);
-        offset = item.left < 0 ? 0 : offset;
     }
     CRect rect(item.left + offset + 2, item.top, 0, item.bottom + 1);
     rect.right = std::min(rect.left + CListCtrl::GetColumnWidth(column) - 4, static_cast<int>(client.right));

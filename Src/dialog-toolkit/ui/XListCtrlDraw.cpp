@@ -222,7 +222,7 @@ void CXListCtrl::DrawCheckbox(CDC* dc, int row, int column, const XLISTCTRLDATA&
     CRect area(box.right + 4, rect.top, rect.right, rect.bottom);
     const int mode = dc->SetBkMode(TRANSPARENT);
     const COLORREF previous = dc->SetTextColor(text);
-    dc->DrawText(content, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (enabled ? DT_END_ELLIPSIS : 0));
+    dc->DrawText(content, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (m_bUseEllipsis ? DT_END_ELLIPSIS : 0));
     dc->SetTextColor(previous);
     dc->SetBkMode(mode);
 }

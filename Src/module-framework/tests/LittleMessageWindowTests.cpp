@@ -8,10 +8,12 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/LittleMessageWindow.h"
 
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Thread.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +100,28 @@ TEST_F(LittleMessageWindow, TimerTicksIssueTheCommandUntilStopped) {
     size_t const seen = listener.calls.size();
     PumpFor(30ms);
     EXPECT_EQ(listener.calls.size(), seen);
+}
+
+ULONGLONG FrozenClock() { return 5000; }
+
+// Periods in seconds beyond the timer's milliseconds run at its longest period, not at what an
+// overflowed product would give (4294968 s times 1000 wraps to 704 ms).
+TEST(LittleTimerWindow, PeriodsInSecondsBeyondTheLongestTimerRunAtTheLongest) {
+    platform::SetTimerClock(&FrozenClock);
+    CLittleTimerWindow window;
+    window.Create(nullptr);
+    struct Case {
+        int seconds;
+        DWORD due;
+    };
+    for (Case const& c : {Case{5, 5000}, Case{2147483, 2147483000}, Case{2147484, INT_MAX}, Case{4294968, INT_MAX},
+                          Case{INT_MAX, INT_MAX}, Case{-1, INT_MAX}}) {
+        EXPECT_EQ(window.StartTimerSeconds(c.seconds), 1) << c.seconds;
+        EXPECT_EQ(platform::NextTimerDue(), c.due) << c.seconds;
+    }
+    window.StopTimer();
+    window.DestroyWindow();
+    platform::SetTimerClock(nullptr);
 }
 
 }  // namespace

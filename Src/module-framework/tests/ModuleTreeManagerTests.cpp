@@ -106,7 +106,9 @@ TEST_F(TreeManager, StoredModuleListsKeepOnlyModulesThatStillFit) {
     application->AddListLine(L"ModuleFavourites", L"Gone CRecModule");
     application->AddListLine(L"ModuleFavourites", L"Gear: CRecModule");
     CModuleList read(true);
+    const size_t before = reports.Reports().size();
     manager.ReadModuleList(read, L"ModuleFavourites");
+    EXPECT_EQ(reports.Reports().size(), before) << "lines that no longer fit are left out without a word";
     ASSERT_EQ(read.GetCount(), 3);
     POSITION position = read.GetHeadPosition();
     EXPECT_EQ(read.GetNextModule(position), manager.FindModule(L"Gear2"));

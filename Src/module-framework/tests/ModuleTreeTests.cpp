@@ -174,6 +174,39 @@ TEST_F(ModuleTree, WrittenBackTreeReadsBackTheSame) {
     thirdManager.DeleteModules();
 }
 
+TEST_F(ModuleTree, ASubListWhoseKeyIsTooLongIsNotWrittenAndNamedOnce) {
+    CCommandDispatcher dispatcher;
+    for (int length : {191, 192}) {
+        SCOPED_TRACE(length);
+        CString const name(L'n', length);
+        CString const key = name + L".Modules";
+        CModule top;
+        top.ConnectCommandDispatcher(&dispatcher);
+        top.Create(name, nullptr);
+        auto* child = new CModule;
+        child->Create(L"Child", &top);
+        top.AddModule(child);
+        CResourceSea written;
+        written.AddListLine(key, L"CModule Stored");
+        size_t const before = nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm).size();
+        int const count = CModuleMaker::WriteBack(&written, L"Root.Modules", &top);
+        std::vector<std::wstring> const alarms = nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm);
+        CResourceList list(&written, key);
+        ASSERT_TRUE(list.GotoHead());
+        if (length == 191) {
+            // 199 characters and the terminator fit.
+            EXPECT_EQ(count, 2);
+            EXPECT_EQ(list.GetCurrentLine()->GetString(1), L"Child");
+            EXPECT_EQ(alarms.size(), before);
+        } else {
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(list.GetCurrentLine()->GetString(1), L"Stored") << "the list stored before stays";
+            ASSERT_EQ(alarms.size(), before + 1);
+            EXPECT_NE(alarms.back().find(std::wstring(L"'") + key.GetString() + L"'"), std::wstring::npos);
+        }
+    }
+}
+
 TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt) {
     Load("BadLines.sea");
     manager.Create(&sea, L"Root.Modules");
@@ -191,11 +224,9 @@ TEST_F(ModuleTree, BadLinesAreReportedWithListLineAndNameAndTheRestIsBuilt) {
         return false;
     };
     EXPECT_TRUE(contains(L"Interner Fehler:  Die Modul-Klasse 'CNoSuchClass' konnte nicht gefunden werden!\n"));
-    EXPECT_TRUE(contains(L"Modul-Liste 'Root.Modules', Zeile 2: Modul 'Ghost' der Klasse 'CNoSuchClass' wurde "
-                         L"nicht erzeugt!\n"));
     EXPECT_TRUE(contains(L"Internal error, Module Maker:  failed to create CRecFailingModule! (Broken Broken one) "
                          L"set-up failed\n"));
-    EXPECT_TRUE(contains(L"Zeile 3: Modul 'Broken' der Klasse 'CRecFailingModule' wurde nicht erzeugt!\n"));
+    EXPECT_EQ(alarms.size(), 2u) << "one report per line not made";
     EXPECT_EQ(reports
                   .Containing(L"Configuration outdated:  Class 'CRecModule' is no longer a CModuleDialog! "
                               L"(Outdated Old one)\n")
@@ -239,12 +270,11 @@ TEST_F(ModuleTree, ASettingTooLongForTheStoreFailsOnlyItsModuleWithOneMessage) {
     sea.AddListLine(L"Root.Modules", L"CRecModule After");
     EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 4) << "the module whose set-up failed is left out";
     std::vector<std::wstring> const alarms = nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm);
-    ASSERT_EQ(alarms.size(), 3u);
+    ASSERT_EQ(alarms.size(), 2u);
     EXPECT_EQ(alarms[0].rfind(L"Internal error, Module Maker:  failed to create CRecLongLineModule! (LongC ) ", 0), 0u)
         << platform::ToUtf8(CString(alarms[0].c_str()));
-    EXPECT_EQ(alarms[1].rfind(L"Modul-Liste 'Root.Modules', Zeile 2: Modul 'LongC'", 0), 0u);
-    EXPECT_EQ(alarms[2].rfind(L"Modul 'LongS' (CRecLongLineModule): $Create fehlgeschlagen: ", 0), 0u);
-    EXPECT_NE(alarms[2].find(L"LongS-Line"), std::wstring::npos) << "names the setting";
+    EXPECT_EQ(alarms[1].rfind(L"Modul 'LongS' (CRecLongLineModule): $Create fehlgeschlagen: ", 0), 0u);
+    EXPECT_NE(alarms[1].find(L"LongS-Line"), std::wstring::npos) << "names the setting";
     auto const calls = RecordedCalls(reports);
     EXPECT_NE(std::find(calls.begin(), calls.end(), L"After Lookup 1 gain 3"), calls.end());
     manager.DeleteModules();

@@ -71,6 +71,8 @@ protected:
 
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         m_list = new QListWidget(parent);
+        // Mouse moves reach the window with no button held too.
+        m_list->viewport()->setMouseTracking(true);
         const DWORD style = static_cast<DWORD>(cs.style);
         m_list->setSelectionMode((style & LBS_NOSEL)         ? QAbstractItemView::NoSelection
                                  : (style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection

@@ -372,7 +372,11 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
     return OnList(m_hWnd, FALSE, [&](ListPeer& peer) {
         if (!peer.Valid(nItem))
             return FALSE;
+        // Only the rows scroll: the horizontal position stays where it is.
+        QScrollBar* horizontal = peer.m_view->horizontalScrollBar();
+        const int across = horizontal->value();
         peer.m_view->scrollTo(peer.m_model->index(nItem, 0));
+        horizontal->setValue(across);
         return TRUE;
     });
 }

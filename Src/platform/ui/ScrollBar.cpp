@@ -26,6 +26,8 @@ protected:
             return new QSizeGrip(parent);
         auto* bar = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         bar->setRange(0, 0);
+        // Mouse moves reach the window with no button held too.
+        bar->setMouseTracking(true);
         QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this](int action) { Action(action); });
         QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this] { Action(kThumbReleased); });
         return bar;

@@ -16,6 +16,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,48 @@ TEST_F(ComboTest, ChoosingFromTheDropWindowNotifiesInOrderThenCompletes) {
     m_host.codes.clear();
     m_combo.ToggleDropList();
     EXPECT_EQ(m_host.codes, (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
+// The drop window holds the mouse capture; over its list the list takes it, over its scroll bar
+// the scroll bar; leaving either, or the end of scrolling, gives it back.
+TEST_F(ComboTest, TheMouseCaptureFollowsTheMouseOverTheDropWindow) {
+    for (int i = 0; i < 30; ++i)
+        m_combo.AddString(L"more");
+    m_combo.ToggleDropList();
+    ASSERT_TRUE(m_combo.IsDropped());
+    XListCtrl::CDropWnd* drop = m_combo.DropWindow();
+    ASSERT_NE(drop, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(::GetCapture(), drop->m_hWnd) << "the drop window takes the capture when it opens";
+    const auto centreOf = [&](CWnd& child) {
+        const CRect rect = platform::ui::RectInClient(drop->m_hWnd, child.m_hWnd);
+        return CRect(rect).CenterPoint();
+    };
+    CListBox& list = drop->List();
+    CScrollBar& bar = drop->ScrollBar();
+    ASSERT_TRUE(bar.IsWindowVisible());
+
+    CPoint at = centreOf(list);
+    platform::ui::SendMouseMove(drop->m_hWnd, at.x, at.y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(::GetCapture(), list.m_hWnd);
+    platform::ui::SendMouseMove(list.m_hWnd, -4, -4);
+    platform::ui::PumpPending();
+    EXPECT_EQ(::GetCapture(), drop->m_hWnd) << "leaving the list";
+
+    at = centreOf(bar);
+    platform::ui::SendMouseMove(drop->m_hWnd, at.x, at.y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(::GetCapture(), bar.m_hWnd);
+    bar.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar.m_hWnd));
+    platform::ui::PumpPending();
+    EXPECT_EQ(::GetCapture(), drop->m_hWnd) << "at the end of scrolling";
+    platform::ui::SendMouseMove(drop->m_hWnd, at.x, at.y);
+    platform::ui::SendMouseMove(bar.m_hWnd, -4, -4);
+    platform::ui::PumpPending();
+    EXPECT_EQ(::GetCapture(), drop->m_hWnd) << "leaving the scroll bar";
+    m_combo.ToggleDropList();
+    EXPECT_NE(::GetCapture(), drop->m_hWnd);
 }
 
 // The texts the open drop window lists, top to bottom.

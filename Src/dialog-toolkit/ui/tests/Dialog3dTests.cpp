@@ -20,6 +20,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -217,6 +218,33 @@ TEST_F(Dialog3dTest, ResizedDialogKeepsChildrenAtTheirAnchoredPlaces) {
     EXPECT_LE(ChildRect(dialog, IDC_MIDDLE).right, ChildRect(dialog, IDC_RIGHT).left);
     EXPECT_TRUE(platform::ui::RenderToPng(dialog, facettatest::PicturePath("dialog-anchored.png")));
     dialog.DestroyWindow();
+}
+
+// A window made smaller than its initial size (no tracking limits here) is kept at its initial
+// size in the current rectangle, which the resizer stores.
+TEST_F(Dialog3dTest, AWindowBelowItsInitialSizeIsKeptAtTheInitialSize) {
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"Resized", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 40, 40, 300, 200,
+                                nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, L"child", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &window, 1234));
+    CDialogResizer resizer(window, L"");
+    resizer.PositionChild(1234, CEdges::BOTTOM_RIGHT());
+    const CRect initial = resizer.InitialRect();
+    struct Case {
+        int dx, dy;
+    };
+    for (const Case& c : {Case{-100, -50}, Case{40, -20}, Case{-30, 25}, Case{0, 0}}) {
+        window.MoveWindow(initial.left, initial.top, initial.Width() + c.dx, initial.Height() + c.dy);
+        platform::ui::PumpPending();
+        resizer.OnSize();
+        CRect now;
+        window.GetWindowRect(&now);
+        const CRect expected(now.left, now.top, now.left + std::max(now.Width(), initial.Width()),
+                             now.top + std::max(now.Height(), initial.Height()));
+        EXPECT_EQ(resizer.CurrentRect(), expected) << c.dx << "x" << c.dy;
+    }
+    window.DestroyWindow();
 }
 
 TEST_F(Dialog3dTest, PositionSizeAndOpenStateSurviveARestart) {

@@ -124,22 +124,14 @@ TEST(SegmentGlyphs, FittedBezierPassesCloseToItsRunPoints) {
 
 // A 49 x 83 white bitmap with one character drawn at scale 1.
 QImage DrawGdi(wchar_t c, unsigned style) {
-    CClientDC screen(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 49, 83);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 49, 83, RGB(255, 255, 255));
-    CPen offPen(PS_SOLID, 1, RGB(0, 0, 200));
-    CPen onPen(PS_SOLID, 1, RGB(200, 0, 0));
-    CBrush offBrush(RGB(0, 0, 200));
-    CBrush onBrush(RGB(200, 0, 0));
-    const double rect[4] = {0, 0, 49, 83};
-    Make(c, style)->Draw(&dc, rect, &offPen, &onPen, &offBrush, &onBrush, nullptr);
-    dc.SelectObject(old);
-    std::vector<BYTE> bits(49 * 83 * 4);
-    bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+    std::vector<unsigned char> bits = facettatest::PaintedPixels(49, 83, [&](CDC& dc) {
+        CPen offPen(PS_SOLID, 1, RGB(0, 0, 200));
+        CPen onPen(PS_SOLID, 1, RGB(200, 0, 0));
+        CBrush offBrush(RGB(0, 0, 200));
+        CBrush onBrush(RGB(200, 0, 0));
+        const double rect[4] = {0, 0, 49, 83};
+        Make(c, style)->Draw(&dc, rect, &offPen, &onPen, &offBrush, &onBrush, nullptr);
+    });
     return QImage(bits.data(), 49, 83, QImage::Format_RGB32).copy();
 }
 
@@ -164,18 +156,16 @@ TEST(SegmentDrawing, GdiLightsTheMaskAndHidesOffSegmentsWhenAsked) {
     EXPECT_EQ(curved.pixel(24, 41), kOff);
 }
 
-// A full stop shows its lower square alone and a colon its two upper squares: an unlit square
-// beside a lit one would make "72.00" read "72:00".
-TEST(SegmentDrawing, ColonAndDotDrawOnlyTheirLitSquares) {
+// A full stop lights its lower square and a colon its two upper squares; the unlit squares are
+// drawn off like any segment, unless the style hides off segments.
+TEST(SegmentDrawing, ColonAndDotLightTheirSquaresAndHideTheOthersOnlyWhenAsked) {
     struct Case {
         wchar_t c;
         unsigned style;
         QRgb upper, middle, lower;
     } const cases[] = {
-        {L'.', 0, kWhite, kWhite, kOn},
-        {L'.', 1, kWhite, kWhite, kOn},
-        {L':', 0, kOn, kOn, kWhite},
-        {L':', 8, kOn, kOn, kWhite},
+        {L'.', 0, kOff, kOff, kOn}, {L'.', 1, kOff, kOff, kOn},  {L'.', 8, kWhite, kWhite, kOn},
+        {L':', 0, kOn, kOn, kOff},  {L':', 8, kOn, kOn, kWhite},
     };
     for (const Case& c : cases) {
         // The 18-unit cell stretched over 49 pixels: the squares' centres are at x 23.

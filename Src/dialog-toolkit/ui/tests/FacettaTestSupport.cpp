@@ -8,7 +8,9 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
@@ -213,6 +215,21 @@ std::uintmax_t RenderPicture(CWnd& window, const char* name) {
         return 0;
     std::filesystem::rename(written, final, error);
     return error ? 0 : size;
+}
+
+std::vector<unsigned char> PaintedPixels(int width, int height, const std::function<void(CDC& dc)>& paint) {
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, width, height);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+    paint(dc);
+    dc.SelectObject(old);
+    std::vector<unsigned char> bits(static_cast<size_t>(width) * height * 4);
+    bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+    return bits;
 }
 
 }  // namespace facettatest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CDC;
 class CMDIFrameWnd;
 class CXListCtrl;
 class CWnd;
@@ -56,6 +57,8 @@ bool ClickListRow(CWnd& window, int listId, int row);
 // Clicks a cell of an editable list, types the text into its in-place editor and ends the edit
 // with the key (Return commits, Escape cancels); false when no editor opened or it stayed.
 bool EditListCell(CXListCtrl& list, int row, int column, const wchar_t* text, unsigned key);
+// The 32-bit pixels of a width x height memory bitmap filled white, after `paint` drew into it.
+std::vector<unsigned char> PaintedPixels(int width, int height, const std::function<void(CDC& dc)>& paint);
 // Renders the window to a PNG of that name in the picture folder; the file's size, 0 on failure.
 std::uintmax_t RenderPicture(CWnd& window, const char* name);
 // Runs `modal` (a call that shows a modal dialog) while a timer runs the steps one after the

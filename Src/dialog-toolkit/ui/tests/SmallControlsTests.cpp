@@ -6,6 +6,7 @@
 
 #include "dialog-toolkit/ui/ComboBoxX.h"
 #include "dialog-toolkit/ui/FacettaLibrary.h"
+#include "dialog-toolkit/ui/FacettaResources.h"
 #include "dialog-toolkit/ui/FolderDialog.h"
 #include "dialog-toolkit/ui/IdNameMultiselect.h"
 #include "dialog-toolkit/ui/SprachauswahlDlg.h"
@@ -16,6 +17,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Icons.h"
 #include "platform/testing/TempFolder.h"
 
 #include <QImage>
@@ -23,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,14 +76,12 @@ protected:
         dialogs.emplace_back(dialog);
         EXPECT_TRUE(dialog->Create(CSprachauswahlDlg::kTemplateId, &parent));
         auto* list = static_cast<CComboBox*>(dialog->GetDlgItem(CSprachauswahlDlg::kLanguageList));
-        EXPECT_EQ(list->GetCount(), 15);
-        // Hungarian and Romanian, whose texts the string tables hold, are offered too.
-        for (DWORD_PTR language : {1038, 1048}) {
-            bool listed = false;
-            for (int i = 0; i < list->GetCount(); ++i)
-                listed = listed || list->GetItemData(i) == language;
-            EXPECT_TRUE(listed) << language;
-        }
+        // The thirteen languages in their order.
+        std::vector<DWORD_PTR> listed;
+        for (int i = 0; i < list->GetCount(); ++i)
+            listed.push_back(list->GetItemData(i));
+        EXPECT_EQ(listed, (std::vector<DWORD_PTR>{1024, 1031, 1033, 2052, 1029, 3082, 1036, 1040, 1041, 1042, 2070,
+                                                  1045, 1049}));
         if (preselected)
             *preselected = list->GetCurSel();
         if (choose >= -1)
@@ -309,6 +311,43 @@ TEST_F(BrowseEditTest, InitialFolderSetBeforeBrowsingIsWhereTheDialogStarts) {
     platform::ui::PumpPending();
     EXPECT_EQ(Text(), platform::FromNativePath((temp / "facetta-in-folder.txt").string()));
     EXPECT_EQ(parent.events.size(), 1u);
+}
+
+// The icon drawn on white, as pixels.
+static std::vector<unsigned char> IconPixels(HICON icon) {
+    return facettatest::PaintedPixels(
+        32, 32, [icon](CDC& dc) { ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL); });
+}
+
+TEST_F(BrowseEditTest, FileBrowsersShowTheBrowseIconAndLeaveTheNumericLocaleC) {
+    EXPECT_EQ(edit.GetBrowseButtonImage(), nullptr);
+    const std::vector<unsigned char> expected =
+        IconPixels(::LoadIconW(FacettaInstance(), MAKEINTRESOURCEW(IDI_FACETTA_BROWSE)));
+    const std::vector<unsigned char> white = IconPixels(nullptr);
+    ASSERT_NE(expected, white);
+    for (bool open : {true, false}) {
+        CXEditBrowseCtrl browser;
+        ASSERT_TRUE(browser.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 40, 300, 64), &parent, 89));
+        if (open)
+            browser.PrepareFileOpenBrowser(L"Text (*.txt)|*.txt||", L"txt", L"");
+        else
+            browser.PrepareFileSaveAsBrowser(L"Text (*.txt)|*.txt||", L"txt", L"");
+        ASSERT_NE(browser.GetBrowseButtonImage(), nullptr) << open;
+        EXPECT_EQ(IconPixels(browser.GetBrowseButtonImage()), expected) << open;
+        browser.DestroyWindow();
+    }
+
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = numeric ? numeric : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "C.UTF-8"))
+        GTEST_SKIP() << "no other numeric locale";
+    auto previous = platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) { return false; });
+    edit.PrepareFileSaveAsBrowser(L"Text (*.txt)|*.txt||", L"txt", L"");
+    edit.OnBrowse();
+    platform::SetSaveFileHook(previous);
+    const char* after = std::setlocale(LC_NUMERIC, nullptr);
+    EXPECT_STREQ(after, "C");
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST_F(BrowseEditTest, FileChoicesSetTheTextAndReportWithTheTag) {

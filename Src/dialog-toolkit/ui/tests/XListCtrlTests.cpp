@@ -364,6 +364,31 @@ TEST_F(XListCtrlTest, InPlaceEditCommitsOnceAndEscapeRestores) {
     }
 }
 
+TEST_F(XListCtrlTest, InPlaceEditOfAPartlyHiddenColumnOpensOverTheScrolledCell) {
+    Columns(4, 300);
+    m_list.AddItem(L"row");
+    m_list.SetItemText(0, 1, L"text");
+    m_list.SetEdit(0, 1, true);
+    m_list.Scroll(CSize(350, 0));
+    platform::ui::PumpPending();
+    CRect before;
+    m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, before);
+    ASSERT_LT(before.left, 0) << "the column starts left of the client area";
+    ASSERT_GT(before.right, 0);
+    platform::ui::SendClick(m_list.m_hWnd, before.right / 2, before.CenterPoint().y, false);
+    platform::ui::PumpPending();
+    XListCtrl::CXEdit* edit = m_list.InPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    CRect cell;
+    m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
+    EXPECT_EQ(cell.left, 0) << "the list scrolled the column's left edge into view";
+    CRect rect;
+    edit->GetWindowRect(&rect);
+    m_list.ScreenToClient(&rect);
+    EXPECT_EQ(rect.left, cell.left + 2);
+    EXPECT_EQ(rect.right, cell.left + 2 + 300 - 4);
+}
+
 TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     Columns(4);
     m_list.AddItem(L"gear");
@@ -621,6 +646,38 @@ TEST_F(XListCtrlTest, CellsDrawTheirColoursBoxesAndProgressBars) {
     EXPECT_EQ(PixelAt(image, inside(1, 3, 4, 3)), QColor(224, 224, 224)) << "0 percent: the empty frame";
     EXPECT_GT(customCalls, 0);
     EXPECT_EQ(PixelAt(image, inside(5, 4, 5, 5)), QColor(250, 200, 0)) << "the owner's drawing";
+}
+
+// The text beside a check box is cut with an ellipsis by the list's flag, in enabled and
+// disabled cells alike.
+TEST_F(XListCtrlTest, TheTextBesideACheckBoxFollowsTheEllipsisFlag) {
+    Columns(2, 90);
+    m_list.AddItem(L"row");
+    m_list.SetCheckbox(0, 1, 1);
+    m_list.SetItemText(0, 1, L"WWWWWWWWWWWWWWWWWWWWWWWW");
+    CRect cell;
+    m_list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
+    CPoint client(0, 0);
+    m_list.ClientToScreen(&client);
+    CRect window;
+    m_list.GetWindowRect(&window);
+    cell.OffsetRect(client.x - window.left, client.y - window.top);
+    const auto render = [&](bool ellipsis) {
+        m_list.SetEllipsis(ellipsis);
+        m_list.Invalidate();
+        platform::ui::PumpPending();
+        const CString path = facettatest::PicturePath("xlist-ellipsis.png");
+        EXPECT_TRUE(platform::ui::RenderToPng(m_list, path));
+        return QImage(QString::fromWCharArray(path.GetString())).copy(cell.left, cell.top, cell.Width(), cell.Height());
+    };
+    for (bool enabled : {true, false}) {
+        m_list.SetEnabled(0, 1, enabled);
+        const QImage cut = render(true);
+        const QImage whole = render(false);
+        ASSERT_FALSE(cut.isNull());
+        EXPECT_NE(cut, whole) << "enabled " << enabled;
+        EXPECT_EQ(render(true), cut) << "enabled " << enabled;
+    }
 }
 
 TEST_F(XListCtrlTest, EmptyListShowsItsText) {

@@ -334,7 +334,7 @@ TEST_F(FavouritesTest, FavouritesKeepOneEntryEachMoveKeepTheSelectionAndAreWritt
                                                            L"Logger/CountingModule"}));
 }
 
-TEST_F(FavouritesTest, StaleLinesAreSkippedAndReportedAndADetachWritesBack) {
+TEST_F(FavouritesTest, StaleLinesAreSkippedSilentlyAndADetachWritesBack) {
     {
         CResourceList lines(CSeaBase::ApplicationSea(), CModuleFavoritesPane::kListKey);
         lines.RemoveAll();
@@ -356,8 +356,8 @@ TEST_F(FavouritesTest, StaleLinesAreSkippedAndReportedAndADetachWritesBack) {
     EXPECT_TRUE(favourites.IsFavourite(logger));
     EXPECT_TRUE(favourites.IsFavourite(detail));
     EXPECT_FALSE(favourites.IsFavourite(sensor)) << "another class now";
-    EXPECT_EQ(reports.Containing(L"'Gone'").size(), 1u);
-    EXPECT_EQ(reports.Containing(L"'Sensor'").size(), 1u);
+    EXPECT_TRUE(reports.Containing(L"'Gone'").empty());
+    EXPECT_TRUE(reports.Containing(L"'Sensor'").empty());
     EXPECT_EQ(favourites.List().GetItemCount(), 2) << "no dead rows";
 
     // Right click on a row: the menu's favourite entry removes it.

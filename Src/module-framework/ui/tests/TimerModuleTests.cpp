@@ -107,23 +107,25 @@ TEST_F(TimerModule, SettingsAreReadAtCreateAndWrittenAtShutdownOnly) {
     EXPECT_EQ(timer->TimerRunning(), 0);
 }
 
-TEST_F(TimerModule, ASettingOutOfItsRangeIsRefusedWithOneMessageAndTheDefaultKept) {
+TEST_F(TimerModule, SettingsAreTakenAsStoredUnlessTheIntervalOverflowsItsSeconds) {
     struct Case {
         wchar_t const* suffix;
         int first;
         int second;
-        wchar_t const* refused;
-        int hour;
-        int minute;
+        wchar_t const* refused;  // null: taken without a message
+        int count, unit, hour, minute;
     };
     // 2^31 and more reads as the largest int; times 60 it overflowed the interval.
     Case const cases[] = {
-        {L"-intervall", 2147483647, 60, L"\"Clock-intervall\" value 0: 2147483647 is out of range; 10 is kept.", 11,
-         55},
-        {L"-intervall", -1, 60, L"\"Clock-intervall\" value 0: -1 is out of range; 10 is kept.", 11, 55},
-        {L"-intervall", 10, 0, L"\"Clock-intervall\" value 1: 0 is out of range; 60 is kept.", 11, 55},
-        {L"-zeitpunkt", 24, 0, L"\"Clock-zeitpunkt\" value 0: 24 is out of range; 11 is kept.", 11, 0},
-        {L"-zeitpunkt", 11, -1, L"\"Clock-zeitpunkt\" value 1: -1 is out of range; 55 is kept.", 11, 55},
+        {L"-intervall", 2147483647, 60, L"\"Clock-intervall\" 2147483647 60 is out of range; 10 60 is kept.", 10, 60,
+         11, 55},
+        {L"-intervall", 10, 1000000000, L"\"Clock-intervall\" 10 1000000000 is out of range; 10 60 is kept.", 10, 60,
+         11, 55},
+        {L"-intervall", -1, 60, nullptr, -1, 60, 11, 55},
+        {L"-intervall", 10, 0, nullptr, 10, 0, 11, 55},
+        {L"-intervall", 30, 1000, nullptr, 30, 1000, 11, 55},
+        {L"-zeitpunkt", 24, 0, nullptr, 10, 60, 24, 0},
+        {L"-zeitpunkt", 11, -1, nullptr, 10, 60, 11, -1},
     };
     for (Case const& c : cases) {
         ClearSettings();
@@ -134,22 +136,39 @@ TEST_F(TimerModule, ASettingOutOfItsRangeIsRefusedWithOneMessageAndTheDefaultKep
                                             CString(std::to_wstring(c.first) + L" " + std::to_wstring(c.second)));
         seatest::ReportRecorder recorder;
         module.LookupParams(lookup::read);
-        std::vector<seatest::ReportRecorder::Report> const refusals = recorder.Reports();
-        ASSERT_EQ(refusals.size(), 1u) << platform::ToUtf8(CString(c.refused));
-        EXPECT_EQ(refusals[0].text, std::wstring(L"Clock: ") + c.refused + L"\n");
-        EXPECT_EQ(module.IntervalCount(), 10);
-        EXPECT_EQ(module.IntervalUnit(), 60);
+        std::vector<seatest::ReportRecorder::Report> const reported = recorder.Reports();
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        if (c.refused != nullptr) {
+            ASSERT_EQ(reported.size(), 1u);
+            EXPECT_EQ(reported[0].text, std::wstring(L"Clock: ") + c.refused + L"\n");
+        } else {
+            EXPECT_TRUE(reported.empty());
+        }
+        EXPECT_EQ(module.IntervalCount(), c.count);
+        EXPECT_EQ(module.IntervalUnit(), c.unit);
         EXPECT_EQ(module.Hour(), c.hour);
         EXPECT_EQ(module.Minute(), c.minute);
     }
+}
+
+TEST_F(TimerModule, AStoredUnitOfThirtySecondsRunsAndSendsThirtySeconds) {
+    Store(L"-intervall", 2, 30);
+    Broadcast(1);
+    EXPECT_EQ(timer->IntervalUnit(), 30);
+    timer->OnTimer();
+    EXPECT_EQ(receiver->values, (std::vector<int>{60}));
 }
 
 TEST(TimerModuleAlarm, DelayRunsToTheSetTimeOfDayOrTheNextDay) {
     struct Case {
         int hour, minute, nowHour, nowMinute, nowSecond, delay;
     };
-    for (Case const& c : {Case{11, 55, 11, 0, 30, 3270}, Case{11, 55, 12, 0, 0, 86100}, Case{11, 55, 11, 55, 0, 86400},
-                          Case{11, 55, 11, 54, 59, 1}, Case{0, 0, 23, 59, 59, 1}, Case{23, 59, 0, 0, 0, 86340}})
+    for (Case const& c :
+         {Case{11, 55, 11, 0, 30, 3270}, Case{11, 55, 12, 0, 0, 86100}, Case{11, 55, 11, 55, 0, 86400},
+          Case{11, 55, 11, 54, 59, 1}, Case{0, 0, 23, 59, 59, 1}, Case{23, 59, 0, 0, 0, 86340},
+          // Settings as stored, far out of the day as well.
+          Case{24, 0, 0, 0, 0, 86400}, Case{0, -1, 0, 0, 0, 86340}, Case{2147483647, 0, 0, 0, 0, 2147483647},
+          Case{-2147483647 - 1, 0, 23, 0, 0, -2147483647 - 1}})
         EXPECT_EQ(CTimerModule::AlarmDelay(c.hour, c.minute, c.nowHour, c.nowMinute, c.nowSecond), c.delay)
             << c.hour << ":" << c.minute << " at " << c.nowHour << ":" << c.nowMinute << ":" << c.nowSecond;
 }

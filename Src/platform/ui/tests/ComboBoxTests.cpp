@@ -1,5 +1,6 @@
 // The combo box's drop-down notifications, a combo box destroyed while its list is open, its cue
-// text, the order of sorted combo and list boxes, and owner-drawn items.
+// text, the order of sorted combo and list boxes, owner-drawn items, and mouse moves over list
+// boxes and scroll bars.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/GdiClasses.h"
@@ -140,6 +141,35 @@ TEST_F(ComboBoxTest, SortedBoxesPutSymbolsBeforeDigitsAndDigitsBeforeLettersIgno
     EXPECT_LT(platform::ui::CompareSortedItemText(nullptr, L"a"), 0);
     sortedCombo.DestroyWindow();
     sortedList.DestroyWindow();
+}
+
+// Counts the mouse moves a control is sent.
+template <class Control>
+class MoveCounting : public Control {
+public:
+    std::vector<CPoint> moves;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSEMOVE)
+            moves.emplace_back(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return Control::WindowProc(message, wParam, lParam);
+    }
+};
+
+// As on the original platform, list boxes and scroll bars get mouse moves with no button held.
+TEST_F(ComboBoxTest, ListBoxesAndScrollBarsGetMouseMovesWithoutAButton) {
+    MoveCounting<CListBox> list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(5, 5, 105, 105), &host, kComboId + 3));
+    list.AddString(L"one");
+    MoveCounting<CScrollBar> bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(120, 5, 137, 105), &host, kComboId + 4));
+    platform::ui::PumpPending();
+    platform::ui::SendMouseMove(list.m_hWnd, 20, 8);
+    platform::ui::SendMouseMove(list.m_hWnd, -3, -4);
+    platform::ui::SendMouseMove(bar.m_hWnd, 5, 50);
+    EXPECT_EQ(list.moves, (std::vector<CPoint>{CPoint(20, 8), CPoint(-3, -4)}));
+    EXPECT_EQ(bar.moves, (std::vector<CPoint>{CPoint(5, 50)}));
+    list.DestroyWindow();
+    bar.DestroyWindow();
 }
 
 }  // namespace

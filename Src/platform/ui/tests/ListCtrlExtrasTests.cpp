@@ -193,6 +193,28 @@ TEST_F(ListExtras, LabelEditingCommitsCancelsAndHonoursTheParent) {
     EXPECT_EQ(list.EditLabel(7), nullptr);  // no such item
 }
 
+TEST_F(ListExtras, EnsureVisibleScrollsTheRowsAndKeepsTheHorizontalPosition) {
+    MakeList(0);
+    list.InsertColumn(2, L"Note", LVCFMT_LEFT, 300);
+    for (int i = 0; i < 60; ++i)
+        list.InsertItem(i, (L"row " + std::to_wstring(i)).c_str());
+    platform::ui::PumpPending();
+    CRect first;
+    ASSERT_TRUE(list.GetItemRect(0, &first, LVIR_BOUNDS));
+    const int left = first.left;
+    ASSERT_TRUE(list.Scroll(CSize(120, 0)));
+    ASSERT_TRUE(list.GetItemRect(0, &first, LVIR_BOUNDS));
+    ASSERT_EQ(first.left, left - 120);
+    ASSERT_TRUE(list.EnsureVisible(50, FALSE));
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(50, &row, LVIR_BOUNDS));
+    CRect client;
+    list.GetClientRect(&client);
+    EXPECT_GE(row.top, client.top);
+    EXPECT_LE(row.bottom, client.bottom);
+    EXPECT_EQ(row.left, left - 120);
+}
+
 TEST_F(ListExtras, HeaderWindowReportsClicksToTheListsParent) {
     MakeList(0);
     list.InsertItem(0, L"alpha");
