@@ -123,6 +123,41 @@ TEST_F(DialectWindows, GetValuesListsEveryNameAndTakesThePrecision) {
     CSeaBase::ApplicationSea()->Delete(L"Values-Precision");
 }
 
+TEST_F(DialectWindows, GetValuesWindowKeepsItsOptionsBelowTheGrowingList) {
+    DialectWindowTables tables("DIALECTS.lake");
+    CVyrDecoderPluginGetValues* values = nullptr;
+    DecoderRig rig(
+        [&](DecoderRig& r) { values = r.Add<CVyrDecoderPluginGetValues>(*r.decoder, L"Values", L"Values"); });
+    values->OnPopupDialog();
+    CDialectWnd* window = DialectWindow(*values);
+    ASSERT_NE(window, nullptr);
+    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(CVyrDecoderPluginGetValuesDlg::IdNames));
+    ASSERT_NE(list, nullptr);
+    int const fitted = list->GetColumnWidth(1);
+    list->SetColumnWidth(1, 3);
+    auto place = [&](int id) {
+        CRect area;
+        window->GetDlgItem(id)->GetWindowRect(&area);
+        window->ScreenToClient(&area);
+        return area;
+    };
+    CRect client;
+    window->GetClientRect(&client);
+    int const gapBefore = client.bottom - place(CVyrDecoderPluginGetValuesDlg::IdOptions).bottom;
+    CRect frame;
+    window->GetWindowRect(&frame);
+    window->SetWindowPos(nullptr, 0, 0, frame.Width() + 120, frame.Height() + 150, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    window->GetClientRect(&client);
+    EXPECT_EQ(list->GetColumnWidth(1), fitted) << "the columns are fitted again";
+    for (int id : {int(CVyrDecoderPluginGetValuesDlg::IdOptions), int(CVyrDecoderPluginGetValuesDlg::IdPrecisionLabel),
+                   int(CVyrDecoderPluginGetValuesDlg::IdPrecision)}) {
+        EXPECT_GE(place(id).top, place(CVyrDecoderPluginGetValuesDlg::IdNames).bottom) << id;
+    }
+    EXPECT_EQ(client.bottom - place(CVyrDecoderPluginGetValuesDlg::IdOptions).bottom, gapBefore);
+    DialectClick(*window, IDCANCEL);
+}
+
 TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
     DialectWindowTables tables("GBX-200.lake");
     CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes");
