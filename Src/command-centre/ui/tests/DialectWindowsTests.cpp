@@ -118,21 +118,8 @@ TEST_F(DialectWindows, GetValuesListsEveryNameAndTakesThePrecision) {
     EXPECT_EQ(values->ValueFormat(), CString(L" %7.3f"));
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Values-Precision", 0, -1), 3);
     EXPECT_GT(facettatest::RenderPicture(*window, "get-values-dialect.png"), 2000u);
-    DialectClick(*window, IDCANCEL);
-    EXPECT_FALSE(window->IsWindow());
-    CSeaBase::ApplicationSea()->Delete(L"Values-Precision");
-}
 
-TEST_F(DialectWindows, GetValuesWindowKeepsItsOptionsBelowTheGrowingList) {
-    DialectWindowTables tables("DIALECTS.lake");
-    CVyrDecoderPluginGetValues* values = nullptr;
-    DecoderRig rig(
-        [&](DecoderRig& r) { values = r.Add<CVyrDecoderPluginGetValues>(*r.decoder, L"Values", L"Values"); });
-    values->OnPopupDialog();
-    CDialectWnd* window = DialectWindow(*values);
-    ASSERT_NE(window, nullptr);
-    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(CVyrDecoderPluginGetValuesDlg::IdNames));
-    ASSERT_NE(list, nullptr);
+    // Grown, the window keeps its options below the list and fits the columns again.
     int const fitted = list->GetColumnWidth(1);
     list->SetColumnWidth(1, 3);
     auto place = [&](int id) {
@@ -156,6 +143,8 @@ TEST_F(DialectWindows, GetValuesWindowKeepsItsOptionsBelowTheGrowingList) {
     }
     EXPECT_EQ(client.bottom - place(CVyrDecoderPluginGetValuesDlg::IdOptions).bottom, gapBefore);
     DialectClick(*window, IDCANCEL);
+    EXPECT_FALSE(window->IsWindow());
+    CSeaBase::ApplicationSea()->Delete(L"Values-Precision");
 }
 
 TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
