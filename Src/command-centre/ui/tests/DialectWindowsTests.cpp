@@ -179,12 +179,27 @@ TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
     EXPECT_EQ(rig.centre.calls[0].text, L"12 1.5 2 30");
     EXPECT_EQ(rig.centre.calls[1].text, L"-12 1.5 0 0");
     EXPECT_EQ(ControlText(*window, CVyrDecoderPluginExtErrorDlg::IdValue), CString(L"0"));
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), -1) << "only OK keeps the codes";
     EXPECT_GT(facettatest::RenderPicture(*window, "ext-error-dialect.png"), 2000u);
     DialectClick(*window, IDOK);
     EXPECT_EQ(errors->ManualCodes()[1], 12);
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), 12);
     // Closed, the remote control sends the stored code.
     rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 12, nullptr, nullptr);
     EXPECT_EQ(rig.centre.calls.back().text, L"12");
+
+    // Reopened, the row shows the kept code; a send then Cancel leaves the kept codes alone, while
+    // the remote control sends the row's last code.
+    errors->OnPopupDialog();
+    box = static_cast<CComboBox*>(window->GetDlgItem(CVyrDecoderPluginExtErrorDlg::kComboIds[1]));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCurSel(), 1);
+    box->SetCurSel(0);
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::kSendIds[1]);
+    DialectClick(*window, IDCANCEL);
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), 12);
+    rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 12, nullptr, nullptr);
+    EXPECT_EQ(rig.centre.calls.back().text, L"1");
     CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes");
 }
 
