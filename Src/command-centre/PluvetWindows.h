@@ -89,6 +89,8 @@ public:
     virtual bool ShowDialectWindow(CModule&) { return false; }
     virtual bool DialectWindowShown(CModule&) { return false; }
     virtual void RefreshDialectWindow(CModule&) {}
+    // The module's reply changed; its open window shows it.
+    virtual void DialectReplyChanged(CModule&) {}
     virtual void CloseDialectWindow(CModule&) {}
     virtual void ForgetDialect(CModule&) {}
     // The decoder's command tester: shown, or brought forward.

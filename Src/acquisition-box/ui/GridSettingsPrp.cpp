@@ -42,8 +42,6 @@ void CGridSettingsPrp::OnSize(UINT type, int cx, int cy) {
 }
 
 bool CGridSettingsPrp::Refresh() {
-    int const previousRows = m_rows;
-    int const previousColumns = m_columns;
     Collections const empty;
     Collections const& collections = m_collections != nullptr ? *m_collections : empty;
     m_rows = static_cast<int>(collections.size());
@@ -55,11 +53,17 @@ bool CGridSettingsPrp::Refresh() {
             widestCollection = collection;
         }
     m_columns = 1 + static_cast<int>(widest);
-    if (collections.empty() || widestCollection == nullptr || m_list.GetSafeHwnd() == nullptr)
+    bool const anyParameter =
+        std::any_of(collections.begin(), collections.end(), [](CGridParamCollection const* collection) {
+            return collection != nullptr && !collection->Parameters().empty();
+        });
+    if (!anyParameter || widestCollection == nullptr || m_list.GetSafeHwnd() == nullptr)
         return false;
 
     m_list.SetBatchInsertMode(true);
-    if (previousRows > 0 && previousColumns > 1 && previousColumns == m_columns) {
+    // Only a grid that was built with as many columns is updated in place.
+    int const shownColumns = m_list.GetColumnCount();
+    if (m_list.GetItemCount() > 0 && shownColumns > 1 && shownColumns == m_columns) {
         while (m_list.GetItemCount() > m_rows)
             m_list.DeleteItem(m_list.GetItemCount() - 1);
         while (m_list.GetItemCount() < m_rows)

@@ -44,14 +44,18 @@ int CVyrDecoderPluginExtError::DecodeCommand(CString const& command, CString con
     return 1;
 }
 
-std::array<int, CVyrDecoderPluginExtError::kRows> CVyrDecoderPluginExtError::ManualCodes() const {
-    std::array<int, kRows> codes{-1, -1, -1, -1, -1};
+void CVyrDecoderPluginExtError::SetManualCode(int row, int code) {
+    if (row >= 0 && row < kRows)
+        m_manualCodes[static_cast<size_t>(row)] = code;
+}
+
+void CVyrDecoderPluginExtError::LoadManualCodes() {
     if (CResourceSea* status = CSeaBase::StatusSea())
-        status->LookupIntVector(lookup::readonly, kManualCodes, codes.data(), kRows);
-    return codes;
+        status->LookupIntVector(lookup::readonly, kManualCodes, m_manualCodes.data(), kRows);
 }
 
 void CVyrDecoderPluginExtError::StoreManualCodes(std::array<int, kRows> const& codes) {
+    m_manualCodes = codes;
     std::array<int, kRows> values = codes;
     if (CResourceSea* status = CSeaBase::StatusSea())
         status->LookupIntVector(lookup::write, kManualCodes, values.data(), kRows);

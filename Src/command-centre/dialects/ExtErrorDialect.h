@@ -3,7 +3,8 @@
 // decoder's own "SetExtError" handler, which enters the external errors at the command centre.
 // Its window lets the operator send or clear up to five preselected error codes by hand, with
 // a measured value, limit and position when wanted; the main program works the window by remote
-// control through "ExtErrorRemoteControl". The five codes live in the status sea. Main thread.
+// control through "ExtErrorRemoteControl". The window's five codes are read from the status sea
+// when it opens and written back by its OK. Main thread.
 
 #include "command-centre/decoders/VyrDecoderPlugin.h"
 
@@ -29,8 +30,12 @@ public:
 
     // The window has been made once: remote sends and clears need it.
     bool WindowMade() const { return m_windowMade; }
-    // The five manual codes as kept in "SetExtErrorManualCodes" (-1 none).
-    std::array<int, kRows> ManualCodes() const;
+    // The window's five manual codes (-1 none); the remote control sends these.
+    std::array<int, kRows> const& ManualCodes() const { return m_manualCodes; }
+    void SetManualCode(int row, int code);
+    // Takes the codes kept in "SetExtErrorManualCodes", when there are any.
+    void LoadManualCodes();
+    // Takes the codes and keeps them in "SetExtErrorManualCodes".
     void StoreManualCodes(std::array<int, kRows> const& codes);
     // Sends ("-" before the code when clearing) the code of a row, with the three values when
     // `withValues`; a code below 1 sends nothing. Returns whether a text was sent.
@@ -39,4 +44,5 @@ public:
 
 private:
     bool m_windowMade = false;
+    std::array<int, kRows> m_manualCodes{-1, -1, -1, -1, -1};
 };

@@ -78,10 +78,14 @@ long CVyrDecoderPluginRetype::FlowControl(unsigned long code, void const* data, 
     return pluvet::DialectFlow(*this, code, data, text);
 }
 
-void CVyrDecoderPluginRetype::Refused(wchar_t const* reply) {
+void CVyrDecoderPluginRetype::ShowReply(CString const& reply) {
     m_lastReply = reply;
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->RefreshDialectWindow(*this);
+        windows->DialectReplyChanged(*this);
+}
+
+void CVyrDecoderPluginRetype::Refused(wchar_t const* reply) {
+    ShowReply(reply);
     ReplyNumber(0);
 }
 
@@ -150,14 +154,11 @@ int CVyrDecoderPluginRetype::DecodeCommand(CString const& command, CString const
         Refused(L"xxx");
         return 0;
     }
-    Settings const settings = ReadSettings();
-    if (settings.changeSerial)
-        FlowControl(8, nullptr, PatchSerial(McGetSerial(), settings.serialPosition, newType).GetString());
+    if (m_changeSerial)
+        FlowControl(8, nullptr, PatchSerial(McGetSerial(), m_serialPosition, newType).GetString());
     if (verbose)
         PrWin::Output(PrWin::CatDebugging, L"...und durchgef\u00fchrt.\n");
-    m_lastReply = newType;
-    if (windows != nullptr)
-        windows->RefreshDialectWindow(*this);
+    ShowReply(newType);
     ReplyText(newType);
     return 1;
 }

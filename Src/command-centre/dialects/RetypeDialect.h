@@ -33,11 +33,23 @@ public:
     static CString PatchSerial(CString const& serial, int position, CString const& type);
     // What the window shows after a command: the new type name, "---" or "xxx".
     CString const& LastReply() const { return m_lastReply; }
+    void ClearLastReply() { m_lastReply.Empty(); }
+    // The serial-number option as the window holds it; off until the window has shown it.
+    void HoldSerialOption(bool change, int position) {
+        m_changeSerial = change;
+        m_serialPosition = position;
+    }
+    bool ChangeSerial() const { return m_changeSerial; }
+    int SerialPosition() const { return m_serialPosition; }
     CQtParamInstance& Instance() { return ParamInstance(); }
 
 private:
     long FlowControl(unsigned long code, void const* data, wchar_t const* text);
     void Refused(wchar_t const* reply);
 
+    void ShowReply(CString const& reply);
+
     CString m_lastReply;
+    bool m_changeSerial = false;
+    int m_serialPosition = 0;
 };

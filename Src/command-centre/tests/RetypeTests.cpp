@@ -179,6 +179,10 @@ TEST(PluvetRetype, SerialPatchedWithTheNewTypeName) {
     RetypeRig retype;
     CSeaBase::ApplicationSea()->LookupSetBool(L"RetypePlugin-SernrAendern", true, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"RetypePlugin-SernrAendern", 2, 1);
+    EXPECT_FALSE(retype.dialect->ChangeSerial()) << "off until the window has shown the setting";
+    EXPECT_EQ(retype.dialect->SerialPosition(), 0);
+    // As the window holds it once shown.
+    retype.dialect->HoldSerialOption(true, 2);
     ASSERT_TRUE(retype.Insert());
     EXPECT_EQ(retype.rig.Line(L"Serial:SN00417Q"), std::vector<std::wstring>{L"1"});
     EXPECT_EQ(retype.rig.Line(L"Retype"), std::vector<std::wstring>{L"XY"});

@@ -18,6 +18,8 @@ class PLUVETUI_EXPORT CDialectWnd : public CPluvetModelessWnd {
 public:
     using CPluvetModelessWnd::CPluvetModelessWnd;
     virtual void Refresh() {}
+    // The module's last reply changed.
+    virtual void ReplyChanged() { Refresh(); }
 };
 
 // The window made for a module, open or not; null when none was made.

@@ -255,6 +255,10 @@ public:
         if (CDialectWnd* window = Found(m_dialectWindows, module))
             window->Refresh();
     }
+    void DialectReplyChanged(CModule& module) override {
+        if (CDialectWnd* window = Found(m_dialectWindows, module))
+            window->ReplyChanged();
+    }
     void CloseDialectWindow(CModule& module) override {
         if (CDialectWnd* window = Found(m_dialectWindows, module))
             window->Close();

@@ -2,6 +2,8 @@
 
 #include "command-centre/ui/PluvetUiLibrary.h"
 
+#include "dialog-toolkit/ui/Edges.h"
+
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -37,6 +39,11 @@ CRemoteControlLogWnd::CRemoteControlLogWnd(CVyrDecoderRemoteControl& decoder)
 BOOL CRemoteControlLogWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();
     SetWindowText(m_decoder.Name());
+    D3dLayoutChild(IdLabel, CEdges::TOP_LEFT());
+    D3dLayoutChild(IdLog, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     if (auto* list = static_cast<CListBox*>(GetDlgItem(IdLog))) {
         list->ResetContent();
         for (CString const& line : m_decoder.Log())

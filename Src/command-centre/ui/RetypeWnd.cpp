@@ -103,8 +103,10 @@ void CRetypeWnd::Refresh() {
     }
     SetDlgItemText(IdBaseType, McGetBaseType());
     SetDlgItemText(IdType, McGetType());
-    SetDlgItemText(IdReply, m_dialect.LastReply());
+    m_dialect.ClearLastReply();
+    SetDlgItemText(IdReply, L"");
     CVyrDecoderPluginRetype::Settings const settings = CVyrDecoderPluginRetype::ReadSettings();
+    m_dialect.HoldSerialOption(settings.changeSerial, settings.serialPosition);
     Check(*this, IdDismiss, settings.dismissErrors);
     Check(*this, IdOldArchive, settings.writeOldArchive);
     SetDlgItemText(IdResultText, settings.longResultName);
@@ -112,6 +114,11 @@ void CRetypeWnd::Refresh() {
     Check(*this, IdChangeSerial, settings.changeSerial);
     SetDlgItemInt(IdPosition, static_cast<UINT>(settings.serialPosition), TRUE);
     EnablePosition();
+}
+
+void CRetypeWnd::ReplyChanged() {
+    if (IsWindow())
+        SetDlgItemText(IdReply, m_dialect.LastReply());
 }
 
 void CRetypeWnd::EnablePosition() {
@@ -128,11 +135,13 @@ void CRetypeWnd::TakeAndWrite() {
     settings.infoName = Text(*this, IdInfoName);
     settings.changeSerial = Checked(*this, IdChangeSerial);
     settings.serialPosition = Number(*this, IdPosition);
+    m_dialect.HoldSerialOption(settings.changeSerial, settings.serialPosition);
     CVyrDecoderPluginRetype::WriteSettings(settings);
 }
 
 BOOL CRetypeWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (PwClicked(wParam, IdChangeSerial)) {
+        m_dialect.HoldSerialOption(Checked(*this, IdChangeSerial), Number(*this, IdPosition));
         EnablePosition();
         return TRUE;
     }

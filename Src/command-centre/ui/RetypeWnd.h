@@ -28,7 +28,9 @@ public:
         IdRefresh = 1264
     };
     explicit CRetypeWnd(CVyrDecoderPluginRetype& dialect);
+    // Also empties the last reply.
     void Refresh() override;
+    void ReplyChanged() override;
 
 protected:
     BOOL OnInitDialog() override;

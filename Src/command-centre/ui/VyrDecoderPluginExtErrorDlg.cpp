@@ -76,6 +76,7 @@ BOOL CVyrDecoderPluginExtErrorDlg::OnInitDialog() {
                       L"SetExtError: --\u00bb no default entry in 'ExternalError' table in parameter data base!\n");
     CDialog3d::OnInitDialog();
     SetWindowText(m_plugin.UserIfName());
+    m_plugin.LoadManualCodes();
     auto const codes = m_plugin.ManualCodes();
     for (int row = 0; row < 5; ++row) {
         auto* box = static_cast<CComboBox*>(GetDlgItem(kComboIds[row]));
@@ -118,10 +119,8 @@ int CVyrDecoderPluginExtErrorDlg::SelectedCode(int row) {
 }
 
 void CVyrDecoderPluginExtErrorDlg::SendRow(int row, bool clear) {
-    auto codes = m_plugin.ManualCodes();
     int const code = SelectedCode(row);
-    codes[static_cast<size_t>(row)] = code;
-    m_plugin.StoreManualCodes(codes);
+    m_plugin.SetManualCode(row, code);
     if (code < 1)
         return;
     m_plugin.SendCode(code, clear, Checked(*this, IdUseValues), EditFloat(*this, IdValue), EditFloat(*this, IdLimit),

@@ -28,8 +28,8 @@ const DialogTemplate kGetValuesTemplate{
     {
         {WC_STATIC, 1257, MAKEINTRESOURCEW(41658), WS_VISIBLE, 7, 7, 286, 9},
         {WC_LISTVIEW, GD::IdNames, L"", kDialectList, 7, 18, 286, 120},
-        {WC_BUTTON, 1285, MAKEINTRESOURCEW(41536), BS_GROUPBOX | WS_VISIBLE, 7, 142, 180, 30},
-        {WC_STATIC, 1284, MAKEINTRESOURCEW(41659), WS_VISIBLE, 13, 155, 110, 9},
+        {WC_BUTTON, GD::IdOptions, MAKEINTRESOURCEW(41536), BS_GROUPBOX | WS_VISIBLE, 7, 142, 180, 30},
+        {WC_STATIC, GD::IdPrecisionLabel, MAKEINTRESOURCEW(41659), WS_VISIBLE, 13, 155, 110, 9},
         {WC_EDIT, GD::IdPrecision, L"", kDialectEdit | ES_NUMBER, 125, 153, 30, 12},
         {UPDOWN_CLASS, GD::IdSpin, L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | WS_VISIBLE, 155, 153, 10, 12},
         {WC_BUTTON, IDOK, MAKEINTRESOURCEW(41514), BS_DEFPUSHBUTTON | kDialectButton, 135, 180, 50, 14},
@@ -41,6 +41,10 @@ const platform::ui::DialogTemplateRegistration g_getValuesTemplate(GD::kTemplate
 using pluvetui::FitColumns;
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CVyrDecoderPluginGetValuesDlg, CDialectWnd)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
 
 CVyrDecoderPluginGetValuesDlg::CVyrDecoderPluginGetValuesDlg(CVyrDecoderPluginGetValues& plugin)
     : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {}
@@ -80,11 +84,19 @@ BOOL CVyrDecoderPluginGetValuesDlg::OnInitDialog() {
     }
     SetDlgItemInt(IdPrecision, static_cast<UINT>(m_plugin.Precision()), FALSE);
     D3dLayoutChild(IdNames, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    for (int id : {int(IdOptions), int(IdPrecisionLabel), int(IdPrecision), int(IdSpin)})
+        D3dLayoutChild(id, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutChild(IdApply, CEdges::BOTTOM_RIGHT());
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     return TRUE;
+}
+
+void CVyrDecoderPluginGetValuesDlg::OnSize(UINT type, int cx, int cy) {
+    CDialectWnd::OnSize(type, cx, cy);
+    if (m_list != nullptr && m_list->GetSafeHwnd() != nullptr)
+        FitColumns(*m_list, 4);
 }
 
 void CVyrDecoderPluginGetValuesDlg::TakePrecision() {

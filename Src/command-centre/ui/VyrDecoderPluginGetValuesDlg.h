@@ -17,7 +17,9 @@ public:
         IdNames = 1254,
         IdPrecision = 1252,
         IdSpin = 1286,
-        IdApply = 1218
+        IdApply = 1218,
+        IdOptions = 1285,
+        IdPrecisionLabel = 1284
     };
 
     explicit CVyrDecoderPluginGetValuesDlg(CVyrDecoderPluginGetValues& plugin);
@@ -28,6 +30,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override { Close(); }
+    void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void TakePrecision();

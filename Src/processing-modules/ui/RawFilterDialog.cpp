@@ -326,6 +326,9 @@ BOOL CRawFilterOptionsPP::OnInitDialog() {
     m_logLog.SetCheck(m_dialog.Editor().LogLogPlots() ? BST_CHECKED : BST_UNCHECKED);
     D3dLayoutChild(IdFile, CEdges::BOTTOM() | CEdges::LEFT_RIGHT());
     D3dLayoutChild(IdLogLog, CEdges::BOTTOM_LEFT());
+    // The label of the file has no id of its own.
+    if (CWnd* label = GetDlgItem(kNoId))
+        D3dLayoutChild(label->GetSafeHwnd(), CEdges::BOTTOM_LEFT());
     D3dLayoutComplete();
     UpdateData(FALSE);
     return TRUE;

@@ -56,6 +56,7 @@ const platform::ui::DialogTemplateRegistration g_flaechenTemplate(CSpektrogrammF
 
 BEGIN_MESSAGE_MAP(CSpektrogrammFlaechenDlgWindow, CProcModuleDialogWindow)
 ON_MESSAGE(CSpektrogrammFlaechenDlgWindow::kUpdatePlotMessage, OnUpdatePlot)
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CSpektrogrammFlaechenDlgWindow::CSpektrogrammFlaechenDlgWindow(CSpektrogrammFlaechenDlg& state)
@@ -179,6 +180,13 @@ void CSpektrogrammFlaechenDlgWindow::OnJobCell(int row, int column) {
 void CSpektrogrammFlaechenDlgWindow::OnSourceCell(int row, int column) {
     if (column == kSourcePreviewColumn && m_sources.GetItemRadioOn(row, column))
         m_state.SelectSource(m_sources.GetItemData(row));
+}
+
+void CSpektrogrammFlaechenDlgWindow::OnSize(UINT type, int cx, int cy) {
+    CDialog3d::OnSize(type, cx, cy);
+    // The columns follow the lists' new widths.
+    m_jobs.AutosizeColumnWidth();
+    m_sources.AutosizeColumnWidth();
 }
 
 LRESULT CSpektrogrammFlaechenDlgWindow::OnUpdatePlot(WPARAM, LPARAM) {

@@ -55,6 +55,7 @@ protected:
     bool OnButton(int id) override;
     void Refresh() override { FillLists(); }
     LRESULT OnUpdatePlot(WPARAM, LPARAM);
+    void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:

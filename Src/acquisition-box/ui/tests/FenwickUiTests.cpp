@@ -210,6 +210,33 @@ TEST(FirmwarePage, WithoutAFlashActionNoColumn8) {
     platform::ui::PumpPending();
 }
 
+TEST(GridPage, CollectionsWithoutParametersMakeNoGrid) {
+    platform::ui::StartForTests();
+    seatest::ScopedSeas seas;
+    CGridParamCollection empty(L"CChannel", nullptr, 3);
+    empty.SetTitle(L"A.1.1");
+    empty.ColumnTitles() = {L"Active", L"Signal Source", L"Gain"};
+    CGridSettingsPrp::Collections collections{&empty};
+    CPropertySheet3d sheet(L"Grid");
+    CGridSettingsPrp page(CGridSettingsPrp::kTemplate, fenwick_text::AdChannelSettings, &collections, L"Channel");
+    sheet.AddPage(&page);
+    sheet.Display();
+    platform::ui::PumpPending();
+    ASSERT_NE(page.List().GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(page.Refresh());
+    EXPECT_LT(page.List().GetColumnCount(), 2) << "no parameter columns";
+    EXPECT_EQ(page.List().GetItemCount(), 0);
+
+    CGridParameter gain;
+    gain.DefineInteger(&empty, L"Gain", 3, 0, 10);
+    empty.Parameters() = {&gain};
+    EXPECT_TRUE(page.Refresh()) << "one parameter is enough";
+    EXPECT_EQ(page.List().GetColumnCount(), 4);
+    EXPECT_EQ(page.List().GetItemText(0, 1), L"3");
+    sheet.CloseDialog();
+    platform::ui::PumpPending();
+}
+
 TEST_F(SettingsSheet, GridsShowAndEditTheCollections) {
     CVyrPropertySheet& sheet = Open(0);
     CVyrChannelSettingsPrp& page = sheet.m_analog;

@@ -118,6 +118,30 @@ TEST_F(DialectWindows, GetValuesListsEveryNameAndTakesThePrecision) {
     EXPECT_EQ(values->ValueFormat(), CString(L" %7.3f"));
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Values-Precision", 0, -1), 3);
     EXPECT_GT(facettatest::RenderPicture(*window, "get-values-dialect.png"), 2000u);
+
+    // Grown, the window keeps its options below the list and fits the columns again.
+    int const fitted = list->GetColumnWidth(1);
+    list->SetColumnWidth(1, 3);
+    auto place = [&](int id) {
+        CRect area;
+        window->GetDlgItem(id)->GetWindowRect(&area);
+        window->ScreenToClient(&area);
+        return area;
+    };
+    CRect client;
+    window->GetClientRect(&client);
+    int const gapBefore = client.bottom - place(CVyrDecoderPluginGetValuesDlg::IdOptions).bottom;
+    CRect frame;
+    window->GetWindowRect(&frame);
+    window->SetWindowPos(nullptr, 0, 0, frame.Width() + 120, frame.Height() + 150, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    window->GetClientRect(&client);
+    EXPECT_EQ(list->GetColumnWidth(1), fitted) << "the columns are fitted again";
+    for (int id : {int(CVyrDecoderPluginGetValuesDlg::IdOptions), int(CVyrDecoderPluginGetValuesDlg::IdPrecisionLabel),
+                   int(CVyrDecoderPluginGetValuesDlg::IdPrecision)}) {
+        EXPECT_GE(place(id).top, place(CVyrDecoderPluginGetValuesDlg::IdNames).bottom) << id;
+    }
+    EXPECT_EQ(client.bottom - place(CVyrDecoderPluginGetValuesDlg::IdOptions).bottom, gapBefore);
     DialectClick(*window, IDCANCEL);
     EXPECT_FALSE(window->IsWindow());
     CSeaBase::ApplicationSea()->Delete(L"Values-Precision");
@@ -155,12 +179,27 @@ TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
     EXPECT_EQ(rig.centre.calls[0].text, L"12 1.5 2 30");
     EXPECT_EQ(rig.centre.calls[1].text, L"-12 1.5 0 0");
     EXPECT_EQ(ControlText(*window, CVyrDecoderPluginExtErrorDlg::IdValue), CString(L"0"));
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), -1) << "only OK keeps the codes";
     EXPECT_GT(facettatest::RenderPicture(*window, "ext-error-dialect.png"), 2000u);
     DialectClick(*window, IDOK);
     EXPECT_EQ(errors->ManualCodes()[1], 12);
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), 12);
     // Closed, the remote control sends the stored code.
     rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 12, nullptr, nullptr);
     EXPECT_EQ(rig.centre.calls.back().text, L"12");
+
+    // Reopened, the row shows the kept code; a send then Cancel leaves the kept codes alone, while
+    // the remote control sends the row's last code.
+    errors->OnPopupDialog();
+    box = static_cast<CComboBox*>(window->GetDlgItem(CVyrDecoderPluginExtErrorDlg::kComboIds[1]));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCurSel(), 1);
+    box->SetCurSel(0);
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::kSendIds[1]);
+    DialectClick(*window, IDCANCEL);
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), 12);
+    rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 12, nullptr, nullptr);
+    EXPECT_EQ(rig.centre.calls.back().text, L"1");
     CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes");
 }
 

@@ -355,6 +355,32 @@ TEST_F(DriverWindows, RemoteControlLogShowsEveryLineAndSelectsTheNewest) {
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(list->GetCurSel(), 1);
     EXPECT_GT(facettatest::RenderPicture(*window, "remote-control-log.png"), 2000u);
+
+    // Grown, the list fills the window and the buttons keep to their corners.
+    auto place = [&](int id) {
+        CRect area;
+        window->GetDlgItem(id)->GetWindowRect(&area);
+        window->ScreenToClient(&area);
+        return area;
+    };
+    CRect client;
+    window->GetClientRect(&client);
+    CRect const listBefore = place(CRemoteControlLogWnd::IdLog);
+    CRect const okBefore = place(IDOK);
+    CRect const cancelBefore = place(IDCANCEL);
+    int const okRight = client.right - okBefore.right;
+    int const bottom = client.bottom - okBefore.bottom;
+    CRect frame;
+    window->GetWindowRect(&frame);
+    window->SetWindowPos(nullptr, 0, 0, frame.Width() + 100, frame.Height() + 80, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    window->GetClientRect(&client);
+    EXPECT_EQ(place(CRemoteControlLogWnd::IdLog).Width(), listBefore.Width() + 100);
+    EXPECT_EQ(place(CRemoteControlLogWnd::IdLog).Height(), listBefore.Height() + 80);
+    EXPECT_EQ(client.right - place(IDOK).right, okRight);
+    EXPECT_EQ(client.bottom - place(IDOK).bottom, bottom);
+    EXPECT_EQ(place(IDCANCEL).left, cancelBefore.left);
+    EXPECT_EQ(client.bottom - place(IDCANCEL).bottom, bottom);
     DriverClick(*window, IDCANCEL);
     EXPECT_FALSE(window->IsWindow());
 }

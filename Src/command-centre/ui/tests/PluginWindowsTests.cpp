@@ -185,7 +185,11 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     });
     ASSERT_EQ(rig.Line(L"Insert:SHIFT"), std::vector<std::wstring>{L"1"});
     ASSERT_TRUE(rig.Settle());
+    CSeaBase::ApplicationSea()->LookupSetBool(L"RetypePlugin-SernrAendern", false, 0);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"RetypePlugin-SernrAendern", 5, 1);
+    EXPECT_EQ(dialect->SerialPosition(), 0) << "the window has not shown the settings yet";
     dialect->OnPopupDialog();
+    EXPECT_EQ(dialect->SerialPosition(), 5);
     auto* window = dynamic_cast<CRetypeWnd*>(DialectWindow(*dialect));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
@@ -200,6 +204,7 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     EXPECT_FALSE(facettatest::ControlEnabled(*window, CRetypeWnd::IdPosition));
     ASSERT_TRUE(facettatest::ClickControl(*window, CRetypeWnd::IdChangeSerial));
     EXPECT_TRUE(facettatest::ControlEnabled(*window, CRetypeWnd::IdPosition));
+    EXPECT_TRUE(dialect->ChangeSerial()) << "the click takes the option";
     window->SetDlgItemText(CRetypeWnd::IdPosition, L"2");
     window->SetDlgItemText(CRetypeWnd::IdInfoName, L"Umcodiert");
     ASSERT_TRUE(facettatest::ClickControl(*window, CRetypeWnd::IdApply));
@@ -211,7 +216,11 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     // The reply of a retype shows at once.
     ASSERT_EQ(rig.Line(L"Retype"), std::vector<std::wstring>{L"0"});
     EXPECT_EQ(Field(*window, CRetypeWnd::IdReply), L"xxx");
+    EXPECT_EQ(dialect->SerialPosition(), 2);
     Picture(*window, "retype.png");
+    ASSERT_TRUE(facettatest::ClickControl(*window, CRetypeWnd::IdRefresh));
+    EXPECT_EQ(Field(*window, CRetypeWnd::IdReply), L"") << "a refresh empties the last reply";
+    EXPECT_TRUE(dialect->LastReply().IsEmpty());
     ASSERT_TRUE(facettatest::ClickControl(*window, IDCANCEL));
     EXPECT_FALSE(window->IsWindow());
     for (wchar_t const* key :

@@ -407,6 +407,25 @@ TEST_F(RawFilterEditorWindowsTest, PicturesOfThePagesAndTheirRows) {
     EXPECT_FALSE(editor.LogLogPlots());
     EXPECT_EQ(events.Take(), L"o0,0 ");
     Picture(Sheet(), "rawfilter-options-page.png");
+
+    // Grown, the page keeps the file's label above its field at the bottom.
+    CWnd* label = options.GetDlgItem(0xFFFF);
+    ASSERT_NE(label, nullptr);
+    auto place = [&](CWnd& control) {
+        CRect area;
+        control.GetWindowRect(&area);
+        options.ScreenToClient(&area);
+        return area;
+    };
+    CWnd& file = *options.GetDlgItem(CRawFilterOptionsPP::IdFile);
+    int const gap = place(file).top - place(*label).top;
+    int const fileTop = place(file).top;
+    CRect frame;
+    options.GetWindowRect(&frame);
+    options.SetWindowPos(nullptr, 0, 0, frame.Width() + 60, frame.Height() + 120, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    ASSERT_GT(place(file).top, fileTop + 60) << "the field keeps to the bottom";
+    EXPECT_EQ(place(file).top - place(*label).top, gap);
 }
 
 TEST_F(RawFilterEditorWindowsTest, SwitchingTheDefinitionFileAsksWhileEditsWait) {

@@ -155,4 +155,33 @@ TEST_F(AreasWindow, PreviewWaitsForTheNextSpectrogramOfTheChosenSource) {
     EXPECT_EQ(window->Jobs().GetActiveRadioItem(CSpektrogrammFlaechenDlgWindow::kJobPreviewColumn), -1);
 }
 
+TEST_F(AreasWindow, ColumnsFollowTheListsWhenTheWindowIsResized) {
+    Send(20);
+    CSpektrogrammFlaechenDlgWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->FillLists();
+    auto widths = [](CXListCtrl& list) {
+        int sum = 0;
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            sum += list.GetColumnWidth(column);
+        return sum;
+    };
+    auto listWidth = [](CXListCtrl& list) {
+        CRect area;
+        list.GetWindowRect(&area);
+        return area.Width();
+    };
+    int const before = listWidth(window->Jobs());
+    CRect frame;
+    window->GetWindowRect(&frame);
+    window->SetWindowPos(nullptr, 0, 0, frame.Width() + 300, frame.Height() + 100, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    ASSERT_GT(listWidth(window->Jobs()), before + 200) << "the lists widen with the window";
+    for (CXListCtrl* list : {&window->Jobs(), &window->Sources()}) {
+        int const available = listWidth(*list) - 4;
+        EXPECT_LE(widths(*list), available);
+        EXPECT_GT(widths(*list), available - 40) << "the columns fill the wider list";
+    }
+}
+
 }  // namespace
