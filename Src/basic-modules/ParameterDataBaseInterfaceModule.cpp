@@ -338,7 +338,8 @@ void CParameterDatabaseModuleBase::ReadCache(const CString& type, bool databaseU
         m_candidateLake.clear();
         m_lastType.Empty();
         const CString path = CacheFile(type);
-        if (!m_candidateLake.read(path))
+        // A missing file is an empty cache; only a file that is there and cannot be read is a fault.
+        if (FileIO::FileExists(path) && !m_candidateLake.read(path))
             Say(PrWin::StyleAlarm, L"Unable to read cache file '" + path + L"'\n");
         if (m_candidateLake.empty()) {
             Say(PrWin::StyleLine, L"Current candidate cache file '" + path + L"' not found or empty!\n");
@@ -350,7 +351,7 @@ void CParameterDatabaseModuleBase::ReadCache(const CString& type, bool databaseU
     if (!databaseUsed || m_generalLake.empty() || platformChanged) {
         m_generalLake.clear();
         const CString path = CacheFile(kGeneral);
-        if (!m_generalLake.read(path))
+        if (FileIO::FileExists(path) && !m_generalLake.read(path))
             Say(PrWin::StyleAlarm, L"Unable to read cache file '" + path + L"'\n");
         if (m_generalLake.empty()) {
             CString line;

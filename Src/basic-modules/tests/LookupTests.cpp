@@ -132,8 +132,6 @@ const Case kCases[] = {
      L"GBX-100",
      0,
      {{L"Cache file empty\n", PrWin::StyleWarning},
-      {L"GBX-100.sea'\n", PrWin::StyleAlarm},
-      {L"General.sea'\n", PrWin::StyleAlarm},
       {L"' not found or empty!\n", PrWin::StyleLine},
       {L"General cache file not found or empty!: ", PrWin::StyleLine}},
      kAbsent,
