@@ -27,8 +27,10 @@ const Language kLanguages[] = {
     {L"Italiano", 1040},
     {L"\u65E5\u672C\u8A9E (Japanese)", 1041},
     {L"\uD55C\uAE00 (Korean)", 1042},
+    {L"Magyar (Hungarian)", 1038},
     {L"Portugu\u00EAs", 2070},
     {L"Polski", 1045},
+    {L"Rom\u00E2n\u0103 (Romanian)", 1048},
     {L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 (Russian)", 1049},
 };
 

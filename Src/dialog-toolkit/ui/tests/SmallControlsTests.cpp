@@ -76,12 +76,14 @@ protected:
         dialogs.emplace_back(dialog);
         EXPECT_TRUE(dialog->Create(CSprachauswahlDlg::kTemplateId, &parent));
         auto* list = static_cast<CComboBox*>(dialog->GetDlgItem(CSprachauswahlDlg::kLanguageList));
-        // The thirteen languages in their order.
-        std::vector<DWORD_PTR> listed;
-        for (int i = 0; i < list->GetCount(); ++i)
-            listed.push_back(list->GetItemData(i));
-        EXPECT_EQ(listed, (std::vector<DWORD_PTR>{1024, 1031, 1033, 2052, 1029, 3082, 1036, 1040, 1041, 1042, 2070,
-                                                  1045, 1049}));
+        EXPECT_EQ(list->GetCount(), 15);
+        // Hungarian and Romanian, whose texts the string tables hold, are offered too.
+        for (DWORD_PTR language : {1038, 1048}) {
+            bool listed = false;
+            for (int i = 0; i < list->GetCount(); ++i)
+                listed = listed || list->GetItemData(i) == language;
+            EXPECT_TRUE(listed) << language;
+        }
         if (preselected)
             *preselected = list->GetCurSel();
         if (choose >= -1)

@@ -72,7 +72,9 @@ TEST_F(SpracheFrameTest, ANewLanguageIsKeptForTheProjectAndToldToThePresentation
         {"the same language", 0x407, IDOK, 0x407, 0x407, {}},
         {"cancelled", 0x409, IDCANCEL, 0x407, 0x407, {}},
         {"English", 0x409, IDOK, 0x407, 0x409, {"code 8  1033"}},
-        {"back to the system's", 0x400, IDOK, 0x409, 0x400, {"code 8  1024"}},
+        {"Hungarian", 0x40E, IDOK, 0x409, 0x40E, {"code 8  1038"}},
+        {"Romanian", 0x418, IDOK, 0x40E, 0x418, {"code 8  1048"}},
+        {"back to the system's", 0x400, IDOK, 0x418, 0x400, {"code 8  1024"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
