@@ -154,8 +154,8 @@ int CVyrDecoderPluginRetype::DecodeCommand(CString const& command, CString const
         Refused(L"xxx");
         return 0;
     }
-    if (m_changeSerial)
-        FlowControl(8, nullptr, PatchSerial(McGetSerial(), m_serialPosition, newType).GetString());
+    if (ChangeSerial())
+        FlowControl(8, nullptr, PatchSerial(McGetSerial(), SerialPosition(), newType).GetString());
     if (verbose)
         PrWin::Output(PrWin::CatDebugging, L"...und durchgef\u00fchrt.\n");
     ShowReply(newType);

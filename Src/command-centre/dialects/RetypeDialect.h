@@ -34,13 +34,15 @@ public:
     // What the window shows after a command: the new type name, "---" or "xxx".
     CString const& LastReply() const { return m_lastReply; }
     void ClearLastReply() { m_lastReply.Empty(); }
-    // The serial-number option as the window holds it; off until the window has shown it.
+    // The serial-number option as the window holds it; until the window has shown it, the stored
+    // setting (a bench restarted without opening the window keeps patching serials).
     void HoldSerialOption(bool change, int position) {
+        m_serialHeld = true;
         m_changeSerial = change;
         m_serialPosition = position;
     }
-    bool ChangeSerial() const { return m_changeSerial; }
-    int SerialPosition() const { return m_serialPosition; }
+    bool ChangeSerial() const { return m_serialHeld ? m_changeSerial : ReadSettings().changeSerial; }
+    int SerialPosition() const { return m_serialHeld ? m_serialPosition : ReadSettings().serialPosition; }
     CQtParamInstance& Instance() { return ParamInstance(); }
 
 private:
@@ -50,6 +52,7 @@ private:
     void ShowReply(CString const& reply);
 
     CString m_lastReply;
+    bool m_serialHeld = false;
     bool m_changeSerial = false;
     int m_serialPosition = 0;
 };

@@ -179,14 +179,16 @@ TEST(PluvetRetype, SerialPatchedWithTheNewTypeName) {
     RetypeRig retype;
     CSeaBase::ApplicationSea()->LookupSetBool(L"RetypePlugin-SernrAendern", true, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"RetypePlugin-SernrAendern", 2, 1);
-    EXPECT_FALSE(retype.dialect->ChangeSerial()) << "off until the window has shown the setting";
-    EXPECT_EQ(retype.dialect->SerialPosition(), 0);
-    // As the window holds it once shown.
-    retype.dialect->HoldSerialOption(true, 2);
+    // The stored setting holds until the window has shown it.
+    EXPECT_TRUE(retype.dialect->ChangeSerial());
+    EXPECT_EQ(retype.dialect->SerialPosition(), 2);
     ASSERT_TRUE(retype.Insert());
     EXPECT_EQ(retype.rig.Line(L"Serial:SN00417Q"), std::vector<std::wstring>{L"1"});
     EXPECT_EQ(retype.rig.Line(L"Retype"), std::vector<std::wstring>{L"XY"});
     EXPECT_EQ(McGetSerial(), CString(L"SNXY417Q"));
+    // Once the window holds the option, its value counts, not the stored one.
+    retype.dialect->HoldSerialOption(false, 0);
+    EXPECT_FALSE(retype.dialect->ChangeSerial());
 }
 
 TEST(PluvetRetype, RefusalsAnswerZeroAndChangeNothing) {

@@ -187,7 +187,7 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     ASSERT_TRUE(rig.Settle());
     CSeaBase::ApplicationSea()->LookupSetBool(L"RetypePlugin-SernrAendern", false, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"RetypePlugin-SernrAendern", 5, 1);
-    EXPECT_EQ(dialect->SerialPosition(), 0) << "the window has not shown the settings yet";
+    EXPECT_EQ(dialect->SerialPosition(), 5) << "before the window shows it, the stored setting";
     dialect->OnPopupDialog();
     EXPECT_EQ(dialect->SerialPosition(), 5);
     auto* window = dynamic_cast<CRetypeWnd*>(DialectWindow(*dialect));
