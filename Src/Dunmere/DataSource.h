@@ -77,7 +77,11 @@ private:
             std::wistringstream in(text);
             T value = 0;
             in >> value;
-            return in.fail() ? T(0) : value;
+            // An int beyond the range keeps the nearest int the stream gives; no number is 0.
+            if constexpr (std::is_same_v<T, int>)
+                return value;
+            else
+                return in.fail() ? T(0) : value;
         } else
             return text;
     }

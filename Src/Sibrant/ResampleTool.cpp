@@ -161,11 +161,22 @@ void CResampleTool::Resample1dUpInterpol(float const* src, int n, float* dst, in
     std::fill(dst + used, dst + m, src[n - 1]);
 }
 
+namespace {
+// Truncated and limited to 0 ... steps before the conversion, so that values beyond long and values
+// that are no number come out as 0 or steps.
+long LimitedSteps(float v, long steps) {
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= static_cast<float>(steps))
+        return steps;
+    return static_cast<long>(v);
+}
+}  // namespace
+
 void CResampleTool::IntConversion(float const* src, int n, float lo, float hi, long* dst, int steps) {
     float const factor = lo == hi ? static_cast<float>(steps) : static_cast<float>(steps) / (hi - lo);
     for (int i = 0; i < n; ++i) {
-        long const v = static_cast<long>((src[i] - lo) * factor + 0.5f);
-        dst[i] = std::clamp<long>(v, 0, steps);
+        dst[i] = LimitedSteps((src[i] - lo) * factor + 0.5f, steps);
     }
 }
 
@@ -176,10 +187,11 @@ void CResampleTool::ByteConversion(float const* src, int n, float lo, float hi, 
         float const x = src[i];
         if (x >= hi)
             dst[i] = steps;
-        else if (x <= lo)
+        else if (!(x > lo))
             dst[i] = 0;
         else
-            dst[i] = static_cast<unsigned char>((x - lo) * static_cast<float>(steps) * inverse + 0.5f);
+            dst[i] =
+                static_cast<unsigned char>(LimitedSteps((x - lo) * static_cast<float>(steps) * inverse + 0.5f, steps));
     }
 }
 

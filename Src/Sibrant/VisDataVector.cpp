@@ -67,7 +67,13 @@ float CVisDataVector::InterpolatedValue(Sample const* samples, float x) const {
         return static_cast<float>(samples[0]);
     if (x >= XRange().second - tolerance)
         return static_cast<float>(samples[m_length - 1]);
-    auto const i = static_cast<unsigned>((x - XRange().first) / m_xDelta);
+    // A position that is no number reads the first sample, like one left of the axis.
+    float const position = (x - XRange().first) / m_xDelta;
+    if (!(position >= 0.0f))
+        return static_cast<float>(samples[0]);
+    if (position >= static_cast<float>(m_length - 1))
+        return static_cast<float>(samples[m_length - 1]);
+    auto const i = static_cast<unsigned>(position);
     if (i >= m_length - 1)
         return static_cast<float>(samples[m_length - 1]);
     float const f = (x - (static_cast<float>(i) * m_xDelta + XRange().first)) / m_xDelta;

@@ -385,11 +385,11 @@ unsigned int CQEvLearnScalarTrack::UpdateLearn(QEvStoreTrackPoint const& point, 
     case lmMean: LearnMachineBlend(item, f, x); break;
     case lmMinimum:
         item.Mean = std::min(x, item.Mean);
-        item.MeanSquares = item.Mean * item.Mean;
+        item.MeanSquares = 0.0f;
         break;
     case lmMaximum:
         item.Mean = std::max(x, item.Mean);
-        item.MeanSquares = item.Mean * item.Mean;
+        item.MeanSquares = 0.0f;
         break;
     default: ASSERT(false); break;
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr unsigned long kProjectSave = 2;
+constexpr unsigned long kProjectSave = 0x2;
 constexpr unsigned long kProjectBackup = 0x4;
 constexpr unsigned long kProjectRestore = 0x8;
 
@@ -318,7 +318,8 @@ bool CQEvSequencerHistory::RestoreKind(file_kind_t kind, CString const& backupFo
 long CQEvSequencerHistory::OnProject(unsigned long flags, void const* data, wchar_t const* folder, void const*) {
     const bool backup = (flags & kProjectBackup) != 0;
     const bool restore = (flags & kProjectRestore) != 0;
-    if (!backup && !restore && flags != kProjectSave)
+    const bool save = (flags & kProjectSave) != 0;
+    if (!backup && !restore && !save)
         return 0;
     auto const* info = static_cast<ProjectBackupInfo const*>(data);
     const CString backupFolder = folder != nullptr ? CString(folder) : CString();
@@ -328,7 +329,7 @@ long CQEvSequencerHistory::OnProject(unsigned long flags, void const* data, wcha
         const bool values = BackupKind(fkValueHistory, dataFolder, backupFolder);
         ok = BackupKind(fkMachines, dataFolder, backupFolder) && values;
     }
-    if (restore || flags == kProjectSave) {
+    if (restore || save) {
         if (ok)
             ok = SaveHistory();
         // The restored files come in only where the current ones were moved aside.

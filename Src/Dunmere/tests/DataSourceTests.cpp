@@ -2,8 +2,11 @@
 
 #include "DerivedLake.h"
 
+#include "platform/testing/FileBytes.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -35,6 +38,29 @@ TEST_F(DerivedLakeTest, IntegerSourcePerInstrument) {
         DataSource::CCandidateSeaDataSource<int> source(CQtSpecIntervalStore::kInterpretation, c.instrument);
         EXPECT_EQ(Cached(source), c.values) << c.instrument;
     }
+}
+
+// Read like a stream reads them: numbers beyond int give the nearest int.
+TEST(CandidateSeaIntegerSource, NumbersBeyondIntGiveTheNearestInt) {
+    seatest::ScopedSeas seas;
+    TempFolder folder;
+    std::string lake = platform::testing::ReadBytes(Fixture("derived.lake"));
+    for (auto [from, to] : {std::pair<std::string, std::string>{"\t151 2 none\r", "\t151 2 99999999999\r"},
+                            {"\t152 2 2\r", "\t152 2 -99999999999\r"},
+                            {"\t9000 2 1\r", "\t9000 2 2147483647x\r"}}) {
+        const size_t at = lake.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        lake.replace(at, from.size(), to);
+    }
+    ASSERT_TRUE(platform::testing::WriteBytes(folder / "big.lake", lake));
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(folder.File("big.lake")));
+    CQtParamInstance instance;
+    ASSERT_TRUE(instance.ReadTablesFromCandidateLake());
+    DataSource::CCandidateSeaDataSource<int> source(CQtSpecIntervalStore::kInterpretation, -1);
+    EXPECT_EQ(Cached(source), (std::map<int, int>{{40, 0}, {150, 1}, {151, INT_MAX}, {152, INT_MIN}, {9000, INT_MAX}}));
+    instance.PurgeTables();
+    CParameterLake::Lake().clear();
 }
 
 TEST_F(DerivedLakeTest, UnknownParameterFailsOnlyTheLoadingGet) {

@@ -488,6 +488,18 @@ TEST(CResampleTool, ScaleConversions) {
     std::vector<unsigned char> bytes(4);
     CResampleTool::ByteConversion(v.data(), 4, 0.0f, 1.0f, bytes.data(), 200);
     EXPECT_EQ(bytes, (std::vector<unsigned char>{100, 0, 200, 188}));
+
+    // Values that are no number read 0, values beyond the range of long the nearer limit.
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> const odd = {nan, 1e30f, -1e30f, std::numeric_limits<float>::infinity()};
+    CResampleTool::IntConversion(odd.data(), 4, 0.0f, 1.0f, ints.data(), 10);
+    EXPECT_EQ(ints, (std::vector<long>{0, 10, 0, 10}));
+    CResampleTool::IntConversion(v.data(), 4, 0.0f, nan, ints.data(), 10);
+    EXPECT_EQ(ints, (std::vector<long>{0, 0, 0, 0}));
+    CResampleTool::ByteConversion(odd.data(), 4, 0.0f, 1.0f, bytes.data(), 200);
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{0, 200, 0, 200}));
+    CResampleTool::ByteConversion(v.data(), 4, nan, 1.0f, bytes.data(), 200);
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{0, 0, 200, 0}));
 }
 
 TEST(CResampleTool, BuffersAndRowInterpolation) {

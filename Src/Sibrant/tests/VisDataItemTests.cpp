@@ -137,8 +137,8 @@ TEST(VisDataVector, RangesPositionsAndInterpolation) {
     struct Case {
         float x;
         float value;
-    } const cases[] = {{11.0f, 2.0f},    {13.0f, 2.5f},  {10.0002f, 1.0f}, {-5.0f, 1.0f},
-                       {15.9998f, 2.0f}, {100.0f, 2.0f}, {14.5f, 2.0f}};
+    } const cases[] = {{11.0f, 2.0f},  {13.0f, 2.5f}, {10.0002f, 1.0f}, {-5.0f, 1.0f},    {15.9998f, 2.0f},
+                       {100.0f, 2.0f}, {14.5f, 2.0f}, {NAN, 1.0f},      {INFINITY, 2.0f}, {-INFINITY, 1.0f}};
     for (auto const& c : cases)
         EXPECT_FLOAT_EQ(vector.GetValue(c.x), c.value) << c.x;
     EXPECT_EQ(CVisDataVector().GetValue(1.0f), 0.0f);

@@ -7,7 +7,7 @@ else (r - exp(-n/T)) / (1 - exp(-n/T)). A learned item restarts when it is activ
 (count 0, remaining = number to learn, active = number to learn, statistics 0); each value
 learned while active counts (count + 1, a positive remaining - 1, inactive at remaining 0) and
 blends: mean = f mean + (1 - f) x, mean of squares = f ms + (1 - f) x^2. Minimum and maximum
-learning start from +/-3.4028235e38 and keep mean of squares = mean^2. Curves blend point by
+learning start from +/-3.4028235e38 and keep mean of squares = 0. Curves blend point by
 point and restart when the number of points changes.
 
 Output, one item per line:
@@ -76,7 +76,7 @@ class Item:
             self.squares = (f * self.squares).astype(f32) + (g * (x * x).astype(f32)).astype(f32)
         else:
             self.mean = np.minimum(x, self.mean) if mode == 1 else np.maximum(x, self.mean)
-            self.squares = (self.mean * self.mean).astype(f32)
+            self.squares = np.zeros_like(self.mean)
         return True
 
 

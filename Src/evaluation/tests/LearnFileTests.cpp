@@ -216,6 +216,30 @@ TEST_F(LearnFileTest, RepeatedRowsKeepTheFirst) {
     EXPECT_EQ(m_learn->LearnedScalarTrack().Records(), 5u);
 }
 
+// A minimum track is written with mean of squares 0 and, read back, still gives the limit 0.
+TEST_F(LearnFileTest, MinimumTracksCarryNoMeanOfSquares) {
+    LearnTrack(kLearnMinimum, {3.0f, 4.0f});
+    LearnTrack(kLearnMinimum, {2.0f, 5.0f});
+    const std::string bytes = WriteLearn();
+    m_learn->PurgeStore();
+    ASSERT_TRUE(ReadLearn(bytes));
+    const QIdx1 key(m_learn->ScalarTrackLearnMachine().KeyOfQuinter(kLearnMinimum));
+    auto const& track = m_learn->LearnedScalarTrack().Map().at(key);
+    EXPECT_EQ(track.at(1).Mean, 2.0f);
+    EXPECT_EQ(track.at(1).MeanSquares, 0.0f);
+    EXPECT_EQ(track.at(2).Mean, 4.0f);
+    EXPECT_EQ(track.at(2).MeanSquares, 0.0f);
+
+    CQEvValueStore store;
+    m_learn->FillValueStore(store);
+    auto const& points =
+        store.TrackScalarStore().ValueMap().at(store.TrackScalarStore().KeyOfQuinter(kLearnMinimum)).Points();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points.at(1).Value, 2.0f);
+    EXPECT_EQ(points.at(1).UpperLimit, 0.0f);
+    EXPECT_EQ(points.at(2).UpperLimit, 0.0f);
+}
+
 // Wrong magic, version and section version are reported; other faults fail silently.
 TEST_F(LearnFileTest, HeaderFaults) {
     struct Row {

@@ -298,8 +298,8 @@ TEST_F(LearnStoreTest, CurveTrackWithNothingToLearnLosesItsPositions) {
     EXPECT_EQ(m_learn->LearnedCurveTrack().Map().count(track), 1u);
 }
 
-// Minimum and maximum of instrument 5000; their variance is 0 (not -mean²), drawn along the
-// trigger axis; a key without learned track gives false and an empty polygon.
+// Minimum and maximum of instrument 5000 keep no mean of squares; learned tracks are drawn along
+// the trigger axis; a key without learned track gives false and an empty polygon.
 TEST_F(LearnStoreTest, MinimumMaximumAndPolygons) {
     for (float v : {5.0f, 3.0f, 4.0f}) {
         LearnTrack(kLearnMinimum, {v, v + 1.0f});
@@ -311,8 +311,8 @@ TEST_F(LearnStoreTest, MinimumMaximumAndPolygons) {
     EXPECT_EQ(minimum.at(1).Mean, 3.0f);
     EXPECT_EQ(minimum.at(2).Mean, 4.0f);
     EXPECT_EQ(maximum.at(1).Mean, 5.0f);
-    EXPECT_EQ(minimum.at(1).MeanSquares, 9.0f);
-    EXPECT_EQ(maximum.at(2).MeanSquares, 36.0f);
+    EXPECT_EQ(minimum.at(1).MeanSquares, 0.0f);
+    EXPECT_EQ(maximum.at(2).MeanSquares, 0.0f);
     EXPECT_EQ(maximum.at(2).LearnCount, 3u);
 
     // Track 152 has a trigger interval: positions are cells of dimension 1 (3000 Nm down in 100).

@@ -417,14 +417,19 @@ TEST_F(ProjectHistoryTest, RestoreSavesMovesToBakAndCopiesTheBackupIn) {
 TEST_F(ProjectHistoryTest, FlagWordsActOnTheirBits) {
     ASSERT_EQ(Project(4), 0);
     fs::remove_all(Backup() / "History");
-    EXPECT_EQ(Project(3), 0) << "project clean-up";
     EXPECT_EQ(Project(1), 0);
     EXPECT_FALSE(fs::exists(History() / "P7_Gear-4.dhf.bak"));
     EXPECT_FALSE(fs::exists(Backup() / "History"));
 
-    EXPECT_EQ(Project(2), 0) << "save and move aside";
+    EXPECT_EQ(Project(3), 0) << "project clean-up saves and moves aside";
     EXPECT_TRUE(fs::exists(History() / "P7_Gear-4.dhf.bak"));
     EXPECT_FALSE(fs::exists(History() / "P7_Gear-4.dhf"));
+    EXPECT_FALSE(fs::exists(Backup() / "History"));
+
+    fs::remove(History() / "P7_Gear-5.dhf.bak");
+    EXPECT_EQ(Project(2), 0) << "save and move aside";
+    EXPECT_TRUE(fs::exists(History() / "P7_Gear-5.dhf.bak"));
+    EXPECT_FALSE(fs::exists(History() / "P7_Gear-5.dhf"));
 
     EXPECT_EQ(Project(8), 0) << "a restore of an empty back-up place copies nothing";
     EXPECT_FALSE(fs::exists(History() / "P7_Gear-4.dhf"));

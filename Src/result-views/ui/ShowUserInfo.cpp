@@ -2,8 +2,6 @@
 
 #include "result-views/ui/RavelinLibrary.h"
 
-#include "Bellcove/PrWin.h"
-
 #include "platform/core/Resources.h"
 #include "platform/ui/ImageFiles.h"
 
@@ -50,11 +48,8 @@ void CShowUserInfo::FensterSchliessen() {
 void CShowUserInfo::LoadPicture() {
     if (!m_picture)
         return;
+    // A picture that cannot be loaded leaves the control empty.
     HBITMAP picture = m_pictureFile.IsEmpty() ? nullptr : LoadBitmapFromFile(m_pictureFile);
-    if (!picture && !m_pictureFile.IsEmpty())
-        PrWin::Output(CString(L"CShowUserInfo::AufDenSchirm(): the picture \"") + m_pictureFile +
-                          L"\" cannot be loaded.",
-                      PrWin::CatInternal, PrWin::StyleLine);
     m_picture->ModifyStyle(0x0F, SS_BITMAP);
     const HBITMAP previous = reinterpret_cast<HBITMAP>(
         m_picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)));

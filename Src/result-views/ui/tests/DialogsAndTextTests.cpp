@@ -178,8 +178,8 @@ TEST(ShowUserInfo, ANewPictureReplacesTheShownOne) {
     dialog.AufDenSchirm(L"/no/such/picture.bmp");
     PrWin::InstallOutputHandler(previous);
     EXPECT_EQ(nullptr, dialog.Picture());
-    ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ(0, lines[0].Find(L"CShowUserInfo::AufDenSchirm():"));
+    EXPECT_TRUE(lines.empty()) << "a picture that cannot be loaded is not reported";
+    EXPECT_TRUE(dialog.IsShown());
     dialog.FensterSchliessen();
     EXPECT_FALSE(dialog.IsShown());
     dialog.AufDenSchirm(L"");  // an empty path shows an empty dialog
