@@ -163,9 +163,9 @@ public:
     unsigned statistikAnzahl = 0;
     CString einheit;
     CString zusatzText;
-    // The selection rectangle this box was last sent (each box its own, so that two
-    // presentations' plots do not answer each other's selections).
-    double selektion[4] = {0, 0, 0, 0};
+    // The selection rectangle of the running plot selection: x from, x to, y from, y to. One
+    // serves every box, as a plot sends it to its first user only.
+    static double selektion[4];
     CEzakeweAuswertungFenster* auswertungDialog = nullptr;
 
 private:

@@ -28,6 +28,8 @@ CDatenBoxUmgebung const* EgUmgebung(CDatenBox const* box) {
 
 }  // namespace
 
+double CDatenBoxEzakewe::selektion[4] = {0, 0, 0, 0};
+
 int CDatenBoxEzakewe::TextBoxBeliefern(CGTextBox* modul, int) {
     if (modul == nullptr)
         return 0;

@@ -6,6 +6,7 @@
 #include "archive/MessungReferenz.h"
 #include "graphic-modules/OrbelleWindows.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
@@ -378,12 +379,13 @@ void CGtrArPrGruppen::LookupParams(int mode, CString const& prefix, CResourceSea
             int grenze = line->GetIntFb(3, 1);
             if (name.IsEmpty())
                 continue;
-            // Colours outside the palette would draw black: the default colours instead.
+            // Colours outside the palette would draw black: the default colours instead, with a
+            // line naming the group (the page itself asks nothing while it reads).
             if (farbe < 0 || farbe >= kPalettenFarben || grenze < 0 || grenze >= kPalettenFarben) {
-                AfxMessageBox(CString(L"Gruppe \"") + name +
-                                  L"\": Farbe au\u00dferhalb der Farbtabelle, "
-                                  L"Standardfarben werden verwendet.",
-                              MB_OK | MB_ICONWARNING);
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                              L"%s-Gruppen: group '%s': colour %d or limit colour %d outside 0 to %d, the default "
+                              L"colours taken instead\n",
+                              prefix.GetString(), name.GetString(), farbe, grenze, kPalettenFarben - 1);
                 if (farbe < 0 || farbe >= kPalettenFarben)
                     farbe = 0;
                 if (grenze < 0 || grenze >= kPalettenFarben)

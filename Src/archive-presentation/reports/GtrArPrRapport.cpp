@@ -139,6 +139,8 @@ bool CGtrArPrRapport::RapportAbspielen(bool zusatzErsetzungen, bool wiederZeigen
         AfxMessageBox(PellionLoadString(17), MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    if (EditorLoslassen)
+        EditorLoslassen();
     if (DialogeUnsichtbar)
         Praesentation->FensterVerbergen(true);
     Praesentation->RapportGestartet();

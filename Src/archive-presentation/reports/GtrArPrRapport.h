@@ -9,6 +9,7 @@
 #include "module-framework/CommandDispatcher.h"
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,8 @@ public:
     rapport::RapportPraesentation* Praesentation = nullptr;
     // The dispatcher the page's presentation commands and the interpreter's lines go through.
     CCommandDispatcher* Dispatcher = nullptr;
+    // Lets the report editor go (no report, window closed) when a run gets past its refusals.
+    std::function<void()> EditorLoslassen;
     CRapport* AktuellerRapport = nullptr;
     // 1 while the page is the sheet's active page (its window sets it).
     int SeiteAktiv = 0;

@@ -274,18 +274,28 @@ TEST_F(EzakeweModule, ARectangleMarksThePointsInsideAndOnItsBorders) {
     EXPECT_EQ(box->OnMessageFromGraphMod(id, nullptr, L"KurvenPlotSelektion", seite), 0);
     for (CMessungReferenz const* m : messungen)
         EXPECT_FALSE(m->IstMarkiert());
-    // A second box keeps its own rectangle: it does not change this one's.
-    CDatenBoxEzakewe* andere = baum.Box(L"andere");
-    double weit[4] = {-100, 100, -100, 100};
-    andere->OnMessageFromGraphMod(0, weit, L"BeginnKurvenPlotSelektion", plot);
-    praesentation.aufrufe.clear();
-
     EXPECT_EQ(box->OnMessageFromGraphMod(id, nullptr, L"KurvenPlotSelektion", plot), 0);
-    std::vector<bool> markiert;
-    for (CMessungReferenz const* m : messungen)
-        markiert.push_back(m->IstMarkiert());
-    EXPECT_EQ(markiert, (std::vector<bool>{false, true, true, false}));
+    auto markierte = [this] {
+        std::vector<bool> markiert;
+        for (CMessungReferenz const* m : messungen)
+            markiert.push_back(m->IstMarkiert());
+        return markiert;
+    };
+    EXPECT_EQ(markierte(), (std::vector<bool>{false, true, true, false}));
     EXPECT_TRUE(praesentation.aufrufe.empty());
+
+    // One rectangle serves every box: the plot sends it with source id 0 to its first user
+    // only, and a box that is another user of the plot selects with that rectangle.
+    for (CMessungReferenz* m : messungen)
+        m->Markieren(false);
+    CDatenBoxEzakewe* andere = baum.Box(L"andere");
+    double eng[4] = {2.0, 2.0, 20.0, 20.0};
+    double weit[4] = {-100, 100, -100, 100};
+    andere->OnMessageFromGraphMod(0, eng, L"BeginnKurvenPlotSelektion", plot);
+    box->OnMessageFromGraphMod(1, weit, L"BeginnKurvenPlotSelektion", plot);
+    praesentation.aufrufe.clear();
+    EXPECT_EQ(box->OnMessageFromGraphMod(id, nullptr, L"KurvenPlotSelektion", plot), 0);
+    EXPECT_EQ(markierte(), (std::vector<bool>{false, true, false, false}));
 
     EXPECT_EQ(box->OnMessageFromGraphMod(0, nullptr, L"EndeKurvenPlotSelektion", plot), 0);
     EXPECT_EQ(praesentation.aufrufe, (std::vector<std::string>{"ZeigeListenSeite", "ListeNeuDarstellen(1)"}));

@@ -555,10 +555,10 @@ bool CNaviPane::CommandEnabled(UINT id) {
     switch (id) {
     case CmdProperties: return selection;
     case CmdEditObject:
-        // Only what the command can edit: not the individual-polygon nodes, nor an instrument
-        // without a definition.
-        return selection && (IsPolygonItem() || PolygonIdOf(m_current) != -1 || InstrDefOf(m_current) != nullptr ||
-                             EntryOf(m_current) != nullptr);
+        // Also on the individual-polygon nodes and on an instrument without a definition, where
+        // it does nothing.
+        return selection && (IsPolygonItem() || IsSelectedKind(KindIndividualNode, false) ||
+                             IsSelectedKind(KindInstrument, false) || EntryOf(m_current) != nullptr);
     case CmdUseAsReference:
         return selection &&
                (IsPolygonItem() || IsSelectedKind(KindIndividualNode, false) || PolygonIdOf(m_current) != -1);

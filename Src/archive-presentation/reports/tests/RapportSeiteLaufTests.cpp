@@ -130,6 +130,17 @@ TEST_F(SeitenLauf, RefusedOnAnInactivePageWithoutCommandsOrWithoutMeasurements) 
     EXPECT_EQ(fake.ereignisse, (Zeilen{L"box", L"box"}));
 }
 
+TEST_F(SeitenLauf, TheReportEditorIsLetGoOnceTheRunPassesItsRefusals) {
+    seite.EditorLoslassen = [this] { fake.ereignisse.push_back(L"editor"); };
+    fake.anzahl = 0;
+    EXPECT_FALSE(seite.StarteRapport(L"Auswertung", true, true, 0));
+    EXPECT_EQ(fake.ereignisse, (Zeilen{L"box"}));
+    fake.ereignisse.clear();
+    fake.anzahl = 3;
+    EXPECT_TRUE(seite.StarteRapport(L"Auswertung", true, true, 0));
+    EXPECT_EQ(fake.ereignisse, (Zeilen{L"editor", L"verbergen", L"gestartet", L"beendet", L"seite", L"zeigen"}));
+}
+
 TEST_F(SeitenLauf, AFailedRunIsReportedUnlessMessagesAreOffAndTheClosingCommandsFollow) {
     fake.antworten[L"Layouts:OnWipe"] = 16;
     seite.ZuordnungenAufAnfang = 0;

@@ -98,9 +98,13 @@ CGtrArPrRapportSeite::CGtrArPrRapportSeite(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, SeitenTitelText), m_module(module), m_seite(*module.RapportSeite()),
       m_editor(std::make_unique<CRapportEditDialog>(&m_seite)) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    m_seite.EditorLoslassen = [editor = m_editor.get()] {
+        editor->RapportSetzen(nullptr, nullptr);
+        editor->Schliessen();
+    };
 }
 
-CGtrArPrRapportSeite::~CGtrArPrRapportSeite() = default;
+CGtrArPrRapportSeite::~CGtrArPrRapportSeite() { m_seite.EditorLoslassen = nullptr; }
 
 void CGtrArPrRapportSeite::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage3d::DoDataExchange(pDX);

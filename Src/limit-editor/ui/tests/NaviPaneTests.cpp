@@ -428,9 +428,9 @@ TEST_F(NaviPaneTest, CommandsAreEnabledPerKind) {
         {"Polygones/General Polygons/for RMS/alpha", "1110111"},
         {"Polygones/Parameter Polygons/for Order", "1000100"},
         {"Polygones/Parameter Polygons/for Order/Par 2001", "1110111"},
-        {"Polygones/Individual Polygons", "1010101"},
-        {"Polygones/Individual Polygons/Type 3", "1010101"},
-        {"General calculation parameters/for Seven", "1000000"},
+        {"Polygones/Individual Polygons", "1110101"},
+        {"Polygones/Individual Polygons/Type 3", "1110101"},
+        {"General calculation parameters/for Seven", "1100000"},
         {"General calculation parameters/for RMS", "1100000"},
         {"General calculation parameters/for RMS/Level", "1100010"},
     };
@@ -570,15 +570,16 @@ TEST_F(NaviPaneTest, ARightClickSelectsTheItemAndItsMenuActsOnIt) {
     rightClick("Polygones/General Polygons/for RMS/alpha",
                [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CNaviPane::CmdProperties)); });
     EXPECT_NE(std::find(m_calls.begin(), m_calls.end(), "OpenPolygonProperties 2"), m_calls.end());
-    // Edit does nothing on the individual polygons' node: it is not offered there.
+    // Edit is offered on the individual polygons' node and does nothing there.
     Select("Polygones/Individual Polygons");
-    ASSERT_FALSE(m_pane.CommandEnabled(CNaviPane::CmdEditObject));
+    ASSERT_TRUE(m_pane.CommandEnabled(CNaviPane::CmdEditObject));
     ASSERT_TRUE(m_pane.CommandEnabled(CNaviPane::CmdProperties));
+    m_calls.clear();
+    m_pane.RunCommand(CNaviPane::CmdEditObject);
+    EXPECT_TRUE(m_calls.empty());
     Select("Polygones/General Polygons/for RMS/Upper RMS");
-    rightClick("Polygones/Individual Polygons", [] {
-        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CNaviPane::CmdEditObject));
-        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CNaviPane::CmdProperties));
-    });
+    rightClick("Polygones/Individual Polygons",
+               [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CNaviPane::CmdProperties)); });
 }
 
 TEST_F(NaviPaneTest, DeleteAsksQuestion610) {
