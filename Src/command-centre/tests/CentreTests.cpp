@@ -24,6 +24,8 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Readable failures for the texts.
 void PrintTo(CString const& text, std::ostream* out) {
@@ -225,6 +227,47 @@ TEST(PluvetCentre, OnlyAManualInsertWithoutSignalSourceAsksForTheReset) {
         EXPECT_EQ(rig.Flow(2), 1);
         ASSERT_TRUE(rig.Settle());
         CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
+    }
+    AfxSetMainWnd(nullptr);
+    frame.DestroyWindow();
+}
+
+// The manual-operation pane as the main window receives it.
+class ManualPaneWindow : public CWnd {
+public:
+    std::vector<std::pair<CString, WPARAM>> posts;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        CString text;
+        if (message == 32777 && StatusBarInfo::TakeText(lParam, text))
+            posts.emplace_back(text, wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The pane carries the flag as its value only; the main window words it itself.
+TEST(PluvetCentre, ManualOperationPaneCarriesTheFlagWithAnEmptyText) {
+    ManualPaneWindow frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_DISABLED, 0, 0, 12, 12, nullptr, nullptr));
+    AfxSetMainWnd(&frame);
+    {
+        CentreRig rig(false);
+        platform::testing::PumpFor(std::chrono::milliseconds(50));
+        ASSERT_FALSE(frame.posts.empty()) << "posted at the end of the creation";
+        for (auto const& post : frame.posts)
+            EXPECT_EQ(post.first, CString());
+        for (char const* word : {"man", "AUTO", "MAN"}) {
+            frame.posts.clear();
+            CString const text(word);
+            EXPECT_EQ(rig.Flow(11, text), 1);
+            platform::testing::PumpFor(std::chrono::milliseconds(50));
+            ASSERT_FALSE(frame.posts.empty()) << word;
+            for (auto const& [posted, value] : frame.posts) {
+                EXPECT_EQ(posted, CString()) << word;
+                EXPECT_EQ(value, text.CompareNoCase(L"MAN") == 0 ? 1u : 0u) << word;
+            }
+        }
     }
     AfxSetMainWnd(nullptr);
     frame.DestroyWindow();
