@@ -169,6 +169,10 @@ TEST(PluvetCentre, InsertFailures) {
     EXPECT_FALSE(rig.centre->Inserted());
     EXPECT_FALSE(rig.centre->InsertInProgress());
     EXPECT_EQ(rig.centre->StatusText(), CString(L"Type 'Unknown' was not found in the parameter database."));
+    auto const notFound = output.Containing(L"Type 'Unknown' was not found");
+    ASSERT_EQ(notFound.size(), 1u);
+    EXPECT_EQ(notFound[0].category, 3);
+    EXPECT_EQ(notFound[0].style, PrWin::StyleWarning);
     EXPECT_EQ(rig.Flow(1, L""), 0);
     EXPECT_EQ(output.Containing(L"CandidateTypeQuery failed!").size(), 1u);
     EXPECT_FALSE(rig.centre->InsertInProgress());
@@ -662,6 +666,10 @@ TEST(PluvetCentre, GeneralLoadsTheParameterDatabaseOnly) {
     EXPECT_EQ(rig.Flow(1, L"$General"), 0);
     EXPECT_EQ(rig.loads, Lines{L""});
     EXPECT_EQ(rig.centre->StatusText(), CString(L"Unable to load parameter data base."));
+    auto const unable = output.Containing(L"Unable to load parameter data base.");
+    ASSERT_EQ(unable.size(), 1u);
+    EXPECT_EQ(unable[0].category, 3);
+    EXPECT_EQ(unable[0].style, PrWin::StyleWarning);
     EXPECT_FALSE(rig.centre->InsertInProgress());
     EXPECT_FALSE(rig.centre->Inserted());
 }
