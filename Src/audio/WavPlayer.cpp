@@ -161,13 +161,6 @@ void CWavPlayerModuleT::LookupSettings(int mode) {
     for (unsigned i = 0; i < unsigned(kCommandKinds); ++i)
         application->LookupBool(mode, key, m_kinds[i], i + 1);
     key.Format(L"%s-AutoAblaufOptionen", Name().GetString());
-    if (mode != lookup::write) {
-        // Reading fills in the defaults: which values the settings hold is known only before.
-        CResourceEntry const* entry = application->FindEntry(key);
-        unsigned const given = entry != nullptr ? entry->NValues() : 0;
-        m_noArchiveGiven = given > 1;
-        m_blockCommandsGiven = given > 3;
-    }
     application->LookupInt(mode, key, o.logCuePoints, 0);
     application->LookupInt(mode, key, o.noArchive, 1);
     int unused = 1;
@@ -571,8 +564,6 @@ void CWavPlayerModuleT::ApplyOptions(unsigned blockFrames, bool swap, int speedS
     m_swapSetting = swap;
     m_speedSetting = speedSetting;
     m_autoPlayback = autoPlayback;
-    // The dialog's OK confirms every option it shows.
-    m_noArchiveGiven = m_blockCommandsGiven = true;
     SetPlaybackSpeed();
 }
 
@@ -649,10 +640,6 @@ bool CWavPlayerModuleT::StartPlayback() {
     else
         PrWin::Output(PrWin::CatInternal, L"Starting wave playback with '%s' of %s\n", features.GetString(),
                       m_path.GetString());
-    ReportPlaybackOption(1, o.noArchive, m_noArchiveGiven, L"deactivate archiving during playback",
-                         L"no archive is written during the replay");
-    ReportPlaybackOption(3, o.blockSpsCommands, m_blockCommandsGiven, L"do not accept test stand commands",
-                         L"the command centre ignores the test stand's commands during the replay");
 
     if (m_monitorLink && o.directMonitor)
         m_monitorLink(1, nullptr);
@@ -697,24 +684,6 @@ bool CWavPlayerModuleT::StartPlayback() {
         PrWin::Output(PrWin::CatDebugging, L"wave playback of %s\n", m_path.GetString());
     SendWorker(cmdOpen, 0, m_path.Left(259).GetString());
     return true;
-}
-
-// A replay that silently writes no archive, or silently refuses the test stand, looks like a
-// broken run: an option left to its default, or holding neither 0 nor 1, is named.
-void CWavPlayerModuleT::ReportPlaybackOption(int index, int value, bool given, wchar_t const* meaning,
-                                             wchar_t const* effect) const {
-    if (given && (value == 0 || value == 1))
-        return;
-    CString key;
-    key.Format(L"%s-AutoAblaufOptionen", Name().GetString());
-    if (!given)
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"Wave playback: \"%s\" index %d (%s) is not set; the default 1 is in force: %s.\n",
-                      key.GetString(), index, meaning, effect);
-    else
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"Wave playback: \"%s\" index %d (%s) holds %d, neither 0 nor 1; it is taken as 0.\n",
-                      key.GetString(), index, meaning, value);
 }
 
 bool CWavPlayerModuleT::MapChannels(std::vector<CString>& unknown) {

@@ -271,7 +271,6 @@ private:
     bool SetPlaybackFlags();
     bool StartPlayback();
     void WithdrawPublications();
-    void ReportPlaybackOption(int index, int value, bool given, wchar_t const* meaning, wchar_t const* effect) const;
     void EndPlayback();
     void OnFileEnded();
     void RestartFile();
@@ -329,9 +328,6 @@ private:
     bool m_pauseChecked = false;
     // A replay is published (from SetPlaybackFlags to its withdrawal).
     bool m_published = false;
-    // Whether the settings held the archiving and test-stand options when they were read.
-    bool m_noArchiveGiven = false;
-    bool m_blockCommandsGiven = false;
     // The Insert step of the file now playing was sent: its Remove step is due at its end.
     bool m_inserted = false;
     int m_progress = 0;

@@ -53,8 +53,18 @@ void CAddMuxChannelsDialog::Show() {
     tessil::ShowChannelModuleWindow(*this);
 }
 
+bool AddMuxAnalogChannel(CDescription const& description, int id) {
+    for (unsigned i = 0; i < description.YDims(); ++i)
+        if (description.Y(i).AppSigId() == id && description.Y(i).kind() == 2)
+            return true;
+    return false;
+}
+
 bool CAddMuxChannelsDialog::OnAdd(AddMuxChannelTable::iterator like) {
-    if (m_table.size() >= kMaxRows) {
+    CDescription const description = m_module->LastDescription();
+    auto const rows = std::count_if(m_table.begin(), m_table.end(),
+                                    [&](auto const& entry) { return AddMuxAnalogChannel(description, entry.first); });
+    if (static_cast<unsigned>(rows) >= kMaxRows) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
                       L"CAddMuxChannelsDialog::OnBnClickedAdd(): Not more then %d channels per mux stream possible\n",
                       static_cast<int>(kMaxRows));

@@ -47,6 +47,8 @@ using AddMuxChannelTable = std::multimap<int, SConstruction>;
 // The parts of a destination id that count as signals in use: its low 16 bits unless -1 and its
 // high 16 bits unless 0 or -1, each as a signed number.
 TESSIL_EXPORT void AddMuxDestinationParts(int id, std::multiset<int>& parts);
+// Whether the id is an analog channel of the description: the entries the dialog shows as rows.
+TESSIL_EXPORT bool AddMuxAnalogChannel(CDescription const& description, int id);
 
 class TESSIL_EXPORT CAddMuxChannelsDialog {
 public:
@@ -63,7 +65,7 @@ public:
     void Show();
     bool IsShown() const { return m_shown; }
     AddMuxChannelTable& Table() { return m_table; }
-    // A new copy entry with the first source of the given entry; false beyond 32 entries.
+    // A new copy entry with the first source of the given entry; false beyond 32 rows.
     bool OnAdd(AddMuxChannelTable::iterator like);
     // Input-channel entries are kept.
     void OnDelete(AddMuxChannelTable::iterator entry);

@@ -148,11 +148,6 @@ void CFueGroeBasis::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
     if (packet.NFloats() < 1 || packet.NInts() < 1)
         return;
     float v = packet.FValue(0);
-    if (m_weightOld == 0.0f && m_weightNew == 1.0f) {
-        float const a = std::exp(-m_displayInterval / m_timeConstant);
-        m_weightOld = a;
-        m_weightNew = 1.0f - a;
-    }
     if (m_displayBehaviour == 1 || (m_displayBehaviour == 2 && v < m_smoothed))
         v = m_weightNew * v + m_weightOld * m_smoothed;
     m_smoothed = v;

@@ -124,8 +124,8 @@ protected:
 
 private:
     // Main-thread smoothing.
-    float m_weightOld = 0.0f;
-    float m_weightNew = 1.0f;
+    float m_weightOld = 0.5f;
+    float m_weightNew = 0.5f;
     float m_smoothed = 0.0f;
     int m_displayBehaviour = 0;
     int m_displayUnit = -1;

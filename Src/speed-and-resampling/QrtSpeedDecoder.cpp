@@ -23,7 +23,8 @@ void CQrtSpeedDecoder::Restart(unsigned int n, float sampleRate, float latency, 
     m_list.SetSignalId(appSignal);
     m_list.CalcAverPulsF(sampleRate);
     m_sampleRate = sampleRate;
-    m_capacity = 2u * static_cast<size_t>(n) + 1u;
+    // The buffer grows for a longer block and keeps its size for a shorter one.
+    m_capacity = std::max(m_capacity, 2u * static_cast<size_t>(n) + 1u);
     m_times.clear();
     m_times.reserve(m_capacity);
     m_accumulated = 0.0;

@@ -102,7 +102,7 @@ long CCommandCenter::OnSpecialPostCreate() {
     LookupParams(lookup::readonly);
     CModule* top = TopModule() != nullptr ? TopModule() : this;
     m_hasStartStopModule = top->FindModuleByClassName(L"CStartStopMeasmt") != nullptr;
-    PostPane(kPaneManual, m_manualOperation != 0 ? L"MAN" : L"AUTO", static_cast<unsigned int>(m_manualOperation));
+    PostPane(kPaneManual, L"", static_cast<unsigned int>(m_manualOperation));
     return 0;
 }
 
@@ -312,7 +312,6 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
         break;
     case 11:
         m_manualOperation = text.CompareNoCase(L"MAN") == 0 ? 1 : 0;
-        PostPane(kPaneManual, m_manualOperation != 0 ? L"MAN" : L"AUTO", static_cast<unsigned int>(m_manualOperation));
         result = 1;
         break;
     case 12:
@@ -444,6 +443,7 @@ bool CCommandCenter::WaitForCommandCompletion() {
         elapsed = now - start;
         if (!warned && elapsed > 500) {
             warned = true;
+            TRACE(L"CCommandCenter::WaitForCommandCompletion(): open TSOs:\n");
             m_pool.trace_out();
             if (m_verbose[1] != 0) {
                 AddLogLine(L"WaitForCommandCompletion() wartet auf TSOs:");

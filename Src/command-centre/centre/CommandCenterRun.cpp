@@ -27,6 +27,9 @@ namespace {
 
 wchar_t const* RunStr(CString const& text) { return static_cast<wchar_t const*>(text); }
 
+// Loading failures are reported in category 3, which the output window lists on its first tab.
+constexpr auto kCatLoading = static_cast<PrWin::Category>(3);
+
 bool RunValidTime(int y, int mo, int d, int h, int mi, int s) {
     return y >= 1995 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 && mi >= 0 && mi <= 59 &&
            s >= 0 && s <= 59;
@@ -130,7 +133,7 @@ bool CCommandCenter::LoadCandidateParams() {
     if (Broadcast(mcParamDbLoadCandidateParams, 0, nullptr, L"") == 0) {
         StatusBarInfo::PostStatusBarProgress(0, 0);
         ShowStatus(PluvetLoadString(pluvet_text::ParamDbNotLoadable));
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", RunStr(m_statusText));
+        PrWin::Output(kCatLoading, PrWin::StyleWarning, L"%s\n", RunStr(m_statusText));
         PrWin::Output(PrWin::CatInternal, L"----------------------------------------------\n");
         m_insertInProgress = false;
         return false;
@@ -158,7 +161,7 @@ void CCommandCenter::ReportTypeNotFound() {
     PluvetFormatString(status, pluvet_text::TypeNotFound, RunStr(m_typeName));
     StatusBarInfo::PostStatusBarProgress(0, 0);
     ShowStatus(status);
-    PrWin::Output(RunStr(m_statusText), PrWin::CatInternal, PrWin::StyleWarning);
+    PrWin::Output(RunStr(m_statusText), kCatLoading, PrWin::StyleWarning);
     PrWin::Output(PrWin::CatInternal, L"\n----------------------------------------------\n");
     PrWin::Output(PrWin::CatCommunication, L"\n");
 }

@@ -136,7 +136,7 @@ void CBarcodeScannerDecoder::Lookup(lookup::mode mode) {
 bool CBarcodeScannerDecoder::AddSlot() {
     for (int i = 0; i < kSlots; ++i)
         if (m_slots[i].barcode.IsEmpty()) {
-            m_slots[i].barcode.Format(L"Error1000%d", i + 1);
+            m_slots[i].barcode = PluvetLoadString(700 + static_cast<unsigned int>(i));
             return true;
         }
     return false;

@@ -25,6 +25,8 @@
 #include <limits>
 #include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 // Readable failures for the texts.
 void PrintTo(CString const& text, std::ostream* out) {
@@ -168,6 +170,10 @@ TEST(PluvetCentre, InsertFailures) {
     EXPECT_FALSE(rig.centre->Inserted());
     EXPECT_FALSE(rig.centre->InsertInProgress());
     EXPECT_EQ(rig.centre->StatusText(), CString(L"Type 'Unknown' was not found in the parameter database."));
+    auto const notFound = output.Containing(L"Type 'Unknown' was not found");
+    ASSERT_EQ(notFound.size(), 1u);
+    EXPECT_EQ(notFound[0].category, 3);
+    EXPECT_EQ(notFound[0].style, PrWin::StyleWarning);
     EXPECT_EQ(rig.Flow(1, L""), 0);
     EXPECT_EQ(output.Containing(L"CandidateTypeQuery failed!").size(), 1u);
     EXPECT_FALSE(rig.centre->InsertInProgress());
@@ -226,6 +232,47 @@ TEST(PluvetCentre, OnlyAManualInsertWithoutSignalSourceAsksForTheReset) {
         EXPECT_EQ(rig.Flow(2), 1);
         ASSERT_TRUE(rig.Settle());
         CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
+    }
+    AfxSetMainWnd(nullptr);
+    frame.DestroyWindow();
+}
+
+// The manual-operation pane as the main window receives it.
+class ManualPaneWindow : public CWnd {
+public:
+    std::vector<std::pair<CString, WPARAM>> posts;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        CString text;
+        if (message == 32777 && StatusBarInfo::TakeText(lParam, text))
+            posts.emplace_back(text, wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The pane carries the flag as its value only; the main window words it itself.
+TEST(PluvetCentre, ManualOperationPaneCarriesTheFlagWithAnEmptyText) {
+    ManualPaneWindow frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_DISABLED, 0, 0, 12, 12, nullptr, nullptr));
+    AfxSetMainWnd(&frame);
+    {
+        CentreRig rig(false);
+        platform::testing::PumpFor(std::chrono::milliseconds(50));
+        ASSERT_FALSE(frame.posts.empty()) << "posted at the end of the creation";
+        for (auto const& post : frame.posts)
+            EXPECT_EQ(post.first, CString());
+        for (char const* word : {"man", "AUTO", "MAN"}) {
+            frame.posts.clear();
+            CString const text(word);
+            EXPECT_EQ(rig.Flow(11, text), 1);
+            platform::testing::PumpFor(std::chrono::milliseconds(50));
+            ASSERT_FALSE(frame.posts.empty()) << word;
+            for (auto const& [posted, value] : frame.posts) {
+                EXPECT_EQ(posted, CString()) << word;
+                EXPECT_EQ(value, text.CompareNoCase(L"MAN") == 0 ? 1u : 0u) << word;
+            }
+        }
     }
     AfxSetMainWnd(nullptr);
     frame.DestroyWindow();
@@ -652,6 +699,10 @@ TEST(PluvetCentre, GeneralLoadsTheParameterDatabaseOnly) {
     EXPECT_EQ(rig.Flow(1, L"$General"), 0);
     EXPECT_EQ(rig.loads, Lines{L""});
     EXPECT_EQ(rig.centre->StatusText(), CString(L"Unable to load parameter data base."));
+    auto const unable = output.Containing(L"Unable to load parameter data base.");
+    ASSERT_EQ(unable.size(), 1u);
+    EXPECT_EQ(unable[0].category, 3);
+    EXPECT_EQ(unable[0].style, PrWin::StyleWarning);
     EXPECT_FALSE(rig.centre->InsertInProgress());
     EXPECT_FALSE(rig.centre->Inserted());
 }

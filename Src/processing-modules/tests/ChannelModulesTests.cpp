@@ -1083,14 +1083,17 @@ TEST_F(ChannelModules, ChannelAdditionTableLinesAndDialogApply) {
                                                 L"12 12 -1 1 1 0"}));
     module.LookupParams(2);
     EXPECT_EQ(SeaLine(L"Add-Params"), L"1");
-    // Input-channel entries are not deleted; the 33rd entry is refused.
+    // Input-channel entries are not deleted; the 33rd row is refused.
     dialog.OnDelete(std::find_if(dialog.Table().begin(), dialog.Table().end(),
                                  [](auto const& e) { return e.second.isInputChannel; }));
     EXPECT_EQ(dialog.Table().size(), 4u);
     dialog.OnDelete(std::find_if(dialog.Table().begin(), dialog.Table().end(),
                                  [](auto const& e) { return e.second.destination == 21; }));
     EXPECT_EQ(dialog.Table().size(), 3u);
-    while (dialog.Table().size() < CAddMuxChannelsDialog::kMaxRows)
+    // Entries on a signal that is no channel of the stream have no row and do not count.
+    for (int i = 0; i < 3; ++i)
+        dialog.Table().emplace(99, SConstruction{});
+    while (dialog.Table().size() < CAddMuxChannelsDialog::kMaxRows + 3)
         ASSERT_TRUE(dialog.OnAdd(dialog.Table().begin()));
     EXPECT_FALSE(dialog.OnAdd(dialog.Table().begin()));
     EXPECT_EQ(reports.Containing(L"Not more then 32 channels per mux stream possible").size(), 1u);

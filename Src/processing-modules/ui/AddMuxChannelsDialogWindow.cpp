@@ -61,13 +61,6 @@ bool AddMuxFlags(CQtParamInstance& params, int id, int& flags) {
     return true;
 }
 
-bool AnalogChannelOf(CDescription const& description, int id) {
-    for (unsigned i = 0; i < description.YDims(); ++i)
-        if (description.Y(i).AppSigId() == id && description.Y(i).kind() == 2)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 CAddMuxChannelsDialogWindow::CAddMuxChannelsDialogWindow(CAddMuxChannelsDialog& state)
@@ -162,7 +155,7 @@ void CAddMuxChannelsDialogWindow::FillRows() {
     CDescription const description = m_state.Module().LastDescription();
     AddMuxChannelTable& table = m_state.Table();
     for (auto it = table.begin(); it != table.end(); ++it) {
-        if (!AnalogChannelOf(description, it->first))
+        if (!AddMuxAnalogChannel(description, it->first))
             continue;
         int const row = static_cast<int>(m_rows.size());
         m_rows.push_back(it);

@@ -144,8 +144,8 @@ float CFueGroeEinfach::SectionValue(float const* p, unsigned n, unsigned stride,
         float const r = std::sqrt(DVL::VectorSqrSum(p, n, stride) * weight);
         if (calculation == Rms)
             return r;
-        // A silent channel reads as the floor's level, not as its RMS.
-        return 20.0f * std::log10(std::max(r, kDbFloor) * dbFactor);
+        // Below the floor the RMS itself is the value: no level of a silent channel.
+        return r >= kDbFloor ? 20.0f * std::log10(r * dbFactor) : r;
     }
     case Peak: {
         float peak = 0.0f;
@@ -179,10 +179,10 @@ void CFueGroeEinfach::ProcessSignal(CSignalBase& signal, CTrain& train) {
     float const* p = settings.testMode ? nullptr : samples + m_channel;
     unsigned const length = m_sectionLength;
     while (n > 0) {
-        // The last, shorter section is computed the same way over its own samples.
+        // The last, shorter section is the plain average, whatever the calculation.
         unsigned const take = std::min(n, length);
-        float const e =
-            settings.testMode ? settings.testValue : SectionValue(p, take, stride, m_calculation, m_dbFactor);
+        int const calculation = take < length ? Average : m_calculation;
+        float const e = settings.testMode ? settings.testValue : SectionValue(p, take, stride, calculation, m_dbFactor);
         if (!settings.testMode)
             p += static_cast<size_t>(take) * stride;
         m_list.AddEntry(take, Scaled(e));

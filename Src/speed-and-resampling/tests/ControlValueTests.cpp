@@ -146,15 +146,19 @@ TEST_F(ControlValueTest, RawStreamCellsAreReadAsFloats) {
     EXPECT_EQ(Steps(level->List())[0].value, fromFloats);
 }
 
-TEST_F(ControlValueTest, SilentChannelInDbReadsTheFloorLevel) {
+TEST_F(ControlValueTest, SilentChannelInDbReadsItsRms) {
     CSeaBase::ApplicationSea()->LookupSetInt(L"Level-Berechnung", CFueGroeEinfach::RmsDb, 0);
     auto* level = Add<CFueGroeEinfach>(L"Level", 12);
-    CSignalieee32 signal = TwoChannels(std::vector<float>(2048, 1e-7f), 2048, kRate, 12);
-    CTrain train;
-    level->ProcessSignal(signal, train);
-    // 1e-5 against the default reference of 1e-5: 0 dB, not the RMS of 1e-7.
-    for (Step const& s : Steps(level->List()))
-        EXPECT_NEAR(s.value, 0.0f, 1e-4f);
+    for (float const sample : {1e-7f, 0.0f}) {
+        CSignalieee32 signal = TwoChannels(std::vector<float>(2048, sample), 2048, kRate, 12);
+        CTrain train;
+        level->ProcessSignal(signal, train);
+        std::vector<Step> const steps = Steps(level->List());
+        ASSERT_EQ(steps.size(), 2u);
+        // Below 1e-5 the RMS itself, no dB value.
+        for (Step const& s : steps)
+            EXPECT_FLOAT_EQ(s.value, sample);
+    }
 }
 
 TEST_F(ControlValueTest, NoChannelNoSignalAndTestMode) {

@@ -161,6 +161,13 @@ TEST(QrtSpeedDecoder, PulseTimeBufferStaysBounded) {
     }
     EXPECT_EQ(decoder.BufferCapacity(), 2u * n + 1u);
     EXPECT_GT(decoder.DroppedPulses(), 0u);
+    // A restart only ever grows the buffer.
+    decoder.Restart(n / 2, 50000.0f, 0.0f, 1);
+    EXPECT_EQ(decoder.BufferCapacity(), 2u * n + 1u);
+    decoder.Restart(3 * n, 50000.0f, 0.0f, 1);
+    EXPECT_EQ(decoder.BufferCapacity(), 6u * n + 1u);
+    decoder.Restart(n, 50000.0f, 0.0f, 1);
+    EXPECT_EQ(decoder.BufferCapacity(), 6u * n + 1u);
 }
 
 // At 96 kHz a sample is 128 ticks: larger positions would put a pulse after the next sample's.

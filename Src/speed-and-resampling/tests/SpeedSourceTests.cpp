@@ -35,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace varnocktest {
 namespace {
@@ -472,9 +473,10 @@ TEST_F(SpeedSourceTest, DisplaySmoothingAndThrottling) {
         source->PaketFuerMainThread(CSimpleParameterPacket(packet));
         shown.push_back(source->ShownValue());
     }
+    // Before the first signal the old and the new value weigh half each.
     EXPECT_FLOAT_EQ(shown[0], 10.0f);
-    EXPECT_NEAR(shown[1], 8.96f, 0.005f);
-    EXPECT_NEAR(shown[2], 8.14f, 0.005f);
+    EXPECT_FLOAT_EQ(shown[1], 7.5f);
+    EXPECT_FLOAT_EQ(shown[2], 6.25f);
     EXPECT_FLOAT_EQ(shown[3], 12.0f);
     // Throttling: 0.07 s of signal time between two display packets, block durations summed.
     std::vector<float> const channels = ReadPulseChannels();
@@ -489,6 +491,20 @@ TEST_F(SpeedSourceTest, DisplaySmoothingAndThrottling) {
     // Blocks of 0.08 s: every block after an update finds the countdown spent.
     EXPECT_GE(sent, 4);
     EXPECT_LE(sent, 6);
+    // A signal sets the weights from the display interval and the time constant: exp(-0.07 / 0.3).
+    shown.clear();
+    for (auto [behaviour, v] : {std::pair{0, 10.0f}, std::pair{2, 5.0f}, std::pair{2, 5.0f}}) {
+        source->SetDisplayBehaviour(behaviour);
+        CSimpleDataPacket packet;
+        CSimpleParameterPacket values(packet, 3, 1, 0);
+        values.SetFloat(0, v);
+        values.SetInt(0, 1);
+        source->PaketFuerMainThread(CSimpleParameterPacket(packet));
+        shown.push_back(source->ShownValue());
+    }
+    EXPECT_FLOAT_EQ(shown[0], 10.0f);
+    EXPECT_NEAR(shown[1], 8.96f, 0.005f);
+    EXPECT_NEAR(shown[2], 8.14f, 0.005f);
 }
 
 // The speed goes into a spare channel (rpm times the scaling) and its variation into another.

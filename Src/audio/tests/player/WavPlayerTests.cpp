@@ -554,33 +554,18 @@ TEST_F(WavPlayerTree, PauseSingleStepAndStopByRemoteControl) {
     EXPECT_EQ(FlowCalls(), expected);
 }
 
-// A replay that writes no archive or refuses the test stand because an option was left to its
-// default says so, naming the setting; so does an option of neither 0 nor 1. The defaults stay.
-TEST_F(WavPlayerTree, OptionsLeftToTheirDefaultsAreNamedAtTheStart) {
+// The archiving and test-stand options take their defaults when not set; a value of neither 0
+// nor 1 counts as 0. The start says nothing about them beyond its line of active features.
+TEST_F(WavPlayerTree, OptionsTakeTheirDefaultsWithoutFurtherMessages) {
     struct Case {
         wchar_t const* options;  // "Player-AutoAblaufOptionen", or none
-        std::vector<std::wstring> lines;
         bool noArchive;
         bool blocked;
     } const cases[] = {
-        {nullptr,
-         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 1 (deactivate archiving during playback) is not set; "
-          L"the default 1 is in force: no archive is written during the replay.\n",
-          L"Wave playback: \"Player-AutoAblaufOptionen\" index 3 (do not accept test stand commands) is not set; the "
-          L"default 1 is in force: the command centre ignores the test stand's commands during the replay.\n"},
-         true,
-         true},
-        {L"0 1",
-         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 3 (do not accept test stand commands) is not set; the "
-          L"default 1 is in force: the command centre ignores the test stand's commands during the replay.\n"},
-         true,
-         true},
-        {L"0 2 1 0",
-         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 1 (deactivate archiving during playback) holds 2, "
-          L"neither 0 nor 1; it is taken as 0.\n"},
-         false,
-         false},
-        {L"0 0 1 1", {}, false, true},
+        {nullptr, true, true},
+        {L"0 1", true, true},
+        {L"0 2 1 0", false, false},
+        {L"0 0 1 1", false, true},
     };
     FixtureFile f;
     f.frames = 256 * 400;
@@ -595,11 +580,9 @@ TEST_F(WavPlayerTree, OptionsLeftToTheirDefaultsAreNamedAtTheStart) {
         sondrel_test::Reports reports;
         ASSERT_EQ(Remote(3, path), 1);
         ASSERT_EQ(Remote(2), 1);
-        std::vector<std::wstring> named;
         for (std::wstring const& line : reports.lines)
-            if (line.rfind(L"Wave playback: ", 0) == 0)
-                named.push_back(line);
-        EXPECT_EQ(named, c.lines) << (c.options != nullptr ? c.options : L"(none)");
+            EXPECT_EQ(line.find(L"AutoAblaufOptionen"), std::wstring::npos)
+                << line << (c.options != nullptr ? c.options : L"(none)");
         CResourceSea* messages = CSeaBase::MessagesSea();
         EXPECT_EQ(messages->LookupGetBool(wpWavPlaybackNoArchive, 0, false), c.noArchive);
         EXPECT_EQ(messages->LookupGetBool(wpWavPlaybackBlockSpsCommands, 0, false), c.blocked);

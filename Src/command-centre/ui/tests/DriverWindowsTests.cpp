@@ -4,6 +4,7 @@
 #include "DecoderRig.h"
 
 #include "command-centre/PluvetWindows.h"
+#include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/BarcodeScannerDecoderDlg.h"
 #include "command-centre/ui/KelmarDecoderWnd.h"
@@ -535,6 +536,7 @@ TEST_F(DriverWindows, BarcodeWindowShowsTheSettingsAndHandsTheChoicesOver) {
         // "Add" names the empty slot at once; the slot behind it shows from now on.
         DriverClick(*window, BW::IdAdd);
         EXPECT_EQ(decoder->Slot(2).barcode, CString(L"Error10003"));
+        EXPECT_EQ(decoder->Slot(2).barcode, PluvetLoadString(702));
         ASSERT_EQ(list.GetItemCount(), 4);
         EXPECT_EQ(list.GetItemText(2, 0), CString(L"Error10003"));
         EXPECT_EQ(list.GetItemText(3, 0), CString(L"E4"));
