@@ -1330,12 +1330,8 @@ void CCalibrator::CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCali
     }
     if (average.frameCount <= source.Averaging)
         return;
-    // The figures of the result: the averages, levels in the signal's unit by the present factor.
-    static_cast<SBasicSignalCharacteristics&>(record.newValues) = average;
-    float const present = record.factor != 0.0f ? record.factor : 1.0f;
-    record.newValues.amplitude /= present;
-    record.newValues.narrowBandAmplitude /= present;
-    record.newValues.noiseAmplitude /= present;
+    // The figures of the result: the record's, levels already in the signal's unit.
+    static_cast<SBasicSignalCharacteristics&>(record.newValues) = record;
     record.newValues.factor = record.factor;
     record.newValues.offset = record.dcOffset;
     float oldValue = 0.0f;

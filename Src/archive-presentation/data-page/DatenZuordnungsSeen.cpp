@@ -75,8 +75,8 @@ void CDatenZuordnungsSeen::Lookup(int modus, CString const& praefix, CResourceSe
     wurzel.GraphZuordnungenNachfuehren(wurzel.layoutWurzel);
     if (kommandos.aktuelleSee != nullptr)
         wurzel.GraphZuordnungenLookup(kommandos.aktuelleSee, 2, true);
-    // The application sea standing in keeps the assignments in memory; it is its owner's to save.
-    if (dateiSee == nullptr || !dateiSeeEigen)
+    // The application sea standing in is set and written in the file sea's place.
+    if (dateiSee == nullptr)
         return;
     dateiSee->SaveAsUnicode(unicode);
     int schreibschutz = 0;

@@ -99,7 +99,7 @@ long CGtrArchivPresent::OnExternesKommando(unsigned long code, void const* data,
     case 51: {
         return StarteRapport(text, data != nullptr, data != nullptr, 0) ? 1 : 0;
     }
-    case 52: RapportSeite()->DruckenIgnorieren = text != nullptr && text[0] != L'n' ? 0 : 1; return 0;
+    case 52: RapportSollDrucken(text != nullptr && text[0] != L'n'); return 0;
     case 53: RapportSeite()->RapportSeeLaden(argument); return 0;
     default: return 0;
     }

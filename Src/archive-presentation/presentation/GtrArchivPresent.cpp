@@ -1119,6 +1119,8 @@ void CGtrArchivPresent::GrenzenZeigenModusSetzen(int mode) {
 
 bool CGtrArchivPresent::RapportLaeuft() const { return m_rapportSeite && m_rapportSeite->RapportLaeuftFlag; }
 
+void CGtrArchivPresent::RapportSollDrucken(bool drucken) { RapportSeite()->RapportSollDrucken(drucken); }
+
 void CGtrArchivPresent::ZeigeDatenSeite() {
     // A report run keeps its page: the report page is the active one from its start to its end.
     if (m_rapportSeite && (m_rapportSeite->RapportLaeuftFlag || m_rapportSeite->SeiteAktiv != 0))

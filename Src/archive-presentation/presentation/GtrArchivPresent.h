@@ -116,6 +116,8 @@ public:
     CGtrArPrRapport* RapportSeite();
     // A report runs (the data page's messages go to the output window meanwhile).
     bool RapportLaeuft() const;
+    // Print commands of reports run (true) or are skipped (false).
+    void RapportSollDrucken(bool drucken);
     bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);
     // Base file of the project whose reports are loaded; empty before the first borrowing.
     CString const& GeliehenesProjekt() const { return m_geliehenesProjekt; }

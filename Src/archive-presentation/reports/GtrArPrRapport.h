@@ -71,6 +71,7 @@ public:
     bool RapportUmbenennen(CString const& neuerName);
     // 7 without a run, 6 when the user declines, 2 after raising the cancel request.
     int RapportLaeuftAbbruchFragen();
+    // Sets the print option; an active page shows it at once.
     void RapportSollDrucken(bool drucken);
     // The names a database query offers: the borrowed reports' keys, else the non-auxiliary names.
     int RapportNamenSammeln(std::vector<CString>& namen) const;
@@ -114,6 +115,8 @@ public:
     CRapport* AktuellerRapport = nullptr;
     // 1 while the page is the sheet's active page (its window sets it).
     int SeiteAktiv = 0;
+    // Filled by the page's window: shows the print option in its control.
+    std::function<void()> DruckenZeigen;
     bool RapportLaeuftFlag = false;
     // Report options.
     int DruckenIgnorieren = 0;

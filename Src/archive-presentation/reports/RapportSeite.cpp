@@ -86,7 +86,11 @@ int CGtrArPrRapport::RapportLaeuftAbbruchFragen() {
     return IDCANCEL;
 }
 
-void CGtrArPrRapport::RapportSollDrucken(bool drucken) { DruckenIgnorieren = drucken ? 0 : 1; }
+void CGtrArPrRapport::RapportSollDrucken(bool drucken) {
+    DruckenIgnorieren = drucken ? 0 : 1;
+    if (SeiteAktiv != 0 && DruckenZeigen)
+        DruckenZeigen();
+}
 
 int CGtrArPrRapport::RapportNamenSammeln(std::vector<CString>& namen) const {
     namen.clear();

@@ -99,18 +99,28 @@ TEST_F(ZuordnungsSeenTest, FileSeaSavedUnlessWriteProtected) {
 TEST_F(ZuordnungsSeenTest, UnreadableFileLetsTheApplicationSeaStandIn) {
     // A folder in the file's place cannot be read.
     std::filesystem::create_directory(platform::ToUtf8(ordner.WidePath() + L"/Associate.sea"));
+    CString const anwendungsDatei = ordner.WidePath() + L"/Anwendung.sea";
     {
+        CResourceSea anwendungAusDatei(4001);
+        ASSERT_TRUE(anwendungAusDatei.Create(anwendungsDatei));
         CDatenZuordnungsSeen z;
-        EXPECT_FALSE(z.Oeffnen(&anwendung, ordner.WidePath()));
-        EXPECT_EQ(z.dateiSee, &anwendung);
+        EXPECT_FALSE(z.Oeffnen(&anwendungAusDatei, ordner.WidePath()));
+        EXPECT_EQ(z.dateiSee, &anwendungAusDatei);
         EXPECT_FALSE(z.dateiSeeEigen);
         ASSERT_FALSE(Zeilen().empty());
         EXPECT_EQ(Zeilen().back(), "1 Eintrag 'GraphAssociateSeaFile' im Applikationssee ungültig oder defekt!\n");
         z.Anbinden(kommandos);
-        anwendung.SaveAsUnicode(false);
-        z.Lookup(2, L"ArchivPresent", &anwendung, baum, kommandos, true, &meldungen);
-        EXPECT_FALSE(anwendung.IsUnicodeFile()) << "the stand-in keeps its own saving";
-        EXPECT_TRUE(anwendung.HasEntry(L"ArchivPresent-DarstellungsOptionen"));
+        anwendungAusDatei.SaveAsUnicode(false);
+        // Saving sets the stand-in to the module's Unicode saving and writes it to its file.
+        z.Lookup(2, L"ArchivPresent", &anwendungAusDatei, baum, kommandos, true, &meldungen);
+        EXPECT_TRUE(anwendungAusDatei.IsUnicodeFile());
+        EXPECT_EQ(pelliontest::SeeLesen(anwendungsDatei).count("ArchivPresent-DarstellungsOptionen"), 1u);
+    }
+    // The application sea outlives the page's seas.
+    {
+        CDatenZuordnungsSeen z;
+        EXPECT_FALSE(z.Oeffnen(&anwendung, ordner.WidePath()));
+        EXPECT_EQ(z.dateiSee, &anwendung);
     }
     // The application sea outlives the page's seas.
     EXPECT_TRUE(anwendung.HasEntry(L"GraphAssociateSeaFile"));

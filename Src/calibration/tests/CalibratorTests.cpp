@@ -48,6 +48,29 @@ protected:
     std::vector<std::pair<double, double>> figures;
 };
 
+TEST_F(CalibratorRun, TheNewFiguresAreTheRecordsAtTheCompletion) {
+    ASSERT_TRUE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeFactor));
+    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    SSignalInfo before = Record(kMic94);
+    bool completed = false;
+    for (unsigned i = 1; i < 399 && !completed; ++i) {
+        before = Record(kMic94);
+        rig.Feed(i, 1);
+        completed = rig.calibrator->Records().at(kMic94).HasNewValue();
+        rig.calibrator->OnRegularCallback();
+    }
+    ASSERT_TRUE(completed);
+    SSignalInfo const done = Record(kMic94);
+    // The figures the record held when the block completed it, not the channel's averages.
+    EXPECT_EQ(done.newValues.amplitude, before.amplitude);
+    EXPECT_EQ(done.newValues.narrowBandAmplitude, before.narrowBandAmplitude);
+    EXPECT_EQ(done.newValues.noiseAmplitude, before.noiseAmplitude);
+    EXPECT_EQ(done.newValues.signalFrequency, before.signalFrequency);
+    EXPECT_EQ(done.newValues.distortion, before.distortion);
+    EXPECT_EQ(done.newValues.offset, before.dcOffset);
+    EXPECT_GT(done.newValues.amplitude, 0.0f);
+}
+
 TEST_F(CalibratorRun, RestartAppliesTheFileAndPublishes) {
     CQtParamInstance params;
     EXPECT_FLOAT_EQ(params.AppSignalProperty().find(QIdx1(kMic114))->second.CalibrationFactor, 0.025f);

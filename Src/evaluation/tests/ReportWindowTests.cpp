@@ -218,14 +218,16 @@ TEST_F(ReportWindowTest, AFailedRunPrintsOnceWhenTheWindowIsOpen) {
     EXPECT_EQ(results[0], L"\n" + std::wstring(m_report->HeaderText()) + std::wstring(m_report->BodyText()));
 }
 
-TEST_F(ReportWindowTest, AutomaticPrintingNeedsAnOpenWindowAndSaysSo) {
+TEST_F(ReportWindowTest, AutomaticPrintingWithTheWindowClosedPrintsAndSaysNothing) {
     FillShop();
     Build();
     m_report->SetOptions(With([](verdan::ReportOptions& o) { o.printAutomatically = 1; }));
     OutputCapture output;
     Send(mcRemoveCandidate, 2);
     EXPECT_TRUE(m_windows.printedHeaders.empty());
-    EXPECT_NE(output.text().find(L"was not printed: the report window is closed"), std::wstring::npos);
+    for (dunmeretest::Report const& report : output.reports())
+        EXPECT_NE(report.style, PrWin::StyleWarning) << report.text;
+    EXPECT_EQ(output.text().find(L"print"), std::wstring::npos);
 }
 
 TEST_F(ReportWindowTest, AFailedPrintIsReported) {

@@ -340,9 +340,6 @@ void CMeasurementsPane::OnQueryResultDb() {
         if (!files.GetArchiveInfo(&connection, row.m_ident, -1) || !files.ArchivPfadNachfragen(path)) {
             // An archive that is not found ends the loading; the measurements before it stay.
             m_collection->MessungEntfernen(measurement);
-            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                          platform::LoadLibraryString(kestrimui::kArchiveNotFound).GetString(), row.m_ident,
-                          static_cast<const wchar_t*>(row.m_serial));
             break;
         }
         const int archive = m_collection->ArchivEintragen(path, files.ArchivId());

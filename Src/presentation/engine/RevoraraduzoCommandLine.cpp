@@ -8,13 +8,7 @@ bool Is(CString const& word, wchar_t const* option) { return word.CompareNoCase(
 
 }  // namespace
 
-bool RevoraraduzoNameHas(CString const& name, wchar_t const* extension) {
-    CString lower = name;
-    lower.MakeLower();
-    CString wanted = extension;
-    wanted.MakeLower();
-    return lower.Find(wanted) >= 0;
-}
+bool RevoraraduzoNameHas(CString const& name, wchar_t const* extension) { return name.Find(extension) >= 0; }
 
 RevoraraduzoArguments ReadRevoraraduzoArguments(std::vector<CString> const& arguments,
                                                 std::function<bool(CString const&)> const& folderExists) {

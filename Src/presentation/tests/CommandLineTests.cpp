@@ -38,7 +38,7 @@ TEST(RevoraraduzoCommandLine, TableOfCases) {
          false, false, false, false, 0},
         {"both in one argument is an archive", Words({L"p.bse", L"odd.bse.mzq"}), L"odd.bse.mzq", L"p.bse", L"", false,
          false, false, false, false, 0},
-        {"file types compare without case", Words({L"A.MZQ", L"B.Bse"}), L"A.MZQ", L"B.Bse", L"", false, false, false,
+        {"file types compare with case", Words({L"A.MZQ", L"B.Bse", L"c.mzq"}), L"c.mzq", L"", L"", false, false, false,
          false, false, 0},
         {"options without case", Words({L"-BLANKSTART", L"-writeprotected", L"-DontRememberProject", L"-AttachDebug"}),
          L"", L"", L"", true, true, true, true, false, 0},

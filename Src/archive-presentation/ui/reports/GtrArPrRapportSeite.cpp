@@ -104,7 +104,10 @@ CGtrArPrRapportSeite::CGtrArPrRapportSeite(CGtrArchivPresent& module)
     };
 }
 
-CGtrArPrRapportSeite::~CGtrArPrRapportSeite() { m_seite.EditorLoslassen = nullptr; }
+CGtrArPrRapportSeite::~CGtrArPrRapportSeite() {
+    m_seite.EditorLoslassen = nullptr;
+    m_seite.DruckenZeigen = nullptr;
+}
 
 void CGtrArPrRapportSeite::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage3d::DoDataExchange(pDX);
@@ -125,6 +128,12 @@ void CGtrArPrRapportSeite::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGtrArPrRapportSeite::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
+    m_seite.DruckenZeigen = [this] {
+        if (GetSafeHwnd() == nullptr)
+            return;
+        if (CButton* schalter = static_cast<CButton*>(GetDlgItem(IdDruckenIgnorieren)))
+            schalter->SetCheck(m_seite.DruckenIgnorieren != 0 ? BST_CHECKED : BST_UNCHECKED);
+    };
     D3dLayoutChild(IdBekannte, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdAuswahl, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdEigenschaften, CEdges::TOP_LEFT_BOTTOM_RIGHT());

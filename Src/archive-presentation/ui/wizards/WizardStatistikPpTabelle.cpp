@@ -112,8 +112,6 @@ void CWizardStatistikPpTabelle::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CWizardStatistikPpTabelle::OnInitDialog() {
-    m_beimOeffnen = {SpaltenMaske(), Kopf(), LegendenSpalte()};
-    m_tabelleAusgegeben = m_legendeAusgegeben = false;
     SpaltenFlagsVerteilen();
     CDialog3d::OnInitDialog();
     SetWindowText(PellionUiWizardText(kStTitel));
@@ -175,21 +173,6 @@ void CWizardStatistikPpTabelle::OnOK() {
     CDialog3d::OnOK();
 }
 
-void CWizardStatistikPpTabelle::OnCancel() {
-    // The choice goes back to what it was; texts handed out meanwhile are built from it again.
-    SpaltenMaske() = m_beimOeffnen.maske;
-    Kopf() = m_beimOeffnen.kopf;
-    LegendenSpalte() = m_beimOeffnen.legende;
-    SpaltenFlagsVerteilen();
-    UpdateData(FALSE);
-    legendenAuswahl.SetCurSel(LegendenSpalte());
-    if (m_tabelleAusgegeben)
-        TabellenTextBilden();
-    if (m_legendeAusgegeben)
-        LegendeBilden();
-    CDialog3d::OnCancel();
-}
-
 void CWizardStatistikPpTabelle::TabellenTextBilden() {
     if (!sheet->daten.TabelleAnzeigen())
         return;
@@ -203,8 +186,6 @@ void CWizardStatistikPpTabelle::TabellenTextBilden() {
     statistik_tabelle::TabelleAusgeben(sheet->daten, SpaltenMaske(), Kopf() != 0, &tabelle);
     kopfzeile = tabelle.kopfzeile;
     tabelleGebaut = true;
-    if (GetSafeHwnd() != nullptr)
-        m_tabelleAusgegeben = true;
 }
 
 void CWizardStatistikPpTabelle::LegendeBilden() {
@@ -212,8 +193,6 @@ void CWizardStatistikPpTabelle::LegendeBilden() {
         return;
     statistik_tabelle::LegendeAusgeben(sheet->daten, LegendenSpalte());
     legendeGebaut = true;
-    if (GetSafeHwnd() != nullptr)
-        m_legendeAusgegeben = true;
 }
 
 CString CWizardStatistikPpTabelle::LegendenText(const CStatistikKennwert& c) const {

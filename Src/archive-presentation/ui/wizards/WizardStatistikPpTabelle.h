@@ -3,7 +3,7 @@
 // characteristics has, whether it gets a heading line, and which text names a characteristic
 // in the legend. It builds both texts and hands them to the modules of the sheet's table and
 // legend boxes. The column mask, the heading flag and the legend column are the sheet's stored
-// options; Cancel leaves them as they were. Main thread only.
+// options; a check box click changes them at once, Cancel only closes. Main thread only.
 
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/statistics/StatistikTabelle.h"
@@ -69,21 +69,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     void OnTabelleAnzeigen();
     void OnLegendeAnzeigen();
     void OnSpalte(UINT id);
     void OnKopf();
     void OnLegendenSpalte();
     DECLARE_MESSAGE_MAP()
-
-private:
-    // The choice as the dialog opened, for Cancel.
-    struct Auswahl {
-        int maske, kopf, legende;
-    };
-    Auswahl m_beimOeffnen{};
-    // A text was handed out while the dialog was open.
-    bool m_tabelleAusgegeben = false;
-    bool m_legendeAusgegeben = false;
 };

@@ -548,13 +548,12 @@ TEST_P(MeasurementsQueryTest, AQueryLoadsSortedUpToTheFirstArchiveNotFound) {
     EXPECT_NE(Narrow(m_boxes[0]).find("archives/gone.mzq"), std::string::npos) << Narrow(m_boxes[0]);
     EXPECT_EQ(tablesDuring, 1);
     EXPECT_FALSE(shown) << "five rows load without the progress indicator";
-    // The measurement whose archive the user did not find is left out with a line and ends the
-    // loading: the two before it stay, sorted by serial number; the later ones are not loaded.
+    // The measurement whose archive the user did not find is left out and ends the loading
+    // without a line: the two before it stay, sorted by serial number; the later ones are not
+    // loaded.
     EXPECT_EQ(Rows(), (std::vector<std::string>{loadable[1], loadable[2]}));
     EXPECT_EQ(m_picker.asked, 1);
-    const std::vector<std::string> lines = ArchiveLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Measurement 3 (S-17)"), std::string::npos) << lines[0];
+    EXPECT_TRUE(m_reports.Containing(L"Measurement 3").empty());
     // The loaded ones carry their idents in the result database as their origin.
     std::vector<std::string> origins;
     for (unsigned i = 0; i < m_document.References().Anzahl(); ++i) {
@@ -573,6 +572,19 @@ TEST_P(MeasurementsQueryTest, AQueryLoadsSortedUpToTheFirstArchiveNotFound) {
     EXPECT_EQ(m_document.References().Anzahl(), 4u);
     m_pane.PaneCommand(CMeasurementsPane::CmdUnloadArchives);
     EXPECT_TRUE(Rows().empty());
+}
+
+TEST_P(MeasurementsQueryTest, AnArchivePathLeadingOutOfTheArchiveFolderIsRefusedUnasked) {
+    const std::vector<std::string> loadable =
+        Load({"archives\\v1-three.mzq@0", "..\\..\\etc\\passwd@0", "archives\\v1-three.mzq@258"});
+    ASSERT_EQ(loadable.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(Query());
+    // Refused like an archive not found, without asking: the loading ends after the first.
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(m_picker.asked, 0);
+    ASSERT_EQ(m_document.References().Anzahl(), 1u);
+    const std::string origin = Narrow(m_document.References().Messung(0)->HerkunftText());
+    EXPECT_EQ(origin.substr(origin.rfind(' ') + 1), "1");
 }
 
 TEST_P(MeasurementsQueryTest, MoreThanTenRowsShowTheProgressAndCancelLoadsNothing) {
@@ -667,13 +679,12 @@ TEST_P(MeasurementsQueryStopTest, AServerStoppedMidQueryOrBeforeLeavesTheCollect
     const std::vector<std::string> before = Rows();
     ASSERT_EQ(before.size(), 1u);
 
-    // Stopped once the rows are read: the first measurement is reported, the loading ends and
-    // none stays.
+    // Stopped once the rows are read: the first measurement's archive is not found, the loading
+    // ends and none stays.
     m_pane.SetProgressObserver([this](CFortschrittAnzeiger2&) { m_server.StopImmediately(); });
     ASSERT_NO_FATAL_FAILURE(Query());
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(m_document.References().Anzahl(), 1u);
-    EXPECT_EQ(ArchiveLines().size(), 1u);
     EXPECT_EQ(m_picker.asked, 0);
     EXPECT_TRUE(m_boxes.empty());
 

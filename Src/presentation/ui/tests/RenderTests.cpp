@@ -109,15 +109,9 @@ pw, ph, pxs = red_columns(stem + '-1.png')
 # by about 1 % of the width).
 assert pxs and abs(min(pxs) / pw - (9 / 29.7 + 0.011)) < 0.012, (min(pxs) if pxs else None, pw)
 
-# An archive whose name has the file type in capitals is an archive too.
+# The file type is told by its letters as written: an archive named in capitals is none.
 upper = os.path.join(folder, 'UPPER.MZQ')
 open(upper, 'wb').write(open(a, 'rb').read())
-os.remove(png)
-os.remove(pdf)
-code, err, _ = run(['-render', 'Spektrum', png, pdf, upper, base])
-assert code == 0, (code, err)
-assert os.path.getsize(png) > 0 and os.path.getsize(pdf) > 0, 'the upper-case archive rendered nothing'
-assert red_columns(png)[2], 'no red frame in the picture of the upper-case archive'
 
 # Failures: exit 1, the cause named, the two files as they were.
 notes = os.path.join(folder, 'notes.txt')
@@ -130,7 +124,8 @@ for words, named in [(['-render', 'Nirgends', png, pdf, a, base], 'Nirgends'),
                      # Words that name no archive: a folder, a missing one, a file of another type.
                      (['-render', 'Spektrum', png, pdf, folder, base], 'no archive was loaded'),
                      (['-render', 'Spektrum', png, pdf, os.path.join(folder, 'nowhere'), base], 'nowhere'),
-                     (['-render', 'Spektrum', png, pdf, notes, base], 'notes.txt')]:
+                     (['-render', 'Spektrum', png, pdf, notes, base], 'notes.txt'),
+                     (['-render', 'Spektrum', png, pdf, upper, base], 'UPPER.MZQ')]:
     code, err, _ = run(words)
     assert code == 1, (words, code, err)
     assert named in err, (named, err)

@@ -175,6 +175,31 @@ TEST_F(RapportSeite, NewNamesAreRefusedOrTakenAndTheCurrentReportCanBeDeleted) {
     blatt.DestroyWindow();
 }
 
+TEST_F(RapportSeite, TheExternalPrintSwitchShowsOnTheActivePage) {
+    Starten();
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'R');
+    Seite& seite = blatt.rapportSeite;
+    ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    auto* schalter = static_cast<CButton*>(seite.GetDlgItem(Seite::IdDruckenIgnorieren));
+    EXPECT_EQ(schalter->GetCheck(), BST_UNCHECKED);
+    struct Fall {
+        wchar_t const* text;
+        int ignorieren;
+    } const faelle[] = {{L"nein", 1}, {L"ja", 0}, {nullptr, 1}, {L"", 0}, {L"N", 0}};
+    for (Fall const& fall : faelle) {
+        m_modul.OnExternesKommando(52, nullptr, fall.text, nullptr);
+        EXPECT_EQ(m_modul.RapportSeite()->DruckenIgnorieren, fall.ignorieren) << (fall.text ? fall.text : L"null");
+        EXPECT_EQ(schalter->GetCheck(), fall.ignorieren != 0 ? BST_CHECKED : BST_UNCHECKED)
+            << (fall.text ? fall.text : L"null");
+    }
+    blatt.DestroyWindow();
+    // Without the window the option changes alone.
+    m_modul.RapportSollDrucken(false);
+    EXPECT_EQ(m_modul.RapportSeite()->DruckenIgnorieren, 1);
+}
+
 TEST_F(RapportSeite, WithoutSaveRapportsOnlyRunIsOffered) {
     m_sea.LookupSetString(L"SaveRapports", L"0");
     Starten();

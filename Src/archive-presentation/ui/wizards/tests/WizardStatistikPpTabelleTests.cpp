@@ -514,7 +514,7 @@ TEST_P(StatistikTabellenDialog, TheLegendNamesByTheChosenColumnWithLimitKeysAndD
     EXPECT_EQ(Utf8(Dialog().LegendenText(m_blatt->daten.kennwerte.front())), "-");
 }
 
-TEST_P(StatistikTabellenDialog, CancelLeavesTheChoiceAndTheModulesAsTheyWere) {
+TEST_P(StatistikTabellenDialog, CancelOnlyClosesTheClickedChoiceAndTheBuiltTextsStay) {
     Zuordnen(CStatistikWizardDaten::BoxTabelle, text);
     Zuordnen(CStatistikWizardDaten::BoxLegende, keys);
     m_blatt->daten.optionen.spalten = 0x30F;
@@ -523,32 +523,34 @@ TEST_P(StatistikTabellenDialog, CancelLeavesTheChoiceAndTheModulesAsTheyWere) {
     // Leaving the pre-evaluation page with Next builds both from the stored choice.
     Dialog().TabelleAktualisieren();
     const CString vorherText = text->GetTextStr();
-    const Schluessel vorherLegende = SchluesselVon(*keys);
     ASSERT_EQ(Lesen(vorherText, 0x30F, false).size(), Gezeigte().size());
-    ASSERT_EQ(vorherLegende, Legende(3));
+    ASSERT_EQ(SchluesselVon(*keys), Legende(3));
+    CString gebaut;
     Modal({[&] {
                EXPECT_TRUE(Angekreuzt(Dlg::kSpaltenIds[3]));
                EXPECT_FALSE(Angekreuzt(Dlg::IdKopf));
                EXPECT_EQ(Dialog().legendenAuswahl.GetCurSel(), 3);
-               Waehlen(0xC00, true);
+               Waehlen(0xF0F, true);
                LegendeWaehlen(6);
                Klicken(Dlg::IdTabelleAnzeigen);
                Klicken(Dlg::IdLegendeAnzeigen);
-               EXPECT_NE(text->GetTextStr(), vorherText);
+               gebaut = text->GetTextStr();
+               EXPECT_NE(gebaut, vorherText);
                EXPECT_EQ(SchluesselVon(*keys), Legende(6));
            },
            [&] { Dialog().SendMessage(WM_COMMAND, IDCANCEL, 0); }});
     EXPECT_FALSE(Dialog().GetSafeHwnd());
-    EXPECT_EQ(m_blatt->daten.optionen.spalten, 0x30F);
-    EXPECT_EQ(m_blatt->daten.optionen.ueberschrift, 0);
-    EXPECT_EQ(m_blatt->daten.optionen.legendenSpalte, 3);
-    EXPECT_EQ(Utf8(text->GetTextStr()), Utf8(vorherText));
-    EXPECT_EQ(SchluesselVon(*keys), vorherLegende);
-    // Cancelled without building: nothing is built.
+    EXPECT_EQ(m_blatt->daten.optionen.spalten, 0xF0F);
+    EXPECT_EQ(m_blatt->daten.optionen.ueberschrift, 1);
+    EXPECT_EQ(m_blatt->daten.optionen.legendenSpalte, 6);
+    EXPECT_EQ(Utf8(text->GetTextStr()), Utf8(gebaut));
+    EXPECT_EQ(SchluesselVon(*keys), Legende(6));
+    // A click without building: the choice is taken, the text waits for the next build.
     text->SetTextStr(L"vorher");
-    Modal({[&] { Waehlen(0x001, true); }, [&] { Dialog().SendMessage(WM_COMMAND, IDCANCEL, 0); }});
-    EXPECT_EQ(m_blatt->daten.optionen.spalten, 0x30F);
+    Modal({[&] { Waehlen(0x001, false); }, [&] { Dialog().SendMessage(WM_COMMAND, IDCANCEL, 0); }});
+    EXPECT_EQ(m_blatt->daten.optionen.spalten, 0x001);
     EXPECT_EQ(Utf8(text->GetTextStr()), "vorher");
+    EXPECT_FALSE(Dialog().tabelleGebaut);
 }
 
 TEST_P(StatistikTabellenDialog, TheChoiceIsStoredAndAFreshSheetShowsAndUsesIt) {
