@@ -166,8 +166,10 @@ TEST_F(ComboTest, TheMouseCaptureFollowsTheMouseOverTheDropWindow) {
     platform::ui::SendMouseMove(bar.m_hWnd, -4, -4);
     platform::ui::PumpPending();
     EXPECT_EQ(::GetCapture(), drop->m_hWnd) << "leaving the scroll bar";
+    // Closing deletes the drop window: its handle is kept before.
+    HWND const dropWindow = drop->m_hWnd;
     m_combo.ToggleDropList();
-    EXPECT_NE(::GetCapture(), drop->m_hWnd);
+    EXPECT_NE(::GetCapture(), dropWindow);
 }
 
 // The texts the open drop window lists, top to bottom.
