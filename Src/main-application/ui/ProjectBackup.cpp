@@ -204,6 +204,22 @@ void RemoveTree(const fs::path& folder) {
     fs::remove_all(folder, error);
 }
 
+// A back-up replaces only a folder of its name that is missing, empty or a back-up (it holds the
+// record); never one that is or holds the running project.
+bool Replaceable(const fs::path& target, const fs::path& project) {
+    std::error_code error;
+    if (!fs::exists(target, error))
+        return true;
+    const fs::path relative =
+        fs::weakly_canonical(project, error).lexically_relative(fs::weakly_canonical(target, error));
+    if (!relative.empty() && *relative.begin() != "..")
+        return false;
+    if (!fs::is_directory(target, error))
+        return false;
+    return fs::is_empty(target, error) ||
+           fs::is_regular_file(target / platform::WideToUtf8(CBackupDoc::FileName), error);
+}
+
 // The hidden folder beside a back-up's in which its next version is built.
 CString ConstructionName(const CString& name) { return L"." + name + kConstructionSuffix; }
 
@@ -240,6 +256,10 @@ bool ProjectBackup(ProjectBackupHost& host) {
     FileIO::makePathAbsolute(dstBaseDir, backupFolder);
     dstBaseDir = Native(dstBaseDir);
     backupFolder = BackupWithSeparator(backupFolder);
+    if (!Replaceable(FsPath(backupFolder), FsPath(projectFolder))) {
+        AfxMessageBox(SonvaraLoadString(sonvara_text::BackupTargetTaken), MB_OK | MB_ICONERROR);
+        return false;
+    }
 
     ProjectBackupInfo info;
     info.depth = 1;

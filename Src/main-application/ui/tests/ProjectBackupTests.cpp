@@ -257,6 +257,41 @@ TEST_F(ProjectBackupTest, NamesThatLeaveTheRepositoryAreRefused) {
         EXPECT_TRUE(IsValidBackupName(name)) << Narrow(name);
 }
 
+// A typed name may denote a folder that is no back-up, or the running project's own: it stays as it
+// is, and nothing is saved or built.
+TEST_F(ProjectBackupTest, AFolderThatIsNoBackupOrHoldsTheProjectIsLeftAlone) {
+    Write("Repository/Notes/keep.txt", {"notes"});
+    struct Case {
+        const char* repository;
+        const wchar_t* name;
+        const char* kept;
+    } const cases[] = {{"Repository", L"Notes", "Repository/Notes/keep.txt"},
+                       {"Bench", L"Gearbox", "Bench/Gearbox/learned.dat"},
+                       {"", L"Bench", "Bench/Gearbox/app.sea"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        host.repository = [this, c] { return Wide(folder.Path() / c.repository); };
+        names = {c.name};
+        maintest::BoxRecorder boxes;
+        EXPECT_FALSE(ProjectBackup(host));
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(sonvara_text::BackupTargetTaken)});
+        EXPECT_TRUE(Exists(c.kept));
+    }
+    EXPECT_EQ(Read("Bench/Gearbox/learned.dat"), "learned before");
+    EXPECT_TRUE(module.calls.empty());
+    EXPECT_EQ(seaSaves, 0);
+    // An empty folder of the name, and a back-up of it, are taken.
+    fs::create_directories(folder.Path() / "Repository/Empty");
+    host.repository = [this] { return Wide(folder.Path() / "Repository"); };
+    for (const wchar_t* name : {L"Empty", L"Empty"}) {
+        names = {name};
+        maintest::BoxRecorder boxes;
+        EXPECT_TRUE(ProjectBackup(host));
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    EXPECT_TRUE(Exists("Repository/Empty/backup.xml"));
+}
+
 TEST_F(ProjectBackupTest, FailedBackupLeavesNoRecord) {
     struct Case {
         const char* what;
