@@ -175,11 +175,12 @@ int CVyrDecoderPluginGetValues::ValueKeys() {
 int CVyrDecoderPluginGetValues::ValueList(CString const& arguments) {
     CQtParamInstance& instance = ParamInstance();
     int mode = CurrentMode();
-    if (!arguments.IsEmpty()) {
-        mode = instance.ModeId(ValuesStr(arguments));
+    std::vector<CString> const words = pluvet::BlankWords(arguments);
+    if (!words.empty()) {
+        mode = instance.ModeId(ValuesStr(words[0]));
         if (mode < 0) {
             CString reply;
-            reply.Format(L"GetValueList: unknown Mode name '%s'", ValuesStr(arguments.Left(kValueTextLimit)));
+            reply.Format(L"GetValueList: unknown Mode name '%s'", ValuesStr(words[0].Left(kValueTextLimit)));
             ReplyText(reply);
             return 0;
         }
@@ -243,12 +244,6 @@ int CVyrDecoderPluginGetValues::SetValueByName(CString const& arguments) {
     };
     if (words.empty())
         return refuse(L"0 - missing arguments: value key");
-    // Written values feed the verdict: only the names the configuration lists.
-    CString const allowed = Name() + L"-SetValueNames";
-    if (!pluvet::AllowedByList(allowed, words[0])) {
-        pluvet::ReportRefusal(*this, L"SetValueByName", words[0], allowed);
-        return refuse(L"0");
-    }
     if (words.size() < 2)
         return refuse(L"0 - missing arguments: mode name");
     float value = 0.0f;
@@ -266,12 +261,19 @@ int CVyrDecoderPluginGetValues::SetValueByName(CString const& arguments) {
         limit = 0.0f;
     if (words.size() > 5 && !ValueNumber(words[5], setPoint))
         setPoint = 0.0f;
+    CString reply;
+    // Written values feed the verdict: only the names the configuration lists.
+    CString const allowed = Name() + L"-SetValueNames";
+    if (!pluvet::AllowedByList(allowed, words[0])) {
+        pluvet::ReportRefusal(*this, L"SetValueByName", words[0], allowed);
+        reply.Format(L"0 - value key '%s' not listed in '%s'", ValuesStr(words[0]), ValuesStr(allowed));
+        return refuse(reply);
+    }
     CQtParamInstance& instance = ParamInstance();
     QIdx5 const* row = nullptr;
     for (auto const& entry : instance.ClavisUserNames())
         if (row == nullptr && words[0] == entry.second.UserName)
             row = &entry.first;
-    CString reply;
     if (row == nullptr) {
         reply.Format(L"0 - undefined value key '%s'", ValuesStr(words[0]));
         return refuse(reply);
@@ -313,7 +315,6 @@ int CVyrDecoderPluginGetValues::LookupResource(CString const& arguments) {
     CString const allowed = Name() + L"-LookupResourceKeys";
     if (!pluvet::AllowedByList(allowed, key)) {
         pluvet::ReportRefusal(*this, L"LookupResource", key, allowed);
-        ReplyText(L"0");
         return 0;
     }
     CResourceEntry* entry = sea->FindEntry(key);

@@ -228,6 +228,10 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
          {"<Values Run1>", "   7   12.35 1500.00  15.00", "   8    2.50   0.00   4.00", "   9 n.a.", "  10 n.a.",
           "</Values>"}},
         {"GetValueList:Nope", {"GetValueList: unknown Mode name 'Nope'"}},
+        {"GetValueList:Nope Run1", {"GetValueList: unknown Mode name 'Nope'"}},
+        {"GetValueList:Run1 Nope",
+         {"<Values Run1>", "   7   12.35 1500.00  15.00", "   8    2.50   0.00   4.00", "   9 n.a.", "  10 n.a.",
+          "</Values>"}},
         {"GetValueByName:Noise", {"duplicate"}},
         {"GetValueByName:Peak2", {"n.a."}},
         {"GetValueByName:Missing", {"undefined"}},
@@ -238,7 +242,8 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
         {"SetValueByName:Peak2 Mode1", {"0 - missing argument: value (number)"}},
         {"SetValueByName:Peak2", {"0 - missing arguments: mode name"}},
         {"SetValueByName:Peak2 Nowhere 1", {"0 - mode name 'Nowhere' unknown"}},
-        {"SetValueByName:Noise Mode1 1", {"0"}},
+        {"SetValueByName:Noise Mode1", {"0 - missing argument: value (number)"}},
+        {"SetValueByName:Noise Mode1 1", {"0 - value key 'Noise' not listed in 'Values-SetValueNames'"}},
         {"SetValueByName:Peak2 Run1 nan", {"0 - missing argument: value (number)"}},
         {"SetValueByName:Peak2 Run1 -inf", {"0 - missing argument: value (number)"}},
         {"SetValueByName:Peak2  Run1   3.5 xyz 4 1500", {"1"}},
@@ -247,7 +252,7 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
         {"SetValueByName:Peak2 Step3 2.5 mm nan infinity", {"1"}},
         {"LookupResource:app PlatformName", {"\"Bench 7\""}},
         {"LookupResource:Messages NoSuchKey", {" "}},
-        {"LookupResource:app Verbose", {"0"}},
+        {"LookupResource:app Verbose", {"-"}},
         {"LookupResource:x PlatformName", {"-"}},
         {"LookupResource:app", {"-"}},
         {"EndMode", {"1"}},
@@ -262,6 +267,8 @@ TEST(PluvetPeripheralDialects, GetValuesThroughThePort) {
     EXPECT_FLOAT_EQ(stored->second.Limit, 4.0f);
     EXPECT_FLOAT_EQ(stored->second.Position, 1500.0f);
     EXPECT_FLOAT_EQ(stored->second.Reference, 0.0f);
+    EXPECT_EQ(fixture.values.store.GetMeasuringUnit(stored->first).unit(), unsigned(CMeasuringUnit::muY));
+    EXPECT_EQ(single.find(QClavis(2, 1001, 2, 1, 150, 11)), single.end()) << "a name not listed is not written";
     ASSERT_NE(single.find(QClavis(2, 1001, 2, 1, 151, 12)), single.end()) << "any test step of the database";
     // A limit or set point that is no number counts as none.
     auto const step3 = single.find(QClavis(3, 1001, 2, 1, 151, 12));
