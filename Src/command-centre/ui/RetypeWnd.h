@@ -21,9 +21,9 @@ public:
         IdInfoName = 1260,
         IdChangeSerial = 1265,
         IdPositionLabel = 1266,
-        IdPosition = 1267,
-        IdCountsFrom = 1268,
-        IdOverwrite = 1269,
+        IdPosition = 1268,
+        IdCountsFrom = 1269,
+        IdOverwrite = 1267,
         IdApply = 1218,
         IdRefresh = 1264
     };

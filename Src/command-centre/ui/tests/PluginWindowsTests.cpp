@@ -201,6 +201,11 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     EXPECT_EQ(std::wstring(line.GetString()), L"Typ TC bis Severity 3");
     EXPECT_EQ(Field(*window, CRetypeWnd::IdType), L"SHIFT");
     EXPECT_EQ(Field(*window, CRetypeWnd::IdInfoName), L"re-typed");
+    // The position row as the dialog resource numbers it.
+    EXPECT_EQ(Field(*window, 1266), L"Ab Zeichen-Position");
+    EXPECT_EQ(Field(*window, 1268), L"5");
+    EXPECT_EQ(Field(*window, 1269), L"(z\u00e4hlt ab 0)");
+    EXPECT_EQ(Field(*window, 1267), L"mit neuen Typ-Namen \u00fcberschreiben");
     EXPECT_FALSE(facettatest::ControlEnabled(*window, CRetypeWnd::IdPosition));
     ASSERT_TRUE(facettatest::ClickControl(*window, CRetypeWnd::IdChangeSerial));
     EXPECT_TRUE(facettatest::ControlEnabled(*window, CRetypeWnd::IdPosition));
