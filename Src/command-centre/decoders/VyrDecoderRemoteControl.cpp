@@ -88,7 +88,8 @@ void CVyrDecoderRemoteControl::OnPopupDialog() {
         windows->ShowRemoteControlWindow(*this);
 }
 
-void CVyrDecoderRemoteControl::AddLog(CString const& line) {
+void CVyrDecoderRemoteControl::AddLog(CString const& text) {
+    CString const line = text.Left(kLogLineChars);
     if (m_log.size() > kLogLines)
         m_log.pop_front();
     m_log.push_back(line);
@@ -121,9 +122,11 @@ void CVyrDecoderRemoteControl::HandleLine(wchar_t const* text) {
         Send(L"? (line too long)");
         return;
     }
-    CString line = received;
-    line.Remove(L'\r');
-    line.Remove(L'\n');
+    // The line ends stay out of the log and the reply, which would otherwise break in two.
+    CString shown = received;
+    shown.Remove(L'\r');
+    shown.Remove(L'\n');
+    CString line = shown;
     line.Trim();
     CString name = line;
     CString arguments;
@@ -134,15 +137,14 @@ void CVyrDecoderRemoteControl::HandleLine(wchar_t const* text) {
     }
     auto const found = m_table.find(std::wstring(name.GetString()));
     if (found == m_table.end()) {
-        // The line ends stay out of the reply, which would otherwise break in two.
         CString reply;
-        reply.Format(L"? (unknown command \"%s\")", RcStr(line));
+        reply.Format(L"? (unknown command \"%s\")", RcStr(shown));
         Send(reply);
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"VyrDecoderRemoteControl: what's this%s\n",
                       RcStr(reply));
         return;
     }
-    AddLog(L"\u2192o " + line);
+    AddLog(L"\u2192o " + shown);
     if (m_queue.size() >= kQueueLimit) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"VyrDecoderRemoteControl: %zu commands waiting, \"%s\" refused\n", m_queue.size(), RcStr(name));

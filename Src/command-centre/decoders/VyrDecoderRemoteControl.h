@@ -27,6 +27,8 @@ public:
     using Handler = void (CVyrDecoderRemoteControl::*)(CString const& name, CString const& arguments, int value);
     // The log drops its oldest line before a new one once it holds more than this.
     static constexpr size_t kLogLines = 512;
+    // A log line holds at most this many characters.
+    static constexpr int kLogLineChars = 511;
     // Longer command lines are refused; a flood beyond this many waiting commands too.
     static constexpr int kLineLimit = 999;
     static constexpr size_t kQueueLimit = 256;

@@ -161,6 +161,15 @@ TEST(PluvetRemoteControl, MeasureArgumentsAndBadLines) {
     EXPECT_TRUE(stub.calls.empty());
     EXPECT_EQ(output.Containing(L"refused").size(), 1u);
     EXPECT_EQ(remote->Waiting(), 0u);
+    // Blanks around an unknown line stay in its reply and a known line's log; line ends do not.
+    remote->OnCommandInput(0, nullptr, L"  Nope: x \r\n", nullptr);
+    EXPECT_EQ(output.Containing(L"what's this? (unknown command \"  Nope: x \")\n").size(), 1u);
+    remote->OnCommandInput(0, nullptr, L" Measure: On \r\n", nullptr);
+    EXPECT_EQ(remote->Log().back(), CString(L"\u2192o  Measure: On "));
+    // A log line is cut to 511 characters.
+    std::wstring const comment = L"Comment:" + std::wstring(700, L'c');
+    remote->OnCommandInput(0, nullptr, comment.c_str(), nullptr);
+    EXPECT_EQ(remote->Log().back(), CString((L"\u2192o " + comment).substr(0, 511).c_str()));
     // The log drops its oldest line once it holds more than 512.
     for (int i = 0; i < 600; ++i)
         remote->OnCommandInput(0, nullptr, (L"Measure:" + std::to_wstring(i)).c_str(), nullptr);
