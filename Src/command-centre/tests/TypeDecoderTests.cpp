@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -282,6 +283,16 @@ TEST(TypeAbrollDecoder, CountsUsesWarnsAndSetsTheExternalError) {
     rig.decoder->Wheel().maximum = 151;
     rig.decoder->WriteCounters();
     EXPECT_EQ(rig.recorder.Take(), (Items{L"12"}));
+    // The largest maximum a store line can hold leaves no use beyond it.
+    rig.decoder->Wheel().maximum = std::numeric_limits<int>::max();
+    rig.decoder->WriteCounters();
+    EXPECT_EQ(rig.recorder.Take(), (Items{L"12"}));
+    // A count at the largest a store line can hold stays there.
+    rig.decoder->Wheel().count = std::numeric_limits<int>::max();
+    rig.Broadcast(mcRemoveCandidate);
+    EXPECT_EQ(rig.decoder->Wheel().count, std::numeric_limits<int>::max());
+    rig.recorder.Take();
+    rig.decoder->Wheel().count = 151;
     rig.decoder->Wheel().errorCode = -1;
     rig.decoder->Wheel().maximum = 1;
     rig.decoder->WriteCounters();

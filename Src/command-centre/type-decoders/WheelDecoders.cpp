@@ -12,6 +12,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CTypeAbrollDecoderModule, CTypeDecoderModule)
 IMPLEMENT_DYNCREATE(CTypeShaftDecoderModule, CTypeDecoderModule)
@@ -203,7 +204,7 @@ CString Warning(pluvet::WheelPosition const& wheel) {
 
 // Over 100 beyond the maximum: the external error of the position.
 bool ExternalError(pluvet::WheelPosition const& wheel) {
-    return wheel.errorCode != -1 && wheel.count > wheel.maximum + 100;
+    return wheel.errorCode != -1 && static_cast<long long>(wheel.count) > static_cast<long long>(wheel.maximum) + 100;
 }
 
 void Refresh(CTypeDecoderModule& decoder) {
@@ -273,7 +274,8 @@ long CTypeAbrollDecoderModule::OnInsertCandidate(unsigned long, void const*, wch
 }
 
 long CTypeAbrollDecoderModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {
-    ++m_wheel.count;
+    if (m_wheel.count < std::numeric_limits<int>::max())
+        ++m_wheel.count;
     WriteCounters();
     Refresh(*this);
     return 0;
