@@ -234,7 +234,8 @@ long CVyrDecoderRemoteControl::OnReport(unsigned long number, void const*, wchar
     CString const argument = text != nullptr ? text : L"";
     CString report;
     switch (static_cast<int>(reinterpret_cast<intptr_t>(userData))) {
-    case ReportInsert: report.Format(L"%s: %s", L"Insert", RcStr(argument)); break;
+    // A "name: value" report holds at most kReportChars characters.
+    case ReportInsert: report = (L"Insert: " + argument).Left(kReportChars); break;
     case ReportRemove: report = L"Remove"; break;
     case ReportReset: report = L"Reset"; break;
     case ReportEnd: report = L"EndOfTest"; break;
@@ -249,6 +250,6 @@ long CVyrDecoderRemoteControl::OnReport(unsigned long number, void const*, wchar
     case ReportStop: report.Format(L"%s: %s", L"Measure", number == 5 ? L"Off" : L"Cancel"); break;
     default: return 0;
     }
-    Send(report.Left(kReportChars));
+    Send(report);
     return 0;
 }

@@ -134,6 +134,14 @@ TEST(PluvetRemoteControl, DrivesAndFollowsATestRun) {
     remote.rig.dispatcher.ProcessCommand(mcSetNormalMode, 3, nullptr, nullptr);
     ASSERT_TRUE(remote.Exchange("", "Mode: $Nil -1"));
     EXPECT_EQ(remote.Take(), (Lines{"Mode: $Nil -1"}));
+    // A long test-step name goes out whole; an insert report holds at most 199 characters.
+    std::string const step(195, 'S');
+    remote.rig.dispatcher.ProcessCommand(mcSetNormalMode, 3, nullptr, std::wstring(step.begin(), step.end()).c_str());
+    ASSERT_TRUE(remote.Exchange("", "Mode: " + step + " 3"));
+    std::string const type(250, 'T');
+    remote.rig.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, std::wstring(type.begin(), type.end()).c_str());
+    ASSERT_TRUE(remote.Exchange("", "Insert: " + type.substr(0, 191)));
+    EXPECT_EQ(remote.Take(), (Lines{"Mode: " + step + " 3", "Insert: " + type.substr(0, 191)}));
 }
 
 TEST(PluvetRemoteControl, MeasureArgumentsAndBadLines) {
