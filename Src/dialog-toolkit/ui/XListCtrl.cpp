@@ -889,7 +889,7 @@ bool CXListCtrl::SetCheckbox(int row, int column, int state) {
     if (!cell || state < -1 || state > 2)
         return false;
     RemoveKind(*cell);
-    cell->checkState = static_cast<int8_t>(state);
+    cell->checkState = state;
     UpdateSubItem(row, column);
     HeaderAggregate(column);
     return true;
@@ -907,7 +907,7 @@ bool CXListCtrl::SetRadioButton(int row, int column, int state) {
         }
     }
     RemoveKind(*cell);
-    cell->checkState = static_cast<int8_t>(state);
+    cell->checkState = state;
     UpdateSubItem(row, column);
     return true;
 }
@@ -921,7 +921,7 @@ bool CXListCtrl::SetItemCheckedState(int row, int column, int state) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->checkState = static_cast<int8_t>(state);
+    cell->checkState = state;
     UpdateSubItem(row, column);
     return true;
 }
@@ -1282,7 +1282,7 @@ void CXListCtrl::OnHeaderColumnClick(int column) {
         XLISTCTRLDATA* cell = Cell(row, column);
         if (!cell || cell->checkState == -1 || cell->checkState == target)
             continue;
-        cell->checkState = static_cast<int8_t>(target);
+        cell->checkState = target;
         cell->flags |= XLC_MODIFIED;
         m_bListModified = true;
         UpdateSubItem(row, column);

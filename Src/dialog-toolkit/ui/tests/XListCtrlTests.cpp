@@ -165,6 +165,14 @@ TEST_F(XListCtrlTest, CheckBoxesRadiosAndTheHeaderStateFollowEachOther) {
     EXPECT_EQ(m_list.CountCheckedItems(1, 2), 1);
     EXPECT_EQ(m_list.CountCheckedItems(9, 1), 0);
 
+    // The plain setter stores what it is given, whatever the value.
+    for (const int state : {300, -200, 70000}) {
+        ASSERT_TRUE(m_list.SetItemCheckedState(2, 0, state));
+        EXPECT_EQ(m_list.GetItemCheckedState(2, 0), state);
+        EXPECT_EQ(m_list.CountCheckedItems(0, state), 1);
+    }
+    ASSERT_TRUE(m_list.SetItemCheckedState(2, 0, -1));
+
     // A click on the header checks every box (crossed ones too) and reports each changed cell.
     m_host.posted.clear();
     m_list.OnHeaderColumnClick(1);
