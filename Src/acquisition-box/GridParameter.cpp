@@ -387,8 +387,11 @@ bool CGridParameter::ReadXml(xmlnode& node) {
     }
     case Flag:
         if (m_flagBound == nullptr) {
-            CString const text = fenwick::NodeText(child);
-            m_flag = text == L"true" || LeadingInteger(text) != 0;
+            try {
+                m_flag = static_cast<bool>(child);
+            } catch (_com_error const&) {
+                refuse();
+            }
         }
         break;
     case Text: m_text = fenwick::NodeText(child); break;
