@@ -801,7 +801,7 @@ bool CXListCtrl::SetItemValueType(int row, int column, unsigned type) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->valueType = static_cast<uint8_t>(type);
+    cell->valueType = type;
     return true;
 }
 

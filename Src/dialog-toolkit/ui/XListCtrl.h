@@ -74,7 +74,7 @@ struct FACETTA_EXPORT XLISTCTRLEXTRA {
 struct FACETTA_EXPORT XLISTCTRLDATA {
     unsigned flags = XLC_ENABLED;
     int checkState = -1;  // -1 none, 0 unchecked, 1 checked, 2 crossed, 3 radio on, 4 radio off
-    uint8_t valueType = XLC_VALUE_NONE;
+    unsigned valueType = XLC_VALUE_NONE;
     // The text is formed from the number when asked for (kNumberInt, kNumberFloat), else 0.
     uint8_t numberText = 0;
     int image = -1;

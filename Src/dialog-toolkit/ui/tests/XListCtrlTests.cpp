@@ -415,6 +415,11 @@ TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     EXPECT_EQ(m_list.ExportText(true, 0, -1, 0, -1), expected);
     EXPECT_EQ(m_list.ExportText(false, 1, 99, 1, 2), L"-7\t0.125\r\n");
     EXPECT_EQ(m_list.ExportText(false, 1, 0, 2, 1), L"0.125\r\n") << "the last is never below the first";
+    // A value type the list does not know is kept as given and exports the text.
+    ASSERT_TRUE(m_list.SetItemValueType(0, 3, 257));
+    EXPECT_EQ(m_list.GetItemValueType(0, 3), 257u);
+    EXPECT_EQ(m_list.ExportText(false, 0, 0, 3, 3), L"tab-free\r\n");
+    ASSERT_TRUE(m_list.SetItemValueType(0, 3, XLC_VALUE_NONE));
 
     ASSERT_TRUE(m_list.ExportToClipboard(true, 0, -1, 0, -1));
     CString pasted;
