@@ -334,9 +334,10 @@ int CGridParameter::ReadSea(CString const& prefix) {
         break;
     }
     case Flag: {
-        int value = m_flag ? 1 : 0;
+        // As the stream reads a flag: 0 or 1, anything else is no flag.
+        bool value = m_flag;
         if (Extract(entry, value))
-            m_flag = value != 0;
+            m_flag = value;
         break;
     }
     case Text:

@@ -191,6 +191,28 @@ TEST_F(GridSea, ReadsEveryKindAndTellsWhatWasMissing) {
     EXPECT_EQ(real.RealValue(), 1.0f) << "no number is learned from nan";
 }
 
+TEST_F(GridSea, FlagsReadFromTheSeaAsZeroOrOne) {
+    struct Case {
+        wchar_t const* text;
+        bool before;
+        bool after;
+    };
+    for (Case const& c : std::vector<Case>{{L"1", false, true},
+                                           {L"0", true, false},
+                                           {L" 1", false, true},
+                                           {L"2", false, false},
+                                           {L"-1", false, false},
+                                           {L"True", false, false},
+                                           {L"2", true, true}}) {
+        Counting collection(&Sea(), 1);
+        CGridParameter flag;
+        flag.DefineFlag(&collection, L"On", c.before);
+        Sea().SetLine(L"Cls.A.1-On", c.text);
+        EXPECT_EQ(flag.ReadSea(collection.ParamKeyPrefix()), 1) << c.text;
+        EXPECT_EQ(flag.FlagValue(), c.after) << c.text;
+    }
+}
+
 TEST_F(GridSea, BoundValuesAreNeverReadAndLongKeysAreRefused) {
     Counting collection(&Sea(), 1);
     bool outside = false;
