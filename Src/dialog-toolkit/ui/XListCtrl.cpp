@@ -350,8 +350,10 @@ void CXListCtrl::AutosizeColumnWidth(int stretchColumn) {
         m_autosizeCounter.set_range(0, columns);
         // Columns may have gone since the last call: the count stays within the range.
         m_autosizeCounter.set_count(m_autosizeCounter.count());
-        bool firstAfterTurn = up != m_bAutosizeUp;
-        m_bAutosizeUp = up;
+        // The direction is that of the last pixel handed out: a call without a rest keeps it.
+        bool firstAfterTurn = remainder != 0 && up != m_bAutosizeUp;
+        if (remainder != 0)
+            m_bAutosizeUp = up;
         while (remainder != 0) {
             bool changed = false;
             for (int step = 0; step < columns && remainder != 0; ++step) {
