@@ -334,9 +334,10 @@ int CGridParameter::ReadSea(CString const& prefix) {
         break;
     }
     case Flag: {
-        int value = m_flag ? 1 : 0;
+        // As the stream reads a flag: 0 or 1, anything else is no flag.
+        bool value = m_flag;
         if (Extract(entry, value))
-            m_flag = value != 0;
+            m_flag = value;
         break;
     }
     case Text:
@@ -387,8 +388,11 @@ bool CGridParameter::ReadXml(xmlnode& node) {
     }
     case Flag:
         if (m_flagBound == nullptr) {
-            CString const text = fenwick::NodeText(child);
-            m_flag = text == L"true" || LeadingInteger(text) != 0;
+            try {
+                m_flag = static_cast<bool>(child);
+            } catch (_com_error const&) {
+                refuse();
+            }
         }
         break;
     case Text: m_text = fenwick::NodeText(child); break;

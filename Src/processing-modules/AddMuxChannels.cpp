@@ -79,7 +79,7 @@ void CAddMuxChannelsDialog::OnDelete(AddMuxChannelTable::iterator entry) {
         m_table.erase(entry);
 }
 
-bool CAddMuxChannelsDialog::OnApply() {
+bool CAddMuxChannelsDialog::OnApply(int liveBalanceOf) {
     m_module->SetFilterVirtuality(filter_virtuality ? 1 : 0);
     bool inputChannels = false;
     for (auto const& [first, entry] : m_table)
@@ -108,12 +108,22 @@ bool CAddMuxChannelsDialog::OnApply() {
             return false;
         }
     }
+    if (liveBalanceOf != -1) {
+        AddMuxChannelTable const live = m_module->ChannelTable();
+        for (auto const& [source, running] : live)
+            if (running.destination == liveBalanceOf) {
+                for (auto& [first, entry] : m_table)
+                    if (entry.destination == liveBalanceOf)
+                        entry.balance = running.balance;
+                break;
+            }
+    }
     m_module->SetChannelTable(m_table);
     return true;
 }
 
-void CAddMuxChannelsDialog::OnOK() {
-    if (OnApply())
+void CAddMuxChannelsDialog::OnOK(int liveBalanceOf) {
+    if (OnApply(liveBalanceOf))
         m_shown = false;
 }
 

@@ -70,9 +70,10 @@ public:
     // Input-channel entries are kept.
     void OnDelete(AddMuxChannelTable::iterator entry);
     // False, with a message, when a destination is used twice or a weighted entry lacks its
-    // second source.
-    bool OnApply();
-    void OnOK();
+    // second source. Accepted, the entries with the destination `liveBalanceOf` take the running
+    // entry's balance before the table is handed over.
+    bool OnApply(int liveBalanceOf = -1);
+    void OnOK(int liveBalanceOf = -1);
     void OnCancel();
 
     bool filter_virtuality = true;

@@ -191,6 +191,28 @@ TEST_F(GridSea, ReadsEveryKindAndTellsWhatWasMissing) {
     EXPECT_EQ(real.RealValue(), 1.0f) << "no number is learned from nan";
 }
 
+TEST_F(GridSea, FlagsReadFromTheSeaAsZeroOrOne) {
+    struct Case {
+        wchar_t const* text;
+        bool before;
+        bool after;
+    };
+    for (Case const& c : std::vector<Case>{{L"1", false, true},
+                                           {L"0", true, false},
+                                           {L" 1", false, true},
+                                           {L"2", false, false},
+                                           {L"-1", false, false},
+                                           {L"True", false, false},
+                                           {L"2", true, true}}) {
+        Counting collection(&Sea(), 1);
+        CGridParameter flag;
+        flag.DefineFlag(&collection, L"On", c.before);
+        Sea().SetLine(L"Cls.A.1-On", c.text);
+        EXPECT_EQ(flag.ReadSea(collection.ParamKeyPrefix()), 1) << c.text;
+        EXPECT_EQ(flag.FlagValue(), c.after) << c.text;
+    }
+}
+
 TEST_F(GridSea, BoundValuesAreNeverReadAndLongKeysAreRefused) {
     Counting collection(&Sea(), 1);
     bool outside = false;
@@ -258,6 +280,39 @@ TEST_F(GridSea, XmlRoundTripPerKind) {
     missing.DefineInteger(&other, L"Missing", 3, 0, 5);
     EXPECT_FALSE(missing.ReadXml(root));
     EXPECT_EQ(missing.IntValue(), 3);
+}
+
+TEST(GridParameter, FlagsReadFromXmlAsBooleans) {
+    struct Case {
+        wchar_t const* text;
+        bool before;
+        bool after;
+        bool refused;
+    };
+    std::vector<CString> refused;
+    fenwick::SetXmlRefusal(
+        [&refused](CString const& element, long, CString const&, CString const&) { refused.push_back(element); });
+    for (Case const& c : std::vector<Case>{{L"True", false, true, false},
+                                           {L"FALSE", true, false, false},
+                                           {L" true ", false, true, false},
+                                           {L"1", false, true, false},
+                                           {L"0", true, false, false},
+                                           {L"0.5", false, true, false},
+                                           {L"-2", false, true, false},
+                                           {L"yes", true, true, true},
+                                           {L"yes", false, false, true}}) {
+        refused.clear();
+        Counting collection;
+        CGridParameter flag;
+        flag.DefineFlag(&collection, L"On", c.before);
+        Document document;
+        xmlnode root = document.Root();
+        root[L"On"] = c.text;
+        EXPECT_TRUE(flag.ReadXml(root)) << c.text;
+        EXPECT_EQ(flag.FlagValue(), c.after) << c.text;
+        EXPECT_EQ(refused.size(), c.refused ? 1u : 0u) << c.text;
+    }
+    fenwick::SetXmlRefusal(nullptr);
 }
 
 TEST(VyrParamCollection, RegistersByKindAndSpellsItselfOut) {

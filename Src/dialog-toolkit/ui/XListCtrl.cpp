@@ -350,8 +350,10 @@ void CXListCtrl::AutosizeColumnWidth(int stretchColumn) {
         m_autosizeCounter.set_range(0, columns);
         // Columns may have gone since the last call: the count stays within the range.
         m_autosizeCounter.set_count(m_autosizeCounter.count());
-        bool firstAfterTurn = up != m_bAutosizeUp;
-        m_bAutosizeUp = up;
+        // The direction is that of the last pixel handed out: a call without a rest keeps it.
+        bool firstAfterTurn = remainder != 0 && up != m_bAutosizeUp;
+        if (remainder != 0)
+            m_bAutosizeUp = up;
         while (remainder != 0) {
             bool changed = false;
             for (int step = 0; step < columns && remainder != 0; ++step) {
@@ -801,7 +803,7 @@ bool CXListCtrl::SetItemValueType(int row, int column, unsigned type) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->valueType = static_cast<uint8_t>(type);
+    cell->valueType = type;
     return true;
 }
 
@@ -889,7 +891,7 @@ bool CXListCtrl::SetCheckbox(int row, int column, int state) {
     if (!cell || state < -1 || state > 2)
         return false;
     RemoveKind(*cell);
-    cell->checkState = static_cast<int8_t>(state);
+    cell->checkState = state;
     UpdateSubItem(row, column);
     HeaderAggregate(column);
     return true;
@@ -907,7 +909,7 @@ bool CXListCtrl::SetRadioButton(int row, int column, int state) {
         }
     }
     RemoveKind(*cell);
-    cell->checkState = static_cast<int8_t>(state);
+    cell->checkState = state;
     UpdateSubItem(row, column);
     return true;
 }
@@ -921,7 +923,7 @@ bool CXListCtrl::SetItemCheckedState(int row, int column, int state) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->checkState = static_cast<int8_t>(state);
+    cell->checkState = state;
     UpdateSubItem(row, column);
     return true;
 }
@@ -1282,7 +1284,7 @@ void CXListCtrl::OnHeaderColumnClick(int column) {
         XLISTCTRLDATA* cell = Cell(row, column);
         if (!cell || cell->checkState == -1 || cell->checkState == target)
             continue;
-        cell->checkState = static_cast<int8_t>(target);
+        cell->checkState = target;
         cell->flags |= XLC_MODIFIED;
         m_bListModified = true;
         UpdateSubItem(row, column);

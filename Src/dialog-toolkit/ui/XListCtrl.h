@@ -73,8 +73,8 @@ struct FACETTA_EXPORT XLISTCTRLEXTRA {
 // A cell: what every cell has inline (a row holds its cells side by side), the rest in its extra.
 struct FACETTA_EXPORT XLISTCTRLDATA {
     unsigned flags = XLC_ENABLED;
-    uint8_t valueType = XLC_VALUE_NONE;
-    int8_t checkState = -1;  // -1 none, 0 unchecked, 1 checked, 2 crossed, 3 radio on, 4 radio off
+    int checkState = -1;  // -1 none, 0 unchecked, 1 checked, 2 crossed, 3 radio on, 4 radio off
+    unsigned valueType = XLC_VALUE_NONE;
     // The text is formed from the number when asked for (kNumberInt, kNumberFloat), else 0.
     uint8_t numberText = 0;
     int image = -1;

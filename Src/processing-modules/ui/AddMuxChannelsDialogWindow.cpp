@@ -323,21 +323,9 @@ void CAddMuxChannelsDialogWindow::OnDelete() {
     FillRows();
 }
 
-void CAddMuxChannelsDialogWindow::TakeOverBalance() {
-    int const shown = m_balance.Destination();
-    if (shown != -1) {
-        AddMuxChannelTable const live = m_state.Module().ChannelTable();
-        if (SConstruction const* running = LiveEntry(live, shown))
-            for (auto& [first, entry] : m_state.Table())
-                if (entry.destination == shown)
-                    entry.balance = running->balance;
-    }
-}
-
 void CAddMuxChannelsDialogWindow::StateApply() {
-    TakeOverBalance();
     int const shown = m_balance.Destination();
-    if (!m_state.OnApply())
+    if (!m_state.OnApply(shown))
         return;
     if (shown != -1) {
         m_balance.Close();
@@ -351,8 +339,7 @@ void CAddMuxChannelsDialogWindow::StateApply() {
 
 void CAddMuxChannelsDialogWindow::OnOK() {
     ReadControls();
-    TakeOverBalance();
-    m_state.OnOK();
+    m_state.OnOK(m_balance.Destination());
     if (m_state.IsShown())
         return;
     m_balance.Close();

@@ -58,8 +58,6 @@ private:
     void OnCellChanged(int row, int column);
     void OnAdd();
     void OnDelete();
-    // The live balance of the destination the balance window shows into the dialog's table.
-    void TakeOverBalance();
 
     CXListCtrl m_list;
     CBalanceDlgWindow m_balance;

@@ -165,6 +165,14 @@ TEST_F(XListCtrlTest, CheckBoxesRadiosAndTheHeaderStateFollowEachOther) {
     EXPECT_EQ(m_list.CountCheckedItems(1, 2), 1);
     EXPECT_EQ(m_list.CountCheckedItems(9, 1), 0);
 
+    // The plain setter stores what it is given, whatever the value.
+    for (const int state : {300, -200, 70000}) {
+        ASSERT_TRUE(m_list.SetItemCheckedState(2, 0, state));
+        EXPECT_EQ(m_list.GetItemCheckedState(2, 0), state);
+        EXPECT_EQ(m_list.CountCheckedItems(0, state), 1);
+    }
+    ASSERT_TRUE(m_list.SetItemCheckedState(2, 0, -1));
+
     // A click on the header checks every box (crossed ones too) and reports each changed cell.
     m_host.posted.clear();
     m_list.OnHeaderColumnClick(1);
@@ -389,6 +397,34 @@ TEST_F(XListCtrlTest, InPlaceEditOfAPartlyHiddenColumnOpensOverTheScrolledCell) 
     EXPECT_EQ(rect.right, cell.left + 2 + 300 - 4);
 }
 
+TEST_F(XListCtrlTest, AutosizeKeepsItsRoundRobinThroughACallWithoutRest) {
+    // Three columns of 100 in a window of 308 (304 available): shares of 1 each, one pixel
+    // left over. In a window of 334 the shares (10 each) leave nothing over.
+    CXListCtrl other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, CRect(5, 5, 313, 300), &m_host, 2002));
+    Columns(3, 100);
+    for (int c = 0; c < 3; ++c)
+        other.AddColumn(L"Column", LVCFMT_LEFT, 100);
+    auto fit = [](CXListCtrl& list, int windowWidth) {
+        list.MoveWindow(5, 5, windowWidth, 300);
+        for (int c = 0; c < 3; ++c)
+            list.CListCtrl::SetColumnWidth(c, 100);
+        list.AutosizeColumnWidth(-1);
+        std::vector<int> widths;
+        for (int c = 0; c < 3; ++c)
+            widths.push_back(list.CListCtrl::GetColumnWidth(c));
+        return widths;
+    };
+    const std::vector<int> first = fit(m_list, 308);
+    ASSERT_EQ(first, fit(other, 308));
+    ASSERT_EQ(first[0] + first[1] + first[2], 304);
+    EXPECT_EQ(fit(other, 334), (std::vector<int>{110, 110, 110}));
+    const std::vector<int> next = fit(m_list, 308);
+    EXPECT_NE(next, first) << "the next column takes the pixel";
+    EXPECT_EQ(fit(other, 308), next) << "a call without a rest changes neither the column nor the direction";
+    other.DestroyWindow();
+}
+
 TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     Columns(4);
     m_list.AddItem(L"gear");
@@ -407,6 +443,11 @@ TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     EXPECT_EQ(m_list.ExportText(true, 0, -1, 0, -1), expected);
     EXPECT_EQ(m_list.ExportText(false, 1, 99, 1, 2), L"-7\t0.125\r\n");
     EXPECT_EQ(m_list.ExportText(false, 1, 0, 2, 1), L"0.125\r\n") << "the last is never below the first";
+    // A value type the list does not know is kept as given and exports the text.
+    ASSERT_TRUE(m_list.SetItemValueType(0, 3, 257));
+    EXPECT_EQ(m_list.GetItemValueType(0, 3), 257u);
+    EXPECT_EQ(m_list.ExportText(false, 0, 0, 3, 3), L"tab-free\r\n");
+    ASSERT_TRUE(m_list.SetItemValueType(0, 3, XLC_VALUE_NONE));
 
     ASSERT_TRUE(m_list.ExportToClipboard(true, 0, -1, 0, -1));
     CString pasted;

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -1004,6 +1005,34 @@ TEST_F(ChannelAdditionWindowTest, BalanceWindowChangesTheRunningEntry) {
     EXPECT_FALSE(balance.IsOpen());
     EXPECT_FLOAT_EQ(AddModule().ChannelTable().begin()->second.balance, -1.0f);
     EXPECT_FLOAT_EQ(Send(), 6.0f);
+}
+
+TEST_F(ChannelAdditionWindowTest, ARefusedApplyKeepsTheBalanceCancelRestores) {
+    using A = CAddMuxChannelsDialogWindow;
+    using B = CBalanceDlgWindow;
+    AddModule().OnPopupDialog();
+    auto& window = Opened<A>(&AddModule().Dialog());
+    CXListCtrl& list = window.List();
+    CBalanceDlgWindow& balance = window.Balance();
+    ClickCell(list, 0, A::ColumnSettings);
+    ASSERT_TRUE(balance.IsOpen());
+    auto* slider = static_cast<CSliderCtrl*>(balance.GetDlgItem(B::IdSlider));
+    ASSERT_NE(slider, nullptr);
+    platform::ui::SendKey(slider->m_hWnd, VK_END);
+    platform::ui::PumpPending();
+    EXPECT_FLOAT_EQ(AddModule().ChannelTable().begin()->second.balance, 1.0f);
+    // Refused: the dialog's table keeps the balance it had.
+    Choose(list, 0, A::ColumnSource2, -1);
+    Click(window, A::IdApply);
+    EXPECT_EQ(reports.Containing(L"Sources of destination signal 'Speed' not defined.").size(), 1u);
+    auto const entry = std::find_if(AddModule().Dialog().Table().begin(), AddModule().Dialog().Table().end(),
+                                    [](auto const& e) { return e.second.destination == 20; });
+    ASSERT_NE(entry, AddModule().Dialog().Table().end());
+    EXPECT_FLOAT_EQ(entry->second.balance, 0.25f);
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_FLOAT_EQ(AddModule().ChannelTable().begin()->second.balance, 0.25f);
+    EXPECT_FLOAT_EQ(Send(), 1.25f * 1.0f + 0.75f * 3.0f);
 }
 
 TEST_F(ChannelModuleWindowsTest, TheWindowEndsWithItsModule) {
