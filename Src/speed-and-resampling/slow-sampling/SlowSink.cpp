@@ -292,6 +292,8 @@ long CSlowSink::OnInsertCandidate(unsigned long, void const*, wchar_t const*, vo
                 signal.signalName = params.ApplicationSignalName(signal.id);
     connect_sources();
     collect_signals();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->RefreshSinkView(*this);
     CResourceSea* messages = CSeaBase::MessagesSea();
     if (messages != nullptr && messages->HasEntry(wpWavPlaybackRunning))
         m_playback = messages->LookupGetBool(wpWavPlaybackRunning, 0, false);

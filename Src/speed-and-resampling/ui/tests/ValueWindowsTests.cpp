@@ -546,6 +546,13 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     view->Update(false);
     EXPECT_EQ(total.item, -1);
     EXPECT_FALSE(view->View().Items().at(static_cast<unsigned>(gone)).inUse);
+    // The next test object refreshes the view: the shown signal has its instrument again.
+    total.show = true;
+    sink->CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+    SlowSampling::CSignal const& again = (*sink->clients()[0].signals)[1];
+    ASSERT_EQ(again.id, 12);
+    EXPECT_TRUE(again.show);
+    EXPECT_GE(again.item, 0);
     view->Close();
     tree.Destroy();
 }
