@@ -265,6 +265,8 @@ void CSlowSink::WriteParams() {
     varnock::WriteListLines(*sea, Name() + L"-Sources", lines);
     for (CSlowSinkPlugin const* plugin : m_plugins)
         plugin->write_params();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->WriteSinkViewParams(*this);
 }
 
 long CSlowSink::OnSpecialFileSave() {

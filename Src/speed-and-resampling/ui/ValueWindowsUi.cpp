@@ -66,6 +66,10 @@ public:
         if (CValueView* view = Find(m_sinkViews, sink))
             view->Rebuild();
     }
+    void WriteSinkViewParams(CSlowSink& sink) override {
+        if (CValueView* view = Find(m_sinkViews, sink))
+            view->WriteParams();
+    }
     void ShowSynthesizer(CSynthesizer& synthesizer) override { Make(m_synthesizers, synthesizer, synthesizer).Show(); }
     void ShowContainer(CFueGroeContainer& container) override { Make(m_containers, container, container).Show(); }
     void ToggleContainerView(CFueGroeContainer& container) override {

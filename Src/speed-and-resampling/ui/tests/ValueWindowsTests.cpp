@@ -553,6 +553,12 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     ASSERT_EQ(again.id, 12);
     EXPECT_TRUE(again.show);
     EXPECT_GE(again.item, 0);
+    // Saving the file stores the view's instruments with the sink's settings.
+    CString const itemsKey = sink->Name() + L"-ViewItems";
+    CSeaBase::PreferenceSea()->Delete(itemsKey.GetString());
+    ASSERT_FALSE(CSeaBase::PreferenceSea()->HasEntry(itemsKey.GetString()));
+    sink->OnSpecialFileSave();
+    EXPECT_TRUE(CSeaBase::PreferenceSea()->HasEntry(itemsKey.GetString()));
     view->Close();
     tree.Destroy();
 }
