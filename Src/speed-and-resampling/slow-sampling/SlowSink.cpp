@@ -275,6 +275,8 @@ long CSlowSink::OnSpecialFileSave() {
 }
 
 long CSlowSink::OnSpecialShutdown() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->StopSinkView(*this);
     WriteParams();
     return CSpecialModeClient::OnSpecialShutdown();
 }

@@ -21,10 +21,14 @@ void CValueView::Show() {
 }
 
 void CValueView::Close() {
+    StopUpdates();
+    m_view.Close();
+}
+
+void CValueView::StopUpdates() {
     if (m_callback != 0)
         CCentralMessageService::UnRegisterRegularCallback(m_callback);
     m_callback = 0;
-    m_view.Close();
 }
 
 void CValueView::Update(bool rebuild) {

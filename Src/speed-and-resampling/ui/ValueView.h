@@ -37,6 +37,9 @@ public:
     // Displays the view and starts the refresh.
     void Show();
     void Close();
+    // Ends the refresh; the view stays as it is.
+    void StopUpdates();
+    bool Updating() const { return m_callback != 0; }
     bool Visible() const { return m_view.Visible(); }
     // A full refresh: instruments no value refers to go, captions are set again.
     void Rebuild() { Update(true); }

@@ -70,6 +70,10 @@ public:
         if (CValueView* view = Find(m_sinkViews, sink))
             view->WriteParams();
     }
+    void StopSinkView(CSlowSink& sink) override {
+        if (CValueView* view = Find(m_sinkViews, sink))
+            view->StopUpdates();
+    }
     void ShowSynthesizer(CSynthesizer& synthesizer) override { Make(m_synthesizers, synthesizer, synthesizer).Show(); }
     void ShowContainer(CFueGroeContainer& container) override { Make(m_containers, container, container).Show(); }
     void ToggleContainerView(CFueGroeContainer& container) override {

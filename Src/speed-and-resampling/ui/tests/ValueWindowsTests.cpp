@@ -559,6 +559,11 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     ASSERT_FALSE(CSeaBase::PreferenceSea()->HasEntry(itemsKey.GetString()));
     sink->OnSpecialFileSave();
     EXPECT_TRUE(CSeaBase::PreferenceSea()->HasEntry(itemsKey.GetString()));
+    // Shutdown ends the view's refresh before the settings are saved; the view stays open.
+    ASSERT_TRUE(view->Updating());
+    sink->OnSpecialShutdown();
+    EXPECT_FALSE(view->Updating());
+    EXPECT_TRUE(view->Visible());
     view->Close();
     tree.Destroy();
 }
