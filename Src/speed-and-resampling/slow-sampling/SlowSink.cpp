@@ -248,6 +248,8 @@ void CSlowSink::PostCreate() {
         }
     connect_sources();
     collect_signals();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->SinkReady(*this);
 }
 
 void CSlowSink::WriteParams() {

@@ -16,6 +16,17 @@ CValueView::~CValueView() {
 void CValueView::Show() {
     Update(true);
     m_view.Display();
+    StartUpdates();
+}
+
+void CValueView::Resume() {
+    if (m_callback != 0 || !Visible())
+        return;
+    Update(true);
+    StartUpdates();
+}
+
+void CValueView::StartUpdates() {
     if (m_callback == 0)
         m_callback = CCentralMessageService::RegisterRegularCallback([this] { Update(false); }, 100, true);
 }

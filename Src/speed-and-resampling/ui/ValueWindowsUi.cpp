@@ -74,6 +74,7 @@ public:
         if (CValueView* view = Find(m_sinkViews, sink))
             view->StopUpdates();
     }
+    void SinkReady(CSlowSink& sink) override { SinkView(sink).Resume(); }
     void ShowSynthesizer(CSynthesizer& synthesizer) override { Make(m_synthesizers, synthesizer, synthesizer).Show(); }
     void ShowContainer(CFueGroeContainer& container) override { Make(m_containers, container, container).Show(); }
     void ToggleContainerView(CFueGroeContainer& container) override {
