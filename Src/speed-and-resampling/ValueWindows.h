@@ -36,10 +36,17 @@ public:
     // The start/stop module's window.
     virtual void ShowStartStop(CStartStopMeasmt& module) = 0;
     // The slow sink's settings window and its instrument view; `SinkChanged` refreshes the view
-    // and refills an open settings window.
+    // and refills an open settings window, `RefreshSinkView` refreshes the view alone,
+    // `WriteSinkViewParams` stores the view's frames and instruments, `StopSinkView` ends its
+    // refresh and leaves it open; `SinkReady` makes the view (open again when it was open at
+    // the last shutdown) and starts its refresh when it is shown.
     virtual void ShowSinkSettings(CSlowSink& sink) = 0;
     virtual void ShowSinkView(CSlowSink& sink) = 0;
     virtual void SinkChanged(CSlowSink& sink) = 0;
+    virtual void RefreshSinkView(CSlowSink& sink) = 0;
+    virtual void WriteSinkViewParams(CSlowSink& sink) = 0;
+    virtual void StopSinkView(CSlowSink& sink) = 0;
+    virtual void SinkReady(CSlowSink& sink) = 0;
     // The synthesizer's main window.
     virtual void ShowSynthesizer(CSynthesizer& synthesizer) = 0;
     // The container's window and its instrument view.

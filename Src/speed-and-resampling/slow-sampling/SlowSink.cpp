@@ -248,6 +248,8 @@ void CSlowSink::PostCreate() {
         }
     connect_sources();
     collect_signals();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->SinkReady(*this);
 }
 
 void CSlowSink::WriteParams() {
@@ -265,6 +267,8 @@ void CSlowSink::WriteParams() {
     varnock::WriteListLines(*sea, Name() + L"-Sources", lines);
     for (CSlowSinkPlugin const* plugin : m_plugins)
         plugin->write_params();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->WriteSinkViewParams(*this);
 }
 
 long CSlowSink::OnSpecialFileSave() {
@@ -273,6 +277,8 @@ long CSlowSink::OnSpecialFileSave() {
 }
 
 long CSlowSink::OnSpecialShutdown() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->StopSinkView(*this);
     WriteParams();
     return CSpecialModeClient::OnSpecialShutdown();
 }
@@ -292,6 +298,8 @@ long CSlowSink::OnInsertCandidate(unsigned long, void const*, wchar_t const*, vo
                 signal.signalName = params.ApplicationSignalName(signal.id);
     connect_sources();
     collect_signals();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->RefreshSinkView(*this);
     CResourceSea* messages = CSeaBase::MessagesSea();
     if (messages != nullptr && messages->HasEntry(wpWavPlaybackRunning))
         m_playback = messages->LookupGetBool(wpWavPlaybackRunning, 0, false);

@@ -16,15 +16,30 @@ CValueView::~CValueView() {
 void CValueView::Show() {
     Update(true);
     m_view.Display();
+    StartUpdates();
+}
+
+void CValueView::Resume() {
+    if (m_callback != 0 || !Visible())
+        return;
+    Update(true);
+    StartUpdates();
+}
+
+void CValueView::StartUpdates() {
     if (m_callback == 0)
         m_callback = CCentralMessageService::RegisterRegularCallback([this] { Update(false); }, 100, true);
 }
 
 void CValueView::Close() {
+    StopUpdates();
+    m_view.Close();
+}
+
+void CValueView::StopUpdates() {
     if (m_callback != 0)
         CCentralMessageService::UnRegisterRegularCallback(m_callback);
     m_callback = 0;
-    m_view.Close();
 }
 
 void CValueView::Update(bool rebuild) {

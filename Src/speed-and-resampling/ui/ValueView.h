@@ -37,6 +37,11 @@ public:
     // Displays the view and starts the refresh.
     void Show();
     void Close();
+    // Ends the refresh; the view stays as it is.
+    void StopUpdates();
+    // Starts the refresh of a view that is shown (its frames open again as they were left).
+    void Resume();
+    bool Updating() const { return m_callback != 0; }
     bool Visible() const { return m_view.Visible(); }
     // A full refresh: instruments no value refers to go, captions are set again.
     void Rebuild() { Update(true); }
@@ -49,6 +54,8 @@ private:
     InstrumentMultiView::CInstrumentMultiView m_view;
     Gather m_gather;
     unsigned m_callback = 0;
+
+    void StartUpdates();
 };
 
 }  // namespace varnockui

@@ -58,11 +58,23 @@ public:
     void ShowSinkSettings(CSlowSink& sink) override { Make(m_sinkSettings, sink, sink).Show(); }
     void ShowSinkView(CSlowSink& sink) override { SinkView(sink).Show(); }
     void SinkChanged(CSlowSink& sink) override {
-        if (CValueView* view = Find(m_sinkViews, sink))
-            view->Rebuild();
+        RefreshSinkView(sink);
         if (CSlowSinkDlg* window = Find(m_sinkSettings, sink); window != nullptr && window->IsShown())
             window->Fill();
     }
+    void RefreshSinkView(CSlowSink& sink) override {
+        if (CValueView* view = Find(m_sinkViews, sink))
+            view->Rebuild();
+    }
+    void WriteSinkViewParams(CSlowSink& sink) override {
+        if (CValueView* view = Find(m_sinkViews, sink))
+            view->WriteParams();
+    }
+    void StopSinkView(CSlowSink& sink) override {
+        if (CValueView* view = Find(m_sinkViews, sink))
+            view->StopUpdates();
+    }
+    void SinkReady(CSlowSink& sink) override { SinkView(sink).Resume(); }
     void ShowSynthesizer(CSynthesizer& synthesizer) override { Make(m_synthesizers, synthesizer, synthesizer).Show(); }
     void ShowContainer(CFueGroeContainer& container) override { Make(m_containers, container, container).Show(); }
     void ToggleContainerView(CFueGroeContainer& container) override {

@@ -531,7 +531,11 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     tree.Source().Send(train);
     // Signal 7 is no longer shown; 12 (Clock, source 0's "Total") and the two unnamed are.
     view->Rebuild();
-    EXPECT_EQ(view->View().Items().size(), 3u);
+    auto const inUse = [&view] {
+        return std::count_if(view->View().Items().begin(), view->View().Items().end(),
+                             [](auto const& entry) { return entry.second.inUse; });
+    };
+    EXPECT_EQ(inUse(), 3);
     SlowSampling::CSignal& total = (*sink->clients()[0].signals)[1];
     ASSERT_EQ(total.id, 12);
     ASSERT_GE(total.item, 0);
@@ -546,6 +550,55 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     view->Update(false);
     EXPECT_EQ(total.item, -1);
     EXPECT_FALSE(view->View().Items().at(static_cast<unsigned>(gone)).inUse);
+    // The next test object refreshes the view: the shown signal has its instrument again.
+    total.show = true;
+    sink->CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+    SlowSampling::CSignal const& again = (*sink->clients()[0].signals)[1];
+    ASSERT_EQ(again.id, 12);
+    EXPECT_TRUE(again.show);
+    // The instrument id stored with the signal names one deleted since: the refresh forgets it,
+    // the next regular update makes a new one.
+    view->Update(false);
+    EXPECT_GE(again.item, 0);
+    EXPECT_EQ(inUse(), 3);
+    // Saving the file stores the view's instruments with the sink's settings.
+    CString const itemsKey = sink->Name() + L"-ViewItems";
+    CSeaBase::PreferenceSea()->Delete(itemsKey.GetString());
+    ASSERT_FALSE(CSeaBase::PreferenceSea()->HasEntry(itemsKey.GetString()));
+    sink->OnSpecialFileSave();
+    EXPECT_TRUE(CSeaBase::PreferenceSea()->HasEntry(itemsKey.GetString()));
+    // Shutdown ends the view's refresh before the settings are saved; the view stays open.
+    ASSERT_TRUE(view->Updating());
+    sink->OnSpecialShutdown();
+    EXPECT_FALSE(view->Updating());
+    EXPECT_TRUE(view->Visible());
+    view->Close();
+    tree.Destroy();
+}
+
+TEST_F(ValueWindowsTest, ASlowSinkViewLeftOpenComesBackWithTheNextStart) {
+    RampPlugins plugins;
+    ASSERT_TRUE(plugins.Loaded());
+    RampSettings(6000, 2);
+    tree.Build(SlowTreeLines());
+    auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
+    ASSERT_NE(values, nullptr);
+    CSlowSink* sink = values->SlowSink();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_FALSE(varnockui::SinkViewOf(*sink) != nullptr && varnockui::SinkViewOf(*sink)->Visible());
+    sink->OnPopupDialog();
+    sink->OnSpecialShutdown();
+    tree.Destroy();
+
+    tree.Build(SlowTreeLines());
+    values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
+    ASSERT_NE(values, nullptr);
+    sink = values->SlowSink();
+    ASSERT_NE(sink, nullptr);
+    varnockui::CValueView* view = varnockui::SinkViewOf(*sink);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Visible());
+    EXPECT_TRUE(view->Updating());
     view->Close();
     tree.Destroy();
 }
