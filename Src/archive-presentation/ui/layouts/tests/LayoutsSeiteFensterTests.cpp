@@ -144,6 +144,12 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
     CString text;
     seite.Kombi(0).GetLBText(28, text);
     EXPECT_EQ(text, CString(L"028"));
+    MEASUREITEMSTRUCT mass{};
+    mass.CtlType = ODT_COMBOBOX;
+    mass.CtlID = UINT(CGtrArPrLayoutsSeite::kKombi[CGtrArPrLayouts::Markiert]);
+    seite.SendMessage(WM_MEASUREITEM, mass.CtlID, reinterpret_cast<LPARAM>(&mass));
+    EXPECT_EQ(mass.itemHeight, 14u);
+    EXPECT_EQ(mass.itemWidth, 30u);
     // A colour chosen in its box reaches the engine.
     seite.Kombi(CGtrArPrLayouts::Fokus).SetCurSel(12);
     seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrLayoutsSeite::kKombi[CGtrArPrLayouts::Fokus], CBN_SELCHANGE),
