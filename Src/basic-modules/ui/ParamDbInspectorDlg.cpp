@@ -347,7 +347,8 @@ void CParamDbInspectorDlg::OnCheckboxClicked(int row, int column) {
     if (m_view != 2 || row < 0 || row >= static_cast<int>(m_rowKeys.size()) || column < 0 ||
         column >= static_cast<int>(m_columnTypes.size()) || m_columnTypes[static_cast<size_t>(column)] != TypeBoolean)
         return;
-    WriteCell(row, column, Value(m_grid.GetCheckbox(row, column) != 0 ? 1 : 0), L"Update()");
+    // The database's own Boolean: -1 true, 0 false.
+    WriteCell(row, column, Value(m_grid.GetCheckbox(row, column) != 0 ? -1 : 0), L"Update()");
 }
 
 void CParamDbInspectorDlg::OnComboSelection(int row, int column) {

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The file dialogs' filters and the inspector's messages and cell texts in German and in English;
 // the binary file's filter, the messages other than the open and load failures and the cell texts
-// read in English, those failures in German, in both.
+// read in English, those failures and the table list's head in German, in both.
 TEST(StemwoodTexts, ReadInTheLanguage) {
     struct Case {
         unsigned int id;
@@ -158,6 +158,7 @@ TEST(StemwoodTexts, ReadInTheLanguage) {
         {stemwood_text::UnsupportedType, L"(unsupported data type)", L"(unsupported data type)"},
         {stemwood_text::CellTrue, L"true", L"true"},
         {stemwood_text::CellFalse, L"false", L"false"},
+        {stemwood_text::TableColumn, L"Tabelle", L"Tabelle"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.english);

@@ -162,7 +162,7 @@ TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {
     grid.SetComboSelection(1, 1, 2);
     dialog.SendMessage(WM_XLISTCTRL_COMBO_SELECTION, 1, 1);
     EXPECT_EQ(Client(L"SELECT \"Name\", \"ModeId\", \"Active\", \"Count\" FROM \"Inspect\" ORDER BY rowid"),
-              (std::vector<std::wstring>{L"renamed|2|1|21", L"third|2|1|30", L"new|2|1|40"}));
+              (std::vector<std::wstring>{L"renamed|2|-1|21", L"third|2|1|30", L"new|2|1|40"}));
     EXPECT_TRUE(m_boxes.empty());
 
     grid.SetItemText(2, 4, L"9.5");
