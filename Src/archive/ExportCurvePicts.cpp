@@ -252,9 +252,9 @@ long CExportCurvePicts::OnEndOfTest(unsigned long, void const*, wchar_t const*, 
         return 0;
     }
     if (m_settings.format == FormatHtml)
-        WriteHtmlReport(false);
+        WriteHtmlReport();
     else
-        SavePictures(false);
+        SavePictures();
     return 0;
 }
 
@@ -414,7 +414,7 @@ bool CExportCurvePicts::ShowCurve(CClavis const& key) {
 
 // ---- pictures ----------------------------------------------------------------------------
 
-void CExportCurvePicts::SavePictures(bool ask) {
+void CExportCurvePicts::SavePictures() {
     if (!PlotReady(m_verbose || m_debug))
         return;
     const CString serial = McGetSerial();
@@ -456,7 +456,7 @@ void CExportCurvePicts::SavePictures(bool ask) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", error);
         if (m_verbose)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as pictures: %s saved.\n", path);
-        if (ask && m_debug && !AskContinue(text1 + L" " + text2))
+        if (m_debug && !AskContinue(text1 + L" " + text2))
             break;
     }
     HidePlotUnlessDebug();
@@ -464,7 +464,7 @@ void CExportCurvePicts::SavePictures(bool ask) {
 
 // ---- the HTML report ---------------------------------------------------------------------
 
-void CExportCurvePicts::WriteHtmlReport(bool ask) {
+void CExportCurvePicts::WriteHtmlReport() {
     if (m_count == 0)
         return;
     const bool plot = PlotReady(m_verbose || m_debug);
@@ -493,7 +493,7 @@ void CExportCurvePicts::WriteHtmlReport(bool ask) {
             WriteTestProperties(writer);
         WriteSingleValues(writer);
         if (plot)
-            WriteCurveSections(file, ask);
+            WriteCurveSections(file);
         writer.WriteStandardFooter();
         file.Close();
     } catch (CFileException* error) {
@@ -573,10 +573,9 @@ void CExportCurvePicts::WriteDefectReports(CExcelFileHelper& writer, CResultShop
                    label(cairnel_text::PositionText), label(cairnel_text::MeasurementItem));
     std::vector<CResultShop::error_entry_t> entries;
     shop.GetErrors(entries, CResultShop::sort_by_key, -1);
-    auto const& codes = m_instance.ErrorCode();
     for (CResultShop::error_entry_t const& entry : entries) {
-        const bool defined = codes.find(QIdx1(entry.error.Code)) != codes.end() && entry.code.ExternCode != -1;
-        const CString text = defined ? CString(entry.code.ErrorText) : CString(L"(Defect code undefined)");
+        const CString text =
+            entry.code.ExternCode != -1 ? CString(entry.code.ErrorText) : CString(L"(Defect code undefined)");
         WriteFormatted(writer, L"<tr> <td>%d</td> <td>%s</td>", entry.error.Code, Html(text));
         writer.WriteTableCell(entry.error.Value);
         writer.WriteTableCell(entry.error.Limit);
@@ -643,8 +642,7 @@ bool CExportCurvePicts::WriteCurveSection(CUnicodeFile& file, CClavis const& key
     return true;
 }
 
-void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
-    const bool debugBoxes = ask && m_debug;
+void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file) {
     for (int i = 0; i < m_count; ++i) {
         CExportItem_t& item = *m_items[size_t(i)];
         if (!item.active)
@@ -654,7 +652,7 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
             if (!WriteCurveSection(file, item.key))
                 PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as html: %s has no curve data.\n",
                               keyText);
-            if (debugBoxes && !AskContinue(keyText))
+            if (m_debug && !AskContinue(keyText))
                 return;
             continue;
         }
@@ -663,7 +661,7 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
         for (auto const& mode : m_instance.Mode()) {
             key.Mode(mode.first.part[0]);
             drawn = WriteCurveSection(file, key) || drawn;
-            if (debugBoxes && !AskContinue(KeyText(key, L",")))
+            if (m_debug && !AskContinue(KeyText(key, L",")))
                 break;
         }
         if (!drawn)

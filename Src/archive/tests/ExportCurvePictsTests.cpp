@@ -154,7 +154,7 @@ TEST_F(ExportModuleTest, BaseNameNamesTheTestStepsOfTheFinalCurves) {
     m_export->Einstellungen().names = {8};
     // The modes come from the store fetched by the last export; an export without items fetches it.
     auto modes = [this] {
-        m_export->SavePictures(false);
+        m_export->SavePictures();
         return m_export->MakeBaseName(L"S", L"T");
     };
     EXPECT_EQ(modes(), CString(L"(no test steps)"));
@@ -243,7 +243,7 @@ TEST_F(ExportModuleTest, CurvesOfEachStoreGoToThePlotWithTheirLimits) {
     SpectrogramCurve(SpectrogramKey(), cairnel_test::Cell(0, 0), {1, 2, 3});
     SpectrogramCurve(SpectrogramKey(), cairnel_test::Cell(1, 0), {2, 3, 4});
     SingleValue(SingleKey(3), 2.0f);
-    m_export->SavePictures(false);
+    m_export->SavePictures();
     m_windows.log.curves.clear();
     ASSERT_TRUE(m_export->ShowCurve(AsCClavis(SpectrumKey(3))));
     EXPECT_EQ(m_windows.log.curves,
@@ -423,26 +423,39 @@ TEST_F(ExportModuleTest, WithoutAPlotTheReportKeepsItsTablesAndSaysSo) {
     EXPECT_EQ(ExportFiles().size(), 1u);
 }
 
-TEST_F(ExportModuleTest, DebugModeAsksOnlyWhenTheUserStartedTheExport) {
+TEST_F(ExportModuleTest, DebugModeAsksAfterEverySavedCurveAndCancelStops) {
     BuildExport(0, {ItemOf(AsCClavis(SpectrumKey(3))), ItemOf(AsCClavis(SpectrumKey(3, 4)))});
     Spectrum(SpectrumKey(3), {1, 2}, false);
     Spectrum(SpectrumKey(3, 4), {1, 2}, false);
-    m_export->DebugMode(true);
     RunTest(L"SN1");
-    EXPECT_TRUE(m_boxes.empty()) << "the end of the test never waits for an answer";
+    EXPECT_TRUE(m_boxes.empty()) << "no questions without debug mode";
+    m_windows.log.pictures.clear();
+    m_export->DebugMode(true);
+    RunTest(L"SN2");
+    ASSERT_EQ(m_boxes.size(), 2u) << "the end of the test asks after each picture";
+    CQtParamInstance const& names = m_export->Parameters();
+    CString instrument;
+    names.FormatInstrParamText(instrument, 2100, 154);
+    CString first;
+    first.Format(L"%s %s", names.ModeName(3), instrument.GetString());
+    EXPECT_EQ(m_boxes[0].Find(first), 0) << m_boxes[0].GetString();
+    EXPECT_NE(m_boxes[0].Find(L" saved.\r\nContinue?"), -1);
     EXPECT_EQ(m_windows.log.pictures.size(), 2u);
     EXPECT_TRUE(m_windows.log.frameShown) << "debug mode keeps the frame up";
     m_windows.log.pictures.clear();
+    m_boxes.clear();
     m_boxAnswer = IDCANCEL;
-    m_export->SavePictures(true);
+    RunTest(L"SN3");
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_NE(m_boxes[0].Find(L"saved.\r\nContinue?"), -1);
     EXPECT_EQ(m_windows.log.pictures.size(), 1u) << "Cancel ends the export";
     // The HTML loop: an item of every mode asks after each mode; Cancel ends only that item.
     m_boxes.clear();
+    m_export->Einstellungen().format = CExportCurvePicts::FormatHtml;
     m_export->Item(0)->key.Mode(-1);
-    m_export->WriteHtmlReport(true);
+    RunTest(L"SN4");
     EXPECT_EQ(m_boxes.size(), 2u);
+    EXPECT_TRUE(fs::exists(ExportFile(m_export->MakeBaseName(L"SN4", McGetInsertCandidateTime()) + L".htm")))
+        << "the report is still written";
 }
 
 TEST_F(ExportModuleTest, WithoutTestPropertiesTheReportHasNoDefectReportsEither) {
@@ -477,7 +490,15 @@ TEST_F(ExportModuleTest, HtmlReportHoldsPropertiesDefectsAndSingleValuesOfTheSto
     ASSERT_NE(found, codes.end());
     wcscpy(const_cast<wchar_t*>(found->second.ErrorText), L"<b>too loud</b> & /../x");
     m_shop.AddErrorEntry(single, 12, 2.5f, 2.0f, 0.5f, 100.0f);
+    // Code 99 is not in the table: its row has the empty text of the shop's stand-in record.
     m_shop.AddErrorEntry(spectrum, 99, 4.0f, 3.0f, 0.5f, 200.0f);
+    QVErrorCode undefined;
+    undefined.ExternCode = -1;
+    wcscpy(undefined.ErrorText, L"not shown");
+    undefined.Priority = 5;
+    undefined.Severity = 2;
+    codes.insert({QIdx1(40), undefined});
+    m_shop.AddErrorEntry(SpectrumKey(3, 4), 40, 5.0f, 4.0f, 0.5f, 300.0f);
     McSetType(L"GBX<1>");
     McSetBaseType(L"GBX&Co");
     McSetGlobalResult(0);
@@ -523,9 +544,11 @@ TEST_F(ExportModuleTest, HtmlReportHoldsPropertiesDefectsAndSingleValuesOfTheSto
         "\"defects\": {\"title\": " +
         label(cairnel_text::DefectReports) + ", \"defect_rows\": [{\"texts\": [\"12\", \"<b>too loud</b> & /../x\", " +
         json(text(m_instance.FormatClavisTextNice(single, L"/"))) +
-        "], \"numbers\": [2.5, 2.0, 100.0]}, {\"texts\": [\"99\", \"(Defect code undefined)\", " +
+        "], \"numbers\": [2.5, 2.0, 100.0]}, {\"texts\": [\"99\", \"\", " +
         json(text(m_instance.FormatClavisTextNice(spectrum, L"/"))) +
-        "], \"numbers\": [4.0, 3.0, 200.0]}]},\n"
+        "], \"numbers\": [4.0, 3.0, 200.0]}, {\"texts\": [\"40\", \"(Defect code undefined)\", " +
+        json(text(m_instance.FormatClavisTextNice(SpectrumKey(3, 4), L"/"))) +
+        "], \"numbers\": [5.0, 4.0, 300.0]}]},\n"
         "\"singles\": {\"title\": " +
         label(cairnel_text::SingleValues) + ", \"single_rows\": [" + row(SingleKey(1), 7.25f, 8.25f, 100.0f) + ", " +
         row(single, 2.5f, 3.5f, 100.0f) + ", " + row(single, 2.5f, 3.5f, 100.0f) + "]}}";

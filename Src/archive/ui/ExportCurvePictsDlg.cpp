@@ -377,9 +377,9 @@ void CExportCurvePictsDlg::ExportTest() {
     Apply();
     CWaitCursor wait;
     if (m_module.Einstellungen().format == CExportCurvePicts::FormatHtml)
-        m_module.WriteHtmlReport(true);
+        m_module.WriteHtmlReport();
     else
-        m_module.SavePictures(true);
+        m_module.SavePictures();
 }
 
 void CExportCurvePictsDlg::Close() {

@@ -117,6 +117,15 @@ void CParamDbInspectorDlg::Show() {
 
 BOOL CParamDbInspectorDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    D3dLayoutChild(IdFileLabel, CEdges::TOP_LEFT());
+    D3dLayoutChild(IdFile, CEdges::TOP_LEFT_RIGHT());
+    D3dLayoutChild(IdConnect, CEdges::TOP_RIGHT());
+    D3dLayoutChild(IdCaption, CEdges::TOP_LEFT());
+    D3dLayoutChild(IdOverview, CEdges::TOP_RIGHT());
+    D3dLayoutChild(IdGrid, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_fileEdit.PrepareFileOpenBrowser(StemwoodLoadString(stemwood_text::DatabaseFileFilter), L"mdb", nullptr);
     m_view = 0;
     m_overview.ShowWindow(SW_HIDE);
@@ -167,6 +176,12 @@ LRESULT CParamDbInspectorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     }
     if (message == WM_XLISTCTRL_LINK_CLICKED)
         return 1;
+    if (message == WM_SIZE) {
+        const LRESULT result = CDialog3d::WindowProc(message, wParam, lParam);
+        if (m_view == 2 && m_grid.GetSafeHwnd() != nullptr)
+            m_grid.AutosizeColumnWidth(-1);
+        return result;
+    }
     return CDialog3d::WindowProc(message, wParam, lParam);
 }
 
@@ -294,6 +309,7 @@ void CParamDbInspectorDlg::ShowTable() {
     }
     m_grid.SetBatchInsertMode(false);
     m_connection.EndSession();
+    m_grid.AutosizeColumnWidth(-1);
     m_view = 2;
     m_overview.ShowWindow(SW_SHOW);
     CString caption;
@@ -347,7 +363,8 @@ void CParamDbInspectorDlg::OnCheckboxClicked(int row, int column) {
     if (m_view != 2 || row < 0 || row >= static_cast<int>(m_rowKeys.size()) || column < 0 ||
         column >= static_cast<int>(m_columnTypes.size()) || m_columnTypes[static_cast<size_t>(column)] != TypeBoolean)
         return;
-    WriteCell(row, column, Value(m_grid.GetCheckbox(row, column) != 0 ? 1 : 0), L"Update()");
+    // The database's own Boolean: -1 true, 0 false.
+    WriteCell(row, column, Value(m_grid.GetCheckbox(row, column) != 0 ? -1 : 0), L"Update()");
 }
 
 void CParamDbInspectorDlg::OnComboSelection(int row, int column) {

@@ -4,11 +4,9 @@ void FarbEintragZeichnen(DRAWITEMSTRUCT const& item, COLORREF farbe) {
     CDC* dc = CDC::FromHandle(item.hDC);
     if (dc == nullptr)
         return;
-    if (item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        CRect rect(item.rcItem);
-        rect.DeflateRect(1, 1);
-        dc->FillSolidRect(&rect, farbe);
-    }
-    if ((item.itemAction & ODA_FOCUS) && (item.itemState & ODS_FOCUS))
+    CRect rect(item.rcItem);
+    rect.DeflateRect(1, 1);
+    dc->FillSolidRect(&rect, farbe);
+    if (item.itemAction & ODA_FOCUS)
         dc->DrawFocusRect(&item.rcItem);
 }

@@ -369,7 +369,7 @@ void CGtrArPrLayoutsSeite::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
     if (item == nullptr)
         return;
     item->itemHeight = 14;
-    item->itemWidth = 28;
+    item->itemWidth = 30;
 }
 
 void CGtrArPrLayoutsSeite::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {

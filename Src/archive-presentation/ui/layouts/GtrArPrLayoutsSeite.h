@@ -89,7 +89,7 @@ protected:
     void OnDblclkListe();
     void OnDruckerwahl();
     void OnKombi(UINT id);
-    // The colour boxes' items: 14 high, filled with the table colour.
+    // The colour boxes' items: 14 high and 30 wide, filled with the table colour.
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
     void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     DECLARE_MESSAGE_MAP()

@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The file dialogs' filters and the inspector's messages and cell texts in German and in English;
 // the binary file's filter, the messages other than the open and load failures and the cell texts
-// read in English, those failures in German, in both.
+// read in English, those failures and the table list's head in German, in both; the external-error
+// window's write failure, its start-a-test-run hint and its hints notice in English in both.
 TEST(StemwoodTexts, ReadInTheLanguage) {
     struct Case {
         unsigned int id;
@@ -158,6 +159,19 @@ TEST(StemwoodTexts, ReadInTheLanguage) {
         {stemwood_text::UnsupportedType, L"(unsupported data type)", L"(unsupported data type)"},
         {stemwood_text::CellTrue, L"true", L"true"},
         {stemwood_text::CellFalse, L"false", L"false"},
+        {stemwood_text::TableColumn, L"Tabelle", L"Tabelle"},
+        {stemwood_text::DatabaseWriteFailed, L"Error in writing to database. Please check output window, 'StdOut' tab.",
+         L"Error in writing to database. Please check output window, 'StdOut' tab."},
+        {stemwood_text::StartTestRunFirst,
+         L"First start a test run (load a type), then reopen this dialog.\r\nYou can use F5 to manually start a test "
+         L"run.",
+         L"First start a test run (load a type), then reopen this dialog.\r\nYou can use F5 to manually start a test "
+         L"run."},
+        {stemwood_text::HintsWritten,
+         L"Some hints for settung up \u201CExternalError\u201D data have been written to output window, 'Parameter "
+         L"Data Base' tab.",
+         L"Some hints for settung up \u201CExternalError\u201D data have been written to output window, 'Parameter "
+         L"Data Base' tab."},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.english);

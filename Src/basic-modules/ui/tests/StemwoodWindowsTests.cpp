@@ -162,7 +162,7 @@ TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {
     grid.SetComboSelection(1, 1, 2);
     dialog.SendMessage(WM_XLISTCTRL_COMBO_SELECTION, 1, 1);
     EXPECT_EQ(Client(L"SELECT \"Name\", \"ModeId\", \"Active\", \"Count\" FROM \"Inspect\" ORDER BY rowid"),
-              (std::vector<std::wstring>{L"renamed|2|1|21", L"third|2|1|30", L"new|2|1|40"}));
+              (std::vector<std::wstring>{L"renamed|2|-1|21", L"third|2|1|30", L"new|2|1|40"}));
     EXPECT_TRUE(m_boxes.empty());
 
     grid.SetItemText(2, 4, L"9.5");
@@ -170,6 +170,62 @@ TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {
     EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"Unsupported data type 5; could not set value."});
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+// The inspector grows with its window: the file field and the grid widen, the grid also deepens,
+// the buttons keep to their corners, and the columns of a shown table fill the wider grid.
+TEST_P(Windows, InspectorGrowsWithItsWindowAndItsColumnsFillTheGrid) {
+    Run(L"CREATE TABLE [Wide] ([Name] NVARCHAR(64), [Count] INTEGER)");
+    Run(L"INSERT INTO [Wide] VALUES ('one', 1)");
+    using I = CParamDbInspectorDlg;
+    I dialog;
+    dialog.SetDatabaseFile(CString(m_database.Database().c_str()));
+    dialog.Show();
+    ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+    dialog.OnConnect();
+    CXListCtrl& grid = dialog.Grid();
+    for (int row = 0; row < grid.GetItemCount(); ++row)
+        if (grid.GetItemText(row, 0) == L"Wide")
+            grid.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    dialog.OnGridDoubleClick();
+    ASSERT_EQ(dialog.View(), 2);
+    auto place = [&dialog](int id) {
+        CRect rect;
+        dialog.GetDlgItem(id)->GetWindowRect(&rect);
+        dialog.ScreenToClient(&rect);
+        return rect;
+    };
+    auto columns = [&grid] {
+        int sum = 0;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            sum += grid.GetColumnWidth(c);
+        return sum;
+    };
+    struct Anchor {
+        int id;
+        int left, width, top, height;
+    } const anchors[] = {
+        {I::IdFileLabel, 0, 0, 0, 0}, {I::IdFile, 0, 100, 0, 0},     {I::IdConnect, 100, 0, 0, 0},
+        {I::IdCaption, 0, 0, 0, 0},   {I::IdOverview, 100, 0, 0, 0}, {I::IdGrid, 0, 100, 0, 40},
+        {IDOK, 100, 0, 40, 0},        {IDCANCEL, 0, 0, 40, 0},
+    };
+    std::vector<CRect> before;
+    for (Anchor const& a : anchors)
+        before.push_back(place(a.id));
+    const int columnsBefore = columns();
+    CRect window;
+    dialog.GetWindowRect(&window);
+    dialog.MoveWindow(window.left, window.top, window.Width() + 100, window.Height() + 40);
+    platform::ui::PumpPending();
+    for (size_t i = 0; i < std::size(anchors); ++i) {
+        const CRect now = place(anchors[i].id);
+        EXPECT_EQ(now.left - before[i].left, anchors[i].left) << anchors[i].id;
+        EXPECT_EQ(now.Width() - before[i].Width(), anchors[i].width) << anchors[i].id;
+        EXPECT_EQ(now.top - before[i].top, anchors[i].top) << anchors[i].id;
+        EXPECT_EQ(now.Height() - before[i].Height(), anchors[i].height) << anchors[i].id;
+    }
+    EXPECT_EQ(columns() - columnsBefore, 100);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 TEST_P(Windows, InspectorOfAMissingFileSaysSo) {

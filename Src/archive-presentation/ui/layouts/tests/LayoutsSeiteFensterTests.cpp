@@ -10,6 +10,7 @@
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/KnopfBilder.h"
+#include "archive-presentation/ui/layouts/FarbEintrag.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
@@ -144,6 +145,12 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
     CString text;
     seite.Kombi(0).GetLBText(28, text);
     EXPECT_EQ(text, CString(L"028"));
+    MEASUREITEMSTRUCT mass{};
+    mass.CtlType = ODT_COMBOBOX;
+    mass.CtlID = UINT(CGtrArPrLayoutsSeite::kKombi[CGtrArPrLayouts::Markiert]);
+    seite.SendMessage(WM_MEASUREITEM, mass.CtlID, reinterpret_cast<LPARAM>(&mass));
+    EXPECT_EQ(mass.itemHeight, 14u);
+    EXPECT_EQ(mass.itemWidth, 30u);
     // A colour chosen in its box reaches the engine.
     seite.Kombi(CGtrArPrLayouts::Fokus).SetCurSel(12);
     seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrLayoutsSeite::kKombi[CGtrArPrLayouts::Fokus], CBN_SELCHANGE),
@@ -166,6 +173,44 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
                   QColor(GetRValue(farbe), GetGValue(farbe), GetBValue(farbe)))
             << i;
     }
+}
+
+// A colour item is filled one pixel in from its edge whatever the drawing is for; every change of
+// the focus frames it, so that losing the focus takes the frame away again.
+TEST(LayoutsFarbEintrag, FilledOnePixelInAndFramedAtEveryFocusChange) {
+    facettatest::StartWindowsAndSeas();
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(30, 14, 1, 32, nullptr));
+    CBitmap* vorher = dc.SelectObject(&bitmap);
+    COLORREF const weiss = RGB(255, 255, 255);
+    COLORREF const farbe = RGB(0, 128, 255);
+    dc.FillSolidRect(0, 0, 30, 14, weiss);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_COMBOBOX;
+    item.hDC = dc.GetSafeHdc();
+    item.rcItem = CRect(0, 0, 30, 14);
+    struct Fall {
+        UINT aktion;
+        UINT zustand;
+        COLORREF rand;  // the top left pixel, on the frame
+    } const faelle[] = {
+        {ODA_DRAWENTIRE, 0, weiss},
+        {ODA_FOCUS, ODS_FOCUS, RGB(0, 0, 0)},
+        {ODA_FOCUS, 0, weiss},
+        {ODA_SELECT | ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, RGB(0, 0, 0)},
+    };
+    for (Fall const& f : faelle) {
+        item.itemAction = f.aktion;
+        item.itemState = f.zustand;
+        dc.FillSolidRect(1, 1, 28, 12, weiss);
+        FarbEintragZeichnen(item, farbe);
+        EXPECT_EQ(dc.GetPixel(1, 1), farbe) << f.aktion;
+        EXPECT_EQ(dc.GetPixel(15, 7), farbe) << f.aktion;
+        EXPECT_EQ(dc.GetPixel(0, 0), f.rand) << f.aktion;
+    }
+    dc.SelectObject(vorher);
 }
 
 // Every label, check box and button text of the page and its sheet shows whole, in German and
