@@ -354,12 +354,15 @@ bool CKestrimDoc::LoadExtraNameIdAssociations() {
         return false;
     CResourceSea stored(4001);
     stored.Create();
-    // A database that never stored them has no table: nothing to read.
+    // A database that never stored them has no table: nothing to read. Unread, the names are
+    // still reset to this database's own, so that none are carried over from the one before.
     bool exists = false;
-    if (!m_connection->Database().TableExists(L"KestrimExtraNameIdAssociations", exists))
-        return false;
     const bool read =
-        !exists || m_dbServices.LoadResSeaAs(&stored, L"KestrimExtraNameIdAssociations", m_connection.get());
+        m_connection->Database().TableExists(L"KestrimExtraNameIdAssociations", exists) &&
+        (!exists || m_dbServices.LoadResSeaAs(&stored, L"KestrimExtraNameIdAssociations", m_connection.get()));
+    if (!read)
+        PrWin::Output(platform::FormatLibraryString(kestrim::kExtraNamesNotRead, {m_paramDbPath}) + L"\n",
+                      PrWin::CatParameterDataBase, PrWin::StyleWarning);
     m_archiveContents.Neustart(true);
     m_archiveContents.EzakeweEinlesen(false);
     m_archiveContents.AddInfosEinlesen(false);
@@ -604,6 +607,7 @@ bool CKestrimDoc::SaveParamDbAs(const CString& path) {
 bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
     if (!m_polygonQuestionAsked)
         AskSavePolygonChanges();
+    Pane(L"TakeQueryInfo");
     StoreSettings();
     bool saved = false;
     if (!Contains(path, L".mdb") || path == m_paramDbPath)
@@ -649,6 +653,7 @@ void CKestrimDoc::OnCloseDocument() { CloseDocument(true); }
 
 void CKestrimDoc::CloseDocument(bool atExit) {
     if (m_connection) {
+        Pane(L"ClosePolygonProperties");
         m_polygonActive = false;
         m_polygonModified = false;
         UpdateAllViews(1);

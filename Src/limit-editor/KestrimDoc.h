@@ -289,6 +289,8 @@ public:
     // The result-database query the project keeps, the archive files of the queried
     // measurements, and the result database's names of their ids.
     const CResultDbQueryInfo& ResultDbQuery() const { return m_resultDbQuery; }
+    // Saving takes the measurements pane's query (pane call "TakeQueryInfo") through this.
+    void SetResultDbQuery(const CResultDbQueryInfo& query) { m_resultDbQuery = query; }
     CResultDbArchiveFileService& ArchiveFiles() { return m_archiveFiles; }
     CResultDbIdNameService& ResultDbNames() { return m_resultDbNames; }
     // The reference curves drawn beside the polygons: two polygon and two vector collections

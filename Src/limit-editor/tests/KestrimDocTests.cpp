@@ -13,6 +13,7 @@
 #include "platform/testing/BuildPaths.h"
 #include "platform/testing/FileBytes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -262,6 +263,55 @@ TEST_F(DocumentTest, SettingsAreStoredInTheDatabaseAndReadBack) {
     EXPECT_EQ(document.References().ClavisNameId(Clavis::qLocation, L"Rear"), 2);
     EXPECT_EQ(document.References().ClavisNameId(Clavis::qInstrument, L"Order"), 2001);
     EXPECT_EQ(document.References().ClavisNameId(Clavis::qParameter, L"Level"), -1);
+}
+
+// Manual names that cannot be read are reported, and those of before do not stay: the reference
+// names are this database's own.
+TEST_F(DocumentTest, UnreadableManualNamesAreReportedAndNotCarriedOver) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
+    ASSERT_TRUE(names.AddName(Clavis::qChannel, L"Microphone", 1, -1));
+    ASSERT_EQ(names.GetId(Clavis::qChannel, L"Microphone"), 1);
+    // The database cannot be asked for its tables any more.
+    document.Connection()->Database().Close();
+    EXPECT_FALSE(document.LoadExtraNameIdAssociations());
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Microphone"), -1);
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Acc"), 2);
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qLocation, L"Rear"), 2);
+    const auto reports =
+        m_reports.Containing(platform::FormatLibraryString(kestrim::kExtraNamesNotRead, {Wide(db)}).GetString());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].category, PrWin::CatParameterDataBase);
+    EXPECT_EQ(reports[0].style, PrWin::StyleWarning);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// Saving stores the query the main window holds, not the one read at opening.
+TEST_F(DocumentTest, SavingStoresTheMainWindowsQuery) {
+    const std::string db = WriteFixture("current");
+    {
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        EXPECT_EQ(document.ResultDbQuery().m_count, 3);
+        CResultDbQueryInfo edited;
+        edited.m_count = 9;
+        edited.m_benches = {4, 7};
+        std::vector<std::wstring> calls;
+        document.SetPaneCall([&](const wchar_t* call, int) {
+            calls.emplace_back(call);
+            if (calls.back() == L"TakeQueryInfo")
+                document.SetResultDbQuery(edited);
+        });
+        ASSERT_TRUE(document.OnSaveDocument(Wide(db), false));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), L"TakeQueryInfo"), 1);
+        document.SetPaneCall(nullptr);
+    }
+    CKestrimDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(reopened.ResultDbQuery().m_count, 9);
+    EXPECT_EQ(reopened.ResultDbQuery().m_benches, (std::set<int>{4, 7}));
 }
 
 TEST_F(DocumentTest, TwoChangesMakeOneBackupOfTheStateBefore) {

@@ -529,6 +529,8 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         ShowLimitTable(argument != 0, true);
     } else if (name == L"OpenPolygonProperties") {
         m_properties.ShowDialog(this);
+    } else if (name == L"ClosePolygonProperties") {
+        m_properties.HideDialog();
     } else if (name == L"ShowPolygonProperties") {
         m_properties.SetPolygon(argument);
     } else if (name == L"NotifyNavigation") {
@@ -543,6 +545,8 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         }
         m_measurements.AttachDocument(&document);
         m_measurements.RefreshList();
+    } else if (name == L"TakeQueryInfo") {
+        m_app.Document().SetResultDbQuery(m_measurements.QueryInfo());
     } else if (name == L"AttachArchivePane") {
         m_archiveContent.SetDocument(&m_app.Document());
         m_archiveContent.Refill();
