@@ -43,6 +43,9 @@ void Line(const CString& text) { PrWin::Output(text + L"\n", PrWin::CatParameter
 
 bool Contains(const CString& path, const wchar_t* part) { return path.Find(part) >= 0; }
 
+// A parameter database file: ".mdb" or ".sqlite" anywhere in the path, case counting.
+bool IsDatabasePath(const CString& path) { return Contains(path, L".mdb") || Contains(path, L".sqlite"); }
+
 // An Access (Jet or ACE) database: its first page begins with 00 01 00 00 and "Standard Jet DB"
 // or "Standard ACE DB".
 bool IsAccessFile(const CString& path) {
@@ -156,7 +159,7 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
     if (Contains(path, L".ksmp")) {
         if (!ReadProjectFile(path, m_paramDbPath))
             return false;
-    } else if (Contains(path, L".mdb") || Contains(path, L".sqlite")) {
+    } else if (IsDatabasePath(path)) {
         m_paramDbPath = path;
     } else {
         return false;
@@ -610,7 +613,7 @@ bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
     Pane(L"TakeQueryInfo");
     StoreSettings();
     bool saved = false;
-    if (!Contains(path, L".mdb") || path == m_paramDbPath)
+    if (!IsDatabasePath(path) || path == m_paramDbPath)
         saved = CommitChanges(closing);
     else
         saved = SaveParamDbAs(path);

@@ -499,20 +499,31 @@ TEST_F(DocumentTest, CloseWithoutPendingChangesDeletesTheBackupAndRemembersTheDa
     EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
 }
 
+// Either kind of database name is saved as, never committed instead.
 TEST_F(DocumentTest, SaveAsContinuesOnTheCopyAndPutsTheOpenDatabaseBack) {
-    const std::string db = WriteFixture("current");
-    const std::string copy = (m_folder / "Copy.mdb").string();
-    CKestrimDoc document;
-    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
-    Change(document);
-    ASSERT_TRUE(document.OnSaveDocument(Wide(copy), false));
-    EXPECT_TRUE(m_questions.empty());
-    EXPECT_EQ(Narrow(document.ParamDbPath()), copy);
-    EXPECT_FALSE(document.WorkingCopyOpen());
-    EXPECT_EQ(One(copy, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
-    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
-    EXPECT_EQ(One(copy, "SELECT max(Version) FROM Version"), "12");
-    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+    struct Case {
+        const char* database;
+        const char* copy;
+    } cases[] = {{"Params.mdb", "Copy.mdb"}, {"Params.sqlite", "Copy.sqlite"}, {"Other.mdb", "Other copy.sqlite"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        const std::string db = WriteFixture("current", c.database);
+        const std::string copy = (m_folder / c.copy).string();
+        fs::remove(copy);
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        Change(document);
+        m_questions.clear();
+        ASSERT_TRUE(document.OnSaveDocument(Wide(copy), false));
+        EXPECT_TRUE(m_questions.empty());
+        EXPECT_EQ(Narrow(document.ParamDbPath()), copy);
+        EXPECT_FALSE(document.WorkingCopyOpen());
+        EXPECT_EQ(One(copy, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
+        EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
+        EXPECT_EQ(One(copy, "SELECT max(Version) FROM Version"), "12");
+        EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+        EXPECT_FALSE(fs::exists(m_folder / "Backup"));
+    }
 }
 
 // A backup that cannot be made stops the change: nothing is modified.
