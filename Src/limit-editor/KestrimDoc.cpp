@@ -252,11 +252,14 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     const long version = m_dbServices.GetDbVersion(m_connection.get());
     m_dbVersion = version < 0 ? 0 : static_cast<unsigned long>(version);
     m_workingCopy = false;
-    Line(platform::LoadLibraryString(captionId));
+    const CString caption = platform::LoadLibraryString(captionId);
+    Line(caption);
+    Progress(0, caption);
     CVyrDbConnection::SetMessageLevel(PrWin::StyleAlarm);
     const bool read = ReadTables();
     CVyrDbConnection::SetMessageLevel(PrWin::StyleLine);
     if (!read) {
+        Progress(-1);
         CString text;
         text.Format(L"%s\n%s", platform::LoadLibraryString(kestrim::kTablesFailed).GetString(),
                     m_paramDbPath.GetString());
@@ -266,18 +269,27 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         return false;
     }
     m_polygonReferences.Rebuild(m_limCValues);
+    Progress(85);
     LookupSettings(lookup::readonly);
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
+    Progress(90);
     if (m_statusText)
         m_statusText(StatusParamDb, m_paramDbPath);
     NotifyNavigation();
+    Progress(97);
     m_polygonActive = false;
     m_polygonModified = false;
     SyncLimitTable(true);
     AttachArchivePane();
+    Progress(-1);
     return true;
+}
+
+void CKestrimDoc::Progress(int percent, const CString& caption) {
+    if (m_progress)
+        m_progress(percent, caption);
 }
 
 void CKestrimDoc::ReloadCalcParamTexts() { m_calcParamNames.Fill(); }
@@ -285,18 +297,22 @@ void CKestrimDoc::ReloadCalcParamTexts() { m_calcParamNames.Fill(); }
 // Every table is read, also after one failed.
 bool CKestrimDoc::ReadTables() {
     bool read = m_idNames.ReadData(m_connection.get()) == 0;
-    read = m_polygons.Load() && read;
-    read = m_locationTable.ReadData(m_connection.get()) && read;
-    read = m_testSetup.ReadData(m_connection.get()) && read;
     // The value tables of the older layout are read by the key names.
     ReloadCalcParamTexts();
+    Progress(10);
+    read = m_polygons.Load() && read;
+    read = m_locationTable.ReadData(m_connection.get()) && read;
     read = m_calcParamTables.Load() && read;
+    Progress(20);
+    read = m_testSetup.ReadData(m_connection.get()) && read;
+    Progress(30);
     const bool limits = m_limCValues.ReadData(m_connection.get());
     // The table's read leaves its session use counted.
     if (m_connection->SessionUses() > 1)
         m_connection->EndSession();
     if (limits)
         m_allLimitKeys = m_limCValues.GetIdCollection();
+    Progress(70);
     return limits && read;
 }
 

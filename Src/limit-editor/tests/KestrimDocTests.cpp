@@ -179,6 +179,42 @@ TEST_F(DocumentTest, AFailingTableStillLetsTheLaterOnesBeReadThenFails) {
     EXPECT_EQ(document.Connection(), nullptr);
 }
 
+// A load shows its progress window with the caption, moves it on while it reads and removes it,
+// also when a table fails.
+TEST_F(DocumentTest, ALoadShowsItsProgressAndRemovesIt) {
+    struct Case {
+        const char* fixture;
+        bool opens;
+        std::vector<int> steps;
+    } cases[] = {{"current", true, {0, 10, 20, 30, 70, 85, 90, 97, -1}}, {"broken", false, {0, 10, 20, 30, 70, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string db = WriteFixture(c.fixture, std::string(c.fixture) + ".mdb");
+        CKestrimDoc document;
+        std::vector<int> steps;
+        std::vector<CString> captions;
+        document.SetProgressCall([&](int percent, const CString& caption) {
+            steps.push_back(percent);
+            captions.push_back(caption);
+        });
+        EXPECT_EQ(document.OnOpenDocument(Wide(db)), c.opens);
+        EXPECT_EQ(steps, c.steps);
+        ASSERT_FALSE(captions.empty());
+        EXPECT_EQ(captions[0], platform::LoadLibraryString(kestrim::kLoadCaption));
+    }
+    // A reload has its own caption.
+    const std::string db = WriteFixture("current", "Reloaded.mdb");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    CString caption;
+    document.SetProgressCall([&](int percent, const CString& text) {
+        if (percent == 0)
+            caption = text;
+    });
+    ASSERT_TRUE(document.LoadParamDb(kestrim::kReloadCaption));
+    EXPECT_EQ(caption, platform::LoadLibraryString(kestrim::kReloadCaption));
+}
+
 TEST_F(DocumentTest, AProjectFileNamesTheDatabaseAndIsWrittenTwiceAppending) {
     const std::string db = WriteFixture("current");
     const CString project = m_folder.File("Project.ksmp");

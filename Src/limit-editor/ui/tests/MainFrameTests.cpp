@@ -18,6 +18,7 @@
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/ui/Clipboard.h"
 #include "Sibrant/VisDataPolygon.h"
+#include "result-views/FortschrittAnzeiger.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/MessageBox.h"
@@ -1447,6 +1448,22 @@ TEST_F(MainFrameTest, SavingTakesThePanesQueryAndClosingClosesThePropertiesDialo
     m_app.Document().OnCloseDocument();
     EXPECT_FALSE(m_frame->PolygonProperties().Shown());
     EXPECT_FALSE(::IsWindowVisible(m_frame->PolygonProperties().GetSafeHwnd()));
+}
+
+// A load shows the progress window while it reads and removes it at the end.
+TEST_F(MainFrameTest, LoadingShowsTheProgressWindowUntilTheEnd) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    bool shownDuring = false;
+    m_app.Document().SetStatusTextCall([&](int pane, const CString&) {
+        const CFortschrittAnzeiger2* progress = m_frame->LoadProgress();
+        if (pane == CKestrimDoc::StatusParamDb)
+            shownDuring = progress != nullptr && ::IsWindowVisible(progress->DialogWindow());
+    });
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    EXPECT_TRUE(shownDuring);
+    EXPECT_EQ(m_frame->LoadProgress(), nullptr);
+    m_app.Document().OnCloseDocument();
 }
 
 TEST_F(MainFrameTest, ViewFlagsAreStoredWithTheSettingsAndTheDatabaseLanguageSelected) {
