@@ -43,6 +43,9 @@ void Line(const CString& text) { PrWin::Output(text + L"\n", PrWin::CatParameter
 
 bool Contains(const CString& path, const wchar_t* part) { return path.Find(part) >= 0; }
 
+// A parameter database file: ".mdb" or ".sqlite" anywhere in the path, case counting.
+bool IsDatabasePath(const CString& path) { return Contains(path, L".mdb") || Contains(path, L".sqlite"); }
+
 // An Access (Jet or ACE) database: its first page begins with 00 01 00 00 and "Standard Jet DB"
 // or "Standard ACE DB".
 bool IsAccessFile(const CString& path) {
@@ -156,7 +159,7 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
     if (Contains(path, L".ksmp")) {
         if (!ReadProjectFile(path, m_paramDbPath))
             return false;
-    } else if (Contains(path, L".mdb") || Contains(path, L".sqlite")) {
+    } else if (IsDatabasePath(path)) {
         m_paramDbPath = path;
     } else {
         return false;
@@ -249,11 +252,14 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     const long version = m_dbServices.GetDbVersion(m_connection.get());
     m_dbVersion = version < 0 ? 0 : static_cast<unsigned long>(version);
     m_workingCopy = false;
-    Line(platform::LoadLibraryString(captionId));
+    const CString caption = platform::LoadLibraryString(captionId);
+    Line(caption);
+    Progress(0, caption);
     CVyrDbConnection::SetMessageLevel(PrWin::StyleAlarm);
     const bool read = ReadTables();
     CVyrDbConnection::SetMessageLevel(PrWin::StyleLine);
     if (!read) {
+        Progress(-1);
         CString text;
         text.Format(L"%s\n%s", platform::LoadLibraryString(kestrim::kTablesFailed).GetString(),
                     m_paramDbPath.GetString());
@@ -263,18 +269,27 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         return false;
     }
     m_polygonReferences.Rebuild(m_limCValues);
+    Progress(85);
     LookupSettings(lookup::readonly);
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
+    Progress(90);
     if (m_statusText)
         m_statusText(StatusParamDb, m_paramDbPath);
     NotifyNavigation();
+    Progress(97);
     m_polygonActive = false;
     m_polygonModified = false;
     SyncLimitTable(true);
     AttachArchivePane();
+    Progress(-1);
     return true;
+}
+
+void CKestrimDoc::Progress(int percent, const CString& caption) {
+    if (m_progress)
+        m_progress(percent, caption);
 }
 
 void CKestrimDoc::ReloadCalcParamTexts() { m_calcParamNames.Fill(); }
@@ -282,18 +297,22 @@ void CKestrimDoc::ReloadCalcParamTexts() { m_calcParamNames.Fill(); }
 // Every table is read, also after one failed.
 bool CKestrimDoc::ReadTables() {
     bool read = m_idNames.ReadData(m_connection.get()) == 0;
-    read = m_polygons.Load() && read;
-    read = m_locationTable.ReadData(m_connection.get()) && read;
-    read = m_testSetup.ReadData(m_connection.get()) && read;
     // The value tables of the older layout are read by the key names.
     ReloadCalcParamTexts();
+    Progress(10);
+    read = m_polygons.Load() && read;
+    read = m_locationTable.ReadData(m_connection.get()) && read;
     read = m_calcParamTables.Load() && read;
+    Progress(20);
+    read = m_testSetup.ReadData(m_connection.get()) && read;
+    Progress(30);
     const bool limits = m_limCValues.ReadData(m_connection.get());
     // The table's read leaves its session use counted.
     if (m_connection->SessionUses() > 1)
         m_connection->EndSession();
     if (limits)
         m_allLimitKeys = m_limCValues.GetIdCollection();
+    Progress(70);
     return limits && read;
 }
 
@@ -354,12 +373,15 @@ bool CKestrimDoc::LoadExtraNameIdAssociations() {
         return false;
     CResourceSea stored(4001);
     stored.Create();
-    // A database that never stored them has no table: nothing to read.
+    // A database that never stored them has no table: nothing to read. Unread, the names are
+    // still reset to this database's own, so that none are carried over from the one before.
     bool exists = false;
-    if (!m_connection->Database().TableExists(L"KestrimExtraNameIdAssociations", exists))
-        return false;
     const bool read =
-        !exists || m_dbServices.LoadResSeaAs(&stored, L"KestrimExtraNameIdAssociations", m_connection.get());
+        m_connection->Database().TableExists(L"KestrimExtraNameIdAssociations", exists) &&
+        (!exists || m_dbServices.LoadResSeaAs(&stored, L"KestrimExtraNameIdAssociations", m_connection.get()));
+    if (!read)
+        PrWin::Output(platform::FormatLibraryString(kestrim::kExtraNamesNotRead, {m_paramDbPath}) + L"\n",
+                      PrWin::CatParameterDataBase, PrWin::StyleWarning);
     m_archiveContents.Neustart(true);
     m_archiveContents.EzakeweEinlesen(false);
     m_archiveContents.AddInfosEinlesen(false);
@@ -604,9 +626,10 @@ bool CKestrimDoc::SaveParamDbAs(const CString& path) {
 bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
     if (!m_polygonQuestionAsked)
         AskSavePolygonChanges();
+    Pane(L"TakeQueryInfo");
     StoreSettings();
     bool saved = false;
-    if (!Contains(path, L".mdb") || path == m_paramDbPath)
+    if (!IsDatabasePath(path) || path == m_paramDbPath)
         saved = CommitChanges(closing);
     else
         saved = SaveParamDbAs(path);
@@ -649,6 +672,7 @@ void CKestrimDoc::OnCloseDocument() { CloseDocument(true); }
 
 void CKestrimDoc::CloseDocument(bool atExit) {
     if (m_connection) {
+        Pane(L"ClosePolygonProperties");
         m_polygonActive = false;
         m_polygonModified = false;
         UpdateAllViews(1);

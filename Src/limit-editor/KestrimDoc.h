@@ -124,6 +124,10 @@ public:
     };
     using StatusTextCall = std::function<void(int, const CString&)>;
     void SetStatusTextCall(StatusTextCall call) { m_statusText = std::move(call); }
+    // The main window's progress window of a database load: opened with the caption (0), moved
+    // on (10 to 97 percent), closed (-1).
+    using ProgressCall = std::function<void(int, const CString&)>;
+    void SetProgressCall(ProgressCall call) { m_progress = std::move(call); }
     // The main window's part of the settings lookup (its view flags), with the lookup's mode.
     void SetFrameSettingsCall(std::function<void(int)> call) { m_frameSettings = std::move(call); }
 
@@ -289,6 +293,8 @@ public:
     // The result-database query the project keeps, the archive files of the queried
     // measurements, and the result database's names of their ids.
     const CResultDbQueryInfo& ResultDbQuery() const { return m_resultDbQuery; }
+    // Saving takes the measurements pane's query (pane call "TakeQueryInfo") through this.
+    void SetResultDbQuery(const CResultDbQueryInfo& query) { m_resultDbQuery = query; }
     CResultDbArchiveFileService& ArchiveFiles() { return m_archiveFiles; }
     CResultDbIdNameService& ResultDbNames() { return m_resultDbNames; }
     // The reference curves drawn beside the polygons: two polygon and two vector collections
@@ -317,6 +323,7 @@ private:
     bool OnServer() const;
     bool CommitOnServer(const CString& comment);
     void UpdateAllViews(int hint);
+    void Progress(int percent, const CString& caption = CString());
     void Pane(const wchar_t* call, int argument = 0);
     bool SyncLimitTable(bool attach);
     void NotifyNavigation() { Pane(L"NotifyNavigation"); }
@@ -362,6 +369,7 @@ private:
     CQIdx8Set m_selectedKeys;
     PaneCall m_paneCall;
     StatusTextCall m_statusText;
+    ProgressCall m_progress;
     std::function<void(int)> m_frameSettings;
     CResultDbConnectionInfo m_resultDbInfo;
     CResultDbQueryInfo m_resultDbQuery;

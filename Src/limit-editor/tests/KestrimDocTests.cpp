@@ -13,6 +13,7 @@
 #include "platform/testing/BuildPaths.h"
 #include "platform/testing/FileBytes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -178,6 +179,42 @@ TEST_F(DocumentTest, AFailingTableStillLetsTheLaterOnesBeReadThenFails) {
     EXPECT_EQ(document.Connection(), nullptr);
 }
 
+// A load shows its progress window with the caption, moves it on while it reads and removes it,
+// also when a table fails.
+TEST_F(DocumentTest, ALoadShowsItsProgressAndRemovesIt) {
+    struct Case {
+        const char* fixture;
+        bool opens;
+        std::vector<int> steps;
+    } cases[] = {{"current", true, {0, 10, 20, 30, 70, 85, 90, 97, -1}}, {"broken", false, {0, 10, 20, 30, 70, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string db = WriteFixture(c.fixture, std::string(c.fixture) + ".mdb");
+        CKestrimDoc document;
+        std::vector<int> steps;
+        std::vector<CString> captions;
+        document.SetProgressCall([&](int percent, const CString& caption) {
+            steps.push_back(percent);
+            captions.push_back(caption);
+        });
+        EXPECT_EQ(document.OnOpenDocument(Wide(db)), c.opens);
+        EXPECT_EQ(steps, c.steps);
+        ASSERT_FALSE(captions.empty());
+        EXPECT_EQ(captions[0], platform::LoadLibraryString(kestrim::kLoadCaption));
+    }
+    // A reload has its own caption.
+    const std::string db = WriteFixture("current", "Reloaded.mdb");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    CString caption;
+    document.SetProgressCall([&](int percent, const CString& text) {
+        if (percent == 0)
+            caption = text;
+    });
+    ASSERT_TRUE(document.LoadParamDb(kestrim::kReloadCaption));
+    EXPECT_EQ(caption, platform::LoadLibraryString(kestrim::kReloadCaption));
+}
+
 TEST_F(DocumentTest, AProjectFileNamesTheDatabaseAndIsWrittenTwiceAppending) {
     const std::string db = WriteFixture("current");
     const CString project = m_folder.File("Project.ksmp");
@@ -262,6 +299,55 @@ TEST_F(DocumentTest, SettingsAreStoredInTheDatabaseAndReadBack) {
     EXPECT_EQ(document.References().ClavisNameId(Clavis::qLocation, L"Rear"), 2);
     EXPECT_EQ(document.References().ClavisNameId(Clavis::qInstrument, L"Order"), 2001);
     EXPECT_EQ(document.References().ClavisNameId(Clavis::qParameter, L"Level"), -1);
+}
+
+// Manual names that cannot be read are reported, and those of before do not stay: the reference
+// names are this database's own.
+TEST_F(DocumentTest, UnreadableManualNamesAreReportedAndNotCarriedOver) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
+    ASSERT_TRUE(names.AddName(Clavis::qChannel, L"Microphone", 1, -1));
+    ASSERT_EQ(names.GetId(Clavis::qChannel, L"Microphone"), 1);
+    // The database cannot be asked for its tables any more.
+    document.Connection()->Database().Close();
+    EXPECT_FALSE(document.LoadExtraNameIdAssociations());
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Microphone"), -1);
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Acc"), 2);
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qLocation, L"Rear"), 2);
+    const auto reports =
+        m_reports.Containing(platform::FormatLibraryString(kestrim::kExtraNamesNotRead, {Wide(db)}).GetString());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].category, PrWin::CatParameterDataBase);
+    EXPECT_EQ(reports[0].style, PrWin::StyleWarning);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// Saving stores the query the main window holds, not the one read at opening.
+TEST_F(DocumentTest, SavingStoresTheMainWindowsQuery) {
+    const std::string db = WriteFixture("current");
+    {
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        EXPECT_EQ(document.ResultDbQuery().m_count, 3);
+        CResultDbQueryInfo edited;
+        edited.m_count = 9;
+        edited.m_benches = {4, 7};
+        std::vector<std::wstring> calls;
+        document.SetPaneCall([&](const wchar_t* call, int) {
+            calls.emplace_back(call);
+            if (calls.back() == L"TakeQueryInfo")
+                document.SetResultDbQuery(edited);
+        });
+        ASSERT_TRUE(document.OnSaveDocument(Wide(db), false));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), L"TakeQueryInfo"), 1);
+        document.SetPaneCall(nullptr);
+    }
+    CKestrimDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(reopened.ResultDbQuery().m_count, 9);
+    EXPECT_EQ(reopened.ResultDbQuery().m_benches, (std::set<int>{4, 7}));
 }
 
 TEST_F(DocumentTest, TwoChangesMakeOneBackupOfTheStateBefore) {
@@ -449,20 +535,31 @@ TEST_F(DocumentTest, CloseWithoutPendingChangesDeletesTheBackupAndRemembersTheDa
     EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
 }
 
+// Either kind of database name is saved as, never committed instead.
 TEST_F(DocumentTest, SaveAsContinuesOnTheCopyAndPutsTheOpenDatabaseBack) {
-    const std::string db = WriteFixture("current");
-    const std::string copy = (m_folder / "Copy.mdb").string();
-    CKestrimDoc document;
-    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
-    Change(document);
-    ASSERT_TRUE(document.OnSaveDocument(Wide(copy), false));
-    EXPECT_TRUE(m_questions.empty());
-    EXPECT_EQ(Narrow(document.ParamDbPath()), copy);
-    EXPECT_FALSE(document.WorkingCopyOpen());
-    EXPECT_EQ(One(copy, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
-    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
-    EXPECT_EQ(One(copy, "SELECT max(Version) FROM Version"), "12");
-    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+    struct Case {
+        const char* database;
+        const char* copy;
+    } cases[] = {{"Params.mdb", "Copy.mdb"}, {"Params.sqlite", "Copy.sqlite"}, {"Other.mdb", "Other copy.sqlite"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        const std::string db = WriteFixture("current", c.database);
+        const std::string copy = (m_folder / c.copy).string();
+        fs::remove(copy);
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        Change(document);
+        m_questions.clear();
+        ASSERT_TRUE(document.OnSaveDocument(Wide(copy), false));
+        EXPECT_TRUE(m_questions.empty());
+        EXPECT_EQ(Narrow(document.ParamDbPath()), copy);
+        EXPECT_FALSE(document.WorkingCopyOpen());
+        EXPECT_EQ(One(copy, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
+        EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
+        EXPECT_EQ(One(copy, "SELECT max(Version) FROM Version"), "12");
+        EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+        EXPECT_FALSE(fs::exists(m_folder / "Backup"));
+    }
 }
 
 // A backup that cannot be made stops the change: nothing is modified.

@@ -1,5 +1,7 @@
 #include "limit-editor/ui/KestrimFrame.h"
 
+#include "result-views/FortschrittAnzeiger.h"
+
 #include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ui/AboutDlg.h"
 #include "limit-editor/ui/InstrumentsManager.h"
@@ -91,6 +93,7 @@ CMainFrame::~CMainFrame() {
     m_app.Document().SetPaneCall(nullptr);
     m_app.Document().SetClavisSelectionCall(nullptr);
     m_app.Document().SetStatusTextCall(nullptr);
+    m_app.Document().SetProgressCall(nullptr);
     m_app.Document().SetFrameSettingsCall(nullptr);
     if (m_handlerInstalled)
         PrWin::UninstallOutputHandler();
@@ -228,6 +231,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         else
             SetResultDbStatusText(text);
     });
+    m_app.Document().SetProgressCall([this](int percent, const CString& caption) { OnLoadProgress(percent, caption); });
     m_app.Document().SetClavisSelectionCall([this](const CQIdx8Set& marked, CQIdx8Set& checked) {
         m_clavis.MarkKeys(marked);
         m_clavis.CollectSelection(checked);
@@ -529,6 +533,8 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         ShowLimitTable(argument != 0, true);
     } else if (name == L"OpenPolygonProperties") {
         m_properties.ShowDialog(this);
+    } else if (name == L"ClosePolygonProperties") {
+        m_properties.HideDialog();
     } else if (name == L"ShowPolygonProperties") {
         m_properties.SetPolygon(argument);
     } else if (name == L"NotifyNavigation") {
@@ -543,6 +549,8 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         }
         m_measurements.AttachDocument(&document);
         m_measurements.RefreshList();
+    } else if (name == L"TakeQueryInfo") {
+        m_app.Document().SetResultDbQuery(m_measurements.QueryInfo());
     } else if (name == L"AttachArchivePane") {
         m_archiveContent.SetDocument(&m_app.Document());
         m_archiveContent.Refill();
@@ -566,6 +574,24 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         if (Clipboard::StringFromClipboard(text))
             m_app.Document().PastePointsText(text);
     }
+}
+
+void CMainFrame::OnLoadProgress(int percent, const CString& caption) {
+    if (percent < 0) {
+        if (m_loadProgress)
+            m_loadProgress->Verschwinden();
+        m_loadProgress.reset();
+        return;
+    }
+    if (percent == 0) {
+        m_loadProgress = std::make_unique<CFortschrittAnzeiger2>(false);
+        m_loadProgress->BereichIst(100);
+        m_loadProgress->Beschriftung(caption);
+        m_loadProgress->AufDenSchirm();
+        return;
+    }
+    if (m_loadProgress)
+        m_loadProgress->Fortschritt(percent);
 }
 
 void CMainFrame::ShowLimitTable(bool attach, bool mark) {

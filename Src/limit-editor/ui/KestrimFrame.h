@@ -96,6 +96,9 @@ public:
 
     // The document's calls to the panes.
     void OnPaneCall(const wchar_t* call, int argument);
+    // The progress window of a database load: opened with the caption (0), moved on, closed (-1).
+    void OnLoadProgress(int percent, const CString& caption);
+    const CFortschrittAnzeiger2* LoadProgress() const { return m_loadProgress.get(); }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // Menu items and keys (no control window) are commands, and only while enabled.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -173,6 +176,7 @@ private:
     CLimTablePane m_limitTable;
     CPolygonWizardDlg m_wizard{m_app.Document()};
     CPolygonPropertiesDialog m_properties{m_app.Document()};
+    std::unique_ptr<CFortschrittAnzeiger2> m_loadProgress;
     CArchivContentPane m_archiveContent;
     COutputWnd m_output;
     bool m_showAllClavisColumns = false;

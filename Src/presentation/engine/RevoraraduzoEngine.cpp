@@ -8,6 +8,7 @@
 #include "archive/GtrExtraktor.h"
 
 #include "module-framework/CommandDispatcher.h"
+#include "Runcible/CentralMessageService.h"
 #include "module-framework/CommandNames.h"
 
 #include "file-services/FileErrors.h"
@@ -105,6 +106,13 @@ void SetSetting(wchar_t const* name, bool value) {
         application->LookupSetBool(name, value);
 }
 
+void StopMessageService(std::unique_ptr<CCentralMessageService>& service) {
+    if (!service)
+        return;
+    CCentralMessageService::StopService();
+    service.reset();
+}
+
 void SetGlobalProtection(bool on) {
     if (CResourceSea* messages = CSeaBase::MessagesSea())
         messages->LookupSetBool(L"GlobalerSchreibschutz", on);
@@ -119,6 +127,7 @@ CRevoraraduzoEngine::CRevoraraduzoEngine()
 
 CRevoraraduzoEngine::~CRevoraraduzoEngine() {
     m_presentation.reset();
+    StopMessageService(m_messageService);
     SeasAufraeumen();
 }
 
@@ -362,6 +371,7 @@ bool CRevoraraduzoEngine::ProjektStarten(CString const& path, bool fromArchive) 
         application->LookupSetString(L"PresentationSoftwareVersion", BuildDate(), 0);
         application->LookupSetString(L"PresentationSoftwareVersion", m_programFile, 1);
     }
+    m_messageService = std::make_unique<CCentralMessageService>();
     m_presentation = m_factory(application, CSeaBase::DefaultPath());
     if (!m_presentation)
         return false;
@@ -429,6 +439,7 @@ void CRevoraraduzoEngine::SeasAufraeumen() {
 void CRevoraraduzoEngine::ProjektBeenden() {
     Hook(m_hooks.positionenSpeichern);
     m_presentation.reset();
+    StopMessageService(m_messageService);
     SeasSpeichern(true);
     SeasAufraeumen();
     m_language = kNoLanguage;
@@ -458,6 +469,7 @@ bool CRevoraraduzoEngine::ProjektWechseln(CString const& path) {
 }
 
 void CRevoraraduzoEngine::ShutDown() {
+    StopMessageService(m_messageService);
     m_presentation.reset();
     // At the end the preferences are kept only when SavePreferences asks for it.
     SeasSpeichern(false);

@@ -19,6 +19,7 @@
 
 #include "presentation/RevoraraduzoEngineExport.h"
 
+class CCentralMessageService;
 class CSeaBase;
 class CResourceSea;
 
@@ -201,6 +202,8 @@ private:
     RevoraraduzoArchiveInfos m_archiveInfos;
     std::unique_ptr<CSeaBase> m_seas;
     std::unique_ptr<RevoraraduzoPresentation> m_presentation;
+    // Lives as long as one project: the modules' main-thread callbacks run while it exists.
+    std::unique_ptr<CCentralMessageService> m_messageService;
     CString m_defaultProjectLocation;
     CString m_basePath;
     CString m_programFile;

@@ -4,6 +4,7 @@
 // keeps running (6), so that nothing closes or switches under it.
 
 #include "presentation/engine/RevoraraduzoPresentation.h"
+#include "presentation/engine/RevoraraduzoStrings.h"
 
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -17,6 +18,9 @@
 
 namespace {
 
+// The module's picture in the module tree.
+constexpr int kModulBitmap = 55;
+
 class PellionPresentation final : public RevoraraduzoPresentation {
 public:
     PellionPresentation(CResourceSea* applicationSea, CString const& projectFolder) {
@@ -24,6 +28,8 @@ public:
         m_modul = new CGtrArchivPresent();
         m_modul->ConnectCommandDispatcher(m_tree->CommandDispatcher());
         m_modul->AttachApplicationSea(applicationSea, projectFolder);
+        m_modul->SetBitmapId(kModulBitmap);
+        m_modul->SetUserIfName(RevoraraduzoString(revoraraduzo_text::ArchiveAuswerten));
         m_modul->Create(L"ArchivPresent", nullptr);
         m_tree->Attach(m_modul);
         m_modul->LayoutsOderRapportsGeaendert =

@@ -6,6 +6,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "Runcible/CentralMessageService.h"
 
 #include "platform/core/UiLanguage.h"
 #include "platform/core/UserFolders.h"
@@ -54,6 +55,24 @@ TEST_F(EngineTest, StartWritesTheRegistryAndTheVersion) {
                   sea.at("PresentationSoftwareVersion").substr(4, std::string::npos));
     EXPECT_NE(sea.at("PresentationSoftwareVersion").find("\t/opt/sonvara/bin/Revoraraduzo"), std::string::npos);
     EXPECT_EQ(m_recording.calls, (std::vector<std::string>{"made", "deleted"}));
+}
+
+// The main-thread message service runs for each project: a switch ends it with what was
+// registered in it and starts it again, the end of the program ends it.
+TEST_F(EngineTest, TheMessageServiceRunsWhileAProjectRuns) {
+    CString const first = Project("m1");
+    CString const second = Project("m2");
+    auto engine = Engine();
+    EXPECT_FALSE(CCentralMessageService::Available());
+    ASSERT_EQ(engine->StartUp({first}), Start::Running);
+    EXPECT_TRUE(CCentralMessageService::Available());
+    unsigned int const callback = CCentralMessageService::RegisterRegularCallback([] {}, 1000, true);
+    ASSERT_TRUE(engine->ProjektWechseln(second));
+    EXPECT_TRUE(CCentralMessageService::Available());
+    EXPECT_FALSE(CCentralMessageService::UnRegisterRegularCallback(callback));
+    engine->ShutDown();
+    EXPECT_FALSE(CCentralMessageService::Available());
+    EXPECT_FALSE(CCentralMessageService::ScheduleMessage([] {}));
 }
 
 TEST_F(EngineTest, RegistryValuesAfterStartSwitchAndExit) {

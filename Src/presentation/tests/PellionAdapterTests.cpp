@@ -18,6 +18,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/core/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,24 @@ private:
     orbelle::OrbelleWindows* m_views = nullptr;
     pellion::PraesentationFenster* m_sheet = nullptr;
 };
+
+// The module tree shows the module by its picture and by its name in the language of the project.
+TEST_F(PellionAdapterTest, TheModuleHasItsPictureAndName) {
+    struct Case {
+        unsigned short language;
+        wchar_t const* name;
+    } const cases[] = {{0x0407, L"Archive auswerten"}, {0x0409, L"Evaluate archives"}};
+    unsigned short const before = GetThreadUILanguage();
+    for (Case const& c : cases) {
+        SetThreadUILanguage(c.language);
+        Make();
+        EXPECT_EQ(presentation->Modul()->BitmapId(), 55);
+        EXPECT_EQ(presentation->Modul()->UserIfName(), CString(c.name));
+        EXPECT_EQ(presentation->Modul()->Name(), CString(L"ArchivPresent"));
+        presentation.reset();
+    }
+    SetThreadUILanguage(before);
+}
 
 TEST_F(PellionAdapterTest, PagesAreChosenOnTheShownSheet) {
     Make();

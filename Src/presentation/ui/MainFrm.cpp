@@ -124,6 +124,8 @@ BOOL CMainFrame::Erstellen(CString const& title, RECT const& rect) {
 
 CMainFrame::~CMainFrame() {
     ForgetMainWindow(m_hWnd);
+    if (m_nameGemerkt)
+        platform::SetMessageBoxCaption(m_ersterName);
     if (m_queue)
         m_queue->Uninstall();
 }
@@ -200,6 +202,13 @@ BOOL CMainFrame::DestroyWindow() {
 }
 
 void CMainFrame::TitelZeigen() {
+    // The title is the program's name: message boxes carry it as their caption; the name before
+    // the first title comes back when the frame goes.
+    if (!m_nameGemerkt) {
+        m_ersterName = platform::GetMessageBoxCaption();
+        m_nameGemerkt = true;
+    }
+    platform::SetMessageBoxCaption(m_engine.FensterTitel());
     if (m_hWnd != nullptr)
         SetWindowText(m_engine.FensterTitel());
 }

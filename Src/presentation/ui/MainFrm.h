@@ -109,6 +109,8 @@ private:
     CPrWinOutputDialog m_output;
     std::unique_ptr<CRevoraraduzoOutput> m_queue;
     std::unique_ptr<CFensterManager> m_windowManager;
+    CString m_ersterName;
+    bool m_nameGemerkt = false;
     CToolBar m_toolBar;
     CStatusBar m_statusBar;
     CReBar m_reBar;

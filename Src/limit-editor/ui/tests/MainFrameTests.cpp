@@ -18,6 +18,7 @@
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/ui/Clipboard.h"
 #include "Sibrant/VisDataPolygon.h"
+#include "result-views/FortschrittAnzeiger.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/MessageBox.h"
@@ -1429,6 +1430,42 @@ namespace {
 
 // The view flags go into the database's settings with the document's and come back at the next
 // opening; the database language is selected from the database.
+// Saving takes the measurements pane's query into the document; closing closes the polygon
+// properties dialog.
+TEST_F(MainFrameTest, SavingTakesThePanesQueryAndClosingClosesThePropertiesDialog) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    CResultDbQueryInfo query;
+    query.m_count = 6;
+    query.m_types = {3601};
+    m_frame->MeasurementsPane().SetQueryInfo(query);
+    EXPECT_NE(m_app.Document().ResultDbQuery(), query);
+    Send(57603);
+    EXPECT_EQ(m_app.Document().ResultDbQuery(), query);
+    m_frame->PolygonProperties().ShowDialog(m_frame);
+    ASSERT_TRUE(m_frame->PolygonProperties().Shown());
+    m_app.Document().OnCloseDocument();
+    EXPECT_FALSE(m_frame->PolygonProperties().Shown());
+    EXPECT_FALSE(::IsWindowVisible(m_frame->PolygonProperties().GetSafeHwnd()));
+}
+
+// A load shows the progress window while it reads and removes it at the end.
+TEST_F(MainFrameTest, LoadingShowsTheProgressWindowUntilTheEnd) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    bool shownDuring = false;
+    m_app.Document().SetStatusTextCall([&](int pane, const CString&) {
+        const CFortschrittAnzeiger2* progress = m_frame->LoadProgress();
+        if (pane == CKestrimDoc::StatusParamDb)
+            shownDuring = progress != nullptr && ::IsWindowVisible(progress->DialogWindow());
+    });
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    EXPECT_TRUE(shownDuring);
+    EXPECT_EQ(m_frame->LoadProgress(), nullptr);
+    m_app.Document().OnCloseDocument();
+}
+
 TEST_F(MainFrameTest, ViewFlagsAreStoredWithTheSettingsAndTheDatabaseLanguageSelected) {
     Open(1033);
     const std::string db = WriteFixture("current");

@@ -73,6 +73,20 @@ TEST_F(FrameTest, ShowsTheEngineTitle) {
     EXPECT_GT(std::filesystem::file_size(picture), 0u);
 }
 
+// Message boxes carry the title as their caption while the frame lives.
+TEST_F(FrameTest, MessageBoxesCarryTheTitle) {
+    CString const before = platform::GetMessageBoxCaption();
+    Make({"ApplicationWindowTitle: Getriebe"});
+    EXPECT_EQ(platform::GetMessageBoxCaption(), CString(L"Getriebe"));
+    m_engine->Favoriten().Sammlung().Setzen(L"Linie 3", m_engine->BasePath());
+    m_engine->Favoriten().AktuellesProjektSetzen(m_engine->BasePath());
+    m_engine->FensterTitelAktualisieren();
+    EXPECT_EQ(platform::GetMessageBoxCaption(), CString(L"Getriebe [Linie 3]"));
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    EXPECT_EQ(platform::GetMessageBoxCaption(), before);
+}
+
 TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     using namespace revoraraduzo;
     SetThreadUILanguage(0x0407);  // the German menus
