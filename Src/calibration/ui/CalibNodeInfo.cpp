@@ -283,7 +283,7 @@ void CCalibNodeInfoFrameUser::Update() {
                                          : nullptr;
     CXListCtrl& list = m_table->GetListCtrl();
     list.SetBatchInsertMode(true);
-    WriteTable(record, source, property->second.Unit(), reference);
+    WriteTable(record, source, time.YUnit(), reference);
     list.SetBatchInsertMode(false);
 }
 
