@@ -1364,11 +1364,8 @@ void CCalibrator::CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCali
         oldValue = record.dcOffset;
         newValue = record.newValues.offset;
     } else {
-        CQtParamInstance params;
-        auto property = params.AppSignalProperty().find(QIdx1(record.id));
-        CMeasuringUnit const unit =
-            property != params.AppSignalProperty().end() ? property->second.Unit() : source.Unit;
-        float const reference = source.AmplitudeIn(unit);
+        // The source's level in the unit of the block's channel.
+        float const reference = source.AmplitudeIn(slot.unit);
         // A source of another unit (or of no level) gives no factor: the record is left out.
         if (!(reference > 0.0f) || !std::isfinite(reference) || !std::isfinite(amplitude) || !(amplitude > 0.0f)) {
             record.selected = false;

@@ -162,6 +162,21 @@ TEST_F(CalibratorRun, DcFactorRunAndApply) {
 
 // A remote factor run with a source of another unit gives no factor, ends, and stages nothing
 // (dividing by the missing level would stage an infinite factor).
+// The new factor relates the level to the source's amplitude in the unit of the block's channel:
+// a microphone channel in mPa gets a thousandth of its factor in Pa.
+TEST_F(CalibratorRun, FactorsAreInTheUnitOfTheBlocksChannel) {
+    rig.signalUnits[kMic94 - 1] = L"mPa";
+    rig.block.reset();
+    rig.Feed(1, 1);
+    rig.calibrator->OnRegularCallback();
+    ASSERT_TRUE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeFactor));
+    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    ASSERT_TRUE(rig.RunUntilStopped(2, 398));
+    SSignalInfo const mic94 = Record(kMic94);
+    ASSERT_TRUE(mic94.HasNewValue());
+    EXPECT_NEAR(mic94.newValues.factor, 0.05e-3f, 0.05e-3f * 0.025f);
+}
+
 TEST_F(CalibratorRun, SourceOfAnotherUnitGivesNoFactor) {
     SCalibrationSpec volts;
     volts.Name = L"Shaker";
