@@ -311,8 +311,8 @@ void CCalibNodeInfoFrameUser::WriteTable(SSignalInfo const& record, SCalibration
     WriteRow(rowAmplitudeDb, dc ? CString(kDash) : dB(record.amplitude), targetDb, logText, kInk, normal);
     COLORREF const frequency = ac ? pick(bit(ceOtherComponent), bit(ceFrequencyUnstable)) : normal;
     WriteRow(rowFrequency, F(record.signalFrequency),
-             ac && source->CalibratorFrequency > 0.0f ? F(source->CalibratorFrequency) : CString(kDash), L"Hz", kInk,
-             frequency);
+             ac && source->CalibratorFrequency > 0.0f ? F(source->CalibratorFrequency) : CString(kDash), L"Hz",
+             frequency == kError ? kPaper : kInk, frequency);
     WriteRow(rowNarrowBand, F(record.narrowBandAmplitude), targetText, unitText, kInk, normal);
     WriteRow(rowNarrowBandDb, dc ? CString(kDash) : dB(record.narrowBandAmplitude), targetDb, logText, kInk, normal);
     WriteRow(rowAdc, F(record.peakLevel), kDash, L"V", kInk, normal);

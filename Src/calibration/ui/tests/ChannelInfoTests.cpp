@@ -163,6 +163,25 @@ TEST_F(ChannelInfoWindow, SpectrumHalvedWithoutPeakAmplitude) {
     EXPECT_TRUE(user.IsOpen());
 }
 
+// A source whose calibrator frequency misses the tone finds the noise above the signal: the
+// frequency row shows the error, white on red.
+TEST_F(ChannelInfoWindow, NoiseAboveTheSignalShowsTheFrequencyRowAsError) {
+    U& user = Open(kMic94);
+    SCalibrationSpec source;
+    ASSERT_TRUE(rig.calibrator->FindSource(L"Pistonphone 94", source));
+    source.CalibratorFrequency = 400.0f;
+    rig.calibrator->OnSourceChanged(source);
+    Feed(40);
+    ASSERT_TRUE(rig.calibrator->Records().at(kMic94).errors.test(ceOtherComponent));
+    EXPECT_EQ(Cell(user, U::rowFrequency, 2), L"400");
+    for (int column : {1, 2, 3}) {
+        COLORREF text = 0, back = 0;
+        user.Table()->GetListCtrl().GetItemColors(U::rowFrequency, column, text, back);
+        EXPECT_EQ(back, U::kError) << column;
+        EXPECT_EQ(text, RGB(255, 255, 255)) << column;
+    }
+}
+
 // The curves take the block's units; the table's amplitudes are in the time curve's unit, also
 // where the signal's properties name another.
 TEST_F(ChannelInfoWindow, CurvesAndTableInTheBlocksUnits) {
