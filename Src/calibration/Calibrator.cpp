@@ -940,6 +940,7 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
     m_checkSignals.store(true);
     CDescription const& description = block.description();
     float const dt = description.X(0).delta();
+    m_xUnit = description.X(0).unit();
     for (auto& [key, filter] : m_filterCollection.Filters())
         filter->delta(dt);
     unsigned const length = m_downsampling.FilterLen();
@@ -952,11 +953,19 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
     m_layoutIds.assign(m_channels, -1);
     for (unsigned i = 0; i < kSlots; ++i) {
         ChannelSlot& slot = m_slots[i];
+        // The conversion stays until the box system's table gives the channel's signal anew.
+        float const scale = slot.info.scale;
+        float const factor = slot.info.factor;
+        float const dcOffset = slot.info.dcOffset;
+        bool const acCoupled = slot.info.acCoupled;
         slot.info.Reset();
+        slot.info.scale = scale;
+        slot.info.factor = factor;
+        slot.info.dcOffset = dcOffset;
+        slot.info.acCoupled = acCoupled;
         slot.average.Reset();
         slot.id = -1;
         slot.first = false;
-        slot.DropFilter();
         if (i >= m_channels) {
             slot.raw.free();
             slot.downsampled.free();
@@ -964,6 +973,7 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
         }
         CYChannelDescription const& y = description.Y(i);
         slot.id = y.AppSigId();
+        slot.unit = y.unit();
         m_layoutIds[i] = slot.id;
         slot.info.active = y.kind() == kAnalogKind && slot.id != -1;
         slot.first = slot.info.active &&
@@ -1214,7 +1224,20 @@ void CCalibrator::HandOver(unsigned frames) {
     auto found = m_records.find(selected);
     if (m_infoWanted.load() && found != m_records.end()) {
         long expected = 0;
-        if (m_infoLock.compare_exchange_strong(expected, 1)) {
+        // The curves' units go with the texts; both wait for a later block while the main
+        // thread holds either.
+        bool const info = m_infoLock.compare_exchange_strong(expected, 1);
+        bool const curves = info && TryLockCurves();
+        if (info && !curves)
+            m_infoLock.store(0);
+        if (curves) {
+            m_timeCurve.XUnit() = m_xUnit;
+            m_timeCurve.YUnit() = slot.unit;
+            m_spectrumCurve.XUnit() = m_xUnit;
+            m_spectrumCurve.XUnit().invert();
+            m_spectrumCurve.YUnit() = slot.unit;
+            m_spectrumCurve.YUnit().power(2);
+            UnlockCurves();
             {
                 std::lock_guard<std::mutex> table(m_tableLock);
                 auto entry = m_signalTable.find(selected);
@@ -1341,11 +1364,8 @@ void CCalibrator::CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCali
         oldValue = record.dcOffset;
         newValue = record.newValues.offset;
     } else {
-        CQtParamInstance params;
-        auto property = params.AppSignalProperty().find(QIdx1(record.id));
-        CMeasuringUnit const unit =
-            property != params.AppSignalProperty().end() ? property->second.Unit() : source.Unit;
-        float const reference = source.AmplitudeIn(unit);
+        // The source's level in the unit of the block's channel.
+        float const reference = source.AmplitudeIn(slot.unit);
         // A source of another unit (or of no level) gives no factor: the record is left out.
         if (!(reference > 0.0f) || !std::isfinite(reference) || !std::isfinite(amplitude) || !(amplitude > 0.0f)) {
             record.selected = false;
@@ -1414,6 +1434,12 @@ void CCalibrator::OnRegularCallback() {
             windows->CalibrateSelection(*this);
         m_repeatPending = 0;
     }
+    if (m_infoPending.exchange(false))
+        UpdateNodeInfo();
+    if (consumed && nodeInfo && TryLockCurves()) {
+        windows->UpdateNodeInfo(*this);
+        UnlockCurves();
+    }
     // While a run goes on, the windows show the last selected signal whose source looks good.
     if (m_mode.load() != modeIdle) {
         int shown = -1;
@@ -1425,12 +1451,6 @@ void CCalibrator::OnRegularCallback() {
         }
         if (shown >= 0)
             SelectSignal(shown);
-    }
-    if (m_infoPending.exchange(false))
-        UpdateNodeInfo();
-    if (consumed && nodeInfo && TryLockCurves()) {
-        windows->UpdateNodeInfo(*this);
-        UnlockCurves();
     }
     if (m_checkSignals.exchange(false))
         CheckSignals();

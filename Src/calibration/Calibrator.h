@@ -207,7 +207,8 @@ private:
         SSignalInfo info;
         SAverSignalCharacteristics average;
         int id = -1;
-        bool first = false;  // the first channel of its id in the block
+        bool first = false;   // the first channel of its id in the block
+        CMeasuringUnit unit;  // the block's unit of the channel
         // The box thread's own: the block's peak level and the software high-pass state.
         float peak = 0.0f;
         float highPass = 0.0f;
@@ -258,6 +259,7 @@ private:
     std::atomic<unsigned> m_lastSignalId{0};
     unsigned m_channels = 0;
     unsigned m_blockLength = 0;
+    CMeasuringUnit m_xUnit;  // the block's time axis
     bool m_shapeReported = false;
     std::vector<int> m_layoutIds;
 

@@ -289,8 +289,7 @@ void CGMultiValueDisplay::DrawMe(CDC* dc) {
     orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
     int const saved = windows->SaveDC(dc);
     windows->SetWindowOrg(dc, -P(XPos()), -P(YPos()));
-    // The page shows white behind a transparent element.
-    m_cutOut = Transparent() != 0 ? RGB(255, 255, 255) : Color();
+    m_cutOut = Transparent() != 0 ? windows->BackgroundColour(dc) : Color();
     m_limitPixels = std::max(1, P(m_limitWidth));
     LOGFONTW font = m_font;
     font.lfHeight = Pt(static_cast<int>(m_font.lfHeight));

@@ -486,7 +486,8 @@ CDatenBox* DatenBaumNeueEbenen(CDatenBox* kategorie, wchar_t const* mode, CStrin
 }
 
 // The levels of an older measurement's spectrum below (mode): the channel name K, then the
-// instrument in the location slot, then the location in the parameter slot; the deepest box.
+// instrument in the location slot, then the location in the parameter slot or, without a
+// location, the instrument once more; the deepest box.
 CDatenBox* DatenBaumAeltereSpektrumEbenen(CDatenBox* spektren, wchar_t const* mode, CString const& kanal,
                                           wchar_t const* instrument, wchar_t const* ort) {
     CDatenBox* e1 = spektren->ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
@@ -496,10 +497,7 @@ CDatenBox* DatenBaumAeltereSpektrumEbenen(CDatenBox* spektren, wchar_t const* mo
         tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
     if (!DatenBaumIstLeer(ort) && ort[0] != L'-')
         return tiefste->ZKTBoxHolen(mode, kanal, instrument, ort, nullptr);
-    // The instrument level once: an instrument already given its level is not repeated below it.
-    if (!instrumentEbene)
-        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
-    return tiefste;
+    return tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
 }
 
 }  // namespace

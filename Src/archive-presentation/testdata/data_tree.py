@@ -311,7 +311,7 @@ def place(categories, n, newer, typ, offset, q, stores, suffix, max_always, info
             box = box.get(mode, k, location=instrument)
         if q["location"] and not q["location"].startswith("-"):
             box = box.get(mode, k, location=instrument, parameter=q["location"])
-        elif not level:
+        else:
             box = box.get(mode, k, location=instrument)
     elif typ == "GtVC":
         box = top.get(mode).get(mode, q["channel"]).get(mode, q["channel"], location=q["location"] + suffix)

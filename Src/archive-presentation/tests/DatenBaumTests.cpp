@@ -323,6 +323,32 @@ TEST_F(DatenBaumTest, CurveLevelsAgainstTheModel) {
     }
 }
 
+// An older spectrum without a location (or with one beginning with "-") takes the instrument
+// level below the deepest box so far: below the instrument's own level when it has one, so
+// that "Spec" holds a "Spec" of its own; an end spectrum gets the level once.
+TEST_F(DatenBaumTest, OlderSpectraWithoutLocationTakeTheInstrumentLevelBelowTheDeepest) {
+    CGtrArPrDatenBaum baum;
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    Laden(baum, Modell({DatenBaumUtf8(aeltere)}, false), {{aeltere, L""}});
+    for (wchar_t const* kanal : {L"K1", L"K2"}) {
+        CDatenBox* ebene = baum.spektren.BoxSuchenGenau(L"Hochlauf", kanal, nullptr, nullptr, nullptr, nullptr, kanal,
+                                                        CDatenBox::TypZKT, -1);
+        ASSERT_NE(ebene, nullptr) << DatenBaumUtf8(kanal);
+        CDatenBox* instrument =
+            baum.spektren.BoxSuchenGenau(L"Hochlauf", kanal, nullptr, nullptr, nullptr, nullptr,
+                                         kanal[1] == L'1' ? L"EndSpectra" : L"Spec", CDatenBox::TypZKT, -1);
+        ASSERT_NE(instrument, nullptr) << DatenBaumUtf8(kanal);
+        EXPECT_NE(ebene->unterboxen.Find(instrument), nullptr) << DatenBaumUtf8(kanal);
+    }
+    CDatenBox* spec = baum.spektren.BoxSuchenGenau(L"Hochlauf", L"K2", nullptr, nullptr, nullptr, nullptr, L"Spec",
+                                                   CDatenBox::TypZKT, -1);
+    ASSERT_EQ(spec->unterboxen.GetCount(), 1);
+    auto* innen = static_cast<CDatenBox*>(spec->unterboxen.GetHead());
+    EXPECT_EQ(innen->name, CString(L"Spec"));
+    EXPECT_EQ(innen->untertyp, 7) << "the spectra of the empty and of the \"-2\" location";
+    EXPECT_TRUE(innen->unterboxen.IsEmpty());
+}
+
 // Archives written in Python: spectra with channel information and curves with track
 // information (make_archives.py), the protocol chunk in both formats and the single-value chunk
 // (the archive tool), one archive with a name suffix.

@@ -16,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -248,6 +250,47 @@ TEST_F(CalibratorControl, EverySourceEditRefillsTheDialogList) {
     rig.calibrator->OnSourceRemoved(L"Shaker 2");
     EXPECT_EQ(windows.refills, 3);
     EXPECT_EQ(Record(kAcc).sourceName, CString(L"Shaker")) << "the other sources stay";
+}
+
+// An open channel-information window that logs its updates (with the signal then selected) and
+// the rows the calibrator selects.
+class CNodeInfoLog : public CRefillCounter {
+public:
+    bool NodeInfoOpen(CCalibrator const&) const override { return true; }
+    void SelectRow(CCalibrator&, int signal) override { events.push_back("select " + std::to_string(signal)); }
+    void UpdateNodeInfo(CCalibrator& calibrator) override {
+        events.push_back("update " + std::to_string(calibrator.SelectedSignal()));
+    }
+
+    std::vector<std::string> events;
+};
+
+// The tick renews the window before a run moves the selection on: the window shows the new
+// signal from the next tick on.
+TEST_F(CalibratorControl, TheWindowIsRenewedBeforeARunSelectsTheNextSignal) {
+    CNodeInfoLog windows;
+    rig.Generate(200);
+    rig.calibrator->SelectSignal(kMic94);
+    // Eleven blocks give at least one frame between two ticks, so that every tick has curves.
+    unsigned next = 0;
+    for (; next < 22; next += 11) {
+        rig.Feed(next, 11);
+        windows.events.push_back("tick");
+        rig.calibrator->OnRegularCallback();
+    }
+    ASSERT_TRUE(rig.calibrator->SelectForCalibration(kMic114, CCalibrator::modeFactor));
+    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    for (; next + 11 <= 200 && rig.calibrator->SelectedSignal() != kMic114; next += 11) {
+        rig.Feed(next, 11);
+        windows.events.push_back("tick");
+        rig.calibrator->OnRegularCallback();
+    }
+    auto const selected = std::find(windows.events.begin(), windows.events.end(), "select 2");
+    ASSERT_NE(selected, windows.events.end());
+    EXPECT_EQ(*(selected - 1), "update 1") << "the tick's update comes first";
+    rig.Feed(next, 11);
+    rig.calibrator->OnRegularCallback();
+    EXPECT_EQ(windows.events.back(), "update 2");
 }
 
 TEST_F(CalibratorControl, StopWithoutARunChangesNothing) {

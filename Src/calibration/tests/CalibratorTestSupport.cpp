@@ -172,12 +172,15 @@ CTypedSignal<uint32_t> CalibratorRig::MakeBlock() const {
     description.XDims(1);
     description.X(0).size(static_cast<int>(samples));
     description.X(0).delta(1.0f / 51200.0f);
+    description.X(0).unit().set(timeUnit);
     description.YDims(channelCount);
     // A description has 32 channel slots; a count above that describes only those. Four
     // channels carry the script's four signals; more have signals of their own.
     for (unsigned c = 0; c < std::min(channelCount, 32u); ++c) {
         description.Y(c).kind(2);
-        description.Y(c).AppSigId(static_cast<int>(channelCount == 4 ? c % 4 : c) + 1);
+        unsigned const signal = channelCount == 4 ? c % 4 : c;
+        description.Y(c).AppSigId(static_cast<int>(signal) + 1);
+        description.Y(c).unit().set(signal < signalUnits.size() ? signalUnits[signal] : CString(L"Pa"));
     }
     CTypedSignal<uint32_t> made(description);
     made.reshape_array();

@@ -62,6 +62,9 @@ public:
     unsigned samples = 1024;
     unsigned channelCount = 4;
     unsigned layoutId = 0;
+    // The blocks' units: the time axis and the first signals' (further signals in Pa).
+    CString timeUnit{L"s"};
+    std::vector<CString> signalUnits{L"Pa", L"Pa", L"m/s\u00b2", L"V"};
 };
 
 }  // namespace mensor_test

@@ -162,6 +162,21 @@ TEST_F(CalibratorRun, DcFactorRunAndApply) {
 
 // A remote factor run with a source of another unit gives no factor, ends, and stages nothing
 // (dividing by the missing level would stage an infinite factor).
+// The new factor relates the level to the source's amplitude in the unit of the block's channel:
+// a microphone channel in mPa gets a thousandth of its factor in Pa.
+TEST_F(CalibratorRun, FactorsAreInTheUnitOfTheBlocksChannel) {
+    rig.signalUnits[kMic94 - 1] = L"mPa";
+    rig.block.reset();
+    rig.Feed(1, 1);
+    rig.calibrator->OnRegularCallback();
+    ASSERT_TRUE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeFactor));
+    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    ASSERT_TRUE(rig.RunUntilStopped(2, 398));
+    SSignalInfo const mic94 = Record(kMic94);
+    ASSERT_TRUE(mic94.HasNewValue());
+    EXPECT_NEAR(mic94.newValues.factor, 0.05e-3f, 0.05e-3f * 0.025f);
+}
+
 TEST_F(CalibratorRun, SourceOfAnotherUnitGivesNoFactor) {
     SCalibrationSpec volts;
     volts.Name = L"Shaker";
@@ -182,8 +197,9 @@ TEST_F(CalibratorRun, SourceOfAnotherUnitGivesNoFactor) {
 // Scales and coefficients from the box that are no numbers are not taken: the figures stay
 // finite and nothing NaN is learned.
 // The definition file of the raw-data filtering with a group "Half": one file filter whose analog
-// prototype has equal numerator and denominator, so it is flat at a gain of 0.5.
-void WriteHalfGainFilters(seatest::TempFolder const& folder) {
+// prototype has equal numerator and denominator, so it is flat at a gain of 0.5; the application
+// sea names the file.
+CResourceSea& UseHalfGainFilters(seatest::TempFolder const& folder) {
     std::ofstream(folder / "half.adt") << "Analog prototype: flat, gain 0.5\n DATA\n1 0.5\n1000 1 1.414 1 1 1.414 1\n";
     std::ofstream(folder / "filters.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Filter><Items><Filter><Name>Half</Name>"
@@ -191,6 +207,9 @@ void WriteHalfGainFilters(seatest::TempFolder const& folder) {
            "</OrderSource><Limit>1e-05</Limit><File>half.adt</File></Filter></Items><Groups><GroupDef><Name>Half"
            "</Name><Filters><Filter><Name>Half</Name><Active>1</Active></Filter></Filters></GroupDef></Groups>"
            "<Version>1</Version></Filter>\n";
+    CResourceSea& sea = *CSeaBase::ApplicationSea();
+    sea.LookupSetString(Filter::filtergroupdef_name, L"filters.xml", 0);
+    return sea;
 }
 
 // The "IIRFilter" assignments: an enabled line filters its signal's channel with the group, a
@@ -199,9 +218,7 @@ void WriteHalfGainFilters(seatest::TempFolder const& folder) {
 TEST(CalibratorFilters, AssignedGroupsFilterTheirChannels) {
     CalibratorRig rig;
     rig.WriteCalibrationFile(0.05f, 0.05f, 0.1f);
-    WriteHalfGainFilters(rig.folder);
-    CResourceSea& sea = *CSeaBase::ApplicationSea();
-    sea.LookupSetString(Filter::filtergroupdef_name, L"filters.xml", 0);
+    CResourceSea& sea = UseHalfGainFilters(rig.folder);
     sea.AddListLine(Filter::filterlist_name, L"\"Mic 94\" 1 Half 1");
     sea.AddListLine(Filter::filterlist_name, L"\"Mic 114\" 0 Half");
     sea.AddListLine(Filter::filterlist_name, L"Acc 1 Missing -1");
@@ -232,6 +249,35 @@ TEST(CalibratorFilters, AssignedGroupsFilterTheirChannels) {
     float const filtered = rig.calibrator->Records().at(kMic94).newValues.factor;
     float const plain = rig.calibrator->Records().at(kMic114).newValues.factor;
     EXPECT_NEAR(filtered, 0.5f * plain, 0.5f * plain * 1e-3f);
+}
+
+// A new block layout keeps the scale and the filter of a signal that the box system's table no
+// longer lists; a signal it lists takes the table's scale again.
+TEST(CalibratorFilters, ANewLayoutKeepsTheConversionOfASignalTheTableLacks) {
+    CalibratorRig rig;
+    rig.WriteCalibrationFile(0.05f, 0.05f, 0.1f);
+    CResourceSea& sea = UseHalfGainFilters(rig.folder);
+    sea.AddListLine(Filter::filterlist_name, L"\"Mic 94\" 1 Half 1");
+    rig.source.channels.channels[kMic94] = {CString(L"Box channel"), 0.2f, false};
+    rig.Generate(40);
+    rig.Create();
+    rig.calibrator->SetWindowsOpen(true);
+    auto feed = [&rig](unsigned from, unsigned to) {
+        for (unsigned i = from; i < to; ++i) {
+            rig.Feed(i, 1);
+            rig.calibrator->OnRegularCallback();
+        }
+    };
+    feed(0, 20);
+    ASSERT_TRUE(rig.calibrator->ChannelFiltered(0));
+    ASSERT_FLOAT_EQ(rig.calibrator->Records().at(kMic94).scale, 0.2f);
+    rig.source.channels.channels.erase(kMic94);
+    rig.source.channels.channels[kMic114] = {CString(L"Box channel"), 0.4f, false};
+    rig.block.reset();
+    feed(20, 40);
+    EXPECT_TRUE(rig.calibrator->ChannelFiltered(0));
+    EXPECT_FLOAT_EQ(rig.calibrator->Records().at(kMic94).scale, 0.2f);
+    EXPECT_FLOAT_EQ(rig.calibrator->Records().at(kMic114).scale, 0.4f);
 }
 
 TEST(CalibratorSource, UnusableScalesAreNotTaken) {

@@ -283,7 +283,7 @@ void CCalibNodeInfoFrameUser::Update() {
                                          : nullptr;
     CXListCtrl& list = m_table->GetListCtrl();
     list.SetBatchInsertMode(true);
-    WriteTable(record, source, property->second.Unit(), reference);
+    WriteTable(record, source, time.YUnit(), reference);
     list.SetBatchInsertMode(false);
 }
 
@@ -311,8 +311,8 @@ void CCalibNodeInfoFrameUser::WriteTable(SSignalInfo const& record, SCalibration
     WriteRow(rowAmplitudeDb, dc ? CString(kDash) : dB(record.amplitude), targetDb, logText, kInk, normal);
     COLORREF const frequency = ac ? pick(bit(ceOtherComponent), bit(ceFrequencyUnstable)) : normal;
     WriteRow(rowFrequency, F(record.signalFrequency),
-             ac && source->CalibratorFrequency > 0.0f ? F(source->CalibratorFrequency) : CString(kDash), L"Hz", kInk,
-             frequency);
+             ac && source->CalibratorFrequency > 0.0f ? F(source->CalibratorFrequency) : CString(kDash), L"Hz",
+             frequency == kError ? kPaper : kInk, frequency);
     WriteRow(rowNarrowBand, F(record.narrowBandAmplitude), targetText, unitText, kInk, normal);
     WriteRow(rowNarrowBandDb, dc ? CString(kDash) : dB(record.narrowBandAmplitude), targetDb, logText, kInk, normal);
     WriteRow(rowAdc, F(record.peakLevel), kDash, L"V", kInk, normal);

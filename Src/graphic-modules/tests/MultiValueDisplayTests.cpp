@@ -127,6 +127,33 @@ TEST_F(MultiValue, ValueTextsFollowDecimalsPercentAndTheSecondValue) {
     EXPECT_EQ(display->ValueText(display->SlotAt(1)), CString(L"12.3% / 5.0%"));
 }
 
+// A band around the end of a bar of its own colour is cut out of the bar in the colour behind the
+// element: the device context's background for a transparent element, else the element's colour.
+TEST_F(MultiValue, BandOfTheBarsColourIsCutOutInTheColourBehind) {
+    struct Case {
+        int transparent;
+        COLORREF expected;
+    };
+    COLORREF const behind = RGB(1, 2, 3);
+    COLORREF const element = RGB(4, 5, 6);
+    for (Case const c : {Case{1, behind}, Case{0, element}}) {
+        CGMultiValueDisplay* display = Display({40});
+        display->Set2ndValue(1, 10, 1);
+        display->SetTransparent(c.transparent);
+        display->SetColor(element);
+        windows.background = behind;
+        Draw(display);
+        // Bar 140 wide from x 30, 76 high above the base line 80; the band a third of it from
+        // x 30 + 47, 19 high on each side of the bar's end at 4.
+        bool cut = false;
+        for (auto const& fill : windows.fills)
+            cut = cut || (fill.colour == c.expected && fill.rect.left == 77 && fill.rect.top == 4 &&
+                          fill.rect.right == 123 && fill.rect.bottom == 23);
+        EXPECT_TRUE(cut) << c.transparent;
+        EXPECT_EQ(FillOf(RGB(10, 0, 0)).left, 30) << "the bar";
+    }
+}
+
 TEST_F(MultiValue, SlotsAreRegisteredFreedAndCleared) {
     CGMultiValueDisplay* display = Display({1, 2, 3});
     display->ResetContent(51);

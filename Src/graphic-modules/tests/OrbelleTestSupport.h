@@ -25,6 +25,7 @@ public:
     int SaveDC(CDC*) override { return 1; }
     void RestoreDC(CDC*, int) override {}
     void SetWindowOrg(CDC*, int, int) override {}
+    COLORREF BackgroundColour(CDC*) override { return background; }
     bool RectVisible(CDC*, RECT const&) override { return true; }
     void ExcludeClipRect(CDC*, RECT const& rect) override { excluded.push_back(rect); }
     void FillSolidRect(CDC*, RECT const& rect, COLORREF colour) override { fills.push_back({rect, 0, colour}); }
@@ -172,6 +173,8 @@ public:
     LONG lastFontHeight = 0;
     LONG lastFontWeight = 0;
     bool printing = false;
+    // The device context's background colour.
+    COLORREF background = RGB(255, 255, 255);
     CString clipboard;
 
     // A device context for drawing through this hook, which never looks into it.

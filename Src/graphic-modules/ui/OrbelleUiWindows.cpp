@@ -44,6 +44,8 @@ void OrbelleUiWindows::RestoreDC(CDC* dc, int saved) { dc->RestoreDC(saved); }
 
 void OrbelleUiWindows::SetWindowOrg(CDC* dc, int x, int y) { dc->SetWindowOrg(x, y); }
 
+COLORREF OrbelleUiWindows::BackgroundColour(CDC* dc) { return dc->GetBkColor(); }
+
 bool OrbelleUiWindows::RectVisible(CDC* dc, RECT const& rect) {
     CRect clip;
     if (dc->GetClipBox(&clip) == NULLREGION)

@@ -22,6 +22,7 @@ public:
     int SaveDC(CDC* dc) override;
     void RestoreDC(CDC* dc, int saved) override;
     void SetWindowOrg(CDC* dc, int x, int y) override;
+    COLORREF BackgroundColour(CDC* dc) override;
     bool RectVisible(CDC* dc, RECT const& rect) override;
     void ExcludeClipRect(CDC* dc, RECT const& rect) override;
     void FillSolidRect(CDC* dc, RECT const& rect, COLORREF colour) override;

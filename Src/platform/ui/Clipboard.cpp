@@ -2,6 +2,7 @@
 // Qt; other formats are kept in the program.
 
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Gdi.h"
 
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/internal/PictureMime.h"
@@ -67,7 +68,9 @@ void FreeData(ClipboardState& state) {
     for (auto& [format, handle] : state.data)
         if (format == CF_ENHMETAFILE)
             platform::ui::DeleteClipboardPicture(handle);
-        else if (format != CF_BITMAP)
+        else if (format == CF_BITMAP)
+            DeleteObject(handle);
+        else
             GlobalFree(handle);
     state.data.clear();
 }
@@ -280,6 +283,8 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
         GlobalFree(previous->second);
     else if (previous != state.data.end() && previous->second != hMem && uFormat == CF_ENHMETAFILE)
         platform::ui::DeleteClipboardPicture(previous->second);
+    else if (previous != state.data.end() && previous->second != hMem && uFormat == CF_BITMAP)
+        DeleteObject(previous->second);
     state.data[uFormat] = hMem;
     state.changed = true;
     return hMem;

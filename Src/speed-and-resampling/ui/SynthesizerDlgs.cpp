@@ -8,7 +8,9 @@
 #include "dialog-toolkit/ui/Edges.h"
 
 #include "platform/core/Resources.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
 
@@ -220,6 +222,52 @@ void CSynthesizerStepList::Highlight(int row) {
         SetItemState(m_target, LVIS_DROPHILITED, LVIS_DROPHILITED);
 }
 
+void CSynthesizerStepList::BeginDragImage(CPoint point) {
+    CRect row;
+    if (!GetItemRect(m_dragged, &row, LVIR_BOUNDS) || row.IsRectEmpty())
+        return;
+    CClientDC screen(this);
+    CDC dc;
+    CBitmap picture;
+    if (!dc.CreateCompatibleDC(&screen) || !picture.CreateCompatibleBitmap(&screen, row.Width(), row.Height()))
+        return;
+    CBitmap* oldBitmap = dc.SelectObject(&picture);
+    CFont* oldFont = GetFont() != nullptr ? dc.SelectObject(GetFont()) : nullptr;
+    dc.FillSolidRect(CRect(0, 0, row.Width(), row.Height()), ::GetSysColor(COLOR_HIGHLIGHT));
+    dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    dc.SetBkMode(TRANSPARENT);
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        CRect cell;
+        if (GetSubItemRect(m_dragged, column, LVIR_LABEL, cell))
+            dc.TextOut(cell.left - row.left + 2, cell.top - row.top + 1, GetItemText(m_dragged, column));
+    }
+    if (oldFont != nullptr)
+        dc.SelectObject(oldFont);
+    dc.SelectObject(oldBitmap);
+    m_dragImage.DeleteImageList();
+    if (!m_dragImage.Create(row.Width(), row.Height(), ILC_COLOR32, 1, 0) ||
+        m_dragImage.Add(&picture, static_cast<CBitmap*>(nullptr)) != 0)
+        return;
+    if (::OpenClipboard(m_hWnd)) {
+        ::EmptyClipboard();
+        if (::SetClipboardData(CF_BITMAP, static_cast<HBITMAP>(picture)) != nullptr)
+            picture.Detach();
+        ::CloseClipboard();
+    }
+    CPoint at = point;
+    ClientToScreen(&at);
+    m_imageShown = m_dragImage.BeginDrag(0, point - row.TopLeft()) && CImageList::DragEnter(this, at);
+}
+
+void CSynthesizerStepList::EndDragImage() {
+    if (m_imageShown) {
+        CImageList::DragLeave(this);
+        CImageList::EndDrag();
+    }
+    m_imageShown = false;
+    m_dragImage.DeleteImageList();
+}
+
 void CSynthesizerStepList::OnLButtonDown(UINT flags, CPoint point) {
     int column = -1;
     m_dragged = GetPointItem(point, column);
@@ -231,6 +279,12 @@ void CSynthesizerStepList::OnMouseMove(UINT flags, CPoint point) {
         Default();
         return;
     }
+    if (m_dragImage.GetSafeHandle() == nullptr)
+        BeginDragImage(point);
+    CPoint at = point;
+    ClientToScreen(&at);
+    if (m_imageShown)
+        CImageList::DragMove(at);
     int column = -1;
     int const row = GetPointItem(point, column);
     Highlight(row);
@@ -243,6 +297,7 @@ void CSynthesizerStepList::OnLButtonUp(UINT, CPoint point) {
     int const from = m_dragged;
     bool const dragged = m_target >= 0;
     Highlight(-1);
+    EndDragImage();
     m_dragged = -1;
     if (dragged && from >= 0 && row >= 0 && row != from && m_dropCallback)
         m_dropCallback(from, row);
@@ -314,11 +369,18 @@ void CSynthesizerProcessChainDlg::SwapRows(int a, int b) {
     if (a == b || a < 0 || b < 0 || a >= n || b >= n)
         return;
     std::swap(m_rows[static_cast<size_t>(a)], m_rows[static_cast<size_t>(b)]);
-    for (int row : {a, b}) {
-        auto const& step = m_rows[static_cast<size_t>(row)];
-        m_list.SetItemText(row, ColumnAction, step->TypeName());
-        m_list.SetItemDataPtr(row, step.get());
+    // Every column's text (up to 255 characters), the check state and the item data.
+    for (int column = 0; column < m_list.GetColumnCount(); ++column) {
+        CString const first = m_list.GetItemText(a, column).Left(255);
+        CString const second = m_list.GetItemText(b, column).Left(255);
+        m_list.SetItemText(a, column, second);
+        m_list.SetItemText(b, column, first);
     }
+    int const checkA = m_list.GetCheckbox(a, ColumnSettings);
+    m_list.SetCheckbox(a, ColumnSettings, m_list.GetCheckbox(b, ColumnSettings));
+    m_list.SetCheckbox(b, ColumnSettings, checkA);
+    m_list.SetItemDataPtr(a, m_rows[static_cast<size_t>(a)].get());
+    m_list.SetItemDataPtr(b, m_rows[static_cast<size_t>(b)].get());
 }
 
 void CSynthesizerProcessChainDlg::EditRow(int row) {
@@ -471,6 +533,13 @@ BOOL CSynthesizerMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CDialog3d::OnCommand(wParam, lParam);
+}
+
+LRESULT CSynthesizerMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT const result = CDialog3d::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && m_list.GetSafeHwnd() != nullptr)
+        m_list.AutosizeColumnWidth();
+    return result;
 }
 
 void CSynthesizerMainDlg::OnOK() {

@@ -9,6 +9,8 @@
 #include "dialog-toolkit/ui/Dialog3d.h"
 #include "dialog-toolkit/ui/XListCtrl.h"
 
+#include "platform/ui/ImageList.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +56,8 @@ public:
     std::function<void(int from, int to)> m_dropCallback;
     // The highlighted row of a drag; -1 while none.
     int DropTarget() const { return m_target; }
+    // The picture of the dragged row while a drag goes on.
+    CImageList const& DragImage() const { return m_dragImage; }
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
@@ -63,9 +67,14 @@ protected:
 
 private:
     void Highlight(int row);
+    // The dragged row's picture follows the cursor; a copy goes to the clipboard.
+    void BeginDragImage(CPoint point);
+    void EndDragImage();
 
     int m_dragged = -1;
     int m_target = -1;
+    CImageList m_dragImage;
+    bool m_imageShown = false;
 };
 
 class VARNOCKUI_EXPORT CSynthesizerProcessChainDlg : public CDialog3d {
@@ -147,6 +156,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A size change fits the columns to the list again.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
 

@@ -233,7 +233,7 @@ def model(args):
                     box = box.get(mode, k, location=instrument)
                 if location and not location.startswith("-"):
                     box = box.get(mode, k, location=instrument, parameter=location)
-                elif not level:
+                else:
                     box = box.get(mode, k, location=instrument)
             elif kind == "VMC":
                 box = top.get(mode).get(mode, channel).get(mode, channel, location=location + suffix)

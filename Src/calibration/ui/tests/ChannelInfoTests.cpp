@@ -163,6 +163,49 @@ TEST_F(ChannelInfoWindow, SpectrumHalvedWithoutPeakAmplitude) {
     EXPECT_TRUE(user.IsOpen());
 }
 
+// A source whose calibrator frequency misses the tone finds the noise above the signal: the
+// frequency row shows the error, white on red.
+TEST_F(ChannelInfoWindow, NoiseAboveTheSignalShowsTheFrequencyRowAsError) {
+    U& user = Open(kMic94);
+    SCalibrationSpec source;
+    ASSERT_TRUE(rig.calibrator->FindSource(L"Pistonphone 94", source));
+    source.CalibratorFrequency = 400.0f;
+    rig.calibrator->OnSourceChanged(source);
+    Feed(40);
+    ASSERT_TRUE(rig.calibrator->Records().at(kMic94).errors.test(ceOtherComponent));
+    EXPECT_EQ(Cell(user, U::rowFrequency, 2), L"400");
+    for (int column : {1, 2, 3}) {
+        COLORREF text = 0, back = 0;
+        user.Table()->GetListCtrl().GetItemColors(U::rowFrequency, column, text, back);
+        EXPECT_EQ(back, U::kError) << column;
+        EXPECT_EQ(text, RGB(255, 255, 255)) << column;
+    }
+}
+
+// The curves take the block's units; the table's amplitudes are in the time curve's unit, also
+// where the signal's properties name another.
+TEST_F(ChannelInfoWindow, CurvesAndTableInTheBlocksUnits) {
+    rig.signalUnits[kMic94 - 1] = L"mPa";
+    rig.block.reset();
+    U& user = Open(kMic94);
+    Feed(40);
+    ASSERT_TRUE(rig.calibrator->TryLockCurves());
+    std::wstring const timeX = rig.calibrator->TimeCurve().XUnit().prefixunit().GetString();
+    std::wstring const timeY = rig.calibrator->TimeCurve().YUnit().prefixunit().GetString();
+    std::wstring const spectrumX = rig.calibrator->SpectrumCurve().XUnit().prefixunit().GetString();
+    std::wstring const spectrumY = rig.calibrator->SpectrumCurve().YUnit().prefixunit().GetString();
+    rig.calibrator->UnlockCurves();
+    EXPECT_EQ(timeX, L"s");
+    EXPECT_EQ(timeY, L"mPa");
+    EXPECT_EQ(spectrumX, L"Hz");
+    // The unit's power of ten is squared with it: (10^-3 Pa)^2 = 10^-6 Pa^2.
+    EXPECT_EQ(spectrumY, L"\u00b5Pa\u00b2");
+    EXPECT_EQ(Cell(user, U::rowAmplitude, 3), L" mPa");
+    EXPECT_EQ(Cell(user, U::rowAmplitude, 2), std::wstring(Formatting::format(1002.4f, 3, 6).GetString()));
+    EXPECT_EQ(Cell(user, U::rowNarrowBand, 3), L" mPa");
+    EXPECT_EQ(Cell(user, U::rowFactor, 3), L" V/mPa");
+}
+
 }  // namespace
 
 namespace {

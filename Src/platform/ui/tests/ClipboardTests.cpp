@@ -1,6 +1,8 @@
-// The clipboard: text meets the desktop clipboard both ways; other formats stay in the program.
+// The clipboard: text meets the desktop clipboard both ways; other formats stay in the program;
+// the bitmaps it holds are its own.
 
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,29 @@ TEST(Clipboard, RegisteredFormatKeepsItsBytesAndNeedsTheClipboardOpen) {
     EXPECT_EQ(GlobalSize(block), 0u);
     CloseClipboard();
     EXPECT_EQ(GetClipboardData(format), nullptr);  // closed again
+}
+
+}  // namespace
+
+namespace {
+
+// A bitmap belongs to the clipboard once set: a newer bitmap or emptying the clipboard deletes it.
+TEST(Clipboard, ABitmapSetIsTheClipboardsToDelete) {
+    platform::ui::StartForTests();
+    HBITMAP const first = CreateBitmap(4, 3, 1, 32, nullptr);
+    HBITMAP const second = CreateBitmap(4, 3, 1, 32, nullptr);
+    ASSERT_NE(GetObjectType(first), 0u);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, first), first);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, second), second);
+    EXPECT_EQ(GetObjectType(first), 0u) << "replaced";
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), second);
+    EXPECT_NE(GetObjectType(second), 0u);
+    EmptyClipboard();
+    EXPECT_EQ(GetObjectType(second), 0u) << "emptied";
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    CloseClipboard();
 }
 
 }  // namespace

@@ -35,7 +35,9 @@
 
 #include "Runcible/SimpleDataPacket.h"
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
 
 #include <map>
@@ -736,16 +738,31 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     CRect to;
     ASSERT_TRUE(steps.GetSubItemRect(0, CSynthesizerProcessChainDlg::ColumnAction, LVIR_BOUNDS, from));
     ASSERT_TRUE(steps.GetSubItemRect(1, CSynthesizerProcessChainDlg::ColumnAction, LVIR_BOUNDS, to));
+    // The check state goes with its row.
+    steps.SetCheckbox(0, CSynthesizerProcessChainDlg::ColumnSettings, 1);
+    steps.SetCheckbox(1, CSynthesizerProcessChainDlg::ColumnSettings, 0);
     platform::ui::SendButtonDown(steps.m_hWnd, from.left + 4, from.CenterPoint().y);
     platform::ui::SendDragMove(steps.m_hWnd, to.left + 4, to.CenterPoint().y);
     platform::ui::PumpPending();
     EXPECT_EQ(steps.DropTarget(), 1);
     EXPECT_NE(steps.GetItemState(1, LVIS_DROPHILITED), 0u);
+    // The dragged row's picture follows the cursor and is on the clipboard as a bitmap.
+    EXPECT_NE(steps.DragImage().GetSafeHandle(), nullptr);
+    POINT at{};
+    EXPECT_EQ(ImageList_GetDragImage(&at, nullptr), steps.DragImage().GetSafeHandle());
+    CPoint cursor(to.left + 4, to.CenterPoint().y);
+    steps.ClientToScreen(&cursor);
+    EXPECT_EQ(CPoint(at), cursor);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
     platform::ui::SendButtonUp(steps.m_hWnd, to.left + 4, to.CenterPoint().y);
     platform::ui::PumpPending();
     EXPECT_EQ(steps.DropTarget(), -1);
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the picture ends with the drag";
     EXPECT_EQ(steps.GetItemText(0, CSynthesizerProcessChainDlg::ColumnAction), CString(L"Steady"));
     EXPECT_EQ(steps.GetItemText(1, CSynthesizerProcessChainDlg::ColumnAction), CString(L"Pulse"));
+    EXPECT_EQ(steps.GetCheckbox(0, CSynthesizerProcessChainDlg::ColumnSettings), 0);
+    EXPECT_EQ(steps.GetCheckbox(1, CSynthesizerProcessChainDlg::ColumnSettings), 1);
+    EXPECT_EQ(steps.GetItemDataPtr(0), second.get());
     EXPECT_EQ(chain.Rows()[0], second);
     EXPECT_EQ(synthesizer.ChainOf(20)->Steps()[0], first) << "not before Apply";
     EXPECT_GT(facettatest::RenderPicture(chain, "varnock-synthesizer-chain.png"), 2000u);
@@ -762,6 +779,23 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     // The main window switches the synthesizer and the chain on.
     EXPECT_FALSE(synthesizer.IsRunning());
     ASSERT_TRUE(ClickControl(*main, CSynthesizerMainDlg::IdActive));
+    // A size change fits the columns to the wider list.
+    {
+        auto widths = [&rows] {
+            int sum = 0;
+            for (int c = 0; c < rows.GetColumnCount(); ++c)
+                sum += rows.GetColumnWidth(c);
+            return sum;
+        };
+        int const fitted = widths();
+        rows.SetColumnWidth(CSynthesizerMainDlg::ColumnSignal, 4);
+        CRect frame;
+        main->GetWindowRect(&frame);
+        main->MoveWindow(frame.left, frame.top, frame.Width() + 120, frame.Height() + 80);
+        platform::ui::PumpPending();
+        EXPECT_EQ(widths(), fitted + 120);
+        EXPECT_GT(rows.GetColumnWidth(CSynthesizerMainDlg::ColumnSignal), 4);
+    }
     rows.SetCheckbox(speed, CSynthesizerMainDlg::ColumnActive, 1);
     ASSERT_TRUE(ClickControl(*main, IDOK));
     EXPECT_FALSE(main->IsShown());
