@@ -331,6 +331,8 @@ void CGtrArPrRapportSeite::AufnahmeZeigen(int knopf) {
 void CGtrArPrRapportSeite::OnAufnahme() {
     if (!UpdateData(TRUE) || !m_seite.AufnahmeBeginnen(false))
         return;
+    // The recording starts the report anew: the editor would show its removed commands.
+    m_editor->RapportSetzen(nullptr, nullptr);
     AufnahmeZeigen(IdAufnahme);
 }
 

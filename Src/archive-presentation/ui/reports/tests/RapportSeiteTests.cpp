@@ -314,6 +314,34 @@ TEST_F(RapportSeite, RecordingBetweenRecordAndStopAndTheWindowEndingMeanwhile) {
     EXPECT_EQ(rapport->Befehle.size(), 2u);
 }
 
+TEST_F(RapportSeite, RecordingLeavesTheEditorWithoutAReport) {
+    Starten();
+    CGtrArPrRapport& engine = *m_modul.RapportSeite();
+    CRapport* rapport = engine.RapportListe.NeuerRapport(L"Aufzeichnung");
+    rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'R');
+    Seite& seite = blatt.rapportSeite;
+    Waehlen(seite, 0);
+    Klicken(seite, Seite::IdEdit);
+    ASSERT_EQ(seite.Editor()->Rapport(), rapport);
+
+    antworten = {IDCANCEL};
+    Klicken(seite, Seite::IdAufnahme);
+    EXPECT_EQ(seite.Editor()->Rapport(), rapport);
+
+    antworten = {IDOK};
+    Klicken(seite, Seite::IdAufnahme);
+    ASSERT_TRUE(engine.AufnahmeAngemeldet);
+    EXPECT_EQ(seite.Editor()->Rapport(), nullptr);
+    EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 0);
+    Klicken(seite, Seite::IdStop);
+    EXPECT_EQ(seite.Editor()->Rapport(), rapport);
+    seite.Editor()->Schliessen();
+    blatt.DestroyWindow();
+}
+
 TEST_F(RapportSeite, OtherPagesReportChoicesFollowTheMask) {
     Starten();
     CGtrArPrRapport& engine = *m_modul.RapportSeite();
