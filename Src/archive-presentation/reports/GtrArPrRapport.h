@@ -117,6 +117,8 @@ public:
     int SeiteAktiv = 0;
     // Filled by the page's window: shows the print option in its control.
     std::function<void()> DruckenZeigen;
+    // Filled by the page's window: shows the current report under its new name.
+    std::function<void()> UmbenennungZeigen;
     bool RapportLaeuftFlag = false;
     // Report options.
     int DruckenIgnorieren = 0;

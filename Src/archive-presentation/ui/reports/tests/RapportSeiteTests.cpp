@@ -8,6 +8,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/reports/RapportEditDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
 
@@ -79,6 +80,12 @@ protected:
         seite.SendMessage(WM_COMMAND, MAKEWPARAM(Seite::IdAuswahl, CBN_SELCHANGE), 0);
     }
     static void Klicken(CWnd& seite, int id) { seite.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The sheet shown with the report page active.
+    static Seite& Zeigen(CGtrArchivPresentPSheet& blatt) {
+        blatt.Zeigen();
+        blatt.SeiteWaehlen(L'R');
+        return blatt.rapportSeite;
+    }
     static std::wstring Text(CWnd& seite, int id) {
         CString text;
         seite.GetDlgItem(id)->GetWindowText(text);
@@ -111,9 +118,7 @@ private:
 TEST_F(RapportSeite, NewNamesAreRefusedOrTakenAndTheCurrentReportCanBeDeleted) {
     Starten();
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     ASSERT_NE(seite.GetSafeHwnd(), nullptr);
     EXPECT_EQ(m_modul.RapportSeite()->SeiteAktiv, 1);
     EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"(Es ist kein Rapport ausgew\u00e4hlt)");
@@ -178,9 +183,7 @@ TEST_F(RapportSeite, NewNamesAreRefusedOrTakenAndTheCurrentReportCanBeDeleted) {
 TEST_F(RapportSeite, TheExternalPrintSwitchShowsOnTheActivePage) {
     Starten();
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     ASSERT_NE(seite.GetSafeHwnd(), nullptr);
     auto* schalter = static_cast<CButton*>(seite.GetDlgItem(Seite::IdDruckenIgnorieren));
     EXPECT_EQ(schalter->GetCheck(), BST_UNCHECKED);
@@ -207,9 +210,7 @@ TEST_F(RapportSeite, WithoutSaveRapportsOnlyRunIsOffered) {
     EXPECT_FALSE(engine.BearbeitenErlaubt);
     engine.RapportListe.NeuerRapport(L"Lauf")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     EXPECT_EQ(Freigegeben(seite), Zeilen{L"Auswahl"});
     Tippen(seite, L"Neu");
     EXPECT_EQ(Freigegeben(seite), Zeilen{L"Auswahl"});
@@ -227,9 +228,7 @@ TEST_F(RapportSeite, InBorrowedProjectsModeRunStaysOff) {
     ASSERT_TRUE(m_modul.GelieheneProjekte());
     m_modul.RapportSeite()->RapportListe.NeuerRapport(L"Lauf")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     Waehlen(seite, 0);
     EXPECT_EQ(Freigegeben(seite), Zeilen{L"Auswahl"});
     blatt.DestroyWindow();
@@ -246,9 +245,7 @@ TEST_F(RapportSeite, ChangingTheCollectionLoadsTheChosenSeaAndRefillsTheChoice) 
         return true;
     });
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     Klicken(seite, Seite::IdSeeWechseln);
     platform::SetOpenFileHook(vorher);
     EXPECT_EQ(gefragt.title, L"Rapport-Datei laden");
@@ -268,9 +265,7 @@ TEST_F(RapportSeite, RecordingBetweenRecordAndStopAndTheWindowEndingMeanwhile) {
     for (int i = 0; i < 3; ++i)
         rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     Waehlen(seite, 0);
 
     antworten = {IDCANCEL};
@@ -320,9 +315,7 @@ TEST_F(RapportSeite, RecordingLeavesTheEditorWithoutAReport) {
     CRapport* rapport = engine.RapportListe.NeuerRapport(L"Aufzeichnung");
     rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     Waehlen(seite, 0);
     Klicken(seite, Seite::IdEdit);
     ASSERT_EQ(seite.Editor()->Rapport(), rapport);
@@ -339,6 +332,39 @@ TEST_F(RapportSeite, RecordingLeavesTheEditorWithoutAReport) {
     Klicken(seite, Seite::IdStop);
     EXPECT_EQ(seite.Editor()->Rapport(), rapport);
     seite.Editor()->Schliessen();
+    blatt.DestroyWindow();
+}
+
+TEST_F(RapportSeite, ARenameInTheEditorShowsTheNewNameInTheChoice) {
+    Starten();
+    CGtrArPrRapport& engine = *m_modul.RapportSeite();
+    engine.RapportListe.NeuerRapport(L"Andere");
+    CRapport* rapport = engine.RapportListe.NeuerRapport(L"Alt");
+    CGtrArchivPresentPSheet blatt(m_modul);
+    Seite& seite = Zeigen(blatt);
+    Waehlen(seite, 1);
+    Klicken(seite, Seite::IdEdit);
+    CRapportEditDialog& editor = *seite.Editor();
+    ASSERT_TRUE(editor.Offen());
+    auto* auswahl = static_cast<CComboBox*>(seite.GetDlgItem(Seite::IdAuswahl));
+
+    editor.SetDlgItemText(CRapportEditDialog::IdName, L"Neu");
+    editor.NameGeaendert();
+    EXPECT_EQ(rapport->Name, L"Neu");
+    EXPECT_EQ(Eintraege(*auswahl), (Zeilen{L"Andere", L"Neu"}));
+    ASSERT_EQ(auswahl->GetCurSel(), 1);
+    EXPECT_EQ(auswahl->GetItemDataPtr(1), rapport);
+    EXPECT_EQ(Text(seite, Seite::IdAuswahl), L"Neu");
+    EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"Rapport \"Neu\":");
+    EXPECT_EQ(engine.AktuellerRapport, rapport);
+
+    // A name in use is refused: the choice stays as it was.
+    editor.SetDlgItemText(CRapportEditDialog::IdName, L"Andere");
+    editor.NameGeaendert();
+    EXPECT_EQ(boxen, Zeilen{L"Es existiert bereits ein Rapport mit Namen \"Andere\"."});
+    EXPECT_EQ(Eintraege(*auswahl), (Zeilen{L"Andere", L"Neu"}));
+    EXPECT_EQ(auswahl->GetCurSel(), 1);
+    editor.Schliessen();
     blatt.DestroyWindow();
 }
 
