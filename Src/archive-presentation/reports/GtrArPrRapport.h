@@ -119,6 +119,10 @@ public:
     std::function<void()> DruckenZeigen;
     // Filled by the page's window: shows the current report under its new name.
     std::function<void()> UmbenennungZeigen;
+    // Filled by the page's window: takes what its controls hold into the members, and shows
+    // the report of that name chosen with the members' values.
+    std::function<void()> WerteHolen;
+    std::function<void(CString const&)> RapportZeigen;
     bool RapportLaeuftFlag = false;
     // Report options.
     int DruckenIgnorieren = 0;

@@ -108,6 +108,8 @@ CGtrArPrRapportSeite::~CGtrArPrRapportSeite() {
     m_seite.EditorLoslassen = nullptr;
     m_seite.DruckenZeigen = nullptr;
     m_seite.UmbenennungZeigen = nullptr;
+    m_seite.WerteHolen = nullptr;
+    m_seite.RapportZeigen = nullptr;
 }
 
 void CGtrArPrRapportSeite::DoDataExchange(CDataExchange* pDX) {
@@ -134,6 +136,14 @@ BOOL CGtrArPrRapportSeite::OnInitDialog() {
             return;
         if (CButton* schalter = static_cast<CButton*>(GetDlgItem(IdDruckenIgnorieren)))
             schalter->SetCheck(m_seite.DruckenIgnorieren != 0 ? BST_CHECKED : BST_UNCHECKED);
+    };
+    m_seite.WerteHolen = [this] {
+        if (GetSafeHwnd() != nullptr)
+            UpdateData(TRUE);
+    };
+    m_seite.RapportZeigen = [this](CString const& name) {
+        if (GetSafeHwnd() != nullptr)
+            RapportWaehlen(name);
     };
     m_seite.UmbenennungZeigen = [this] {
         if (GetSafeHwnd() != nullptr && m_seite.AktuellerRapport != nullptr) {

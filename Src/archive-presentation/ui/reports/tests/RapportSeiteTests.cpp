@@ -368,6 +368,38 @@ TEST_F(RapportSeite, ARenameInTheEditorShowsTheNewNameInTheChoice) {
     blatt.DestroyWindow();
 }
 
+TEST_F(RapportSeite, AStartForThePresentationTakesTheTypedTextsAndShowsTheStartedReport) {
+    Starten();
+    CGtrArPrRapport& engine = *m_modul.RapportSeite();
+    engine.RapportListe.NeuerRapport(L"Andere");
+    engine.RapportListe.NeuerRapport(L"Auswertung")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    CGtrArchivPresentPSheet blatt(m_modul);
+    Seite& seite = Zeigen(blatt);
+    ASSERT_EQ(engine.SeiteAktiv, 1);
+    Waehlen(seite, 0);
+    Klicken(seite, Seite::IdZusatz1An);
+    seite.GetDlgItem(Seite::IdZusatz1)->SetWindowText(L"[Linie]=3");
+    seite.GetDlgItem(Seite::IdErsetzungen)->SetWindowText(L"[Alt]=1");
+
+    // No measurement is loaded: the run stops at its message, after the choice.
+    EXPECT_FALSE(engine.StarteRapport(L"Auswertung [Serie]=12,[Typ]=A", true, true, 0));
+    EXPECT_EQ(engine.ZusatzErsetzung1, L"[Linie]=3");
+    EXPECT_EQ(engine.Ersetzungen, L"[Serie]=12,[Typ]=A");
+    EXPECT_EQ(Text(seite, Seite::IdErsetzungen), L"[Serie]=12,[Typ]=A");
+    EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"Rapport \"Auswertung\":");
+    EXPECT_EQ(Text(seite, Seite::IdInfo), L"Das aktuelle Rapport besteht aus 1 Einzelbefehlen.");
+    // A later look at the controls keeps what the start set.
+    Klicken(seite, Seite::IdDruckenIgnorieren);
+    EXPECT_EQ(engine.Ersetzungen, L"[Serie]=12,[Typ]=A");
+
+    // A bare name clears the replacements; an unknown one leaves no report chosen.
+    EXPECT_FALSE(engine.StarteRapport(L" Auswertung", true, true, 0));
+    EXPECT_EQ(Text(seite, Seite::IdErsetzungen), L"");
+    EXPECT_EQ(engine.AktuellerRapport, nullptr);
+    EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"(Es ist kein Rapport ausgew\u00e4hlt)");
+    blatt.DestroyWindow();
+}
+
 TEST_F(RapportSeite, OtherPagesReportChoicesFollowTheMask) {
     Starten();
     CGtrArPrRapport& engine = *m_modul.RapportSeite();
