@@ -16,6 +16,7 @@
 #include "SeaTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -248,6 +249,7 @@ TEST_F(RapportSeite, ChangingTheCollectionLoadsTheChosenSeaAndRefillsTheChoice) 
     Seite& seite = Zeigen(blatt);
     Klicken(seite, Seite::IdSeeWechseln);
     platform::SetOpenFileHook(vorher);
+    EXPECT_EQ(gefragt.initialFolder, CSeaBase::DefaultPath());
     EXPECT_EQ(gefragt.title, L"Rapport-Datei laden");
     EXPECT_EQ(gefragt.filter, L"Rapport Files (R*.sea)|R*.sea|All Seas (*.sea)|*.sea|All Files (*.*)|*.*||");
     EXPECT_EQ(gefragt.flags, DWORD(OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN));
