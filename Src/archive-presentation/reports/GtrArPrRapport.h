@@ -106,7 +106,8 @@ public:
     CString RapportSeePfad;
     CRapportListe RapportListe;
     CRapportVariablenListe GlobaleDefinitionen;
-    bool BearbeitenErlaubt = false;
+    // Reports may be created, changed and saved (the sea's settings decide when it is loaded).
+    bool BearbeitenErlaubt = true;
     rapport::RapportPraesentation* Praesentation = nullptr;
     // The dispatcher the page's presentation commands and the interpreter's lines go through.
     CCommandDispatcher* Dispatcher = nullptr;
