@@ -203,8 +203,9 @@ bool CGtrArPrRapportSeite::Geliehen() const {
 
 void CGtrArPrRapportSeite::RapportWaehlen(CString const& name) {
     m_seite.RapportWaehlen(name);
-    if (m_editor->Rapport() != m_seite.AktuellerRapport)
-        m_editor->RapportSetzen(m_seite.AktuellerRapport, m_seite.RapportSee.get());
+    // The editor shows the report as it is now (a recording may have added commands).
+    m_editor->RapportSetzen(m_seite.AktuellerRapport,
+                            m_seite.AktuellerRapport != nullptr ? m_seite.RapportSee.get() : nullptr);
     CRapport const* rapport = m_seite.AktuellerRapport;
     if (rapport == nullptr) {
         GetDlgItem(IdEigenschaften)->SetWindowText(PellionLoadString(SeitenKeinRapportText));

@@ -333,6 +333,19 @@ TEST_F(RapportSeite, RecordingLeavesTheEditorWithoutAReport) {
     EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 0);
     Klicken(seite, Seite::IdStop);
     EXPECT_EQ(seite.Editor()->Rapport(), rapport);
+    EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 0);
+
+    // Continue keeps the editor on the report; after Stop it shows the recorded command too.
+    rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    Waehlen(seite, 0);
+    ASSERT_EQ(seite.Editor()->liste.GetItemCount(), 1);
+    Klicken(seite, Seite::IdFortsetzen);
+    EXPECT_EQ(seite.Editor()->Rapport(), rapport);
+    SFernbedienungTexte texte;
+    CFernbedienung::TutEtwasMelden(&m_dispatcher, L"Layouts:Drucken", &texte, nullptr);
+    Klicken(seite, Seite::IdStop);
+    EXPECT_EQ(rapport->Befehle.size(), 2u);
+    EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 2);
     seite.Editor()->Schliessen();
     blatt.DestroyWindow();
 }
