@@ -451,7 +451,7 @@ bool CDatenBoxZKT::KurvenArraysBilden() {
         CString const seriennummer =
             referenz != nullptr && referenz->Messung() != nullptr ? referenz->Messung()->Seriennummer() : CString();
         kennzeichnen(datenArray->Kurve(i), kurve, koordinate, seriennummer);
-        kennzeichnen(grenzArray->Kurve(i), grenze, koordinate, grenze->ExtName());
+        kennzeichnen(grenzArray->Kurve(i), grenze, koordinate, seriennummer);
     }
     datenArray->KurvenKomplett(0);
     grenzArray->KurvenKomplett(0);

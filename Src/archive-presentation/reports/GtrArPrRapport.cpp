@@ -118,13 +118,13 @@ bool CGtrArPrRapport::StarteRapport(CString const& text, bool zusatzErsetzungen,
     if (SeiteAktiv == 0 || WaehrendLauf(L"StarteRapport"))
         return false;
     int const blank = text.Find(L' ');
-    if (blank > 0) {
-        Ersetzungen = text.Mid(blank + 1);
-        RapportWaehlen(text.Left(blank));
-    } else {
-        Ersetzungen.Empty();
-        RapportWaehlen(text);
-    }
+    CString const name = blank > 0 ? text.Left(blank) : text;
+    if (WerteHolen)
+        WerteHolen();
+    Ersetzungen = blank > 0 ? text.Mid(blank + 1) : CString();
+    RapportWaehlen(name);
+    if (RapportZeigen)
+        RapportZeigen(name);
     return RapportAbspielen(zusatzErsetzungen, wiederZeigen, anzeigeflags);
 }
 

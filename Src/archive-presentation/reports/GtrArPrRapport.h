@@ -106,7 +106,8 @@ public:
     CString RapportSeePfad;
     CRapportListe RapportListe;
     CRapportVariablenListe GlobaleDefinitionen;
-    bool BearbeitenErlaubt = false;
+    // Reports may be created, changed and saved (the sea's settings decide when it is loaded).
+    bool BearbeitenErlaubt = true;
     rapport::RapportPraesentation* Praesentation = nullptr;
     // The dispatcher the page's presentation commands and the interpreter's lines go through.
     CCommandDispatcher* Dispatcher = nullptr;
@@ -117,6 +118,12 @@ public:
     int SeiteAktiv = 0;
     // Filled by the page's window: shows the print option in its control.
     std::function<void()> DruckenZeigen;
+    // Filled by the page's window: shows the current report under its new name.
+    std::function<void()> UmbenennungZeigen;
+    // Filled by the page's window: takes what its controls hold into the members, and shows
+    // the report of that name chosen with the members' values.
+    std::function<void()> WerteHolen;
+    std::function<void(CString const&)> RapportZeigen;
     bool RapportLaeuftFlag = false;
     // Report options.
     int DruckenIgnorieren = 0;

@@ -72,6 +72,8 @@ bool CGtrArPrRapport::RapportUmbenennen(CString const& neuerName) {
     AktuellerRapport->Loeschen(RapportSee.get());
     AktuellerRapport->NamenSetzen(neuerName);
     RapportWaehlen(neuerName);
+    if (UmbenennungZeigen)
+        UmbenennungZeigen();
     if (Praesentation != nullptr)
         Praesentation->RapportListeGeaendert();
     return true;

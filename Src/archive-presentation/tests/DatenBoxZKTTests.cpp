@@ -482,6 +482,7 @@ TEST_F(ExtraktionTest, SpectraColouredByStateWithLimitsAndArrays) {
         EXPECT_FLOAT_EQ(zeile->Date(), float(r));
         EXPECT_FLOAT_EQ(grenze->Date(), float(r));
         EXPECT_EQ(zeile->ExtName(), CString(L"SN-") + wchar_t(L'0' + r));
+        EXPECT_EQ(grenze->ExtName(), zeile->ExtName());
         EXPECT_EQ(zeile->ExtData(), box.DRefZurMessung(messungen[r]));
         EXPECT_EQ(zeile->DLen(), 64u);
         EXPECT_NEAR(zeile->FData()[12], 12 * skalen[r], 0.05f * skalen[r]);

@@ -909,6 +909,9 @@ TEST_F(Parameter, TheOptionsRoundTripThroughTheApplicationSea) {
     frisch.SeaLookup(lookup::read, L"Anderes", &app);
     EXPECT_EQ(frisch.ZuordnungenAufAnfang, 1);
     EXPECT_EQ(frisch.DialogeUnsichtbar, 1);
+    // Before a report sea is loaded, reports may be made.
+    EXPECT_TRUE(frisch.BearbeitenErlaubt);
+    EXPECT_NE(frisch.NeuerRapportAnlegen(L"Neu"), nullptr);
 }
 
 TEST_F(Parameter, RecordingAppendsTheAnnouncedActionsBetweenRecordAndStop) {

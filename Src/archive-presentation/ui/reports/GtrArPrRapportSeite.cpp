@@ -107,6 +107,9 @@ CGtrArPrRapportSeite::CGtrArPrRapportSeite(CGtrArchivPresent& module)
 CGtrArPrRapportSeite::~CGtrArPrRapportSeite() {
     m_seite.EditorLoslassen = nullptr;
     m_seite.DruckenZeigen = nullptr;
+    m_seite.UmbenennungZeigen = nullptr;
+    m_seite.WerteHolen = nullptr;
+    m_seite.RapportZeigen = nullptr;
 }
 
 void CGtrArPrRapportSeite::DoDataExchange(CDataExchange* pDX) {
@@ -133,6 +136,20 @@ BOOL CGtrArPrRapportSeite::OnInitDialog() {
             return;
         if (CButton* schalter = static_cast<CButton*>(GetDlgItem(IdDruckenIgnorieren)))
             schalter->SetCheck(m_seite.DruckenIgnorieren != 0 ? BST_CHECKED : BST_UNCHECKED);
+    };
+    m_seite.WerteHolen = [this] {
+        if (GetSafeHwnd() != nullptr)
+            UpdateData(TRUE);
+    };
+    m_seite.RapportZeigen = [this](CString const& name) {
+        if (GetSafeHwnd() != nullptr)
+            RapportWaehlen(name);
+    };
+    m_seite.UmbenennungZeigen = [this] {
+        if (GetSafeHwnd() != nullptr && m_seite.AktuellerRapport != nullptr) {
+            EintragEntfernen(m_seite.AktuellerRapport);
+            EintragZeigen(m_seite.AktuellerRapport);
+        }
     };
     D3dLayoutChild(IdBekannte, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdAuswahl, CEdges::TOP_LEFT_RIGHT());
@@ -186,8 +203,9 @@ bool CGtrArPrRapportSeite::Geliehen() const {
 
 void CGtrArPrRapportSeite::RapportWaehlen(CString const& name) {
     m_seite.RapportWaehlen(name);
-    if (m_editor->Rapport() != m_seite.AktuellerRapport)
-        m_editor->RapportSetzen(m_seite.AktuellerRapport, m_seite.RapportSee.get());
+    // The editor shows the report as it is now (a recording may have added commands).
+    m_editor->RapportSetzen(m_seite.AktuellerRapport,
+                            m_seite.AktuellerRapport != nullptr ? m_seite.RapportSee.get() : nullptr);
     CRapport const* rapport = m_seite.AktuellerRapport;
     if (rapport == nullptr) {
         GetDlgItem(IdEigenschaften)->SetWindowText(PellionLoadString(SeitenKeinRapportText));
@@ -261,29 +279,35 @@ BOOL CGtrArPrRapportSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CGtrArPrRapportSeite::OnNeu() {
     if (!UpdateData(TRUE))
         return;
-    CRapport* neu = m_seite.NeuerRapportAnlegen(RapportNameText);
-    if (neu == nullptr)
-        return;
+    if (CRapport* neu = m_seite.NeuerRapportAnlegen(RapportNameText))
+        EintragZeigen(neu);
+}
+
+void CGtrArPrRapportSeite::EintragZeigen(CRapport* rapport) {
     auto* auswahl = static_cast<CComboBox*>(GetDlgItem(IdAuswahl));
-    int const index = auswahl->AddString(neu->Name);
-    auswahl->SetItemDataPtr(index, neu);
+    int const index = auswahl->AddString(rapport->Name);
+    auswahl->SetItemDataPtr(index, rapport);
     auswahl->SetCurSel(index);
-    // The choice keeps showing the new report (an empty text would select the first item).
-    RapportNameText = neu->Name;
+    // The choice keeps showing the report (an empty text would select the first item).
+    RapportNameText = rapport->Name;
     UpdateData(FALSE);
-    RapportWaehlen(neu->Name);
+    RapportWaehlen(rapport->Name);
+}
+
+void CGtrArPrRapportSeite::EintragEntfernen(CRapport const* rapport) {
+    auto* auswahl = static_cast<CComboBox*>(GetDlgItem(IdAuswahl));
+    for (int i = auswahl->GetCount() - 1; i >= 0; --i)
+        if (auswahl->GetItemDataPtr(i) == rapport)
+            auswahl->DeleteString(UINT(i));
 }
 
 void CGtrArPrRapportSeite::OnLoeschen() {
     CRapport* rapport = m_seite.AktuellerRapport;
     if (rapport == nullptr)
         return;
-    auto* auswahl = static_cast<CComboBox*>(GetDlgItem(IdAuswahl));
     if (!m_seite.AktuellenRapportLoeschen())
         return;
-    for (int i = auswahl->GetCount() - 1; i >= 0; --i)
-        if (auswahl->GetItemDataPtr(i) == rapport)
-            auswahl->DeleteString(UINT(i));
+    EintragEntfernen(rapport);
     RapportNameText.Empty();
     UpdateData(FALSE);
     RapportWaehlen(CString());
@@ -331,6 +355,8 @@ void CGtrArPrRapportSeite::AufnahmeZeigen(int knopf) {
 void CGtrArPrRapportSeite::OnAufnahme() {
     if (!UpdateData(TRUE) || !m_seite.AufnahmeBeginnen(false))
         return;
+    // The recording starts the report anew: the editor would show its removed commands.
+    m_editor->RapportSetzen(nullptr, nullptr);
     AufnahmeZeigen(IdAufnahme);
 }
 

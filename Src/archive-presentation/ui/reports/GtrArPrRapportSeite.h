@@ -16,6 +16,7 @@
 
 class CGtrArchivPresent;
 class CGtrArPrRapport;
+class CRapport;
 class CRapportEditDialog;
 
 class PELLIONUI_EXPORT CGtrArPrRapportSeite : public CPropertyPage3d {
@@ -92,6 +93,9 @@ protected:
 
 private:
     bool Geliehen() const;
+    // The report's entry added to the choice and chosen; its entries taken out of it.
+    void EintragZeigen(CRapport* rapport);
+    void EintragEntfernen(CRapport const* rapport);
     void AufnahmeZeigen(int knopf);
 
     CGtrArchivPresent& m_module;

@@ -8,6 +8,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/reports/RapportEditDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
 
@@ -15,6 +16,7 @@
 #include "SeaTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -79,6 +81,12 @@ protected:
         seite.SendMessage(WM_COMMAND, MAKEWPARAM(Seite::IdAuswahl, CBN_SELCHANGE), 0);
     }
     static void Klicken(CWnd& seite, int id) { seite.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // The sheet shown with the report page active.
+    static Seite& Zeigen(CGtrArchivPresentPSheet& blatt) {
+        blatt.Zeigen();
+        blatt.SeiteWaehlen(L'R');
+        return blatt.rapportSeite;
+    }
     static std::wstring Text(CWnd& seite, int id) {
         CString text;
         seite.GetDlgItem(id)->GetWindowText(text);
@@ -111,9 +119,7 @@ private:
 TEST_F(RapportSeite, NewNamesAreRefusedOrTakenAndTheCurrentReportCanBeDeleted) {
     Starten();
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     ASSERT_NE(seite.GetSafeHwnd(), nullptr);
     EXPECT_EQ(m_modul.RapportSeite()->SeiteAktiv, 1);
     EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"(Es ist kein Rapport ausgew\u00e4hlt)");
@@ -178,9 +184,7 @@ TEST_F(RapportSeite, NewNamesAreRefusedOrTakenAndTheCurrentReportCanBeDeleted) {
 TEST_F(RapportSeite, TheExternalPrintSwitchShowsOnTheActivePage) {
     Starten();
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     ASSERT_NE(seite.GetSafeHwnd(), nullptr);
     auto* schalter = static_cast<CButton*>(seite.GetDlgItem(Seite::IdDruckenIgnorieren));
     EXPECT_EQ(schalter->GetCheck(), BST_UNCHECKED);
@@ -207,9 +211,7 @@ TEST_F(RapportSeite, WithoutSaveRapportsOnlyRunIsOffered) {
     EXPECT_FALSE(engine.BearbeitenErlaubt);
     engine.RapportListe.NeuerRapport(L"Lauf")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     EXPECT_EQ(Freigegeben(seite), Zeilen{L"Auswahl"});
     Tippen(seite, L"Neu");
     EXPECT_EQ(Freigegeben(seite), Zeilen{L"Auswahl"});
@@ -227,9 +229,7 @@ TEST_F(RapportSeite, InBorrowedProjectsModeRunStaysOff) {
     ASSERT_TRUE(m_modul.GelieheneProjekte());
     m_modul.RapportSeite()->RapportListe.NeuerRapport(L"Lauf")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     Waehlen(seite, 0);
     EXPECT_EQ(Freigegeben(seite), Zeilen{L"Auswahl"});
     blatt.DestroyWindow();
@@ -246,11 +246,10 @@ TEST_F(RapportSeite, ChangingTheCollectionLoadsTheChosenSeaAndRefillsTheChoice) 
         return true;
     });
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     Klicken(seite, Seite::IdSeeWechseln);
     platform::SetOpenFileHook(vorher);
+    EXPECT_EQ(gefragt.initialFolder, CSeaBase::DefaultPath());
     EXPECT_EQ(gefragt.title, L"Rapport-Datei laden");
     EXPECT_EQ(gefragt.filter, L"Rapport Files (R*.sea)|R*.sea|All Seas (*.sea)|*.sea|All Files (*.*)|*.*||");
     EXPECT_EQ(gefragt.flags, DWORD(OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN));
@@ -268,9 +267,7 @@ TEST_F(RapportSeite, RecordingBetweenRecordAndStopAndTheWindowEndingMeanwhile) {
     for (int i = 0; i < 3; ++i)
         rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
     CGtrArchivPresentPSheet blatt(m_modul);
-    blatt.Zeigen();
-    blatt.SeiteWaehlen(L'R');
-    Seite& seite = blatt.rapportSeite;
+    Seite& seite = Zeigen(blatt);
     Waehlen(seite, 0);
 
     antworten = {IDCANCEL};
@@ -312,6 +309,110 @@ TEST_F(RapportSeite, RecordingBetweenRecordAndStopAndTheWindowEndingMeanwhile) {
     EXPECT_EQ(boxen, Zeilen{L"Makroaufzeichnung wurde abgebrochen."});
     CFernbedienung::TutEtwasMelden(&m_dispatcher, L"Layouts:Drucken", &texte, nullptr);
     EXPECT_EQ(rapport->Befehle.size(), 2u);
+}
+
+TEST_F(RapportSeite, RecordingLeavesTheEditorWithoutAReport) {
+    Starten();
+    CGtrArPrRapport& engine = *m_modul.RapportSeite();
+    CRapport* rapport = engine.RapportListe.NeuerRapport(L"Aufzeichnung");
+    rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    CGtrArchivPresentPSheet blatt(m_modul);
+    Seite& seite = Zeigen(blatt);
+    Waehlen(seite, 0);
+    Klicken(seite, Seite::IdEdit);
+    ASSERT_EQ(seite.Editor()->Rapport(), rapport);
+
+    antworten = {IDCANCEL};
+    Klicken(seite, Seite::IdAufnahme);
+    EXPECT_EQ(seite.Editor()->Rapport(), rapport);
+
+    antworten = {IDOK};
+    Klicken(seite, Seite::IdAufnahme);
+    ASSERT_TRUE(engine.AufnahmeAngemeldet);
+    EXPECT_EQ(seite.Editor()->Rapport(), nullptr);
+    EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 0);
+    Klicken(seite, Seite::IdStop);
+    EXPECT_EQ(seite.Editor()->Rapport(), rapport);
+    EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 0);
+
+    // Continue keeps the editor on the report; after Stop it shows the recorded command too.
+    rapport->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    Waehlen(seite, 0);
+    ASSERT_EQ(seite.Editor()->liste.GetItemCount(), 1);
+    Klicken(seite, Seite::IdFortsetzen);
+    EXPECT_EQ(seite.Editor()->Rapport(), rapport);
+    SFernbedienungTexte texte;
+    CFernbedienung::TutEtwasMelden(&m_dispatcher, L"Layouts:Drucken", &texte, nullptr);
+    Klicken(seite, Seite::IdStop);
+    EXPECT_EQ(rapport->Befehle.size(), 2u);
+    EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 2);
+    seite.Editor()->Schliessen();
+    blatt.DestroyWindow();
+}
+
+TEST_F(RapportSeite, ARenameInTheEditorShowsTheNewNameInTheChoice) {
+    Starten();
+    CGtrArPrRapport& engine = *m_modul.RapportSeite();
+    engine.RapportListe.NeuerRapport(L"Andere");
+    CRapport* rapport = engine.RapportListe.NeuerRapport(L"Alt");
+    CGtrArchivPresentPSheet blatt(m_modul);
+    Seite& seite = Zeigen(blatt);
+    Waehlen(seite, 1);
+    Klicken(seite, Seite::IdEdit);
+    CRapportEditDialog& editor = *seite.Editor();
+    ASSERT_TRUE(editor.Offen());
+    auto* auswahl = static_cast<CComboBox*>(seite.GetDlgItem(Seite::IdAuswahl));
+
+    editor.SetDlgItemText(CRapportEditDialog::IdName, L"Neu");
+    editor.NameGeaendert();
+    EXPECT_EQ(rapport->Name, L"Neu");
+    EXPECT_EQ(Eintraege(*auswahl), (Zeilen{L"Andere", L"Neu"}));
+    ASSERT_EQ(auswahl->GetCurSel(), 1);
+    EXPECT_EQ(auswahl->GetItemDataPtr(1), rapport);
+    EXPECT_EQ(Text(seite, Seite::IdAuswahl), L"Neu");
+    EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"Rapport \"Neu\":");
+    EXPECT_EQ(engine.AktuellerRapport, rapport);
+
+    // A name in use is refused: the choice stays as it was.
+    editor.SetDlgItemText(CRapportEditDialog::IdName, L"Andere");
+    editor.NameGeaendert();
+    EXPECT_EQ(boxen, Zeilen{L"Es existiert bereits ein Rapport mit Namen \"Andere\"."});
+    EXPECT_EQ(Eintraege(*auswahl), (Zeilen{L"Andere", L"Neu"}));
+    EXPECT_EQ(auswahl->GetCurSel(), 1);
+    editor.Schliessen();
+    blatt.DestroyWindow();
+}
+
+TEST_F(RapportSeite, AStartForThePresentationTakesTheTypedTextsAndShowsTheStartedReport) {
+    Starten();
+    CGtrArPrRapport& engine = *m_modul.RapportSeite();
+    engine.RapportListe.NeuerRapport(L"Andere");
+    engine.RapportListe.NeuerRapport(L"Auswertung")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    CGtrArchivPresentPSheet blatt(m_modul);
+    Seite& seite = Zeigen(blatt);
+    ASSERT_EQ(engine.SeiteAktiv, 1);
+    Waehlen(seite, 0);
+    Klicken(seite, Seite::IdZusatz1An);
+    seite.GetDlgItem(Seite::IdZusatz1)->SetWindowText(L"[Linie]=3");
+    seite.GetDlgItem(Seite::IdErsetzungen)->SetWindowText(L"[Alt]=1");
+
+    // No measurement is loaded: the run stops at its message, after the choice.
+    EXPECT_FALSE(engine.StarteRapport(L"Auswertung [Serie]=12,[Typ]=A", true, true, 0));
+    EXPECT_EQ(engine.ZusatzErsetzung1, L"[Linie]=3");
+    EXPECT_EQ(engine.Ersetzungen, L"[Serie]=12,[Typ]=A");
+    EXPECT_EQ(Text(seite, Seite::IdErsetzungen), L"[Serie]=12,[Typ]=A");
+    EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"Rapport \"Auswertung\":");
+    EXPECT_EQ(Text(seite, Seite::IdInfo), L"Das aktuelle Rapport besteht aus 1 Einzelbefehlen.");
+    // A later look at the controls keeps what the start set.
+    Klicken(seite, Seite::IdDruckenIgnorieren);
+    EXPECT_EQ(engine.Ersetzungen, L"[Serie]=12,[Typ]=A");
+
+    // A bare name clears the replacements; an unknown one leaves no report chosen.
+    EXPECT_FALSE(engine.StarteRapport(L" Auswertung", true, true, 0));
+    EXPECT_EQ(Text(seite, Seite::IdErsetzungen), L"");
+    EXPECT_EQ(engine.AktuellerRapport, nullptr);
+    EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"(Es ist kein Rapport ausgew\u00e4hlt)");
+    blatt.DestroyWindow();
 }
 
 TEST_F(RapportSeite, OtherPagesReportChoicesFollowTheMask) {
