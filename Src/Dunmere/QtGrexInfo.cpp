@@ -27,7 +27,7 @@ void CGrexInfo::Init() {
             number = 0;
         first = false;
         polygon = row.first.Id;
-        m_polygonValues[{polygon, number++}] = CPolygonPoint{row.first.x, row.second.y};
+        m_polygonValues[{polygon, number++}] = CVPoint{row.first.x, row.second.y};
     }
     int nextId = m_polygonValues.empty() ? 1 : m_polygonValues.rbegin()->first.first + 1;
     for (const auto& quantity : m_store.m_ipParamAndStore)
@@ -39,8 +39,8 @@ void CGrexInfo::Init() {
             // An inline polygon is kept even when its match is refused below.
             if (p.PolygonMode == 1) {
                 id = nextId++;
-                m_polygonValues[{id, 0}] = CPolygonPoint{p.X0, p.Y0 + p.Offset};
-                m_polygonValues[{id, 1}] = CPolygonPoint{p.X1, p.Y1 + p.Offset};
+                m_polygonValues[{id, 0}] = CVPoint{p.X0, p.Y0 + p.Offset};
+                m_polygonValues[{id, 1}] = CVPoint{p.X1, p.Y1 + p.Offset};
             }
             if (!m_trackPolygons.emplace(quantity.first, CVIpSvTrackPolygon{p.CalcMode, p.TrackParameter, id}).second)
                 PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleLine,

@@ -18,7 +18,7 @@ struct DUNMERE_EXPORT CVIpSvTrackPolygon {
     int32_t PolygonId = -1;
 };
 
-struct DUNMERE_EXPORT CPolygonPoint {
+struct DUNMERE_EXPORT CVPoint {
     float x = 0.0f;
     float y = 0.0f;
 };
@@ -26,7 +26,7 @@ struct DUNMERE_EXPORT CPolygonPoint {
 class DUNMERE_EXPORT CGrexInfo {
 public:
     // (polygon id, point number from 0) -> point.
-    using PolygonValues = std::map<std::pair<int, int>, CPolygonPoint>;
+    using PolygonValues = std::map<std::pair<int, int>, CVPoint>;
     using TrackPolygons = std::map<QClavis, CVIpSvTrackPolygon>;
 
     // The store is not owned and outlives this object.

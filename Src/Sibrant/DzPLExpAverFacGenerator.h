@@ -14,15 +14,16 @@ public:
         SetTimeScale(timeScale);
     }
 
-    void SetTime(long t) { m_time = t < 0 ? 0 : static_cast<int32_t>(t); }
-    void SetTimeScale(long s) { m_timeScale = s < 0 ? 10000 : static_cast<int32_t>(s); }
+    // Both are 32-bit: larger values are held as the largest one.
+    void SetTime(long t) { m_time = t < 0 ? 0 : Held(t); }
+    void SetTimeScale(long s) { m_timeScale = s < 0 ? 10000 : Held(s); }
     void ResetTime() { m_time = 0; }
     long GetTime() const { return m_time; }
     long GetTimeScale() const { return m_timeScale; }
 
     // Counts on while the average has not yet become stationary (45 time constants).
     void TimeStep() {
-        if (static_cast<int64_t>(m_time) < 45 * static_cast<int64_t>(m_timeScale))
+        if (static_cast<int64_t>(m_time) < 45 * static_cast<int64_t>(m_timeScale) && m_time < INT32_MAX)
             ++m_time;
     }
     long operator++() {
@@ -44,6 +45,8 @@ public:
     static float GetCorrFactor(long n, long tau);
 
 private:
+    static int32_t Held(long v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+
     int32_t m_time = 1;
     int32_t m_timeScale = 10000;
 };

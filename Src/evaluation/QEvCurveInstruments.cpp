@@ -48,19 +48,17 @@ unsigned CurveDeviationLine(float x, float delta, unsigned n) {
 // The polygon from x 0 on, line by line: visit(line, polygon value) for the lines from the
 // polygon's start up to its end or the data's. False with fewer than two usable points.
 template <class Visit>
-bool CurveDeviationWalk(std::vector<CPolygonPoint> const& polygon, unsigned n, float delta, Visit&& visit) {
+bool CurveDeviationWalk(std::vector<CVPoint> const& polygon, unsigned n, float delta, Visit&& visit) {
     size_t start = 0;
     while (start + 1 < polygon.size() && polygon[start].x < 0.0f && polygon[start + 1].x < 0.0f)
         ++start;
     if (polygon.size() - start < 2)
         return false;
-    CPolygonPoint a = polygon[start];
-    CPolygonPoint b = polygon[start + 1];
+    CVPoint a = polygon[start];
+    CVPoint b = polygon[start + 1];
     size_t next = start + 2;
     // A vertical step has no slope: its value is the first point's.
-    auto slopeOf = [](CPolygonPoint const& p, CPolygonPoint const& q) {
-        return q.x != p.x ? (q.y - p.y) / (q.x - p.x) : 0.0f;
-    };
+    auto slopeOf = [](CVPoint const& p, CVPoint const& q) { return q.x != p.x ? (q.y - p.y) / (q.x - p.x) : 0.0f; };
     float slope = slopeOf(a, b);
     if (a.x < 0.0f) {
         a.y += (0.0f - a.x) * slope;
@@ -105,8 +103,8 @@ bool CCurveDeviation::process(int pass) {
                                   });
 }
 
-float CCurveDeviation::PolygonArea(std::vector<CPolygonPoint> const& polygon, float const* data, unsigned n,
-                                   float delta, bool above) {
+float CCurveDeviation::PolygonArea(std::vector<CVPoint> const& polygon, float const* data, unsigned n, float delta,
+                                   bool above) {
     float sum = 0.0f;
     CurveDeviationWalk(polygon, n, delta, [&](unsigned i, float p) {
         // A line that is not a finite number leaves the area undefined.
@@ -116,8 +114,8 @@ float CCurveDeviation::PolygonArea(std::vector<CPolygonPoint> const& polygon, fl
     return sum;
 }
 
-bool CCurveDeviation::PolygonExtreme(std::vector<CPolygonPoint> const& polygon, float const* data, unsigned n,
-                                     float delta, bool maximum, float& value, float& position) {
+bool CCurveDeviation::PolygonExtreme(std::vector<CVPoint> const& polygon, float const* data, unsigned n, float delta,
+                                     bool maximum, float& value, float& position) {
     // A start below x 0 or a single point leaves no range.
     if (polygon.size() < 2 || polygon[0].x < 0.0f)
         return false;
@@ -159,8 +157,7 @@ bool CCurveDeviation::PolygonExtreme(std::vector<CPolygonPoint> const& polygon, 
 }
 
 bool CCurveDeviation::Chimney(QClavis const& output, QClavis const& spectrum, QEvSigLimitCurve const& curve,
-                              std::vector<CPolygonPoint> const& polygon, float offset, float sigma,
-                              float& value) const {
+                              std::vector<CVPoint> const& polygon, float offset, float sigma, float& value) const {
     if (!curve.YUnit().is_log())
         return false;
     auto const& learned = m_learn->LearnedSigCurveMap();
@@ -221,7 +218,7 @@ bool CCurveDeviation::ExtractSpectralDifference(QClavis const& spectrum, QEvSigL
         if ((m_params->ChannelResamplingType(key.part[2]) & 1u) != 0 &&
             m_params->OrderSource2Rotor(key.part[0], key.part[3]) != spectrum.part[3])
             continue;
-        const std::vector<CPolygonPoint> polygon = QInstrumentFrame::PolygonPoints(*m_params, polygonId);
+        const std::vector<CVPoint> polygon = QInstrumentFrame::PolygonPoints(*m_params, polygonId);
         float const* data = curve.CurveData();
         const unsigned n = data != nullptr ? curve.size() : 0;
         const float delta = curve.delta(0);

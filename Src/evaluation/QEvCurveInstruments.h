@@ -39,16 +39,16 @@ public:
 
     // Sum of the excess of the data over the polygon (above) or below it, along the lines from
     // the polygon's start; 0 for a polygon with fewer than two points from x 0 on.
-    static float PolygonArea(std::vector<CPolygonPoint> const& polygon, float const* data, unsigned n, float delta,
+    static float PolygonArea(std::vector<CVPoint> const& polygon, float const* data, unsigned n, float delta,
                              bool above);
     // The extreme of the lines in the polygon's x range and its x; false when no line lies there.
-    static bool PolygonExtreme(std::vector<CPolygonPoint> const& polygon, float const* data, unsigned n, float delta,
+    static bool PolygonExtreme(std::vector<CVPoint> const& polygon, float const* data, unsigned n, float delta,
                                bool maximum, float& value, float& position);
 
 private:
     // The chimney excess of the key over the spectrum; false when it cannot be computed.
     bool Chimney(QClavis const& output, QClavis const& spectrum, QEvSigLimitCurve const& curve,
-                 std::vector<CPolygonPoint> const& polygon, float offset, float sigma, float& value) const;
+                 std::vector<CVPoint> const& polygon, float offset, float sigma, float& value) const;
 
     CQEvLearnStore* m_learn;
     DataSource::CCandidateSeaDataSource<int> m_calculation;

@@ -74,8 +74,8 @@ void TrackWriter::Put(int64_t position, float value, CMeasuringUnit const& unit,
     m_item->Points().insert_or_assign(m_item->Points().end(), position, point);
 }
 
-std::vector<CPolygonPoint> PolygonPoints(CQtParamInstance const& params, int polygon) {
-    std::vector<CPolygonPoint> points;
+std::vector<CVPoint> PolygonPoints(CQtParamInstance const& params, int polygon) {
+    std::vector<CVPoint> points;
     auto const& table = params.IpPolygonValues();
     const auto end = table.lower_bound({polygon + 1, 0});
     for (auto it = table.lower_bound({polygon, 0}); it != end; ++it)

@@ -60,7 +60,7 @@ private:
 };
 
 // The points of a polygon in point order; none for an unknown id.
-VERDAN_EXPORT std::vector<CPolygonPoint> PolygonPoints(CQtParamInstance const& params, int polygon);
+VERDAN_EXPORT std::vector<CVPoint> PolygonPoints(CQtParamInstance const& params, int polygon);
 // The text, " Clavis ", the key and a line feed, as a parameter warning.
 VERDAN_EXPORT void Report(CQtParamInstance const& params, wchar_t const* text, QClavis const& key);
 

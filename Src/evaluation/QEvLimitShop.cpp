@@ -221,8 +221,8 @@ bool CQEvLimitShop::ApplyPolygon2Limit(TrackPoints& points, LearnedCells const* 
         return cell;
     };
     for (auto from = first, to = std::next(first); to != last; ++from, ++to) {
-        const CPolygonPoint p0 = from->second;
-        const CPolygonPoint p1 = to->second;
+        const CVPoint p0 = from->second;
+        const CVPoint p1 = to->second;
         const int64_t c0 = cellOf(p0.x);
         const int64_t c1 = cellOf(p1.x);
         if (!(c0 < c1))

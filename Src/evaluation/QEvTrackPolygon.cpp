@@ -54,7 +54,7 @@ bool KnownInterpretation(int interpretation) { return interpretation >= 1 && int
 
 int EvalTrackPolygon(CQtParamInstance const& params, PolygonRequest const& request,
                      QInstrumentFrame::Source const& source, QEvStoreSValue& value) {
-    const std::vector<CPolygonPoint> polygon = QInstrumentFrame::PolygonPoints(params, request.polygon);
+    const std::vector<CVPoint> polygon = QInstrumentFrame::PolygonPoints(params, request.polygon);
     if (polygon.size() < 2)
         return -1;
     auto cellOf = [&](float x) { return QInstrumentFrame::CellIndex(source, QInstrumentFrame::Cell(source, x)); };
@@ -66,8 +66,8 @@ int EvalTrackPolygon(CQtParamInstance const& params, PolygonRequest const& reque
     bool havePrevious = false;
     TrackPoint previous;
     for (size_t s = 0; s + 1 < polygon.size(); ++s) {
-        CPolygonPoint const& p0 = polygon[s];
-        CPolygonPoint const& p1 = polygon[s + 1];
+        CVPoint const& p0 = polygon[s];
+        CVPoint const& p1 = polygon[s + 1];
         const int64_t c0 = cellOf(p0.x);
         const int64_t c1 = cellOf(p1.x);
         const float xs = source.interval.start() + static_cast<float>(c0) * step;

@@ -247,7 +247,7 @@ bool CTrackTracks::ReferencePolygon(int pass, QClavis const& output, QClavis con
                                  output);
         return false;
     }
-    const std::vector<CPolygonPoint> polygon = QInstrumentFrame::PolygonPoints(*m_params, polygonId);
+    const std::vector<CVPoint> polygon = QInstrumentFrame::PolygonPoints(*m_params, polygonId);
     if (polygon.empty())
         return false;
     auto cellOf = [&](float x) { return QInstrumentFrame::CellIndex(source, QInstrumentFrame::Cell(source, x)); };

@@ -99,8 +99,10 @@ TEST_F(DerivedLakeTest, TrackPolygonsExpandWildcards) {
     const auto& points = m_instance.IpPolygonValues();
     using Point = std::pair<std::pair<int, int>, std::pair<float, float>>;
     std::vector<Point> listed;
-    for (const auto& [key, point] : points)
-        listed.push_back({key, {point.x, point.y}});
+    for (const auto& [key, point] : points) {
+        const CVPoint& xy = point;
+        listed.push_back({key, {xy.x, xy.y}});
+    }
     // Table polygons 7 and 8 numbered in ascending x, then the inline polygon 9 with its offset.
     EXPECT_EQ(listed, (std::vector<Point>{{{7, 0}, {0, 60}},
                                           {{7, 1}, {500, 62.5f}},

@@ -131,3 +131,14 @@ TEST(CExpAverFacGenerator, TimeStepsStopWhenStationary) {
     EXPECT_EQ(fresh.GetTime(), 1);
     EXPECT_EQ(fresh.CurrentFactor(), 0.0f);
 }
+
+TEST(CExpAverFacGenerator, ValuesBeyondThirtyTwoBitsStayPositive) {
+    CExpAverFacGenerator gen(1L << 32, (1L << 32) + 5);
+    EXPECT_EQ(gen.GetTime(), 2147483647L);
+    EXPECT_EQ(gen.GetTimeScale(), 2147483647L);
+    gen.SetTime(0xFFFFFFFFL);
+    EXPECT_EQ(gen.GetTime(), 2147483647L);
+    gen.TimeStep();
+    EXPECT_EQ(gen.GetTime(), 2147483647L) << "below 45 time constants, but at the end of the range";
+    EXPECT_GE(gen.CurrentFactor(), 0.0f);
+}

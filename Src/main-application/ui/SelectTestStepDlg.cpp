@@ -129,13 +129,14 @@ void CSelectTestStepDlg::FillCombo() {
     int selection = -1;
     const bool showIds = CQtParamInstance::ShowIdsInDialogs();
     const ModeTable modes = Modes();
-    if (!m_stepName.IsEmpty()) {
-        m_stepNumber = -1;
+    // The number the name has in the mode table: its first step of that name.
+    m_stepNumber = -1;
+    if (!m_stepName.IsEmpty())
         for (const auto& [number, name] : modes)
-            if (name == m_stepName)
+            if (name == m_stepName) {
                 m_stepNumber = number;
-    } else
-        m_stepNumber = -1;
+                break;
+            }
     if (modes.empty()) {
         const int entry = m_combo.AddString(SonvaraLoadString(sonvara_text::NoTypeLoaded));
         m_combo.SetItemData(entry, 0);

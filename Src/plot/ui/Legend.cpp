@@ -6,6 +6,7 @@
 
 #include "dialog-toolkit/ui/Farbtabellen.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -80,11 +81,13 @@ wchar_t* CnLegende::EintragText(CVisDataItem const* data, wchar_t* text) {
     text[0] = 0;
     if (!data)
         return text;
-    const wchar_t* name = data->Name() ? data->Name() : L"";
-    if (data->ExtName().IsEmpty())
-        std::swprintf(text, TextMax, L"%ls", name);
-    else
-        std::swprintf(text, TextMax, L"%ls, %ls", name, data->ExtName().GetString());
+    CString entry = data->Name() ? data->Name() : L"";
+    if (!data->ExtName().IsEmpty())
+        entry += L", " + data->ExtName();
+    // Cut to the buffer: a formatted write that overflows would leave it unterminated.
+    const int length = std::min(entry.GetLength(), TextMax - 1);
+    std::wmemcpy(text, entry.GetString(), static_cast<size_t>(length));
+    text[length] = 0;
     return text;
 }
 

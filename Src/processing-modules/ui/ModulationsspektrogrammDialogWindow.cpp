@@ -172,7 +172,7 @@ void CModulationsspktgDialogWindow::UpdateResolution() {
         double const top = 0.5 / m_d0;
         double const step = 1.0 / (length * m_d0);
         if (m_angle)
-            text.Format(L"%4.0f / %4.1f (mod)%s", top, step, (L" " + ModUnitText(CMeasuringUnit::muOrder)).GetString());
+            text.Format(L"%4.0f / %4.1f (mod)%s", top, step, ModUnitText(CMeasuringUnit::muOrder).GetString());
         else
             text.Format(L"%4.0f / %4.1f Hz (mod)", top, step);
     }

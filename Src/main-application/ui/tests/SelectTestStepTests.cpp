@@ -101,6 +101,15 @@ TEST(SelectTestStep, DialogListsTheStepsAndSelectsTheCurrentOne) {
     EXPECT_EQ(dialog.m_stepName, CString(L"Step 4"));
     dialog.DestroyWindow();
 
+    // A name that two steps carry stands for the first of them.
+    CSelectTestStepDlg twice;
+    twice.SetModeSource([] { return CSelectTestStepDlg::ModeTable{{5, L"Run"}, {7, L"Run"}, {9, L"Stop"}}; });
+    twice.m_stepName = L"Run";
+    ASSERT_TRUE(twice.Create(CSelectTestStepDlg::kTemplateId, nullptr));
+    EXPECT_EQ(twice.m_stepNumber, 5);
+    EXPECT_EQ(twice.Combo().GetCurSel(), 0);
+    twice.DestroyWindow();
+
     // Without a type only the placeholder is listed; choosing it gives step 0.
     CSelectTestStepDlg empty;
     empty.SetModeSource([] { return CSelectTestStepDlg::ModeTable{}; });

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,6 +79,22 @@ TEST(Legend, ListsAtMostTwentyNamedCurvesOfItsPane) {
     scope.KurveAusblenden(static_cast<unsigned>(first[1]), true);
     EXPECT_EQ(CString(L"{- Curve 0.2 -}"), legend.LineText(1));
     EXPECT_EQ(CString(L"Curve 0.1"), legend.LineText(0));
+}
+
+TEST(Legend, EntryTextIsCutTo199Characters) {
+    CTestItem item(0, 100, 0, 12);
+    item.SetName(CString(L'n', 150));
+    item.SetExtName(CString(L'e', 100));
+    wchar_t text[260];
+    std::wmemset(text, L'#', 260);
+    EXPECT_EQ(text, CnLegende::EintragText(&item, text));
+    const std::wstring expected = std::wstring(150, L'n') + L", " + std::wstring(47, L'e');
+    ASSERT_EQ(L'\0', text[199]);
+    EXPECT_EQ(expected, std::wstring(text));
+
+    item.SetName(L"Level");
+    item.SetExtName(CString());
+    EXPECT_EQ(std::wstring(L"Level"), std::wstring(CnLegende::EintragText(&item, text)));
 }
 
 TEST(Legend, EmptyPaneKeepsOnlyTheFirstTooltipCleared) {

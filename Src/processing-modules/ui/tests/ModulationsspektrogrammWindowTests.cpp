@@ -112,6 +112,21 @@ TEST_F(ModulationsspektrogrammWindow, ShowsTheInputAndTheLengthsThatFitIt) {
     EXPECT_TRUE(platform::ui::RenderToPng(*Window(), facettatest::PicturePath("tessil-modulation-spectrogram.png")));
 }
 
+TEST_F(ModulationsspektrogrammWindow, AngleInputShowsDegreesAndModulationOrders) {
+    CSignalieee32 signal =
+        MakeSignal(std::vector<float>(360 * 4, 1.0f), 360, 1.0f / 360.0f, CMeasuringUnit::muRevolution, 4);
+    tree.Source().Send(MakeTrain({&signal, nullptr, nullptr}));
+    module->OnPopupDialog();
+    ASSERT_NE(Window(), nullptr);
+    CString item;
+    Combo(W::IdFftLength)->GetLBText(Combo(W::IdFftLength)->GetCurSel(), item);
+    EXPECT_EQ(std::wstring(item.GetString()), L" 64 ( 64\u00b0)");
+    // 0.5 / d0 and 1 / (64 d0), then the order unit's text right behind "(mod)".
+    const CString order = CMeasuringUnit(CMeasuringUnit::muOrder, 0, 1, 1.0f, 0).prefixunit();
+    ASSERT_FALSE(order.IsEmpty());
+    EXPECT_EQ(Text(W::IdResolution), std::wstring(L" 180 /  5.6 (mod)") + order.GetString());
+}
+
 TEST_F(ModulationsspektrogrammWindow, ApplyAndOkRefuseLengthsThatDoNotFit) {
     SendBlock();
     module->OnPopupDialog();
