@@ -335,6 +335,8 @@ void CDatabaseAccessor::LogError(CDatabaseAccessorException& exception, const wc
     if (context)
         report = CString(context) + L": ";
     report += exception.ErrorMessage();
+    // The report holds at most 4095 characters.
+    report = report.Left(4095);
     PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n", report.GetString());
     if (CResourceSea* status = CSeaBase::StatusSea()) {
         status->LookupSetString(

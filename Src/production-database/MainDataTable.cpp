@@ -222,6 +222,15 @@ CString CAdoDataMainTable::IsoTimeText(CTime time) {
     return text;
 }
 
+CString CAdoDataMainTable::GermanTimeText(CTime time) {
+    struct tm local {};
+    CString text;
+    if (time.GetLocalTm(&local))
+        text.Format(L"%02d.%02d.%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+                    local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
 CString CAdoDataMainTable::SerialTypeCondition() const { return L"([Serial] = ? AND [Type] = ?)"; }
 
 CSqlValues CAdoDataMainTable::SerialTypeValues() const { return {m_serial.Left(m_serialLength).GetString(), m_type}; }

@@ -325,15 +325,20 @@ TEST(TypeShaftDecoder, CountsByTheLeadingCharacterOfTheTestSteps) {
         std::vector<wchar_t const*> steps;
         int wheel1;
         int wheel2;
+        int start = 0;
     };
+    int const largest = std::numeric_limits<int>::max();
     Case const cases[] = {
         {{L"1A", L"1B", L"2A", L"1C", L"$Nil"}, 2, 1},
         {{}, 1, 1},
         {{L"A", L"B"}, 1, 0},
         {{L"$Nil", L""}, 1, 1},
+        // Counts at the largest a store line can carry stay there.
+        {{L"1A", L"2A", L"1B", L"2B"}, largest, largest, largest - 1},
     };
     for (Case const& c : cases) {
         TypeRig<CTypeShaftDecoderModule> rig(kTwoWheels);
+        rig.decoder->Wheel(1).count = rig.decoder->Wheel(2).count = c.start;
         rig.Broadcast(mcInsertCandidate, 0, L"GBX");
         for (wchar_t const* step : c.steps)
             rig.Broadcast(mcSetNormalMode, 1, step);

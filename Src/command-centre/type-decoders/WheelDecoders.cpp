@@ -207,6 +207,11 @@ bool ExternalError(pluvet::WheelPosition const& wheel) {
     return wheel.errorCode != -1 && static_cast<long long>(wheel.count) > static_cast<long long>(wheel.maximum) + 100;
 }
 
+// Counts hold at the largest a store line can carry.
+void AddHeld(int& value, int by) {
+    value = static_cast<int>(std::min<long long>(static_cast<long long>(value) + by, std::numeric_limits<int>::max()));
+}
+
 void Refresh(CTypeDecoderModule& decoder) {
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
         windows->RefreshTypeDecoderWindow(decoder);
@@ -274,8 +279,7 @@ long CTypeAbrollDecoderModule::OnInsertCandidate(unsigned long, void const*, wch
 }
 
 long CTypeAbrollDecoderModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {
-    if (m_wheel.count < std::numeric_limits<int>::max())
-        ++m_wheel.count;
+    AddHeld(m_wheel.count, 1);
     WriteCounters();
     Refresh(*this);
     return 0;
@@ -372,9 +376,9 @@ long CTypeShaftDecoderModule::OnInsertCandidate(unsigned long, void const*, wcha
         return 0;
     CString const type = text != nullptr ? text : L"";
     if (type == m_finalTypeName)
-        ++m_increments[0];
+        AddHeld(m_increments[0], 1);
     if (type == m_secondType)
-        ++m_increments[1];
+        AddHeld(m_increments[1], 1);
     if (m_increments[0] != 0 || m_increments[1] != 0) {
         m_lastUnmatchedType.Empty();
     } else if (type != m_lastUnmatchedType) {
@@ -392,9 +396,9 @@ long CTypeShaftDecoderModule::OnSetNormalMode(unsigned long, void const*, wchar_
         return 0;
     if (name.GetLength() == 1) {
         if (m_lastModeName.GetLength() != 1)
-            ++m_increments[0];
+            AddHeld(m_increments[0], 1);
     } else if (m_lastModeName.IsEmpty() || name[0] != m_lastModeName[0]) {
-        ++m_increments[name[0] == L'1' ? 0 : 1];
+        AddHeld(m_increments[name[0] == L'1' ? 0 : 1], 1);
     }
     m_lastModeName = name.Left(kModeNameChars);
     return 0;
@@ -403,7 +407,7 @@ long CTypeShaftDecoderModule::OnSetNormalMode(unsigned long, void const*, wchar_
 long CTypeShaftDecoderModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     bool const counted = m_twoTypes || m_increments[0] != 0 || m_increments[1] != 0;
     for (int p = 0; p < 2; ++p)
-        m_wheels[p].count += counted ? m_increments[p] : 1;
+        AddHeld(m_wheels[p].count, counted ? m_increments[p] : 1);
     m_increments[0] = m_increments[1] = 0;
     for (pluvet::WheelPosition& wheel : m_wheels) {
         wheel.ExchangeCounters(m_store, lookup::write);

@@ -10,7 +10,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
@@ -51,7 +53,10 @@ const platform::ui::DialogTemplateRegistration g_wheelsTemplate(CWheelsDecoderDl
 int EditNumber(CWnd& window, int id) {
     CString text;
     window.GetDlgItemText(id, text);
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+    // A number beyond an int holds at the int's limits, so that a range check still sees it.
+    long long const value = std::wcstoll(text.GetString(), nullptr, 10);
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -251,6 +251,16 @@ TEST_P(Connection, LogErrorReportsToOutputAndStatusSea) {
     EXPECT_EQ(CSeaBase::StatusSea()->LookupGetString(L"Collector_DbAccessor_LastError", 0, L""),
               L"Collecting: the message");
     EXPECT_EQ(CSeaBase::StatusSea()->LookupGetString(L"Collector_DbAccessor_LastErrorTime", 0, L"").GetLength(), 19);
+    // A long report is cut to 4095 characters, the context included.
+    CDatabaseAccessorException longFailure(CString(std::wstring(5000, L'm').c_str()));
+    CDatabaseAccessor::LogError(longFailure, L"Source", L"Long");
+    const std::wstring cut = L"Long: " + std::wstring(4089, L'm');
+    EXPECT_EQ(
+        std::wstring(CSeaBase::StatusSea()->LookupGetString(L"Collector_DbAccessor_LastError", 0, L"").GetString()),
+        cut);
+    const auto longReports = m_reports.Containing(L"Long: ");
+    ASSERT_EQ(longReports.size(), 1u);
+    EXPECT_EQ(longReports[0].text, cut + L"\n");
 }
 
 TEST_P(Connection, NoValueOrPasswordReachesAnyLoggedText) {

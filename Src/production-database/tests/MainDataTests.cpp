@@ -388,6 +388,21 @@ TEST_P(MainData, ConcurrentWritersKeepOneLatestRowAndDistinctOrdinalsPerGroup) {
               std::vector<std::wstring>{});
 }
 
+TEST(MainDataTimeTexts, GermanAndIsoFormsOfTheLocalTime) {
+    const struct {
+        CTime time;
+        const wchar_t* german;
+        const wchar_t* iso;
+    } cases[] = {
+        {CTime(2026, 3, 7, 14, 5, 9), L"07.03.2026 14:05:09", L"2026-03-07T14:05:09"},
+        {CTime(1999, 12, 31, 0, 0, 0), L"31.12.1999 00:00:00", L"1999-12-31T00:00:00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CAdoDataMainTable::GermanTimeText(c.time), c.german);
+        EXPECT_EQ(CAdoDataMainTable::IsoTimeText(c.time), c.iso);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, MainData, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 

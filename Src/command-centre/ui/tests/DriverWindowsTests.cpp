@@ -443,11 +443,15 @@ TEST_F(DriverWindows, WheelsWindowRefusesACorrectionOutOfRange) {
         boxes.push_back(text);
         return IDOK;
     });
-    window->SetDlgItemText(CWheelsDecoderDlg::IdSCorrection, L"101");
-    DriverClick(*window, IDOK);
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(window->IsWindow());
-    EXPECT_EQ(wheels->Parameters().sCorrection, 0);
+    // Beyond the range, also where the number is beyond any int.
+    for (wchar_t const* beyond : {L"101", L"4294967295", L"-4294967396"}) {
+        boxes.clear();
+        window->SetDlgItemText(CWheelsDecoderDlg::IdSCorrection, beyond);
+        DriverClick(*window, IDOK);
+        EXPECT_EQ(boxes.size(), 1u) << platform::WideToUtf8(beyond);
+        EXPECT_TRUE(window->IsWindow());
+        EXPECT_EQ(wheels->Parameters().sCorrection, 0);
+    }
     window->SetDlgItemText(CWheelsDecoderDlg::IdSCorrection, L"-25");
     DriverClick(*window, CWheelsDecoderDlg::IdZDirection);
     DriverClick(*window, IDOK);
