@@ -248,10 +248,10 @@ void COglAxis::DrawGrid(COglGL& gl) {
     Lines(gl, 2, 1, 0, x, ty);
     Lines(gl, 1, 2, 0, x, tz);
     gl.End();
-    // The section planes, halfway steps.
+    // The planes of the sections shown in a plot, halfway steps.
     gl.Colour(0.0F, 0.0F, 1.0F);
     gl.Begin(COglGL::kLines);
-    if (m_owner->ShowSchnittZ()) {
+    if (m_owner->ShowSchnittZ() && m_owner->ExportZ()) {
         float const span = m_owner->ZMaxWnd() - m_owner->ZWindow().min;
         float const zs = span != 0.0F ? (m_owner->ZSectionPosition() - m_owner->ZWindow().min) / span : 0.0F;
         if (std::isfinite(zs)) {
@@ -259,7 +259,7 @@ void COglAxis::DrawGrid(COglGL& gl) {
             Lines(gl, 0, 1, 2, zs, 2 * ty);
         }
     }
-    if (m_owner->ShowSchnittX()) {
+    if (m_owner->ShowSchnittX() && m_owner->ExportX()) {
         float const span = m_owner->XMaxWnd() - m_owner->XWindow().min;
         float const xs = span != 0.0F ? (m_owner->XSectionPosition() - m_owner->XWindow().min) / span : 0.0F;
         if (std::isfinite(xs)) {

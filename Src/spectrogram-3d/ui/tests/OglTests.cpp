@@ -8,6 +8,8 @@
 #include "spectrogram-3d/ui/OglAxis.h"
 #include "spectrogram-3d/ui/OglContainer.h"
 
+#include "graphic-modules/GSigCurvePlot.h"
+
 #include "Bellcove/ResourceSea.h"
 
 #include <gtest/gtest.h>
@@ -515,17 +517,40 @@ TEST_F(Ogl, TheGridFollowsTheTicksAndTheLabelPlaces) {
     auto* module = Module<COglContainer>(L"COglContainer", L"D");
     module->PlotSigCurveArray(data.get(), nullptr);
     FixWindows(*module);
+    // tx 6, ty 4, tz 3: (7 + 4) + (7 + 5) + (5 + 4) lines of two points.
+    size_t const box = 2U * (11 + 12 + 9);
+    // Sections inside the array but shown in no plot draw no planes.
+    CGArraySectionExporter::SectionChoice choice = module->LoadSectionChoice();
+    choice.xPosition = 150.0F;
+    choice.zPosition = 25.0F;
+    choice.first = choice.second = nullptr;
+    module->ApplySectionChoice(choice);
+    ASSERT_TRUE(module->ShowSchnittX());
+    ASSERT_TRUE(module->ShowSchnittZ());
+    Recorder unplotted;
+    module->Axes().DrawGrid(unplotted);
+    EXPECT_EQ(unplotted.lines.size(), box);
+    // With their plots, the section planes in half steps: Z (13 + 9 lines at zs 0.5),
+    // X (9 + 7 lines at xs 0.25); the Z plot alone gives only the Z plane.
+    auto* plotX = Make<CGSigCurvePlot>(page, L"CGSigCurvePlot", L"PX");
+    auto* plotZ = Make<CGSigCurvePlot>(page, L"CGSigCurvePlot", L"PZ");
+    ASSERT_NE(plotX, nullptr);
+    ASSERT_NE(plotZ, nullptr);
+    choice.second = plotZ;
+    module->ApplySectionChoice(choice);
+    Recorder zOnly;
+    module->Axes().DrawGrid(zOnly);
+    ASSERT_EQ(zOnly.lines.size(), box + 2U * 22);
+    for (size_t i = box; i < zOnly.lines.size(); ++i)
+        EXPECT_FLOAT_EQ(zOnly.lines[i][2], 0.5F);
+    choice.first = plotX;
+    module->ApplySectionChoice(choice);
     Recorder gl;
     module->Axes().DrawGrid(gl);
-    // tx 6, ty 4, tz 3: (7 + 4) + (7 + 5) + (5 + 4) lines of two points, then the section
-    // planes in half steps: Z (13 + 9 lines at zs), X (9 + 7 lines at xs).
-    size_t const box = 2U * (11 + 12 + 9);
-    size_t const zLines = module->ShowSchnittZ() ? 2U * 22 : 0U;
-    size_t const xLines = module->ShowSchnittX() ? 2U * 16 : 0U;
-    ASSERT_EQ(gl.lines.size(), box + zLines + xLines);
-    float const xs = (module->XSectionPosition() - 0.0F) / 600.0F;
+    size_t const zLines = 2U * 22;
+    ASSERT_EQ(gl.lines.size(), box + zLines + 2U * 16);
     for (size_t i = box + zLines; i < gl.lines.size(); ++i)
-        EXPECT_FLOAT_EQ(gl.lines[i][0], xs);
+        EXPECT_FLOAT_EQ(gl.lines[i][0], 0.25F);
     for (auto const& point : gl.lines)
         for (float e : point) {
             EXPECT_GE(e, 0.0F);
