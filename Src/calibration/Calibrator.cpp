@@ -336,7 +336,7 @@ void CCalibrator::CheckSignals() {
         if (record == m_records.end() || property == params.AppSignalProperty().end() || !record->second.active)
             continue;
         // Speed signals need no calibration.
-        if ((property->second.SignalTag & 1) != 0)
+        if ((property->second.SensorType & 2) != 0)
             continue;
         SSignalInfo const& r = record->second;
         SCalibrationSpec const* source = SourceOf(r, m_sources);

@@ -169,12 +169,12 @@ bool CDatenBoxEzakewe::Auswerten(CAuswLinearkombiParametersatz* satz, int flags,
         return true;
     float const* f = satz->faktoren;
     using S = CAuswLinearkombiParametersatz;
-    // A regression over values without an abscissa is their mean.
-    double const ergebnis = f[S::Konstante] + f[S::Mittelwert] * mittelwert + f[S::StandardAbw] * standardAbw +
-                            f[S::Minimum] * static_cast<double>(minimum) +
-                            f[S::Maximum] * static_cast<double>(maximum) +
-                            (static_cast<double>(f[S::Regression]) + f[S::RegressionFest]) * mittelwert;
-    wert = static_cast<float>(ergebnis);
+    // Summed term by term into a float. A regression over values without an abscissa is their mean.
+    float summe = f[S::Konstante];
+    summe = static_cast<float>(summe + (f[S::Mittelwert] * mittelwert + f[S::StandardAbw] * standardAbw));
+    summe += f[S::Minimum] * minimum + f[S::Maximum] * maximum;
+    summe = static_cast<float>(summe + (f[S::Regression] + f[S::RegressionFest]) * mittelwert);
+    wert = summe;
     ausgewertet = true;
     return true;
 }

@@ -260,6 +260,30 @@ TEST(EzakeweStatistik, EvaluationByEachFactorAloneAndCombined) {
     EXPECT_EQ(box->Extrahieren(nullptr, 0x20), 27);
 }
 
+TEST(EzakeweStatistik, EvaluationSumsInSinglePrecisionTermByTerm) {
+    // Near 1e8 a float steps by 8: each partial sum 1e8 + 3 falls back to 1e8, while one rounding
+    // of the whole sum, 1e8 + 6, would give 100000008.
+    EzBaum baum;
+    CDatenBoxEzakewe* box = baum.Box(L"Einfach");
+    baum.Messung(box, 3, 4, 1, 2);
+    ASSERT_EQ(box->Extrahieren(nullptr, 0), 1);
+    CQuinterMFC const alle = CQuinterMFC::TheAsterisks();
+    struct Fall {
+        std::vector<float> f;
+        float erwartet;
+    } const faelle[] = {
+        {{1e8f, 1, 0, 1, 0, 0, 0}, 1e8f},  // constant, mean, minimum
+        {{1e8f, 0, 0, 0, 1, 1, 0}, 1e8f},  // constant, maximum, regression
+        {{1e8f, 1, 0, 0, 0, 0, 0}, 1e8f},
+        {{1e8f, 0, 0, 1, 1, 0, 0}, 100000008.0f},  // 3 + 3 within one term
+    };
+    for (Fall const& fall : faelle) {
+        CAuswLinearkombiParametersatz satz = EzSatz(fall.f);
+        ASSERT_TRUE(box->Auswerten(&satz, 1, &alle));
+        EXPECT_EQ(box->wert, fall.erwartet) << fall.f[1] << " " << fall.f[3] << " " << fall.f[4] << " " << fall.f[5];
+    }
+}
+
 TEST(EzakeweStatistik, ColumnValuesAndData) {
     EzBaum baum;
     CDatenBoxEzakewe* box = baum.Box(L"Spalten", 1);

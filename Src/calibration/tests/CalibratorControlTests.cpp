@@ -205,6 +205,16 @@ TEST_F(CalibratorControl, CheckSignalsNamesSignalsWithoutCalibration) {
         rig.reports.Containing(L"Non-speed signal 'Mic 94' has unit 'Pa', doesn't match 'mPa' from source definition")
             .size(),
         1u);
+    // Speed signals (sensor-type flag 2) need no calibration; the signal tag marks nothing.
+    size_t const mic5 = rig.reports.Containing(L"signal 'Mic 5'").size();
+    size_t const mic6 = rig.reports.Containing(L"signal 'Mic 6'").size();
+    ASSERT_GT(mic6, 0u);
+    CQtParamInstance params;
+    params.AppSignalProperty().find(QIdx1(5))->second.SensorType = 2;
+    params.AppSignalProperty().find(QIdx1(6))->second.SignalTag = 1;
+    rig.calibrator->CheckSignals();
+    EXPECT_EQ(rig.reports.Containing(L"signal 'Mic 5'").size(), mic5);
+    EXPECT_EQ(rig.reports.Containing(L"signal 'Mic 6'").size(), mic6 + 1);
 }
 
 // A window library that only counts how often the dialog's list is refilled.

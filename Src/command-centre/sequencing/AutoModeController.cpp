@@ -173,15 +173,15 @@ CString CAutoModeController::ModeName(int mode) const {
 
 CString CAutoModeController::StepText(int code, bool withId) const {
     if (code == kPause)
-        return L"\u2015 Pause \u2015";
+        return PluvetLoadString(pluvet_text::PauseStepText);
     if (code == kWaveRecPause)
-        return L"\u25aa Wave Rec Pause \u25aa";
+        return PluvetLoadString(pluvet_text::WaveRecPauseStepText);
     wchar_t const* name = code >= 0 ? m_instance.ModeName(code) : nullptr;
     CString text;
     if (name == nullptr || *name == 0)
-        text.Format(L"(Mode %d)", code);
+        text.Format(PluvetLoadString(pluvet_text::UnknownModeStep).GetString(), code);
     else if (withId)
-        text.Format(L"%s [%d]", name, code);
+        text.Format(PluvetLoadString(pluvet_text::ModeStepWithId).GetString(), name, code);
     else
         text = name;
     return text;

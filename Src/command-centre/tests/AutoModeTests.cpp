@@ -17,6 +17,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,11 @@ TEST(AutoModeController, SettingsRoundTripAndEditing) {
         EXPECT_EQ(rig.controller->StepText(-2, false), L"\u25aa Wave Rec Pause \u25aa");
         EXPECT_EQ(rig.controller->StepText(2, true), L"Run2 [2]");
         EXPECT_EQ(rig.controller->StepText(99, false), L"(Mode 99)");
+        // The texts come from the library's table, in the language of the thread.
+        platform::SetResourceLanguage(1031);
+        EXPECT_EQ(rig.controller->StepText(99, false), L"(Modus 99)");
+        EXPECT_EQ(rig.controller->StepText(2, true), L"Run2 [2]");
+        platform::SetResourceLanguage(0);
     }
 }
 

@@ -132,7 +132,7 @@ TEST(PluvetPlugin, StringTableInEveryLanguage) {
         languages.push_back(language);
     EXPECT_EQ(languages, (std::vector<int>{1029, 1031, 1033, 1034, 1036, 1038, 1048, 2052, 2070}));
     auto const& english = table.at(1033);
-    ASSERT_EQ(english.size(), 100u);
+    ASSERT_EQ(english.size(), 104u);
     for (auto const& [language, texts] : table) {
         PluvetLanguage chosen(static_cast<LANGID>(language));
         ASSERT_EQ(texts.size(), english.size()) << language;
