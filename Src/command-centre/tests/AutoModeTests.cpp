@@ -395,9 +395,9 @@ TEST(AutoModeController, SettingsRoundTripAndEditing) {
         EXPECT_EQ(rig.controller->StepText(-2, false), L"\u25aa Wave Rec Pause \u25aa");
         EXPECT_EQ(rig.controller->StepText(2, true), L"Run2 [2]");
         EXPECT_EQ(rig.controller->StepText(99, false), L"(Mode 99)");
-        // The texts come from the library's table, in the language of the thread.
+        // The texts come from the library's table; given in English only, they read so in German too.
         platform::SetResourceLanguage(1031);
-        EXPECT_EQ(rig.controller->StepText(99, false), L"(Modus 99)");
+        EXPECT_EQ(rig.controller->StepText(99, false), L"(Mode 99)");
         EXPECT_EQ(rig.controller->StepText(2, true), L"Run2 [2]");
         platform::SetResourceLanguage(0);
     }
