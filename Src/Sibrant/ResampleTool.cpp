@@ -214,10 +214,11 @@ void CResampleTool::Interpol2dy(unsigned int a, unsigned int b) {
     float const* first = PZeile(a);
     float const* last = PZeile(b);
     for (unsigned int i = a + 1; i < b; ++i) {
-        float const t = static_cast<float>(i - a) / static_cast<float>(b - a);
+        float const steps = static_cast<float>(i - a);
+        float const span = static_cast<float>(b - a);
         float* row = PZeile(i);
         for (unsigned int c = 0; c < m_columns; ++c) {
-            float const v = first[c] + (last[c] - first[c]) * t;
+            float const v = first[c] + (last[c] - first[c]) * steps / span;
             // In double where the difference of two large finite floats of opposite sign
             // overflows a float.
             if (std::isfinite(v) || !std::isfinite(first[c]) || !std::isfinite(last[c]))

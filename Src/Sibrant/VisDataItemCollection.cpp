@@ -150,8 +150,10 @@ bool CVisDataItemCollection_Base::Regression(CVisDataPolygon& polygon, float int
         float const* x = span.x;
         unsigned xStride = span.stride;
         if (x == nullptr) {
+            // Each position from the item's own index, as a row of the whole item gives it.
             positions.resize(span.count);
-            DVL::FloatRowIp(positions.data(), span.count, 1, span.x0, span.dx);
+            for (unsigned k = 0; k < span.count; ++k)
+                positions[k] = static_cast<float>(span.first + k) * span.dx + span.x0;
             x = positions.data();
             xStride = 1;
         }
@@ -219,12 +221,8 @@ void CVisDataVectorCollection::VisitIntervals(void (*visit)(void*, unsigned, Spa
             int const first = std::max(s, 0);
             int const last = std::min(e, static_cast<int>(item.DLen()));
             if (last > first) {
-                Span const span{item.FData() + first,
-                                nullptr,
-                                static_cast<unsigned>(last - first),
-                                1,
-                                item.XRange().first + static_cast<float>(first) * item.XDelta(),
-                                item.XDelta()};
+                Span const span{item.FData() + first, nullptr,       static_cast<unsigned>(last - first), 1,
+                                item.XRange().first,  item.XDelta(), static_cast<unsigned>(first)};
                 visit(context, j, span);
             }
         }
@@ -305,7 +303,7 @@ void CVisDataPolygonCollection::VisitIntervals(void (*visit)(void*, unsigned, Sp
                 ++k;
             if (k > first)
                 visit(context, j,
-                      Span{item.FData() + 2 * first + 1, item.FData() + 2 * first, k - first, 2, 0.0f, 0.0f});
+                      Span{item.FData() + 2 * first + 1, item.FData() + 2 * first, k - first, 2, 0.0f, 0.0f, first});
         }
     }
 }

@@ -103,11 +103,12 @@ protected:
     // One curve's samples in one grid interval: values (and x positions) with a stride.
     struct Span {
         float const* y;
-        float const* x;  // null for vectors: x = x0 + i * dx
+        float const* x;  // null for vectors: sample i of the item lies at x = i * dx + x0
         unsigned count;
         unsigned stride;
         float x0;
         float dx;
+        unsigned first;  // vectors: the item's index of y[0]
     };
 
     // Lays the grid of x intervals over the covering X range onto the work vectors.

@@ -536,7 +536,8 @@ TEST(CResampleTool, BuffersAndRowInterpolation) {
 }
 
 // Rows of ordinary values are interpolated in float, bit for bit (numpy float32:
-// a + (b - a) * (i / 3)); only where that overflows are they taken in double (numpy float64).
+// a + (b - a) * i / 3, multiplied before divided); only where that overflows are they taken in
+// double (numpy float64).
 // An infinite row passes on as the float arithmetic gives it.
 TEST(CResampleTool, RowInterpolationIsFloatWhereAFloatHoldsIt) {
     float const big = std::numeric_limits<float>::max();
@@ -546,7 +547,8 @@ TEST(CResampleTool, RowInterpolationIsFloatWhereAFloatHoldsIt) {
         float rows[2];
     };
     Case const cases[] = {
-        {-3.0f, 0.5f, {-0x1.d55554p+0f, -0x1.55555p-1f}},
+        {-3.0f, 0.5f, {-0x1.d55556p+0f, -0x1.555558p-1f}},
+        {0.0f, 7.0f, {0x1.2aaaaap+1f, 0x1.2aaaaap+2f}},
         {-3.0f, 1.7f, {-0x1.6eeef0p+0f, 0x1.1111p-3f}},
         {0.0f, 3.0f, {1.0f, 2.0f}},
         {big, -big, {0x1.555554p+126f, -0x1.555554p+126f}},

@@ -4,6 +4,9 @@
 
 #include "SibrantTestSupport.h"
 
+#include "numeric/VectorOps.h"
+#include "numeric/VectorStatistics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -293,6 +296,36 @@ TEST(VisDataItemCollection, MaximumPolygons) {
     result.AddPoint(9, 9);
     EXPECT_FALSE(hollow.CalcMaximumPolygon(result, 0.0f));
     EXPECT_EQ(PointsOf(result), (std::vector<R>{{9, 9}}));
+}
+
+TEST(VisDataItemCollection, RegressionPositionsComeFromTheWholeRow) {
+    // Samples at 1.3 + i * 0.7 (x range 1.3 to 8.3); intervals of 2.5 from 0 hold samples 0-1, 2-4 and 5-8
+    // (an interval ends before the sample nearest to its end).
+    CVisDataVectorCollection collection;
+    float const values[] = {3, -1, 4, 1, -5, 9, 2, -6, 5, 3};
+    ASSERT_TRUE(collection.NewObject(nullptr)->CopyCurve(values, 10, 1.3f, 0.7f));
+    CVisDataPolygon line;
+    ASSERT_TRUE(collection.CalcRegressionPolygon(line, 2.5f));
+    // The positions are those of a row over the whole item, not restarted at an interval.
+    std::vector<float> row(10);
+    DVL::FloatRowIp(row.data(), 10, 1, 1.3f, 0.7f);
+    struct Interval {
+        unsigned first, count;
+    };
+    Interval const intervals[] = {{0, 2}, {2, 3}, {5, 4}};
+    ASSERT_EQ(collection.CountVector().DLen(), 3u);
+    for (unsigned j = 0; j < 3; ++j) {
+        Interval const& in = intervals[j];
+        float meanX = 0.0f;
+        float meanY = 0.0f;
+        float const variance = DVL::VectorVarianz(row.data() + in.first, in.count, 1, &meanX);
+        float const covariance = DVL::VectorKovarianz(values + in.first, 1, row.data() + in.first, 1, in.count, &meanY);
+        EXPECT_EQ(collection.CountVector()[j], 1) << j;
+        EXPECT_EQ(collection.WorkVector(0)[j], meanX) << j;
+        EXPECT_EQ(collection.WorkVector(1)[j], meanY) << j;
+        EXPECT_EQ(collection.WorkVector(2)[j], variance) << j;
+        EXPECT_EQ(collection.WorkVector(3)[j], covariance) << j;
+    }
 }
 
 TEST(VisDataItemCollection, RegressionLinesAndArrayCollections) {

@@ -283,7 +283,8 @@ void CMosaicView::MosaiksteinZeichnen(const Mosaikstein& tile, Graphics& g) {
     const int alpha = &tile == m_zoomTile ? 255 : m_opacity;
     SolidBrush fill(Color(static_cast<BYTE>(alpha), GetRValue(color), GetGValue(color), GetBValue(color)));
     g.FillRectangle(&fill, area);
-    if (m_zoomTile)
+    // While zooming only the zoomed tile keeps its texts.
+    if (m_zoomTile && &tile != m_zoomTile)
         return;
     const int brightness = (GetRValue(color) * 299 + GetGValue(color) * 587 + GetBValue(color) * 114) / 1000;
     const Brush* textBrush = brightness < 100 ? &m_white : &m_black;

@@ -62,7 +62,8 @@ void CRichTextView::OnInitialUpdate() {
 
 BOOL CRichTextView::OnPreparePrinting(CPrintInfo* pInfo) {
     pInfo->SetMaxPage(1);
-    pInfo->m_nOrientation = DMORIENT_LANDSCAPE;
+    // The program's printer defaults turn landscape, for this and every later job.
+    platform::ui::SetDefaultPrinterOrientation(DMORIENT_LANDSCAPE);
     const CSize paper = GetPaperSize();
     if (paper.cx < paper.cy) {
         SetPaperSize(CSize(paper.cy, paper.cx));

@@ -259,6 +259,28 @@ TEST_F(MosaicTest, TheZoomEndsAfterTenTicksWithOneEvent) {
     }
 }
 
+TEST_F(MosaicTest, DuringTheZoomOnlyTheZoomedTileShowsItsText) {
+    Stein* zoomed = view->NeuenSteinSetzen(1, 1, L"\u2588\u2588\u2588\u2588", nullptr, 0, 0, nullptr);
+    zoomed->Farbe = 35;
+    Stein* other = view->NeuenSteinSetzen(0, 0, L"\u2588\u2588\u2588\u2588", nullptr, 0, 0, nullptr);
+    other->Farbe = 35;
+    Paint();
+    view->ZoomAufStein(zoomed);
+    view->KillTimer(CMosaicView::kZoomTimer);
+    const QImage picture = Paint();
+    // The dark colour takes white text; count it in the upper half of each tile, inside its inset.
+    auto white = [&](const Stein* s) {
+        const float* r = s->Rechteck;
+        int n = 0;
+        for (int y = static_cast<int>(r[1] + 0.05f * r[3]); y < static_cast<int>(r[1] + 0.5f * r[3]); ++y)
+            for (int x = static_cast<int>(r[0] + 0.05f * r[2]); x < static_cast<int>(r[0] + 0.95f * r[2]); ++x)
+                n += NearColour(picture.pixel(x, y), RGB(255, 255, 255), 10) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(white(zoomed), 20);
+    EXPECT_EQ(0, white(other));
+}
+
 TEST_F(MosaicTest, TooltipsComeFromTheTile) {
     Stein* a = view->NeuenSteinSetzen(0, 0, L"A", nullptr, 0, 0, nullptr);
     std::wcscpy(a->Tipp, L"Ordnung 2: 74 dB");

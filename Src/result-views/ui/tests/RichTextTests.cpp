@@ -92,7 +92,7 @@ TEST_F(RichTextViewTest, ShowsTheFormatsOfTheDocument) {
     EXPECT_EQ(CString(L""), view->GetRichEditCtrl().GetPlainText());
 }
 
-TEST_F(RichTextViewTest, PrintsOneLandscapePageAndLeavesTheDefaultsAlone) {
+TEST_F(RichTextViewTest, PrintsOneLandscapePageAndTurnsThePrinterDefaultsLandscape) {
     view->SetRtfContent(CRichTextView::GenerateRtfHeader() + CRichTextView::FormatHeadline(L"Bericht {1}") +
                         CRichTextView::FormatTabbedHeadline(L"A", L"B", L"C") + CRichTextView::GenerateRtfFooter());
     platform::testing::TempFolder temp;
@@ -101,18 +101,20 @@ TEST_F(RichTextViewTest, PrintsOneLandscapePageAndLeavesTheDefaultsAlone) {
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     EXPECT_EQ(CSize(16838, 11906), view->GetPaperSize());
     EXPECT_EQ(CRect(720, 720, 720, 720), view->GetMargins());
-    EXPECT_EQ(DMORIENT_PORTRAIT, platform::ui::DefaultPrinterOrientation());
+    EXPECT_EQ(DMORIENT_LANDSCAPE, platform::ui::DefaultPrinterOrientation());
     const std::string info = ravelintest::CommandOutput("pdfinfo '" + pdf + "'");
     EXPECT_NE(std::string::npos, info.find("842 x 595")) << info;
     EXPECT_EQ(1, ravelintest::PdfPages(pdf));
     EXPECT_NE(std::string::npos, ravelintest::PdfText(pdf).find("Bericht {1}"));
-    // A later job of another view is portrait again.
+    // A later job of another view is landscape too.
     HDC other = platform::ui::CreateDefaultPrinterDC(0);
-    ASSERT_NE(nullptr, other);
-    const CSize paper = platform::ui::PrinterPaperSize(other);
-    EXPECT_LT(paper.cx, paper.cy);
-    ::DeleteDC(other);
+    const CSize paper = other != nullptr ? platform::ui::PrinterPaperSize(other) : CSize();
+    if (other != nullptr)
+        ::DeleteDC(other);
+    platform::ui::SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
     platform::ui::SetDefaultPrinterOutput(L"");
+    ASSERT_NE(CSize(), paper);
+    EXPECT_GT(paper.cx, paper.cy);
 }
 
 TEST_F(RichTextViewTest, DoubleClickAsksTheUserForSettings) {
