@@ -125,6 +125,8 @@ void CDrehzahlQuelleVyrRpm::Restart(unsigned blockLength) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_decoder.SetPulsesPerRev(m_sourcePulses.load());
+        if (m_pulsesPerEntry == 0)
+            m_pulsesPerEntry = 1;
         m_decoder.SetPulsesPerEntry(m_pulsesPerEntry);
         m_decoder.SetResolution(m_resolution);
     }

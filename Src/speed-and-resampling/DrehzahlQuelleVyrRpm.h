@@ -56,9 +56,9 @@ private:
     mutable std::mutex m_lock;
     CQrtSpeedDecoder m_decoder;
     bool m_channelUsable = false;
-    bool m_lowWord = true;
+    bool m_lowWord = false;
     int m_resolution = 10;
-    int m_pulsesPerEntry = 0;
+    int m_pulsesPerEntry = 1;
     bool m_orderSource = false;
     int m_orderReference = -1;
     CSimpleDataPacket m_errorPacket;

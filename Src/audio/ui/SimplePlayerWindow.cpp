@@ -92,6 +92,7 @@ void CSimplePlayerWindow::AufDenSchirm() {
 void CSimplePlayerWindow::AudioOrdnerSetzen(wchar_t const* folder) { m_folder = CString(folder).Left(259); }
 
 void CSimplePlayerWindow::DateiSelektieren(CString const& path) {
+    m_pathText = path;
     if (m_visible && IsWindow())
         m_path.SetWindowText(path);
     OnDateiAuswahl();
@@ -102,6 +103,7 @@ void CSimplePlayerWindow::OnDateiAuswahl() {
         return;
     CString path;
     m_path.GetWindowText(path);
+    m_pathText = path;
     if (!m_engine.WavDateiCheck(path))
         return;
     SetDlgItemText(IdInfo, m_engine.Info());
@@ -155,6 +157,7 @@ BOOL CSimplePlayerWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_path.SubclassDlgItem(IdPath, this);
     m_path.EnableBrowseButton();
+    m_path.SetWindowText(m_pathText);
     m_slider.SubclassDlgItem(IdSlider, this);
     m_slider.SetRange(0, 100);
     m_tips.Create(this);

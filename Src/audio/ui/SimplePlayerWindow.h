@@ -76,6 +76,8 @@ private:
     CMyEditBrowseCtrl m_path{*this};
     CSliderCtrl m_slider;
     CToolTipCtrl m_tips;
+    // The file name, kept also while the window is closed.
+    CString m_pathText;
     CString m_folder = L"C:\\";
     bool m_visible = false;
     std::atomic<HWND> m_window{nullptr};

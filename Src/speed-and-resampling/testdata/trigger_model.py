@@ -205,15 +205,15 @@ class Model:
             if not rising:
                 lo, hi = hi, lo
             edge = r['edge'] if r['edge'] != 0 else (2 if rising else 3)
-            if r['window'] in (0, 2):
+            if t.window in (0, 2):
                 if w == 0 or lo == hi:
                     continue
                 count = math.floor((hi - lo) / w)
-            elif r['window'] == 1:
+            elif t.window == 1:
                 if w == 0:
                     continue
                 count = 0
-            elif r['window'] == 3:
+            elif t.window == 3:
                 if lo == hi:
                     continue
                 count, w = 1, hi - lo

@@ -714,6 +714,30 @@ TEST_F(SpeedSourceTest, SpeedBoxLatencyFromTheActiveChannels) {
     p20->second.SignalLatency = -1.0f;
 }
 
+// A new speed-box source stores one pulse per entry and the high word until a channel says
+// otherwise; a divider of 0 becomes 1 at the next restart.
+TEST_F(SpeedSourceTest, SpeedBoxSettingsStartWithOnePulsePerEntryAndTheHighWord) {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    auto* source = Source<CDrehzahlQuelleVyrRpm>(L"Fresh", 30);
+    EXPECT_EQ(source->PulsesPerEntry(), 1);
+    EXPECT_FALSE(source->LowWord());
+    source->Lookup(lookup::write);
+    int perEntry = -5;
+    bool lowWord = true;
+    sea->LookupInt(lookup::read, L"Fresh-Pulse", perEntry, 5);
+    sea->LookupBool(lookup::read, L"Fresh-Pulse", lowWord, 1);
+    EXPECT_EQ(perEntry, 1);
+    EXPECT_FALSE(lowWord);
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleVyrRpm::SettingsPacket(30, 60, 0, 0)));
+    EXPECT_EQ(source->PulsesPerEntry(), 0);
+    CTypedSignal<uint32_t> signal(SpeedBoxDescription(100));
+    signal.reshape_array();
+    signal.set_id(9);
+    CTrain train;
+    source->ProcessSignal(signal, train);
+    EXPECT_EQ(source->PulsesPerEntry(), 1);
+}
+
 TEST(VarnockPlugin, LoadsByNameAndCreatesItsSourcesByName) {
     CResourceSea* configuration = CSeaBase::ConfigurationSea();
     ASSERT_NE(configuration, nullptr);

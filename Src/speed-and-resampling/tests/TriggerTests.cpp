@@ -333,6 +333,41 @@ TEST_F(TriggerTest, FourConditionsAtMostAndFifteenListsPerTrain) {
     EXPECT_EQ(reports.Containing(L"control-value lists in one block").size(), listsBefore + 1);
 }
 
+// The window mode of the first row holds for every row: a later row's own mode is not read.
+TEST_F(TriggerTest, LaterRowsFollowTheWindowModeOfTheFirst) {
+    Scenario const s{"first row's window",
+                     false,
+                     {1},
+                     {{1, 30, 1, 0.0f, 100.0f, 10.0f, 0, 0, 0, -1}, {1, 31, 1, 0.0f, 50.0f, 5.0f, 0, 0, 7, -1}},
+                     {},
+                     {}};
+    platform::testing::TempFolder folder;
+    ReadLake(s, folder);
+    CTriggerModule* module = MakeModule();
+    EnterTestStep(*module);
+    CSignalieee32 signal = FrameBlock(62, kFrames, kTriggerRate);
+    std::vector<CFueGroeHopListe> lists(2);
+    CTrain train;
+    train.couple(signal);
+    for (size_t k = 0; k < lists.size(); ++k) {
+        lists[k].SetSignalId(30 + static_cast<int>(k));
+        lists[k].AddEntry(kFrames, 5.0f);
+        lists[k].ListeAbschliessen(kFrames);
+        train.couple(lists[k]);
+    }
+    size_t const before = reports.Containing(L"CTrigger::ProcessTables(): parameter error").size();
+    module->ClearEvents();
+    module->ProcessTrain(train);
+    EXPECT_EQ(reports.Containing(L"CTrigger::ProcessTables(): parameter error").size(), before);
+    CTrigger const& t = module->Triggers().at(0);
+    EXPECT_EQ(t.windowMode, 0);
+    int const second = module->CurrentPoint().id2idx(31);
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(t.condition.InUse(static_cast<unsigned>(second)));
+    EXPECT_EQ(t.condition.entries[static_cast<unsigned>(second)].count, 10) << "a grid of 0 to 50 by 5";
+    EXPECT_NE(t.state, CTrigger::Disabled);
+}
+
 TEST_F(TriggerTest, SettingsAreGlobalKeys) {
     CSeaBase::ApplicationSea()->LookupSetFloat(L"Trigger-Params", 0.5f, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"Trigger-Params", 20, 1);

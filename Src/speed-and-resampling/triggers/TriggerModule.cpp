@@ -196,7 +196,7 @@ bool CTrigger::ProcessTables(int mode, CSetPoint const& point, float builderTime
             edge = rising ? 2 : 3;
         int count = 0;
         bool error = false;
-        switch (r.IntervalMode) {
+        switch (windowMode) {
         case 0:
         case 2:
             error = w == 0.0f || lo == hi;

@@ -1645,6 +1645,21 @@ TEST_F(SondrelWindowsTest, SimplePlayerWindowPlaysTheChosenChannels) {
     EXPECT_EQ(window.Engine().CurrentState(), CSimplePlayer::stNoFile);
 }
 
+// A file chosen while the player window is closed is its file name when the window opens; it is
+// checked only when picked in the open window.
+TEST_F(SondrelWindowsTest, SimplePlayerKeepsAFileChosenWhileClosed) {
+    using S = CSimplePlayerWindow;
+    CString const path = m_folder.File("closed.wav");
+    S window;
+    window.DateiSelektieren(path);
+    EXPECT_FALSE(window.IsWindow());
+    window.AufDenSchirm();
+    ASSERT_TRUE(window.IsWindow());
+    EXPECT_EQ(SondrelW(facettatest::ControlText(window, S::IdPath)), SondrelW(path));
+    EXPECT_EQ(window.Engine().CurrentState(), CSimplePlayer::stNoFile);
+    EXPECT_EQ(SondrelW(window.AudioOrdner()), L"C:\\");
+}
+
 namespace {
 
 // A recording at 8000 Hz: a float microphone channel and an integer counter channel, one second.
