@@ -3,6 +3,8 @@
 #include "platform/core/Registry.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -13,11 +15,21 @@ CString SectionPath(LPCTSTR appKey, CString const& section) {
     return path + section;
 }
 
+int LastSeparator(CString const& path) { return std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\')); }
+
+int FirstSeparator(CString const& path, int from) {
+    for (int i = from; i < path.GetLength(); ++i)
+        if (path[i] == L'/' || path[i] == L'\\')
+            return i;
+    return -1;
+}
+
 }  // namespace
 
-CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize)
+CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen)
     : m_nStart(nStart), m_strSectionName(lpszSection != nullptr ? lpszSection : L""),
-      m_strEntryFormat(lpszEntryFormat != nullptr ? lpszEntryFormat : L""), m_nSize(std::max(nSize, 0)) {}
+      m_strEntryFormat(lpszEntryFormat != nullptr ? lpszEntryFormat : L""), m_nMaxDisplayLength(nMaxDispLen),
+      m_nSize(std::max(nSize, 0)) {}
 
 void CRecentFileList::Add(LPCTSTR lpszPathName) {
     CString const name = lpszPathName != nullptr ? lpszPathName : L"";
@@ -89,12 +101,38 @@ BOOL CRecentFileList::WriteList(LPCTSTR lpszAppKey) const {
     return ok ? TRUE : FALSE;
 }
 
-CString CRecentFileList::GetMenuText(int nIndex) const {
+CString CRecentFileList::GetDisplayName(int nIndex) const {
     if (nIndex < 0 || nIndex >= GetCount())
         return CString();
-    CString name = m_arrNames[static_cast<size_t>(nIndex)];
-    int const slash = std::max(name.ReverseFind(L'/'), name.ReverseFind(L'\\'));
-    name = name.Mid(slash + 1);
+    CString const path = m_arrNames[static_cast<size_t>(nIndex)];
+    int const slash = LastSeparator(path);
+    CString const fileName = path.Mid(slash + 1);
+    std::error_code error;
+    CString const current = platform::FromUtf8(std::filesystem::current_path(error).string());
+    if (slash >= 0 && !error && path.Left(slash) == current)
+        return fileName;
+    if (path.GetLength() <= m_nMaxDisplayLength || slash < 0)
+        return path;
+    // The root (up to the first separator after a drive or the leading one), "...", then the
+    // longest tail of whole folders that keeps the text within the length.
+    int rootEnd = FirstSeparator(path, path.GetLength() > 2 && path[1] == L':' ? 2 : 0);
+    CString const root = path.Left(rootEnd + 1);
+    int tail = slash;
+    for (;;) {
+        int const before = LastSeparator(path.Left(tail));
+        if (before <= rootEnd || root.GetLength() + 3 + (path.GetLength() - before) > m_nMaxDisplayLength)
+            break;
+        tail = before;
+    }
+    if (root.GetLength() + 3 + (path.GetLength() - tail) > m_nMaxDisplayLength)
+        return fileName;
+    return root + L"..." + path.Mid(tail);
+}
+
+CString CRecentFileList::GetMenuText(int nIndex) const {
+    CString name = GetDisplayName(nIndex);
+    if (name.IsEmpty())
+        return name;
     name.Replace(L"&", L"&&");
     CString text;
     text.Format(L"&%d %s", nIndex + 1, name.GetString());

@@ -13,7 +13,7 @@
 
 class PLATFORMCORE_EXPORT CRecentFileList {
 public:
-    CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize);
+    CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen = 30);
 
     // The most entries the list keeps, and how many it has now.
     int GetSize() const { return m_nSize; }
@@ -32,7 +32,11 @@ public:
     void ReadList(LPCTSTR lpszAppKey);
     BOOL WriteList(LPCTSTR lpszAppKey) const;
 
-    // The menu text of an entry: "&<n> <file name>", ampersands of the name doubled.
+    // The name an entry shows: the file name for a file of the current folder, else the path,
+    // cut in the middle to "<root>...<last folders and file name>" when longer than the
+    // display length (the file name is always whole).
+    CString GetDisplayName(int nIndex) const;
+    // The menu text of an entry: "&<n> <display name>", ampersands of the name doubled.
     CString GetMenuText(int nIndex) const;
 
     UINT m_nStart;
@@ -40,6 +44,7 @@ public:
     CString m_strEntryFormat;
     // The placeholder's own text, shown (greyed) while the list is empty; taken from the menu.
     CString m_strOriginal;
+    int m_nMaxDisplayLength;
 
 private:
     int m_nSize;

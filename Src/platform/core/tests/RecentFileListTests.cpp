@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,12 +129,33 @@ TEST_F(RecentFileListTest, GapsAndValuesOfOtherTypesAreSkippedWhenRead) {
     EXPECT_EQ(list.Names(), (Names{L"/p/second.bse"}));
 }
 
-TEST(RecentFileListMenu, EntriesAreNumberedWithTheirFileNames) {
+TEST(RecentFileListMenu, EntriesShowTheirNamesNumberedAndLongPathsCutInTheMiddle) {
+    std::error_code error;
+    CString const here = platform::FromUtf8(std::filesystem::current_path(error).string());
+    ASSERT_FALSE(error);
+    struct Case {
+        CString path;
+        CString shown;
+    } const cases[] = {
+        {L"C:\\Brenlo\\A&B.bse", L"C:\\Brenlo\\A&B.bse"},
+        {L"/home/u/Projekte/Revoraraduzo.bse", L"/.../Projekte/Revoraraduzo.bse"},
+        {L"/home/user/a/b/c/Projekt/Basis.bse", L"/.../a/b/c/Projekt/Basis.bse"},
+        {L"C:\\Brenlo\\Analysis\\Presentations\\P1\\Basis.bse", L"C:\\...\\P1\\Basis.bse"},
+        {L"/data/" + CString(L'n', 40) + L".bse", CString(L'n', 40) + L".bse"},
+        {here + L"/Basis.bse", L"Basis.bse"},
+        {L"Basis.bse", L"Basis.bse"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.path));
+        CRecentFileList list(57616, L"Recent File List", L"File%d", 7);
+        list.Add(c.path);
+        EXPECT_EQ(list.GetDisplayName(0), c.shown);
+    }
     CRecentFileList list(57616, L"Recent File List", L"File%d", 7);
-    list.Add(L"/home/u/Projekte/Revoraraduzo.bse");
-    list.Add(L"C:\\Brenlo\\A&B.bse");
-    EXPECT_EQ(list.GetMenuText(0), CString(L"&1 A&&B.bse"));
-    EXPECT_EQ(list.GetMenuText(1), CString(L"&2 Revoraraduzo.bse"));
+    list.Add(L"/p/first.bse");
+    list.Add(L"/p/A&B.bse");
+    EXPECT_EQ(list.GetMenuText(0), CString(L"&1 /p/A&&B.bse"));
+    EXPECT_EQ(list.GetMenuText(1), CString(L"&2 /p/first.bse"));
     EXPECT_TRUE(list.GetMenuText(2).IsEmpty());
 }
 

@@ -92,8 +92,8 @@ TEST_F(RecentFileMenu, ThePlaceholderGivesWayToTheEntriesAndComesBackGreyedWhenT
     m_frame->list.Add(L"/data/first.bse");
     m_frame->list.Add(L"/data/second.mzq");
     Items const two{{L"&Open...", kOpen, false, false},
-                    {L"&1 second.mzq", kFirst, false, false},
-                    {L"&2 first.bse", kFirst + 1, false, false},
+                    {L"&1 /data/second.mzq", kFirst, false, false},
+                    {L"&2 /data/first.bse", kFirst + 1, false, false},
                     {L"", 0, false, false},
                     {L"E&xit", kExit, false, true}};
     EXPECT_EQ(Opened(), two) << "the items after the entries are still updated";
@@ -103,9 +103,9 @@ TEST_F(RecentFileMenu, ThePlaceholderGivesWayToTheEntriesAndComesBackGreyedWhenT
     m_frame->list.Add(L"/data/third.bse");
     std::vector<Item> const three = Opened();
     ASSERT_EQ(three.size(), 6u);
-    EXPECT_EQ(three[1], (Item{L"&1 third.bse", kFirst, false, false}));
-    EXPECT_EQ(three[2], (Item{L"&2 first.bse", kFirst + 1, false, false}));
-    EXPECT_EQ(three[3], (Item{L"&3 second.mzq", kFirst + 2, false, false}));
+    EXPECT_EQ(three[1], (Item{L"&1 /data/third.bse", kFirst, false, false}));
+    EXPECT_EQ(three[2], (Item{L"&2 /data/first.bse", kFirst + 1, false, false}));
+    EXPECT_EQ(three[3], (Item{L"&3 /data/second.mzq", kFirst + 2, false, false}));
 
     while (m_frame->list.GetCount() > 0)
         m_frame->list.Remove(0);
