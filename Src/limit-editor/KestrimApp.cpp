@@ -53,7 +53,10 @@ namespace {
 
 constexpr wchar_t kAttachDebug[] = L"-attachdebug";
 
-CString RegistryKeyOf(const wchar_t* section) { return CString(L"Software\\Brenlo.Kestrim\\Kestrim\\") + section; }
+constexpr wchar_t kProfileKey[] = L"Software\\Brenlo.Kestrim\\Kestrim";
+constexpr int kRecentFiles = 4;
+
+CString RegistryKeyOf(const wchar_t* section) { return CString(kProfileKey) + L"\\" + section; }
 
 }  // namespace
 
@@ -81,7 +84,7 @@ KestrimOptions ReadKestrimOptions(const std::vector<CString>& words) {
     return options;
 }
 
-CKestrimApp::CKestrimApp() {
+CKestrimApp::CKestrimApp() : m_recent(CmdRecentFile, L"Recent File List", L"File%d", kRecentFiles) {
     m_document.SetRestoreRequest(
         [this](const CString& target, const CString& source) { SetRestoreOnExit(target, source); });
 }
@@ -137,6 +140,7 @@ bool CKestrimApp::StoreWorkspaceText(const wchar_t* name, const CString& text) {
 bool CKestrimApp::Start(const KestrimOptions& options) {
     for (int i = 0; i < options.attachDebug; ++i)
         AfxMessageBox(L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!", MB_OK);
+    m_recent.ReadList(kProfileKey);
     const unsigned short language = UiLanguage();
     if (language != 1024)
         platform::SetResourceLanguage(language);
@@ -146,7 +150,30 @@ bool CKestrimApp::Start(const KestrimOptions& options) {
     const CString file = StartFile(options);
     if (file.IsEmpty())
         return OpenWithDialog();
-    return m_document.OnOpenDocument(file);
+    return OpenFile(file);
+}
+
+bool CKestrimApp::OpenFile(const CString& path) {
+    if (!m_document.OnOpenDocument(path))
+        return false;
+    m_recent.Add(path);
+    StoreRecentFiles();
+    return true;
+}
+
+void CKestrimApp::StoreRecentFiles() { m_recent.WriteList(kProfileKey); }
+
+bool CKestrimApp::OpenRecentFile(int index) {
+    if (index < 0 || index >= m_recent.GetCount())
+        return false;
+    if (m_document.Connection() && !m_document.SaveModified(false))
+        return false;
+    const CString path = m_recent[index];
+    if (OpenFile(path))
+        return true;
+    m_recent.Remove(path);
+    StoreRecentFiles();
+    return false;
 }
 
 bool CKestrimApp::OpenWithDialog() {
@@ -158,7 +185,7 @@ bool CKestrimApp::OpenWithDialog() {
         return false;
     if (m_document.Connection() && !m_document.SaveModified(false))
         return false;
-    return m_document.OnOpenDocument(path);
+    return OpenFile(path);
 }
 
 bool CKestrimApp::SaveAs() {
@@ -227,7 +254,7 @@ void CKestrimApp::DropFiles(const std::vector<CString>& names) {
             m_showMeasurements();
     } else if (files.size() == 1) {
         if (m_document.SaveModified(false))
-            m_document.OnOpenDocument(files.front());
+            OpenFile(files.front());
     } else if (files.size() > 1) {
         AfxMessageBox(platform::LoadLibraryString(kestrim::kDropOneFile), MB_OK | MB_ICONERROR);
     }

@@ -10,6 +10,7 @@
 #include "limit-editor/KestrimDoc.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/RecentFileList.h"
 
 #include <functional>
 #include <string>
@@ -41,7 +42,9 @@ public:
         CmdSaveAs = 57604,
         CmdAppExit = 57665,
         CmdSaveAsProject = 32812,
-        CmdVersions = 32835
+        CmdVersions = 32835,
+        // The first of the recent files' commands, one per entry.
+        CmdRecentFile = 57616
     };
 
     CKestrimApp();
@@ -80,6 +83,13 @@ public:
         m_showMeasurements = std::move(show);
     }
 
+    // The recent files (four, newest first), kept in the profile and read by the start; commands
+    // from 57616 on open them.
+    CRecentFileList& RecentFiles() { return m_recent; }
+    // Entry `index` opened (the document's changes asked about first); an entry that does not
+    // open leaves the list.
+    bool OpenRecentFile(int index);
+
     // False for a command id that is not the application's or the document's.
     bool OnCommand(unsigned id);
     // The exit was asked for (command 57665) and the document let it.
@@ -95,10 +105,14 @@ public:
 
 private:
     bool OpenWithDialog();
+    // The document opens the file; when it did, the file heads the recent files.
+    bool OpenFile(const CString& path);
+    void StoreRecentFiles();
     bool SaveAs();
     bool SaveAsProject();
 
     CKestrimDoc m_document;
+    CRecentFileList m_recent;
     CString m_restoreTarget;
     CString m_restoreSource;
     bool m_restorePending = false;

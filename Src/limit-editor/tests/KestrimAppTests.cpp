@@ -104,6 +104,51 @@ TEST_F(AppTest, WithoutAFileTheLastUsedDatabaseOpensWhileItExists) {
     EXPECT_FALSE(second.Start({}));
 }
 
+TEST_F(AppTest, TheRecentFilesAreKeptInTheProfileAndLoseAFileThatNoLongerOpens) {
+    std::vector<CString> dbs;
+    for (const char* name : {"A.sqlite", "B.sqlite", "C.sqlite", "D.sqlite", "E.sqlite"})
+        dbs.push_back(Wide(WriteFixture("current", name)));
+    {
+        CKestrimApp app;
+        ASSERT_TRUE(app.Start(ReadKestrimOptions({dbs[0]})));
+        EXPECT_EQ(app.Exit(), 0);
+    }
+    {
+        CKestrimApp app;
+        ASSERT_TRUE(app.Start(ReadKestrimOptions({dbs[1]})));
+        EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{dbs[1], dbs[0]}));
+        EXPECT_EQ(app.Exit(), 0);
+    }
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open(L"Software\\Brenlo.Kestrim\\Kestrim\\Recent File List"));
+    CString stored;
+    ASSERT_TRUE(key.GetStringValue(stored, L"File1"));
+    EXPECT_EQ(stored, dbs[1]);
+    ASSERT_TRUE(key.GetStringValue(stored, L"File2"));
+    EXPECT_EQ(stored, dbs[0]);
+
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({dbs[2]})));
+    // An entry chosen is opened and heads the list.
+    ASSERT_TRUE(app.OpenRecentFile(2));
+    EXPECT_EQ(app.Document().ParamDbPath(), dbs[0]);
+    EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{dbs[0], dbs[2], dbs[1]}));
+    // A file gone: the document's message, the entry leaves the list and the profile.
+    fs::remove(Narrow(dbs[1]));
+    m_boxes.clear();
+    EXPECT_FALSE(app.OpenRecentFile(2));
+    EXPECT_FALSE(m_boxes.empty());
+    EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{dbs[0], dbs[2]}));
+    EXPECT_FALSE(key.GetStringValue(stored, L"File3") && !stored.IsEmpty());
+    EXPECT_FALSE(app.OpenRecentFile(5));
+    // Four entries at most: the oldest falls off.
+    WriteFixture("current", "B.sqlite");
+    for (const CString& db : {dbs[3], dbs[4], dbs[1]})
+        app.DropFiles({db});
+    EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{dbs[1], dbs[4], dbs[3], dbs[0]}));
+    app.Exit();
+}
+
 TEST_F(AppTest, TheUiLanguageIsReadFromTheRegistry) {
     EXPECT_EQ(CKestrimApp::UiLanguage(), 1024);
     CRegistryKey key;

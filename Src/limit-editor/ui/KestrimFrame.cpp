@@ -23,6 +23,7 @@
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/RecentFileMenu.h"
 #include "platform/ui/MenuImages.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
@@ -870,10 +871,16 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                                  nID == CKestrimDoc::CmdRenamePolygon || nID == CKestrimDoc::CmdPolygonWizard;
     if (PreviewCommand(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    const bool recentFile =
+        nID >= CKestrimApp::CmdRecentFile && nID < CKestrimApp::CmdRecentFile + UINT(m_app.RecentFiles().GetSize());
     if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
         auto* state = static_cast<CCmdUI*>(pExtra);
         if (UpdateFrameCommand(nID, state))
             return TRUE;
+        if (nID == CKestrimApp::CmdRecentFile) {
+            platform::ui::UpdateRecentFileMenu(m_app.RecentFiles(), state);
+            return TRUE;
+        }
         if (documentCommand) {
             state->Enable(m_app.Document().PolygonCommandEnabled(nID));
             return TRUE;
@@ -885,7 +892,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     }
     if (nCode == CN_COMMAND) {
         const bool handled = IsLook(nID) || PaneOf(nID) || IsFrameOption(nID) || applicationCommand ||
-                             documentCommand || IsWindowCommand(nID) || nID == CLimTablePane::CmdRefresh;
+                             documentCommand || IsWindowCommand(nID) || nID == CLimTablePane::CmdRefresh || recentFile;
         if (IsPrintCommand(nID) && !pHandlerInfo) {
             CView* view = GetActiveView();
             if (view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
@@ -906,6 +913,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         }
         if (IsWindowCommand(nID)) {
             WindowCommand(nID);
+            return TRUE;
+        }
+        if (recentFile) {
+            m_app.OpenRecentFile(static_cast<int>(nID - CKestrimApp::CmdRecentFile));
+            Observe(nID, "application");
             return TRUE;
         }
         if ((applicationCommand || documentCommand) && m_app.OnCommand(nID)) {

@@ -571,6 +571,8 @@ void UpdateMenuStates(CMenu& popup, CCmdTarget* target, bool autoDisable) {
         state.m_nID = id;
         state.m_pSubMenu = nullptr;
         state.DoUpdate(target, autoDisable && id < 0xF000);
+        // An update that put items in (a recent-file list) leaves the index at the last of them.
+        i = state.m_nIndex;
     }
 }
 

@@ -123,7 +123,8 @@ void SetGlobalProtection(bool on) {
 CRevoraraduzoEngine::CRevoraraduzoEngine()
     : m_factory(&MakePellionPresentation),
       m_defaultProjectLocation(platform::UserFolderOf(L"C:\\Brenlo\\Analysis\\Presentations\\")),
-      m_programFile(ProgramFile()) {}
+      m_programFile(ProgramFile()),
+      m_recent(revoraraduzo::kLetzteDatei, L"Recent File List", L"File%d", static_cast<int>(kRecentFiles)) {}
 
 CRevoraraduzoEngine::~CRevoraraduzoEngine() {
     m_presentation.reset();
@@ -186,6 +187,8 @@ CRevoraraduzoEngine::Start CRevoraraduzoEngine::StartUp(std::vector<CString> con
         m_defaultProjectLocation = m_arguments.defaultProjectLocation;
     // A rendering run leaves everything as it found it and asks nobody.
     bool const render = m_arguments.render;
+    if (!render)
+        m_recent.ReadList(kProfileKey);
     if (render) {
         m_arguments.writeProtected = true;
         m_arguments.dontRememberProject = true;
@@ -350,10 +353,8 @@ bool CRevoraraduzoEngine::ProjektStarten(CString const& path, bool fromArchive) 
             WriteProfileString(kBasisSee, L"BasisSeePfad", full);
             WriteProfileString(kBasisSee, L"DefaultProjectLocation", m_defaultProjectLocation);
         }
-        m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), full), m_recent.end());
-        m_recent.insert(m_recent.begin(), full);
-        if (m_recent.size() > kRecentFiles)
-            m_recent.resize(kRecentFiles);
+        m_recent.Add(full);
+        ZuletztSpeichern();
         m_favoriten.AktuellesProjektSetzen(full);
     }
     CResourceSea* application = CSeaBase::ApplicationSea();
@@ -478,13 +479,29 @@ void CRevoraraduzoEngine::ShutDown() {
         m_favoriten.FavoritenSpeichern();
 }
 
-void CRevoraraduzoEngine::DateiOeffnen(CString const& path) {
-    if (RevoraraduzoNameHas(path, L".mzq")) {
-        if (m_presentation)
-            m_presentation->ArchivLaden(path, true);
-    } else if (RevoraraduzoNameHas(path, L".sea") || RevoraraduzoNameHas(path, L".bse")) {
-        ProjektWechseln(path);
-    }
+bool CRevoraraduzoEngine::DateiOeffnen(CString const& path) {
+    if (RevoraraduzoNameHas(path, L".mzq"))
+        return m_presentation && m_presentation->ArchivLaden(path, true);
+    if (RevoraraduzoNameHas(path, L".sea") || RevoraraduzoNameHas(path, L".bse"))
+        return ProjektWechseln(path);
+    return false;
+}
+
+bool CRevoraraduzoEngine::LetzteDateiOeffnen(int index) {
+    if (index < 0 || index >= m_recent.GetCount())
+        return false;
+    CString const path = m_recent[index];
+    if (DateiOeffnen(path))
+        return true;
+    m_recent.Remove(path);
+    ZuletztSpeichern();
+    return false;
+}
+
+// A rendering run leaves the registry as it found it.
+void CRevoraraduzoEngine::ZuletztSpeichern() {
+    if (!m_arguments.render)
+        m_recent.WriteList(kProfileKey);
 }
 
 void CRevoraraduzoEngine::DateienAbgelegt(std::vector<CString> const& paths) {

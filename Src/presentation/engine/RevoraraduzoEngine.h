@@ -12,6 +12,7 @@
 #include "presentation/engine/RevoraraduzoProjektDialoge.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/RecentFileList.h"
 
 #include <functional>
 #include <memory>
@@ -76,8 +77,10 @@ public:
     bool ProjektStarten(CString const& path, bool fromArchive);
     bool ProjektWechseln(CString const& path);
     void StartArchivLaden(CString const& archive);
-    // A file from the recent-file list or the shell.
-    void DateiOeffnen(CString const& path);
+    // A file from the recent-file list or the shell; false when it did not open.
+    bool DateiOeffnen(CString const& path);
+    // Entry `index` of the recent-file list opened; an entry that does not open leaves the list.
+    bool LetzteDateiOeffnen(int index);
     // Files dropped on the main window, in order (ignored without a presentation).
     void DateienAbgelegt(std::vector<CString> const& paths);
 
@@ -182,8 +185,9 @@ public:
     bool Sedimentfilter() const { return m_sediment; }
     void Sedimentfilter(bool on) { m_sediment = on; }
     unsigned short Sprache() const { return m_language; }
-    // The recent-file list, newest first (7 entries).
-    std::vector<CString> const& ZuletztGeoeffnet() const { return m_recent; }
+    // The recent-file list, newest first (7 entries), kept in the registry under the profile key.
+    std::vector<CString> const& ZuletztGeoeffnet() const { return m_recent.Names(); }
+    CRecentFileList& ZuletztListe() { return m_recent; }
 
 private:
     bool InitSeas(CString const& path);
@@ -191,6 +195,7 @@ private:
     void SeasAufraeumen();
     void ProjektBeenden();
     void RenderArchiveLaden();
+    void ZuletztSpeichern();
     static void Hook(std::function<void()> const& hook) {
         if (hook)
             hook();
@@ -212,7 +217,7 @@ private:
     RevoraraduzoProjektDialoge m_projektDialoge;
     CString m_title;
     CString m_renderProblem;
-    std::vector<CString> m_recent;
+    CRecentFileList m_recent;
     bool m_projectWriteProtected = false;
     bool m_sediment = false;
     bool m_rapportLaeuft = false;

@@ -106,9 +106,57 @@ TEST_F(EngineTest, RegistryValuesAfterStartSwitchAndExit) {
         EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad"), c.written ? second : CString());
         engine->ShutDown();
         EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad"), c.written ? second : CString());
-        // The recent-file list has both, newest first, whatever the registry keeps.
-        EXPECT_EQ(engine->ZuletztGeoeffnet(), (std::vector<CString>{second, first}));
+        // The recent-file list has both on top, newest first, whatever the registry keeps of the
+        // project (the list itself is kept from one case to the next).
+        std::vector<CString> const& recent = engine->ZuletztGeoeffnet();
+        ASSERT_GE(recent.size(), 2u);
+        EXPECT_EQ(std::vector<CString>(recent.begin(), recent.begin() + 2), (std::vector<CString>{second, first}));
     }
+}
+
+TEST_F(EngineTest, TheRecentFileListOutlivesTheProgramAndLosesAProjectThatNoLongerOpens) {
+    CString const a = Project("a");
+    CString const b = Project("b");
+    CString const c = Project("c");
+    {
+        auto engine = Engine();
+        ASSERT_EQ(engine->StartUp({a}), Start::Running);
+        ASSERT_TRUE(engine->ProjektWechseln(b));
+        engine->ShutDown();
+    }
+    EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"Recent File List", L"File1"), b);
+    EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"Recent File List", L"File2"), a);
+    EXPECT_TRUE(CRevoraraduzoEngine::ProfileString(L"Recent File List", L"File3").IsEmpty());
+
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({c}), Start::Running);
+    EXPECT_EQ(engine->ZuletztGeoeffnet(), (std::vector<CString>{c, b, a}));
+    // An entry chosen is the project switched to; it moves to the top.
+    ASSERT_TRUE(engine->LetzteDateiOeffnen(2));
+    EXPECT_EQ(engine->BasePath(), a);
+    EXPECT_EQ(engine->ZuletztGeoeffnet(), (std::vector<CString>{a, c, b}));
+
+    // A base file gone: the switch's own message, the project stays, the entry leaves the list.
+    std::filesystem::remove(Path("b/Revoraraduzo.bse"));
+    m_boxes.clear();
+    EXPECT_FALSE(engine->LetzteDateiOeffnen(2));
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{RevoraraduzoString(text::BasisFehler).GetString()});
+    EXPECT_EQ(engine->BasePath(), a);
+    EXPECT_EQ(engine->ZuletztGeoeffnet(), (std::vector<CString>{a, c}));
+    EXPECT_TRUE(CRevoraraduzoEngine::ProfileString(L"Recent File List", L"File3").IsEmpty());
+    EXPECT_FALSE(engine->LetzteDateiOeffnen(2));
+    EXPECT_FALSE(engine->LetzteDateiOeffnen(-1));
+
+    // Seven entries at most; the oldest falls off.
+    std::vector<CString> projects;
+    for (int i = 1; i <= 7; ++i) {
+        projects.push_back(Project("n" + std::to_string(i)));
+        ASSERT_TRUE(engine->ProjektWechseln(projects.back()));
+    }
+    std::vector<CString> const newest(projects.rbegin(), projects.rend());
+    EXPECT_EQ(engine->ZuletztGeoeffnet(), newest);
+    EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"Recent File List", L"File7"), projects.front());
+    engine->ShutDown();
 }
 
 TEST_F(EngineTest, RelativeInvalidBaseAsksAbsoluteInvalidEnds) {

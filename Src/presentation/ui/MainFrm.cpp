@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/RecentFileMenu.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -51,6 +52,8 @@ ON_COMMAND_EX(revoraraduzo::kOrdnerLaden, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kOrdnerLaden, OnUpdateKommando)
 ON_COMMAND_EX(revoraraduzo::kAlleSeitenDrucken, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kAlleSeitenDrucken, OnUpdateKommando)
+ON_COMMAND_RANGE(revoraraduzo::kLetzteDatei, revoraraduzo::kLetzteDatei + 6, OnLetzteDatei)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kLetzteDatei, OnUpdateLetzteDatei)
 ON_COMMAND_EX(revoraraduzo::kSpeichern, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kSpeichern, OnUpdateKommando)
 ON_COMMAND_EX(revoraraduzo::kProjektWechseln, OnKommando)
@@ -283,6 +286,12 @@ void CMainFrame::OnUpdateKommando(CCmdUI* ui) {
     ui->Enable(state.enabled ? TRUE : FALSE);
     ui->SetCheck(state.checked ? 1 : 0);
 }
+
+void CMainFrame::OnLetzteDatei(UINT id) {
+    m_engine.LetzteDateiOeffnen(static_cast<int>(id - revoraraduzo::kLetzteDatei));
+}
+
+void CMainFrame::OnUpdateLetzteDatei(CCmdUI* ui) { platform::ui::UpdateRecentFileMenu(m_engine.ZuletztListe(), ui); }
 
 void CMainFrame::OnAusgabeFenster() {
     if (m_output.IsOpen())

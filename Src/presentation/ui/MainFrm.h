@@ -86,6 +86,8 @@ protected:
     // The engine's commands, and their menu state.
     BOOL OnKommando(UINT id);
     void OnUpdateKommando(CCmdUI* ui);
+    void OnLetzteDatei(UINT id);
+    void OnUpdateLetzteDatei(CCmdUI* ui);
     void OnAusgabeFenster();
     void OnUpdateAusgabeFenster(CCmdUI* ui);
     void OnNotausgang();

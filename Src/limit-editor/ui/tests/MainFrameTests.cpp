@@ -383,6 +383,44 @@ TEST_F(MainFrameTest, MenusAndAcceleratorsAreTheFramesTables) {
     EXPECT_EQ(reached, std::vector<UINT>{57603});
 }
 
+// The file menu shows the recent files of the last runs in place of its placeholder; an entry
+// chosen is opened.
+TEST_F(MainFrameTest, TheFileMenuListsTheRecentFilesOfTheLastRunAndOpensTheChosenOne) {
+    const CString first = Wide(WriteFixture("current", "A.sqlite"));
+    const CString second = Wide(WriteFixture("current", "B.sqlite"));
+    {
+        CKestrimApp earlier;
+        ASSERT_TRUE(earlier.Start(ReadKestrimOptions({first})));
+        earlier.Exit();
+    }
+    Open(1033);
+    ASSERT_TRUE(m_app.Start(ReadKestrimOptions({second})));
+    HMENU const file = ::GetSubMenu(m_frame->MenuBar().GetHMenu(), 0);
+    ASSERT_NE(file, nullptr);
+    const auto opened = [&] {
+        m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        std::vector<std::pair<std::wstring, UINT>> items;
+        for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+            const UINT id = ::GetMenuItemID(file, i);
+            if (id < 57616 || id > 57619)
+                continue;
+            wchar_t text[128] = {};
+            ::GetMenuString(file, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+            if ((::GetMenuState(file, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) == 0)
+                items.emplace_back(text, id);
+        }
+        return items;
+    };
+    using Items = std::vector<std::pair<std::wstring, UINT>>;
+    EXPECT_EQ(opened(), (Items{{L"&1 /.../B.sqlite", 57616}, {L"&2 /.../A.sqlite", 57617}}));
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    Send(57617);
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57617, "application"}}));
+    EXPECT_EQ(m_app.Document().ParamDbPath(), first);
+    EXPECT_EQ(opened(), (Items{{L"&1 /.../A.sqlite", 57616}, {L"&2 /.../B.sqlite", 57617}}));
+}
+
 // The instruments command shows the instruments dialog modally: made on the first command, the
 // same object on every later one, a window only while it is shown.
 TEST_F(MainFrameTest, TheInstrumentsCommandShowsItsDialogEveryTime) {

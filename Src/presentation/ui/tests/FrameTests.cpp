@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -393,6 +394,42 @@ TEST_F(FrameTest, TheSwitchStoresTheMainWindowsPosition) {
     // The new project's manager read its (empty) position: the window stays usable.
     ASSERT_NE(m_frame->FensterManager(), nullptr);
     EXPECT_TRUE(::IsWindow(m_frame->m_hWnd));
+}
+
+TEST_F(FrameTest, TheFileMenuListsTheRecentProjectsAfterARestartAndOpensTheChosenOne) {
+    using namespace revoraraduzo;
+    // The file popup as it opens: its items' texts, ids and greyed states.
+    auto const opened = [this] {
+        HMENU const file = ::GetSubMenu(::GetMenu(m_frame->m_hWnd), 0);
+        m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        std::vector<std::tuple<std::wstring, UINT, bool>> items;
+        for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+            UINT const id = ::GetMenuItemID(file, i);
+            if (id < kLetzteDatei || id > kLetzteDatei + 6)
+                continue;
+            wchar_t text[128] = {};
+            ::GetMenuString(file, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+            items.emplace_back(text, id, (::GetMenuState(file, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
+        }
+        return items;
+    };
+    using Items = std::vector<std::tuple<std::wstring, UINT, bool>>;
+    Make();
+    CString const b = Project("b");
+    ASSERT_TRUE(m_engine->ProjektWechseln(b));
+    m_frame->DestroyWindow();
+    m_engine->ShutDown();
+    m_engine.reset();
+    m_frame = nullptr;
+
+    // A new start on project p: b is known only from the registry.
+    Make();
+    EXPECT_EQ(opened(), (Items{{L"&1 /.../p/Revoraraduzo.bse", kLetzteDatei, false},
+                               {L"&2 /.../b/Revoraraduzo.bse", kLetzteDatei + 1, false}}));
+    m_frame->SendMessage(WM_COMMAND, kLetzteDatei + 1, 0);
+    EXPECT_EQ(m_engine->BasePath(), b);
+    EXPECT_EQ(opened(), (Items{{L"&1 /.../b/Revoraraduzo.bse", kLetzteDatei, false},
+                               {L"&2 /.../p/Revoraraduzo.bse", kLetzteDatei + 1, false}}));
 }
 
 TEST(RevoraraduzoProgram, HelpAndUnknownOptions) {
