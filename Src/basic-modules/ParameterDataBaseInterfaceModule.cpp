@@ -267,6 +267,8 @@ bool CParameterDatabaseModuleBase::OnLookupCandidateDatabase(const CString& type
     const bool useDatabase = DatabaseSide() && m_useDatabase;
     if (!useDatabase && recache)
         return false;
+    const long lastDatabaseType = m_database.first;
+    const long lastCacheType = m_cache.first;
     m_database = {-1, -1};
     m_cache = {-1, -1};
 
@@ -287,6 +289,9 @@ bool CParameterDatabaseModuleBase::OnLookupCandidateDatabase(const CString& type
             // Without a type only the general version can be asked for; the general cache file
             // is then written with it, not with an unknown version.
             m_database.second = GetGeneralVersion();
+            // The last type's candidate lake stays merged, and its versions with it.
+            m_database.first = lastDatabaseType;
+            m_cache.first = lastCacheType;
         }
     }
 

@@ -355,6 +355,8 @@ void CGtrArPrRapport::Initialisieren(rapport::RapportPraesentation* praesentatio
 
 void CGtrArPrRapport::RapportListeLaden() {
     BearbeitenErlaubt = SpeichernErlaubt();
+    if (EditorOhneRapport)
+        EditorOhneRapport();
     if (RapportSee == nullptr)
         return;
     CResourceSea* sea = RapportSee.get();
@@ -515,6 +517,8 @@ bool CGtrArPrRapport::RapportSeeLaden(CString const& pfad) {
         rapport::MeldungZeigen(PellionFormatString(TextDateiFehler, pfad), rapport::RapportFenster::Warnung);
         return false;
     }
+    if (EditorOhneRapport)
+        EditorOhneRapport();
     // The new sea is read before the old one is given up, so that a file that cannot be read
     // leaves the old sea open and its later changes saved.
     CString gespeichert = pfad;
@@ -533,5 +537,7 @@ bool CGtrArPrRapport::RapportSeeLaden(CString const& pfad) {
     if (CResourceSea* app = Praesentation != nullptr ? Praesentation->ApplicationSea() : nullptr)
         app->LookupString(lookup::write, L"GtrRapportSeePfad", RapportSeePfad);
     RapportListeLaden();
+    if (AuswahlNeuFuellen)
+        AuswahlNeuFuellen();
     return true;
 }

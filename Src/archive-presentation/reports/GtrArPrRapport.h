@@ -113,6 +113,10 @@ public:
     CCommandDispatcher* Dispatcher = nullptr;
     // Lets the report editor go (no report, window closed) when a run gets past its refusals.
     std::function<void()> EditorLoslassen;
+    // Filled by the page's window: tells the report editor that no report is chosen.
+    std::function<void()> EditorOhneRapport;
+    // Filled by the page's window: refills its report choice after another sea was loaded.
+    std::function<void()> AuswahlNeuFuellen;
     CRapport* AktuellerRapport = nullptr;
     // 1 while the page is the sheet's active page (its window sets it).
     int SeiteAktiv = 0;

@@ -107,6 +107,15 @@ TEST_P(Module, AGeneralOnlyLookupLeavesACacheThatServesWithoutTheDatabase) {
     EXPECT_EQ(ParameterLakeText(), Golden("GBX-100.cached.lake"));
 }
 
+TEST_P(Module, AGeneralOnlyLookupAfterATypeKeepsTheTypesVersion) {
+    EXPECT_EQ(Lookup(L"GBX-100"), 1);
+    EXPECT_EQ(Published(L"CandidateDbVersion"), 5);
+    EXPECT_EQ(Lookup(L""), 1);
+    EXPECT_EQ(Published(L"GeneralDbVersion"), 6);
+    EXPECT_EQ(Published(L"CandidateDbVersion"), 5) << "the type's data are still in the parameter lake";
+    EXPECT_EQ(ParameterLakeText(), Golden("GBX-100.lake"));
+}
+
 TEST_P(Module, TheSameTypeTwiceReadsNothingAgain) {
     EXPECT_EQ(Lookup(L"GBX-100"), 1);
     // The database's data change without a new version: a second lookup keeps what it has.

@@ -102,10 +102,18 @@ CGtrArPrRapportSeite::CGtrArPrRapportSeite(CGtrArchivPresent& module)
         editor->RapportSetzen(nullptr, nullptr);
         editor->Schliessen();
     };
+    m_seite.EditorOhneRapport = [editor = m_editor.get()] { editor->RapportSetzen(nullptr, nullptr); };
+    // Another sea may come from outside the page (a remote command, a borrowed project).
+    m_seite.AuswahlNeuFuellen = [this] {
+        if (GetSafeHwnd() != nullptr)
+            AuswahlFuellen();
+    };
 }
 
 CGtrArPrRapportSeite::~CGtrArPrRapportSeite() {
     m_seite.EditorLoslassen = nullptr;
+    m_seite.EditorOhneRapport = nullptr;
+    m_seite.AuswahlNeuFuellen = nullptr;
     m_seite.DruckenZeigen = nullptr;
     m_seite.UmbenennungZeigen = nullptr;
     m_seite.WerteHolen = nullptr;
@@ -392,8 +400,8 @@ void CGtrArPrRapportSeite::OnRapportSeeWechseln() {
     frage.initialFolder = CSeaBase::DefaultPath();
     CString pfad;
     bool const ok = platform::AskOpenFileName(frage, pfad);
-    if (ok && m_seite.RapportSeeLaden(pfad))
-        AuswahlFuellen();
+    if (ok)
+        m_seite.RapportSeeLaden(pfad);
 }
 
 void CGtrArPrRapportSeite::OnZusatzErsetzung(int schalter) {

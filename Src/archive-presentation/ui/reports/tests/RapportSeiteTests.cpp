@@ -311,6 +311,37 @@ TEST_F(RapportSeite, RecordingBetweenRecordAndStopAndTheWindowEndingMeanwhile) {
     EXPECT_EQ(rapport->Befehle.size(), 2u);
 }
 
+TEST_F(RapportSeite, ASeaLoadedFromOutsideThePageRefillsTheChoiceAndLeavesTheEditorWithoutAReport) {
+    Starten();
+    CGtrArPrRapport& engine = *m_modul.RapportSeite();
+    CRapport* alt = engine.RapportListe.NeuerRapport(L"Alt");
+    alt->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    CString const pfad = CString((m_ordner.Path() / "Rdrei.sea").c_str());
+    seatest::WriteBytes(pfad, seatest::SeaText({"Rapports: {", "Drei Drei", "Vier Vier", "}"}));
+    CGtrArchivPresentPSheet blatt(m_modul);
+    Seite& seite = Zeigen(blatt);
+    Waehlen(seite, 0);
+    Klicken(seite, Seite::IdEdit);
+    ASSERT_EQ(seite.Editor()->Rapport(), alt);
+
+    // As the remote command and the loading of a borrowed project do it.
+    ASSERT_TRUE(engine.RapportSeeLaden(pfad));
+    auto* auswahl = static_cast<CComboBox*>(seite.GetDlgItem(Seite::IdAuswahl));
+    EXPECT_EQ(Eintraege(*auswahl), (Zeilen{L"Drei", L"Vier"}));
+    EXPECT_EQ(auswahl->GetCurSel(), -1);
+    EXPECT_EQ(engine.AktuellerRapport, nullptr);
+    EXPECT_EQ(seite.Editor()->Rapport(), nullptr);
+    EXPECT_EQ(seite.Editor()->liste.GetItemCount(), 0);
+
+    // A file that is not there changes nothing.
+    Waehlen(seite, 1);
+    EXPECT_FALSE(engine.RapportSeeLaden(CString((m_ordner.Path() / "Rfehlt.sea").c_str())));
+    EXPECT_EQ(Eintraege(*auswahl), (Zeilen{L"Drei", L"Vier"}));
+    EXPECT_EQ(auswahl->GetCurSel(), 1);
+    seite.Editor()->Schliessen();
+    blatt.DestroyWindow();
+}
+
 TEST_F(RapportSeite, RecordingLeavesTheEditorWithoutAReport) {
     Starten();
     CGtrArPrRapport& engine = *m_modul.RapportSeite();
