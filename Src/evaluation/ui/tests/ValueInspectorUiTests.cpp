@@ -388,13 +388,33 @@ TEST_F(InspectorUiTest, TheBalloonsTitleReadsInEnglishInEitherLanguage) {
     platform::SetResourceLanguage(0);
 }
 
-TEST_F(RatiosPageUiTest, ThePageSpeaksGermanAndEnglish) {
+// The page's template exists in German only: either language shows it.
+TEST_F(RatiosPageUiTest, ThePageReadsInGermanInEitherLanguage) {
     for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
         platform::SetResourceLanguage(language);
-        bool const german = PRIMARYLANGID(language) == LANG_GERMAN;
         CParamDbArchivatorPPRatios& page = Open();
         EXPECT_EQ(facettatest::ControlText(page, CParamDbArchivatorPPRatios::IdReciprocal),
-                  CString(german ? L"Kehrwert bilden" : L"Form reciprocal"));
+                  CString(L"Kehrwert bilden"));
+        std::set<std::wstring> texts;
+        for (CWnd* child = page.GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+            CString text;
+            child->GetWindowText(text);
+            texts.insert(text.GetString());
+        }
+        EXPECT_EQ(texts.count(L"\u00DCbersetzungsverh\u00E4ltnisse folgender Rotoren zur jeweiligen Referenzdrehzahl "
+                              L"archivieren:"),
+                  1u);
+        EXPECT_EQ(texts.count(L" Clavis f\u00FCr die Archivierung:"), 1u);
+        CTabCtrl* tabs = dynamic_cast<CParamDbArchivatorDlg*>(m_archiver->Sheet())->GetTabControl();
+        ASSERT_NE(tabs, nullptr);
+        wchar_t title[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = title;
+        item.cchTextMax = 64;
+        ASSERT_TRUE(tabs->GetItem(0, &item));
+        EXPECT_EQ(std::wstring(title), L"\u00DCbersetzungen");
         auto* sheet = dynamic_cast<CParamDbArchivatorDlg*>(m_archiver->Sheet());
         sheet->DestroyWindow();
         platform::ui::PumpPending();
