@@ -379,7 +379,7 @@ void CGTextBoxGrid::Arrange(bool columns, void (CGTextBoxGridGroup::*operation)(
     for (int i = std::max(m_from, 0); i <= last; ++i) {
         CGTextBoxGridGroup* group = groups[static_cast<std::size_t>(i)];
         Boxes cells = group->Elemente();
-        CGTextBoxGridGroup::NachPositionSortieren(!group->Orientierung(), cells);
+        CGTextBoxGridGroup::NachPositionSortieren(group->Orientierung(), cells);
         (group->*operation)(cells);
     }
 }

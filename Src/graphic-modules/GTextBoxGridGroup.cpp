@@ -46,7 +46,7 @@ void CGTextBoxGridGroup::Create(CString const& name, CModule* parent) {
 void CGTextBoxGridGroup::PostCreate() {
     CGTextBox::PostCreate();
     Boxes candidates = TextBoxesBelow(*this);
-    NachPositionSortieren(!m_row, candidates);
+    NachPositionSortieren(m_row, candidates);
     Einsammeln(candidates, false);
     m_independent = true;
 }
@@ -160,7 +160,7 @@ void CGTextBoxGridGroup::NeuAufbauen() {
         for (CGRectangle* box : TextBoxesBelow(*this))
             if (!Contains(copy, box))
                 copy.push_back(box);
-    NachPositionSortieren(!m_row, copy);
+    NachPositionSortieren(m_row, copy);
     Einsammeln(copy, false);
 }
 
@@ -243,7 +243,7 @@ void CGTextBoxGridGroup::MaxGroesse(Boxes const& boxes) const {
 }
 
 CGTextBoxGridGroup::Boxes CGTextBoxGridGroup::Bereich() {
-    NachPositionSortieren(!m_row, m_members);
+    NachPositionSortieren(m_row, m_members);
     Boxes range;
     TeilListeHolen(range, m_members, m_from, m_to);
     return range;

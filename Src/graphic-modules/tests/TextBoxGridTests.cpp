@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -78,6 +79,16 @@ protected:
         candidates = boxes;
         return group;
     }
+    // The candidates, in the order they were made, at the expected places and sizes.
+    void ExpectPlaces(std::vector<Cell> const& expected, int label) const {
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            CGRectangle const* box = candidates[i];
+            EXPECT_FLOAT_EQ(box->XPos(), expected[i].x) << label << " " << i;
+            EXPECT_FLOAT_EQ(box->YPos(), expected[i].y) << label << " " << i;
+            EXPECT_FLOAT_EQ(box->Width(), expected[i].width) << label << " " << i;
+            EXPECT_FLOAT_EQ(box->Height(), expected[i].height) << label << " " << i;
+        }
+    }
     using Names = std::vector<std::vector<std::wstring>>;
     CGTextBoxGridGroup::Boxes candidates;
 };
@@ -126,13 +137,7 @@ TEST_F(TextBoxGrid, GroupsDistributeStretchAndHalveTheirMembers) {
             row->Verteilen(row->Elemente());
         else
             row->Halbieren(c.operation == 3);
-        for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            CGRectangle const* box = candidates[i];
-            EXPECT_FLOAT_EQ(box->XPos(), c.expected[i].x) << c.operation << " " << i;
-            EXPECT_FLOAT_EQ(box->YPos(), c.expected[i].y) << c.operation << " " << i;
-            EXPECT_FLOAT_EQ(box->Width(), c.expected[i].width) << c.operation << " " << i;
-            EXPECT_FLOAT_EQ(box->Height(), c.expected[i].height) << c.operation << " " << i;
-        }
+        ExpectPlaces(c.expected, c.operation);
         pages.clear();
     }
     // Arranging nothing changes nothing.
@@ -141,6 +146,45 @@ TEST_F(TextBoxGrid, GroupsDistributeStretchAndHalveTheirMembers) {
     empty->Verteilen({});
     empty->Halbieren(true);
     EXPECT_EQ(empty->AnzahlElemente(), 0);
+}
+
+TEST_F(TextBoxGrid, ARangeIsTakenInPositionOrderAlongTheGroup) {
+    // Gathered out of order: a row takes its range by left edge, a column by top edge.
+    struct Case {
+        bool row;
+        std::vector<Cell> cells;
+        std::vector<Cell> expected;
+    };
+    const Case cases[] = {
+        {true, {{5, 1, 1, 1}, {0, 1, 1, 1}, {2, 1, 1, 1}}, {{5, 1, 1, 1}, {0, 1, 2, 1}, {2, 1, 3, 1}}},
+        {false, {{1, 5, 1, 1}, {1, 0, 1, 1}, {1, 2, 1, 1}}, {{1, 5, 1, 1}, {1, 0, 1, 2}, {1, 2, 1, 3}}},
+    };
+    for (const Case& c : cases) {
+        CGTextBoxGridGroup* group = Group(c.row, c.cells, 10.0F);
+        group->Einsammeln(candidates, false);
+        ASSERT_EQ(group->AnzahlElemente(), 3);
+        CGTextBoxGridGroup::Boxes const range = group->Bereich();
+        ASSERT_EQ(range.size(), 3U);
+        EXPECT_EQ(range.front(), candidates[1]) << c.row;
+        group->MaxGroesse(range);
+        ExpectPlaces(c.expected, c.row);
+        pages.clear();
+    }
+}
+
+TEST_F(TextBoxGrid, TheGridArrangesEachRowInLeftToRightOrder) {
+    // Row 0's tops rise from left to right within the tolerance: a sort by top edge would stretch
+    // the cells to the wrong neighbours.
+    CGTextBoxGrid* grid = Grid({{0, 0.1F, 1, 1}, {2, 0, 1, 1}, {5, 0.05F, 1, 1}, {0, 3, 1, 1}});
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->NrZeilen(), 2);
+    grid->SetBereich(0, 0);
+    grid->MaxGroesse(false);
+    std::vector<float> widths;
+    for (CGRectangle* box : grid->ZeileNr(0)->Elemente())
+        widths.push_back(box->Width());
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<float>{1, 2, 3}));
 }
 
 TEST_F(TextBoxGrid, AMemberDeletedByItsParentLeavesTheGroupAtOnce) {
