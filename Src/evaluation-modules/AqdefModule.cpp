@@ -243,12 +243,9 @@ bool CAqdefModule::write() {
     FileIO::CFileMachine machine(m_output.folder, m_output.mask, L".dfq", m_output.basename, m_output.bench,
                                  m_output.basetype, m_output.type, m_output.serial, m_output.resultname,
                                  m_output.teststeps, m_output.counter, m_output.maxCount, 0, 0);
-    unsigned const before = m_output.counter;
     m_output.counter = ++machine;
     if (WriteAqdefFile(machine.name(), m_description))
         return true;
-    // The number of a file that was never written is given to the next one.
-    m_output.counter = before;
     PrWin::Output(CString(L"CAqdefModule::write(): Couldn't write file '") + machine.name() + L"'\n",
                   PrWin::CatInternal, PrWin::StyleWarning);
     return false;

@@ -356,7 +356,7 @@ TEST_F(AqdefModuleTest, FoldersThatCannotBeMadeAndFilesThatCannotBeWrittenAreRep
     fs::create_directory(folder / "AQDEF_05.dfq");
     EXPECT_FALSE(module.write());
     EXPECT_EQ(reports.Containing(L"CAqdefModule::write(): Couldn't write file '").size(), 1u);
-    EXPECT_EQ(module.Output().counter, 4u) << "the number goes to the next file";
+    EXPECT_EQ(module.Output().counter, 5u) << "the number of the unwritten file is used up";
 }
 
 TEST_F(AqdefModuleTest, TheDefaultFolderStaysInsideTheMassStorageFolder) {
