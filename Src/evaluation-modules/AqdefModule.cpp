@@ -192,7 +192,8 @@ void CAqdefModule::Lookup(lookup::mode mode) {
     CString const output = Name() + L"-Output";
     if (mode == lookup::read || mode == lookup::readonly) {
         if (CResourceEntry* entry = sea->FindEntry(params)) {
-            m_descriptionPath = entry->Get(0);
+            m_descriptionPath = entry->GetString(0);
+            m_descriptionPath.Trim(L'"');
             m_active = entry->GetBoolFb(1, false);
         }
         m_outputRead = true;

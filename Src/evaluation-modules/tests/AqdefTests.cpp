@@ -378,6 +378,11 @@ TEST_F(AqdefModuleTest, SettingsRoundTripAndGarbageKeepsTheDefaults) {
     CAqdefModule& module = Build(L"\"a b.xml\" 1", L"\"my folder\" Base 99 7 000101011 ");
     EXPECT_EQ(std::wstring(module.DescriptionPath().GetString()), L"a b.xml");
     EXPECT_TRUE(module.Active());
+    // Quotes that stay in the value are taken off at both ends.
+    CSeaBase::ApplicationSea()->FindEntry(L"Aq-Params")->SetText(L"\"\"quoted.xml\"\"", 0);
+    module.Lookup(lookup::read);
+    EXPECT_EQ(std::wstring(module.DescriptionPath().GetString()), L"quoted.xml");
+    module.DescriptionPath(L"a b.xml");
     EXPECT_EQ(std::wstring(module.Output().folder.GetString()), L"my folder");
     EXPECT_EQ(module.Output().maxCount, 99u);
     EXPECT_EQ(module.Output().counter, 7u);
