@@ -192,7 +192,8 @@ void CAqdefModule::Lookup(lookup::mode mode) {
     CString const output = Name() + L"-Output";
     if (mode == lookup::read || mode == lookup::readonly) {
         if (CResourceEntry* entry = sea->FindEntry(params)) {
-            m_descriptionPath = entry->Get(0);
+            m_descriptionPath = entry->GetString(0);
+            m_descriptionPath.Trim(L'"');
             m_active = entry->GetBoolFb(1, false);
         }
         m_outputRead = true;
@@ -243,12 +244,9 @@ bool CAqdefModule::write() {
     FileIO::CFileMachine machine(m_output.folder, m_output.mask, L".dfq", m_output.basename, m_output.bench,
                                  m_output.basetype, m_output.type, m_output.serial, m_output.resultname,
                                  m_output.teststeps, m_output.counter, m_output.maxCount, 0, 0);
-    unsigned const before = m_output.counter;
     m_output.counter = ++machine;
     if (WriteAqdefFile(machine.name(), m_description))
         return true;
-    // The number of a file that was never written is given to the next one.
-    m_output.counter = before;
     PrWin::Output(CString(L"CAqdefModule::write(): Couldn't write file '") + machine.name() + L"'\n",
                   PrWin::CatInternal, PrWin::StyleWarning);
     return false;

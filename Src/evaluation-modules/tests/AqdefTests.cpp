@@ -356,7 +356,7 @@ TEST_F(AqdefModuleTest, FoldersThatCannotBeMadeAndFilesThatCannotBeWrittenAreRep
     fs::create_directory(folder / "AQDEF_05.dfq");
     EXPECT_FALSE(module.write());
     EXPECT_EQ(reports.Containing(L"CAqdefModule::write(): Couldn't write file '").size(), 1u);
-    EXPECT_EQ(module.Output().counter, 4u) << "the number goes to the next file";
+    EXPECT_EQ(module.Output().counter, 5u) << "the number of the unwritten file is used up";
 }
 
 TEST_F(AqdefModuleTest, TheDefaultFolderStaysInsideTheMassStorageFolder) {
@@ -378,6 +378,11 @@ TEST_F(AqdefModuleTest, SettingsRoundTripAndGarbageKeepsTheDefaults) {
     CAqdefModule& module = Build(L"\"a b.xml\" 1", L"\"my folder\" Base 99 7 000101011 ");
     EXPECT_EQ(std::wstring(module.DescriptionPath().GetString()), L"a b.xml");
     EXPECT_TRUE(module.Active());
+    // Quotes that stay in the value are taken off at both ends.
+    CSeaBase::ApplicationSea()->FindEntry(L"Aq-Params")->SetText(L"\"\"quoted.xml\"\"", 0);
+    module.Lookup(lookup::read);
+    EXPECT_EQ(std::wstring(module.DescriptionPath().GetString()), L"quoted.xml");
+    module.DescriptionPath(L"a b.xml");
     EXPECT_EQ(std::wstring(module.Output().folder.GetString()), L"my folder");
     EXPECT_EQ(module.Output().maxCount, 99u);
     EXPECT_EQ(module.Output().counter, 7u);
