@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CGTextBox, CGFrame)
 
@@ -292,7 +293,7 @@ int CGTextBox::OnMouseWheel(UINT flags, short delta, CPoint) {
         if (delta > 0) {
             if (m_font.lfHeight < -5)
                 m_font.lfHeight += 1;
-        } else if (m_font.lfHeight > -1000) {
+        } else if (m_font.lfHeight > std::numeric_limits<decltype(m_font.lfHeight)>::min()) {
             m_font.lfHeight -= 1;
         }
         Invalidate(1);

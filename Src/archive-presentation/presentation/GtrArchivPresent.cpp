@@ -359,8 +359,9 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     if (m_sea == nullptr) {
         m_sea = CSeaBase::ApplicationSea();
         m_projectPath = CSeaBase::DefaultPath();
-        if (m_sea != nullptr)
-            m_unicode = m_sea->IsUnicodeFile();
+        CSeaBase const seas;
+        if (CResourceSea const* base = seas.BaseSea())
+            m_unicode = base->IsUnicodeFile();
     }
     CCommandDispatcher* dispatcher = CommandDispatcher();
     if (dispatcher != nullptr) {

@@ -85,6 +85,27 @@ TEST_F(PraesentationModul, NewProjectSettingsAreTheBaseSeasUnicodeFlagAndTheTime
     }
 }
 
+// Without a sea of its own the module takes the system's application sea, and the Unicode flag
+// from the base sea.
+TEST_F(PraesentationModul, WithoutItsOwnSeaTheUnicodeFlagIsTheBaseSeas) {
+    CResourceSea* basis = m_seas.Seas().BaseSea();
+    CResourceSea* anwendung = CSeaBase::ApplicationSea();
+    ASSERT_NE(basis, nullptr);
+    ASSERT_NE(anwendung, nullptr);
+    ASSERT_NE(basis, anwendung);
+    seatest::ScopedProjectFolder const projekt(m_ordner.WidePath());
+    for (bool const unicode : {false, true}) {
+        basis->SaveAsUnicode(unicode);
+        anwendung->SaveAsUnicode(!unicode);
+        m_modul = std::make_unique<CGtrArchivPresent>();
+        m_modul->ConnectCommandDispatcher(&m_dispatcher);
+        m_modul->Create(L"ArchivPresent", nullptr);
+        EXPECT_EQ(m_modul->ApplicationSea(), anwendung);
+        EXPECT_EQ(m_modul->SaveAsUnicode(), unicode);
+        m_modul.reset();
+    }
+}
+
 TEST_F(PraesentationModul, TheReportOptionsAreReadAtCreationAndWrittenOnSave) {
     m_sea.Set(L"ArchivPresent-RapportOptionen", L"%d %d %d %d %d %d", 1, 0, 1, 0, 1, 2);
     m_sea.Set(L"ArchivPresent-ZusatzErsetzung1", L"%d %s", 1, L"[A]=1, [B]=2");

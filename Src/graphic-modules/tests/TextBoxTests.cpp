@@ -119,6 +119,10 @@ TEST_F(TextBox, CtrlWheelStopsAtFivePoints) {
     box->OnMouseWheel(0x0008, -120, CPoint());
     box->OnMouseWheel(0x0008, -120, CPoint());
     EXPECT_EQ(box->Font().lfHeight, -7);
+    font.lfHeight = -1000;
+    box->SetTextFont(font);
+    box->OnMouseWheel(0x0008, -120, CPoint());
+    EXPECT_EQ(box->Font().lfHeight, -1001);
 }
 
 TEST_F(TextBox, ScrollsWithinItsLinesAndPrintsInPages) {
