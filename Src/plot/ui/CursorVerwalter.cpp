@@ -311,6 +311,8 @@ void CnCursorVerwalter::ComputeValues(int n) {
         UpdateDifference(n);
         return;
     }
+    // A curve no longer shown keeps no difference from an earlier refresh.
+    m_states[Difference].fill(0);
     for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c))
         if (IsUsableCurve(c))
             UpdateDifference(c->Id);

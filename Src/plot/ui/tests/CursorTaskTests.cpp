@@ -358,6 +358,10 @@ TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
     scope.Cursor().CursorWerteAktualisieren(iv);
     EXPECT_EQ(0, data.States[0][iv]);
     EXPECT_EQ(0, data.States[1][iv]);
+    // A full refresh leaves no difference for the hidden curve.
+    scope.Cursor().CursorWerteAktualisieren(-1);
+    EXPECT_EQ(0, data.States[2][iv]);
+    EXPECT_EQ(2, data.States[2][ip]);
     // Indices outside 0 and 1 are ignored.
     scope.Cursor().CursorSetzen(2, 1.f, true);
     scope.Cursor().CursorSetzen(-1, 1.f, false);
