@@ -91,6 +91,9 @@ TEST(CursorTask, StoredFormIsReadAndWritten) {
         {L"A=X[1;]", false, L"", 0, 0, 0},
         {L"A=X[1]", false, L"", 0, 0, 0},
         {L"A=x[1;2]", false, L"", 0, 0, 0},
+        {L"A=X[nan;2]", false, L"", 0, 0, 0},
+        {L"A=X[1;inf]", false, L"", 0, 0, 0},
+        {L"A=P[1e39;0]", false, L"", 0, 0, 0},
         {L"no sign", false, L"", 0, 0, 0},
         {L"", false, L"", 0, 0, 0},
     };
