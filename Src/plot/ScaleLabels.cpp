@@ -54,6 +54,11 @@ wchar_t* ZahlFormatieren(double value, wchar_t* text, int decimals, wchar_t cons
         std::swprintf(text, TextLength, L"%*.*f%ls", decimals + 3, decimals, value, suffix);
         return text;
     }
+    // Not finite, or beyond a 64-bit integer: the plain figure, never a wrapped one.
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) {
+        std::swprintf(text, TextLength, L"%.0f%ls", value, suffix);
+        return text;
+    }
     // Rounded, not truncated: 29.9999 is the tick 30.
     // One thin space before the last three digits, for positive values only.
     const long long n = std::llround(value);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 TEST(ScaleLabels, FactorsThousandsAndDecimalsOfSteps) {
@@ -52,6 +53,9 @@ TEST(ScaleLabels, NumberTexts) {
         {-0.4, 0, L"0"},
         {1.5, 1, L" 1.5"},
         {-0.0015, 4, L"-0.0015"},
+        {std::nan(""), 0, L"nan"},
+        {-HUGE_VAL, 0, L"-inf"},
+        {1e19, 0, L"10000000000000000000"},
     };
     wchar_t text[128];
     for (const Case& c : cases)

@@ -38,7 +38,8 @@ bool CnCursorAufgabe::ZeileLesen(CString const& text) {
     if (kind < 0)
         return false;
     float x1 = 0, x2 = 0;
-    if (std::swscanf(equals + 2, L"[%f;%f]", &x1, &x2) < 2)
+    // A position that is not finite is refused, as in a typed definition.
+    if (std::swscanf(equals + 2, L"[%f;%f]", &x1, &x2) < 2 || !std::isfinite(x1) || !std::isfinite(x2))
         return false;
     Name = CString(line, static_cast<int>(equals - line));
     Art = kind;
@@ -311,6 +312,8 @@ void CnCursorVerwalter::ComputeValues(int n) {
         UpdateDifference(n);
         return;
     }
+    // A curve no longer shown keeps no difference from an earlier refresh.
+    m_states[Difference].fill(0);
     for (CnScopeCurve* c = m_scope->DieKurvenListe().Head(); c; c = CnScopeCurveList::Next(c))
         if (IsUsableCurve(c))
             UpdateDifference(c->Id);

@@ -91,6 +91,9 @@ TEST(CursorTask, StoredFormIsReadAndWritten) {
         {L"A=X[1;]", false, L"", 0, 0, 0},
         {L"A=X[1]", false, L"", 0, 0, 0},
         {L"A=x[1;2]", false, L"", 0, 0, 0},
+        {L"A=X[nan;2]", false, L"", 0, 0, 0},
+        {L"A=X[1;inf]", false, L"", 0, 0, 0},
+        {L"A=P[1e39;0]", false, L"", 0, 0, 0},
         {L"no sign", false, L"", 0, 0, 0},
         {L"", false, L"", 0, 0, 0},
     };
@@ -358,6 +361,10 @@ TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
     scope.Cursor().CursorWerteAktualisieren(iv);
     EXPECT_EQ(0, data.States[0][iv]);
     EXPECT_EQ(0, data.States[1][iv]);
+    // A full refresh leaves no difference for the hidden curve.
+    scope.Cursor().CursorWerteAktualisieren(-1);
+    EXPECT_EQ(0, data.States[2][iv]);
+    EXPECT_EQ(2, data.States[2][ip]);
     // Indices outside 0 and 1 are ignored.
     scope.Cursor().CursorSetzen(2, 1.f, true);
     scope.Cursor().CursorSetzen(-1, 1.f, false);
