@@ -301,8 +301,8 @@ long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const
     }
     if (m_suspended > 0) {
         --m_suspended;
-        // Every test object that goes unarchived is reported as loudly as the first.
-        PrWin::Output(m_failureText, PrWin::CatInternal, PrWin::StyleWarning);
+        // The warning was given at the failure; each object that passes unarchived gets a line.
+        PrWin::Output(m_failureText, PrWin::CatInternal, PrWin::StyleLine);
         FillInfo();
         ResetAdditionalInfos();
         m_inhalt->TestEnded();

@@ -231,13 +231,7 @@ CString CDatenBoxBerichte::BeschreibungText() {
 bool CDatenBoxBerichte::Exportieren(CUnicodeFile* datei, int, int) {
     CDatenReferenz const* fokus = datenReferenzBox != nullptr ? datenReferenzBox->FindeFokusMessung() : nullptr;
     CMessungReferenz const* m = fokus != nullptr ? fokus->Messung() : nullptr;
-    if (datei == nullptr || m == nullptr || !m->HatFokus())
-        return false;
-    CString const* text = untertyp == 12   ? &messBericht
-                          : untertyp == 13 ? &langerBericht
-                          : untertyp == 14 ? &fehlerBericht
-                                           : nullptr;
-    if (untertyp != BtAlleBerichte && text == nullptr)
+    if (datei == nullptr || m == nullptr)
         return false;
     // Every piece escaped and written as it is formatted, without a length limit.
     CString const titel = BtHtml(name);
@@ -269,6 +263,12 @@ bool CDatenBoxBerichte::Exportieren(CUnicodeFile* datei, int, int) {
             (L"<tr> <td>" + BtHtml(PellionLoadString(id)) + L":</td> <td>" + BtHtml(*wert) + L"</td> </tr>\n")
                 .GetString());
     datei->WriteText(L"</table>\n<hr>\n<pre>\n");
+    CString const* text = untertyp == 12   ? &messBericht
+                          : untertyp == 13 ? &langerBericht
+                          : untertyp == 14 ? &fehlerBericht
+                                           : nullptr;
+    if (text == nullptr)
+        return false;
     datei->WriteText(BtHtml(*text).GetString());
     datei->WriteText(L"</pre>\n\n</body>\n\n</html>\n");
     return true;

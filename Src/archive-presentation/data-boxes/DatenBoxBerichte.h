@@ -27,8 +27,9 @@ public:
     int KeysTextBoxBeliefern(CGKeysTextBox* modul, int flags) override;
     // The name, for one measurement's texts with its serial number and time.
     CString BeschreibungText() override;
-    // The texts as an HTML page (escaped, UTF-16 declared); false and nothing written without a
-    // focus measurement.
+    // The texts as an HTML page (escaped, UTF-16 declared) for the focus measurement, or the
+    // first one when none has the focus; false and nothing written without a reference. Another
+    // subtype stops after the measurement's table with false.
     bool Exportieren(CUnicodeFile* datei, int format, int anordnung) override;
     // One measurement's measurement report and defect-report text from its archive; on success
     // the archive stays open for the caller to close.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -326,14 +327,37 @@ TEST_F(BerichteBox, TheMeasurementPageAndNoFocus) {
     EXPECT_EQ(seite[11], "tags\tbody,h1,h2,head,hr,html,meta,pre,table,td,title,tr");
     EXPECT_EQ(seite[12], "after\t");
 
-    // Without a focus measurement nothing is written, for every subtype.
+    // Without a focus measurement the page is the first reference's.
     Fokus(nullptr);
-    for (CDatenBoxBerichte* b : {baum->messBericht, baum->alleBerichte, baum->langerBericht, baum->fehlerBerichte}) {
-        EXPECT_EQ(Seite(b, ok), std::vector<std::string>{"2"}) << b->untertyp;
+    CDatenReferenz const* erste = box->datenReferenzBox->FindeFokusMessung();
+    ASSERT_TRUE(erste != nullptr && erste->Messung() != nullptr);
+    std::vector<std::string> const ohneFokus = Seite(box, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_GE(ohneFokus.size(), 4u);
+    EXPECT_EQ(ohneFokus[3],
+              "h2\t" + U(erste->Messung()->Seriennummer()) + " (" + U(erste->Messung()->ZeitText()) + ")");
+    // Without any reference nothing is written, for every subtype.
+    CDatenBoxBerichte leer;
+    for (int untertyp : {12, 31, 13, 14}) {
+        leer.Initialisieren(m_modul->Messungen(), CDatenBox::TypBerichte, untertyp);
+        EXPECT_EQ(Seite(&leer, ok), std::vector<std::string>{"2"}) << untertyp;
         EXPECT_FALSE(ok);
     }
+    // An unknown subtype writes the head and the measurement's table, then fails.
+    CDatenBoxBerichte fremd;
+    fremd.Initialisieren(m_modul->Messungen(), CDatenBox::TypBerichte, 77);
+    ASSERT_NE(fremd.NeueReferenz(b1, 0), nullptr);
+    EXPECT_NE(Seite(&fremd, ok), std::vector<std::string>{"2"});
+    EXPECT_FALSE(ok);
+    std::ifstream gelesen(m_ordner.Path() / "seite.htm", std::ios::binary);
+    std::string const roh((std::istreambuf_iterator<char>(gelesen)), std::istreambuf_iterator<char>());
+    std::string schmal;
+    for (size_t i = 2; i + 1 < roh.size(); i += 2)
+        schmal += roh[i];
+    EXPECT_NE(schmal.find("<tr> <td>Seriennummer:</td> <td>B-1</td> </tr>\n"), std::string::npos);
+    EXPECT_NE(schmal.find("</table>\n<hr>\n<pre>\n"), std::string::npos);
+    EXPECT_EQ(schmal.find("</html>"), std::string::npos);
     // A box without references reads nothing.
-    CDatenBoxBerichte leer;
     leer.Initialisieren(m_modul->Messungen(), CDatenBox::TypBerichte, 12);
     leer.messBericht = L"bleibt";
     EXPECT_EQ(leer.Extrahieren(extraktor, 0), 0);

@@ -407,15 +407,16 @@ TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
         const std::wstring failure(m_storage->FehlerText().GetString());
         EXPECT_EQ(failure.rfind(c.begins, 0), 0u) << AsciiText(failure.c_str());
         EXPECT_TRUE(failure.ends_with(c.ends)) << AsciiText(failure.c_str());
-        // 99 objects pass with the message, each time a warning; the 100th tries again.
+        // A warning at the failure, then 99 objects pass with the message as a plain line; the
+        // 100th tries again.
         for (int i = 0; i < 99; ++i)
             Run(L"4711");
         EXPECT_EQ(m_storage->Aussetzer(), 0);
         size_t repeated = 0;
         for (auto const& report : m_reports.Reports())
             if (report.text == failure) {
+                EXPECT_EQ(report.style, repeated == 0 ? PrWin::StyleWarning : PrWin::StyleLine) << repeated;
                 ++repeated;
-                EXPECT_EQ(report.style, PrWin::StyleWarning);
             }
         EXPECT_EQ(repeated, 100u);
         EXPECT_FALSE(std::filesystem::exists(Path("Archive 4711.mzq")) && what != "lock");
