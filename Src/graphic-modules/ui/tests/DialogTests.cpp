@@ -12,6 +12,7 @@
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/GraphModDialogs.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
@@ -26,6 +27,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/TreeCtrl.h"
@@ -37,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -433,6 +436,16 @@ TEST_F(Dialogs, CarbonCopyPageAttachesDetachesAndHidesAtOnce) {
             carbon = found;
     ASSERT_NE(carbon, nullptr);
     sheet->SetActivePage(carbon);
+    // "<<" and ">>" show their double arrows.
+    for (auto [id, icon] : {std::pair{CCarbonCopyPP::IdAttach, orbelle_images::AttachCopyIcon},
+                            std::pair{CCarbonCopyPP::IdDetach, orbelle_images::DetachCopyIcon}}) {
+        auto* button = static_cast<CButton*>(carbon->GetDlgItem(id));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(orbelle_images::Icon(icon), nullptr) << icon;
+        EXPECT_EQ(button->GetIcon(), orbelle_images::Icon(icon)) << icon;
+    }
+    EXPECT_NE(orbelle_images::Icon(orbelle_images::AttachCopyIcon),
+              orbelle_images::Icon(orbelle_images::DetachCopyIcon));
     auto texts = [&](int id) {
         std::vector<CString> result;
         auto* list = static_cast<CListBox*>(carbon->GetDlgItem(id));
