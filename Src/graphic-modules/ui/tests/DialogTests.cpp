@@ -461,10 +461,7 @@ TEST_F(Dialogs, CarbonCopyPageAttachesDetachesAndHidesAtOnce) {
     windows->ShowPropertySheet(*a);
     CGModPropSheet* sheet = windows->SheetOf(*a);
     ASSERT_NE(sheet, nullptr);
-    CCarbonCopyPP* carbon = nullptr;
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* found = dynamic_cast<CCarbonCopyPP*>(sheet->GetPage(i)))
-            carbon = found;
+    CCarbonCopyPP* carbon = orbelleuitest::PageOf<CCarbonCopyPP>(*sheet);
     ASSERT_NE(carbon, nullptr);
     sheet->SetActivePage(carbon);
     // "<<" and ">>" show their double arrows.

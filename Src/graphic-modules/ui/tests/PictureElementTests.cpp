@@ -237,10 +237,7 @@ TEST_F(PictureElement, ThePictureFilePageLoadsTheNameItAppliesAndLeavesTheWidthT
     ASSERT_NE(width, nullptr);
     EXPECT_FALSE(width->IsWindowEnabled());
     EXPECT_TRUE(sheet->GetPage(0)->GetDlgItem(CGRectanglePP::IdHeight)->IsWindowEnabled());
-    CGBmpPP* filePage = nullptr;
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* candidate = dynamic_cast<CGBmpPP*>(sheet->GetPage(i)))
-            filePage = candidate;
+    CGBmpPP* filePage = orbelleuitest::PageOf<CGBmpPP>(*sheet);
     ASSERT_NE(filePage, nullptr);
     sheet->SetActivePage(filePage);
     platform::ui::PumpPending();
@@ -272,10 +269,7 @@ TEST_F(PictureElement, BrowsingLeavesTheNumberFormatAtC) {
     ASSERT_NE(windows, nullptr);
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *element);
     ASSERT_NE(sheet, nullptr);
-    CGBmpPP* filePage = nullptr;
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* candidate = dynamic_cast<CGBmpPP*>(sheet->GetPage(i)))
-            filePage = candidate;
+    CGBmpPP* filePage = orbelleuitest::PageOf<CGBmpPP>(*sheet);
     ASSERT_NE(filePage, nullptr);
     sheet->SetActivePage(filePage);
     platform::ui::PumpPending();
