@@ -8,7 +8,8 @@
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/DiggerWindow.h"
 #include "evaluation/ui/SequencerDlg.h"
-#include "evaluation/ui/internal/UiTexts.h"
+
+#include "Sibrant/Clavis.h"
 
 #include "Fundrel/LibMgr.h"
 
@@ -43,13 +44,10 @@ enum : UINT {
     TextShowValues = 20091,
     TextSensitivity = 20092,
     TextErrorReports = 20093,
-    TextSortBy = 20094,
-    TextLocation = 20095
+    TextSortBy = 20094
 };
 
 wchar_t const* T(UINT id) { return MAKEINTRESOURCEW(id); }
-
-using verdan_ui::UiText;
 
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_VISIBLE;
 constexpr DWORD kLabel = WS_VISIBLE;
@@ -157,12 +155,9 @@ BOOL CDiggerWindowDialog::OnInitDialog() {
         CString text;
         int key;
     } const entries[] = {
-        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Mode), 0},
-        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Priority), 2},
-        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Instrument), 1},
-        {UiText(TextLocation), 3},
-        {platform::LoadLibraryString(VerdanInstance(), verdan_text::Sensor), 5},
-        {platform::LoadLibraryString(VerdanInstance(), verdan_text::ErrorCode), 4},
+        {Clavis::ModeName(), 0},       {platform::LoadLibraryString(VerdanInstance(), verdan_text::Priority), 2},
+        {Clavis::InstrumentName(), 1}, {Clavis::LocationName(), 3},
+        {Clavis::SensorName(), 5},     {platform::LoadLibraryString(VerdanInstance(), verdan_text::ErrorCode), 4},
     };
     m_sort.ResetContent();
     for (Entry const& entry : entries) {

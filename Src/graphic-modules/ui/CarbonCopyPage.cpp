@@ -1,13 +1,16 @@
 #include "graphic-modules/ui/CarbonCopyPage.h"
 
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
 
 #include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,10 @@ void CCarbonCopyPP::Fill() {
 
 BOOL CCarbonCopyPP::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
+    for (auto [id, icon] :
+         {std::pair{IdAttach, orbelle_images::AttachCopyIcon}, std::pair{IdDetach, orbelle_images::DetachCopyIcon}})
+        if (auto* button = static_cast<CButton*>(GetDlgItem(id)))
+            button->SetIcon(orbelle_images::Icon(icon));
     FillLists();
     return TRUE;
 }

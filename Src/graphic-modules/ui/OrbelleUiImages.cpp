@@ -1,6 +1,6 @@
 // The pictures of the picture buttons, made as XPM images when the library loads: lines of text
 // flush left, flush right, centred or following the orientation, standing bars, a plus, a cross,
-// the lines of a box, a scale with finer ticks and a padlock; and the layout view's hands, white with a black outline.
+// the lines of a box, a scale with finer ticks, a padlock and double arrows; and the layout view's hands, white with a black outline.
 
 #include "graphic-modules/ui/OrbelleUiImages.h"
 
@@ -140,6 +140,20 @@ std::string Padlock() {
     return Xpm(rows, "#A05A00", kNone);
 }
 
+// Two arrow heads side by side, pointing left or right.
+std::string DoubleArrow(bool left) {
+    std::vector<std::string> rows = Blank();
+    for (int y = 3; y < 13; ++y) {
+        int const reach = y < 8 ? 7 - y : y - 8;
+        for (int head : {2, 8})
+            for (int x = head + reach; x < head + reach + 3; ++x) {
+                int const column = left ? x : kSize - 1 - x;
+                rows[static_cast<size_t>(y)][static_cast<size_t>(column)] = '#';
+            }
+    }
+    return Xpm(rows, "#1E3C78", kNone);
+}
+
 using platform::ui::ImageResourceKind;
 // The hands: 32 x 32, the shape given by the rectangles it is made of.
 constexpr int kCursorSize = 32;
@@ -206,6 +220,8 @@ std::string const g_plus = Plus();
 std::string const g_cross = Cross();
 std::string const g_finer = FinerTicks();
 std::string const g_padlock = Padlock();
+std::string const g_attachArrows = DoubleArrow(true);
+std::string const g_detachArrows = DoubleArrow(false);
 std::string const g_lineIcons[6] = {BoxLine(0), BoxLine(1), BoxLine(2), BoxLine(3), BoxLine(4), BoxLine(5)};
 std::string const g_openHand = OpenHand();
 std::string const g_grabbingHand = GrabbingHand();
@@ -229,6 +245,10 @@ ImageResourceRegistration const g_finerIcon(ImageResourceKind::Icon, orbelle_ima
                                             g_finer.size());
 ImageResourceRegistration const g_lockIcon(ImageResourceKind::Icon, orbelle_images::LockIcon, g_padlock.data(),
                                            g_padlock.size());
+ImageResourceRegistration const g_attachIcon(ImageResourceKind::Icon, orbelle_images::AttachCopyIcon,
+                                             g_attachArrows.data(), g_attachArrows.size());
+ImageResourceRegistration const g_detachIcon(ImageResourceKind::Icon, orbelle_images::DetachCopyIcon,
+                                             g_detachArrows.data(), g_detachArrows.size());
 ImageResourceRegistration const g_lineIconRegistrations[6] = {
     {ImageResourceKind::Icon, orbelle_images::LineTopIcon, g_lineIcons[0].data(), g_lineIcons[0].size()},
     {ImageResourceKind::Icon, orbelle_images::LineBottomIcon, g_lineIcons[1].data(), g_lineIcons[1].size()},

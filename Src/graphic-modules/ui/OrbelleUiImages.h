@@ -19,6 +19,9 @@ constexpr unsigned int NewIcon = 200;
 constexpr unsigned int DeleteIcon = 201;
 constexpr unsigned int FinerStepIcon = 217;
 constexpr unsigned int LockIcon = 218;
+// The carbon-copy page's buttons: a double arrow to the left (attach) and to the right (detach).
+constexpr unsigned int AttachCopyIcon = 215;
+constexpr unsigned int DetachCopyIcon = 216;
 // The line element's positions: top, bottom, left and right edge, falling and rising diagonal.
 constexpr unsigned int LineTopIcon = 205;
 constexpr unsigned int LineBottomIcon = 206;

@@ -11,6 +11,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <clocale>
+
 namespace {
 
 constexpr DWORD kPageEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
@@ -63,7 +65,10 @@ const platform::ui::DialogTemplateRegistration g_metafileTemplate(CGWmfPP::kTemp
 void BrowseInto(CPropertyPage& page, int editId, CFileDialog& dialog) {
     CString const folder = CSeaBase::DefaultPath();
     dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK)
+    INT_PTR const answer = dialog.DoModal();
+    // The dialog may leave the user's number format behind; the program reads numbers in "C".
+    std::setlocale(LC_NUMERIC, "C");
+    if (answer != IDOK)
         return;
     page.SetModified(TRUE);
     page.SetDlgItemText(editId, dialog.GetPathName());

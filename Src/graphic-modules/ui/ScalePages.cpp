@@ -564,6 +564,7 @@ BOOL CGGridPP::OnCommand(WPARAM wParam, LPARAM lParam) {
             SetModified(TRUE);
             Invalidate();
         }
+        SetFocus();
         return TRUE;
     }
     BOOL const handled = CElementPage::OnCommand(wParam, lParam);
@@ -735,6 +736,7 @@ BOOL CGTicksNLabelsPP::OnCommand(WPARAM wParam, LPARAM lParam) {
         } else {
             m_font = m_grid.GetLabelFont();
         }
+        SetFocus();
         return TRUE;
     }
     if (HIWORD(wParam) == BN_CLICKED && id == IdColour) {
@@ -744,6 +746,7 @@ BOOL CGTicksNLabelsPP::OnCommand(WPARAM wParam, LPARAM lParam) {
             SetModified(TRUE);
             Invalidate();
         }
+        SetFocus();
         return TRUE;
     }
     return CElementPage::OnCommand(wParam, lParam);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Dialog units per indentation level.
+constexpr int kTabStop = 10;
+
 const DialogTemplate kSelectTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU,
     0,
@@ -51,6 +54,7 @@ BOOL CSelectGraphmodDialog::OnInitDialog() {
     auto* list = static_cast<CListBox*>(GetDlgItem(IdList));
     if (list == nullptr)
         return TRUE;
+    list->SetTabStops(kTabStop);
     list->ResetContent();
     if (root != nullptr) {
         list->SetItemDataPtr(list->AddString(root->UserIfName()), root);

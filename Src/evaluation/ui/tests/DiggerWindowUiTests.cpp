@@ -28,6 +28,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -207,6 +209,22 @@ TEST_F(DiggerWindowUiTest, DetailCurveAgainstItsLimit) {
     Click(Item(L"Coast"));
     Picture("mosaic-after-detail.png");
     EXPECT_FALSE(view.IsScopeShown());
+}
+
+TEST_F(DiggerWindowUiTest, SortBoxNamesTheKeyElementsWithTheirSortKeys) {
+    BuildOpen();
+    CDiggerWindowDialog& dialog = OpenDialog();
+    ASSERT_TRUE(dialog.IsWindow());
+    std::vector<std::pair<std::wstring, DWORD_PTR>> entries;
+    for (int i = 0; i < dialog.SortBox().GetCount(); ++i) {
+        CString text;
+        dialog.SortBox().GetLBText(i, text);
+        entries.emplace_back(text.GetString(), dialog.SortBox().GetItemData(i));
+    }
+    std::vector<std::pair<std::wstring, DWORD_PTR>> const expected{
+        {L"Test step", 0}, {L"Priority", 2}, {L"Instrument", 1}, {L"Location", 3}, {L"Sensor", 5}, {L"Error code", 4}};
+    EXPECT_EQ(entries, expected);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 TEST_F(DiggerWindowUiTest, DialogDragsApplyOkAndCancel) {

@@ -12,6 +12,7 @@
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/GraphModDialogs.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
 #include "graphic-modules/ui/OrbelleUiLibrary.h"
@@ -26,23 +27,46 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
+#include "platform/testing/TempFolder.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
 using facettatest::ControlEnabled;
 using facettatest::ControlText;
 namespace fs = std::filesystem;
+
+// The x of the leftmost dark pixel of a list box item as drawn, -1 when the row is blank.
+int TextIndent(CListBox& list, int item) {
+    platform::testing::TempFolder folder("select-indent");
+    fs::path const file = folder / "list.png";
+    if (!platform::ui::RenderToPng(list, file.wstring().c_str()))
+        return -1;
+    QImage const image(QString::fromStdWString(file.wstring()));
+    CRect row;
+    list.GetItemRect(item, &row);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = std::max(0, static_cast<int>(row.top)); y < std::min(image.height(), static_cast<int>(row.bottom));
+             ++y)
+            if (qGray(image.pixel(x, y)) < 100)
+                return x;
+    return -1;
+}
 
 class Dialogs : public ::testing::Test {
 protected:
@@ -186,6 +210,8 @@ TEST_F(Dialogs, TheSelectionListsTheModulesAndBeepsWithoutAChoice) {
     std::vector<UINT> beeps;
     platform::ui::SetBeepHook([&beeps](UINT type) { beeps.push_back(type); });
     std::vector<CString> items;
+    int indent = -1;
+    int tabStop = 0;
     WhenShown(CSelectGraphmodDialog::IdList, [&](CWnd& dialog) {
         auto* list = static_cast<CListBox*>(dialog.GetDlgItem(CSelectGraphmodDialog::IdList));
         for (int i = 0; i < list->GetCount(); ++i) {
@@ -193,6 +219,10 @@ TEST_F(Dialogs, TheSelectionListsTheModulesAndBeepsWithoutAChoice) {
             list->GetText(i, text);
             items.push_back(text);
         }
+        indent = TextIndent(*list, 3) - TextIndent(*list, 1);
+        CRect tenUnits(0, 0, 10, 0);
+        ::MapDialogRect(dialog.GetSafeHwnd(), &tenUnits);
+        tabStop = tenUnits.Width();
         Press(dialog, IDOK);
         Picture(dialog, "select-graphmod.png");
         list->SetCurSel(2);
@@ -207,6 +237,10 @@ TEST_F(Dialogs, TheSelectionListsTheModulesAndBeepsWithoutAChoice) {
     std::vector<CString> const expected = {page->UserIfName(), L"Second", L"Frame", L"\tInner"};
     EXPECT_EQ(items, expected);
     EXPECT_EQ(select.selected, frame);
+    // One level deeper is one tab stop of 10 dialog units further right.
+    ASSERT_GT(tabStop, 0);
+    EXPECT_GT(indent, tabStop / 2);
+    EXPECT_LE(indent, tabStop + tabStop / 2);
 }
 
 TEST_F(Dialogs, CreateDeleteDialogDeletesTheChosenModuleAndCreatesFromTheProjectList) {
@@ -427,12 +461,19 @@ TEST_F(Dialogs, CarbonCopyPageAttachesDetachesAndHidesAtOnce) {
     windows->ShowPropertySheet(*a);
     CGModPropSheet* sheet = windows->SheetOf(*a);
     ASSERT_NE(sheet, nullptr);
-    CCarbonCopyPP* carbon = nullptr;
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* found = dynamic_cast<CCarbonCopyPP*>(sheet->GetPage(i)))
-            carbon = found;
+    CCarbonCopyPP* carbon = orbelleuitest::PageOf<CCarbonCopyPP>(*sheet);
     ASSERT_NE(carbon, nullptr);
     sheet->SetActivePage(carbon);
+    // "<<" and ">>" show their double arrows.
+    for (auto [id, icon] : {std::pair{CCarbonCopyPP::IdAttach, orbelle_images::AttachCopyIcon},
+                            std::pair{CCarbonCopyPP::IdDetach, orbelle_images::DetachCopyIcon}}) {
+        auto* button = static_cast<CButton*>(carbon->GetDlgItem(id));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(orbelle_images::Icon(icon), nullptr) << icon;
+        EXPECT_EQ(button->GetIcon(), orbelle_images::Icon(icon)) << icon;
+    }
+    EXPECT_NE(orbelle_images::Icon(orbelle_images::AttachCopyIcon),
+              orbelle_images::Icon(orbelle_images::DetachCopyIcon));
     auto texts = [&](int id) {
         std::vector<CString> result;
         auto* list = static_cast<CListBox*>(carbon->GetDlgItem(id));

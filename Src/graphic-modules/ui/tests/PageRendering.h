@@ -50,6 +50,15 @@ public:
 
 // The module's sheet with its pages shown one after another, so that each has its window.
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
+// The sheet's last page of that type, or null.
+template <class Page>
+Page* PageOf(CGModPropSheet& sheet) {
+    Page* found = nullptr;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (auto* candidate = dynamic_cast<Page*>(sheet.GetPage(i)))
+            found = candidate;
+    return found;
+}
 
 // The sheet's first page of that class, made the active one; null without such a page.
 template <class Page>

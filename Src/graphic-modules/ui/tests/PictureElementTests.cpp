@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -236,10 +237,7 @@ TEST_F(PictureElement, ThePictureFilePageLoadsTheNameItAppliesAndLeavesTheWidthT
     ASSERT_NE(width, nullptr);
     EXPECT_FALSE(width->IsWindowEnabled());
     EXPECT_TRUE(sheet->GetPage(0)->GetDlgItem(CGRectanglePP::IdHeight)->IsWindowEnabled());
-    CGBmpPP* filePage = nullptr;
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* candidate = dynamic_cast<CGBmpPP*>(sheet->GetPage(i)))
-            filePage = candidate;
+    CGBmpPP* filePage = orbelleuitest::PageOf<CGBmpPP>(*sheet);
     ASSERT_NE(filePage, nullptr);
     sheet->SetActivePage(filePage);
     platform::ui::PumpPending();
@@ -260,6 +258,31 @@ TEST_F(PictureElement, ThePictureFilePageLoadsTheNameItAppliesAndLeavesTheWidthT
     EXPECT_EQ(shown, CString(file.c_str()));
     platform::ui::RenderToPng(*sheet,
                               CString((platform::testing::PictureFolder("orbelle") / "picture-page.png").c_str()));
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
+}
+
+TEST_F(PictureElement, BrowsingLeavesTheNumberFormatAtC) {
+    CGBmp* element = Page("-");
+    ASSERT_NE(element, nullptr);
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    ASSERT_NE(windows, nullptr);
+    CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *element);
+    ASSERT_NE(sheet, nullptr);
+    CGBmpPP* filePage = orbelleuitest::PageOf<CGBmpPP>(*sheet);
+    ASSERT_NE(filePage, nullptr);
+    sheet->SetActivePage(filePage);
+    platform::ui::PumpPending();
+    std::string const file = WritePng("chosen.png", 40, 20);
+    filePage->SetDlgItemText(CGBmpPP::IdFileName, CString(file.c_str()));
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.utf8"), nullptr);
+    filePage->SendMessage(WM_COMMAND, MAKEWPARAM(CGBmpPP::IdBrowse, BN_CLICKED), 0);
+    std::string const numeric = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(numeric, "C");
+    CString shown;
+    filePage->GetDlgItemText(CGBmpPP::IdFileName, shown);
+    EXPECT_EQ(shown, CString(file.c_str()));
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
 }

@@ -284,6 +284,32 @@ TEST_F(ScalePages, TheAxisPageWritesPensGridAndExtraLines) {
     Press(*sheet, IDCANCEL);
 }
 
+// After its colour or font dialog a page has the focus again.
+TEST_F(ScalePages, ThePagesTakeTheFocusAfterTheirColourAndFontDialogs) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    struct Case {
+        int page;
+        int button;
+        int elsewhere;
+    } const cases[] = {
+        {4, CGGridPP::IdAxisColour, CGGridPP::IdShowGrid},
+        {4, CGGridPP::IdGridColour, CGGridPP::IdShowGrid},
+        {5, CGTicksNLabelsPP::IdColour, CGTicksNLabelsPP::IdBelow},
+        {5, CGTicksNLabelsPP::IdFont, CGTicksNLabelsPP::IdBelow},
+    };
+    for (Case const& c : cases) {
+        sheet->SetActivePage(c.page);
+        CWnd* page = sheet->GetPage(c.page);
+        platform::ui::PumpPending();
+        page->GetDlgItem(c.elsewhere)->SetFocus();
+        ASSERT_EQ(::GetFocus(), page->GetDlgItem(c.elsewhere)->GetSafeHwnd()) << c.button;
+        Press(*page, c.button);
+        EXPECT_EQ(::GetFocus(), page->GetSafeHwnd()) << c.button;
+    }
+    Press(*sheet, IDCANCEL);
+}
+
 // The swatches show the page's axis, grid and label colours; the grid's "Color..." button is
 // there only while the grid is shown.
 TEST_F(ScalePages, TheSwatchesShowTheColoursAndTheGridColourFollowsShowGrid) {
