@@ -835,7 +835,7 @@ def viewer_page(session, process):
     listed = ""
     for answered in range(6):
         boxes = session.windows("^Revoraraduzo$", process.pid)
-        dialogs = session.windows("^ArchivPresent$", process.pid)
+        dialogs = session.windows("^(Archive auswerten|Evaluate archives)$", process.pid)
         if not boxes and not dialogs:
             break
         try:
@@ -920,7 +920,7 @@ def check_viewer(check, args, session, shots, work):
 def add_archive(check, session, process, archive):
     """The archive added on the archive dialog's page as a user adds it: "Hinzufügen...", its
     path typed into the file dialog's name field, Return."""
-    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    dialog = session.wait_window("^(Archive auswerten|Evaluate archives)$", 30, process.pid)
     session.activate(dialog)
     time.sleep(0.5)
     picture = session.screenshot("archive-page.png", dialog)
@@ -947,7 +947,7 @@ def add_archive(check, session, process, archive):
 def visit_layouts_page(check, session, process):
     """The archive dialog's "Grafik" page (its layouts) visited and left for the archive page
     again: the dialog's buttons stay inside it."""
-    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    dialog = session.wait_window("^(Archive auswerten|Evaluate archives)$", 30, process.pid)
     session.activate(dialog)
     words = words_at(session.grab(dialog))
     tabs = {w: (x, y) for w, x, y in words if y < 35}
@@ -967,7 +967,7 @@ def visit_layouts_page(check, session, process):
 def list_headers(check, session, process):
     """The archive dialog's list page ("Liste"): the column headers of its measurement list read
     whole, none cut short."""
-    dialog = session.wait_window("^ArchivPresent$", 30, process.pid)
+    dialog = session.wait_window("^(Archive auswerten|Evaluate archives)$", 30, process.pid)
     session.activate(dialog)
     tabs = {w: (x, y) for w, x, y in words_at(session.grab(dialog)) if y < 35}
     if not check("Liste" in tabs, "the archive dialog's tab \"Liste\""):
@@ -1167,7 +1167,7 @@ def check_viewer_place(check, args, session, shots, work):
         window = session.wait_window("^Archive Evaluation$", 60, process.pid)
         time.sleep(3)
         # The start's boxes and the archive dialog answered as a user does.
-        for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^ArchivPresent$", process.pid):
+        for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^(Archive auswerten|Evaluate archives)$", process.pid):
             try:
                 session.activate(other)
                 session.key("Escape")
