@@ -1,5 +1,6 @@
 #include "platform/core/RecentFileList.h"
 
+#include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 
 #include <algorithm>

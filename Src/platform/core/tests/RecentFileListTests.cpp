@@ -1,4 +1,5 @@
 #include "platform/core/RecentFileList.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
 #include "platform/testing/TempFolder.h"
 
