@@ -251,6 +251,8 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
         std::min(static_cast<int>(vector->GetIndex(static_cast<float>(XEnd / factor))) + 1, static_cast<int>(n) - 1);
     const bool band = vector->HasDisplayMode(CVisDataItem::dmSideBar);
     const bool area = vector->HasDisplayMode(CVisDataItem::dmHistogram);
+    if (i0 >= i1)
+        return;
     if (band)
         std::tie(i0, i1) = BandIndices(i0, i1, n);
     if (i0 >= i1)
@@ -550,8 +552,8 @@ void CnScopeWndBase::BandMalen(CDC* dc, float x1, float x2, COLORREF colour) {
     CPen pen(PS_INSIDEFRAME, 1, FarbeMischen(colour, base, s.MarkenAlpha1));
     CBrush fill(FarbeMischen(colour, base, s.MarkenAlpha2));
     CPen* oldPen = dc->SelectObject(&pen);
-    CBrush* oldBrush =
-        Spectrogram ? static_cast<CBrush*>(dc->SelectStockObject(HOLLOW_BRUSH)) : dc->SelectObject(&fill);
+    CBrush* oldBrush = Spectrogram || MapAttached ? static_cast<CBrush*>(dc->SelectStockObject(HOLLOW_BRUSH))
+                                                  : dc->SelectObject(&fill);
     dc->Rectangle(CurvePixelX(x1), 0, CurvePixelX(x2) + 1, Hoehe);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);

@@ -7,6 +7,7 @@
 
 #include "dialog-toolkit/ui/Farbtabellen.h"
 
+#include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
@@ -120,6 +121,21 @@ TEST_F(PanePaint, LinesStairsAreaAndBandModes) {
     EXPECT_EQ(At(100, 90), Background());
 }
 
+TEST_F(PanePaint, ABandBeyondTheLastSampleDrawsNothing) {
+    // From x 19.4 on the first and last visible sample is the last one: nothing is left to draw,
+    // not even the last pair of the band, whose stair would reach into the plot up to x 20.
+    CVisDataVector band = Vector([](int i) { return i % 2 ? 8.f : 2.f; }, CVisDataItem::dmSideBar);
+    scope.NeueKurveAnmelden(&band, false, 3, 0, 1);
+    const COLORREF faded = FarbeMischen(Farbtabellen::ScopeFarbe(3), Background(), scope.HintergrundKurvenAlpha);
+    Range(18.4, 38.4, 0, 10);
+    Paint();
+    EXPECT_EQ(At(10, 50), faded) << "samples 18 and 19 still visible";
+    Range(19.4, 39.4, 0, 10);
+    Paint();
+    EXPECT_EQ(0, Count(faded, CRect(0, 0, W, H)));
+    EXPECT_EQ(W * H, Count(Background(), CRect(0, 0, W, H)));
+}
+
 TEST(PaneBand, StartsOnAPairAndOnePairEarlyFromSampleFour) {
     struct Case {
         int i0, i1;
@@ -216,6 +232,28 @@ TEST_F(PanePaint, MarksBlendWithTheirAlphas) {
     scope.MarkenAlphaSetzen(0, 100);
     Paint();
     EXPECT_EQ(At(100, 40), Background());  // outline alpha 0 hides position marks
+}
+
+TEST_F(PanePaint, BandsOverA3dMapAreOnlyOutlined) {
+    CVisDataGrid map;
+    map.SetXRange(0, 20);
+    map.SetYRange(20, 30);
+    ASSERT_TRUE(map.Prepare(20, 2));
+    map.GridCompleted();
+    const int id = scope.NeueKurveAnmelden(&map, false, 2, 0, 1);
+    Range(0, 20, 0, 10);
+    pane.Daten3dKurveSetzen(scope.FindeKurve(id));
+    ASSERT_TRUE(pane.Is3dDataMode());
+    pane.BilderAktualisieren();
+    Paint();
+    const COLORREF under = At(150, 40);
+    const COLORREF red = 0x0000FF;
+    scope.KurvenMarkeSetzen(id, 14, 16, L"", 0);
+    scope.KurvenMarkeFarbeSetzen(id, 14, red, 255);
+    scope.MarkenAlphaSetzen(130, 100);
+    Paint();
+    EXPECT_EQ(At(140, 40), FarbeMischen(red, Background(), 130));  // the band's outline
+    EXPECT_EQ(At(150, 40), under);                                 // the map shows through
 }
 
 TEST_F(PanePaint, MouseReadOutWhileMarkingOrDragging) {
