@@ -255,8 +255,6 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
         return;
     if (band)
         std::tie(i0, i1) = BandIndices(i0, i1, n);
-    if (i0 >= i1)
-        return;
     POINT* p = PointBuffer(2 * static_cast<size_t>(n) + 4);
     const int k = i1 - i0 + 1;
     bool stairs = m_scope->Treppen != 0;
