@@ -356,9 +356,7 @@ bool CResourceSea::SeeInhaltEinlesen(CUnicodeFile& file, ReadMode mode) {
 void CResourceSea::WriteEntries(CUnicodeFile& file) {
     for (int i = 0; i < NrLines(); ++i) {
         CResourceEntry* entry = m_lines[static_cast<unsigned int>(i)].get();
-        // Faulty lines are kept even when only accessed entries are saved: they hold what the
-        // user wrote.
-        if (m_sediment && !entry->Accessed() && !entry->SyntaxError())
+        if (m_sediment && (!entry->Accessed() || entry->SyntaxError()))
             continue;
         entry->WriteToSeaFile(file);
     }

@@ -497,8 +497,9 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMax(float* out, unsigned int
             out[static_cast<size_t>(i) * outStride] = q > 0 ? std::max(partial, hi) : hi;
         },
         [&] {
+            // An interval with no input in earlier blocks has no partial value yet.
             RangeMinMax(in, 0, count, inStride, lo, hi);
-            partial = std::max(partial, hi);
+            partial = static_cast<unsigned int>(r * carry) > 0 ? std::max(partial, hi) : hi;
         });
     if (k == 0)
         return 0;
@@ -574,8 +575,9 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingMinMax(float* out, unsigned 
         },
         [&] {
             RangeMinMax(in, 0, count, inStride, lo, hi);
-            partialMin = std::min(partialMin, lo);
-            partialMax = std::max(partialMax, hi);
+            bool const begun = static_cast<unsigned int>(r2 * carry) > 0;
+            partialMin = begun ? std::min(partialMin, lo) : lo;
+            partialMax = begun ? std::max(partialMax, hi) : hi;
         });
     if (k == 0)
         return 0;

@@ -486,9 +486,12 @@ TEST_F(ResourceSeaTest, SedimentFilterSavesOnlyAccessedEntriesOnce) {
     CResourceSea sea;
     ASSERT_TRUE(sea.Create(path));
     sea.FindEntry(L"A")->GetInt(0);
+    ASSERT_TRUE(sea.UpdateIfPossible());
+    EXPECT_EQ(SeaLines(ReadBytes(path)).size(), 4u) << "faulty lines are written back";
     sea.MitSedimentfilter(true);
     ASSERT_TRUE(sea.UpdateIfPossible());
-    EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"; note", "A: 1", "C:\\faulty"}));
+    // Faulty lines count as accessed, yet the filter leaves them out too.
+    EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"; note", "A: 1"}));
     ASSERT_TRUE(sea.UpdateIfPossible());
     EXPECT_EQ(SeaLines(ReadBytes(path)).size(), 4u);
 }

@@ -115,6 +115,28 @@ TEST_F(SeaSaveTest, ASaveTakesInTheChangesOfOthersAndKeepsItsOwn) {
     EXPECT_FALSE(mine.Modified());
 }
 
+// A change that is saved is no longer this sea's own: what another process saves over it later
+// survives this sea's next save.
+TEST_F(SeaSaveTest, ASavedChangeGivesWayToALaterOneOfAnotherProcess) {
+    const CString path = Write("later.sea", {"A: 1", "B: 1"});
+    CResourceSea mine;
+    ASSERT_TRUE(mine.Create(path));
+    mine.FindEntry(L"A")->SetInt(2, 0);
+    ASSERT_TRUE(mine.UpdateFile());
+    const int code = platform::testing::RunInChild([&] {
+        CResourceSea other;
+        if (!other.Create(path))
+            return 1;
+        other.FindEntry(L"A")->SetInt(3, 0);
+        return other.UpdateFile() ? 0 : 2;
+    });
+    ASSERT_EQ(code, 0);
+    mine.FindEntry(L"B")->SetInt(5, 0);
+    ASSERT_TRUE(mine.UpdateFile());
+    EXPECT_EQ(ValuesIn(path, {L"A", L"B"}), (std::vector<int>{3, 5}));
+    EXPECT_EQ(IntOf(mine, L"A"), 3);
+}
+
 // A writer killed anywhere in its saves leaves one whole generation of the file; the next save
 // removes what it left.
 TEST_F(SeaSaveTest, AKilledWriterNeverTearsTheFile) {

@@ -341,6 +341,41 @@ TEST(CDownsamplingFilter, MaxSumAndMinMaxReducers) {
     EXPECT_EQ(carry, 0.25f);
 }
 
+// An interval that begins in a block too short for an output takes only its own inputs: neither
+// the extremes of an interval already written nor the initial zero of a stream.
+TEST(CDownsamplingFilter, ExtremesOfShortBlocksStartAfresh) {
+    float out[4] = {};
+    float carry = 0.0f;
+    float partial = 0.0f;
+    auto max = [&](std::vector<float> const& in) {
+        return CDownsamplingFilter::SimpleDownsamplingMax(out, in.data(), static_cast<unsigned int>(in.size()), 1, 2.0f,
+                                                          carry, partial, 1.0f, false);
+    };
+    ASSERT_EQ(max({9, 9, 9}), 1u);
+    ASSERT_EQ(max({0}), 1u);
+    EXPECT_EQ(out[0], 9.0f) << "the interval begins at the last 9";
+    ASSERT_EQ(max({0}), 0u);
+    ASSERT_EQ(max({0, 0}), 1u);
+    EXPECT_EQ(out[0], 0.0f);
+
+    carry = 0.0f;
+    partial = 0.0f;
+    ASSERT_EQ(max({-5}), 0u);
+    ASSERT_EQ(max({-5, -5}), 1u);
+    EXPECT_EQ(out[0], -5.0f);
+
+    carry = 0.0f;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    std::vector<float> first = {-5}, second = {-7, -5, -6};
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out, first.data(), 1, 1, 2.0f, carry, lo, hi, 1.0f, false),
+              0u);
+    ASSERT_EQ(CDownsamplingFilter::SimpleDownsamplingMinMax(out, second.data(), 3, 1, 2.0f, carry, lo, hi, 1.0f, false),
+              2u);
+    EXPECT_EQ(out[0], -7.0f);
+    EXPECT_EQ(out[1], -5.0f);
+}
+
 // A block copied at a ratio up to 1 leaves no interval open: carry and partial values restart;
 // an empty block leaves them.
 TEST(CDownsamplingFilter, ACopiedBlockRestartsThePartialValues) {

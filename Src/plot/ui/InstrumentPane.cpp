@@ -657,13 +657,12 @@ void CAnalogAnzeigePane::EinstellungenLaden(CResourceSea* sea, wchar_t const* ke
         return;
     ReleaseResources();
     CString const look = Schluessel(L"%s-Aussehen", key);
-    // Type and scheme come from a file: values outside their tables keep the current ones.
+    // The type comes from a file: a value outside the table keeps the current one. The scheme
+    // goes to the indicators as stored; they draw an unknown one in the first scheme.
     int const type = ReadNumberItem(sea, look, 0, m_type, false);
     if (type >= 0 && type < kDisplayTypeCount)
         m_type = type;
-    int const scheme = ReadNumberItem(sea, look, 1, m_scheme, false);
-    if (scheme >= 0 && scheme < CWertAnzeigerBasis::kSchemeCount)
-        m_scheme = scheme;
+    m_scheme = ReadNumberItem(sea, look, 1, m_scheme, false);
     m_digits = ReadNumberItem(sea, look, 2, m_digits, true);
     m_decimals = ReadNumberItem(sea, look, 3, m_decimals, true);
     m_prefix = sea->LookupGetInt(look, 4, m_prefix);

@@ -229,9 +229,12 @@ TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices) {
         wchar_t const* items;
         int type;
         int scheme;
+        int drawnScheme;
     };
-    Fall const cases[] = {
-        {L"6 2", Pane::trend, 2}, {L"-1 7", Pane::trend, 3}, {L"1000000 -5", Pane::trend, 3}, {L"x y", Pane::trend, 3}};
+    Fall const cases[] = {{L"6 2", Pane::trend, 2, 2},
+                          {L"-1 7", Pane::trend, 7, 0},
+                          {L"1000000 -5", Pane::trend, -5, 0},
+                          {L"x y", Pane::trend, 3, 3}};
     for (Fall const& c : cases) {
         Pane pane(Pane::trend);
         pane.FarbschemaSetzen(3);
@@ -244,6 +247,9 @@ TEST(InstrumentPane, BadTypeAndSchemeInASeaAreNotUsedAsIndices) {
         EXPECT_EQ(pane.AnzeigeTyp(), c.type) << c.items;
         EXPECT_EQ(pane.ColourScheme(), c.scheme) << c.items;
         EXPECT_EQ(pane.CurrentIndicator(), pane.Anzeiger(c.type));
+        EXPECT_EQ(pane.CurrentIndicator()->Schema(), c.drawnScheme) << c.items;
+        pane.EinstellungenSpeichern(&sea, L"Bad");
+        EXPECT_EQ(sea.LookupGetInt(L"Bad-Aussehen", 1, 99), c.scheme) << c.items;
         sea.Delete(L"Bad-Aussehen");
     }
 }
