@@ -697,6 +697,12 @@ TEST_F(Cover, TheAreaPageLoadsCreatesSavesAndDeletesNamedAreas) {
     EXPECT_EQ(messages[0], TrivoltFormatString(trivolt_text::ReallyDelete, L"Erste"));
     EXPECT_EQ(cover->Flaechen(), (std::vector<CString>{L"Zweite", L"Dritte"}));
     EXPECT_EQ(combo->GetCount(), 2);
+    // The file in use chosen again: the typed name, the area and the list stay.
+    area->SetDlgItemText(CGCoverSpektroPP::IdName, L"Zweite");
+    area->ChooseFile(sections);
+    EXPECT_EQ(facettatest::ControlText(*area, CGCoverSpektroPP::IdName), CString(L"Zweite"));
+    EXPECT_EQ(cover->CurrentName(), CString(L"Dritte"));
+    EXPECT_EQ(combo->GetCount(), 2);
     // Another file: the area there starts empty.
     CString const other = CString((folder.Path() / "other.sea").c_str());
     area->ChooseFile(other);
