@@ -319,6 +319,10 @@ TEST_F(Cover, ThePagesAndTheirMessagesShowTheGermanTextsInEitherLanguage) {
             heads.emplace_back(text);
         }
         EXPECT_EQ(heads, (std::vector<std::wstring>{L"x", L"y", L"<-->"}));
+        // The outer columns are 46 wide, the middle one as wide as its header needs.
+        EXPECT_EQ(list->GetColumnWidth(0), 46);
+        EXPECT_EQ(list->GetColumnWidth(2), 46);
+        EXPECT_NE(list->GetColumnWidth(1), 46);
 
         messages.clear();
         Lock(true);
