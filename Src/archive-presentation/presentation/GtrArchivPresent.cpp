@@ -521,6 +521,7 @@ void CGtrArchivPresent::KomplettEntleeren() {
         m_sqlSeite->DatenbankMessungenEntfernen();
     m_archivSeite->AlleArchiveAustragen(true);
     m_datenBaum->KomplettEntleeren();
+    AlleSeitenWischen();
     ListeNeuDarstellen(false);
 }
 

@@ -110,6 +110,17 @@ TEST_F(DatenSeiteModul, LoadingFillsTheModulesTreeAndRemovingEmptiesIt) {
     EXPECT_FALSE(baum.wurzel.HatDaten(true));
 }
 
+TEST_F(DatenSeiteModul, EmptyingEverythingAlsoWipesTheLayoutPages) {
+    ZweiTextboxen();
+    Machen();
+    CGTextBox* leer = Textbox(L"A");
+    ASSERT_NE(leer, nullptr);
+    leer->SetClearable(1);
+    leer->SetTextStr(L"alt");
+    m_modul->KomplettEntleeren();
+    EXPECT_EQ(leer->GetTextStr(), CString(L"-"));
+}
+
 TEST_F(DatenSeiteModul, TheArchiveFilterAsksTheTree) {
     Machen();
     CGtrArPrArchive& archiv = *m_modul->ArchivSeite();

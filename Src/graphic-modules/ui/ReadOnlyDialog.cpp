@@ -48,7 +48,21 @@ CLayoutSeeSchreibschutzDialog::CLayoutSeeSchreibschutzDialog(CString const& layo
 BOOL CLayoutSeeSchreibschutzDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     UpdateData(FALSE);
+    EnableAllFiles();
     return TRUE;
+}
+
+// "All read-only layout files" only goes with "always for this file".
+void CLayoutSeeSchreibschutzDialog::EnableAllFiles() {
+    if (CWnd* allFilesBox = GetDlgItem(IdAllFiles))
+        allFilesBox->EnableWindow(IsDlgButtonChecked(IdAlwaysThisFile) != 0 ? TRUE : FALSE);
+}
+
+BOOL CLayoutSeeSchreibschutzDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    BOOL const handled = CDialog3d::OnCommand(wParam, lParam);
+    if (LOWORD(wParam) == IdAlwaysThisFile && HIWORD(wParam) == BN_CLICKED)
+        EnableAllFiles();
+    return handled;
 }
 
 void CLayoutSeeSchreibschutzDialog::DoDataExchange(CDataExchange* pDX) {

@@ -23,10 +23,14 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     CString heading;
     CString fileName;
     int alwaysThisFile = 1;
     int allFiles = 0;
     int choice = 0;
+
+private:
+    void EnableAllFiles();
 };

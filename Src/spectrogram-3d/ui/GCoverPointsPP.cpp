@@ -68,9 +68,9 @@ BOOL CGCoverPointsPP::OnInitDialog() {
     if (auto* list = static_cast<CListCtrl*>(GetDlgItem(IdList))) {
         list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
         list->InsertColumn(0, platform::LoadLibraryString(trivolt_text::PointColumnX), LVCFMT_RIGHT, 46);
-        list->InsertColumn(1, platform::LoadLibraryString(trivolt_text::PointColumnY), LVCFMT_RIGHT, 46);
-        list->InsertColumn(2, platform::LoadLibraryString(trivolt_text::PointColumnWidth), LVCFMT_RIGHT,
+        list->InsertColumn(1, platform::LoadLibraryString(trivolt_text::PointColumnY), LVCFMT_RIGHT,
                            LVSCW_AUTOSIZE_USEHEADER);
+        list->InsertColumn(2, platform::LoadLibraryString(trivolt_text::PointColumnWidth), LVCFMT_RIGHT, 46);
     }
     trivolt::SetUpCoverPageControls(
         *this, m_tips,

@@ -173,19 +173,20 @@ void CGCoverSpektroPP::ChooseColour(COLORREF& colour, int sampleId) {
 void CGCoverSpektroPP::ChooseFile(CString const& path) {
     SetModified(TRUE);
     m_file = path;
-    if (path != m_module.SectionsFile()) {
-        if (AreaFileListedAsLoaded(path) && AfxMessageBox(platform::LoadLibraryString(trivolt_text::SeaAlreadyOpen),
-                                                          MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        if (GetSafeHwnd() != nullptr)
-            UpdateData(TRUE);
-        if (!m_name.IsEmpty())
-            m_module.TypDatenSpeichern();
-        if (!m_module.KurvenSeeWechseln(path))
-            return;
-        m_module.TypDatenLaden(L"0");
-        m_module.Invalidate(1);
-    }
+    // The file in use again: the area and the list stay.
+    if (path == m_module.SectionsFile())
+        return;
+    if (AreaFileListedAsLoaded(path) &&
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::SeaAlreadyOpen), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(TRUE);
+    if (!m_name.IsEmpty())
+        m_module.TypDatenSpeichern();
+    if (!m_module.KurvenSeeWechseln(path))
+        return;
+    m_module.TypDatenLaden(L"0");
+    m_module.Invalidate(1);
     m_name.Empty();
     m_file = m_module.SectionsFile();
     if (GetSafeHwnd() != nullptr) {

@@ -93,6 +93,31 @@ TEST_F(ReadOnlyDialog, ShowsTheLayoutAndFileAndCarriesOutTheChoice) {
     }
 }
 
+TEST_F(ReadOnlyDialog, AllFilesIsOfferedOnlyWhileAlwaysForThisFileIsChecked) {
+    using D = CLayoutSeeSchreibschutzDialog;
+    bool atStart = false;
+    bool afterUncheck = true;
+    bool afterCheck = false;
+    orbelleuitest::WhenShown(D::IdDoNotSave, [&](CWnd& dialog) {
+        auto enabled = [&] { return dialog.GetDlgItem(D::IdAllFiles)->IsWindowEnabled() != FALSE; };
+        auto click = [&](UINT state) {
+            dialog.CheckDlgButton(D::IdAlwaysThisFile, state);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(D::IdAlwaysThisFile, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(dialog.GetDlgItem(D::IdAlwaysThisFile)->GetSafeHwnd()));
+        };
+        atStart = enabled();
+        click(BST_UNCHECKED);
+        afterUncheck = enabled();
+        click(BST_CHECKED);
+        afterCheck = enabled();
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    page->SaveSeaFileToDisk(true, false, 0);
+    EXPECT_TRUE(atStart);
+    EXPECT_FALSE(afterUncheck);
+    EXPECT_TRUE(afterCheck);
+}
+
 TEST_F(ReadOnlyDialog, CancelSavesNothingAndDecidesNothing) {
     orbelleuitest::WhenShown(CLayoutSeeSchreibschutzDialog::IdDoNotSave,
                              [](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });

@@ -319,6 +319,10 @@ TEST_F(Cover, ThePagesAndTheirMessagesShowTheGermanTextsInEitherLanguage) {
             heads.emplace_back(text);
         }
         EXPECT_EQ(heads, (std::vector<std::wstring>{L"x", L"y", L"<-->"}));
+        // The outer columns are 46 wide, the middle one as wide as its header needs.
+        EXPECT_EQ(list->GetColumnWidth(0), 46);
+        EXPECT_EQ(list->GetColumnWidth(2), 46);
+        EXPECT_NE(list->GetColumnWidth(1), 46);
 
         messages.clear();
         Lock(true);
@@ -696,6 +700,12 @@ TEST_F(Cover, TheAreaPageLoadsCreatesSavesAndDeletesNamedAreas) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], TrivoltFormatString(trivolt_text::ReallyDelete, L"Erste"));
     EXPECT_EQ(cover->Flaechen(), (std::vector<CString>{L"Zweite", L"Dritte"}));
+    EXPECT_EQ(combo->GetCount(), 2);
+    // The file in use chosen again: the typed name, the area and the list stay.
+    area->SetDlgItemText(CGCoverSpektroPP::IdName, L"Zweite");
+    area->ChooseFile(sections);
+    EXPECT_EQ(facettatest::ControlText(*area, CGCoverSpektroPP::IdName), CString(L"Zweite"));
+    EXPECT_EQ(cover->CurrentName(), CString(L"Dritte"));
     EXPECT_EQ(combo->GetCount(), 2);
     // Another file: the area there starts empty.
     CString const other = CString((folder.Path() / "other.sea").c_str());
