@@ -498,6 +498,17 @@ bool CRawFilterEditor::RenameFilter(CString const& from, CString const& to, SEdi
     return true;
 }
 
+namespace {
+
+// The default folder ends in '\' while given names use '/': both kinds of separator agree.
+bool SameFileName(CString a, CString b) {
+    a.Replace(L'\\', L'/');
+    b.Replace(L'\\', L'/');
+    return a == b;
+}
+
+}  // namespace
+
 CString CRawFilterEditor::AbsoluteFileName(CString const& file) {
     CString name = file;
     if (!name.IsEmpty() && !FileIO::isAbsolutePath(name))
@@ -513,7 +524,7 @@ bool CRawFilterEditor::ChangeFilterFile(CString const& name, CString const& file
     assert(filter != nullptr);
     if (filter == nullptr)
         return false;
-    if (file == AbsoluteFileName(filter->filename()))
+    if (SameFileName(file, AbsoluteFileName(filter->filename())))
         return true;
     CString stored = file;
     CString parent = CSeaBase::DefaultPath();

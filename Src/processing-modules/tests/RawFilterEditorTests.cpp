@@ -375,7 +375,9 @@ TEST_F(RawFilterEditorTest, BadInputIsRefusedAndTheWorkingCopyKeepsItsValues) {
     EXPECT_EQ(filter->size(), 1u);
     EXPECT_FALSE(editor.ChangeFilterFile(L"FromFile", folder.File("missing.adt"), {}));
     EXPECT_FALSE(reports.Containing(L"could not be loaded").empty()) << "the failure is reported";
-    EXPECT_EQ(CRawFilterEditor::AbsoluteFileName(filter->filename()), good);
+    CString absolute = CRawFilterEditor::AbsoluteFileName(filter->filename());
+    absolute.Replace(L'\\', L'/');
+    EXPECT_EQ(absolute, good);
     EXPECT_EQ(filter->size(), 1u) << "the coefficients stay";
     EXPECT_TRUE(editor.ChangeFilterFile(L"FromFile", good, {})) << "the same file changes nothing";
 
@@ -409,10 +411,12 @@ TEST(RawFilterEditorFiles, CoefficientFilesNearTheConfigurationAreKeptRelative) 
     fs::path const prototype = fs::path(TestData()) / "../../filters/testdata/halfgain.adt";
     fs::copy_file(prototype, shared / "near.adt");
     fs::copy_file(prototype, elsewhere.Path() / "far.adt");
+    fs::copy_file(prototype, project / "inside.adt");
     // The project's seas for the test; the program's come back after it.
     seatest::ScopedSeas seas;
     seas.Seas().Cleanup();
-    ASSERT_TRUE(seas.Seas().InitAppDirect((project / "Application.sea").wstring().c_str()));
+    // Given with '\\' the default folder ends in one, as the current folder's does.
+    ASSERT_TRUE(seas.Seas().InitAppDirect((project.wstring() + L"\\Application.sea").c_str()));
     fs::path const before = fs::current_path();
 
     CRawFilterEditor editor(CFilterHub::Instance());
@@ -423,7 +427,9 @@ TEST(RawFilterEditorFiles, CoefficientFilesNearTheConfigurationAreKeptRelative) 
     } const cases[] = {
         {shared / "near.adt", L"../Shared/near.adt"},
         {elsewhere.Path() / "far.adt", (elsewhere.Path() / "far.adt").wstring()},
+        {project / "inside.adt", L"inside.adt"},
     };
+    EventLog log(editor);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.file.string());
         ASSERT_TRUE(editor.ChangeFilterFile(kDash, CString(c.file.wstring().c_str()), {}));
@@ -432,8 +438,12 @@ TEST(RawFilterEditorFiles, CoefficientFilesNearTheConfigurationAreKeptRelative) 
         stored.Replace(L'\\', L'/');
         EXPECT_EQ(std::wstring(stored.GetString()), c.stored);
         EXPECT_EQ(filter->size(), 1u) << "the coefficients were read";
-        EXPECT_EQ(CRawFilterEditor::AbsoluteFileName(filter->filename()),
-                  CString(c.file.lexically_normal().wstring().c_str()));
+        CString absolute = CRawFilterEditor::AbsoluteFileName(filter->filename());
+        absolute.Replace(L'\\', L'/');
+        EXPECT_EQ(absolute, CString(c.file.lexically_normal().wstring().c_str()));
+        log.Take();
+        EXPECT_TRUE(editor.ChangeFilterFile(kDash, CString(c.file.wstring().c_str()), {}));
+        EXPECT_TRUE(log.Take().empty()) << "the same file again changes nothing";
     }
     EXPECT_EQ(fs::current_path(), before) << "the process's folder stays";
 }
