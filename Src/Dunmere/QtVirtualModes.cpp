@@ -72,7 +72,7 @@ CString CQtParamInstance::VirtModeName(int mode) const {
     size_t entry = 0;
     for (auto it = AutoModeParams().begin(); it != AutoModeParams().end(); ++it, ++entry) {
         const int choice = ((extension >> (kDigitBits * entry)) & kDigitMask) - 1;
-        const int interval = it->second.SplitZS != 0 ? (choice >> 2) : choice;
+        const int interval = it->second.SplitZS != 0 ? (choice >> 1) : choice;
         name += L'\u00B7';
         name += VirtModeNameFragment(entry, interval, choice & 1);
     }

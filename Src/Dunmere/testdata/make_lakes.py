@@ -381,7 +381,7 @@ def virtual_mode_cases(tables):
         name = phys
         for (key, record), c in zip(auto, choices):
             two_way = record[3] != 0
-            k = (c >> 2) if two_way else c
+            k = (c >> 1) if two_way else c
             position = f32(math.floor(f32(f32(f32(f32(k & 0xFFFFFFFF) + f32(0.5)) * f32(record[2])) + f32(record[0])) + f32(0.5)))
             text = "%g%s" % (position, units[key[0]])
             if two_way:

@@ -68,6 +68,27 @@ TEST_F(DerivedLakeTest, VirtualNamesAreThoseTheGeneratorComputed) {
     }
 }
 
+// Parameter 0 (signal 20, from 1000 in steps of 500) is two-way: its choice value is twice the
+// interval index plus the direction bit.
+TEST_F(DerivedLakeTest, TwoWayChoiceCarriesTheDirectionInItsLowestBit) {
+    struct Case {
+        int choice;
+        const wchar_t* fragment;
+    } const cases[] = {
+        {0, L"1250rpm--S"}, {1, L"1250rpm--Z"}, {2, L"1750rpm--S"},
+        {3, L"1750rpm--Z"}, {4, L"2250rpm--S"}, {5, L"2250rpm--Z"},
+    };
+    for (const Case& c : cases) {
+        const int choices[] = {c.choice, 0};
+        const int extension = m_instance.VirtModeExtension(choices);
+        EXPECT_EQ(extension & 63, c.choice + 1) << c.choice;
+        const int id = CQtParamInstance::VirtModeGenerateId(3, extension);
+        EXPECT_EQ(std::wstring(m_instance.VirtModeName(id).GetString()),
+                  std::wstring(L"Gear 1\u00B7") + c.fragment + L"\u00B713Nm")
+            << c.choice;
+    }
+}
+
 TEST_F(DerivedLakeTest, NamesOfStepsThatAreNotVirtualOrHaveNoPhysicalStep) {
     EXPECT_EQ(std::wstring(m_instance.VirtModeName(3).GetString()), L"");
     EXPECT_EQ(std::wstring(m_instance.ModeName(3)), L"Run up");

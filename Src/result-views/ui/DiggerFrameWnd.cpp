@@ -125,7 +125,7 @@ int CDiggerToolView::OnCreate(LPCREATESTRUCT lpcs) {
     constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     m_HomeKnopf.Create(L"", kStyle, r, this, kHomeId);
     m_HomeKnopf.SetImage(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(157)));
-    m_HomeKnopf.SetTooltip(platform::LoadLibraryOwnString(1100));
+    m_HomeKnopf.SetTooltip(L"Home View");
     r.OffsetRect(5, 5);
     m_SettingsKnopf.Create(L"", kStyle, r, this, kSettingsId);
     m_SettingsKnopf.SetImage(::LoadIconW(RavelinInstance(), MAKEINTRESOURCE(156)));

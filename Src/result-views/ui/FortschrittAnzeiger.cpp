@@ -11,6 +11,7 @@
 #include "platform/ui/GuiThread.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -100,9 +101,10 @@ void _CFortschrittAnzeiger_Dlg::ShowButton() { m_button.ShowWindow(m_buttonReque
 
 LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argument) {
     const int value = static_cast<int>(argument);
-    auto clamped = [this](int position) {
+    // In 64 bits, so that a sum beyond the int range still ends at the nearest limit.
+    auto clamped = [this](int64_t position) {
         CSingleLock lock(&m_lock, TRUE);
-        return std::min(std::max(position, m_minimum), m_maximum);
+        return static_cast<int>(std::min<int64_t>(std::max<int64_t>(position, m_minimum), m_maximum));
     };
     switch (code) {
     case End:
@@ -136,7 +138,7 @@ LRESULT _CFortschrittAnzeiger_Dlg::OnProgressCommand(WPARAM code, LPARAM argumen
         break;
     case Position:
     case Add:
-        m_position = clamped(code == Position ? value : m_position + value);
+        m_position = clamped(code == Position ? int64_t{value} : int64_t{m_position} + value);
         if (m_shown)
             m_bar.SetPos(m_position);
         break;

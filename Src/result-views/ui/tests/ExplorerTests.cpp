@@ -14,6 +14,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/WinApp.h"
 
@@ -161,6 +162,27 @@ TEST_F(ExplorerTest, ToolButtonsShareThePaneTop) {
         EXPECT_EQ(100, settings.left - home.left);
     }
     frame->DestroyWindow();
+}
+
+// The Home tooltip is the same text in every language; the Settings tooltip follows the language.
+TEST_F(ExplorerTest, ToolTipsInEachLanguage) {
+    const LANGID before = platform::GetResourceLanguage();
+    const struct {
+        LANGID language;
+        const wchar_t* settings;
+    } cases[] = {{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Einstellungen..."},
+                 {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Settings..."}};
+    for (const auto& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        CDiggerFrameWnd* frame = Make(L"Sprache", 200, 30);
+        auto* tool = dynamic_cast<CDiggerToolView*>(frame->GetSplitPane(0, 0));
+        ASSERT_NE(nullptr, tool);
+        EXPECT_EQ(CString(L"Home View"), tool->m_HomeKnopf.GetTooltip()) << c.language;
+        EXPECT_EQ(CString(c.settings), tool->m_SettingsKnopf.GetTooltip()) << c.language;
+        frame->DestroyWindow();
+        PumpFor(10ms);
+    }
+    platform::SetResourceLanguage(before);
 }
 
 class TreeTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,13 @@ TEST_F(ProgressDialog, PositionsAreClampedToTheRange) {
     EXPECT_EQ(50, BarPosition(dialog));
     ++indicator;
     EXPECT_EQ(50, BarPosition(dialog));
+    // Steps that take the sum beyond the int range end at the nearest end of the range.
+    indicator.Inkrement(INT_MAX);
+    EXPECT_EQ(50, BarPosition(dialog));
+    indicator.BereichIst(-20, 50);
+    indicator.Fortschritt(-5);
+    indicator.Inkrement(INT_MIN);
+    EXPECT_EQ(-20, BarPosition(dialog));
     // A minimum above the maximum: the maximum wins.
     indicator.BereichIst(60, 40);
     indicator.Fortschritt(0);
