@@ -81,9 +81,7 @@ long CCandidateControl::OnInsert(unsigned long phase, void const* data, wchar_t 
 long CCandidateControl::OnRemove(unsigned long phase, void const*, wchar_t const*, void const*) {
     if (phase != 0)
         return 1;
-    // A removed object has no insert left to complete, also not one the centre completes while
-    // it removes (its removal delivers what is queued).
-    m_pendingInserts.clear();
+    // A pending insert stays: its completion still answers the PLC's Insert command.
     FlowControl(2, nullptr, nullptr, true);
     ShowInsertResult(0);
     return 1;
@@ -92,7 +90,6 @@ long CCandidateControl::OnRemove(unsigned long phase, void const*, wchar_t const
 long CCandidateControl::OnReset(unsigned long phase, void const*, wchar_t const*, void const*) {
     if (phase != 0)
         return 1;
-    m_pendingInserts.clear();
     FlowControl(7, nullptr, nullptr);
     ShowInsertResult(0);
     return 1;

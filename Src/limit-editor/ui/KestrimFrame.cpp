@@ -689,6 +689,7 @@ void CMainFrame::ReloadTexts() {
     m_clavis.UpdateColumnTitles();
     m_archiveContent.UpdateColumnTitles();
     m_limitTable.UpdateTexts();
+    m_measurements.UpdateColumnTitles();
     m_app.Document().ReloadCalcParamTexts();
     m_navigation.Refresh(m_app.Document().Connection() != nullptr ? &m_app.Document() : nullptr, CNaviPane::KindRoot,
                          -1, nullptr);

@@ -915,7 +915,7 @@ def plc_bad_run(check, record):
     exception codes, a 40-character type written over its 20-byte area is cut to 20 and refused
     with a report naming it, an insert bit toggled every cycle inserts once and every further
     edge is refused as a double insert (the object stays in, no test run is cancelled), an insert
-    removed in the same cycle is not answered when the centre completes it; the good
+    removed in the same cycle is still answered when the centre completes it; the good
     object passes and the run ends in order."""
     log = "\n".join(record["log"])
     exchanges = record["plc"]["exchanges"]
@@ -934,8 +934,8 @@ def plc_bad_run(check, record):
     check(before_remove.count("MCC: INSERT: GBX-PASS") == 1 and "double insert of GBX-PASS" in before_remove and
           "Test run cancelled" not in log, "the toggled insert bit inserts once; further edges are refused, "
                                            "nothing cancelled")
-    check(answers.get("Insert and remove") == 0,
-          "an insert removed while pending gets neither its response bit nor an insert result (%r)" %
+    check(answers.get("Insert and remove") is not None and answers["Insert and remove"] & 1 == 1,
+          "an insert removed while pending still gets its response bit when the centre completes it (%r)" %
           answers.get("Insert and remove"))
     check(answers.get("Result") == 2 and record["archives"] == ["Archive SN0001.mzq"],
           "the good object after it passes and is archived (%r, %r)" % (answers.get("Result"), record["archives"]))

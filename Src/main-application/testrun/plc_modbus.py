@@ -225,8 +225,8 @@ class Plc(modbus_plc.Plc):
         self.record("Insert toggled", "50", self.outputs()[STATUS] >> INSERTED_BIT & 1)
         if self.last >> INSERTED_BIT & 1:
             self.pulse("Remove", REMOVE)
-        # Remove while the insert is pending (both bits in one write): the insert's later
-        # completion must not answer it.
+        # Remove while the insert is pending (both bits in one write): the insert's completion
+        # still answers it.
         self.commands |= 1 << INSERT | 1 << REMOVE
         self.write_input(COMMANDS, bytes([self.commands]))
         answered = 0

@@ -5,8 +5,8 @@ result, error-code and external-error control, and a multiplexed integer transfe
 cycles and writes what the PLC must see per cycle (flow-control calls and output bytes) into
 main_road.cycles, which the C++ test replays.
 
-Two rules of the program that the model follows: a remove or reset forgets a pending insert;
-accepted inserts and mode commands wait side by side until their completion. A measurement command
+A rule of the program that the model follows: accepted inserts and mode commands wait side by
+side until their completion (a remove keeps a pending insert). A measurement command
 with reset flag sends a stop with the report on every release, the first evaluated cycle included."""
 
 import sys
@@ -133,7 +133,6 @@ class Plc:
             r = 1
             if phase == 0:
                 self.fc(2, "<null>", True)
-                self.pending_insert = []
                 self.set_out(3, 0, 0)
         elif name == "Measure":
             if phase == 0:

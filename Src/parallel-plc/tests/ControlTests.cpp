@@ -346,10 +346,9 @@ TEST(CandidateControl, InsertHandshakeRefusalRemoveAndSerial) {
     EXPECT_FALSE(calls[0].busy);
 }
 
-// A remove (1) or reset (3) forgets a pending insert: its completion later, or one the centre
-// delivers while it removes (its removal waits for the sequencer and delivers what is queued),
-// answers neither the insert's result nor its response bit for the object going out.
-TEST(CandidateControl, RemoveOrResetWhileAnInsertIsPendingForgetsIt) {
+// A remove (1) or reset (3) shows insert result 0 but keeps a pending insert: its completion, later
+// or one the centre delivers while it removes, still answers the insert's result and response bit.
+TEST(CandidateControl, RemoveOrResetWhileAnInsertIsPendingKeepsIt) {
     for (bool const withinTheCall : {false, true})
         for (int command : {1, 3}) {
             Rig rig(kCandidateModules, kCandidate, 16, 4);
@@ -357,7 +356,7 @@ TEST(CandidateControl, RemoveOrResetWhileAnInsertIsPendingForgetsIt) {
             rig.Cycle();
             rig.In(1, 1);
             rig.Cycle();
-            int resultDuringTheCall = 0;
+            int resultDuringTheCall = -1;
             if (withinTheCall)
                 rig.centre->during = [&](unsigned long code) {
                     if (code != 2 && code != 7)
@@ -368,11 +367,20 @@ TEST(CandidateControl, RemoveOrResetWhileAnInsertIsPendingForgetsIt) {
             rig.In(1, 1 | (1 << command));
             rig.Cycle();
             rig.centre->during = nullptr;
-            EXPECT_EQ(rig.Bit(-3, 0), 0);
-            EXPECT_EQ(resultDuringTheCall, 0) << command << ": no insert result while the object goes out";
+            auto const* control = dynamic_cast<CCandidateControl*>(rig.Object(L"Cand"));
+            EXPECT_EQ(rig.Bit(-3, 0), 0) << command << ": the object goes out with insert result 0";
+            if (withinTheCall) {
+                EXPECT_EQ(resultDuringTheCall, 1) << command << ": the completion during the call is answered";
+                EXPECT_TRUE(control->PendingInserts().empty()) << command;
+                EXPECT_EQ(rig.Bit(-2, 0), 1) << command;
+                continue;
+            }
+            EXPECT_EQ(control->PendingInserts().size(), 1u) << command << ": the record stays";
+            EXPECT_EQ(rig.Bit(-2, 0), 0) << command;
             rig.Broadcast(mcInsertCandidateCompleted);
-            EXPECT_EQ(rig.Bit(-3, 0), 0) << command << ": a removed object reports no completed insert";
-            EXPECT_EQ(rig.Bit(-2, 0), 0) << command << " " << withinTheCall;
+            EXPECT_EQ(rig.Bit(-3, 0), 1) << command << ": the later completion still sets the result";
+            EXPECT_EQ(rig.Bit(-2, 0), 1) << command << ": and gives the response bit";
+            EXPECT_TRUE(control->PendingInserts().empty()) << command;
         }
 }
 

@@ -78,7 +78,7 @@ ON_COMMAND_EX(revoraraduzo::kDebugModus, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kDebugModus, OnUpdateKommando)
 ON_COMMAND_EX(revoraraduzo::kBedienDialog, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kBedienDialog, OnUpdateKommando)
-ON_COMMAND_EX(revoraraduzo::kHauptmonitor, OnKommando)
+ON_COMMAND(revoraraduzo::kHauptmonitor, OnHauptmonitor)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kHauptmonitor, OnUpdateKommando)
 ON_COMMAND_EX(revoraraduzo::kArchivstruktur, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kArchivstruktur, OnUpdateKommando)
@@ -301,6 +301,11 @@ void CMainFrame::OnAusgabeFenster() {
 }
 
 void CMainFrame::OnUpdateAusgabeFenster(CCmdUI* ui) { ui->SetCheck(m_output.IsOpen() ? 1 : 0); }
+
+// The window managers take the mode at once; it is stored for the next start.
+void CMainFrame::OnHauptmonitor() {
+    CFensterManager::SetNurEinMonitor(CRevoraraduzoEngine::NurHauptmonitorUmschalten());
+}
 
 void CMainFrame::OnNotausgang() {
     if (CRevoraraduzoEngine::NotausgangBestaetigt())

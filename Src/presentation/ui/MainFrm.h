@@ -90,6 +90,7 @@ protected:
     void OnUpdateLetzteDatei(CCmdUI* ui);
     void OnAusgabeFenster();
     void OnUpdateAusgabeFenster(CCmdUI* ui);
+    void OnHauptmonitor();
     void OnNotausgang();
     void OnInfo();
     void OnSchreibschutz();

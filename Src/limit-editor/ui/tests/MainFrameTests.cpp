@@ -802,6 +802,19 @@ TEST_F(MainFrameTest, SwitchingToEnglishReloadsCaptionsAndRibbonThenAsksForARest
         pane.GetWindowText(text);
         return std::wstring(text.GetString());
     };
+    auto headings = [this] {
+        std::vector<std::wstring> texts;
+        for (int column = 0; column < 2; ++column) {
+            wchar_t text[64] = {};
+            LVCOLUMNW item{};
+            item.mask = LVCF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            texts.emplace_back(m_frame->MeasurementsPane().List().GetColumn(column, &item) ? text : L"");
+        }
+        return texts;
+    };
+    EXPECT_EQ(headings(), (std::vector<std::wstring>{L"Zeitpunkt", L"Seriennr."}));
     EXPECT_EQ(ribbon.GetCategory(1)->GetName(), L"Allgemein");
     EXPECT_EQ(caption(m_frame->MeasurementsPane()), L"Messungen");
     EXPECT_EQ(caption(m_frame->OutputWindow()), L"Ausgabe");
@@ -833,6 +846,7 @@ TEST_F(MainFrameTest, SwitchingToEnglishReloadsCaptionsAndRibbonThenAsksForARest
     EXPECT_EQ(atBox, (std::vector<std::wstring>{L"Basic", L"Maintenance", L"Measurements", L"Navigation",
                                                 L"Clavis Selection", L"Limit Table", L"Archive Content", L"Output"}));
     EXPECT_EQ(Registry(L"Settings", L"UiLanguage"), 1033u);
+    EXPECT_EQ(headings(), (std::vector<std::wstring>{L"Time Stamp", L"Serial No."}));
     // The reloaded ribbon has its combos filled again, English selected.
     combo = dynamic_cast<CMFCRibbonComboBox*>(ribbon.FindByID(32831, FALSE));
     ASSERT_NE(combo, nullptr);

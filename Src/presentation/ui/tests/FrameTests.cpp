@@ -285,6 +285,19 @@ TEST_F(FrameTest, CommandsReachTheirHandlers) {
     EXPECT_EQ(style(kFavoriten) & TBBS_DISABLED, 0u);
 }
 
+// The single-monitor item switches the window managers' mode at once and keeps it for the next
+// start; its check mark follows.
+TEST_F(FrameTest, TheMainMonitorItemSwitchesTheWindowManagersAtOnce) {
+    Make();
+    CFensterManager::SetNurEinMonitor(true);
+    for (bool const on : {false, true}) {
+        m_frame->SendMessage(WM_COMMAND, revoraraduzo::kHauptmonitor);
+        EXPECT_EQ(CFensterManager::NurEinMonitor(), on);
+        EXPECT_EQ(CRevoraraduzoEngine::ProfileInt(L"ApplicationSettings", L"UseOnlyMainMontior", 7), on ? 1u : 0u);
+        EXPECT_EQ(m_engine->Zustand(revoraraduzo::kHauptmonitor).checked, on);
+    }
+}
+
 int g_exitCode = -1;
 
 TEST_F(FrameTest, EmergencyExitEndsOnlyAfterOk) {
