@@ -160,6 +160,8 @@ void CCalibrator::Lookup(lookup::mode mode) {
 }
 
 long CCalibrator::OnSpecialFileSave() {
+    if (mensor::MensorWindows* windows = Windows())
+        windows->SaveNodeInfoSettings(*this);
     Write();
     return CCalibratorInterface::OnSpecialFileSave();
 }

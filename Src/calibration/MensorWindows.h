@@ -44,6 +44,8 @@ public:
     virtual bool NodeInfoOpen(CCalibrator const& calibrator) const = 0;
     virtual void SetNodeInfoCaption(CCalibrator& calibrator, CString const& channel, CString const& signal) = 0;
     virtual void UpdateNodeInfo(CCalibrator& calibrator) = 0;
+    // The channel-information window stores its settings (plots, splitter) when it is open.
+    virtual void SaveNodeInfoSettings(CCalibrator& calibrator) = 0;
     // The calibrator's context-menu entry "Options..." at the top of the menu, under the id one
     // above the menu's first item.
     virtual void InsertOptionsEntry(CMenu* menu) = 0;

@@ -374,8 +374,8 @@ void CDiggerWindowModule::Auffrischen(bool full) {
     } else if (BaumFuellen(false)) {
         MosaikAufbauen();
     }
-    WerteEintragen();
     FehlerlisteFuellen();
+    WerteEintragen();
 }
 
 std::vector<int> CDiggerWindowModule::UsedLevels() const {

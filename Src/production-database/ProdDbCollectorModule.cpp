@@ -379,6 +379,7 @@ void CProdDbCollectorModule::ProcessNextFile() {
         return;
     }
     m_fileFailed = false;
+    m_faultySection = false;
     m_fileUnreadable = false;
     m_glueRefusals = 0;
     m_conflicts = 0;
@@ -452,15 +453,16 @@ bool CProdDbCollectorModule::ClaimFile() {
 void CProdDbCollectorModule::SkipEntry(const CString& text, POSITION next) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s", text.GetString());
     LogLine(text);
-    m_fileFailed = true;
     EndEntry(next);
 }
+
+bool CProdDbCollectorModule::FileSucceeded() const { return !m_fileFailed && !m_faultySection; }
 
 void CProdDbCollectorModule::ProcessNextEntry() {
     POSITION next = m_entry;
     CGtrChunkInfo* entry = m_reader->NaechsterEintrag(next);
     if (entry == nullptr) {
-        FinishFile(!m_fileFailed);
+        FinishFile(FileSucceeded());
         return;
     }
     bool extracted = false;
@@ -474,6 +476,7 @@ void CProdDbCollectorModule::ProcessNextEntry() {
                     ExceptionText(e).GetString(), int(uint32_t(entry->m_startInFile)));
         e->Delete();
         // The entries after it may still be readable: skip this one, the file counts as failed.
+        m_fileFailed = true;
         SkipEntry(text, next);
         return;
     } catch (...) {
@@ -483,6 +486,7 @@ void CProdDbCollectorModule::ProcessNextEntry() {
     if (!extracted) {
         CString text;
         text.Format(L"Fehlerhaften Abschnitt in Archivdatei '%s' ignoriert.\n", CurrentFile().GetString());
+        m_faultySection = true;
         SkipEntry(text, next);
         return;
     }
@@ -517,6 +521,7 @@ void CProdDbCollectorModule::ProcessNextEntry() {
     m_conflicts = 0;
     if (result != Written)
         m_fileFailed = true;
+    m_faultySection = false;
     EndEntry(next);
 }
 
@@ -573,7 +578,7 @@ void CProdDbCollectorModule::EndEntry(POSITION next) {
     if (m_entry != nullptr)
         ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kStepPause);
     else
-        FinishFile(!m_fileFailed);
+        FinishFile(FileSucceeded());
     if (Dialog() != nullptr)
         Dialog()->StepEntryProgress();
 }

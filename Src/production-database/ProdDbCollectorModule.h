@@ -130,6 +130,7 @@ private:
     void EndEntry(POSITION next);
     // The entry could not be read: reported, skipped, the file counts as failed.
     void SkipEntry(const CString& text, POSITION next);
+    bool FileSucceeded() const;
     // A fault outside the file (the glue module's store, the database): the file goes back into
     // the inbox under its own name for the next round, and this round ends.
     void LeaveFileInInbox(const CString& cause);
@@ -164,9 +165,11 @@ private:
     std::atomic<int> m_stepDelay{0};
     std::unique_ptr<CAdditionalInfoTable> m_additionalInfo;
     std::unique_ptr<CProtocolTable> m_protocol;
-    // The file in work: whether an entry failed, how often the glue module refused the entry,
-    // and why the database could not take it.
+    // The file in work: whether an entry could not be extracted or filed, whether its last entry
+    // so far had a faulty section (only the file's last one makes the file fail), how often the
+    // glue module refused the entry, and why the database could not take it.
     bool m_fileFailed = false;
+    bool m_faultySection = false;
     // The file could not be read as an archive (scan failed, no measurement in it).
     bool m_fileUnreadable = false;
     int m_glueRefusals = 0;

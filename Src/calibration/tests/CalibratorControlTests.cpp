@@ -242,6 +242,7 @@ public:
     bool NodeInfoOpen(CCalibrator const&) const override { return false; }
     void SetNodeInfoCaption(CCalibrator&, CString const&, CString const&) override {}
     void UpdateNodeInfo(CCalibrator&) override {}
+    void SaveNodeInfoSettings(CCalibrator&) override {}
     void InsertOptionsEntry(CMenu*) override {}
     void ForgetCalibrator(CCalibrator const&) override {}
 
@@ -274,6 +275,27 @@ public:
 
     std::vector<std::string> events;
 };
+
+// Records when the channel-information window stores its settings, and whether the calibration
+// file was still to be written then.
+class CSettingsSaveLog : public CRefillCounter {
+public:
+    void SaveNodeInfoSettings(CCalibrator& calibrator) override { unwrittenAtSave.push_back(calibrator.FileChanged()); }
+
+    std::vector<bool> unwrittenAtSave;
+};
+
+TEST_F(CalibratorControl, SavingTheConfigurationStoresTheWindowSettingsBeforeTheFile) {
+    CSettingsSaveLog windows;
+    SCalibrationSpec added;
+    added.Name = L"New source";
+    rig.calibrator->OnSourceAdded(added);
+    rig.calibrator->OnSpecialFileSave();
+    EXPECT_EQ(windows.unwrittenAtSave, std::vector<bool>{true}) << "the window first, then the file";
+    EXPECT_FALSE(rig.calibrator->FileChanged());
+    rig.calibrator->OnSpecialShutdown();
+    EXPECT_EQ(windows.unwrittenAtSave.size(), 1u) << "the shutdown only writes the file";
+}
 
 // The tick renews the window before a run moves the selection on: the window shows the new
 // signal from the next tick on.

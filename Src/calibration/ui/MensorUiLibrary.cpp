@@ -87,6 +87,10 @@ public:
         if (CCalibNodeInfoFrameUser* user = NodeInfo(&calibrator))
             user->Update();
     }
+    void SaveNodeInfoSettings(CCalibrator& calibrator) override {
+        if (CCalibNodeInfoFrameUser* user = NodeInfo(&calibrator))
+            user->SaveSettings();
+    }
     CCalibNodeInfoFrameUser* NodeInfo(CCalibrator const* calibrator) const {
         auto found = m_nodeInfo.find(calibrator);
         return found != m_nodeInfo.end() ? found->second.get() : nullptr;

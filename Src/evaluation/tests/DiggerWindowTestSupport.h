@@ -54,7 +54,10 @@ public:
         viewSelection = item;
         module.FrameEreignis(0, static_cast<unsigned long>(item), nullptr, nullptr);
     }
-    void ShowMosaic(CDiggerWindowModule&) override { ++mosaicShown; }
+    void ShowMosaic(CDiggerWindowModule&) override {
+        ++mosaicShown;
+        shown += L'M';
+    }
     void ZoomTile(CDiggerWindowModule& module, int tile) override {
         zooms.push_back(tile);
         module.SteinEreignis(tile, 1, 0);
@@ -63,7 +66,10 @@ public:
     void SavePosition(CDiggerWindowModule&) override { ++saved; }
     void LoadPosition(CDiggerWindowModule&) override { ++loaded; }
     void SetCheck(CCmdUI*, bool checked) override { lastCheck = checked; }
-    void ShowErrorList(CDiggerWindowModule&) override { ++errorListShown; }
+    void ShowErrorList(CDiggerWindowModule&) override {
+        ++errorListShown;
+        shown += L'E';
+    }
     bool NowExit() const override { return exiting; }
     void Forget(CDiggerWindowModule const&) override { ++forgotten; }
 
@@ -75,6 +81,8 @@ public:
     int opened = 0, closed = 0, broughtToFront = 0, treeShown = 0, selections = 0, mosaicShown = 0;
     int settingsShown = 0, saved = 0, loaded = 0, forgotten = 0, errorListShown = 0;
     std::vector<int> zooms;
+    // The mosaic (M) and the error list (E) in the order they were shown.
+    std::wstring shown;
 };
 
 // Hears "HalloInspektorQ".

@@ -771,17 +771,21 @@ TEST_F(DiggerWindowTest, RefreshCompletesTheTreeAndRebuildsOnlyWhenItGrew) {
     BuildOpen();
     size_t const items = m_digger->Tree().size();
     int const shown = m_windows.treeShown;
+    m_windows.shown.clear();
     m_dispatcher.ProcessCommand(mcRefreshReport, 0, nullptr, nullptr);
     EXPECT_EQ(m_digger->Tree().size(), items);
     EXPECT_EQ(m_windows.treeShown, shown) << "nothing added";
+    EXPECT_EQ(m_windows.shown, L"EM") << "the error list, then the tile values";
     auto& quantities = const_cast<CQUniqueTable<QClavis, QVIpParamAndStore>&>(m_instance.IpParamAndStore());
     quantities.insert({QClavis(2, 2001, 1, 1, 152, 7), QVIpParamAndStore{}});
     m_dispatcher.ProcessCommand(mcRefreshReport, 0, nullptr, nullptr);
     EXPECT_EQ(m_digger->Tree().size(), items + 3);
     EXPECT_EQ(TileAt(2, 5).key, QClavis(2, 2001, -1, -1, 152, -1)) << "the mosaic was rebuilt";
     EXPECT_GE(Item(L"Run up / Level track / Rotor A Housing / Mic"), 0);
+    m_windows.shown.clear();
     m_dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, nullptr);
     EXPECT_EQ(m_digger->Tree().size(), items + 3);
+    EXPECT_EQ(m_windows.shown, L"MEM") << "the mosaic built, the error list, then the tile values";
 }
 
 TEST_F(DiggerWindowTest, ContextMenuCommands) {

@@ -121,14 +121,18 @@ TEST_P(CollectorModule, TwentyFiveArchivesTakeTwoRoundsOfTwentyAndFive) {
     EXPECT_TRUE(Files(m_rig->Inbox()).empty());
 }
 
-TEST_P(CollectorModule, AFaultySectionIsSkippedAndTheFileKeptInGarbage) {
+TEST_P(CollectorModule, AFaultySectionIsSkippedAndTheFileFiledWhenItsLastEntryIsWritten) {
     const std::vector<std::string> specs{"F1:1", "F2:1:f", "F3:1"};
     Archive("f.mzq", specs);
     Start();
+    m_rig->Collector()->Dialog()->m_keepInBackup = 1;
+    m_rig->Collector()->Dialog()->m_keepInGarbage = 0;
     Round();
     EXPECT_EQ(Stored("main"), Expected(specs, "main"));
+    EXPECT_FALSE(m_reports.Containing(L"Fehlerhaften Abschnitt in Archivdatei 'f.mzq' ignoriert.").empty());
     EXPECT_TRUE(Files(m_rig->Inbox()).empty());
-    EXPECT_EQ(Files(m_rig->Inbox() / "garbage"), (std::vector<std::string>{"f.mzq"}));
+    EXPECT_TRUE(Files(m_rig->Inbox() / "garbage").empty());
+    EXPECT_EQ(Files(m_rig->Inbox() / "backup"), (std::vector<std::string>{"f.mzq"}));
 }
 
 TEST_P(CollectorModule, TemporaryFilesComeBackOnlyInATickWithoutArchives) {
@@ -237,8 +241,8 @@ TEST_P(CollectorModule, AStoppedServerLeavesTheFileInTheInbox) {
 }
 
 TEST_P(CollectorModule, AFailedFileIsKeptInGarbageWhenTheBoxIsChecked) {
-    // The faulty section is the first: the entry after it does not make the file a success.
-    Archive("f.mzq", {"F1:1:f", "F2:1"});
+    // The faulty section is the last: the entry before it does not make the file a success.
+    Archive("f.mzq", {"F1:1", "F2:1:f"});
     Start();
     Round();
     EXPECT_EQ(Count(L"MainData"), 1);
@@ -247,7 +251,7 @@ TEST_P(CollectorModule, AFailedFileIsKeptInGarbageWhenTheBoxIsChecked) {
 }
 
 TEST_P(CollectorModule, AFailedFileIsDeletedWhenTheBoxIsCleared) {
-    Archive("f.mzq", {"F1:1:f", "F2:1"});
+    Archive("f.mzq", {"F1:1", "F2:1:f"});
     Start();
     m_rig->Collector()->Dialog()->m_keepInGarbage = 0;
     Round();
