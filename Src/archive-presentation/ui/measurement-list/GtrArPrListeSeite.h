@@ -86,6 +86,8 @@ private:
     CGtrArPrListe& Liste();
     void SelektionUebergeben();
     void NachBefehl();
+    // The row of a click; right of the last column the row at that height.
+    int ZeileDesKlicks(int row, CPoint point);
     // The module's list shows and updates the short-information window through this page.
     void KurzinfoVerbinden();
     CGtrArchivPresent& m_module;
