@@ -155,6 +155,16 @@ BOOL CGtrArPrListeSeite::OnKillActive() {
     return CPropertyPage3d::OnKillActive();
 }
 
+void CGtrArPrListeSeite::OnOK() {
+    m_module.DarstellungAktualisieren(128);
+    CPropertyPage3d::OnOK();
+}
+
+BOOL CGtrArPrListeSeite::OnApply() {
+    UpdateData(TRUE);
+    return CPropertyPage3d::OnApply();
+}
+
 void CGtrArPrListeSeite::SpaltenAufbauen() {
     Liste().SpaltenAnlegen();
     liste.DeleteAllColumns();

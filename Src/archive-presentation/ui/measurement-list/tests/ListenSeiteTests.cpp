@@ -257,6 +257,18 @@ TEST_F(ListenSeite, ClicksRightOfTheLastColumnTakeTheRowAtThatHeight) {
     EXPECT_EQ(liste.Fokus(), dort);
 }
 
+TEST_F(ListenSeite, OkAndApplyRedrawTheDisplay) {
+    for (bool anwenden : {false, true}) {
+        int const vorher = m_modul.Darstellungen(false);
+        CPropertyPage& page = seite;
+        if (anwenden)
+            EXPECT_TRUE(page.OnApply());
+        else
+            page.OnOK();
+        EXPECT_EQ(m_modul.Darstellungen(false), vorher + 1) << anwenden;
+    }
+}
+
 TEST_F(ListenSeite, TheColumnDialogTakesColumnsTitlesAndThePartialSerialSort) {
     using SD = CListenSpaltenauswahlDlg;
     CGtrArPrListe& liste = *m_modul.ListenSeite();
