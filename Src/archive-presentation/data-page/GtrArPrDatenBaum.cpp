@@ -401,7 +401,7 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
         DatenBaumKurvenZahl const zahl(*spuren);
         for (POSITION pos = spuren->StartVMCs(); pos != nullptr;) {
             CGtrVMCStore* speicher = spuren->NaechstesVMC(pos);
-            if (speicher == nullptr || !speicher->KurveVorhanden(0))
+            if (speicher == nullptr)
                 continue;
             unsigned const gleiche = zahl.Gleiche(*speicher);
             CDatenBox* blatt = KurveEinordnen(speicher, zusatz, neu, maxImmer, gleiche);

@@ -230,8 +230,6 @@ bool CGraphikZuordnung::Entfernen(CGraphMod* modul, int index) {
 }
 
 void CGraphikZuordnung::Anwenden(bool ok) {
-    ersteFarbe = ErsteFarbeBegrenzt(ersteFarbe);
-    zweiteFarbe = ZweiteFarbeBegrenzt(zweiteFarbe);
     if (m_box != nullptr) {
         m_box->farbe = static_cast<uint32_t>(ersteFarbe);
         m_box->grenzFarbe = static_cast<uint32_t>(zweiteFarbe);
@@ -262,21 +260,14 @@ void CGraphikZuordnung::FarbCodeLesen(int code, int& erste, int& zweite) {
     }
 }
 
-int CGraphikZuordnung::ErsteFarbeBegrenzt(int farbe) { return std::clamp(farbe, 0, kFarben - 1); }
-int CGraphikZuordnung::ZweiteFarbeBegrenzt(int farbe) { return std::clamp(farbe, 1, kFarben - 1); }
-
-bool CGraphikZuordnung::FarbenAusCode(int code) {
-    int erste = 0, zweite = 1;
-    FarbCodeLesen(code, erste, zweite);
-    ersteFarbe = ErsteFarbeBegrenzt(erste);
-    zweiteFarbe = ZweiteFarbeBegrenzt(zweite);
-    if (ersteFarbe == erste && zweiteFarbe == zweite)
-        return true;
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                  L"GraphMod: Farbcode %d (Farben %d und %d) außerhalb der Farbtabelle, begrenzt auf %d und %d\n", code,
-                  erste, zweite, ersteFarbe, zweiteFarbe);
-    return false;
+int CGraphikZuordnung::ErsteFarbeBegrenzt(long long farbe) {
+    return int(std::clamp<long long>(farbe, kErsteFarbeVon, kErsteFarbeBis));
 }
+int CGraphikZuordnung::ZweiteFarbeBegrenzt(long long farbe) {
+    return int(std::clamp<long long>(farbe, kZweiteFarbeVon, kZweiteFarbeBis));
+}
+
+void CGraphikZuordnung::FarbenAusCode(int code) { FarbCodeLesen(code, ersteFarbe, zweiteFarbe); }
 
 CLayoutViewContainer* CGraphikZuordnung::LayoutZu(CString const& text) const {
     if (layoutWurzel == nullptr)

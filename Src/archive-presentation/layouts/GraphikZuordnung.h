@@ -99,11 +99,13 @@ public:
     // A colour code of an announcement and its replay.
     static int FarbCode(int erste, int zweite);
     static void FarbCodeLesen(int code, int& erste, int& zweite);
-    // Both colours from a replayed code, each kept inside the colour table (the first 0 to 28,
-    // the second 1 to 28); false when one was cut, which is reported.
-    bool FarbenAusCode(int code);
-    static int ErsteFarbeBegrenzt(int farbe);
-    static int ZweiteFarbeBegrenzt(int farbe);
+    // Both colours from a replayed code, as the code gives them.
+    void FarbenAusCode(int code);
+    // The ranges of the colour spins, and a spin step kept inside them.
+    static constexpr int kErsteFarbeVon = -1, kErsteFarbeBis = kFarben;
+    static constexpr int kZweiteFarbeVon = 1, kZweiteFarbeBis = kFarben;
+    static int ErsteFarbeBegrenzt(long long farbe);
+    static int ZweiteFarbeBegrenzt(long long farbe);
 
     // The layout page a remote add names: by name or layout name, else named "Layout-" + text.
     CLayoutViewContainer* LayoutZu(CString const& text) const;

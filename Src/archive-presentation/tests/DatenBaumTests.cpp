@@ -46,7 +46,7 @@
 namespace {
 
 struct DatenBaumSpeicher {
-    char art;                 // 'S' spectrum, 'K' curve, 'G' spectrogram
+    char art;                 // 'S' spectrum, 'K' curve, 'G' spectrogram; 's', 'k': without content
     wchar_t const* texte[6];  // mode, channel, location, instrument, parameter, sensor
 };
 
@@ -76,6 +76,10 @@ void DatenBaumSchreiben(CString const& pfad, std::vector<DatenBaumMessung> const
             if (s.art == 'S') {
                 CSigCurveExt const kurve = DatenBaumSpektrum();
                 baum.spectra->LiefereMccZu(t[0], t[1], t[2], t[3], t[4], t[5])->FillDataContent(&kurve, nullptr);
+            } else if (s.art == 's') {
+                baum.spectra->LiefereMccZu(t[0], t[1], t[2], t[3], t[4], t[5]);
+            } else if (s.art == 'k') {
+                baum.tracks->LiefereVmcZu(t[0], t[1], t[2], t[3], t[4], t[5]);
             } else if (s.art == 'K') {
                 CSigPairs paare;
                 for (int i = 0; i < 4; ++i)
@@ -347,6 +351,36 @@ TEST_F(DatenBaumTest, OlderSpectraWithoutLocationTakeTheInstrumentLevelBelowTheD
     EXPECT_EQ(innen->name, CString(L"Spec"));
     EXPECT_EQ(innen->untertyp, 7) << "the spectra of the empty and of the \"-2\" location";
     EXPECT_TRUE(innen->unterboxen.IsEmpty());
+}
+
+// A spectrum store without a curve stays out of the tree; every curve store goes in, one
+// without content too.
+TEST_F(DatenBaumTest, CurveStoresGoInWithoutContentSpectraOnlyWithACurve) {
+    DatenBaumMessung m;
+    m.infos = {{L"{SoftwareVersion}", L"Sonvara 1.0"}};
+    m.speicher = {
+        {'s', {L"Hochlauf", L"K1", L"Lager", L"Spec", L"", L""}},
+        {'k', {L"Hochlauf", L"K1", L"Lager", L"Track", L"Ord2", L""}},
+    };
+    CString const pfad = ordner.File("leer.mzq");
+    DatenBaumSchreiben(pfad, {m});
+    CGtrArPrDatenBaum baum;
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    CMessungReferenz* messung = sammlung.NeueMessung();
+    messung->HerkunftSetzen(-1, 0, 0);
+    messungen.push_back(messung);
+    ASSERT_EQ(baum.DatenInhaltEinlesen(messung, pfad, nullptr), 1);
+    EXPECT_TRUE(baum.spektren.unterboxen.IsEmpty()) << Dump(&baum.spektren, 0);
+    CDatenBox* kurve = baum.messKurven.BoxMitTyp(CDatenBox::TypZKT, 8);
+    ASSERT_NE(kurve, nullptr) << Dump(&baum.messKurven, 0);
+    EXPECT_EQ(kurve->name, CString(L"Ord2"));
+    ASSERT_NE(kurve->DRefZurMessung(messung), nullptr);
+    EXPECT_EQ(Dump(&baum.messKurven, 0), "box 0 2 21 Messkurven | \n"
+                                         "box 1 4 0 Hochlauf | \n"
+                                         "box 2 4 0 Lager (K1) | \n"
+                                         "box 3 4 0 Track | \n"
+                                         "box 4 4 8 Ord2 | 0@" +
+                                             std::to_string(kurve->DRefZurMessung(messung)->StartImFile()) + "\n");
 }
 
 // Archives written in Python: spectra with channel information and curves with track

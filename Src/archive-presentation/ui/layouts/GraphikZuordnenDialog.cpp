@@ -296,11 +296,10 @@ BOOL CGraphikZuordnenDialog::OnInitDialog() {
             kombi->AddString(text);
         }
     }
-    // Only colours the table holds: the first 0 to 28, the second 1 to 28.
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdFarbeSpin)))
-        spin->SetRange(0, GzZu::kFarben - 1);
+        spin->SetRange(GzZu::kErsteFarbeVon, GzZu::kErsteFarbeBis);
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdGfarbeSpin)))
-        spin->SetRange(1, GzZu::kFarben - 1);
+        spin->SetRange(GzZu::kZweiteFarbeVon, GzZu::kZweiteFarbeBis);
     m_baum.SetImageList(&m_bilder, TVSIL_NORMAL);
     m_baum.SetImageList(&m_zustandsBilder, TVSIL_STATE);
     BaumBauen();
@@ -527,9 +526,9 @@ void CGraphikZuordnenDialog::OnSelchangeGfarbCombo() {
     int const at = m_gfarbKombi.GetCurSel();
     if (at == CB_ERR)
         return;
-    m_zuordnung.zweiteFarbe = GzZu::ZweiteFarbeBegrenzt(at);
+    m_zuordnung.zweiteFarbe = at;
     if (CWnd* zahl = GetDlgItem(IdGfarbe))
-        zahl->SetWindowText(GzZahlText(m_zuordnung.zweiteFarbe));
+        zahl->SetWindowText(GzZahlText(at));
     m_gfarbKombi.Invalidate();
 }
 
@@ -540,8 +539,8 @@ BOOL CGraphikZuordnenDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* res
         auto const* spin = reinterpret_cast<NMUPDOWN const*>(lParam);
         bool const erste = kopf->idFrom == UINT_PTR(IdFarbeSpin);
         int& farbe = erste ? m_zuordnung.ersteFarbe : m_zuordnung.zweiteFarbe;
-        int const neu =
-            erste ? GzZu::ErsteFarbeBegrenzt(farbe + spin->iDelta) : GzZu::ZweiteFarbeBegrenzt(farbe + spin->iDelta);
+        long long const schritt = static_cast<long long>(farbe) + spin->iDelta;
+        int const neu = erste ? GzZu::ErsteFarbeBegrenzt(schritt) : GzZu::ZweiteFarbeBegrenzt(schritt);
         farbe = neu;
         (erste ? m_farbKombi : m_gfarbKombi).SetCurSel(neu);
         (erste ? m_farbKombi : m_gfarbKombi).Invalidate();

@@ -65,6 +65,7 @@ CGtrArPrListeSeite::CGtrArPrListeSeite(CGtrArchivPresent& module)
     m_zustandsBilder.SetBkColor(::GetSysColor(COLOR_WINDOW));
     AfxSetResourceHandle(vorher);
     m_kurzinfo = std::make_unique<CMessungKurzinfoDialog>(&m_module);
+    m_kurzinfo->SetDialogTitle(PellionLoadString(265));
 }
 
 CGtrArPrListeSeite::~CGtrArPrListeSeite() {
@@ -152,6 +153,16 @@ BOOL CGtrArPrListeSeite::OnSetActive() {
 BOOL CGtrArPrListeSeite::OnKillActive() {
     Liste().Aktiv(false);
     return CPropertyPage3d::OnKillActive();
+}
+
+void CGtrArPrListeSeite::OnOK() {
+    m_module.DarstellungAktualisieren(128);
+    CPropertyPage3d::OnOK();
+}
+
+BOOL CGtrArPrListeSeite::OnApply() {
+    UpdateData(TRUE);
+    return CPropertyPage3d::OnApply();
 }
 
 void CGtrArPrListeSeite::SpaltenAufbauen() {
@@ -277,6 +288,18 @@ int CGtrArPrListeSeite::SortMarke(int column) const {
 
 bool CGtrArPrListeSeite::TasteGedrueckt(UINT key) {
     SelektionUebergeben();
+    // The context-menu key: the normal form at the centre of the first selected row's label.
+    constexpr UINT kMenueTaste = 0x5D;
+    if (key == kMenueTaste) {
+        int const row = liste.GetNextItem(-1, LVNI_SELECTED);
+        CRect feld;
+        if (row < 0 || !liste.GetItemRect(row, &feld, LVIR_LABEL))
+            return false;
+        CPoint punkt = feld.CenterPoint();
+        liste.ClientToScreen(&punkt);
+        KontextMenue(punkt, false);
+        return true;
+    }
     int const vorher = Liste().AnzahlZeilen();
     bool const verbraucht = Liste().Taste(key);
     if (vorher != Liste().AnzahlZeilen() || key == 'X' || key == 'A' || key == 'H')
@@ -376,7 +399,9 @@ BOOL CGtrArPrListeSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
         }
         if (kopf->code == NM_RCLICK) {
             auto const* klick = reinterpret_cast<NMITEMACTIVATE const*>(lParam);
-            if (klick->iItem >= 0) {
+            int const row = ZeileDesKlicks(klick->iItem, klick->ptAction);
+            if (row >= 0) {
+                liste.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
                 CPoint punkt = klick->ptAction;
                 liste.ClientToScreen(&punkt);
                 bool const erweitert = (GetKeyState(VK_CONTROL) < 0) && (GetKeyState(VK_SHIFT) < 0);
@@ -384,8 +409,31 @@ BOOL CGtrArPrListeSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
             }
             return TRUE;
         }
+        // A double click on a row reaches the list's own handler; one right of the last column
+        // is taken here.
+        if (kopf->code == NM_DBLCLK) {
+            auto const* klick = reinterpret_cast<NMITEMACTIVATE const*>(lParam);
+            if (klick->iItem < 0) {
+                int const row = ZeileDesKlicks(klick->iItem, klick->ptAction);
+                if (row >= 0) {
+                    liste.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                    SelektionUebergeben();
+                    Liste().DoppelKlick(row);
+                    NachBefehl();
+                }
+                return TRUE;
+            }
+        }
     }
     return CPropertyPage3d::OnNotify(wParam, lParam, pResult);
+}
+
+int CGtrArPrListeSeite::ZeileDesKlicks(int row, CPoint point) {
+    if (row >= 0)
+        return row;
+    LVHITTESTINFO treffer{};
+    treffer.pt = CPoint(10, point.y);
+    return liste.HitTest(&treffer);
 }
 
 bool CGtrArPrListeSeite::SpaltenWaehlen() {

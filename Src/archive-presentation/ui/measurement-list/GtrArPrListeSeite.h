@@ -39,6 +39,9 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
+    // OK redraws the display first; Apply takes the dialog data first.
+    void OnOK() override;
+    BOOL OnApply() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -86,6 +89,8 @@ private:
     CGtrArPrListe& Liste();
     void SelektionUebergeben();
     void NachBefehl();
+    // The row of a click; right of the last column the row at that height.
+    int ZeileDesKlicks(int row, CPoint point);
     // The module's list shows and updates the short-information window through this page.
     void KurzinfoVerbinden();
     CGtrArchivPresent& m_module;

@@ -365,16 +365,16 @@ TEST_F(GraphikZuordnenFenster, ColourCodesFollowThePythonModel) {
         EXPECT_EQ(e, l.erste) << l.code;
         EXPECT_EQ(z, l.zweite) << l.code;
     }
-    // Replayed, codes outside the table are cut to it and reported.
+    // A replay takes the colours as the code gives them, also beyond the colour table.
     Zu zuordnung(nullptr);
-    EXPECT_TRUE(zuordnung.FarbenAusCode(2005));
-    EXPECT_FALSE(zuordnung.FarbenAusCode(1000));
-    EXPECT_EQ(zuordnung.ersteFarbe, 28);
-    EXPECT_EQ(zuordnung.zweiteFarbe, 1);
-    EXPECT_FALSE(zuordnung.FarbenAusCode(1999));
-    EXPECT_EQ(zuordnung.ersteFarbe, 28);
-    ASSERT_EQ(Ausgaben().size(), 2u);
-    EXPECT_NE(Ausgaben()[0].find(L"1000"), std::wstring::npos);
+    for (Lesen const& l : gelesen) {
+        zuordnung.ersteFarbe = -7;
+        zuordnung.zweiteFarbe = -7;
+        zuordnung.FarbenAusCode(l.code);
+        EXPECT_EQ(zuordnung.ersteFarbe, l.erste) << l.code;
+        EXPECT_EQ(zuordnung.zweiteFarbe, l.zweite) << l.code;
+    }
+    EXPECT_TRUE(Ausgaben().empty());
 }
 
 TEST_F(GraphikZuordnenFenster, ApplyAndOkAnnounceTheColourCodeAndReplay) {
@@ -393,20 +393,28 @@ TEST_F(GraphikZuordnenFenster, ApplyAndOkAnnounceTheColourCodeAndReplay) {
     dialog->GetDlgItem(GzD::IdGfarbe)->GetWindowText(zahl);
     EXPECT_EQ(zahl, CString(L"2")) << "announcing leaves the colours as they are";
     EXPECT_EQ(dialog->GfarbKombi().GetCurSel(), 2);
-    // Spins and boxes stay inside the table.
+    // The spins reach one step beyond the table at both ends of the first colour (-1: the
+    // colour by line) and at the top of the second; the boxes take what is entered.
     int tief = -9, hoch = -9;
     static_cast<CSpinButtonCtrl*>(dialog->GetDlgItem(GzD::IdFarbeSpin))->GetRange(tief, hoch);
-    EXPECT_EQ(tief, 0);
-    EXPECT_EQ(hoch, 28);
+    EXPECT_EQ(tief, -1);
+    EXPECT_EQ(hoch, 29);
     static_cast<CSpinButtonCtrl*>(dialog->GetDlgItem(GzD::IdGfarbeSpin))->GetRange(tief, hoch);
     EXPECT_EQ(tief, 1);
-    EXPECT_EQ(hoch, 28);
+    EXPECT_EQ(hoch, 29);
     EXPECT_EQ(dialog->FarbKombi().GetCount(), 29);
     Farben(100, 29);
     dialog->OnApply();
-    EXPECT_EQ(box1.farbe, 28u);
-    EXPECT_EQ(box1.grenzFarbe, 28u);
-    EXPECT_EQ(rueckrufe.ereignisse, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(box1.farbe, 100u);
+    EXPECT_EQ(box1.grenzFarbe, 29u);
+    EXPECT_EQ(zuhoerer.ansagen.back().fuenf.text4, CString(L"29100"));
+    Farben(-1, 1);
+    dialog->OnApply();
+    EXPECT_EQ(static_cast<int>(box1.farbe), -1);
+    EXPECT_EQ(zuhoerer.ansagen.back().fuenf.text4, CString(L"-1"));
+    dialog->GetDlgItem(GzD::IdFarbe)->GetWindowText(zahl);
+    EXPECT_EQ(zahl, CString(L"-1"));
+    EXPECT_EQ(rueckrufe.ereignisse, (std::vector<int>{1, 1, 1, 1}));
 
     // Replayed: the box gets the code's colours, nothing is announced, the window stays.
     zuhoerer.ansagen.clear();
@@ -428,6 +436,39 @@ TEST_F(GraphikZuordnenFenster, ApplyAndOkAnnounceTheColourCodeAndReplay) {
     ASSERT_EQ(zuhoerer.ansagen.size(), 1u) << "OK is announced whenever there is a dispatcher";
     EXPECT_EQ(zuhoerer.ansagen[0].befehl, L"GraphMod:OnOK");
     EXPECT_EQ(zuhoerer.ansagen[0].fuenf.text4, CString(L"3004"));
+}
+
+TEST_F(GraphikZuordnenFenster, SpinStepsReachTheEndsOfTheirRanges) {
+    auto schritt = [this](int spin, int delta) {
+        NMUPDOWN step{};
+        step.hdr.hwndFrom = dialog->GetDlgItem(spin)->m_hWnd;
+        step.hdr.idFrom = static_cast<UINT_PTR>(spin);
+        step.hdr.code = UDN_DELTAPOS;
+        step.iDelta = delta;
+        dialog->SendMessage(WM_NOTIFY, static_cast<WPARAM>(spin), reinterpret_cast<LPARAM>(&step));
+    };
+    Zeigen(&box1);
+    Farben(0, 2);
+    dialog->UpdateData(TRUE);
+    struct Fall {
+        int spin, delta, erste, zweite, auswahl;
+    } const faelle[] = {
+        {GzD::IdFarbeSpin, -1, -1, 2, -1},   {GzD::IdFarbeSpin, -1, -1, 2, -1}, {GzD::IdFarbeSpin, 30, 29, 2, -1},
+        {GzD::IdFarbeSpin, -1, 28, 2, 28},   {GzD::IdGfarbeSpin, -1, 28, 1, 1}, {GzD::IdGfarbeSpin, -1, 28, 1, 1},
+        {GzD::IdGfarbeSpin, 40, 28, 29, -1},
+    };
+    for (Fall const& f : faelle) {
+        schritt(f.spin, f.delta);
+        EXPECT_EQ(dialog->Zuordnung().ersteFarbe, f.erste) << f.spin << " " << f.delta;
+        EXPECT_EQ(dialog->Zuordnung().zweiteFarbe, f.zweite) << f.spin << " " << f.delta;
+        CComboBox& kombi = f.spin == GzD::IdFarbeSpin ? dialog->FarbKombi() : dialog->GfarbKombi();
+        EXPECT_EQ(kombi.GetCurSel(), f.auswahl) << f.spin << " " << f.delta;
+    }
+    // The second colour's list sets it to any entry, 0 too.
+    dialog->GfarbKombi().SetCurSel(0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(GzD::IdGfarbKombi, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(dialog->GfarbKombi().m_hWnd));
+    EXPECT_EQ(dialog->Zuordnung().zweiteFarbe, 0);
 }
 
 TEST_F(GraphikZuordnenFenster, RemoteCommandsGiveTheirResults) {

@@ -1,6 +1,7 @@
 // The list page offscreen: rows and colours from the engine's list, header sort marks, keys and
 // the context menu with its extended form, and a picture with verdict and group colours.
 
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
 #include "archive-presentation/ui/measurement-list/ListenBilder.h"
 #include "archive-presentation/ui/measurement-list/ListenSpaltenauswahlDlg.h"
@@ -196,6 +197,78 @@ TEST_F(ListenSeite, TheContextMenuAndItsExtendedForm) {
     EXPECT_EQ(boxen.back(), L"Als Ziel muss eine Messung hervorgehoben werden (blaue Kugel)");
 }
 
+TEST_F(ListenSeite, TheContextMenuKeyOpensTheNormalFormForTheFirstSelectedRow) {
+    seite.liste.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    seite.liste.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    bool offen = false;
+    bool erweitert = true;
+    platform::ui::WhenPopupMenuOpens([&] {
+        offen = true;
+        erweitert = platform::ui::ChooseFromOpenPopupMenu(32791);
+        if (!erweitert)
+            platform::ui::ChooseFromOpenPopupMenu(32775);
+    });
+    EXPECT_TRUE(seite.TasteGedrueckt(0x5D));
+    platform::ui::PumpPending();
+    EXPECT_TRUE(offen);
+    EXPECT_FALSE(erweitert);
+    EXPECT_TRUE(seite.liste.GetItemDataPtr(1)->IstMarkiert());
+    EXPECT_TRUE(seite.liste.GetItemDataPtr(3)->IstMarkiert());
+}
+
+TEST_F(ListenSeite, ClicksRightOfTheLastColumnTakeTheRowAtThatHeight) {
+    // Narrow columns leave room right of the last one.
+    for (int c = 0; c < seite.liste.GetColumnCount(); ++c)
+        seite.liste.SetColumnWidth(c, 20);
+    CRect innen;
+    seite.liste.GetClientRect(&innen);
+    // A height of row 2 in the coordinates of the list's clicks.
+    int hoehe = 0;
+    while (hoehe < innen.bottom && seite.liste.HitTest(CPoint(10, hoehe)) != 2)
+        ++hoehe;
+    ASSERT_LT(hoehe, innen.bottom);
+    ASSERT_EQ(seite.liste.HitTest(CPoint(innen.right - 3, hoehe)), -1) << "right of the last column";
+    auto klicken = [&](UINT code, int y) {
+        NMITEMACTIVATE klick{};
+        klick.hdr.hwndFrom = seite.liste.m_hWnd;
+        klick.hdr.idFrom = UINT_PTR(CGtrArPrListeSeite::IdListe);
+        klick.hdr.code = code;
+        klick.iItem = -1;
+        klick.iSubItem = -1;
+        klick.ptAction = POINT{innen.right - 3, y};
+        seite.SendMessage(WM_NOTIFY, WPARAM(CGtrArPrListeSeite::IdListe), reinterpret_cast<LPARAM>(&klick));
+    };
+    CMessungReferenz* const messung = seite.liste.GetItemDataPtr(2);
+    bool offen = false;
+    platform::ui::WhenPopupMenuOpens([&] {
+        offen = true;
+        platform::ui::ChooseFromOpenPopupMenu(32775);
+    });
+    klicken(NM_RCLICK, hoehe);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(offen);
+    EXPECT_TRUE(messung->IstMarkiert());
+    // The double click focuses the row at that height (action 0).
+    CGtrArPrListe& liste = *m_modul.ListenSeite();
+    EXPECT_EQ(liste.DoppelKlickAktion(), 0);
+    CMessungReferenz* const dort = seite.liste.GetItemDataPtr(2);
+    ASSERT_NE(liste.Fokus(), dort);
+    klicken(NM_DBLCLK, hoehe);
+    EXPECT_EQ(liste.Fokus(), dort);
+}
+
+TEST_F(ListenSeite, OkAndApplyRedrawTheDisplay) {
+    for (bool anwenden : {false, true}) {
+        int const vorher = m_modul.Darstellungen(false);
+        CPropertyPage& page = seite;
+        if (anwenden)
+            EXPECT_TRUE(page.OnApply());
+        else
+            page.OnOK();
+        EXPECT_EQ(m_modul.Darstellungen(false), vorher + 1) << anwenden;
+    }
+}
+
 TEST_F(ListenSeite, TheColumnDialogTakesColumnsTitlesAndThePartialSerialSort) {
     using SD = CListenSpaltenauswahlDlg;
     CGtrArPrListe& liste = *m_modul.ListenSeite();
@@ -362,6 +435,10 @@ TEST_F(ListenSeite, TheShortInformationWindowIsShownOnDemandAndFollowsTheFocusWh
     ASSERT_TRUE(fenster.m_gezeigt);
     ASSERT_NE(fenster.GetSafeHwnd(), nullptr);
     EXPECT_TRUE(fenster.IsWindowVisible());
+    CString titel;
+    fenster.GetWindowText(titel);
+    EXPECT_EQ(titel, PellionLoadString(265));
+    EXPECT_EQ(titel, CString(L"Messung-Kurzinformation"));
     EXPECT_EQ(fenster.m_messung, seite.liste.GetItemDataPtr(2));
     EXPECT_EQ(m_modul.KurzinfoMessung(), seite.liste.GetItemDataPtr(2));
     // While shown it follows a new focus, not a cleared one.
