@@ -638,18 +638,16 @@ bool CVyrBox::SyncOk() {
     uint8_t block[kReadLength] = {};
     if (m_io->ReadRegister(kMasterController, 0xD1, block, kReadLength) < 5 || block[3] == 0)
         return true;
-    // The count depends only on the clock family: 192 and 200 kHz count like 96 and 100.
+    // The count depends only on the clock family. A slave reports no other rate.
     int expected = 0;
     switch (block[4]) {
     case 24:
     case 48:
-    case 96:
-    case 192: expected = 53686; break;
+    case 96: expected = 53686; break;
     case 25:
     case 50:
-    case 100:
-    case 200: expected = 55923; break;
-    default: break;
+    case 100: expected = 55923; break;
+    default: ASSERT(false); break;
     }
     int const measured = block[1] * 256 + block[2];
     return std::abs(expected - measured) <= 7;

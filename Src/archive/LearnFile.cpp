@@ -52,8 +52,8 @@ CString CQLearnFile::LearnFolder() {
         CString configured;
         if (sea->LookupString(0, L"LearnArchivePath", configured) && !configured.IsEmpty()) {
             folder = configured;
-            // A relative folder lies in the project folder.
-            FileIO::makePathAbsolute(folder, CSeaBase::DefaultPath());
+            // A relative folder lies in the locals folder.
+            FileIO::makePathAbsolute(folder, CSeaBase::DefaultLocalsPath());
         }
     }
     FileIO::ensureLimitedPath(folder);

@@ -419,9 +419,9 @@ TEST(VyrBox, ASlaveIsInSyncWithinSevenCounts) {
         int count;
         bool ok;
     };
-    Case const cases[] = {{48, 53686, true},  {48, 53693, true},  {48, 53694, false}, {96, 53678, false},
-                          {24, 53679, true},  {50, 55923, true},  {100, 55930, true}, {25, 55915, false},
-                          {192, 53686, true}, {200, 55923, true}, {200, 53686, false}};
+    Case const cases[] = {{48, 53686, true},   {48, 53693, true},   {48, 53694, false}, {96, 53678, false},
+                          {24, 53679, true},   {50, 55923, true},   {100, 55930, true}, {25, 55915, false},
+                          {192, 53686, false}, {200, 55923, false}, {192, 0, true}};
     SystemFixture fixture;
     ASSERT_TRUE(fixture.Connect());
     CVyrBox& box = fixture.Box0();

@@ -12,6 +12,7 @@
 #include "Bellcove/SeaBase.h"
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
+#include "file-services/FileNames.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
@@ -249,10 +250,14 @@ TEST_F(LearnFileTest, PathsFromTheParameterSetAndTheConfiguration) {
     EXPECT_EQ(CQLearnFile::LearnFolder(), folder);
     // learn.lake names its learn file.
     EXPECT_EQ(CQLearnFile::LearnFilePath(m_instance), folder + L"learn archive.zip");
-    // A relative folder lies in the project folder, wherever the program was started.
+    // A relative folder lies in the locals folder, not in the project folder.
     CSeaBase::ApplicationSea()->LookupSetString(L"LearnArchivePath", L"Learned/Bench 3");
     seatest::ScopedProjectFolder project(folder);
-    EXPECT_EQ(std::wstring(CQLearnFile::LearnFolder()), std::wstring(folder + L"Learned/Bench 3\\"));
+    ASSERT_NE(CSeaBase::DefaultLocalsPath(), folder);
+    CString const locals = FileIO::withSeparator(CSeaBase::DefaultLocalsPath());
+    EXPECT_EQ(std::wstring(CQLearnFile::LearnFolder()), std::wstring(locals + L"Learned/Bench 3\\"));
+    EXPECT_EQ(std::wstring(CQLearnFile::LearnFilePath(m_instance)),
+              std::wstring(locals + L"Learned/Bench 3\\learn archive.zip"));
 }
 
 TEST_F(LearnFileTest, ResettingTheProjectBacksTheLearnFilesUp) {

@@ -265,8 +265,8 @@ void CFueGroeContainerDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Check(pDX, IdActive, m_active);
     DDX_Text(pDX, IdDownsampling, m_downsampling);
-    // The recorder needs at least every sample: 0 is refused here.
-    DDV_MinMaxUInt(pDX, m_downsampling, 1, 1000);
+    // 0 passes; the recorder refuses to record with it.
+    DDV_MinMaxUInt(pDX, m_downsampling, 0, 1000);
     DDX_Text(pDX, IdFolder, m_folder);
     DDX_Text(pDX, IdMaxTime, m_maxTime);
     DDX_Text(pDX, IdMaxSize, m_maxSize);
@@ -298,11 +298,10 @@ void CFueGroeContainerDialog::SetRecordingCheck(bool running) {
         CheckDlgButton(IdRecording, running ? BST_CHECKED : BST_UNCHECKED);
 }
 
-bool CFueGroeContainerDialog::Apply() {
-    // A refused control (its range message shown) leaves everything as it was: nothing of the
-    // input is taken, and OK keeps the window open.
-    if (UpdateData(TRUE) == FALSE)
-        return false;
+void CFueGroeContainerDialog::Apply() {
+    // A refused control (its range message shown) stops the exchange there: the controls before it
+    // are taken, the ones after it keep their values, and the rest goes on.
+    UpdateData(TRUE);
     for (size_t i = 0; i < m_records.size() && static_cast<int>(i) < m_list.GetItemCount(); ++i) {
         int const row = static_cast<int>(i);
         CValueContainer& record = m_records[i];
@@ -315,23 +314,24 @@ bool CFueGroeContainerDialog::Apply() {
                 record.exportTarget = signal;
         record.scale = ContainerScaleOf(m_list.GetItemText(row, ColumnScaling));
     }
-    m_settings.folder = m_folder;
-    m_settings.nameParts.reset();
+    // The controls' values, before the list's refill shows the container's settings again.
+    SRecordSettings settings = m_settings;
+    settings.folder = m_folder;
+    settings.nameParts.reset();
     for (size_t bit = 0; bit < 6; ++bit)
-        m_settings.nameParts.set(bit, m_parts[bit] != FALSE);
-    m_settings.active = m_active != FALSE;
-    // A refused number keeps the value the settings had.
-    if (m_downsampling >= 1 && m_downsampling <= 1000)
-        m_settings.downsampling = m_downsampling;
-    m_settings.maxSeconds = m_maxTime;
-    m_settings.maxFolderGigabytes = m_maxSize;
+        settings.nameParts.set(bit, m_parts[bit] != FALSE);
+    settings.active = m_active != FALSE;
+    // The refused number itself keeps the value the settings had.
+    if (m_downsampling <= 1000)
+        settings.downsampling = m_downsampling;
+    settings.maxSeconds = m_maxTime;
+    settings.maxFolderGigabytes = m_maxSize;
     if (m_maxFiles >= 0 && m_maxFiles <= 9999)
-        m_settings.maxFiles = static_cast<unsigned>(m_maxFiles);
-    m_settings.baseName = m_baseName;
-    m_container.ApplyRecording(m_settings);
-    // The container hands the records to the window again, which refills from them.
+        settings.maxFiles = static_cast<unsigned>(m_maxFiles);
+    settings.baseName = m_baseName;
     m_container.ApplyRecords(m_records);
-    return true;
+    m_container.ApplyRecording(settings);
+    FillSettings();
 }
 
 BOOL CFueGroeContainerDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -350,8 +350,8 @@ BOOL CFueGroeContainerDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFueGroeContainerDialog::OnOK() {
-    if (Apply())
-        DestroyWindow();
+    Apply();
+    DestroyWindow();
 }
 
 void CFueGroeContainerDialog::OnCancel() { DestroyWindow(); }

@@ -85,7 +85,7 @@ protected:
 private:
     void FillList();
     void FillSettings();
-    bool Apply();
+    void Apply();
     // `signal`: the text of the "Signal" cell, "—" when null or empty.
     void AddValueRow(CValueContainer const& record, CString const& name, wchar_t const* signal, void const* data,
                      bool editable, int recordState);

@@ -855,36 +855,58 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     list.SetCheckbox(2, D::ColumnRecord, 1);
     list.SetItemText(2, D::ColumnScaling, L"2");
     list.SetItemText(4, D::ColumnScaling, L"0");
-    // The recording settings; a downsampling of 0 is refused, and then nothing is taken: neither
-    // the controls before it nor the list's cells.
+    // The recording settings. A downsampling above 1000 is refused: the list's cells and the controls
+    // before it are taken, the ones after it keep their values, and Apply leaves the window open.
     ASSERT_TRUE(ClickControl(*window, D::IdActive));
     ASSERT_TRUE(ClickControl(*window, D::IdBaseNamePart));
     ASSERT_TRUE(ClickControl(*window, D::IdCounterPart));
     window->SetDlgItemText(D::IdBaseName, L"Run up");
     window->SetDlgItemText(D::IdMaxTime, L"120");
-    window->SetDlgItemText(D::IdDownsampling, L"0");
+    window->SetDlgItemText(D::IdDownsampling, L"1001");
     EXPECT_GT(facettatest::RenderPicture(*window, "varnock-control-value-container.png"), 4000u);
     SRecordSettings const before = container.Recording();
-    auto const unchanged = [&] {
+    ASSERT_FALSE(before.active);
+    {
+        tessiltest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(ClickControl(*window, D::IdApply));
+        EXPECT_EQ(boxes.Texts().size(), 1u) << "the range message";
+    }
+    EXPECT_TRUE(window->IsShown());
+    {
         SRecordSettings const now = container.Recording();
-        EXPECT_EQ(now.active, before.active);
+        EXPECT_TRUE(now.active);
         EXPECT_EQ(now.downsampling, 10u);
         EXPECT_EQ(now.baseName, L"ControlValues");
         EXPECT_EQ(now.maxSeconds, before.maxSeconds);
         EXPECT_EQ(now.nameParts.to_ulong(), before.nameParts.to_ulong());
         auto guard = container.Table().Lock();
-        EXPECT_FALSE(records[3].show);
-        EXPECT_FALSE(records[2].record);
-    };
-    for (int const button : {static_cast<int>(D::IdApply), static_cast<int>(IDOK)}) {
-        tessiltest::MessageBoxRecorder boxes;
-        ASSERT_TRUE(ClickControl(*window, button));
-        unchanged();
-        // OK too keeps the window open with the input as typed.
-        EXPECT_TRUE(window->IsShown()) << button;
-        EXPECT_EQ(ControlText(*window, D::IdBaseName), CString(L"Run up"));
-        EXPECT_EQ(list.GetCheckbox(3, D::ColumnShow), 1);
+        EXPECT_TRUE(records[3].show);
+        EXPECT_TRUE(records[2].record);
     }
+    // A downsampling of 0 passes (the recorder refuses to record with it); a file count above 9999 is
+    // refused, and OK still takes what came before and closes.
+    window->SetDlgItemText(D::IdDownsampling, L"0");
+    window->SetDlgItemText(D::IdMaxTime, L"60");
+    window->SetDlgItemText(D::IdMaxFiles, L"10000");
+    window->SetDlgItemText(D::IdBaseName, L"Run down");
+    {
+        tessiltest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(ClickControl(*window, IDOK));
+        EXPECT_EQ(boxes.Texts().size(), 1u) << "the range message";
+    }
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(container.Recording().downsampling, 0u);
+    EXPECT_EQ(container.Recording().maxSeconds, 60u);
+    EXPECT_EQ(container.Recording().maxFiles, 999u);
+    EXPECT_EQ(container.Recording().baseName, L"ControlValues");
+    container.OnPopupDialog();
+    ASSERT_EQ(varnockui::ContainerWindowOf(container), window);
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_EQ(ControlText(*window, D::IdDownsampling), CString(L"0"));
+    ASSERT_TRUE(ClickControl(*window, D::IdBaseNamePart));
+    ASSERT_TRUE(ClickControl(*window, D::IdCounterPart));
+    window->SetDlgItemText(D::IdBaseName, L"Run up");
+    window->SetDlgItemText(D::IdMaxTime, L"120");
     window->SetDlgItemText(D::IdDownsampling, L"5");
     // "Reset" shows the counter 0 at once and commits it with Apply.
     ASSERT_TRUE(ClickControl(*window, D::IdReset));
