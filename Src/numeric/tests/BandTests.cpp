@@ -119,9 +119,11 @@ TEST(TerzKonverter, BarkBandSixIsEmptyAndFilledFromItsNeighbours) {
     EXPECT_EQ(CTerzKonverter::BandEnd(7, 3), 630);
     EXPECT_EQ(CTerzKonverter::BandEnd(28, 3), 112640);
     EXPECT_EQ(CTerzKonverter::BandCenter(28, 3), 150000);
-    for (unsigned b = 1; b < CTerzKonverter::MaxBand(3); ++b)
-        if (b != 6)
+    for (unsigned b = 1; b < CTerzKonverter::MaxBand(3); ++b) {
+        if (b != 6) {
             EXPECT_LT(CTerzKonverter::BandStart(b, 3), CTerzKonverter::BandEnd(b, 3)) << b;
+        }
+    }
 
     // Lines every 10 Hz up to 990 Hz, each worth 1: band 5 (400 to 510 Hz) holds 11 lines, band 7
     // (510 to 630 Hz) 12; band 6 gets the mean of the two.
