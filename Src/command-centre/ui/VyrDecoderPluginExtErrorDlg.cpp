@@ -66,7 +66,9 @@ using pluvetui::Enable;
 }  // namespace
 
 CVyrDecoderPluginExtErrorDlg::CVyrDecoderPluginExtErrorDlg(CVyrDecoderPluginExtError& plugin)
-    : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {}
+    : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {
+    m_plugin.SetWindowSend([this](int row, bool clear) { SendRow(row, clear); });
+}
 
 BOOL CVyrDecoderPluginExtErrorDlg::OnInitDialog() {
     CQtParamInstance& tables = m_plugin.Tables();
