@@ -170,6 +170,9 @@ TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
     auto* window = static_cast<CVyrDecoderPluginExtErrorDlg*>(DialectWindow(*errors));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->DefaultEntryPresent());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Fehler-Handeingabe")) << "the window's own caption, not the module's name";
     auto* box = static_cast<CComboBox*>(window->GetDlgItem(CVyrDecoderPluginExtErrorDlg::kComboIds[1]));
     ASSERT_EQ(box->GetCount(), 2);
     CString first;
