@@ -202,7 +202,7 @@ void CSlowSink::apply_settings() {
     auto const guard = Lock();
     collect_signals();
     if (varnock::ValueWindows* windows = varnock::GetValueWindows())
-        windows->SinkChanged(*this);
+        windows->RefreshSinkView(*this);
     WriteParams();
 }
 

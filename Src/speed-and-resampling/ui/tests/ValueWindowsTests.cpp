@@ -504,6 +504,9 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     list.SetCheckbox(4, CSlowSinkDlg::ColumnDeliver, 0);
     ASSERT_TRUE(ClickControl(*window, CSlowSinkDlg::IdApply));
     EXPECT_EQ(sink->delivered_count(), 4u);
+    EXPECT_EQ(list.GetCheckbox(4, CSlowSinkDlg::ColumnDeliver), 0) << "the window is not refilled";
+    // A change of the signals refills it from the sink.
+    sink->update();
     EXPECT_EQ(list.GetCheckbox(4, CSlowSinkDlg::ColumnDeliver), 1) << "refilled from the sink";
     list.SetCheckbox(1, CSlowSinkDlg::ColumnDeliver, 0);
     list.SetCheckbox(1, CSlowSinkDlg::ColumnShow, 0);
