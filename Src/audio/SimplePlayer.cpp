@@ -36,6 +36,10 @@ CString CSimplePlayer::DurationText(unsigned ms) {
 }
 
 bool CSimplePlayer::WavDateiCheck(CString const& path) {
+    // A file that does not open leaves the current one playing; the player stops reading the
+    // current one before the file object takes the new one.
+    if (!CAudioFile().OpenGetInfos(path, CAudioFile::openReportBox))
+        return false;
     StopAndWait();
     m_file.Close(false);
     if (!m_file.OpenForPlayback(path, CAudioFile::openReportBox))

@@ -36,7 +36,8 @@ public:
     CSimplePlayer();
     ~CSimplePlayer();
 
-    // Opens the file for playback and builds the info text; false when it cannot be opened.
+    // Opens the file for playback and builds the info text; false, with the current file kept,
+    // when it cannot be opened.
     bool WavDateiCheck(CString const& path);
     // "(mute)", then "Channel k" for every file channel; the outputs fall back to existing channels.
     std::vector<CString> KanalCombosBauen();

@@ -57,6 +57,16 @@ TEST(SimplePlayer, MonoFileButtonsAndTheLoopThroughTheDevice) {
     EXPECT_NE(player.Info().Find(comment), -1) << sondrel_test::Utf8(player.Info());
     CSimplePlayer::Buttons const stopped = player.KnoepfeSchalten();
     EXPECT_TRUE(stopped.start.enabled && !stopped.start.checked && stopped.stop.checked && !stopped.pause.enabled);
+    // A file that does not open is shown in a box and changes nothing.
+    {
+        sondrel_test::Reports reports;
+        CString const info = player.Info();
+        EXPECT_FALSE(player.WavDateiCheck(folder.File("missing.wav")));
+        EXPECT_EQ(reports.boxes.size(), 1u);
+        EXPECT_EQ(player.Info(), info);
+        EXPECT_EQ(player.CurrentState(), CSimplePlayer::stStopped);
+        EXPECT_EQ(player.KanalCombosBauen().size(), 2u) << "the mono file stays open";
+    }
 
     player.SetLoop(true);
     player.OnStart();

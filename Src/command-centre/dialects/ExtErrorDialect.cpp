@@ -97,6 +97,10 @@ long CVyrDecoderPluginExtError::OnRemoteControl(unsigned long number, void const
     if (!m_windowMade)
         return 1;
     int const row = static_cast<int>(number) - (send ? 11 : 21);
+    if (m_windowSend && windows != nullptr && windows->DialectWindowShown(*this)) {
+        m_windowSend(row, clear);
+        return 1;
+    }
     SendCode(ManualCodes()[static_cast<size_t>(row)], clear, false, 0.0f, 0.0f, 0.0f);
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "module-framework/CommandDispatcher.h"
 
 #include <array>
+#include <functional>
 
 class PLUVETENGINE_EXPORT CVyrDecoderPluginExtError : public CVyrDecoderPlugin, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CVyrDecoderPluginExtError)
@@ -41,8 +42,12 @@ public:
     // `withValues`; a code below 1 sends nothing. Returns whether a text was sent.
     bool SendCode(int code, bool clear, bool withValues, float value, float limit, float position);
     CQtParamInstance& Tables() { return ParamInstance(); }
+    // The window's own send or clear of a row (row, clear), which the remote control uses while
+    // the window is open.
+    void SetWindowSend(std::function<void(int, bool)> send) { m_windowSend = std::move(send); }
 
 private:
     bool m_windowMade = false;
     std::array<int, kRows> m_manualCodes{-1, -1, -1, -1, -1};
+    std::function<void(int, bool)> m_windowSend;
 };

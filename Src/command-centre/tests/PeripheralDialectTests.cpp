@@ -302,6 +302,24 @@ TEST(PluvetPeripheralDialects, GetValuesPrecisionAndLongRequests) {
     CSeaBase::ApplicationSea()->Delete(L"DecPluginGetValues-IdPrecision");
 }
 
+TEST(PluvetPeripheralDialects, GetValuesGivesTheLargestValueOfATrack) {
+    ValuesFixture fixture;
+    // Values 3, 5, 5, 4 rated against an upper limit of 20: the largest value, not the headroom.
+    int64_t position = 1;
+    for (float value : {3.0f, 5.0f, 5.0f, 4.0f}) {
+        QEvStoreTrackPoint& point = fixture.values.store.TrackScalarStore().InsertValue(
+            QClavis(1, 2001, 2, 1, 152, 11), position++, value, CMeasuringUnit(), 22, SignalBase::measuring_expire_t(1),
+            0);
+        point.LimitState = 2;
+        point.UpperLimit = 20.0f;
+    }
+    DecoderRig rig([&](DecoderRig& r) { r.Add<CVyrDecoderPluginGetValues>(*r.decoder, L"Values", L"Values"); });
+    EXPECT_EQ(rig.Line(L"GetValueByName:TrackMax Run1"), std::vector<std::wstring>{L"   5.00"});
+    auto const list = rig.Line(L"GetValueList:Run1");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].find(L"\r\n  10    5.00\r\n"), std::wstring::npos) << list[0];
+}
+
 // ---- set-data records ----
 
 class QltSettings {

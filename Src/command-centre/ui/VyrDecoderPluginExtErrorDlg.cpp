@@ -66,7 +66,9 @@ using pluvetui::Enable;
 }  // namespace
 
 CVyrDecoderPluginExtErrorDlg::CVyrDecoderPluginExtErrorDlg(CVyrDecoderPluginExtError& plugin)
-    : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {}
+    : CDialectWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin) {
+    m_plugin.SetWindowSend([this](int row, bool clear) { SendRow(row, clear); });
+}
 
 BOOL CVyrDecoderPluginExtErrorDlg::OnInitDialog() {
     CQtParamInstance& tables = m_plugin.Tables();
@@ -75,7 +77,6 @@ BOOL CVyrDecoderPluginExtErrorDlg::OnInitDialog() {
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
                       L"SetExtError: --\u00bb no default entry in 'ExternalError' table in parameter data base!\n");
     CDialog3d::OnInitDialog();
-    SetWindowText(m_plugin.UserIfName());
     m_plugin.LoadManualCodes();
     auto const codes = m_plugin.ManualCodes();
     for (int row = 0; row < 5; ++row) {

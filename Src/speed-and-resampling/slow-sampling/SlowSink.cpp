@@ -202,7 +202,7 @@ void CSlowSink::apply_settings() {
     auto const guard = Lock();
     collect_signals();
     if (varnock::ValueWindows* windows = varnock::GetValueWindows())
-        windows->SinkChanged(*this);
+        windows->RefreshSinkView(*this);
     WriteParams();
 }
 
@@ -298,8 +298,9 @@ long CSlowSink::OnInsertCandidate(unsigned long, void const*, wchar_t const*, vo
                 signal.signalName = params.ApplicationSignalName(signal.id);
     connect_sources();
     collect_signals();
+    // The signal lists were read again: an open settings window must not keep rows of the old ones.
     if (varnock::ValueWindows* windows = varnock::GetValueWindows())
-        windows->RefreshSinkView(*this);
+        windows->SinkChanged(*this);
     CResourceSea* messages = CSeaBase::MessagesSea();
     if (messages != nullptr && messages->HasEntry(wpWavPlaybackRunning))
         m_playback = messages->LookupGetBool(wpWavPlaybackRunning, 0, false);

@@ -108,7 +108,8 @@ public:
     void collect_signals();
     // The signals changed: collected again, the view and an open settings window follow.
     void update();
-    // The settings window applied its show and deliver flags.
+    // The settings window applied its show and deliver flags: collected again, the view follows,
+    // the window keeps its rows.
     void apply_settings();
     void WriteParams();
 

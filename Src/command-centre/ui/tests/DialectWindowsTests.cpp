@@ -66,6 +66,21 @@ public:
     CQtParamInstance tables;
 };
 
+// The external-error dialect on a type with the error codes 1 and 12, no codes kept, the
+// centre taking external errors.
+struct ExtErrorRig {
+    ExtErrorRig()
+        : tables("GBX-200.lake"),
+          rig([this](DecoderRig& r) { errors = r.Add<CVyrDecoderPluginExtError>(*r.decoder, L"Ext", L"Ext"); }) {
+        CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes");
+        rig.centre.results[25] = 1;
+    }
+    ~ExtErrorRig() { CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes"); }
+    DialectWindowTables tables;
+    CVyrDecoderPluginExtError* errors = nullptr;
+    DecoderRig rig;
+};
+
 class DialectWindows : public ::testing::Test {
 protected:
     void SetUp() override { facettatest::StartWindowsAndSeas(); }
@@ -148,15 +163,16 @@ TEST_F(DialectWindows, GetValuesListsEveryNameAndTakesThePrecision) {
 }
 
 TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
-    DialectWindowTables tables("GBX-200.lake");
-    CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes");
-    CVyrDecoderPluginExtError* errors = nullptr;
-    DecoderRig rig([&](DecoderRig& r) { errors = r.Add<CVyrDecoderPluginExtError>(*r.decoder, L"Ext", L"Ext"); });
-    rig.centre.results[25] = 1;
+    ExtErrorRig ext;
+    CVyrDecoderPluginExtError* errors = ext.errors;
+    DecoderRig& rig = ext.rig;
     errors->OnPopupDialog();
     auto* window = static_cast<CVyrDecoderPluginExtErrorDlg*>(DialectWindow(*errors));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->DefaultEntryPresent());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Fehler-Handeingabe")) << "the window's own caption, not the module's name";
     auto* box = static_cast<CComboBox*>(window->GetDlgItem(CVyrDecoderPluginExtErrorDlg::kComboIds[1]));
     ASSERT_EQ(box->GetCount(), 2);
     CString first;
@@ -200,7 +216,37 @@ TEST_F(DialectWindows, ExternalErrorRowsSendTheirCodeWithValues) {
     EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), 12);
     rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 12, nullptr, nullptr);
     EXPECT_EQ(rig.centre.calls.back().text, L"1");
-    CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes");
+}
+
+TEST_F(DialectWindows, ExternalErrorRemoteControlOnTheOpenWindowWorksItsRow) {
+    ExtErrorRig ext;
+    CVyrDecoderPluginExtError* errors = ext.errors;
+    DecoderRig& rig = ext.rig;
+    errors->StoreManualCodes({-1, 12, -1, -1, -1});
+    errors->OnPopupDialog();
+    auto* window = static_cast<CVyrDecoderPluginExtErrorDlg*>(DialectWindow(*errors));
+    ASSERT_NE(window, nullptr);
+    auto* box = static_cast<CComboBox*>(window->GetDlgItem(CVyrDecoderPluginExtErrorDlg::kComboIds[1]));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCurSel(), 1);
+    // The row's selection and the optional values count, as with its buttons.
+    box->SetCurSel(0);
+    DialectClick(*window, CVyrDecoderPluginExtErrorDlg::IdUseValues);
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdValue, L"1.5");
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdLimit, L"2");
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdPosition, L"30");
+    EXPECT_EQ(rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 12, nullptr, nullptr), 1);
+    window->SetDlgItemText(CVyrDecoderPluginExtErrorDlg::IdLimit, L"7");
+    EXPECT_EQ(rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 22, nullptr, nullptr), 1);
+    // A row without a selection sends nothing.
+    EXPECT_EQ(rig.dispatcher.ProcessCommand(L"ExtErrorRemoteControl", 11, nullptr, nullptr), 1);
+    ASSERT_EQ(rig.centre.calls.size(), 2u);
+    EXPECT_EQ(rig.centre.calls[0].text, L"1 1.5 2 30");
+    EXPECT_EQ(rig.centre.calls[1].text, L"-1 0 7 0");
+    EXPECT_EQ(ControlText(*window, CVyrDecoderPluginExtErrorDlg::IdLimit), CString(L"0"));
+    EXPECT_EQ(errors->ManualCodes()[1], 1);
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"SetExtErrorManualCodes", 1, -1), 12) << "only OK keeps the codes";
+    DialectClick(*window, IDCANCEL);
 }
 
 TEST_F(DialectWindows, ExternalErrorWithoutDefaultEntryStaysDisabled) {

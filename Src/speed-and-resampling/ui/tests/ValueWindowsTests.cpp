@@ -504,7 +504,16 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     list.SetCheckbox(4, CSlowSinkDlg::ColumnDeliver, 0);
     ASSERT_TRUE(ClickControl(*window, CSlowSinkDlg::IdApply));
     EXPECT_EQ(sink->delivered_count(), 4u);
+    EXPECT_EQ(list.GetCheckbox(4, CSlowSinkDlg::ColumnDeliver), 0) << "the window is not refilled";
+    // A change of the signals refills it from the sink.
+    sink->update();
     EXPECT_EQ(list.GetCheckbox(4, CSlowSinkDlg::ColumnDeliver), 1) << "refilled from the sink";
+    // A new test object reads the signal lists again: the open window takes the new lists.
+    int const shown = list.GetCheckbox(1, CSlowSinkDlg::ColumnShow);
+    list.SetCheckbox(1, CSlowSinkDlg::ColumnShow, 1 - shown);
+    sink->CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+    ASSERT_EQ(list.GetItemCount(), 6);
+    EXPECT_EQ(list.GetCheckbox(1, CSlowSinkDlg::ColumnShow), shown) << "refilled from the new lists";
     list.SetCheckbox(1, CSlowSinkDlg::ColumnDeliver, 0);
     list.SetCheckbox(1, CSlowSinkDlg::ColumnShow, 0);
     EXPECT_GT(facettatest::RenderPicture(*window, "varnock-slow-sink.png"), 2000u);
