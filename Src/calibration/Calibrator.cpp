@@ -91,14 +91,15 @@ void CCalibrator::Lookup(lookup::mode mode) {
     if (sea == nullptr)
         return;
     int const m = static_cast<int>(mode);
-    bool const writing = m == 2;
-    // Mode 3 reads the filter assignments, then the file name as mode 1 does.
+    ASSERT(m == 1 || m == 2 || m == 3);
+    // Mode 3 reads the filter assignments, then the file name as mode 1 does; other modes leave
+    // the file name alone.
     if (m == 3)
         ReadFilterAssignments();
-    if (writing) {
+    if (m == 2) {
         if (!m_fileNameFromType)
             sea->LookupSetFilename(L"CalibrationXMLFile", m_calibrationFile, CSeaBase::DefaultPath());
-    } else if (m != 7) {
+    } else if (m == 1 || m == 3) {
         m_calibrationFile =
             sea->LookupGetFilename(L"CalibrationXMLFile", CSeaBase::DefaultPath(), 0, m_calibrationFile);
         m_fileNameFromType = false;

@@ -164,9 +164,12 @@ void CGScaleGrid::SetDialogData() {
     UpdatePropPages();
 }
 
-// The labelling page enables its position boxes from the axes' visibility when it is activated;
-// nothing is reloaded here, so that edits on the other pages of an open sheet stay.
-void CGScaleGrid::UpdatePropPages() {}
+// Only the labelling page's position boxes follow the axes here; nothing is reloaded, so that
+// edits on the other pages of an open sheet stay.
+void CGScaleGrid::UpdatePropPages() {
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->UpdateLabellingPages(*this);
+}
 
 void CGScaleGrid::LookupParams(int mode) {
     CResourceSea* sea = TheSea();

@@ -26,6 +26,7 @@ class Graphics;
 }
 class CGraphMod;
 class CGRectangle;
+class CGScaleGrid;
 class CGOutputWndContainer;
 class CLayoutView;
 class CLayoutViewContainer;
@@ -161,6 +162,8 @@ public:
     virtual void ShowPropertySheet(CGraphMod& module) = 0;
     // The module's values changed: its pages take them.
     virtual void RefreshPropertySheet(CGraphMod& module) = 0;
+    // The grid's axes were shown or hidden: its open labelling pages enable their position boxes.
+    virtual void UpdateLabellingPages(CGScaleGrid& grid) = 0;
     // The read-only dialog for a layout file: true with the choice, false when not shown.
     virtual bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) = 0;
     // Opens the page's standalone frame with its view (the view comes back; the frame reports

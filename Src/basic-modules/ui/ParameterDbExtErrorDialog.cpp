@@ -108,7 +108,8 @@ void CParameterDbExtErrorDialog::OnPrintTable() {
 }
 
 void CParameterDbExtErrorDialog::OnHelp() {
-    if (!CQtParamInstance().Initialized()) {
+    // The type as it was when the dialog opened: the hints ask to reopen it after a test run.
+    if (!m_typeLoaded) {
         AfxMessageBox(StemwoodLoadString(stemwood_text::StartTestRunFirst), MB_ICONINFORMATION);
         return;
     }

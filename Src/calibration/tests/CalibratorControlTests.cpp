@@ -325,6 +325,18 @@ TEST_F(CalibratorControl, TheWindowIsRenewedBeforeARunSelectsTheNextSignal) {
     EXPECT_EQ(windows.events.back(), "update 2");
 }
 
+TEST_F(CalibratorControl, OnlyTheReadingModesTakeTheConfiguredFileName) {
+    CString const configured = rig.calibrator->CalibrationFile();
+    CSeaBase::ApplicationSea()->LookupSetFilename(L"CalibrationXMLFile", rig.folder.File("Other.xml"),
+                                                  rig.folder.WidePath());
+    for (int const mode : {0, 4, 7}) {
+        rig.calibrator->Lookup(static_cast<lookup::mode>(mode));
+        EXPECT_EQ(std::wstring(rig.calibrator->CalibrationFile()), std::wstring(configured)) << mode;
+    }
+    rig.calibrator->Lookup(lookup::readonly);
+    EXPECT_EQ(std::wstring(FileIO::getFileName(rig.calibrator->CalibrationFile())), L"Other.xml");
+}
+
 TEST_F(CalibratorControl, StopWithoutARunChangesNothing) {
     rig.calibrator->StopCalibration();
     EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle);

@@ -198,4 +198,22 @@ TEST(WheelsDecoder, WheelResultsGradedBySeverity) {
     }
 }
 
+// Shaft locations without a result shop to ask: the wheels' results come from the command
+// centre as without locations, not from empty figures that would read as passed.
+TEST(WheelsDecoder, WheelResultWithoutAResultShopAsksTheCentre) {
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Wheels_ShaftLocations", 3, 0);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Wheels_ShaftLocations", 4, 1);
+    WheelsRig w;
+    ASSERT_EQ(CEvStoreServer<CResultShop>::Object().Store(-1), nullptr);
+    w.centre.results[0] = 1;
+    w.centre.results[1] = 0;
+    w.centre.severities[1] = 5;
+    EXPECT_EQ(w.rig.dispatcher.ProcessCommand(L"WheelResult", 0, nullptr, L"two"), 1 + 8 * 4);
+    // With a shop the locations decide, whatever the centre says.
+    CResultShop shop;
+    CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
+    EXPECT_NE(w.rig.dispatcher.ProcessCommand(L"WheelResult", 0, nullptr, L"two"), 1 + 8 * 4);
+    CEvStoreServer<CResultShop>::Object().Release(0);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "graphic-modules/ui/PictureExport.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
 #include "graphic-modules/ui/ReadOnlyDialog.h"
+#include "graphic-modules/ui/ScalePages.h"
 
 #include "Bellcove/PrWin.h"
 #include "Fundrel/LibMgr.h"
@@ -271,6 +272,8 @@ void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
     if (CGModPropSheet* sheet = SheetOf(module))
         sheet->Fill();
 }
+
+void OrbelleUiWindows::UpdateLabellingPages(CGScaleGrid& grid) { CGTicksNLabelsPP::EnablePositionBoxes(grid); }
 
 CGModPropSheet* OrbelleUiWindows::SheetOf(CGraphMod& module) {
     auto const found = m_sheets.find(&module);

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -663,7 +664,36 @@ void CLabelFormatDlg::DoDataExchange(CDataExchange* pDX) {
 
 // ---- Labelling ----
 
-CGTicksNLabelsPP::CGTicksNLabelsPP(CGScaleGrid& grid) : CElementPage(kTemplateId), m_grid(grid) { Fill(); }
+namespace {
+
+// The labelling pages that exist (main thread only).
+std::vector<CGTicksNLabelsPP*>& LabellingPages() {
+    static std::vector<CGTicksNLabelsPP*> pages;
+    return pages;
+}
+
+}  // namespace
+
+CGTicksNLabelsPP::CGTicksNLabelsPP(CGScaleGrid& grid) : CElementPage(kTemplateId), m_grid(grid) {
+    Fill();
+    LabellingPages().push_back(this);
+}
+
+CGTicksNLabelsPP::~CGTicksNLabelsPP() { std::erase(LabellingPages(), this); }
+
+void CGTicksNLabelsPP::EnablePositionBoxes(CGScaleGrid const& grid) {
+    for (CGTicksNLabelsPP* page : LabellingPages())
+        if (&page->m_grid == &grid && page->GetSafeHwnd() != nullptr)
+            page->EnablePositionBoxes();
+}
+
+void CGTicksNLabelsPP::EnablePositionBoxes() {
+    bool const x = !m_grid.IsXDisabled();
+    bool const y = !m_grid.IsYDisabled();
+    for (auto [id, on] : {std::pair<int, bool>{IdBelow, x}, {IdAbove, x}, {IdLeft, y}, {IdRight, y}})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(on ? TRUE : FALSE);
+}
 
 void CGTicksNLabelsPP::Fill() {
     CGScaleGrid::AxisState const x = m_grid.XAxis();
@@ -688,11 +718,7 @@ void CGTicksNLabelsPP::Fill() {
 
 BOOL CGTicksNLabelsPP::OnSetActive() {
     BOOL const active = CElementPage::OnSetActive();
-    bool const x = !m_grid.IsXDisabled();
-    bool const y = !m_grid.IsYDisabled();
-    for (auto [id, on] : {std::pair<int, bool>{IdBelow, x}, {IdAbove, x}, {IdLeft, y}, {IdRight, y}})
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(on ? TRUE : FALSE);
+    EnablePositionBoxes();
     return active;
 }
 

@@ -126,7 +126,13 @@ public:
                          IdXUnit = 1124, IdYUnit = 1125;
 
     explicit CGTicksNLabelsPP(CGScaleGrid& grid);
+    ~CGTicksNLabelsPP() override;
+    CGTicksNLabelsPP(CGTicksNLabelsPP const&) = delete;
+    CGTicksNLabelsPP& operator=(CGTicksNLabelsPP const&) = delete;
     void Fill();
+    // The open labelling pages of the grid enable their X position boxes when its X axis is
+    // shown and their Y position boxes when its Y axis is shown.
+    static void EnablePositionBoxes(CGScaleGrid const& grid);
     BOOL OnSetActive() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
@@ -137,6 +143,8 @@ public:
     LOGFONTW const& PageFont() const { return m_font; }
 
 private:
+    void EnablePositionBoxes();
+
     CGScaleGrid& m_grid;
     int m_below = 0, m_above = 0, m_left = 0, m_right = 0;
     int m_xDensity = 0, m_yDensity = 0;

@@ -267,10 +267,45 @@ TEST_P(Windows, ExternalErrorDialogProposesItsKeyAndStoresEdits) {
 
         ASSERT_TRUE(facettatest::ClickControl(dialog, CParameterDbExtErrorDialog::IdPrint));
         EXPECT_EQ(m_boxes.back(), L"See in output window, \u201CParameter data base\u201D tab.");
+        // Help goes by the type loaded when the dialog opened, not by the one loaded now.
+        CParameterLake::Lake().clear();
+        instance.ReadTablesFromCandidateLake();
+        ASSERT_FALSE(instance.Initialized());
+        const size_t boxes = m_boxes.size();
         ASSERT_TRUE(facettatest::ClickControl(dialog, CParameterDbExtErrorDialog::IdHelp));
         EXPECT_EQ(StylesOf(L"Some hints for setting up").size(), 1u);
+        EXPECT_EQ(m_boxes.size(), boxes + 1);
+        EXPECT_NE(m_boxes.back().find(L"have been written to output window"), std::wstring::npos) << m_boxes.back();
         dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
+    CParameterLake::Lake().clear();
+    instance.ReadTablesFromCandidateLake();
+}
+
+TEST_P(Windows, ExternalErrorHelpWithoutATypeAtOpeningAsksForATestRun) {
+    CParameterLake::Lake().clear();
+    CQtParamInstance instance;
+    instance.ReadTablesFromCandidateLake();
+    ASSERT_FALSE(instance.Initialized());
+    CParameterDbExtErrorDialog dialog;
+    dialog.SetDatabaseFile(CString(m_database.Database().c_str()));
+    dialog.Show();
+    ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(m_boxes.empty()) << "no creation question without a type";
+    EXPECT_FALSE(ControlEnabled(dialog, CParameterDbExtErrorDialog::IdApply));
+    // A type loaded while the dialog is open changes nothing until it is reopened.
+    const char* testdata = std::getenv("SONVARA_TESTDATA");
+    ASSERT_NE(testdata, nullptr);
+    ASSERT_TRUE(CParameterLake::Lake().read(
+        CString(platform::Utf8ToWide(std::string(testdata) + "/../../Dunmere/testdata/complete.lake").c_str())));
+    ASSERT_TRUE(instance.ReadTablesFromCandidateLake());
+    ASSERT_TRUE(facettatest::ClickControl(dialog, CParameterDbExtErrorDialog::IdHelp));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0],
+              L"First start a test run (load a type), then reopen this dialog.\r\nYou can use F5 to manually "
+              L"start a test run.");
+    EXPECT_TRUE(StylesOf(L"Some hints for setting up").empty());
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     CParameterLake::Lake().clear();
     instance.ReadTablesFromCandidateLake();
 }

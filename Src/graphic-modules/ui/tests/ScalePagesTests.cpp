@@ -244,6 +244,35 @@ TEST_F(ScalePages, TheLabellingPageTakesFormatsFromItsDialogAndKeepsTheFont) {
     Press(*sheet, IDCANCEL);
 }
 
+// The open labelling page enables its position boxes by the axes the grid shows, also when they
+// change while it is the active page.
+TEST_F(ScalePages, TheLabellingPageFollowsTheAxesTheGridShows) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(1);
+    CWnd* attach = sheet->GetPage(1);
+    Press(*attach, CGScaleAttachPP::IdYDrawn);
+    ASSERT_EQ(attach->IsDlgButtonChecked(CGScaleAttachPP::IdYDrawn), 0U);
+    sheet->SetActivePage(5);
+    CWnd* labels = sheet->GetPage(5);
+    auto enabled = [labels](int id) { return labels->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+    EXPECT_TRUE(enabled(CGTicksNLabelsPP::IdLeft)) << "not applied yet: the grid shows its Y axis";
+    Press(*sheet, ID_APPLY_NOW);
+    ASSERT_EQ(grid->YAxis().visible, 0);
+    EXPECT_TRUE(enabled(CGTicksNLabelsPP::IdBelow));
+    EXPECT_TRUE(enabled(CGTicksNLabelsPP::IdAbove));
+    EXPECT_FALSE(enabled(CGTicksNLabelsPP::IdLeft));
+    EXPECT_FALSE(enabled(CGTicksNLabelsPP::IdRight));
+    sea.SetLine(L"G_CGScaleGrid_VisibleAxes", L"0 1");
+    grid->LoadSettings(&sea);
+    ASSERT_TRUE(grid->IsXDisabled());
+    EXPECT_FALSE(enabled(CGTicksNLabelsPP::IdBelow));
+    EXPECT_FALSE(enabled(CGTicksNLabelsPP::IdAbove));
+    EXPECT_TRUE(enabled(CGTicksNLabelsPP::IdLeft));
+    EXPECT_TRUE(enabled(CGTicksNLabelsPP::IdRight));
+    Press(*sheet, IDCANCEL);
+}
+
 TEST_F(ScalePages, EditsInAnOpenSheetOutliveTheDrawingOfAnAttachedGrid) {
     page->CreateSubModule(L"CGScaleGrid", L"S", L"S", 12);
     grid->SetXAttachValues(1, 0, L"S");
