@@ -519,13 +519,13 @@ void CResultDbQueryDialog::UpdateDateTimeControls() {
         countLabel = 2018;
         break;
     case 9:
-        date1 = At(CTime(m_queryInfo.m_firstTime), 0, 0, 0);
-        date2 = At(CTime(m_queryInfo.m_secondTime), 23, 59, 59);
+        date1 = At(m_date1, 0, 0, 0);
+        date2 = At(m_date2, 23, 59, 59);
         datesEnabled = true;
         break;
     case 10:
-        date1 = CTime(m_queryInfo.m_firstTime);
-        date2 = CTime(m_queryInfo.m_secondTime);
+        date1 = m_date1;
+        date2 = m_date2;
         datesEnabled = timesShown = true;
         label1 = 2003;
         label2 = 2005;

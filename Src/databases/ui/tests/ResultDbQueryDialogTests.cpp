@@ -149,6 +149,48 @@ TEST_F(QueryDialog, WithoutConnectionInformationACountOnlyComplains) {
     dialog.DestroyWindow();
 }
 
+int64_t PickerTime(CDialog& dialog, int id) {
+    CTime shown;
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->GetTime(shown);
+    return shown.GetTime();
+}
+
+void ChooseTimeSelection(CDialog& dialog, int index) {
+    CWnd* combo = dialog.GetDlgItem(CResultDbQueryDialog::IdTimeSelection);
+    static_cast<CComboBox*>(combo)->SetCurSel(index);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CResultDbQueryDialog::IdTimeSelection, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(combo->m_hWnd));
+}
+
+TEST_F(QueryDialog, TheRangeSelectionsStartFromTheDaysOnScreen) {
+    using Q = CResultDbQueryDialog;
+    FakeClockDialog dialog;
+    CResultDbQueryInfo saved;
+    saved.m_timeSelection = 9;
+    saved.m_firstTime = CTime(2020, 3, 2, 14, 0, 0).GetTime();
+    saved.m_secondTime = CTime(2020, 3, 5, 8, 0, 0).GetTime();
+    dialog.SetQueryInfo(saved);
+    ASSERT_TRUE(dialog.Create(Q::kTemplateId, nullptr));
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate1), CTime(2020, 3, 2, 0, 0, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate2), CTime(2020, 3, 5, 23, 59, 59).GetTime());
+    // Days picked by the user carry over into the exact range.
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(Q::IdDate1))->SetTime(CTime(2021, 6, 10, 7, 30, 0));
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(Q::IdDate2))->SetTime(CTime(2021, 6, 12, 18, 0, 0));
+    ChooseTimeSelection(dialog, 10);
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate1), CTime(2021, 6, 10, 7, 30, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdTime1), CTime(2021, 6, 10, 7, 30, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate2), CTime(2021, 6, 12, 18, 0, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdTime2), CTime(2021, 6, 12, 18, 0, 0).GetTime());
+    // From "current month" the day range starts on the days that selection showed.
+    ChooseTimeSelection(dialog, 4);
+    const int64_t first = PickerTime(dialog, Q::IdDate1), last = PickerTime(dialog, Q::IdDate2);
+    EXPECT_EQ(CTime(first).GetDay(), 1);
+    ChooseTimeSelection(dialog, 9);
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate1), first);
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate2), last);
+    dialog.DestroyWindow();
+}
+
 TEST_F(QueryDialog, AsAPaneChildItHasNeitherOkNorCancelAndStaysOnEscape) {
     FakeClockDialog dialog;
     dialog.SetPaneChildMode(true);
