@@ -187,12 +187,9 @@ public:
     // placeholder of a missing picture there.
     virtual void DrawPicture(Gdiplus::Graphics*, void*, float, float, float, float) {}
     virtual void DrawPicturePlaceholder(Gdiplus::Graphics*, float, float, float, float) {}
-    // Windows-metafile records (after the placeable header) as a picture handle; null with the
-    // reason when they cannot be converted.
-    virtual void* ConvertMetafile(unsigned char const*, size_t, CString& problem) {
-        problem = L"no window library";
-        return nullptr;
-    }
+    // Windows-metafile records (after the placeable header) as a picture handle; null when they
+    // cannot be converted.
+    virtual void* ConvertMetafile(unsigned char const*, size_t) { return nullptr; }
     virtual void FreeMetafile(void*) {}
     // The picture stretched into the logical rectangle.
     virtual void PlayMetafile(CDC*, void*, RECT const&) {}

@@ -461,11 +461,8 @@ void OrbelleUiWindows::BuildContextMenu(CMenu* menu, std::vector<ContextMenuEntr
     }
 }
 
-void* OrbelleUiWindows::ConvertMetafile(unsigned char const* records, size_t size, CString& problem) {
-    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(size), records, nullptr, nullptr);
-    if (metafile == nullptr)
-        problem = platform::ui::WinMetaFileProblem();
-    return metafile;
+void* OrbelleUiWindows::ConvertMetafile(unsigned char const* records, size_t size) {
+    return SetWinMetaFileBits(static_cast<UINT>(size), records, nullptr, nullptr);
 }
 
 void OrbelleUiWindows::FreeMetafile(void* metafile) { DeleteEnhMetaFile(static_cast<HENHMETAFILE>(metafile)); }
