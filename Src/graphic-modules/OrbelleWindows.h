@@ -161,6 +161,8 @@ public:
     virtual void ShowPropertySheet(CGraphMod& module) = 0;
     // The module's values changed: its pages take them.
     virtual void RefreshPropertySheet(CGraphMod& module) = 0;
+    // A text box's text, font, colour or alignment changed: only its text page takes them.
+    virtual void RefreshTextPage(CGraphMod& module) = 0;
     // The read-only dialog for a layout file: true with the choice, false when not shown.
     virtual bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) = 0;
     // Opens the page's standalone frame with its view (the view comes back; the frame reports

@@ -272,6 +272,11 @@ void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
         sheet->Fill();
 }
 
+void OrbelleUiWindows::RefreshTextPage(CGraphMod& module) {
+    if (CGModPropSheet* sheet = SheetOf(module))
+        sheet->FillTextPage();
+}
+
 CGModPropSheet* OrbelleUiWindows::SheetOf(CGraphMod& module) {
     auto const found = m_sheets.find(&module);
     return found != m_sheets.end() ? found->second.get() : nullptr;

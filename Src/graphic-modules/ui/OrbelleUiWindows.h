@@ -59,6 +59,7 @@ public:
     void RunAlignmentDialog(CGRectangle& element) override;
     void ShowPropertySheet(CGraphMod& module) override;
     void RefreshPropertySheet(CGraphMod& module) override;
+    void RefreshTextPage(CGraphMod& module) override;
     // The module's sheet; null before it was first shown.
     CGModPropSheet* SheetOf(CGraphMod& module);
     void ModuleGoes(CGraphMod& module) override;
