@@ -830,12 +830,13 @@ void CResultDbQueryDialog::OnOptionen() {
         m_queryByBaseTypes = options.m_queryByBaseTypes != 0;
         CVyrDbConnection connection;
         if (m_connectionInfo.OpenConnection(connection) && connection.StartSession()) {
-            CVyrDbIdNameTable& table = m_queryByBaseTypes ? m_baseTypeNames : m_typeNames;
+            CVyrDbIdNameTable scratch;
+            scratch.IgnoreSpecialId(0, true);
             const std::wstring plain =
                 ResultDbTableName(connection.Dialect(), m_queryByBaseTypes ? CResultDbTableInfo::BaseTypeIdTableName()
                                                                            : CResultDbTableInfo::TypeIdTableName());
-            if (table.ReadData(&connection, plain.c_str(), 1, 2, 0) == 0)
-                FillSelector(m_types, table);
+            if (scratch.ReadData(&connection, plain.c_str(), 1, 2, 0) == 0)
+                FillSelector(m_types, scratch);
         }
         connection.CloseConnection();
         m_types.SetSelection(m_queryByBaseTypes ? m_queryInfo.m_baseTypes : m_queryInfo.m_types);

@@ -2,6 +2,7 @@
 // timed count driven by a fake clock.
 
 #include "databases/ui/ResultDbQueryDialog.h"
+#include "databases/ui/ResultDbDialogs.h"
 
 #include "production-database/ResultTables.h"
 
@@ -15,6 +16,7 @@
 #include "platform/testing/TempFolder.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -188,6 +190,45 @@ TEST_F(QueryDialog, TheRangeSelectionsStartFromTheDaysOnScreen) {
     ChooseTimeSelection(dialog, 9);
     EXPECT_EQ(PickerTime(dialog, Q::IdDate1), first);
     EXPECT_EQ(PickerTime(dialog, Q::IdDate2), last);
+    dialog.DestroyWindow();
+}
+
+TEST_F(QueryDialog, SwitchingToBaseTypesListsThemWithoutTheIdZero) {
+    {
+        platform::db::Connection db;
+        ASSERT_TRUE(m_database.Open(db)) << platform::db::testing::Diagnosis();
+        ASSERT_TRUE(db.Execute(L"SET search_path TO dbo"));
+        ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [BaseTypeId] ([ID], [Text]) VALUES (0, 'none'), (3, 'GBX')"))
+            << platform::db::testing::Diagnosis();
+    }
+    FakeClockDialog dialog;
+    ASSERT_TRUE(dialog.InitIdNameTables(m_info));
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    // The options dialog is answered once it is active; after 2 s whatever is active is cancelled.
+    bool switched = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        HWND const active = ::GetActiveWindow();
+        auto* options = dynamic_cast<CResultDbQueryOptionsDialog*>(CWnd::FromHandle(active));
+        if (options == nullptr) {
+            if (++ticks == 100 && active != nullptr)
+                ::SendMessageW(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        poll.stop();
+        options->CheckDlgButton(CResultDbQueryOptionsDialog::IdBaseTypes, BST_CHECKED);
+        options->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        switched = true;
+    });
+    poll.start(20);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CResultDbQueryDialog::IdOptions, BN_CLICKED), 0);
+    poll.stop();
+    ASSERT_TRUE(switched);
+    const std::map<int, CString>& names = dialog.TypeSelector().Dialog().m_control.TheMap();
+    EXPECT_EQ(names.count(0), 0u);
+    ASSERT_EQ(names.count(3), 1u);
+    EXPECT_EQ(names.at(3), CString(L"GBX"));
     dialog.DestroyWindow();
 }
 
