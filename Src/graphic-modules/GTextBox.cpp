@@ -74,7 +74,10 @@ void CGTextBox::RemoveParams() {
 
 void CGTextBox::SetDialogData() { CGraphMod::SetDialogData(); }
 
-void CGTextBox::UpdatePropertyDialog() { CGraphMod::SetDialogData(); }
+void CGTextBox::UpdatePropertyDialog() {
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->RefreshTextPage(*this);
+}
 
 void CGTextBox::LookupParams(int mode) {
     LookupGenericParams(mode);

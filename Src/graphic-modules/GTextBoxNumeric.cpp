@@ -1,5 +1,6 @@
 #include "graphic-modules/GTextBoxNumeric.h"
 
+#include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/SettingsLookup.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -38,11 +39,11 @@ void CGTextBoxNumeric::RemoveParams() {
 
 CString CGTextBoxNumeric::FormatProblem(CString const& format) {
     if (format.IsEmpty())
-        return L"Bitte ein nichtleeres Format eingeben!";
+        return OrbelleLoadString(orbelle_text::FormatEmpty);
     if (format.GetLength() >= kFormatSize)
-        return L"Die Formatanweisung ist zu lang.";
+        return OrbelleLoadString(orbelle_text::FormatTooLong);
     if (!Formatting::holds_one_float_conversion(format))
-        return L"Das Format muss genau eine Gleitkommazahl ausgeben (z. B. %f, %5.2f, %g)!";
+        return OrbelleLoadString(orbelle_text::FormatNotOneNumber);
     return CString();
 }
 

@@ -183,14 +183,10 @@ bool CGWmf::LoadMetafile() {
     orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"Metafile element");
     if (windows == nullptr)
         return false;
-    CString problem;
-    m_metafile =
-        windows->ConvertMetafile(bytes + kPlaceableHeader, static_cast<size_t>(size) - kPlaceableHeader, problem);
-    if (m_metafile == nullptr) {
-        PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"%s:\n%s (%s)\n", UserIfName().GetString(),
-                      invalid.GetString(), problem.GetString());
+    // Records that cannot be converted leave the crossed-out box, without a word.
+    m_metafile = windows->ConvertMetafile(bytes + kPlaceableHeader, static_cast<size_t>(size) - kPlaceableHeader);
+    if (m_metafile == nullptr)
         return false;
-    }
     m_extent = SIZE{static_cast<LONG>(Word(bytes + 10)), static_cast<LONG>(Word(bytes + 12))};
     m_loaded = true;
     return true;

@@ -164,6 +164,8 @@ public:
     virtual void RefreshPropertySheet(CGraphMod& module) = 0;
     // The grid's axes were shown or hidden: its open labelling pages enable their position boxes.
     virtual void UpdateLabellingPages(CGScaleGrid& grid) = 0;
+    // A text box's text, font, colour or alignment changed: only its text page takes them.
+    virtual void RefreshTextPage(CGraphMod& module) = 0;
     // The read-only dialog for a layout file: true with the choice, false when not shown.
     virtual bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) = 0;
     // Opens the page's standalone frame with its view (the view comes back; the frame reports
@@ -190,12 +192,9 @@ public:
     // placeholder of a missing picture there.
     virtual void DrawPicture(Gdiplus::Graphics*, void*, float, float, float, float) {}
     virtual void DrawPicturePlaceholder(Gdiplus::Graphics*, float, float, float, float) {}
-    // Windows-metafile records (after the placeable header) as a picture handle; null with the
-    // reason when they cannot be converted.
-    virtual void* ConvertMetafile(unsigned char const*, size_t, CString& problem) {
-        problem = L"no window library";
-        return nullptr;
-    }
+    // Windows-metafile records (after the placeable header) as a picture handle; null when they
+    // cannot be converted.
+    virtual void* ConvertMetafile(unsigned char const*, size_t) { return nullptr; }
     virtual void FreeMetafile(void*) {}
     // The picture stretched into the logical rectangle.
     virtual void PlayMetafile(CDC*, void*, RECT const&) {}

@@ -519,13 +519,13 @@ void CResultDbQueryDialog::UpdateDateTimeControls() {
         countLabel = 2018;
         break;
     case 9:
-        date1 = At(CTime(m_queryInfo.m_firstTime), 0, 0, 0);
-        date2 = At(CTime(m_queryInfo.m_secondTime), 23, 59, 59);
+        date1 = At(m_date1, 0, 0, 0);
+        date2 = At(m_date2, 23, 59, 59);
         datesEnabled = true;
         break;
     case 10:
-        date1 = CTime(m_queryInfo.m_firstTime);
-        date2 = CTime(m_queryInfo.m_secondTime);
+        date1 = m_date1;
+        date2 = m_date2;
         datesEnabled = timesShown = true;
         label1 = 2003;
         label2 = 2005;
@@ -830,12 +830,13 @@ void CResultDbQueryDialog::OnOptionen() {
         m_queryByBaseTypes = options.m_queryByBaseTypes != 0;
         CVyrDbConnection connection;
         if (m_connectionInfo.OpenConnection(connection) && connection.StartSession()) {
-            CVyrDbIdNameTable& table = m_queryByBaseTypes ? m_baseTypeNames : m_typeNames;
+            CVyrDbIdNameTable scratch;
+            scratch.IgnoreSpecialId(0, true);
             const std::wstring plain =
                 ResultDbTableName(connection.Dialect(), m_queryByBaseTypes ? CResultDbTableInfo::BaseTypeIdTableName()
                                                                            : CResultDbTableInfo::TypeIdTableName());
-            if (table.ReadData(&connection, plain.c_str(), 1, 2, 0) == 0)
-                FillSelector(m_types, table);
+            if (scratch.ReadData(&connection, plain.c_str(), 1, 2, 0) == 0)
+                FillSelector(m_types, scratch);
         }
         connection.CloseConnection();
         m_types.SetSelection(m_queryByBaseTypes ? m_queryInfo.m_baseTypes : m_queryInfo.m_types);

@@ -90,6 +90,7 @@ public:
     void ShowPropertySheet(CGraphMod&) override {}
     void RefreshPropertySheet(CGraphMod&) override {}
     void UpdateLabellingPages(CGScaleGrid&) override {}
+    void RefreshTextPage(CGraphMod&) override {}
     void ModuleGoes(CGraphMod&) override {}
     bool RunReadOnlyDialog(CString const&, CString const&, orbelle::ReadOnlyChoice& choice) override;
     // With `opensFrames` a page opens with a window of its own that stands for its view (it is

@@ -4,8 +4,11 @@
 #include "OrbelleTestSupport.h"
 
 #include "graphic-modules/GTextBoxNumeric.h"
+#include "graphic-modules/OrbelleStrings.h"
 
 #include "Sibrant/SigPairs.h"
+
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,29 @@ TEST_F(TextBoxNumeric, FormatsOtherThanOneDoubleAreRefusedAndTheFormatInUseStays
     CString const longest = L"%f" + CString(L'x', 47);
     EXPECT_EQ(box->SetFormat(longest), CString());
     EXPECT_EQ(box->Format(), longest);
+}
+
+TEST_F(TextBoxNumeric, TheRefusalsComeFromTheStringTableInGermanInEveryLanguage) {
+    CGTextBoxNumeric* box = Box(PageFromLines({}));
+    struct Case {
+        unsigned id;
+        CString format;
+        wchar_t const* text;
+    };
+    const Case cases[] = {
+        {orbelle_text::FormatEmpty, L"", L"Bitte ein nichtleeres Format eingeben!"},
+        {orbelle_text::FormatTooLong, L"%f" + CString(L'x', 48), L"Die Formatanweisung ist zu lang."},
+        {orbelle_text::FormatNotOneNumber, L"%d",
+         L"Das Format muss genau eine Gleitkommazahl ausgeben (z. B. %f, %5.2f, %g)!"},
+    };
+    for (LANGID language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)}) {
+        platform::SetResourceLanguage(language);
+        for (const Case& c : cases) {
+            EXPECT_EQ(OrbelleLoadString(c.id), CString(c.text)) << language;
+            EXPECT_EQ(box->SetFormat(c.format), CString(c.text)) << language;
+        }
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(TextBoxNumeric, TheFormatAndZeroModeAreSavedAndRead) {

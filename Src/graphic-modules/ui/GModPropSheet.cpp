@@ -70,8 +70,10 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module)
         add(std::make_unique<CGTextBoxNumericPP>(*numeric));
     if (auto* date = dynamic_cast<CGDateTextBox*>(&module))
         add(std::make_unique<CGDateTextPP>(*date));
-    if (auto* box = dynamic_cast<CGTextBox*>(&module))
+    if (auto* box = dynamic_cast<CGTextBox*>(&module)) {
         add(std::make_unique<CGTextBoxPP>(*box));
+        m_textFill = m_fills.back();
+    }
     auto* grid = dynamic_cast<CGScaleGrid*>(&module);
     // A grid's scale pages come first, unless another module's sheet shows them.
     if (grid != nullptr && grid->ScalePagesHandedOut() == 0) {
@@ -154,6 +156,11 @@ void CGModPropSheet::Fill() {
         return;
     for (auto const& fill : m_fills)
         fill();
+}
+
+void CGModPropSheet::FillTextPage() {
+    if (!m_applying && m_textFill)
+        m_textFill();
 }
 
 BOOL CGModPropSheet::OnInitDialog() {

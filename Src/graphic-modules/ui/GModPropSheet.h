@@ -32,6 +32,8 @@ public:
     bool Show();
     // Every page takes the module's values.
     void Fill();
+    // Only the text box page does, when there is one.
+    void FillTextPage();
     bool IsOpen() const { return m_open; }
 
     BOOL OnInitDialog() override;
@@ -47,6 +49,7 @@ protected:
 private:
     std::vector<std::unique_ptr<CPropertyPage>> m_pages;
     std::vector<std::function<void()>> m_fills;
+    std::function<void()> m_textFill;
     bool m_open = false;
     bool m_applying = false;
     std::unique_ptr<CFensterManager> m_windowManager;

@@ -275,6 +275,11 @@ void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
 
 void OrbelleUiWindows::UpdateLabellingPages(CGScaleGrid& grid) { CGTicksNLabelsPP::EnablePositionBoxes(grid); }
 
+void OrbelleUiWindows::RefreshTextPage(CGraphMod& module) {
+    if (CGModPropSheet* sheet = SheetOf(module))
+        sheet->FillTextPage();
+}
+
 CGModPropSheet* OrbelleUiWindows::SheetOf(CGraphMod& module) {
     auto const found = m_sheets.find(&module);
     return found != m_sheets.end() ? found->second.get() : nullptr;
@@ -464,11 +469,8 @@ void OrbelleUiWindows::BuildContextMenu(CMenu* menu, std::vector<ContextMenuEntr
     }
 }
 
-void* OrbelleUiWindows::ConvertMetafile(unsigned char const* records, size_t size, CString& problem) {
-    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(size), records, nullptr, nullptr);
-    if (metafile == nullptr)
-        problem = platform::ui::WinMetaFileProblem();
-    return metafile;
+void* OrbelleUiWindows::ConvertMetafile(unsigned char const* records, size_t size) {
+    return SetWinMetaFileBits(static_cast<UINT>(size), records, nullptr, nullptr);
 }
 
 void OrbelleUiWindows::FreeMetafile(void* metafile) { DeleteEnhMetaFile(static_cast<HENHMETAFILE>(metafile)); }

@@ -60,6 +60,7 @@ public:
     void ShowPropertySheet(CGraphMod& module) override;
     void RefreshPropertySheet(CGraphMod& module) override;
     void UpdateLabellingPages(CGScaleGrid& grid) override;
+    void RefreshTextPage(CGraphMod& module) override;
     // The module's sheet; null before it was first shown.
     CGModPropSheet* SheetOf(CGraphMod& module);
     void ModuleGoes(CGraphMod& module) override;
@@ -71,7 +72,7 @@ public:
     void DrawPicture(Gdiplus::Graphics* graphics, void* picture, float x, float y, float width, float height) override;
     void DrawPicturePlaceholder(Gdiplus::Graphics* graphics, float x, float y, float width, float height) override;
     void BuildContextMenu(CMenu* menu, std::vector<ContextMenuEntry> const& entries) override;
-    void* ConvertMetafile(unsigned char const* records, size_t size, CString& problem) override;
+    void* ConvertMetafile(unsigned char const* records, size_t size) override;
     void FreeMetafile(void* metafile) override;
     void PlayMetafile(CDC* dc, void* metafile, RECT const& rect) override;
     bool ViewObjectLeaves(CWnd* view, CGRectangle const* module) override;

@@ -140,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The file dialogs' filters and the inspector's messages and cell texts in German and in English;
 // the binary file's filter, the messages other than the open and load failures and the cell texts
 // read in English, those failures and the table list's head in German, in both; the external-error
-// window's write failure, its start-a-test-run hint and its hints notice in English in both.
+// window's write failure, its start-a-test-run hint and its hints notice and the mirror window's
+// restart warning in English in both.
 TEST(StemwoodTexts, ReadInTheLanguage) {
     struct Case {
         unsigned int id;
@@ -172,6 +173,9 @@ TEST(StemwoodTexts, ReadInTheLanguage) {
          L"Data Base' tab.",
          L"Some hints for settung up \u201CExternalError\u201D data have been written to output window, 'Parameter "
          L"Data Base' tab."},
+        {stemwood_text::DispatcherAfterRestart,
+         L"Changes of 'Dispatcher command' will take effect\nonly after program restart!",
+         L"Changes of 'Dispatcher command' will take effect\nonly after program restart!"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.english);

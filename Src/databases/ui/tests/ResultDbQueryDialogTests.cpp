@@ -2,6 +2,7 @@
 // timed count driven by a fake clock.
 
 #include "databases/ui/ResultDbQueryDialog.h"
+#include "databases/ui/ResultDbDialogs.h"
 
 #include "production-database/ResultTables.h"
 
@@ -15,6 +16,7 @@
 #include "platform/testing/TempFolder.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -146,6 +148,87 @@ TEST_F(QueryDialog, WithoutConnectionInformationACountOnlyComplains) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], L"Connection to result data base not established!");
     EXPECT_FALSE(dialog.PreviewTable().TableReady());
+    dialog.DestroyWindow();
+}
+
+int64_t PickerTime(CDialog& dialog, int id) {
+    CTime shown;
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->GetTime(shown);
+    return shown.GetTime();
+}
+
+void ChooseTimeSelection(CDialog& dialog, int index) {
+    CWnd* combo = dialog.GetDlgItem(CResultDbQueryDialog::IdTimeSelection);
+    static_cast<CComboBox*>(combo)->SetCurSel(index);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CResultDbQueryDialog::IdTimeSelection, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(combo->m_hWnd));
+}
+
+TEST_F(QueryDialog, TheRangeSelectionsStartFromTheDaysOnScreen) {
+    using Q = CResultDbQueryDialog;
+    FakeClockDialog dialog;
+    CResultDbQueryInfo saved;
+    saved.m_timeSelection = 9;
+    saved.m_firstTime = CTime(2020, 3, 2, 14, 0, 0).GetTime();
+    saved.m_secondTime = CTime(2020, 3, 5, 8, 0, 0).GetTime();
+    dialog.SetQueryInfo(saved);
+    ASSERT_TRUE(dialog.Create(Q::kTemplateId, nullptr));
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate1), CTime(2020, 3, 2, 0, 0, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate2), CTime(2020, 3, 5, 23, 59, 59).GetTime());
+    // Days picked by the user carry over into the exact range.
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(Q::IdDate1))->SetTime(CTime(2021, 6, 10, 7, 30, 0));
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(Q::IdDate2))->SetTime(CTime(2021, 6, 12, 18, 0, 0));
+    ChooseTimeSelection(dialog, 10);
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate1), CTime(2021, 6, 10, 7, 30, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdTime1), CTime(2021, 6, 10, 7, 30, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate2), CTime(2021, 6, 12, 18, 0, 0).GetTime());
+    EXPECT_EQ(PickerTime(dialog, Q::IdTime2), CTime(2021, 6, 12, 18, 0, 0).GetTime());
+    // From "current month" the day range starts on the days that selection showed.
+    ChooseTimeSelection(dialog, 4);
+    const int64_t first = PickerTime(dialog, Q::IdDate1), last = PickerTime(dialog, Q::IdDate2);
+    EXPECT_EQ(CTime(first).GetDay(), 1);
+    ChooseTimeSelection(dialog, 9);
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate1), first);
+    EXPECT_EQ(PickerTime(dialog, Q::IdDate2), last);
+    dialog.DestroyWindow();
+}
+
+TEST_F(QueryDialog, SwitchingToBaseTypesListsThemWithoutTheIdZero) {
+    {
+        platform::db::Connection db;
+        ASSERT_TRUE(m_database.Open(db)) << platform::db::testing::Diagnosis();
+        ASSERT_TRUE(db.Execute(L"SET search_path TO dbo"));
+        ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [BaseTypeId] ([ID], [Text]) VALUES (0, 'none'), (3, 'GBX')"))
+            << platform::db::testing::Diagnosis();
+    }
+    FakeClockDialog dialog;
+    ASSERT_TRUE(dialog.InitIdNameTables(m_info));
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    // The options dialog is answered once it is active; after 2 s whatever is active is cancelled.
+    bool switched = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        HWND const active = ::GetActiveWindow();
+        auto* options = dynamic_cast<CResultDbQueryOptionsDialog*>(CWnd::FromHandle(active));
+        if (options == nullptr) {
+            if (++ticks == 100 && active != nullptr)
+                ::SendMessageW(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        poll.stop();
+        options->CheckDlgButton(CResultDbQueryOptionsDialog::IdBaseTypes, BST_CHECKED);
+        options->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        switched = true;
+    });
+    poll.start(20);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CResultDbQueryDialog::IdOptions, BN_CLICKED), 0);
+    poll.stop();
+    ASSERT_TRUE(switched);
+    const std::map<int, CString>& names = dialog.TypeSelector().Dialog().m_control.TheMap();
+    EXPECT_EQ(names.count(0), 0u);
+    ASSERT_EQ(names.count(3), 1u);
+    EXPECT_EQ(names.at(3), CString(L"GBX"));
     dialog.DestroyWindow();
 }
 

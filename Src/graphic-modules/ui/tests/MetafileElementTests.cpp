@@ -1,8 +1,8 @@
 // The metafile element with the window library: placeable metafiles written by Python keep the
 // element's width free, in the metafile's proportion or in a fixed ratio, and are drawn into
 // the element; without a metafile it draws a crossed-out box. Missing files, files without the
-// placeable key or extent and records that cannot be converted are refused with one message
-// naming the file, marked with "$" and not read again.
+// placeable key or extent are refused with one message naming the file, records that cannot be
+// converted without a word; each is marked with "$" and not read again.
 
 #include "graphic-modules/GWmf.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -239,33 +239,32 @@ TEST_F(MetafileElement, BadFilesAreRefusedOnceNamingTheFileAndMarked) {
     struct Case {
         char const* what;
         Bytes bytes;
-        char const* box;     // in the message box; null: no box
-        char const* report;  // in the output window; null: nothing
+        char const* box;  // in the message box; null: no word at all
     };
     std::vector<Case> cases{
-        {"wrong key", spoilt(0, 0), "does not contain valid Metafile data.", nullptr},
+        {"wrong key", spoilt(0, 0), "does not contain valid Metafile data."},
         {"right 0",
          [&] {
              Bytes b = spoilt(10, 0);
              b[11] = 0;
              return b;
          }(),
-         "does not contain valid Metafile data.", nullptr},
+         "does not contain valid Metafile data."},
         {"bottom 0",
          [&] {
              Bytes b = spoilt(12, 0);
              b[13] = 0;
              return b;
          }(),
-         "does not contain valid Metafile data.", nullptr},
-        {"records cut", Bytes(good.begin(), good.end() - 8), nullptr, "does not contain valid Metafile data."},
-        {"record size past the end", spoilt(22 + 18 + 2, 0x7F), nullptr, "reaches past the end"},
-        {"empty", Bytes(), "does not contain valid Metafile data.", nullptr},
+         "does not contain valid Metafile data."},
+        {"records cut", Bytes(good.begin(), good.end() - 8), nullptr},
+        {"record size past the end", spoilt(22 + 18 + 2, 0x7F), nullptr},
+        {"empty", Bytes(), "does not contain valid Metafile data."},
     };
     // Cut within the placeable header.
     for (size_t length = 1; length < 22; ++length)
         cases.push_back({"header cut", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)),
-                         "does not contain valid Metafile data.", nullptr});
+                         "does not contain valid Metafile data."});
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         frame->boxes.clear();
@@ -282,9 +281,7 @@ TEST_F(MetafileElement, BadFilesAreRefusedOnceNamingTheFileAndMarked) {
             EXPECT_TRUE(output.empty());
         } else {
             EXPECT_TRUE(frame->boxes.empty());
-            ASSERT_EQ(output.size(), 1U);
-            EXPECT_NE(output[0].Find(CString(file.c_str())), -1);
-            EXPECT_NE(output[0].Find(CString(c.report)), -1) << CStringA(output[0]).GetString();
+            EXPECT_TRUE(output.empty()) << CStringA(output.empty() ? CString() : output[0]).GetString();
         }
         // The mark keeps the page built anew from asking again.
         DropPage();

@@ -5,6 +5,7 @@
 #include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/ui/DateTextPage.h"
+#include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/TextBoxNumericPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
@@ -134,6 +135,31 @@ TEST_F(TextElementPages, TheTextPagesSampleShowsItsColourAndApplyHandsItOn) {
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_EQ(box->TextColor(), RGB(0, 0, 200));
     EXPECT_EQ(sea.LookupGetInt(L"T_CGTextBox_RGB", 2, 0), 200);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+}
+
+TEST_F(TextElementPages, ANewTextOrFontReachesOnlyTheTextPageAndEditsOnTheOtherPagesStay) {
+    auto* box = Make<CGTextBoxNumeric>(L"CGTextBoxNumeric", L"N");
+    CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
+    ASSERT_NE(sheet, nullptr);
+    auto* numbers = orbelleuitest::ActivatePage<CGTextBoxNumericPP>(*sheet);
+    auto* position = orbelleuitest::ActivatePage<CGRectanglePP>(*sheet);
+    auto* border = orbelleuitest::ActivatePage<CGFramePP>(*sheet);
+    auto* text = orbelleuitest::ActivatePage<CGTextBoxPP>(*sheet);
+    ASSERT_TRUE(numbers != nullptr && position != nullptr && border != nullptr && text != nullptr);
+    numbers->SetDlgItemText(CGTextBoxNumericPP::IdFormat, L"%.1f");
+    position->SetDlgItemText(CGRectanglePP::IdX, L"4.25");
+    border->SetDlgItemText(CGFramePP::IdWidth, L"0.3");
+    box->SetTextStr(L"Measured\\nvalue");
+    EXPECT_EQ(facettatest::ControlText(*text, CGTextBoxPP::IdText), CString(L"Measured\r\nvalue"));
+    // Ctrl+wheel reloads the text page too.
+    text->SetDlgItemText(CGTextBoxPP::IdText, L"typed");
+    box->OnMouseWheel(8, -120, CPoint());
+    EXPECT_EQ(facettatest::ControlText(*text, CGTextBoxPP::IdText), CString(L"Measured\r\nvalue"));
+    EXPECT_EQ(facettatest::ControlText(*numbers, CGTextBoxNumericPP::IdFormat), CString(L"%.1f"));
+    EXPECT_EQ(facettatest::ControlText(*position, CGRectanglePP::IdX), CString(L"4.25"));
+    EXPECT_EQ(facettatest::ControlText(*border, CGFramePP::IdWidth), CString(L"0.3"));
     Press(*sheet, IDCANCEL);
     platform::ui::PumpPending();
 }
