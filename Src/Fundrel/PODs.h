@@ -37,77 +37,77 @@ public:
         return static_cast<int>(sizeof(POD));
     }
     int write(void* target) const override {
-        std::memcpy(target, m_rpod, sizeof(POD));
+        std::memcpy(target, m_cpod, sizeof(POD));
         return static_cast<int>(sizeof(POD));
     }
     unsigned int length() const override { return static_cast<unsigned int>(sizeof(POD)); }
 
     void _assign_data(POD const& record) {
-        ASSERT(m_wpod != nullptr);
-        *m_wpod = record;
+        ASSERT(m_pod != nullptr);
+        *m_pod = record;
     }
     void _assign_ptr(POD& record) {
-        m_wpod = &record;
-        m_rpod = &record;
+        m_pod = &record;
+        m_cpod = &record;
     }
     void _assign_ptr(POD const& record) {
-        m_wpod = nullptr;
-        m_rpod = &record;
+        m_pod = nullptr;
+        m_cpod = &record;
     }
 
     POD& pod() {
-        ASSERT(m_wpod != nullptr);
-        return *m_wpod;
+        ASSERT(m_pod != nullptr);
+        return *m_pod;
     }
-    POD const& pod() const { return *m_rpod; }
+    POD const& pod() const { return *m_cpod; }
 
     // Takes a private copy of the viewed record, so the buffer may go away.
     void unhitch() {
         if (ownmem())
             return;
-        m_pod = *m_rpod;
+        m_data = *m_cpod;
         own();
     }
 
 protected:
-    CPODOwner() : m_wpod(&m_pod), m_rpod(&m_pod) {}
-    explicit CPODOwner(POD& record) : m_wpod(&record), m_rpod(&record) {}
-    explicit CPODOwner(POD const& record) : m_pod(record), m_wpod(&m_pod), m_rpod(&m_pod) {}
-    CPODOwner(CPODOwner const& other) : CSerializable(), m_pod(*other.m_rpod), m_wpod(&m_pod), m_rpod(&m_pod) {}
+    CPODOwner() : m_pod(&m_data), m_cpod(&m_data) {}
+    explicit CPODOwner(POD& record) : m_pod(&record), m_cpod(&record) {}
+    explicit CPODOwner(POD const& record) : m_data(record), m_pod(&m_data), m_cpod(&m_data) {}
+    CPODOwner(CPODOwner const& other) : CSerializable(), m_data(*other.m_cpod), m_pod(&m_data), m_cpod(&m_data) {}
 
     // With a write view the record behind it changes (outside memory too); read-only owners
     // take the record into their own storage instead.
     CPODOwner& operator=(POD const& record) {
-        if (m_wpod) {
-            *m_wpod = record;
+        if (m_pod) {
+            *m_pod = record;
             return *this;
         }
-        m_pod = record;
+        m_data = record;
         own();
         return *this;
     }
     CPODOwner& operator=(CPODOwner const& other) {
-        if (!m_wpod) {
-            m_pod = *other.m_rpod;
+        if (!m_pod) {
+            m_data = *other.m_cpod;
             own();
         } else if (&other != this)
-            *m_wpod = *other.m_rpod;
+            *m_pod = *other.m_cpod;
         return *this;
     }
 
-    bool ownmem() const { return m_wpod == &m_pod; }
+    bool ownmem() const { return m_pod == &m_data; }
     // False while attached read-only.
-    bool writable() const { return m_wpod != nullptr; }
+    bool writable() const { return m_pod != nullptr; }
 
 private:
     void own() {
-        m_wpod = &m_pod;
-        m_rpod = &m_pod;
+        m_pod = &m_data;
+        m_cpod = &m_data;
     }
 
-    POD m_pod;
-    POD* m_wpod;
-    POD const* m_rpod;
+    POD m_data;
+    POD* m_pod;
+    POD const* m_cpod;
 };
 
 namespace MarshalingYard {

@@ -90,14 +90,13 @@ void GiveInfo(Item const* item, CSignal* signal) {
 void CVisDataHelper::BuildFromSigCurve(CSigCurve const& curve, CVisDataVector* vector, bool withInfo) {
     if (!vector)
         return;
-    if (!vector->Prepare(curve.DLen())) {
-        vector->Prepare(0);
-        return;
-    }
     if (withInfo) {
         TakeInfo(curve, vector);
         vector->SetScaleFactor(curve.ScaleFactor());
     }
+    // A zeroed buffer only: what the vector holds beside its samples stays.
+    if (!vector->FormatCurve(curve.DLen(), curve.XMin(), curve.XDelta()))
+        return;
     float const* samples = curve.FData();
     unsigned count = curve.DLen();
     float xmin = curve.XMin(), xmax = curve.XMax(), xstep = curve.XDelta();

@@ -264,7 +264,7 @@ void CMuxFftModul::OnTrainData(CTrain const& train) {
         for (auto& [key, id] : m_lastResultIds)
             id = 0;
     }
-    if (signal == nullptr || signal->parametric() || signal->channels() != 1) {
+    if (signal == nullptr || signal->parametric() || signal->channels() > 1) {
         lock.unlock();
         SendOutputData(train);
         return;
@@ -297,7 +297,8 @@ void CMuxFftModul::OnTrainData(CTrain const& train) {
         SetUpOutput(*signal, output, *fft, train);
     }
     output.set_point() = signal->set_point();
-    if (signal->samples() == 0 || signal->description().X(0).count() == 0) {
+    // A signal without channels carries no samples either.
+    if (signal->samples() == 0 || signal->channels() == 0 || signal->description().X(0).count() == 0) {
         // Only the signal stays behind; the keys and the other wagons go on.
         lock.unlock();
         WithholdSignal(copy, *this);

@@ -221,6 +221,35 @@ TEST(VisDataHelper, CurvesRoundTripThroughVectors) {
     EXPECT_EQ(untouched[0], 7.0f);
 }
 
+TEST(VisDataHelper, ACurveGivesSamplesAndInfoOnlyAndTheVectorKeepsTheRest) {
+    CSigCurve curve(3);
+    curve.SetName(L"Order 2");
+    curve.SetScaleFactor(2.5f);
+    curve.SetXMinMax(0, 3);
+    for (unsigned i = 0; i < 3; ++i)
+        curve.SetAt(i, float(i) + 4.0f);
+
+    CVisDataVector v;
+    v.SetName(L"old");
+    v.SetScaleFactor(3.0f);
+    v.SetDisplayMode(2);
+    v.SetColourCode(5);
+    v.SetItemId(7);
+    CVisDataHelper::BuildFromSigCurve(curve, &v, false);
+    EXPECT_EQ(Samples(v), (std::vector<float>{4, 5, 6}));
+    EXPECT_STREQ(v.Name(), L"old");
+    EXPECT_EQ(v.ScaleFactor(), 3.0f);
+    EXPECT_EQ(v.DisplayMode(), 2u);
+    EXPECT_EQ(v.ColourCode(), 5);
+    EXPECT_EQ(v.ItemId(), 7);
+
+    CVisDataHelper::BuildFromSigCurve(curve, &v, true);
+    EXPECT_STREQ(v.Name(), L"Order 2");
+    EXPECT_EQ(v.ScaleFactor(), 2.5f);
+    EXPECT_EQ(v.DisplayMode(), 2u);
+    EXPECT_EQ(v.ItemId(), 7);
+}
+
 TEST(VisDataHelper, ExtendedCurvesGiveTheirShownPart) {
     CSigCurveExt curve(6);
     curve.SetXMinMax(0, 6);

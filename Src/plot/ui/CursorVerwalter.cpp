@@ -309,7 +309,11 @@ void CnCursorVerwalter::ComputeValues(int n) {
         return;
     }
     if (n > 0) {
-        UpdateDifference(n);
+        // A curve that is not considered has no difference either.
+        if (IsUsableCurve(m_scope->FindeKurve(n)))
+            UpdateDifference(n);
+        else if (n < EntryCount)
+            m_states[Difference][n] = 0;
         return;
     }
     // A curve no longer shown keeps no difference from an earlier refresh.

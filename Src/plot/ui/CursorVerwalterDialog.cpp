@@ -50,8 +50,8 @@ void Enable(CWnd& control, bool on) {
 
 BEGIN_MESSAGE_MAP(CnCursorVerwalterDialog, CDialog3d)
 ON_BN_CLICKED(CnCursorVerwalterDialog::IdApply, OnApply)
-ON_BN_CLICKED(CnCursorVerwalterDialog::IdAn1, OnAn1)
-ON_BN_CLICKED(CnCursorVerwalterDialog::IdAn2, OnAn2)
+ON_BN_CLICKED(CnCursorVerwalterDialog::IdAn1, OnCursorSwitched)
+ON_BN_CLICKED(CnCursorVerwalterDialog::IdAn2, OnCursorSwitched)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -163,13 +163,10 @@ void CnCursorVerwalterDialog::UpdateEnabling() {
     Enable(m_differences, m_on1 != 0 && m_on2 != 0);
 }
 
-void CnCursorVerwalterDialog::OnAn1() {
-    m_on1 = IsDlgButtonChecked(IdAn1) == BST_CHECKED ? 1 : 0;
-    UpdateEnabling();
-}
-
-void CnCursorVerwalterDialog::OnAn2() {
-    m_on2 = IsDlgButtonChecked(IdAn2) == BST_CHECKED ? 1 : 0;
+// Either check box reads all controls (the check boxes before the positions, so a position that
+// is no number, which the check reports, does not stop the enabling).
+void CnCursorVerwalterDialog::OnCursorSwitched() {
+    UpdateData(TRUE);
     UpdateEnabling();
 }
 

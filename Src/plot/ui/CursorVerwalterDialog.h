@@ -53,8 +53,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void OnApply();
-    void OnAn1();
-    void OnAn2();
+    void OnCursorSwitched();
     void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

@@ -222,6 +222,9 @@ TEST_F(FftModule, BadInputLeavesWithEveryOtherWagon) {
     CSignalieee32 parametric = MakeSignal(TestSamples(64, 4), 64, 0.001f, CMeasuringUnit::muSecond);
     parametric.description().Y(0).parametric(true);
     CSignalieee32 empty = MakeSignal({}, 0, 0.001f, CMeasuringUnit::muSecond);
+    CSignalieee32 noChannels = MakeSignal(TestSamples(64, 4), 64, 0.001f, CMeasuringUnit::muSecond);
+    noChannels.description().YDims(0);
+    noChannels.reshape_array();
     CResampInfo resampling;
 
     struct Case {
@@ -233,6 +236,7 @@ TEST_F(FftModule, BadInputLeavesWithEveryOtherWagon) {
         {"two channels", &twoChannels, {signalId, static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id()), keyId}},
         {"parametric", &parametric, {signalId, static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id()), keyId}},
         {"empty", &empty, {static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id()), keyId}},
+        {"no channels", &noChannels, {static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id()), keyId}},
     };
     for (Case const& c : cases) {
         tree.Sink().Clear();
@@ -240,7 +244,7 @@ TEST_F(FftModule, BadInputLeavesWithEveryOtherWagon) {
         auto const trains = tree.Sink().Trains();
         ASSERT_EQ(trains.size(), 1u) << c.what;
         EXPECT_EQ(trains[0].ids, c.expected) << c.what;
-        if (c.signal != nullptr && c.signal != &empty) {
+        if (c.signal != nullptr && c.signal != &empty && c.signal != &noChannels) {
             ASSERT_TRUE(trains[0].signal.has_value()) << c.what;
             EXPECT_EQ(trains[0].signal->samples(), c.signal->samples()) << c.what << ": passed unchanged";
         }

@@ -136,6 +136,34 @@ TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
     EXPECT_EQ(3, Dialog().List1().GetItemCount());
 }
 
+TEST_F(CursorDialog, ACheckBoxReadsEveryControl) {
+    using D = CnCursorVerwalterDialog;
+    scope.ShowCursorData();
+    ClickButton(D::IdAn1);
+    ClickButton(D::IdAn2);
+    TypeText(D::IdPosition1, L"2");
+    TypeText(D::IdPosition2, L"7.5");
+    Command(D::IdApply);
+    // A typed position is taken by a check box, not yet by the manager.
+    TypeText(D::IdPosition2, L"9");
+    ClickButton(D::IdAn1);
+    ClickButton(D::IdAn1);
+    EXPECT_EQ(7.5f, scope.Cursor().Position(1));
+    scope.Cursor().CursorWerteAktualisieren(-1);
+    ASSERT_GE(Dialog().Differences().GetItemCount(), 1);
+    EXPECT_EQ(Wert(7.f, true, 1), Dialog().Differences().GetItemText(0, 1));
+
+    // A position that is no number is reported at the click; the boxes are still taken.
+    TypeText(D::IdPosition1, L"abc");
+    boxes.clear();
+    ClickButton(D::IdAn2);
+    EXPECT_EQ(1u, boxes.size());
+    EXPECT_FALSE(Dialog().GetDlgItem(D::IdPosition2)->IsWindowEnabled());
+    EXPECT_FALSE(Dialog().List2().IsWindowEnabled());
+    EXPECT_FALSE(Dialog().Differences().IsWindowEnabled());
+    EXPECT_TRUE(Dialog().List1().IsWindowEnabled());
+}
+
 TEST_F(CursorDialog, OkAppliesEscDiscardsAndTextIsRefused) {
     scope.ShowCursorData();
     ClickButton(CnCursorVerwalterDialog::IdAn1);

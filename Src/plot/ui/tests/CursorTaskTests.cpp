@@ -361,6 +361,7 @@ TEST(CursorManager, StatesDifferencesAndExtremesForCurves) {
     scope.Cursor().CursorWerteAktualisieren(iv);
     EXPECT_EQ(0, data.States[0][iv]);
     EXPECT_EQ(0, data.States[1][iv]);
+    EXPECT_EQ(0, data.States[2][iv]) << "a hidden curve has no difference either";
     // A full refresh leaves no difference for the hidden curve.
     scope.Cursor().CursorWerteAktualisieren(-1);
     EXPECT_EQ(0, data.States[2][iv]);
