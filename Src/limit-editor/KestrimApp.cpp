@@ -104,6 +104,12 @@ unsigned short CKestrimApp::UiLanguage() {
     return static_cast<unsigned short>(language);
 }
 
+void CKestrimApp::ApplyUiLanguage() {
+    const unsigned short language = UiLanguage();
+    if (language != 1024)
+        ::SetThreadUILanguage(language);
+}
+
 bool CKestrimApp::SetUiLanguage(unsigned short language) {
     ::SetThreadUILanguage(language);
     CRegistryKey key;
@@ -141,9 +147,6 @@ bool CKestrimApp::Start(const KestrimOptions& options) {
     for (int i = 0; i < options.attachDebug; ++i)
         AfxMessageBox(L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!", MB_OK);
     m_recent.ReadList(kProfileKey);
-    const unsigned short language = UiLanguage();
-    if (language != 1024)
-        platform::SetResourceLanguage(language);
     // Nobody waits at a replay: another writer's lock ends its step soon, with the reason.
     if (!options.replay.IsEmpty())
         m_document.SetLockWait(CKestrimReplay::kLockWaitMs);

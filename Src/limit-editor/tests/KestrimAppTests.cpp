@@ -12,6 +12,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
@@ -155,6 +156,27 @@ TEST_F(AppTest, TheUiLanguageIsReadFromTheRegistry) {
     ASSERT_TRUE(key.Create(L"Software\\Brenlo.Kestrim\\Kestrim\\Settings"));
     ASSERT_TRUE(key.SetIntValue(0x0409, L"UiLanguage"));
     EXPECT_EQ(CKestrimApp::UiLanguage(), 0x0409);
+}
+
+// A stored language other than 1024 becomes the thread's; 1024 or none leaves the thread's own.
+TEST_F(AppTest, AChosenUiLanguageIsAppliedAndNoneLeavesTheThreadsOwn) {
+    struct Case {
+        long stored;  // -1: no value yet (the first case only)
+        LANGID thread;
+        LANGID expected;
+    } cases[] = {{-1, 1031, 1031}, {1024, 1031, 1031}, {1024, 1033, 1033}, {1033, 1031, 1033}, {1031, 1033, 1031}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CRegistryKey key;
+        if (c.stored >= 0) {
+            ASSERT_TRUE(key.Create(L"Software\\Brenlo.Kestrim\\Kestrim\\Settings"));
+            ASSERT_TRUE(key.SetIntValue(static_cast<unsigned long>(c.stored), L"UiLanguage"));
+        }
+        ::SetThreadUILanguage(c.thread);
+        CKestrimApp::ApplyUiLanguage();
+        EXPECT_EQ(::GetThreadUILanguage(), c.expected);
+    }
+    ::SetThreadUILanguage(1024);
 }
 
 // Discarding at exit: the database is put back after the document's connection is closed.

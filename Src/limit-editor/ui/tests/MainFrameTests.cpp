@@ -859,6 +859,37 @@ TEST_F(MainFrameTest, SwitchingToEnglishReloadsCaptionsAndRibbonThenAsksForARest
     EXPECT_TRUE(m_typedBoxes.empty());
 }
 
+// The program's start with English stored and a German environment: the language comes
+// before the frame, whose ribbon and pane captions are English from the start.
+TEST_F(MainFrameTest, AStoredLanguageIsTheFramesFromTheStart) {
+    const LANGID environment = platform::GetDefaultResourceLanguage();
+    platform::SetDefaultResourceLanguage(1031);
+    CRegistryKey key;
+    ASSERT_TRUE(key.Create(L"Software\\Brenlo.Kestrim\\Kestrim\\Settings"));
+    ASSERT_TRUE(key.SetIntValue(1033, L"UiLanguage"));
+    ASSERT_EQ(::GetThreadUILanguage(), 1031);
+    CKestrimApp::ApplyUiLanguage();
+    m_frame = new CMainFrame(m_app);
+    const bool created = m_frame->CreateFrame();
+    platform::SetDefaultResourceLanguage(environment);
+    ASSERT_TRUE(created);
+    auto caption = [](CWnd& pane) {
+        CString text;
+        pane.GetWindowText(text);
+        return std::wstring(text.GetString());
+    };
+    CMFCRibbonBar& ribbon = m_frame->RibbonBar();
+    EXPECT_EQ(std::vector<std::wstring>(
+                  {ribbon.GetCategory(1)->GetName().GetString(), ribbon.GetCategory(2)->GetName().GetString(),
+                   caption(m_frame->MeasurementsPane()), caption(m_frame->ClavisPane()), caption(m_frame->LimitTable()),
+                   caption(m_frame->ArchiveContentPane()), caption(m_frame->OutputWindow())}),
+              (std::vector<std::wstring>{L"Basic", L"Maintenance", L"Measurements", L"Clavis Selection", L"Limit Table",
+                                         L"Archive Content", L"Output"}));
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(ribbon.FindByID(32831, FALSE));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 2);
+}
+
 TEST_F(MainFrameTest, SwitchingTheLanguageGivesTheCalculationParametersTheirTextsOfIt) {
     Open(1031);
     const std::string db = WriteFixture("current");
