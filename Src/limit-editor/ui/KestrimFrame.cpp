@@ -198,6 +198,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_status.SetPaneText(0, platform::LoadLibraryString(kNoDatabaseLoaded));
     m_status.SetPaneText(1, platform::LoadLibraryString(kestrim::kNoResultDb));
     EnableDocking(CBRS_ALIGN_ANY);
+    CDockingManager::SetDockingMode(DT_SMART);
+    EnableAutoHidePanes(CBRS_ALIGN_ANY);
     // The menu items of tool bar 179's commands show its images (this platform always has the
     // high-colour ones).
     platform::ui::AddToolBarForImageCollection(IDR_MENU_IMAGES, IDB_MENU_IMAGES_HC);
@@ -645,6 +647,9 @@ void CMainFrame::ApplyLook(int id, bool store) {
         break;
     }
     }
+    // The looks from Office 2003 on set smart docking again.
+    if (id >= static_cast<int>(ID_VIEW_APPLOOK_OFF_2003))
+        CDockingManager::SetDockingMode(DT_SMART);
     if (m_ribbon.m_hWnd)
         m_ribbon.SetWindows7Look(id == ID_VIEW_APPLOOK_WINDOWS_7);
     if (m_hWnd)

@@ -737,6 +737,23 @@ TEST_F(MainFrameTest, ViewOptionsReachThePanesAndShowAsChecks) {
     EXPECT_FALSE(m_frame->ClavisPane().ShowAll());
 }
 
+// The frame docks its panes smartly and lets them hide on every side, in a look that does not
+// set smart docking by itself too.
+TEST_F(MainFrameTest, PanesDockSmartlyAndAutoHideOnEverySide) {
+    ASSERT_TRUE(CKestrimApp::StoreApplicationLook(205));
+    CDockingManager::SetDockingMode(DT_STANDARD);
+    Open(1033);
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
+    EXPECT_EQ(m_frame->GetAutoHideSides(), static_cast<DWORD>(CBRS_ALIGN_ANY));
+    COutputWnd& output = m_frame->OutputWindow();
+    ASSERT_TRUE(output.CanAutoHide());
+    output.SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM);
+    EXPECT_TRUE(output.IsAutoHideMode());
+    EXPECT_NE(m_frame->GetAutoHideStrip(CBRS_ALIGN_BOTTOM), nullptr);
+    output.SetAutoHideMode(FALSE, 0);
+    EXPECT_FALSE(output.IsAutoHideMode());
+}
+
 TEST_F(MainFrameTest, ALookIsAppliedStoredAndTakenByTheNextFrame) {
     using platform::ui::Office2007Style;
     using platform::ui::VisualLook;
@@ -764,8 +781,11 @@ TEST_F(MainFrameTest, ALookIsAppliedStoredAndTakenByTheNextFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
+        CDockingManager::SetDockingMode(DT_STANDARD);
         Send(c.id);
         EXPECT_EQ(platform::ui::CurrentVisualLook(), c.look);
+        // The looks from Office 2003 on set smart docking again, the older ones leave it.
+        EXPECT_EQ(CDockingManager::GetDockingMode(), c.id >= 208 ? DT_SMART : DT_STANDARD);
         if (c.look == VisualLook::Office2007) {
             EXPECT_EQ(platform::ui::CurrentOffice2007Style(), c.style);
         }
