@@ -199,7 +199,12 @@ bool CKestrimApp::SaveAs() {
     request.defaultExtension = m_document.ParamDbPath().Right(7).CompareNoCase(L".sqlite") == 0 ? L"sqlite" : L"mdb";
     request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     CString path;
-    return platform::AskSaveFileName(request, path) && m_document.OnSaveDocument(path, false);
+    if (!platform::AskSaveFileName(request, path) || !m_document.OnSaveDocument(path, false))
+        return false;
+    // The file saved under heads the recent files, as an opened one does.
+    m_recent.Add(path);
+    StoreRecentFiles();
+    return true;
 }
 
 bool CKestrimApp::SaveAsProject() {

@@ -12,6 +12,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/BuildPaths.h"
 
@@ -147,6 +148,32 @@ TEST_F(AppTest, TheRecentFilesAreKeptInTheProfileAndLoseAFileThatNoLongerOpens) 
     for (const CString& db : {dbs[3], dbs[4], dbs[1]})
         app.DropFiles({db});
     EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{dbs[1], dbs[4], dbs[3], dbs[0]}));
+    app.Exit();
+}
+
+// Save As: the copy heads the recent files, in the profile too; a cancelled dialog adds nothing.
+TEST_F(AppTest, SaveAsPutsTheCopyAtTheHeadOfTheRecentFiles) {
+    const CString db = Wide(WriteFixture("current", "Params.sqlite"));
+    const CString copy = Wide((m_folder / "Copy.sqlite").string());
+    CString answer;
+    auto previous = platform::SetSaveFileHook([&](const platform::SaveFileRequest&, CString& path) {
+        path = answer;
+        return !answer.IsEmpty();
+    });
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({db})));
+    ASSERT_TRUE(app.OnCommand(CKestrimApp::CmdSaveAs));
+    EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{db}));
+    answer = copy;
+    ASSERT_TRUE(app.OnCommand(CKestrimApp::CmdSaveAs));
+    platform::SetSaveFileHook(std::move(previous));
+    EXPECT_EQ(app.Document().ParamDbPath(), copy);
+    EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{copy, db}));
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open(L"Software\\Brenlo.Kestrim\\Kestrim\\Recent File List"));
+    CString stored;
+    ASSERT_TRUE(key.GetStringValue(stored, L"File1"));
+    EXPECT_EQ(stored, copy);
     app.Exit();
 }
 
