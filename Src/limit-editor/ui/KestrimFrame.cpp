@@ -186,6 +186,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     m_ribbon.SetWindows7Look(m_look == ID_VIEW_APPLOOK_WINDOWS_7);
+    m_ribbon.SetRecentFileList(&m_app.RecentFiles());
     if (!m_status.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, ID_VIEW_STATUS_BAR)) {
         AfxTrace(L"Failed to create status bar\n");
         return -1;

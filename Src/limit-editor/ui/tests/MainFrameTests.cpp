@@ -419,6 +419,33 @@ TEST_F(MainFrameTest, TheFileMenuListsTheRecentFilesOfTheLastRunAndOpensTheChose
     EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57617, "application"}}));
     EXPECT_EQ(m_app.Document().ParamDbPath(), first);
     EXPECT_EQ(opened(), (Items{{L"&1 /.../A.sqlite", 57616}, {L"&2 /.../B.sqlite", 57617}}));
+    // The ribbon's application menu lists them too, below "Recent Documents" and above Exit; an
+    // entry chosen there is opened.
+    m_frame->OnUpdateControlBars();
+    auto* application = dynamic_cast<CMFCMenuButton*>(m_frame->RibbonBar().GetDlgItem(0xFF00));
+    ASSERT_NE(application, nullptr);
+    std::vector<std::pair<std::wstring, UINT>> ribbonItems;
+    for (int i = 0; i < ::GetMenuItemCount(application->m_hMenu); ++i) {
+        wchar_t text[128] = {};
+        ::GetMenuString(application->m_hMenu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        if (*text)
+            ribbonItems.emplace_back(text, ::GetMenuItemID(application->m_hMenu, i));
+    }
+    EXPECT_EQ(ribbonItems, (Items{{L"&New", 57600},
+                                  {L"&Open...", 57601},
+                                  {L"&Save", 57603},
+                                  {L"Save &As...", 57604},
+                                  {L"Print", static_cast<UINT>(-1)},
+                                  {L"Recent Documents", 0},
+                                  {L"&1 /.../A.sqlite", 57616},
+                                  {L"&2 /.../B.sqlite", 57617},
+                                  {L"E&xit", 57665}}));
+    reached.clear();
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(57617)); });
+    application->Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57617, "application"}}));
+    EXPECT_EQ(m_app.Document().ParamDbPath(), second);
 }
 
 // The instruments command shows the instruments dialog modally: made on the first command, the
