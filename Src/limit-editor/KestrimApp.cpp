@@ -171,12 +171,8 @@ bool CKestrimApp::OpenRecentFile(int index) {
         return false;
     if (m_document.Connection() && !m_document.SaveModified(false))
         return false;
-    const CString path = m_recent[index];
-    if (OpenFile(path))
-        return true;
-    m_recent.Remove(path);
-    StoreRecentFiles();
-    return false;
+    return m_recent.OpenEntry(
+        index, [this](const CString& path) { return OpenFile(path); }, [this] { StoreRecentFiles(); });
 }
 
 bool CKestrimApp::OpenWithDialog() {
