@@ -209,6 +209,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     InstallOutputHandler();
+    m_menuBar.EnableDocking(CBRS_ALIGN_TOP);
+    DockPane(&m_menuBar);
     m_output.EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_output);
     for (CDockablePane* pane : {static_cast<CDockablePane*>(&m_clavis), static_cast<CDockablePane*>(&m_limitTable),

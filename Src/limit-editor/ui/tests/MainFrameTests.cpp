@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <set>
@@ -765,13 +766,18 @@ TEST_F(MainFrameTest, ViewOptionsReachThePanesAndShowAsChecks) {
 }
 
 // The frame docks its panes smartly and lets them hide on every side, in a look that does not
-// set smart docking by itself too.
+// set smart docking by itself too; the panes may dock anywhere, the menu bar only at the top.
 TEST_F(MainFrameTest, PanesDockSmartlyAndAutoHideOnEverySide) {
     ASSERT_TRUE(CKestrimApp::StoreApplicationLook(205));
     CDockingManager::SetDockingMode(DT_STANDARD);
     Open(1033);
     EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
     EXPECT_EQ(m_frame->GetAutoHideSides(), static_cast<DWORD>(CBRS_ALIGN_ANY));
+    EXPECT_EQ(m_frame->MenuBar().GetEnabledAlignment(), static_cast<DWORD>(CBRS_ALIGN_TOP));
+    for (CBasePane* pane : std::initializer_list<CBasePane*>{&m_frame->OutputWindow(), &m_frame->ClavisPane(),
+                                                             &m_frame->LimitTable(), &m_frame->ArchiveContentPane(),
+                                                             &m_frame->NavigationPane(), &m_frame->MeasurementsPane()})
+        EXPECT_EQ(pane->GetEnabledAlignment(), static_cast<DWORD>(CBRS_ALIGN_ANY)) << pane->GetDlgCtrlID();
     COutputWnd& output = m_frame->OutputWindow();
     ASSERT_TRUE(output.CanAutoHide());
     output.SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM);
