@@ -104,6 +104,12 @@ unsigned short CKestrimApp::UiLanguage() {
     return static_cast<unsigned short>(language);
 }
 
+void CKestrimApp::ApplyUiLanguage() {
+    const unsigned short language = UiLanguage();
+    if (language != 1024)
+        ::SetThreadUILanguage(language);
+}
+
 bool CKestrimApp::SetUiLanguage(unsigned short language) {
     ::SetThreadUILanguage(language);
     CRegistryKey key;
@@ -141,9 +147,6 @@ bool CKestrimApp::Start(const KestrimOptions& options) {
     for (int i = 0; i < options.attachDebug; ++i)
         AfxMessageBox(L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!", MB_OK);
     m_recent.ReadList(kProfileKey);
-    const unsigned short language = UiLanguage();
-    if (language != 1024)
-        platform::SetResourceLanguage(language);
     // Nobody waits at a replay: another writer's lock ends its step soon, with the reason.
     if (!options.replay.IsEmpty())
         m_document.SetLockWait(CKestrimReplay::kLockWaitMs);
@@ -168,12 +171,8 @@ bool CKestrimApp::OpenRecentFile(int index) {
         return false;
     if (m_document.Connection() && !m_document.SaveModified(false))
         return false;
-    const CString path = m_recent[index];
-    if (OpenFile(path))
-        return true;
-    m_recent.Remove(path);
-    StoreRecentFiles();
-    return false;
+    return m_recent.OpenEntry(
+        index, [this](const CString& path) { return OpenFile(path); }, [this] { StoreRecentFiles(); });
 }
 
 bool CKestrimApp::OpenWithDialog() {
@@ -196,7 +195,12 @@ bool CKestrimApp::SaveAs() {
     request.defaultExtension = m_document.ParamDbPath().Right(7).CompareNoCase(L".sqlite") == 0 ? L"sqlite" : L"mdb";
     request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     CString path;
-    return platform::AskSaveFileName(request, path) && m_document.OnSaveDocument(path, false);
+    if (!platform::AskSaveFileName(request, path) || !m_document.OnSaveDocument(path, false))
+        return false;
+    // The file saved under heads the recent files, as an opened one does.
+    m_recent.Add(path);
+    StoreRecentFiles();
+    return true;
 }
 
 bool CKestrimApp::SaveAsProject() {

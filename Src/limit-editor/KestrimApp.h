@@ -53,14 +53,17 @@ public:
 
     CKestrimDoc& Document() { return m_document; }
 
-    // The start-up's file part: a box per "-attachdebug", the user-interface language, then the
-    // file opened. False when no file is opened (the program then ends).
+    // The start-up's file part: a box per "-attachdebug", then the file opened. False when no
+    // file is opened (the program then ends).
     bool Start(const KestrimOptions& options);
     // The file the start opens without asking: the first one named, else the database used
     // last when it still exists; empty when the user must be asked.
     static CString StartFile(const KestrimOptions& options);
     // 1024 when none was chosen.
     static unsigned short UiLanguage();
+    // The stored language, when one was chosen, becomes the thread's; the program does this
+    // before it makes the main frame, so that the ribbon and the panes are built in it.
+    static void ApplyUiLanguage();
     // Stores the language ("Settings", "UiLanguage") and reads the thread's texts in it (1024:
     // the user's default). False when it cannot be stored.
     static bool SetUiLanguage(unsigned short language);

@@ -56,6 +56,7 @@ public:
         InstallCreatePolygonDialog();
         InstallIndividPolyWizardDialog();
         InstallEditSubparamsDialog();
+        CKestrimApp::ApplyUiLanguage();
         auto* frame = new CMainFrame(m_engine);
         if (!frame->CreateFrame()) {
             delete frame;

@@ -12,6 +12,8 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/testing/BuildPaths.h"
 
 #include <algorithm>
@@ -149,12 +151,59 @@ TEST_F(AppTest, TheRecentFilesAreKeptInTheProfileAndLoseAFileThatNoLongerOpens) 
     app.Exit();
 }
 
+// Save As: the copy heads the recent files, in the profile too; a cancelled dialog adds nothing.
+TEST_F(AppTest, SaveAsPutsTheCopyAtTheHeadOfTheRecentFiles) {
+    const CString db = Wide(WriteFixture("current", "Params.sqlite"));
+    const CString copy = Wide((m_folder / "Copy.sqlite").string());
+    CString answer;
+    auto previous = platform::SetSaveFileHook([&](const platform::SaveFileRequest&, CString& path) {
+        path = answer;
+        return !answer.IsEmpty();
+    });
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({db})));
+    ASSERT_TRUE(app.OnCommand(CKestrimApp::CmdSaveAs));
+    EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{db}));
+    answer = copy;
+    ASSERT_TRUE(app.OnCommand(CKestrimApp::CmdSaveAs));
+    platform::SetSaveFileHook(std::move(previous));
+    EXPECT_EQ(app.Document().ParamDbPath(), copy);
+    EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{copy, db}));
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open(L"Software\\Brenlo.Kestrim\\Kestrim\\Recent File List"));
+    CString stored;
+    ASSERT_TRUE(key.GetStringValue(stored, L"File1"));
+    EXPECT_EQ(stored, copy);
+    app.Exit();
+}
+
 TEST_F(AppTest, TheUiLanguageIsReadFromTheRegistry) {
     EXPECT_EQ(CKestrimApp::UiLanguage(), 1024);
     CRegistryKey key;
     ASSERT_TRUE(key.Create(L"Software\\Brenlo.Kestrim\\Kestrim\\Settings"));
     ASSERT_TRUE(key.SetIntValue(0x0409, L"UiLanguage"));
     EXPECT_EQ(CKestrimApp::UiLanguage(), 0x0409);
+}
+
+// A stored language other than 1024 becomes the thread's; 1024 or none leaves the thread's own.
+TEST_F(AppTest, AChosenUiLanguageIsAppliedAndNoneLeavesTheThreadsOwn) {
+    struct Case {
+        long stored;  // -1: no value yet (the first case only)
+        LANGID thread;
+        LANGID expected;
+    } cases[] = {{-1, 1031, 1031}, {1024, 1031, 1031}, {1024, 1033, 1033}, {1033, 1031, 1033}, {1031, 1033, 1031}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CRegistryKey key;
+        if (c.stored >= 0) {
+            ASSERT_TRUE(key.Create(L"Software\\Brenlo.Kestrim\\Kestrim\\Settings"));
+            ASSERT_TRUE(key.SetIntValue(static_cast<unsigned long>(c.stored), L"UiLanguage"));
+        }
+        ::SetThreadUILanguage(c.thread);
+        CKestrimApp::ApplyUiLanguage();
+        EXPECT_EQ(::GetThreadUILanguage(), c.expected);
+    }
+    ::SetThreadUILanguage(1024);
 }
 
 // Discarding at exit: the database is put back after the document's connection is closed.

@@ -186,6 +186,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     m_ribbon.SetWindows7Look(m_look == ID_VIEW_APPLOOK_WINDOWS_7);
+    m_ribbon.SetRecentFileList(&m_app.RecentFiles());
     if (!m_status.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, ID_VIEW_STATUS_BAR)) {
         AfxTrace(L"Failed to create status bar\n");
         return -1;
@@ -198,6 +199,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_status.SetPaneText(0, platform::LoadLibraryString(kNoDatabaseLoaded));
     m_status.SetPaneText(1, platform::LoadLibraryString(kestrim::kNoResultDb));
     EnableDocking(CBRS_ALIGN_ANY);
+    CDockingManager::SetDockingMode(DT_SMART);
+    EnableAutoHidePanes(CBRS_ALIGN_ANY);
     // The menu items of tool bar 179's commands show its images (this platform always has the
     // high-colour ones).
     platform::ui::AddToolBarForImageCollection(IDR_MENU_IMAGES, IDB_MENU_IMAGES_HC);
@@ -206,6 +209,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     InstallOutputHandler();
+    m_menuBar.EnableDocking(CBRS_ALIGN_TOP);
+    DockPane(&m_menuBar);
     m_output.EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_output);
     for (CDockablePane* pane : {static_cast<CDockablePane*>(&m_clavis), static_cast<CDockablePane*>(&m_limitTable),
@@ -645,6 +650,9 @@ void CMainFrame::ApplyLook(int id, bool store) {
         break;
     }
     }
+    // The looks from Office 2003 on set smart docking again.
+    if (id >= static_cast<int>(ID_VIEW_APPLOOK_OFF_2003))
+        CDockingManager::SetDockingMode(DT_SMART);
     if (m_ribbon.m_hWnd)
         m_ribbon.SetWindows7Look(id == ID_VIEW_APPLOOK_WINDOWS_7);
     if (m_hWnd)

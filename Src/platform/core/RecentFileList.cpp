@@ -42,6 +42,19 @@ void CRecentFileList::Add(LPCTSTR lpszPathName) {
         m_arrNames.resize(static_cast<size_t>(m_nSize));
 }
 
+BOOL CRecentFileList::OpenEntry(int nIndex, std::function<bool(CString const&)> const& open,
+                                std::function<void()> const& store) {
+    if (nIndex < 0 || nIndex >= GetCount())
+        return FALSE;
+    CString const name = m_arrNames[static_cast<size_t>(nIndex)];
+    if (open && open(name))
+        return TRUE;
+    Remove(name);
+    if (store)
+        store();
+    return FALSE;
+}
+
 void CRecentFileList::Remove(int nIndex) {
     if (nIndex >= 0 && nIndex < GetCount())
         m_arrNames.erase(m_arrNames.begin() + nIndex);

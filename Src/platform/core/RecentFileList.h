@@ -8,6 +8,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <functional>
 #include <vector>
 #include "platform/core/PlatformCoreExport.h"
 
@@ -20,6 +21,11 @@ public:
     int GetCount() const { return static_cast<int>(m_arrNames.size()); }
     CString const& operator[](int nIndex) const { return m_arrNames.at(static_cast<size_t>(nIndex)); }
     std::vector<CString> const& Names() const { return m_arrNames; }
+
+    // Entry nIndex opened by `open` (with a copy of its name: `open` may change the list); an
+    // entry that does not open leaves the list, and `store` keeps the list so. False for an
+    // index out of range (nothing is called) and for an entry that did not open.
+    BOOL OpenEntry(int nIndex, std::function<bool(CString const&)> const& open, std::function<void()> const& store);
 
     // An empty name is ignored; names compare exactly (the file system tells case apart).
     void Add(LPCTSTR lpszPathName);

@@ -314,8 +314,8 @@ void CMFCRibbonBar::DestroyControls() {
     m_tabs.reset();
 }
 
-HMENU CMFCRibbonBar::MenuOf(const std::vector<std::unique_ptr<CMFCRibbonBaseElement>>& elements) const {
-    HMENU menu = CreatePopupMenu();
+HMENU CMFCRibbonBar::MenuOf(const std::vector<std::unique_ptr<CMFCRibbonBaseElement>>& elements, HMENU into) const {
+    HMENU menu = into ? into : CreatePopupMenu();
     for (const auto& element : elements) {
         if (element->Kind() == RibbonElementKind::Separator) {
             AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
@@ -334,6 +334,22 @@ HMENU CMFCRibbonBar::MenuOf(const std::vector<std::unique_ptr<CMFCRibbonBaseElem
             continue;
         }
         AppendMenu(menu, flags, element->GetID(), element->GetText());
+    }
+    return menu;
+}
+
+HMENU CMFCRibbonBar::ApplicationMenu() const {
+    HMENU menu = MenuOf(m_application.GetMenuElements());
+    if (m_recentFiles && m_recentFiles->GetCount() > 0) {
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        if (!m_application.GetRecentLabel().IsEmpty())
+            AppendMenu(menu, MF_STRING | MF_GRAYED, 0, m_application.GetRecentLabel());
+        for (int i = 0; i < m_recentFiles->GetCount(); ++i)
+            AppendMenu(menu, MF_STRING, m_recentFiles->m_nStart + static_cast<UINT>(i), m_recentFiles->GetMenuText(i));
+    }
+    if (!m_application.GetMainButtons().empty()) {
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        MenuOf(m_application.GetMainButtons(), menu);
     }
     return menu;
 }
@@ -376,9 +392,7 @@ void CMFCRibbonBar::BuildControls() {
         return window ? width : 0;
     };
     // Quick access row, application button, tabs, tab-row elements.
-    x += addButton(nullptr, m_application.GetText(), kApplicationButtonId, MenuOf(m_application.GetMenuElements()), 2,
-                   m_controls) +
-         4;
+    x += addButton(nullptr, m_application.GetText(), kApplicationButtonId, ApplicationMenu(), 2, m_controls) + 4;
     for (UINT id : m_quickAccess) {
         // The quick access row shows the application menu's commands by their menu texts.
         CMFCRibbonBaseElement* element = m_application.FindByID(id);
@@ -648,7 +662,7 @@ void CMFCRibbonBar::SyncControls() {
     auto syncMenu = [&](Control& control) {
         if (popupOpen || !control.menu || !control.window || !control.window->m_hWnd)
             return;
-        HMENU menu = control.element ? MenuOf(control.element->GetSubItems()) : MenuOf(m_application.GetMenuElements());
+        HMENU menu = control.element ? MenuOf(control.element->GetSubItems()) : ApplicationMenu();
         static_cast<CMFCMenuButton*>(control.window.get())->m_hMenu = menu;
         DestroyMenu(control.menu);
         control.menu = menu;

@@ -7,6 +7,7 @@
 // commands' update handlers, as for tool bars.
 
 #include "platform/core/CString.h"
+#include "platform/core/RecentFileList.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -231,6 +232,11 @@ public:
     void EnableKeyTips(BOOL bEnable = TRUE) { m_keyTips = bEnable; }
     void SetWindows7Look(BOOL bWindows7Look, BOOL bRecalc = TRUE);
     BOOL IsWindows7Look() const { return m_windows7; }
+    // The recent files the application button's menu shows below its recent label, as the
+    // list's commands (the caller keeps the list). The menu holds, in this order, the file menu,
+    // the recent files (when there are any) and the main panel's buttons, as the list and the
+    // elements are at the last update.
+    void SetRecentFileList(CRecentFileList* list) { m_recentFiles = list; }
 
     // The first element with the id: categories, then the application menu and the tab row.
     CMFCRibbonBaseElement* FindByID(UINT uiCmdID, BOOL bVisibleOnly = TRUE) const;
@@ -265,7 +271,9 @@ private:
     void BuildPanels();
     void SyncControls();
     void Send(UINT id);
-    HMENU MenuOf(const std::vector<std::unique_ptr<CMFCRibbonBaseElement>>& elements) const;
+    // A popup of the elements, or the elements appended to `into`.
+    HMENU MenuOf(const std::vector<std::unique_ptr<CMFCRibbonBaseElement>>& elements, HMENU into = nullptr) const;
+    HMENU ApplicationMenu() const;
 
     std::vector<std::unique_ptr<CMFCRibbonCategory>> m_categories;
     std::vector<std::unique_ptr<CMFCRibbonBaseElement>> m_tabRow;
@@ -281,5 +289,6 @@ private:
     BOOL m_keyTips = TRUE;
     BOOL m_windows7 = FALSE;
     HINSTANCE m_module = nullptr;
+    CRecentFileList* m_recentFiles = nullptr;
     mutable CString m_tipText;
 };

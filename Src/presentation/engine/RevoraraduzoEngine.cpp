@@ -488,14 +488,8 @@ bool CRevoraraduzoEngine::DateiOeffnen(CString const& path) {
 }
 
 bool CRevoraraduzoEngine::LetzteDateiOeffnen(int index) {
-    if (index < 0 || index >= m_recent.GetCount())
-        return false;
-    CString const path = m_recent[index];
-    if (DateiOeffnen(path))
-        return true;
-    m_recent.Remove(path);
-    ZuletztSpeichern();
-    return false;
+    return m_recent.OpenEntry(
+        index, [this](CString const& path) { return DateiOeffnen(path); }, [this] { ZuletztSpeichern(); });
 }
 
 // A rendering run leaves the registry as it found it.

@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <set>
@@ -419,6 +420,33 @@ TEST_F(MainFrameTest, TheFileMenuListsTheRecentFilesOfTheLastRunAndOpensTheChose
     EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57617, "application"}}));
     EXPECT_EQ(m_app.Document().ParamDbPath(), first);
     EXPECT_EQ(opened(), (Items{{L"&1 /.../A.sqlite", 57616}, {L"&2 /.../B.sqlite", 57617}}));
+    // The ribbon's application menu lists them too, below "Recent Documents" and above Exit; an
+    // entry chosen there is opened.
+    m_frame->OnUpdateControlBars();
+    auto* application = dynamic_cast<CMFCMenuButton*>(m_frame->RibbonBar().GetDlgItem(0xFF00));
+    ASSERT_NE(application, nullptr);
+    std::vector<std::pair<std::wstring, UINT>> ribbonItems;
+    for (int i = 0; i < ::GetMenuItemCount(application->m_hMenu); ++i) {
+        wchar_t text[128] = {};
+        ::GetMenuString(application->m_hMenu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        if (*text)
+            ribbonItems.emplace_back(text, ::GetMenuItemID(application->m_hMenu, i));
+    }
+    EXPECT_EQ(ribbonItems, (Items{{L"&New", 57600},
+                                  {L"&Open...", 57601},
+                                  {L"&Save", 57603},
+                                  {L"Save &As...", 57604},
+                                  {L"Print", static_cast<UINT>(-1)},
+                                  {L"Recent Documents", 0},
+                                  {L"&1 /.../A.sqlite", 57616},
+                                  {L"&2 /.../B.sqlite", 57617},
+                                  {L"E&xit", 57665}}));
+    reached.clear();
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(57617)); });
+    application->Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57617, "application"}}));
+    EXPECT_EQ(m_app.Document().ParamDbPath(), second);
 }
 
 // The instruments command shows the instruments dialog modally: made on the first command, the
@@ -737,6 +765,28 @@ TEST_F(MainFrameTest, ViewOptionsReachThePanesAndShowAsChecks) {
     EXPECT_FALSE(m_frame->ClavisPane().ShowAll());
 }
 
+// The frame docks its panes smartly and lets them hide on every side, in a look that does not
+// set smart docking by itself too; the panes may dock anywhere, the menu bar only at the top.
+TEST_F(MainFrameTest, PanesDockSmartlyAndAutoHideOnEverySide) {
+    ASSERT_TRUE(CKestrimApp::StoreApplicationLook(205));
+    CDockingManager::SetDockingMode(DT_STANDARD);
+    Open(1033);
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
+    EXPECT_EQ(m_frame->GetAutoHideSides(), static_cast<DWORD>(CBRS_ALIGN_ANY));
+    EXPECT_EQ(m_frame->MenuBar().GetEnabledAlignment(), static_cast<DWORD>(CBRS_ALIGN_TOP));
+    for (CBasePane* pane : std::initializer_list<CBasePane*>{&m_frame->OutputWindow(), &m_frame->ClavisPane(),
+                                                             &m_frame->LimitTable(), &m_frame->ArchiveContentPane(),
+                                                             &m_frame->NavigationPane(), &m_frame->MeasurementsPane()})
+        EXPECT_EQ(pane->GetEnabledAlignment(), static_cast<DWORD>(CBRS_ALIGN_ANY)) << pane->GetDlgCtrlID();
+    COutputWnd& output = m_frame->OutputWindow();
+    ASSERT_TRUE(output.CanAutoHide());
+    output.SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM);
+    EXPECT_TRUE(output.IsAutoHideMode());
+    EXPECT_NE(m_frame->GetAutoHideStrip(CBRS_ALIGN_BOTTOM), nullptr);
+    output.SetAutoHideMode(FALSE, 0);
+    EXPECT_FALSE(output.IsAutoHideMode());
+}
+
 TEST_F(MainFrameTest, ALookIsAppliedStoredAndTakenByTheNextFrame) {
     using platform::ui::Office2007Style;
     using platform::ui::VisualLook;
@@ -764,8 +814,11 @@ TEST_F(MainFrameTest, ALookIsAppliedStoredAndTakenByTheNextFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
+        CDockingManager::SetDockingMode(DT_STANDARD);
         Send(c.id);
         EXPECT_EQ(platform::ui::CurrentVisualLook(), c.look);
+        // The looks from Office 2003 on set smart docking again, the older ones leave it.
+        EXPECT_EQ(CDockingManager::GetDockingMode(), c.id >= 208 ? DT_SMART : DT_STANDARD);
         if (c.look == VisualLook::Office2007) {
             EXPECT_EQ(platform::ui::CurrentOffice2007Style(), c.style);
         }
@@ -857,6 +910,37 @@ TEST_F(MainFrameTest, SwitchingToEnglishReloadsCaptionsAndRibbonThenAsksForARest
     m_typedBoxes.clear();
     ASSERT_TRUE(ribbon.ChooseComboItem(32831, 2));
     EXPECT_TRUE(m_typedBoxes.empty());
+}
+
+// The program's start with English stored and a German environment: the language comes
+// before the frame, whose ribbon and pane captions are English from the start.
+TEST_F(MainFrameTest, AStoredLanguageIsTheFramesFromTheStart) {
+    const LANGID environment = platform::GetDefaultResourceLanguage();
+    platform::SetDefaultResourceLanguage(1031);
+    CRegistryKey key;
+    ASSERT_TRUE(key.Create(L"Software\\Brenlo.Kestrim\\Kestrim\\Settings"));
+    ASSERT_TRUE(key.SetIntValue(1033, L"UiLanguage"));
+    ASSERT_EQ(::GetThreadUILanguage(), 1031);
+    CKestrimApp::ApplyUiLanguage();
+    m_frame = new CMainFrame(m_app);
+    const bool created = m_frame->CreateFrame();
+    platform::SetDefaultResourceLanguage(environment);
+    ASSERT_TRUE(created);
+    auto caption = [](CWnd& pane) {
+        CString text;
+        pane.GetWindowText(text);
+        return std::wstring(text.GetString());
+    };
+    CMFCRibbonBar& ribbon = m_frame->RibbonBar();
+    EXPECT_EQ(std::vector<std::wstring>(
+                  {ribbon.GetCategory(1)->GetName().GetString(), ribbon.GetCategory(2)->GetName().GetString(),
+                   caption(m_frame->MeasurementsPane()), caption(m_frame->ClavisPane()), caption(m_frame->LimitTable()),
+                   caption(m_frame->ArchiveContentPane()), caption(m_frame->OutputWindow())}),
+              (std::vector<std::wstring>{L"Basic", L"Maintenance", L"Measurements", L"Clavis Selection", L"Limit Table",
+                                         L"Archive Content", L"Output"}));
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(ribbon.FindByID(32831, FALSE));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 2);
 }
 
 TEST_F(MainFrameTest, SwitchingTheLanguageGivesTheCalculationParametersTheirTextsOfIt) {

@@ -114,6 +114,54 @@ TEST_F(RecentFileListTest, TheListIsKeptInTheRegistryUnderTheApplicationsKey) {
     EXPECT_EQ(other.GetCount(), 0);
 }
 
+// An entry opened: the opener gets its name (and may move it up); one that does not open leaves
+// the list, which is then stored; an index out of range calls nothing.
+TEST_F(RecentFileListTest, AnEntryThatDoesNotOpenLeavesTheListWhichIsStored) {
+    CRecentFileList list(57616, L"Recent File List", L"File%d", 4);
+    for (const wchar_t* name : {L"/p/one.bse", L"/p/two.bse", L"/p/three.bse"})
+        list.Add(name);
+    std::vector<CString> asked;
+    int stores = 0;
+    const auto store = [&] {
+        ++stores;
+        list.WriteList(kAppKey);
+    };
+    // The opener adds what it opened, as programs do: the entry moves to the top.
+    EXPECT_TRUE(list.OpenEntry(
+        2,
+        [&](CString const& name) {
+            asked.push_back(name);
+            list.Add(name);
+            return true;
+        },
+        store));
+    EXPECT_EQ(asked, (Names{L"/p/one.bse"}));
+    EXPECT_EQ(list.Names(), (Names{L"/p/one.bse", L"/p/three.bse", L"/p/two.bse"}));
+    EXPECT_EQ(stores, 0);
+    EXPECT_FALSE(list.OpenEntry(
+        1,
+        [&](CString const& name) {
+            asked.push_back(name);
+            return false;
+        },
+        store));
+    EXPECT_EQ(asked, (Names{L"/p/one.bse", L"/p/three.bse"}));
+    EXPECT_EQ(list.Names(), (Names{L"/p/one.bse", L"/p/two.bse"}));
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(Stored(L"File2"), L"/p/two.bse");
+    EXPECT_EQ(Stored(L"File3"), L"<missing>");
+    for (int index : {-1, 2})
+        EXPECT_FALSE(list.OpenEntry(
+            index,
+            [&](CString const& name) {
+                asked.push_back(name);
+                return true;
+            },
+            store));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(stores, 1);
+}
+
 TEST_F(RecentFileListTest, GapsAndValuesOfOtherTypesAreSkippedWhenRead) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, L"Software\\Maker\\Program\\Recent File List", 0, nullptr,

@@ -32,11 +32,15 @@ constexpr UINT kSecondItem = 41006;
 constexpr UINT kUnhandled = 41007;
 constexpr UINT kOtherCategory = 41008;
 constexpr UINT kFileOpen = 41009;
+constexpr UINT kExit = 41010;
+constexpr UINT kRecentFile = 41020;
 
 RibbonTemplate MakeRibbon(const wchar_t* first, const wchar_t* second) {
     RibbonTemplate ribbon;
     ribbon.applicationKeys = L"F";
     ribbon.applicationMenu = {{RibbonElementKind::Button, kFileOpen, L"&Open...", L"", 0, {}, L""}};
+    ribbon.applicationButtons = {{RibbonElementKind::Button, kExit, L"E&xit", L"", 0, {}, L""}};
+    ribbon.recentLabel = L"Recent Documents";
     ribbon.quickAccess = {kFileOpen};
     RibbonElementTemplate menu{RibbonElementKind::MenuButton, kMenuButton, L"Menu", L"", 0, {}, L""};
     menu.items = {{RibbonElementKind::Button, kFirstItem, L"First", L"", 0, {}, L""},
@@ -67,7 +71,8 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
         const bool ours = nID == kButton || nID == kCheck || nID == kCombo || nID == kFirstItem || nID == kSecondItem ||
-                          nID == kOtherCategory || nID == kFileOpen;
+                          nID == kOtherCategory || nID == kFileOpen || nID == kExit ||
+                          (nID >= kRecentFile && nID < kRecentFile + 4);
         if (ours && nCode == CN_UPDATE_COMMAND_UI && pExtra) {
             auto* state = static_cast<CCmdUI*>(pExtra);
             state->Enable(TRUE);
@@ -243,6 +248,45 @@ TEST_F(RibbonBar, StatesComeFromTheUpdateHandlers) {
     EXPECT_EQ(frame->commands, std::vector<UINT>{kCheck});
     frame->OnUpdateControlBars();
     EXPECT_EQ(static_cast<CButton*>(ribbon.GetDlgItem(kCheck))->GetCheck(), BST_UNCHECKED);
+}
+
+// The application button's menu: the file menu, the recent files under their label (none while
+// the list is empty), the main panel's buttons; a recent file chosen is its command.
+TEST_F(RibbonBar, TheApplicationMenuShowsTheRecentFilesAndTheMainButtons) {
+    Open(1033);
+    CMFCRibbonBar& ribbon = frame->ribbon;
+    CRecentFileList recent(kRecentFile, L"Recent File List", L"File%d", 4);
+    ribbon.SetRecentFileList(&recent);
+    auto* button = dynamic_cast<CMFCMenuButton*>(ribbon.GetDlgItem(0xFF00));
+    ASSERT_NE(button, nullptr);
+    // Its items as "text=id", greyed ones marked, separators as "-".
+    const auto items = [&] {
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < GetMenuItemCount(button->m_hMenu); ++i) {
+            const UINT state = GetMenuState(button->m_hMenu, static_cast<UINT>(i), MF_BYPOSITION);
+            if (state & MF_SEPARATOR) {
+                texts.emplace_back(L"-");
+                continue;
+            }
+            wchar_t text[128] = {};
+            GetMenuString(button->m_hMenu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+            texts.push_back(std::wstring(text) + L"=" + std::to_wstring(GetMenuItemID(button->m_hMenu, i)) +
+                            ((state & MF_GRAYED) ? L" (greyed)" : L""));
+        }
+        return texts;
+    };
+    frame->OnUpdateControlBars();
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"&Open...=41009", L"-", L"E&xit=41010"}));
+    recent.Add(L"/nowhere/a.txt");
+    recent.Add(L"/nowhere/b.txt");
+    frame->OnUpdateControlBars();
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"&Open...=41009", L"-", L"Recent Documents=0 (greyed)",
+                                                  L"&1 /nowhere/b.txt=41020", L"&2 /nowhere/a.txt=41021", L"-",
+                                                  L"E&xit=41010"}));
+    platform::ui::WhenPopupMenuOpens([] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(kRecentFile + 1)); });
+    button->Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kRecentFile + 1});
 }
 
 TEST_F(RibbonBar, ATabShowsItsCategorysPanels) {

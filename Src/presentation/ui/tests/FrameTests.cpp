@@ -443,6 +443,16 @@ TEST_F(FrameTest, TheFileMenuListsTheRecentProjectsAfterARestartAndOpensTheChose
     EXPECT_EQ(m_engine->BasePath(), b);
     EXPECT_EQ(opened(), (Items{{L"&1 /.../b/Revoraraduzo.bse", kLetzteDatei, false},
                                {L"&2 /.../p/Revoraraduzo.bse", kLetzteDatei + 1, false}}));
+    // Each of the seven entries has the list's prompt in the status bar.
+    for (auto const& [language, prompt] : {std::pair<LANGID, wchar_t const*>{0x0407, L"Öffnet dieses Dokument."},
+                                           std::pair<LANGID, wchar_t const*>{0x0409, L"Opens this document."}}) {
+        SetThreadUILanguage(language);
+        for (UINT id = kLetzteDatei; id <= kLetzteDatei + 6; ++id) {
+            m_frame->SetMessageText(id);
+            EXPECT_EQ(m_frame->Statusleiste().GetPaneText(0), CString(prompt)) << id;
+        }
+    }
+    SetThreadUILanguage(1024);
 }
 
 TEST(RevoraraduzoProgram, HelpAndUnknownOptions) {
