@@ -51,9 +51,7 @@ void CGWmf::FreeMetafile() {
 void CGWmf::LoadOrMark() {
     if (NamesNoFile(m_fileName) || m_fileName[0] == L'$' || LoadMetafile())
         return;
-    // Kept in the sea at once, so that the page built anew does not ask again.
     m_fileName = L"$" + m_fileName;
-    LookupData(lookup::write);
 }
 
 void CGWmf::Create(CString const& name, CModule* parent) {
@@ -174,9 +172,8 @@ bool CGWmf::LoadMetafile() {
     }
     unsigned char const* bytes = m_buffer.data();
     // The placeable header: key, handle, left, top, right, bottom, units per inch, reserved,
-    // checksum. An extent of 0 has no proportion.
-    if (size < kPlaceableHeader || (Word(bytes) | (Word(bytes + 2) << 16)) != kPlaceableKey || Word(bytes + 10) == 0 ||
-        Word(bytes + 12) == 0) {
+    // checksum. A height of 0 has no proportion.
+    if (size < kPlaceableHeader || (Word(bytes) | (Word(bytes + 2) << 16)) != kPlaceableKey || Word(bytes + 12) == 0) {
         Refuse(invalid, false);
         return false;
     }

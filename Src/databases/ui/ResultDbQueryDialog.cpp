@@ -598,7 +598,7 @@ void CResultDbQueryDialog::QueryInfoAktualisieren() {
     q.m_serialFilter = m_serial;
     q.m_repetition = SelectedData(m_repetition, -1);
     for (int k = 0; k < 2; ++k) {
-        q.m_aiKeys[k] = SelectedData(m_aiKey[k], q.m_aiKeys[k]);
+        q.m_aiKeys[k] = SelectedData(m_aiKey[k], -1);
         q.m_aiTexts[k] = m_aiTexts[k];
         m_noMatch[k] = false;
         q.m_aiValues[k].clear();

@@ -307,11 +307,8 @@ void CFueGroeContainerDialog::Apply() {
         CValueContainer& record = m_records[i];
         record.show = m_list.GetCheckbox(row, ColumnShow) == 1;
         record.record = m_list.GetCheckbox(row, ColumnRecord) == 1;
-        CString const target = m_list.GetComboText(row, ColumnExport);
-        record.exportTarget = -1;
-        for (auto const& [signal, name] : m_outputs)
-            if (!target.IsEmpty() && name == target)
-                record.exportTarget = signal;
+        // The selected channel's signal; -1 on the rows without an export combo.
+        record.exportTarget = m_list.GetComboCurSel(row, ColumnExport);
         record.scale = ContainerScaleOf(m_list.GetItemText(row, ColumnScaling));
     }
     // The controls' values, before the list's refill shows the container's settings again.

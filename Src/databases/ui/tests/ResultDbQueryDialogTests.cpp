@@ -382,6 +382,29 @@ TEST_F(QueryDialog, AnAdditionalFilterThatMatchesNothingIsMarkedInTheWarningColo
     dialog.DestroyWindow();
 }
 
+TEST_F(QueryDialog, AnAdditionalFilterWithNoKeyChosenNoLongerRestricts) {
+    FakeClockDialog dialog;
+    CResultDbQueryInfo info;
+    info.m_aiKeys[1] = 1;
+    dialog.SetQueryInfo(info);
+    ASSERT_TRUE(dialog.InitIdNameTables(m_info));
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    using Q = CResultDbQueryDialog;
+    auto* first = static_cast<CComboBox*>(dialog.GetDlgItem(Q::IdAiKey1));
+    auto* second = static_cast<CComboBox*>(dialog.GetDlgItem(Q::IdAiKey2));
+    first->SetCurSel(1);  // "Gear oil"
+    dialog.OnApply();
+    EXPECT_EQ(dialog.GetQueryInfo().m_aiKeys[0], 1);
+    EXPECT_EQ(dialog.GetQueryInfo().m_aiKeys[1], 1) << "the stored key is chosen on opening";
+    // A key typed that names no entry leaves the combo without a selection.
+    first->SetCurSel(-1);
+    second->SetCurSel(-1);
+    dialog.OnApply();
+    EXPECT_EQ(dialog.GetQueryInfo().m_aiKeys[0], -1);
+    EXPECT_EQ(dialog.GetQueryInfo().m_aiKeys[1], -1);
+    dialog.DestroyWindow();
+}
+
 TEST_F(QueryDialog, ThePaneInAFrameCarriesTheDialogAtItsOwnSize) {
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, L"viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));

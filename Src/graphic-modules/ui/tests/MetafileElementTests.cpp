@@ -1,8 +1,8 @@
 // The metafile element with the window library: placeable metafiles written by Python keep the
 // element's width free, in the metafile's proportion or in a fixed ratio, and are drawn into
 // the element; without a metafile it draws a crossed-out box. Missing files, files without the
-// placeable key or extent are refused with one message naming the file, records that cannot be
-// converted without a word; each is marked with "$" and not read again.
+// placeable key or height are refused with one message naming the file, records that cannot be
+// converted without a word; each is marked with "$" and, once saved, not read again.
 
 #include "graphic-modules/GWmf.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -243,13 +243,6 @@ TEST_F(MetafileElement, BadFilesAreRefusedOnceNamingTheFileAndMarked) {
     };
     std::vector<Case> cases{
         {"wrong key", spoilt(0, 0), "does not contain valid Metafile data."},
-        {"right 0",
-         [&] {
-             Bytes b = spoilt(10, 0);
-             b[11] = 0;
-             return b;
-         }(),
-         "does not contain valid Metafile data."},
         {"bottom 0",
          [&] {
              Bytes b = spoilt(12, 0);
@@ -283,7 +276,16 @@ TEST_F(MetafileElement, BadFilesAreRefusedOnceNamingTheFileAndMarked) {
             EXPECT_TRUE(frame->boxes.empty());
             EXPECT_TRUE(output.empty()) << CStringA(output.empty() ? CString() : output[0]).GetString();
         }
-        // The mark keeps the page built anew from asking again.
+        // The mark reaches the sea with the next save, and then the page built anew does not
+        // ask again.
+        CString stored;
+        int mode = -1;
+        float ratio = 0;
+        ASSERT_EQ(sea.Lookup(lookup::readonly, L"M_CGWmf", L"%s %d %f", &stored, &mode, &ratio), 1);
+        EXPECT_EQ(stored, CString(file.c_str()));
+        element->Save();
+        ASSERT_EQ(sea.Lookup(lookup::readonly, L"M_CGWmf", L"%s %d %f", &stored, &mode, &ratio), 1);
+        EXPECT_EQ(stored, CString(("$" + file).c_str()));
         DropPage();
         frame->boxes.clear();
         output.clear();
@@ -295,6 +297,27 @@ TEST_F(MetafileElement, BadFilesAreRefusedOnceNamingTheFileAndMarked) {
         EXPECT_TRUE(output.empty());
         DropPage();
     }
+}
+
+TEST_F(MetafileElement, AHeaderOfNoWidthLoadsAndLeavesTheWidthAsSet) {
+    Bytes bytes = Read(WriteWmf("good.wmf", "rect 2000 1000"));
+    ASSERT_GT(bytes.size(), 40U);
+    bytes[10] = bytes[11] = 0;  // right 0
+    std::string const file = Write("narrow.wmf", bytes);
+    CGWmf* element = Page(file);
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->IsLoaded());
+    EXPECT_TRUE(frame->boxes.empty());
+    EXPECT_EQ(element->FileName(), CString(file.c_str()));
+    EXPECT_EQ(element->Extent().cx, 0);
+    EXPECT_EQ(element->Extent().cy, 1000);
+    // No proportion to follow: the element keeps (1, 1)-(4, 3) cm and shows the records, red on
+    // the left half, blue in the bottom-right quarter.
+    std::string const picture = Paint("metafile-no-width.png");
+    EXPECT_FLOAT_EQ(element->Width(), 3.0F);
+    std::vector<std::string> const colours = Colours(picture, {{1.5, 2.0}, {3.6, 2.6}, {4.5, 2.0}});
+    std::vector<std::string> const expected{"255 0 0", "0 0 255", "255 255 255"};
+    EXPECT_EQ(colours, expected);
 }
 
 TEST_F(MetafileElement, AMissingFileOnAPageNamesTheFileAndThePage) {

@@ -39,6 +39,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
+#include "platform/testing/TempFolder.h"
 
 #include <map>
 #include <thread>
@@ -947,6 +948,42 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel)->IsShown());
     ASSERT_TRUE(ClickControl(*window, IDOK));
     EXPECT_FALSE(window->IsShown());
+}
+
+// The export combo's choice is taken by its channel, also when two channels have one name.
+TEST_F(ValueWindowsTest, ContainerWindowExportsIntoTheChosenOfTwoChannelsOfOneName) {
+    std::string lake = ReadBytes(platform::testing::TreePath(DUNMERE_TESTDATA "/complete.lake"));
+    lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
+    ReplaceSection(lake, "TApplicationSignal", "\t7 Time\n\t12 Speed\n\t20 Speed\n");
+    platform::testing::TempFolder folder;
+    ReadLakeText(lake, (folder.Path() / "twins.lake").string());
+    CFueGroeContainer& container = Container();
+    container.OnPopupDialog();
+    CFueGroeContainerDialog* window = varnockui::ContainerWindowOf(container);
+    ASSERT_NE(window, nullptr);
+    Send();
+    platform::ui::PumpPending();
+    using D = CFueGroeContainerDialog;
+    CXListCtrl& list = window->List();
+    ASSERT_EQ(list.GetItemCount(), 10);
+    ASSERT_TRUE(list.SetComboSelection(0, D::ColumnExport, 12));
+    ASSERT_TRUE(list.SetComboSelection(2, D::ColumnExport, 20));
+    EXPECT_EQ(list.GetComboText(0, D::ColumnExport), CString(L"Speed"));
+    EXPECT_EQ(list.GetComboText(2, D::ColumnExport), CString(L"Speed"));
+    ASSERT_TRUE(ClickControl(*window, D::IdApply));
+    {
+        auto guard = container.Table().Lock();
+        auto const& records = container.Table().Records();
+        ASSERT_EQ(records.size(), 9u);
+        EXPECT_EQ(records[0].exportTarget, 12);
+        EXPECT_EQ(records[1].exportTarget, -1);
+        EXPECT_EQ(records[2].exportTarget, 20);
+        EXPECT_EQ(records[3].exportTarget, -1) << "a raw-channel row exports nothing";
+    }
+    // The refilled list shows each row's channel again.
+    EXPECT_EQ(list.GetComboCurSel(0, D::ColumnExport), 12);
+    EXPECT_EQ(list.GetComboCurSel(2, D::ColumnExport), 20);
+    ASSERT_TRUE(ClickControl(*window, IDOK));
 }
 
 namespace {
