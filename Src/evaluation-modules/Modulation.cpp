@@ -151,10 +151,12 @@ SModulationSettings CModulation::Settings() const {
 }
 
 void CModulation::Apply(SModulationSettings const& settings) {
-    m_cutOff.store(std::isfinite(settings.cutOff) && settings.cutOff >= 0.0f ? settings.cutOff : 0.0f);
+    float const cutOff = std::isfinite(settings.cutOff) && settings.cutOff >= 0.0f ? settings.cutOff : 0.0f;
+    // Only a new cut-off rebuilds the filters; "Remove DC" acts at the next rebuild.
+    if (m_cutOff.exchange(cutOff) != cutOff)
+        m_reinit.store(true);
     m_removeDc.store(settings.removeDc);
     m_filterOperation.store(settings.filterOperation);
-    m_reinit.store(true);
     WriteSettings();
 }
 
