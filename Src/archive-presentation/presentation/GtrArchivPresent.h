@@ -211,7 +211,8 @@ public:
     void GruppenAlleLoesen();
     // A group made through the group page's dialog; null when cancelled.
     CMessungGruppe* NeueGruppe();
-    // Every measurement unmarked (the list page's window is still to come).
+    // Every measurement unmarked: through the list page while its window exists (rows rebuilt,
+    // markings redrawn), else directly.
     void ListeAlleMarkenLoeschen();
     int Sortierung() const;
     // The measurement's archive file: an absolute name as it is, a relative one completed by the

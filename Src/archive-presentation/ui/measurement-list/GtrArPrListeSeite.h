@@ -86,7 +86,8 @@ private:
     CGtrArPrListe& Liste();
     void SelektionUebergeben();
     void NachBefehl();
-    // The module's list shows and updates the short-information window through this page.
+    // The module's list shows and updates the short-information window and shows its rebuilt rows
+    // through this page.
     void KurzinfoVerbinden();
     CGtrArchivPresent& m_module;
     CToolTipCtrl m_tips;

@@ -16,6 +16,7 @@
 #include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/reports/RapportEditDialog.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
@@ -186,6 +187,61 @@ TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenShee
     CString zeile;
     m_sea.GetLine(L"ArchivPresent-BeimStartOffen", zeile);
     EXPECT_NE(zeile.Find(L"0"), -1) << platform::ToUtf8(zeile);
+}
+
+// OK and Cancel close the report editor with the active page's handling, and so does closing
+// the sheet through the module; Cancel then closes the sheet, unless closing is forbidden. A
+// close that is refused leaves the editor open.
+TEST_F(PraesentationBlatt, OkCancelAndClosingCloseTheReportEditor) {
+    m_modul.DialogZeigen();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'R');
+    ASSERT_NE(blatt->rapportSeite.GetSafeHwnd(), nullptr);
+    CRapportEditDialog& editor = *blatt->rapportSeite.Editor();
+    m_modul.DialogSchliessenVerboten(true);
+    for (int const knopf : {IDOK, IDCANCEL}) {
+        editor.Anzeigen();
+        ASSERT_NE(editor.GetSafeHwnd(), nullptr);
+        blatt->SendMessage(WM_COMMAND, MAKEWPARAM(knopf, BN_CLICKED), 0);
+        EXPECT_EQ(editor.GetSafeHwnd(), nullptr) << knopf;
+        EXPECT_TRUE(m_modul.DialogOffen()) << knopf;
+    }
+    editor.Anzeigen();
+    blatt->SendMessage(WM_CLOSE);
+    EXPECT_NE(editor.GetSafeHwnd(), nullptr);
+    m_modul.DialogSchliessen();
+    EXPECT_EQ(editor.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(m_modul.DialogOffen());
+    m_modul.DialogSchliessenVerboten(false);
+    blatt->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(m_modul.DialogOffen());
+    blatt->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(m_modul.DialogOffen());
+}
+
+// A deferred refresh of the whole list brings the list page up; both kinds rebuild its rows.
+TEST_F(PraesentationBlatt, ADeferredRefreshShowsTheListPageWithItsRowsRebuilt) {
+    m_modul.DialogZeigen();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'L');
+    blatt->SeiteWaehlen(L'D');
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    platform::ui::PumpPending();
+    blatt->SeiteWaehlen(L'D');
+    m_modul.ListeNeuDarstellen(false);
+    EXPECT_EQ(blatt->AktiveSeite(), L'D') << "not before the message loop";
+    platform::ui::PumpPending();
+    EXPECT_EQ(blatt->AktiveSeite(), L'L');
+    EXPECT_EQ(blatt->listenSeite.liste.GetItemCount(), 2);
+
+    ASSERT_TRUE(m_modul.ArchivSeite()->ArchivEinlesen(Archiv("three.mzq"), true, nullptr));
+    blatt->SeiteWaehlen(L'D');
+    m_modul.ListeNeuDarstellen(true);
+    platform::ui::PumpPending();
+    EXPECT_EQ(blatt->AktiveSeite(), L'D') << "only the markings: the page stays";
+    EXPECT_EQ(blatt->listenSeite.liste.GetItemCount(), 5);
 }
 
 TEST_F(PraesentationBlatt, FunctionKeysTwoToTwelvePassToTheMainWindow) {
