@@ -2,6 +2,7 @@
 
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
@@ -546,8 +547,14 @@ void CGtrArchivPresentPSheet::OnDestroy() {
         int offen = CFensterManager::NowExit() ? 1 : 0;
         sea->Lookup(2, m_module.Name() + L"-BeimStartOffen", L"%d", &offen);
     }
-    if (GetActivePage() == &rapportSeite)
-        rapportSeite.Vergessen();
+    // Every page's window goes with the sheet.
+    rapportSeite.Vergessen();
+    if (CGtrArPrListe* liste = m_module.ListenSeite())
+        liste->Aktiv(false);
+    if (CGtrArPrGruppen* gruppen = m_module.GruppenSeite())
+        gruppen->Aktiv(false);
+    if (CGtrArPrArchive* archive = m_module.ArchivSeite())
+        archive->Aktiv(false);
     m_module.DialogOffen(false);
     if (CGraphikZuordnenDialog* zuordnen = datenSeite.ZuordnenDialog())
         zuordnen->FensterSchliessen();

@@ -20,6 +20,7 @@
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/ui/tests/BlattTestHilfen.h"
 #include "archive-presentation/ui/tests/DialogBeantworten.h"
 
@@ -242,6 +243,23 @@ TEST_F(PraesentationBlatt, ADeferredRefreshShowsTheListPageWithItsRowsRebuilt) {
     platform::ui::PumpPending();
     EXPECT_EQ(blatt->AktiveSeite(), L'D') << "only the markings: the page stays";
     EXPECT_EQ(blatt->listenSeite.liste.GetItemCount(), 5);
+}
+
+// Closing the sheet tells each page that its window is gone, the active one too.
+TEST_F(PraesentationBlatt, ClosingTheSheetLeavesNoPageActive) {
+    for (wchar_t const seite : {L'L', L'G', L'A', L'R'}) {
+        m_modul.DialogZeigen();
+        CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+        ASSERT_NE(blatt, nullptr);
+        blatt->SeiteWaehlen(seite);
+        ASSERT_EQ(blatt->AktiveSeite(), seite);
+        m_modul.DialogSchliessen();
+        ASSERT_FALSE(m_modul.DialogOffen());
+        EXPECT_FALSE(m_modul.ListenSeite()->Aktiv()) << char(seite);
+        EXPECT_FALSE(m_modul.GruppenSeite()->Aktiv()) << char(seite);
+        EXPECT_FALSE(m_modul.ArchivSeite()->Aktiv()) << char(seite);
+        EXPECT_EQ(m_modul.RapportSeite()->SeiteAktiv, 0) << char(seite);
+    }
 }
 
 TEST_F(PraesentationBlatt, FunctionKeysTwoToTwelvePassToTheMainWindow) {
