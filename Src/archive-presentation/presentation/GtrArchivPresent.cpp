@@ -1134,6 +1134,8 @@ void CGtrArchivPresent::GrenzenZeigenModusSetzen(int mode) {
 
 bool CGtrArchivPresent::RapportLaeuft() const { return m_rapportSeite && m_rapportSeite->RapportLaeuftFlag; }
 
+int CGtrArchivPresent::RapportLaeuftAbbruchFragen() { return RapportSeite()->RapportLaeuftAbbruchFragen(); }
+
 void CGtrArchivPresent::RapportSollDrucken(bool drucken) { RapportSeite()->RapportSollDrucken(drucken); }
 
 void CGtrArchivPresent::ZeigeDatenSeite() {

@@ -116,6 +116,9 @@ public:
     CGtrArPrRapport* RapportSeite();
     // A report runs (the data page's messages go to the output window meanwhile).
     bool RapportLaeuft() const;
+    // The report page's question whether the running report is to be cancelled: 7 without a
+    // running or chosen report, else 2 after Yes (cancel asked for), 6 after No.
+    int RapportLaeuftAbbruchFragen();
     // Print commands of reports run (true) or are skipped (false).
     void RapportSollDrucken(bool drucken);
     bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);

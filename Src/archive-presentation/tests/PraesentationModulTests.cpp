@@ -325,6 +325,41 @@ TEST_F(PraesentationModul, ABorrowedProjectIsSwitchedInOnceBeforeItsReportRuns) 
         1u);
 }
 
+// Cancelling a running report is asked only while one runs and is chosen: Yes asks for the
+// cancel (2), No keeps it running (6), otherwise 7 without a question.
+TEST_F(PraesentationModul, TheCancelQuestionForARunningReport) {
+    Machen();
+    CGtrArPrRapport& seite = *m_modul->RapportSeite();
+    CRapport* rapport = seite.RapportListe.NeuerRapport(L"Lauf");
+    ASSERT_NE(rapport, nullptr);
+    struct Fall {
+        bool laeuft;
+        bool gewaehlt;
+        int antwort;
+        int ergebnis;
+    };
+    for (Fall const fall : {Fall{false, true, IDYES, 7}, Fall{true, false, IDYES, 7}, Fall{true, true, IDYES, 2},
+                            Fall{true, true, IDNO, 6}}) {
+        seite.RapportLaeuftFlag = fall.laeuft;
+        seite.AktuellerRapport = fall.gewaehlt ? rapport : nullptr;
+        m_boxen.clear();
+        m_antworten = {fall.antwort};
+        EXPECT_EQ(m_modul->RapportLaeuftAbbruchFragen(), fall.ergebnis) << fall.laeuft << fall.gewaehlt;
+        bool const gefragt = fall.laeuft && fall.gewaehlt;
+        ASSERT_EQ(m_boxen.size(), gefragt ? 1u : 0u);
+        if (gefragt) {
+            EXPECT_EQ(m_boxen[0].text,
+                      L"Soll die Ausf\u00fchrung des derzeit laufenden Rapports \nabgebrochen werden?");
+            EXPECT_EQ(m_boxen[0].typ & 0xFFu, unsigned(MB_YESNO | MB_ICONQUESTION));
+            if (fall.antwort == IDYES) {
+                EXPECT_TRUE(CRapport::Abgebrochen());
+            }
+        }
+    }
+    seite.RapportLaeuftFlag = false;
+    seite.AktuellerRapport = nullptr;
+}
+
 TEST_F(PraesentationModul, OutsideBorrowedProjectsModeNothingIsSwitchedIn) {
     CString const basis = See("a-base.sea", {"ApplicationFile: a-app.sea"});
     See("a-app.sea", {"GtrRapportSeePfad: a-reports.sea"});
