@@ -219,6 +219,15 @@ TEST_F(PraesentationBlatt, OkCancelAndClosingCloseTheReportEditor) {
     EXPECT_TRUE(m_modul.DialogOffen());
     blatt->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_FALSE(m_modul.DialogOffen());
+    // The editor is the sheet's closing's to close, not the report page window's: it lives with
+    // the page, and a sheet window that goes without being closed leaves it open.
+    m_modul.DialogZeigen();
+    blatt->SeiteWaehlen(L'R');
+    editor.Anzeigen();
+    blatt->DestroyWindow();
+    EXPECT_FALSE(m_modul.DialogOffen());
+    EXPECT_NE(editor.GetSafeHwnd(), nullptr);
+    editor.Schliessen();
 }
 
 // A deferred refresh of the whole list brings the list page up; both kinds rebuild its rows.
