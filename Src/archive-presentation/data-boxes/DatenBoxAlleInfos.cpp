@@ -178,9 +178,10 @@ int CDatenBoxAlleInfos::ZeilenNachInfos(int flags, bool mitKopf, bool nummern) {
         // the texts of all its measurements.
         if (!box->ausgewertet)
             box->Extrahieren(nullptr, 0);
-        // One text common to every listed row (not only the box's first five references).
-        bool gemeinsam = mitKopf && !reihen.empty();
-        CString const* erster = nullptr;
+        // One text common to every listed row (not only the box's first five references); with no
+        // row listed, the box's own common text.
+        bool gemeinsam = mitKopf;
+        CString const* erster = reihen.empty() ? &box->summenText : nullptr;
         for (size_t r = 0; gemeinsam && r < reihen.size(); ++r) {
             CString const* text = textZu(box, reihen[r]);
             gemeinsam = text != nullptr && (erster == nullptr || *text == *erster);

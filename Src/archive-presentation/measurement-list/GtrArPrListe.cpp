@@ -154,6 +154,11 @@ void CGtrArPrListe::ListeFuellen(int information, bool toggle) {
     Aufbauen();
 }
 
+void CGtrArPrListe::NeuAufbauen() {
+    ListeFuellen(-1, false);
+    ZeilenZeigen();
+}
+
 void CGtrArPrListe::Aufbauen() {
     m_zeilen.clear();
     m_selektion.clear();

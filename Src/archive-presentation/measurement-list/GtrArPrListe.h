@@ -92,6 +92,17 @@ public:
     // measurement, with false to bring it up to date when it is shown. Empty: none.
     using KurzinfoFenster = std::function<void(CMessungReferenz*, bool)>;
     void KurzinfoFensterSetzen(KurzinfoFenster fenster) { m_kurzinfoFenster = std::move(fenster); }
+    // The page's window (set by the page): answers whether the window exists and, with true,
+    // shows the rows again. Empty: none.
+    using ZeilenFenster = std::function<bool(bool zeigen)>;
+    void ZeilenFensterSetzen(ZeilenFenster fenster) { m_zeilenFenster = std::move(fenster); }
+    bool FensterDa() const { return m_zeilenFenster && m_zeilenFenster(false); }
+    void ZeilenZeigen() {
+        if (m_zeilenFenster)
+            m_zeilenFenster(true);
+    }
+    // The rows rebuilt with the current sorting and shown again in the window.
+    void NeuAufbauen();
     // The double-click action on the row (-1: beside every row, nothing).
     void DoppelKlick(int row);
     int DoppelKlickAktion() const { return m_doppelKlick; }
@@ -192,6 +203,7 @@ private:
     bool m_aufsteigend = true;
     int m_doppelKlick = 0;
     KurzinfoFenster m_kurzinfoFenster;
+    ZeilenFenster m_zeilenFenster;
     std::vector<CMessungReferenz*> m_zeilen;
     std::vector<int> m_selektion;
     CString m_anzahlText;

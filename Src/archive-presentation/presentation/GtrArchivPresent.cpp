@@ -380,20 +380,33 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     m_datenBaum->Erzeugen(m_messungen.get(), m_extraktor.get(), m_sea, nullptr);
     m_datenSeen->Oeffnen(m_sea, m_projectPath);
     m_datenSeen->Anbinden(*m_datenKommandos);
-    m_archivSeite = std::make_unique<CGtrArPrArchive>(dispatcher);
-    m_archivSeite->PraesentationSetzen(this);
-    m_archivSeite->LookupParams(kLesen, Name(), m_sea);
-    DatenLookup(kLesen);
+    // The pages, each attached right after it is made.
+    m_layoutSeite = std::make_unique<CGtrArPrLayouts>(dispatcher);
+    m_layoutSeite->Anbinden(this);
+    m_datenBaum->LayoutWurzelSetzen(m_layoutSeite->Wurzel());
+    m_layoutSeite->GraphikZuordnungenLoesen = [this](wchar_t const* name) { GraphikZuordnungenLoesen(name); };
     m_listenSeite = std::make_unique<CGtrArPrListe>();
     m_gruppenSeite = std::make_unique<CGtrArPrGruppen>();
     m_listenSeite->PraesentationSetzen(this);
     m_listenSeite->GruppenSeiteSetzen(m_gruppenSeite.get());
-    m_listenSeite->LookupParams(kLesen, Name(), m_sea);
     m_gruppenSeite->PraesentationSetzen(this);
-    m_gruppenSeite->LookupParams(kLesen, Name(), m_sea);
+    m_darstellOptionen = std::make_unique<CDarstellOptionen>();
+    m_darstellOptionen->OptionenLookup(m_sea, kNurLesen);
+    m_boxUmgebung = std::make_unique<BoxUmgebung>(*this);
+    m_datenBaum->wurzel.umgebung = m_boxUmgebung.get();
+    m_archivSeite = std::make_unique<CGtrArPrArchive>(dispatcher);
+    m_archivSeite->PraesentationSetzen(this);
     m_sqlSeite = std::make_unique<CGtrArPrSQL>();
     m_sqlSeite->PraesentationSetzen(this);
     m_sqlSeite->DatenSeiteLaden = ArgDelegate::MakeClient(this, &CGtrArchivPresent::DatenbankLaden);
+    RapportSeite();
+    // Their settings.
+    m_layoutSeite->SeaLookup(kLesen, Name(), m_sea, false);
+    m_archivSeite->LookupParams(kLesen, Name(), m_sea);
+    DatenLookup(kLesen);
+    m_rapportSeite->SeaLookup(kLesen, Name(), m_sea);
+    m_listenSeite->LookupParams(kLesen, Name(), m_sea);
+    m_gruppenSeite->LookupParams(kLesen, Name(), m_sea);
     m_archivSeite->AlleArchiveNeuLesen();
     NeueMessungenGeladen();
     if (dispatcher != nullptr) {
@@ -401,16 +414,6 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
         m_nachrichten->Create(dispatcher);
         m_nachrichten->SetCallback(Name() + L"-InternKommando", 0, nullptr, nullptr);
     }
-    m_layoutSeite = std::make_unique<CGtrArPrLayouts>(dispatcher);
-    m_layoutSeite->Anbinden(this);
-    m_datenBaum->LayoutWurzelSetzen(m_layoutSeite->Wurzel());
-    m_darstellOptionen = std::make_unique<CDarstellOptionen>();
-    m_darstellOptionen->OptionenLookup(m_sea, kNurLesen);
-    m_boxUmgebung = std::make_unique<BoxUmgebung>(*this);
-    m_datenBaum->wurzel.umgebung = m_boxUmgebung.get();
-    m_layoutSeite->GraphikZuordnungenLoesen = [this](wchar_t const* name) { GraphikZuordnungenLoesen(name); };
-    m_layoutSeite->SeaLookup(kLesen, Name(), m_sea, false);
-    RapportSeite()->SeaLookup(kLesen, Name(), m_sea);
 }
 
 CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
@@ -532,6 +535,8 @@ void CGtrArchivPresent::OnPopupDialog() {
         if (m_layoutSeite)
             m_layoutSeite->OeffnenFallsOffenGewesen();
         ++m_listenAufbauten;
+        if (m_listenSeite)
+            m_listenSeite->NeuAufbauen();
     }
 }
 
@@ -545,19 +550,19 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
             OnPopupDialog();
     } else if (mode == L"$FileSave" || mode == L"$Shutdown") {
         Informieren(kSchreiben);
+        if (m_sqlSeite)
+            m_sqlSeite->SeaLookup(kSchreiben);
         if (m_archivSeite)
             m_archivSeite->LookupParams(kSchreiben, Name(), m_sea);
-        DatenLookup(kSchreiben);
         if (m_layoutSeite)
             m_layoutSeite->SeaLookup(kSchreiben, Name(), m_sea, mode == L"$FileSave");
+        DatenLookup(kSchreiben);
+        if (m_rapportSeite)
+            m_rapportSeite->SeaLookup(kSchreiben, Name(), m_sea);
         if (m_listenSeite)
             m_listenSeite->LookupParams(kSchreiben, Name(), m_sea);
         if (m_gruppenSeite)
             m_gruppenSeite->LookupParams(kSchreiben, Name(), m_sea);
-        if (m_sqlSeite)
-            m_sqlSeite->SeaLookup(kSchreiben);
-        if (m_rapportSeite)
-            m_rapportSeite->SeaLookup(kSchreiben, Name(), m_sea);
     }
     return 0;
 }
@@ -718,14 +723,17 @@ bool CGtrArchivPresent::StarteRapport(wchar_t const* text, bool first, bool seco
 }
 
 long CGtrArchivPresent::OnInternesKommando(unsigned long number, void const*, wchar_t const*, void const*) {
-    if (number == 1) {
-        ++m_listenAufbauten;
+    if (number != 1 && number != 2)
+        return 0;
+    if (number == 2 && g_fenster != nullptr && m_dialogOffen && g_fenster->AktiveSeite(*this) != L'L')
+        g_fenster->SeiteWaehlen(*this, L'L');
+    ++m_listenAufbauten;
+    if (m_listenSeite)
+        m_listenSeite->NeuAufbauen();
+    if (number == 1)
         DarstellungAktualisierenNurMarken(0);
-    } else if (number == 2) {
-        ++m_listenAufbauten;
-        if (m_autoRefresh)
-            DarstellungAktualisieren(0);
-    }
+    else if (m_autoRefresh)
+        DarstellungAktualisieren(0);
     return 0;
 }
 
@@ -1068,6 +1076,11 @@ void CGtrArchivPresent::GruppenAlleLoesen() {
 CMessungGruppe* CGtrArchivPresent::NeueGruppe() { return m_gruppenSeite ? m_gruppenSeite->NeueGruppe() : nullptr; }
 
 void CGtrArchivPresent::ListeAlleMarkenLoeschen() {
+    if (m_listenSeite && m_listenSeite->FensterDa()) {
+        m_listenSeite->AlleMarken(0);
+        m_listenSeite->ZeilenZeigen();
+        return;
+    }
     for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
         m_messungen->Messung(i)->Markieren(false);
 }
@@ -1120,6 +1133,8 @@ void CGtrArchivPresent::GrenzenZeigenModusSetzen(int mode) {
 }
 
 bool CGtrArchivPresent::RapportLaeuft() const { return m_rapportSeite && m_rapportSeite->RapportLaeuftFlag; }
+
+int CGtrArchivPresent::RapportLaeuftAbbruchFragen() { return RapportSeite()->RapportLaeuftAbbruchFragen(); }
 
 void CGtrArchivPresent::RapportSollDrucken(bool drucken) { RapportSeite()->RapportSollDrucken(drucken); }
 

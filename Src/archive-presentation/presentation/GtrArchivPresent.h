@@ -116,6 +116,9 @@ public:
     CGtrArPrRapport* RapportSeite();
     // A report runs (the data page's messages go to the output window meanwhile).
     bool RapportLaeuft() const;
+    // The report page's question whether the running report is to be cancelled: 7 without a
+    // running or chosen report, else 2 after Yes (cancel asked for), 6 after No.
+    int RapportLaeuftAbbruchFragen();
     // Print commands of reports run (true) or are skipped (false).
     void RapportSollDrucken(bool drucken);
     bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);
@@ -211,7 +214,8 @@ public:
     void GruppenAlleLoesen();
     // A group made through the group page's dialog; null when cancelled.
     CMessungGruppe* NeueGruppe();
-    // Every measurement unmarked (the list page's window is still to come).
+    // Every measurement unmarked: through the list page while its window exists (rows rebuilt,
+    // markings redrawn), else directly.
     void ListeAlleMarkenLoeschen();
     int Sortierung() const;
     // The measurement's archive file: an absolute name as it is, a relative one completed by the

@@ -6,7 +6,8 @@ and table text, or with "check" compares them with the "got" of each case and pr
   all_infos.py check CASES.json
 
 A case: layout "list" (mask: the list's column bits) or "info" (head: the summary head),
-numbers, flags (1 only marked, 2 only unmarked), rows (the row box's visible measurements in
+numbers, flags (1 only marked, 2 only unmarked; with the head and no row kept, the summary comes
+from each box's own first five references), rows (the row box's visible measurements in
 order: marked, focus, group name or null, values and titles of the 15 info columns), first_titles
 (the titles of the first reference's measurement), boxes (info boxes in order: name and per row
 its text or null; "own": text and mark of the box's own visible references), strings (time, number,
@@ -55,7 +56,11 @@ def info_layout(c):
     summary, columns = [], []
     for b in c["boxes"]:
         texts = [b["texts"][k] for k, _ in rows]
-        common = c["head"] and rows and all(t is not None and t == texts[0] for t in texts)
+        if not rows:
+            # The box's own common text: that of its first five references, or "***".
+            own = [t for t, _ in b["own"][:5]]
+            texts = [own[0] if own and all(t == own[0] for t in own) and own[0] else "***"]
+        common = c["head"] and all(t is not None and t == texts[0] for t in texts)
         if common and texts[0] not in ("", "***"):
             summary.append((b["name"], texts[0]))
         else:

@@ -179,6 +179,12 @@ TEST_F(AlleInfos, TheTableInTextAndKeysBoxes) {
     // No measurement left: the no-data text.
     for (unsigned i = 0; i < m_modul->Messungen()->Anzahl(); ++i)
         m_modul->Messungen()->Messung(i)->Markieren(false);
+    // Only marked ones with the summary head: the common type and the column head, no row.
+    optionen->allgDatenSeite.tabellenSpalten = 2;
+    box->Extrahieren(nullptr, 1);
+    std::string const ohneZeile = U(box->TabellenText());
+    EXPECT_NE(ohneZeile.find(": Typ-A\r\n"), std::string::npos) << ohneZeile;
+    EXPECT_EQ(box->zeilen.back().first, nullptr) << ohneZeile;
     optionen->allgDatenSeite.tabellenSpalten = 0;
     EXPECT_EQ(box->Extrahieren(nullptr, 1), -1);
     EXPECT_EQ(U(box->TabellenText()), U(box->PfadName()) + ": no data found.");

@@ -5,10 +5,16 @@
 
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/database/DatenbankSeite.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
+
+#include "databases/ResultDbArchiveFileService.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/Rapport.h"
 
 #include "archive/MessungReferenz.h"
+
+#include "Bellcove/ResourceEntry.h"
 
 #include "platform/core/FolderWatch.h"
 #include "platform/core/MessageQueue.h"
@@ -19,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 using pelliontest::PraesentationTest;
 
@@ -32,6 +40,18 @@ protected:
         CString zeile;
         m_sea.GetLine(key, zeile);
         return zeile;
+    }
+    // The module with two.mzq loaded; its list, whose window counts the showings of its rows.
+    CGtrArPrListe& ListeMitZweiMessungen(int& gezeigt) {
+        Machen();
+        EXPECT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+        m_modul->ArchivLadenAbschliessen();
+        CGtrArPrListe& liste = *m_modul->ListenSeite();
+        liste.ZeilenFensterSetzen([&gezeigt](bool zeigen) {
+            gezeigt += zeigen ? 1 : 0;
+            return true;
+        });
+        return liste;
     }
     // Writes a sea file.
     CString See(char const* name, std::vector<std::string> const& zeilen) {
@@ -62,6 +82,44 @@ TEST_F(PraesentationModul, OptionsAreCreatedAndTheReservedValueWrittenAsOne) {
     m_sea.Set(L"ArchivPresent-Optionen", L"%d %d %d", 0, 9, 1);
     EXPECT_EQ(m_modul->OnSpecialMode(0, nullptr, L"$Idle", nullptr), 0);
     EXPECT_NE(Zeile(L"ArchivPresent-Optionen").Find(L"0 9 1"), -1);
+}
+
+// The pages read their settings at creation and write them at saving each in its order: in a
+// fresh sea their entries follow one another in that order.
+TEST_F(PraesentationModul, ThePagesReadAndWriteTheirSettingsInTheirOrder) {
+    auto stellen = [this](std::vector<wchar_t const*> const& keys) {
+        std::vector<int> stellen;
+        for (wchar_t const* key : keys) {
+            int stelle = -1;
+            for (int i = 0; i < m_sea.NrLines() && stelle < 0; ++i)
+                if (m_sea.GetLineAt(i)->Name() == key)
+                    stelle = i;
+            stellen.push_back(stelle);
+        }
+        return stellen;
+    };
+    auto aufsteigend = [](std::vector<int> const& stellen) {
+        return stellen.front() >= 0 && std::is_sorted(stellen.begin(), stellen.end()) &&
+               std::adjacent_find(stellen.begin(), stellen.end()) == stellen.end();
+    };
+    Machen();
+    // Layouts, archives, data, report, list, groups.
+    std::vector<int> const gelesen = stellen({L"ArchivPresent-Farben", L"ArchivPresent-Persistenz",
+                                              L"ArchivPresent-DarstellungsOptionen", L"ArchivPresent-RapportOptionen",
+                                              L"ArchivPresent-Liste-WelcheSpalten", L"ArchivPresent-Gruppen-Optionen"});
+    EXPECT_TRUE(aufsteigend(gelesen)) << ::testing::PrintToString(gelesen);
+    m_modul->SQLSeite()->ArchivDateien().ArchivSuchpfade().AddTail(m_ordner.WidePath());
+    for (wchar_t const* modus : {L"$FileSave", L"$Shutdown"}) {
+        m_sea.PurgeDataBase();
+        m_modul->OnSpecialMode(0, nullptr, modus, nullptr);
+        // Database, archives, layouts, data, report, list, groups.
+        std::vector<int> const geschrieben =
+            stellen({L"GtrArchivPresent-DirectoryList", L"ArchivPresent-Persistenz", L"ArchivPresent-Farben",
+                     L"ArchivPresent-DarstellungsOptionen", L"ArchivPresent-RapportOptionen",
+                     L"ArchivPresent-Liste-WelcheSpalten", L"ArchivPresent-Gruppen-Optionen"});
+        EXPECT_TRUE(aufsteigend(geschrieben))
+            << platform::ToUtf8(modus) << " " << ::testing::PrintToString(geschrieben);
+    }
 }
 
 // After the project's settings changed the module takes the base sea's Unicode flag again and
@@ -267,6 +325,41 @@ TEST_F(PraesentationModul, ABorrowedProjectIsSwitchedInOnceBeforeItsReportRuns) 
         1u);
 }
 
+// Cancelling a running report is asked only while one runs and is chosen: Yes asks for the
+// cancel (2), No keeps it running (6), otherwise 7 without a question.
+TEST_F(PraesentationModul, TheCancelQuestionForARunningReport) {
+    Machen();
+    CGtrArPrRapport& seite = *m_modul->RapportSeite();
+    CRapport* rapport = seite.RapportListe.NeuerRapport(L"Lauf");
+    ASSERT_NE(rapport, nullptr);
+    struct Fall {
+        bool laeuft;
+        bool gewaehlt;
+        int antwort;
+        int ergebnis;
+    };
+    for (Fall const fall : {Fall{false, true, IDYES, 7}, Fall{true, false, IDYES, 7}, Fall{true, true, IDYES, 2},
+                            Fall{true, true, IDNO, 6}}) {
+        seite.RapportLaeuftFlag = fall.laeuft;
+        seite.AktuellerRapport = fall.gewaehlt ? rapport : nullptr;
+        m_boxen.clear();
+        m_antworten = {fall.antwort};
+        EXPECT_EQ(m_modul->RapportLaeuftAbbruchFragen(), fall.ergebnis) << fall.laeuft << fall.gewaehlt;
+        bool const gefragt = fall.laeuft && fall.gewaehlt;
+        ASSERT_EQ(m_boxen.size(), gefragt ? 1u : 0u);
+        if (gefragt) {
+            EXPECT_EQ(m_boxen[0].text,
+                      L"Soll die Ausf\u00fchrung des derzeit laufenden Rapports \nabgebrochen werden?");
+            EXPECT_EQ(m_boxen[0].typ & 0xFFu, unsigned(MB_YESNO | MB_ICONQUESTION));
+            if (fall.antwort == IDYES) {
+                EXPECT_TRUE(CRapport::Abgebrochen());
+            }
+        }
+    }
+    seite.RapportLaeuftFlag = false;
+    seite.AktuellerRapport = nullptr;
+}
+
 TEST_F(PraesentationModul, OutsideBorrowedProjectsModeNothingIsSwitchedIn) {
     CString const basis = See("a-base.sea", {"ApplicationFile: a-app.sea"});
     See("a-app.sea", {"GtrRapportSeePfad: a-reports.sea"});
@@ -345,13 +438,74 @@ TEST_F(PraesentationModul, ListRefreshesWaitForTheMessageLoopWhileTheSheetIsOpen
     EXPECT_EQ(m_modul->Darstellungen(false), 1);
 }
 
+// The deferred refresh rebuilds the list's rows with its sorting and has its window show them.
+TEST_F(PraesentationModul, ADeferredRefreshRebuildsTheListsRows) {
+    int gezeigt = 0;
+    CGtrArPrListe& liste = ListeMitZweiMessungen(gezeigt);
+    liste.ListeFuellen(1, false);
+    ASSERT_EQ(liste.AnzahlZeilen(), 2);
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("three.mzq"), true));
+    m_modul->ArchivLadenAbschliessen();
+    ASSERT_EQ(m_modul->AnzahlMessungen(), 5);
+    EXPECT_EQ(liste.AnzahlZeilen(), 2) << "a closed sheet's list is not rebuilt";
+    m_modul->DialogOffen(true);
+    for (bool const nurMarken : {true, false}) {
+        int const vorher = gezeigt;
+        m_modul->ListeNeuDarstellen(nurMarken);
+        EXPECT_EQ(gezeigt, vorher);
+        platform::PumpPendingMessages();
+        EXPECT_EQ(liste.AnzahlZeilen(), m_modul->AnzahlMessungen()) << nurMarken;
+        EXPECT_EQ(gezeigt, vorher + 1) << nurMarken;
+        EXPECT_EQ(liste.SortierInformation(), 1);
+    }
+    liste.ZeilenFensterSetzen({});
+}
+
+// Clearing every mark goes through the list page while its window exists: rows rebuilt and
+// shown, markings redrawn; without the window only the marks change.
+TEST_F(PraesentationModul, ClearingAllMarksGoesThroughTheListPageWhileItsWindowExists) {
+    int gezeigt = 0;
+    CGtrArPrListe& liste = ListeMitZweiMessungen(gezeigt);
+    for (bool const fenster : {false, true}) {
+        gezeigt = 0;
+        liste.ZeilenFensterSetzen([&gezeigt, fenster](bool zeigen) {
+            gezeigt += fenster && zeigen ? 1 : 0;
+            return fenster;
+        });
+        liste.ListeFuellen(-1, false);
+        ASSERT_EQ(liste.AnzahlZeilen(), 2);
+        for (unsigned i = 0; i < m_modul->Messungen()->Anzahl(); ++i)
+            m_modul->Messungen()->Messung(i)->Markieren(true);
+        ASSERT_TRUE(m_modul->ArchivLaden(Archiv("three.mzq"), true));
+        m_modul->ArchivLadenAbschliessen();
+        int const marken = m_modul->Darstellungen(true);
+        m_modul->ListeAlleMarkenLoeschen();
+        for (unsigned i = 0; i < m_modul->Messungen()->Anzahl(); ++i)
+            EXPECT_FALSE(m_modul->Messungen()->Messung(i)->IstMarkiert()) << fenster << " " << i;
+        EXPECT_EQ(liste.AnzahlZeilen(), fenster ? 5 : 2);
+        EXPECT_EQ(gezeigt, fenster ? 1 : 0);
+        EXPECT_EQ(m_modul->Darstellungen(true), marken + (fenster ? 1 : 0));
+        ASSERT_TRUE(m_modul->ArchivLaden(Archiv("three.mzq"), false));
+    }
+    liste.ZeilenFensterSetzen({});
+}
+
 TEST_F(PraesentationModul, PopupTwiceRebuildsTheListAtMostOnce) {
-    Machen();
+    int gezeigt = 0;
+    CGtrArPrListe& liste = ListeMitZweiMessungen(gezeigt);
     m_modul->OnPopupDialog();
     int const nachErstem = m_modul->ListenAufbauten();
     EXPECT_LE(nachErstem, 1);
+    EXPECT_LE(gezeigt, 1);
+    if (nachErstem == 1) {
+        EXPECT_EQ(liste.AnzahlZeilen(), 2);
+    }
+    int const zeilen = liste.AnzahlZeilen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("three.mzq"), true));
     m_modul->OnPopupDialog();
     EXPECT_EQ(m_modul->ListenAufbauten(), nachErstem);
+    EXPECT_EQ(liste.AnzahlZeilen(), zeilen);
+    liste.ZeilenFensterSetzen({});
 }
 
 TEST_F(PraesentationModul, OwnRemoteCommands) {

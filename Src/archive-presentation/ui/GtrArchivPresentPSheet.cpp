@@ -2,6 +2,7 @@
 
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
@@ -13,6 +14,7 @@
 #include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
+#include "archive-presentation/ui/reports/RapportEditDialog.h"
 
 #include "archive/MessungReferenz.h"
 
@@ -87,8 +89,11 @@ public:
     }
     void DialogSchliessen(CGtrArchivPresent& module) override {
         auto const gefunden = m_blaetter.find(&module);
-        if (gefunden != m_blaetter.end() && gefunden->second->GetSafeHwnd() != nullptr)
-            gefunden->second->SendMessage(WM_CLOSE);
+        if (gefunden == m_blaetter.end() || gefunden->second->GetSafeHwnd() == nullptr)
+            return;
+        if (CRapportEditDialog* editor = gefunden->second->rapportSeite.Editor())
+            editor->Schliessen();
+        gefunden->second->SendMessage(WM_CLOSE);
     }
     void SeiteWaehlen(CGtrArchivPresent& module, wchar_t page) override {
         auto const gefunden = m_blaetter.find(&module);
@@ -497,15 +502,20 @@ BOOL CGtrArchivPresentPSheet::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CGtrArchivPresentPSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED) {
-        SendMessage(WM_CLOSE);
-        return TRUE;
-    }
-    if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-        if (CPropertyPage* seite = GetActivePage())
-            seite->OnOK();
+    bool const ok = LOWORD(wParam) == IDOK;
+    if ((ok || LOWORD(wParam) == IDCANCEL) && HIWORD(wParam) == BN_CLICKED) {
+        if (CPropertyPage* seite = GetActivePage()) {
+            if (ok)
+                seite->OnOK();
+            else
+                seite->OnCancel();
+        }
         if (CGraphikZuordnenDialog* zuordnen = datenSeite.ZuordnenDialog())
             zuordnen->FensterSchliessen();
+        if (CRapportEditDialog* editor = rapportSeite.Editor())
+            editor->Schliessen();
+        if (!ok)
+            SendMessage(WM_CLOSE);
         return TRUE;
     }
     return CPropertySheet3d::OnCommand(wParam, lParam);
@@ -525,6 +535,10 @@ HBRUSH CGtrArchivPresentPSheet::OnCtlColor(CDC* dc, CWnd* window, UINT kind) { r
 void CGtrArchivPresentPSheet::OnClose() {
     if (m_module.DialogSchliessenVerboten())
         return;
+    if (CGraphikZuordnenDialog* zuordnen = datenSeite.ZuordnenDialog())
+        zuordnen->FensterSchliessen();
+    if (CRapportEditDialog* editor = rapportSeite.Editor())
+        editor->Schliessen();
     DestroyWindow();
 }
 
@@ -533,8 +547,14 @@ void CGtrArchivPresentPSheet::OnDestroy() {
         int offen = CFensterManager::NowExit() ? 1 : 0;
         sea->Lookup(2, m_module.Name() + L"-BeimStartOffen", L"%d", &offen);
     }
-    if (GetActivePage() == &rapportSeite)
-        rapportSeite.Vergessen();
+    // Every page's window goes with the sheet.
+    rapportSeite.Vergessen();
+    if (CGtrArPrListe* liste = m_module.ListenSeite())
+        liste->Aktiv(false);
+    if (CGtrArPrGruppen* gruppen = m_module.GruppenSeite())
+        gruppen->Aktiv(false);
+    if (CGtrArPrArchive* archive = m_module.ArchivSeite())
+        archive->Aktiv(false);
     m_module.DialogOffen(false);
     if (CGraphikZuordnenDialog* zuordnen = datenSeite.ZuordnenDialog())
         zuordnen->FensterSchliessen();

@@ -69,8 +69,10 @@ CGtrArPrListeSeite::CGtrArPrListeSeite(CGtrArchivPresent& module)
 }
 
 CGtrArPrListeSeite::~CGtrArPrListeSeite() {
-    if (m_kurzinfoVerbunden && m_module.ListenSeite() != nullptr)
+    if (m_kurzinfoVerbunden && m_module.ListenSeite() != nullptr) {
         Liste().KurzinfoFensterSetzen({});
+        Liste().ZeilenFensterSetzen({});
+    }
     if (m_kurzinfo && m_kurzinfo->IsWindow())
         m_kurzinfo->DestroyWindow();
 }
@@ -85,6 +87,13 @@ void CGtrArPrListeSeite::KurzinfoVerbinden() {
             m_kurzinfo->Zeigen(measurement);
         else
             m_kurzinfo->Aktualisieren(measurement);
+    });
+    Liste().ZeilenFensterSetzen([this](bool zeigen) {
+        if (GetSafeHwnd() == nullptr || liste.GetSafeHwnd() == nullptr)
+            return false;
+        if (zeigen)
+            ZeilenAufbauen();
+        return true;
     });
 }
 

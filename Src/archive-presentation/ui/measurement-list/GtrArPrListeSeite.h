@@ -91,7 +91,8 @@ private:
     void NachBefehl();
     // The row of a click; right of the last column the row at that height.
     int ZeileDesKlicks(int row, CPoint point);
-    // The module's list shows and updates the short-information window through this page.
+    // The module's list shows and updates the short-information window and shows its rebuilt rows
+    // through this page.
     void KurzinfoVerbinden();
     CGtrArchivPresent& m_module;
     CToolTipCtrl m_tips;

@@ -437,7 +437,6 @@ LRESULT CGtrArPrRapportSeite::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     if (message != WM_DESTROY)
         return CPropertyPage3d::WindowProc(message, wParam, lParam);
     m_seite.AufnahmeAbgebrochen();
-    m_editor->Schliessen();
     LRESULT const ergebnis = CPropertyPage3d::WindowProc(message, wParam, lParam);
     m_seite.RapportSeeSpeichern();
     return ergebnis;

@@ -16,9 +16,11 @@
 #include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/reports/RapportEditDialog.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/ui/tests/BlattTestHilfen.h"
 #include "archive-presentation/ui/tests/DialogBeantworten.h"
 
@@ -186,6 +188,87 @@ TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenShee
     CString zeile;
     m_sea.GetLine(L"ArchivPresent-BeimStartOffen", zeile);
     EXPECT_NE(zeile.Find(L"0"), -1) << platform::ToUtf8(zeile);
+}
+
+// OK and Cancel close the report editor with the active page's handling, and so does closing
+// the sheet through the module; Cancel then closes the sheet, unless closing is forbidden. A
+// close that is refused leaves the editor open.
+TEST_F(PraesentationBlatt, OkCancelAndClosingCloseTheReportEditor) {
+    m_modul.DialogZeigen();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'R');
+    ASSERT_NE(blatt->rapportSeite.GetSafeHwnd(), nullptr);
+    CRapportEditDialog& editor = *blatt->rapportSeite.Editor();
+    m_modul.DialogSchliessenVerboten(true);
+    for (int const knopf : {IDOK, IDCANCEL}) {
+        editor.Anzeigen();
+        ASSERT_NE(editor.GetSafeHwnd(), nullptr);
+        blatt->SendMessage(WM_COMMAND, MAKEWPARAM(knopf, BN_CLICKED), 0);
+        EXPECT_EQ(editor.GetSafeHwnd(), nullptr) << knopf;
+        EXPECT_TRUE(m_modul.DialogOffen()) << knopf;
+    }
+    editor.Anzeigen();
+    blatt->SendMessage(WM_CLOSE);
+    EXPECT_NE(editor.GetSafeHwnd(), nullptr);
+    m_modul.DialogSchliessen();
+    EXPECT_EQ(editor.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(m_modul.DialogOffen());
+    m_modul.DialogSchliessenVerboten(false);
+    blatt->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(m_modul.DialogOffen());
+    blatt->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(m_modul.DialogOffen());
+    // The editor is the sheet's closing's to close, not the report page window's: it lives with
+    // the page, and a sheet window that goes without being closed leaves it open.
+    m_modul.DialogZeigen();
+    blatt->SeiteWaehlen(L'R');
+    editor.Anzeigen();
+    blatt->DestroyWindow();
+    EXPECT_FALSE(m_modul.DialogOffen());
+    EXPECT_NE(editor.GetSafeHwnd(), nullptr);
+    editor.Schliessen();
+}
+
+// A deferred refresh of the whole list brings the list page up; both kinds rebuild its rows.
+TEST_F(PraesentationBlatt, ADeferredRefreshShowsTheListPageWithItsRowsRebuilt) {
+    m_modul.DialogZeigen();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'L');
+    blatt->SeiteWaehlen(L'D');
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    platform::ui::PumpPending();
+    blatt->SeiteWaehlen(L'D');
+    m_modul.ListeNeuDarstellen(false);
+    EXPECT_EQ(blatt->AktiveSeite(), L'D') << "not before the message loop";
+    platform::ui::PumpPending();
+    EXPECT_EQ(blatt->AktiveSeite(), L'L');
+    EXPECT_EQ(blatt->listenSeite.liste.GetItemCount(), 2);
+
+    ASSERT_TRUE(m_modul.ArchivSeite()->ArchivEinlesen(Archiv("three.mzq"), true, nullptr));
+    blatt->SeiteWaehlen(L'D');
+    m_modul.ListeNeuDarstellen(true);
+    platform::ui::PumpPending();
+    EXPECT_EQ(blatt->AktiveSeite(), L'D') << "only the markings: the page stays";
+    EXPECT_EQ(blatt->listenSeite.liste.GetItemCount(), 5);
+}
+
+// Closing the sheet tells each page that its window is gone, the active one too.
+TEST_F(PraesentationBlatt, ClosingTheSheetLeavesNoPageActive) {
+    for (wchar_t const seite : {L'L', L'G', L'A', L'R'}) {
+        m_modul.DialogZeigen();
+        CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+        ASSERT_NE(blatt, nullptr);
+        blatt->SeiteWaehlen(seite);
+        ASSERT_EQ(blatt->AktiveSeite(), seite);
+        m_modul.DialogSchliessen();
+        ASSERT_FALSE(m_modul.DialogOffen());
+        EXPECT_FALSE(m_modul.ListenSeite()->Aktiv()) << char(seite);
+        EXPECT_FALSE(m_modul.GruppenSeite()->Aktiv()) << char(seite);
+        EXPECT_FALSE(m_modul.ArchivSeite()->Aktiv()) << char(seite);
+        EXPECT_EQ(m_modul.RapportSeite()->SeiteAktiv, 0) << char(seite);
+    }
 }
 
 TEST_F(PraesentationBlatt, FunctionKeysTwoToTwelvePassToTheMainWindow) {

@@ -15,8 +15,11 @@ inline void FarbKombiMessen(LPMEASUREITEMSTRUCT eintrag) {
 }
 
 // Item i is drawn in colour i of `tabelle` (items beyond `anzahl` stay empty). With
-// `nullKreuz`, item 0 is a black cross on white instead: "no colour" (no limits).
-inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle, int anzahl, bool nullKreuz = false) {
+// `nullKreuz`, item 0 is a black cross on white instead: "no colour" (no limits). The focus
+// rectangle goes round a focused item; with `fokusWechsel` only when the drawing is for a change
+// of focus, and only round an item that is drawn.
+inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle, int anzahl, bool nullKreuz = false,
+                              bool fokusWechsel = false) {
     CDC* dc = CDC::FromHandle(eintrag->hDC);
     if (dc == nullptr || eintrag->itemID == UINT(-1))
         return;
@@ -36,7 +39,9 @@ inline void FarbKombiZeichnen(LPDRAWITEMSTRUCT eintrag, COLORREF const* tabelle,
             dc->FillSolidRect(&rechteck, tabelle[eintrag->itemID]);
         }
     }
-    if (eintrag->itemState & ODS_FOCUS)
+    bool const fokus = fokusWechsel ? (eintrag->itemAction & ODA_FOCUS) != 0 && int(eintrag->itemID) < anzahl
+                                    : (eintrag->itemState & ODS_FOCUS) != 0;
+    if (fokus)
         dc->DrawFocusRect(&eintrag->rcItem);
 }
 

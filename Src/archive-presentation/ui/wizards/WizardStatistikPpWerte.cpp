@@ -292,7 +292,7 @@ void CWizardStatistikPpWerte::OnMeasureItem(int, LPMEASUREITEMSTRUCT eintrag) { 
 void CWizardStatistikPpWerte::OnDrawItem(int id, LPDRAWITEMSTRUCT eintrag) {
     if (eintrag == nullptr || (id != IdWerteFarbe && id != IdGrenzenFarbe))
         return;
-    FarbKombiZeichnen(eintrag, farbTabelle, farbAnzahl, id == IdGrenzenFarbe);
+    FarbKombiZeichnen(eintrag, farbTabelle, farbAnzahl, id == IdGrenzenFarbe, true);
 }
 
 // ---- Buttons ----

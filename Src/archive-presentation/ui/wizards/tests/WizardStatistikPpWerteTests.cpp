@@ -556,6 +556,35 @@ TEST_P(StatistikWerteFenster, TheBoxesOfferTwentyNineColoursAndTheLimitsBoxACros
     // Item 29 lies past the table: not drawn.
     for (int x : {1, 15, kRechts + 1, kRechts + 15})
         EXPECT_EQ(punkt(x, 29 * kHoehe + 7), Q(kGrund)) << x;
+
+    // The focus rectangle: drawn for a change of focus only, and never round item 29. Counted
+    // as changed pixels of the item's outer ring.
+    struct Fokusfall {
+        UINT item;
+        UINT aktion;
+        bool rahmen;
+    };
+    for (Fokusfall const fall : {Fokusfall{3, ODA_DRAWENTIRE | ODA_FOCUS, true}, Fokusfall{3, ODA_DRAWENTIRE, false},
+                                 Fokusfall{3, ODA_SELECT, false}, Fokusfall{29, ODA_DRAWENTIRE | ODA_FOCUS, false}}) {
+        CBitmap ring;
+        ASSERT_TRUE(ring.CreateCompatibleBitmap(&speicher, kBreite, kHoehe));
+        CBitmap* vorher = speicher.SelectObject(&ring);
+        speicher.FillSolidRect(0, 0, kBreite, kHoehe, kGrund);
+        DRAWITEMSTRUCT eintrag{};
+        eintrag.CtlType = ODT_COMBOBOX;
+        eintrag.CtlID = UINT(Seite::IdWerteFarbe);
+        eintrag.itemID = fall.item;
+        eintrag.itemAction = fall.aktion;
+        eintrag.itemState = ODS_FOCUS;
+        eintrag.hDC = speicher.m_hDC;
+        eintrag.rcItem = RECT{0, 0, kBreite, kHoehe};
+        Page().OnDrawItem(Seite::IdWerteFarbe, &eintrag);
+        int geaendert = 0;
+        for (int x = 0; x < kBreite; ++x)
+            geaendert += (speicher.GetPixel(x, 0) != kGrund) + (speicher.GetPixel(x, kHoehe - 1) != kGrund);
+        speicher.SelectObject(vorher);
+        EXPECT_EQ(geaendert > 0, fall.rahmen) << fall.item << " " << fall.aktion << " " << geaendert;
+    }
 }
 
 TEST_P(StatistikWerteFenster, NextAsksForGraphicModulesOnlyWhenNoSwitchedOnOutputHasOne) {
