@@ -35,7 +35,7 @@ public:
     uint32_t length = 0;
     uint32_t flags = 0;
     uint32_t time = 0;
-    uint32_t dir = Unknown;
+    eDir dir = Unknown;
 };
 
 class CORDEX_EXPORT MDbcDecoder : public Cormant::MDbcDecoderBase<::CDbcDecoder> {

@@ -23,6 +23,8 @@ constexpr UINT kFirstLines[COutputWnd::kTabs] = {501, 502, 503};
 constexpr UINT kMenuTexts = 510;
 // The newest lines stay in view.
 constexpr int kVisibleLines = 5;
+// Tab stops of the lists, in dialog units.
+constexpr int kTabStop = 20;
 
 CFont* GuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
 
@@ -150,6 +152,7 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
             TRACE(L"Fehler beim Erstellen der Ausgabefenster.\n");
             return -1;
         }
+        list.SetTabStops(kTabStop);
     }
     UpdateFonts();
     for (int tab = 0; tab < kTabs; ++tab)

@@ -214,7 +214,7 @@ void CnCursorVerwalterDialog::ListenAktualisieren(int n) {
             row = m_differences.AddItem(L"Position", nullptr, 0);
         CString text;
         if (m_scope)
-            m_scope->WertFormatieren(m_position2 - m_position1, 1, text, true);
+            m_scope->DifferenzFormatieren(m_position2 - m_position1, 1, text, true);
         m_differences.SetItemText(row, 1, text);
     }
     UpdateList(m_differences, n, CnCursorVerwalter::Difference, true);

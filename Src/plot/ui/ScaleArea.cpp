@@ -544,7 +544,13 @@ wchar_t* CnScaleArea::WertFormatieren(double value, wchar_t* text, bool withUnit
         return text;
     if (m_axis == 0 && m_scope)
         value -= m_scope->XNullpunkt;
-    ZahlFormatieren(value * m_factor, text, m_decimals + 1, L"");
+    return DifferenzFormatieren(value, text, withUnit);
+}
+
+wchar_t* CnScaleArea::DifferenzFormatieren(double difference, wchar_t* text, bool withUnit) const {
+    if (!text)
+        return text;
+    ZahlFormatieren(difference * m_factor, text, m_decimals + 1, L"");
     if (withUnit) {
         const size_t used = std::wcslen(text);
         std::swprintf(text + used, TextLength - used, L" %ls", m_unitText.GetString());

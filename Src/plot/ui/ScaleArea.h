@@ -55,6 +55,8 @@ public:
     // The value with the factor and one decimal more than the labels; with the unit after a
     // blank. text holds 128 characters.
     wchar_t* WertFormatieren(double value, wchar_t* text, bool withUnit) const;
+    // The same for a distance on the axis: the x zero point does not move it.
+    wchar_t* DifferenzFormatieren(double difference, wchar_t* text, bool withUnit) const;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

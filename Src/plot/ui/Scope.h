@@ -107,6 +107,8 @@ public:
     int Pos2PixelY(float y, int pane) const;
     // Axis 1, 2 or 4: as the scale area labels; other axes "%5.2f".
     void WertFormatieren(float value, int axis, CString& text, bool withUnit) const;
+    // A distance on the axis, formatted alike but not relative to the x zero point.
+    void DifferenzFormatieren(float value, int axis, CString& text, bool withUnit) const;
     void SkalaAktualisieren();
     void UpdateScaleAreas(int axes);
 

@@ -25,6 +25,8 @@ constexpr UINT kPanesWindowId = 299;
 
 bool HasWindow(CWnd const* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
+// The scale area of axis 1, 2 or 4; -1 for other axes.
+int ScaleAreaIndex(int axis) { return axis == 1 ? 0 : (axis == 2 ? 1 : (axis == 4 ? 2 : -1)); }
 }  // namespace
 
 void CnScope::CreateWindowObjects() {
@@ -429,13 +431,23 @@ int CnScope::Pos2PixelY(float y, int pane) const {
 
 void CnScope::WertFormatieren(float value, int axis, CString& text, bool withUnit) const {
     wchar_t buffer[128];
-    const int index = axis == 1 ? 0 : (axis == 2 ? 1 : (axis == 4 ? 2 : -1));
+    const int index = ScaleAreaIndex(axis);
     if (index < 0) {
         std::swprintf(buffer, 128, L"%5.2f", value);
         text = buffer;
         return;
     }
     text = ScaleArea(index)->ValueText(value, buffer, withUnit);
+}
+
+void CnScope::DifferenzFormatieren(float value, int axis, CString& text, bool withUnit) const {
+    const int index = ScaleAreaIndex(axis);
+    if (index < 0) {
+        WertFormatieren(value, axis, text, withUnit);
+        return;
+    }
+    wchar_t buffer[128];
+    text = ScaleArea(index)->DifferenzFormatieren(value, buffer, withUnit);
 }
 
 bool CnScope::PunktImFenster(CPoint& point, CWnd* window) const {

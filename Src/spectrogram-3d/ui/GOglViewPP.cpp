@@ -1,6 +1,7 @@
 #include "spectrogram-3d/ui/GOglViewPP.h"
 
 #include "spectrogram-3d/ui/OglContainer.h"
+#include "spectrogram-3d/ui/OglPages.h"
 
 #include "graphic-modules/SettingsLookup.h"
 
@@ -65,6 +66,9 @@ void CGOglViewPP::RefreshFromModule() {
         labelPosition[i] = m_owner->labelPosition[i];
     }
     orientation = m_owner->Orientation() == 0 ? 0 : 1;
+    // An open page shows the values also after changes made with the mouse.
+    if (COglViewPage* page = COglViewPage::Of(m_owner))
+        page->Fill();
     LookupSettings(lookup::write);
 }
 

@@ -20,7 +20,7 @@ public:
     void Attach(COglContainer* owner);
     // Rotations into 0 ... 359, distortions as absolute values, then the orientation.
     void ApplyToModule();
-    // The values from the module; the settings written.
+    // The values from the module, into the open page's controls too; the settings written.
     void RefreshFromModule();
     // Rotation (30, 300 or 50, 0), distortion 2, position 0; stored; the module repaints.
     void Reset();

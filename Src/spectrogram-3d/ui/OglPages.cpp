@@ -17,6 +17,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -99,6 +100,11 @@ const platform::ui::DialogTemplateRegistration g_viewTemplate(CGOglViewPP::kTemp
 
 CString Number(float value) { return PageNumberText(value); }
 
+std::map<COglContainer const*, COglViewPage*>& ViewPages() {
+    static std::map<COglContainer const*, COglViewPage*> pages;
+    return pages;
+}
+
 }  // namespace
 
 // ---- Surface ----
@@ -180,7 +186,20 @@ BOOL COglSurfacePage::OnApply() {
 // ---- View ----
 
 COglViewPage::COglViewPage(COglContainer& owner)
-    : CPropertyPage3d(TrivoltDLL, CGOglViewPP::kTemplateId, 0U), m_owner(owner) {}
+    : CPropertyPage3d(TrivoltDLL, CGOglViewPP::kTemplateId, 0U), m_owner(owner) {
+    ViewPages()[&owner] = this;
+}
+
+COglViewPage::~COglViewPage() {
+    auto const found = ViewPages().find(&m_owner);
+    if (found != ViewPages().end() && found->second == this)
+        ViewPages().erase(found);
+}
+
+COglViewPage* COglViewPage::Of(COglContainer const* owner) {
+    auto const found = ViewPages().find(owner);
+    return found != ViewPages().end() ? found->second : nullptr;
+}
 
 void COglViewPage::Fill() {
     if (GetSafeHwnd() == nullptr)

@@ -38,6 +38,9 @@ public:
     static constexpr int kLabelIds[3][2] = {{1076, 1077}, {1078, 1082}, {1080, 1083}};
 
     explicit COglViewPage(COglContainer& owner);
+    ~COglViewPage() override;
+    // The page made for owner while it lives, else null.
+    static COglViewPage* Of(COglContainer const* owner);
     void Fill();
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 using Brenlo::ZorCanLib::DecoderSettings::DbcXmlController;
@@ -25,6 +27,7 @@ protected:
 TEST_F(CordexFacade, FramesAreItsOwnAndSignalsGoOverWithoutTheDialog) {
     Cordex::MCanMessage empty;
     EXPECT_EQ(empty.data, std::vector<uint8_t>(8, 0));
+    static_assert(std::is_same_v<decltype(empty.dir), Cordex::MCanMessage::eDir>, "the direction is a direction");
     EXPECT_EQ(empty.dir, Cordex::MCanMessage::Unknown);
     EXPECT_EQ(empty.canId, 0u);
     Cordex::MCanMessage taken(std::vector<uint8_t>{1, 2, 3});
@@ -39,7 +42,7 @@ TEST_F(CordexFacade, FramesAreItsOwnAndSignalsGoOverWithoutTheDialog) {
     Cordex::MCanMessage frame;
     frame.canId = 256;
     frame.length = 8;
-    frame.dir = 5;
+    frame.dir = static_cast<Cordex::MCanMessage::eDir>(5);
     frame.SetData(0x10, 0x27, 0x50, 0, 0, 0, 0, 0);
     facade.Decode(frame);
     ASSERT_FALSE(got.empty());

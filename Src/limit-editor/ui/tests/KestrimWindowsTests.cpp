@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -190,6 +192,31 @@ TEST_F(OutputTest, APictureOfThePane) {
     Output().AddText(L"column\tafter a tab\n", 0);
     EXPECT_TRUE(platform::ui::RenderToPng(
         *m_frame, (platform::testing::PictureFolder("kestrim") / "kestrim-output.png").wstring().c_str()));
+}
+
+TEST_F(OutputTest, TheListsSetATabStopEveryTwentyDialogUnits) {
+    COutputList& list = Output().List(0);
+    list.AddString(L"\tX");
+    // The leftmost dark pixel of the list, whose only line is the tabbed X.
+    auto textStart = [&] {
+        list.Invalidate();
+        platform::ui::PumpPending();
+        platform::testing::TempFolder temp;
+        const auto file = temp / "output-tabs.png";
+        EXPECT_TRUE(platform::ui::RenderToPng(list, file.wstring().c_str()));
+        QImage picture(QString::fromStdString(file.string()));
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (picture.pixelColor(x, y).lightness() < 100)
+                    return x;
+        return -1;
+    };
+    const int asMade = textStart();
+    ASSERT_GT(asMade, 0);
+    ASSERT_TRUE(list.SetTabStops(20));
+    EXPECT_EQ(textStart(), asMade);
+    ASSERT_TRUE(list.SetTabStops(32));
+    EXPECT_GT(textStart(), asMade) << "a list without stops of its own has one every 32 units";
 }
 
 class CommitDialogTest : public ::testing::Test {

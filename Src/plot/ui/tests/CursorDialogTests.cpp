@@ -136,6 +136,21 @@ TEST_F(CursorDialog, BothCursorsGiveDifferencesAndThePosition) {
     EXPECT_EQ(3, Dialog().List1().GetItemCount());
 }
 
+TEST_F(CursorDialog, ThePositionDifferenceIgnoresTheXZeroPoint) {
+    // With the zero point on cursor 1, cursor 2's x label reads the distance between the two.
+    scope.XNullpunktSetzen(2);
+    scope.ShowCursorData();
+    ClickButton(CnCursorVerwalterDialog::IdAn1);
+    ClickButton(CnCursorVerwalterDialog::IdAn2);
+    TypeText(CnCursorVerwalterDialog::IdPosition1, L"2");
+    TypeText(CnCursorVerwalterDialog::IdPosition2, L"7.5");
+    Command(CnCursorVerwalterDialog::IdApply);
+    CXListCtrl& diff = Dialog().Differences();
+    ASSERT_EQ(0, diff.FindDataItem(0));
+    EXPECT_EQ(Wert(7.5f, true, 1), diff.GetItemText(0, 1));
+    EXPECT_NE(Wert(5.5f, true, 1), diff.GetItemText(0, 1));
+}
+
 TEST_F(CursorDialog, ACheckBoxReadsEveryControl) {
     using D = CnCursorVerwalterDialog;
     scope.ShowCursorData();

@@ -149,6 +149,27 @@ TEST_F(ScaleAttachPage, TheViewPageBringsTypedValuesIntoRangeAndResets) {
     EXPECT_EQ(shown, CString(L"2"));
 }
 
+TEST_F(ScaleAttachPage, TheOpenViewPageShowsAViewChangedByTheModule) {
+    auto* view = Open<COglViewPage>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetSafeHwnd(), nullptr);
+    // As a mouse drag leaves the module: the values change, then the view is refreshed.
+    module->rotation = {10, 20, 30};
+    module->translation = {1.5F, 0.0F, -4.0F};
+    module->scale = {3.0F, 2.0F, 1.0F};
+    module->UpdateView();
+    CString shown;
+    view->GetDlgItemText(COglViewPage::IdRotation + 2, shown);
+    EXPECT_EQ(shown, CString(L"30"));
+    view->GetDlgItemText(COglViewPage::IdPosition + 2, shown);
+    EXPECT_EQ(shown, CString(L"-4"));
+    view->GetDlgItemText(COglViewPage::IdDistortion, shown);
+    EXPECT_EQ(shown, CString(L"3"));
+    int r[3] = {};
+    sea.Lookup(lookup::readonly, L"D_3D-Rotation", L"%d %d %d", &r[0], &r[1], &r[2]);
+    EXPECT_EQ(r[2], 30);
+}
+
 TEST_F(ScaleAttachPage, TheSurfacePagesTakeTheirRangesAndListTheSixMaps) {
     auto* surfacePage = Open<COglSurfacePage>();
     ASSERT_NE(surfacePage, nullptr);
