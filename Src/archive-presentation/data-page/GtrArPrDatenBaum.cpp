@@ -1,6 +1,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/DatenSeiteTexte.h"
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 #include "archive-presentation/data-boxes/DatenBoxInfo.h"
@@ -675,11 +676,16 @@ void CGtrArPrDatenBaum::KanalInfoEinlesen(CGtrMCCStore* speicher, CDatenBox* kur
     if (speicher->ChanRotorName().IsEmpty() || std::fabs(ratio) < 1e-4f)
         return;
     uint64_t const position = speicher->StartImFile();
+    CDatenBox* erste = nullptr;
     if (speicher->ChanIsFx())
-        InfoEintragen(kurvenBox, L"Abtastrate", 43, DatenBaumZahl(ratio), messung, position);
-    if (!speicher->ChanIsSync() && !speicher->ChanIsMix())
+        erste = InfoEintragen(kurvenBox, L"Abtastrate", 43, DatenBaumZahl(ratio), messung, position);
+    if (!speicher->ChanIsSync() && !speicher->ChanIsMix()) {
+        BaumErgaenzen(kurvenBox, erste);
         return;
-    InfoEintragen(kurvenBox, L"Rotor", 32, speicher->ChanRotorName(), messung, position);
+    }
+    CDatenBox* rotor = InfoEintragen(kurvenBox, L"Rotor", 32, speicher->ChanRotorName(), messung, position);
+    if (erste == nullptr)
+        erste = rotor;
     InfoEintragen(kurvenBox, L"Ratio", 33, DatenBaumZahl(ratio), messung, position);
     InfoEintragen(kurvenBox, L"InvRatio", 34, DatenBaumZahl(speicher->ChanInvRatio()), messung, position);
     for (unsigned i = 1; i <= speicher->ChanNumRaeder(); ++i) {
@@ -698,15 +704,23 @@ void CGtrArPrDatenBaum::KanalInfoEinlesen(CGtrMCCStore* speicher, CDatenBox* kur
     }
     if (auto* zkt = dynamic_cast<CDatenBoxZKT*>(kurvenBox))
         zkt->xSkalierung = ratio;
+    BaumErgaenzen(kurvenBox, erste);
+}
+
+void CGtrArPrDatenBaum::BaumErgaenzen(CDatenBox* kurvenBox, CDatenBox const* erste) {
+    if (fenster != nullptr && erste != nullptr && kurvenBox->baumEintrag != nullptr && erste->baumEintrag == nullptr)
+        fenster->UnterboxenInBaum(kurvenBox);
 }
 
 void CGtrArPrDatenBaum::SpurInfoEinlesen(CGtrVMCStore* speicher, CDatenBox* kurvenBox, CMessungReferenz* messung) {
     if (speicher == nullptr || kurvenBox == nullptr || messung == nullptr)
         return;
     uint64_t const position = speicher->StartImFile();
+    CDatenBox* erste = nullptr;
     if (speicher->HatTrackInfo()) {
         CDatenBox* geber =
             InfoEintragen(kurvenBox, L"Ordnungsgeber", 35, speicher->TInfoBaseOrderName(), messung, position);
+        erste = geber;
         if (speicher->TInfoBaseOrderValue() != 0)
             InfoEintragen(geber, L"Basisordnung", 36, DatenBaumZahl(speicher->TInfoBaseOrderValue()), messung,
                           position);
@@ -730,12 +744,15 @@ void CGtrArPrDatenBaum::SpurInfoEinlesen(CGtrVMCStore* speicher, CDatenBox* kurv
                 start = box;
         }
         if (start == nullptr || start->DRefZurMessung(messung) == nullptr) {
-            InfoEintragen(kurvenBox, L"Trigger Start", 41, DatenBaumZahl(speicher->TInfoTriggerStart()), messung,
-                          position);
+            CDatenBox* trigger = InfoEintragen(kurvenBox, L"Trigger Start", 41,
+                                               DatenBaumZahl(speicher->TInfoTriggerStart()), messung, position);
+            if (erste == nullptr)
+                erste = trigger;
             InfoEintragen(kurvenBox, L"Trigger Ende", 42, DatenBaumZahl(speicher->TInfoTriggerEnd()), messung,
                           position);
         }
     }
+    BaumErgaenzen(kurvenBox, erste);
 }
 
 // ---- information ------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class CAdditionalInfoTable;
 class CArchiveDataTable;
 class CCurveStore;
 class CDatenReferenz;
+class CDatenSeitenFenster;
 class CEzakeweStore;
 class CGtrMCCStore;
 class CGtrProtocolStore;
@@ -140,6 +141,9 @@ public:
     int festerAufnahmeBias = -1;
     // The reader's exception mode during an import.
     bool extraktorExceptions = false;
+    // The data page's window (may be null): information boxes that join a curve box the tree
+    // already shows are added to the tree through it.
+    CDatenSeitenFenster* fenster = nullptr;
 
     // The fixed boxes, in the order of the skeleton.
     CDatenBoxWurzel wurzel;
@@ -192,6 +196,9 @@ private:
                                CString const& suffix);
     void DatenbankKurven(CDatenbankQuellen const& quellen, CTemporaryTable const& messungen,
                          _ProgressContainer& abfrage, _ProgressContainer& lesen, CString const& suffix);
+    // After information boxes were added below a curve box, `erste` the first of them: when the
+    // tree shows the curve box but not `erste`, its sub-boxes go into the tree.
+    void BaumErgaenzen(CDatenBox* kurvenBox, CDatenBox const* erste);
     // The "{SoftwareVersion}" information box, null when there is none.
     CDatenBox* SoftwareVersionBox();
     // The key levels of one store below its category; the deepest box.

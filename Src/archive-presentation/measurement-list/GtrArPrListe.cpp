@@ -630,10 +630,9 @@ void CGtrArPrListe::BasisEigenschaftenAendern() {
         }
         if (!geschrieben) {
             // The reader refuses properties that would not keep the test's length in the file.
-            CString text;
-            text.Format(L"Die Eigenschaften der Messung %s konnten nicht in\n%s\ngeschrieben werden.",
-                        m->Seriennummer().GetString(), file.GetString());
-            AfxMessageBox(text, MB_OK | MB_ICONERROR);
+            AfxMessageBox(PellionFormatString2(pellion_text::EigenschaftenNichtGeschrieben,
+                                               m->Seriennummer().GetString(), file.GetString()),
+                          MB_OK | MB_ICONERROR);
             continue;
         }
         m->EigenschaftenSetzen(eintrag.m_time, eintrag.m_serial, eintrag.m_typeName, eintrag.m_baseType,
@@ -701,9 +700,7 @@ int CGtrArPrListe::ArchivExportierenNach(std::vector<CMessungReferenz*> const& m
         return -1;
     // The new file replaces its target only when complete: a loaded archive would be lost.
     if (IstGeladenesArchiv(file)) {
-        CString text;
-        text.Format(L"%s\nist ein geladenes Archiv und kann nicht Ziel des Exports sein.", file.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        AfxMessageBox(PellionFormatString(pellion_text::ExportZielGeladen, file.GetString()), MB_OK | MB_ICONERROR);
         return -1;
     }
     platform::AtomicFileWriter writer(file.GetString());
@@ -889,11 +886,11 @@ bool CGtrArPrListe::ZusatzTitelSetzen(int i, CString const& title) {
     if (i < 1 || i > 2)
         return false;
     if (title.Find(L' ') >= 0 || title.Find(L'\t') >= 0 || title.GetLength() >= kTitelPuffer) {
-        CString text;
-        text.Format(L"Der Titel \"%s\" kann nicht gespeichert werden: er darf keine Leerzeichen enthalten und "
-                    L"h\u00f6chstens %d Zeichen lang sein.",
-                    title.Left(kTitelPuffer).GetString(), kTitelPuffer - 1);
-        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        CString laenge;
+        laenge.Format(L"%d", kTitelPuffer - 1);
+        AfxMessageBox(PellionFormatString2(pellion_text::TitelAbgelehnt, title.Left(kTitelPuffer).GetString(),
+                                           laenge.GetString()),
+                      MB_OK | MB_ICONERROR);
         return false;
     }
     if (title != m_zusatzTitel[i - 1]) {

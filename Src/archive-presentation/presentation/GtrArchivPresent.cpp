@@ -210,6 +210,10 @@ public:
         if (ziel != nullptr)
             ziel->BaumNeuZeichnen();
     }
+    void UnterboxenInBaum(CDatenBox* box) override {
+        if (ziel != nullptr)
+            ziel->UnterboxenInBaum(box);
+    }
     CDatenBox* AktuelleBox() const override { return ziel != nullptr ? ziel->AktuelleBox() : nullptr; }
     void OptionenLesen() override {
         if (ziel != nullptr)
@@ -297,6 +301,7 @@ CGtrArchivPresent::CGtrArchivPresent()
       m_datenFenster(std::make_unique<DatenFensterWeiche>(*this)),
       m_datenKommandos(std::make_unique<CGtrArPrDatenKommandos>(*m_datenBaum, *m_datenFenster)) {
     m_datenKommandos->sammlung = m_messungen.get();
+    m_datenBaum->fenster = m_datenFenster.get();
 }
 
 namespace pellion {

@@ -428,6 +428,78 @@ TEST_F(DatenBaumTest, ChannelTrackInformationAndSingleValuesAgainstTheModel) {
     EXPECT_EQ(Kurvenbaum(baum) + Dump(&baum.einzahlKennwerte, 0), vorher);
 }
 
+// The tree window as the tree items see it: each box the window is asked to complete gets its
+// sub-boxes' items, as the page inserts them.
+struct DatenBaumFenster : pelliontest::DatenFensterProtokoll {
+    void UnterboxenInBaum(CDatenBox* box) override {
+        ergaenzt.push_back(box);
+        std::vector<SDatenBaumEintrag> eintraege;
+        CDatenBaumAnsicht::UnterboxenEintragen(*baum, box, 0, true, eintraege);
+        for (SDatenBaumEintrag const& e : eintraege)
+            e.box->baumEintrag = e.box;
+    }
+    CGtrArPrDatenBaum* baum = nullptr;
+    std::vector<CDatenBox*> ergaenzt;
+};
+
+TEST_F(DatenBaumTest, InformationJoiningAShownCurveBoxGoesIntoTheTree) {
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) +
+                      " --infos " + platform::testing::ShellQuoted(ordner.Path().string()),
+                  ausgabe),
+              0)
+        << ausgabe;
+    std::vector<uint64_t> positionen;
+    for (std::string const& zeile : Modell({(ordner / "infos.mzq").string()}, false))
+        if (zeile.rfind("test ", 0) == 0) {
+            std::istringstream felder(zeile.substr(5));
+            int n = 0;
+            uint64_t position = 0;
+            felder >> n >> position;
+            positionen.push_back(position);
+        }
+    ASSERT_GE(positionen.size(), 2u);
+    CGtrArPrDatenBaum baum;
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    DatenBaumFenster fenster;
+    fenster.baum = &baum;
+    baum.fenster = &fenster;
+    auto laden = [&](size_t i) {
+        CMessungReferenz* m = sammlung.NeueMessung();
+        m->HerkunftSetzen(-1, 0, positionen[i]);
+        messungen.push_back(m);
+        ASSERT_EQ(baum.DatenInhaltEinlesen(m, ordner.File("infos.mzq"), nullptr), 1);
+    };
+    laden(0);
+    laden(1);
+    CDatenBox* blatt = baum.spektren.BoxMitTyp(CDatenBox::TypZKT, 7);
+    CDatenBox* kurve = baum.messKurven.BoxMitTyp(CDatenBox::TypZKT, 8);
+    ASSERT_NE(blatt, nullptr);
+    ASSERT_NE(kurve, nullptr);
+    ASSERT_TRUE(baum.HatKanalInfo(blatt, messungen[1]));
+    ASSERT_TRUE(baum.HatSpurInfo(kurve, messungen[1]));
+    // The tree shows every box but the information below the two curve boxes.
+    std::function<void(CDatenBox*, void*)> zeigen = [&](CDatenBox* box, void* item) {
+        box->baumEintrag = item;
+        bool const info = box == blatt || box == kurve;
+        for (POSITION p = box->unterboxen.GetHeadPosition(); p != nullptr;)
+            zeigen(static_cast<CDatenBox*>(box->unterboxen.GetNext(p)), info || item == nullptr ? nullptr : box);
+    };
+    zeigen(&baum.wurzel, &baum.wurzel);
+    fenster.ergaenzt.clear();
+    ASSERT_EQ(baum.DatenInhaltEinlesen(messungen[1], ordner.File("infos.mzq"), nullptr), 1);
+    EXPECT_EQ(fenster.ergaenzt, (std::vector<CDatenBox*>{blatt, kurve}));
+    // Now shown: the tree is left alone.
+    fenster.ergaenzt.clear();
+    ASSERT_EQ(baum.DatenInhaltEinlesen(messungen[1], ordner.File("infos.mzq"), nullptr), 1);
+    EXPECT_TRUE(fenster.ergaenzt.empty());
+    // A tree that does not show the curve boxes is not told either.
+    zeigen(&baum.wurzel, nullptr);
+    ASSERT_EQ(baum.DatenInhaltEinlesen(messungen[1], ordner.File("infos.mzq"), nullptr), 1);
+    EXPECT_TRUE(fenster.ergaenzt.empty());
+}
+
 // The "Max" level of archives written in Python (make_archives.py --levels): an empty parameter
 // alone on its mode, channel, location, instrument and sensor stops at the instrument, beside a
 // second curve of them it gets "Max"; with "KurvenParameterMaxImmerZeigen" every one does. The

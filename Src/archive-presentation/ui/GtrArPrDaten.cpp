@@ -471,6 +471,26 @@ void CGtrArPrDaten::BaumFuellen() {
     }
 }
 
+void CGtrArPrDaten::UnterboxenInBaum(CDatenBox* box) {
+    if (box != nullptr && box->baumEintrag != nullptr)
+        UnterboxenInBaum(static_cast<HTREEITEM>(box->baumEintrag), box);
+}
+
+void CGtrArPrDaten::UnterboxenInBaum(HTREEITEM eltern, CDatenBox* box) {
+    if (m_baumCtrl.GetSafeHwnd() == nullptr || eltern == nullptr || box == nullptr)
+        return;
+    std::vector<SDatenBaumEintrag> eintraege;
+    CDatenBaumAnsicht::UnterboxenEintragen(m_baum, box, 0, alleInfos, eintraege);
+    std::vector<HTREEITEM> ebenen{eltern};
+    for (SDatenBaumEintrag const& e : eintraege) {
+        ebenen.resize(size_t(e.tiefe));
+        HTREEITEM const item = m_baumCtrl.InsertItem(e.text, e.bild, e.bildSelektiert, ebenen.back(), TVI_LAST);
+        m_baumCtrl.SetItemData(item, reinterpret_cast<DWORD_PTR>(e.box));
+        e.box->baumEintrag = item;
+        ebenen.push_back(item);
+    }
+}
+
 CDatenBox* CGtrArPrDaten::SelektierteBox() {
     if (m_baumCtrl.GetSafeHwnd() == nullptr)
         return nullptr;

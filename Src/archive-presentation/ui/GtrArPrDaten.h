@@ -87,6 +87,9 @@ public:
     void AbsoluteOrdnungSetzen(bool an) override;
     void ExtraktionBilden(CDatenBox* box, int nummer) override;
     void BaumNeuZeichnen() override { BaumFuellen(); }
+    void UnterboxenInBaum(CDatenBox* box) override;
+    // The box's sub-boxes that have data appended under `eltern` by the sub-box rule.
+    void UnterboxenInBaum(HTREEITEM eltern, CDatenBox* box);
     CDatenBox* AktuelleBox() const override { return aktuelleBox; }
     void OptionenLesen() override;
     bool ExportFilterZeigen() override;

@@ -218,6 +218,7 @@ TEST_F(ListeExport, BadTargetsAreReportedAndLeaveNoFile) {
     std::string const quelle = ReadBytes(m_ordner.Path() / "three.mzq");
     // A loaded archive as target, by its own name and through another spelling.
     for (CString const& ziel : {Ziel("three.mzq"), Ziel("sub/../three.mzq")}) {
+        pelliontest::SpracheFuerTest const deutsch(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         std::filesystem::create_directories(m_ordner.Path() / "sub");
         m_boxen.clear();
         EXPECT_EQ(Liste().ArchivExportierenNach({Messung("S3-0")}, ziel), -1);
@@ -355,6 +356,46 @@ for l in at.catalogue(sys.argv[2]):
     ASSERT_TRUE(m_modul->ArchivSeite()->ArchivEinlesen(Ziel("forty.mzq"), true, nullptr));
     EXPECT_EQ(Messung("S40-05")->TypName(), CString(L"Typ-N"));
     EXPECT_EQ(Messung("S40-05")->BewertungCode(), 0);
+}
+
+TEST_F(ListeExport, RefusalsReadInTheUsersLanguage) {
+    ASSERT_TRUE(m_modul->ArchivSeite()->ArchivEinlesen(Ziel("dup-a.mzq"), true, nullptr));
+    std::filesystem::remove(m_ordner.Path() / "dup-a.mzq");
+    Liste().ListeFuellen(0, false);
+    ASSERT_GE(Liste().ZeileDerMessung(Messung("D1")), 0);
+    std::wstring const geladen = Ziel("three.mzq").GetString();
+    std::wstring const weg = Ziel("dup-a.mzq").GetString();
+    struct Fall {
+        LANGID sprache;
+        std::wstring exportZiel, titel, eigenschaften;
+    } const faelle[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         geladen + L"\nist ein geladenes Archiv und kann nicht Ziel des Exports sein.",
+         L"Der Titel \"zwei Worte\" kann nicht gespeichert werden: er darf keine Leerzeichen enthalten und "
+         L"h\u00f6chstens 199 Zeichen lang sein.",
+         L"Die Eigenschaften der Messung D1 konnten nicht in\n" + weg + L"\ngeschrieben werden."},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+         geladen + L"\nis a loaded archive and cannot be the target of the export.",
+         L"The title \"zwei Worte\" cannot be stored: it must not contain blanks and may be at most 199 characters "
+         L"long.",
+         L"The properties of measurement D1 could not be written into\n" + weg + L"."},
+    };
+    EigenschaftenDialog dialog;
+    for (Fall const& fall : faelle) {
+        SCOPED_TRACE(fall.sprache);
+        pelliontest::SpracheFuerTest const gewaehlt(fall.sprache);
+        m_boxen.clear();
+        EXPECT_EQ(Liste().ArchivExportierenNach({Messung("S3-0")}, Ziel("three.mzq")), -1);
+        EXPECT_FALSE(Liste().ZusatzTitelSetzen(1, L"zwei Worte"));
+        Liste().Selektion({Liste().ZeileDerMessung(Messung("D1"))});
+        EXPECT_TRUE(Liste().MenueBefehl(23100));
+        ASSERT_EQ(m_boxen.size(), 3u);
+        EXPECT_EQ(m_boxen[0].text, fall.exportZiel);
+        EXPECT_EQ(m_boxen[1].text, fall.titel);
+        EXPECT_EQ(m_boxen[2].text, fall.eigenschaften);
+        for (auto const& box : m_boxen)
+            EXPECT_EQ(box.typ & MB_ICONMASK, unsigned(MB_ICONERROR));
+    }
 }
 
 TEST_F(ListeExport, TheExtendedMenuOnlyWithCtrlAndShift) {

@@ -7,6 +7,7 @@
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
+#include "archive-presentation/data-boxes/DatenBoxInfo.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
@@ -820,6 +821,68 @@ TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataComman
     ASSERT_EQ(CGtrArchivPresentPSheet::VomModul(m_modul)->GetSafeHwnd(), nullptr);
     CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:HasData", parameter, schluessel, &ergebnis);
     EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::KeinFenster);
+}
+
+TEST_F(PraesentationBlatt, InformationJoiningAShownCurveBoxGoesUnderItsTreeItem) {
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    m_modul.ArchivLadenAbschliessen();
+    CGtrArPrDaten* seiteZeiger = DatenSeiteOeffnen();
+    ASSERT_NE(seiteZeiger, nullptr);
+    CGtrArPrDaten& seite = *seiteZeiger;
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    CMessungReferenz* messung = m_modul.Messungen()->Messung(0);
+    // A curve key box with data of its own, shown.
+    CDatenBox* kurve = baum.messKurven.ZKTBoxHolen(L"Hochlauf", L"K1", L"Lager", nullptr, nullptr);
+    ASSERT_NE(kurve->NeueReferenz(messung, 0), nullptr);
+    seite.BaumNeuZeichnen();
+    ASSERT_NE(kurve->baumEintrag, nullptr);
+    auto* const kurvenItem = static_cast<HTREEITEM>(kurve->baumEintrag);
+    CTreeCtrl& tree = seite.Baum();
+    auto kinder = [&tree](HTREEITEM item) {
+        std::vector<HTREEITEM> liste;
+        for (HTREEITEM i = tree.GetChildItem(item); i != nullptr; i = tree.GetNextSiblingItem(i))
+            liste.push_back(i);
+        return liste;
+    };
+    size_t const vorher = kinder(kurvenItem).size();
+    // Channel information as the reading adds it: a rotor, and a wheel with its base order.
+    auto eintragen = [messung](CDatenBox* eltern, wchar_t const* name, int untertyp, wchar_t const* wert) {
+        CDatenBox* box = eltern->InfoBoxHolen(name, untertyp);
+        static_cast<CDatenBoxInfo*>(box)->TextWertSetzen(wert, box->NeueReferenz(messung, 0));
+        return box;
+    };
+    CDatenBox* rotor = eintragen(kurve, L"Rotor", 32, L"R1");
+    CDatenBox* geber = eintragen(kurve, L"Ordnungsgeber 1", 35, L"Rad");
+    CDatenBox* basis = eintragen(geber, L"Basisordnung 1", 36, L"2");
+    ASSERT_NE(baum.fenster, nullptr);
+    baum.fenster->UnterboxenInBaum(kurve);
+    EXPECT_EQ(kinder(kurvenItem).size(), vorher + 2);
+    auto itemVon = [&](HTREEITEM eltern, CDatenBox* box) -> HTREEITEM {
+        for (HTREEITEM i : kinder(eltern))
+            if (reinterpret_cast<CDatenBox*>(tree.GetItemData(i)) == box)
+                return i;
+        return nullptr;
+    };
+    struct Erwartet {
+        CDatenBox* eltern;
+        CDatenBox* box;
+        wchar_t const* text;
+    } const erwartet[] = {
+        {kurve, rotor, L"Rotor:  R1"}, {kurve, geber, L"Ordnungsgeber 1:  Rad"}, {geber, basis, L"Basisordnung 1:  2"}};
+    for (Erwartet const& e : erwartet) {
+        SCOPED_TRACE(e.text);
+        ASSERT_NE(e.eltern->baumEintrag, nullptr);
+        HTREEITEM const item = itemVon(static_cast<HTREEITEM>(e.eltern->baumEintrag), e.box);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(std::wstring(tree.GetItemText(item).GetString()), e.text);
+        EXPECT_EQ(e.box->baumEintrag, item);
+        int bild = -1;
+        int selektiert = -1;
+        tree.GetItemImage(item, bild, selektiert);
+        EXPECT_EQ(bild, 20);
+        EXPECT_EQ(selektiert, 16);
+    }
+    m_modul.DialogSchliessen();
 }
 
 TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
