@@ -151,11 +151,8 @@ long CMuxFftModul::OnSpecialCreate() {
     return 0;
 }
 
-void CMuxFftModul::OnPopupDialog() {
-    if (m_dialog.IsShown())
-        m_dialog.TakeFromModule();
-    m_dialog.Show();
-}
+// An open dialog shows its own values again (those last applied or taken at creation).
+void CMuxFftModul::OnPopupDialog() { m_dialog.Show(); }
 
 void CMuxFftModul::OnThreadShutdown() {
     m_ffts.clear();

@@ -209,6 +209,25 @@ TEST_F(FftModule, ApplyMarksOnlyRealChangesAndAChangedResolutionSetsEveryOutputU
     EXPECT_EQ(module.ReceivedKeys()[0].Mode(), -1);
 }
 
+TEST_F(FftModule, ShowingTheOpenDialogAgainKeepsItsAppliedValues) {
+    tree.Build(FftTree());
+    CMuxFftModul& module = Module();
+    CMuxFftDialog& dialog = module.Dialog();
+    module.OnPopupDialog();
+    ASSERT_TRUE(dialog.IsShown());
+    dialog.resolution_index = 2;
+    dialog.power_check = true;
+    dialog.OnApply();
+    // Applied, not yet taken over by the module: shown again, the dialog still holds its values.
+    module.OnPopupDialog();
+    EXPECT_EQ(dialog.resolution_index, 2);
+    EXPECT_TRUE(dialog.power_check);
+    EXPECT_EQ(module.FftTemplate().GetFftResolution(), CIpFft::FftRes1);
+    CSignalieee32 signal = MakeSignal(TestSamples(256, 5), 256, 0.001f, CMeasuringUnit::muSecond);
+    EXPECT_EQ(Pass(signal).signal->description().X(0).count(), 512);
+    EXPECT_TRUE(module.PowerSpectrum());
+}
+
 TEST_F(FftModule, BadInputLeavesWithEveryOtherWagon) {
     tree.Build(FftTree());
     States states;

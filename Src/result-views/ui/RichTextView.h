@@ -1,8 +1,8 @@
 #pragma once
 // A read-only rich-text view for result listings built as RTF: shows a document (plain text when
-// it is not RTF), prints it on one landscape page (the orientation is that of the job; the
-// program's printer defaults stay as they are), and offers a simpler header, footer and two
-// headline forms of its own. Main thread only.
+// it is not RTF), prints it on one landscape page (turning the program's printer defaults
+// landscape for later jobs too), and offers a simpler header, footer and two headline forms of
+// its own. Main thread only.
 
 #include "dialog-toolkit/ui/StandaloneFrame.h"
 

@@ -243,7 +243,7 @@ TEST_F(ProcModuleWindowsTest, FftSettingsShowTheModulesValuesAndTheReceivedKeys)
     EXPECT_EQ(key.retrieve().Location(), -1);
     Picture(*window, "tessil-fft-settings.png");
 
-    // Shown again while open: unapplied control changes give way to the module's values.
+    // Shown again while open: unapplied control changes give way to the values last taken or applied.
     static_cast<CComboBox*>(window->GetDlgItem(CMuxFftDialogWindow::IdWindowing))->SetCurSel(4);
     static_cast<CButton*>(window->GetDlgItem(CMuxFftDialogWindow::IdPower))->SetCheck(BST_UNCHECKED);
     module.OnPopupDialog();
