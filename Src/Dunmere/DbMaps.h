@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -92,7 +93,12 @@ public:
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     void clear() { m_entries.clear(); }
-    void reserve(size_t n) { m_entries.reserve(n); }
+    // More entries than the address space can hold fail with the length error.
+    void reserve(size_t n) {
+        if (n > m_entries.max_size())
+            throw std::length_error("vector<T> too long");
+        m_entries.reserve(n);
+    }
     size_t capacity() const { return m_entries.capacity(); }
 
     iterator lower_bound(const K& key) { return std::lower_bound(begin(), end(), key, KeyLess()); }

@@ -1,5 +1,6 @@
 #include "Dunmere/QtDerivedLookups.h"
 
+#include "Dunmere/QtGrexInfo.h"
 #include "Dunmere/QtParamStore.h"
 #include "Dunmere/QtRotorInfo.h"
 
@@ -34,13 +35,15 @@ void CQtBaseChannelInfo::Rebuild() {
         }
 }
 
-CQtDerivedLookups::CQtDerivedLookups(CQtParamStore* store, const CQtRotorInfo& rotors)
-    : m_store(store), m_baseChannels(store, &rotors) {}
+CQtDerivedLookups::CQtDerivedLookups(CQtParamStore* store, CQtRotorInfo& rotors, CGrexInfo& polygons)
+    : m_store(store), m_baseChannels(store, &rotors), m_rotors(rotors), m_polygons(polygons) {}
 
 void CQtDerivedLookups::Rebuild() {
     m_triggerSource.Reset();
     m_baseChannels.Rebuild();
     m_specIntervals.Reload();
+    m_rotors.Init();
+    m_polygons.Init();
     int unused = 0;
     m_triggerSource.Get(unused, -1);  // loads the cache now
     if (m_store->m_resamplingM.empty())

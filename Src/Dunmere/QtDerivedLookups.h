@@ -11,6 +11,7 @@
 #include "Dunmere/QtOrderIntervalStore.h"
 #include "Dunmere/DunmereExport.h"
 
+class CGrexInfo;
 class CQtParamStore;
 class CQtRotorInfo;
 
@@ -36,7 +37,8 @@ class DUNMERE_EXPORT CQtDerivedLookups {
 public:
     static constexpr int kTriggerParameter = 1;
 
-    CQtDerivedLookups(CQtParamStore* store, const CQtRotorInfo& rotors);
+    // The rotor relations and the track polygons are rebuilt here too; neither is owned.
+    CQtDerivedLookups(CQtParamStore* store, CQtRotorInfo& rotors, CGrexInfo& polygons);
 
     void Rebuild();
     void Dump(unsigned maxEntries) const;
@@ -50,4 +52,7 @@ public:
 
 private:
     void GenerateResamplingM();
+
+    CQtRotorInfo& m_rotors;
+    CGrexInfo& m_polygons;
 };

@@ -43,11 +43,8 @@ public:
         domain_t domain() const { return m_domain; }
         void clear() { *this = Definition(); }
 
-        // The fields as the dump shows them.
-        auto tuple() const {
-            return std::make_tuple(m_frequency, m_order, m_harmonic, m_modulation, m_lines,
-                                   static_cast<int32_t>(m_domain));
-        }
+        // The fields as the dump shows them; the domain is not one of them.
+        auto tuple() const { return std::make_tuple(m_frequency, m_order, m_harmonic, m_modulation, m_lines); }
 
     private:
         float m_frequency = 0.0f;

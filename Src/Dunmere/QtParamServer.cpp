@@ -7,8 +7,8 @@
 int CQtParamDistillery::s_timeSignalId = -1;
 
 CQtParamDistillery::CQtParamDistillery()
-    : m_lookups(std::make_unique<CQtDerivedLookups>(this, m_rotorInfo)), m_rotorInfo(*this, m_lookups->m_baseChannels) {
-}
+    : m_lookups(std::make_unique<CQtDerivedLookups>(this, m_rotorInfo, m_grexInfo)),
+      m_rotorInfo(*this, m_lookups->m_baseChannels) {}
 
 CQtParamDistillery::~CQtParamDistillery() = default;
 
@@ -27,8 +27,6 @@ bool CQtParamDistillery::ReadTablesFromCandidateLake() {
             s_timeSignalId = row.first.part[0];
             break;
         }
-    m_rotorInfo.Init();
-    m_grexInfo.Init();
     m_lookups->Rebuild();
     if (!CompleteRelativeLimits())
         return false;

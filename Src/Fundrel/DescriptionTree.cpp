@@ -389,7 +389,7 @@ bool xmlnode::xmlnRep::erase() {
 
 bool xmlnode::xmlnRep::eraseNode(const _bstr_t& childName) {
     xml::Node* n = node.get();
-    if (!n || xml::Kind(n) == xml::NodeKind::Attribute || !xml::FirstChild(n))
+    if (!n || !xml::FirstChild(n))
         return false;
     std::wstring wanted(childName.GetBSTR() ? childName.GetBSTR() : L"", childName.length());
     bool removed = false;

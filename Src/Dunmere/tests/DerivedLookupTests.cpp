@@ -121,6 +121,18 @@ TEST_F(DerivedLakeTest, TrackPolygonsExpandWildcards) {
     }
 }
 
+// The spectral intervals are built before the rotor relations and the track polygons.
+TEST_F(DerivedLakeTest, SpectralIntervalsAreReportedBeforeTheTrackPolygons) {
+    OutputCapture output;
+    ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
+    const std::wstring text = output.text();
+    const size_t intervals = text.find(L"IpSvOfSpec contains entry with 3 terms");
+    const size_t polygons = text.find(L"CGrexInfo::Init(): ambiguous keys");
+    ASSERT_NE(intervals, std::wstring::npos);
+    ASSERT_NE(polygons, std::wstring::npos);
+    EXPECT_LT(intervals, polygons);
+}
+
 TEST(TrackPolygons, AmbiguousMatchIsReportedOnce) {
     seatest::ScopedSeas seas;
     OutputCapture output;

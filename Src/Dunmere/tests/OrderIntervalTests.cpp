@@ -160,6 +160,18 @@ TEST(SpecIntervalStore, OnePositionIsAPointAndAnOddCountIsDropped) {
                              L"of terms has to be one ore even. Entrys id is 8. Definition ignored\n");
 }
 
+// Each bound dumps its four terms and its line count; the domains are left out.
+TEST(SpecIntervalStore, DumpShowsTermsAndLineCountsOfBothBounds) {
+    CQtSpecIntervalStore store;
+    store.ProcessTables(7, L"F12.5-L2;O1.5+L3", 32);
+    ASSERT_EQ(store.size(), 1u);
+    OutputCapture output;
+    store.Dump(0);
+    EXPECT_EQ(output.text(), L"<-\t<PiSpecIntervalStore>\n"
+                             L"   1:\t7 0 | 12.5 0 0 0 -2 0 1.5 0 0 3\n"
+                             L"->\t<PiSpecIntervalStore>\n");
+}
+
 TEST(SpecIntervalStore, EntryDomainJoinsItsBounds) {
     QVSpecIntervalEntry entries[2];
     ASSERT_EQ(CQtSpecIntervalStore::Range(L"F10;O2;O1;O2", entries, 4), 2u);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+
 using namespace dunmeretest;
 
 namespace {
@@ -304,6 +307,23 @@ TEST(Maps, UniqueVectorKeepsFirstAppendsInOrderAndReusesItsBlock) {
     for (int k = 0; k < static_cast<int>(capacity); ++k)
         map.insert(map.end(), {QIdx1(k), b});
     EXPECT_EQ(&*map.begin(), block);
+}
+
+TEST(Maps, UniqueVectorReserveBeyondTheAddressSpaceFailsWithTheLengthError) {
+    using Map = CDbUniqueMap<QIdx1, QVRefIdx>;
+    Map map;
+    for (size_t n :
+         {std::numeric_limits<size_t>::max() / sizeof(Map::value_type) + 1, std::numeric_limits<size_t>::max()}) {
+        try {
+            map.reserve(n);
+            ADD_FAILURE() << n;
+        } catch (const std::length_error& error) {
+            EXPECT_STREQ(error.what(), "vector<T> too long");
+        }
+    }
+    EXPECT_TRUE(map.empty());
+    map.reserve(4);
+    EXPECT_GE(map.capacity(), 4u);
 }
 
 TEST(NameTable, RowsIndexAndQuotes) {

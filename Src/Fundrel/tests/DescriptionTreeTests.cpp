@@ -147,6 +147,13 @@ TEST(XmlDocument, DeleteByNameRemovesAllDirectChildrenOfThatName) {
     EXPECT_TRUE(root.Delete(L"#comment"));
     root.List();
     EXPECT_EQ(root.ListLength(), 1);
+    // An attribute's value is its text child.
+    doc[L"b"].Attribute(L"id") = 4;
+    xmlnode id = doc[L"b"].Attribute(L"id");
+    EXPECT_TRUE(id.Delete(L"#text"));
+    EXPECT_EQ(Text(id), L"");
+    EXPECT_FALSE(id.Delete(L"#text"));
+    EXPECT_FALSE(!doc[L"b"].Attribute(L"id"));
 }
 
 TEST(XmlDocument, DeleteByNameOnAMissingNodeCreatesItEmpty) {
