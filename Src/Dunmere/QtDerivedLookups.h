@@ -9,10 +9,11 @@
 #include "Dunmere/DataSource.h"
 #include "Dunmere/QtRecords.h"
 #include "Dunmere/QtOrderIntervalStore.h"
+#include "Dunmere/QtGrexInfo.h"
+#include "Dunmere/QtRotorInfo.h"
 #include "Dunmere/DunmereExport.h"
 
 class CQtParamStore;
-class CQtRotorInfo;
 
 // "<PiBaseChannelId>": per (test step, channel) the root of the channel's inheritance chain and
 // the channel-property flags of the whole chain.
@@ -36,7 +37,7 @@ class DUNMERE_EXPORT CQtDerivedLookups {
 public:
     static constexpr int kTriggerParameter = 1;
 
-    CQtDerivedLookups(CQtParamStore* store, const CQtRotorInfo& rotors);
+    explicit CQtDerivedLookups(CQtParamStore* store);
 
     void Rebuild();
     void Dump(unsigned maxEntries) const;
@@ -45,8 +46,11 @@ public:
 
     CQtParamStore* m_store;
     DataSource::CCandidateSeaDataSource<int> m_triggerSource{kTriggerParameter, -1};
+    CQtPhysInfo m_physInfo;
     CQtSpecIntervalStore m_specIntervals;
     CQtBaseChannelInfo m_baseChannels;
+    CQtRotorInfo m_rotorInfo;
+    CGrexInfo m_grexInfo;
 
 private:
     void GenerateResamplingM();
