@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+
 using namespace dunmeretest;
 
 namespace {
@@ -304,6 +310,35 @@ TEST(Maps, UniqueVectorKeepsFirstAppendsInOrderAndReusesItsBlock) {
     for (int k = 0; k < static_cast<int>(capacity); ++k)
         map.insert(map.end(), {QIdx1(k), b});
     EXPECT_EQ(&*map.begin(), block);
+}
+
+TEST(Maps, UniqueVectorIsTheBaseWithAnyOrderAndAllocator) {
+    static_assert(
+        std::is_base_of_v<CUniqueVectorMap<QIdx1, QVRefIdx, std::less<QIdx1>, tl_allocator<std::pair<QIdx1, QVRefIdx>>>,
+                          CDbUniqueMap<QIdx1, QVRefIdx>>);
+    CUniqueVectorMap<int, int, std::greater<int>, std::allocator<std::pair<int, int>>> map;
+    for (int k : {2, 7, 5, 7})
+        map.insert(map.end(), {k, k * 10});
+    EXPECT_FALSE(map.insert({5, 0}).second);
+    std::vector<int> keys;
+    for (const auto& [key, value] : map)
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<int>{7, 5, 2}));
+    EXPECT_EQ(map.find(5)->second, 50);
+    EXPECT_EQ(map.find(3), map.end());
+    EXPECT_EQ(map.lower_bound(6)->first, 5);
+}
+
+TEST(Maps, ReservingMoreThanTheAddressSpaceHoldsIsALengthError) {
+    CDbUniqueMap<QIdx1, QVRefIdx> map;
+    const size_t tooMany = std::numeric_limits<size_t>::max() / sizeof(std::pair<QIdx1, QVRefIdx>) + 1;
+    try {
+        map.reserve(tooMany);
+        ADD_FAILURE() << "no length error";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ(e.what(), "vector<T> too long");
+    }
+    EXPECT_EQ(map.capacity(), 0u);
 }
 
 TEST(NameTable, RowsIndexAndQuotes) {
