@@ -75,13 +75,14 @@ private:
     using Pool = NodePool<sizeof(T), std::max(alignof(T), alignof(void*))>;
 };
 
-template <class K, class R>
-class CDbUniqueMap {
+// A dynamic array of (key, record) entries in strictly ascending key order, at most one per key.
+template <class K, class R, class Less, class Alloc>
+class CUniqueVectorMap {
 public:
     using key_type = K;
     using mapped_type = R;
     using value_type = std::pair<K, R>;
-    using Storage = std::vector<value_type, tl_allocator<value_type>>;
+    using Storage = std::vector<value_type, Alloc>;
     using iterator = typename Storage::iterator;
     using const_iterator = typename Storage::const_iterator;
     using size_type = size_t;
@@ -92,6 +93,7 @@ public:
     const_iterator end() const { return m_entries.end(); }
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
+    // Keeps the block: the capacity stays.
     void clear() { m_entries.clear(); }
     // More entries than the address space can hold fail with the length error.
     void reserve(size_t n) {
@@ -107,23 +109,23 @@ public:
     const_iterator upper_bound(const K& key) const { return std::upper_bound(begin(), end(), key, KeyLess()); }
     iterator find(const K& key) {
         const iterator it = lower_bound(key);
-        return it != end() && !(key < it->first) ? it : end();
+        return it != end() && !Less()(key, it->first) ? it : end();
     }
     const_iterator find(const K& key) const {
         const const_iterator it = lower_bound(key);
-        return it != end() && !(key < it->first) ? it : end();
+        return it != end() && !Less()(key, it->first) ? it : end();
     }
 
     std::pair<iterator, bool> insert(const value_type& entry) {
         const iterator at = lower_bound(entry.first);
-        if (at != end() && !(entry.first < at->first))
+        if (at != end() && !Less()(entry.first, at->first))
             return {at, false};
         return {m_entries.insert(at, entry), true};
     }
     // Keys arriving in ascending order are appended without a search.
     iterator insert(const_iterator hint, const value_type& entry) {
-        const bool beforeHint = hint == end() || entry.first < hint->first;
-        const bool afterPrevious = hint == begin() || std::prev(hint)->first < entry.first;
+        const bool beforeHint = hint == end() || Less()(entry.first, hint->first);
+        const bool afterPrevious = hint == begin() || Less()(std::prev(hint)->first, entry.first);
         if (beforeHint && afterPrevious)
             return m_entries.insert(hint, entry);
         return insert(entry).first;
@@ -134,31 +136,24 @@ public:
     // Keeps the last entry where it is when its key follows the one before it; otherwise moves
     // it into key order, or drops it when its key is there already (the first entry wins).
     void settle_last() {
-        if (m_entries.size() < 2 || m_entries[m_entries.size() - 2].first < m_entries.back().first)
+        if (m_entries.size() < 2 || Less()(m_entries[m_entries.size() - 2].first, m_entries.back().first))
             return;
         const value_type entry = m_entries.back();
         m_entries.pop_back();
         insert(entry);
     }
-    // Puts the entries back into key order after their keys were changed in place; of equal
-    // keys the earlier entry stays. Returns how many entries were dropped.
-    size_t resort() {
-        std::stable_sort(begin(), end(), [](const value_type& a, const value_type& b) { return a.first < b.first; });
-        const auto last = std::unique(begin(), end(), [](const value_type& a, const value_type& b) {
-            return !(a.first < b.first) && !(b.first < a.first);
-        });
-        const size_t dropped = static_cast<size_t>(end() - last);
-        m_entries.erase(last, end());
-        return dropped;
-    }
 
 private:
     struct KeyLess {
-        bool operator()(const value_type& entry, const K& key) const { return entry.first < key; }
-        bool operator()(const K& key, const value_type& entry) const { return key < entry.first; }
+        bool operator()(const value_type& entry, const K& key) const { return Less()(entry.first, key); }
+        bool operator()(const K& key, const value_type& entry) const { return Less()(key, entry.first); }
     };
     Storage m_entries;
 };
+
+// The sorted-vector table, its block from the private heap.
+template <class K, class R>
+class CDbUniqueMap : public CUniqueVectorMap<K, R, std::less<K>, tl_allocator<std::pair<K, R>>> {};
 
 template <class K, class R>
 class CDbMultiMap : public std::multimap<K, R> {};

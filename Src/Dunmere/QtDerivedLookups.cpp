@@ -1,6 +1,5 @@
 #include "Dunmere/QtDerivedLookups.h"
 
-#include "Dunmere/QtGrexInfo.h"
 #include "Dunmere/QtParamStore.h"
 #include "Dunmere/QtRotorInfo.h"
 
@@ -35,15 +34,16 @@ void CQtBaseChannelInfo::Rebuild() {
         }
 }
 
-CQtDerivedLookups::CQtDerivedLookups(CQtParamStore* store, CQtRotorInfo& rotors, CGrexInfo& polygons)
-    : m_store(store), m_baseChannels(store, &rotors), m_rotors(rotors), m_polygons(polygons) {}
+CQtDerivedLookups::CQtDerivedLookups(CQtParamStore* store)
+    : m_store(store), m_physInfo(store), m_baseChannels(store, &m_rotorInfo),
+      m_rotorInfo(*store, m_physInfo, m_baseChannels), m_grexInfo(*store) {}
 
 void CQtDerivedLookups::Rebuild() {
     m_triggerSource.Reset();
     m_baseChannels.Rebuild();
     m_specIntervals.Reload();
-    m_rotors.Init();
-    m_polygons.Init();
+    m_rotorInfo.Init();
+    m_grexInfo.Init();
     int unused = 0;
     m_triggerSource.Get(unused, -1);  // loads the cache now
     if (m_store->m_resamplingM.empty())

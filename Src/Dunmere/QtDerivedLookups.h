@@ -9,11 +9,11 @@
 #include "Dunmere/DataSource.h"
 #include "Dunmere/QtRecords.h"
 #include "Dunmere/QtOrderIntervalStore.h"
+#include "Dunmere/QtGrexInfo.h"
+#include "Dunmere/QtRotorInfo.h"
 #include "Dunmere/DunmereExport.h"
 
-class CGrexInfo;
 class CQtParamStore;
-class CQtRotorInfo;
 
 // "<PiBaseChannelId>": per (test step, channel) the root of the channel's inheritance chain and
 // the channel-property flags of the whole chain.
@@ -37,8 +37,7 @@ class DUNMERE_EXPORT CQtDerivedLookups {
 public:
     static constexpr int kTriggerParameter = 1;
 
-    // The rotor relations and the track polygons are rebuilt here too; neither is owned.
-    CQtDerivedLookups(CQtParamStore* store, CQtRotorInfo& rotors, CGrexInfo& polygons);
+    explicit CQtDerivedLookups(CQtParamStore* store);
 
     void Rebuild();
     void Dump(unsigned maxEntries) const;
@@ -47,12 +46,12 @@ public:
 
     CQtParamStore* m_store;
     DataSource::CCandidateSeaDataSource<int> m_triggerSource{kTriggerParameter, -1};
+    CQtPhysInfo m_physInfo;
     CQtSpecIntervalStore m_specIntervals;
     CQtBaseChannelInfo m_baseChannels;
+    CQtRotorInfo m_rotorInfo;
+    CGrexInfo m_grexInfo;
 
 private:
     void GenerateResamplingM();
-
-    CQtRotorInfo& m_rotors;
-    CGrexInfo& m_polygons;
 };

@@ -59,7 +59,7 @@ CMeasuringUnit CQtParamInstance::ApplicationSignalUnit(int signal) const {
 }
 
 int CQtParamInstance::PhysicalGear(int mode, int gear) const {
-    return RotorInfo().PhysicalGearInPhysMode(PhysModeId(mode), gear);
+    return d().PhysInfo().Virtual2PhysGear(PhysModeId(mode), gear);
 }
 
 int CQtParamInstance::OrderSource2Rotor(int mode, int orderSource) const {
@@ -76,7 +76,7 @@ int CQtParamInstance::OrderSource2Rotor(int mode, int orderSource) const {
 int CQtParamInstance::RotorSpeedSource(int mode, int orderSource) const {
     if (mode == -1 || orderSource == -1)
         return -1;
-    return RotorInfo().RotorSpeedSourceInPhysMode(PhysModeId(mode), OrderSource2Rotor(mode, orderSource));
+    return d().PhysInfo().PhysRotorSpeedSource(PhysModeId(mode), OrderSource2Rotor(mode, orderSource));
 }
 
 int CQtParamInstance::RotorSpeedSourceAppId(int mode, int orderSource) const {

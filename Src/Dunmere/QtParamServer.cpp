@@ -6,11 +6,15 @@
 
 int CQtParamDistillery::s_timeSignalId = -1;
 
-CQtParamDistillery::CQtParamDistillery()
-    : m_lookups(std::make_unique<CQtDerivedLookups>(this, m_rotorInfo, m_grexInfo)),
-      m_rotorInfo(*this, m_lookups->m_baseChannels) {}
+CQtParamDistillery::CQtParamDistillery() : m_lookups(std::make_unique<CQtDerivedLookups>(this)) {}
 
 CQtParamDistillery::~CQtParamDistillery() = default;
+
+const CQtPhysInfo& CQtParamDistillery::PhysInfo() const { return m_lookups->m_physInfo; }
+
+const CQtRotorInfo& CQtParamDistillery::RotorInfo() const { return m_lookups->m_rotorInfo; }
+
+const CGrexInfo& CQtParamDistillery::GrexInfo() const { return m_lookups->m_grexInfo; }
 
 void CQtParamDistillery::DumpTables(int maxEntries) const {
     CQtParamStore::DumpTables(maxEntries);
@@ -18,7 +22,6 @@ void CQtParamDistillery::DumpTables(int maxEntries) const {
 }
 
 bool CQtParamDistillery::ReadTablesFromCandidateLake() {
-    m_initialized = false;
     if (!CQtParamStore::ReadTablesFromCandidateLake())
         return false;
     s_timeSignalId = -1;
@@ -41,12 +44,6 @@ bool CQtParamDistillery::CompleteRelativeLimits() {
             return false;
         row.first.part[1] = parameter->second.InstrumentId;
     }
-    // Keys rewritten in place may have left key order: lookups by key need it back.
-    if (const size_t dropped = m_grex15.resort(); dropped > 0)
-        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
-                      L"CQtParamDistillery::ReadTablesFromCandidateLake(): %d relative limits of table '%s' have the "
-                      L"key of an earlier one after completion and are ignored\n",
-                      static_cast<int>(dropped), L"<TGrex15>");
     return true;
 }
 

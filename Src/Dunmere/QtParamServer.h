@@ -7,23 +7,24 @@
 // worker threads read tables through instances between two reads, without locks.
 
 #include "Dunmere/QtParamStore.h"
-#include "Dunmere/QtGrexInfo.h"
-#include "Dunmere/QtRotorInfo.h"
 
 #include <memory>
 #include "Dunmere/DunmereExport.h"
 
+class CGrexInfo;
 class CQtDerivedLookups;
+class CQtPhysInfo;
+class CQtRotorInfo;
 
 class DUNMERE_EXPORT CQtParamDistillery : public CQtParamStore {
 public:
     CQtParamDistillery();
     ~CQtParamDistillery();
 
-    // Reads the tables and texts, selects the time signal, builds the rotor and polygon lookups and completes the instrument part of
-    // the relative-limit keys (then puts that table back into key order). True only when all of
-    // it succeeded; every failure leaves Initialized() false, so that a candidate whose limits
-    // could not be read is not taken for a read one.
+    // Reads the tables and texts, selects the time signal, builds the rotor and polygon lookups
+    // and completes the instrument part of the relative-limit keys in place (the entries keep
+    // their places). True only when all of it succeeded; a failed read leaves Initialized() as
+    // it was.
     bool ReadTablesFromCandidateLake();
     // The tables, then the derived lookups.
     void DumpTables(int maxEntries) const;
@@ -36,17 +37,15 @@ public:
     // order) whose sensor type is exactly 4, or -1.
     static int TimeSignalId() { return s_timeSignalId; }
 
-    const CQtRotorInfo& RotorInfo() const { return m_rotorInfo; }
-    const CGrexInfo& GrexInfo() const { return m_grexInfo; }
+    const CQtPhysInfo& PhysInfo() const;
+    const CQtRotorInfo& RotorInfo() const;
+    const CGrexInfo& GrexInfo() const;
 
 private:
     bool CompleteRelativeLimits();
 
     bool m_initialized = false;
-    // Made before the rotor info, which reads the base channels of the lookups.
     std::unique_ptr<CQtDerivedLookups> m_lookups;
-    CQtRotorInfo m_rotorInfo;
-    CGrexInfo m_grexInfo{*this};
     static int s_timeSignalId;
 };
 

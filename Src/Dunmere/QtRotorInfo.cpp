@@ -16,8 +16,8 @@ int RefOr(const Table& table, const Key& key, int missing) {
 
 }  // namespace
 
-CQtRotorInfo::CQtRotorInfo(const CQtParamStore& store, const CQtBaseChannelInfo& baseChannels)
-    : m_store(store), m_baseChannels(baseChannels) {}
+CQtRotorInfo::CQtRotorInfo(const CQtParamStore& store, const CQtPhysInfo& phys, const CQtBaseChannelInfo& baseChannels)
+    : m_store(store), m_phys(phys), m_baseChannels(baseChannels) {}
 
 void CQtRotorInfo::Init() {
     m_rotor2OrderSources.Purge();
@@ -30,7 +30,7 @@ void CQtRotorInfo::BuildRotor2OrderSourcesLookup() {
         const int orderSource = entry.first.part[0];
         const int physMode = entry.first.part[1];
         const int rotor = entry.second.Ref;
-        const int gear = PhysicalGearInPhysMode(physMode, orderSource);
+        const int gear = m_phys.Virtual2PhysGear(physMode, orderSource);
         if (m_store.m_baseOrder.find(QIdx1(gear)) == m_store.m_baseOrder.end()) {
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleLine,
                           L"CQtRotorInfo::BuildRotor2OrderSourcesLookup(): Parameter database: No base order for "
@@ -38,7 +38,7 @@ void CQtRotorInfo::BuildRotor2OrderSourcesLookup() {
                           rotor, physMode);
             continue;
         }
-        const int speedSource = RotorSpeedSourceInPhysMode(physMode, rotor);
+        const int speedSource = m_phys.PhysRotorSpeedSource(physMode, rotor);
         m_rotor2OrderSources[QIdx4(physMode, speedSource, rotor, n)].Ref = orderSource;
         ++n;
     }
@@ -46,8 +46,8 @@ void CQtRotorInfo::BuildRotor2OrderSourcesLookup() {
 
 std::pair<CQtRotorInfo::const_iterator, CQtRotorInfo::const_iterator>
 CQtRotorInfo::OrderSourceRange(int mode, int channel, int rotor) const {
-    const int p = PhysModeId(mode);
-    const int s = RotorSpeedSourceInPhysMode(p, rotor);
+    const int p = m_phys.PhysModeId(mode);
+    const int s = m_phys.PhysRotorSpeedSource(p, rotor);
     const unsigned flags = ChannelFlags(mode, channel);
     const auto& table = m_rotor2OrderSources;
     if ((flags & 2u) != 0)
@@ -58,7 +58,7 @@ CQtRotorInfo::OrderSourceRange(int mode, int channel, int rotor) const {
 }
 
 int CQtRotorInfo::SpeedInfoOfRotor(int mode, int rotor) const {
-    return SpeedSourceAppId(RotorSpeedSourceInPhysMode(PhysModeId(mode), rotor));
+    return SpeedSourceAppId(m_phys.PhysRotorSpeedSource(m_phys.PhysModeId(mode), rotor));
 }
 
 int CQtRotorInfo::SpeedSourceAppId(int speedSource) const {
@@ -66,26 +66,26 @@ int CQtRotorInfo::SpeedSourceAppId(int speedSource) const {
 }
 
 float CQtRotorInfo::BaseOrder(int mode, int gear) const {
-    const int g = PhysicalGearInPhysMode(PhysModeId(mode), gear);
+    const int g = m_phys.Virtual2PhysGear(m_phys.PhysModeId(mode), gear);
     const auto it = m_store.m_baseOrder.find(QIdx1(g));
     return it == m_store.m_baseOrder.end() ? 0.0f : it->second.Order;
 }
 
-int CQtRotorInfo::PhysModeId(int mode) const {
+int CQtPhysInfo::PhysModeId(int mode) const {
     if (mode == -1)
         return -1;
-    const auto it = m_store.m_modeProperty.find(QIdx1(mode));
-    return it == m_store.m_modeProperty.end() ? -1 : it->second.PhysModeId;
+    const auto it = m_store->m_modeProperty.find(QIdx1(mode));
+    return it == m_store->m_modeProperty.end() ? -1 : it->second.PhysModeId;
 }
 
-int CQtRotorInfo::PhysicalGearInPhysMode(int physMode, int gear) const {
+int CQtPhysInfo::Virtual2PhysGear(int physMode, int gear) const {
     if (physMode == -1 || gear == -1)
         return -1;
-    return RefOr(m_store.m_virtual2PhysGear, QIdx2(physMode, gear), gear);
+    return RefOr(m_store->m_virtual2PhysGear, QIdx2(physMode, gear), gear);
 }
 
-int CQtRotorInfo::RotorSpeedSourceInPhysMode(int physMode, int rotor) const {
-    return RefOr(m_store.m_rotorSpeedSource, QIdx2(physMode, rotor), -1);
+int CQtPhysInfo::PhysRotorSpeedSource(int physMode, int rotor) const {
+    return RefOr(m_store->m_rotorSpeedSource, QIdx2(physMode, rotor), -1);
 }
 
 int CQtRotorInfo::ParentChannel(int mode, int channel) const {

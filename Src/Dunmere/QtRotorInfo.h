@@ -15,15 +15,32 @@
 class CQtBaseChannelInfo;
 class CQtParamStore;
 
+// The physical relations of a test step, read from the store's tables as they stand.
+class DUNMERE_EXPORT CQtPhysInfo {
+public:
+    explicit CQtPhysInfo(const CQtParamStore* store) : m_store(store) {}
+
+    // The physical mode of the mode's record; -1 for mode -1 or no record.
+    int PhysModeId(int mode) const;
+    // The physical gear of a gear in a physical mode: the gear itself without a mapping, -1
+    // when either id is -1.
+    int Virtual2PhysGear(int physMode, int gear) const;
+    // The speed source that measures the rotor in the physical mode; -1 when none.
+    int PhysRotorSpeedSource(int physMode, int rotor) const;
+
+private:
+    const CQtParamStore* m_store;
+};
+
 class DUNMERE_EXPORT CQtRotorInfo {
 public:
     // Keyed by (physical mode, speed source or -1, rotor, running number); Ref is the order source.
     using Rotor2OrderSources = CQParamTypedTable<CUniqueTreeMap<QIdx4, QVRefIdx>>;
     using const_iterator = Rotor2OrderSources::const_iterator;
 
-    // The store and the base channels are not owned and outlive this object; the base channels
-    // are only read after construction.
-    CQtRotorInfo(const CQtParamStore& store, const CQtBaseChannelInfo& baseChannels);
+    // The store, the physical relations and the base channels are not owned and outlive this
+    // object; the base channels are only read after construction.
+    CQtRotorInfo(const CQtParamStore& store, const CQtPhysInfo& phys, const CQtBaseChannelInfo& baseChannels);
 
     // Purges the order-source table and builds it again from the store.
     void Init();
@@ -39,13 +56,6 @@ public:
     // The base order of the gear's physical gear; 0 when there is none.
     float BaseOrder(int mode, int gear) const;
 
-    // The physical mode of the mode's record; -1 for mode -1 or no record.
-    int PhysModeId(int mode) const;
-    // The physical gear of a gear in a physical mode: the gear itself without a mapping, -1
-    // when either id is -1.
-    int PhysicalGearInPhysMode(int physMode, int gear) const;
-    // The speed source that measures the rotor in the physical mode; -1 when none.
-    int RotorSpeedSourceInPhysMode(int physMode, int rotor) const;
     // The channel's parent in the mode, else its parent in all modes, else -1.
     int ParentChannel(int mode, int channel) const;
     // The channel flags of "<PiBaseChannelId>": the resampling types of the channel and of all
@@ -54,6 +64,7 @@ public:
 
 private:
     const CQtParamStore& m_store;
+    const CQtPhysInfo& m_phys;
     const CQtBaseChannelInfo& m_baseChannels;
     Rotor2OrderSources m_rotor2OrderSources{L"<PiRotor2OrderSources>"};
 };

@@ -207,7 +207,7 @@ def catalogue(large=False):
     t.append(Table("<TIpPolygonProperty>", "U", ("i",), ("i", "i"), [((7,), (-1, 1)), ((8,), (1, 3))]))
     t.append(Table("<TLimArea>", "U", C, ("i", "f", "f"), [((clavis(3, 2001, 1, 5, 152, -1),), (1, 40.0, 95.0))]))
     # The instrument part is completed after the read: 150 -> 1001, 151 -> 1002, 40 -> 7. The
-    # first two rows change their order by it.
+    # first two rows keep their places, out of key order.
     t.append(Table("<TGrex15>", "U", C, ("f", "f"), [
         ((clavis(1, -1, 3, 4, 151, -1),), (0.5, 3.0)),
         ((clavis(1, 5, 3, 4, 150, -1),), (1.0, 0.0)),
@@ -232,7 +232,7 @@ def catalogue(large=False):
 
 
 def complete_relative_limits(tables):
-    """The instrument part of every relative-limit key becomes its parameter's instrument."""
+    """The instrument part of every relative-limit key becomes its parameter's instrument, in place."""
     by_name = {tb.name: tb for tb in tables}
     instrument = {k[0]: r[0] for k, r in by_name["<TInstrumentParam>"].stored()}
     grex = by_name["<TGrex15>"]
@@ -241,7 +241,7 @@ def complete_relative_limits(tables):
         c = list(k[0])
         c[1] = instrument[c[4]]
         done.append(((tuple(c),), r))
-    return sorted(done, key=lambda row: key_sort(grex.key, row[0]))
+    return done
 
 
 SINGLE_VALUES = [

@@ -175,21 +175,53 @@ TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags) {
     EXPECT_EQ(p.TimeSignalId(), 7);
 }
 
-TEST_F(StoreTest, RelativeLimitsAreCompletedAndKeptInKeyOrder) {
+TEST_F(StoreTest, RelativeLimitsAreCompletedInPlaceAndAFailedReadKeepsTheFlag) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     const auto& limits = m_instance->RelativeLimit();
-    ASSERT_EQ(limits.size(), 4u);
-    EXPECT_EQ(limits.begin()->first, QClavis(1, 1001, 3, 4, 150, -1));
-    EXPECT_NE(limits.find(QClavis(1, 1002, 3, 4, 151, -1)), limits.end());
-    EXPECT_NE(limits.find(QClavis(3, 7, 1, 5, 40, -1)), limits.end());
+    std::vector<QClavis> keys;
+    for (const auto& row : limits)
+        keys.push_back(row.first);
+    // The first two change their order by the completion and keep their places.
+    EXPECT_EQ(keys, (std::vector<QClavis>{QClavis(1, 1002, 3, 4, 151, -1), QClavis(1, 1001, 3, 4, 150, -1),
+                                          QClavis(2, 1001, 3, 4, 150, -1), QClavis(3, 7, 1, 5, 40, -1)}));
 
     CParameterLake::Lake()[L"<TAppSignalProperty>"].position()->clear_section();
     ASSERT_TRUE(m_instance->ReadTablesFromCandidateLake());
     EXPECT_EQ(m_instance->TimeSignalId(), -1);
 
-    CParameterLake::Lake()[L"<TGrex15>"].position()->push_back(L"2 -1 3 4 999 -1 0 1");
+    CParameterLake::Lake()[L"<TGrex15>"].position()->push_back(L"4 -1 3 4 999 -1 0 1");
     EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake());
-    EXPECT_FALSE(m_instance->Initialized());
+    EXPECT_TRUE(m_instance->Initialized());
+    ASSERT_EQ(limits.size(), 5u);
+    EXPECT_EQ(std::next(limits.begin(), 3)->first, QClavis(3, 7, 1, 5, 40, -1));  // before the failure
+    EXPECT_EQ(std::prev(limits.end())->first, QClavis(4, -1, 3, 4, 999, -1));
+}
+
+TEST_F(StoreTest, PhysicalRelationsAnswerFromTheTables) {
+    ASSERT_TRUE(ReadFixture("complete.lake"));
+    const CQtPhysInfo& phys = m_store->PhysInfo();
+    struct Case {
+        const char* what;
+        int result, expected;
+    } const cases[] = {
+        {"PhysModeId(3)", phys.PhysModeId(3), 1},
+        {"PhysModeId(6)", phys.PhysModeId(6), 2},
+        {"PhysModeId(2), no record", phys.PhysModeId(2), -1},
+        {"PhysModeId(-1)", phys.PhysModeId(-1), -1},
+        {"Virtual2PhysGear(1, 6)", phys.Virtual2PhysGear(1, 6), 4},
+        {"Virtual2PhysGear(1, 5), no row", phys.Virtual2PhysGear(1, 5), 5},
+        {"Virtual2PhysGear(-1, 6)", phys.Virtual2PhysGear(-1, 6), -1},
+        {"Virtual2PhysGear(1, -1)", phys.Virtual2PhysGear(1, -1), -1},
+        {"PhysRotorSpeedSource(1, 3)", phys.PhysRotorSpeedSource(1, 3), 2},
+        {"PhysRotorSpeedSource(1, 2), no row", phys.PhysRotorSpeedSource(1, 2), -1},
+        {"PhysRotorSpeedSource(2, 1), no row", phys.PhysRotorSpeedSource(2, 1), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.expected) << c.what;
+    // The rotor relations and the polygon expansion are parts of the derived lookups.
+    EXPECT_EQ(&m_store->RotorInfo(), &m_store->Lookups().m_rotorInfo);
+    EXPECT_EQ(&m_store->GrexInfo(), &m_store->Lookups().m_grexInfo);
+    EXPECT_EQ(&phys, &m_store->Lookups().m_physInfo);
 }
 
 TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm) {
@@ -207,7 +239,7 @@ TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm) {
         ASSERT_TRUE(ReadFixture("complete.lake"));
         OutputCapture output;
         EXPECT_EQ(ReadFixture(c.fixture), c.ok) << c.fixture;
-        EXPECT_EQ(m_instance->Initialized(), c.ok) << c.fixture;
+        EXPECT_TRUE(m_instance->Initialized()) << c.fixture;       // a refused read keeps the flag
         EXPECT_EQ(m_instance->ModeId(L"Run up"), 3) << c.fixture;  // the tables keep what they held
         if (c.ok) {
             EXPECT_TRUE(output.reports().empty());

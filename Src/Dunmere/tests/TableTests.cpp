@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 using namespace dunmeretest;
 
@@ -309,6 +312,23 @@ TEST(Maps, UniqueVectorKeepsFirstAppendsInOrderAndReusesItsBlock) {
     EXPECT_EQ(&*map.begin(), block);
 }
 
+TEST(Maps, UniqueVectorIsTheBaseWithAnyOrderAndAllocator) {
+    static_assert(
+        std::is_base_of_v<CUniqueVectorMap<QIdx1, QVRefIdx, std::less<QIdx1>, tl_allocator<std::pair<QIdx1, QVRefIdx>>>,
+                          CDbUniqueMap<QIdx1, QVRefIdx>>);
+    CUniqueVectorMap<int, int, std::greater<int>, std::allocator<std::pair<int, int>>> map;
+    for (int k : {2, 7, 5, 7})
+        map.insert(map.end(), {k, k * 10});
+    EXPECT_FALSE(map.insert({5, 0}).second);
+    std::vector<int> keys;
+    for (const auto& [key, value] : map)
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<int>{7, 5, 2}));
+    EXPECT_EQ(map.find(5)->second, 50);
+    EXPECT_EQ(map.find(3), map.end());
+    EXPECT_EQ(map.lower_bound(6)->first, 5);
+}
+
 TEST(Maps, UniqueVectorReserveBeyondTheAddressSpaceFailsWithTheLengthError) {
     using Map = CDbUniqueMap<QIdx1, QVRefIdx>;
     Map map;
@@ -322,6 +342,7 @@ TEST(Maps, UniqueVectorReserveBeyondTheAddressSpaceFailsWithTheLengthError) {
         }
     }
     EXPECT_TRUE(map.empty());
+    EXPECT_EQ(map.capacity(), 0u);
     map.reserve(4);
     EXPECT_GE(map.capacity(), 4u);
 }

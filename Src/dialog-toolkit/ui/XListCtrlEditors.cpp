@@ -90,8 +90,9 @@ void CXEdit::OnChar(UINT key, UINT repeat, UINT flags) {
 int CXEdit::OnCreate(LPCREATESTRUCT create) {
     if (CEdit::OnCreate(create) == -1)
         return -1;
+    // The edit is made over a cell of its list, so a parent stands for a missing list.
     if (!m_pXListCtrl)
-        m_pXListCtrl = GetParent();
+        m_pXListCtrl = static_cast<CXListCtrl*>(GetParent());
     if (m_pXListCtrl && m_pXListCtrl->IsWindow())
         SetFont(m_pXListCtrl->GetFont(), TRUE);
     else

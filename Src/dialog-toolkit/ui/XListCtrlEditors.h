@@ -55,7 +55,7 @@ private:
     // Sends at most one message in the edit's whole life.
     void SendToList(UINT message);
 
-    CWnd* m_pXListCtrl;
+    CXListCtrl* m_pXListCtrl;
     CString m_strInitialText;
     bool m_bMessageSent = false;
 };
