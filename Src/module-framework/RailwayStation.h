@@ -17,16 +17,18 @@ class NODARA_EXPORT CRailwayStation : public CSpecialModeClient {
 public:
     using Handler = std::function<void(CTrain const&)>;
 
-    template <class Wire>
+    template <class W>
     class CWireBox {
     public:
-        CWireBox(CString const& name, bool required, Wire wire = nullptr)
+        CWireBox(CString const& name, bool required, W wire = nullptr)
             : m_wire(wire), m_name(name), m_required(required) {}
         virtual ~CWireBox() = default;
         virtual bool Connect(CRailwayStation* station) = 0;
+        // Null until connected.
+        W Wire() const { return m_wire; }
 
     protected:
-        Wire m_wire;
+        W m_wire;
         CString m_name;
         bool m_required;
     };
@@ -34,7 +36,6 @@ public:
     class CInWireBoxBase : public CWireBox<CtInputWire*> {
     public:
         explicit CInWireBoxBase(CString const& name = L"", bool required = true) : CWireBox(name, required) {}
-        CtInputWire* Wire() const { return m_wire; }
     };
 
     template <class H = Handler>
@@ -56,7 +57,6 @@ public:
         explicit COutWireBox(CString const& name = L"", bool required = true, CtOutputWire* wire = nullptr)
             : CWireBox(name, required, wire) {}
         bool Connect(CRailwayStation* station) override;
-        CtOutputWire* Wire() const { return m_wire; }
     };
 
     using InBoxes = std::vector<std::unique_ptr<CInWireBoxBase>>;

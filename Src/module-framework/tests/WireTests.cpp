@@ -282,13 +282,20 @@ TEST_F(WireTree, StationGivenItsBoxesOwnsThemAndConnectsThemInCreate) {
     inputs.push_back(std::make_unique<Station::CInWireBox<>>(Station::Handler{}, L"Absent", false));
     Station::OutBoxes outputs;
     outputs.push_back(std::make_unique<Station::COutWireBox>(L"Out", true));
+    // Every box tells its wire through the common box base.
+    Station::CWireBox<CtInputWire*> const* inBox = inputs.front().get();
+    Station::CWireBox<CtOutputWire*> const* outBox = outputs.front().get();
     auto* station = new Station(std::move(inputs), std::move(outputs));
     Add(root, L"Station", L"", station);
     Add<CtInputWire>(*station, L"In", L"Data");
     Add<CtOutputWire>(*station, L"Out", L"Result");
     auto* feed = Add<CtOutputWire>(root, L"Feed", L"Data");
+    EXPECT_EQ(inBox->Wire(), nullptr) << "not connected before Create";
+    EXPECT_EQ(outBox->Wire(), nullptr);
 
     dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
+    EXPECT_EQ(inBox->Wire(), station->InWire(0));
+    EXPECT_EQ(outBox->Wire(), station->OutWire(0));
     ASSERT_NE(station->InWire(0), nullptr);
     EXPECT_EQ(station->InWire(0)->Name(), L"In");
     EXPECT_FALSE(station->InputExists(1)) << "an optional box without its wire";

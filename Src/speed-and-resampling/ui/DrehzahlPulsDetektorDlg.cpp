@@ -202,6 +202,16 @@ void CDrehzahlPulsDetektorDlg::ShowThreshold() {
     m_thresholdText.Format(L"%d %%", static_cast<int>(100.0f * m_values.noiseThreshold));
 }
 
+void CDrehzahlPulsDetektorDlg::SetLevels(float lower, float upper) {
+    bool const open = IsOpen();
+    if (open)
+        UpdateData(TRUE);
+    m_values.lower = lower;
+    m_values.upper = upper;
+    if (open)
+        UpdateData(FALSE);
+}
+
 void CDrehzahlPulsDetektorDlg::SetStatistics(float const* levels) {
     for (int i = 0; i < 4; ++i)
         m_statistics[i] = PulsDetektorValues::Round(levels[i], 3);

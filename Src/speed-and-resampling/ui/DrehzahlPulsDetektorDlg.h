@@ -76,6 +76,8 @@ public:
     bool IsOpen() const { return m_open && IsWindow() != FALSE; }
     // The detector settings from the source.
     void LoadSettings();
+    // New trigger levels; an open window keeps what was typed in its other fields.
+    void SetLevels(float lower, float upper);
     // Sample statistics of recent blocks (minimum, maximum, mean, deviation), rounded to three
     // digits; enables "Set trigger levels".
     void SetStatistics(float const* levels);

@@ -24,6 +24,7 @@
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
+#include <clocale>
 #include <map>
 #include <string>
 
@@ -1033,19 +1034,18 @@ void CDravikQueryDialog::ShowMenu(UINT menu, int button) {
 void CDravikQueryDialog::OnListsButton() { ShowMenu(kListenMenue, IdListen); }
 void CDravikQueryDialog::OnSettingsButton() { ShowMenu(kEinstellungsMenue, IdEinstellungen); }
 
-bool CDravikQueryDialog::DateiWaehlen(bool open, bool mustExist, CString& path) {
+bool CDravikQueryDialog::DateiWaehlen(bool open, DWORD options, CString& path) {
     if (!m_naechsteDatei.IsEmpty()) {
         path = m_naechsteDatei;
         m_naechsteDatei.Empty();
         return true;
     }
-    DWORD flags = OFN_HIDEREADONLY;
-    if (mustExist)
-        flags |= OFN_FILEMUSTEXIST;
-    if (!open)
-        flags |= OFN_OVERWRITEPROMPT;
-    CFileDialog dialog(open ? TRUE : FALSE, L".ml", nullptr, flags, CMeasurementListFile::FileDialogFilter(), this);
-    if (dialog.DoModal() != IDOK)
+    CFileDialog dialog(open ? TRUE : FALSE, L".ml", nullptr, OFN_HIDEREADONLY | options,
+                       CMeasurementListFile::FileDialogFilter(), this);
+    const INT_PTR answer = dialog.DoModal();
+    // The dialog may leave the user's number format behind.
+    std::setlocale(LC_NUMERIC, "C");
+    if (answer != IDOK)
         return false;
     path = dialog.GetPathName();
     return true;
@@ -1053,7 +1053,7 @@ bool CDravikQueryDialog::DateiWaehlen(bool open, bool mustExist, CString& path) 
 
 void CDravikQueryDialog::OnLoadList() {
     CString path;
-    if (!DateiWaehlen(true, true, path))
+    if (!DateiWaehlen(true, OFN_FILEMUSTEXIST, path))
         return;
     CWaitCursor warten;
     m_abfrage->LoadList(path);
@@ -1061,7 +1061,7 @@ void CDravikQueryDialog::OnLoadList() {
 
 void CDravikQueryDialog::OnSaveList() {
     CString path;
-    if (!DateiWaehlen(false, false, path))
+    if (!DateiWaehlen(false, OFN_OVERWRITEPROMPT, path))
         return;
     CWaitCursor warten;
     m_abfrage->SaveList(path);
@@ -1069,7 +1069,7 @@ void CDravikQueryDialog::OnSaveList() {
 
 void CDravikQueryDialog::OnExtendList() {
     CString path;
-    if (!DateiWaehlen(false, true, path))
+    if (!DateiWaehlen(false, OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT, path))
         return;
     CWaitCursor warten;
     m_abfrage->ExtendList(path);
@@ -1077,7 +1077,7 @@ void CDravikQueryDialog::OnExtendList() {
 
 void CDravikQueryDialog::OnAddList() {
     CString path;
-    if (!DateiWaehlen(true, true, path))
+    if (!DateiWaehlen(true, OFN_FILEMUSTEXIST, path))
         return;
     CWaitCursor warten;
     m_abfrage->AddList(path);

@@ -189,7 +189,8 @@ private:
     void RunCommand(CArgDelegate<CTemporaryTable&> const& callback);
     void SetTextAndTip(int id, CString const& text);
     void ShowMenu(UINT menu, int button);
-    bool DateiWaehlen(bool open, bool mustExist, CString& path);
+    // The list file chosen in the file dialog with these OFN_ options besides hiding read-only.
+    bool DateiWaehlen(bool open, DWORD options, CString& path);
     void Melden(const class CDatabaseAccessorException& error);
 
     std::unique_ptr<CDravikQuery> m_abfrage;

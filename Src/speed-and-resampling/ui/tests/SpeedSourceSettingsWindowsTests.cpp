@@ -221,6 +221,25 @@ TEST_F(SpeedSourceSettingsTest, DetectorWindowHandsItsSettingsToTheWorker) {
     EXPECT_FLOAT_EQ(source->Settings().lower, 0.3f);
 }
 
+TEST_F(SpeedSourceSettingsTest, DetectorWindowTakesLevelsAndKeepsWhatWasTyped) {
+    auto* source = Served(L"Wheel", 20);
+    S& settings = Settings(*source);
+    Click(settings, S::IdDetector);
+    D& window = settings.Detector();
+    ASSERT_TRUE(window.IsOpen());
+    SetText(window, D::IdMinGating, L"4");
+    SetText(window, D::IdLower, L"0.3");
+    window.SetLevels(0.5f, 2.5f);
+    EXPECT_EQ(ControlText(window, D::IdLower), CString(L"0.5"));
+    EXPECT_EQ(ControlText(window, D::IdUpper), CString(L"2.5"));
+    EXPECT_EQ(ControlText(window, D::IdMinGating), CString(L"4")) << "read before the levels were set";
+    Click(window, D::IdApply);
+    Worker();
+    EXPECT_FLOAT_EQ(source->Settings().lower, 0.5f);
+    EXPECT_FLOAT_EQ(source->Settings().upper, 2.5f);
+    EXPECT_EQ(source->Settings().minGating, 4);
+}
+
 TEST_F(SpeedSourceSettingsTest, DetectorWindowProposesLevelsFromTheStatistics) {
     auto* source = Served(L"Wheel", 20);
     S& settings = Settings(*source);

@@ -36,6 +36,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <clocale>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -483,6 +484,37 @@ TEST_F(DravikAbfrageDialogTest, ARestrictionShowsInTheTitleTheListsButtonAndTheL
     const QImage wieder = bild("pellion-customer-query-unrestricted-again.png");
     EXPECT_EQ(Punkte(dialog, wieder, QD::IdListe, rosa), 0u);
     EXPECT_EQ(Punkte(dialog, wieder, QD::IdListen, rot), 0u);
+    EXPECT_TRUE(boxen.empty());
+}
+
+TEST_F(DravikAbfrageDialogTest, TheListFileDialogsLeaveTheNumberFormatC) {
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    QD dialog(Auftrag(), nullptr);
+    dialog.Zeigen();
+    AbfrageDerLetztenZweiStunden(dialog);
+    std::string const vorher = std::setlocale(LC_NUMERIC, nullptr);
+    std::vector<DWORD> gefragt;
+    auto const vorherSpeichern = platform::SetSaveFileHook([&](platform::SaveFileRequest const& frage, CString&) {
+        gefragt.push_back(frage.flags & (OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT));
+        return false;
+    });
+    std::vector<std::string> danach;
+    // Each dialog is cancelled; a number format left behind before it is reset all the same.
+    for (UINT befehl : {QD::CmdLaden, QD::CmdSpeichern, QD::CmdErweitern, QD::CmdHinzuladen}) {
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+            platform::SetSaveFileHook(vorherSpeichern);
+            GTEST_SKIP() << "no locale de_DE.UTF-8";
+        }
+        dialog.SendMessage(WM_COMMAND, befehl, 0);
+        danach.emplace_back(std::setlocale(LC_NUMERIC, nullptr));
+    }
+    std::setlocale(LC_NUMERIC, vorher.c_str());
+    platform::SetSaveFileHook(vorherSpeichern);
+    EXPECT_EQ(danach, std::vector<std::string>(4, "C"));
+    // Save asks before overwriting; Extend also wants the file to exist.
+    EXPECT_EQ(gefragt, (std::vector<DWORD>{OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                           OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT}));
+    EXPECT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
     EXPECT_TRUE(boxen.empty());
 }
 
