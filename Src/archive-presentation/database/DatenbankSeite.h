@@ -33,6 +33,7 @@ class CIdNamePair;
 class CMainDataTable;
 class CProtocolTable;
 class CResultDbArchiveFileService;
+class CResultDbQueryDialog;
 class CTemporaryTable;
 
 // One command of the customer query: a menu entry or a button.
@@ -191,6 +192,9 @@ public:
     CGtrArchivPresent* Praesentation() const { return m_praesentation; }
     CDatenbankAssistent* StatistikAssistent() const { return m_statistik.get(); }
     CResultDbArchiveFileService& ArchivDateien() { return *m_archivDateien; }
+    // The query dialog the presentation attached (not owned; the page makes no use of it).
+    CResultDbQueryDialog* QueryDialog() const { return m_queryDialog; }
+    void QueryDialog(CResultDbQueryDialog* dialog) { m_queryDialog = dialog; }
     CString const& LetzteSeriennummer() const { return m_letzteSeriennummer; }
     // The customer query's settings of the current connection.
     std::unique_ptr<CDravikQuerySettings> Einstellungen() const;
@@ -225,6 +229,7 @@ private:
     std::unique_ptr<CAdditionalInfoTable> m_zusatzInfos;
     std::unique_ptr<CArchiveDataTable> m_archivDaten;
     std::unique_ptr<CResultDbArchiveFileService> m_archivDateien;
+    CResultDbQueryDialog* m_queryDialog = nullptr;
     std::unique_ptr<CDravikAbfrage> m_abfrage;
     CString m_letzteSeriennummer;
     CString m_passwort;

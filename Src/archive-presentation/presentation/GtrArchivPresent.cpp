@@ -467,6 +467,11 @@ void CGtrArchivPresent::AuswerteAssistentStarten(bool flag) {
     m_auswerteAssistent->Starten(flag);
 }
 
+void CGtrArchivPresent::ResultDbQueryDialogAnbinden(CResultDbQueryDialog* dialog) {
+    if (m_sqlSeite)
+        m_sqlSeite->QueryDialog(dialog);
+}
+
 int CGtrArchivPresent::DatenbankAssistentRufen() { return m_sqlSeite ? m_sqlSeite->AbfrageDialogOeffnen() : 2; }
 
 bool CGtrArchivPresent::DatenbankVerzeichnisseOrganisieren() {
@@ -775,6 +780,17 @@ bool CGtrArchivPresent::ArchivLaden(wchar_t const* file, bool load) {
 }
 
 void CGtrArchivPresent::ArchivLadenAbschliessen() { m_archivSeite->LadenAbschliessen(); }
+
+void CGtrArchivPresent::ArchivLadenInteraktiv() { ArchivDialog(false); }
+void CGtrArchivPresent::ArchivOrdnerLadenInteraktiv() { ArchivDialog(true); }
+
+void CGtrArchivPresent::ArchivDialog(bool folder) {
+    if (g_fenster == nullptr)
+        return;
+    if (m_dialogOffen && g_fenster->AktiveSeite(*this) != L'A')
+        g_fenster->SeiteWaehlen(*this, L'A');
+    g_fenster->ArchivDialog(*this, folder);
+}
 void CGtrArchivPresent::AlleArchiveEntfernen() { m_archivSeite->AlleArchiveAustragen(true); }
 
 CMessungReferenz* CGtrArchivPresent::ArchivMessungLaden(wchar_t const* file, uint64_t id) {

@@ -44,6 +44,7 @@ class CLittleMessageWindow;
 class CMessungReferenz;
 class CMessungReferenzSammlung;
 class CResourceSea;
+class CResultDbQueryDialog;
 namespace pellion {
 class AuswerteAssistentFenster;
 }
@@ -145,6 +146,8 @@ public:
     void AuswerteAssistentStarten(bool flag);
     pellion::AuswerteAssistentFenster* AuswerteAssistent() const { return m_auswerteAssistent.get(); }
     bool DatenbankVerzeichnisseOrganisieren();
+    // The query dialog is kept by the database page (not owned).
+    void ResultDbQueryDialogAnbinden(CResultDbQueryDialog* dialog);
     // The data page's comparison listing (the sheet is shown first when its data page is not
     // made yet).
     void ArchivVergleichRufen();
@@ -157,6 +160,10 @@ public:
     // Archives.
     bool ArchivLaden(wchar_t const* file, bool load);
     void ArchivLadenAbschliessen();
+    // The open sheet shows its archive page, then the page asks for archive files or for a folder
+    // and loads them (through the window library).
+    void ArchivLadenInteraktiv();
+    void ArchivOrdnerLadenInteraktiv();
     void AlleArchiveEntfernen();
     CMessungReferenz* ArchivMessungLaden(wchar_t const* file, uint64_t id);
     void ArchivInfo(int archivId);
@@ -301,6 +308,7 @@ protected:
     void DatenLookup(int mode);
 
 private:
+    void ArchivDialog(bool folder);
     // The database page's load reaches the data tree.
     void DatenbankLaden(CDatenbankLadeAuftrag& auftrag);
     class RapportAnbindung;

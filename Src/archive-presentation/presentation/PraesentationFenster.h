@@ -42,6 +42,9 @@ public:
     virtual void DatenbankSeite(CGtrArchivPresent& module, bool show) = 0;
     // Checks or clears a user-interface command's state.
     virtual void KommandoHaken(CCmdUI* ui, bool checked) = 0;
+    // The archive page's file dialog (`folder` false) or folder dialog with its progress window,
+    // and the loading of what the user chose.
+    virtual void ArchivDialog(CGtrArchivPresent& /*module*/, bool /*folder*/) {}
 };
 
 // The editor of a measurement's additional information: edits the information chunk and answers

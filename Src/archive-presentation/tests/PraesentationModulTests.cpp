@@ -7,6 +7,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
 
 #include "databases/ResultDbArchiveFileService.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -615,4 +618,53 @@ TEST_F(PraesentationModul, AnExportThatCannotBeWrittenIsReported) {
     EXPECT_EQ(m_boxen[0].text,
               std::wstring(L"Fehler beim \u00d6ffnen der Datei\n") + Archiv("no-such-folder/list.htm").GetString());
     EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONERROR));
+}
+
+// The interactive loads go to the window library: the open sheet shows its archive page first
+// (only when another page is active), then the page's file or folder dialog asks.
+TEST_F(PraesentationModul, InteractiveLoadsShowTheArchivePageThenItsDialog) {
+    struct Blatt : pellion::PraesentationFenster {
+        void DialogZeigen(CGtrArchivPresent&) override {}
+        void DialogSchliessen(CGtrArchivPresent&) override {}
+        void SeiteWaehlen(CGtrArchivPresent&, wchar_t page) override {
+            aufrufe += page;
+            aktiv = page;
+        }
+        wchar_t AktiveSeite(CGtrArchivPresent&) override { return aktiv; }
+        void Vergessen(CGtrArchivPresent&) override {}
+        void Verbergen(CGtrArchivPresent&, bool) override {}
+        int KontextMenueBauen(CMenu*, std::vector<std::pair<CString, bool>> const&) override { return 0; }
+        void DatenbankSeite(CGtrArchivPresent&, bool) override {}
+        void KommandoHaken(CCmdUI*, bool) override {}
+        void ArchivDialog(CGtrArchivPresent&, bool folder) override { aufrufe += folder ? L"<Ordner>" : L"<Datei>"; }
+        std::wstring aufrufe;
+        wchar_t aktiv = L'L';
+    } blatt;
+    Machen();
+    pellion::PraesentationFenster* const vorher = pellion::GetPraesentationFenster();
+    pellion::RegisterPraesentationFenster(&blatt);
+    m_modul->DialogOffen(true);
+    m_modul->ArchivLadenInteraktiv();
+    m_modul->ArchivOrdnerLadenInteraktiv();
+    EXPECT_EQ(blatt.aufrufe, L"A<Datei><Ordner>");
+    // Without the sheet's window no page is chosen; the dialog still asks.
+    blatt.aufrufe.clear();
+    blatt.aktiv = L'L';
+    m_modul->DialogOffen(false);
+    m_modul->ArchivOrdnerLadenInteraktiv();
+    EXPECT_EQ(blatt.aufrufe, L"<Ordner>");
+    pellion::RegisterPraesentationFenster(vorher);
+}
+
+// The attached query dialog is kept by the database page, which does not own it.
+TEST_F(PraesentationModul, TheAttachedQueryDialogIsKeptByTheDatabasePage) {
+    Machen();
+    ASSERT_NE(m_modul->SQLSeite(), nullptr);
+    EXPECT_EQ(m_modul->SQLSeite()->QueryDialog(), nullptr);
+    alignas(std::max_align_t) unsigned char platz[64] = {};
+    auto* const dialog = reinterpret_cast<CResultDbQueryDialog*>(platz);
+    m_modul->ResultDbQueryDialogAnbinden(dialog);
+    EXPECT_EQ(m_modul->SQLSeite()->QueryDialog(), dialog);
+    m_modul->ResultDbQueryDialogAnbinden(nullptr);
+    EXPECT_EQ(m_modul->SQLSeite()->QueryDialog(), nullptr);
 }

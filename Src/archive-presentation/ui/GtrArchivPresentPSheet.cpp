@@ -132,6 +132,15 @@ public:
             gefunden->second->DatenbankSeiteZeigen(show);
     }
     void KommandoHaken(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
+    void ArchivDialog(CGtrArchivPresent& module, bool folder) override {
+        std::unique_ptr<CGtrArchivPresentPSheet>& blatt = m_blaetter[&module];
+        if (!blatt)
+            blatt = std::make_unique<CGtrArchivPresentPSheet>(module);
+        if (folder)
+            blatt->archivSeite.OrdnerLaden();
+        else
+            blatt->archivSeite.Laden(nullptr);
+    }
     CGtrArchivPresentPSheet* Finden(CGtrArchivPresent const& module) const {
         auto const gefunden = m_blaetter.find(&module);
         return gefunden != m_blaetter.end() ? gefunden->second.get() : nullptr;
@@ -297,7 +306,8 @@ int CGtrArPrArchivSeite::Ausgewaehlt() {
 }
 
 void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
-    UpdateData(TRUE);
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(TRUE);
     platform::OpenFileRequest request;
     request.filter = PellionLoadString(5);
     request.title = PellionLoadString(38);
@@ -312,7 +322,8 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
 }
 
 void CGtrArPrArchivSeite::OrdnerLaden() {
-    UpdateData(TRUE);
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(TRUE);
     platform::OpenFileRequest request;
     request.title = PellionLoadString(121);
     request.initialFolder = m_archiv.DialogOrdner();

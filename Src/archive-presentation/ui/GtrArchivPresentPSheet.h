@@ -62,14 +62,16 @@ public:
     // Rebuilds the list box from the engine's list.
     void ArchivListeAuffrischen();
     CToolTipCtrl& Tips() { return m_tips; }
+    // The file dialog (with a name suffix for the measurements, or none) and the folder dialog
+    // with its progress window, each followed by the loading.
+    void Laden(wchar_t const* suffix);
+    void OrdnerLaden();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     int Ausgewaehlt();
-    void Laden(wchar_t const* suffix);
-    void OrdnerLaden();
     void GruppenMenue();
     void ZuGruppe(unsigned nummer);
     // The load filter through the filter dialog; taken back after OK.

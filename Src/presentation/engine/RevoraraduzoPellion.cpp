@@ -1,7 +1,5 @@
 // The archive presentation module behind the viewer's narrow interface. The numbered codes go to
-// the module's own handler; the pages are chosen on its sheet once the sheet is shown. The module
-// has no question of its own about a running rapport yet: while one runs the answer is that it
-// keeps running (6), so that nothing closes or switches under it.
+// the module's own handler; the pages are chosen on its sheet once the sheet is shown.
 
 #include "presentation/engine/RevoraraduzoPresentation.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
@@ -97,11 +95,16 @@ public:
         Listen();
         return true;
     }
-    int RapportLaeuftAbbruchFragen() override { return m_modul->RapportLaeuft() ? 6 : 7; }
+    // 7 without a running rapport, else the user's answer: 6 keeps it running, 2 cancels it.
+    int RapportLaeuftAbbruchFragen() override { return m_modul->RapportLaeuftAbbruchFragen(); }
     bool GelieheneProjekte() const override { return m_modul->GelieheneProjekte(); }
     void KomplettEntleeren() override { m_modul->KomplettEntleeren(); }
-    // The archive page has the load buttons: the module does not ask by itself yet.
-    void ArchivLadenInteraktiv(bool) override { SeiteZeigen(L'A'); }
+    void ArchivLadenInteraktiv(bool folder) override {
+        if (folder)
+            m_modul->ArchivOrdnerLadenInteraktiv();
+        else
+            m_modul->ArchivLadenInteraktiv();
+    }
     void KontextKommando(int number) override { m_modul->ProcessContextMenu(number); }
     void ArchivKurvenEditorRufen() override { m_modul->ArchivKurvenEditorRufen(); }
     // The database page in the sheet is where the queries are made.

@@ -1,6 +1,7 @@
 // The viewer's narrow interface on the archive presentation module itself: the codes reach the
 // module, the pages are chosen on its sheet, a layout file dropped on the frame becomes a page,
-// and a running rapport is never aborted behind the user's back.
+// archives are asked for through the archive page's dialogs, and a running rapport is aborted
+// only when the user says so.
 #include "presentation/engine/RevoraraduzoPresentation.h"
 
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
@@ -8,6 +9,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
+#include "archive-presentation/reports/Rapport.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"
@@ -58,6 +60,8 @@ public:
     int KontextMenueBauen(CMenu*, std::vector<std::pair<CString, bool>> const&) override { return 0; }
     void DatenbankSeite(CGtrArchivPresent&, bool) override {}
     void KommandoHaken(CCmdUI*, bool) override {}
+    wchar_t AktiveSeite(CGtrArchivPresent&) override { return pages.empty() ? L'\0' : pages.back(); }
+    void ArchivDialog(CGtrArchivPresent&, bool folder) override { pages += folder ? L"<folder>" : L"<file>"; }
     bool opens = true;
     int shown = 0;
     std::wstring pages;
@@ -176,13 +180,61 @@ TEST_F(PellionAdapterTest, CodesReachTheModule) {
     EXPECT_FALSE(module->RapportLaeuft());
 }
 
-TEST_F(PellionAdapterTest, ARunningRapportKeepsRunning) {
+// Asked only while a chosen rapport runs, in the user's language: No keeps it running (6), Yes
+// cancels it (2); else 7 without a question.
+TEST_F(PellionAdapterTest, ARunningRapportIsAbortedOnlyWhenTheUserSaysSo) {
     Make();
-    EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 7);
-    presentation->Modul()->RapportSeite()->RapportLaeuftFlag = true;
-    EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 6);
-    presentation->Modul()->RapportSeite()->RapportLaeuftFlag = false;
-    EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 7);
+    CGtrArPrRapport& page = *presentation->Modul()->RapportSeite();
+    CRapport* rapport = page.RapportListe.NeuerRapport(L"Lauf");
+    ASSERT_NE(rapport, nullptr);
+    std::vector<std::wstring> questions;
+    int answer = IDNO;
+    platform::MessageBoxHook const before =
+        platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT type) {
+            questions.emplace_back(text.GetString());
+            EXPECT_EQ(type & 0xFFu, unsigned(MB_YESNO | MB_ICONQUESTION));
+            return answer;
+        });
+    struct Case {
+        unsigned short language;
+        wchar_t const* question;
+    } const cases[] = {{0x0407, L"Soll die Ausf\u00fchrung des derzeit laufenden Rapports \nabgebrochen werden?"},
+                       {0x0409, L"Terminate execution of the currently running macro?"}};
+    unsigned short const language = GetThreadUILanguage();
+    for (Case const& c : cases) {
+        SetThreadUILanguage(c.language);
+        questions.clear();
+        page.RapportLaeuftFlag = false;
+        page.AktuellerRapport = rapport;
+        EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 7);
+        page.RapportLaeuftFlag = true;
+        page.AktuellerRapport = nullptr;
+        EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 7);
+        EXPECT_TRUE(questions.empty());
+        page.AktuellerRapport = rapport;
+        answer = IDNO;
+        EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 6);
+        answer = IDYES;
+        EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 2);
+        EXPECT_TRUE(CRapport::Abgebrochen());
+        EXPECT_EQ(questions, (std::vector<std::wstring>{c.question, c.question}));
+    }
+    SetThreadUILanguage(language);
+    page.RapportLaeuftFlag = false;
+    page.AktuellerRapport = nullptr;
+    platform::SetMessageBoxHook(before);
+}
+
+// The archive page is shown, then its file or folder dialog asks.
+TEST_F(PellionAdapterTest, ArchivesAreAskedForThroughTheArchivePagesDialogs) {
+    Make();
+    presentation->DialogZeigen();
+    sheet.pages = L"L";
+    presentation->ArchivLadenInteraktiv(false);
+    EXPECT_EQ(sheet.pages, L"LA<file>");
+    sheet.pages = L"L";
+    presentation->ArchivLadenInteraktiv(true);
+    EXPECT_EQ(sheet.pages, L"LA<folder>");
 }
 
 TEST_F(PellionAdapterTest, ProjectSettingsReachTheModule) {

@@ -56,6 +56,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -387,6 +388,51 @@ TEST_F(PraesentationBlatt, TheArchiveDialogsStartInAnExistingFolderOfThisMachine
     ASSERT_FALSE(boxen.empty());
     EXPECT_NE(boxen.back().find(L"kleiner als 10 kB"), std::wstring::npos);
     EXPECT_NE(boxen.back().find(antwort.GetString()), std::wstring::npos);
+}
+
+// Loading through the module's own calls: the open sheet goes to its archive page, whose file or
+// folder dialog asks, and what was chosen is loaded.
+TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) {
+    m_modul.ArchivSeite()->m_mindestGroesse = 0;
+    m_modul.OnPopupDialog();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'L');
+    std::vector<platform::OpenFileRequest> fragen;
+    std::vector<wchar_t> seiten;
+    CString antwort = Archiv("forty.mzq");
+    platform::OpenFileHook const vorher =
+        platform::SetOpenFileHook([&](platform::OpenFileRequest const& frage, CString& pfad) {
+            fragen.push_back(frage);
+            seiten.push_back(blatt->AktiveSeite());
+            pfad = antwort;
+            return true;
+        });
+    m_modul.ArchivLadenInteraktiv();
+    ASSERT_EQ(fragen.size(), 1u);
+    EXPECT_EQ(fragen[0].title, L"Archiv-Datei laden");
+    EXPECT_EQ(fragen[0].filter, L"Mess-Archive (*.mzq)|*.mzq|Alle Dateien (*.*)|*.*||");
+    EXPECT_EQ(seiten[0], L'A');
+    EXPECT_EQ(Zeilen(blatt->archivSeite), std::vector<std::wstring>{L"forty"});
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
+
+    // The folder: every archive in it.
+    std::filesystem::path const ordner = m_ordner.Path() / "ordner";
+    std::filesystem::create_directories(ordner);
+    for (char const* name : {"two.mzq", "three.mzq"})
+        std::filesystem::copy_file(m_ordner.Path() / name, ordner / name);
+    antwort = CString(ordner.c_str());
+    m_modul.AlleArchiveEntfernen();
+    blatt->SeiteWaehlen(L'L');
+    m_modul.ArchivOrdnerLadenInteraktiv();
+    platform::SetOpenFileHook(vorher);
+    ASSERT_EQ(fragen.size(), 2u);
+    EXPECT_EQ(fragen[1].title, L"Alle Archive aus einem Ordner laden");
+    EXPECT_EQ(seiten[1], L'A');
+    std::vector<std::wstring> zeilen = Zeilen(blatt->archivSeite);
+    std::sort(zeilen.begin(), zeilen.end());
+    EXPECT_EQ(zeilen, (std::vector<std::wstring>{L"three", L"two"}));
+    EXPECT_EQ(m_modul.ArchivSeite()->m_letzterOrdner.Right(7), L"ordner/");
 }
 
 TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
