@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 
 #include <atomic>
 #include <string>
@@ -137,6 +139,26 @@ TEST_F(OutputTest, CategoriesChooseTheTabAndStylesTheBox) {
 TEST_F(OutputTest, CopyTakesEveryLineWithoutASelection) {
     Output().AddText(L"a\nb\n", 0);
     EXPECT_EQ(Output().List(0).CopyText(), L"a\r\nb\r\n");
+}
+
+// The list's context menu reads in English in a German interface too.
+TEST_F(OutputTest, TheContextMenuReadsInEnglishInEitherLanguage) {
+    const LANGID previous = ::GetThreadUILanguage();
+    for (const LANGID language : {LANGID(1031), LANGID(1033)}) {
+        SCOPED_TRACE(language);
+        ::SetThreadUILanguage(language);
+        std::vector<std::wstring> texts;
+        platform::ui::WhenPopupMenuOpens([&texts] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                for (QAction* item : menu->actions())
+                    texts.push_back(item->text().toStdWString());
+        });
+        COutputList& list = Output().List(0);
+        list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(10, 10));
+        platform::ui::PumpPending();
+        EXPECT_EQ(texts, (Lines{L"Add empty line", L"&Copy", L"&Clear", L"Clear all", L"&Hide"}));
+    }
+    ::SetThreadUILanguage(previous);
 }
 
 // Eight threads report while the main thread drains: every text arrives, each thread's in order.
