@@ -12,15 +12,15 @@ void LayOut(CWnd& owner, CTabCtrl& tabs, std::span<CWnd* const> pages) {
     tabs.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     CRect display = client;
     tabs.AdjustRect(FALSE, &display);
-    for (CWnd* page : pages)
-        if (page->GetSafeHwnd() != nullptr)
-            page->MoveWindow(&display);
+    for (size_t tab = 0; tab < pages.size(); ++tab)
+        if (pages[tab]->GetSafeHwnd() != nullptr && !tabs.IsTabDetached(static_cast<int>(tab)))
+            pages[tab]->MoveWindow(&display);
 }
 
 void ShowSelected(CTabCtrl& tabs, std::span<CWnd* const> pages) {
     const size_t selected = static_cast<size_t>(std::max(0, tabs.GetCurSel()));
     for (size_t tab = 0; tab < pages.size(); ++tab)
-        if (pages[tab]->GetSafeHwnd() != nullptr)
+        if (pages[tab]->GetSafeHwnd() != nullptr && !tabs.IsTabDetached(static_cast<int>(tab)))
             pages[tab]->ShowWindow(tab == selected ? SW_SHOW : SW_HIDE);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A tab control with one page window per tab, as the output panes have them: the tabs fill their
 // owner's client area, every page the tabs' display area, and only the selected tab's page
-// shows. Pages not yet made are left alone.
+// shows. Pages not yet made, and the pages of detached tabs, are left alone.
 
 #include "platform/ui/TabCtrl.h"
 

@@ -25,6 +25,9 @@ constexpr UINT kMenuTexts = 510;
 constexpr int kVisibleLines = 5;
 // Tab stops of the lists, in dialog units.
 constexpr int kTabStop = 20;
+// The lists' storage is made for their full length of lines of this many bytes.
+constexpr int kMaxLinesStored = COutputList::kMaxLines;
+constexpr UINT kLineBytes = 40;
 
 CFont* GuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
 
@@ -152,11 +155,14 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
             TRACE(L"Fehler beim Erstellen der Ausgabefenster.\n");
             return -1;
         }
+        list.InitStorage(kMaxLinesStored, kLineBytes);
         list.SetTabStops(kTabStop);
     }
     UpdateFonts();
-    for (int tab = 0; tab < kTabs; ++tab)
+    for (int tab = 0; tab < kTabs; ++tab) {
         m_tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE, tab, platform::LoadLibraryString(kTabTitles[tab]), tab, 0);
+        m_tabs.EnableTabDetach(tab, &List(tab));
+    }
     for (int tab = 0; tab < kTabs; ++tab)
         AddText(platform::LoadLibraryString(kFirstLines[tab]), tab);
     ShowActiveList();

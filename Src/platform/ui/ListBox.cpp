@@ -388,6 +388,11 @@ BOOL CListBox::SetTabStops(int nTabStops, LPINT rgTabStops) {
     return static_cast<BOOL>(
         SEND(LB_SETTABSTOPS, static_cast<WPARAM>(std::max(nTabStops, 0)), reinterpret_cast<LPARAM>(rgTabStops)));
 }
+int CListBox::InitStorage(int nItems, UINT) {
+    if (!::IsWindow(m_hWnd) || nItems < 0)
+        return LB_ERRSPACE;
+    return GetCount() + nItems;
+}
 int CListBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
     return static_cast<int>(SEND(LB_SETITEMHEIGHT, Index(nIndex), MAKELPARAM(cyItemHeight, 0)));
 }

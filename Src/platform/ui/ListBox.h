@@ -99,6 +99,9 @@ public:
     void SetTabStops();
     BOOL SetTabStops(const int& cxEachStop);
     BOOL SetTabStops(int nTabStops, LPINT rgTabStops);
+    // Room for nItems more items of about nBytes each: the items the list holds then, or
+    // LB_ERRSPACE. The list's storage grows as it needs, so nothing is made in advance.
+    int InitStorage(int nItems, UINT nBytes);
     int SetItemHeight(int nIndex, UINT cyItemHeight);
     int GetItemHeight(int nIndex) const;
     int GetCaretIndex() const;

@@ -3,13 +3,19 @@
 #include "platform/ui/TabCtrl.h"
 
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/internal/QtPeer.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform::ui {
 namespace {
@@ -43,14 +49,60 @@ protected:
     }
 };
 
+// The window of a detached page; it hands the page back when closed or dragged onto the tabs.
+class FloatingPage : public QWidget {
+public:
+    FloatingPage(std::function<void()> onReturn, std::function<bool(QPoint)> overTabs)
+        : QWidget(nullptr, Qt::Window), m_onReturn(std::move(onReturn)), m_overTabs(std::move(overTabs)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    bool m_placed = false;
+    // The tab control is going: nothing is handed back any more.
+    void Disown() {
+        m_onReturn = nullptr;
+        m_overTabs = nullptr;
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        Return();
+    }
+    void moveEvent(QMoveEvent*) override {
+        if (m_placed && m_overTabs && m_overTabs(frameGeometry().topLeft()))
+            Return();
+    }
+
+private:
+    void Return() {
+        if (m_onReturn) {
+            auto onReturn = std::move(m_onReturn);
+            m_onReturn = nullptr;
+            onReturn();
+        }
+    }
+    std::function<void()> m_onReturn;
+    std::function<bool(QPoint)> m_overTabs;
+};
+
 class TabPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
+    ~TabPeer() override {
+        for (Item& item : m_items)
+            ReleaseFloating(item);
+    }
 
     struct Item {
         LPARAM param = 0;
         int image = -1;
         DWORD state = 0;
+        HWND page = nullptr;
+        bool detachable = false;
+        QPointer<FloatingPage> floating;
+        QPointer<QWidget> home;
     };
 
     QPointer<QTabBar> m_bar;
@@ -163,6 +215,7 @@ public:
                 *result = FALSE;
                 return true;
             }
+            ReleaseFloating(m_items[static_cast<size_t>(at)]);
             m_items.erase(m_items.begin() + at);
             m_changing = true;
             m_bar->removeTab(at);
@@ -171,6 +224,8 @@ public:
             return true;
         }
         case TCM_DELETEALLITEMS:
+            for (Item& item : m_items)
+                ReleaseFloating(item);
             m_items.clear();
             m_changing = true;
             while (m_bar && m_bar->count() > 0)
@@ -252,18 +307,115 @@ public:
             stored.state = (stored.state & ~item.dwStateMask) | (item.dwState & item.dwStateMask);
     }
 
+    bool EnableDetach(int at, HWND page, bool enable) {
+        if (!Valid(at) || (enable && !::IsWindow(page)))
+            return false;
+        Item& item = m_items[static_cast<size_t>(at)];
+        if (item.floating && (!enable || page != item.page))
+            Attach(at);
+        item.detachable = enable;
+        item.page = enable ? page : nullptr;
+        return true;
+    }
+
+    bool Detached(int at) const { return Valid(at) && m_items[static_cast<size_t>(at)].floating; }
+
+    // The page of a detachable tab into a floating window at `where` (global), the tab hidden.
+    bool Detach(int at, QPoint where) {
+        if (!Valid(at) || !m_bar || !m_panel)
+            return false;
+        Item& item = m_items[static_cast<size_t>(at)];
+        QWidget* page = WidgetOf(item.page);
+        if (!item.detachable || item.floating || page == nullptr)
+            return false;
+        const HWND pageHandle = item.page;
+        auto* floating = new FloatingPage([this, pageHandle] { Attach(IndexOfPage(pageHandle)); },
+                                          [this](QPoint corner) { return OverTabs(corner); });
+        floating->setWindowTitle(m_bar->tabText(at));
+        const QSize size = page->size().isEmpty() ? QSize(300, 200) : page->size();
+        item.home = page->parentWidget();
+        item.floating = floating;
+        page->setParent(floating);
+        floating->layout()->addWidget(page);
+        page->show();
+        floating->resize(size);
+        floating->move(where);
+        floating->show();
+        floating->m_placed = true;
+        // A page destroyed while it floats takes its window with it and shows its tab again.
+        QObject::connect(
+            page, &QObject::destroyed, floating, [floating] { floating->close(); }, Qt::QueuedConnection);
+        // Hiding the selected tab selects another one, which the parent hears of.
+        m_bar->setTabVisible(at, false);
+        return true;
+    }
+
+    // The page of a detached tab back in the display area, its tab shown and selected.
+    bool Attach(int at) {
+        if (!Detached(at) || !m_bar)
+            return false;
+        Item& item = m_items[static_cast<size_t>(at)];
+        ReleaseFloating(item);
+        if (QWidget* page = WidgetOf(item.page); page && page->parentWidget()) {
+            const QRect area = m_panel->rect().adjusted(kBorder, BarHeight() + kBorder, -kBorder, -kBorder);
+            page->setGeometry(
+                QRect(page->parentWidget()->mapFromGlobal(m_panel->mapToGlobal(area.topLeft())), area.size()));
+        }
+        const int before = m_bar->currentIndex();
+        m_changing = true;
+        m_bar->setTabVisible(at, true);
+        m_bar->setCurrentIndex(at);
+        m_changing = false;
+        if (WidgetOf(item.page) && m_bar->currentIndex() == at)
+            WidgetOf(item.page)->show();
+        if (before != m_bar->currentIndex())
+            NotifySelChange();
+        return true;
+    }
+
 private:
-    // Clicks on a tab ask the parent first.
+    int IndexOfPage(HWND page) const {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].page == page && m_items[i].floating)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    bool OverTabs(QPoint corner) const {
+        return m_bar && m_bar->isVisible() && QRect(m_bar->mapToGlobal(QPoint(0, 0)), m_bar->size()).contains(corner);
+    }
+
+    // A floating window goes; its page, if still there, back under its old parent, hidden.
+    void ReleaseFloating(Item& item) {
+        if (!item.floating)
+            return;
+        FloatingPage* floating = item.floating;
+        item.floating = nullptr;
+        floating->Disown();
+        if (QWidget* page = WidgetOf(item.page); page && page->window() == floating) {
+            page->hide();
+            page->setParent(item.home);
+        }
+        floating->hide();
+        floating->deleteLater();
+    }
+
+    // Clicks on a tab ask the parent first; a detachable tab dragged off the tabs detaches.
     class Clicks : public QObject {
     public:
         explicit Clicks(TabPeer& peer) : m_peer(peer) {}
         bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease)
+                m_pressed = -1;
+            if (event->type() == QEvent::MouseMove)
+                return Moved(*static_cast<QMouseEvent*>(event));
             if (event->type() != QEvent::MouseButtonPress)
                 return false;
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton || !m_peer.m_bar)
                 return false;
             const int at = m_peer.m_bar->tabAt(mouse->position().toPoint());
+            m_pressed = at;
             if (at >= 0) {
                 m_peer.UserSelect(at);
                 if (::IsWindow(m_peer.m_hwnd)) {
@@ -276,7 +428,18 @@ private:
         }
 
     private:
+        bool Moved(const QMouseEvent& mouse) {
+            if (m_pressed < 0 || !(mouse.buttons() & Qt::LeftButton) || !m_peer.m_bar)
+                return false;
+            const int reach = QApplication::startDragDistance();
+            if (m_peer.m_bar->rect().adjusted(-reach, -reach, reach, reach).contains(mouse.position().toPoint()))
+                return false;
+            const int at = m_pressed;
+            m_pressed = -1;
+            return m_peer.Detach(at, mouse.globalPosition().toPoint());
+        }
         TabPeer& m_peer;
+        int m_pressed = -1;
     };
     Clicks m_clicks{*this};
     bool m_changing = false;
@@ -344,3 +507,45 @@ CImageList* CTabCtrl::SetImageList(CImageList* pImageList) {
     return reinterpret_cast<CImageList*>(SEND(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pImageList)));
 }
 CImageList* CTabCtrl::GetImageList() const { return reinterpret_cast<CImageList*>(SEND(TCM_GETIMAGELIST, 0, 0)); }
+
+BOOL CTabCtrl::EnableTabDetach(int nItem, CWnd* pPage, BOOL bEnable) {
+    const HWND page = pPage ? pPage->GetSafeHwnd() : nullptr;
+    return platform::ui::OnPeerAs<platform::ui::TabPeer>(
+               m_hWnd, false,
+               [&](platform::ui::TabPeer& peer) { return peer.EnableDetach(nItem, page, bEnable != FALSE); })
+               ? TRUE
+               : FALSE;
+}
+BOOL CTabCtrl::IsTabDetachable(int nItem) const {
+    return platform::ui::OnPeerAs<platform::ui::TabPeer>(m_hWnd, false,
+                                                         [&](platform::ui::TabPeer& peer) {
+                                                             return peer.Valid(nItem) &&
+                                                                    peer.m_items[static_cast<size_t>(nItem)].detachable;
+                                                         })
+               ? TRUE
+               : FALSE;
+}
+BOOL CTabCtrl::DetachTab(int nItem) {
+    return platform::ui::OnPeerAs<platform::ui::TabPeer>(
+               m_hWnd, false,
+               [&](platform::ui::TabPeer& peer) {
+                   QRect rect;
+                   if (peer.m_bar && peer.Valid(nItem))
+                       rect = QRect(peer.m_bar->mapToGlobal(peer.m_bar->tabRect(nItem).topLeft()), QSize(1, 1));
+                   return peer.Detach(nItem, rect.topLeft() + QPoint(0, 2 * peer.BarHeight()));
+               })
+               ? TRUE
+               : FALSE;
+}
+BOOL CTabCtrl::AttachTab(int nItem) {
+    return platform::ui::OnPeerAs<platform::ui::TabPeer>(
+               m_hWnd, false, [&](platform::ui::TabPeer& peer) { return peer.Attach(nItem); })
+               ? TRUE
+               : FALSE;
+}
+BOOL CTabCtrl::IsTabDetached(int nItem) const {
+    return platform::ui::OnPeerAs<platform::ui::TabPeer>(
+               m_hWnd, false, [&](platform::ui::TabPeer& peer) { return peer.Detached(nItem); })
+               ? TRUE
+               : FALSE;
+}

@@ -119,6 +119,16 @@ public:
     CSize SetItemSize(CSize size);
     CImageList* SetImageList(CImageList* pImageList);
     CImageList* GetImageList() const;
+
+    // A detachable tab carries a page window. Dragging the tab off the tabs (or DetachTab) moves
+    // the page into a floating window of its own, titled as the tab, and hides the tab; closing
+    // that window, dragging its corner back onto the tabs or AttachTab returns the page to the
+    // display area and selects its tab (TCN_SELCHANGE). A detached tab keeps its index.
+    BOOL EnableTabDetach(int nItem, CWnd* pPage, BOOL bEnable = TRUE);
+    BOOL IsTabDetachable(int nItem) const;
+    BOOL DetachTab(int nItem);
+    BOOL AttachTab(int nItem);
+    BOOL IsTabDetached(int nItem) const;
 };
 
 #define ON_TCN_SELCHANGE(id, memberFxn) ON_NOTIFY(TCN_SELCHANGE, id, memberFxn)

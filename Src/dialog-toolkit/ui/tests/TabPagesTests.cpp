@@ -93,4 +93,22 @@ TEST_F(TabPages, OnlyTheSelectedTabsPageShowsAfterASelectionChange) {
     EXPECT_FALSE(tab_pages::ShowOnSelectionChange(tabs, tab_pages::PagesOf(pages), 0));
 }
 
+// A detached tab's page stays as its floating window has it: neither laid out nor hidden.
+TEST_F(TabPages, ADetachedTabsPageIsLeftAlone) {
+    ASSERT_TRUE(tabs.EnableTabDetach(1, &pages[1]));
+    ASSERT_TRUE(tabs.DetachTab(1));
+    CRect floating;
+    pages[1].GetWindowRect(&floating);
+    tab_pages::LayOut(owner, tabs, tab_pages::PagesOf(pages));
+    tabs.SetCurSel(0);
+    tab_pages::ShowSelected(tabs, tab_pages::PagesOf(pages));
+    EXPECT_EQ(Visible(), (std::array<bool, 3>{true, true, false}));
+    CRect after;
+    pages[1].GetWindowRect(&after);
+    EXPECT_EQ(after, floating);
+    ASSERT_TRUE(tabs.AttachTab(1));
+    tab_pages::ShowSelected(tabs, tab_pages::PagesOf(pages));
+    EXPECT_EQ(Visible(), (std::array<bool, 3>{false, true, false}));
+}
+
 }  // namespace

@@ -12,10 +12,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/internal/QtPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 
 #include <atomic>
 #include <string>
@@ -137,6 +140,56 @@ TEST_F(OutputTest, CategoriesChooseTheTabAndStylesTheBox) {
 TEST_F(OutputTest, CopyTakesEveryLineWithoutASelection) {
     Output().AddText(L"a\nb\n", 0);
     EXPECT_EQ(Output().List(0).CopyText(), L"a\r\nb\r\n");
+}
+
+// The list's context menu reads in English in a German interface too.
+TEST_F(OutputTest, TheContextMenuReadsInEnglishInEitherLanguage) {
+    const LANGID previous = ::GetThreadUILanguage();
+    for (const LANGID language : {LANGID(1031), LANGID(1033)}) {
+        SCOPED_TRACE(language);
+        ::SetThreadUILanguage(language);
+        std::vector<std::wstring> texts;
+        platform::ui::WhenPopupMenuOpens([&texts] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                for (QAction* item : menu->actions())
+                    texts.push_back(item->text().toStdWString());
+        });
+        COutputList& list = Output().List(0);
+        list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(10, 10));
+        platform::ui::PumpPending();
+        EXPECT_EQ(texts, (Lines{L"Add empty line", L"&Copy", L"&Clear", L"Clear all", L"&Hide"}));
+    }
+    ::SetThreadUILanguage(previous);
+}
+
+// Each tab may be detached: its list floats, keeps taking its texts and comes back when its window
+// closes.
+TEST_F(OutputTest, EveryTabDetachesAndComesBackWithItsLines) {
+    CTabCtrl& tabs = Output().Tabs();
+    for (int tab = 0; tab < COutputWnd::kTabs; ++tab)
+        EXPECT_TRUE(tabs.IsTabDetachable(tab)) << tab;
+    ASSERT_TRUE(tabs.DetachTab(2));
+    platform::ui::PumpPending();
+    QWidget* list = platform::ui::WidgetOf(Output().List(2).m_hWnd);
+    QWidget* frame = platform::ui::WidgetOf(m_frame->m_hWnd);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->window(), frame);
+    EXPECT_TRUE(list->isVisible());
+    Output().PostTextMessage(L"debug while floating\n", PrWin::CatDebugging, PrWin::StyleLine);
+    Output().OnTextMessage(0, 0);
+    EXPECT_EQ(TextLines(2), Lines{L"debug while floating"});
+    // A selection change while it floats leaves it shown.
+    tabs.SetCurSel(1);
+    m_frame->SendMessage(WM_SIZE, 0, MAKELPARAM(800, 600));
+    EXPECT_TRUE(list->isVisible());
+    list->window()->close();
+    platform::ui::PumpPending();
+    EXPECT_FALSE(tabs.IsTabDetached(2));
+    EXPECT_EQ(list->window(), frame);
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    // The frame itself is not shown here: the lists are asked whether they were hidden.
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_TRUE(platform::ui::WidgetOf(Output().List(1).m_hWnd)->isHidden());
 }
 
 // Eight threads report while the main thread drains: every text arrives, each thread's in order.

@@ -4,6 +4,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/TabCtrl.h"
@@ -15,9 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -394,6 +399,141 @@ TEST_F(ControlsTest, TabClickAsksBeforeChangingAndProgramChangesAreSilent) {
     EXPECT_EQ(back, CRect(0, 0, 300, 200));
     EXPECT_TRUE(tab.DeleteItem(0));
     EXPECT_EQ(tab.GetItemCount(), 2);
+}
+
+// A detachable tab dragged off the tabs takes its page into a window of its own and hides; closing
+// that window, or dragging its corner back onto the tabs, brings the page back and selects the tab.
+TEST_F(ControlsTest, ADetachedTabsPageFloatsUntilItsWindowClosesOrDocks) {
+    CTabCtrl tab;
+    ASSERT_TRUE(tab.Create(WS_VISIBLE, CRect(0, 0, 400, 300), &host, IDC_TAB));
+    CListBox pages[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(pages[i].Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &host, IDC_PAGE_EDIT + i));
+        pages[i].AddString(i == 0 ? L"first" : L"second");
+        tab.InsertItem(i, i == 0 ? L"One" : L"Two");
+    }
+    CRect area(0, 0, 400, 300);
+    tab.AdjustRect(FALSE, &area);
+    pages[0].MoveWindow(&area);
+    pages[1].ShowWindow(SW_HIDE);
+    EXPECT_FALSE(tab.IsTabDetachable(1));
+    EXPECT_FALSE(tab.DetachTab(1)) << "not detachable";
+    EXPECT_FALSE(tab.EnableTabDetach(5, &pages[1]));
+    ASSERT_TRUE(tab.EnableTabDetach(0, &pages[0]));
+    ASSERT_TRUE(tab.EnableTabDetach(1, &pages[1]));
+    EXPECT_TRUE(tab.IsTabDetachable(1));
+    platform::ui::PumpPending();
+
+    auto heardSelChange = [&] {
+        const std::vector<UINT> codes = host.Codes();
+        return std::count(codes.begin(), codes.end(), TCN_SELCHANGE);
+    };
+    QWidget* page = platform::ui::WidgetOf(pages[0].m_hWnd);
+    QWidget* hostWidget = platform::ui::WidgetOf(host.m_hWnd);
+    auto* bar = platform::ui::WidgetOf(tab.m_hWnd)->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    // Press on the selected tab, then drag well below the tabs.
+    const QPoint on = bar->tabRect(0).center();
+    const QPoint off = on + QPoint(0, 150);
+    QMouseEvent press(QEvent::MouseButtonPress, on, bar->mapToGlobal(on), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, off, bar->mapToGlobal(off), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, off, bar->mapToGlobal(off), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    host.notes.clear();
+    QApplication::sendEvent(bar, &press);
+    QApplication::sendEvent(bar, &move);
+    QApplication::sendEvent(bar, &release);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(tab.IsTabDetached(0));
+    EXPECT_FALSE(tab.IsTabDetached(1));
+    QWidget* floating = page->window();
+    EXPECT_NE(floating, hostWidget);
+    EXPECT_EQ(floating->windowTitle(), QString("One"));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(bar->isTabVisible(0));
+    EXPECT_EQ(tab.GetItemCount(), 2) << "a detached tab keeps its index";
+    EXPECT_EQ(tab.GetCurSel(), 1);
+    EXPECT_EQ(heardSelChange(), 1);
+    // The page still works as a list, and stays the host's child.
+    pages[0].AddString(L"while floating");
+    EXPECT_EQ(pages[0].GetCount(), 2);
+    EXPECT_EQ(pages[0].GetParent(), &host);
+    EXPECT_FALSE(tab.DetachTab(0)) << "already detached";
+
+    host.notes.clear();
+    floating->close();
+    platform::ui::PumpPending();
+    EXPECT_FALSE(tab.IsTabDetached(0));
+    EXPECT_EQ(page->window(), hostWidget);
+    EXPECT_TRUE(bar->isTabVisible(0));
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    EXPECT_TRUE(page->isVisible());
+    CRect back;
+    pages[0].GetWindowRect(&back);
+    host.ScreenToClient(&back);
+    EXPECT_EQ(back, area);
+    EXPECT_EQ(heardSelChange(), 1);
+
+    // The second tab, detached by the program, docks when its window's corner comes onto the tabs.
+    ASSERT_TRUE(tab.DetachTab(1));
+    platform::ui::PumpPending();
+    QWidget* second = platform::ui::WidgetOf(pages[1].m_hWnd);
+    ASSERT_NE(second->window(), hostWidget);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(tab.GetCurSel(), 0);
+    second->window()->move(bar->mapToGlobal(bar->tabRect(0).center()));
+    platform::ui::PumpPending();
+    EXPECT_FALSE(tab.IsTabDetached(1));
+    EXPECT_EQ(second->window(), hostWidget);
+    EXPECT_EQ(tab.GetCurSel(), 1);
+
+    // Turning detaching off, or deleting the tab, brings a floating page home first.
+    ASSERT_TRUE(tab.DetachTab(1));
+    ASSERT_TRUE(tab.EnableTabDetach(1, nullptr, FALSE));
+    EXPECT_FALSE(tab.IsTabDetached(1));
+    EXPECT_EQ(second->window(), hostWidget);
+    EXPECT_FALSE(tab.DetachTab(1));
+    ASSERT_TRUE(tab.DetachTab(0));
+    ASSERT_TRUE(tab.DeleteItem(0));
+    EXPECT_EQ(page->window(), hostWidget);
+    EXPECT_EQ(pages[0].GetCount(), 2);
+    ASSERT_TRUE(tab.EnableTabDetach(0, &pages[1]));
+    ASSERT_TRUE(tab.DetachTab(0));
+    tab.DestroyWindow();
+    platform::ui::PumpPending();
+    EXPECT_EQ(second->window(), hostWidget) << "a tab control that goes gives its floating page back";
+
+    // A page destroyed while it floats takes its window with it; its tab shows again.
+    CTabCtrl again;
+    ASSERT_TRUE(again.Create(WS_VISIBLE, CRect(0, 0, 400, 300), &host, IDC_TAB));
+    again.InsertItem(0, L"Again");
+    ASSERT_TRUE(again.EnableTabDetach(0, &pages[0]));
+    auto shownWindows = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::count_if(all.begin(), all.end(), [](QWidget* w) { return w->isVisible(); });
+    };
+    const auto before = shownWindows();
+    ASSERT_TRUE(again.DetachTab(0));
+    EXPECT_EQ(shownWindows(), before + 1);
+    pages[0].DestroyWindow();
+    // The widget goes on one turn of the event loop, its window on the next.
+    platform::ui::PumpPending();
+    platform::ui::PumpPending();
+    EXPECT_FALSE(again.IsTabDetached(0));
+    EXPECT_EQ(shownWindows(), before);
+}
+
+// A list box makes no storage in advance; it answers how many items it will hold.
+TEST_F(ControlsTest, ListStorageAnswersTheItemsItWillHold) {
+    CListBox list;
+    EXPECT_EQ(list.InitStorage(1000, 40), LB_ERRSPACE);
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &host, IDC_PAGE_EDIT));
+    list.AddString(L"a");
+    list.AddString(L"b");
+    EXPECT_EQ(list.InitStorage(1000, 40), 1002);
+    EXPECT_EQ(list.InitStorage(-1, 40), LB_ERRSPACE);
+    EXPECT_EQ(list.GetCount(), 2);
 }
 
 // ---- Property sheet ----
