@@ -279,8 +279,8 @@ TEST(ExcelFileHelper, SaveDialogGetsTheProposalAndItsDefaults) {
 }
 
 TEST(ExcelFileHelper, SaveDialogKeepsTheProgramsLocaleAndValuesStayNeutral) {
-    // A dialog may switch the run time's number format: the program's comes back after it, and the
-    // helper writes its values with a point whatever the process's locale is.
+    // A dialog may switch the run time's number format: it is C again after it, and the helper
+    // writes its values with a point whatever the process's locale is.
     if (!LocaleExists("de_DE.UTF-8"))
         GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
     auto previous = platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) {
@@ -297,4 +297,22 @@ TEST(ExcelFileHelper, SaveDialogKeepsTheProgramsLocaleAndValuesStayNeutral) {
               "<td align=right x:num=\"0.250000\">0.25</td>");
     platform::SetSaveFileHook(previous);
     std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(ExcelFileHelper, SaveDialogSetsTheNumberFormatBackToCChosenOrCancelled) {
+    if (!LocaleExists("de_DE.UTF-8"))
+        GTEST_SKIP() << "the German locale is not installed (scripts/install-deps.sh makes it)";
+    for (bool choose : {true, false}) {
+        auto previous = platform::SetSaveFileHook([choose](const platform::SaveFileRequest&, CString& path) {
+            path = L"/data/report.htm";
+            return choose;
+        });
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        CString path(L"unchanged");
+        EXPECT_EQ(CExcelFileHelper::AskForHtmlFilename(path, nullptr, nullptr, nullptr), choose);
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << choose;
+        EXPECT_EQ(path, CString(choose ? L"/data/report.htm" : L"unchanged"));
+        platform::SetSaveFileHook(previous);
+        std::setlocale(LC_NUMERIC, "C");
+    }
 }
