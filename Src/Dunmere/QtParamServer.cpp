@@ -22,6 +22,9 @@ void CQtParamDistillery::DumpTables(int maxEntries) const {
 }
 
 bool CQtParamDistillery::ReadTablesFromCandidateLake() {
+    // A failed read may leave the tables partly the new candidate's: it is then not taken for a
+    // read one.
+    m_initialized = false;
     if (!CQtParamStore::ReadTablesFromCandidateLake())
         return false;
     s_timeSignalId = -1;

@@ -23,8 +23,8 @@ public:
 
     // Reads the tables and texts, selects the time signal, builds the rotor and polygon lookups
     // and completes the instrument part of the relative-limit keys in place (the entries keep
-    // their places). True only when all of it succeeded; a failed read leaves Initialized() as
-    // it was.
+    // their places). True only when all of it succeeded; every failure leaves Initialized()
+    // false, so that a candidate whose limits could not be read is not taken for a read one.
     bool ReadTablesFromCandidateLake();
     // The tables, then the derived lookups.
     void DumpTables(int maxEntries) const;

@@ -175,7 +175,7 @@ TEST_F(StoreTest, InstanceAnswersNamesIdsAndFlags) {
     EXPECT_EQ(p.TimeSignalId(), 7);
 }
 
-TEST_F(StoreTest, RelativeLimitsAreCompletedInPlaceAndAFailedReadKeepsTheFlag) {
+TEST_F(StoreTest, RelativeLimitsAreCompletedInPlaceAndAFailedReadClearsTheFlag) {
     ASSERT_TRUE(ReadFixture("complete.lake"));
     const auto& limits = m_instance->RelativeLimit();
     std::vector<QClavis> keys;
@@ -191,7 +191,7 @@ TEST_F(StoreTest, RelativeLimitsAreCompletedInPlaceAndAFailedReadKeepsTheFlag) {
 
     CParameterLake::Lake()[L"<TGrex15>"].position()->push_back(L"4 -1 3 4 999 -1 0 1");
     EXPECT_FALSE(m_instance->ReadTablesFromCandidateLake());
-    EXPECT_TRUE(m_instance->Initialized());
+    EXPECT_FALSE(m_instance->Initialized()) << "the tables hold part of the new candidate";
     ASSERT_EQ(limits.size(), 5u);
     EXPECT_EQ(std::next(limits.begin(), 3)->first, QClavis(3, 7, 1, 5, 40, -1));  // before the failure
     EXPECT_EQ(std::prev(limits.end())->first, QClavis(4, -1, 3, 4, 999, -1));
@@ -239,7 +239,7 @@ TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm) {
         ASSERT_TRUE(ReadFixture("complete.lake"));
         OutputCapture output;
         EXPECT_EQ(ReadFixture(c.fixture), c.ok) << c.fixture;
-        EXPECT_TRUE(m_instance->Initialized()) << c.fixture;       // a refused read keeps the flag
+        EXPECT_EQ(m_instance->Initialized(), c.ok) << c.fixture;
         EXPECT_EQ(m_instance->ModeId(L"Run up"), 3) << c.fixture;  // the tables keep what they held
         if (c.ok) {
             EXPECT_TRUE(output.reports().empty());
