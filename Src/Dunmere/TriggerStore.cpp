@@ -28,11 +28,13 @@ float Position(const CTriggerStore::CInterval& range, int index, float shift) {
 }
 
 // Index of the step holding the position, truncated toward zero; false when it falls outside
-// the cell field without clamp (or the step is not positive).
+// the cell field without clamp (or the step is not positive, or the position is not a number).
 bool Index(const CTriggerStore::CInterval& range, float position, bool clamp, int64_t& index) {
     if (!(range.step() > 0.0f))
         return false;
     const double steps = std::trunc((static_cast<double>(position) - range.start()) / range.step());
+    if (std::isnan(steps))
+        return false;
     if (clamp) {
         index = steps < 0.0 ? 0 : (steps > kMaxIndex ? kMaxIndex : static_cast<int64_t>(steps));
         return true;

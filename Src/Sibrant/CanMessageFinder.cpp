@@ -6,6 +6,7 @@
 
 #include "platform/core/MessageBox.h"
 
+#include <clocale>
 #include <cstring>
 
 namespace {
@@ -159,7 +160,11 @@ bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path) {
     request.fileName = L"*.xml";
     request.initialFolder = L"C:\\Brenlo\\Measurement\\Zentavo";
     request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING;
-    return platform::AskOpenFileName(request, path);
+    const bool chosen = platform::AskOpenFileName(request, path);
+    // Numbers are read with a point after the dialog, whatever was set before it.
+    if (const char* numbers = std::setlocale(LC_NUMERIC, nullptr); numbers == nullptr || std::strcmp(numbers, "C") != 0)
+        std::setlocale(LC_NUMERIC, "C");
+    return chosen;
 }
 
 CCanMessageDecoderBase::AppSignalRecord* CCanMessageDecoderBase::FindSignal(int id) const {

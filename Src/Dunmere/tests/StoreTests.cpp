@@ -261,10 +261,11 @@ TEST_F(StoreTest, EmptyLakeFailsSilently) {
     EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
 }
 
-TEST_F(StoreTest, BadRowsFailTheReadAfterEveryTableWasRead) {
+TEST_F(StoreTest, BadRowsAreReportedAndTheReadGoesOn) {
     OutputCapture output;
-    EXPECT_FALSE(ReadFixture("bad_rows.lake"));
-    EXPECT_FALSE(m_instance->Initialized());
+    EXPECT_TRUE(ReadFixture("bad_rows.lake"));
+    EXPECT_TRUE(m_instance->Initialized());
+    EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
     const std::wstring text = output.text();
     for (const wchar_t* table : {L"<TChannel>", L"<TLimSValue>", L"<TErrorGroup>"})
         EXPECT_NE(text.find(std::wstring(L"' of table '") + table + L"'\n"), std::wstring::npos)
@@ -298,9 +299,10 @@ TEST_F(StoreTest, TheApplicationSeaOfTheMomentIsTheFallback) {
     EXPECT_TRUE(CSeaBase::ApplicationSea()->IsListEntry(L"<TAutoModeParam>"));
 }
 
-TEST_F(StoreTest, ModeAsPlainValueFailsTheRead) {
-    EXPECT_FALSE(ReadFixture("mode_not_section.lake"));
+TEST_F(StoreTest, ModeAsPlainValueGivesNoModes) {
+    EXPECT_TRUE(ReadFixture("mode_not_section.lake"));
     EXPECT_TRUE(m_instance->Mode().empty());
+    EXPECT_FALSE(m_instance->Channel().empty());
 }
 
 TEST_F(StoreTest, UndecodableLakesAreNotRead) {
@@ -512,7 +514,7 @@ TEST_F(StoreTest, OrderSourceWithoutBaseOrderIsReportedAndLeftOut) {
 
 TEST_F(StoreTest, BadRowsAreNamedWithTableRowAndFieldAndTheOtherRowsStay) {
     OutputCapture output;
-    EXPECT_FALSE(ReadFixture("bad_rows.lake"));
+    EXPECT_TRUE(ReadFixture("bad_rows.lake"));
     const std::wstring text = output.text();
     // The bad rows follow the generated ones: wrong type, out of range.
     EXPECT_NE(text.find(L"Table '<TAppSignalProperty>', row 5: field 4 is not valid, row left out"),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace dunmeretest;
 using CInterval = CTriggerStore::CInterval;
 
@@ -62,7 +64,9 @@ TEST(TriggerInterval, SingleDimensionPositionsAndCells) {
     } const cases[] = {
         {1599.9f, false, true, 5},       {950.0f, false, true, 0},         {950.0f, true, true, 0},
         {850.0f, false, false, 0},       {850.0f, true, true, 0},          {7001000.0f, false, false, 0},
-        {7001000.0f, true, true, 65535}, {6553450.0f, false, true, 65524},
+        {7001000.0f, true, true, 65535}, {6553450.0f, false, true, 65524}, {std::nanf(""), false, false, 0},
+        {std::nanf(""), true, false, 0}, {-INFINITY, true, true, 0},       {INFINITY, true, true, 65535},
+        {INFINITY, false, false, 0},
     };
     for (const Case& c : cases)
         for (unsigned dimension = 0; dimension < 4; ++dimension) {

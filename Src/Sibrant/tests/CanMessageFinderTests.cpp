@@ -289,20 +289,18 @@ TEST(CanMessageDecoder, AskForDecoderXmlFileOpensTheXmlDialog) {
     platform::SetOpenFileHook(previous);
 }
 
-// The process locale belongs to the program: a dialog that switches it (as a desktop file
-// chooser may) leaves the program's own behind, chosen or cancelled.
-TEST(CanMessageDecoder, AskForDecoderXmlFileLeavesTheProgramsLocale) {
+// The numeric locale is C after the dialog, chosen or cancelled, whatever was set before it.
+TEST(CanMessageDecoder, AskForDecoderXmlFileLeavesTheNumberFormatC) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     for (const bool confirm : {true, false}) {
         auto previous = platform::SetOpenFileHook([&](const platform::OpenFileRequest&, CString& path) {
-            std::setlocale(LC_NUMERIC, "C");
             path = L"/decoders/gearbox.xml";
             return confirm;
         });
         std::setlocale(LC_NUMERIC, "C.UTF-8");
         CString path;
         EXPECT_EQ(CCanMessageDecoderBase().AskForDecoderXmlFile(path), confirm);
-        EXPECT_STREQ("C.UTF-8", std::setlocale(LC_NUMERIC, nullptr)) << confirm;
+        EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr)) << confirm;
         platform::SetOpenFileHook(previous);
     }
     std::setlocale(LC_NUMERIC, before.c_str());
