@@ -1547,6 +1547,23 @@ TEST_F(SondrelWindowsTest, FileInfoDialogShowsCuePointsAndChannels) {
     CSeaBase::MessagesSea()->LookupSetInt(L"AudioFileInfoDlg-CueInfoWahl", 0, 0);
 }
 
+// A mode cue shows its mode's name; a mode without a name, also one stored with an empty name,
+// shows the number alone.
+TEST_F(SondrelWindowsTest, FileInfoModeCuesWithAndWithoutNames) {
+    CAudioFile file;
+    file.SetWaveFormatInt(2, 1000, 2);
+    file.AddCueModeName(4, L"Leerlauf");
+    file.AddCueModeName(5, L"");
+    file.AddCuePoint({1000, 1, 4});
+    file.AddCuePoint({2000, 1, 5});
+    file.AddCuePoint({3000, 1, 6});
+    std::wstring const cues = SondrelW(CAudioFileInfoDlg::CuePointText(file));
+    EXPECT_EQ(cues, L"Cue Points:"
+                    L"\r\n00:01.00  [1000]:  Mode  Leerlauf [4]"
+                    L"\r\n00:02.00  [2000]:  Mode  5"
+                    L"\r\n00:03.00  [3000]:  Mode  6");
+}
+
 // The metadata list: the 19 entries by name with their values; OK leaves the file alone.
 TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
     CAudioFile file;
