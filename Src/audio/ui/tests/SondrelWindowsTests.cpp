@@ -1573,7 +1573,17 @@ TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
     CAudioMetadataEditDlg dialog(&file, nullptr);
     int rows = 0;
     std::wstring name, value;
+    std::vector<std::wstring> headings;
     INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               for (int column = 0; column < 2; ++column) {
+                                                   wchar_t buffer[64] = {};
+                                                   LVCOLUMN info{};
+                                                   info.mask = LVCF_TEXT;
+                                                   info.pszText = buffer;
+                                                   info.cchTextMax = 64;
+                                                   dialog.List().GetColumn(column, &info);
+                                                   headings.emplace_back(buffer);
+                                               }
                                                rows = dialog.List().GetItemCount();
                                                name = SondrelW(dialog.List().GetItemText(0, 0));
                                                value = SondrelW(dialog.List().GetItemText(0, 1));
@@ -1581,6 +1591,8 @@ TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
                                            }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(rows, CAudioMetadataEditDlg::kEntries);
+    // The window exists in German only, its list heads too.
+    EXPECT_EQ(headings, (std::vector<std::wstring>{L"Name", L"Wert"}));
     EXPECT_EQ(name, SondrelW(CString(file.MetadataName(0))));
     EXPECT_EQ(value, SondrelW(before));
     EXPECT_FALSE(dialog.Changed());
