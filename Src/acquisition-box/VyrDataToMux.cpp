@@ -641,11 +641,13 @@ bool CVyrDataToMux::UpdateChannelScaling() {
         return false;
     std::lock_guard<std::mutex> guard(m_scaleLock);
     unsigned p = box->SyncRequested() && box->SyncChannelAvailable() ? 1u : 0u;
+    unsigned found = 0;
     for (CVyrMuxSrc* source : box->StreamSources()) {
         if (source == nullptr || !source->AppliedState())
             continue;
         if (p >= kPositions)
             break;
+        ++found;
         m_gains[p] = 0.0f;
         m_offsets[p] = 0.0f;
         if (auto* analog = dynamic_cast<CVyrAdcChannel*>(source)) {
@@ -659,7 +661,7 @@ bool CVyrDataToMux::UpdateChannelScaling() {
         }
         ++p;
     }
-    if (p == 0)
+    if (found == 0)
         return false;
     m_scalingUpdate.store(false);
     return true;

@@ -456,6 +456,26 @@ TEST(VyrDataToMux, CalibrationChannelsOfTheActiveChannels) {
     EXPECT_FALSE(fixture.demux->UpdateChannelScaling()) << "no data seen yet";
 }
 
+// The sync word is no channel: a box without active channels has no scaling to read again.
+TEST(VyrDataToMux, ScalingIsReadAgainOnlyWhenAChannelIsFound) {
+    CVyrChangeConsequence sync;
+    sync.SetSystemFlag(CVyrChangeConsequence::SystemSyncOn);
+    DemuxFixture empty;
+    empty.system.Box0().SetChangeConsequence(sync);
+    ASSERT_TRUE(empty.system.Box0().SyncRequested());
+    empty.Apply();
+    empty.Feed(DemuxFixture::Frames(32, {0x1234}));
+    EXPECT_FALSE(empty.demux->UpdateChannelScaling());
+
+    DemuxFixture one;
+    one.Property(7, 1.0f, 0.0f);
+    one.Analog(1, 0, 7);
+    one.system.Box0().SetChangeConsequence(sync);
+    one.Apply();
+    one.Feed(DemuxFixture::Frames(32, {0x1234, 0x00}));
+    EXPECT_TRUE(one.demux->UpdateChannelScaling());
+}
+
 }  // namespace
 
 // A calibrator that writes down what the demultiplexer tells it: "b" and the block's signal ids

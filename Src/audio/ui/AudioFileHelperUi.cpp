@@ -12,6 +12,8 @@
 
 #include "platform/ui/CommonDialogs.h"
 
+#include <clocale>
+
 using AudioFile::CuePointInfo;
 
 namespace {
@@ -130,6 +132,8 @@ bool CAudioFileHelperUi::AskForWaveFilename(CString& path, wchar_t const* folder
     dialog.m_ofn.lpstrTitle = title;
     dialog.m_ofn.lpstrInitialDir = start;
     INT_PTR const answer = dialog.DoModal();
+    // The dialog may leave the user's number format behind: files and texts are read the C way.
+    std::setlocale(LC_NUMERIC, "C");
     if (answer != IDOK)
         return false;
     path = dialog.GetPathName();

@@ -126,9 +126,10 @@ CString CAudioFileInfoDlg::CuePointText(CAudioFile const& file) {
         CString line;
         switch (cue->m_kind) {
         case 1:
-            if (file.CueModeNames().knows_id(cue->m_param))
+            // A mode id stored with an empty name counts as a mode without a name.
+            if (!file.CueModeName(cue->m_param).IsEmpty())
                 line.Format(L"\r\n%02u:%05.2f  [%u]:  %s  %s [%d]", m, s, cue->m_sample, L"Mode",
-                            file.CueModeNames().get_name(cue->m_param).GetString(), cue->m_param);
+                            file.CueModeName(cue->m_param).GetString(), cue->m_param);
             else
                 line.Format(L"\r\n%02u:%05.2f  [%u]:  %s  %d", m, s, cue->m_sample, L"Mode", cue->m_param);
             break;

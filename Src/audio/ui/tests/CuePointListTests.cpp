@@ -19,6 +19,10 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiTesting.h"
 
+#include <clocale>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -254,4 +258,30 @@ TEST_F(CueListTest, AskForWaveFilenameAsksInTheFolder) {
     // Without a display the open dialog's "*.wav" names no file: cancelled.
     EXPECT_FALSE(CAudioFileHelperUi::AskForWaveFilename(path, folder, false));
     EXPECT_EQ(W(path), L"before.wav");
+}
+
+// Chosen or cancelled, the file name question leaves the numbers of the C library the C way.
+TEST_F(CueListTest, AskForWaveFilenameLeavesTheNumberFormatC) {
+    std::string const before = std::setlocale(LC_NUMERIC, nullptr);
+    bool choose = true;
+    auto const previous = platform::SetSaveFileHook([&](platform::SaveFileRequest const&, CString& path) {
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+            return false;
+        path = L"chosen.wav";
+        return choose;
+    });
+    std::vector<std::string> after;
+    for (bool chosen : {true, false}) {
+        choose = chosen;
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+            platform::SetSaveFileHook(previous);
+            GTEST_SKIP() << "no locale de_DE.UTF-8";
+        }
+        CString path;
+        EXPECT_EQ(CAudioFileHelperUi::AskForWaveFilename(path, nullptr, true), chosen);
+        after.emplace_back(std::setlocale(LC_NUMERIC, nullptr));
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+    platform::SetSaveFileHook(previous);
+    EXPECT_EQ(after, std::vector<std::string>(2, "C"));
 }

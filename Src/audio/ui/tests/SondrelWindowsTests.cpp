@@ -1547,6 +1547,23 @@ TEST_F(SondrelWindowsTest, FileInfoDialogShowsCuePointsAndChannels) {
     CSeaBase::MessagesSea()->LookupSetInt(L"AudioFileInfoDlg-CueInfoWahl", 0, 0);
 }
 
+// A mode cue shows its mode's name; a mode without a name, also one stored with an empty name,
+// shows the number alone.
+TEST_F(SondrelWindowsTest, FileInfoModeCuesWithAndWithoutNames) {
+    CAudioFile file;
+    file.SetWaveFormatInt(2, 1000, 2);
+    file.AddCueModeName(4, L"Leerlauf");
+    file.AddCueModeName(5, L"");
+    file.AddCuePoint({1000, 1, 4});
+    file.AddCuePoint({2000, 1, 5});
+    file.AddCuePoint({3000, 1, 6});
+    std::wstring const cues = SondrelW(CAudioFileInfoDlg::CuePointText(file));
+    EXPECT_EQ(cues, L"Cue Points:"
+                    L"\r\n00:01.00  [1000]:  Mode  Leerlauf [4]"
+                    L"\r\n00:02.00  [2000]:  Mode  5"
+                    L"\r\n00:03.00  [3000]:  Mode  6");
+}
+
 // The metadata list: the 19 entries by name with their values; OK leaves the file alone.
 TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
     CAudioFile file;
@@ -1556,7 +1573,17 @@ TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
     CAudioMetadataEditDlg dialog(&file, nullptr);
     int rows = 0;
     std::wstring name, value;
+    std::vector<std::wstring> headings;
     INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               for (int column = 0; column < 2; ++column) {
+                                                   wchar_t buffer[64] = {};
+                                                   LVCOLUMN info{};
+                                                   info.mask = LVCF_TEXT;
+                                                   info.pszText = buffer;
+                                                   info.cchTextMax = 64;
+                                                   dialog.List().GetColumn(column, &info);
+                                                   headings.emplace_back(buffer);
+                                               }
                                                rows = dialog.List().GetItemCount();
                                                name = SondrelW(dialog.List().GetItemText(0, 0));
                                                value = SondrelW(dialog.List().GetItemText(0, 1));
@@ -1564,6 +1591,8 @@ TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
                                            }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(rows, CAudioMetadataEditDlg::kEntries);
+    // The window exists in German only, its list heads too.
+    EXPECT_EQ(headings, (std::vector<std::wstring>{L"Name", L"Wert"}));
     EXPECT_EQ(name, SondrelW(CString(file.MetadataName(0))));
     EXPECT_EQ(value, SondrelW(before));
     EXPECT_FALSE(dialog.Changed());
