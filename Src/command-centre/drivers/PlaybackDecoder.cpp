@@ -397,17 +397,9 @@ void CPlaybackDecoder::Step() {
             return;
         m_waitKind = 0;
     }
-    if (m_insertPending) {
-        if (TickCount() - m_insertTick < kInsertTimeoutMs)
-            return;
-        // No insert broadcast came: the playback stops instead of waiting for ever.
-        m_insertPending = false;
-        StopRunning();
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: the insert was not completed; playback stopped\n",
-                      PbStr(UserIfName()));
-        Refresh();
+    // Held until the insert broadcast arrives; only a new start leaves the hold.
+    if (m_insertPending)
         return;
-    }
     if (static_cast<size_t>(m_position) >= m_commands.size())
         m_position = 0;
     Command const command = m_commands[static_cast<size_t>(m_position)];
@@ -435,15 +427,7 @@ void CPlaybackDecoder::Issue(Command const& command) {
         current.Format(L"Insert: %s", PbStr(text));
         SetCurrent(current);
         m_insertPending = true;
-        m_insertTick = TickCount();
-        // A refused insert sends no broadcast: nothing to wait for.
-        if (Flow(1, text) == 0 && m_insertPending) {
-            m_insertPending = false;
-            StopRunning();
-            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: insert of '%s' refused; playback stopped\n",
-                          PbStr(UserIfName()), PbStr(text));
-            Refresh();
-        }
+        Flow(1, text);
         break;
     case 2:
         SetCurrent(L"Remove Candidate");

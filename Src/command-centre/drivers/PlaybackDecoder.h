@@ -41,8 +41,6 @@ public:
     // Characters of a line are read into a buffer of this size; a longer line is refused.
     static constexpr unsigned int kLineBuffer = 1000;
     static constexpr int kStepMs = 100;
-    // How long an issued insert may wait for its broadcast before the playback stops.
-    static constexpr uint32_t kInsertTimeoutMs = 30000;
     static wchar_t const* const kHelpText;
 
     CPlaybackDecoder();
@@ -131,7 +129,6 @@ private:
     int m_echo = 1;
     bool m_acknowledged = false;
     bool m_insertPending = false;
-    uint32_t m_insertTick = 0;
     int m_waitKind = 0;
     uint32_t m_waitStart = 0;
     uint32_t m_waitDuration = 0;

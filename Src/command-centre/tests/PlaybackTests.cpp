@@ -283,33 +283,44 @@ TEST(PlaybackDecoder, EmptyOrMissingFilesAreReported) {
     EXPECT_EQ(rig.boxes[1], L"Error in opening file\n" + std::wstring(folder.File("missing.txt").GetString()) + L".");
 }
 
-TEST(PlaybackDecoder, RefusedOrLostInsertStopsThePlayback) {
+TEST(PlaybackDecoder, AnInsertHoldsThePlaybackUntilItsBroadcastOrARestart) {
     platform::testing::TempFolder folder("playback");
     WriteBytes(folder / "p.txt", "Insert: T\nMode: A\n");
     {
+        // Refused: no broadcast comes, and the playback stands still however long it waits.
         PlaybackRig rig(folder.File("p.txt"));
         rig.recorder.acceptInsert = false;
         rig.decoder->StartButton(true);
         rig.Step();
+        rig.decoder->now += 3600000;
         rig.Step();
-        EXPECT_FALSE(rig.decoder->Running());
-        EXPECT_FALSE(rig.decoder->InsertPending());
+        rig.Step();
+        EXPECT_TRUE(rig.decoder->Running());
+        EXPECT_TRUE(rig.decoder->InsertPending());
         EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T"}));
+        // Stopped and started again: the playback begins at the first command.
+        rig.recorder.acceptInsert = true;
+        rig.decoder->StartButton(false);
+        rig.decoder->StartButton(true);
+        rig.Step();
+        rig.Step();
+        EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T", L"flow 1 T", L"flow 3 A"}));
     }
     {
-        // Accepted, but the broadcast never comes: held, then stopped after the time-out.
+        // Accepted, with the broadcast late: held until it arrives, then the next command.
         PlaybackRig rig(folder.File("p.txt"));
         rig.decoder->StartButton(true);
         rig.decoder->now += 100;
         rig.decoder->Step();
         EXPECT_TRUE(rig.decoder->InsertPending());
-        rig.decoder->now += CPlaybackDecoder::kInsertTimeoutMs - 1;
+        rig.decoder->now += 3600000;
         rig.decoder->Step();
         EXPECT_TRUE(rig.decoder->Running());
-        rig.decoder->now += 1;
-        rig.decoder->Step();
-        EXPECT_FALSE(rig.decoder->Running());
         EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T"}));
+        rig.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, nullptr);
+        rig.decoder->now += 100;
+        rig.decoder->Step();
+        EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T", L"flow 3 A"}));
     }
 }
 
