@@ -3,6 +3,7 @@
 #include "numeric/StridedLoops.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -111,6 +112,18 @@ T LevelIndex(T v, float low, float high, float scale) {
     T rounded = (x + big) - big;
     return detail::Select(x < Lift<T>(big), rounded, x);
 }
+
+// The level index of one value in double, for a range whose width or scale overflows a float:
+// the same mapping, NaN landing on 0.
+unsigned WideRangeIndex(float v, float low, float high, unsigned top) {
+    double x = double(top) * ((double(v) - double(low)) / (double(high) - double(low)));
+    if (!(x > 0))
+        return 0;
+    return x < double(top) ? unsigned(std::nearbyint(x)) : top;
+}
+
+// Whether the float scale of a range cannot be used.
+bool ScaleOverflows(float low, float high, float scale) { return !std::isfinite(high - low) || !std::isfinite(scale); }
 
 // Calls put(k, index) for every element of a float vector, the indices worked out eight at a time.
 template <class Put>
@@ -401,6 +414,11 @@ ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, 
         return;
     }
     float scale = float(levels - 1) / (high - low);
+    if (ScaleOverflows(low, high, scale)) {
+        for (unsigned k = 0; k < count; ++k)
+            dst[At(k, dstStep)] = uint8_t(WideRangeIndex(src[At(k, srcStep)], low, high, levels - 1u));
+        return;
+    }
 #if ZIFRA_X86
     if (((srcStep == 1 && dstStep == 1) || (srcStep == 2 && dstStep == 2)) && HasAvx2()) {
         unsigned done = BytesAvx2(src, count, low, high, dst, scale, srcStep == 2);
@@ -475,6 +493,11 @@ ZIFRA_KERNEL void Float2ColorVector(const float* src, unsigned count, float low,
         return;
     }
     float scale = float(paletteSize - 1) / (high - low);
+    if (ScaleOverflows(low, high, scale)) {
+        for (unsigned k = 0; k < count; ++k)
+            dst[k] = palette[WideRangeIndex(src[At(k, srcStep)], low, high, paletteSize - 1)];
+        return;
+    }
 #if ZIFRA_X86
     if (srcStep == 1 && HasAvx2()) {
         unsigned done = ColorsAvx2(src, count, low, high, dst, palette, scale);

@@ -131,6 +131,29 @@ TEST(SampleConversion, FloatsOntoPaletteEntries) {
     EXPECT_EQ(out[1], 0x103u);
 }
 
+// Ranges whose float scale overflows: one of 2^-130 (scale 10 * 2^130 or 31 * 2^130) and one
+// wider than the largest float.
+TEST(SampleConversion, RangesBeyondTheFloatScaleStillMapOntoAllLevels) {
+    const float tiny = std::ldexp(1.0f, -130);
+    const float narrow[] = {0, std::ldexp(1.0f, -131), tiny, 2 * tiny, std::numeric_limits<float>::quiet_NaN()};
+    uint8_t bytes[5];
+    Float2ByteVector(narrow, 5, 0, tiny, bytes, 32, 1, 1);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 5), (std::vector<uint8_t>{0, 16, 31, 31, 0}));
+    std::vector<uint32_t> palette(11);
+    for (unsigned k = 0; k < 11; ++k)
+        palette[k] = 0x100u + k;
+    uint32_t out[5];
+    Float2ColorVector(narrow, 5, 0, tiny, out, palette.data(), 11, 1);
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 5), (std::vector<uint32_t>{0x100, 0x105, 0x10A, 0x10A, 0x100}));
+    const float big = 3e38f;
+    const float wide[] = {-big, 0, big, -std::numeric_limits<float>::infinity()};
+    Float2ColorVector(wide, 4, -big, big, out, palette.data(), 11, 1);
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 4), (std::vector<uint32_t>{0x100, 0x105, 0x10A, 0x100}));
+    uint8_t strided[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    Float2ByteVector(wide, 4, -big, big, strided, 32, 1, 2);
+    EXPECT_EQ(std::vector<uint8_t>(strided, strided + 8), (std::vector<uint8_t>{0, 7, 16, 7, 31, 7, 0, 7}));
+}
+
 TEST(SampleConversion, InterleaveSpreadsAChannelIntoAFrame) {
     const float channel[] = {1, 2, 3};
     std::vector<float> frame(6, 0.0f);
