@@ -32,7 +32,7 @@ void CParIoStatus::ReadParams() {
 
     int interval = static_cast<int>(m_lifeInterval);
     if (ReadInt(L"_LifeInterval", interval))
-        m_lifeInterval = interval < 0 ? 0u : static_cast<unsigned int>(interval);
+        m_lifeInterval = static_cast<unsigned int>(interval);
     for (int bit = Life; bit < BitCount; ++bit) {
         CString const identifier = SettingText(kKeys[bit]);
         if (identifier.IsEmpty())

@@ -224,6 +224,17 @@ TEST(ParIoStatus, LifeBitHoldsEachStateAtLeastItsInterval) {
     }
 }
 
+TEST(ParIoStatus, NegativeLifeIntervalIsTakenAsUnsigned) {
+    // -1 read into the unsigned interval is 4294967295 ms: the bit does not toggle for days.
+    pluvartest::SetTime(1000);
+    Rig rig({"CParIoStatus St St 0"}, {"St_Life: Out_1#0", "St_LifeInterval: -1"}, 2, 2);
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        pluvartest::SetTime(pluvartest::Time() + 25);
+        rig.Cycle();
+        ASSERT_EQ(rig.Bit(-1, 0), 0) << cycle;
+    }
+}
+
 TEST(ParIoStatus, OnlineBusyInsertedMeasuringSerialAndTheLock) {
     Rig rig({"CParIoStatus St St 0", "CCmdModule Cmd Cmd 0", "CCandidateControl Cand Cand 0"},
             With(List("Cmd_Commands", {"Insert In_1#0 1 0 Ack Out_2#0 1"}),
