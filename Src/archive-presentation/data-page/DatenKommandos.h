@@ -36,8 +36,8 @@ public:
     virtual void ExtraktionBilden(CDatenBox* box, int nummer) = 0;
     // The tree shows the boxes anew (after their assignments changed).
     virtual void BaumNeuZeichnen() {}
-    // The box's sub-boxes that have data appended under its tree item by the tree's rules; only
-    // for a box the tree shows.
+    // The box's sub-boxes that have data and no tree item yet appended under its tree item by the
+    // tree's rules; only for a box the tree shows.
     virtual void UnterboxenInBaum(CDatenBox* /*box*/) {}
     // The page's current box (null for none) and, while the page is active, its controls read
     // into the options.

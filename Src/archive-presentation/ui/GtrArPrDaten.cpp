@@ -484,6 +484,11 @@ void CGtrArPrDaten::UnterboxenInBaum(HTREEITEM eltern, CDatenBox* box) {
     std::vector<HTREEITEM> ebenen{eltern};
     for (SDatenBaumEintrag const& e : eintraege) {
         ebenen.resize(size_t(e.tiefe));
+        // A box the tree shows keeps its one item; new boxes below it go under that item.
+        if (e.box->baumEintrag != nullptr) {
+            ebenen.push_back(static_cast<HTREEITEM>(e.box->baumEintrag));
+            continue;
+        }
         HTREEITEM const item = m_baumCtrl.InsertItem(e.text, e.bild, e.bildSelektiert, ebenen.back(), TVI_LAST);
         m_baumCtrl.SetItemData(item, reinterpret_cast<DWORD_PTR>(e.box));
         e.box->baumEintrag = item;

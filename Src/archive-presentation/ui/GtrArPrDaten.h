@@ -88,7 +88,8 @@ public:
     void ExtraktionBilden(CDatenBox* box, int nummer) override;
     void BaumNeuZeichnen() override { BaumFuellen(); }
     void UnterboxenInBaum(CDatenBox* box) override;
-    // The box's sub-boxes that have data appended under `eltern` by the sub-box rule.
+    // The box's sub-boxes that have data and no tree item yet appended under `eltern` by the
+    // sub-box rule (under the item of a shown box below it where there is one).
     void UnterboxenInBaum(HTREEITEM eltern, CDatenBox* box);
     CDatenBox* AktuelleBox() const override { return aktuelleBox; }
     void OptionenLesen() override;

@@ -928,6 +928,27 @@ TEST_F(PraesentationBlatt, InformationJoiningAShownCurveBoxGoesUnderItsTreeItem)
         EXPECT_EQ(bild, 20);
         EXPECT_EQ(selektiert, 16);
     }
+    // A later reading adds a box beside the shown ones and one below a shown one: only these two
+    // get items, the shown boxes keep their one item each.
+    auto* const rotorItem = static_cast<HTREEITEM>(rotor->baumEintrag);
+    CDatenBox* ratio = eintragen(kurve, L"Ratio", 33, L"1.5");
+    CDatenBox* absolut = eintragen(geber, L"Basisordnung (abs.)", 48, L"4");
+    baum.fenster->UnterboxenInBaum(kurve);
+    auto anzahl = [&](HTREEITEM eltern, CDatenBox* box) {
+        size_t n = 0;
+        for (HTREEITEM i : kinder(eltern))
+            n += reinterpret_cast<CDatenBox*>(tree.GetItemData(i)) == box ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(kinder(kurvenItem).size(), vorher + 3);
+    for (CDatenBox* box : {rotor, geber, ratio})
+        EXPECT_EQ(anzahl(kurvenItem, box), 1u) << box->name.GetString();
+    EXPECT_EQ(rotor->baumEintrag, rotorItem);
+    auto* const geberItem = static_cast<HTREEITEM>(geber->baumEintrag);
+    EXPECT_EQ(kinder(geberItem).size(), 2u);
+    for (CDatenBox* box : {basis, absolut})
+        EXPECT_EQ(anzahl(geberItem, box), 1u) << box->name.GetString();
+    EXPECT_EQ(itemVon(geberItem, absolut), static_cast<HTREEITEM>(absolut->baumEintrag));
     m_modul.DialogSchliessen();
 }
 
