@@ -396,8 +396,24 @@ bool CIdentityTableAccessor::AddNewRowUnlessPresent(const CDatabaseColumnList& c
 
 bool CIdentityTableAccessor::InsertRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id,
                                        bool unlessPresent) {
-    if (!m_idIsIdentity)
-        return AddNewRowNoIdentity(columns, id, unlessPresent);
+    if (!m_idIsIdentity) {
+        try {
+            return AddNewRowNoIdentity(columns, id, unlessPresent);
+        } catch (const CDatabaseAccessorException& failure) {
+            // A spoilt transaction tells nothing about the key: the kind stays as it was.
+            if (SpoiltTransaction())
+                throw;
+            m_idIsIdentity = true;
+            Lookup(true);
+            try {
+                return AddNewRowIdentity(columns, id, unlessPresent);
+            } catch (const CDatabaseAccessorException&) {
+                m_idIsIdentity = false;
+                Lookup(true);
+                throw failure;
+            }
+        }
+    }
     try {
         return AddNewRowIdentity(columns, id, unlessPresent);
     } catch (const CDatabaseAccessorException& failure) {

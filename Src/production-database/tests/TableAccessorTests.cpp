@@ -214,6 +214,41 @@ TEST_P(TableAccessors, ATableWithoutAnIdentityKeyLearnsComputedKeys) {
               (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
 }
 
+TEST_P(TableAccessors, ATableRememberedWithComputedKeysThatRefusesThemGoesBackToIdentityKeys) {
+    CDatabaseAccessor accessor(m_settings);
+    if (GetParam() == Backend::Postgres) {
+        accessor.ExecuteSqlCommand(
+            L"CREATE TABLE [Auto] ([ID] INTEGER GENERATED ALWAYS AS IDENTITY PRIMARY KEY, [Name] VARCHAR(20))");
+    } else {
+        accessor.ExecuteSqlCommand(L"CREATE TABLE [Auto] ([ID] INTEGER PRIMARY KEY, [Name] VARCHAR(20))");
+        // Before the insert a key the server assigns reads -1; one the writer gives is refused.
+        accessor.ExecuteSqlCommand(L"CREATE TRIGGER [AutoOnly] BEFORE INSERT ON [Auto] WHEN NEW.[ID] > 0 "
+                                   L"BEGIN SELECT RAISE(ABORT, 'no key of the writer'); END");
+    }
+    Sea().LookupSetInt(L"ProdDb-Auto-IdIsIdentity", 0);
+    Names table(m_settings, L"Auto");
+    EXPECT_FALSE(table.IdIsIdentity());
+    EXPECT_EQ(table.Add(L"a"), 1);
+    EXPECT_TRUE(table.IdIsIdentity());
+    EXPECT_FALSE(Sea().HasEntry(L"ProdDb-Auto-IdIsIdentity"));
+    EXPECT_EQ(table.Add(L"b"), 2);
+    EXPECT_EQ(Rows(L"SELECT \"ID\", \"Name\" FROM \"Auto\" ORDER BY \"ID\""),
+              (std::vector<std::wstring>{L"1|a", L"2|b"}));
+}
+
+TEST_P(TableAccessors, WhenBothKindsOfKeyFailTheRememberedKindStays) {
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"CREATE TABLE [Plain] ([ID] INTEGER NOT NULL, [Name] VARCHAR(20) UNIQUE)");
+    Sea().LookupSetInt(L"ProdDb-Plain-IdIsIdentity", 0);
+    Names plain(m_settings, L"Plain");
+    EXPECT_EQ(plain.Add(L"a"), 1);
+    EXPECT_THROW(plain.Add(L"a"), CDatabaseAccessorException);
+    EXPECT_FALSE(plain.IdIsIdentity());
+    EXPECT_EQ(Sea().LookupGetInt(L"ProdDb-Plain-IdIsIdentity", 0, -1), 0);
+    EXPECT_EQ(plain.Add(L"b"), 2);
+    EXPECT_EQ(Count(L"Plain"), 2);
+}
+
 TEST_P(TableAccessors, InsideATransactionAComputedKeyIsLearnedForTheNextOne) {
     CDatabaseAccessor accessor(m_settings);
     accessor.ExecuteSqlCommand(L"CREATE TABLE [Plain] ([ID] INTEGER NOT NULL, [Name] VARCHAR(20))");
