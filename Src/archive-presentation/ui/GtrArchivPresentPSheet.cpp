@@ -18,6 +18,8 @@
 
 #include "archive/MessungReferenz.h"
 
+#include "databases/ui/ResultDbQueryDialog.h"
+
 #include "dialog-toolkit/ui/FensterManager.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -140,6 +142,9 @@ public:
             blatt->archivSeite.OrdnerLaden();
         else
             blatt->archivSeite.Laden(nullptr);
+    }
+    std::shared_ptr<CResultDbQueryDialog> AbfrageDialogMachen() override {
+        return std::make_shared<CResultDbQueryDialog>(nullptr);
     }
     CGtrArchivPresentPSheet* Finden(CGtrArchivPresent const& module) const {
         auto const gefunden = m_blaetter.find(&module);

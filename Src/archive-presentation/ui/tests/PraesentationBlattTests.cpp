@@ -4,6 +4,7 @@
 // the module's engine, pictures and tool tips.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
@@ -26,6 +27,7 @@
 #include "archive-presentation/ui/tests/DialogBeantworten.h"
 
 #include "archive/MessungReferenz.h"
+#include "databases/ui/ResultDbQueryDialog.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/CommandDispatcher.h"
@@ -1417,4 +1419,17 @@ TEST_F(PraesentationBlatt, TheDatabasePageFollowsAResizedSheetAndKeepsItsButtons
     EXPECT_EQ(seiteZurueck, seiteVorher);
     EXPECT_EQ(rechtecke(), vorher);
     blatt.CloseDialog();
+}
+
+// The window library gives the program its query dialog: a new one each time, with no window
+// until it is shown.
+TEST(PraesentationFensterHaken, MachtDenAbfrageDialogOhneFenster) {
+    pellion::PraesentationFenster* const fenster = pellion::GetPraesentationFenster();
+    ASSERT_NE(fenster, nullptr);
+    std::shared_ptr<CResultDbQueryDialog> const erster = fenster->AbfrageDialogMachen();
+    std::shared_ptr<CResultDbQueryDialog> const zweiter = fenster->AbfrageDialogMachen();
+    ASSERT_NE(erster, nullptr);
+    ASSERT_NE(zweiter, nullptr);
+    EXPECT_NE(erster, zweiter);
+    EXPECT_EQ(erster->GetSafeHwnd(), nullptr);
 }
