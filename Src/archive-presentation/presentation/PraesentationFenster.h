@@ -8,6 +8,7 @@
 #include "platform/core/CString.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ class CCmdUI;
 class CGtrArchivPresent;
 class CGtrInfoStore;
 class CMenu;
+class CResultDbQueryDialog;
 
 namespace pellion {
 
@@ -45,6 +47,8 @@ public:
     // The archive page's file dialog (`folder` false) or folder dialog with its progress window,
     // and the loading of what the user chose.
     virtual void ArchivDialog(CGtrArchivPresent& /*module*/, bool /*folder*/) {}
+    // A result-database query dialog without a parent window; null without the window library.
+    virtual std::shared_ptr<CResultDbQueryDialog> AbfrageDialogMachen() { return nullptr; }
 };
 
 // The editor of a measurement's additional information: edits the information chunk and answers

@@ -29,6 +29,9 @@ public:
         m_modul->SetBitmapId(kModulBitmap);
         m_modul->SetUserIfName(RevoraraduzoString(revoraraduzo_text::ArchiveAuswerten));
         m_modul->Create(L"ArchivPresent", nullptr);
+        if (pellion::PraesentationFenster* fenster = pellion::GetPraesentationFenster())
+            m_abfrageDialog = fenster->AbfrageDialogMachen();
+        m_modul->ResultDbQueryDialogAnbinden(m_abfrageDialog.get());
         m_tree->Attach(m_modul);
         m_modul->LayoutsOderRapportsGeaendert =
             CVoidDelegate(new CClientVoidDelegate_Imp<PellionPresentation>(this, &PellionPresentation::Listen));
@@ -135,6 +138,8 @@ private:
         return true;
     }
 
+    // Goes after the tree.
+    std::shared_ptr<CResultDbQueryDialog> m_abfrageDialog;
     std::unique_ptr<CModuleTreeManager> m_tree;
     CGtrArchivPresent* m_modul = nullptr;
 };

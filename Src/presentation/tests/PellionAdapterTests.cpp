@@ -5,6 +5,7 @@
 #include "presentation/engine/RevoraraduzoPresentation.h"
 
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
@@ -55,13 +56,27 @@ public:
     }
     void DialogSchliessen(CGtrArchivPresent& module) override { module.DialogOffen(false); }
     void SeiteWaehlen(CGtrArchivPresent&, wchar_t page) override { pages += page; }
-    void Vergessen(CGtrArchivPresent&) override {}
     void Verbergen(CGtrArchivPresent&, bool) override {}
     int KontextMenueBauen(CMenu*, std::vector<std::pair<CString, bool>> const&) override { return 0; }
     void DatenbankSeite(CGtrArchivPresent&, bool) override {}
     void KommandoHaken(CCmdUI*, bool) override {}
     wchar_t AktiveSeite(CGtrArchivPresent&) override { return pages.empty() ? L'\0' : pages.back(); }
     void ArchivDialog(CGtrArchivPresent&, bool folder) override { pages += folder ? L"<folder>" : L"<file>"; }
+    void Vergessen(CGtrArchivPresent&) override { ++forgotten; }
+    // A query dialog that only counts its deletion and the modules gone before it.
+    std::shared_ptr<CResultDbQueryDialog> AbfrageDialogMachen() override {
+        ++dialogsMade;
+        return std::shared_ptr<CResultDbQueryDialog>(reinterpret_cast<CResultDbQueryDialog*>(&dialogPlace),
+                                                     [this](CResultDbQueryDialog*) {
+                                                         ++dialogsDeleted;
+                                                         forgottenBeforeDelete = forgotten;
+                                                     });
+    }
+    int dialogPlace = 0;
+    int dialogsMade = 0;
+    int dialogsDeleted = 0;
+    int forgotten = 0;
+    int forgottenBeforeDelete = -1;
     bool opens = true;
     int shown = 0;
     std::wstring pages;
@@ -120,6 +135,29 @@ TEST_F(PellionAdapterTest, TheModuleHasItsPictureAndName) {
         presentation.reset();
     }
     SetThreadUILanguage(before);
+}
+
+// The window library's query dialog is made with the presentation, attached to its database page
+// and deleted only after the module went.
+TEST_F(PellionAdapterTest, TheQueryDialogLivesFromTheStartUntilAfterTheModule) {
+    Make();
+    EXPECT_EQ(sheet.dialogsMade, 1);
+    EXPECT_EQ(presentation->Modul()->SQLSeite()->QueryDialog(),
+              reinterpret_cast<CResultDbQueryDialog*>(&sheet.dialogPlace));
+    EXPECT_EQ(sheet.dialogsDeleted, 0);
+    presentation.reset();
+    EXPECT_EQ(sheet.dialogsDeleted, 1);
+    EXPECT_EQ(sheet.forgottenBeforeDelete, 1);
+}
+
+// Without the window library there is no dialog, and nothing else changes.
+TEST_F(PellionAdapterTest, WithoutWindowsThereIsNoQueryDialog) {
+    pellion::RegisterPraesentationFenster(nullptr);
+    Make();
+    EXPECT_EQ(presentation->Modul()->SQLSeite()->QueryDialog(), nullptr);
+    EXPECT_EQ(presentation->Modul()->Name(), CString(L"ArchivPresent"));
+    presentation.reset();
+    EXPECT_EQ(sheet.dialogsMade, 0);
 }
 
 TEST_F(PellionAdapterTest, PagesAreChosenOnTheShownSheet) {

@@ -4,6 +4,7 @@
 // the module's engine, pictures and tool tips.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
@@ -26,6 +27,7 @@
 #include "archive-presentation/ui/tests/DialogBeantworten.h"
 
 #include "archive/MessungReferenz.h"
+#include "databases/ui/ResultDbQueryDialog.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/CommandDispatcher.h"
@@ -166,16 +168,30 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 0u);
 
     // Adding through the open-file dialog.
-    auto const vorher = platform::SetOpenFileHook([this](platform::OpenFileRequest const& request, CString& pfad) {
-        EXPECT_EQ(request.title, L"Archiv-Datei laden");
-        pfad = Archiv("forty.mzq");
-        return true;
-    });
+    auto const vorher =
+        platform::SetOpenFilesHook([this](platform::OpenFileRequest const& request, std::vector<CString>& pfade) {
+            EXPECT_EQ(request.title, L"Archiv-Datei laden");
+            EXPECT_EQ(request.flags & (OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST),
+                      DWORD(OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST));
+            EXPECT_EQ(request.nameChars, 260000u);
+            pfade = {Archiv("forty.mzq")};
+            return true;
+        });
     m_modul.ArchivSeite()->m_mindestGroesse = 1;
     blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
-    platform::SetOpenFileHook(vorher);
     EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"forty"});
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
+    // Several archives chosen at once: each is loaded, in the dialog's order.
+    blatt.archivSeite.SetDlgItemText(CGtrArPrArchivSeite::IdMindestgroesse, L"0");
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdAlleEntfernen, BN_CLICKED), 0);
+    platform::SetOpenFilesHook([this](platform::OpenFileRequest const&, std::vector<CString>& pfade) {
+        pfade = {Archiv("two.mzq"), Archiv("forty.mzq")};
+        return true;
+    });
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
+    platform::SetOpenFilesHook(vorher);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"two", L"forty"}));
+    EXPECT_GT(m_modul.Messungen()->Anzahl(), 40u);
 }
 
 TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenSheet) {
@@ -367,10 +383,10 @@ TEST_F(PraesentationBlatt, TheArchiveDialogsStartInAnExistingFolderOfThisMachine
     modul.Create(L"ArchivPresent2", nullptr);
     std::vector<platform::OpenFileRequest> fragen;
     CString antwort = Archiv("two.mzq");
-    platform::OpenFileHook const vorher =
-        platform::SetOpenFileHook([&](platform::OpenFileRequest const& frage, CString& pfad) {
+    platform::OpenFilesHook const vorher =
+        platform::SetOpenFilesHook([&](platform::OpenFileRequest const& frage, std::vector<CString>& pfade) {
             fragen.push_back(frage);
-            pfad = antwort;
+            pfade = {antwort};
             return true;
         });
     CGtrArchivPresentPSheet blatt(modul);
@@ -378,7 +394,7 @@ TEST_F(PraesentationBlatt, TheArchiveDialogsStartInAnExistingFolderOfThisMachine
     blatt.SeiteWaehlen(L'A');
     AS& seite = blatt.archivSeite;
     seite.SendMessage(WM_COMMAND, MAKEWPARAM(AS::IdHinzufuegen, BN_CLICKED), 0);
-    platform::SetOpenFileHook(vorher);
+    platform::SetOpenFilesHook(vorher);
     ASSERT_EQ(fragen.size(), 1u);
     std::wstring const ordner(fragen[0].initialFolder.GetString());
     EXPECT_EQ(ordner.find(L"C:"), std::wstring::npos) << platform::ToUtf8(fragen[0].initialFolder);
@@ -401,6 +417,13 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     std::vector<platform::OpenFileRequest> fragen;
     std::vector<wchar_t> seiten;
     CString antwort = Archiv("forty.mzq");
+    platform::OpenFilesHook const vorherDateien =
+        platform::SetOpenFilesHook([&](platform::OpenFileRequest const& frage, std::vector<CString>& pfade) {
+            fragen.push_back(frage);
+            seiten.push_back(blatt->AktiveSeite());
+            pfade = {antwort};
+            return true;
+        });
     platform::OpenFileHook const vorher =
         platform::SetOpenFileHook([&](platform::OpenFileRequest const& frage, CString& pfad) {
             fragen.push_back(frage);
@@ -426,6 +449,7 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     blatt->SeiteWaehlen(L'L');
     m_modul.ArchivOrdnerLadenInteraktiv();
     platform::SetOpenFileHook(vorher);
+    platform::SetOpenFilesHook(vorherDateien);
     ASSERT_EQ(fragen.size(), 2u);
     EXPECT_EQ(fragen[1].title, L"Alle Archive aus einem Ordner laden");
     EXPECT_EQ(seiten[1], L'A');
@@ -1438,4 +1462,17 @@ TEST_F(PraesentationBlatt, TheDatabasePageFollowsAResizedSheetAndKeepsItsButtons
     EXPECT_EQ(seiteZurueck, seiteVorher);
     EXPECT_EQ(rechtecke(), vorher);
     blatt.CloseDialog();
+}
+
+// The window library gives the program its query dialog: a new one each time, with no window
+// until it is shown.
+TEST(PraesentationFensterHaken, MachtDenAbfrageDialogOhneFenster) {
+    pellion::PraesentationFenster* const fenster = pellion::GetPraesentationFenster();
+    ASSERT_NE(fenster, nullptr);
+    std::shared_ptr<CResultDbQueryDialog> const erster = fenster->AbfrageDialogMachen();
+    std::shared_ptr<CResultDbQueryDialog> const zweiter = fenster->AbfrageDialogMachen();
+    ASSERT_NE(erster, nullptr);
+    ASSERT_NE(zweiter, nullptr);
+    EXPECT_NE(erster, zweiter);
+    EXPECT_EQ(erster->GetSafeHwnd(), nullptr);
 }
