@@ -310,9 +310,6 @@ int CGtrArPrArchivSeite::Ausgewaehlt() {
     return int(m_liste.GetItemData(zeile));
 }
 
-// Room for the names of many archives chosen at once.
-constexpr DWORD kNamenPuffer = 260000;
-
 void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     if (GetSafeHwnd() != nullptr)
         UpdateData(TRUE);
@@ -321,11 +318,11 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     request.title = PellionLoadString(38);
     request.initialFolder = m_archiv.DialogOrdner();
     request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    request.nameChars = kNamenPuffer;
-    std::vector<CString> pfade;
-    if (!platform::AskOpenFileNames(request, pfade))
+    CString pfad;
+    bool const gewaehlt = platform::AskOpenFileName(request, pfad);
+    if (!gewaehlt)
         return;
-    m_archiv.ArchiveLaden(pfade, suffix);
+    m_archiv.ArchiveLaden({pfad}, suffix);
     ArchivListeAuffrischen();
 }
 
