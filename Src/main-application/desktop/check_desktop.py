@@ -926,6 +926,14 @@ def add_archive(check, session, process, archive):
     picture = session.screenshot("archive-page.png", dialog)
     # The button's word starts with a capital, the folder button's "hinzufügen..." does not.
     button = [(x, y) for w, x, y in words_at(picture) if w.startswith("Hinzuf")]
+    if not button:
+        # A loaded archive's refresh shows the list page: the archive page is chosen again.
+        tabs = {w: (x, y) for w, x, y in words_at(picture) if y < 35}
+        if "Archive" in tabs:
+            session.click(dialog, int(tabs["Archive"][0]), int(tabs["Archive"][1]))
+            time.sleep(1.5)
+            picture = session.screenshot("archive-page-again.png", dialog)
+            button = [(x, y) for w, x, y in words_at(picture) if w.startswith("Hinzuf")]
     if not check(button, "the archive page's \"Hinzufügen...\" button"):
         return
     before = set(session.windows(".", process.pid))
