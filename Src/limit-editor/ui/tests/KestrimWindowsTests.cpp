@@ -6,6 +6,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/BuildPaths.h"
