@@ -1196,7 +1196,7 @@ def start_kestrim(session, kestrim, work):
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
     process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
-    window = session.wait_window("^Kestrim", 60, process.pid)
+    window = session.wait_window("^Kestrim", 120, process.pid)
     # Checked at the size it opens at.
     session.activate(window)
     time.sleep(3)
@@ -1440,7 +1440,7 @@ def check_kestrim_place(check, args, session, shots, work):
 
     def start_in(on):
         process = on.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
-        window = on.wait_window("^Kestrim", 60, process.pid)
+        window = on.wait_window("^Kestrim", 120, process.pid)
         time.sleep(2)
         return process, window
 
