@@ -29,11 +29,17 @@ std::string BinFolder() {
 
 // The command prefix that runs a program as the cluster's owner: "nobody" for root, which
 // initdb and postgres refuse, the caller itself otherwise. --pdeathsig ends the server with the
-// test process, whatever way that ends.
+// test process, whatever way that ends. The server keeps the real clock: a fake clock preloaded
+// into a test stays out of it (its shared state belongs to the test's user, closed to nobody).
 std::vector<std::string> AsOwner(bool root) {
-    if (root)
-        return {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--pdeathsig", "QUIT"};
-    return {"setpriv", "--pdeathsig", "QUIT"};
+    std::vector<std::string> prefix = {"env", "-u", "LD_PRELOAD", "-u", "FAKETIME", "-u", "FAKETIME_SHARED", "setpriv"};
+    if (root) {
+        for (const char* part : {"--reuid=nobody", "--regid=nogroup", "--clear-groups"})
+            prefix.push_back(part);
+    }
+    prefix.push_back("--pdeathsig");
+    prefix.push_back("QUIT");
+    return prefix;
 }
 
 }  // namespace
