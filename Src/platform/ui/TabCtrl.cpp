@@ -258,6 +258,8 @@ public:
                 *result = FALSE;
                 return true;
             }
+            // A hidden control hears of its new size only when shown.
+            Layout();
             *rect = FromQRect(m_bar->tabRect(at).translated(m_bar->pos()));
             *result = TRUE;
             return true;
@@ -283,6 +285,7 @@ public:
                 *result = -1;
                 return true;
             }
+            Layout();
             const int at = m_bar->tabAt(QPoint(info->pt.x, info->pt.y) - m_bar->pos());
             info->flags = at >= 0 ? TCHT_ONITEMLABEL : TCHT_NOWHERE;
             *result = at;
