@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <vector>
 
 struct ITEMIDLIST {
     WCHAR path[MAX_PATH];
@@ -524,6 +526,37 @@ bool AskWithFileDialog(BOOL open, const platform::FileDialogRequest& request, CS
     return true;
 }
 
+// Every chosen path of a multiple-selection open dialog, in the dialog's order.
+bool AskForFiles(const platform::OpenFileRequest& request, std::vector<CString>& paths) {
+    static thread_local bool asking = false;
+    if (asking)
+        return false;
+    asking = true;
+    struct Reset {
+        ~Reset() { asking = false; }
+    } reset;
+    CString filter = request.filter;
+    CFileDialog dialog(TRUE, request.defaultExtension.IsEmpty() ? nullptr : request.defaultExtension.GetString(),
+                       request.fileName, request.flags | OFN_ALLOWMULTISELECT,
+                       filter.IsEmpty() ? nullptr : filter.GetString());
+    std::vector<wchar_t> names;
+    if (request.nameChars > 0) {
+        names.assign(request.nameChars, L'\0');
+        std::wcsncpy(names.data(), request.fileName.GetString(), names.size() - 1);
+        dialog.m_ofn.lpstrFile = names.data();
+        dialog.m_ofn.nMaxFile = request.nameChars;
+    }
+    if (!request.title.IsEmpty())
+        dialog.m_ofn.lpstrTitle = request.title;
+    if (!request.initialFolder.IsEmpty())
+        dialog.m_ofn.lpstrInitialDir = request.initialFolder;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    for (POSITION position = dialog.GetStartPosition(); position != nullptr;)
+        paths.push_back(dialog.GetNextPathName(position));
+    return true;
+}
+
 const bool g_fileHooks = [] {
     // Without a display the core's own answers (Save button, open cancelled) stay.
     if (platform::ui::IsHeadless())
@@ -533,6 +566,7 @@ const bool g_fileHooks = [] {
     });
     platform::SetOpenFileHook(
         [](const platform::OpenFileRequest& request, CString& path) { return AskWithFileDialog(TRUE, request, path); });
+    platform::SetOpenFilesHook(AskForFiles);
     return true;
 }();
 }  // namespace
