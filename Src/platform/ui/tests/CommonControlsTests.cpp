@@ -907,6 +907,31 @@ TEST_F(DialogFiles, OpenDialogTakesSeveralQuotedNamesWithMultipleSelection) {
     EXPECT_EQ(single.DoModal(), IDCANCEL);
 }
 
+// The core's questions through the dialog: several names with multiple selection (in a name
+// buffer of the request's size), one otherwise; a cancelled question leaves the paths.
+TEST_F(DialogFiles, TheCoresQuestionsGoThroughTheFileDialog) {
+    std::ofstream(folder / "more.txt") << "y";
+    platform::OpenFileRequest request;
+    request.initialFolder = CString(folder.Path().wstring().c_str());
+    request.fileName = L"\"more.txt\" \"data.txt\"";
+    request.flags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+    request.nameChars = 260000;
+    std::vector<CString> paths;
+    ASSERT_TRUE(platform::ui::AskWithFileDialog(TRUE, request, paths));
+    EXPECT_EQ(paths, (std::vector<CString>{CString((folder / "more.txt").wstring().c_str()),
+                                           CString((folder / "data.txt").wstring().c_str())}));
+
+    request.fileName = L"\"data.txt\" \"absent.txt\"";
+    EXPECT_FALSE(platform::ui::AskWithFileDialog(TRUE, request, paths));
+    EXPECT_EQ(paths.size(), 2u);
+
+    request.fileName = L"data.txt";
+    request.flags = OFN_FILEMUSTEXIST;
+    request.nameChars = 0;
+    ASSERT_TRUE(platform::ui::AskWithFileDialog(TRUE, request, paths));
+    EXPECT_EQ(paths, std::vector<CString>{CString((folder / "data.txt").wstring().c_str())});
+}
+
 TEST_F(DialogFiles, SaveDialogProposesAndRefusesToOverwriteWithoutDisplay) {
     const CString initial(folder.Path().wstring().c_str());
     CFileDialog save(FALSE, L"csv", L"result", OFN_OVERWRITEPROMPT, L"Tables (*.csv)|*.csv||");
