@@ -65,6 +65,7 @@ protected:
         container->PostCreate();
     }
     ~ResampWindowsTest() override {
+        CQtParamInstance::ShowIdsInDialogs(false);
         if (CResampContainerDlg* w = varnockui::ContainerWindowOf(*container); w != nullptr && w->IsOpen())
             w->DestroyWindow();
         if (CResampMultiGroupDlg* w = varnockui::GroupWindowOf(*group); w != nullptr && w->IsOpen())
@@ -226,6 +227,28 @@ TEST_F(ResampWindowsTest, ContainerWindowOptionsFollowTwoThirdsOfTheGrowth) {
         EXPECT_NEAR(now.top - was.top, kTaller * row.top / 10000, 1);
         EXPECT_EQ(now.Height(), was.Height());
     }
+}
+
+// With ids shown in dialogs, the group window's title of the test step carries them; the set
+// and job names of its list stay plain.
+TEST_F(ResampWindowsTest, GroupWindowListsPlainNamesWhenIdsAreShown) {
+    CQtParamInstance::ShowIdsInDialogs(true);
+    Block();
+    group->ResetMode();
+    container->Mode(3);
+    group->OnPopupDialog();
+    platform::ui::PumpPending();
+    CResampMultiGroupDlg* window = varnockui::GroupWindowOf(*group);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsOpen());
+    EXPECT_EQ(facettatest::ControlText(*window, CResampMultiGroupDlg::IdMode),
+              CString(L"Test step: Run up [3] (Gear 1 [1])"));
+    CXListCtrl& jobs = window->Jobs();
+    ASSERT_GE(jobs.GetItemCount(), 4);
+    EXPECT_EQ(jobs.GetItemText(0, 1), CString(L"Standard set"));
+    EXPECT_EQ(jobs.GetItemText(1, 1), CString(L"Orders"));
+    EXPECT_EQ(jobs.GetItemText(1, 2), CString(L"Gear 1"));
+    EXPECT_EQ(jobs.GetItemText(3, 1), CString(L"Second set"));
 }
 
 TEST_F(ResampWindowsTest, GroupWindowChoosesSetsAndShowsTheJobsParameters) {
