@@ -162,7 +162,7 @@ void CDrehzahlQuelleBasis::ProcessContextMenu(int entry) {
 }
 
 void CDrehzahlQuelleStandard::OpenSettingsDialog() {
-    if (CurrentUserLevel() <= 0)
+    if (CurrentUserLevel() <= 1)
         return;
     if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
         windows->ShowSettings(*this);

@@ -366,6 +366,20 @@ TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
     EXPECT_FALSE(server.WorkerMessagesWaiting()) << "sent once";
 }
 
+// The pulse-channel source's settings window opens from user level 2 on.
+TEST_F(SpeedSourceSettingsTest, SettingsWindowNeedsUserLevelTwo) {
+    auto* source = Served(L"Wheel", 20);
+    for (int level : {0, 1}) {
+        CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", level, 0);
+        source->OpenSettingsDialog();
+        platform::ui::PumpPending();
+        S const* window = varnockui::SettingsWindowOf(*source);
+        EXPECT_TRUE(window == nullptr || !window->IsShown()) << "user level " << level;
+    }
+    CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 2, 0);
+    EXPECT_TRUE(Settings(*source).IsShown());
+}
+
 TEST_F(SpeedSourceSettingsTest, TopDeadCentreAndToothGapSources) {
     auto* top = Served<CDrehzahlQuelleOT>(L"Top", 20);
     S& topWindow = Settings(*top);
