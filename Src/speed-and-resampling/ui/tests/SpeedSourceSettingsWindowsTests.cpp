@@ -591,6 +591,26 @@ TEST_F(SpeedSourceSettingsTest, GaugeOfASpeedSourceShowsRpm) {
     }
 }
 
+// "Show instrument" opens the gauge, and raises it when it is open, without its settings.
+TEST_F(SpeedSourceSettingsTest, ShowInstrumentEntryRaisesTheGaugeAlone) {
+    auto* module = Source<CDrehzahlQuelleVyrRpm>(L"Box", 20);
+    module->ProcessContextMenu(1);
+    CFueGroeEinfachDialog* window = varnockui::DisplayWindowOf(*module);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    module->ProcessContextMenu(1);
+    EXPECT_TRUE(window->IsShown());
+    auto* options = varnockui::DerivedWindowOf(*module);
+    EXPECT_TRUE(options == nullptr || !options->IsShown()) << "the settings stay closed";
+    // The module's own window command still opens the settings beside an open gauge.
+    module->OnPopupDialog();
+    options = varnockui::DerivedWindowOf(*module);
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsShown());
+    options->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
 TEST_F(SpeedSourceSettingsTest, GaugeWindowShowsTheDisplayedValues) {
     auto* module = Source<CDrehzahlQuelleVyrRpm>(L"Box", 20);
     EXPECT_EQ(varnockui::DisplayWindowOf(*module), nullptr);
