@@ -709,7 +709,7 @@ void CSeaBase::PutTable(Table table) {
 
 // ---- Backup and restore ----
 
-bool CSeaBase::CopyToTarget(const CString& file, const CString& targetFolder) {
+bool CSeaBase::CopyToTarget(const CString& file, const CString& targetFolder, bool replaceReadOnly) {
     CString relative(file);
     // A file outside the default folder keeps only its name below the target.
     if (!FileIO::makePathRelative(relative, g_defaultPath) && FileIO::isAbsolutePath(relative))
@@ -718,14 +718,14 @@ bool CSeaBase::CopyToTarget(const CString& file, const CString& targetFolder) {
     FileIO::makePathAbsolute(target, FileIO::withSeparator(targetFolder));
     if (!FileIO::CreateFolder(FileIO::getFilePath(target)))
         return false;
-    if (!MakeWritable(target))
+    if (replaceReadOnly && !MakeWritable(target))
         return false;
     return CopyFileW(file, target, FALSE) != FALSE;
 }
 
 bool CSeaBase::Backup(const wchar_t* targetFolder) {
     const CString target(targetFolder);
-    if (!CopyToTarget(g_baseSeaName, target))
+    if (!CopyToTarget(g_baseSeaName, target, true))
         return false;
     if (g_localsSea != nullptr && g_localsSea->IsFilebased() && !CopyToTarget(g_localsSea->Filename(), target))
         return false;

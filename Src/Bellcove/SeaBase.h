@@ -127,7 +127,8 @@ private:
     static void ReadLocalsFromRegistry();
     static void WriteLocalsToRegistry();
     static void PutSea(int slot, std::unique_ptr<CResourceSea> sea, const wchar_t* name);
-    static bool CopyToTarget(const CString& file, const CString& targetFolder);
+    // Only the base file's copy replaces a read-only target.
+    static bool CopyToTarget(const CString& file, const CString& targetFolder, bool replaceReadOnly = false);
     static CString LocalsSectionKey();
 
     // The table owns the seas it registered, the base sea and the locals sea.

@@ -207,9 +207,9 @@ void CThreadPaternoster::commit_read() {
     m_ready_to_read.ResetEvent();
     if (to_read() > 0)
         m_ready_to_read.SetEvent();
-    else
-        // A blocked writer looks again for room and waits again if there is none; the reader
-        // leaves the writers' counters alone, so their line stays with them.
+    else if (m_running_writes.load(std::memory_order_acquire) == 0)
+        // Empty only once no reservation runs: the commit of a running one makes its bytes
+        // readable, and their read comes back here.
         m_ready_for_write.SetEvent();
 }
 

@@ -1,12 +1,12 @@
 #include "Sibrant/CanMessageFinder.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/LibraryStrings.h"
 
 #include "Sibrant/SibrantStrings.h"
 
 #include "platform/core/MessageBox.h"
 
-#include <clocale>
 #include <cstring>
 
 namespace {
@@ -162,8 +162,7 @@ bool CCanMessageDecoderBase::AskForDecoderXmlFile(CString& path) {
     request.flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_ENABLESIZING;
     const bool chosen = platform::AskOpenFileName(request, path);
     // Numbers are read with a point after the dialog, whatever was set before it.
-    if (const char* numbers = std::setlocale(LC_NUMERIC, nullptr); numbers == nullptr || std::strcmp(numbers, "C") != 0)
-        std::setlocale(LC_NUMERIC, "C");
+    platform::NumbersTheCWay();
     return chosen;
 }
 

@@ -3,9 +3,9 @@
 #include "databases/FenmarkLibrary.h"
 #include "databases/VyrParamDbServices.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 
-#include <clocale>
 #include <filesystem>
 
 using platform::db::Backend;
@@ -338,7 +338,7 @@ bool CVyrParamDbConnection::QueryParamDbPath(CString& path, const wchar_t* initi
     CString chosen;
     const bool chose = platform::AskOpenFileName(request, chosen);
     // The dialog may have switched the numbers to the user's locale.
-    std::setlocale(LC_NUMERIC, "C");
+    platform::NumbersTheCWay();
     if (!chose)
         return false;
     path = chosen;

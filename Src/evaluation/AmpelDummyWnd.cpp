@@ -1,8 +1,9 @@
 #include "evaluation/AmpelDummyWnd.h"
 
 CAmpelDummyWnd::CAmpelDummyWnd(CAmpelTimerClient* module) : m_module(module) {
-    CreateEx(0, L"AmpelModulDummyWindowClass", L"AmpelModulDummyWindow", WS_DISABLED, 0, 0, 0, 0, HWND_MESSAGE,
-             nullptr);
+    CWnd* main = AfxGetMainWnd();
+    CreateEx(0, L"AmpelModulDummyWindowClass", L"AmpelModulDummyWindow", WS_DISABLED, 0, 0, 0, 0,
+             main != nullptr ? main->GetSafeHwnd() : nullptr, nullptr);
 }
 
 CAmpelDummyWnd::~CAmpelDummyWnd() = default;

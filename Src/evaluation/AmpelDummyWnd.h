@@ -1,7 +1,8 @@
 #pragma once
-// The traffic-light module's hidden timer window: a disabled message-only window, never shown
-// and never focused, on which the module starts one-shot timers. When its own timer fires, the
-// window stops it and calls the module's SignalEnded; other timers get the default handling.
+// The traffic-light module's hidden timer window: a disabled window under the main window,
+// never shown and never focused, on which the module starts one-shot timers. When its own timer
+// fires, the window stops it and calls the module's SignalEnded; other timers get the default
+// handling.
 // Lives on the thread that made it (the main thread).
 
 #include "platform/core/Wnd.h"

@@ -373,8 +373,7 @@ unsigned int CQEvLearnScalarTrack::Learn(int mode, QEval::sequencer_events_t eve
     return learned;
 }
 
-// Minimum and maximum keep the mean of squares at mean², so that the variance drawn from them
-// is 0 and not -mean².
+// Minimum and maximum keep no mean of squares (0): the variance drawn from them is -mean².
 unsigned int CQEvLearnScalarTrack::UpdateLearn(QEvStoreTrackPoint const& point, QEvLearnSValue& item, long timeConstant,
                                                learn_mode_t mode) const {
     const float x = point.Value;

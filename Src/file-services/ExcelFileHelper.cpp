@@ -8,8 +8,6 @@
 #include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 
-#include <clocale>
-#include <cstring>
 #include <cwchar>
 #include <locale.h>
 
@@ -97,8 +95,7 @@ bool CExcelFileHelper::AskForHtmlFilename(CString& path, const wchar_t* name, co
     CString chosen;
     const bool confirmed = platform::AskSaveFileName(request, chosen);
     // Numbers are written with a point after the dialog, whatever the caller had set before it.
-    if (const char* numbers = std::setlocale(LC_NUMERIC, nullptr); numbers == nullptr || std::strcmp(numbers, "C") != 0)
-        std::setlocale(LC_NUMERIC, "C");
+    platform::NumbersTheCWay();
     if (confirmed)
         path = chosen;
     return confirmed;

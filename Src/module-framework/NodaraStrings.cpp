@@ -2,6 +2,8 @@
 
 #include "platform/core/LibraryStrings.h"
 
+CString NodaraLoadString(unsigned int id) { return platform::LoadLibraryString(id); }
+
 // Null arguments are inserted as nothing.
 CString NodaraFormatString(unsigned int id, wchar_t const* a1) { return platform::FormatLibraryString(id, {a1}); }
 

@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 #include "module-framework/NodaraExport.h"
 
+NODARA_EXPORT CString NodaraLoadString(unsigned int id);
 // The text with "%1" ... "%4" replaced by the arguments.
 NODARA_EXPORT CString NodaraFormatString(unsigned int id, wchar_t const* a1);
 NODARA_EXPORT CString NodaraFormatString2(unsigned int id, wchar_t const* a1, wchar_t const* a2);

@@ -226,6 +226,7 @@ void CDrehzahlQuelleStandard::Restart(unsigned blockLength) {
     m_pulseList.entries().reserve(blockLength / 2 + 2);
     m_pulseList.SetSignalId(AppSignal());
     float const rate = m_sampleRate;
+    m_pulseList.SetTimeBase(rate);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_pulseList.ActivatePulsGapCorrection(m_gapInterpolation, m_gapLength);
@@ -447,6 +448,7 @@ void CDrehzahlQuellePulsLuecke::Restart(unsigned blockLength) {
     m_gapList.Reset();
     m_gapList.entries().reserve(blockLength / 2 + 2);
     m_gapList.SetSignalId(OrderReference());
+    m_gapList.SetTimeBase(m_sampleRate);
 }
 
 void CDrehzahlQuellePulsLuecke::PostProcessPulses() {

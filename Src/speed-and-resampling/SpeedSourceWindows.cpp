@@ -42,7 +42,11 @@ int CFueGroeBasis::BuildContextMenu(CMenu* menu) {
 
 void CFueGroeBasis::ProcessContextMenu(int entry) {
     switch (entry) {
-    case 1: OnPopupDialog(); break;
+    case 1:
+        // Only the instrument: the settings open through their own entry.
+        if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+            windows->ShowDisplay(*this);
+        break;
     case 2: OpenSettingsDialog(); break;
     case 3: SetVerbose(!Verbose()); break;
     default: break;
@@ -162,7 +166,7 @@ void CDrehzahlQuelleBasis::ProcessContextMenu(int entry) {
 }
 
 void CDrehzahlQuelleStandard::OpenSettingsDialog() {
-    if (CurrentUserLevel() <= 0)
+    if (CurrentUserLevel() <= 1)
         return;
     if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
         windows->ShowSettings(*this);

@@ -346,6 +346,23 @@ TEST_F(SeaBaseTest, BackupAndRestoreCopyTheSeaFiles) {
     EXPECT_EQ(CSeaBase::ConfigurationSea()->Filename(), restored + L"cfg/config.sea");
 }
 
+TEST_F(SeaBaseTest, BackupOverwritesOnlyAReadOnlyBaseFile) {
+    const CString base = Write("orig/project.bse", {"ProjectName: Line3"});
+    Write("orig/Application.sea", {"A: 1"});
+    ASSERT_TRUE(seas.Init(base));
+    const CString backup = Folder("backup");
+    ASSERT_TRUE(seas.Backup(backup));
+    ASSERT_TRUE(SetFileAttributesW(backup + L"project.bse", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(backup + L"Application.sea", FILE_ATTRIBUTE_READONLY));
+    Write("orig/project.bse", {"ProjectName: Line4"});
+    Write("orig/Application.sea", {"A: 2"});
+
+    EXPECT_FALSE(seas.Backup(backup)) << "a read-only sea file in the way stops the backup";
+    EXPECT_EQ(SeaLines(ReadBytes(backup + L"project.bse")), std::vector<std::string>{"ProjectName: Line4"});
+    EXPECT_EQ(SeaLines(ReadBytes(backup + L"Application.sea")), std::vector<std::string>{"A: 1"});
+    EXPECT_TRUE(FileIO::GetFileReadOnly(backup + L"Application.sea"));
+}
+
 TEST_F(SeaBaseTest, DumpListsTheSeaContent) {
     ASSERT_TRUE(seas.InitMemoryOnly());
     CSeaBase::MessagesSea()->SetLine(L"Type", L"GB7");

@@ -310,6 +310,9 @@ int CGtrArPrArchivSeite::Ausgewaehlt() {
     return int(m_liste.GetItemData(zeile));
 }
 
+// Room for the names of many archives chosen at once.
+constexpr DWORD kNamenPuffer = 260000;
+
 void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     if (GetSafeHwnd() != nullptr)
         UpdateData(TRUE);
@@ -318,11 +321,11 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     request.title = PellionLoadString(38);
     request.initialFolder = m_archiv.DialogOrdner();
     request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    CString pfad;
-    bool const gewaehlt = platform::AskOpenFileName(request, pfad);
-    if (!gewaehlt)
+    request.nameChars = kNamenPuffer;
+    std::vector<CString> pfade;
+    if (!platform::AskOpenFileNames(request, pfade))
         return;
-    m_archiv.ArchiveLaden({pfad}, suffix);
+    m_archiv.ArchiveLaden(pfade, suffix);
     ArchivListeAuffrischen();
 }
 

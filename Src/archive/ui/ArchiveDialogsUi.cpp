@@ -8,9 +8,9 @@
 
 #include "module-framework/ui/ModuleTree.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/ui/CommonDialogs.h"
 
-#include <clocale>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -46,7 +46,7 @@ public:
             dialog.m_ofn.lpstrInitialDir = folder;
         const bool ok = dialog.DoModal() == IDOK;
         // Numbers are read and written the C way again, whatever the dialog left behind.
-        std::setlocale(LC_NUMERIC, "C");
+        platform::NumbersTheCWay();
         if (!ok || result[0] == L'\0')
             return false;
         chosen.clear();

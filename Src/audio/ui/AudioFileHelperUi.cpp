@@ -10,9 +10,8 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/ui/CommonDialogs.h"
-
-#include <clocale>
 
 using AudioFile::CuePointInfo;
 
@@ -133,7 +132,7 @@ bool CAudioFileHelperUi::AskForWaveFilename(CString& path, wchar_t const* folder
     dialog.m_ofn.lpstrInitialDir = start;
     INT_PTR const answer = dialog.DoModal();
     // The dialog may leave the user's number format behind: files and texts are read the C way.
-    std::setlocale(LC_NUMERIC, "C");
+    platform::NumbersTheCWay();
     if (answer != IDOK)
         return false;
     path = dialog.GetPathName();

@@ -6,6 +6,7 @@
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/Icons.h"
 
-#include <clocale>
 #include <cwchar>
 #include <filesystem>
 #include <vector>
@@ -136,7 +136,7 @@ void CXEditBrowseCtrl::BrowseFile() {
     dialog.m_ofn.lpstrInitialDir = m_initialFolder;
     const INT_PTR answer = dialog.DoModal();
     // The dialog may leave the user's number format behind.
-    std::setlocale(LC_NUMERIC, "C");
+    platform::NumbersTheCWay();
     if (answer != IDOK)
         return;
     SetWindowText(dialog.GetPathName());

@@ -73,9 +73,14 @@ TEST_F(AmpelDummyWndTest, OtherTimersOfTheWindowDoNotEndTheSignal) {
     wnd.KillTimer(9);
 }
 
-TEST_F(AmpelDummyWndTest, TheWindowIsADisabledMessageOnlyWindow) {
+TEST_F(AmpelDummyWndTest, TheWindowIsADisabledWindowUnderTheMainWindow) {
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, L"AmpelTestMain", L"Main", 0, 0, 0, 0, 0, nullptr, nullptr));
+    AfxSetMainWnd(&main);
     CAmpelDummyWnd wnd(&m_module);
-    EXPECT_TRUE(wnd.IsMessageOnly());
+    AfxSetMainWnd(nullptr);
+    EXPECT_FALSE(wnd.IsMessageOnly());
+    EXPECT_EQ(wnd.GetParentHwnd(), main.GetSafeHwnd());
     EXPECT_EQ(wnd.GetStyle() & (WS_VISIBLE | WS_DISABLED), static_cast<DWORD>(WS_DISABLED));
     EXPECT_EQ(wnd.GetDlgCtrlID(), 0);
     CString name;

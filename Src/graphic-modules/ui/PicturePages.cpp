@@ -6,12 +6,11 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
-
-#include <clocale>
 
 namespace {
 
@@ -67,7 +66,7 @@ void BrowseInto(CPropertyPage& page, int editId, CFileDialog& dialog) {
     dialog.m_ofn.lpstrInitialDir = folder;
     INT_PTR const answer = dialog.DoModal();
     // The dialog may leave the user's number format behind; the program reads numbers in "C".
-    std::setlocale(LC_NUMERIC, "C");
+    platform::NumbersTheCWay();
     if (answer != IDOK)
         return;
     page.SetModified(TRUE);

@@ -258,6 +258,7 @@ void CMainFrame::RegisterContextMenus() {
     CContextMenuManager& menus = platform::ui::ContextMenuManager();
     menus.AddMenu(platform::LoadLibraryString(kestrim::kEditMenuName), IDR_EDIT_MENU);
     menus.AddMenu(platform::LoadLibraryString(kestrim::kExplorerMenuName), CNaviPane::ContextMenuId);
+    menus.AddMenu(COutputList::ContextMenuName, COutputList::ContextMenuId);
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
@@ -20,7 +21,6 @@ constexpr UINT kFirstListId = 2;
 // The tab titles and first lines in the string table.
 constexpr UINT kTabTitles[COutputWnd::kTabs] = {300, 302, 301};
 constexpr UINT kFirstLines[COutputWnd::kTabs] = {501, 502, 503};
-constexpr UINT kMenuTexts = 510;
 // The newest lines stay in view.
 constexpr int kVisibleLines = 5;
 // Tab stops of the lists, in dialog units.
@@ -30,6 +30,18 @@ constexpr int kMaxLinesStored = COutputList::kMaxLines;
 constexpr UINT kLineBytes = 40;
 
 CFont* GuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
+
+// The context menu, its texts from the string table.
+const wchar_t* MenuText(unsigned id) { return MAKEINTRESOURCEW(id); }
+const platform::ui::MenuTemplateRegistration
+    g_contextMenu(COutputList::ContextMenuId, {{MF_POPUP,
+                                                0,
+                                                COutputList::ContextMenuName,
+                                                {{MF_STRING, COutputList::CmdAddEmptyLine, MenuText(510), {}},
+                                                 {MF_STRING, COutputList::CmdCopy, MenuText(511), {}},
+                                                 {MF_STRING, COutputList::CmdClear, MenuText(512), {}},
+                                                 {MF_STRING, COutputList::CmdClearAll, MenuText(513), {}},
+                                                 {MF_STRING, COutputList::CmdHide, MenuText(514), {}}}}});
 
 }  // namespace
 
@@ -62,13 +74,7 @@ void COutputList::AddLine(const wchar_t* text, bool closed) {
 CString COutputList::CopyText() const { return list_box_lines::Text(*this, kMaxLines); }
 
 void COutputList::OnContextMenu(CWnd*, CPoint point) {
-    const UINT commands[] = {CmdAddEmptyLine, CmdCopy, CmdClear, CmdClearAll, CmdHide};
-    HMENU menu = CreatePopupMenu();
-    UINT text = kMenuTexts;
-    for (UINT command : commands)
-        AppendMenuW(menu, MF_STRING, command, platform::LoadLibraryString(text++));
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-    DestroyMenu(menu);
+    platform::ui::ContextMenuManager().ShowPopupMenu(ContextMenuId, point.x, point.y, this);
     SetFocus();
 }
 

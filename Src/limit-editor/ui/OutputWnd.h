@@ -26,6 +26,9 @@ public:
         CmdClearAll = 57633,
         CmdHide = 149
     };
+    // The lists' context menu, among the frame's popup menus.
+    static constexpr UINT ContextMenuId = 182;
+    static constexpr const wchar_t* ContextMenuName = L"Popup";
 
     void AddLine(const wchar_t* text, bool closed);
     bool LastLineOpen() const { return m_lastOpen; }

@@ -578,15 +578,18 @@ def check_results_newest(check, args, session, shots, work):
     words = words_at(picture)
     tab = [(x, y) for w, x, y in words if w.lower().endswith("results")]
     first_tab = [(x, y) for w, x, y in words if w.lower().startswith("communication")]
-    if not check(tab and first_tab, "the output pane's tabs \"Communication\" and \"Test results\""):
+    caption = [y for w, x, y in words if w == "Output"]
+    if not check(tab and first_tab and caption,
+                 "the output pane's caption \"Output\" and its tabs \"Communication\" and \"Test results\""):
         run.release()
         run.wait()
         return
     session.click(window, int(tab[0][0]), int(tab[0][1]))
     time.sleep(1)
     # The pane keeps its first size, four lines high, and nobody scrolls it: its text, inside the
-    # list's frame and left of its scroll bar, from below the tabs down to the status bar.
-    box = (max(0, int(first_tab[0][0]) - 50), int(tab[0][1]) + 12, picture.width - 20, picture.height - 26)
+    # list's frame and left of its scroll bar, from below the pane's caption down to the tabs
+    # below the lists.
+    box = (max(0, int(first_tab[0][0]) - 50), int(caption[0]) + 10, picture.width - 20, int(tab[0][1]) - 12)
     # Each report comes as one text and ends with a line of dashes below its verdict, SN0002's with
     # the line of its value too high: after each the pane's bottom line is that last line. The
     # reports' ends in the order the pane showed them: "o.k" with the verdict's time, or "n.ok".
@@ -746,20 +749,21 @@ def german_panes(check, session, window, name, first_line):
     # Not the buttons' "Prüflauf": the tab's word, the lowest.
     tab = sorted([(y, x) for w, x, y in words if w.startswith("Prüfläu")], reverse=True)
     tab = [(x, y) for y, x in tab]
-    if first_line and check(tab, "%s.png: the output pane's tab \"Prüfläufe\"" % name):
+    output = [y for w, x, y in words if w == "Ausgabe"]
+    if first_line and check(tab and output, "%s.png: the output pane \"Ausgabe\" and its tab \"Prüfläufe\"" % name):
         session.activate(window)
         time.sleep(0.5)
         session.click(window, int(tab[0][0]), int(tab[0][1]))
         time.sleep(1)
         shown = session.screenshot(name + "-tab.png", window)
-        line = " ".join(ocr(shown.crop((0, int(tab[0][1]) + 12, shown.width, int(tab[0][1]) + 30)), "deu").split())
+        # The tabs lie below the lists: the first line is the one below the pane's caption.
+        line = " ".join(ocr(shown.crop((0, int(output[0]) + 8, shown.width, int(output[0]) + 28)), "deu").split())
         print("%s-tab.png: the tab's first line reads: %s" % (name, line))
         check("protokoll der prüfläufe" in line and "test results" not in line,
               "%s-tab.png: the tab \"Prüfläufe\" starts with its German line (\"Protokoll der Prüfläufe und "
               "Ergebnisse.\")" % name)
     # The reader takes the title's "f" for a "t" at times.
     control = [y for w, x, y in words if w.startswith("Messabla")]
-    output = [y for w, x, y in words if w == "Ausgabe"]
     if not check(control and output, "%s.png: the measurement control pane and the output pane" % name):
         return
     pane = picture.crop((0, int(control[0]) + 8, picture.width, int(output[0]) - 6))

@@ -30,6 +30,7 @@ TEST(NodaraStrings, TextsFollowTheThreadsLanguage) {
         ThreadLanguage language(MAKELANGID(c.primary, SUBLANG_DEFAULT));
         EXPECT_EQ(platform::LoadLibraryString(NodaraInstance(), nodara_text::Base), c.base) << c.primary;
         EXPECT_EQ(platform::LoadLibraryString(NodaraInstance(), nodara_text::ModuleInfo), c.moduleInfo) << c.primary;
+        EXPECT_EQ(NodaraLoadString(nodara_text::ModuleInfo), c.moduleInfo) << c.primary;
     }
 }
 
@@ -40,6 +41,7 @@ TEST(NodaraStrings, ArgumentsReplaceTheirPlaceholdersAndUnknownIdsAreEmpty) {
     EXPECT_EQ(NodaraFormatString2(nodara_text::NeedsInputWire, nullptr, L"In"),
               L" verlangt ein Eingabe-Kabel \"In\".\nBitte \u00fcberpr\u00fcfen Sie die Konfiguration.");
     EXPECT_EQ(platform::LoadLibraryString(NodaraInstance(), 999), L"");
+    EXPECT_EQ(NodaraLoadString(999), L"");
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ NumbersLocaleScope::~NumbersLocaleScope() {
         setlocale(LC_NUMERIC, m_name);
 }
 
+void NumbersTheCWay() {
+    if (const char* name = setlocale(LC_NUMERIC, nullptr); name == nullptr || std::strcmp(name, "C") != 0)
+        setlocale(LC_NUMERIC, "C");
+}
+
 void UserNumberSeparators(wchar_t thousands[4], wchar_t decimal[4], const char* localeName) {
     thousands[0] = L'\0';
     decimal[0] = L'.';

@@ -37,6 +37,11 @@ private:
     char m_name[64] = "C";
 };
 
+// Sets the process's LC_NUMERIC to "C" where it is anything else, as callers of a file dialog do
+// after it, whatever they had set before. Written only when it differs: other threads format
+// numbers meanwhile.
+PLATFORMCORE_EXPORT void NumbersTheCWay();
+
 // The user's thousands and decimal separators (LC_NUMERIC of the environment, or the locale
 // named), at most three characters each; "" and "." in the C locales.
 PLATFORMCORE_EXPORT void UserNumberSeparators(wchar_t thousands[4], wchar_t decimal[4], const char* localeName = "");

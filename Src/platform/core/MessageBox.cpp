@@ -21,6 +21,7 @@ struct HookState {
     platform::MessageBoxHook messageBox;
     platform::SaveFileHook saveFile;
     platform::OpenFileHook openFile;
+    platform::OpenFilesHook openFiles;
     CString caption;
 };
 
@@ -188,6 +189,35 @@ bool AskOpenFileName(const OpenFileRequest& request, CString& path) {
     if (hook)
         return AskThroughHook(hook, request, path);
 
+    CString line;
+    line.Format(L"%s: %s [Cancel]\n", request.title.IsEmpty() ? L"Open" : request.title.GetString(),
+                ProposedPath(request).GetString());
+    WriteToErrorOutput(line);
+    return false;
+}
+
+OpenFilesHook SetOpenFilesHook(OpenFilesHook hook) {
+    std::lock_guard lock(Hooks().mutex);
+    std::swap(hook, Hooks().openFiles);
+    return hook;
+}
+
+bool AskOpenFileNames(const OpenFileRequest& request, std::vector<CString>& paths) {
+    OpenFileRequest multiple = request;
+    multiple.flags |= OFN_ALLOWMULTISELECT;
+    OpenFilesHook hook;
+    {
+        std::lock_guard lock(Hooks().mutex);
+        hook = Hooks().openFiles;
+    }
+    if (hook) {
+        const platform::NumbersLocaleScope numbers;
+        std::vector<CString> chosen;
+        if (!hook(multiple, chosen) || chosen.empty())
+            return false;
+        paths = std::move(chosen);
+        return true;
+    }
     CString line;
     line.Format(L"%s: %s [Cancel]\n", request.title.IsEmpty() ? L"Open" : request.title.GetString(),
                 ProposedPath(request).GetString());

@@ -61,6 +61,7 @@
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
 #define OFN_NOCHANGEDIR 0x00000008
+#define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
 #define OFN_CREATEPROMPT 0x00002000
@@ -99,6 +100,7 @@ struct PLATFORMCORE_EXPORT FileDialogRequest {
     CString initialFolder;     // empty for the current folder
     CString defaultExtension;  // appended to names without extension; empty for none
     DWORD flags = 0;           // OFN_*
+    DWORD nameChars = 0;       // the dialog's name buffer in characters; 0 for its own
 };
 using SaveFileRequest = FileDialogRequest;
 using OpenFileRequest = FileDialogRequest;
@@ -122,5 +124,15 @@ PLATFORMCORE_EXPORT OpenFileHook SetOpenFileHook(OpenFileHook hook);
 // and answered as cancelled: a program without windows cannot choose a file. path is changed
 // only when the answer is true.
 PLATFORMCORE_EXPORT bool AskOpenFileName(const OpenFileRequest& request, CString& path);
+
+// Fills paths with the chosen full paths, in the dialog's order, and returns true, or returns
+// false when cancelled.
+using OpenFilesHook = std::function<bool(const OpenFileRequest& request, std::vector<CString>& paths)>;
+PLATFORMCORE_EXPORT OpenFilesHook SetOpenFilesHook(OpenFilesHook hook);
+
+// Asks for one or more existing files (OFN_ALLOWMULTISELECT is added to the request's flags).
+// Without a hook, as AskOpenFileName: written to the error output and answered as cancelled.
+// paths is changed only when the answer is true with at least one path.
+PLATFORMCORE_EXPORT bool AskOpenFileNames(const OpenFileRequest& request, std::vector<CString>& paths);
 
 }  // namespace platform

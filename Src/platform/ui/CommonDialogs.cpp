@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <vector>
 
 struct ITEMIDLIST {
     WCHAR path[MAX_PATH];
@@ -501,8 +503,9 @@ void CoTaskMemFree(LPVOID pv) { std::free(pv); }
 
 // ---- The save-file and open-file questions of libraries without windows ----
 
-namespace {
-bool AskWithFileDialog(BOOL open, const platform::FileDialogRequest& request, CString& path) {
+namespace platform::ui {
+
+bool AskWithFileDialog(BOOL open, const platform::FileDialogRequest& request, std::vector<CString>& paths) {
     // A dialog that cannot be shown (no application on this thread) must not ask again.
     static thread_local bool asking = false;
     if (asking)
@@ -514,13 +517,40 @@ bool AskWithFileDialog(BOOL open, const platform::FileDialogRequest& request, CS
     CString filter = request.filter;
     CFileDialog dialog(open, request.defaultExtension.IsEmpty() ? nullptr : request.defaultExtension.GetString(),
                        request.fileName, request.flags, filter.IsEmpty() ? nullptr : filter.GetString());
+    std::vector<wchar_t> names;
+    if (request.nameChars > 0) {
+        names.assign(request.nameChars, L'\0');
+        std::wcsncpy(names.data(), request.fileName.GetString(), names.size() - 1);
+        dialog.m_ofn.lpstrFile = names.data();
+        dialog.m_ofn.nMaxFile = request.nameChars;
+    }
     if (!request.title.IsEmpty())
         dialog.m_ofn.lpstrTitle = request.title;
     if (!request.initialFolder.IsEmpty())
         dialog.m_ofn.lpstrInitialDir = request.initialFolder;
     if (dialog.DoModal() != IDOK)
         return false;
-    path = dialog.GetPathName();
+    std::vector<CString> chosen;
+    if (open && (request.flags & OFN_ALLOWMULTISELECT) != 0) {
+        for (POSITION position = dialog.GetStartPosition(); position != nullptr;)
+            chosen.push_back(dialog.GetNextPathName(position));
+    } else {
+        chosen.push_back(dialog.GetPathName());
+    }
+    if (chosen.empty())
+        return false;
+    paths = std::move(chosen);
+    return true;
+}
+
+}  // namespace platform::ui
+
+namespace {
+bool AskForOne(BOOL open, const platform::FileDialogRequest& request, CString& path) {
+    std::vector<CString> paths;
+    if (!platform::ui::AskWithFileDialog(open, request, paths))
+        return false;
+    path = paths.front();
     return true;
 }
 
@@ -528,11 +558,13 @@ const bool g_fileHooks = [] {
     // Without a display the core's own answers (Save button, open cancelled) stay.
     if (platform::ui::IsHeadless())
         return false;
-    platform::SetSaveFileHook([](const platform::SaveFileRequest& request, CString& path) {
-        return AskWithFileDialog(FALSE, request, path);
-    });
+    platform::SetSaveFileHook(
+        [](const platform::SaveFileRequest& request, CString& path) { return AskForOne(FALSE, request, path); });
     platform::SetOpenFileHook(
-        [](const platform::OpenFileRequest& request, CString& path) { return AskWithFileDialog(TRUE, request, path); });
+        [](const platform::OpenFileRequest& request, CString& path) { return AskForOne(TRUE, request, path); });
+    platform::SetOpenFilesHook([](const platform::OpenFileRequest& request, std::vector<CString>& paths) {
+        return platform::ui::AskWithFileDialog(TRUE, request, paths);
+    });
     return true;
 }();
 }  // namespace

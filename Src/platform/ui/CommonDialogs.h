@@ -6,16 +6,18 @@
 // initial folder) and writes what it was asked to the error output. With a display the
 // library also answers platform::AskSaveFileName and platform::AskOpenFileName with real dialogs.
 
+#include "platform/core/MessageBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/PlatformUiExport.h"
+
+#include <vector>
 
 class CDC;
 
 constexpr DWORD OFN_SHOWHELP = 0x00000010;
 constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
 constexpr DWORD OFN_NOVALIDATE = 0x00000100;
-constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
 constexpr DWORD OFN_SHAREAWARE = 0x00004000;
 constexpr DWORD OFN_NOTESTFILECREATE = 0x00010000;
@@ -219,3 +221,14 @@ PLATFORMUI_EXPORT BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPa
 inline BOOL SHGetPathFromIDList(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath) { return SHGetPathFromIDListW(pidl, pszPath); }
 PLATFORMUI_EXPORT void ILFree(PIDLIST_ABSOLUTE pidl);
 PLATFORMUI_EXPORT void CoTaskMemFree(LPVOID pv);
+
+namespace platform::ui {
+
+// The save-file and open-file questions of the core (AskSaveFileName, AskOpenFileName,
+// AskOpenFileNames) through CFileDialog: the request's title, folder, filter, flags and name
+// buffer. paths gets every chosen path in the dialog's order (one without OFN_ALLOWMULTISELECT)
+// and is changed only when the answer is true.
+PLATFORMUI_EXPORT bool AskWithFileDialog(BOOL open, const platform::FileDialogRequest& request,
+                                         std::vector<CString>& paths);
+
+}  // namespace platform::ui

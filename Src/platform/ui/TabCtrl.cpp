@@ -22,18 +22,19 @@ namespace {
 
 constexpr int kBorder = 2;
 
-// The panel under the tabs, framed as a tab page.
+// The panel beside the tabs (below them, or above them with TCS_BOTTOM), framed as a tab page.
 class TabPanel : public QWidget {
 public:
     using QWidget::QWidget;
     int m_barHeight = 0;
+    bool m_bottom = false;
     QTabBar* m_bar = nullptr;
 
     void Layout() {
         if (!m_bar)
             return;
         m_barHeight = m_bar->sizeHint().height();
-        m_bar->setGeometry(0, 0, width(), m_barHeight);
+        m_bar->setGeometry(0, m_bottom ? std::max(0, height() - m_barHeight) : 0, width(), m_barHeight);
         update();
     }
 
@@ -44,7 +45,7 @@ protected:
         QPainter painter(this);
         QStyleOptionTabWidgetFrame option;
         option.initFrom(this);
-        option.rect = rect().adjusted(0, m_barHeight - 1, 0, 0);
+        option.rect = m_bottom ? rect().adjusted(0, 0, 0, 1 - m_barHeight) : rect().adjusted(0, m_barHeight - 1, 0, 0);
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
     }
 };
@@ -114,10 +115,14 @@ public:
     bool NativePaint() const override { return true; }
     bool Valid(int item) const { return item >= 0 && item < static_cast<int>(m_items.size()); }
 
-    QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW&) override {
+    QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         m_panel = new TabPanel(parent);
         m_bar = new QTabBar(m_panel);
         m_panel->m_bar = m_bar;
+        // TCS_BOTTOM shares its bit with TCS_RIGHT, which only vertical tabs mean.
+        m_panel->m_bottom = (cs.style & TCS_BOTTOM) != 0 && (cs.style & TCS_VERTICAL) == 0;
+        if (m_panel->m_bottom)
+            m_bar->setShape(QTabBar::RoundedSouth);
         m_bar->setDrawBase(false);
         m_bar->setExpanding(false);
         m_bar->setFocusPolicy(Qt::TabFocus);
@@ -136,6 +141,7 @@ public:
     }
 
     int BarHeight() const { return m_bar ? m_bar->sizeHint().height() : 0; }
+    bool Bottom() const { return m_panel && m_panel->m_bottom; }
 
     void NotifySelChange() {
         NMHDR header{};
@@ -252,6 +258,8 @@ public:
                 *result = FALSE;
                 return true;
             }
+            // A hidden control hears of its new size only when shown.
+            Layout();
             *rect = FromQRect(m_bar->tabRect(at).translated(m_bar->pos()));
             *result = TRUE;
             return true;
@@ -259,11 +267,14 @@ public:
         case TCM_ADJUSTRECT: {
             auto* rect = reinterpret_cast<RECT*>(lParam);
             if (rect) {
-                const int top = BarHeight();
+                const int top = Bottom() ? 0 : BarHeight();
+                const int bottom = Bottom() ? BarHeight() : 0;
                 if (wParam) {
-                    rect->left -= kBorder, rect->right += kBorder, rect->bottom += kBorder, rect->top -= top + kBorder;
+                    rect->left -= kBorder, rect->right += kBorder;
+                    rect->bottom += bottom + kBorder, rect->top -= top + kBorder;
                 } else {
-                    rect->left += kBorder, rect->right -= kBorder, rect->bottom -= kBorder, rect->top += top + kBorder;
+                    rect->left += kBorder, rect->right -= kBorder;
+                    rect->bottom -= bottom + kBorder, rect->top += top + kBorder;
                 }
             }
             return true;
@@ -274,6 +285,7 @@ public:
                 *result = -1;
                 return true;
             }
+            Layout();
             const int at = m_bar->tabAt(QPoint(info->pt.x, info->pt.y) - m_bar->pos());
             info->flags = at >= 0 ? TCHT_ONITEMLABEL : TCHT_NOWHERE;
             *result = at;
@@ -357,7 +369,9 @@ public:
         Item& item = m_items[static_cast<size_t>(at)];
         ReleaseFloating(item);
         if (QWidget* page = WidgetOf(item.page); page && page->parentWidget()) {
-            const QRect area = m_panel->rect().adjusted(kBorder, BarHeight() + kBorder, -kBorder, -kBorder);
+            const int top = Bottom() ? 0 : BarHeight();
+            const int bottom = Bottom() ? BarHeight() : 0;
+            const QRect area = m_panel->rect().adjusted(kBorder, top + kBorder, -kBorder, -bottom - kBorder);
             page->setGeometry(
                 QRect(page->parentWidget()->mapFromGlobal(m_panel->mapToGlobal(area.topLeft())), area.size()));
         }

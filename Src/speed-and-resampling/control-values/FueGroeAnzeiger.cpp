@@ -1,5 +1,7 @@
 #include "speed-and-resampling/control-values/FueGroeAnzeiger.h"
 
+#include "speed-and-resampling/triggers/TrainBlock.h"
+
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
@@ -190,16 +192,13 @@ void CFueGroeAnzeiger::OnTrainData(CTrain const& train) {
     int const source = m_source.load();
     if (source == -1)
         return;
+    // The block's layout, from a float signal or the acquisition's raw cells.
+    varnock::BlockHeader block;
+    if (varnock::ReadBlockHeader(train, block) && block.id != m_lastSignal) {
+        m_lastSignal = block.id;
+        m_blockDuration = static_cast<float>(block.frames) * block.delta;
+    }
     CTrain::SWagon const* cursor = train.begin();
-    CTrain::SWagon const* sample = train.find_id(MarshalingYard::ID<CSignalieee32>::id(), cursor);
-    if (sample != train.end())
-        if (CSignalieee32 const* signal = CWagonBuffer<CSignalieee32>::Get(sample, m_signal);
-            signal != nullptr && signal->id() != m_lastSignal && signal->description().XDims() > 0) {
-            m_lastSignal = signal->id();
-            CXChannelDescription const& x = signal->description().X(0);
-            m_blockDuration = static_cast<float>(x.count()) * x.delta();
-        }
-    cursor = train.begin();
     if (train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor) != train.end())
         return;
     bool found = false;

@@ -98,7 +98,6 @@ private:
     unsigned m_lastSignal = 0;
     float m_blockDuration = 0.08f;
     float m_countdown = 0.0f;
-    CSignalieee32 m_signal;
     CDzPulsListe m_listScratch;
     CFueGroeHopListe m_hopScratch;
     CSimpleDataPacket m_packet;

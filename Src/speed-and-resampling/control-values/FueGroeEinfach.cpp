@@ -199,7 +199,9 @@ CFueGroeZeit::CFueGroeZeit() { AssignAppSignal(kTimeSignal); }
 CFueGroeZeit::~CFueGroeZeit() = default;
 
 void CFueGroeZeit::CheckTrainStates(CTrain const& train) {
-    if (DetectStateChanges(train) && CandidateInserting())
+    // Through the container the train's states were read before this call, and reading the key
+    // again finds no change; a train handed here on its own is read here.
+    if (CandidateInserting() || (DetectStateChanges(train) && CandidateInserting()))
         RequestRefresh();
 }
 

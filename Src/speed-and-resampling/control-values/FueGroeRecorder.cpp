@@ -276,17 +276,26 @@ bool CFueGroeRecorder::FillValueList(Channel const& channel, unsigned c, unsigne
 }
 
 bool CFueGroeRecorder::FillSignal(CSignalBase const& signal, Channel const& channel, unsigned c, unsigned& position) {
-    auto const* typed = dynamic_cast<CTypedSignal<float> const*>(&signal);
+    // The acquisition's raw cells hold the float samples' bits.
+    float const* samples = nullptr;
+    size_t count = 0;
+    if (auto const* typed = dynamic_cast<CTypedSignal<float> const*>(&signal)) {
+        samples = typed->begin();
+        count = typed->samples();
+    } else if (auto const* cells = dynamic_cast<CTypedSignal<uint32_t> const*>(&signal)) {
+        samples = reinterpret_cast<float const*>(cells->begin());
+        count = cells->samples();
+    }
     int const index = signal.FindAppSigId(channel.signal);
     unsigned const stride = signal.description().YDims();
-    if (typed == nullptr || index < 0 || typed->samples() < static_cast<size_t>(m_blockLength) * stride) {
+    if (samples == nullptr || index < 0 || count < static_cast<size_t>(m_blockLength) * stride) {
         CString text;
         text.Format(L"CFueGroeRecorder::fill_wavedata_signal(): Can't find signal '%d'. Recording aborted\n",
                     channel.signal);
         Report(text, PrWin::CatDebugging);
         return false;
     }
-    float const* x = typed->begin() + index;
+    float const* x = samples + index;
     size_t const channels = m_channels.size();
     unsigned p = position;
     unsigned const w = m_downsampling;

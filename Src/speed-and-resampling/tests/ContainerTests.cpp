@@ -333,6 +333,31 @@ TEST_F(ContainerTest, ConflictingSourcesAreReportedOnceAndTheLaterRecordWins) {
     EXPECT_EQ(table.Lists().at(21).record, 2u);
 }
 
+// An insertion that reaches the children through the container restarts the time value.
+TEST_F(ContainerTest, TimeValueRestartsAtAnInsertionPassingTheContainer) {
+    Build();
+    tessiltest::States states;
+    CThreadSynch::Key key = states.Command(L"InsertCandidate");
+    states.Enter(key);
+    CSignalieee32 first = PulseChannels(0);
+    Send(first);
+    CSignalieee32 second = PulseChannels(1);
+    Send(second);
+    auto const& records = container->Table().Records();
+    ASSERT_EQ(records[1].signal, 100);
+    EXPECT_GT(records[1].value, 4096.0f / kRate) << "the second block counts on";
+    CTrain insertion;
+    insertion.couple(key);
+    tree.Source().Send(insertion);
+    states.Release(key);
+    CSignalieee32 third = PulseChannels(2);
+    Send(third);
+    ASSERT_EQ(records[1].signal, 100);
+    // Steps of 0.01 s from the restart: their mean lies within the block's first 4096 samples.
+    EXPECT_GT(records[1].value, 0.0f);
+    EXPECT_LT(records[1].value, 4096.0f / kRate);
+}
+
 TEST_F(ContainerTest, HeldStartRequestLeavesThroughTheContainerWhenReleased) {
     Build();
     tessiltest::States states;

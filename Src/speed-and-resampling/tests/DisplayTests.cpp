@@ -36,20 +36,27 @@ protected:
         module->LookupParams(lookup::read);
         return module;
     }
-    // One block of `seconds` with a speed list of signal 20 at `rpm`.
-    void Block(DisplayModule& module, float seconds, float rpm, bool key = false) {
+    // One block of `seconds` with a speed list of signal 20 at `rpm`; `raw`: the block's samples
+    // as the acquisition's raw cells.
+    void Block(DisplayModule& module, float seconds, float rpm, bool key = false, bool raw = false) {
         auto const n = static_cast<unsigned>(seconds * kRate + 0.5f);
         CDescription description = InputDescription(n, kRate);
         CSignalieee32 signal(description);
         signal.reshape_array();
         signal.set_id(static_cast<unsigned>(100 + n));
+        CTypedSignal<uint32_t> cells(description);
+        cells.reshape_array();
+        cells.set_id(static_cast<unsigned>(100 + n));
         CDzPulsListe list;
         list.SetSignalId(20);
         list.AddEntry(n, 60.0f * kRate / rpm);
         list.CompletePulsList(0);
         list.CalcAverPulsF(kRate);
         CTrain train;
-        train.couple(signal);
+        if (raw)
+            train.couple(cells);
+        else
+            train.couple(signal);
         train.couple(list);
         CThreadSynch::Key k(-1, -1);
         if (key)
@@ -68,17 +75,19 @@ TEST_F(DisplayTest, ThrottledToSevenHundredthsOfSignalTime) {
     struct Case {
         float seconds;
         std::vector<unsigned> updating;  // blocks (from 0) that send
+        bool raw = false;                // the samples as raw cells
     };
-    for (Case const& c : {Case{0.1f, {0, 2, 4, 6}}, Case{0.02f, {0, 5, 10}}, Case{0.07f, {0, 2, 4, 6}}}) {
+    for (Case const& c : {Case{0.1f, {0, 2, 4, 6}}, Case{0.02f, {0, 5, 10}}, Case{0.07f, {0, 2, 4, 6}},
+                          Case{0.02f, {0, 5, 10}, true}, Case{0.1f, {0, 2, 4, 6}, true}}) {
         DisplayModule* module = Make(20);
         std::vector<unsigned> updating;
         for (unsigned b = 0; b <= c.updating.back() + 1; ++b) {
             unsigned const before = module->Updates();
-            Block(*module, c.seconds, 1500.0f + static_cast<float>(b));
+            Block(*module, c.seconds, 1500.0f + static_cast<float>(b), false, c.raw);
             if (Updates(*module, before + 1) > before)
                 updating.push_back(b);
         }
-        EXPECT_EQ(updating, c.updating) << c.seconds;
+        EXPECT_EQ(updating, c.updating) << c.seconds << (c.raw ? " raw" : "");
         EXPECT_NEAR(module->ShownValue(), 1500.0f + static_cast<float>(c.updating.back()), 0.1f);
         EXPECT_TRUE(module->ShownValid());
         root.RemoveModule(module);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -96,12 +97,15 @@ protected:
 
     // `blocks` blocks of `length` samples at 10 kHz: signal 12 a tone with noise, the list of
     // signal 20 three steps per block; the whole input and the list lines are kept for the
-    // reference.
-    void Feed(unsigned blocks, unsigned length, bool expectWritten = true) {
+    // reference. `cells`: the blocks as the acquisition's raw 32-bit cells.
+    void Feed(unsigned blocks, unsigned length, bool expectWritten = true, bool cells = false) {
         CDescription description = InputDescription(length, 10000.0f);
         CSignalieee32 block(description);
         block.reshape_array();
         block.set_id(41);
+        CTypedSignal<uint32_t> rawBlock(description);
+        rawBlock.reshape_array();
+        rawBlock.set_id(41);
         for (unsigned b = 0; b < blocks; ++b, ++fed) {
             for (unsigned i = 0; i < length; ++i) {
                 float const t = static_cast<float>(raw.size()) / 10000.0f;
@@ -120,7 +124,9 @@ protected:
                 start += parts[k];
             }
             table->lists[20].CopyFueGroeHopList(hops);
-            bool const written = recorder->Process(block);
+            if (cells)
+                std::memcpy(rawBlock.begin(), block.begin(), static_cast<size_t>(length) * sizeof(float));
+            bool const written = cells ? recorder->Process(rawBlock) : recorder->Process(block);
             EXPECT_EQ(written, expectWritten) << "block " << b;
         }
     }
@@ -186,6 +192,17 @@ TEST_F(RecorderTest, BlockLengthNotAMultipleOfTheDownsampling) {
     CString const file = recorder->FileName();
     EXPECT_TRUE(recorder->Stop());
     EXPECT_EQ(Check(file, 10, 1005), "ok " + std::to_string((23 * 1005 + 9) / 10) + "\n");
+}
+
+// The acquisition's raw blocks are recorded as the floats their cells hold.
+TEST_F(RecorderTest, RawAcquisitionBlocksAreRecordedAsTheirFloats) {
+    recorder->StartRecording();
+    Feed(12, 1000, true, true);
+    ASSERT_TRUE(recorder->IsRecording());
+    EXPECT_EQ(recorder->Written(), 1200u);
+    CString const file = recorder->FileName();
+    EXPECT_TRUE(recorder->Stop());
+    EXPECT_EQ(Check(file, 10, 1000), "ok 1200\n");
 }
 
 TEST_F(RecorderTest, SerialChangedAtTheStopRenamesTheFile) {

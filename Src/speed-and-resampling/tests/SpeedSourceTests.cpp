@@ -287,6 +287,23 @@ TEST_F(SpeedSourceTest, ToothGapSourceOutputsTheFirstPulseAfterEachGap) {
     EXPECT_GE(zeros, 5u);
 }
 
+// Without a 0 degree signal the gap list stays empty, but it still carries the block's rate.
+TEST_F(SpeedSourceTest, ToothGapSourceWithoutZeroSignalCouplesAnEmptyListAtTheSampleRate) {
+    std::vector<float> const channels = ReadPulseChannels();
+    auto* source = Source<CDrehzahlQuellePulsLuecke>(L"Gap", 22);
+    ASSERT_EQ(source->OrderReference(), -1);
+    for (unsigned b = 0; b < 3; ++b) {
+        CSignalieee32 signal = PulseBlock(channels, b);
+        CTrain train;
+        source->ProcessSignal(signal, train);
+        CDzPulsListe const& gaps = source->GapList();
+        EXPECT_EQ(&source->OutputList(), &gaps);
+        EXPECT_TRUE(gaps.empty()) << "block " << b;
+        EXPECT_FLOAT_EQ(gaps.TimeBase(), kRate) << "block " << b;
+        EXPECT_FLOAT_EQ(source->CurrentSpeed(), source->PulseList().MeanValue()) << "block " << b;
+    }
+}
+
 // Trigger levels switch with the test step from the "<name>-TriggerLevels" lines.
 TEST_F(SpeedSourceTest, TriggerLevelsPerTestStep) {
     CResourceSea* sea = CSeaBase::ApplicationSea();

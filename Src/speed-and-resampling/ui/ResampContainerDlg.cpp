@@ -93,19 +93,20 @@ BOOL CResampContainerDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_showIds = CQtParamInstance::ShowIdsInDialogs();
     D3dLayoutChild(IdInfo, CEdges::TOP() | CEdges::LEFT_RIGHT());
-    D3dLayoutChild(IdStreamLabel, CEdges::TOP() | CEdges::LEFT_RIGHT());
+    D3dLayoutChild(IdStreamLabel, CEdges::TOP() | CEdges::LEFT_HALF());
     D3dLayoutChild(IdModeLabel, CEdges::TOP() | CEdges::LEFT_HALF());
     D3dLayoutChild(IdMode, CEdges::TOP() | CEdges::RIGHT_HALF());
     D3dLayoutChild(IdStream, CEdges::TOP() | CEdges::TOP_TWOTHIRD() | CEdges::LEFT_RIGHT());
-    for (int id : {static_cast<int>(IdOptions), static_cast<int>(IdUpsampling), static_cast<int>(IdRestart),
-                   static_cast<int>(IdDelay), static_cast<int>(IdRotorLabel)})
-        D3dLayoutChild(id, CRect(0, 67, 100, 67));
-    D3dLayoutChild(IdMinSpeedLabel, CRect(0, 67, 50, 67));
-    D3dLayoutChild(IdWarnLabel, CRect(0, 67, 50, 67));
-    D3dLayoutChild(IdMinSpeed, CRect(50, 67, 100, 67));
-    D3dLayoutChild(IdWarn, CRect(50, 67, 100, 67));
-    D3dLayoutChild(IdMaxRatio, CRect(50, 67, 100, 67));
-    D3dLayoutChild(IdExtreme, CRect(0, 67, 0, 67));
+    // The options move down by two thirds of the growth (factors in 1/10000).
+    constexpr int kOptionsDown = 6666;
+    for (int id : {static_cast<int>(IdOptions), static_cast<int>(IdMaxRatio), static_cast<int>(IdUpsampling),
+                   static_cast<int>(IdRestart), static_cast<int>(IdDelay), static_cast<int>(IdRotorLabel)})
+        D3dLayoutChild(id, CRect(0, kOptionsDown, 10000, kOptionsDown));
+    D3dLayoutChild(IdMinSpeedLabel, CRect(0, kOptionsDown, 5000, kOptionsDown));
+    D3dLayoutChild(IdWarnLabel, CRect(0, kOptionsDown, 5000, kOptionsDown));
+    D3dLayoutChild(IdMinSpeed, CRect(5000, kOptionsDown, 10000, kOptionsDown));
+    D3dLayoutChild(IdWarn, CRect(5000, kOptionsDown, 10000, kOptionsDown));
+    D3dLayoutChild(IdExtreme, CRect(0, kOptionsDown, 0, kOptionsDown));
     D3dLayoutChild(IdRotors, CEdges::BOTTOM_THIRD() | CEdges::BOTTOM() | CEdges::LEFT_RIGHT());
     D3dLayoutChild(IdApply, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());

@@ -205,14 +205,6 @@ void CResampMultiGroupDlg::MakeGrid() {
     m_properties.GetProperty(2)->SetValue(COleVariant(CString(L"1")));
 }
 
-CString CResampMultiGroupDlg::Named(CString const& name, int id) const {
-    if (!m_showIds)
-        return name;
-    CString text;
-    text.Format(L"%s [%d]", name.GetString(), id);
-    return text;
-}
-
 void CResampMultiGroupDlg::Refill() {
     CQtParamInstance params(nullptr);
     m_selection = m_group.Selection();
@@ -236,7 +228,7 @@ void CResampMultiGroupDlg::Refill() {
     auto const& table = params.ResamplingParams();
     auto addJob = [&](int job, QVResampling const& d, bool checkbox) {
         int const row = m_jobs.AddItem(L"", nullptr, static_cast<LONGLONG>(job));
-        m_jobs.SetItemText(row, 1, Named(params.ResamplingJobName(job), job));
+        m_jobs.SetItemText(row, 1, params.ResamplingJobName(job));
         m_jobs.SetItemText(row, 2, params.LocationName(d.RotorId));
         m_jobs.SetItemText(row, 3, params.ChannelName(d.ChannelId));
         if (checkbox)
@@ -247,7 +239,7 @@ void CResampMultiGroupDlg::Refill() {
             int const id = set.first.part[0];
             int const row = m_jobs.AddItem(L"", nullptr, 0);
             m_jobs.SetItemData(row, id, kSetRow);
-            m_jobs.SetItemText(row, 1, Named(params.ResamplingSetName(id), id));
+            m_jobs.SetItemText(row, 1, params.ResamplingSetName(id));
             m_jobs.SetCheckbox(row, 0, m_selection.sets.count(id) != 0 ? 1 : 0);
             for (auto const& entry : table)
                 if (entry.first.part[1] == m_mode && entry.second.ParamSetId == id)

@@ -82,7 +82,6 @@ private:
     void Refill();
     void Recolour();
     void MakeGrid();
-    CString Named(CString const& name, int id) const;
 
     CResampMultiGroup& m_group;
     CXListCtrl m_jobs;

@@ -175,6 +175,32 @@ TEST(ThreadPaternoster, BlockingWriteWaitsUntilTheReaderHasEmptiedTheRing) {
     EXPECT_NE(block, nullptr);
 }
 
+TEST(ThreadPaternoster, BlockedWriterWaitsWhileAnotherReservationRuns) {
+    CThreadPaternoster ring(1000, true, true);
+    ASSERT_NE(ring.write(600), nullptr);
+    ring.commit_write();
+    ASSERT_NE(ring.write(300), nullptr);
+
+    std::atomic<bool> done{false};
+    void* block = nullptr;
+    std::thread writer([&] {
+        block = ring.write(500);
+        done = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(done);
+    ring.read(600);
+    ring.commit_read();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(done) << "the ring is not empty while a reservation runs";
+    ring.commit_write();
+    ring.read(300);
+    ring.commit_read();
+    writer.join();
+    EXPECT_TRUE(done);
+    EXPECT_NE(block, nullptr);
+}
+
 TEST(ThreadPaternoster, ShutdownReleasesABlockedWriterWithNull) {
     CThreadPaternoster ring(1000, true);
     ring.write(900);

@@ -14,6 +14,7 @@
 
 #include "Runcible/CentralMessageService.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
-#include <clocale>
 #include <map>
 #include <string>
 
@@ -1044,7 +1044,7 @@ bool CDravikQueryDialog::DateiWaehlen(bool open, DWORD options, CString& path) {
                        CMeasurementListFile::FileDialogFilter(), this);
     const INT_PTR answer = dialog.DoModal();
     // The dialog may leave the user's number format behind.
-    std::setlocale(LC_NUMERIC, "C");
+    platform::NumbersTheCWay();
     if (answer != IDOK)
         return false;
     path = dialog.GetPathName();

@@ -168,16 +168,30 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 0u);
 
     // Adding through the open-file dialog.
-    auto const vorher = platform::SetOpenFileHook([this](platform::OpenFileRequest const& request, CString& pfad) {
-        EXPECT_EQ(request.title, L"Archiv-Datei laden");
-        pfad = Archiv("forty.mzq");
-        return true;
-    });
+    auto const vorher =
+        platform::SetOpenFilesHook([this](platform::OpenFileRequest const& request, std::vector<CString>& pfade) {
+            EXPECT_EQ(request.title, L"Archiv-Datei laden");
+            EXPECT_EQ(request.flags & (OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST),
+                      DWORD(OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST));
+            EXPECT_EQ(request.nameChars, 260000u);
+            pfade = {Archiv("forty.mzq")};
+            return true;
+        });
     m_modul.ArchivSeite()->m_mindestGroesse = 1;
     blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
-    platform::SetOpenFileHook(vorher);
     EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"forty"});
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
+    // Several archives chosen at once: each is loaded, in the dialog's order.
+    blatt.archivSeite.SetDlgItemText(CGtrArPrArchivSeite::IdMindestgroesse, L"0");
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdAlleEntfernen, BN_CLICKED), 0);
+    platform::SetOpenFilesHook([this](platform::OpenFileRequest const&, std::vector<CString>& pfade) {
+        pfade = {Archiv("two.mzq"), Archiv("forty.mzq")};
+        return true;
+    });
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
+    platform::SetOpenFilesHook(vorher);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"two", L"forty"}));
+    EXPECT_GT(m_modul.Messungen()->Anzahl(), 40u);
 }
 
 TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenSheet) {
@@ -369,10 +383,10 @@ TEST_F(PraesentationBlatt, TheArchiveDialogsStartInAnExistingFolderOfThisMachine
     modul.Create(L"ArchivPresent2", nullptr);
     std::vector<platform::OpenFileRequest> fragen;
     CString antwort = Archiv("two.mzq");
-    platform::OpenFileHook const vorher =
-        platform::SetOpenFileHook([&](platform::OpenFileRequest const& frage, CString& pfad) {
+    platform::OpenFilesHook const vorher =
+        platform::SetOpenFilesHook([&](platform::OpenFileRequest const& frage, std::vector<CString>& pfade) {
             fragen.push_back(frage);
-            pfad = antwort;
+            pfade = {antwort};
             return true;
         });
     CGtrArchivPresentPSheet blatt(modul);
@@ -380,7 +394,7 @@ TEST_F(PraesentationBlatt, TheArchiveDialogsStartInAnExistingFolderOfThisMachine
     blatt.SeiteWaehlen(L'A');
     AS& seite = blatt.archivSeite;
     seite.SendMessage(WM_COMMAND, MAKEWPARAM(AS::IdHinzufuegen, BN_CLICKED), 0);
-    platform::SetOpenFileHook(vorher);
+    platform::SetOpenFilesHook(vorher);
     ASSERT_EQ(fragen.size(), 1u);
     std::wstring const ordner(fragen[0].initialFolder.GetString());
     EXPECT_EQ(ordner.find(L"C:"), std::wstring::npos) << platform::ToUtf8(fragen[0].initialFolder);
@@ -403,6 +417,13 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     std::vector<platform::OpenFileRequest> fragen;
     std::vector<wchar_t> seiten;
     CString antwort = Archiv("forty.mzq");
+    platform::OpenFilesHook const vorherDateien =
+        platform::SetOpenFilesHook([&](platform::OpenFileRequest const& frage, std::vector<CString>& pfade) {
+            fragen.push_back(frage);
+            seiten.push_back(blatt->AktiveSeite());
+            pfade = {antwort};
+            return true;
+        });
     platform::OpenFileHook const vorher =
         platform::SetOpenFileHook([&](platform::OpenFileRequest const& frage, CString& pfad) {
             fragen.push_back(frage);
@@ -428,6 +449,7 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     blatt->SeiteWaehlen(L'L');
     m_modul.ArchivOrdnerLadenInteraktiv();
     platform::SetOpenFileHook(vorher);
+    platform::SetOpenFilesHook(vorherDateien);
     ASSERT_EQ(fragen.size(), 2u);
     EXPECT_EQ(fragen[1].title, L"Alle Archive aus einem Ordner laden");
     EXPECT_EQ(seiten[1], L'A');

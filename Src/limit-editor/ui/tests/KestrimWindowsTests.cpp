@@ -11,6 +11,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/BuildPaths.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/internal/QtPeer.h"
@@ -161,6 +162,38 @@ TEST_F(OutputTest, TheContextMenuReadsInEnglishInEitherLanguage) {
         EXPECT_EQ(texts, (Lines{L"Add empty line", L"&Copy", L"&Clear", L"Clear all", L"&Hide"}));
     }
     ::SetThreadUILanguage(previous);
+}
+
+// The lists' menu is the frame's popup menu 182, "Popup", with the list's commands.
+TEST_F(OutputTest, TheContextMenuIsAmongTheFramesPopupMenus) {
+    UINT id = 0;
+    HMENU menu = platform::ui::ContextMenuManager().GetMenuByName(L"Popup", &id);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(id, 182u);
+    HMENU popup = ::GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr);
+    std::vector<UINT> ids;
+    for (int i = 0; i < ::GetMenuItemCount(popup); ++i)
+        ids.push_back(::GetMenuItemID(popup, i));
+    EXPECT_EQ(ids, (std::vector<UINT>{32771, 57634, 57632, 57633, 149}));
+    ::DestroyMenu(menu);
+}
+
+// The pane's tabs lie at its bottom, below the lists.
+TEST_F(OutputTest, TheTabsLieBelowTheLists) {
+    Output().MoveWindow(0, 0, 400, 300);
+    platform::ui::PumpPending();
+    CTabCtrl& tabs = Output().Tabs();
+    CRect tab;
+    ASSERT_TRUE(tabs.GetItemRect(0, &tab));
+    tabs.ClientToScreen(&tab);
+    CRect list;
+    Output().List(0).GetWindowRect(&list);
+    EXPECT_GT(list.Height(), 0);
+    EXPECT_GE(tab.top, list.bottom);
+    CRect pane;
+    Output().GetWindowRect(&pane);
+    EXPECT_LE(tab.bottom, pane.bottom);
 }
 
 // Each tab may be detached: its list floats, keeps taking its texts and comes back when its window

@@ -1150,7 +1150,7 @@ TEST_F(MainFrameTest, OpeningADatabaseSetsTheStatusTexts) {
 }
 
 // The frame registers menus 119 and 174 by the names of strings 306 and 305 (in the language of
-// the program's first frame), and popups do not force the focus.
+// the program's first frame) and menu 182 as "Popup", and popups do not force the focus.
 TEST_F(MainFrameTest, TheContextMenusAreRegisteredByName) {
     Open(1031);
     CContextMenuManager& menus = platform::ui::ContextMenuManager();
@@ -1159,7 +1159,8 @@ TEST_F(MainFrameTest, TheContextMenusAreRegisteredByName) {
     const bool german = std::find(names.begin(), names.end(), CString(L"Bearbeiten")) != names.end();
     const bool english = std::find(names.begin(), names.end(), CString(L"Edit")) != names.end();
     EXPECT_NE(german, english);
-    for (const auto& [name, id] : {std::pair{german ? L"Bearbeiten" : L"Edit", 119u}, std::pair{L"Explorer", 174u}}) {
+    for (const auto& [name, id] :
+         {std::pair{german ? L"Bearbeiten" : L"Edit", 119u}, std::pair{L"Explorer", 174u}, std::pair{L"Popup", 182u}}) {
         UINT found = 0;
         HMENU menu = menus.GetMenuByName(name, &found);
         ASSERT_NE(menu, nullptr) << Narrow(name);

@@ -240,6 +240,46 @@ TEST(OpenDialog, HookReceivesTheRequestAndChoosesThePath) {
     platform::SetOpenFileHook({});
 }
 
+// Several files asked for at once: the hook sees the request with multiple selection and its name
+// buffer, and answers every chosen path in order; a cancel or an empty choice leaves the paths.
+TEST(OpenDialog, SeveralFilesComeBackInTheDialogsOrder) {
+    platform::OpenFileRequest request;
+    request.title = L"Open archives";
+    request.initialFolder = L"/data";
+    request.flags = OFN_FILEMUSTEXIST;
+    request.nameChars = 260000;
+    platform::OpenFileRequest seen;
+    std::vector<CString> answer = {L"/data/b.mzq", L"/data/a.mzq"};
+    bool confirm = true;
+    platform::SetOpenFilesHook([&](const platform::OpenFileRequest& asked, std::vector<CString>& paths) {
+        seen = asked;
+        paths = answer;
+        return confirm;
+    });
+    std::vector<CString> paths;
+    EXPECT_TRUE(platform::AskOpenFileNames(request, paths));
+    EXPECT_EQ(paths, answer);
+    EXPECT_EQ(static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT), seen.flags);
+    EXPECT_EQ(static_cast<DWORD>(260000), seen.nameChars);
+    EXPECT_STREQ(L"Open archives", seen.title.GetString());
+
+    std::vector<CString> const kept = {L"kept"};
+    for (bool const cancelled : {true, false}) {
+        confirm = !cancelled;
+        answer = cancelled ? std::vector<CString>{L"/not/taken"} : std::vector<CString>{};
+        paths = kept;
+        EXPECT_FALSE(platform::AskOpenFileNames(request, paths));
+        EXPECT_EQ(paths, kept);
+    }
+    platform::SetOpenFilesHook({});
+
+    // Without a hook the question is reported and cancelled.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::AskOpenFileNames(request, paths));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Open archives: /data/"), std::string::npos);
+    EXPECT_EQ(paths, kept);
+}
+
 // A desktop file chooser may leave the process in the user's locale; numbers written after any
 // file question still use the point, chosen or cancelled.
 TEST(FileDialogs, NumbersUseThePointAfterADialogThatSwitchedTheLocale) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -575,4 +576,21 @@ TEST(UserFormats, NumberSeparatorsOfTheLocale) {
     }
     platform::UserNumberSeparators(thousands, decimal, "no-such-locale");
     EXPECT_EQ(std::wstring(decimal), L".");
+}
+
+TEST(UserFormats, NumbersTheCWayLeavesThePointAsTheDecimalSeparator) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale installed";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", 2.5);
+    EXPECT_STREQ(text, "2,5");
+    platform::NumbersTheCWay();
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::snprintf(text, sizeof text, "%.1f", 2.5);
+    EXPECT_STREQ(text, "2.5");
+    // Already "C": it stays so.
+    platform::NumbersTheCWay();
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::setlocale(LC_NUMERIC, before.c_str());
 }

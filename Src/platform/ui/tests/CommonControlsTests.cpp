@@ -401,6 +401,42 @@ TEST_F(ControlsTest, TabClickAsksBeforeChangingAndProgramChangesAreSilent) {
     EXPECT_EQ(tab.GetItemCount(), 2);
 }
 
+// With TCS_BOTTOM the tabs lie below the display area, and still answer clicks.
+TEST_F(ControlsTest, BottomTabsLieBelowTheDisplayArea) {
+    struct Case {
+        DWORD style;
+        bool below;
+    };
+    for (const Case& c : {Case{0, false}, Case{TCS_BOTTOM, true}, Case{TCS_BOTTOM | TCS_FLATBUTTONS, true}}) {
+        SCOPED_TRACE(c.style);
+        CTabCtrl tab;
+        ASSERT_TRUE(tab.Create(WS_VISIBLE | c.style, CRect(0, 0, 300, 200), &host, IDC_TAB));
+        tab.InsertItem(0, L"One");
+        tab.InsertItem(1, L"Two");
+        platform::ui::PumpPending();
+        CRect second;
+        ASSERT_TRUE(tab.GetItemRect(1, &second));
+        CRect area(0, 0, 300, 200);
+        tab.AdjustRect(FALSE, &area);
+        EXPECT_GT(area.Height(), 0);
+        if (c.below) {
+            EXPECT_GE(second.top, area.bottom);
+            EXPECT_LE(second.bottom, 200);
+            EXPECT_GT(area.top, 0);
+        } else {
+            EXPECT_LE(second.bottom, area.top);
+        }
+        CRect back = area;
+        tab.AdjustRect(TRUE, &back);
+        EXPECT_EQ(back, CRect(0, 0, 300, 200));
+        TCHITTESTINFO hit{{second.CenterPoint().x, second.CenterPoint().y}, 0};
+        EXPECT_EQ(tab.HitTest(&hit), 1);
+        platform::ui::SendClick(tab.m_hWnd, second.CenterPoint().x, second.CenterPoint().y);
+        platform::ui::PumpPending();
+        EXPECT_EQ(tab.GetCurSel(), 1);
+    }
+}
+
 // A detachable tab dragged off the tabs takes its page into a window of its own and hides; closing
 // that window, or dragging its corner back onto the tabs, brings the page back and selects the tab.
 TEST_F(ControlsTest, ADetachedTabsPageFloatsUntilItsWindowClosesOrDocks) {
@@ -869,6 +905,31 @@ TEST_F(DialogFiles, OpenDialogTakesSeveralQuotedNamesWithMultipleSelection) {
     CFileDialog single(TRUE, nullptr, L"\"data.txt\" \"more.txt\"", OFN_FILEMUSTEXIST);
     single.m_ofn.lpstrInitialDir = initial;
     EXPECT_EQ(single.DoModal(), IDCANCEL);
+}
+
+// The core's questions through the dialog: several names with multiple selection (in a name
+// buffer of the request's size), one otherwise; a cancelled question leaves the paths.
+TEST_F(DialogFiles, TheCoresQuestionsGoThroughTheFileDialog) {
+    std::ofstream(folder / "more.txt") << "y";
+    platform::OpenFileRequest request;
+    request.initialFolder = CString(folder.Path().wstring().c_str());
+    request.fileName = L"\"more.txt\" \"data.txt\"";
+    request.flags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+    request.nameChars = 260000;
+    std::vector<CString> paths;
+    ASSERT_TRUE(platform::ui::AskWithFileDialog(TRUE, request, paths));
+    EXPECT_EQ(paths, (std::vector<CString>{CString((folder / "more.txt").wstring().c_str()),
+                                           CString((folder / "data.txt").wstring().c_str())}));
+
+    request.fileName = L"\"data.txt\" \"absent.txt\"";
+    EXPECT_FALSE(platform::ui::AskWithFileDialog(TRUE, request, paths));
+    EXPECT_EQ(paths.size(), 2u);
+
+    request.fileName = L"data.txt";
+    request.flags = OFN_FILEMUSTEXIST;
+    request.nameChars = 0;
+    ASSERT_TRUE(platform::ui::AskWithFileDialog(TRUE, request, paths));
+    EXPECT_EQ(paths, std::vector<CString>{CString((folder / "data.txt").wstring().c_str())});
 }
 
 TEST_F(DialogFiles, SaveDialogProposesAndRefusesToOverwriteWithoutDisplay) {

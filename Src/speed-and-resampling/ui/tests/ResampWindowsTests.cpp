@@ -25,6 +25,9 @@
 
 #include <QImage>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 using namespace varnocktest;
@@ -62,6 +65,7 @@ protected:
         container->PostCreate();
     }
     ~ResampWindowsTest() override {
+        CQtParamInstance::ShowIdsInDialogs(false);
         if (CResampContainerDlg* w = varnockui::ContainerWindowOf(*container); w != nullptr && w->IsOpen())
             w->DestroyWindow();
         if (CResampMultiGroupDlg* w = varnockui::GroupWindowOf(*group); w != nullptr && w->IsOpen())
@@ -174,6 +178,77 @@ TEST_F(ResampWindowsTest, ContainerWindowShowsTheStreamOptionsAndReferenceRotors
     EXPECT_FLOAT_EQ(container->Options().minSpeedRpm, 30.0f);
     container->OnUpdateUserIfCommand(0, &command);
     EXPECT_EQ(command.checks, (std::vector<int>{1, 0}));
+}
+
+// Growing the window: the stream list takes the upper two thirds of the growth, the options
+// move down by two thirds of it, the labels and edits share the width half and half, and the
+// extreme-downsampling box keeps its width.
+TEST_F(ResampWindowsTest, ContainerWindowOptionsFollowTwoThirdsOfTheGrowth) {
+    container->OnPopupDialog();
+    platform::ui::PumpPending();
+    CResampContainerDlg* window = varnockui::ContainerWindowOf(*container);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsOpen());
+    using R = CResampContainerDlg;
+    std::vector<int> const ids{R::IdStreamLabel,   R::IdModeLabel, R::IdMode,      R::IdOptions,
+                               R::IdMinSpeedLabel, R::IdMinSpeed,  R::IdExtreme,   R::IdMaxRatio,
+                               R::IdRestart,       R::IdWarn,      R::IdRotorLabel};
+    auto rectOf = [&](int id) {
+        CRect rect;
+        window->GetDlgItem(id)->GetWindowRect(&rect);
+        window->ScreenToClient(&rect);
+        return rect;
+    };
+    std::map<int, CRect> before;
+    for (int id : ids)
+        before[id] = rectOf(id);
+    CRect frame;
+    window->GetWindowRect(&frame);
+    constexpr int kWider = 200;
+    constexpr int kTaller = 300;
+    window->MoveWindow(frame.left, frame.top, frame.Width() + kWider, frame.Height() + kTaller);
+    platform::ui::PumpPending();
+    struct Row {
+        int id;
+        int left, top, right;  // growth shares in 1/10000
+    };
+    Row const rows[] = {
+        {R::IdStreamLabel, 0, 0, 5000}, {R::IdModeLabel, 0, 0, 5000},        {R::IdMode, 5000, 0, 10000},
+        {R::IdOptions, 0, 6666, 10000}, {R::IdMinSpeedLabel, 0, 6666, 5000}, {R::IdMinSpeed, 5000, 6666, 10000},
+        {R::IdExtreme, 0, 6666, 0},     {R::IdMaxRatio, 0, 6666, 10000},     {R::IdRestart, 0, 6666, 10000},
+        {R::IdWarn, 5000, 6666, 10000}, {R::IdRotorLabel, 0, 6666, 10000},
+    };
+    for (Row const& row : rows) {
+        CRect const now = rectOf(row.id);
+        CRect const& was = before[row.id];
+        SCOPED_TRACE(::testing::Message() << "control " << row.id);
+        EXPECT_NEAR(now.left - was.left, kWider * row.left / 10000, 1);
+        EXPECT_NEAR(now.right - was.right, kWider * row.right / 10000, 1);
+        EXPECT_NEAR(now.top - was.top, kTaller * row.top / 10000, 1);
+        EXPECT_EQ(now.Height(), was.Height());
+    }
+}
+
+// With ids shown in dialogs, the group window's title of the test step carries them; the set
+// and job names of its list stay plain.
+TEST_F(ResampWindowsTest, GroupWindowListsPlainNamesWhenIdsAreShown) {
+    CQtParamInstance::ShowIdsInDialogs(true);
+    Block();
+    group->ResetMode();
+    container->Mode(3);
+    group->OnPopupDialog();
+    platform::ui::PumpPending();
+    CResampMultiGroupDlg* window = varnockui::GroupWindowOf(*group);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsOpen());
+    EXPECT_EQ(facettatest::ControlText(*window, CResampMultiGroupDlg::IdMode),
+              CString(L"Test step: Run up [3] (Gear 1 [1])"));
+    CXListCtrl& jobs = window->Jobs();
+    ASSERT_GE(jobs.GetItemCount(), 4);
+    EXPECT_EQ(jobs.GetItemText(0, 1), CString(L"Standard set"));
+    EXPECT_EQ(jobs.GetItemText(1, 1), CString(L"Orders"));
+    EXPECT_EQ(jobs.GetItemText(1, 2), CString(L"Gear 1"));
+    EXPECT_EQ(jobs.GetItemText(3, 1), CString(L"Second set"));
 }
 
 TEST_F(ResampWindowsTest, GroupWindowChoosesSetsAndShowsTheJobsParameters) {

@@ -366,6 +366,20 @@ TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
     EXPECT_FALSE(server.WorkerMessagesWaiting()) << "sent once";
 }
 
+// The pulse-channel source's settings window opens from user level 2 on.
+TEST_F(SpeedSourceSettingsTest, SettingsWindowNeedsUserLevelTwo) {
+    auto* source = Served(L"Wheel", 20);
+    for (int level : {0, 1}) {
+        CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", level, 0);
+        source->OpenSettingsDialog();
+        platform::ui::PumpPending();
+        S const* window = varnockui::SettingsWindowOf(*source);
+        EXPECT_TRUE(window == nullptr || !window->IsShown()) << "user level " << level;
+    }
+    CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 2, 0);
+    EXPECT_TRUE(Settings(*source).IsShown());
+}
+
 TEST_F(SpeedSourceSettingsTest, TopDeadCentreAndToothGapSources) {
     auto* top = Served<CDrehzahlQuelleOT>(L"Top", 20);
     S& topWindow = Settings(*top);
@@ -575,6 +589,26 @@ TEST_F(SpeedSourceSettingsTest, GaugeOfASpeedSourceShowsRpm) {
         EXPECT_EQ(window->Gauge().ColourScheme(), signal == -1 ? 5 : ownScheme);
         window->SendMessage(WM_COMMAND, IDCANCEL, 0);
     }
+}
+
+// "Show instrument" opens the gauge, and raises it when it is open, without its settings.
+TEST_F(SpeedSourceSettingsTest, ShowInstrumentEntryRaisesTheGaugeAlone) {
+    auto* module = Source<CDrehzahlQuelleVyrRpm>(L"Box", 20);
+    module->ProcessContextMenu(1);
+    CFueGroeEinfachDialog* window = varnockui::DisplayWindowOf(*module);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    module->ProcessContextMenu(1);
+    EXPECT_TRUE(window->IsShown());
+    auto* options = varnockui::DerivedWindowOf(*module);
+    EXPECT_TRUE(options == nullptr || !options->IsShown()) << "the settings stay closed";
+    // The module's own window command still opens the settings beside an open gauge.
+    module->OnPopupDialog();
+    options = varnockui::DerivedWindowOf(*module);
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsShown());
+    options->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    window->SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 TEST_F(SpeedSourceSettingsTest, GaugeWindowShowsTheDisplayedValues) {
