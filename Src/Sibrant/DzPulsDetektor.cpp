@@ -150,10 +150,13 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
 
     // First pass: the statistics, each in a local of its own. A sample
     // that is no number changes nothing but the count, so it cannot poison the statistics or the
-    // level. The first number (s0 as a rule) opens the block's range.
+    // level. The block's range opens at its first sample as it came, before any smoothing (at
+    // the first number when that sample is none).
     float const split = m_longTerm.mean;
     float low = std::numeric_limits<float>::infinity();
     float high = -std::numeric_limits<float>::infinity();
+    if (!std::isnan(s0))
+        low = high = s0;
     float sum = 0.0f;
     float squares = 0.0f;
     float above = m_longTerm.meanAbove;

@@ -166,6 +166,9 @@ bool CMeasuringUnit::set(wchar_t const* text) {
         return false;
     pod().power(static_cast<int16_t>(power));
 
+    // The prefix test sees the text before "^2" and "^3" become superscripts.
+    bool mayHavePrefix =
+        working.size() >= 2 && std::wstring_view(L"+-*/^()").find(working[1]) == std::wstring_view::npos;
     for (auto [from, to] : {std::pair{L"^2", L"\u00B2"}, std::pair{L"^3", L"\u00B3"}})
         for (size_t at = working.find(from); at != std::wstring::npos; at = working.find(from, at + 1))
             working.replace(at, 2, to);
@@ -173,8 +176,7 @@ bool CMeasuringUnit::set(wchar_t const* text) {
     // A table text that starts with a prefix letter ("mph", "pu") is taken whole.
     short prefixExponent = 0;
     bool prefixed = false;
-    if (working.size() >= 2 && std::wstring_view(L"+-*/^()").find(working[1]) == std::wstring_view::npos &&
-        std::as_const(table).index(working.c_str()) < 0) {
+    if (mayHavePrefix && std::as_const(table).index(working.c_str()) < 0) {
         for (PrefixLetter const& p : kPrefixLetters)
             if (working[0] == p.letter) {
                 prefixExponent = p.exponent;

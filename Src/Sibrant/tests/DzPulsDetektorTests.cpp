@@ -342,6 +342,19 @@ TEST(DzPulsDetektor, LongTermStatisticsFollowBlocks) {
     EXPECT_EQ(detector.MaxSample(), 0.0f);
 }
 
+TEST(DzPulsDetektor, TtlBlockRangeOpensAtTheUnsmoothedFirstSample) {
+    CDzPulsDetektor detector;
+    detector.TtlKorrekturAktivieren(true);
+    CDzPulsListe list;
+    std::vector<float> const high = {1.0f, 1.0f, 1.0f, 1.0f};
+    detector.PulseSuchen(high.data(), 4, 1, list);
+    EXPECT_FLOAT_EQ(detector.MinSample(), 0.25f);
+    // Smoothed, the next block reads 0.15, 0.8725, ...; its first sample as it came is 0.
+    std::vector<float> const dip = {0.0f, 1.0f, 1.0f, 1.0f};
+    detector.PulseSuchen(dip.data(), 4, 1, list);
+    EXPECT_FLOAT_EQ(detector.MinSample(), 0.25f * 0.0f + 0.75f * 0.25f);
+}
+
 TEST(DzPulsDetektor, BadBlocksGiveNoPulseAndNoCrash) {
     CDzPulsDetektor detector;
     CDzPulsListe list;

@@ -175,6 +175,11 @@ TEST(MeasuringUnitTable, UnknownTextsAreRejectedOrRegistered) {
         EXPECT_EQ(table.index(L"furlong"), added);
         EXPECT_EQ(catcher.reports().size(), 1u) << "a second lookup is silent";
         EXPECT_EQ(MU(CString(L"kfurlong")).unit(), static_cast<unsigned>(added));
+        // "^2" inside the text is no operator after its first letter: no prefix is split off.
+        MU viscosity(CString(L"m^2/s"));
+        EXPECT_EQ(viscosity.unit(), static_cast<unsigned>(table.index(L"m\u00B2/s")));
+        EXPECT_EQ(viscosity.exponent(), 0);
+        EXPECT_EQ(viscosity.power(), 1);
     }
     table.allowAddNewUnits(allowed);
 }
