@@ -1,4 +1,5 @@
 #include "processing-modules/RectifyMuxChannels.h"
+#include "processing-modules/AddMuxChannels.h"
 #include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/SignalWagons.h"
@@ -36,7 +37,7 @@ void CRectifyMuxChannelsDialog::FillRows() {
     CDescription const description = m_module->LastDescription();
     CQtParamInstance names(nullptr);
     for (auto const& [id, entry] : m_table) {
-        if (description.FindAppSigId(id) < 0 || m_rows.size() >= kMaxRows)
+        if (!AddMuxAnalogChannel(description, id) || m_rows.size() >= kMaxRows)
             continue;
         Row row;
         row.id = id;

@@ -349,9 +349,6 @@ void CUsbInterfaceModule::Disconnect() {
         m_endpoints.entries[i].opened = false;
     if (m_boxMutex.Owner())
         m_boxMutex.Release();
-    // No serial stays published for a box that is gone.
-    if (CResourceSea* messages = CSeaBase::MessagesSea())
-        messages->Delete(mcVyrSystemSerial);
     PostStatus(kNotReady);
     UpdateDialog();
 }

@@ -893,6 +893,21 @@ TEST_F(ChannelModules, RectifierDialogEditsAppliesAndPersists) {
     EXPECT_FALSE(dialog.IsShown());
 }
 
+TEST_F(ChannelModules, RectifierDialogShowsOnlyAnalogChannels) {
+    ParameterTables tables;
+    tree.Build(ChannelTree(L"CRectifyMuxChannels", L"Rect"));
+    CRectifyMuxChannels& module = Module<CRectifyMuxChannels>(L"Rect");
+    std::vector<CTypedSignal<uint32_t>> signals = {MuxOf({{-1.0f, 2.0f}, {-3.0f, 4.0f}}, {7, 12}, 0.001f)};
+    signals[0].description().Y(1).kind(3);  // coded speed words
+    RunMux(tree, signals);
+    EXPECT_EQ(module.Table().size(), 2u) << "both channels have an entry";
+    module.OnPopupDialog();
+    CRectifyMuxChannelsDialog& dialog = module.Dialog();
+    ASSERT_EQ(dialog.Rows().size(), 1u) << "the coded speed channel has no row";
+    EXPECT_EQ(dialog.Rows()[0].id, 7);
+    dialog.OnCancel();
+}
+
 // ---- channel addition ----
 
 TEST_F(ChannelModules, ChannelAdditionBuildsChannelsAsNumpyDoes) {

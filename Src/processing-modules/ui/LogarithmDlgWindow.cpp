@@ -35,6 +35,10 @@ const platform::ui::DialogTemplateRegistration g_logarithmDialogTemplate(CLogari
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CLogarithmDlgWindow, CProcModuleDialogWindow)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 CLogarithmDlgWindow::CLogarithmDlgWindow(CLogarithmDlg& state) : StateDialogWindow(kTemplateId, state) {}
 
 BOOL CLogarithmDlgWindow::OnInitDialog() {
@@ -78,4 +82,11 @@ void CLogarithmDlgWindow::ReadControls() {
     int const count = std::min(static_cast<int>(rows.size()), m_list.GetItemCount());
     for (int row = 0; row < count; ++row)
         rows[static_cast<size_t>(row)].check = m_list.GetCheckbox(row, ColumnActive);
+}
+
+void CLogarithmDlgWindow::OnSize(UINT type, int cx, int cy) {
+    CDialog3d::OnSize(type, cx, cy);
+    // The columns follow the list's new width.
+    if (m_list.IsWindow())
+        m_list.AutosizeColumnWidth();
 }

@@ -32,6 +32,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void Refresh() override { FillRows(); }
     void ReadControls() override;
+    void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 
 private:
     CXListCtrl m_list;

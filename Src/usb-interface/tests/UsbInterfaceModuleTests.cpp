@@ -278,7 +278,7 @@ TEST_F(UsbModule, UnplugOfTheOpenBoxDisconnectsAndTellsTheClientOnce) {
     EXPECT_EQ(client.disconnected, 1);
     EXPECT_FALSE(module->UsbIo()->HasEndpoints());
     EXPECT_FALSE(module->UsbIo()->Running());
-    EXPECT_EQ(Messages(mcVyrSystemSerial), L"(none)");
+    EXPECT_EQ(Messages(mcVyrSystemSerial), S(L"S1")) << "the serial of the box last opened stays published";
     EXPECT_FALSE(module->EndpointTable().entries[2].opened);
     EXPECT_EQ(module->Window().Boxes().count(S(L"S1")), 0u);
     // The box comes back: its mutex is taken and the client told to connect.

@@ -448,6 +448,35 @@ TEST_F(ChannelModuleWindowsTest, LogarithmCheckBoxesApplyAndPersist) {
     EXPECT_EQ(SeaListLines(L"Log-Params"), (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 1", L"-1 -1 4 5 -1 40 1"}));
 }
 
+TEST_F(ChannelModuleWindowsTest, LogarithmColumnsFollowTheListWhenTheWindowIsResized) {
+    tree.Build(ChannelTree(L"CLogarithmModule", L"Log"));
+    CLogarithmModule& module = Module<CLogarithmModule>(L"Log");
+    CSignalieee32 signal = ChannelWindowSignal(2, 7);
+    CResampInfo resampling;
+    tree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+    module.OnPopupDialog();
+    auto& window = Opened<CLogarithmDlgWindow>(&module.Dialog());
+    CXListCtrl& list = window.List();
+    auto listWidth = [&list] {
+        CRect area;
+        list.GetWindowRect(&area);
+        return area.Width();
+    };
+    int const before = listWidth();
+    CRect frame;
+    window.GetWindowRect(&frame);
+    window.SetWindowPos(nullptr, 0, 0, frame.Width() + 300, frame.Height() + 100, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    ASSERT_GT(listWidth(), before + 200) << "the list widens with the window";
+    int widths = 0;
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        widths += list.GetColumnWidth(column);
+    int const available = listWidth() - 4;
+    EXPECT_LE(widths, available);
+    EXPECT_GT(widths, available - 40) << "the columns fill the wider list";
+    Click(window, IDCANCEL);
+}
+
 // ---- rectifier ----
 
 std::vector<std::pair<std::wstring, int>> ColumnsOf(CXListCtrl& list) {
