@@ -338,7 +338,7 @@ void CMuxMaximierungsModul::OnTrainData(CTrain const& train) {
         key.InstrParam(result.InstrParam());
     if (!key.IsValid() && !m_keyIncompleteReported) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: clavis specification incomplete -- %s\n",
-                      UserIfName().GetString(), KeyText(key).GetString());
+                      UserIfName().GetString(), KeyText(result).GetString());
         m_keyIncompleteReported = true;
     }
     key.Mode(-1);
