@@ -450,6 +450,17 @@ TEST_F(ChannelModules, AveragingDialogAppliesAndPersistsItsSettings) {
     EXPECT_FALSE(dialog.IsShown());
 }
 
+TEST_F(ChannelModules, AveragingDialogOpenedAgainWhileOpenKeepsItsValues) {
+    tree.Build(ChannelTree(L"CMuxMittelungsModul", L"Avg"));
+    CMuxMittelungsModul& module = Module<CMuxMittelungsModul>(L"Avg");
+    module.OnPopupDialog();
+    module.Dialog().values.time_constant = 25;
+    module.Dialog().OnApply();
+    module.OnPopupDialog();
+    EXPECT_EQ(module.Dialog().values.time_constant, 25) << "before the module took them over";
+    EXPECT_EQ(module.Settings().time_constant, 10);
+}
+
 // ---- block splitter ----
 
 TEST_F(ChannelModules, BlockSplitterSegmentsEqualNumpyAcrossBlockBoundaries) {
