@@ -30,8 +30,6 @@ bool MaximierungsSettings::operator==(MaximierungsSettings const& other) const {
 void CMuxMaximierungsDialog::TakeFromModule() { values = m_module->Settings(); }
 
 void CMuxMaximierungsDialog::Show() {
-    if (!m_shown)
-        TakeFromModule();
     m_shown = true;
     if (tessil::ProcModuleWindows* windows = tessil::GetProcModuleWindows())
         windows->ShowMaximierungsDialog(*this);

@@ -174,6 +174,16 @@ TEST_F(MaximumModule, WithoutMeasurementTheRunningOutputCarriesEveryBlockRelabel
     EXPECT_EQ(tree.Sink(L"Sink").Count(), 1u) << "the train without signal went on";
 }
 
+TEST_F(MaximumModule, DialogOpenedAgainKeepsTheValuesItHandedOver) {
+    Build(L"0 1000 2100 40 0");
+    module->OnPopupDialog();
+    module->Dialog().values.skip_count = 3;
+    module->Dialog().OnOK();
+    module->OnPopupDialog();
+    EXPECT_EQ(module->Dialog().values.skip_count, 3) << "before the module took them over";
+    EXPECT_EQ(module->Settings().skip_count, 0);
+}
+
 TEST_F(MaximumModule, IncompleteKeyIsReportedOnceWithTheResultKey) {
     // The parameter replaces the signal's; the instrument stays missing.
     Build(L"0 1000 -1 40 0");
