@@ -27,8 +27,22 @@ void CChannelDiffDialog::TakeFromModule() {
 CChannelDiffDialog::~CChannelDiffDialog() { tessil::ForgetChannelModuleDialog(this); }
 
 void CChannelDiffDialog::Show() {
-    m_shown = true;
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        // A new window's list starts with the last line alone.
+        if (!m_shown) {
+            m_lines.clear();
+            if (!m_lastLine.IsEmpty())
+                m_lines.push_back(m_lastLine);
+        }
+        m_shown = true;
+    }
     tessil::ShowChannelModuleWindow(*this);
+}
+
+void CChannelDiffDialog::Close() {
+    std::lock_guard<std::mutex> lock(m_logLock);
+    m_shown = false;
 }
 
 void CChannelDiffDialog::OnActiveClicked() {
@@ -64,7 +78,7 @@ bool CChannelDiffDialog::OnApply() {
 
 void CChannelDiffDialog::OnOK() {
     if (OnApply())
-        m_shown = false;
+        Close();
 }
 
 void CChannelDiffDialog::OnCancel() {
@@ -72,7 +86,7 @@ void CChannelDiffDialog::OnCancel() {
     source1 = settings.source1;
     source2 = settings.source2;
     result = settings.result;
-    m_shown = false;
+    Close();
 }
 
 void CChannelDiffDialog::Log(CString const& text) {
@@ -83,6 +97,9 @@ void CChannelDiffDialog::Log(CString const& text) {
     }
     ++m_logCounter;
     m_lastLine.Format(L"[%03u] %s", m_logCounter, text.GetString());
+    // Only a shown window's list takes the line.
+    if (!m_shown)
+        return;
     if (m_lines.size() >= kMaxLogLines)
         m_lines.pop_back();
     m_lines.insert(m_lines.begin(), m_lastLine);

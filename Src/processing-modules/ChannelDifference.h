@@ -45,7 +45,10 @@ public:
     // The module's stored settings into the members.
     void TakeFromModule();
     void Show();
-    bool IsShown() const { return m_shown; }
+    bool IsShown() const {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        return m_shown;
+    }
     // The active box was clicked: the options reach the module at once.
     void OnActiveClicked();
     // False, with a message box, when the source keys are empty or equal.
@@ -53,7 +56,7 @@ public:
     void OnOK();
     void OnCancel();
 
-    // The log, newest line first; the worker adds to it.
+    // The log, newest line first, as the shown window lists it; the worker adds to it.
     void Log(CString const& text);
     void ClearLog();
     std::vector<CString> LogLines() const;
@@ -66,6 +69,8 @@ public:
     CClavis result;
 
 private:
+    void Close();
+
     CChannelDifference* m_module;
     CString m_title;
     bool m_shown = false;

@@ -30,8 +30,6 @@ bool MaximierungsSettings::operator==(MaximierungsSettings const& other) const {
 void CMuxMaximierungsDialog::TakeFromModule() { values = m_module->Settings(); }
 
 void CMuxMaximierungsDialog::Show() {
-    if (!m_shown)
-        TakeFromModule();
     m_shown = true;
     if (tessil::ProcModuleWindows* windows = tessil::GetProcModuleWindows())
         windows->ShowMaximierungsDialog(*this);
@@ -338,7 +336,7 @@ void CMuxMaximierungsModul::OnTrainData(CTrain const& train) {
         key.InstrParam(result.InstrParam());
     if (!key.IsValid() && !m_keyIncompleteReported) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: clavis specification incomplete -- %s\n",
-                      UserIfName().GetString(), KeyText(key).GetString());
+                      UserIfName().GetString(), KeyText(result).GetString());
         m_keyIncompleteReported = true;
     }
     key.Mode(-1);

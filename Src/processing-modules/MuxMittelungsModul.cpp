@@ -99,8 +99,6 @@ void CMuxMittelungsModul::Lookup(lookup::mode mode) {
 
 void CMuxMittelungsModul::OnPopupDialog() {
     m_diffConnected.store(OutputExists(kMittelungsDiffOutput), std::memory_order_release);
-    if (m_dialog.IsShown())
-        m_dialog.TakeFromModule();
     m_dialog.Show();
 }
 

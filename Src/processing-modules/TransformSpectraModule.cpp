@@ -140,11 +140,7 @@ void CTransformSpectraModule::Create(CString const& name, CModule* parent) {
                               nullptr);
 }
 
-void CTransformSpectraModule::OnPopupDialog() {
-    if (m_dialog.IsShown())
-        m_dialog.TakeFromModule();
-    m_dialog.Show();
-}
+void CTransformSpectraModule::OnPopupDialog() { m_dialog.Show(); }
 
 void CTransformSpectraModule::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);

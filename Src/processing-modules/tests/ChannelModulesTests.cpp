@@ -160,6 +160,7 @@ TEST_F(ChannelModules, ChannelDifferenceLogsConfigurationErrorsOncePerKey) {
     std::vector<CSignalieee32> signals = {SignalOf(Noise(8, 1), 7), SignalOf(Noise(8, 2), 7),
                                           SignalOf(Noise(8, 3), 11)};
     signals[2].clavis().Channel(5);
+    Module<CChannelDifference>(L"Diff").OnPopupDialog();
     Run(signals);
     auto const lines = Module<CChannelDifference>(L"Diff").Dialog().LogLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -168,6 +169,25 @@ TEST_F(ChannelModules, ChannelDifferenceLogsConfigurationErrorsOncePerKey) {
     EXPECT_NE(lines[0].Find(L"passt auf keinen der Eingangsfilter"), -1);
     EXPECT_EQ(reports.Containing(L"passt auf beide").size(), 1u) << "only the double match reaches the output window";
     EXPECT_TRUE(reports.Containing(L"passt auf keinen").empty());
+}
+
+TEST_F(ChannelModules, ChannelDifferenceLogOfAClosedDialogKeepsOnlyItsLastLine) {
+    CSeaBase::ApplicationSea()->SetLine(L"Diff-InputClavis1", L"-1 -1 -1 -1 -1 7");
+    CSeaBase::ApplicationSea()->SetLine(L"Diff-InputClavis2", L"-1 -1 4 -1 -1 -1");
+    tree.Build(ChannelTree(L"CChannelDifference", L"Diff"));
+    std::vector<CSignalieee32> signals = {SignalOf(Noise(8, 1), 7), SignalOf(Noise(8, 3), 11)};
+    signals[1].clavis().Channel(5);
+    Run(signals);
+    CChannelDiffDialog& dialog = Module<CChannelDifference>(L"Diff").Dialog();
+    EXPECT_TRUE(dialog.LogLines().empty()) << "no window, no list";
+    Module<CChannelDifference>(L"Diff").OnPopupDialog();
+    auto lines = dialog.LogLines();
+    ASSERT_EQ(lines.size(), 1u) << "the opened window shows the last line";
+    EXPECT_EQ(std::wstring(lines[0].Left(6).GetString()), L"[002] ");
+    EXPECT_NE(lines[0].Find(L"passt auf keinen der Eingangsfilter"), -1);
+    dialog.OnCancel();
+    Module<CChannelDifference>(L"Diff").OnPopupDialog();
+    ASSERT_EQ(dialog.LogLines().size(), 1u) << "opened again";
 }
 
 TEST_F(ChannelModules, ChannelDifferenceSettingsAndDialogApply) {
@@ -428,6 +448,17 @@ TEST_F(ChannelModules, AveragingDialogAppliesAndPersistsItsSettings) {
     module.LookupParams(2);
     EXPECT_EQ(SeaLine(L"Avg-Mittelung"), L"20 2 3 1 4") << "cancel applies nothing";
     EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(ChannelModules, AveragingDialogOpenedAgainWhileOpenKeepsItsValues) {
+    tree.Build(ChannelTree(L"CMuxMittelungsModul", L"Avg"));
+    CMuxMittelungsModul& module = Module<CMuxMittelungsModul>(L"Avg");
+    module.OnPopupDialog();
+    module.Dialog().values.time_constant = 25;
+    module.Dialog().OnApply();
+    module.OnPopupDialog();
+    EXPECT_EQ(module.Dialog().values.time_constant, 25) << "before the module took them over";
+    EXPECT_EQ(module.Settings().time_constant, 10);
 }
 
 // ---- block splitter ----

@@ -174,13 +174,25 @@ TEST_F(MaximumModule, WithoutMeasurementTheRunningOutputCarriesEveryBlockRelabel
     EXPECT_EQ(tree.Sink(L"Sink").Count(), 1u) << "the train without signal went on";
 }
 
-TEST_F(MaximumModule, IncompleteKeyIsReportedOnce) {
-    Build(L"0 1000 -1 -1 0");
+TEST_F(MaximumModule, DialogOpenedAgainKeepsTheValuesItHandedOver) {
+    Build(L"0 1000 2100 40 0");
+    module->OnPopupDialog();
+    module->Dialog().values.skip_count = 3;
+    module->Dialog().OnOK();
+    module->OnPopupDialog();
+    EXPECT_EQ(module->Dialog().values.skip_count, 3) << "before the module took them over";
+    EXPECT_EQ(module->Settings().skip_count, 0);
+}
+
+TEST_F(MaximumModule, IncompleteKeyIsReportedOnceWithTheResultKey) {
+    // The parameter replaces the signal's; the instrument stays missing.
+    Build(L"0 1000 -1 40 0");
     Send(SpectrumBlocks(1, 1)[0]);
     Send(SpectrumBlocks(1, 2)[0]);
     auto const found = reports.Containing(L"Max: clavis specification incomplete -- ");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].text, L"Max: clavis specification incomplete -- 3 -1 4 5 151 7\n");
+    EXPECT_EQ(found[0].text, L"Max: clavis specification incomplete -- -1 -1 -1 -1 40 -1\n");
+    EXPECT_EQ(found[0].style, PrWin::StyleWarning);
 }
 
 }  // namespace

@@ -492,6 +492,15 @@ TEST_F(TransformModule, SettingsAreReadAndWritten) {
     configured.Destroy();
 }
 
+TEST_F(TransformModule, OpeningTheOpenDialogAgainKeepsItsValues) {
+    Module().OnPopupDialog();
+    Module().Dialog().values.highest_frequency = 4000;
+    Module().Dialog().OnApply();
+    Module().OnPopupDialog();
+    EXPECT_EQ(Module().Dialog().values.highest_frequency, 4000u) << "before the module took them over";
+    EXPECT_TRUE(Module().Dialog().IsShown());
+}
+
 TEST_F(TransformModule, BandComboItemsFollowTheLanguageOfTheOctaveText) {
     auto const items = CTransformSpectraDialog::BandItems();
     ASSERT_EQ(items.size(), 4u);

@@ -323,6 +323,7 @@ TEST_F(ProcModuleWindowsTest, TransformSettingsShowTheirControlsAndEnableThemByK
     EXPECT_EQ(ControlText(*window, T::IdFrequencies), L"Fixed freq. spectra");
     EXPECT_EQ(ControlText(*window, T::IdBands), L"3rd octave spectra");
     EXPECT_EQ(ControlText(*window, 2202), L"(for conversion frequency -> order)");
+    EXPECT_EQ(ControlText(*window, 2127), L"Result specification:");
     EXPECT_EQ(ControlText(*window, T::IdHighestOrder), L"128");
     EXPECT_EQ(ControlText(*window, T::IdOrderResolution), L"0.5");
     EXPECT_EQ(ControlText(*window, T::IdHighestFrequency), L"8000");
