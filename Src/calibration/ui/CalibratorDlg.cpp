@@ -507,6 +507,11 @@ void CCalibratorDlg::OnSourceChosen(int row) {
     CString name = m_list.GetComboText(row, colSource);
     if (name == m_sourceNames[0])
         name.Empty();
+    // The source the channel has already: nothing to do.
+    std::map<int, SSignalInfo> const records = m_calibrator->Records();
+    auto const record = records.find(signal);
+    if (record != records.end() && record->second.sourceName == name)
+        return;
     bool const found = m_calibrator->ChooseSource(signal, name);
     if (found && !m_calibrator->ShowAllChannels()) {
         Refill();
