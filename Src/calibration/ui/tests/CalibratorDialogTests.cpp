@@ -177,6 +177,10 @@ TEST_F(CalibratorDialogWindow, RowsAsTheSettingSays) {
     window.List().GetColumn(D::colNew, &column);
     EXPECT_STREQ(heading, L"Offset");
     EXPECT_FALSE(ControlEnabled(window, D::IdCalibrate)) << "DC gain without manual selection";
+    // The kind it has already: the list is not filled again.
+    window.List().SetItemText(Row(kDc), D::colTarget, L"unchanged");
+    ASSERT_TRUE(ClickControl(window, D::IdDcGain));
+    EXPECT_EQ(std::wstring(Cell(kDc, D::colTarget).GetString()), L"unchanged");
     ASSERT_TRUE(ClickControl(window, D::IdManual));
     EXPECT_TRUE(ControlEnabled(window, D::IdCalibrate));
     EXPECT_TRUE(rig.calibrator->SelectedChannelsOnly());
