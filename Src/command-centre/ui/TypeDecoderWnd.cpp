@@ -129,6 +129,15 @@ void CTypeDecoderWnd::FillTypes(int id) {
     SetDlgItemText(id, typed);
 }
 
+void CTypeDecoderWnd::SelectComboEntry(CComboBox& box, CString const& text) {
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString entry;
+        box.GetLBText(i, entry);
+        if (entry == text)
+            box.SetCurSel(i);
+    }
+}
+
 void CTypeDecoderWnd::TakeType() {
     CString type;
     GetDlgItemText(IdType, type);

@@ -425,6 +425,25 @@ TEST_F(DriverWindows, TypeListLooksTheDatabaseUpUnderTheWaitCursor) {
     DriverClick(*window, IDCANCEL);
 }
 
+TEST_F(DriverWindows, SelectComboEntryLeavesTheLastEqualEntrySelected) {
+    WindowTree tree;
+    auto* decoder = pluvettest::AddModule<CTypeDecoderModule>(tree.root, L"Types", L"Types");
+    decoder->OnUserIfCommand(0);
+    CTypeDecoderWnd* window = TypeDecoderWindow(*decoder);
+    ASSERT_NE(window, nullptr);
+    auto* box = static_cast<CComboBox*>(window->GetDlgItem(CTypeDecoderWnd::IdType));
+    ASSERT_NE(box, nullptr);
+    for (wchar_t const* text : {L"B", L"A", L"B", L"C"})
+        box->AddString(text);
+    CTypeDecoderWnd::SelectComboEntry(*box, L"B");
+    EXPECT_EQ(box->GetCurSel(), 2);
+    CTypeDecoderWnd::SelectComboEntry(*box, L"Z");
+    EXPECT_EQ(box->GetCurSel(), 2) << "no equal entry: the selection stays";
+    CTypeDecoderWnd::SelectComboEntry(*box, L"A");
+    EXPECT_EQ(box->GetCurSel(), 0);
+    DriverClick(*window, IDCANCEL);
+}
+
 TEST_F(DriverWindows, CountingTypeWindowHandsTypeIdentificationAndMaximumOver) {
     CParameterLake::Lake().clear();
     ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
