@@ -219,7 +219,8 @@ int CVyrDecoder::OnReport(CString const& arguments) {
     int const n = ReportNumber(words, 1);
     switch (keyword->second) {
     case 0:
-        InvalidateCache();
+        // Read afresh; the walk of "Error" goes on.
+        m_cacheValid = false;
         RefreshErrorCache(-1);
         ReplyNumber(static_cast<int>(m_errorCodes.size()));
         break;
@@ -271,7 +272,7 @@ int CVyrDecoder::OnReport(CString const& arguments) {
 
 // Each code and a line end, then "0" and a line end, in one reply.
 void CVyrDecoder::ReplyCodeList(int mode, bool wrap) {
-    InvalidateCache();
+    m_cacheValid = false;
     RefreshErrorCache(mode);
     // Decimal digits as to_wstring gives them, without its formatted print per code; the reply is
     // built once, its wrap included.
@@ -462,7 +463,7 @@ CString CVyrDecoder::DigestLine(CString const& format, size_t index) const {
 }
 
 int CVyrDecoder::OnReportDigest(CString const& arguments, int) {
-    InvalidateCache();
+    m_cacheValid = false;
     RefreshErrorCache(-1);
     std::vector<CString> const words = ReportWords(arguments);
     int const n = ReportNumber(words, 1);

@@ -25,12 +25,7 @@ CVyrDecoderPluginDummyCommands::TextMap ReadPairs(CResourceSea* sea, wchar_t con
         CResourceEntry* line = list.GetCurrentLine();
         if (line == nullptr || line->NValues() < 1)
             continue;
-        CString const name = line->GetString(0);
-        bool known = false;
-        for (auto const& pair : pairs)
-            known = known || pair.first == name;
-        if (!known)
-            pairs.emplace_back(name, line->NValues() > 1 ? line->GetString(1) : CString());
+        pairs.emplace(line->GetString(0), line->NValues() > 1 ? line->GetString(1) : CString());
     }
     return pairs;
 }
@@ -75,10 +70,8 @@ void CVyrDecoderPluginDummyCommands::SetTypeReplacement(bool replace, CString co
 }
 
 CString const* CVyrDecoderPluginDummyCommands::Find(TextMap const& map, CString const& key) {
-    for (auto const& pair : map)
-        if (pair.first == key)
-            return &pair.second;
-    return nullptr;
+    auto const found = map.find(key);
+    return found != map.end() ? &found->second : nullptr;
 }
 
 int CVyrDecoderPluginDummyCommands::DecodeCommand(CString const& command, CString const& arguments) {

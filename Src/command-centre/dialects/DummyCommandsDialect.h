@@ -4,13 +4,12 @@
 
 #include "command-centre/decoders/VyrDecoderPlugin.h"
 
-#include <utility>
-#include <vector>
+#include <map>
 
 class PLUVETENGINE_EXPORT CVyrDecoderPluginDummyCommands : public CVyrDecoderPlugin {
     DECLARE_DYNCREATE(CVyrDecoderPluginDummyCommands)
 public:
-    using TextMap = std::vector<std::pair<CString, CString>>;
+    using TextMap = std::map<CString, CString>;
 
     CVyrDecoderPluginDummyCommands();
     ~CVyrDecoderPluginDummyCommands() override;
@@ -19,8 +18,8 @@ public:
     void OnPopupDialog() override;
     int DecodeCommand(CString const& command, CString const& arguments) override;
 
-    // Command -> reply and test step -> replacement, in configured order, the first line of a
-    // name counting.
+    // Command -> reply and test step -> replacement, ordered by name, the first line of a name
+    // counting.
     TextMap const& DummyReplies() const { return m_replies; }
     TextMap const& StepReplacements() const { return m_steps; }
     bool ReplaceType() const { return m_replaceType; }

@@ -640,7 +640,7 @@ TEST(PluvetPeripheralDialects, DummyInsertNeedsAFixedType) {
     rig.Line(L"Insert:X200|4711");
     EXPECT_EQ(CallsOf(rig.centre), (Calls{L"8 4711", L"1 X200"}));
     ASSERT_EQ(dummy->DummyReplies().size(), 2u);
-    EXPECT_EQ(dummy->DummyReplies()[0].second, CString(L"1")) << "the first line of a name counts";
+    EXPECT_EQ(dummy->DummyReplies().at(L"Milestone"), CString(L"1")) << "the first line of a name counts";
     dummy->SetTypeReplacement(true, L"T9");
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"VyrDecoderDummyInsert", 1, CString()), CString(L"T9"));
 }

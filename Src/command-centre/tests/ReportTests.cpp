@@ -168,8 +168,12 @@ TEST(PluvetReports, ErrorCacheIsInvalidatedAndReused) {
     EXPECT_EQ(rig.Line(L"Report:Error"), ReportReplies{L"12"});
     EXPECT_EQ(rig.Line(L"Report:TextLine 1"), ReportReplies{L"Run1 Level too high Level Rotor A Time"});
     EXPECT_EQ(rig.Line(L"Report:Error"), ReportReplies{L"7"});
-    // "Count" reads afresh and starts the walk again.
+    // "Count", the code list and the digest read afresh; the walk goes on past the last code.
     EXPECT_EQ(rig.Line(L"Report:Count"), ReportReplies{L"3"});
+    EXPECT_EQ(rig.Line(L"Report:Codes"), ReportReplies{L"12\r\n7\r\n1005\r\n0\r\n"});
+    EXPECT_EQ(rig.Line(L"ReportDigest:N 1"), ReportReplies{L"1"});
+    EXPECT_EQ(rig.Line(L"Report:Error"), ReportReplies{L"1005"});
+    EXPECT_EQ(rig.Line(L"Report:Error"), ReportReplies{L"0"});
     EXPECT_EQ(rig.Line(L"Report:Error"), ReportReplies{L"12"});
     // So do "Mode", "Reset" and "ClearResult" (here of every step).
     struct Case {

@@ -67,12 +67,19 @@ long CTypeDecoderModule::Flow(unsigned long code, wchar_t const* text) {
     return dispatcher != nullptr ? dispatcher->ProcessCommand(mcAblaufsteuerKommando, code, nullptr, text) : 0;
 }
 
-std::vector<CString> CTypeDecoderModule::TypeNames() {
+std::vector<CString>
+CTypeDecoderModule::TypeNames(std::function<void(std::function<void()> const&)> const& aroundReload) {
     CQtParamInstance instance;
     if (Flow(6, nullptr) == 1) {
-        if (CCommandDispatcher* dispatcher = CommandDispatcher())
-            dispatcher->ProcessCommand(L"LookupCandidateDatabase", 0, nullptr, nullptr);
-        instance.ReadTablesFromCandidateLake();
+        auto const reload = [&] {
+            if (CCommandDispatcher* dispatcher = CommandDispatcher())
+                dispatcher->ProcessCommand(L"LookupCandidateDatabase", 0, nullptr, nullptr);
+            instance.ReadTablesFromCandidateLake();
+        };
+        if (aroundReload)
+            aroundReload(reload);
+        else
+            reload();
     }
     std::vector<CString> names;
     for (auto const& [id, name] : instance.TypeNames())

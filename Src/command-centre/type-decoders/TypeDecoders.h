@@ -14,6 +14,7 @@
 
 #include "command-centre/PluvetEngineExport.h"
 
+#include <functional>
 #include <vector>
 
 class PLUVETENGINE_EXPORT CTypeDecoderModule : public CSpecialModeClient {
@@ -31,7 +32,8 @@ public:
 
     long OnCandidateTypeQuery(unsigned long number, void const* data, wchar_t const* text, void const* userData);
     // The type names for the type box; the tables are read again first unless an object is inserted.
-    std::vector<CString> TypeNames();
+    // `aroundReload`, when given, runs that reading (the window shows the wait cursor meanwhile).
+    std::vector<CString> TypeNames(std::function<void(std::function<void()> const&)> const& aroundReload = {});
     // The dialog's OK with the selected type.
     virtual void Ok();
     virtual void OnTypeChanged() {}

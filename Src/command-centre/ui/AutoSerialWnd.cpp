@@ -68,8 +68,9 @@ BOOL CAutoSerialWnd::OnInitDialog() {
     Check(*this, IdExtend, options.extendReceived != 0);
     Check(*this, IdWithPrefix, options.withPrefix != 0);
     SetDlgItemText(IdPrefix, options.prefix);
-    int const format = options.format == 0 ? IdDateTime : options.format == 2 ? IdCounter : IdSeconds;
-    CheckRadioButton(IdDateTime, IdCounter, format);
+    // The format without separators has no button: none is checked, and taking the values keeps it.
+    if (options.format >= 0 && options.format <= 2)
+        CheckRadioButton(IdDateTime, IdCounter, IdDateTime + options.format);
     SetDlgItemInt(IdDigits, static_cast<UINT>(options.counterDigits), TRUE);
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdDigitsSpin)))
         spin->SetRange32(2, 6);

@@ -7,6 +7,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -119,9 +120,22 @@ void CTypeDecoderWnd::FillTypes(int id) {
     CString typed;
     GetDlgItemText(id, typed);
     box->ResetContent();
-    for (CString const& name : m_decoder.TypeNames())
+    auto const waiting = [](std::function<void()> const& reload) {
+        CWaitCursor const wait;
+        reload();
+    };
+    for (CString const& name : m_decoder.TypeNames(waiting))
         box->AddString(name);
     SetDlgItemText(id, typed);
+}
+
+void CTypeDecoderWnd::SelectComboEntry(CComboBox& box, CString const& text) {
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString entry;
+        box.GetLBText(i, entry);
+        if (entry == text)
+            box.SetCurSel(i);
+    }
 }
 
 void CTypeDecoderWnd::TakeType() {

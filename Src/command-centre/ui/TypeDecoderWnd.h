@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class CComboBox;
+
 class PLUVETUI_EXPORT CTypeDecoderWnd : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTypeTemplateId = 141;
@@ -27,6 +29,8 @@ public:
     explicit CTypeDecoderWnd(CTypeDecoderModule& decoder);
     // The decoder's values into the controls (only while open).
     virtual void Fill();
+    // Makes every entry whose text equals `text` the selection in turn: the last equal one stays.
+    static void SelectComboEntry(CComboBox& box, CString const& text);
 
 protected:
     CTypeDecoderWnd(CTypeDecoderModule& decoder, UINT templateId);

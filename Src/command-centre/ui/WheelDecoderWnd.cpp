@@ -118,19 +118,14 @@ const platform::ui::DialogTemplateRegistration g_shaftTemplate(CTypeShaftDecoder
 
 CComboBox* Box(CWnd& window, int id) { return static_cast<CComboBox*>(window.GetDlgItem(id)); }
 
-// Empties the box, adds the texts in order and selects every entry equal to `current` in turn.
+// Empties the box, adds the texts in order and selects the entry equal to `current`.
 void FillBox(CComboBox* box, std::vector<CString> const& texts, CString const& current) {
     if (box == nullptr)
         return;
     box->ResetContent();
     for (CString const& text : texts)
         box->AddString(text);
-    for (int i = 0; i < box->GetCount(); ++i) {
-        CString text;
-        box->GetLBText(i, text);
-        if (text == current)
-            box->SetCurSel(i);
-    }
+    CTypeDecoderWnd::SelectComboEntry(*box, current);
 }
 
 CString Selected(CComboBox* box) {

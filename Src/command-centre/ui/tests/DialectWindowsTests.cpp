@@ -314,14 +314,18 @@ TEST_F(DialectWindows, DummyCommandsShowTheListsAndStoreTheType) {
     application->Delete(L"VyrDecoderDummyCommands");
     application->Delete(L"VyrDecoderDummyInsert");
     application->AddListLine(L"VyrDecoderDummyCommands", L"Milestone 1");
+    application->AddListLine(L"VyrDecoderDummyCommands", L"Arrived 0");
     CVyrDecoderPluginDummyCommands* dummy = nullptr;
     DecoderRig rig([&](DecoderRig& r) { dummy = r.Add<CVyrDecoderPluginDummyCommands>(*r.decoder, L"D", L"D"); });
     dummy->OnPopupDialog();
     CDialectWnd* window = DialectWindow(*dummy);
     ASSERT_NE(window, nullptr);
+    // The rows come by command name.
     auto* list = static_cast<CListCtrl*>(window->GetDlgItem(CVyrDecoderPluginDummyCmdDlg::IdReplies));
-    ASSERT_EQ(list->GetItemCount(), 1);
-    EXPECT_EQ(list->GetItemText(0, 1), CString(L"1"));
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 0), CString(L"Arrived"));
+    EXPECT_EQ(list->GetItemText(0, 1), CString(L"0"));
+    EXPECT_EQ(list->GetItemText(1, 1), CString(L"1"));
     DialectClick(*window, CVyrDecoderPluginDummyCmdDlg::IdReplaceType);
     window->SetDlgItemText(CVyrDecoderPluginDummyCmdDlg::IdFixedType, L"T100");
     EXPECT_GT(facettatest::RenderPicture(*window, "dummy-commands-dialect.png"), 2000u);

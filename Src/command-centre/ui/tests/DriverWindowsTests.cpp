@@ -17,6 +17,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 
 #include <QImage>
@@ -390,10 +391,58 @@ class TypeWindowCentre : public CCommandDispatcherClient {
 public:
     long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
         calls.push_back(std::to_wstring(code) + L" " + (text != nullptr ? text : L""));
-        return code == 6 ? 2 : 1;
+        return code == 6 ? status : 1;
+    }
+    long OnLookup(unsigned long, void const*, wchar_t const*, void const*) {
+        lookupsWaiting.push_back(GetCursor() == LoadCursorW(nullptr, IDC_WAIT));
+        return 0;
     }
     std::vector<std::wstring> calls;
+    std::vector<bool> lookupsWaiting;
+    long status = 2;
 };
+
+TEST_F(DriverWindows, TypeListLooksTheDatabaseUpUnderTheWaitCursor) {
+    WindowTree tree;
+    TypeWindowCentre centre;
+    centre.status = 1;
+    tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&TypeWindowCentre::OnFlow), L"c",
+                              nullptr);
+    tree.dispatcher.AddClient(L"LookupCandidateDatabase", &centre, AsCommandHandler(&TypeWindowCentre::OnLookup), L"c",
+                              nullptr);
+    auto* decoder = pluvettest::AddModule<CTypeDecoderModule>(tree.root, L"Types", L"Types");
+    decoder->OnUserIfCommand(0);
+    CTypeDecoderWnd* window = TypeDecoderWindow(*decoder);
+    ASSERT_NE(window, nullptr);
+    HCURSOR const before = GetCursor();
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CTypeDecoderWnd::IdType, CBN_DROPDOWN), 0);
+    EXPECT_EQ(centre.lookupsWaiting, std::vector<bool>{true});
+    EXPECT_EQ(GetCursor(), before);
+    // With an object inserted the tables stay: no lookup.
+    centre.status = 2;
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CTypeDecoderWnd::IdType, CBN_DROPDOWN), 0);
+    EXPECT_EQ(centre.lookupsWaiting.size(), 1u);
+    DriverClick(*window, IDCANCEL);
+}
+
+TEST_F(DriverWindows, SelectComboEntryLeavesTheLastEqualEntrySelected) {
+    WindowTree tree;
+    auto* decoder = pluvettest::AddModule<CTypeDecoderModule>(tree.root, L"Types", L"Types");
+    decoder->OnUserIfCommand(0);
+    CTypeDecoderWnd* window = TypeDecoderWindow(*decoder);
+    ASSERT_NE(window, nullptr);
+    auto* box = static_cast<CComboBox*>(window->GetDlgItem(CTypeDecoderWnd::IdType));
+    ASSERT_NE(box, nullptr);
+    for (wchar_t const* text : {L"B", L"A", L"B", L"C"})
+        box->AddString(text);
+    CTypeDecoderWnd::SelectComboEntry(*box, L"B");
+    EXPECT_EQ(box->GetCurSel(), 2);
+    CTypeDecoderWnd::SelectComboEntry(*box, L"Z");
+    EXPECT_EQ(box->GetCurSel(), 2) << "no equal entry: the selection stays";
+    CTypeDecoderWnd::SelectComboEntry(*box, L"A");
+    EXPECT_EQ(box->GetCurSel(), 0);
+    DriverClick(*window, IDCANCEL);
+}
 
 TEST_F(DriverWindows, CountingTypeWindowHandsTypeIdentificationAndMaximumOver) {
     CParameterLake::Lake().clear();

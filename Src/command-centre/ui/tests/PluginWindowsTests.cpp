@@ -176,6 +176,24 @@ TEST_F(PluginWindows, AutoSerialWindowShowsExamplesAndTakesTheSettings) {
     pluvet::SetPluginClock({});
 }
 
+TEST_F(PluginWindows, AutoSerialFormatWithoutSeparatorsChecksNoButtonAndStays) {
+    pluvet::SetPluginClock(PictureTime);
+    PluginWindowTree tree;
+    auto* plugin = pluvettest::AddModule<CCommandCenterPluginAutoSerial>(tree.root, L"AutoSerial", L"AutoSerial");
+    plugin->Options().format = 3;
+    plugin->OnPopupDialog();
+    auto* window = dynamic_cast<CAutoSerialWnd*>(DialectWindow(*plugin));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetCheckedRadioButton(CAutoSerialWnd::IdDateTime, CAutoSerialWnd::IdCounter), 0);
+    ASSERT_TRUE(facettatest::ClickControl(*window, CAutoSerialWnd::IdApply));
+    EXPECT_EQ(plugin->Options().format, 3);
+    EXPECT_EQ(std::wstring(plugin->BuildSerial(nullptr, -1).GetString()), L"250203140509");
+    ASSERT_TRUE(facettatest::ClickControl(*window, CAutoSerialWnd::IdDateTime));
+    ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
+    EXPECT_EQ(plugin->Options().format, 0);
+    pluvet::SetPluginClock({});
+}
+
 TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     for (wchar_t const* key : {L"RetypePlugin-SernrAendern", L"RetypePlugin-AdditionalInfoName"})
         CSeaBase::ApplicationSea()->Delete(key);
