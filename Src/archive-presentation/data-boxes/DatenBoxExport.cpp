@@ -197,6 +197,7 @@ int CDatenBox::ExportInVerzeichnis(CString const& pfad, int format, int anordnun
 
     int const anzahl = static_cast<int>(boxen.GetCount());
     int geschrieben = 0;
+    bool abgebrochen = false;
     auto arbeit = [&](CContainerProgress* fortschritt) {
         std::unique_ptr<CNumberProgress> zahl;
         if (fortschritt != nullptr) {
@@ -216,8 +217,10 @@ int CDatenBox::ExportInVerzeichnis(CString const& pfad, int format, int anordnun
                 for (int n = 2; !vergeben.insert(std::wstring(datei.GetString())).second; ++n)
                     datei.Format(L"%s/%s (%d)%s", ordner.GetString(), dateiName, n, endung.GetString());
                 CUnicodeFile ausgabe(CUnicodeFile::CodingUtf16);
-                if (!ExportDateiAnlegen(ausgabe, datei) || !ExportSchreiben(box, ausgabe, datei, format, anordnung))
+                if (!ExportDateiAnlegen(ausgabe, datei) || !ExportSchreiben(box, ausgabe, datei, format, anordnung)) {
+                    abgebrochen = true;
                     return geschrieben;
+                }
                 ++geschrieben;
                 if (zahl)
                     zahl->SetProgress(float(i + 1) / float(anzahl));
@@ -230,6 +233,9 @@ int CDatenBox::ExportInVerzeichnis(CString const& pfad, int format, int anordnun
         fenster->MitFortschrittsbalken(arbeit);
     else
         arbeit(nullptr);
+    // A file that could not be written had its own message; the files before it stay.
+    if (abgebrochen)
+        return geschrieben;
     CString meldung;
     meldung.Format(PellionLoadString(302), geschrieben);
     AfxMessageBox(meldung, MB_OK | MB_ICONINFORMATION);

@@ -126,8 +126,8 @@ bool CDatenBoxZKT::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQu
             }
         }
         ausgewertet = true;
-        // A point-list box whose data are curves has been evaluated all the same.
-        if (untertyp != 8 || paare.IstLeer())
+        // A point-list box whose data are curves keeps this result but reports no point lists.
+        if (untertyp != 8)
             return true;
     }
 

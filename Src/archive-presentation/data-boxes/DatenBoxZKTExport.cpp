@@ -271,8 +271,8 @@ bool CDatenBoxZKT::HtmlTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste)
                         : L"<tr bgcolor=\"#d8d8d8\">\n <td bgcolor=\"#c0c0c0\" width=\"100\">%s</td>\n",
                     Html(PellionLoadString(zeile.id)).GetString());
         schreiben(text);
-        auto wertZelle = [&](CMessungReferenz const* messung, CString const& attribut) {
-            if (zeile.titel == Titel::Bewertung)
+        auto wertZelle = [&](CMessungReferenz const* messung, CString const& attribut, bool farbig = true) {
+            if (zeile.titel == Titel::Bewertung && farbig)
                 return VerdiktZelle(messung, L"<td width=\"100\">%s</td>");
             CString zelle;
             if (attribut.IsEmpty())
@@ -295,8 +295,9 @@ bool CDatenBoxZKT::HtmlTabelleSpalten(CUnicodeFile* datei, CSigCurveList* liste)
                 schreiben(messung == nullptr ? CString(L"<td width=\"100\"></td>")
                                              : wertZelle(messung, MessungsAttribut(messung)));
             }
+            // The limit's column: the focus measurement's texts, uncoloured.
             if (grenze != nullptr)
-                schreiben(wertZelle(fokus, CString()));
+                schreiben(wertZelle(fokus, CString(), false));
         }
         schreiben(L"</tr>\n");
     }

@@ -537,6 +537,23 @@ TEST_F(ExportTest, AFullDiscLosesNoEarlierFile) {
               "Error opening " + (disc.Mounted() ? (ziel / "B.htm").string() : (ziel / "A.htm").string()));
 }
 
+TEST_F(ExportTest, AFileThatCannotBeOpenedEndsTheFolderExportWithItsMessageOnly) {
+    WerteBox gruppe, a, b, c;
+    Machen(gruppe, L"Gruppe", CDatenBox::TypGruppe, 20, &wurzel, {});
+    Machen(a, L"A", CDatenBox::TypZKT, 8, &gruppe, {1.0});
+    Machen(b, L"B", CDatenBox::TypZKT, 8, &gruppe, {1.0});
+    Machen(c, L"C", CDatenBox::TypZKT, 8, &gruppe, {1.0});
+    fs::path const ziel = ordner.Path() / "Teil";
+    // A folder where the second file goes.
+    fs::create_directories(ziel / "B.htm");
+    EXPECT_EQ(gruppe.ExportInVerzeichnis(W((ordner.Path() / "Teil.htm").string()), 1, 4), 1);
+    EXPECT_EQ(meldungen, std::vector<std::string>{"Error opening " + (ziel / "B.htm").string()});
+    EXPECT_EQ(arten.at(0) & MB_ICONMASK, UINT(MB_ICONSTOP));
+    EXPECT_TRUE(fs::exists(ziel / "A.htm"));
+    EXPECT_EQ(c.exporte, 0);
+    EXPECT_FALSE(fs::exists(ziel / "C.htm"));
+}
+
 }  // namespace
 
 namespace {

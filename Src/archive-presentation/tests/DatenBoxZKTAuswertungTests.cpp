@@ -193,10 +193,10 @@ TEST_F(AuswertungTest, OneCurveGivesItsOwnMeanAndSubtypeEightOfCurvesAPointList)
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ((*box.auswerteKurve)[i], kurven[0][size_t(i)]);
     // A box of curves of the point-list kind: evaluated by the curve steps into a point list, and
-    // reported as evaluated.
+    // reported false since it has no point lists.
     box.untertyp = 8;
     box.ausgewertet = false;
-    ASSERT_TRUE(Auswerten(satz));
+    EXPECT_FALSE(Auswerten(satz));
     EXPECT_TRUE(box.ausgewertet);
     ASSERT_NE(box.auswertePaare, nullptr);
     EXPECT_EQ(box.auswertePaare->NPaare(), 16u);

@@ -183,11 +183,11 @@ TEST_F(ZKTExportTest, HtmlColumnsCarryTitlesColoursValuesAndTheFocusLimit) {
                                             titel(fokus, text) + "@#8080ff", titel(markiert, text) + "@#c0ffc0", "",
                                             titel(normal, text), titel(fokus, text)}));
     }
-    // Each verdict cell in its own measurement's colour.
-    EXPECT_EQ(zeilen[4], (std::vector<std::string>{
-                             "#d8d8d8", "Test result@#c0c0c0", U(fokus->BewertungText()) + "@#00FF00",
-                             U(markiert->BewertungText()) + "@#FF0000", "", U(normal->BewertungText()) + "@#FF00FF",
-                             U(fokus->BewertungText()) + "@#00FF00"}));
+    // Each verdict cell in its own measurement's colour; the limit's column plain.
+    EXPECT_EQ(zeilen[4],
+              (std::vector<std::string>{"#d8d8d8", "Test result@#c0c0c0", U(fokus->BewertungText()) + "@#00FF00",
+                                        U(markiert->BewertungText()) + "@#FF0000", "",
+                                        U(normal->BewertungText()) + "@#FF00FF", U(fokus->BewertungText())}));
     EXPECT_EQ(zeilen[5],
               (std::vector<std::string>{"#d8d8d8", "Info <1>@#c0c0c0", "i1-S<1>,\"a\"", "i1-S2", "", "i1-S3"}));
     std::string const g1 = "G<1> & \"2\"";

@@ -363,9 +363,8 @@ void CAuswLinearkombiParameterDialog::Loeschen() {
 }
 
 void CAuswLinearkombiParameterDialog::Speichern() {
-    // Under write protection nothing reaches the sea; the sets in memory stay as edited.
-    if (m_schreiben)
-        SaetzeSpeichern();
+    // Under write protection the list cannot be edited, but it and the chosen set are stored.
+    SaetzeSpeichern();
 }
 
 void CAuswLinearkombiParameterDialog::OnOK() {

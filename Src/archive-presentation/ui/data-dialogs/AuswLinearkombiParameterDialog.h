@@ -73,7 +73,7 @@ private:
     void Neu();
     void Aendern();
     void Loeschen();
-    // Stores the list unless the global write protection or the wizard settings forbid it.
+    // Stores the list and the current set's name, with or without write access.
     void Speichern();
 
     CListCtrl m_liste;

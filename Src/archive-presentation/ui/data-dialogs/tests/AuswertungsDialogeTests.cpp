@@ -189,7 +189,7 @@ TEST_F(AuswertungsDialoge, AValueThatIsNoFiniteNumberIsRefused) {
                              }});
 }
 
-TEST_F(AuswertungsDialoge, UnderGlobalWriteProtectionTheListStaysAsStored) {
+TEST_F(AuswertungsDialoge, UnderGlobalWriteProtectionTheListCannotBeEditedButIsStored) {
     Zeile(L"A 1 0 0 0 0 0 0 0 0 0");
     Zeile(L"B 2 0 0 0 0 0 0 0 0 0");
     CSeaBase::MessagesSea()->LookupSetInt(L"GlobalerSchreibschutz", 1);
@@ -200,19 +200,19 @@ TEST_F(AuswertungsDialoge, UnderGlobalWriteProtectionTheListStaysAsStored) {
                                      for (int id : {SatzDialog::IdNeu, SatzDialog::IdAendern, SatzDialog::IdLoeschen})
                                          EXPECT_FALSE(facettatest::ControlEnabled(dialog, id)) << id;
                                      ASSERT_TRUE(facettatest::ClickListRow(dialog, SatzDialog::IdListe, 1));
-                                     dialog.saetze.pop_back();
                                      if (knopf == IDOK) {
                                          EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-evaluation-sets-ro.png"),
                                                    0u);
                                      }
-                                     dialog.saetze.push_back(CAuswLinearkombiParametersatz(L"X"));
                                      dialog.SendMessage(WM_COMMAND, knopf, 0);
                                  }});
         EXPECT_EQ(GespeicherteNamen(), (std::vector<std::string>{"A", "B"})) << knopf;
-        EXPECT_FALSE(sea.HasEntry(CAuswLinearkombiParametersaetze::AuswahlName)) << knopf;
-        if (knopf == IDOK) {
-            EXPECT_STREQ(dialog.m_Parametersatz.name, L"X") << "OK still chooses the set";
-        }
+        // OK chooses the clicked set and stores its name; Cancel stores the current one, which
+        // the OK before made "B".
+        CString auswahl;
+        sea.LookupString(lookup::readonly, CAuswLinearkombiParametersaetze::AuswahlName, auswahl);
+        EXPECT_EQ(platform::ToUtf8(auswahl), "B") << knopf;
+        EXPECT_STREQ(dialog.m_Parametersatz.name, L"B") << knopf;
     }
     CSeaBase::MessagesSea()->LookupSetInt(L"GlobalerSchreibschutz", 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"SaveWizardSettings", 0);
