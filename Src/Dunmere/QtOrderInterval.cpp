@@ -11,7 +11,11 @@ float Position(const Definition& p, float baseOrder, float ratio, float factor, 
            static_cast<float>(p.lines()) * lineSpacing;
 }
 
-uint32_t Line(float frequency, float lineSpacing) { return static_cast<uint32_t>(frequency / lineSpacing + 0.5f); }
+// Rounds half up; a line beyond the 32-bit range stays at its largest value.
+uint32_t Line(float frequency, float lineSpacing) {
+    const float line = frequency / lineSpacing + 0.5f;
+    return line < 4294967296.0f ? static_cast<uint32_t>(line) : UINT32_MAX;
+}
 
 }  // namespace
 
@@ -40,6 +44,8 @@ CQtSpecInterval::index_range_result_t CQtSpecInterval::FrequencyRange(const QVSp
     const float factor = entry.domain() == QVSpecIntervalEntry::domainBoth ? speed : 1.0f;
     start = Position(lower, m_baseOrder, m_ratio, factor, lineSpacing);
     stop = Position(upper, m_baseOrder, m_ratio, factor, lineSpacing);
+    if (!std::isfinite(start) || !std::isfinite(stop))
+        return range_invalid;
     return start < 0.0f || stop < 0.0f || start > stop ? range_invalid : range_ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace dunmeretest;
@@ -73,6 +74,14 @@ TEST_F(DerivedLakeTest, RangesOfIntervalsForAQuantity) {
     Range lines = R(7, 7);
     ASSERT_EQ(ranges.IndexRange(Entry(L"H1-L2;H1+L2"), lines, 300, 0.25f, 0), CQtSpecInterval::range_ok);
     EXPECT_EQ(LinesOf({lines}), (std::vector<Lines>{{228, 232}}));
+
+    // A speed that is not a number makes a mixed interval invalid, never a range.
+    for (const float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(ranges.FrequencyRange(Entry(L"O2;F100"), 1, speed, start, stop), CQtSpecInterval::range_invalid);
+        lines = R(7, 7);
+        EXPECT_EQ(ranges.IndexRange(Entry(L"O2;F100"), lines, 300, 1, speed), CQtSpecInterval::range_invalid);
+        EXPECT_EQ(LinesOf({lines}), (std::vector<Lines>{{7, 7}}));
+    }
 }
 
 TEST_F(DerivedLakeTest, TransformParametersAreLookedUpOncePerQuantity) {
@@ -102,6 +111,7 @@ TEST_F(DerivedLakeTest, LineRangesClipToTheSpectrum) {
         {L"F10;F20", 0, CQtSpecInterval::range_invalid, 7, 7, 7.0f},
         {L"F10;F20", -1, CQtSpecInterval::range_invalid, 7, 7, 7.0f},
         {L"H1;H2", 1, CQtSpecInterval::range_no_base_order, 7, 7, 7.0f},
+        {L"F10;F20", 1e-30f, CQtSpecInterval::range_beyond_spectrum, 7, 7, 7.0f},  // lines beyond 32 bits
     };
     for (const Case& c : cases) {
         Range result = R(7, 7);

@@ -198,12 +198,21 @@ std::vector<std::wstring> Eintraege(const std::wstring& liste, Liste art) {
     return eintraege;
 }
 
-bool PasstInSchranke(const std::vector<std::wstring>& eintraege) {
+bool PasstInSchranke(const std::vector<std::wstring>& eintraege, Liste art) {
+    const bool codes = art == Liste::Fehlercodes;
     CBegrenzterText text;
-    for (size_t i = 0; i < eintraege.size(); ++i)
-        if ((i > 0 && !text.Anhaengen(L",")) || !text.Anhaengen(eintraege[i]))
-            return false;
-    return true;
+    text.Anhaengen(codes ? L"WHERE PkIdent IN (SELECT [PkIdent] FROM MainData INNER JOIN ([ErrorData] INNER JOIN "
+                           L"[ErrorCodes] ON [FkInternCode] = [PkInternCode]) ON [PkIdent] = [FkIdent] WHERE "
+                         : L"WHERE [Serial] IN (");
+    for (size_t i = 0; i < eintraege.size() && !text.Uebergelaufen(); ++i) {
+        if (i > 0)
+            text.Anhaengen(codes ? L" OR " : L",");
+        text.Anhaengen(codes ? L"[ErrorCodes].[PkInternCode] = '" : L"'");
+        text.Anhaengen(eintraege[i]);
+        text.Anhaengen(L"'");
+    }
+    text.Anhaengen(L")");
+    return text.Text().size() < CBegrenzterText::kGroesse;
 }
 
 bool Fehlercodes(const std::vector<std::wstring>& eintraege, std::vector<long>& codes, std::wstring& falsch) {

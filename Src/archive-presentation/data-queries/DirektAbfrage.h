@@ -51,9 +51,10 @@ enum class Liste {
 // codes also a blank); runs of delimiters give no empty entry; entries are kept exactly.
 PELLION_EXPORT std::vector<std::wstring> Eintraege(const std::wstring& liste, Liste art);
 
-// The entries joined by "," into a bounded text; false when they do not fit (the list is too
-// long for one query).
-PELLION_EXPORT bool PasstInSchranke(const std::vector<std::wstring>& eintraege);
+// The list's condition as its form writes it (serials: "WHERE [Serial] IN ('a','b')"; defect
+// codes: a join with one "[ErrorCodes].[PkInternCode] = 'c'" term per code, joined by " OR ")
+// in a bounded text; false when it reaches kGroesse characters (the list is too long).
+PELLION_EXPORT bool PasstInSchranke(const std::vector<std::wstring>& eintraege, Liste art);
 
 // Each entry as a decimal 32-bit integer (an optional sign, digits); false with the first entry
 // that is none in `falsch`.

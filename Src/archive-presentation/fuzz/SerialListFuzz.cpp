@@ -46,7 +46,12 @@ void Liste(const std::wstring& text, direkt_abfrage::Liste art) {
     for (const std::wstring& eintrag : eintraege)
         ohneKomma += eintrag;
     Pruefen(ohneKomma == ohneTrenner);
-    Pruefen(direkt_abfrage::PasstInSchranke(eintraege) == (zusammen.size() <= CBegrenzterText::kGroesse));
+    // The condition's length: head, each entry in its quoted term, separators, closing parenthesis.
+    const bool codes = art == direkt_abfrage::Liste::Fehlercodes;
+    size_t bedingung = (codes ? 164 : 19) + 1;
+    for (size_t i = 0; i < eintraege.size(); ++i)
+        bedingung += eintraege[i].size() + (codes ? 32 : 2) + (i > 0 ? (codes ? 4 : 1) : 0);
+    Pruefen(direkt_abfrage::PasstInSchranke(eintraege, art) == (bedingung < CBegrenzterText::kGroesse));
 
     direkt_abfrage::CTabellenNamen namen;
     namen.ziel = L"DSQD20261221190000_1a2b3c4d_4711";

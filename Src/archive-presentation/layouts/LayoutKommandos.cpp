@@ -123,7 +123,8 @@ long CGtrArPrLayouts::OnFernbedienung(unsigned long, void const* data, wchar_t c
         return kErledigt;
     }
     if (Einer(command, {L"Layouts:DruckenIgnorieren", L"Layouts:IgnorePrint"})) {
-        m_druckenIgnorieren = fuenf.Text4AlsZahl() != 0;
+        // The number is text 1; the report page's own commands carry it in text 4.
+        m_druckenIgnorieren = (fuenf.text1.IsEmpty() ? fuenf.Text4AlsZahl() : fuenf.TextAlsZahl(1)) != 0;
         return kErledigt;
     }
     if (Einer(command, {L"Layouts:VarianteWechseln", L"Layouts:ChangeVariant"})) {

@@ -455,6 +455,11 @@ TEST_F(LayoutsTest, CommandsAnswerByTheTable) {
     EXPECT_TRUE(layouts->DruckenIgnorieren());
     EXPECT_EQ(senden(L"Layouts:DruckenIgnorieren", fuenf(L"")), 1);
     EXPECT_FALSE(layouts->DruckenIgnorieren());
+    // A line of a report names the number in text 1, which then decides.
+    EXPECT_EQ(senden(L"Layouts:DruckenIgnorieren", fuenf(L"1")), 1);
+    EXPECT_TRUE(layouts->DruckenIgnorieren());
+    EXPECT_EQ(senden(L"Layouts:IgnorePrint", fuenf(L"0", L"", L"", L"1")), 1);
+    EXPECT_FALSE(layouts->DruckenIgnorieren());
 
     EXPECT_EQ(senden(L"Layouts:ChangeVariant", fuenf(L"X Y", Pfad("fehlt.sea"))), 16);
     EXPECT_FALSE(fs::exists(ordner.Path() / "fehlt.sea"));

@@ -44,6 +44,11 @@ bool CDib256::Resize(unsigned width, unsigned height) {
     ResetRelevantRect();
     if (width == 0 || height == 0)
         return false;
+    // The file's size field is 32 bits wide: a larger picture is refused like an empty one.
+    const uint64_t stride = (uint64_t(width) + 3) & ~uint64_t(3);
+    if (stride * height > uint64_t(UINT32_MAX) - PixelOffset || width > uint32_t(INT32_MAX) ||
+        height > uint32_t(INT32_MAX))
+        return false;
     if (width == m_width && height == m_height && !m_buffer.empty())
         return true;
     m_width = width;

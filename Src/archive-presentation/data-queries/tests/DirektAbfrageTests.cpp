@@ -130,12 +130,13 @@ TEST_P(DirektAbfrageTest, SerialAndDefectCodeListsGiveThePythonIdsAndReachTheSer
         ASSERT_EQ(f.size(), 4u) << zeile;
         const bool codes = f[1] == "codes";
         const std::wstring liste = AusHex(f[2]);
-        const auto eintraege = direkt_abfrage::Eintraege(liste, codes ? direkt_abfrage::Liste::Fehlercodes
-                                                                      : direkt_abfrage::Liste::Seriennummern);
+        const direkt_abfrage::Liste art =
+            codes ? direkt_abfrage::Liste::Fehlercodes : direkt_abfrage::Liste::Seriennummern;
+        const auto eintraege = direkt_abfrage::Eintraege(liste, art);
         if (!m_ziel->Contains(999))
             m_ziel->AddNewRow(999);
         const size_t vorher = Protokoll().size();
-        if (!direkt_abfrage::PasstInSchranke(eintraege)) {
+        if (!direkt_abfrage::PasstInSchranke(eintraege, art)) {
             EXPECT_EQ(f[3], "OVERFLOW") << f[0];
             continue;
         }

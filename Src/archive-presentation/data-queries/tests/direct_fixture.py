@@ -6,8 +6,8 @@ make [N]         prints SQL (plain, names in double quotes) filling the tables o
 conditions       prints "#current|ids" (the current result of the tests), then per condition
                  "name|hex(condition)|ids of all|ids within the current result".
 lists            prints "name|form|hex(list)|answer": form "serial" or "codes"; answer the ids of
-                 the current result that match, "OVERFLOW" when the entries joined by ',' need more
-                 than 8191 characters, or "BAD:hex(entry)" for the first entry of a code list that
+                 the current result that match, "OVERFLOW" when the list's condition text needs
+                 8191 characters or more, or "BAD:hex(entry)" for the first entry of a code list that
                  is no 32-bit integer.
 tokens FILE...   prints per file (raw bytes read as UTF-8, invalid bytes replaced) its serial
                  entries and its code entries, hex each, joined by ',', one line per form.
@@ -107,9 +107,18 @@ def tokens(text, delimiters):
     return [t for t in re.split('[' + re.escape(delimiters) + ']', text) if t]
 
 
+def condition(form, entries):
+    """The list's condition as written out with its entries in quotes."""
+    if form == 'serial':
+        return 'WHERE [Serial] IN (' + ','.join("'" + e + "'" for e in entries) + ')'
+    return ('WHERE PkIdent IN (SELECT [PkIdent] FROM MainData INNER JOIN ([ErrorData] INNER JOIN [ErrorCodes] '
+            'ON [FkInternCode] = [PkInternCode]) ON [PkIdent] = [FkIdent] WHERE '
+            + ' OR '.join("[ErrorCodes].[PkInternCode] = '" + e + "'" for e in entries) + ')')
+
+
 def answer(form, text):
     entries = tokens(text, SERIAL_DELIMITERS if form == 'serial' else CODE_DELIMITERS)
-    if len(','.join(entries)) > LIMIT:
+    if len(condition(form, entries)) >= LIMIT:
         return 'OVERFLOW'
     if form == 'serial':
         wanted = set(entries)
@@ -125,14 +134,19 @@ def answer(form, text):
     return joined(sorted(i for i in hits if i in CURRENT))
 
 
-def filled(prefix, length):
-    """Entries of the current result first, then unknown serials, joined by ',' to exactly length."""
-    text = prefix
+def filled(form, first, length):
+    """The first entries, then further ones, joined by ',' so that the condition has exactly length
+    characters: unknown serials padded with 'Q', or code 103 padded with leading zeros."""
+    entries = list(first)
+    extra = 'Z{:05d}' if form == 'serial' else '103'
     n = 0
-    while len(text) < length:
-        text += ',Z{:05d}'.format(n)
+    while len(condition(form, entries + [extra.format(n)])) <= length:
+        entries.append(extra.format(n))
         n += 1
-    return text[:length].rstrip(',') + ('Q' if text[:length].endswith(',') else '')
+    rest = length - len(condition(form, entries))
+    entries[-1] = entries[-1] + 'Q' * rest if form == 'serial' else '0' * rest + entries[-1]
+    assert len(condition(form, entries)) == length
+    return ','.join(entries)
 
 
 def lists():
@@ -144,8 +158,8 @@ def lists():
         ('delimiters-only', 'serial', ',;\n\r\t,,'),
         ('outside-current', 'serial', 'D0026,D0041,D0033'),
         ('comma-in-serial', 'serial', 'x,y'),
-        ('limit', 'serial', filled('D0002,D0049', LIMIT)),
-        ('limit-plus-one', 'serial', filled('D0002,D0049', LIMIT + 1)),
+        ('limit', 'serial', filled('serial', ['D0002', 'D0049'], LIMIT - 1)),
+        ('limit-plus-one', 'serial', filled('serial', ['D0002', 'D0049'], LIMIT)),
         ('codes', 'codes', '101 102'),
         ('code-runs', 'codes', '  101,, ;\n103  '),
         ('code-unlisted', 'codes', '999'),
@@ -154,8 +168,9 @@ def lists():
         ('code-word', 'codes', '101,abc,102'),
         ('code-too-large', 'codes', '2147483648'),
         ('code-quote', 'codes', "101'"),
-        ('code-limit', 'codes', ' '.join(['101'] * 2048)[:LIMIT]),
-        ('code-limit-plus-one', 'codes', ' '.join(['101'] * 2048) + ' 1'),
+        ('code-limit', 'codes', filled('codes', ['101'], LIMIT - 1)),
+        ('code-limit-plus-one', 'codes', filled('codes', ['101'], LIMIT)),
+        ('codes-two-hundred-fifty', 'codes', ' '.join(['101'] * 250)),
     ]
     for name, form, text in cases:
         print('|'.join([name, form, hexed(text), answer(form, text)]))

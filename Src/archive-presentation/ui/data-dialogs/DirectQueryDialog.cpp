@@ -205,9 +205,9 @@ void CDirectQuerySerialsDialog::OnOK() {
         Zeigen(PellionLoadString(pellion_text::ListeMitHochkomma), MB_ICONSTOP);
         return;
     }
-    const std::vector<std::wstring> eintraege = direkt_abfrage::Eintraege(
-        m_Liste.GetString(), codes ? direkt_abfrage::Liste::Fehlercodes : direkt_abfrage::Liste::Seriennummern);
-    if (!direkt_abfrage::PasstInSchranke(eintraege)) {
+    const direkt_abfrage::Liste art = codes ? direkt_abfrage::Liste::Fehlercodes : direkt_abfrage::Liste::Seriennummern;
+    const std::vector<std::wstring> eintraege = direkt_abfrage::Eintraege(m_Liste.GetString(), art);
+    if (!direkt_abfrage::PasstInSchranke(eintraege, art)) {
         Zeigen(PellionLoadString(codes ? pellion_text::ZuVieleFehlercodes : pellion_text::ZuVieleSeriennummern),
                MB_ICONSTOP);
         return;

@@ -32,6 +32,10 @@ TEST(Dib256, ResizeSetsStrideAndRefusesZeroSizes) {
     dib.SetRelevantRect(0, 0, 2, 2);
     EXPECT_FALSE(dib.Resize(0, 10));
     EXPECT_FALSE(dib.Resize(10, 0));
+    // Pictures whose file size would not fit the 32-bit size field are refused too.
+    EXPECT_FALSE(dib.Resize(0xFFFFFFFFu, 1));
+    EXPECT_FALSE(dib.Resize(70000, 70000));
+    EXPECT_FALSE(dib.Resize(1, 0x80000000u));
     EXPECT_EQ(4u, dib.Width());
     EXPECT_EQ(3u, dib.Height());
     EXPECT_EQ(7, dib.PixelRow(2)[3]);
