@@ -641,13 +641,11 @@ bool CVyrDataToMux::UpdateChannelScaling() {
         return false;
     std::lock_guard<std::mutex> guard(m_scaleLock);
     unsigned p = box->SyncRequested() && box->SyncChannelAvailable() ? 1u : 0u;
-    unsigned found = 0;
     for (CVyrMuxSrc* source : box->StreamSources()) {
         if (source == nullptr || !source->AppliedState())
             continue;
         if (p >= kPositions)
             break;
-        ++found;
         m_gains[p] = 0.0f;
         m_offsets[p] = 0.0f;
         if (auto* analog = dynamic_cast<CVyrAdcChannel*>(source)) {
@@ -661,7 +659,7 @@ bool CVyrDataToMux::UpdateChannelScaling() {
         }
         ++p;
     }
-    if (found == 0)
+    if (p == 0)
         return false;
     m_scalingUpdate.store(false);
     return true;

@@ -456,8 +456,9 @@ TEST(VyrDataToMux, CalibrationChannelsOfTheActiveChannels) {
     EXPECT_FALSE(fixture.demux->UpdateChannelScaling()) << "no data seen yet";
 }
 
-// The sync word is no channel: a box without active channels has no scaling to read again.
-TEST(VyrDataToMux, ScalingIsReadAgainOnlyWhenAChannelIsFound) {
+// The sync word counts as a position: a box streaming only its sync word has its scaling read
+// (nothing to scale), and the update is not asked for again at every transfer.
+TEST(VyrDataToMux, ScalingIsReadWhenAnyPositionIsStreamed) {
     CVyrChangeConsequence sync;
     sync.SetSystemFlag(CVyrChangeConsequence::SystemSyncOn);
     DemuxFixture empty;
@@ -465,7 +466,7 @@ TEST(VyrDataToMux, ScalingIsReadAgainOnlyWhenAChannelIsFound) {
     ASSERT_TRUE(empty.system.Box0().SyncRequested());
     empty.Apply();
     empty.Feed(DemuxFixture::Frames(32, {0x1234}));
-    EXPECT_FALSE(empty.demux->UpdateChannelScaling());
+    EXPECT_TRUE(empty.demux->UpdateChannelScaling());
 
     DemuxFixture one;
     one.Property(7, 1.0f, 0.0f);
