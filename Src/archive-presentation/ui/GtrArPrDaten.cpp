@@ -395,7 +395,7 @@ void CGtrArPrDaten::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGtrArPrDaten::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
-    D3dLayoutChild(IdBaum, CRect(0, 0, 100, 100));
+    D3dLayoutChild(IdBaum, CRect(0, 0, 10000, 10000));
     // The state pictures are made but not given to the tree: the current box's mark stays unseen.
     m_baumCtrl.SetImageList(&m_bilder, TVSIL_NORMAL);
     m_tips.Create(this);
@@ -406,7 +406,7 @@ BOOL CGtrArPrDaten::OnInitDialog() {
     for (int id : {int(IdDarstellenIn), int(IdAnzeigen), int(IdWegwischen), int(IdFilterGruppe), int(IdAlle),
                    int(IdNurMarkierte), int(IdNurUnmarkierte), int(IdGrenzen), int(IdNurLetzteGrenze), int(IdRekursiv),
                    int(IdAuswerten)})
-        D3dLayoutChild(id, CRect(100, 0, 100, 0));
+        D3dLayoutChild(id, CRect(10000, 0, 10000, 0));
     return TRUE;
 }
 

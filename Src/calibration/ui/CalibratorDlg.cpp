@@ -494,6 +494,15 @@ void CCalibratorDlg::OnCalibrateClicked() {
     }
 }
 
+void CCalibratorDlg::OnKindClicked(int kind) {
+    // The kind the list shows already: only the button's state.
+    if (kind == m_calibrator->DialogKind()) {
+        UpdateCalibrateEnabled();
+        return;
+    }
+    m_calibrator->SetDialogKind(kind);
+}
+
 void CCalibratorDlg::OnCheckbox(int row) {
     int const box = m_list.GetCheckbox(row, colApply);
     if (box < 0)
@@ -507,6 +516,11 @@ void CCalibratorDlg::OnSourceChosen(int row) {
     CString name = m_list.GetComboText(row, colSource);
     if (name == m_sourceNames[0])
         name.Empty();
+    // The source the channel has already: nothing to do.
+    std::map<int, SSignalInfo> const records = m_calibrator->Records();
+    auto const record = records.find(signal);
+    if (record != records.end() && record->second.sourceName == name)
+        return;
     bool const found = m_calibrator->ChooseSource(signal, name);
     if (found && !m_calibrator->ShowAllChannels()) {
         Refill();
@@ -579,9 +593,9 @@ BOOL CCalibratorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IdOptions: ShowOptions(); return TRUE;
         case IdChannelInfo: m_calibrator->ShowNodeInfo(); return TRUE;
         case IdExport: m_calibrator->WriteProtocolCopy(false); return TRUE;
-        case IdAcGain: m_calibrator->SetDialogKind(CCalibrator::modeFactor); return TRUE;
-        case IdZero: m_calibrator->SetDialogKind(CCalibrator::modeZero); return TRUE;
-        case IdDcGain: m_calibrator->SetDialogKind(CCalibrator::modeDcFactor); return TRUE;
+        case IdAcGain: OnKindClicked(CCalibrator::modeFactor); return TRUE;
+        case IdZero: OnKindClicked(CCalibrator::modeZero); return TRUE;
+        case IdDcGain: OnKindClicked(CCalibrator::modeDcFactor); return TRUE;
         case IdOk: OnOK(); return TRUE;
         default: break;
         }

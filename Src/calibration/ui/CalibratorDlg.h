@@ -86,6 +86,7 @@ private:
     void Close();
     void OnListClick(int row);
     void OnCalibrateClicked();
+    void OnKindClicked(int kind);
     void OnCheckbox(int row);
     void OnSourceChosen(int row);
     void OnEditEnd(int row);

@@ -133,17 +133,17 @@ void CGtrArPrLayoutsSeite::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGtrArPrLayoutsSeite::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
-    D3dLayoutChild(IdSeiten, CRect(0, 0, 100, 100));
-    D3dLayoutChild(IdListe, CRect(0, 0, 100, 100));
-    D3dLayoutChild(IdDatei, CRect(0, 100, 100, 100));
+    D3dLayoutChild(IdSeiten, CRect(0, 0, 10000, 10000));
+    D3dLayoutChild(IdListe, CRect(0, 0, 10000, 10000));
+    D3dLayoutChild(IdDatei, CRect(0, 10000, 10000, 10000));
     for (int id : {int(IdLaden), int(IdEntfernen), int(IdKlonen), int(IdNeu), int(IdSpeichernAls), int(IdVariante),
                    int(IdVordergrund), int(IdWischen), int(IdDrucken), int(IdAlleDrucken), int(IdZuordnungen),
                    int(IdDruckerwahl)})
-        D3dLayoutChild(id, CRect(0, 100, 0, 100));
-    D3dLayoutChild(IdFarben, CRect(100, 0, 100, 0));
+        D3dLayoutChild(id, CRect(0, 10000, 0, 10000));
+    D3dLayoutChild(IdFarben, CRect(10000, 0, 10000, 0));
     for (int z = 0; z < 5; ++z)
         for (int id : {1310 + z, kZahl[z], kSpin[z], kKombi[z]})
-            D3dLayoutChild(id, CRect(100, 0, 100, 0));
+            D3dLayoutChild(id, CRect(10000, 0, 10000, 0));
     // Only indices the colour table fills: 0 to 28.
     int const hoechster = std::max(0, m_layouts.FarbAnzahl() - 1);
     for (int i = 0; i < 5; ++i) {

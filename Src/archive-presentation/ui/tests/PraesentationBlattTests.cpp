@@ -1464,6 +1464,79 @@ TEST_F(PraesentationBlatt, TheDatabasePageFollowsAResizedSheetAndKeepsItsButtons
     blatt.CloseDialog();
 }
 
+namespace {
+
+// A control of a page and the share of the sheet's growth by which its left, top, right and
+// bottom edges move (0: stays, 1: the whole growth).
+struct Folgen {
+    int id;
+    int links, oben, rechts, unten;
+};
+
+// Shows the page alone in a resizable sheet, grows the sheet and checks every control's rectangle.
+void FolgtDemBlatt(CPropertyPage& seite, std::vector<Folgen> const& regeln) {
+    CPropertySheet3d blatt(L"Seite");
+    blatt.SetResizable(true);
+    blatt.AddPage(&seite);
+    ASSERT_EQ(blatt.DisplayDialog(nullptr), 1);
+    ASSERT_EQ(blatt.GetActivePage(), &seite);
+    const auto rechteck = [&seite](int id) {
+        CRect r;
+        seite.GetDlgItem(id)->GetWindowRect(&r);
+        seite.ScreenToClient(&r);
+        return r;
+    };
+    std::vector<CRect> vorher;
+    for (Folgen const& regel : regeln)
+        vorher.push_back(rechteck(regel.id));
+    CRect seiteVorher, blattVorher;
+    seite.GetClientRect(&seiteVorher);
+    blatt.GetWindowRect(&blattVorher);
+    blatt.MoveWindow(blattVorher.left, blattVorher.top, blattVorher.Width() + 160, blattVorher.Height() + 120);
+    platform::ui::PumpPending();
+    CRect seiteNachher;
+    seite.GetClientRect(&seiteNachher);
+    const CSize wuchs(seiteNachher.Width() - seiteVorher.Width(), seiteNachher.Height() - seiteVorher.Height());
+    EXPECT_EQ(wuchs, CSize(160, 120)) << "the page fills the sheet";
+    for (size_t i = 0; i < regeln.size(); ++i) {
+        Folgen const& r = regeln[i];
+        const CRect erwartet(vorher[i].left + r.links * wuchs.cx, vorher[i].top + r.oben * wuchs.cy,
+                             vorher[i].right + r.rechts * wuchs.cx, vorher[i].bottom + r.unten * wuchs.cy);
+        EXPECT_EQ(rechteck(r.id), erwartet) << "control " << r.id;
+    }
+    blatt.CloseDialog();
+}
+
+}  // namespace
+
+TEST_F(PraesentationBlatt, TheDataPagesTreeTakesTheGrowthAndItsButtonColumnStaysOnTheRight) {
+    CGtrArPrDaten seite(m_modul);
+    std::vector<Folgen> regeln = {{CGtrArPrDaten::IdBaum, 0, 0, 1, 1}};
+    for (int id :
+         {int(CGtrArPrDaten::IdDarstellenIn), int(CGtrArPrDaten::IdAnzeigen), int(CGtrArPrDaten::IdWegwischen),
+          int(CGtrArPrDaten::IdFilterGruppe), int(CGtrArPrDaten::IdAlle), int(CGtrArPrDaten::IdNurMarkierte),
+          int(CGtrArPrDaten::IdNurUnmarkierte), int(CGtrArPrDaten::IdGrenzen), int(CGtrArPrDaten::IdNurLetzteGrenze),
+          int(CGtrArPrDaten::IdRekursiv), int(CGtrArPrDaten::IdAuswerten)})
+        regeln.push_back({id, 1, 0, 1, 0});
+    FolgtDemBlatt(seite, regeln);
+}
+
+TEST_F(PraesentationBlatt, TheLayoutsPagesListAndFileTakeTheGrowthItsButtonsAndColoursKeepTheirSize) {
+    CGtrArPrLayoutsSeite seite(*m_modul.LayoutSeite());
+    using LyS = CGtrArPrLayoutsSeite;
+    std::vector<Folgen> regeln = {{LyS::IdSeiten, 0, 0, 1, 1},
+                                  {LyS::IdListe, 0, 0, 1, 1},
+                                  {LyS::IdDatei, 0, 1, 1, 1},
+                                  {LyS::IdFarben, 1, 0, 1, 0}};
+    for (LyS::Knopf const& k : LyS::kKnoepfe)
+        regeln.push_back({k.id, 0, 1, 0, 1});
+    regeln.push_back({LyS::IdDruckerwahl, 0, 1, 0, 1});
+    for (int z = 0; z < 5; ++z)
+        for (int id : {1310 + z, LyS::kZahl[z], LyS::kSpin[z], LyS::kKombi[z]})
+            regeln.push_back({id, 1, 0, 1, 0});
+    FolgtDemBlatt(seite, regeln);
+}
+
 // The window library gives the program its query dialog: a new one each time, with no window
 // until it is shown.
 TEST(PraesentationFensterHaken, MachtDenAbfrageDialogOhneFenster) {

@@ -177,6 +177,10 @@ TEST_F(CalibratorDialogWindow, RowsAsTheSettingSays) {
     window.List().GetColumn(D::colNew, &column);
     EXPECT_STREQ(heading, L"Offset");
     EXPECT_FALSE(ControlEnabled(window, D::IdCalibrate)) << "DC gain without manual selection";
+    // The kind it has already: the list is not filled again.
+    window.List().SetItemText(Row(kDc), D::colTarget, L"unchanged");
+    ASSERT_TRUE(ClickControl(window, D::IdDcGain));
+    EXPECT_EQ(std::wstring(Cell(kDc, D::colTarget).GetString()), L"unchanged");
     ASSERT_TRUE(ClickControl(window, D::IdManual));
     EXPECT_TRUE(ControlEnabled(window, D::IdCalibrate));
     EXPECT_TRUE(rig.calibrator->SelectedChannelsOnly());
@@ -291,6 +295,14 @@ TEST_F(CalibratorDialogWindow, ChoosingNoSourceClearsTheRow) {
     EXPECT_EQ(rig.calibrator->Records().at(kAcc).sourceName, L"Shaker");
     EXPECT_EQ(rig.calibrator->Records().at(kAcc).result, crSource);
     EXPECT_EQ(std::wstring(Cell(kAcc, D::colTarget).GetString()), L"10.0");
+    // The same source once more: nothing happens, the row is neither refilled nor refreshed.
+    int const selected = Row(kAcc);
+    list.SetItemText(selected, D::colTarget, L"unchanged");
+    ASSERT_TRUE(list.SetComboSelection(selected, D::colSource, 3));
+    window.SendMessage(WM_XLISTCTRL_COMBO_SELECTION, static_cast<WPARAM>(selected), D::colSource);
+    EXPECT_EQ(Row(kAcc), selected);
+    EXPECT_EQ(std::wstring(Cell(kAcc, D::colTarget).GetString()), L"unchanged");
+    EXPECT_EQ(rig.calibrator->Records().at(kAcc).sourceName, L"Shaker");
 }
 
 TEST_F(CalibratorDialogWindow, ButtonsOpenTheOtherWindows) {
