@@ -1168,6 +1168,20 @@ TEST_F(WavPlayerTree, RecentFilesAreWrittenOverAValueOfTheirName) {
     EXPECT_EQ(lines, (std::vector<CString>{L"/data/a.wav", L"/data/b.wav"}));
 }
 
+// The wave file is stored relative to the configuration's default folder and read back absolute.
+TEST_F(WavPlayerTree, TheWaveFileIsStoredRelativeToTheDefaultFolder) {
+    Build();
+    CString const base = CSeaBase::DefaultPath();
+    ASSERT_FALSE(base.IsEmpty());
+    m_player->SetWavePath(base + L"runs/a.wav");
+    m_player->OnSpecialFileSave();
+    EXPECT_EQ(std::wstring(CSeaBase::StatusSea()->LookupGetString(L"Player-WavFile", 0, CString()).GetString()),
+              L"runs/a.wav");
+    CSeaBase::StatusSea()->SetLine(L"Player-WavFile", L"\"older/b.wav\"");
+    m_player->LookupParams(1);
+    EXPECT_EQ(std::wstring(m_player->WavePath().GetString()), std::wstring((base + L"older/b.wav").GetString()));
+}
+
 TEST(WavPlayerOptions, BlockSizesAndSpeedLabels) {
     std::vector<unsigned> sizes;
     for (auto const& choice : CWavPlayerModuleT::BlockSizeChoices(50000, 2500))
