@@ -308,9 +308,9 @@ void CWavPlayerModuleT::OpenFile() {
         ok = m_blockBytes != 0;
     }
     if (ok) {
+        // A rest shorter than one block is not sent; the next read then ends the file.
         m_lastRead = m_workerFile->Read(m_readBuffer.data(), m_blockBytes);
-        // A file shorter than one block has nothing to send.
-        ok = m_lastRead > 0 && unsigned(m_lastRead) >= m_blockBytes;
+        ok = m_lastRead > 0;
     }
     if (!ok) {
         m_workerFile->Close(false);

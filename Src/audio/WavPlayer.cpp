@@ -132,7 +132,7 @@ void CWavPlayerModuleT::LookupSettings(int mode) {
     CString key;
     if (status != nullptr) {
         key.Format(L"%s-WavFile", Name().GetString());
-        status->LookupFilename(mode, key, m_path, nullptr, 0);
+        status->LookupFilename(mode, key, m_path, CSeaBase::DefaultPath(), 0);
         if (mode == lookup::write) {
             status->ReplaceNonList(L"WavPlayer-RecentFiles");
             CResourceList list(status, L"WavPlayer-RecentFiles");

@@ -93,7 +93,7 @@ std::wstring PictureDescription(CString const& title, CString const& moduleName)
     std::wstring text(title.GetString(), static_cast<size_t>(std::min(title.GetLength(), kTitleLength)));
     text.push_back(L'\0');
     // The name, two zeros: whatever fits in the buffer after the title.
-    size_t const room = kDescriptionSize - text.size() - 2;
+    size_t const room = kDescriptionSize > text.size() + 2 ? kDescriptionSize - text.size() - 2 : 0;
     size_t const nameLength =
         std::min({static_cast<size_t>(moduleName.GetLength()), static_cast<size_t>(kModuleNameLength), room});
     text.append(moduleName.GetString(), nameLength);

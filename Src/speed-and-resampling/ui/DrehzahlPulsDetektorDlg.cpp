@@ -249,8 +249,8 @@ BOOL CDrehzahlPulsDetektorDlg::OnInitDialog() {
     m_signalCurve = -1;
     m_pulseCurve = -1;
     CDialog3d::OnInitDialog();
-    D3dLayoutChild(IdScope, CRect(20, 0, 100, 100));
-    D3dLayoutChild(IdSteps, CRect(0, 0, 20, 100));
+    D3dLayoutChild(IdScope, CRect(2000, 0, 10000, 10000));
+    D3dLayoutChild(IdSteps, CRect(0, 0, 2000, 10000));
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());

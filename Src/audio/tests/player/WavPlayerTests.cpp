@@ -761,6 +761,25 @@ TEST_F(WavPlayerTree, BadFilesEndTheReplayWithAMessage) {
               1);
 }
 
+// A file whose data is shorter than one block starts, sends nothing and ends as its data ends,
+// without a failure message (its unknown signal id is only asked about).
+TEST_F(WavPlayerTree, AFileShorterThanOneBlockEndsWithoutAFailure) {
+    Build({{L"Player-AusgabeFormat", L"256 0 -1"}, {L"Player-AutoAblauf", L"0"}});
+    FixtureFile f;
+    f.frames = 100;
+    f.blockFrames = 256;
+    CString const path = Write(f, "short.wav");
+    sondrel_test::Reports reports;
+    ASSERT_EQ(Remote(3, path), 1);
+    ASSERT_EQ(Remote(2), 1);
+    EXPECT_TRUE(Published());
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_EQ(std::count_if(reports.boxes.begin(), reports.boxes.end(),
+                            [](std::wstring const& box) { return box.find(L"Unable to start") != std::wstring::npos; }),
+              0);
+}
+
 // A block too large for the read buffer is halved until it fits; the setting learns the size.
 TEST_F(WavPlayerTree, LargeBlocksAreHalvedUntilTheyFit) {
     Build({{L"Player-AusgabeFormat", L"40000 0 -1"}, {L"Player-AutoAblauf", L"0"}});
@@ -1166,6 +1185,20 @@ TEST_F(WavPlayerTree, RecentFilesAreWrittenOverAValueOfTheirName) {
     for (bool more = list.GotoHead(); more; more = list.GotoNext())
         lines.push_back(list.GetCurrentLine()->GetString(0));
     EXPECT_EQ(lines, (std::vector<CString>{L"/data/a.wav", L"/data/b.wav"}));
+}
+
+// The wave file is stored relative to the configuration's default folder and read back absolute.
+TEST_F(WavPlayerTree, TheWaveFileIsStoredRelativeToTheDefaultFolder) {
+    Build();
+    CString const base = CSeaBase::DefaultPath();
+    ASSERT_FALSE(base.IsEmpty());
+    m_player->SetWavePath(base + L"runs/a.wav");
+    m_player->OnSpecialFileSave();
+    EXPECT_EQ(std::wstring(CSeaBase::StatusSea()->LookupGetString(L"Player-WavFile", 0, CString()).GetString()),
+              L"runs/a.wav");
+    CSeaBase::StatusSea()->SetLine(L"Player-WavFile", L"\"older/b.wav\"");
+    m_player->LookupParams(1);
+    EXPECT_EQ(std::wstring(m_player->WavePath().GetString()), std::wstring((base + L"older/b.wav").GetString()));
 }
 
 TEST(WavPlayerOptions, BlockSizesAndSpeedLabels) {

@@ -15,6 +15,7 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
@@ -488,6 +489,36 @@ TEST_F(WavRecorderTree, AFlushOverTheTimeLimitWritesTheBlocksThatFitBeforeTheFil
     EXPECT_FLOAT_EQ(file.samples.back(), RecSample(124, kRecBlock - 1));
     Send(127, L"RemoveCandidate");
     Settle();
+}
+
+// The result part of a file name is the library's text of the result, in the language of the
+// library: English or German.
+TEST_F(WavRecorderTree, TheResultPartOfTheNameIsTheResultTextOfTheLanguage) {
+    struct Row {
+        LANGID language;
+        int result;
+        char const* file;
+    };
+    Row const rows[] = {
+        {LANG_ENGLISH, 1, "rec OK.wav"},       {LANG_ENGLISH, 0, "rec nOK.wav"},   {LANG_ENGLISH, 2, "rec nEv.wav"},
+        {LANG_ENGLISH, 3, "rec Sys.Err..wav"}, {LANG_GERMAN, 1, "rec  iO.wav"},    {LANG_GERMAN, 0, "rec niO.wav"},
+        {LANG_GERMAN, 2, "rec oBw.wav"},       {LANG_GERMAN, 3, "rec Sys.F..wav"},
+    };
+    LANGID const previous = platform::GetResourceLanguage();
+    for (Row const& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "language " << row.language << ", result " << row.result);
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        platform::SetResourceLanguage(MAKELANGID(row.language, SUBLANG_DEFAULT));
+        sent = 0;
+        Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"65 rec");
+        platform::SetResourceLanguage(previous);
+        McSetGlobalResult(row.result);
+        Run(4);
+        EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{row.file}));
+        tree.Destroy();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+    }
 }
 
 TEST_F(WavRecorderTree, AnAbortDeletesTheFileUnlessAllRecordingsAreKeptAndAMilestoneStartsTheNext) {

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -735,6 +736,32 @@ TEST_F(LayoutView, AnElementExportsAsAnSvgPictureWithItsDescriptionAndMarginSqua
     EXPECT_NEAR(y, 305 * 96.0 / 254, 1.0);
     fs::copy_file(svg, platform::testing::PictureFolder("orbelle") / "element-export.svg",
                   fs::copy_options::overwrite_existing);
+}
+
+// The picture's description fits 200 characters: the title (at most 199), a zero, the module
+// name (at most 99, and only what still fits), two zeros.
+TEST(PictureDescription, TitleAndNameFitTwoHundredCharacters) {
+    struct Row {
+        int title, name;
+        size_t size, nameKept;
+    };
+    Row const rows[] = {
+        {10, 20, 10 + 1 + 20 + 2, 20},
+        {10, 150, 10 + 1 + 99 + 2, 99},
+        {150, 99, 200, 47},
+        {197, 20, 200, 0},
+        {198, 20, 201, 0},
+        {250, 20, 202, 0},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "title " << row.title << ", name " << row.name);
+        std::wstring const title(size_t(row.title), L't');
+        std::wstring const name(size_t(row.name), L'n');
+        std::wstring const text = orbelle::PictureDescription(CString(title.c_str()), CString(name.c_str()));
+        EXPECT_EQ(text.size(), row.size);
+        EXPECT_EQ(size_t(std::count(text.begin(), text.end(), L'n')), row.nameKept);
+        EXPECT_EQ(text.substr(text.size() - 2), std::wstring(2, L'\0'));
+    }
 }
 
 TEST_F(LayoutView, APngExportIsSizedByTheBoundingBox) {

@@ -103,7 +103,15 @@ BOOL CDrehzahlNullpulsMarkerDlg::OnInitDialog() {
     CDerivedSourceDlg::OnInitDialog();
     m_target.Fill(Clavis::qSensor, m_values.target, 0);
     m_source.Fill(Clavis::qSensor, m_values.source, 0);
-    D3dLayoutChild(IdScope, CRect(0, 0, 100, 100));
+    for (int id : {1191, 1192, 1197, 1193})
+        D3dLayoutChild(id, CRect(0, 0, 5000, 0));
+    for (int id : {int(IdTarget), int(IdSource), int(IdDelay), int(IdRatio)})
+        D3dLayoutChild(id, CRect(5000, 0, 10000, 0));
+    D3dLayoutChild(1225, CRect(0, 0, 10000, 0));
+    D3dLayoutChild(IdStatus, CRect(0, 0, 10000, 0));
+    // The percentage stays beside the status's right end.
+    D3dLayoutChild(IdPercentage, CRect(10000, 0, 10000, 0));
+    D3dLayoutChild(IdScope, CRect(0, 0, 10000, 10000));
     D3dLayoutChild(IDOK, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());

@@ -23,6 +23,7 @@
 #include "TessilTestSupport.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,44 @@ class MainThreadServer : public CThreadMessageServer {
 public:
     using CThreadMessageServer::ProcessMessagesMainThread;
 };
+
+// A control and the shares (in 1/10000) of a window's growth by which its left, top, right and
+// bottom edges move.
+struct Follows {
+    int id;
+    int left, top, right, bottom;
+};
+
+// Grows the window by 200 x 120 pixels and checks every control's rectangle.
+void FollowsTheGrowth(CWnd& window, std::vector<Follows> const& rows) {
+    auto rectOf = [&window](int id) {
+        CRect rect;
+        window.GetDlgItem(id)->GetWindowRect(&rect);
+        window.ScreenToClient(&rect);
+        return rect;
+    };
+    std::vector<CRect> before;
+    for (Follows const& row : rows)
+        before.push_back(rectOf(row.id));
+    CRect clientBefore, frame;
+    window.GetClientRect(&clientBefore);
+    window.GetWindowRect(&frame);
+    window.MoveWindow(frame.left, frame.top, frame.Width() + 200, frame.Height() + 120);
+    platform::ui::PumpPending();
+    CRect clientAfter;
+    window.GetClientRect(&clientAfter);
+    CSize const growth(clientAfter.Width() - clientBefore.Width(), clientAfter.Height() - clientBefore.Height());
+    ASSERT_EQ(growth, CSize(200, 120));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Follows const& row = rows[i];
+        CRect const now = rectOf(row.id);
+        SCOPED_TRACE(::testing::Message() << "control " << row.id);
+        EXPECT_NEAR(now.left - before[i].left, growth.cx * row.left / 10000, 1);
+        EXPECT_NEAR(now.top - before[i].top, growth.cy * row.top / 10000, 1);
+        EXPECT_NEAR(now.right - before[i].right, growth.cx * row.right / 10000, 1);
+        EXPECT_NEAR(now.bottom - before[i].bottom, growth.cy * row.bottom / 10000, 1);
+    }
+}
 
 class DerivedWindowsTest : public VarnockWindowsTest {
 protected:
@@ -428,6 +467,44 @@ TEST_F(DerivedWindowsTest, TopDeadCentreDetectorWindowsEditTheDetectors) {
     Click(window, IDCANCEL);
     EXPECT_FALSE(crank.IsOpen()) << "closed with the generator's window";
     EXPECT_FALSE(window.DetectorWindow(2).IsOpen());
+}
+
+// Growing the marker's window: labels take the left half of the width, the inputs the right
+// half, hint and status the whole width, the scope all of the growth; the buttons stay at the
+// bottom.
+TEST_F(DerivedWindowsTest, MarkerWindowSharesItsGrowthBetweenLabelsInputsAndScope) {
+    using M = CDrehzahlNullpulsMarkerDlg;
+    auto* marker = Served<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    M& window = Open<M>(*marker);
+    std::vector<Follows> rows = {{1225, 0, 0, 10000, 0},
+                                 {M::IdStatus, 0, 0, 10000, 0},
+                                 {M::IdPercentage, 10000, 0, 10000, 0},
+                                 {M::IdCapture, 0, 0, 0, 0},
+                                 {M::IdScope, 0, 0, 10000, 10000},
+                                 {IDOK, 0, 10000, 0, 10000},
+                                 {IDCANCEL, 10000, 10000, 10000, 10000}};
+    for (int id : {1191, 1192, 1197, 1193})
+        rows.push_back({id, 0, 0, 5000, 0});
+    for (int id : {int(M::IdTarget), int(M::IdSource), int(M::IdDelay), int(M::IdRatio)})
+        rows.push_back({id, 5000, 0, 10000, 0});
+    FollowsTheGrowth(window, rows);
+}
+
+// Growing a detector's window: the test-step list takes the first fifth of the width, the
+// scope the rest, both the whole height.
+TEST_F(DerivedWindowsTest, DetectorWindowGivesTheListAFifthAndTheScopeTheRestOfTheGrowth) {
+    using O = COTGeneratorDialog;
+    using D = CDrehzahlPulsDetektorDlg;
+    auto* generator = Generator<COTGenerator>(L"Tdc", L"TDC");
+    O& window = Open<O>(*generator);
+    Click(window, O::IdCrankDetector);
+    D& crank = window.DetectorWindow(1);
+    ASSERT_TRUE(crank.IsOpen());
+    FollowsTheGrowth(crank, {{D::IdSteps, 0, 0, 2000, 10000},
+                             {D::IdScope, 2000, 0, 10000, 10000},
+                             {IDCANCEL, 0, 10000, 0, 10000},
+                             {IDOK, 10000, 10000, 10000, 10000}});
+    Click(window, IDCANCEL);
 }
 
 }  // namespace
