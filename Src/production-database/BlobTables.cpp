@@ -139,7 +139,8 @@ bool CAdoDataBlobTable::Read() {
 }
 
 bool CAdoDataBlobTable::Exists(long fkIdent, int blobType) {
-    if (!Usable())
+    // An empty connection string is tried and reported like any other: "no row" would be no answer.
+    if (m_settings == nullptr)
         return false;
     CTableConnection table;
     if (!Open(table))

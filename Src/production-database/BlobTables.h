@@ -7,7 +7,8 @@
 // bound parameter and come back in parts of 10 000 bytes. Read and Exists write their query, with
 // its values, to the output window. A failure is reported through the key tables' report hook
 // (KeyTables.h) as "ADO / SQL error while accessing" and the table's name, and the operation
-// answers false; an empty connection string or table name answers false unreported.
+// answers false; an empty connection string or table name makes Write and Read answer false
+// unreported (Exists tries it and reports the failure).
 //
 // The buffer grows to the largest object handled; Read sizes it by the bytes that arrived, and
 // refuses a row whose BlobLen differs from them.

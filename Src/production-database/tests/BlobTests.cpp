@@ -129,15 +129,17 @@ TEST(BlobBuffer, ReserveGrowsOnlyForMoreAndSetDataKeepsALargerBuffer) {
     EXPECT_EQ(table.BlobLen(), 0);
 }
 
-TEST_P(Blobs, WithoutAConnectionStringNothingIsTriedAndAnUnreachableServerIsReported) {
+TEST_P(Blobs, WithoutAConnectionStringWriteAndReadTryNothingAndEveryFailureIsReported) {
     CDatabaseConnectionData empty(L"Empty");
     empty.ConnectionString(L"");
     CAdoDataBlobTable none(&empty);
     none.SetFkIdent(1);
     EXPECT_FALSE(none.Write());
     EXPECT_FALSE(none.Read());
-    EXPECT_FALSE(none.Exists(1, 77));
     EXPECT_TRUE(m_reports.Containing(L"ADO / SQL error").empty());
+    // The existence test tries the connection all the same, and reports that it cannot be made.
+    EXPECT_FALSE(none.Exists(1, 77));
+    EXPECT_EQ(m_reports.Containing(L"ADO / SQL error while accessing\ntable 'BlobData'.").size(), 1u);
 
     CDatabaseConnectionData missing(L"Missing");
     PointAtMissing(missing, m_database);
@@ -146,7 +148,7 @@ TEST_P(Blobs, WithoutAConnectionStringNothingIsTriedAndAnUnreachableServerIsRepo
     EXPECT_FALSE(table.Write());
     EXPECT_FALSE(table.Exists(1, 77));
     const auto reports = m_reports.Containing(L"ADO / SQL error while accessing\ntable 'BlobData'.");
-    ASSERT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 3u);
     // The message names the table, and nothing of the driver's error.
     for (const auto& report : reports)
         EXPECT_EQ(report.text, L"ADO / SQL error while accessing\ntable 'BlobData'.\n");
