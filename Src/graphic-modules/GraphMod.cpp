@@ -313,6 +313,17 @@ int CGraphMod::VerifyGraphMod(unsigned int bits, CGraphMod* mod, int fromTop) {
     return found.Find(mod) != nullptr ? 1 : 0;
 }
 
+int CGraphMod::FillCombo(CComboBox& combo, CObList* list, CGraphMod* selected) {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    if (windows == nullptr || list == nullptr)
+        return 0;
+    std::vector<CGraphMod*> modules;
+    for (POSITION position = list->GetHeadPosition(); position != nullptr;)
+        if (auto* module = dynamic_cast<CGraphMod*>(list->GetNext(position)))
+            modules.push_back(module);
+    return windows->FillModuleCombo(combo, modules, selected);
+}
+
 unsigned int CGraphMod::PrintCountPagesAll() {
     unsigned int pages = PrintCountPages();
     for (CGraphMod* sub : GraphSubModules())

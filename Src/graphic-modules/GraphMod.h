@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CComboBox;
 class CDC;
 class CWnd;
 class CResourceSea;
@@ -151,6 +152,9 @@ public:
     void SaveAltName(CString name);
     void FindGraphMods(unsigned int bits, CObList* list, int fromTop, CGraphMod* exclude);
     int VerifyGraphMod(unsigned int bits, CGraphMod* mod, int fromTop);
+    // The modules of the list by their user-interface names, each the data of its item; the index
+    // of the item of `selected`, 0 when none has it (and without the window library).
+    int FillCombo(CComboBox& combo, CObList* list, CGraphMod* selected);
     void ExtUpdate() { UpdateGraphMod(this); }
     unsigned int PrintCountPagesAll();
     void PrintGotoPageAll(unsigned int page);

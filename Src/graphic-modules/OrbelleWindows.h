@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCmdUI;
+class CComboBox;
 class CDC;
 class CMenu;
 class CWnd;
@@ -154,6 +155,9 @@ public:
     virtual bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) = 0;
     // The duplicate dialog over the pages: the module chosen, null when cancelled.
     virtual CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) = 0;
+    // Adds each module's user-interface name to the combo box with the module as item data; the
+    // index of the item of `selected`, 0 when none has it.
+    virtual int FillModuleCombo(CComboBox& combo, std::vector<CGraphMod*> const& modules, CGraphMod* selected) = 0;
     // The scale dialog of a signal-curve plot: true on OK with valid ranges.
     virtual bool RunPlotScaleDialog(PlotScaleValues& values) = 0;
     // The alignment dialog of an element; it applies its values to the element itself.

@@ -7,10 +7,8 @@
 
 namespace {
 
-CString DriverText() {
-    const auto diagnostic = platform::db::TakeLastError();
-    return diagnostic ? CString(diagnostic->description.c_str()) : CString();
-}
+// The message names the table only; the driver's own error is taken so that it is not left over.
+void DropDriverError() { platform::db::TakeLastError(); }
 
 }  // namespace
 
@@ -41,11 +39,12 @@ bool CAdoDataBlobTable::Usable() const {
     return m_settings && !m_settings->ConnectionString().IsEmpty() && !m_tableName.IsEmpty();
 }
 
-void CAdoDataBlobTable::ReportError(const CString& description) const {
+void CAdoDataBlobTable::ReportError(const CString& mismatch) const {
+    DropDriverError();
     CString text;
     text.Format(L"ADO / SQL error while accessing\ntable '%s'.", m_tableName.GetString());
-    if (!description.IsEmpty())
-        text += L"\n" + description.Left(199);
+    if (!mismatch.IsEmpty())
+        text += L"\n" + mismatch;
     KeyTableReports::Report(text);
 }
 
@@ -53,8 +52,8 @@ bool CAdoDataBlobTable::Open(CTableConnection& connection) const {
     try {
         connection.Open(*m_settings, m_shared);
         return true;
-    } catch (const CDatabaseAccessorException& failure) {
-        ReportError(failure.ErrorMessage());
+    } catch (const CDatabaseAccessorException&) {
+        ReportError();
         return false;
     }
 }
@@ -69,11 +68,10 @@ bool CAdoDataBlobTable::Write() {
     const CString sql = L"INSERT INTO [" + m_tableName +
                         L"] ([FkIdent], [BlobType], [BlobLen], [BlobData]) VALUES "
                         L"(?, ?, ?, ?)";
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", sql.GetString());
     platform::db::Statement statement;
     std::wstring translated;
     if (!connection.Dialect().Translate(sql.GetString(), translated) || !statement.Prepare(connection, translated)) {
-        ReportError(DriverText());
+        ReportError();
         return false;
     }
     // With BlobLen 0 the data stays NULL.
@@ -81,7 +79,7 @@ bool CAdoDataBlobTable::Write() {
         statement.BindBytes(3, platform::db::Statement::Bytes(m_buffer.get(), m_buffer.get() + m_blobLen));
     if (!statement.Execute({static_cast<int64_t>(m_fkIdent), static_cast<int64_t>(m_blobType),
                             static_cast<int64_t>(m_blobLen), platform::db::Value()})) {
-        ReportError(DriverText());
+        ReportError();
         return false;
     }
     return true;
@@ -97,28 +95,30 @@ bool CAdoDataBlobTable::Read() {
     const CString sql = L"SELECT [BlobLen], [BlobData] FROM [" + m_tableName +
                         L"] WHERE ([FkIdent] = ?) AND "
                         L"([BlobType] = ?)";
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", sql.GetString());
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                  L"SELECT * FROM %s WHERE (FkIdent = %d) AND (BlobType = '%d')\n", m_tableName.GetString(),
+                  static_cast<int>(m_fkIdent), static_cast<int>(m_blobType));
     platform::db::Statement rows;
     std::wstring translated;
     if (!connection.Dialect().Translate(sql.GetString(), translated) || !rows.Prepare(connection, translated)) {
-        ReportError(DriverText());
+        ReportError();
         return false;
     }
     rows.ReadAsBytes(1);
     if (!rows.Execute({static_cast<int64_t>(m_fkIdent), static_cast<int64_t>(m_blobType)})) {
-        ReportError(DriverText());
+        ReportError();
         return false;
     }
     const platform::db::FetchResult fetched = rows.Fetch();
     if (fetched == platform::db::FetchResult::Error) {
-        ReportError(DriverText());
+        ReportError();
         return false;
     }
     if (fetched != platform::db::FetchResult::Row)
         return false;
     int32_t length = 0;
     if (!rows.Cell(0).ToInt32(length)) {
-        ReportError(L"The BlobLen of the row is no number.");
+        ReportError();
         return false;
     }
     m_blobLen = length;
@@ -139,7 +139,8 @@ bool CAdoDataBlobTable::Read() {
 }
 
 bool CAdoDataBlobTable::Exists(long fkIdent, int blobType) {
-    if (!Usable())
+    // An empty connection string is tried and reported like any other: "no row" would be no answer.
+    if (m_settings == nullptr)
         return false;
     CTableConnection table;
     if (!Open(table))
@@ -148,12 +149,14 @@ bool CAdoDataBlobTable::Exists(long fkIdent, int blobType) {
     const CString sql = L"SELECT COUNT(*) AS [Count] FROM [" + m_tableName +
                         L"] WHERE ([FkIdent] = ?) AND "
                         L"([BlobType] = ?)";
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", sql.GetString());
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                  L"SELECT COUNT(*) FROM %s WHERE (FKident = '%d') AND (BlobType = '%d')\n", m_tableName.GetString(),
+                  static_cast<int>(fkIdent), blobType);
     platform::db::Statement rows;
     if (!connection.QueryBracketed(rows, sql.GetString(),
                                    {static_cast<int64_t>(fkIdent), static_cast<int64_t>(blobType)}) ||
         rows.Fetch() != platform::db::FetchResult::Row) {
-        ReportError(DriverText());
+        ReportError();
         return false;
     }
     int32_t count = 0;

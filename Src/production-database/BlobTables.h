@@ -3,9 +3,12 @@
 // blob type (77: an XML result file) with its length, "BlobInfo" a row per object for its
 // backup. Each operation of CAdoDataBlobTable opens a connection of its own and closes it, unless
 // the tables are told to use the settings' shared connection (then they run inside a transaction
-// open there, and open nothing while a caller holds that connection open); the bytes travel as a bound parameter and come back in parts of 10 000 bytes. A failure is
-// reported through the key tables' report hook (KeyTables.h) with the driver's description and
-// the operation answers false; an empty connection string or table name answers false unreported.
+// open there, and open nothing while a caller holds that connection open); the bytes travel as a
+// bound parameter and come back in parts of 10 000 bytes. Read and Exists write their query, with
+// its values, to the output window. A failure is reported through the key tables' report hook
+// (KeyTables.h) as "ADO / SQL error while accessing" and the table's name, and the operation
+// answers false; an empty connection string or table name makes Write and Read answer false
+// unreported (Exists tries it and reports the failure).
 //
 // The buffer grows to the largest object handled; Read sizes it by the bytes that arrived, and
 // refuses a row whose BlobLen differs from them.
@@ -53,7 +56,8 @@ public:
 
 private:
     bool Usable() const;
-    void ReportError(const CString& description) const;
+    // The message names the table; a row whose length and bytes differ is described after it.
+    void ReportError(const CString& mismatch = CString()) const;
     // A connection of its own; false (reported) when it cannot be opened.
     bool Open(CTableConnection& connection) const;
 

@@ -74,6 +74,8 @@ public:
         duplicatePages = pages;
         return duplicateChoice;
     }
+    // Without windows there is no combo box to fill.
+    int FillModuleCombo(CComboBox&, std::vector<CGraphMod*> const&, CGraphMod*) override { return 0; }
     // Notes what the dialog was given; answers with `plotScaleAnswer` when one is set.
     bool RunPlotScaleDialog(orbelle::PlotScaleValues& values) override {
         plotScaleQuestions.push_back(values);

@@ -23,6 +23,7 @@
 #include "dialog-toolkit/ui/StandaloneFrame.h"
 
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
@@ -246,6 +247,17 @@ bool OrbelleUiWindows::RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& ch
 CGraphMod* OrbelleUiWindows::RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) {
     CGraphmodUebernehmenDialog dialog(pages);
     return dialog.DoModal() == IDOK ? dialog.chosen : nullptr;
+}
+
+int OrbelleUiWindows::FillModuleCombo(CComboBox& combo, std::vector<CGraphMod*> const& modules, CGraphMod* selected) {
+    for (CGraphMod* module : modules)
+        if (module != nullptr)
+            combo.SetItemDataPtr(combo.AddString(module->UserIfName()), module);
+    // Searched by data after all are in: a sorted combo box places the items by their texts.
+    for (int item = 0; selected != nullptr && item < combo.GetCount(); ++item)
+        if (combo.GetItemDataPtr(item) == selected)
+            return item;
+    return 0;
 }
 
 bool OrbelleUiWindows::RunPlotScaleDialog(PlotScaleValues& values) {

@@ -55,6 +55,7 @@ public:
     bool RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) override;
     bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) override;
     CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) override;
+    int FillModuleCombo(CComboBox& combo, std::vector<CGraphMod*> const& modules, CGraphMod* selected) override;
     bool RunPlotScaleDialog(PlotScaleValues& values) override;
     void RunAlignmentDialog(CGRectangle& element) override;
     void ShowPropertySheet(CGraphMod& module) override;

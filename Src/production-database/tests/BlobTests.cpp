@@ -129,15 +129,17 @@ TEST(BlobBuffer, ReserveGrowsOnlyForMoreAndSetDataKeepsALargerBuffer) {
     EXPECT_EQ(table.BlobLen(), 0);
 }
 
-TEST_P(Blobs, WithoutAConnectionStringNothingIsTriedAndAnUnreachableServerIsReported) {
+TEST_P(Blobs, WithoutAConnectionStringWriteAndReadTryNothingAndEveryFailureIsReported) {
     CDatabaseConnectionData empty(L"Empty");
     empty.ConnectionString(L"");
     CAdoDataBlobTable none(&empty);
     none.SetFkIdent(1);
     EXPECT_FALSE(none.Write());
     EXPECT_FALSE(none.Read());
-    EXPECT_FALSE(none.Exists(1, 77));
     EXPECT_TRUE(m_reports.Containing(L"ADO / SQL error").empty());
+    // The existence test tries the connection all the same, and reports that it cannot be made.
+    EXPECT_FALSE(none.Exists(1, 77));
+    EXPECT_EQ(m_reports.Containing(L"ADO / SQL error while accessing\ntable 'BlobData'.").size(), 1u);
 
     CDatabaseConnectionData missing(L"Missing");
     PointAtMissing(missing, m_database);
@@ -146,7 +148,31 @@ TEST_P(Blobs, WithoutAConnectionStringNothingIsTriedAndAnUnreachableServerIsRepo
     EXPECT_FALSE(table.Write());
     EXPECT_FALSE(table.Exists(1, 77));
     const auto reports = m_reports.Containing(L"ADO / SQL error while accessing\ntable 'BlobData'.");
-    EXPECT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 3u);
+    // The message names the table, and nothing of the driver's error.
+    for (const auto& report : reports)
+        EXPECT_EQ(report.text, L"ADO / SQL error while accessing\ntable 'BlobData'.\n");
+}
+
+TEST_P(Blobs, ReadAndExistsWriteTheirQueryWithItsValuesToTheOutputWindowAndWriteNothing) {
+    const auto bytes = Pattern(20, 9);
+    CAdoDataBlobTable table(&m_settings);
+    table.SetFkIdent(42);
+    table.SetBlobType(77);
+    table.SetData(bytes.data(), 20);
+    const size_t before = m_reports.Reports().size();
+    ASSERT_TRUE(table.Write());
+    ASSERT_TRUE(table.Exists(42, 77));
+    ASSERT_TRUE(table.Read());
+    std::vector<std::wstring> lines;
+    const auto reports = m_reports.Reports();
+    for (size_t i = before; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].category, PrWin::CatInternal);
+        lines.push_back(reports[i].text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::wstring>{
+                         L"SELECT COUNT(*) FROM BlobData WHERE (FKident = '42') AND (BlobType = '77')\n",
+                         L"SELECT * FROM BlobData WHERE (FkIdent = 42) AND (BlobType = '77')\n"}));
 }
 
 TEST_P(Blobs, InfoRowsAreInsertedAndReadBack) {

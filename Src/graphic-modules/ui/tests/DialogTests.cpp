@@ -243,6 +243,46 @@ TEST_F(Dialogs, TheSelectionListsTheModulesAndBeepsWithoutAChoice) {
     EXPECT_LE(indent, tabStop + tabStop / 2);
 }
 
+TEST_F(Dialogs, AModuleComboHoldsTheModulesByNameWithThemAsDataAndPointsAtTheChosenOne) {
+    CGraphMod* frame = page->CreateSubModule(L"CGFrame", L"Frame", L"Frame", 12);
+    CGraphMod* text = page->CreateSubModule(L"CGTextBox", L"Alpha", L"Alpha", 12);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(text, nullptr);
+    CObList modules;
+    modules.AddTail(frame);
+    modules.AddTail(text);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr));
+    struct Case {
+        DWORD style;
+        CGraphMod* selected;
+        int index;
+        std::vector<CString> names;
+    };
+    // A sorted box puts Alpha first, so the frame's item moves behind it; a module that is not in
+    // the list, or none, points at the first item.
+    Case const cases[] = {{0, frame, 0, {L"Frame", L"Alpha"}},
+                          {0, text, 1, {L"Frame", L"Alpha"}},
+                          {CBS_SORT, frame, 1, {L"Alpha", L"Frame"}},
+                          {CBS_SORT, page.get(), 0, {L"Alpha", L"Frame"}},
+                          {0, nullptr, 0, {L"Frame", L"Alpha"}}};
+    for (Case const& c : cases) {
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST | c.style, CRect(5, 5, 205, 155), &host, 3101));
+        EXPECT_EQ(page->FillCombo(combo, &modules, c.selected), c.index);
+        std::vector<CString> names;
+        for (int item = 0; item < combo.GetCount(); ++item) {
+            CString name;
+            combo.GetLBText(item, name);
+            names.push_back(name);
+            EXPECT_EQ(combo.GetItemDataPtr(item), name == L"Frame" ? frame : text);
+        }
+        EXPECT_EQ(names, c.names);
+        combo.DestroyWindow();
+    }
+    host.DestroyWindow();
+}
+
 TEST_F(Dialogs, CreateDeleteDialogDeletesTheChosenModuleAndCreatesFromTheProjectList) {
     TypeList();
     page->CreateSubModule(L"CGFrame", L"Fixed", L"Fixed frame", 12)->Loeschbar(0);
