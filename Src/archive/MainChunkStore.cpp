@@ -316,7 +316,6 @@ void CGtrChunkStore::Create(CString const& name, CModule* parent) {
     m_line.Empty();
     m_baseType.Empty();
     m_verdict = 2;
-    m_verdictText = BewertungTextFuer(m_verdict);
     m_testProperties = 0;
     m_dataLayout = 0;
 }

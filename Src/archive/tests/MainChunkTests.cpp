@@ -263,6 +263,15 @@ TEST(MainChunk, VerdictTexts) {
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(2), L"n.eval.");
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(3), L"System error");
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(4), L"¿Result code 4?");
+
+    // A new main chunk is not evaluated and has no verdict text yet.
+    CGtrChunkStore fresh;
+    fresh.Create(L"MainChunkStore", nullptr);
+    EXPECT_EQ(fresh.Bewertung(), 2u);
+    EXPECT_EQ(fresh.BewertungText(), L"-");
+    EXPECT_EQ(fresh.SerienNr(), L"xxx");
+    fresh.BewertungSetzen(2);
+    EXPECT_EQ(fresh.BewertungText(), L"n.eval.");
 }
 
 TEST(MainChunk, MainDataTakenFromACatalogueEntry) {
