@@ -57,6 +57,8 @@ CString MainChunkFieldText(uint8_t const* field, size_t size) {
     return CString(platform::Cp1252ToWide(bytes).c_str());
 }
 
+std::string MainChunkEncoded(CString const& text) { return MainChunkEncodedCut(text, std::string::npos); }
+
 void MainChunkPutField(platform::le::LeWriter& out, std::string const& bytes, size_t size) {
     const size_t used = std::min(bytes.size(), size);
     out.Bytes(bytes.data(), used);
@@ -314,7 +316,6 @@ void CGtrChunkStore::Create(CString const& name, CModule* parent) {
     m_line.Empty();
     m_baseType.Empty();
     m_verdict = 2;
-    m_verdictText = BewertungTextFuer(m_verdict);
     m_testProperties = 0;
     m_dataLayout = 0;
 }
@@ -412,7 +413,7 @@ int CGtrChunkStore::WriteChunkData(CFile& file) {
     m_data.clear();
     m_data.reserve(kBlockReserve);
     platform::le::LeWriter out(m_data);
-    const std::string serial = MainChunkEncodedCut(m_serial, kLongSerialField);
+    const std::string serial = MainChunkEncoded(m_serial);
     const uint32_t serialBytes = serial.size() + 1 <= kLongSerialField ? uint32_t(serial.size() + 1) : 0;
     const bool block = !asRead || m_hadBlock;
     if (block) {
@@ -432,7 +433,7 @@ int CGtrChunkStore::WriteChunkData(CFile& file) {
         out.U32(0);
         CString const* texts[] = {&m_typeName, &m_serial, &m_bench, &m_line, &m_baseType};
         for (CString const* text : texts) {
-            const std::string encoded = MainChunkEncodedCut(*text, kBlockTextLimit);
+            const std::string encoded = MainChunkEncoded(*text);
             if (encoded.size() + 1 > kBlockTextLimit) {
                 out.U32(0);
                 continue;

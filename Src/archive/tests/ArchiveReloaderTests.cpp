@@ -154,18 +154,26 @@ TEST_F(ArchiveReloaderTest, PlaybackFlagsSetOnlyWhileLoading) {
     EXPECT_FALSE(flag);
 }
 
-TEST_F(ArchiveReloaderTest, InsertedObjectOfAnotherTypeIsNotReloadedInto) {
+TEST_F(ArchiveReloaderTest, InsertedObjectOfAnotherTypeIsReloadedIntoWithAWarning) {
     BuildBoth();
     const std::string path = WriteArchive();
     Command(mcInsertCandidate, 0, L"OTHER");
     m_values.PurgeStore();
-    EXPECT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), -1);
+    ASSERT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), 1);
+    EXPECT_EQ(m_reloader->Zustand(), CArchiveReloader::Loading);
+    m_reloader->Tick();
+    EXPECT_TRUE(m_reports.Containing(L"currently inserted type name is different").empty());
+    m_reloader->Tick();
     EXPECT_EQ(m_reloader->Zustand(), CArchiveReloader::Idle);
-    EXPECT_TRUE(m_values.SingleValueMap().empty());
-    EXPECT_TRUE(m_recorder.calls.empty());
+    // No insert: the data go into the inserted object, and the report is asked for.
+    ASSERT_FALSE(m_recorder.calls.empty());
+    EXPECT_EQ(m_recorder.calls.front(), "fc3:$Nil");
+    EXPECT_EQ(m_recorder.calls.back(), "fc10");
+    EXPECT_EQ(m_values.SingleValueMap().size(), 2u);
     const auto warnings = m_reports.Containing(L"currently inserted type name is different");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].text.find(L"OTHER \u2260 GBX-1"), std::wstring::npos);
+    EXPECT_EQ(m_reports.Containing(L"5 data entries loaded and re-evaluated.").size(), 1u);
 }
 
 TEST_F(ArchiveReloaderTest, InsertedObjectOfTheSameTypeIsReloadedWithoutInsert) {

@@ -205,19 +205,24 @@ TEST(MainChunk, SerialNumbersOfEveryLength) {
     struct Case {
         size_t bytes;
         uint32_t s;
+        wchar_t character = L'7';
+        char const* serial20 = nullptr;
     };
-    const Case cases[] = {{18, 0}, {19, 20}, {79, 80}, {80, 0}, {300, 0}};
+    // 30 euro signs need 90 UTF-8 bytes: too long for the 80-byte field even though a cut one would fit.
+    const Case cases[] = {{18, 0}, {19, 20}, {79, 80},
+                          {80, 0}, {300, 0}, {30, 0, L'\u20ac', "\u20ac\u20ac\u20ac\u20ac\u20ac\u20ac"}};
     for (Case const& c : cases) {
         ArchiveTree tree;
-        const std::wstring serial(c.bytes, L'7');
+        const std::wstring serial(c.bytes, c.character);
         tree.main->MessungDatenSetzen(1, L"T", L"", L"", serial.c_str());
         const auto path = MainTestWrite(tree, "serial.mzq");
         const std::string output = RunTool("check '" + path.string() + "'");
         if (c.bytes == 18)
             EXPECT_TRUE(MainTestHasLine(output, "serialbytes=19")) << output;
         else
-            EXPECT_TRUE(MainTestHasLine(output, "serialbytes=" + std::to_string(c.s))) << c.bytes;
-        EXPECT_TRUE(MainTestHasLine(output, "serial20=" + std::string(std::min<size_t>(c.bytes, 19), '7')));
+            EXPECT_TRUE(MainTestHasLine(output, "serialbytes=" + std::to_string(c.s))) << c.bytes << output;
+        const std::string serial20 = c.serial20 ? c.serial20 : std::string(std::min<size_t>(c.bytes, 19), '7');
+        EXPECT_TRUE(MainTestHasLine(output, "serial20=" + serial20)) << output;
         ArchiveTree read;
         ASSERT_EQ(MainTestRead(read, path, true), 1);
         EXPECT_EQ(read.main->SerienNr(), serial.c_str()) << c.bytes;
@@ -234,6 +239,16 @@ TEST(MainChunk, TypeNamesInTheFortyByteFieldAndDeletedMarks) {
     ASSERT_EQ(MainTestRead(read, path, true), 1);
     EXPECT_EQ(read.main->TeilName(), (name39 + L"longer").c_str());
 
+    // 400 euro signs need 1,200 UTF-8 bytes: the block's text stays empty, the 40-byte field keeps 13 of them.
+    tree.main->MessungDatenSetzen(1, std::wstring(400, L'\u20ac').c_str(), L"", L"", L"S");
+    const auto longPath = MainTestWrite(tree, "longname.mzq");
+    const std::string output = RunTool("check '" + longPath.string() + "'");
+    EXPECT_TRUE(MainTestHasLine(output, "text.type=")) << output;
+    EXPECT_TRUE(MainTestHasLine(output, "text.serial=S")) << output;
+    ArchiveTree readLong;
+    ASSERT_EQ(MainTestRead(readLong, longPath, true), 1);
+    EXPECT_EQ(readLong.main->TeilName(), std::wstring(13, L'\u20ac').c_str());
+
     tree.main->MessungDatenSetzen(1, L"Typ-A", L"", L"", L"S");
     tree.main->SetzeGeloescht();
     EXPECT_EQ(tree.main->TeilName(), L"@@@ GELOESCHT @@@ Typ-A");
@@ -248,6 +263,15 @@ TEST(MainChunk, VerdictTexts) {
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(2), L"n.eval.");
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(3), L"System error");
     EXPECT_EQ(CGtrChunkStore::BewertungTextFuer(4), L"¿Result code 4?");
+
+    // A new main chunk is not evaluated and has no verdict text yet.
+    CGtrChunkStore fresh;
+    fresh.Create(L"MainChunkStore", nullptr);
+    EXPECT_EQ(fresh.Bewertung(), 2u);
+    EXPECT_EQ(fresh.BewertungText(), L"-");
+    EXPECT_EQ(fresh.SerienNr(), L"xxx");
+    fresh.BewertungSetzen(2);
+    EXPECT_EQ(fresh.BewertungText(), L"n.eval.");
 }
 
 TEST(MainChunk, MainDataTakenFromACatalogueEntry) {

@@ -15,6 +15,7 @@
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/core/UserFolders.h"
@@ -56,7 +57,10 @@ public:
         dialog.m_ofn.nMaxFile = DWORD(result.size());
         dialog.m_ofn.lpstrTitle = title;
         dialog.m_ofn.lpstrInitialDir = folder;
-        if (dialog.DoModal() != IDOK || result[0] == L'\0')
+        const bool ok = dialog.DoModal() == IDOK;
+        // Numbers are read and written the C way again, whatever the dialog left behind.
+        platform::NumbersTheCWay();
+        if (!ok || result[0] == L'\0')
             return false;
         path = result.data();
         return true;

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 using namespace cairnel_test;
 
 namespace {
@@ -148,6 +151,19 @@ TEST_F(StorageDialogsTest, WriteFilesAndVerboseActAtOnce) {
     EXPECT_TRUE(Options().IsWindow());
     Options().DestroyWindow();
     dialog.DestroyWindow();
+}
+
+TEST_F(StorageDialogsTest, NumbersAreReadTheCWayAfterTheExportDialog) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr)
+        GTEST_SKIP() << "no German locale";
+    cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs();
+    ASSERT_NE(dialogs, nullptr);
+    // Nothing proposed: the offscreen dialog stays open, as a cancelled one.
+    CString path;
+    EXPECT_FALSE(dialogs->AskExportFile(path));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST_F(StorageDialogsTest, TheOptionsDialogChangesWhatTheModuleArchives) {
