@@ -78,19 +78,16 @@ TEST_F(SpaltenTest, LoadTakesLinesUpToTheColumnCount) {
     }
     std::vector<Spalte> typeOnly = kDefault;
     typeOnly[0] = {A, 0, false};
-    // Unknown codes and standard ids outside 0..9 keep the default of their column.
+    // Unknown codes and standard ids outside 0..9 are taken as they stand.
     std::vector<Spalte> bad = kDefault;
-    bad[2] = {S, 2, true};
+    bad[0] = {S, 1, true};
+    bad[1] = {4711, 3, false};
+    bad[2] = {S, 10, false};
     const Fall faelle[] = {
         {"three", {L"12369 7 1", L"12370 3 0", L"12368 9 1"}, three},
         {"ten", tenLines, ten},
         {"type only", {L"12369"}, typeOnly},
-        {"bad codes",
-         {L"12368 1 1", L"4711 3 0", L"12368 10 0"},
-         [] {
-             std::vector<Spalte> v = kDefault;
-             return v;
-         }()},
+        {"unknown codes", {L"12368 1 1", L"4711 3 0", L"12368 10 0"}, bad},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

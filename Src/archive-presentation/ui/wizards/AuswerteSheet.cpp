@@ -48,7 +48,6 @@ enum : UINT {
     kAwNurMode = 14880,
     kAwNurKanal = 14881,
     kAwNurParameter = 14882,
-    kAwAlle = 14883,
     kAwVerfahrenWaehlen = 14884,
     kAwAuswahl = 14885,
     kAwFarbe = 14886,
@@ -70,10 +69,7 @@ enum : UINT {
     kAwAusfuehren = 14902,
     kAwDatei = 14903,
     kAwDurchsuchen = 14904,
-    kAwJetzt = 14905,
-    kAwDateiWaehlen = 14906,
-    kAwTypLeer = 14907,
-    kAwOhneSpeichern = 14908
+    kAwJetzt = 14905
 };
 
 // Texts of the engine's library.
@@ -81,7 +77,11 @@ enum : unsigned {
     kTextAllgemeineDaten = 26,
     kTextAktualisieren = 62,
     kTextWiedergabe = 93,
-    kTextAuswertung = 207
+    kTextAuswertung = 207,
+    kTextAlle = 210,
+    kTextDateiWaehlen = 217,
+    kTextTypLeer = 218,
+    kTextOhneSpeichern = 32826
 };
 constexpr UINT kBildAktualisieren = 159;
 constexpr UINT kBildWiedergabe = 166;
@@ -227,7 +227,7 @@ const DialogTemplate kArchivVorlage{kSeite,
                                     }};
 const platform::ui::DialogTemplateRegistration g_archivVorlage(Archiv::kTemplateId, kArchivVorlage);
 
-int Meldung(UINT id, UINT typ) { return AfxMessageBox(PellionUiWizardText(id), typ); }
+int Meldung(unsigned id, UINT typ) { return AfxMessageBox(PellionLoadString(id), typ); }
 
 CString GewaehlterText(CComboBox& liste) {
     CString text;
@@ -282,7 +282,7 @@ BOOL CWizardAuswertungPpDaten::OnInitDialog() {
     parameter = filter.Parameter();
     CPropertyPage::OnInitDialog();
     modes.ResetContent();
-    modes.AddString(PellionUiWizardText(kAwAlle));
+    modes.AddString(PellionLoadString(kTextAlle));
     for (CString const& mode : m_blatt->Auswertung().Modes())
         modes.AddString(mode);
     if (modes.GetCount() == 2) {
@@ -554,7 +554,7 @@ LRESULT CWizardAuswertungPpInfos::OnWizardNext() {
     InfosUebernehmen();
     m_blatt->Auswertung().MarkenAktualisieren();
     if (typ.IsEmpty() || pruefstand.IsEmpty()) {
-        Meldung(kAwTypLeer, MB_OK | MB_ICONINFORMATION);
+        Meldung(kTextTypLeer, MB_OK | MB_ICONINFORMATION);
         return -1;
     }
     return CPropertyPage::OnWizardNext();
@@ -778,7 +778,7 @@ void CWizardAuswertungPpArchiv::Auswaehlen() {
 bool CWizardAuswertungPpArchiv::JetztSpeichern() {
     UpdateData(TRUE);
     if (archivPfad.IsEmpty()) {
-        Meldung(kAwDateiWaehlen, MB_OK | MB_ICONINFORMATION);
+        Meldung(kTextDateiWaehlen, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     m_blatt->Auswertung().archivPfad = archivPfad;
@@ -799,7 +799,7 @@ BOOL CWizardAuswertungPpArchiv::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWizardAuswertungPpArchiv::OnWizardFinish() {
     UpdateData(TRUE);
     if (archivPfad.IsEmpty())
-        return Meldung(kAwOhneSpeichern, MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
+        return Meldung(kTextOhneSpeichern, MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
     // A save that failed (reported by the engine) keeps the wizard and its result.
     m_blatt->Auswertung().archivPfad = archivPfad;
     return m_blatt->Auswertung().AlsArchivSpeichern(archivPfad) ? TRUE : FALSE;

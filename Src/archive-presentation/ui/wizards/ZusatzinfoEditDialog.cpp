@@ -1,5 +1,6 @@
 #include "archive-presentation/ui/wizards/ZusatzinfoEditDialog.h"
 
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/ui/PellionUiLibrary.h"
 #include "archive-presentation/ui/wizards/WizardTexte.h"
@@ -28,13 +29,15 @@ enum : UINT {
     kEditorNeu = 14477,
     kEditorLoeschen = 14478,
     kEditorAbbruch = 14479,
-    kEditorAuswaehlen = 14480,
     kEditorZuLang = 14481,
     kEditorGekuerzt = 14482,
     kEditorBilder = 14472,
     kEditorSpalteName = 42241,
     kEditorSpalteWert = 42242
 };
+
+// The engine library's text.
+constexpr unsigned kTextAuswaehlen = 37;
 
 constexpr DWORD kEditorKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kEditorFeld = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
@@ -236,7 +239,7 @@ void CZusatzinfoEditDialog::OnLoeschen() {
     UpdateData(TRUE);
     int const z = liste.GetSelectedItem();
     if (z < 0 || name.IsEmpty()) {
-        AfxMessageBox(PellionUiWizardText(kEditorAuswaehlen), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(PellionLoadString(kTextAuswaehlen), MB_OK | MB_ICONINFORMATION);
         return;
     }
     geloeschte.AddTail(name);

@@ -6,6 +6,7 @@
 #include "archive-presentation/ui/wizards/AuswerteSheet.h"
 #include "archive-presentation/ui/wizards/ZusatzinfoEditDialog.h"
 
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/wizards/tests/ArchivWerkzeugZeilen.h"
 
@@ -503,6 +504,34 @@ TEST_F(AuswerteBlatt, FurtherInformationEditedFromTheInformationPageIsSaved) {
     CString name;
     m_sea.Lookup(lookup::readonly, L"AuswerteWizard-AuswerteZusatzInfoName", L"%s", &name);
     EXPECT_EQ(U(name), "Verfahren");
+}
+
+// The pages' test-step entry and their refusals are the engine library's texts under these ids.
+TEST(AuswerteBlattTexte, TheRefusalsAndTheAllEntryComeFromTheLibraryTable) {
+    struct Fall {
+        unsigned id;
+        char const* englisch;
+        char const* deutsch;
+    } const faelle[] = {
+        {210, "(all)", "(alle)"},
+        {217, "Please choose a file.", "Bitte w\xC3\xA4hlen Sie eine Datei aus."},
+        {218,
+         "Do not leave 'type' and 'test bench' empty.\n(Enter * if you do not want to name a specific\ntype or test "
+         "bench.)",
+         "Bitte machen Sie Angaben f\xC3\xBCr \"Typ\" und \"Pr\xC3\xBC"
+         "fstand\".\n(Geben Sie * ein, wenn Sie keinen bestimmten Typ\nbzw. Pr\xC3\xBC"
+         "fstand benennen wollen.)"},
+        {32826, "You have not entered a filename. Do you want to skip saving the evaluation result?",
+         "Sie haben keinen Dateinamen angegeben. Soll auf das Speichern der Auswertung verzichtet werden?"},
+    };
+    for (Fall const& fall : faelle) {
+        SCOPED_TRACE(fall.id);
+        platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+        EXPECT_EQ(U(PellionLoadString(fall.id)), fall.englisch);
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        EXPECT_EQ(U(PellionLoadString(fall.id)), fall.deutsch);
+    }
+    platform::SetResourceLanguage(0);
 }
 
 }  // namespace auswerteblatttest

@@ -5,6 +5,7 @@
 
 #include "archive-presentation/ui/wizards/ZusatzinfoEditDialog.h"
 
+#include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "archive/GtrInfoStore.h"
@@ -183,6 +184,7 @@ TEST_F(ZusatzinfoEdit, DeletingEmptiesTheEntrysTextAndNeedsASelection) {
               IDOK);
     ASSERT_GE(boxen.size(), 1u);
     EXPECT_EQ(boxen[0], "Bitte selektieren Sie den betreffenden Eintrag in der Liste.");
+    EXPECT_EQ(boxen[0], U(PellionLoadString(37)));
     EXPECT_TRUE(d.modified);
     EXPECT_EQ(d.modus, 1);
     EXPECT_TRUE(info.HatZusatzInfo(L"Werk"));
