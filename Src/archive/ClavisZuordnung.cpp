@@ -46,10 +46,6 @@ void CClavisZuordnung::InstrumentWaehlen(int instrument) {
 }
 
 void CClavisZuordnung::Vorbelegen() {
-    // Parts still unknown take those of the last assignment.
-    for (Clavis::qOrder element : {Clavis::qLocation, Clavis::qChannel, Clavis::qSensor})
-        if (m_key[unsigned(element)] == -1)
-            m_key[unsigned(element)] = m_last[unsigned(element)];
     int instrument = m_key.Instrument();
     if (instrument == -1) {
         const int byKind = m_kind == ArtMesskurven      ? 2001
@@ -61,8 +57,15 @@ void CClavisZuordnung::Vorbelegen() {
             instrument = byKind;
     }
     InstrumentWaehlen(instrument);
-    if (!m_quarn)
-        return;
+    if (m_quarn)
+        QuarnOrtAuswerten();
+    // Parts still unknown take those of the last assignment.
+    for (Clavis::qOrder element : {Clavis::qLocation, Clavis::qChannel, Clavis::qSensor})
+        if (m_key[unsigned(element)] == -1)
+            m_key[unsigned(element)] = m_last[unsigned(element)];
+}
+
+void CClavisZuordnung::QuarnOrtAuswerten() {
     CString const& location = m_names[3];
     const int underscore = location.Find(L'_');
     if (underscore > 0) {

@@ -53,6 +53,9 @@ public:
     bool m_abbrechen = false;
 
 private:
+    // The channel, sensor and parameter an older key's location text carries, for parts unknown.
+    void QuarnOrtAuswerten();
+
     CArchivIdNameService* m_service;
     CClavis m_key;
     CClavis m_last;

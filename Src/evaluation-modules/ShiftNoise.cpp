@@ -314,8 +314,9 @@ int CSchaltgeraeuschMessung::ChooseParameter(int candidate) const {
     std::wstring const name = found->second.Name;
     if (name.empty())
         return 0;
-    size_t const dot = name.find(L'.', 1);
-    std::wstring const prefix = dot == std::wstring::npos ? std::wstring() : name.substr(0, dot);
+    // The base name stands before the first dot, when a dot follows the first character.
+    std::wstring const prefix =
+        name.find(L'.', 1) == std::wstring::npos ? std::wstring() : name.substr(0, name.find(L'.'));
     for (auto const& [key, record] : parameters)
         if (record.InstrumentId == kInstrument && ostrel::NameFits(record.Name, prefix))
             return key.part[0];

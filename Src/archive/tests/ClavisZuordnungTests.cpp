@@ -97,4 +97,17 @@ TEST_F(ClavisZuordnungTest, OlderKeyTakesChannelAndSensorFromItsLocationText) {
     EXPECT_EQ(m_assign.Clavis().Channel(), 4);
 }
 
+// An older key's location text decides its unknown parts before the last assignment's parts do.
+TEST_F(ClavisZuordnungTest, OlderKeyLocationTextGoesBeforeTheLastAssignment) {
+    m_assign.NamenSetzen(Names(L"Drive", L"Level", L"Mic", L"Gear", L"RMS", L"Time"), false);
+    m_assign.Vorbelegen();
+    m_assign.Uebernehmen();
+    ASSERT_EQ(m_assign.LetzteZuordnung(), CClavis(1, 10, 3, 5, 100, 6));
+    m_assign.NamenSetzen(Names(L"Drive", L"Level", L"X", L"S1@P2", L"RMS", L"Y"), true);
+    m_assign.Vorbelegen();
+    EXPECT_EQ(m_assign.Clavis().Channel(), 4);
+    EXPECT_EQ(m_assign.Clavis().Sensor(), 7);
+    EXPECT_EQ(m_assign.Clavis().Location(), 5) << "no part in the text: the last assignment's";
+}
+
 }  // namespace

@@ -5,7 +5,7 @@ modules replaced. Run from this folder: /usr/bin/python3 make_shift_lake.py
 Gears 1 to 3 (steps 11 to 13), shifting step 100. Signals 31 shift position (mm), 32 shift force
 (N), 33 select position, 34 select force, 41 and 42 microphones (flag 0x10), 45 and 46 control values.
 Shifting locations 22 to 27 carry the codes 2 to 7 (2 x gear + 1 for in); 30 is the lane.
-Instrument 5000 shift force (5001 "Force", 5003 "Gear3.Force"), 1060 shifting evaluation (the
+Instrument 5000 shift force (5001 "Force", 5003 "Gear3.Force", 5005 ".Gear3.Force"), 1060 shifting evaluation (the
 five values of the base name "" and of "Gear3"), 5002 shift noise. Trigger 7 on the position
 (1 to 10 mm in 0.5), 8 on the select position (-5 to 5 in 0.5), in steps 100, 11 and 12; in step
 13 both grids are unusable. For the plot's limits: a limit rectangle (instrument 10000, x 2.5 to
@@ -40,6 +40,8 @@ SECTIONS = {
         "5001 5000 \"Force\" 2 0 0",
         "5003 5000 \"Gear3.Force\" 2 0 0",
         "5010 5000 \"Lane\" 2 0 0",
+        # a name whose only base would stand before a dot at its start
+        "5005 5000 \".Gear3.Force\" 2 0 0",
         "1100 1060 \"End\" 2 0 0",
         "1101 1060 \"MaxPos\" 2 0 0",
         "1102 1060 \"MaxForce\" 2 0 0",

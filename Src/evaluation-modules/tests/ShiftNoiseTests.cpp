@@ -134,6 +134,7 @@ TEST_F(NoiseTest, TheGearCodeChoosesParameterAndLocation) {
     } const cases[] = {
         {0x183, 5101, 27},  // parameter 5003 of the shift force: the noise parameter of its base name
         {0x203, 5004, 27},  // 5004 is a noise parameter itself
+        {0x283, 5004, 27},  // ".Gear3.Force": before its first dot stands no base name
         {0x002, 5004, 25},  // no parameter bits: the lowest noise parameter
         {0x983, 5004, 27},  // 5019 is no parameter: the lowest
         {0x005, 5004, -1},  // no shifting location of gear 5
