@@ -276,6 +276,10 @@ public:
         m_calcParamContainer.Entry = entry;
         UpdateAllViews(8);
     }
+    // A calculation parameter chosen in the navigation pane (its key: mode, instrument, channel,
+    // location, instrument parameter, ...): shown as above, and the measured quantities that use
+    // its instrument parameter, or the one its sub-parameter 8 names, become the selected keys.
+    void SelectCalcParameter(CIpParamEntry* entry, const int* key);
     const CVyrDbTestSetupService& TestSetup() const { return m_testSetup; }
     // Re-reads one name table of the id/name service.
     void RefreshIdNames(unsigned index) { m_idNames.RefreshData(index, m_connection.get()); }

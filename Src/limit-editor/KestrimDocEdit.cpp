@@ -286,6 +286,21 @@ bool CKestrimDoc::PastePointsText(const CString& text) {
     return true;
 }
 
+void CKestrimDoc::SelectCalcParameter(CIpParamEntry* entry, const int* key) {
+    AskSavePolygonChanges();
+    m_polygonActive = false;
+    ShowCalcParamProperties(entry);
+    m_selectedKeys.clear();
+    const int parameter = key != nullptr ? key[4] : entry != nullptr ? entry->IpParamId : -1;
+    m_testSetup.GetIpParamUsageSet(parameter, m_selectedKeys);
+    if (const CCalcParamValue* named = entry != nullptr ? entry->FindValue(8) : nullptr)
+        m_testSetup.GetIpParamUsageSet(named->IntValue, m_selectedKeys);
+    m_selectedKeys.completeness_check(m_allLimitKeys);
+    SyncLimitTable(false);
+    LoadReferenceCurves(false);
+    UpdateAllViews(7);
+}
+
 void CKestrimDoc::SetPreviewCurve(const CVisDataPolygon* preview) {
     if (!preview && !m_previewCurve)
         return;

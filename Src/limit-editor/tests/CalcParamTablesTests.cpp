@@ -225,6 +225,45 @@ TEST_F(CalcParamTables, SelectingAParameterPolygonSelectsTheQuantitiesOfItsUsers
     EXPECT_TRUE(m_reports.Containing(L"not available").empty());
 }
 
+// Choosing a calculation parameter in the navigation pane selects the measured quantities of its
+// instrument parameter and of the one its sub-parameter 8 names (77 names 78), and leaves the
+// polygon inactive.
+TEST_F(CalcParamTables, ChoosingACalculationParameterSelectsTheQuantitiesOfItsInstrumentParameters) {
+    const std::string db = Write("current");
+    CKestrimDoc document;
+    std::vector<std::string> calls;
+    document.SetPaneCall(
+        [&](const wchar_t* call, int argument) { calls.push_back(Narrow(call) + " " + std::to_string(argument)); });
+    std::vector<int> hints;
+    document.SetUpdateHandler([&](int hint) { hints.push_back(hint); });
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    struct Case {
+        int parameter;
+        std::set<int> parameters;
+        std::set<int> types;
+    } const cases[] = {{77, {-1}, {1, 4}}, {78, {78}, {4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        CIpParamEntry* entry = nullptr;
+        for (CIpParamEntry* candidate : document.CalcParamTables().GeneralEntries())
+            if (candidate->IpParamId == c.parameter)
+                entry = candidate;
+        ASSERT_NE(entry, nullptr);
+        const int key[8] = {-1, entry->InstrumentId, -1, -1, c.parameter, -1, -1, -1};
+        calls.clear();
+        hints.clear();
+        document.SelectCalcParameter(entry, key);
+        EXPECT_EQ(document.CalcParamContainer().Entry, entry);
+        EXPECT_FALSE(document.PolygonActive());
+        EXPECT_EQ(document.SelectedKeys().ElementSet(4), c.parameters);
+        EXPECT_EQ(document.SelectedKeys().TypeSet(), c.types);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "SyncLimitTable 0"), calls.end());
+        EXPECT_NE(std::find(hints.begin(), hints.end(), 8), hints.end());
+        ASSERT_FALSE(hints.empty());
+        EXPECT_EQ(hints.back(), 7);
+    }
+}
+
 TEST_F(CalcParamTables, ADefinitionIsWrittenWithItsNewIds) {
     const std::string db = Write("current");
     CKestrimDoc document;

@@ -604,7 +604,7 @@ void CNaviPane::OnProperties() {
     } else if (CInstrCalcParamDef* definition = InstrDefOf(m_current)) {
         m_document->CalcParamTables().EditInstrumentCalcParams(*definition, false);
     } else if (CIpParamEntry* entry = EntryOf(m_current)) {
-        m_document->ShowCalcParamProperties(entry);
+        m_document->SelectCalcParameter(entry, m_current->key);
     }
 }
 
@@ -622,7 +622,7 @@ void CNaviPane::OnEditObject() {
             SelectFirst(KindInstrument, instrument);
         }
     } else if (CIpParamEntry* entry = EntryOf(m_current)) {
-        m_document->ShowCalcParamProperties(entry);
+        m_document->SelectCalcParameter(entry, m_current->key);
         const int parameter = entry->IpParamId;
         if (m_document->CalcParamTables().EditGeneralEntry(*entry)) {
             FillGeneralCalcParams();
@@ -719,6 +719,6 @@ void CNaviPane::OnTreeDblClk(UINT flags, HTREEITEM item) {
         else
             m_document->SelectPolygon(data->type, polygon);
     } else if (CIpParamEntry* entry = EntryOf(data)) {
-        m_document->ShowCalcParamProperties(entry);
+        m_document->SelectCalcParameter(entry, data->key);
     }
 }

@@ -492,11 +492,14 @@ TEST_F(NaviPaneTest, HandlersReachTheDocumentWithTheItem) {
     const int polygon = CNaviPane::PolygonIdOf(m_pane.CurrentItem());
     EXPECT_GT(polygon, 0);
     EXPECT_TRUE(m_pane.CommandEnabled(CNaviPane::CmdEditObject));
-    // Properties of a parameter node show its entry (hint 8).
+    // Properties of a parameter node show its entry (hint 8); the polygon is no longer the
+    // one being edited.
+    ASSERT_TRUE(m_document->PolygonActive());
     Select("General calculation parameters/for RMS/Level");
     m_pane.RunCommand(CNaviPane::CmdProperties);
     ASSERT_NE(m_document->CalcParamContainer().Entry, nullptr);
     EXPECT_EQ(m_document->CalcParamContainer().Entry->IpParamId, 77);
+    EXPECT_FALSE(m_document->PolygonActive());
 }
 
 // Menu 174 in either language, through the application's context menus.
