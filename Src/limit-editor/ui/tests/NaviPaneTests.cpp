@@ -699,6 +699,17 @@ TEST_F(NaviPaneTest, TheCreateDialogRefusesEmptyNamesMissingInstrumentsAndNamesI
         if (::IsWindow(dialog.GetSafeHwnd()))
             dialog.DestroyWindow();
     }
+    // Nothing copied reads "(keine)" in German.
+    ::SetThreadUILanguage(0x0407);
+    {
+        CCreatePolygonDlg dialog(m_document->Polygons(), &m_document->IdNameService());
+        ASSERT_TRUE(dialog.CreateModeless(m_frame));
+        CString copyOf;
+        dialog.GetDlgItemText(CCreatePolygonDlg::IdCopyOf, copyOf);
+        EXPECT_EQ(Narrow(copyOf), "(keine)");
+        dialog.DestroyWindow();
+    }
+    ::SetThreadUILanguage(0x0409);
     platform::SetMessageBoxHook(std::move(previous));
 }
 
