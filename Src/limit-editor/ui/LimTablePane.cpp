@@ -336,9 +336,7 @@ void CLimTablePane::OnCellChanged(int row, int column) {
         return;
     const int picked = m_list.GetComboCurSel(row, column);
     std::map<QIdx8, QVLimCValue> changed;
-    unsigned unfixed = 0;
     m_changed = &changed;
-    m_unfixed = &unfixed;
     if (IsStarRow(row)) {
         std::unique_ptr<CFortschrittAnzeiger2> progress(StartProgress(kestrimui::kUpdateCaption));
         m_list.SetBatchInsertMode(true);
@@ -363,8 +361,6 @@ void CLimTablePane::OnCellChanged(int row, int column) {
         SetLimitPolygon(row, lower, picked, false);
     }
     m_changed = nullptr;
-    m_unfixed = nullptr;
-    ReportUnfixed(unfixed);
 }
 
 bool CLimTablePane::SetLimitKind(int row, int kind, bool batch) {
@@ -385,11 +381,8 @@ bool CLimTablePane::SetLimitKind(int row, int kind, bool batch) {
     value.EvalOn = kind == KindOff ? 0 : 1;
     if (kind == KindLearned)
         value.LimitType = 0;
-    if (kind == KindFixed) {
+    if (kind == KindFixed)
         value.LimitType = value.FixLimitIdx > 0 ? 1 : 0;
-        if (value.LimitType == 0 && m_unfixed)
-            ++*m_unfixed;
-    }
     table.SetValues(key, value);
     m_list.SetComboSelection(row, m_columns[SlotKind], KindOf(value));
     std::map<QIdx8, QVLimCValue> single;
@@ -459,12 +452,4 @@ bool CLimTablePane::Write(const std::map<QIdx8, QVLimCValue>& changed) {
     text.Format(UiText(kestrimui::kLimitWriteFailed), static_cast<int>(changed.size()));
     PrWin::Output(text + L"\n", PrWin::CatParameterDataBase, PrWin::StyleWarning);
     return false;
-}
-
-void CLimTablePane::ReportUnfixed(unsigned count) {
-    if (count == 0)
-        return;
-    CString text;
-    text.Format(UiText(kestrimui::kNotFixed), static_cast<int>(count));
-    PrWin::Output(text + L"\n", PrWin::CatParameterDataBase, PrWin::StyleLine);
 }
