@@ -355,12 +355,23 @@ void CLimTablePane::OnCellChanged(int row, int column) {
         Write(changed);
         m_progress = nullptr;
     } else if (kindColumn) {
-        if (picked >= 0)
+        if (picked >= 0 && BeginEditing(row))
             SetLimitKind(row, picked, false);
-    } else {
+    } else if (BeginEditing(row)) {
         SetLimitPolygon(row, lower, picked, false);
     }
     m_changed = nullptr;
+}
+
+bool CLimTablePane::BeginEditing(int row) {
+    if (m_document->EnsureWorkingCopy())
+        return true;
+    // The row shows its stored value again.
+    QIdx8 key;
+    QVLimCValue value;
+    if (RowKey(row, key) && m_document->LimCValueTable().GetValues(key, value))
+        ShowValue(row, value);
+    return false;
 }
 
 bool CLimTablePane::SetLimitKind(int row, int kind, bool batch) {

@@ -99,6 +99,8 @@ private:
     void ShowValue(int row, const QVLimCValue& value);
     bool RowKey(int row, QIdx8& key) const;
     bool IsStarRow(int row) const;
+    // A change picked in a data row begins editing, also when it leaves the value as it is.
+    bool BeginEditing(int row);
     // Writes the table; a failure is reported and the entries of `changed` get their old values.
     bool Write(const std::map<QIdx8, QVLimCValue>& changed);
     CFortschrittAnzeiger2* StartProgress(unsigned captionId);

@@ -380,6 +380,21 @@ TEST_P(LimTableBackendTest, TheStarRowChangesEveryRowAndWritesOnce) {
 INSTANTIATE_TEST_SUITE_P(Servers, LimTableBackendTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 
+// A value picked in a data row begins editing even when it is the value shown; "*" in the kind
+// cell does not.
+TEST_F(LimTableTest, PickingTheShownValueBeginsEditingAndChangesNothing) {
+    Open(6);
+    ShowAll();
+    const std::vector<std::string> before = Stored();
+    ASSERT_FALSE(m_document->WorkingCopyOpen());
+    Choose(1, kKindColumn, -1);
+    EXPECT_FALSE(m_document->WorkingCopyOpen());
+    Choose(1, kKindColumn, CLimTablePane::KindOf(Value(1)));
+    EXPECT_TRUE(m_document->WorkingCopyOpen());
+    EXPECT_TRUE(m_document->IsModified());
+    EXPECT_EQ(Stored(), before);
+}
+
 TEST_F(LimTableTest, AFailedWriteIsReportedAndTheEntriesKeepTheirStoredValues) {
     Open(6);
     ShowAll();
