@@ -314,6 +314,9 @@ public:
     // The wizard is closed (pane call "CloseWizardPreview") and its preview removed; command
     // 32810 shows it (pane call "ShowPolygonWizard").
     void CloseWizardPreview();
+    // The generator's settings edited in the polygon wizard run modally (pane call
+    // "EditGeneratorSettings"), as the individual polygons wizard's "Settings..." does.
+    void EditGeneratorSettings() { Pane(L"EditGeneratorSettings"); }
     // The polygon generator and the wizard's values, kept with the other settings.
     CPolygonGenerator& PolygonGenerator() { return m_generator; }
     CPolygonWizardValues& WizardValues() { return m_wizardValues; }

@@ -165,7 +165,7 @@ std::vector<KinematikerItem> CKinematiker::Tree() const {
 
 void CKinematiker::InsertNode(std::vector<KinematikerItem>& into, KNetzKnoten* node, const KNetzKnoten* from) const {
     const int type = KinematikerNodeType(*node);
-    into.push_back({type, KinematikerNodeImage(type), node->Id(), node, node->Name().Left(kKinematikerMaxText), {}});
+    into.push_back({type, KinematikerNodeImage(type), node->Id(), node, node->Name(), {}});
     // The position, not a reference: the children's inserts may move the vector.
     const size_t self = into.size() - 1;
     std::vector<KinematikerItem> children;
@@ -317,13 +317,13 @@ CKinematiker::Message CKinematiker::Execute(int code, int chosen, bool itemSelec
     action = code;
     parameter = chosen;
     if (code == NoAction)
-        return {};
+        return {CString(), 0, true};
     if (code == NewNetwork || code == CopyNetwork) {
         if (physicalGear == -1 || family == -1)
-            return {L"Physikalischer Gang und Kinematik-Familie müssen ausgewählt sein.", MB_ICONSTOP};
+            return {L"Physikalischer Gang und Kinematik-Familie müssen ausgewählt sein.", MB_ICONSTOP, true};
         m_current = m_store.FindOrCreate(physicalGear, family);
         if (!m_current->IsEmpty())
-            return {};
+            return {CString(), 0, true};
         m_current->Reset(physicalGear, family);
         if (code == CopyNetwork) {
             const KNetzInstance* source = m_store.Find(chosen, family);
@@ -334,13 +334,13 @@ CKinematiker::Message CKinematiker::Execute(int code, int chosen, bool itemSelec
         return {};
     }
     if (!m_current)
-        return {L"Kein Kinematik-Netz aktiviert.", 0};
+        return {L"Kein Kinematik-Netz aktiviert.", 0, true};
     if (code == StartWithEncoder) {
         m_current->SetRoot(NewEncoder(chosen));
         return {};
     }
     if (!itemSelected || !node)
-        return {L"Kein Kinematik-Knoten aktiviert.", 0};
+        return {L"Kein Kinematik-Knoten aktiviert.", 0, true};
     switch (code) {
     case LinkEncoder: node->Connect(NewEncoder(chosen)); break;
     case LinkRotor: node->Connect(NewRotor(chosen)); break;

@@ -63,6 +63,8 @@ public:
     struct Message {
         CString text;
         unsigned icon = 0;
+        // Nothing changed: the tree stays as it is shown.
+        bool unchanged = false;
     };
 
     explicit CKinematiker(CKestrimDoc* document);

@@ -3,6 +3,7 @@
 #include "limit-editor/CreatePolygonRules.h"
 #include "limit-editor/IpPolygonContainer.h"
 #include "limit-editor/KestrimDoc.h"
+#include "limit-editor/KestrimStrings.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
@@ -47,7 +48,7 @@ const DialogTemplate kCreateTemplate{
 CCreatePolygonDlg::CCreatePolygonDlg(const CIpPolygonContainer& polygons, const CVyrDbIdNameService* names,
                                      CWnd* parent)
     : CDialogEx(IDD, parent), m_polygons(polygons), m_names(names) {
-    m_copyOf = platform::LoadLibraryString(885);
+    m_copyOf = platform::LoadLibraryString(kestrim::kNoneText);
 }
 
 INT_PTR CCreatePolygonDlg::DoModal() {

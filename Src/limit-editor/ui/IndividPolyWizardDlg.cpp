@@ -198,8 +198,8 @@ void CCreateIndividPolyDialog::OnShowOnlyThese() {
 }
 
 void CCreateIndividPolyDialog::OnSettings() {
-    // The generator's settings are edited in the polygon wizard, shown modally by the frame.
-    m_wizard.Document().OnPolygonCommand(CKestrimDoc::CmdPolygonWizard);
+    // The generator's settings are edited in the polygon wizard, run modally by the frame.
+    m_wizard.Document().EditGeneratorSettings();
 }
 
 void CCreateIndividPolyDialog::OnOK() {

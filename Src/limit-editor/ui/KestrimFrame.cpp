@@ -569,6 +569,10 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         m_wizard.Show();
     } else if (name == L"CloseWizardPreview") {
         m_wizard.Close();
+    } else if (name == L"EditGeneratorSettings") {
+        // One window per wizard: a shown wizard gives way to its modal run.
+        m_wizard.Close();
+        m_wizard.DoModal();
     } else if (name == L"LoadReferenceCurves") {
         // The archive content pane's checked keys go to the document, which loads their curves
         // and reports finding none itself.

@@ -31,7 +31,6 @@ constexpr unsigned kKindLearned = 663;
 constexpr unsigned kKindFixed = 664;
 constexpr unsigned kKindOff = 665;
 constexpr unsigned kLimitWriteFailed = 720;
-constexpr unsigned kNotFixed = 721;
 // The limit table's limit columns, the same in every language.
 constexpr unsigned kLowerLimitTitle = 52220;
 constexpr unsigned kUpperLimitTitle = 52221;

@@ -252,10 +252,8 @@ void KinematikerDialog::Execute() {
         m_model.Execute(code < 0 ? CKinematiker::NoAction : code, chosen, selected != nullptr, node);
     if (!message.text.IsEmpty())
         AfxMessageBox(message.text, MB_OK | message.icon);
-    // The missing selections, network and node leave the tree as it is.
-    const bool refused = !message.text.IsEmpty() && message.icon != MB_ICONSTOP;
-    const bool unselected = message.icon == MB_ICONSTOP && (m_model.physicalGear == -1 || m_model.family == -1);
-    if (code > 0 && !refused && !unselected) {
+    // The missing selections, network and node, and a network made before, leave the tree as it is.
+    if (!message.unchanged) {
         FillTree();
         BuildActions(nullptr);
     }

@@ -336,9 +336,7 @@ void CLimTablePane::OnCellChanged(int row, int column) {
         return;
     const int picked = m_list.GetComboCurSel(row, column);
     std::map<QIdx8, QVLimCValue> changed;
-    unsigned unfixed = 0;
     m_changed = &changed;
-    m_unfixed = &unfixed;
     if (IsStarRow(row)) {
         std::unique_ptr<CFortschrittAnzeiger2> progress(StartProgress(kestrimui::kUpdateCaption));
         m_list.SetBatchInsertMode(true);
@@ -357,14 +355,23 @@ void CLimTablePane::OnCellChanged(int row, int column) {
         Write(changed);
         m_progress = nullptr;
     } else if (kindColumn) {
-        if (picked >= 0)
+        if (picked >= 0 && BeginEditing(row))
             SetLimitKind(row, picked, false);
-    } else {
+    } else if (BeginEditing(row)) {
         SetLimitPolygon(row, lower, picked, false);
     }
     m_changed = nullptr;
-    m_unfixed = nullptr;
-    ReportUnfixed(unfixed);
+}
+
+bool CLimTablePane::BeginEditing(int row) {
+    if (m_document->EnsureWorkingCopy())
+        return true;
+    // The row shows its stored value again.
+    QIdx8 key;
+    QVLimCValue value;
+    if (RowKey(row, key) && m_document->LimCValueTable().GetValues(key, value))
+        ShowValue(row, value);
+    return false;
 }
 
 bool CLimTablePane::SetLimitKind(int row, int kind, bool batch) {
@@ -385,11 +392,8 @@ bool CLimTablePane::SetLimitKind(int row, int kind, bool batch) {
     value.EvalOn = kind == KindOff ? 0 : 1;
     if (kind == KindLearned)
         value.LimitType = 0;
-    if (kind == KindFixed) {
+    if (kind == KindFixed)
         value.LimitType = value.FixLimitIdx > 0 ? 1 : 0;
-        if (value.LimitType == 0 && m_unfixed)
-            ++*m_unfixed;
-    }
     table.SetValues(key, value);
     m_list.SetComboSelection(row, m_columns[SlotKind], KindOf(value));
     std::map<QIdx8, QVLimCValue> single;
@@ -459,12 +463,4 @@ bool CLimTablePane::Write(const std::map<QIdx8, QVLimCValue>& changed) {
     text.Format(UiText(kestrimui::kLimitWriteFailed), static_cast<int>(changed.size()));
     PrWin::Output(text + L"\n", PrWin::CatParameterDataBase, PrWin::StyleWarning);
     return false;
-}
-
-void CLimTablePane::ReportUnfixed(unsigned count) {
-    if (count == 0)
-        return;
-    CString text;
-    text.Format(UiText(kestrimui::kNotFixed), static_cast<int>(count));
-    PrWin::Output(text + L"\n", PrWin::CatParameterDataBase, PrWin::StyleLine);
 }

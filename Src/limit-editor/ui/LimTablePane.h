@@ -99,9 +99,10 @@ private:
     void ShowValue(int row, const QVLimCValue& value);
     bool RowKey(int row, QIdx8& key) const;
     bool IsStarRow(int row) const;
+    // A change picked in a data row begins editing, also when it leaves the value as it is.
+    bool BeginEditing(int row);
     // Writes the table; a failure is reported and the entries of `changed` get their old values.
     bool Write(const std::map<QIdx8, QVLimCValue>& changed);
-    void ReportUnfixed(unsigned count);
     CFortschrittAnzeiger2* StartProgress(unsigned captionId);
 
     CKestrimDoc* m_document = nullptr;
@@ -122,10 +123,8 @@ private:
     unsigned m_columnBuilds = 0;
     // The columns the pane made (a new list reports one of its own before any is added).
     int m_columnCount = 0;
-    // The old values of the entries changed since the last write, and how many of them could
-    // not be made fixed.
+    // The old values of the entries changed since the last write.
     std::map<QIdx8, QVLimCValue>* m_changed = nullptr;
-    unsigned* m_unfixed = nullptr;
     CFortschrittAnzeiger2* m_progress = nullptr;
     void (*m_progressObserver)(CFortschrittAnzeiger2&, void*) = nullptr;
     void* m_progressContext = nullptr;

@@ -219,7 +219,9 @@ TEST_F(KinematikerDialogTest, TheMessagesOfTheActions) {
     m_boxes.clear();
     Execute();
     EXPECT_EQ(m_boxes, std::vector<CString>{L"Kein Kinematik-Knoten aktiviert."});
-    // A network that has nodes is not made again.
+    // A network that has nodes is not made again; the tree and its selection stay.
+    ClickItem(L"Speed (Drehzahlquelle)");
+    const HTREEITEM encoder = m_dialog.Tree().GetSelectedItem();
     const std::vector<std::wstring> before = TreeTexts();
     m_dialog.ActionCombo().ResetContent();
     m_dialog.ActionCombo().AddItem(CKinematiker::ActionText(CKinematiker::NewNetwork), CKinematiker::NewNetwork);
@@ -228,6 +230,8 @@ TEST_F(KinematikerDialogTest, TheMessagesOfTheActions) {
     Execute();
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(TreeTexts(), before);
+    EXPECT_EQ(m_dialog.Tree().GetSelectedItem(), encoder);
+    EXPECT_EQ(m_dialog.NodeText(), CString(L"Speed (Drehzahlquelle)"));
 }
 
 TEST_F(KinematikerDialogTest, TheControlsFollowTheirAnchors) {

@@ -380,6 +380,17 @@ TEST_F(KinematikerTest, FixpunktAndASpeedSourceThatIsNotThere) {
     // A rotor at a location that is not a rotor location.
     model.Execute(K::LinkRotor, 99, true, root);
     EXPECT_EQ(model.Current()->Nodes().back()->Name(), CString(L"Symbolischer Rotor"));
+    // A node's item shows its whole name, however long.
+    const CString longName(std::wstring(120, L'L').c_str());
+    KNetzLocation* front = model.Store().RotorLocations().At(0);
+    front->m_name = longName;
+    model.Execute(K::LinkRotor, front->m_id, true, root);
+    const std::vector<KinematikerItem> tree = model.Tree();
+    ASSERT_EQ(tree.size(), 1u);
+    bool whole = false;
+    for (const KinematikerItem& item : tree[0].children)
+        whole = whole || item.text == longName + L" (Rotor)";
+    EXPECT_TRUE(whole);
 }
 
 TEST_F(KinematikerTest, AReferenceTypeGivesTheConvertorLocationsTheirBaseOrders) {

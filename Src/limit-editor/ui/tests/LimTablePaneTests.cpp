@@ -338,12 +338,12 @@ TEST_P(LimTableBackendTest, SingleChangesAreWrittenAtOnce) {
     EXPECT_EQ(Cell(3, kUpperColumn), "B");
     Choose(1, kKindColumn, 0);
     EXPECT_EQ(Stored(), Model("rowkind 1 2 0"));
-    // "fixed" without a fixed-limit polygon (0) makes the entry learned, and says so.
+    // "fixed" without a fixed-limit polygon (0) makes the entry learned; its combo shows it.
     Choose(2, kKindColumn, 0);
     Choose(2, kKindColumn, 2);
     EXPECT_EQ(m_pane.List().GetComboCurSel(2, kKindColumn), 1);
     EXPECT_EQ(Cell(2, kKindColumn), "learned");
-    EXPECT_EQ(m_reports.Containing(L"no fixed-limit polygon").size(), 1u);
+    EXPECT_TRUE(m_reports.Containing(L"fixed").empty());
     // "*" in a data row's kind changes nothing; in its lower cell it clears the polygon.
     Choose(4, kKindColumn, -1);
     Choose(5, kLowerColumn, -1);
@@ -360,8 +360,8 @@ TEST_P(LimTableBackendTest, TheStarRowChangesEveryRowAndWritesOnce) {
     EXPECT_EQ(Stored(), Model("kind 2"));
     for (int row = 1; row <= 7; ++row)
         EXPECT_EQ(m_pane.List().GetComboCurSel(row, kKindColumn), CLimTablePane::KindOf(Value(row)));
-    // Entries without a fixed-limit polygon are told in one line.
-    EXPECT_EQ(m_reports.Containing(L"5 entries have no fixed-limit polygon").size(), 1u);
+    // Entries without a fixed-limit polygon became learned, shown in their combos only.
+    EXPECT_TRUE(m_reports.Containing(L"fixed").empty());
     Choose(0, kLowerColumn, 1);
     EXPECT_EQ(Stored(), Model("kind 2 lower 1"));
     EXPECT_EQ(m_pane.List().GetComboCurSel(1, kLowerColumn), 1);
@@ -379,6 +379,21 @@ TEST_P(LimTableBackendTest, TheStarRowChangesEveryRowAndWritesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, LimTableBackendTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
+
+// A value picked in a data row begins editing even when it is the value shown; "*" in the kind
+// cell does not.
+TEST_F(LimTableTest, PickingTheShownValueBeginsEditingAndChangesNothing) {
+    Open(6);
+    ShowAll();
+    const std::vector<std::string> before = Stored();
+    ASSERT_FALSE(m_document->WorkingCopyOpen());
+    Choose(1, kKindColumn, -1);
+    EXPECT_FALSE(m_document->WorkingCopyOpen());
+    Choose(1, kKindColumn, CLimTablePane::KindOf(Value(1)));
+    EXPECT_TRUE(m_document->WorkingCopyOpen());
+    EXPECT_TRUE(m_document->IsModified());
+    EXPECT_EQ(Stored(), before);
+}
 
 TEST_F(LimTableTest, AFailedWriteIsReportedAndTheEntriesKeepTheirStoredValues) {
     Open(6);

@@ -6,6 +6,7 @@
 #include "limit-editor/ui/AboutDlg.h"
 #include "limit-editor/ui/InstrumentsManager.h"
 #include "limit-editor/ui/KinematikerDialog.h"
+#include "limit-editor/ui/PolygonWizardDlg.h"
 #include "limit-editor/ui/ProjectSettingsSheet.h"
 #include "limit-editor/ui/SignalsAndChannelsManager.h"
 
@@ -599,6 +600,32 @@ TEST_F(MainFrameTest, TheClavisNamesCommandShowsTheManagerAndStoresTheNames) {
     for (const std::string& row : Rows(db, "SELECT * FROM KestrimExtraNameIdAssociations"))
         stored = stored || row.find("ArchiveOnlyMode") != std::string::npos;
     EXPECT_TRUE(stored);
+}
+
+// The generator's settings are edited in the polygon wizard run modally, without a polygon open
+// and without reference curves: no preview, and OK hands the values to the generator.
+TEST_F(MainFrameTest, TheGeneratorSettingsRunThePolygonWizardModally) {
+    Open(1033);
+    CKestrimDoc& document = m_app.Document();
+    ASSERT_FALSE(document.PolygonCommandEnabled(CKestrimDoc::CmdPolygonWizard));
+    document.WizardValues().rule = 2;
+    document.WizardValues().additionalPercent = 10.0f;
+    bool modal = false;
+    bool preview = true;
+    const size_t steps = facettatest::DuringModal(
+        [&] { document.EditGeneratorSettings(); }, {[&] {
+            auto* shown = dynamic_cast<CPolygonWizardDlg*>(CWnd::FromHandle(::GetActiveWindow()));
+            if (!shown)
+                return;
+            modal = shown->Modal();
+            preview = shown->GetDlgItem(CPolygonWizardDlg::IdPreview)->IsWindowVisible() != FALSE;
+            facettatest::ClickControl(*shown, IDOK);
+        }});
+    EXPECT_EQ(steps, 1u);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(preview);
+    EXPECT_EQ(document.PolygonGenerator().GetRule(), 2);
+    EXPECT_FLOAT_EQ(document.PolygonGenerator().AdditionalFraction(), 0.1f);
 }
 
 // A database load hands the document to the archive content pane, which fills itself again.

@@ -702,6 +702,17 @@ TEST_F(NaviPaneTest, TheCreateDialogRefusesEmptyNamesMissingInstrumentsAndNamesI
         if (::IsWindow(dialog.GetSafeHwnd()))
             dialog.DestroyWindow();
     }
+    // Nothing copied reads "(keine)" in German.
+    ::SetThreadUILanguage(0x0407);
+    {
+        CCreatePolygonDlg dialog(m_document->Polygons(), &m_document->IdNameService());
+        ASSERT_TRUE(dialog.CreateModeless(m_frame));
+        CString copyOf;
+        dialog.GetDlgItemText(CCreatePolygonDlg::IdCopyOf, copyOf);
+        EXPECT_EQ(Narrow(copyOf), "(keine)");
+        dialog.DestroyWindow();
+    }
+    ::SetThreadUILanguage(0x0409);
     platform::SetMessageBoxHook(std::move(previous));
 }
 
@@ -888,6 +899,10 @@ TEST_F(NaviPaneTest, TheWizardWindowListsChecksAndCreates) {
               "This assistant creates individual polygones as fixed limits for the following 5 measurements:");
     EXPECT_EQ(text(CCreateIndividPolyDialog::IdStatus), "");
     EXPECT_FALSE(dialog.GetDlgItem(CCreateIndividPolyDialog::IdSettings)->IsWindowEnabled());
+    // "Settings..." asks for the polygon wizard's modal run, though no polygon is open.
+    m_calls.clear();
+    dialog.OnSettings();
+    EXPECT_EQ(m_calls, std::vector<std::string>{"EditGeneratorSettings 0"});
     // Check boxes, one-click activation and flat scroll bars on the list.
     EXPECT_EQ(dialog.List().GetExtendedStyle() & (LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_FLATSB),
               LVS_EX_CHECKBOXES | LVS_EX_ONECLICKACTIVATE | LVS_EX_FLATSB);
