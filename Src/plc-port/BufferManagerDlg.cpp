@@ -33,9 +33,12 @@ int CBufferManagerDlg::SetFunctionRow(float key, wchar_t const* info, wchar_t co
     bool const input = key > 0;
     if ((input ? m_inView : m_outView) != 0 || !m_isOpen)
         return 0;
-    if (input ? (key < m_inFrom || key > m_inTo) : (-key < m_outFrom || -key > m_outTo))
+    // Written so that a NaN key lies in no range.
+    if (input ? !(m_inFrom <= key && key <= m_inTo) : !(m_outFrom <= -key && -key <= m_outTo))
         return 0;
     float const magnitude = std::fabs(key);
+    if (!(magnitude * 100.0f < 2147483520.0f))
+        return 0;
     int const rowKey = static_cast<int>(magnitude * 100.0f);
     CString const infoText(info != nullptr ? info : L"");
     CString const valueText = value != nullptr && value[0] != 0 ? CString(value) : CString(L"''");
