@@ -363,6 +363,29 @@ TEST_F(ProcessImage, FunctionRowsWithoutAUsableKeyAddNothing) {
     EXPECT_EQ(dialog->FunctionList(1).size(), 1u);
 }
 
+TEST_F(ProcessImage, ByteListRangesBeyondAnyImageOrNoNumberStayBounded) {
+    Build({"Image_BufferParams: 4 2"});
+    CBufferManagerDlg* dialog = image->Dialog();
+    image->OnPopupDialog();
+    dialog->SetView(1, 1);
+    dialog->m_inTo = 20000.0f;
+    image->RegularCall();
+    ASSERT_EQ(dialog->ByteList(1).size(), static_cast<std::size_t>(CBufferManager::kMaxImageLength));
+    EXPECT_EQ(dialog->ByteList(1).front().key, CBufferManager::kMaxImageLength);
+
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    dialog->m_inFrom = nan;
+    dialog->RangesEdited(1);
+    EXPECT_EQ(dialog->m_inFrom, 1.0f) << "a lower value that is no number becomes the minimum";
+    dialog->m_outFrom = nan;
+    dialog->RangesEdited(-1);
+    EXPECT_EQ(dialog->m_outFrom, 0.0f);
+    dialog->m_inTo = nan;
+    dialog->ClearLists(1);
+    image->RegularCall();
+    EXPECT_TRUE(dialog->ByteList(1).empty());
+}
+
 TEST_F(ProcessImage, OutputSimulationKeepsTheRealImageAndCanClearItFirst) {
     Build({"Image_BufferParams: 2 2"});
     CBufferManagerDlg* dialog = image->Dialog();
