@@ -21,10 +21,6 @@ IMPLEMENT_DYNCREATE(CBufferManager, CModule)
 
 namespace {
 
-// More bytes than any I/O board or fieldbus image offers: a larger length in the file is taken
-// as this one, so a mistyped length cannot claim the memory of the machine.
-constexpr int kMaxImageLength = 8192;
-
 int Magnitude(int address) { return address < 0 ? -address : address; }
 
 // The text from the cursor up to the next separator, the cursor moved past it.

@@ -39,6 +39,9 @@ public:
     // Name-table entries: x the signed byte address, y the bit (0..7), -1 a byte, -L an area.
     // An empty or unknown name resolves to (0, 10).
     static constexpr int kUnknownBit = 10;
+    // More bytes than any I/O board or fieldbus image offers: a larger length in the file is
+    // taken as this one, so a mistyped length cannot claim the memory of the machine.
+    static constexpr int kMaxImageLength = 8192;
 
     CBufferManager();
     ~CBufferManager() override;

@@ -33,9 +33,12 @@ int CBufferManagerDlg::SetFunctionRow(float key, wchar_t const* info, wchar_t co
     bool const input = key > 0;
     if ((input ? m_inView : m_outView) != 0 || !m_isOpen)
         return 0;
-    if (input ? (key < m_inFrom || key > m_inTo) : (-key < m_outFrom || -key > m_outTo))
+    // Written so that a NaN key lies in no range.
+    if (input ? !(m_inFrom <= key && key <= m_inTo) : !(m_outFrom <= -key && -key <= m_outTo))
         return 0;
     float const magnitude = std::fabs(key);
+    if (!(magnitude * 100.0f < 2147483520.0f))
+        return 0;
     int const rowKey = static_cast<int>(magnitude * 100.0f);
     CString const infoText(info != nullptr ? info : L"");
     CString const valueText = value != nullptr && value[0] != 0 ? CString(value) : CString(L"''");
@@ -62,11 +65,26 @@ int CBufferManagerDlg::SetFunctionRow(float key, wchar_t const* info, wchar_t co
     return 0;
 }
 
+namespace {
+
+// A range value as a byte number: no image has bytes beyond the largest length.
+int ByteNumber(float value) {
+    float const limit = static_cast<float>(CBufferManager::kMaxImageLength);
+    return static_cast<int>(std::clamp(value, -limit, limit));
+}
+
+}  // namespace
+
 int CBufferManagerDlg::RefreshByteList(int side) {
     if (!m_isOpen || m_manager == nullptr || (side > 0 ? m_inView : m_outView) != 1)
         return 0;
-    int const upper = static_cast<int>(side > 0 ? m_inTo : m_outTo);
-    int const lower = static_cast<int>(side > 0 ? m_inFrom : m_outFrom);
+    float const to = side > 0 ? m_inTo : m_outTo;
+    float const from = side > 0 ? m_inFrom : m_outFrom;
+    // A range that is no number shows nothing.
+    if (std::isnan(to) || std::isnan(from))
+        return 1;
+    int const upper = ByteNumber(to);
+    int const lower = ByteNumber(from);
     std::vector<Row>& rows = ByteList(side);
     for (int n = upper; n >= lower; --n) {
         CString number;
@@ -131,11 +149,14 @@ void CBufferManagerDlg::SetView(int side, int view) {
 }
 
 void CBufferManagerDlg::RangesEdited(int side) {
+    // Written so that a lower value that is no number is corrected too.
     if (side > 0) {
-        m_inFrom = std::max(m_inFrom, 1.0f);
+        if (!(m_inFrom >= 1.0f))
+            m_inFrom = 1.0f;
         ClearLists(1);
     } else {
-        m_outFrom = std::max(m_outFrom, 0.0f);
+        if (!(m_outFrom >= 0.0f))
+            m_outFrom = 0.0f;
         ClearLists(-1);
     }
 }

@@ -297,7 +297,8 @@ void CUDPModule::Lookup(lookup::mode mode) {
         for (unsigned int i = 0; i < m_allowedPeers.size(); ++i)
             application->LookupSetString(peersKey, m_allowedPeers[i], i);
     }
-    m_testPage.Lookup(application, Name(), lookupMode);
+    // The test texts take the lookup's own mode: a read creates the missing ones.
+    m_testPage.Lookup(application, Name(), mode);
     if (mode == lookup::read || mode == lookup::readonly)
         if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
             windows->RefreshModuleWindow(*this);

@@ -6,11 +6,14 @@
 
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -33,6 +36,40 @@ bool EndsWithSeparator(const CString& path) {
     return !path.IsEmpty() && (path.Right(1) == L"\\" || path.Right(1) == L"/");
 }
 
+// The program's icon: a sheet of lines gathered from two smaller ones, 32 x 32.
+std::string ProgramIconXpm() {
+    auto pixel = [](int x, int y) -> char {
+        auto sheet = [&](int left, int top, int right, int bottom) {
+            if (x < left || x > right || y < top || y > bottom)
+                return ' ';
+            if (x == left || x == right || y == top || y == bottom)
+                return '#';
+            return (y - top) % 3 == 0 && x > left + 1 && x < right - 1 ? '+' : '.';
+        };
+        if (const char c = sheet(14, 8, 30, 30); c != ' ')
+            return c;
+        if (const char c = sheet(1, 1, 11, 13); c != ' ')
+            return c;
+        if (const char c = sheet(1, 17, 11, 29); c != ' ')
+            return c;
+        const bool arrows = (y == 7 || y == 23) && x >= 12 && x <= 13;
+        return arrows ? '#' : ' ';
+    };
+    std::string xpm = "/* XPM */\nstatic char* icon[] = {\n\"32 32 4 1\",\n\"  c None\",\n\"# c #203060\",\n"
+                      "\"+ c #3070C0\",\n\". c #FFFFFF\",\n";
+    for (int y = 0; y < 32; ++y) {
+        std::string row;
+        for (int x = 0; x < 32; ++x)
+            row += pixel(x, y);
+        xpm += "\"" + row + (y == 31 ? "\"\n" : "\",\n");
+    }
+    return xpm + "};\n";
+}
+
+const std::string g_iconXpm = ProgramIconXpm();
+const platform::ui::ImageResourceRegistration g_icon(platform::ui::ImageResourceKind::Icon, IDR_MAINFRAME,
+                                                     g_iconXpm.data(), g_iconXpm.size());
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSetwrightDlg, CDialogEx)
@@ -46,6 +83,7 @@ CSetwrightDlg::CSetwrightDlg(CWnd* pParent) : CDialogEx(IDD_SETWRIGHT_DIALOG, pP
     m_brushes[stateNeutral].CreateSysColorBrush(COLOR_BTNFACE);
     m_brushes[stateFailed].CreateSolidBrush(RGB(255, 130, 130));
     m_brushes[stateSucceeded].CreateSolidBrush(RGB(130, 255, 130));
+    m_hIcon = LoadIconW(platform::ModuleFromAddress(&g_icon), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 
 INT_PTR CSetwrightDlg::DoModal() {

@@ -2,15 +2,15 @@
 
 #include "io-backends/Fieldane/DrvCifBrenlo.h"
 
-#include "Bellcove/PrWin.h"
+#include "platform/core/MessageBox.h"
 
 IMPLEMENT_DYNCREATE(CBufferManagerCif, CFieldbusImage)
 
 CFieldbusCardDriver& CBufferManagerCif::CardDriver() { return CDrvCifBrenlo::Instance(); }
 
-// The start-up box of old went modal and held the whole start until confirmed; its text now
-// goes to the message window, which does not wait.
+// The box is modal: the start waits until it is confirmed.
 void CBufferManagerCif::ReportNoConnection() {
-    PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
-                  L"CifDrvDigIo: Could not establish connection with Board Nr %d\n", Board());
+    CString text;
+    text.Format(L"CifDrvDigIo: Could not establish connection with Board Nr %d", Board());
+    AfxMessageBox(text, MB_OK);
 }

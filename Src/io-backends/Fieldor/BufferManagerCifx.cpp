@@ -4,15 +4,17 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "platform/core/MessageBox.h"
+
 IMPLEMENT_DYNCREATE(CBufferManagerCifx, CFieldbusImage)
 
 CFieldbusCardDriver& CBufferManagerCifx::CardDriver() { return CDrvCifxBrenlo::Instance(); }
 
-// The start-up box of old went modal and held the whole start until confirmed; its text now
-// goes to the message window, which does not wait.
+// The box is modal: the start waits until it is confirmed.
 void CBufferManagerCifx::ReportNoConnection() {
-    PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
-                  L"CifDrvDigIo: Could not establish connection with Board Nr %d\n", Board());
+    CString text;
+    text.Format(L"CifDrvDigIo: Could not establish connection with Board Nr %d", Board());
+    AfxMessageBox(text, MB_OK);
     PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
                   L"%s: Could not establish connection with Board Nr %d\n", UserIfName().GetString(), Board());
 }

@@ -96,7 +96,10 @@ TEST(CifxImage, EveryFailingOpeningCallIsReportedAndTheImageWorksInMemory) {
         simcard::FailCall(c.call, static_cast<long>(cifx::CIFX_INVALID_PARAMETER));
         rig.Start();
         EXPECT_EQ(rig.Messages(c.message).size(), 1u) << c.call;
-        EXPECT_EQ(rig.Messages(L"CifDrvDigIo: Could not establish connection with Board Nr 0").size(), 1u) << c.call;
+        EXPECT_EQ(rig.Boxes(),
+                  (std::vector<std::wstring>{L"CifDrvDigIo: Could not establish connection with Board Nr 0"}))
+            << c.call;
+        EXPECT_TRUE(rig.Messages(L"CifDrvDigIo:").empty()) << c.call << ": the box alone says it";
         EXPECT_EQ(rig.Messages(L"Image: Could not establish connection with Board Nr 0\n").size(), 1u) << c.call;
         Log const log = simcard::TakeLog();
         EXPECT_EQ(log.back().rfind(c.call, 0), 0u) << "a failure closes nothing";
@@ -203,7 +206,10 @@ TEST(CifImage, FailingOpeningShowsOnlyTheBoxTextForTheImageAndTheLineForThePort)
         simcard::FailCall(call, -5);
         simcard::FailCall(call, -5);
         rig.Start();
-        EXPECT_EQ(rig.Messages(L"CifDrvDigIo: Could not establish connection with Board Nr 0").size(), 1u) << call;
+        EXPECT_EQ(rig.Boxes(),
+                  (std::vector<std::wstring>{L"CifDrvDigIo: Could not establish connection with Board Nr 0"}))
+            << call;
+        EXPECT_TRUE(rig.Messages(L"CifDrvDigIo:").empty()) << call;
         EXPECT_TRUE(rig.Messages(L"Image: Could not").empty()) << call;
         Log const log = simcard::TakeLog();
         EXPECT_EQ(CallsOf(log, call), 2u) << call << ": the port module tries too";

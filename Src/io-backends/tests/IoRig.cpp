@@ -64,11 +64,16 @@ Rig::Rig() {
     EXPECT_TRUE(LoadPlugins());
     simcard::ClearLog();
     simcard::ClearFailures();
+    m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+        m_boxes.emplace_back(text.GetString());
+        return IDOK;
+    });
 }
 
 Rig::~Rig() {
     End();
     simcard::ClearFailures();
+    platform::SetMessageBoxHook(m_previousBox);
 }
 
 void Rig::End() {

@@ -9,6 +9,7 @@
 
 #include "plc-port/BufferManager.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
 
 #include <functional>
@@ -58,6 +59,8 @@ public:
     // Deletes the main tree's modules now (their ends run).
     void End();
     std::vector<std::wstring> Messages(wchar_t const* fragment);
+    // The texts of the message boxes shown while the rig lives (each answered with OK).
+    std::vector<std::wstring> const& Boxes() const { return m_boxes; }
     // Runs the PLC simulator on the script in a process of its own, calling `cycle` about every
     // millisecond until it ends (at most 20 s); its exit code and standard error.
     int RunSimPlc(std::string const& script, std::function<void()> const& cycle, std::string* errors = nullptr);
@@ -73,6 +76,10 @@ public:
     CardNamespace cards;
     std::vector<std::unique_ptr<simcard::Card>> plugged;
     plexotest::Tree tree;
+
+private:
+    std::vector<std::wstring> m_boxes;
+    platform::MessageBoxHook m_previousBox;
 };
 
 // Stands in for the command centre: takes the flow-control commands and accepts them (pending).

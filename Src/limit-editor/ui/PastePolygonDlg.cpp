@@ -12,6 +12,8 @@ namespace {
 const wchar_t* PasteText(UINT id) { return MAKEINTRESOURCEW(id); }
 
 constexpr DWORD kPasteChild = WS_VISIBLE;
+// Dialog units between the tab stops of the point list.
+constexpr int kTabStop = 40;
 
 const DialogTemplate kPasteTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
@@ -49,6 +51,7 @@ BOOL CPastePolygonFrageDlg::OnInitDialog() {
     CDialogEx::OnInitDialog();
     SetDlgItemText(IdQuestion, platform::FormatLibraryString(622, {m_polygonName.GetString()}));
     auto* list = static_cast<CListBox*>(GetDlgItem(IdPoints));
+    list->SetTabStops(kTabStop);
     if (m_polygon && m_polygon->NPoints() > 0) {
         CString line;
         for (unsigned i = 0; i < m_polygon->NPoints(); ++i) {

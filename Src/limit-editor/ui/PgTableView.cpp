@@ -165,9 +165,8 @@ bool CPgTableView::TakeEdit(int row, int column) {
         return true;
     const float x0 = addRow ? 0.0f : m_polygon.Point(point);
     const float y0 = addRow ? 0.0f : m_polygon.Value(point);
-    CString trimmed = text;
-    trimmed.Trim();
-    if (trimmed.IsEmpty()) {
+    // Only a cell left empty clears; blanks alone are no number.
+    if (text.IsEmpty()) {
         if (addRow) {
             FillPoints();
             return true;

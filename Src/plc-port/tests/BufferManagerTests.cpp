@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 // An I/O module of the image's own tree: records the commands it is sent.
 class CRecordingIoModule : public CModule, public CCommandDispatcherClient {
@@ -345,6 +346,44 @@ TEST_F(ProcessImage, FunctionRowsAndByteRowsOfTheDialog) {
     EXPECT_EQ(bytes[0].columns[2], CString(L"65 'A'"));
     EXPECT_EQ(bytes[2].key, 0);
     EXPECT_EQ(bytes[2].columns[2], CString(L"0 ''"));
+}
+
+TEST_F(ProcessImage, FunctionRowsWithoutAUsableKeyAddNothing) {
+    Build({"Image_BufferParams: 4 2"});
+    CBufferManagerDlg* dialog = image->Dialog();
+    image->OnPopupDialog();
+    dialog->m_inTo = std::numeric_limits<float>::infinity();
+    dialog->m_outTo = std::numeric_limits<float>::infinity();
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    for (float const key : {nan, -nan, std::numeric_limits<float>::infinity(), -1e30f, 1e30f})
+        EXPECT_EQ(image->SetDialogRow(key, L"Start", L"1"), 0) << key;
+    EXPECT_TRUE(dialog->FunctionList(1).empty());
+    EXPECT_TRUE(dialog->FunctionList(-1).empty());
+    EXPECT_EQ(image->SetDialogRow(3.5f, L"Start", L"1"), 0);
+    EXPECT_EQ(dialog->FunctionList(1).size(), 1u);
+}
+
+TEST_F(ProcessImage, ByteListRangesBeyondAnyImageOrNoNumberStayBounded) {
+    Build({"Image_BufferParams: 4 2"});
+    CBufferManagerDlg* dialog = image->Dialog();
+    image->OnPopupDialog();
+    dialog->SetView(1, 1);
+    dialog->m_inTo = 20000.0f;
+    image->RegularCall();
+    ASSERT_EQ(dialog->ByteList(1).size(), static_cast<std::size_t>(CBufferManager::kMaxImageLength));
+    EXPECT_EQ(dialog->ByteList(1).front().key, CBufferManager::kMaxImageLength);
+
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    dialog->m_inFrom = nan;
+    dialog->RangesEdited(1);
+    EXPECT_EQ(dialog->m_inFrom, 1.0f) << "a lower value that is no number becomes the minimum";
+    dialog->m_outFrom = nan;
+    dialog->RangesEdited(-1);
+    EXPECT_EQ(dialog->m_outFrom, 0.0f);
+    dialog->m_inTo = nan;
+    dialog->ClearLists(1);
+    image->RegularCall();
+    EXPECT_TRUE(dialog->ByteList(1).empty());
 }
 
 TEST_F(ProcessImage, OutputSimulationKeepsTheRealImageAndCanClearItFirst) {

@@ -162,6 +162,22 @@ TEST_F(UdpPort, UnknownAdaptersAndIpv6OnlyProxiesLeaveThePortClosedWithAMessage)
     EXPECT_EQ(reports.Containing(L"proxy '::1' has no IPv4 address").size(), 1u);
 }
 
+TEST_F(UdpPort, TheFirstReadCreatesTheTestTextsWithTheirDefaults) {
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    for (int i = 1; i <= 7; ++i) {
+        CString key;
+        key.Format(L"Udp%%TestText%d", i);
+        application->Delete(key);
+    }
+    application->Delete(L"Udp%TestTextTypeMode");
+    Start();
+    EXPECT_NE(application->FindEntry(L"Udp%TestText1"), nullptr);
+    EXPECT_EQ(application->LookupGetString(L"Udp%TestText3", 0, L"-"), CString(L"Report: Codes"));
+    EXPECT_EQ(application->LookupGetString(L"Udp%TestText4", 0, L"-"), CString(L"SetExtError: "));
+    EXPECT_EQ(application->LookupGetString(L"Udp%TestText5", 0, L"-"), CString(L"Result:"));
+    EXPECT_NE(application->FindEntry(L"Udp%TestTextTypeMode"), nullptr);
+}
+
 TEST_F(UdpPort, TestPageReceiveCutsAt199Characters) {
     Start();
     udp->TestPage().Text(0) = CString(std::wstring(250, L'r').c_str());

@@ -211,22 +211,30 @@ void CUDPModuleDlg::ShowAdapterAddress() {
     SetDlgItemText(IdLocalAddress, text);
 }
 
-void CUDPModuleDlg::Apply() {
+void CUDPModuleDlg::DoDataExchange(CDataExchange* pDX) {
+    CPortModuleWindow::DoDataExchange(pDX);
+    DDX_Text(pDX, IdLocalPort, m_localPort);
+    DDV_MinMaxUInt(pDX, m_localPort, 0, 65535);
+    DDX_Text(pDX, IdProxyPort, m_proxyPort);
+    DDV_MinMaxUInt(pDX, m_proxyPort, 0, 65535);
+}
+
+bool CUDPModuleDlg::Apply() {
+    if (!UpdateData(TRUE))
+        return false;
     GetDlgItemText(IdProxy, m_udp.m_proxyString);
     if (auto* adapters = static_cast<CComboBox*>(GetDlgItem(IdAdapter));
         adapters != nullptr && adapters->GetCurSel() >= 0)
         adapters->GetLBText(adapters->GetCurSel(), m_udp.m_adapterString);
-    BOOL valid = FALSE;
-    if (UINT const port = GetDlgItemInt(IdLocalPort, &valid, FALSE); valid)
-        m_udp.m_localPort = port;
-    if (UINT const port = GetDlgItemInt(IdProxyPort, &valid, FALSE); valid)
-        m_udp.m_proxyPort = port;
+    m_udp.m_localPort = m_localPort;
+    m_udp.m_proxyPort = m_proxyPort;
     m_udp.OnDialogNotify(this, 0);
+    return true;
 }
 
 void CUDPModuleDlg::OnOK() {
-    Apply();
-    Close();
+    if (Apply())
+        Close();
 }
 
 BOOL CUDPModuleDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -66,10 +66,12 @@ public:
 
     explicit CUDPModuleDlg(CUDPModule& udp);
     void Fill() override;
-    // The controls into the module, which then reopens.
-    void Apply();
+    // The controls into the module, which then reopens; false, with the range message, when a
+    // port is no number from 0 to 65535.
+    bool Apply();
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -77,6 +79,8 @@ private:
     void ShowAdapterAddress();
 
     CUDPModule& m_udp;
+    UINT m_localPort = 0;
+    UINT m_proxyPort = 0;
 };
 
 class PLEXOUI_EXPORT CFilePortDlg : public CPortModuleWindow {

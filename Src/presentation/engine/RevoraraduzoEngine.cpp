@@ -631,7 +631,8 @@ bool CRevoraraduzoEngine::RapportStarten(void const* item, CString const& name) 
     if (!m_presentation || m_presentation->RapportLaeuftAbbruchFragen() != 7)
         return false;
     Hook(m_hooks.grenzenKnopfAktualisieren);
-    if (name.IsEmpty())
+    // No entry chosen: neither its data nor its text.
+    if (item == nullptr && name.IsEmpty())
         return false;
     m_presentation->ExternesKommando(RevoraraduzoPresentation::kStartRapport, item, name, 0);
     return true;

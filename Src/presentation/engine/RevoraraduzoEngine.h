@@ -90,7 +90,7 @@ public:
     // The limits mode the presentation reports (-1 without one).
     int GrenzenModus();
     // The bar's start button: only while no rapport runs, the chosen rapport (item data and
-    // name) is started. False when nothing was started.
+    // name, either may be empty) is started. False when nothing was started.
     bool RapportStarten(void const* item, CString const& name);
     // Command 3019: the flag turns over and the presentation is told.
     void SedimentfilterUmschalten();

@@ -41,6 +41,11 @@ TEST_F(EngineTest, StartButtonOnlyWhileNoRapportRuns) {
     EXPECT_TRUE(engine->RapportStarten(&item, L"Pruefung"));
     EXPECT_EQ(m_recording.calls.back(), "code 51 Pruefung");
     EXPECT_EQ(m_recording.rapportItem, &item);
+    // A chosen entry starts also when its text is empty.
+    int const unnamed = 1;
+    EXPECT_TRUE(engine->RapportStarten(&unnamed, L""));
+    EXPECT_EQ(m_recording.calls.back(), "code 51 ");
+    EXPECT_EQ(m_recording.rapportItem, &unnamed);
     engine->ShutDown();
 }
 

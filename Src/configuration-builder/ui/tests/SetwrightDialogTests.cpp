@@ -9,6 +9,8 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
@@ -125,6 +127,25 @@ TEST_F(SetwrightDialog, ASuccessfulRunMovesTheResultAndTurnsGreen) {
     EXPECT_TRUE(DoneEnabled());
     EXPECT_EQ("Close", Field(IDCANCEL));
     ExpectColour(MessageColour("setwright-succeeded.png"), 130, 255, 130);
+}
+
+// The dialog's icon is the program's own (resource 128), not the system's application icon.
+TEST_F(SetwrightDialog, ShowsTheProgramsOwnIcon) {
+    const void* data = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(platform::ui::FindImageResource(nullptr, platform::ui::ImageResourceKind::Icon,
+                                                MAKEINTRESOURCEW(IDR_MAINFRAME), &data, &size));
+    ASSERT_NE(nullptr, m_dialog.m_hIcon);
+    EXPECT_NE(LoadIconW(nullptr, IDI_APPLICATION), m_dialog.m_hIcon);
+    EXPECT_EQ(m_dialog.m_hIcon, m_dialog.GetIcon(TRUE));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(m_dialog.m_hIcon, &info));
+    BITMAP picture{};
+    ASSERT_NE(0, GetObject(info.hbmColor, sizeof picture, &picture));
+    EXPECT_EQ(32, picture.bmWidth);
+    EXPECT_EQ(32, picture.bmHeight);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
 }
 
 TEST_F(SetwrightDialog, ALanguageErrorShowsTheChainOnRedAndKeepsTheResult) {

@@ -128,7 +128,8 @@ TEST(ModbusEndToEnd, ABoardWhoseServerCannotStartIsReportedAndNotHeld) {
     rig.Start();
     EXPECT_EQ(modbuscard::BoardServer(3), nullptr);
     EXPECT_EQ(rig.Messages(L"CifxModbus: board 3: the port \"99999\" of ModbusCard3_Address").size(), 1u);
-    EXPECT_EQ(rig.Messages(L"Could not establish connection with Board Nr 3").size(), 2u);
+    EXPECT_EQ(rig.Boxes(), (std::vector<std::wstring>{L"CifDrvDigIo: Could not establish connection with Board Nr 3"}));
+    EXPECT_EQ(rig.Messages(L"Image: Could not establish connection with Board Nr 3\n").size(), 1u);
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "platform/ui/ListBox.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <string>
 #include <vector>
@@ -127,6 +130,8 @@ TEST_F(TableViewTest, CellEditsChangeThePoints) {
         {1, 1, L"abc", "10:1 20:2.5 30:3", false},     // letters restore
         {1, 1, L"0,6", "10:1 20:2.5 30:3", false},     // not one whole number here
         {1, 1, L"12abc", "10:1 20:2.5 30:3", false},
+        {1, 0, L" ", "10:1 20:2.5 30:3", false},  // blanks are no empty cell
+        {1, 1, L"  ", "10:1 20:2.5 30:3", false},
         {1, 1, L"nan", "10:1 20:2.5 30:3", false},
         {1, 0, L"inf", "10:1 20:2.5 30:3", false},
         {1, 1, L"1e40", "10:1 20:2.5 30:3", false},
@@ -248,6 +253,24 @@ TEST_F(TableViewDatabaseTest, EditedPointsAreStoredAndCommitted) {
 class PasteDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::ui::StartForTests(); }
+    // The leftmost dark pixel of the list's first line, in the dialog's client coordinates.
+    static int FirstLineStart(CPastePolygonFrageDlg& dialog, CListBox& list) {
+        list.Invalidate();
+        platform::ui::PumpPending();
+        platform::testing::TempFolder temp;
+        const auto file = temp / "paste-list.png";
+        platform::ui::RenderToPng(dialog, file.wstring().c_str());
+        QImage picture(QString::fromStdString(file.string()));
+        CRect row;
+        list.GetItemRect(0, &row);
+        list.ClientToScreen(&row);
+        dialog.ScreenToClient(&row);
+        for (int x = row.left + 1; x < row.right - 1; ++x)
+            for (int y = row.top + 1; y < row.bottom - 1; ++y)
+                if (picture.pixelColor(x, y).lightness() < 100)
+                    return x;
+        return -1;
+    }
 };
 
 TEST_F(PasteDialogTest, ListsThePointsAndTakesTheShift) {
@@ -270,6 +293,15 @@ TEST_F(PasteDialogTest, ListsThePointsAndTakesTheShift) {
     dialog.GetDlgItemText(CPastePolygonFrageDlg::IdShift, shift);
     EXPECT_EQ(shift, L"0");
     EXPECT_TRUE(platform::ui::RenderToPng(dialog, kestrimtest::Picture(L"kestrim-paste-dialog.png").c_str()));
+    // The list's tab stops are 40 dialog units apart: setting them so again moves nothing, while
+    // the list's own stops (every 32 units) would start the first number 8 units further left.
+    const int shown = FirstLineStart(dialog, *list);
+    ASSERT_GT(shown, 0);
+    list->SetTabStops(32);
+    const double perUnit = platform::ui::DialogBaseUnits(L"MS Shell Dlg", 8).cx / 4.0;
+    EXPECT_NEAR(shown - FirstLineStart(dialog, *list), 8 * perUnit, 2.0);
+    list->SetTabStops(40);
+    EXPECT_NEAR(FirstLineStart(dialog, *list), shown, 1.0);
     dialog.SetDlgItemText(CPastePolygonFrageDlg::IdShift, L"2.5");
     EXPECT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.m_shift, 2.5f);

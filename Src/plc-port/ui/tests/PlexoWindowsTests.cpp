@@ -641,6 +641,15 @@ TEST_F(PlexoWindows, UdpDialogShowsTheAdapterAndReopensOnApply) {
     EXPECT_EQ(ControlText(*window, U::IdLocalPort), port);
     Picture(*window, "udp-connection.png");
 
+    // A port outside 0 to 65535 keeps the dialog with the range message and changes nothing.
+    for (wchar_t const* wrong : {L"65536", L"x"}) {
+        boxes.clear();
+        window->SetDlgItemText(U::IdProxyPort, wrong);
+        ClickControl(*window, IDOK);
+        EXPECT_EQ(boxes.size(), 1u) << std::wstring(wrong).size();
+        EXPECT_EQ(udp->ProxyPort(), base + 1);
+        EXPECT_TRUE(window->IsWindow());
+    }
     window->SetDlgItemInt(U::IdProxyPort, base + 2, FALSE);
     ClickControl(*window, U::IdApply);
     EXPECT_EQ(udp->ProxyPort(), base + 2);
