@@ -6,7 +6,6 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icons.h"
-#include "platform/ui/SortedText.h"
 #include "platform/ui/TrackingLimits.h"
 
 #include <algorithm>
@@ -124,16 +123,8 @@ void CAdvComboBox::OnChildActivate() {
 
 // ---- Items ----
 
-int CAdvComboBox::AddString(LPCTSTR text) {
-    const CString added = text ? CString(text) : CString();
-    if (!IsWindow() || !(GetStyle() & CBS_SORT))
-        return InsertString(-1, added);
-    // After the equal ones, as the platform's sorted boxes place it.
-    const auto at = std::upper_bound(m_items.begin(), m_items.end(), added, [](const CString& a, const ComboItem& b) {
-        return platform::ui::CompareSortedItemText(a, b.text) < 0;
-    });
-    return InsertString(static_cast<int>(std::distance(m_items.begin(), at)), added);
-}
+// The sort style is not honoured: items keep the order of adding.
+int CAdvComboBox::AddString(LPCTSTR text) { return InsertString(-1, text); }
 
 int CAdvComboBox::InsertString(int index, LPCTSTR text) {
     if (index < -1 || index > GetCount())

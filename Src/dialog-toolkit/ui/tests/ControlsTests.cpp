@@ -207,45 +207,43 @@ TEST_F(ComboTest, AnUnsortedBoxAddsAtTheEndAndDropsDownInThatOrder) {
     m_combo.ToggleDropList();
 }
 
-// A box with the sort style orders its items as the platform's sorted boxes do (case ignored,
-// symbols before digits before letters, equal texts in the order of adding); each item keeps
-// its data, and inserting at an index does not sort.
-TEST_F(ComboTest, ASortedBoxAddsAtTheSortedPlaceAndItsDataFollowsTheItem) {
+// The sort style is not honoured: a box with it keeps its items in the order of adding, each
+// with its data, and inserting at an index puts the text there.
+TEST_F(ComboTest, ABoxWithTheSortStyleKeepsTheOrderOfAddingAndItsDataFollowsTheItem) {
     HookedCombo sorted{&m_host};
     ASSERT_TRUE(sorted.Create(WS_VISIBLE | CBS_SORT, CRect(10, 40, 160, 62), &m_host, 78));
     struct Case {
         const wchar_t* text;
         int data;
-        int index;  // where it lands among those added before it
     };
-    const Case cases[] = {{L"b", 1, 0},  {L"a", 2, 0},  {L"C", 3, 2}, {L"a", 4, 1},
-                          {L"10", 5, 0}, {L"~x", 6, 0}, {L"B", 7, 5}};
+    const Case cases[] = {{L"b", 1}, {L"a", 2}, {L"C", 3}, {L"a", 4}, {L"10", 5}, {L"~x", 6}, {L"B", 7}};
+    int expected = 0;
     for (const Case& c : cases) {
         const int index = sorted.AddString(c.text);
-        EXPECT_EQ(index, c.index) << c.text;
+        EXPECT_EQ(index, expected++) << c.text;
         sorted.SetItemData(index, c.data);
     }
-    EXPECT_EQ(BoxTexts(sorted), (std::vector<std::wstring>{L"~x", L"10", L"a", L"a", L"b", L"B", L"C"}));
+    EXPECT_EQ(BoxTexts(sorted), (std::vector<std::wstring>{L"b", L"a", L"C", L"a", L"10", L"~x", L"B"}));
     std::vector<int> data;
     for (int i = 0; i < sorted.GetCount(); ++i)
         data.push_back(sorted.GetItemData(i));
-    EXPECT_EQ(data, (std::vector<int>{6, 5, 2, 4, 1, 7, 3}));
-    EXPECT_EQ(sorted.FindStringExact(-1, L"B"), 5);
-    EXPECT_EQ(sorted.FindStringExact(-1, L"b"), 4);
-    EXPECT_EQ(sorted.GetItemData(sorted.FindStringExact(-1, L"C")), 3);
-    EXPECT_EQ(sorted.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Ab")), 4);
+    EXPECT_EQ(data, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(sorted.FindStringExact(-1, L"B"), 6);
+    EXPECT_EQ(sorted.FindStringExact(-1, L"b"), 0);
+    EXPECT_EQ(sorted.FindStringExact(2, L"a"), 3);
+    EXPECT_EQ(sorted.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Ab")), 7);
 
     // Inserting puts the text where it is asked to, or nowhere beyond the end.
     EXPECT_EQ(sorted.SendMessage(CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(L"zz")), 1);
     EXPECT_EQ(sorted.InsertString(-1, L"0"), 9);
     EXPECT_EQ(sorted.InsertString(11, L"x"), CB_ERR);
-    const std::vector<std::wstring> shown = {L"~x", L"zz", L"10", L"a", L"a", L"Ab", L"b", L"B", L"C", L"0"};
+    const std::vector<std::wstring> shown = {L"b", L"zz", L"a", L"C", L"a", L"10", L"~x", L"B", L"Ab", L"0"};
     EXPECT_EQ(BoxTexts(sorted), shown);
     EXPECT_EQ(sorted.GetItemData(sorted.FindStringExact(-1, L"B")), 7);
 
-    // The selection stays on its item when an item is added before it.
-    sorted.SetCurSel(sorted.FindStringExact(-1, L"b"));
-    EXPECT_EQ(sorted.AddString(L"!"), 0);
+    // The selection stays on its item when an item is inserted before it.
+    sorted.SetCurSel(sorted.FindStringExact(-1, L"~x"));
+    EXPECT_EQ(sorted.InsertString(0, L"!"), 0);
     MSG down{sorted.m_hWnd, WM_KEYDOWN, VK_DOWN, 0, 0, POINT{0, 0}};
     EXPECT_TRUE(sorted.PreTranslateMessage(&down));
     EXPECT_EQ(sorted.CurrentText(), L"B");

@@ -255,8 +255,9 @@ TEST_P(StatistikDatenSeite, TheChoicesAreTheSelectedMeasurementsMembersAndEveryT
     EXPECT_EQ(Utf8(Liste().GetItemText(0, 0)), "(Name)");
     for (int s = 1; s < 8; ++s)
         EXPECT_EQ(Utf8(Liste().GetItemText(0, s)), "*") << s;
-    EXPECT_EQ(Angebot(0, Seite::SpalteZustand), (S{"*", "Coast", "Drive", "Idle"}));
-    EXPECT_EQ(Angebot(0, Seite::SpalteKanal), (S{"*", "Acc1", "Acc2,S7", "Mic"}));
+    // In the order of the ids: the cells' combo keeps the map's order, sort style or not.
+    EXPECT_EQ(Angebot(0, Seite::SpalteZustand), (S{"*", "Drive", "Idle", "Coast"}));
+    EXPECT_EQ(Angebot(0, Seite::SpalteKanal), (S{"*", "Mic", "Acc2,S7", "Acc1"}));
     EXPECT_EQ(Angebot(0, Seite::SpalteTyp), (S{"*", "G-100", "G-200", "M-300"}));
     EXPECT_GT(facettatest::RenderPicture(*m_blatt, "pellion-statistics-data.png"), 0u);
 }
@@ -306,7 +307,7 @@ TEST_P(StatistikDatenSeite, CellsTakeTheChoicesAndAPressNarrowsToWhatFitsTheMemb
     EXPECT_EQ(Karte(Page().auswahl[Seite::AuswahlParameter]), "4=" + parameter);
     Klicken(Seite::IdNeu);
     const int neu = Liste().FindDataItemPtr(&Kennwerte().back());
-    EXPECT_EQ(Angebot(neu, Seite::SpalteInstrument), (S{"*", "Ordnung", "Spektrum", "Terz"}));
+    EXPECT_EQ(Angebot(neu, Seite::SpalteInstrument), (S{"*", "Spektrum", "Terz", "Ordnung"}));
 
     // A sensor after the channel's comma is kept as the key's sensor.
     Waehlen(neu, Seite::SpalteKanal, L"Acc2,S7");
@@ -359,7 +360,7 @@ TEST_P(StatistikDatenSeite, CellsThatDoNotFitTheMembersToTheirLeftAreMarkedAsThe
     for (int z = 0; z < Liste().GetItemCount(); ++z)
         EXPECT_EQ(Marken(z), "0 0 0 0") << z;
     const int coast = Liste().FindDataItemPtr(&*std::next(Kennwerte().begin(), 3));
-    EXPECT_EQ(Angebot(coast, Seite::SpalteInstrument), (S{"*", "Ordnung", "Spektrum", "Terz"}));
+    EXPECT_EQ(Angebot(coast, Seite::SpalteInstrument), (S{"*", "Spektrum", "Terz", "Ordnung"}));
 }
 
 TEST_P(StatistikDatenSeite, AHeaderClickSortsAscendingWithEqualKeysInReverseAndEditsDoNotMoveRows) {
@@ -491,7 +492,6 @@ TEST_P(StatistikDatenSeite, ASetLoadedWithoutDependenciesKeepsTheNarrowedChoices
         S out;
         for (const auto& [id, name] : karte)
             out.push_back(Utf8(name));
-        std::sort(out.begin(), out.end());
         return out;
     };
     S coast{"*"};

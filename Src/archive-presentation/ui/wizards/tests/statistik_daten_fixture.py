@@ -9,7 +9,8 @@ choices              the seven choice lists over the selected measurements, one 
                      the member, then id=name entries by id (types and benches: all of them)
 values MEMBER [M=NAME...]
                      the names of MEMBER among the rows of the selected measurements whose
-                     members M are named NAME, sorted
+                     members M are named NAME, in the order of their ids (as a cell offers
+                     them: its choices are an id-ordered map, and the box does not sort)
 count [M=NAME...]     the number of protocol rows of the selected measurements with these members
 marks MODE INSTRUMENT CHANNEL LOCATION PARAMETER
                      which of the instrument, channel, location and parameter cells are marked
@@ -83,7 +84,7 @@ def values(member, restrictions):
     for i in SELECTED:
         if all(ROWS[i][MEMBERS.index(k)] == v for k, v in restrictions):
             out.add(ROWS[i][m])
-    return sorted(out)
+    return sorted(out, key=lambda name: ids()[m][name])
 
 
 def marks(key):
