@@ -6,6 +6,8 @@ const wchar_t* CDynNameIdTable::Name(int id) const {
 }
 
 int CDynNameIdTable::Idx(const wchar_t* name) const {
+    if (name == nullptr)
+        return -1;
     const auto it = m_nameIndex.find(QIdxName(name));
     return it == m_nameIndex.end() ? -1 : it->second;
 }

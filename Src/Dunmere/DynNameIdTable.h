@@ -19,7 +19,7 @@ public:
     // The name of the id; an empty text when the table has no such row. Valid until the table
     // is cleared, purged or read.
     const wchar_t* Name(int id) const;
-    // The id of the name (cut to 199 characters); -1 when not indexed.
+    // The id of the name (cut to 199 characters); -1 when not indexed or null.
     int Idx(const wchar_t* name) const;
     bool IsValidId(int id) const { return find(QIdx1(id)) != end(); }
 

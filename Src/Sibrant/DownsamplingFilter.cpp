@@ -541,7 +541,7 @@ unsigned int CDownsamplingFilter::SimpleDownsamplingSum(float* out, unsigned int
         [&](unsigned int i, unsigned int from, unsigned int to, unsigned int q) {
             out[static_cast<size_t>(i) * outStride] = q > 0 ? join(from, to) : value(from, to);
         },
-        [&] { partial = join(0, count); });
+        [&] { partial = static_cast<unsigned int>(r * carry) > 0 ? join(0, count) : value(0, count); });
     if (k == 0)
         return 0;
     partial = s < count ? value(s, count) : 0.0f;

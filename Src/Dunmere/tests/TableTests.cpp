@@ -360,6 +360,7 @@ TEST(NameTable, RowsIndexAndQuotes) {
     EXPECT_EQ(table.Idx(L"Coast down"), -1);
     EXPECT_EQ(table.Idx(L"idle"), -1);
     EXPECT_EQ(table.Idx(L"Same"), 4);
+    EXPECT_EQ(table.Idx(nullptr), -1);
     ASSERT_NE(table.Name(-1), nullptr);
     EXPECT_EQ(std::wstring(table.Name(-1)), L"");
     EXPECT_FALSE(table.IsValidId(99));

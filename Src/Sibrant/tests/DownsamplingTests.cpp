@@ -374,6 +374,19 @@ TEST(CDownsamplingFilter, ExtremesOfShortBlocksStartAfresh) {
               2u);
     EXPECT_EQ(out[0], -7.0f);
     EXPECT_EQ(out[1], -5.0f);
+
+    // A level sum begun in a short block holds only its inputs: 0 dB is a power of 1, not nothing.
+    carry = 0.0f;
+    partial = 0.0f;
+    std::vector<float> const quiet = {0, 0, 0};
+    ASSERT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingSum(out, quiet.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false),
+        0u);
+    EXPECT_NEAR(partial, 10.0f * std::log10(3.0f), 1e-4);
+    ASSERT_EQ(
+        CDownsamplingFilter::SimpleDownsamplingSum(out, quiet.data(), 3, 1, 5.0f, carry, partial, true, 1.0f, false),
+        1u);
+    EXPECT_NEAR(out[0], 10.0f * std::log10(6.0f), 1e-4);
 }
 
 // A block copied at a ratio up to 1 leaves no interval open: carry and partial values restart;
