@@ -119,7 +119,21 @@ std::filesystem::file_time_type WriteTime(std::string const& path) {
     return error ? std::filesystem::file_time_type() : time;
 }
 
+// Shared by all playback decoders: a wait of one holds them all.
+struct PlaybackWait {
+    int kind = 0;  // 0 none, 1 timed, 2 operator
+    uint32_t start = 0;
+    uint32_t duration = 0;
+};
+
+PlaybackWait& Wait() {
+    static PlaybackWait wait;
+    return wait;
+}
+
 }  // namespace
+
+int CPlaybackDecoder::WaitKind() { return Wait().kind; }
 
 CPlaybackDecoder::CPlaybackDecoder() = default;
 
@@ -387,15 +401,16 @@ void CPlaybackDecoder::StopRunning() {
 void CPlaybackDecoder::Step() {
     if (!m_running || m_position < 0 || m_commands.empty())
         return;
-    if (m_waitKind == 1) {
-        if (TickCount() - m_waitStart < m_waitDuration)
+    PlaybackWait& wait = Wait();
+    if (wait.kind == 1) {
+        if (TickCount() - wait.start < wait.duration)
             return;
-        m_waitKind = 0;
+        wait.kind = 0;
     }
-    if (m_waitKind == 2) {
+    if (wait.kind == 2) {
         if (m_mode == 0 && !m_acknowledged)
             return;
-        m_waitKind = 0;
+        wait.kind = 0;
     }
     // Held until the insert broadcast arrives; only a new start leaves the hold.
     if (m_insertPending)
@@ -471,7 +486,7 @@ void CPlaybackDecoder::Issue(Command const& command) {
         }
         Flow(12, text);
         if (m_mode == 0 && command.number == 1) {
-            m_waitKind = 2;
+            Wait().kind = 2;
             m_acknowledged = false;
             Refresh();
         }
@@ -486,9 +501,7 @@ void CPlaybackDecoder::Issue(Command const& command) {
     case 21:
         current.Format(L"Wait: %d", command.number);
         SetCurrent(current);
-        m_waitKind = 1;
-        m_waitStart = TickCount();
-        m_waitDuration = static_cast<uint32_t>(command.number);
+        Wait() = {1, TickCount(), static_cast<uint32_t>(command.number)};
         break;
     case 22:
         current.Format(L"Dispatch '%s': %d %s", PbStr(command.command), command.number, PbStr(text));
@@ -542,7 +555,7 @@ bool CPlaybackDecoder::StartAtFirst() {
     m_position = 0;
     m_stepCount = 0;
     m_insertPending = false;
-    m_waitKind = 0;
+    Wait().kind = 0;
     return true;
 }
 
@@ -613,7 +626,7 @@ void CPlaybackDecoder::Reload() {
         m_position = 0;
         m_cycles = 0;
         m_insertPending = false;
-        m_waitKind = 0;
+        Wait().kind = 0;
         m_running = true;
         Refresh();
     }

@@ -88,8 +88,8 @@ public:
     void SetEcho(bool echo) { m_echo = echo ? 1 : 0; }
     bool Acknowledged() const { return m_acknowledged; }
     bool InsertPending() const { return m_insertPending; }
-    // 0 none, 1 timed, 2 operator.
-    int WaitKind() const { return m_waitKind; }
+    // 0 none, 1 timed, 2 operator; one wait for every playback decoder of the process.
+    static int WaitKind();
     CString Path() const;
     CString const& Listing() const { return m_listing; }
     // Grows with every change of the listing.
@@ -129,9 +129,6 @@ private:
     int m_echo = 1;
     bool m_acknowledged = false;
     bool m_insertPending = false;
-    int m_waitKind = 0;
-    uint32_t m_waitStart = 0;
-    uint32_t m_waitDuration = 0;
     CString m_path;
     mutable std::mutex m_pathLock;
     CString m_listing;

@@ -251,6 +251,28 @@ TEST(PlaybackDecoder, ManualModeWaitsForTheOperatorOnlyAtTextBang) {
     EXPECT_FALSE(rig.decoder->Running());
 }
 
+// A timed wait of one playback holds every playback of the process until it has passed.
+TEST(PlaybackDecoder, AWaitOfOnePlaybackHoldsTheOthers) {
+    platform::testing::TempFolder folder("playback");
+    WriteBytes(folder / "a.txt", "Wait: 1\nMode: A\n");
+    WriteBytes(folder / "b.txt", "Mode: B\n");
+    PlaybackRig rig(folder.File("a.txt"));
+    ClockedDecoder* second = AddModule<ClockedDecoder>(rig.root, L"Second", L"Second");
+    ASSERT_TRUE(second->Load(folder.File("b.txt")));
+    second->StartButton(true);
+    rig.decoder->StartButton(true);
+    rig.Tick();
+    EXPECT_EQ(CPlaybackDecoder::WaitKind(), 1);
+    second->now = rig.decoder->now + 999;
+    second->Step();
+    EXPECT_EQ(second->Position(), 0);
+    EXPECT_TRUE(rig.recorder.items.empty());
+    second->now = rig.decoder->now + 1000;
+    second->Step();
+    EXPECT_EQ(CPlaybackDecoder::WaitKind(), 0);
+    EXPECT_EQ(rig.recorder.items, (Items{L"flow 3 B"}));
+}
+
 TEST(PlaybackDecoder, FinishStopsAfterOnePass) {
     platform::testing::TempFolder folder("playback");
     WriteBytes(folder / "p.txt", "Mode: A\nFinish\nMode: B\n");
