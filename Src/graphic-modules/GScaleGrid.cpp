@@ -898,13 +898,17 @@ void CGScaleGrid::LeavePlotArea(CDC*) {
 }
 
 int CGScaleGrid::MyPlotArea(CGScaleGrid*& out) {
-    if (m_xAxisVisible == 0 && m_xSource != nullptr && m_xSource != this) {
-        m_xSource->MyPlotArea(out);
-        return 0;
-    }
-    if (m_yAxisVisible == 0 && m_ySource != nullptr && m_ySource != this) {
-        m_ySource->MyPlotArea(out);
-        return 0;
+    // Single axes that follow each other in a circle end at the grid asked first.
+    if (!m_findingPlotArea) {
+        CGScaleGrid* source = m_xAxisVisible == 0 && m_xSource != nullptr && m_xSource != this   ? m_xSource
+                              : m_yAxisVisible == 0 && m_ySource != nullptr && m_ySource != this ? m_ySource
+                                                                                                 : nullptr;
+        if (source != nullptr) {
+            m_findingPlotArea = true;
+            source->MyPlotArea(out);
+            m_findingPlotArea = false;
+            return 0;
+        }
     }
     out = this;
     return 1;

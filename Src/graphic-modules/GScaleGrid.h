@@ -277,5 +277,6 @@ private:
     int m_basePagesRemoved = 0;
     int m_showAutoscaleBoxes = 0;
     bool m_scaleChangeApplied = false;
+    bool m_findingPlotArea = false;
     bool m_created = false;
 };

@@ -224,6 +224,26 @@ TEST_F(ScaleGrid, AttachedAxesFollowTheirSourceAndALostSourceWritesX) {
     EXPECT_EQ(reader->XAxis().source, nullptr);
 }
 
+TEST_F(ScaleGrid, ASingleAxisDrawsInThePlotAreaOfTheGridItFollows) {
+    CGScaleGrid* owner = Grid(L"Owner");
+    CGScaleGrid* second = Grid(L"Second");
+    CGScaleGrid* first = Grid(L"First");
+    second->SetAttachFields(owner, 0, 1, 0, 0, nullptr, 1, 1, 0, 0, 0, 1);
+    first->SetAttachFields(nullptr, 0, 1, 0, 0, second, 1, 1, 0, 0, 1, 0);
+    CGScaleGrid* area = nullptr;
+    EXPECT_EQ(first->MyPlotArea(area), 0);
+    EXPECT_EQ(area, owner);
+    EXPECT_EQ(owner->MyPlotArea(area), 1);
+    EXPECT_EQ(area, owner);
+    // Single axes that follow each other in a circle: the one asked keeps its own area.
+    second->SetAttachFields(first, 0, 1, 0, 0, nullptr, 1, 1, 0, 0, 0, 1);
+    area = nullptr;
+    EXPECT_EQ(first->MyPlotArea(area), 0);
+    EXPECT_EQ(area, first);
+    EXPECT_EQ(second->MyPlotArea(area), 0);
+    EXPECT_EQ(area, second);
+}
+
 TEST_F(ScaleGrid, DataBoundsOnlyWidenAndAutoscaleTheAxis) {
     MarkedGrid* grid = Marked(L"G");
     grid->SetXAutoscale(1);
