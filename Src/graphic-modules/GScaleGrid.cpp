@@ -232,7 +232,7 @@ void CGScaleGrid::LookupScaleAttachParams(int mode) {
     if (sea == nullptr)
         return;
     CGraphMod* page = PageModule();
-    auto axis = [&](wchar_t const* suffix, CGScaleGrid*& source, int& sourceAxis, float& factor, float& offset,
+    auto axis = [&](wchar_t const* suffix, CGraphMod*& source, int& sourceAxis, float& factor, float& offset,
                     int& autoPosition) {
         CString code = L"x";
         if (source != nullptr && page != nullptr) {
@@ -251,7 +251,7 @@ void CGScaleGrid::LookupScaleAttachParams(int mode) {
         if (page != nullptr && code != L"x") {
             auto* mod = dynamic_cast<CGraphMod*>(page->SubModules().FindModuleByPositionCode(code));
             if (mod != nullptr && mod != this && mod->SupportsDataSource(kDataSourceKind) != 0)
-                source = dynamic_cast<CGScaleGrid*>(mod);
+                source = mod;
         }
         if (sourceAxis < 0 || sourceAxis > 2) {
             CString problem;
@@ -599,7 +599,7 @@ void CGScaleGrid::FollowSources() {
 }
 
 void CGScaleGrid::FollowSource(bool xAxis) {
-    CGScaleGrid*& source = xAxis ? m_xSource : m_ySource;
+    CGraphMod*& source = xAxis ? m_xSource : m_ySource;
     if (source == nullptr)
         return;
     if (VerifyGraphMod(kDataSourceKind, source, 1) == 0) {
@@ -638,20 +638,31 @@ void CGScaleGrid::FollowSource(bool xAxis) {
     }
 }
 
-void CGScaleGrid::AutoposRight(CGScaleGrid* source) {
+namespace {
+// Position and size of a source, asked as any graphic module answers them; false when it has none.
+bool SourcePlace(CGraphMod* source, wchar_t const* sender, float& x, float& y, float& width, float& height) {
+    CGraphModCommand vertical(L"GetYPosHeight", 0);
+    CGraphModCommand horizontal(L"GetXPosWidth", 0);
+    if (source->ProcessGMCommand(&vertical, sender) == 0 || source->ProcessGMCommand(&horizontal, sender) == 0)
+        return false;
+    x = static_cast<float>(horizontal.value1);
+    width = static_cast<float>(horizontal.value2);
+    y = static_cast<float>(vertical.value1);
+    height = static_cast<float>(vertical.value2);
+    return true;
+}
+}  // namespace
+
+void CGScaleGrid::AutoposRight(CGraphMod* source) {
     float x = 0, y = 0, width = 0, height = 0;
-    source->GetPos(x, y);
-    source->GetWidth(width);
-    source->GetHeight(height);
-    PlaceWithoutUndo(x, y + height, width, m_yAxisVisible == 0 ? 1.5F : Height());
+    if (SourcePlace(source, Name().GetString(), x, y, width, height))
+        PlaceWithoutUndo(x, y + height, width, m_yAxisVisible == 0 ? 1.5F : Height());
 }
 
-void CGScaleGrid::AutoposBelow(CGScaleGrid* source) {
+void CGScaleGrid::AutoposBelow(CGraphMod* source) {
     float x = 0, y = 0, width = 0, height = 0;
-    source->GetPos(x, y);
-    source->GetWidth(width);
-    source->GetHeight(height);
-    PlaceWithoutUndo(x + width, y, m_xAxisVisible == 0 ? 1.5F : Width(), height);
+    if (SourcePlace(source, Name().GetString(), x, y, width, height))
+        PlaceWithoutUndo(x + width, y, m_xAxisVisible == 0 ? 1.5F : Width(), height);
 }
 
 // ---- Commands ----
@@ -898,13 +909,19 @@ void CGScaleGrid::LeavePlotArea(CDC*) {
 }
 
 int CGScaleGrid::MyPlotArea(CGScaleGrid*& out) {
-    if (m_xAxisVisible == 0 && m_xSource != nullptr && m_xSource != this) {
-        m_xSource->MyPlotArea(out);
-        return 0;
-    }
-    if (m_yAxisVisible == 0 && m_ySource != nullptr && m_ySource != this) {
-        m_ySource->MyPlotArea(out);
-        return 0;
+    // Single axes that follow each other in a circle end at the grid asked first.
+    if (!m_findingPlotArea) {
+        auto* xSource = dynamic_cast<CGScaleGrid*>(m_xSource);
+        auto* ySource = dynamic_cast<CGScaleGrid*>(m_ySource);
+        CGScaleGrid* source = m_xAxisVisible == 0 && xSource != nullptr && xSource != this   ? xSource
+                              : m_yAxisVisible == 0 && ySource != nullptr && ySource != this ? ySource
+                                                                                             : nullptr;
+        if (source != nullptr) {
+            m_findingPlotArea = true;
+            source->MyPlotArea(out);
+            m_findingPlotArea = false;
+            return 0;
+        }
     }
     out = this;
     return 1;
@@ -1012,9 +1029,9 @@ void CGScaleGrid::SetLabelFields(int xBelow, int xAbove, int yLeft, int yRight, 
     m_yLabelDensity = yDensity;
 }
 
-void CGScaleGrid::SetAttachFields(CGScaleGrid* xSource, int xSourceAxis, float xFactor, float xOffset,
-                                  int xAutoPosition, CGScaleGrid* ySource, int ySourceAxis, float yFactor,
-                                  float yOffset, int yAutoPosition, int xVisible, int yVisible) {
+void CGScaleGrid::SetAttachFields(CGraphMod* xSource, int xSourceAxis, float xFactor, float xOffset, int xAutoPosition,
+                                  CGraphMod* ySource, int ySourceAxis, float yFactor, float yOffset, int yAutoPosition,
+                                  int xVisible, int yVisible) {
     m_xSource = xSource != this ? xSource : nullptr;
     m_xSourceAxis = xSourceAxis;
     m_xFactor = xFactor;

@@ -150,7 +150,7 @@ public:
         int mirrored, autoscale, visible;
         int labelsBefore, labelsAfter;  // X: below, above; Y: left, right
         int format, decimals, density;
-        CGScaleGrid* source;
+        CGraphMod* source;
         int sourceAxis, autoPosition;
         float factor, offset;
         double extraLine;
@@ -176,8 +176,8 @@ public:
                        COLORREF axisColour, COLORREF gridColour, int extraXOn, double xPos, int extraYOn, double yPos);
     void SetLabelFields(int xBelow, int xAbove, int yLeft, int yRight, COLORREF colour, LOGFONTW const& font,
                         int xFormat, int xDecimals, int yFormat, int yDecimals, int xDensity, int yDensity);
-    void SetAttachFields(CGScaleGrid* xSource, int xSourceAxis, float xFactor, float xOffset, int xAutoPosition,
-                         CGScaleGrid* ySource, int ySourceAxis, float yFactor, float yOffset, int yAutoPosition,
+    void SetAttachFields(CGraphMod* xSource, int xSourceAxis, float xFactor, float xOffset, int xAutoPosition,
+                         CGraphMod* ySource, int ySourceAxis, float yFactor, float yOffset, int yAutoPosition,
                          int xVisible, int yVisible);
 
     // Texts of labels (the time and alternate forms included).
@@ -214,8 +214,8 @@ private:
     void LookupFontParams(int mode);
     void FollowSources();
     void FollowSource(bool xAxis);
-    void AutoposRight(CGScaleGrid* source);
-    void AutoposBelow(CGScaleGrid* source);
+    void AutoposRight(CGraphMod* source);
+    void AutoposBelow(CGraphMod* source);
     void AfterUserChange();
     CGraphMod* PageModule() const;
     void DrawTickmarkAtX(CDC* dc, double v, std::vector<std::pair<CPoint, CPoint>>& lines);
@@ -266,8 +266,8 @@ private:
     double m_timeScale = 3600;
     CString m_timeFormat = L"%H:%M";
     int m_maxOrderMarkerLines = 10;
-    CGScaleGrid* m_xSource = nullptr;
-    CGScaleGrid* m_ySource = nullptr;
+    CGraphMod* m_xSource = nullptr;
+    CGraphMod* m_ySource = nullptr;
     float m_xOffset = 0, m_xFactor = 1, m_yOffset = 0, m_yFactor = 1;
     int m_xSourceAxis = 0, m_ySourceAxis = 1;
     int m_xAutoPosition = 0, m_yAutoPosition = 0;
@@ -277,5 +277,6 @@ private:
     int m_basePagesRemoved = 0;
     int m_showAutoscaleBoxes = 0;
     bool m_scaleChangeApplied = false;
+    bool m_findingPlotArea = false;
     bool m_created = false;
 };

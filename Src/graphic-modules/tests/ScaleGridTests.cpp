@@ -25,6 +25,24 @@ public:
     using CGScaleGrid::SetNewMark;
 };
 
+// A view that is no scale grid but offers its scalings, a third axis among them.
+class ScalingView : public CGraphMod {
+public:
+    unsigned int SupportedDataSource() const override { return CGScaleGrid::kDataSourceKind; }
+    long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override {
+        if (command->Is(L"GetZScale")) {
+            command->SetValues(-40, 20, 10);
+            return 1;
+        }
+        if (command->Is(L"SetZBounds")) {
+            bounds.push_back({command->value1, command->value2});
+            return 1;
+        }
+        return CGraphMod::ProcessGMCommand(command, text);
+    }
+    std::vector<std::pair<double, double>> bounds;
+};
+
 class ScaleGrid : public PageTest {
 protected:
     void SetUp() override { page = PageFromLines({}); }
@@ -222,6 +240,58 @@ TEST_F(ScaleGrid, AttachedAxesFollowTheirSourceAndALostSourceWritesX) {
     page->TheSea()->LookupSetString(L"Reader-GetScaling_X", CString(L'A', 60));
     reader->PostCreate();
     EXPECT_EQ(reader->XAxis().source, nullptr);
+}
+
+TEST_F(ScaleGrid, AnAxisFollowsTheThirdAxisOfAViewThatIsNoGrid) {
+    auto* view = new ScalingView;
+    view->Create(L"View", page);
+    page->AddModule(view);
+    view->PostCreate();
+    CGScaleGrid* legend = Grid(L"Legend");
+    legend->SetAttachFields(view, 2, 0.5F, 1, 1, nullptr, 1, 1, 0, 0, 1, 1);
+    legend->SetXAutoscale(1);
+    CGraphModCommand bounds(L"SetXBounds", 0);
+    bounds.SetValues(-9, 5, 0);
+    legend->ProcessGMCommand(&bounds);
+    float x = 0, y = 0;
+    legend->GetPos(x, y);
+    Draw(legend);
+    EXPECT_EQ(legend->XAxis().min, -19);
+    EXPECT_EQ(legend->XAxis().max, 11);
+    EXPECT_EQ(legend->XAxis().step, 5);
+    ASSERT_EQ(view->bounds.size(), 1u);
+    EXPECT_EQ(view->bounds[0], std::make_pair(-20.0, 8.0));
+    // A view without a place of its own leaves the grid where it is.
+    float afterX = 0, afterY = 0;
+    legend->GetPos(afterX, afterY);
+    EXPECT_EQ(afterX, x);
+    EXPECT_EQ(afterY, y);
+    // Stored and read back by its position code.
+    legend->Save();
+    legend->SetAttachFields(nullptr, 0, 1, 0, 0, nullptr, 1, 1, 0, 0, 1, 1);
+    legend->PostCreate();
+    EXPECT_EQ(legend->XAxis().source, view);
+    EXPECT_EQ(legend->XAxis().sourceAxis, 2);
+}
+
+TEST_F(ScaleGrid, ASingleAxisDrawsInThePlotAreaOfTheGridItFollows) {
+    CGScaleGrid* owner = Grid(L"Owner");
+    CGScaleGrid* second = Grid(L"Second");
+    CGScaleGrid* first = Grid(L"First");
+    second->SetAttachFields(owner, 0, 1, 0, 0, nullptr, 1, 1, 0, 0, 0, 1);
+    first->SetAttachFields(nullptr, 0, 1, 0, 0, second, 1, 1, 0, 0, 1, 0);
+    CGScaleGrid* area = nullptr;
+    EXPECT_EQ(first->MyPlotArea(area), 0);
+    EXPECT_EQ(area, owner);
+    EXPECT_EQ(owner->MyPlotArea(area), 1);
+    EXPECT_EQ(area, owner);
+    // Single axes that follow each other in a circle: the one asked keeps its own area.
+    second->SetAttachFields(first, 0, 1, 0, 0, nullptr, 1, 1, 0, 0, 0, 1);
+    area = nullptr;
+    EXPECT_EQ(first->MyPlotArea(area), 0);
+    EXPECT_EQ(area, first);
+    EXPECT_EQ(second->MyPlotArea(area), 0);
+    EXPECT_EQ(area, second);
 }
 
 TEST_F(ScaleGrid, DataBoundsOnlyWidenAndAutoscaleTheAxis) {

@@ -363,7 +363,7 @@ void CGScaleAttachPP::Fill() {
 void CGScaleAttachPP::FillCombos() {
     CObList grids;
     m_grid.FindGraphMods(CGScaleGrid::kDataSourceKind, &grids, 1, &m_grid);
-    for (auto [id, source] : {std::pair<int, CGScaleGrid*>{IdXSource, m_xSource}, {IdYSource, m_ySource}}) {
+    for (auto [id, source] : {std::pair<int, CGraphMod*>{IdXSource, m_xSource}, {IdYSource, m_ySource}}) {
         auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
         if (combo == nullptr)
             continue;
@@ -371,7 +371,7 @@ void CGScaleAttachPP::FillCombos() {
         combo->SetItemDataPtr(combo->AddString(OrbelleLoadString(orbelle_text::NoPlot)), nullptr);
         int selected = 0;
         for (POSITION position = grids.GetHeadPosition(); position != nullptr;) {
-            auto* grid = dynamic_cast<CGScaleGrid*>(grids.GetNext(position));
+            auto* grid = dynamic_cast<CGraphMod*>(grids.GetNext(position));
             if (grid == nullptr)
                 continue;
             int const index = combo->AddString(grid->UserIfName());
@@ -406,8 +406,8 @@ void CGScaleAttachPP::Enable() {
     bool showX = true;
     bool showY = true;
     if (m_grid.Zweidimensional() != 0) {
-        showX = m_xSourceAxis == 0 && m_xSource != nullptr;
-        showY = m_ySourceAxis == 1 && m_ySource != nullptr;
+        showX = m_xSourceAxis == 0 && dynamic_cast<CGScaleGrid*>(m_xSource) != nullptr;
+        showY = m_ySourceAxis == 1 && dynamic_cast<CGScaleGrid*>(m_ySource) != nullptr;
     }
     show(IdXDrawn, showX);
     show(IdYDrawn, showY);
@@ -457,7 +457,7 @@ BOOL CGScaleAttachPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (code == CBN_SELENDOK && (id == IdXSource || id == IdYSource)) {
         auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
         int const selected = combo->GetCurSel();
-        auto* grid = selected >= 0 ? static_cast<CGScaleGrid*>(combo->GetItemDataPtr(selected)) : nullptr;
+        auto* grid = selected >= 0 ? static_cast<CGraphMod*>(combo->GetItemDataPtr(selected)) : nullptr;
         (id == IdXSource ? m_xSource : m_ySource) = grid;
         SetModified(TRUE);
         Enable();

@@ -71,8 +71,8 @@ private:
 
     CGScaleGrid& m_grid;
     CGScalePP* m_scalePage;
-    CGScaleGrid* m_xSource = nullptr;
-    CGScaleGrid* m_ySource = nullptr;
+    CGraphMod* m_xSource = nullptr;
+    CGraphMod* m_ySource = nullptr;
     int m_xDrawn = 1, m_yDrawn = 1;
     int m_xSourceAxis = 0, m_ySourceAxis = 1;
     CString m_xFactor, m_xOffset, m_yFactor, m_yOffset;

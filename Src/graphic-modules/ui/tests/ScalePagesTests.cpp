@@ -35,6 +35,12 @@ namespace {
 
 using facettatest::ControlText;
 
+// A view that is no scale grid but offers its scalings to grids.
+class ScalingView : public CGraphMod {
+public:
+    unsigned int SupportedDataSource() const override { return CGScaleGrid::kDataSourceKind; }
+};
+
 class ScalePages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -210,6 +216,40 @@ TEST_F(ScalePages, TheAttachPageKeepsOneAxisDrawnAndOnlyTheYAutoPosition) {
     EXPECT_EQ(grid->YAxis().offset, 0.0F) << "an axis not drawn follows its source as it is";
     EXPECT_EQ(grid->XAxis().source, source);
     EXPECT_NE(sea.FindEntry(L"G-GetScaling_Y"), nullptr);
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, TheAttachPageOffersEveryModuleWithScalingsAsSource) {
+    auto* view = new ScalingView;
+    view->Create(L"V", page.get());
+    page->AddModule(view);
+    view->PostCreate();
+    auto* other = dynamic_cast<CGScaleGrid*>(page->CreateSubModule(L"CGScaleGrid", L"S", L"S", 12));
+    grid->SetZweidimensional(1);
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(1);
+    CWnd* attach = sheet->GetPage(1);
+    auto* combo = static_cast<CComboBox*>(attach->GetDlgItem(CGScaleAttachPP::IdXSource));
+    ASSERT_NE(combo, nullptr);
+    auto choose = [&](CGraphMod* source) {
+        int chosen = -1;
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemDataPtr(i) == source)
+                chosen = i;
+        ASSERT_GT(chosen, 0);
+        combo->SetCurSel(chosen);
+        attach->SendMessage(WM_COMMAND, MAKEWPARAM(CGScaleAttachPP::IdXSource, CBN_SELENDOK),
+                            reinterpret_cast<LPARAM>(combo->m_hWnd));
+    };
+    // A two-dimensional grid offers to hide the X axis only when it follows another grid's X axis.
+    CWnd* drawn = attach->GetDlgItem(CGScaleAttachPP::IdXDrawn);
+    choose(other);
+    EXPECT_TRUE(drawn->IsWindowVisible());
+    choose(view);
+    EXPECT_FALSE(drawn->IsWindowVisible());
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->XAxis().source, view);
     Press(*sheet, IDCANCEL);
 }
 
