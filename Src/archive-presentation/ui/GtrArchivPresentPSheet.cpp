@@ -21,6 +21,7 @@
 #include "databases/ui/ResultDbQueryDialog.h"
 
 #include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/FolderDialog.h"
 
 #include "Bellcove/ResourceSea.h"
 
@@ -332,13 +333,14 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
 void CGtrArPrArchivSeite::OrdnerLaden() {
     if (GetSafeHwnd() != nullptr)
         UpdateData(TRUE);
-    platform::OpenFileRequest request;
-    request.title = PellionLoadString(121);
-    request.initialFolder = m_archiv.DialogOrdner();
-    request.flags = OFN_PATHMUSTEXIST;
-    CString ordner;
-    if (!platform::AskOpenFileName(request, ordner))
+    CFolderDialog dialog(GetSafeHwnd());
+    CString const titel = PellionLoadString(121);
+    dialog.SetTitleMessage(titel);
+    CString const start = m_archiv.DialogOrdner();
+    CFolderDialog::SetInitialDir(start);
+    if (dialog.DoModal() != IDOK)
         return;
+    CString const ordner = dialog.GetPathName();
     OrdnerLadenFortschrittDialog fortschritt(this);
     bool gezeigt = false;
     m_archiv.OrdnerLaden(ordner, [&](CString const& datei, int geladen, int verworfen) {
