@@ -169,6 +169,16 @@ CGtrArPrArchivSeite::CGtrArPrArchivSeite(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(42024)), m_module(module),
       m_archiv(*module.ArchivSeite()) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    m_archiv.ZeilenZiel([this](CString const& line, int archivId) { ZeileAnfuegen(line, archivId); });
+}
+
+CGtrArPrArchivSeite::~CGtrArPrArchivSeite() { m_archiv.ZeilenZiel(nullptr); }
+
+void CGtrArPrArchivSeite::ZeileAnfuegen(CString const& line, int archivId) {
+    if (m_liste.GetSafeHwnd() == nullptr)
+        return;
+    int const zeile = m_liste.AddString(line);
+    m_liste.SetItemData(zeile, DWORD_PTR(archivId));
 }
 
 void CGtrArPrArchivSeite::DoDataExchange(CDataExchange* pDX) {
@@ -327,7 +337,6 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     if (!platform::AskOpenFileNames(request, pfade))
         return;
     m_archiv.ArchiveLaden(pfade, suffix);
-    ArchivListeAuffrischen();
 }
 
 void CGtrArPrArchivSeite::OrdnerLaden() {
@@ -354,7 +363,6 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
         return true;
     });
     fortschritt.Schliessen();
-    ArchivListeAuffrischen();
 }
 
 BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -388,11 +396,11 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (int const id = Ausgewaehlt(); id >= 0) {
             CString const pfad = m_archiv.ArchivNameVon(id);
             m_archiv.ArchivAustragen(id, true);
+            m_liste.DeleteString(UINT(m_liste.GetCurSel()));
             if (m_archiv.ArchivEinlesen(pfad, true, nullptr))
                 m_archiv.LadenAbschliessen();
             else if (AfxMessageBox(PellionFormatString(39, pfad), MB_YESNO | MB_ICONQUESTION) == IDYES)
                 m_archiv.ArchivNachNamenEntfernen(pfad);
-            ArchivListeAuffrischen();
         }
         return TRUE;
     case IdMarkieren:

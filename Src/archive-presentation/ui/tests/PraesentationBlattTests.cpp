@@ -179,7 +179,8 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
         });
     m_modul.ArchivSeite()->m_mindestGroesse = 1;
     blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
-    EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"forty"});
+    // Right after loading a line tells the number read.
+    EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"forty [40]"});
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
     // Several archives chosen at once: each is loaded, in the dialog's order.
     blatt.archivSeite.SetDlgItemText(CGtrArPrArchivSeite::IdMindestgroesse, L"0");
@@ -190,8 +191,19 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
     });
     blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
     platform::SetOpenFilesHook(vorher);
-    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"two", L"forty"}));
-    EXPECT_GT(m_modul.Messungen()->Anzahl(), 40u);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"two [2]", L"forty [40]"}));
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 42u);
+
+    // Reading the selected archive again: its line goes and the new one, with the number read,
+    // comes last; the other line stays as it was.
+    liste->SetCurSel(0);
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdNeuLesen, BN_CLICKED), 0);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"forty [40]", L"two [2]"}));
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 42u);
+    // Coming back to the page rebuilds the list: names only.
+    blatt.SeiteWaehlen(L'L');
+    blatt.SeiteWaehlen(L'A');
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"forty", L"two"}));
 }
 
 TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenSheet) {
@@ -436,18 +448,18 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     EXPECT_EQ(fragen[0].title, L"Archiv-Datei laden");
     EXPECT_EQ(fragen[0].filter, L"Mess-Archive (*.mzq)|*.mzq|Alle Dateien (*.*)|*.*||");
     EXPECT_EQ(seiten[0], L'A');
-    EXPECT_EQ(Zeilen(blatt->archivSeite), std::vector<std::wstring>{L"forty"});
+    EXPECT_EQ(Zeilen(blatt->archivSeite), std::vector<std::wstring>{L"forty [40]"});
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
 
     // The folder: every archive in it, chosen in the folder browser, which opens at the last
-    // folder (and, without a screen, confirms it); no file is asked for. A file too small for
-    // the minimum size is told in the box at the end.
+    // folder (and, without a screen, confirms it); no file is asked for. A file that is no
+    // archive is told in the box at the end.
     std::filesystem::path const ordner = m_ordner.Path() / "ordner";
     std::filesystem::create_directories(ordner);
     for (char const* name : {"two.mzq", "three.mzq"})
         std::filesystem::copy_file(m_ordner.Path() / name, ordner / name);
-    std::ofstream(ordner / "klein.mzq") << "klein";
-    m_modul.ArchivSeite()->m_mindestGroesse = 1;
+    std::ofstream(ordner / "kaputt.mzq") << "kaputt";
+    platform::ui::PumpPending();
     m_modul.ArchivSeite()->m_letzterOrdner = CString(ordner.c_str()) + L"/";
     m_modul.AlleArchiveEntfernen();
     blatt->SeiteWaehlen(L'L');
@@ -481,7 +493,7 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     EXPECT_EQ(ordnerBoxen[0].first.rfind(L"Aus einem oder mehreren Archiven wurden", 0), 0u) << ordnerBoxen[0].first;
     std::vector<std::wstring> zeilen = Zeilen(blatt->archivSeite);
     std::sort(zeilen.begin(), zeilen.end());
-    EXPECT_EQ(zeilen, (std::vector<std::wstring>{L"three", L"two"}));
+    EXPECT_EQ(zeilen, (std::vector<std::wstring>{L"three [3]", L"two [2]"}));
     EXPECT_EQ(m_modul.ArchivSeite()->m_letzterOrdner.Right(7), L"ordner/");
 }
 
