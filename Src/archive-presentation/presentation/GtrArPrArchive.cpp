@@ -372,7 +372,6 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
 }
 
 bool CGtrArPrArchive::ArchivEinlesen(CString const& path, bool show, wchar_t const* nameSuffix) {
-    m_neueZeile.Empty();
     bool const schonGelistet = m_messungen && ArchivIdVon(path) >= 0 && EintragZuId(ArchivIdVon(path)) != nullptr;
     int const id = ArchivAnmelden(path);
     int const n = ArchivInhaltLesen(id, CString(), nameSuffix);
@@ -385,8 +384,8 @@ bool CGtrArPrArchive::ArchivEinlesen(CString const& path, bool show, wchar_t con
     Eintrag* entry = EintragZuId(id);
     if (nameSuffix != nullptr && *nameSuffix != L'\0')
         entry->namenszusatz = nameSuffix;
-    if (show && m_aktiv)
-        m_neueZeile = ListenZeile(*entry, n);
+    if (show && m_aktiv && m_zeilenZiel)
+        m_zeilenZiel(ListenZeile(*entry, n), id);
     return true;
 }
 

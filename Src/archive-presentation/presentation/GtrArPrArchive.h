@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CGtrArchivPresent;
@@ -84,8 +85,9 @@ public:
     // Set by the page's window while it is the sheet's active page.
     void Aktiv(bool active) { m_aktiv = active; }
     bool Aktiv() const { return m_aktiv; }
-    // The line just loaded while the page was active; the window adds it to its list box.
-    CString const& NeueZeile() const { return m_neueZeile; }
+    // Where the line of an archive loaded to be shown while the page is active goes (the
+    // window's list box): the line with the number read, and the archive id.
+    void ZeilenZiel(std::function<void(CString const& line, int archivId)> target) { m_zeilenZiel = std::move(target); }
 
     // Load filter and settings, public for the page's controls and the filter dialog.
     CString m_filterTyp;
@@ -126,5 +128,5 @@ private:
     std::vector<std::unique_ptr<Eintrag>> m_eintraege;
     int m_anzahl = 0;
     CCommandDispatcher* m_dispatcher = nullptr;
-    CString m_neueZeile;
+    std::function<void(CString const& line, int archivId)> m_zeilenZiel;
 };

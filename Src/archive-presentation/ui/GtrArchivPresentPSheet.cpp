@@ -21,6 +21,7 @@
 #include "databases/ui/ResultDbQueryDialog.h"
 
 #include "dialog-toolkit/ui/FensterManager.h"
+#include "dialog-toolkit/ui/FolderDialog.h"
 
 #include "Bellcove/ResourceSea.h"
 
@@ -168,6 +169,16 @@ CGtrArPrArchivSeite::CGtrArPrArchivSeite(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, PellionUiText(42024)), m_module(module),
       m_archiv(*module.ArchivSeite()) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    m_archiv.ZeilenZiel([this](CString const& line, int archivId) { ZeileAnfuegen(line, archivId); });
+}
+
+CGtrArPrArchivSeite::~CGtrArPrArchivSeite() { m_archiv.ZeilenZiel(nullptr); }
+
+void CGtrArPrArchivSeite::ZeileAnfuegen(CString const& line, int archivId) {
+    if (m_liste.GetSafeHwnd() == nullptr)
+        return;
+    int const zeile = m_liste.AddString(line);
+    m_liste.SetItemData(zeile, DWORD_PTR(archivId));
 }
 
 void CGtrArPrArchivSeite::DoDataExchange(CDataExchange* pDX) {
@@ -326,19 +337,19 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     if (!platform::AskOpenFileNames(request, pfade))
         return;
     m_archiv.ArchiveLaden(pfade, suffix);
-    ArchivListeAuffrischen();
 }
 
 void CGtrArPrArchivSeite::OrdnerLaden() {
     if (GetSafeHwnd() != nullptr)
         UpdateData(TRUE);
-    platform::OpenFileRequest request;
-    request.title = PellionLoadString(121);
-    request.initialFolder = m_archiv.DialogOrdner();
-    request.flags = OFN_PATHMUSTEXIST;
-    CString ordner;
-    if (!platform::AskOpenFileName(request, ordner))
+    CFolderDialog dialog(GetSafeHwnd());
+    CString const titel = PellionLoadString(121);
+    dialog.SetTitleMessage(titel);
+    CString const start = m_archiv.DialogOrdner();
+    CFolderDialog::SetInitialDir(start);
+    if (dialog.DoModal() != IDOK)
         return;
+    CString const ordner = dialog.GetPathName();
     OrdnerLadenFortschrittDialog fortschritt(this);
     bool gezeigt = false;
     m_archiv.OrdnerLaden(ordner, [&](CString const& datei, int geladen, int verworfen) {
@@ -352,7 +363,6 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
         return true;
     });
     fortschritt.Schliessen();
-    ArchivListeAuffrischen();
 }
 
 BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -386,11 +396,11 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (int const id = Ausgewaehlt(); id >= 0) {
             CString const pfad = m_archiv.ArchivNameVon(id);
             m_archiv.ArchivAustragen(id, true);
+            m_liste.DeleteString(UINT(m_liste.GetCurSel()));
             if (m_archiv.ArchivEinlesen(pfad, true, nullptr))
                 m_archiv.LadenAbschliessen();
             else if (AfxMessageBox(PellionFormatString(39, pfad), MB_YESNO | MB_ICONQUESTION) == IDYES)
                 m_archiv.ArchivNachNamenEntfernen(pfad);
-            ArchivListeAuffrischen();
         }
         return TRUE;
     case IdMarkieren:

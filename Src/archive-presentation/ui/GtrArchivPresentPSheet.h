@@ -54,6 +54,7 @@ public:
         kMenueGruppen = 12
     };
     explicit CGtrArPrArchivSeite(CGtrArchivPresent& module);
+    ~CGtrArPrArchivSeite() override;
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
@@ -72,6 +73,8 @@ protected:
 
 private:
     int Ausgewaehlt();
+    // A line of an archive just loaded, with its id as item data.
+    void ZeileAnfuegen(CString const& line, int archivId);
     void GruppenMenue();
     void ZuGruppe(unsigned nummer);
     // The load filter through the filter dialog; taken back after OK.

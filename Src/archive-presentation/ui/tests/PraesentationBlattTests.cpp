@@ -179,7 +179,8 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
         });
     m_modul.ArchivSeite()->m_mindestGroesse = 1;
     blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
-    EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"forty"});
+    // Right after loading a line tells the number read.
+    EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"forty [40]"});
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
     // Several archives chosen at once: each is loaded, in the dialog's order.
     blatt.archivSeite.SetDlgItemText(CGtrArPrArchivSeite::IdMindestgroesse, L"0");
@@ -190,8 +191,19 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
     });
     blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
     platform::SetOpenFilesHook(vorher);
-    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"two", L"forty"}));
-    EXPECT_GT(m_modul.Messungen()->Anzahl(), 40u);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"two [2]", L"forty [40]"}));
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 42u);
+
+    // Reading the selected archive again: its line goes and the new one, with the number read,
+    // comes last; the other line stays as it was.
+    liste->SetCurSel(0);
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdNeuLesen, BN_CLICKED), 0);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"forty [40]", L"two [2]"}));
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 42u);
+    // Coming back to the page rebuilds the list: names only.
+    blatt.SeiteWaehlen(L'L');
+    blatt.SeiteWaehlen(L'A');
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"forty", L"two"}));
 }
 
 TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenSheet) {
@@ -436,26 +448,52 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     EXPECT_EQ(fragen[0].title, L"Archiv-Datei laden");
     EXPECT_EQ(fragen[0].filter, L"Mess-Archive (*.mzq)|*.mzq|Alle Dateien (*.*)|*.*||");
     EXPECT_EQ(seiten[0], L'A');
-    EXPECT_EQ(Zeilen(blatt->archivSeite), std::vector<std::wstring>{L"forty"});
+    EXPECT_EQ(Zeilen(blatt->archivSeite), std::vector<std::wstring>{L"forty [40]"});
     EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
 
-    // The folder: every archive in it.
+    // The folder: every archive in it, chosen in the folder browser, which opens at the last
+    // folder (and, without a screen, confirms it); no file is asked for. A file that is no
+    // archive is told in the box at the end.
     std::filesystem::path const ordner = m_ordner.Path() / "ordner";
     std::filesystem::create_directories(ordner);
     for (char const* name : {"two.mzq", "three.mzq"})
         std::filesystem::copy_file(m_ordner.Path() / name, ordner / name);
-    antwort = CString(ordner.c_str());
+    std::ofstream(ordner / "kaputt.mzq") << "kaputt";
+    platform::ui::PumpPending();
+    m_modul.ArchivSeite()->m_letzterOrdner = CString(ordner.c_str()) + L"/";
     m_modul.AlleArchiveEntfernen();
     blatt->SeiteWaehlen(L'L');
+    std::vector<std::pair<std::wstring, wchar_t>> ordnerBoxen;
+    platform::MessageBoxHook const vorherBox =
+        platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT typ) {
+            ordnerBoxen.emplace_back(text.GetString(), blatt->AktiveSeite());
+            return platform::DefaultMessageBoxAnswer(typ);
+        });
+    // A folder without archives: string 7, asked on the archive page.
+    std::filesystem::path const leer = m_ordner.Path() / "leer";
+    std::filesystem::create_directories(leer);
+    m_modul.ArchivSeite()->m_letzterOrdner = CString(leer.c_str()) + L"/";
     m_modul.ArchivOrdnerLadenInteraktiv();
+    ASSERT_EQ(ordnerBoxen.size(), 1u);
+    EXPECT_EQ(ordnerBoxen[0].first, (leer.wstring() + L"/: keine Daten vorhanden."));
+    EXPECT_EQ(ordnerBoxen[0].second, L'A');
+    ordnerBoxen.clear();
+    blatt->SeiteWaehlen(L'L');
+    m_modul.ArchivSeite()->m_letzterOrdner = CString(ordner.c_str()) + L"/";
+    testing::internal::CaptureStderr();
+    m_modul.ArchivOrdnerLadenInteraktiv();
+    std::string const browser = testing::internal::GetCapturedStderr();
+    platform::SetMessageBoxHook(vorherBox);
     platform::SetOpenFileHook(vorher);
     platform::SetOpenFilesHook(vorherDateien);
-    ASSERT_EQ(fragen.size(), 2u);
-    EXPECT_EQ(fragen[1].title, L"Alle Archive aus einem Ordner laden");
-    EXPECT_EQ(seiten[1], L'A');
+    EXPECT_EQ(fragen.size(), 1u);
+    EXPECT_NE(browser.find("Alle Archive aus einem Ordner laden: " + ordner.string()), std::string::npos) << browser;
+    EXPECT_NE(browser.find("[OK]"), std::string::npos) << browser;
+    ASSERT_EQ(ordnerBoxen.size(), 1u);
+    EXPECT_EQ(ordnerBoxen[0].first.rfind(L"Aus einem oder mehreren Archiven wurden", 0), 0u) << ordnerBoxen[0].first;
     std::vector<std::wstring> zeilen = Zeilen(blatt->archivSeite);
     std::sort(zeilen.begin(), zeilen.end());
-    EXPECT_EQ(zeilen, (std::vector<std::wstring>{L"three", L"two"}));
+    EXPECT_EQ(zeilen, (std::vector<std::wstring>{L"three [3]", L"two [2]"}));
     EXPECT_EQ(m_modul.ArchivSeite()->m_letzterOrdner.Right(7), L"ordner/");
 }
 
