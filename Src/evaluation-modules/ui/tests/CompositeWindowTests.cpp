@@ -134,6 +134,19 @@ TEST_F(CompositeWindows, TheScopeShowsTheItemsInTheirStoredPanesAndColours) {
     EXPECT_EQ(std::wstring(line.GetString()), L"-1 0 1 1 0 30 1 0 3 1 0 4 0 1 5 1 1 6 1 1 7 0 0 8");
 }
 
+TEST_F(CompositeWindows, TheModuleDialogOpensWithItsSettingsBeforeAnySignal) {
+    BuildModule();
+    ASSERT_FALSE(Cat().CurrentType());
+    Cat().OnPopupDialog();
+    auto* window = dynamic_cast<CCompositeActionTestModuleDlgWindow*>(ostrelui::WindowOf(&Cat().ModuleDialog()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(window->List().GetItemCount(), 0);
+    EXPECT_EQ(facettatest::ControlText(*window, CCompositeActionTestModuleDlgWindow::IdRevolutions), CString(L"0"));
+    EXPECT_EQ(window->IsDlgButtonChecked(CCompositeActionTestModuleDlgWindow::IdStopStreaming), BST_CHECKED);
+}
+
 TEST_F(CompositeWindows, TheResultTableListsTheSignalWithItsLinkAndCorrectionCells) {
     BuildModule();
     Command(L"StartAcousticMeasurement");
