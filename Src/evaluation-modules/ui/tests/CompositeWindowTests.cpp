@@ -175,6 +175,14 @@ TEST_F(CompositeWindows, TheResultTableListsTheSignalWithItsLinkAndCorrectionCel
     EXPECT_EQ(facettatest::ControlText(*window, CCompositeActionTestModuleDlgWindow::IdMode), CString(L"Run up"));
     EXPECT_GT(facettatest::RenderPicture(*window, "composite_dialog.png"), 0u);
 
+    // Resizing sizes the columns to their contents again.
+    list.SetColumnWidth(0, 4);
+    CRect frame;
+    window->GetWindowRect(&frame);
+    window->SetWindowPos(nullptr, 0, 0, frame.Width() + 40, frame.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    EXPECT_GE(list.GetColumnWidth(0), list.GetStringWidth(L"Rotor A"));
+
     // An edited correction, then the link: the row shows the correction as its diameter.
     list.SetItemText(0, 6, L"52.3");
     list.m_StateCallback(0, 6);
