@@ -121,6 +121,10 @@ CCompositeActionTestModuleDlg::~CCompositeActionTestModuleDlg() {
 void CCompositeActionTestModuleDlg::Open() {
     m_open = true;
     m_module->RefreshDialog();
+    // Without a type the refresh leaves the window alone; it still opens with the settings.
+    if (!m_module->CurrentType())
+        if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+            windows->ShowCompositeDialog(*this);
 }
 
 void CCompositeActionTestModuleDlg::Close() {

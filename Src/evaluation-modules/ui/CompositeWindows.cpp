@@ -220,6 +220,22 @@ void CCompositeScopeWindow::BeiFrameAbleben() {
 CCompositeActionTestModuleDlgWindow::CCompositeActionTestModuleDlgWindow(CCompositeActionTestModuleDlg& state)
     : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, state.DialogTitle()), m_state(state) {}
 
+BEGIN_MESSAGE_MAP(CCompositeActionTestModuleDlgWindow, CProcModuleDialogWindow)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+void CCompositeActionTestModuleDlgWindow::OnSize(UINT type, int cx, int cy) {
+    CDialog3d::OnSize(type, cx, cy);
+    SizeColumns();
+}
+
+void CCompositeActionTestModuleDlgWindow::SizeColumns() {
+    if (m_list.GetSafeHwnd() == nullptr)
+        return;
+    for (int c = 0; c < CCompositeActionTestModuleDlg::kColumns; ++c)
+        m_list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+}
+
 BOOL CCompositeActionTestModuleDlgWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
@@ -266,8 +282,7 @@ void CCompositeActionTestModuleDlgWindow::FillRows() {
         m_list.SetEdit(row, CCompositeActionTestModuleDlg::kCorrectionColumn, true);
         ++row;
     }
-    for (int c = 0; c < CCompositeActionTestModuleDlg::kColumns; ++c)
-        m_list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+    SizeColumns();
 }
 
 void CCompositeActionTestModuleDlgWindow::CellChanged(int row, int column) {

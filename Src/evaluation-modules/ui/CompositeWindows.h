@@ -80,11 +80,15 @@ protected:
     void StateOk() override { m_state.OnOK(); }
     void StateCancel() override { m_state.OnCancel(); }
 
+    void OnSize(UINT type, int cx, int cy);
+
 private:
     void FillRows();
+    void SizeColumns();
     void CellChanged(int row, int column);
     CCompositeActionTestModuleDlg& m_state;
     CXListCtrl m_list;
+    DECLARE_MESSAGE_MAP()
 };
 
 class OSTRELUI_EXPORT CCompositeActionTestScopeDlgWindow : public CProcModuleDialogWindow {

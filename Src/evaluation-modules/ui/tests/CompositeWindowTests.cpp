@@ -134,6 +134,19 @@ TEST_F(CompositeWindows, TheScopeShowsTheItemsInTheirStoredPanesAndColours) {
     EXPECT_EQ(std::wstring(line.GetString()), L"-1 0 1 1 0 30 1 0 3 1 0 4 0 1 5 1 1 6 1 1 7 0 0 8");
 }
 
+TEST_F(CompositeWindows, TheModuleDialogOpensWithItsSettingsBeforeAnySignal) {
+    BuildModule();
+    ASSERT_FALSE(Cat().CurrentType());
+    Cat().OnPopupDialog();
+    auto* window = dynamic_cast<CCompositeActionTestModuleDlgWindow*>(ostrelui::WindowOf(&Cat().ModuleDialog()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(window->List().GetItemCount(), 0);
+    EXPECT_EQ(facettatest::ControlText(*window, CCompositeActionTestModuleDlgWindow::IdRevolutions), CString(L"0"));
+    EXPECT_EQ(window->IsDlgButtonChecked(CCompositeActionTestModuleDlgWindow::IdStopStreaming), BST_CHECKED);
+}
+
 TEST_F(CompositeWindows, TheResultTableListsTheSignalWithItsLinkAndCorrectionCells) {
     BuildModule();
     Command(L"StartAcousticMeasurement");
@@ -161,6 +174,14 @@ TEST_F(CompositeWindows, TheResultTableListsTheSignalWithItsLinkAndCorrectionCel
     EXPECT_EQ(window->IsDlgButtonChecked(CCompositeActionTestModuleDlgWindow::IdReverse), BST_UNCHECKED);
     EXPECT_EQ(facettatest::ControlText(*window, CCompositeActionTestModuleDlgWindow::IdMode), CString(L"Run up"));
     EXPECT_GT(facettatest::RenderPicture(*window, "composite_dialog.png"), 0u);
+
+    // Resizing sizes the columns to their contents again.
+    list.SetColumnWidth(0, 4);
+    CRect frame;
+    window->GetWindowRect(&frame);
+    window->SetWindowPos(nullptr, 0, 0, frame.Width() + 40, frame.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    EXPECT_GE(list.GetColumnWidth(0), list.GetStringWidth(L"Rotor A"));
 
     // An edited correction, then the link: the row shows the correction as its diameter.
     list.SetItemText(0, 6, L"52.3");
