@@ -261,7 +261,13 @@ void CRawFilter::OnTrainData(CTrain const& train) {
 
 CCVFilterModule::CCVFilterModule() { CFilterHub::Instance().AttachCVFilter(this); }
 
-CCVFilterModule::~CCVFilterModule() { CFilterHub::Instance().AttachCVFilter(nullptr); }
+// A refused second module leaves the attached one in place.
+CCVFilterModule::~CCVFilterModule() {
+    CFilterHub& hub = CFilterHub::Instance();
+    auto lock = hub.Lock();
+    if (hub.CVFilter() == this)
+        hub.AttachCVFilter(nullptr);
+}
 
 void CCVFilterModule::ProcessTrain(CTrain const& train, bool inserted) {
     prepared const ready = PrepareTrain(train, inserted);

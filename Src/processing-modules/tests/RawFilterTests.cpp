@@ -298,8 +298,11 @@ TEST_F(RawFilterTest, SecondModulesAreRefusedAndTheLastOneReleasesTheFilters) {
     {
         CCVFilterModule values;
         EXPECT_TRUE(hub.HasCVFilter());
-        CCVFilterModule another;
-        EXPECT_FALSE(hub.AttachCVFilter(&another));
+        {
+            CCVFilterModule another;
+            EXPECT_FALSE(hub.AttachCVFilter(&another));
+        }
+        EXPECT_EQ(hub.CVFilter(), &values) << "destroying the refused one leaves the first attached";
         tree.Destroy();
         EXPECT_FALSE(hub.Collection().Filters().empty()) << "the control-value module keeps the filters";
     }
