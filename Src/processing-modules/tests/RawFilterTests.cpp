@@ -295,6 +295,8 @@ TEST_F(RawFilterTest, SecondModulesAreRefusedAndTheLastOneReleasesTheFilters) {
     CRawFilter second;
     EXPECT_EQ(hub.RawFilter(), &Module()) << "the first stays attached";
     EXPECT_FALSE(hub.AttachRawFilter(&second));
+    { CRawFilter third; }
+    EXPECT_EQ(hub.RawFilter(), &Module()) << "destroying a refused one leaves the first attached";
     {
         CCVFilterModule values;
         EXPECT_TRUE(hub.HasCVFilter());
