@@ -110,6 +110,7 @@ public:
     bool AttachCVFilter(CCVFilterModule* module);
     CRawFilter* RawFilter() const { return m_rawFilter; }
     bool HasCVFilter() const { return m_cvFilter != nullptr; }
+    CCVFilterModule* CVFilter() const { return m_cvFilter; }
 
     void Setup();
     bool Load();

@@ -91,7 +91,13 @@ CRawFilter::CRawFilter() : CProcModuleBase(input_required | output_required) {
     CFilterHub::Instance().AttachRawFilter(this);
 }
 
-CRawFilter::~CRawFilter() { CFilterHub::Instance().AttachRawFilter(nullptr); }
+// A refused second module leaves the attached one in place.
+CRawFilter::~CRawFilter() {
+    CFilterHub& hub = CFilterHub::Instance();
+    auto lock = hub.Lock();
+    if (hub.RawFilter() == this)
+        hub.AttachRawFilter(nullptr);
+}
 
 void CRawFilter::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
@@ -261,7 +267,13 @@ void CRawFilter::OnTrainData(CTrain const& train) {
 
 CCVFilterModule::CCVFilterModule() { CFilterHub::Instance().AttachCVFilter(this); }
 
-CCVFilterModule::~CCVFilterModule() { CFilterHub::Instance().AttachCVFilter(nullptr); }
+// A refused second module leaves the attached one in place.
+CCVFilterModule::~CCVFilterModule() {
+    CFilterHub& hub = CFilterHub::Instance();
+    auto lock = hub.Lock();
+    if (hub.CVFilter() == this)
+        hub.AttachCVFilter(nullptr);
+}
 
 void CCVFilterModule::ProcessTrain(CTrain const& train, bool inserted) {
     prepared const ready = PrepareTrain(train, inserted);

@@ -23,7 +23,8 @@ public:
 
     void Display() { m_dialog.AufDenSchirm(); }
     void Close() { m_dialog.Verschwinden(); }
-    // Bar position = (int)(10000 x fraction + 0.5); throws CUserInterruption after Cancel.
+    // Bar position = (int)(10000 x fraction + 0.5), unchanged for a NaN or infinite fraction;
+    // throws CUserInterruption after Cancel.
     void SetProgress(float fraction);
     void Info(const CString& text) { m_dialog.Beschriftung(text); }
     CContainerProgress& Progress() { return m_top; }

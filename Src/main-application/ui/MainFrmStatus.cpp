@@ -162,13 +162,14 @@ LRESULT CMainFrame::OnStatusLevel(WPARAM wParam, LPARAM) {
     return 0;
 }
 
+// Requests of the command centre run the command itself: the menu's gate needs manual mode.
 LRESULT CMainFrame::OnStatusNewTestRun(WPARAM, LPARAM) {
-    SendMessage(WM_COMMAND, MAKEWPARAM(57600, 0), 0);
+    RunCommand(57600);
     return 0;
 }
 
 LRESULT CMainFrame::OnStatusFinishTestRun(WPARAM, LPARAM) {
-    SendMessage(WM_COMMAND, MAKEWPARAM(57604, 0), 0);
+    RunCommand(57604);
     return 0;
 }
 

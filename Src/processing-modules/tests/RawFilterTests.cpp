@@ -295,11 +295,16 @@ TEST_F(RawFilterTest, SecondModulesAreRefusedAndTheLastOneReleasesTheFilters) {
     CRawFilter second;
     EXPECT_EQ(hub.RawFilter(), &Module()) << "the first stays attached";
     EXPECT_FALSE(hub.AttachRawFilter(&second));
+    { CRawFilter third; }
+    EXPECT_EQ(hub.RawFilter(), &Module()) << "destroying a refused one leaves the first attached";
     {
         CCVFilterModule values;
         EXPECT_TRUE(hub.HasCVFilter());
-        CCVFilterModule another;
-        EXPECT_FALSE(hub.AttachCVFilter(&another));
+        {
+            CCVFilterModule another;
+            EXPECT_FALSE(hub.AttachCVFilter(&another));
+        }
+        EXPECT_EQ(hub.CVFilter(), &values) << "destroying the refused one leaves the first attached";
         tree.Destroy();
         EXPECT_FALSE(hub.Collection().Filters().empty()) << "the control-value module keeps the filters";
     }

@@ -493,6 +493,52 @@ TEST_F(MainFrame, StepActionsAndFrameRequests) {
     EXPECT_EQ(flowtest::Calls(), (std::vector<Call>{F(8, 0, L"From archive")}));
 }
 
+// The command centre asks for New Test Run and Finish Test Run in automatic mode too (its remote
+// end of test, the automatic sequence, the barcode scanner): the frame runs them all the same.
+TEST_F(MainFrame, FrameRequestsRunTheirCommandsWithoutManualMode) {
+    struct RequestCase {
+        const char* name;
+        UINT message;
+        int state;
+        bool manual;
+        int level;
+        std::vector<Call> expected;
+    };
+    const RequestCase cases[] = {
+        {"new test run, automatic", CMainFrame::SmNewTestRun, 1, false, 2, {F(1, 2, L"Type-A"), F(8, 0, L"SN-1")}},
+        {"new test run, automatic operator",
+         CMainFrame::SmNewTestRun,
+         1,
+         false,
+         0,
+         {F(1, 2, L"Type-A"), F(8, 0, L"SN-1")}},
+        {"new test run, manual", CMainFrame::SmNewTestRun, 1, true, 1, {F(1, 2, L"Type-A"), F(8, 0, L"SN-1")}},
+        {"finish, automatic",
+         CMainFrame::SmFinishTestRun,
+         3,
+         false,
+         2,
+         {F(3, -1, L"$Nil"), F(26, 0), F(8, 0, L"SN-1"), F(2)}},
+        {"finish after the step, automatic operator",
+         CMainFrame::SmFinishTestRun,
+         5,
+         false,
+         0,
+         {F(3, -1, L"$Nil"), F(26, 0), F(8, 0, L"SN-1"), F(2)}},
+    };
+    typeName = L"Type-A";
+    serial = L"SN-1";
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes boxes;
+        Arrange(c.state, c.manual, c.level);
+        modalRuns = 0;
+        EXPECT_EQ(m_frame->SendMessage(c.message, 0, 0), 0);
+        EXPECT_EQ(modalRuns, 1);
+        EXPECT_EQ(flowtest::Calls(), c.expected);
+    }
+}
+
 struct DropCase {
     const char* name;
     std::vector<CString> paths;

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <climits>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -168,6 +169,33 @@ TEST_F(ProgressDialog, CancelBecomesAnInterruptionAtTheNextUpdate) {
     bar.Display();
     EXPECT_NO_THROW(step.SetProgress(0.6f));
     EXPECT_EQ(6000, BarPosition(dialog));
+}
+
+TEST_F(ProgressDialog, AFractionThatIsNoNumberLeavesTheBar) {
+    CInterruptibleProgressBar bar;
+    bar.Display();
+    const HWND dialog = bar.Anzeiger().DialogWindow();
+    CNumberProgress step(bar.Progress(), 1.0f);
+    bar.Info(L"Rechnen");
+    struct Case {
+        float fraction;
+        int shown;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{0.25f, 2500},  {std::numeric_limits<float>::quiet_NaN(), 2500},
+                          {inf, 2500},    {-inf, 2500},
+                          {1e30f, 10000}, {-1e30f, 0},
+                          {0.00004f, 0},  {0.00006f, 1}};
+    for (const Case& c : cases) {
+        EXPECT_NO_THROW(step.SetProgress(c.fraction)) << c.fraction;
+        EXPECT_EQ(c.shown, BarPosition(dialog)) << c.fraction;
+    }
+    platform::ui::PumpPending();
+    EXPECT_EQ(CString(L"Rechnen"), Label(dialog));
+    // Cancel is still seen at an update that does not move the bar.
+    ClickCancel(dialog);
+    platform::ui::PumpPending();
+    EXPECT_THROW(step.SetProgress(std::numeric_limits<float>::quiet_NaN()), CUserInterruption);
 }
 
 }  // namespace
