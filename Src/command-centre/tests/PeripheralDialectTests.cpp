@@ -5,6 +5,7 @@
 #include "DialectPeer.h"
 #include "SeaTestSupport.h"
 
+#include "command-centre/PluvetWindows.h"
 #include "command-centre/dialects/DummyCommandsDialect.h"
 #include "command-centre/dialects/ExtErrorDialect.h"
 #include "command-centre/dialects/GetValuesDialect.h"
@@ -676,6 +677,12 @@ TEST(PluvetPeripheralDialects, RemoteControlChannelsThroughThePort) {
 }
 
 TEST(PluvetPeripheralDialects, ExternalErrorsByPortAndRemoteControl) {
+    // Without a window library, whichever an earlier test's load of the plug-in left registered.
+    struct NoWindows {
+        pluvet::PluvetWindows* previous = pluvet::GetPluvetWindows();
+        NoWindows() { pluvet::RegisterPluvetWindows(nullptr); }
+        ~NoWindows() { pluvet::RegisterPluvetWindows(previous); }
+    } const noWindows;
     CSeaBase::StatusSea()->Delete(L"SetExtErrorManualCodes");
     CVyrDecoderPluginExtError* dialect = nullptr;
     DialectPeerRig peer(
