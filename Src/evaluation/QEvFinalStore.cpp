@@ -52,6 +52,13 @@ void CQEvFinalStore<V, H>::DismissValues() {
 }
 
 template <class V, class H>
+typename CQEvFinalStore<V, H>::value_iterator CQEvFinalStore<V, H>::RemoveValue(value_iterator entry) {
+    m_toValidate.erase(entry->first);
+    m_toEvaluate.erase(entry->first);
+    return m_values.erase(entry);
+}
+
+template <class V, class H>
 void CQEvFinalStore<V, H>::DismissHistory() {
     m_sectionCounters.clear();
     m_history.clear();

@@ -93,6 +93,8 @@ public:
     void validated();
     void evaluated(QEval::sequencer_events_t event);
     bool evaluation_matches(QClavis const& key, QEval::sequencer_events_t event) const;
+    // Removes the current value from the value table and both lists; the entry after it.
+    value_iterator RemoveValue(value_iterator entry);
 
     std::pair<history_const_iterator, history_const_iterator> AncientValues(QClavis const& key) const;
 

@@ -140,16 +140,37 @@ void LearnMachineOverwrite(QEvStoreTrackPoint& stored, QEvLearnSValue const& lea
 
 QEvSigLimitCurve LearnMachineStoredPoint(QEvLearnCurve const& learned) { return LearnMachineStoredCurve(learned); }
 
-// Into an empty value store every learned entry goes; into a filled one the stored entries of
-// learned keys are overwritten and every other stored entry stays.
-template <class Table, class Target, class Make>
-void LearnMachineFillKeys(Table const& table, Target& target, bool storeWasEmpty, Make make) {
-    for (auto const& [key, learned] : table) {
-        if (storeWasEmpty)
-            target.emplace(key, make(learned));
-        else if (const auto stored = target.find(key); stored != target.end())
-            LearnMachineOverwrite(stored->second, learned);
+// Stored entries and learned ones, both in key order: a stored entry below the current learned
+// key is removed (through `remove`, which gives the entry after it), a learned one below the
+// current stored key is passed over, equal keys are merged by `overwrite`. What lies behind the
+// end of either side stays.
+template <class Stored, class Learned, class Remove, class Overwrite>
+void LearnMachineMerge(Stored& stored, Learned const& learned, Remove remove, Overwrite overwrite) {
+    auto s = stored.begin();
+    auto l = learned.begin();
+    while (s != stored.end() && l != learned.end()) {
+        if (s->first < l->first)
+            s = remove(s);
+        else if (l->first < s->first)
+            ++l;
+        else
+            overwrite((s++)->second, (l++)->second);
     }
+}
+
+// Into an empty value store every learned entry goes; into a filled one the learned entries are
+// merged with the stored ones.
+template <class Table, class Store, class Make>
+void LearnMachineFillKeys(Table const& table, Store& target, bool storeWasEmpty, Make make) {
+    auto& values = target.ValueMap();
+    if (storeWasEmpty) {
+        for (auto const& [key, learned] : table)
+            values.emplace(key, make(learned));
+        return;
+    }
+    LearnMachineMerge(
+        values, table, [&](auto entry) { return target.RemoveValue(entry); },
+        [](auto& stored, auto const& learned) { LearnMachineOverwrite(stored, learned); });
 }
 
 template <class Table, class TrackStore, class OwnStore>
@@ -157,21 +178,23 @@ void LearnMachineFillTracks(Table const& table, TrackStore& target, OwnStore con
     if (&target != &own)
         target.AssignStructure(own);
     auto& values = target.ValueMap();
-    for (auto const& [track, positions] : table.Map()) {
-        if (storeWasEmpty) {
+    if (storeWasEmpty) {
+        for (auto const& [track, positions] : table.Map()) {
             typename TrackStore::Item item(QValueStoreItemBase::kDefaultContext, QValueStoreItemBase::kDefaultExpire);
             for (auto const& [position, learned] : positions)
                 item.insert(position, LearnMachineStoredPoint(learned));
             values.emplace(track, std::move(item));
-            continue;
         }
-        const auto stored = values.find(track);
-        if (stored == values.end())
-            continue;
-        for (auto const& [position, learned] : positions)
-            if (const auto point = stored->second.find(position); point != stored->second.Points().end())
-                LearnMachineOverwrite(point->second, learned);
+        return;
     }
+    LearnMachineMerge(
+        values, table.Map(), [&](auto entry) { return target.RemoveTrack(entry); },
+        [](auto& stored, auto const& positions) {
+            auto& points = stored.Points();
+            LearnMachineMerge(
+                points, positions, [&](auto point) { return points.erase(point); },
+                [](auto& point, auto const& learned) { LearnMachineOverwrite(point, learned); });
+        });
 }
 
 bool LearnMachineSpacingDiffers(QEvSigCurve const& learned, QEvSigLimitCurve const& stored) {
@@ -260,7 +283,7 @@ CQEvLearnSValue::CQEvLearnSValue(CQEvLearnStore const& store, CQEvFinalScalarSto
     : CQEvLearnKeyMachine(store, values, L"<EvLearnSValue>") {}
 
 void CQEvLearnSValue::FillValueStore(CQEvValueStore& store, bool storeWasEmpty) const {
-    LearnMachineFillKeys(m_table, store.SingleValueMap(), storeWasEmpty, &LearnMachineStoredValue);
+    LearnMachineFillKeys(m_table, store.FinalScalarStore(), storeWasEmpty, &LearnMachineStoredValue);
 }
 
 unsigned int CQEvLearnSValue::Learn(int mode, QEval::sequencer_events_t event) {
@@ -293,7 +316,7 @@ CQEvLearnSigCurve::CQEvLearnSigCurve(CQEvLearnStore const& store, CQEvFinalCurve
     : CQEvLearnKeyMachine(store, values, L"<EvLearnCurveUpperLimit>") {}
 
 void CQEvLearnSigCurve::FillValueStore(CQEvValueStore& store, bool storeWasEmpty) const {
-    LearnMachineFillKeys(m_table, store.SigCurveLimitMap(), storeWasEmpty, &LearnMachineStoredCurve);
+    LearnMachineFillKeys(m_table, store.FinalCurveStore(), storeWasEmpty, &LearnMachineStoredCurve);
 }
 
 unsigned int CQEvLearnSigCurve::Learn(int mode, QEval::sequencer_events_t event) {

@@ -35,6 +35,13 @@ void CQEvTrackStore<P>::DeleteTrack(QIdx1 const& track) {
 }
 
 template <class P>
+typename CQEvTrackStore<P>::value_iterator CQEvTrackStore<P>::RemoveTrack(value_iterator entry) {
+    m_toEvaluate.erase(entry->first);
+    m_toValidate.erase(entry->first);
+    return m_values.erase(entry);
+}
+
+template <class P>
 void CQEvTrackStore<P>::Promote(value_iterator entry, unsigned tag) {
     m_toValidate.insert_or_assign(entry->first, to_validate_item{tag, entry});
 }

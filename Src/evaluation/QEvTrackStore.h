@@ -312,6 +312,8 @@ public:
     void validated();
     void evaluated(QEval::sequencer_events_t event);
     bool evaluation_matches(QIdx1 const& track, QEval::sequencer_events_t event) const;
+    // Removes the current track from the value table and both lists; the entry after it.
+    value_iterator RemoveTrack(value_iterator entry);
     void DeleteEntriesOfMode(int mode, QEval::sequencer_events_t event) override;
 
     ValueTable& ValueMap() { return m_values; }

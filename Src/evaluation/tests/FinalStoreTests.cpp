@@ -130,6 +130,44 @@ TEST(FinalScalarStore, DeleteEntriesOfModeByEvent) {
     EXPECT_EQ(Sequences(store, kA), std::vector<int>{0}) << "history stays";
 }
 
+// Removing a current value takes it out of both lists as well; the history keeps it.
+template <class Store, class V>
+void RemovesFromTableAndLists(V const& a, V const& b) {
+    Store store;
+    store.HistoryDepth(2);
+    store.InsertValue(kA, a, 1);
+    store.InsertValue(kB, b, 1);
+    store.InsertValue(kMode4, a, 1);
+    store.CopyToHistoryStore(0);
+    store.validated();
+    store.InsertValue(kA, a, 2);
+    ASSERT_EQ(store.ToEvaluateMap().count(kA), 1u);
+    ASSERT_EQ(store.ToValidateMap().count(kA), 1u);
+
+    auto const next = store.RemoveValue(store.ValueMap().find(kA));
+    ASSERT_NE(next, store.ValueMap().end());
+    EXPECT_EQ(next->first, kB);
+    EXPECT_EQ(store.ValueMap().count(kA), 0u);
+    EXPECT_EQ(store.ToEvaluateMap().count(kA), 0u);
+    EXPECT_EQ(store.ToValidateMap().count(kA), 0u);
+    EXPECT_EQ(store.ToEvaluateMap().size(), 2u);
+    auto const history = store.AncientValues(kA);
+    EXPECT_TRUE(history.first != history.second) << "history stays";
+
+    EXPECT_EQ(store.RemoveValue(store.ValueMap().find(kMode4)), store.ValueMap().end());
+    store.evaluated(QEval::seMeasurementEnd);
+    EXPECT_TRUE(store.ToEvaluateMap().empty());
+    ASSERT_EQ(store.ValueMap().size(), 1u);
+}
+
+TEST(FinalScalarStore, RemoveValueTakesTheKeyOutOfTheLists) {
+    RemovesFromTableAndLists<CQEvFinalScalarStore>(Value(1.0f), Value(2.0f));
+}
+
+TEST(FinalCurveStore, RemoveValueTakesTheKeyOutOfTheLists) {
+    RemovesFromTableAndLists<CQEvFinalCurveStore>(Curve({1, 2}), Curve({3, 4}));
+}
+
 TEST(FinalScalarStore, EmptyPerMode) {
     CQEvFinalScalarStore store;
     EXPECT_TRUE(store.empty(-1));

@@ -342,7 +342,8 @@ TEST_F(LearnStoreTest, MinimumMaximumAndPolygons) {
 }
 
 // Into an empty value store every learned value goes (mean, upper limit = standard deviation);
-// into a filled one learned keys overwrite and every other stored value stays.
+// into a filled one learned keys overwrite, stored keys below a learned one are removed and
+// those after the last learned key stay.
 TEST_F(LearnStoreTest, FillValueStore) {
     LearnValues({{SingleKey(2), 1.0f}, {SingleKey(4), 2.0f}});
     LearnValues({{SingleKey(2), 3.0f}, {SingleKey(4), 2.0f}});
@@ -372,17 +373,72 @@ TEST_F(LearnStoreTest, FillValueStore) {
     for (int sensor : {1, 2, 3, 4, 7})
         filled.InsertSValue(SingleKey(sensor), QEvStoreSValue(-9.0f, 4.0f, QVInstrumentParam::evalLower, -10.0f, 0.5f),
                             Pa(), 1);
+    filled.InsertSigCurve(CurveKey(1), MakeCurve({5.0f, 5.0f}), 1);
+    filled.InsertSigCurve(CurveKey(3), MakeCurve({5.0f, 5.0f}), 1);
     m_learn->FillValueStore(filled);
-    EXPECT_EQ(filled.SingleValueMap().size(), 5u) << "between and after the learned keys: kept";
-    EXPECT_EQ(filled.SingleValueMap().at(SingleKey(3)).Value, -9.0f);
-    EXPECT_EQ(filled.SingleValueMap().at(SingleKey(7)).Value, -9.0f);
+    EXPECT_EQ(filled.SingleValueMap().count(SingleKey(1)), 0u) << "below the first learned key";
+    EXPECT_EQ(filled.SingleValueMap().count(SingleKey(3)), 0u) << "between the learned keys";
+    EXPECT_EQ(filled.FinalScalarStore().ToValidateMap().count(SingleKey(1)), 0u);
+    EXPECT_EQ(filled.FinalScalarStore().ToValidateMap().count(SingleKey(3)), 0u);
+    EXPECT_EQ(filled.FinalScalarStore().ToValidateMap().size(), 3u);
+    EXPECT_EQ(filled.SingleValueMap().size(), 3u);
+    EXPECT_EQ(filled.SingleValueMap().at(SingleKey(7)).Value, -9.0f) << "after the last learned key: kept";
+    EXPECT_EQ(filled.SingleValueMap().at(SingleKey(4)).Value, 2.0f);
     auto const& overwritten = filled.SingleValueMap().at(SingleKey(2));
     EXPECT_EQ(overwritten.Value, 2.0f);
     EXPECT_EQ(overwritten.Limit, 1.0f);
     EXPECT_EQ(overwritten.LimitState, QVInstrumentParam::evalUpper);
     EXPECT_EQ(overwritten.Position, 4.0f);
     EXPECT_EQ(overwritten.Reference, 0.5f);
-    EXPECT_TRUE(filled.SigCurveLimitMap().empty()) << "a learned key without stored entry is passed over";
+    ASSERT_EQ(filled.SigCurveLimitMap().size(), 1u) << "the stored curve below the learned key is removed";
+    EXPECT_EQ(filled.SigCurveLimitMap().begin()->first, CurveKey(3));
+    EXPECT_EQ(filled.SigCurveLimitMap().begin()->second.CurveData()[0], 5.0f);
+    ASSERT_EQ(filled.FinalCurveStore().ToValidateMap().size(), 1u);
+    EXPECT_EQ(filled.FinalCurveStore().ToValidateMap().begin()->first, CurveKey(3));
+}
+
+// Tracks merge as the keys do, and within a track of both the positions merge the same way.
+TEST_F(LearnStoreTest, FillValueStoreMergesTracksAndTheirPositions) {
+    const QClavis withoutProcedure(3, 2001, 1, 2, 153, 7);
+    const QClavis later(3, 2001, 1, 3, 152, 7);
+    auto insert = [](CQEvValueStore& store, QClavis const& key, int64_t position, float value) {
+        store.TrackScalarStore().InsertValue(key, position, value, Pa(), 22, SignalBase::measuring_expire_t(1), 1);
+    };
+    // Learned: the track of kLearnTrack (number 0) at positions 1 and 3, kLearnMaximum (number 2);
+    // number 1 has no learn procedure and learns nothing.
+    insert(*m_values, kLearnTrack, 1, 4.0f);
+    insert(*m_values, kLearnTrack, 3, 6.0f);
+    insert(*m_values, withoutProcedure, 1, 1.0f);
+    insert(*m_values, kLearnMaximum, 1, 8.0f);
+    m_values->validated();
+    ASSERT_EQ(m_learn->Learn(3, QEval::seMeasurementEnd), 3u);
+    ASSERT_EQ(m_learn->LearnedScalarTrack().Map().size(), 2u);
+    ASSERT_EQ(m_values->TrackScalarStore().KeyOfQuinter(kLearnMaximum).part[0], 2);
+
+    CQEvValueStore filled;
+    for (int64_t position : {1, 2, 3, 4})
+        insert(filled, kLearnTrack, position, -9.0f);
+    insert(filled, withoutProcedure, 1, -9.0f);
+    insert(filled, kLearnMaximum, 1, -9.0f);
+    insert(filled, later, 1, -9.0f);
+    filled.TrackScalarStore().ValueMap().at(QIdx1(0)).Points().at(1).LowerLimit = -3.0f;
+    m_learn->FillValueStore(filled);
+
+    auto const& tracks = filled.TrackScalarStore().ValueMap();
+    ASSERT_EQ(tracks.size(), 3u);
+    EXPECT_EQ(tracks.count(QIdx1(1)), 0u) << "the stored track between the learned ones is removed";
+    EXPECT_EQ(filled.TrackScalarStore().ToValidateMap().count(QIdx1(1)), 0u);
+    EXPECT_EQ(filled.TrackScalarStore().ToValidateMap().size(), 3u);
+    auto const& points = tracks.at(QIdx1(0)).Points();
+    ASSERT_EQ(points.size(), 3u) << "position 2 lies below the learned position 3";
+    EXPECT_EQ(points.at(1).Value, 4.0f);
+    EXPECT_EQ(points.at(1).LimitState, QVInstrumentParam::evalUpper);
+    EXPECT_EQ(points.at(1).UpperLimit, 0.0f);
+    EXPECT_EQ(points.at(1).LowerLimit, -3.0f) << "only value, mode and upper limit are overwritten";
+    EXPECT_EQ(points.at(3).Value, 6.0f);
+    EXPECT_EQ(points.at(4).Value, -9.0f) << "after the last learned position: kept";
+    EXPECT_EQ(tracks.at(QIdx1(2)).Points().at(1).Value, 8.0f);
+    EXPECT_EQ(tracks.at(QIdx1(3)).Points().at(1).Value, -9.0f) << "after the last learned track: kept";
 }
 
 // Clean-up keeps the keys of the stored-quantity table only.

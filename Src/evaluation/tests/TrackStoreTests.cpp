@@ -191,6 +191,35 @@ TEST_F(TrackStoreTest, ValidationEvaluationAndDeletionByMode) {
     EXPECT_EQ(Sequences(kTrack), std::vector<int>{0}) << "history stays";
 }
 
+TEST_F(TrackStoreTest, RemoveTrackTakesItOutOfTheLists) {
+    m_store.HistoryDepth(2);
+    Insert(kTrack, 1, 1.0f);
+    Insert(kOther, 1, 2.0f);
+    Insert(kTrackInMode4, 1, 3.0f);
+    m_store.CopyToHistoryStore(0);
+    m_store.validated();
+    Insert(kTrack, 2, 1.0f, 5);
+    const QIdx1 track = m_store.KeyOfQuinter(kTrack);
+    ASSERT_EQ(m_store.ToValidateMap().count(track), 1u);
+    ASSERT_EQ(m_store.ToEvaluateMap().count(track), 1u);
+
+    auto const next = m_store.RemoveTrack(m_store.ValueMap().find(track));
+    ASSERT_NE(next, m_store.ValueMap().end());
+    EXPECT_EQ(next->first, m_store.KeyOfQuinter(kOther));
+    EXPECT_EQ(m_store.ValueMap().count(track), 0u);
+    EXPECT_EQ(m_store.ToValidateMap().count(track), 0u);
+    EXPECT_EQ(m_store.ToEvaluateMap().count(track), 0u);
+    EXPECT_EQ(m_store.ToEvaluateMap().size(), 2u);
+    EXPECT_EQ(m_store.KeyOfQuinter(kTrack), track) << "the key map keeps the track's number";
+    EXPECT_EQ(Sequences(kTrack), std::vector<int>{0}) << "history stays";
+
+    EXPECT_EQ(m_store.RemoveTrack(m_store.ValueMap().find(m_store.KeyOfQuinter(kTrackInMode4))),
+              m_store.ValueMap().end());
+    m_store.evaluated(QEval::seMeasurementEnd);
+    EXPECT_TRUE(m_store.ToEvaluateMap().empty());
+    EXPECT_EQ(Current(kOther), (std::vector<std::pair<int64_t, float>>{{1, 2.0f}}));
+}
+
 TEST_F(TrackStoreTest, AveragesOfTheExampleHistoryMatchNumpy) {
     const auto reference = ReadPatterns("averages.txt");
     struct Case {
