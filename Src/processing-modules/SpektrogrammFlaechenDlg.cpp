@@ -152,7 +152,7 @@ std::vector<CString> CSpektrogrammFlaechenDlg::ValueTexts(std::vector<JobRow> co
             continue;
         }
         auto const begin = source->entries.begin();
-        auto const end = begin + std::min<unsigned>(source->n, CSpektrogrammQuelle::kEntries);
+        auto const end = begin + std::min<unsigned>(source->filled, CSpektrogrammQuelle::kEntries);
         auto const entry =
             std::find_if(begin, end, [&](CSpektrogrammQuelle::Entry const& e) { return e.parameter == row.parameter; });
         texts.push_back(entry == end ? CString(L"\u2015\u2015") : Formatting::format(entry->value, 3, 6));

@@ -64,6 +64,7 @@ int CellSecondIndex(int64_t cell) { return static_cast<int32_t>(static_cast<uint
 
 void CSpektrogrammQuelle::ResetEntries() {
     n = 0;
+    filled = 0;
     entries.fill(Entry{});
 }
 
@@ -474,7 +475,8 @@ bool CSpektrogrammFlaechen::ProcessSpectrum(CSignalieee32& spectrogram, CClavis 
             SendOn(out_exclude, exclude);
         }
     }
-    source.n = entries;
+    source.filled = entries;
+    source.n = r + t;
     if (r > 0)
         SendOn(out_running, singles);
     if (!tracks.empty())
@@ -526,7 +528,7 @@ void CSpektrogrammFlaechen::SendFinalResults() {
         resultKey.Sensor(key.Sensor());
         CTrain train;
         unsigned used = 0;
-        for (unsigned i = 0; i < source.n; ++i) {
+        for (unsigned i = 0; i < source.filled; ++i) {
             CSpektrogrammQuelle::Entry const& entry = source.entries[i];
             if (entry.instrument != CFlaechenAuftrag::kSingleInstrument)
                 continue;
@@ -543,8 +545,7 @@ void CSpektrogrammFlaechen::SendFinalResults() {
                               FlaechenText(params.InstrumentParamName(entry.parameter)),
                               static_cast<double>(entry.value));
         }
-        if (!train.empty())
-            wire->SendData(train);
+        wire->SendData(train);
     }
     if (verbose)
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"---------------------------\n");

@@ -61,7 +61,8 @@ struct TESSIL_EXPORT CSpektrogrammQuelle {
     CClavis key;
     unsigned id = 0;
     unsigned count = 0;
-    unsigned n = 0;
+    unsigned n = 0;       // results the latest spectrogram sent: single values and track values
+    unsigned filled = 0;  // entries of the latest spectrogram: one per job that gave a value
     std::array<Entry, kEntries> entries{};
     CMeasuringUnit unit;
 

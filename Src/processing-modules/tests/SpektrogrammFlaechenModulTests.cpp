@@ -6,6 +6,7 @@
 
 #include "processing-modules/SpektrogrammFlaechenModul.h"
 
+#include "Fundrel/Formatting.h"
 #include "Sibrant/DzPLExpAverFacGenerator.h"
 #include "Sibrant/TriggerInfo.h"
 
@@ -290,6 +291,46 @@ TEST_F(AreaModule, OutputsOverAMeasurement) {
         for (unsigned i = excluded.i0; i <= excluded.i1; ++i)
             blanked[j * kN1 + i] = 0.0f;
     EXPECT_EQ(Values(*excludedOut[2].signal), blanked);
+}
+
+// The final values of a source whose latest spectrogram gave only track values: an empty train.
+// Sections are no results: a source of sections alone sends none.
+TEST_F(AreaModule, FinalTrainsCountTrackResultsButNotSections) {
+    std::string const parameters = "\t610 2070 \"Track only\" 2 0 0\n\t611 2700 \"Section only\" 2 0 0\n";
+    std::string calc;
+    for (std::string const line : {" 7 3700", " 8 62", " 0 5", " 1 2", " 3 \"[(0, 0)(10, 300)]\""})
+        calc += "\t610" + line + "\n";
+    for (std::string const line : {" 7 3700", " 8 63", " 0 3", " 3 \"[100, 200]\""})
+        calc += "\t611" + line + "\n";
+    AreaLake lake(parameters, calc);
+    Build();
+    CSignalieee32 track = Spectrogram(20, 4, 62);
+    CSignalieee32 section = Spectrogram(21, 5, 63);
+    std::vector<CTriggerInfo> trigger{CTriggerInfo(2, STriggerInfoPOD::enter, 7u | (uint64_t{3} << 32))};
+    Send(nullptr, L"BeginMode");
+    Send(&track, L"StartAcousticMeasurement", &trigger);
+    Send(&section);
+    ASSERT_EQ(Received(L"Sink3").size(), 1u);
+    ASSERT_EQ(Received(L"Sink4").size(), 2u) << "the train without spectrogram and the section";
+    auto const trackSource = module->FindSource(CSpektrogrammFlaechen::SourceKey(CClavis(-1, 3700, 4, 5, 62, 20)));
+    auto const sectionSource = module->FindSource(CSpektrogrammFlaechen::SourceKey(CClavis(-1, 3700, 4, 5, 63, 21)));
+    ASSERT_TRUE(trackSource && sectionSource);
+    EXPECT_EQ(trackSource->n, 1u);
+    EXPECT_EQ(sectionSource->n, 0u);
+    // The dialog's value column still shows the section job's value.
+    module->Dialog().SelectSource(CSpektrogrammFlaechen::SourceKey(CClavis(-1, 3700, 4, 5, 63, 21)));
+    auto const rows = module->Dialog().JobRows();
+    auto const texts = module->Dialog().ValueTexts(rows);
+    auto const row = std::find_if(rows.begin(), rows.end(), [](auto const& r) { return r.parameter == 611; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(std::wstring(texts[static_cast<size_t>(row - rows.begin())].GetString()),
+              std::wstring(Formatting::format(sectionSource->entries[0].value, 3, 6).GetString()));
+    EXPECT_EQ(sectionSource->entries[0].parameter, 611);
+
+    Send(nullptr, L"StopAcousticMeasurement");
+    auto const finals = Received(L"Sink2");
+    ASSERT_EQ(finals.size(), 1u);
+    EXPECT_TRUE(finals[0].scalars.empty());
 }
 
 TEST_F(AreaModule, TrainsWithoutASpectrogramLeaveWithTheirOtherWagons) {
