@@ -1305,9 +1305,7 @@ void CVyrWavRecorder::MoveLastModeCue() {
     unsigned const buffered = m_blocksInBuffer > 0 ? m_blocksInBuffer - 1 : 0;
     unsigned const k = std::min(static_cast<unsigned>(std::max(m_modeMeasureDelta, 0)), buffered);
     unsigned const shift = k * m_blockLength;
-    if (shift == 0)
-        return;
-    unsigned const position = m_endPosition - shift + 1;
+    unsigned const position = shift > 0 ? m_endPosition - shift + 1 : m_lastModeCue.m_sample;
     if (position != m_lastModeCue.m_sample) {
         Debug(L"Wave Recorder: Last Mode Cue Point is shifted from sample %d to %d (block %d).\n",
               static_cast<int>(m_lastModeCue.m_sample), static_cast<int>(position),

@@ -237,6 +237,54 @@ TEST_F(WavRecorderTree, MeasuredStretchesWithCuePointsFadesAndCutMark) {
     EXPECT_EQ(std::wstring(line->GetString(1).GetString()), L"take.wav");
 }
 
+// The last mode cue point when a measurement starts after a wait: a test step after `plain`
+// blocks, then the measurement; the ring depth decides how far it may move back.
+struct ModeCueShift {
+    unsigned depth;
+    unsigned plain;
+    wchar_t const* line;
+};
+
+void PrintTo(ModeCueShift const& row, std::ostream* os) {
+    *os << "depth " << row.depth << ", " << row.plain << " plain blocks";
+}
+
+class WavRecorderModeCueShift : public WavRecorderTree, public ::testing::WithParamInterface<ModeCueShift> {};
+
+TEST_P(WavRecorderModeCueShift, DebugLineTellsWhetherTheModeCuePointMoved) {
+    ModeCueShift const& row = GetParam();
+    Build(L"1 1 0 0 1 0 0 0 0 0 0 0 0", L"1 take", row.depth);
+    recorder->ProcessContextMenu(1);
+    McSetGlobalResult(1);
+    unsigned block = 0;
+    Send(block++, L"InsertCandidate");
+    while (block <= row.plain)
+        Send(block++);
+    Send(block++, L"BeginMode", 3);
+    Send(block++, L"StartAcousticMeasurement");
+    Send(block++, L"RemoveCandidate");
+    Settle();
+    Remove();
+    auto const lines = reports.Containing(L"Wave Recorder: Last Mode Cue Point");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, row.line);
+    EXPECT_EQ(lines[0].category, PrWin::CatDebugging);
+    RecordedFile const file = ReadRecorded(folder.Path() / "take.wav");
+    std::vector<std::string> const cues = CueLines(file);
+    ASSERT_FALSE(cues.empty());
+    EXPECT_EQ(cues[0], "sample=65 kind=1 param=3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WavRecorderModeCueShift,
+    ::testing::Values(
+        // One buffered block: no block to move back over.
+        ModeCueShift{1, 0, L"Wave Recorder: Last Mode Cue Point is not shifted from 65 (no shift necessary).\n"},
+        // Back by one block, which is where the cue point already lies.
+        ModeCueShift{3, 0, L"Wave Recorder: Last Mode Cue Point is not shifted from 65 (no shift necessary).\n"},
+        // The ring dropped a block before the step: back from 129 to 65.
+        ModeCueShift{2, 2, L"Wave Recorder: Last Mode Cue Point is shifted from sample 129 to 65 (block 1).\n"}));
+
 TEST_F(WavRecorderTree, ASpeedChannelWithMoreSignalTypeBitsIsScaledButNotFaded) {
     // Recording on, record only while measuring; buffer of 2 blocks, so block 2 follows a pause.
     Build(L"1 1 0 0 1 0 0 0 0 0 0 0 0", L"1 speed", 2);
