@@ -120,7 +120,9 @@ bool CFueGroeBasis::FindInputChannel(CSignalBase const& signal) {
 
 void CFueGroeBasis::TakeSampleRate(CSignalBase const& signal) {
     float const dt = signal.description().X(0).delta();
-    m_sampleRate = dt > 0.0f && std::isfinite(dt) ? 1.0f / dt : 0.0f;
+    float const rate = dt > 0.0f ? 1.0f / dt : 0.0f;
+    // A spacing so small that its rate is no number counts as none.
+    m_sampleRate = std::isfinite(rate) ? rate : 0.0f;
 }
 
 void CFueGroeBasis::InitFromSignal(CSignalBase const& signal) {

@@ -330,6 +330,19 @@ TEST_F(DerivedSourceTest, VcoTakesTheSampleRateOfEveryBlock) {
     EXPECT_FLOAT_EQ(out->entry(1).Value(), 512.0f);
     EXPECT_FLOAT_EQ(out->TimeBase(), kRate / 2.0f);
     EXPECT_FLOAT_EQ(vco->CurrentSpeed(), 50.0f);
+    // A spacing whose rate overflows, or none: standstill entries, no infinite ones.
+    for (float spacing : {std::numeric_limits<float>::denorm_min(), 0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        CSignalieee32 odd = Block(1024, 1.0f, 1, 12, 960, tenVolts);
+        odd.description().X(0).delta(spacing);
+        CTrain oddTrain;
+        vco->ProcessSignal(odd, oddTrain);
+        EXPECT_EQ(vco->SampleRate(), 0.0f) << spacing;
+        if (CDzPulsListe const* list = Coupled(oddTrain, 12)) {
+            for (unsigned i = 0; i < list->size(); ++i)
+                EXPECT_TRUE(std::isfinite(list->entry(i).Value())) << spacing;
+        }
+        EXPECT_TRUE(std::isfinite(vco->CurrentSpeed())) << spacing;
+    }
 }
 
 TEST_F(DerivedSourceTest, VcoUnchangedValuesDoNotRestart) {
