@@ -118,9 +118,15 @@ bool CFueGroeBasis::FindInputChannel(CSignalBase const& signal) {
     return true;
 }
 
-void CFueGroeBasis::InitFromSignal(CSignalBase const& signal) {
+void CFueGroeBasis::TakeSampleRate(CSignalBase const& signal) {
     float const dt = signal.description().X(0).delta();
-    m_sampleRate = dt > 0.0f && std::isfinite(dt) ? 1.0f / dt : 0.0f;
+    float const rate = dt > 0.0f ? 1.0f / dt : 0.0f;
+    // A spacing so small that its rate is no number counts as none.
+    m_sampleRate = std::isfinite(rate) ? rate : 0.0f;
+}
+
+void CFueGroeBasis::InitFromSignal(CSignalBase const& signal) {
+    TakeSampleRate(signal);
     m_countdown = 0.0f;
     m_lastSignalId = signal.id();
     float const a = std::exp(-m_displayInterval / m_timeConstant);

@@ -56,6 +56,9 @@ public:
     // either of their two ids); -1 when none or for -1.
     static int ChannelOf(CSignalBase const& signal, int id);
     void InitFromSignal(CSignalBase const& signal);
+    // 1 / the X spacing of the signal; 0 for a spacing that is no positive number or whose
+    // rate is not finite.
+    void TakeSampleRate(CSignalBase const& signal);
 
     // Display packets to the main thread; each reloads the countdown.
     void DisplayValue(float v);

@@ -62,7 +62,7 @@ void CFileSucheDialog::Setzen(CString const& file, CString const& folder) {
 
 CString CFileSucheDialog::OrdnerVon(CString const& path) {
     const int separator = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
-    return separator > 0 ? path.Left(separator + 1) : CString();
+    return separator >= 0 ? path.Left(separator + 1) : CString();
 }
 
 void CFileSucheDialog::DoDataExchange(CDataExchange* pDX) {

@@ -20,7 +20,8 @@ public:
 
     void Setzen(CString const& file, CString const& folder);
     CString const& Suchpfad() const { return m_folder; }
-    // The folder of a chosen file: its path up to and including the last separator.
+    // The folder of a chosen file: its path up to and including the last separator ("/" for a
+    // file in the root folder); empty without a separator.
     static CString OrdnerVon(CString const& path);
     // The dialog on screen; null while none is shown.
     static CFileSucheDialog* Shown() { return s_shown; }

@@ -471,8 +471,11 @@ void CFueGroeContainer::StateBookkeeping() {
 }
 
 void CFueGroeContainer::OnTrainData(CTrain const& train) {
+    // The input wire has fed the train's key to the client already.
     CTrain::SWagon const* cursor = train.begin();
     bool const hasKey = train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor) != train.end();
+    if (hasKey && m_trace.load() == 2)
+        TraceStates(scs_client, L"reveive", 6);
     if (m_startStop != nullptr) {
         int const code = m_startStop->ProcessTrain(train);
         if (code != 0) {
@@ -485,11 +488,8 @@ void CFueGroeContainer::OnTrainData(CTrain const& train) {
         }
     }
     DWORD const started = GetTickCount();
-    if (hasKey && DetectStateChanges(train)) {
-        if (m_trace.load() == 2)
-            TraceStates(scs_client, L"reveive", 6);
+    if (tso_seen)
         StateBookkeeping();
-    }
     CSignalBase* signal = nullptr;
     for (CTrain::SWagon const& wagon : train) {
         if ((signal = CWagonBuffer<CTypedSignal<uint32_t>>::Get(&wagon, m_rawBuffer)) != nullptr)

@@ -236,7 +236,7 @@ int CResampMultiGroup::SetMode(int mode) {
         }
         CQtParamInstance params(nullptr);
         std::set<std::tuple<int, int, int>> seen;
-        std::vector<std::tuple<int, int, int>> duplicates;
+        std::set<std::tuple<int, int, int>> duplicates;
         for (auto const& job : m_jobs) {
             if (!job->IsActive())
                 continue;
@@ -250,11 +250,12 @@ int CResampMultiGroup::SetMode(int mode) {
             FillInfo(*job, mode);
             QVResampling const& d = m_scratch.Definition;
             auto const key = std::make_tuple(d.RotorId, d.ChannelId, d.SensorGroupId);
-            if (!seen.insert(key).second && std::find(duplicates.begin(), duplicates.end(), key) == duplicates.end())
-                duplicates.push_back(key);
+            if (!seen.insert(key).second)
+                duplicates.insert(key);
         }
         if (!duplicates.empty()) {
-            auto const& [rotor, channel, group] = duplicates.front();
+            // The lowest key (location, channel, group) is named.
+            auto const& [rotor, channel, group] = *duplicates.begin();
             CString text;
             text.Format(L"%s: duplicate rotor/channel combinations! Check resampling parameters\n for phys. mode %s, "
                         L"%s / %s / %s%s\n",

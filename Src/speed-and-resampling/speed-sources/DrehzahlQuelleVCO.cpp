@@ -61,6 +61,7 @@ void CDrehzahlQuelleVCO::Restart() {
 
 void CDrehzahlQuelleVCO::ProcessSignal(CSignalBase& signal, CTrain& train) {
     m_currentSpeed = 0.0f;
+    TakeSampleRate(signal);
     if (signal.id() != m_lastSignalId || RefreshDue()) {
         InitFromSignal(signal);
         Restart();

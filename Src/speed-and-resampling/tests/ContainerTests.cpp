@@ -28,6 +28,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace varnocktest {
 namespace {
@@ -358,17 +360,21 @@ TEST_F(ContainerTest, TimeValueRestartsAtAnInsertionPassingTheContainer) {
     EXPECT_LT(records[1].value, 4096.0f / kRate);
 }
 
+// Delivers one train carrying the key of the command, as a publisher does.
+CThreadSynch::Key Deliver(tessiltest::Tree& tree, tessiltest::States& states, wchar_t const* text, long arg = 0) {
+    CThreadSynch::Key key = states.Command(text, arg);
+    states.Enter(key);
+    CTrain train;
+    train.couple(key);
+    tree.Source().Send(train);
+    states.Release(key);
+    return key;
+}
+
 TEST_F(ContainerTest, HeldStartRequestLeavesThroughTheContainerWhenReleased) {
     Build();
     tessiltest::States states;
-    auto deliver = [&](wchar_t const* text, long arg = 0) {
-        CThreadSynch::Key key = states.Command(text, arg);
-        states.Enter(key);
-        CTrain train;
-        train.couple(key);
-        tree.Source().Send(train);
-        states.Release(key);
-    };
+    auto deliver = [&](wchar_t const* text, long arg = 0) { Deliver(tree, states, text, arg); };
     deliver(L"InsertCandidate");
     deliver(L"BeginMode", 3);
     size_t const before = tree.Sink().Trains().size();
@@ -383,6 +389,70 @@ TEST_F(ContainerTest, HeldStartRequestLeavesThroughTheContainerWhenReleased) {
     ASSERT_EQ(trains.size(), before + 1);
     EXPECT_TRUE(trains.back().hasKey);
     EXPECT_FALSE(container->StartStop()->Holds(2));
+}
+
+// Level 1 traces the states the container sends, level 2 the received ones as well: for every
+// train with a key, also the one the start/stop module holds back.
+TEST_F(ContainerTest, TraceLevelsPrintTheReceivedAndSentStates) {
+    struct Case {
+        int menuItem;
+        bool received;
+    } const cases[] = {{3, false}, {4, true}};
+    for (Case const& c : cases) {
+        Build();
+        container->ProcessContextMenu(c.menuItem);
+        ASSERT_EQ(container->TraceLevel(), c.menuItem - 2);
+        size_t const before = reports.Reports().size();
+        tessiltest::States states;
+        Deliver(tree, states, L"InsertCandidate");
+        Deliver(tree, states, L"BeginMode", 3);
+        Deliver(tree, states, L"StartAcousticMeasurement");
+        EXPECT_TRUE(container->StartStop()->Holds(2)) << "the start is held";
+        std::vector<std::wstring> lines;
+        auto const all = reports.Reports();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].text.find(L"CFueGroeContainer verbose, ") == 0) {
+                EXPECT_EQ(all[i].category, PrWin::CatDebugging);
+                EXPECT_EQ(all[i].style, PrWin::StyleLine);
+                lines.push_back(all[i].text);
+            }
+        std::vector<std::wstring> expected;
+        if (c.received)
+            expected.push_back(L"CFueGroeContainer verbose, reveive: Candidate state is 'inserted'\n");
+        expected.push_back(L"CFueGroeContainer verbose, send: Candidate state is 'inserted'\n");
+        if (c.received)
+            expected.push_back(L"CFueGroeContainer verbose, reveive: Mode state is 'Mode-3'\n");
+        expected.push_back(L"CFueGroeContainer verbose, send: Mode state is 'Mode-3'\n");
+        if (c.received)
+            expected.push_back(L"CFueGroeContainer verbose, reveive: Measure state is 'on'\n");
+        EXPECT_EQ(lines, expected) << "menu item " << c.menuItem;
+        tree.Destroy();
+    }
+}
+
+// What the recorder hears of the test run: each machine that changed, then a commit.
+TEST_F(ContainerTest, StateChangesOfATrainReachTheRecorder) {
+    struct Recorder : varnock::ControlValueRecorder {
+        std::vector<std::tuple<int, int, bool>> events;
+        void Event(int kind, int code, bool flag) override { events.emplace_back(kind, code, flag); }
+        bool Process(CSignalBase const&) override { return true; }
+        void StartRecording() override {}
+        void StopRecording() override {}
+        bool IsRecording() const override { return false; }
+    } recorder;
+    Build();
+    container->SetRecorder(&recorder);
+    CSignalieee32 block = PulseChannels(0);
+    Send(block);
+    ASSERT_FALSE(container->FirstLightPending());
+    tessiltest::States states;
+    Deliver(tree, states, L"InsertCandidate");
+    EXPECT_EQ(recorder.events, (std::vector<std::tuple<int, int, bool>>{{1, 1, true}, {0, 1, true}}));
+    EXPECT_TRUE(container->FirstLightPending());
+    recorder.events.clear();
+    Deliver(tree, states, L"BeginMode", 3);
+    EXPECT_EQ(recorder.events, (std::vector<std::tuple<int, int, bool>>{{2, 3, true}, {0, 1, true}}));
+    container->SetRecorder(nullptr);
 }
 
 // The acquisition stream carries its samples as raw 32-bit cells: the speed source, which reads

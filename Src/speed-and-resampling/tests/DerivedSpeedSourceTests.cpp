@@ -310,6 +310,41 @@ TEST_F(DerivedSourceTest, VcoWindowsGiveRevolutionTimes) {
     EXPECT_FALSE(vco->ChannelFound());
 }
 
+TEST_F(DerivedSourceTest, VcoTakesTheSampleRateOfEveryBlock) {
+    auto* vco = Source<CDrehzahlQuelleVCO>(L"Vco", 12);
+    vco->SetSettings({300.0f, true, 512});
+    auto tenVolts = [](unsigned, unsigned) { return 10.0f; };
+    CSignalieee32 first = Block(1024, kRate, 1, 12, 960, tenVolts);
+    CTrain train;
+    vco->ProcessSignal(first, train);
+    // The same result at half the rate, with no restart: 50 revolutions per second are 512
+    // samples per revolution at 25600 Hz.
+    CSignalieee32 second = Block(1024, kRate / 2.0f, 1, 12, 960, tenVolts);
+    CTrain next;
+    vco->ProcessSignal(second, next);
+    EXPECT_FLOAT_EQ(vco->SampleRate(), kRate / 2.0f);
+    CDzPulsListe const* out = Coupled(next, 12);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->size(), 2u);
+    EXPECT_FLOAT_EQ(out->entry(0).Value(), 512.0f);
+    EXPECT_FLOAT_EQ(out->entry(1).Value(), 512.0f);
+    EXPECT_FLOAT_EQ(out->TimeBase(), kRate / 2.0f);
+    EXPECT_FLOAT_EQ(vco->CurrentSpeed(), 50.0f);
+    // A spacing whose rate overflows, or none: standstill entries, no infinite ones.
+    for (float spacing : {std::numeric_limits<float>::denorm_min(), 0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        CSignalieee32 odd = Block(1024, 1.0f, 1, 12, 960, tenVolts);
+        odd.description().X(0).delta(spacing);
+        CTrain oddTrain;
+        vco->ProcessSignal(odd, oddTrain);
+        EXPECT_EQ(vco->SampleRate(), 0.0f) << spacing;
+        if (CDzPulsListe const* list = Coupled(oddTrain, 12)) {
+            for (unsigned i = 0; i < list->size(); ++i)
+                EXPECT_TRUE(std::isfinite(list->entry(i).Value())) << spacing;
+        }
+        EXPECT_TRUE(std::isfinite(vco->CurrentSpeed())) << spacing;
+    }
+}
+
 TEST_F(DerivedSourceTest, VcoUnchangedValuesDoNotRestart) {
     auto* vco = Source<CDrehzahlQuelleVCO>(L"Vco", 12);
     CSignalieee32 signal = Silent(512);

@@ -603,11 +603,12 @@ TEST_F(ResampContainerTest, DuplicatesTwoModulesAndNoActiveJobsAreTold) {
     Make({{1, 3}, {1}});
     Command(L"InsertCandidate");
     Command(L"BeginMode", 3);
-    // Jobs 5 and 6 repeat the keys of jobs 1 and 2 in group A; group B's jobs differ.
+    // Jobs 5 and 6 repeat the keys of jobs 1 and 2 in group A; group B's jobs differ. Job 2's key
+    // (channel 2, group 2) is below job 1's (channel 7, group 1): it is the one named.
     auto dup = reports.Containing(L"duplicate rotor/channel combinations");
     ASSERT_EQ(dup.size(), 1u);
     EXPECT_EQ(dup[0].text, L"GroupA: duplicate rotor/channel combinations! Check resampling parameters\n for "
-                           L"phys. mode Gear 1, Gear 1 / Output / Microphones ... (and more)\n");
+                           L"phys. mode Gear 1, Gear 1 / Input shaft / Pair ... (and more)\n");
     EXPECT_EQ(dup[0].style, PrWin::StyleWarning);
     EXPECT_EQ(dup[0].category, PrWin::CatParameterDataBase);
     CSignalieee32 block = Block({30, 31, 32}, {}, 1024, 5);

@@ -269,7 +269,11 @@ TEST_F(ManagerWindowsTest, FileSearchTakesTheFolderOfTheChosenFile) {
     EXPECT_EQ(cairnel::GetManagerWindows()->AskSearchFolder(L"wanted.mzq", kept), IDCANCEL);
     EXPECT_EQ(kept, L"kept");
     EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"C:\\Archive\\a.mzq"), L"C:\\Archive\\");
-    EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"\\a.mzq"), L"");
+    EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"\\a.mzq"), L"\\");
+    // A file in the root folder: the root is its folder.
+    EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"/a.mzq"), L"/");
+    EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"/srv/a.mzq"), L"/srv/");
+    EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"a.mzq"), L"");
 }
 
 // The reloader in the storage module's tree, its dialog open.
