@@ -11,7 +11,8 @@
 //
 // Every wait for the worker is bounded (kWorkerWaitMs): a worker held up in a callback or in
 // opening the channel makes the call give false with a trace line instead of hanging its
-// caller. A worker that outlives such a wait is waited for before the control is destroyed.
+// caller (a bus request whose mailbox stayed busy is dropped with the line). A worker that
+// outlives such a wait is waited for before the control is destroyed.
 
 #include "can-libraries/Corvane/CanIo.h"
 #include "can-libraries/Corvane/CanMessage.h"
