@@ -122,19 +122,17 @@ bool CanControl::Stop() {
 }
 
 bool CanControl::GoOnBus() {
-    uint64_t ticket = 0;
-    if (m_thread == nullptr || !m_data->ScheduleControlEvent(CanThreadData::eBusOn, &ticket) ||
-        !m_data->WaitExecuted(ticket))
+    if (m_thread == nullptr)
         return false;
+    m_data->ScheduleControlEvent(CanThreadData::eBusOn);
     m_status.store(eOnBus);
     return true;
 }
 
 bool CanControl::GoOffBus() {
-    uint64_t ticket = 0;
-    if (m_thread == nullptr || !m_data->ScheduleControlEvent(CanThreadData::eBusOff, &ticket) ||
-        !m_data->WaitExecuted(ticket))
+    if (m_thread == nullptr)
         return false;
+    m_data->ScheduleControlEvent(CanThreadData::eBusOff);
     m_status.store(eOffBus);
     return true;
 }

@@ -11,7 +11,8 @@
 //
 // Every wait for the worker is bounded (kWorkerWaitMs): a worker held up in a callback or in
 // opening the channel makes the call give false with a trace line instead of hanging its
-// caller. A worker that outlives such a wait is waited for before the control is destroyed.
+// caller (a bus request whose mailbox stayed busy is dropped with the line). A worker that
+// outlives such a wait is waited for before the control is destroyed.
 
 #include "can-libraries/Corvane/CanIo.h"
 #include "can-libraries/Corvane/CanMessage.h"
@@ -52,7 +53,8 @@ public:
     // The worker closes the channel and ends; the status is off bus afterwards. False when the
     // worker did not end in time.
     bool Stop();
-    // Executed by the worker; true when the channel did it. The status follows what was done.
+    // Handed to the worker, not waited for; the status is the one requested. False (status
+    // unchanged) only without a worker thread object; the channel logs what it refused.
     bool GoOnBus();
     bool GoOffBus();
     // Queues a copy for the worker; false (nothing queued) while no worker runs.

@@ -99,13 +99,14 @@ bool CanIo::GoOnBus() {
     canStatus const status = canBusOn(handle);
     if (priority != THREAD_PRIORITY_ERROR_RETURN)
         SetThreadPriority(thread, priority);
-    if (raised)
-        timeEndPeriod(caps.wPeriodMin);
     if (status != canOK) {
         LogError(L"GoOnBus failed", status);
-        return false;
+        failed = true;
     }
+    if (raised)
+        timeEndPeriod(caps.wPeriodMin);
     m_onBusTime.store(onBusTime);
+    // On bus whatever was refused.
     m_state.store(eOnBus);
     return !failed;
 }

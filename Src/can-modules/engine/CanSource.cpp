@@ -19,6 +19,22 @@ using ZorCanDriverKvaser::CanIo;
 using ZorCanDriverKvaser::fd_arbitrationrate_t;
 using ZorCanDriverKvaser::fd_datarate_t;
 
+namespace {
+
+// Whether the worker brings the channel on bus (or off it) within the bound of its control's
+// waits: a source is on bus between its start and stop, off bus outside them.
+bool ChannelFollows(CanIo const& io, bool onBus) {
+    ULONGLONG const begin = GetTickCount64();
+    while ((io.State() == CanIo::eOnBus) != onBus) {
+        if (GetTickCount64() - begin >= ZorCanDriverKvaser::CanControl::kWorkerWaitMs)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+}  // namespace
+
 // ---- CCanSource ----
 
 CCanSource::CCanSource(CSlowAsyncSourcePlugin* module, int type, CString const& name, int channel, bool fd, int bitrate,
@@ -62,14 +78,20 @@ bool CCanSource::start() {
     }
     m_receivedCount.store(0);
     bool const wasOn = m_io.State() == CanIo::eOnBus;
-    if (m_control.GoOnBus() && !wasOn && debug() != 0)
+    if (!m_control.GoOnBus())
+        return true;
+    ChannelFollows(m_io, true);
+    if (!wasOn && debug() != 0)
         PrWin::Output(PrWin::CatDebugging, L"CCanSource::start(): on bus %d\n", m_channel.load());
     return true;
 }
 
 bool CCanSource::stop() {
     bool const wasOn = m_io.State() == CanIo::eOnBus;
-    if (m_control.GoOffBus() && wasOn && debug() != 0)
+    if (!m_control.GoOffBus())
+        return true;
+    ChannelFollows(m_io, false);
+    if (wasOn && debug() != 0)
         PrWin::Output(PrWin::CatDebugging, L"CCanSource::stop(): off bus %d, received %u messages\n", m_channel.load(),
                       m_receivedCount.load());
     return true;

@@ -26,6 +26,7 @@ protected:
         Context::SetUp();
         ASSERT_TRUE(control.Start(false, BITRATE_500K, FD_ARBITRATION_1M, FD_DATA_2M));
         ASSERT_TRUE(control.GoOnBus());
+        ASSERT_TRUE(platform::testing::Eventually([&] { return io.State() == CanIo::eOnBus; }));
     }
     void TearDown() override {
         control.Stop();
@@ -93,6 +94,7 @@ TEST_F(Wrappers, TheSimulatorAnswersWhileActive) {
     CanControl other(L"o", otherIo);
     ASSERT_TRUE(other.Start(false, BITRATE_500K, FD_ARBITRATION_1M, FD_DATA_2M));
     ASSERT_TRUE(other.GoOnBus());
+    ASSERT_TRUE(platform::testing::Eventually([&] { return otherIo.State() == CanIo::eOnBus; }));
     std::atomic<int> answers{0};
     other.AddCanReadMonitor([&](CanMessage const& frame) {
         if (frame.id == 0x7E8)

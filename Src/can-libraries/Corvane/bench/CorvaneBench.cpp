@@ -41,6 +41,14 @@ void FramesThroughTheWorker(benchmark::State& state) {
         state.SkipWithError("the control did not start");
         return;
     }
+    // The worker carries the bus-on out.
+    for (int waited = 0; io.State() != CanIo::eOnBus; ++waited) {
+        if (waited == 3000) {
+            state.SkipWithError("the channel did not go on bus");
+            return;
+        }
+        Sleep(1);
+    }
     CanHandle const writer = canOpenChannel(0, canOPEN_ACCEPT_VIRTUAL);
     canBusOn(writer);
     uint8_t const payload[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ZorCanDriverKvaser::CanControl;
@@ -40,6 +41,12 @@ struct Side {
         FUZZ_CHECK(control.Start(fd, ZorCanDriverKvaser::BITRATE_500K, ZorCanDriverKvaser::FD_ARBITRATION_1M,
                                  ZorCanDriverKvaser::FD_DATA_2M));
         FUZZ_CHECK(control.GoOnBus());
+        // The worker carries the bus-on out.
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (io.State() != CanIo::eOnBus) {
+            FUZZ_CHECK(std::chrono::steady_clock::now() < deadline);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
 
     bool Keep(std::vector<CanMessage>& list, CanMessage const& message, bool answer) {

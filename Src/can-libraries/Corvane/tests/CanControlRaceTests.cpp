@@ -15,13 +15,15 @@
 
 using namespace ZorCanDriverKvaser;
 using corvane::testing::Node;
+using corvane::testing::Reaches;
 using corvane::testing::Recorder;
 using platform::can::testing::CanTestEnvironment;
 
 namespace {
 
-bool StartOnBus(CanControl& control) {
-    return control.Start(false, BITRATE_1M, FD_ARBITRATION_1M, FD_DATA_2M) && control.GoOnBus();
+bool StartOnBus(CanControl& control, CanIo const& io) {
+    return control.Start(false, BITRATE_1M, FD_ARBITRATION_1M, FD_DATA_2M) && control.GoOnBus() &&
+           Reaches(io, CanIo::eOnBus);
 }
 
 CanMessage Numbered(int32_t id) {
@@ -51,7 +53,7 @@ TEST(CanControlRaces, SendsFromThreeThreadsDuringBurstsAreEachWrittenOnce) {
     Recorder written, received;
     control.AddCanWriteMonitor(written.Callback());
     control.AddCanReadMonitor(received.Callback());
-    ASSERT_TRUE(StartOnBus(control));
+    ASSERT_TRUE(StartOnBus(control, io));
     Node peer(0);
     constexpr int32_t kPerThread = 300;
     std::vector<std::thread> senders;
@@ -81,7 +83,7 @@ TEST(CanControlRaces, SendDirectAndTheWorkersDrainNeverWriteAFrameTwice) {
     CanControl control(L"control", io);
     Recorder written;
     control.AddCanWriteMonitor(written.Callback());
-    ASSERT_TRUE(StartOnBus(control));
+    ASSERT_TRUE(StartOnBus(control, io));
     Node peer(0);
     constexpr int32_t kEach = 400;
     std::thread queued([&] {
@@ -109,7 +111,7 @@ TEST(CanControlRaces, CallbacksChangedWhileFramesArriveLeaveTheOthersWhole) {
     CanControl control(L"control", io);
     Recorder steady;
     control.AddCanReadMonitor(steady.Callback());
-    ASSERT_TRUE(StartOnBus(control));
+    ASSERT_TRUE(StartOnBus(control, io));
     Node peer(0);
     constexpr int32_t kFrames = 1000;
     std::atomic<bool> sending{true};
@@ -146,7 +148,7 @@ TEST(CanControlRaces, StopDuringTrafficEndsTheWorkerAndClosesTheChannel) {
     Recorder received, written;
     control.AddCanReadMonitor(received.Callback());
     control.AddCanWriteMonitor(written.Callback());
-    ASSERT_TRUE(StartOnBus(control));
+    ASSERT_TRUE(StartOnBus(control, io));
     // Traffic at bus pace: bursts of ten frames a millisecond from each side.
     std::atomic<bool> traffic{true};
     std::thread peerThread([&] {

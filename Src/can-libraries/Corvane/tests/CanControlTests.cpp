@@ -15,6 +15,7 @@
 
 using namespace ZorCanDriverKvaser;
 using corvane::testing::Node;
+using corvane::testing::Reaches;
 using corvane::testing::Recorder;
 using corvane::testing::TraceLines;
 using platform::can::CanCall;
@@ -102,25 +103,46 @@ TEST(CanControl, SendAndBusRequestsBeforeStartAreRefused) {
     ASSERT_TRUE(StartClassic(control));
     EXPECT_TRUE(control.GoOnBus());
     EXPECT_EQ(control.Status(), CanControl::eOnBus);
-    EXPECT_EQ(io.State(), CanIo::eOnBus);
+    EXPECT_TRUE(Reaches(io, CanIo::eOnBus));
     EXPECT_TRUE(control.GoOffBus());
     EXPECT_EQ(control.Status(), CanControl::eOffBus);
-    EXPECT_EQ(io.State(), CanIo::eOpen);
+    EXPECT_TRUE(Reaches(io, CanIo::eOpen));
 }
 
-TEST(CanControl, ARefusedBusOnIsReportedAsFailure) {
+TEST(CanControl, RefusedBusRequestsLeaveTheRequestedStatusAndOnlyTheChannelsLine) {
     CanTestEnvironment environment;
     CanIo io(L"io", 0);
     CanControl control(L"control", io);
+    Recorder written;
+    control.AddCanWriteMonitor(written.Callback());
     ASSERT_TRUE(StartClassic(control));
     platform::can::InjectRefusal(0, CanCall::BusOn, canERR_HARDWARE);
-    TraceLines([&] { EXPECT_FALSE(control.GoOnBus()); });
-    EXPECT_EQ(control.Status(), CanControl::eOffBus);
-    EXPECT_EQ(io.State(), CanIo::eOpen);
+    std::vector<std::string> lines = TraceLines([&] {
+        EXPECT_TRUE(control.GoOnBus());
+        EXPECT_EQ(control.Status(), CanControl::eOnBus);
+        // The channel goes on bus also when the bus-on was refused.
+        EXPECT_TRUE(Reaches(io, CanIo::eOnBus));
+    });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("'GoOnBus failed' on Can Channel '0', handle 0, with CanError: 'Interface error'"))
+        << lines[0];
+    EXPECT_TRUE(control.GoOffBus());
+    EXPECT_TRUE(Reaches(io, CanIo::eOpen));
     EXPECT_TRUE(control.GoOnBus());
+    EXPECT_TRUE(Reaches(io, CanIo::eOnBus));
     platform::can::InjectRefusal(0, CanCall::BusOff, canERR_HARDWARE);
-    TraceLines([&] { EXPECT_FALSE(control.GoOffBus()); });
-    EXPECT_EQ(control.Status(), CanControl::eOnBus);
+    lines = TraceLines([&] {
+        EXPECT_TRUE(control.GoOffBus());
+        EXPECT_EQ(control.Status(), CanControl::eOffBus);
+        // The worker serves the bus-off before the write that follows it.
+        EXPECT_TRUE(control.Send(Message(0x1)));
+        EXPECT_TRUE(written.WaitFor(1));
+    });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("'GoOffBus failed' on Can Channel '0', handle 0, with CanError: 'Interface error'"))
+        << lines[0];
+    EXPECT_EQ(control.Status(), CanControl::eOffBus);
+    EXPECT_EQ(io.State(), CanIo::eOnBus);
 }
 
 TEST(CanControl, FramesSentOffBusLeaveTheQueueAndReachTheWriteMonitorsOnly) {
@@ -161,6 +183,7 @@ TEST(CanControl, OneReadMonitorAndTwoReadBacksOfWhichTheFirstTakesEveryFrame) {
     ASSERT_NE(control.AddCanReadback(first.Callback()), 0u);
     ASSERT_NE(control.AddCanReadback(second.Callback()), 0u);
     ASSERT_TRUE(control.GoOnBus());
+    ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
     Node peer(0);
     for (int32_t id = 1; id <= 20; ++id)
         ASSERT_EQ(peer.Send(id), canOK);
@@ -184,6 +207,7 @@ TEST(CanControl, ErrorFramesReachNoCallbackAndAreCountedOnce) {
     control.AddCanReadMonitor(monitor.Callback());
     control.AddCanReadback(readback.Callback());
     ASSERT_TRUE(control.GoOnBus());
+    ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
     Node peer(0);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(platform::can::InjectLoopbackErrorFrame(0));
@@ -207,6 +231,7 @@ TEST(CanControl, CallbacksAddedBeforeStartAreInForceFromTheFirstTurn) {
     EXPECT_EQ(control.AddCanReadMonitor({}), 0u);
     ASSERT_TRUE(StartClassic(control));
     ASSERT_TRUE(control.GoOnBus());
+    ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
     Node peer(0);
     ASSERT_EQ(peer.Send(0x5), canOK);
     EXPECT_TRUE(first.WaitFor(1));
@@ -222,6 +247,7 @@ TEST(CanControl, ARemovalTakesOnlyTheCallbackOfItsToken) {
     control.AddCanReadMonitor(kept.Callback());
     CallbackToken const token = control.AddCanReadMonitor(removed.Callback());
     ASSERT_TRUE(control.GoOnBus());
+    ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
     Node peer(0);
     ASSERT_EQ(peer.Send(0x1), canOK);
     ASSERT_TRUE(removed.WaitFor(1));
@@ -249,25 +275,21 @@ TEST(CanControl, ABusOffRequestIsExecutedBeforeFramesReceivedMeanwhile) {
         return false;
     });
     ASSERT_TRUE(control.GoOnBus());
+    ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
     Node peer(0);
     ASSERT_TRUE(control.Send(Message(0x10)));
     ASSERT_TRUE(platform::testing::Eventually([&] { return holding.load(); }));
     // The worker is held in the write monitor: frames arrive and the bus-off waits beside them.
     for (int32_t id = 1; id <= 5; ++id)
         ASSERT_EQ(peer.Send(id), canOK);
-    std::atomic<bool> requesting{false};
-    std::future<bool> offBus = std::async(std::launch::async, [&] {
-        requesting = true;
-        return control.GoOffBus();
-    });
-    // The request reaches the mailbox at once; the worker is still held.
-    ASSERT_TRUE(platform::testing::Eventually([&] { return requesting.load(); }));
-    Sleep(200);
+    // The request is handed over without waiting for the held worker.
+    EXPECT_TRUE(control.GoOffBus());
+    EXPECT_EQ(control.Status(), CanControl::eOffBus);
+    EXPECT_EQ(io.State(), CanIo::eOnBus);
     gate.Open();
-    EXPECT_TRUE(offBus.get());
+    EXPECT_TRUE(Reaches(io, CanIo::eOpen));
     control.Pump();
     EXPECT_EQ(monitor.Count(), 0u);
-    EXPECT_EQ(io.State(), CanIo::eOpen);
 }
 
 TEST(CanControl, StopOnBusClosesTheChannelAndStartOpensItOnANewWorker) {
@@ -276,6 +298,7 @@ TEST(CanControl, StopOnBusClosesTheChannelAndStartOpensItOnANewWorker) {
     CanControl control(L"control", io);
     ASSERT_TRUE(StartClassic(control));
     ASSERT_TRUE(control.GoOnBus());
+    ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
     EXPECT_TRUE(control.Stop());
     EXPECT_EQ(io.State(), CanIo::eClosed);
     EXPECT_EQ(control.Status(), CanControl::eOffBus);
@@ -301,6 +324,7 @@ TEST(CanControl, StopGivesUpOnAWorkerHeldInACallbackAndTheControlWaitsForItAtThe
             return false;
         });
         ASSERT_TRUE(control.GoOnBus());
+        ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
         Node peer(0);
         ASSERT_EQ(peer.Send(0x1), canOK);
         ASSERT_TRUE(platform::testing::Eventually([&] { return holding.load(); }));
@@ -345,6 +369,7 @@ TEST(CanControl, SendDirectDrainsOnTheCallingThread) {
     EXPECT_EQ(monitorThread, 0u);  // nothing queued while no worker runs
     ASSERT_TRUE(StartClassic(control));
     ASSERT_TRUE(control.GoOnBus());
+    ASSERT_TRUE(Reaches(io, CanIo::eOnBus));
     Node peer(0);
     control.SendDirect(Message(0x2, 0x77));
     EXPECT_EQ(monitorThread, GetCurrentThreadId());

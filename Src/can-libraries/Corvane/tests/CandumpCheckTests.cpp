@@ -51,6 +51,8 @@ TEST(CandumpCheck, PythonCanReadsTheLogAsTheReadMonitorsSawTheFrames) {
     ASSERT_TRUE(b.Start(false, BITRATE_500K, FD_ARBITRATION_1M, FD_DATA_2M));
     ASSERT_TRUE(a.GoOnBus());
     ASSERT_TRUE(b.GoOnBus());
+    ASSERT_TRUE(corvane::testing::Reaches(ioA, CanIo::eOnBus));
+    ASSERT_TRUE(corvane::testing::Reaches(ioB, CanIo::eOnBus));
     struct Step {
         CanControl* sender;
         int32_t id;

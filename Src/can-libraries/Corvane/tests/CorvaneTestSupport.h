@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the Corvane tests: frames collected by a callback, a raw loopback handle playing
-// another node, and the trace lines an action wrote.
+// another node, the wait for a channel's state and the trace lines an action wrote.
 
+#include "can-libraries/Corvane/CanIo.h"
 #include "can-libraries/Corvane/CanMessage.h"
 #include "platform/can/CanLib.h"
 #include "platform/testing/Waiting.h"
@@ -45,6 +46,11 @@ private:
     mutable std::mutex m_mutex;
     std::vector<CanMessage> m_frames;
 };
+
+// Whether the channel comes to `state` (a worker carries out the bus requests of its control).
+inline bool Reaches(ZorCanDriverKvaser::CanIo const& io, ZorCanDriverKvaser::CanIo::eState state) {
+    return platform::testing::Eventually([&] { return io.State() == state; });
+}
 
 // A handle of its own on the loopback bus of `channel`, on bus.
 class Node {

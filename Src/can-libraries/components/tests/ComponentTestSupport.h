@@ -99,6 +99,7 @@ struct Channel {
         EXPECT_TRUE(control.Start(false, ZorCanDriverKvaser::BITRATE_500K, ZorCanDriverKvaser::FD_ARBITRATION_1M,
                                   ZorCanDriverKvaser::FD_DATA_2M));
         EXPECT_TRUE(control.GoOnBus());
+        EXPECT_TRUE(platform::testing::Eventually([&] { return io.State() == ZorCanDriverKvaser::CanIo::eOnBus; }));
     }
     ~Channel() { control.Stop(); }
     ZorCanDriverKvaser::CanIo io;
