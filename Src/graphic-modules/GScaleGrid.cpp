@@ -885,8 +885,13 @@ int CGScaleGrid::GetPosition(CPoint point, float& x, float& y) {
         y = static_cast<float>(point.y);
         return 0;
     }
-    x = static_cast<float>(m_xmin + (m_xmax - m_xmin) / size.cx * px);
-    y = static_cast<float>(m_ymin + (m_ymax - m_ymin) / size.cy * (size.cy - point.y));
+    // In single precision throughout: the value of the right edge of 0..10 on 600 units is
+    // 10.000001, outside the range.
+    auto const xmin = static_cast<float>(m_xmin);
+    auto const ymin = static_cast<float>(m_ymin);
+    x = xmin + (static_cast<float>(m_xmax) - xmin) / static_cast<float>(size.cx) * static_cast<float>(px);
+    y = ymin +
+        (static_cast<float>(m_ymax) - ymin) / static_cast<float>(size.cy) * static_cast<float>(size.cy - point.y);
     return m_xmin <= x && x <= m_xmax && m_ymin <= y && y <= m_ymax ? 1 : 0;
 }
 

@@ -114,6 +114,41 @@ void CGraphMod::OnPopupDialog() {
         windows->ShowPropertySheet(*this);
 }
 
+CGModPropSheet* CGraphMod::ExportPropSheet() {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    return windows != nullptr && m_topGraphModule != nullptr ? windows->PropSheetOf(*this) : nullptr;
+}
+
+CPropertySheet* CGraphMod::ExportPropSheetBase() {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    return windows != nullptr && m_topGraphModule != nullptr ? windows->PropSheetBaseOf(*this) : nullptr;
+}
+
+void CGraphMod::AddPropPage(CPropertyPage* page) {
+    if (page == nullptr)
+        return;
+    m_pagesBehind.push_back(page);
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->PropPageAdded(*this, page, false);
+}
+
+void CGraphMod::AddPropPageFront(CPropertyPage* page) {
+    if (page == nullptr)
+        return;
+    m_pagesInFront.insert(m_pagesInFront.begin(), page);
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->PropPageAdded(*this, page, true);
+}
+
+void CGraphMod::RemovePropPage(CPropertyPage* page) {
+    if (page == nullptr)
+        return;
+    std::erase(m_pagesInFront, page);
+    std::erase(m_pagesBehind, page);
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->PropPageRemoved(*this, page);
+}
+
 void CGraphMod::SetDialogData() {
     if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
         windows->RefreshPropertySheet(*this);

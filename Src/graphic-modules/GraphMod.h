@@ -22,6 +22,9 @@
 
 class CComboBox;
 class CDC;
+class CGModPropSheet;
+class CPropertyPage;
+class CPropertySheet;
 class CWnd;
 class CResourceSea;
 class CGraphMod;
@@ -205,7 +208,23 @@ public:
     // The text of context entry 5: the user-interface name and the registered users.
     CString RegisteredUsersText();
 
+    // ---- Property sheet ----
+    // The module's sheet, made by the window library on the first call (not shown); null before
+    // Create and without the window library. The base form is the same object.
+    CGModPropSheet* ExportPropSheet();
+    CPropertySheet* ExportPropSheetBase();
+    // The pages the module gave its sheet, in the sheet's order: those in front of the pages the
+    // window library makes for the module's class, and those behind them. Not owned.
+    std::vector<CPropertyPage*> const& PropPagesInFront() const { return m_pagesInFront; }
+    std::vector<CPropertyPage*> const& PropPagesBehind() const { return m_pagesBehind; }
+
 protected:
+    // A page stays its adder's, who removes it or keeps it until the module goes.
+    void AddPropPage(CPropertyPage* page);
+    // The page becomes the sheet's first.
+    void AddPropPageFront(CPropertyPage* page);
+    // From the module's pages or from those of its class.
+    void RemovePropPage(CPropertyPage* page);
     void SetSpecialMenuTextIDS(unsigned int id) { m_specialMenuTextIds = id; }
     void DispatchTreeCommand(wchar_t const* command, void const* data);
 
@@ -218,6 +237,8 @@ private:
     unsigned int m_specialMenuTextIds = 0;
     bool m_drawing = false;
     std::unique_ptr<std::unordered_set<std::wstring>> m_namesOfBuild;
+    std::vector<CPropertyPage*> m_pagesInFront;
+    std::vector<CPropertyPage*> m_pagesBehind;
 };
 
 // Rejects names the module lists cannot hold; the reason, empty when the name is fine.

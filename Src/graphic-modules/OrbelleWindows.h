@@ -19,6 +19,9 @@
 class CCmdUI;
 class CComboBox;
 class CDC;
+class CGModPropSheet;
+class CPropertyPage;
+class CPropertySheet;
 class CMenu;
 class CWnd;
 struct LOGFONTW;
@@ -225,6 +228,13 @@ public:
     virtual void RefreshLayoutViewPage(CLayoutViewContainer&) {}
     // The check mark of a menu command.
     virtual void SetCheck(CCmdUI*, bool) {}
+    // The module's sheet, made when it has none (not shown); the same as its base class.
+    virtual CGModPropSheet* PropSheetOf(CGraphMod&) { return nullptr; }
+    virtual CPropertySheet* PropSheetBaseOf(CGraphMod&) { return nullptr; }
+    // A page the module gave its sheet, appended or put in front of all; one taken away. A sheet
+    // made later takes the module's pages from its lists.
+    virtual void PropPageAdded(CGraphMod&, CPropertyPage*, bool /*inFront*/) {}
+    virtual void PropPageRemoved(CGraphMod&, CPropertyPage*) {}
 };
 
 ORBELLE_EXPORT void RegisterOrbelleWindows(OrbelleWindows* windows);

@@ -1,6 +1,7 @@
 // The plug-in's start-up and end. It links the window library, so loading the plug-in brings the
 // dialogs.
 
+#include "can-modules/ui/KorvidStartup.h"
 #include "can-modules/ui/KorvidUiLibrary.h"
 
 #include "can-modules/engine/CanSink.h"
@@ -15,8 +16,7 @@ AFX_EXTENSION_MODULE KorvidDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 namespace {
 
 // Joins the chain of extension libraries, so the plug-in's resources and classes are found.
-const platform::ExtensionLibrary g_korvidLifetime(KorvidDLL, L"KORVID.DLL Initializing!\n",
-                                                  L"KORVID.DLL Terminating!\n");
+const platform::ExtensionLibrary g_korvidLifetime(KorvidDLL, korvid::kLoadTrace, korvid::kUnloadTrace);
 
 // Referring to the window library's record keeps it among the libraries the plug-in loads.
 [[gnu::used]] AFX_EXTENSION_MODULE const* const g_korvidWindowLibrary = &KorvidUiDLL;

@@ -274,6 +274,8 @@ void CDiggerWindowDialog::DragMove(CPoint point) {
     if (!Dragging())
         return;
     CImageList::DragMove(point);
+    // Hidden while the list draws anew, shown again after.
+    CImageList::DragShowNolock(FALSE);
     CWnd* under = CWnd::FromHandle(::WindowFromPoint(point));
     if (under != m_underCursor) {
         ::SetCursor(::LoadCursor(nullptr, m_underCursor == &m_order ? IDC_NO : IDC_ARROW));
@@ -298,6 +300,7 @@ void CDiggerWindowDialog::DragMove(CPoint point) {
         m_order.UpdateWindow();
         m_dropTarget = -1;
     }
+    CImageList::DragShowNolock(TRUE);
 }
 
 void CDiggerWindowDialog::OnLButtonUp(UINT flags, CPoint point) {

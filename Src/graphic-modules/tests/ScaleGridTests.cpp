@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -188,7 +189,8 @@ TEST_F(ScaleGrid, MapsValuesToThePlotAreaAndBack) {
     EXPECT_EQ(grid->ScaleSize(1, 1), CSize(60, 40));
     for (CPoint point : {CPoint(0, 400), CPoint(150, 100), CPoint(600, 0), CPoint(333, 17)}) {
         float x = 0, y = 0;
-        EXPECT_EQ(grid->GetPosition(point, x, y), 1);
+        // The right edge lies a rounding beyond 10 (see the position table).
+        EXPECT_EQ(grid->GetPosition(point, x, y), point.x == 600 ? 0 : 1);
         // Single precision and truncation: back within one unit.
         CPoint const back = grid->ScalePoint(x, y, true);
         EXPECT_LE(std::abs(back.x - point.x), 1) << point.x << " " << point.y;
@@ -206,6 +208,34 @@ TEST_F(ScaleGrid, MapsValuesToThePlotAreaAndBack) {
     EXPECT_EQ(grid->ScalePoint(3, 1e10, true).x, 0);
     EXPECT_EQ(grid->ScalePoint(3, 1e10, true).y, 400 - 32767);
     EXPECT_EQ(grid->ScaleSize(1, 0), CSize(0, 0));
+}
+
+// Reference: testdata/scale_position_model.py (numpy float32) on the plot area of 600 x 400.
+struct PositionCase {
+    double xmin, xmax, ymin, ymax;
+    CPoint point;
+    int inside;
+    float x, y;
+};
+
+TEST_F(ScaleGrid, PositionsAreComputedInSinglePrecision) {
+    const PositionCase cases[] = {
+        {0, 10, 0, 10, CPoint(3, 391), 1, 0x1.99999cp-5F, 0x1.cccccep-3F},
+        {0.1, 0.7, -1, 1, CPoint(5, 368), 1, 0x1.ae147cp-4F, -0x1.ae147cp-1F},
+        {-5, 5, 20, 20000, CPoint(14, 391), 1, -0x1.31111p+2F, 0x1.d58ccep+8F},
+        {0, 10, 0, 10, CPoint(600, 0), 0, 0x1.400002p+3F, 10.0F},
+        {0, 10, 0, 10, CPoint(0, 400), 1, 0.0F, 0.0F},
+    };
+    CGScaleGrid* grid = Grid(L"G");
+    ASSERT_EQ(grid->PlotAreaSize(), CSize(600, 400));
+    for (PositionCase const& c : cases) {
+        grid->SetXYScaling(c.xmin, c.xmax, 1, c.ymin, c.ymax, 1);
+        float x = 0, y = 0;
+        std::string const name = std::to_string(c.point.x) + "," + std::to_string(c.point.y);
+        EXPECT_EQ(grid->GetPosition(c.point, x, y), c.inside) << name;
+        EXPECT_EQ(x, c.x) << name;
+        EXPECT_EQ(y, c.y) << name;
+    }
 }
 
 TEST_F(ScaleGrid, AttachedAxesFollowTheirSourceAndALostSourceWritesX) {

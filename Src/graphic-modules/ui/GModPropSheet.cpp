@@ -60,6 +60,8 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module)
         AddPage(raw);
         m_pages.push_back(std::move(page));
     };
+    for (CPropertyPage* given : module.PropPagesInFront())
+        AddPage(given);
     // The display and appearance pages come before the element's other pages, as do the number
     // and date pages before the text box page.
     if (auto* display = dynamic_cast<CGMultiValueDisplay*>(&module)) {
@@ -132,6 +134,22 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module)
     };
     for (Provider const& provider : Providers())
         provider.provide(module, addOther);
+    for (CPropertyPage* given : module.PropPagesBehind())
+        AddPage(given);
+}
+
+void CGModPropSheet::AddPageInFront(CPropertyPage* page) {
+    std::vector<CPropertyPage*> removed;
+    while (GetPageCount() > 0) {
+        removed.push_back(GetPage(0));
+        RemovePage(0);
+    }
+    AddPage(page);
+    for (CPropertyPage* again : removed)
+        AddPage(again);
+    // An open sheet left without a page shows the first, as it does the first added.
+    if (GetSafeHwnd() != nullptr && GetActivePage() == nullptr)
+        SetActivePage(0);
 }
 
 CGModPropSheet::~CGModPropSheet() {

@@ -1,7 +1,8 @@
 #pragma once
 // The modeless property sheet of one graphic module with the pages of its class: "Position/Size"
 // for every rectangle (behind the number, date and text pages of text boxes), then "Frame" for
-// frames, "Line" for lines and "Carbon Copies" for pages. OK and Cancel close it.
+// frames, "Line" for lines and "Carbon Copies" for pages; the pages the module gave it stand in
+// front of and behind them. OK and Cancel close it.
 
 #include "graphic-modules/GraphMod.h"
 #include "graphic-modules/OrbelleUiExport.h"
@@ -34,6 +35,9 @@ public:
     void Fill();
     // Only the text box page does, when there is one.
     void FillTextPage();
+    // The page becomes the first: every page is taken away (the first while any is left), the
+    // new one added and the others added again in their order; an open sheet shows the new one.
+    void AddPageInFront(CPropertyPage* page);
     bool IsOpen() const { return m_open; }
 
     BOOL OnInitDialog() override;

@@ -273,11 +273,30 @@ void OrbelleUiWindows::RunAlignmentDialog(CGRectangle& element) {
 OrbelleUiWindows::OrbelleUiWindows() = default;
 OrbelleUiWindows::~OrbelleUiWindows() = default;
 
-void OrbelleUiWindows::ShowPropertySheet(CGraphMod& module) {
+void OrbelleUiWindows::ShowPropertySheet(CGraphMod& module) { PropSheetOf(module)->Show(); }
+
+CGModPropSheet* OrbelleUiWindows::PropSheetOf(CGraphMod& module) {
     std::unique_ptr<CGModPropSheet>& sheet = m_sheets[&module];
     if (!sheet)
         sheet = std::make_unique<CGModPropSheet>(module);
-    sheet->Show();
+    return sheet.get();
+}
+
+CPropertySheet* OrbelleUiWindows::PropSheetBaseOf(CGraphMod& module) { return PropSheetOf(module); }
+
+void OrbelleUiWindows::PropPageAdded(CGraphMod& module, CPropertyPage* page, bool inFront) {
+    CGModPropSheet* sheet = SheetOf(module);
+    if (sheet == nullptr)
+        return;
+    if (inFront)
+        sheet->AddPageInFront(page);
+    else
+        sheet->AddPage(page);
+}
+
+void OrbelleUiWindows::PropPageRemoved(CGraphMod& module, CPropertyPage* page) {
+    if (CGModPropSheet* sheet = SheetOf(module))
+        sheet->RemovePage(page);
 }
 
 void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {

@@ -62,8 +62,12 @@ public:
     void RefreshPropertySheet(CGraphMod& module) override;
     void UpdateLabellingPages(CGScaleGrid& grid) override;
     void RefreshTextPage(CGraphMod& module) override;
-    // The module's sheet; null before it was first shown.
+    // The module's sheet; null before it was first shown or asked for.
     CGModPropSheet* SheetOf(CGraphMod& module);
+    CGModPropSheet* PropSheetOf(CGraphMod& module) override;
+    CPropertySheet* PropSheetBaseOf(CGraphMod& module) override;
+    void PropPageAdded(CGraphMod& module, CPropertyPage* page, bool inFront) override;
+    void PropPageRemoved(CGraphMod& module, CPropertyPage* page) override;
     void ModuleGoes(CGraphMod& module) override;
     bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) override;
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;

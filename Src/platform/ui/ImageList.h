@@ -64,6 +64,10 @@ PLATFORMUI_EXPORT BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int
 PLATFORMUI_EXPORT BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);
 PLATFORMUI_EXPORT BOOL ImageList_DragMove(int x, int y);
 PLATFORMUI_EXPORT BOOL ImageList_DragLeave(HWND hwndLock);
+// Shows or hides the picture of the running drag (no window is locked for it); FALSE without a
+// drag. A hidden picture goes on following the points and appears where the last one put it;
+// only a picture that DragEnter showed is affected.
+PLATFORMUI_EXPORT BOOL ImageList_DragShowNolock(BOOL fShow);
 PLATFORMUI_EXPORT void ImageList_EndDrag();
 // The list being dragged (null when none), the picture's current screen point (its hot spot) and
 // the hot spot within the image.
@@ -111,5 +115,6 @@ public:
     static BOOL DragEnter(CWnd* pWndLock, CPoint point);
     static BOOL DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
     static BOOL DragLeave(CWnd* pWndLock);
+    static BOOL DragShowNolock(BOOL bShow) { return ImageList_DragShowNolock(bShow); }
     static void EndDrag() { ImageList_EndDrag(); }
 };

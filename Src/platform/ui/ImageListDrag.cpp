@@ -88,6 +88,17 @@ BOOL ImageList_DragLeave(HWND) {
     return TRUE;
 }
 
+BOOL ImageList_DragShowNolock(BOOL fShow) {
+    DragState& drag = Drag();
+    if (!drag.list)
+        return FALSE;
+    RunOnGuiThread([&] {
+        if (drag.picture)
+            drag.picture->setVisible(fShow != FALSE);
+    });
+    return TRUE;
+}
+
 void ImageList_EndDrag() {
     DragState& drag = Drag();
     RunOnGuiThread([&] { drag.picture.reset(); });

@@ -22,7 +22,11 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,50 @@ TEST_F(DiggerWindowUiTest, SortBoxNamesTheKeyElementsWithTheirSortKeys) {
     std::vector<std::pair<std::wstring, DWORD_PTR>> const expected{
         {L"Test step", 0}, {L"Priority", 2}, {L"Instrument", 1}, {L"Location", 3}, {L"Sensor", 5}, {L"Error code", 4}};
     EXPECT_EQ(entries, expected);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+// Counts what is painted during a drag move, and what while the drag picture shows.
+class PaintsUnderTheDragPicture : public QObject {
+public:
+    int painted = 0;
+    int paintedWhileShown = 0;
+    static QWidget* ShownPicture() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QLabel*>(top) != nullptr && top->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+                top->isVisible())
+                return top;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow()) {
+            ++painted;
+            if (ShownPicture() != nullptr)
+                ++paintedWhileShown;
+        }
+        return false;
+    }
+};
+
+TEST_F(DiggerWindowUiTest, TheDragPictureHidesWhileTheOrderListDrawsAnew) {
+    BuildOpen();
+    CDiggerWindowDialog& dialog = OpenDialog();
+    ASSERT_TRUE(dialog.IsWindow());
+    platform::ui::PumpPending();
+    dialog.DragStart(0, ItemPoint(dialog, 0));
+    platform::ui::PumpPending();
+    ASSERT_NE(PaintsUnderTheDragPicture::ShownPicture(), nullptr);
+    PaintsUnderTheDragPicture watch;
+    QApplication::instance()->installEventFilter(&watch);
+    dialog.DragMove(ItemPoint(dialog, 2));
+    QApplication::instance()->removeEventFilter(&watch);
+    EXPECT_GT(watch.painted, 0);
+    EXPECT_EQ(watch.paintedWhileShown, 0);
+    EXPECT_NE(PaintsUnderTheDragPicture::ShownPicture(), nullptr);
+    dialog.DragDrop(ItemPoint(dialog, 3));
+    EXPECT_EQ(PaintsUnderTheDragPicture::ShownPicture(), nullptr);
     dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,74 @@ TEST_F(PropertyPages, ThePositionPageShowsTheColourTakesTheOneChosenAndNamesTheM
     Picture(*sheet, "position-page.png");
     Press(*sheet, IDCANCEL);
     platform::ui::PumpPending();
+}
+
+// A frame that gives its sheet pages of its own.
+class PagedFrame : public CGFrame {
+public:
+    using CGraphMod::AddPropPage;
+    using CGraphMod::AddPropPageFront;
+    using CGraphMod::RemovePropPage;
+};
+
+std::vector<CPropertyPage*> PagesOf(CPropertySheet& sheet) {
+    std::vector<CPropertyPage*> pages;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        pages.push_back(sheet.GetPage(i));
+    return pages;
+}
+
+TEST_F(PropertyPages, PagesAModuleGivesStandInFrontOfAndBehindThePagesOfItsClass) {
+    PagedFrame loose;
+    EXPECT_EQ(loose.ExportPropSheet(), nullptr);
+    EXPECT_EQ(loose.ExportPropSheetBase(), nullptr);
+    auto* frame = new PagedFrame;
+    frame->Create(L"F", page.get());
+    page->AddModule(frame);
+    frame->PostCreate();
+    // Pages of the kind a module would give, each bound to the frame.
+    CGRectanglePP a(*frame), b(*frame), c(*frame), d(*frame), e(*frame);
+    frame->AddPropPage(&a);
+    frame->AddPropPageFront(&b);
+    frame->AddPropPage(&c);
+    frame->AddPropPageFront(&d);
+    frame->RemovePropPage(&c);
+    EXPECT_EQ(frame->PropPagesInFront(), (std::vector<CPropertyPage*>{&d, &b}));
+    EXPECT_EQ(frame->PropPagesBehind(), (std::vector<CPropertyPage*>{&a}));
+    EXPECT_EQ(windows->SheetOf(*frame), nullptr);
+    // Asked for, the sheet is made, not shown, and is the one the module's settings open.
+    CGModPropSheet* sheet = frame->ExportPropSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(frame->ExportPropSheetBase(), static_cast<CPropertySheet*>(sheet));
+    EXPECT_EQ(sheet->GetSafeHwnd(), nullptr);
+    std::vector<CPropertyPage*> pages = PagesOf(*sheet);
+    ASSERT_EQ(pages.size(), 5U);
+    EXPECT_EQ(pages[0], &d);
+    EXPECT_EQ(pages[1], &b);
+    CPropertyPage* const position = pages[2];
+    CPropertyPage* const framePage = pages[3];
+    EXPECT_NE(dynamic_cast<CGRectanglePP*>(position), nullptr);
+    EXPECT_NE(dynamic_cast<CGFramePP*>(framePage), nullptr);
+    EXPECT_EQ(pages[4], &a);
+    EXPECT_EQ(Open(*frame), sheet);
+    ASSERT_NE(sheet->GetSafeHwnd(), nullptr);
+    // On the open sheet: in front of all, appended, and taken away, a page of the class too.
+    frame->AddPropPageFront(&c);
+    // The open sheet shows its new first page.
+    EXPECT_EQ(sheet->GetActivePage(), &c);
+    frame->AddPropPage(&e);
+    frame->RemovePropPage(&b);
+    frame->RemovePropPage(framePage);
+    EXPECT_EQ(PagesOf(*sheet), (std::vector<CPropertyPage*>{&c, &d, position, &a, &e}));
+    EXPECT_EQ(sheet->GetTabControl()->GetItemCount(), 5);
+    EXPECT_EQ(frame->PropPagesInFront(), (std::vector<CPropertyPage*>{&c, &d}));
+    EXPECT_EQ(frame->PropPagesBehind(), (std::vector<CPropertyPage*>{&a, &e}));
+    EXPECT_EQ(frame->ExportPropSheet(), sheet);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+    for (CPropertyPage* given : {&a, &c, &d, &e})
+        frame->RemovePropPage(given);
+    EXPECT_EQ(PagesOf(*sheet), (std::vector<CPropertyPage*>{position}));
 }
 
 // The context menu around the module tree's base entry: every graphic module's (a frame's, and

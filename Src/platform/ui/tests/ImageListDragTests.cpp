@@ -1,11 +1,15 @@
-// The drag picture of image lists: begin, enter, move, leave and end, with the points and the
-// hot spot a caller reads back; and the window under a screen point.
+// The drag picture of image lists: begin, enter, move, hide and show, leave and end, with the
+// points and the hot spot a caller reads back; and the window under a screen point.
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,35 @@ TEST_F(ImageListDrag, ThePictureFollowsThePointsUntilTheDragEnds) {
     CImageList::EndDrag();
     EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
     EXPECT_FALSE(CImageList::DragLeave(nullptr));
+}
+
+// The drag picture's window when it is shown, else null.
+QWidget* ShownDragPicture() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QLabel*>(top) != nullptr && top->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+            top->isVisible())
+            return top;
+    return nullptr;
+}
+
+TEST_F(ImageListDrag, ThePictureHidesAndShowsAgainWhereTheDragHasGoneMeanwhile) {
+    EXPECT_FALSE(CImageList::DragShowNolock(FALSE));
+    ASSERT_TRUE(list.BeginDrag(0, CPoint(7, 5)));
+    ASSERT_TRUE(CImageList::DragEnter(nullptr, CPoint(100, 80)));
+    ASSERT_NE(ShownDragPicture(), nullptr);
+    EXPECT_TRUE(CImageList::DragShowNolock(FALSE));
+    EXPECT_EQ(ShownDragPicture(), nullptr);
+    EXPECT_TRUE(CImageList::DragMove(CPoint(250, 140)));
+    EXPECT_EQ(ShownDragPicture(), nullptr);
+    EXPECT_TRUE(CImageList::DragShowNolock(TRUE));
+    QWidget* picture = ShownDragPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pos(), QPoint(243, 135));
+    EXPECT_TRUE(CImageList::DragLeave(nullptr));
+    EXPECT_EQ(ShownDragPicture(), nullptr);
+    CImageList::EndDrag();
+    EXPECT_FALSE(CImageList::DragShowNolock(TRUE));
+    EXPECT_EQ(ShownDragPicture(), nullptr);
 }
 
 TEST_F(ImageListDrag, AnImageThatDoesNotExistStartsNoDrag) {
