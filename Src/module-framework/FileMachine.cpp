@@ -11,12 +11,6 @@
 
 namespace FileIO {
 
-namespace {
-
-constexpr uint64_t kMiB = 1024 * 1024;
-
-}  // namespace
-
 CString WildcardOf(CString const& value) {
     CString pattern = value;
     for (int i = 0; i < pattern.GetLength(); ++i)
@@ -117,10 +111,8 @@ bool CFileMachine::wrote(unsigned int bytes) {
 bool CFileMachine::handle_limits() {
     if (m_builder.max_count() != 0)
         DeleteOldFilesCount(m_fullPattern, m_builder.max_count(), nullptr, nullptr, nullptr);
-    // The clean-up counts in whole MiB: a limit that is not a whole number of MiB is rounded up.
     if (m_maxTotalSize != 0)
-        DeleteOldFilesSize(m_fullPattern, static_cast<int64_t>((m_maxTotalSize + kMiB - 1) / kMiB), nullptr, nullptr,
-                           nullptr);
+        DeleteOldFilesBytes(m_fullPattern, m_maxTotalSize, nullptr, nullptr, nullptr);
     return true;
 }
 
