@@ -11,14 +11,6 @@
 
 namespace FileIO {
 
-CString WildcardOf(CString const& value) {
-    CString pattern = value;
-    for (int i = 0; i < pattern.GetLength(); ++i)
-        if (pattern[i] != L'.')
-            pattern.SetAt(i, L'?');
-    return pattern;
-}
-
 void SanitizeName(CString& name) { sanitizeFileName(name); }
 
 // ---- CFileNameBuilder ----
@@ -57,13 +49,13 @@ void CFileNameBuilder::process() {
         CString number;
         number.Format(L"%0*u", maximum.GetLength(), m_count);
         m_values[PartCount] = number;
-        m_patterns[PartCount] = WildcardOf(number);
+        m_patterns[PartCount] = buildPattern(number);
         if (m_maxCount != 0 && m_count > m_maxCount)
             m_count = 1;
     }
     if (m_mask.test(PartTimestamp)) {
         m_values[PartTimestamp] = McGetInsertCandidateTime();
-        m_patterns[PartTimestamp] = WildcardOf(m_values[PartTimestamp]);
+        m_patterns[PartTimestamp] = buildPattern(m_values[PartTimestamp]);
     }
     CFileNameBuilderBase<9>::process();
 }
