@@ -34,7 +34,7 @@ bool Failed(const LineCursor& cursor, const char* name, bool outOfRange) {
 // `limit` bounds the magnitude (negative numbers may reach limit + 1 when `signedRange`).
 template <typename T>
 bool ReadInteger(LineCursor& cursor, T& value, const char* name, bool signedRange, uint64_t limit) {
-    if (*cursor.rest == 0)
+    if (*cursor.rest == 0 && !cursor.required)
         return true;
     const wchar_t* p = cursor.rest;
     while (lake_text::IsSpace(*p))
@@ -114,7 +114,7 @@ bool ReadPlainFloat(LineCursor& cursor, float& value) {
 }
 
 bool Read(LineCursor& cursor, float& value) {
-    if (*cursor.rest == 0)
+    if (*cursor.rest == 0 && !cursor.required)
         return true;
     if (ReadPlainFloat(cursor, value))
         return true;

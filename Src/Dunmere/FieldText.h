@@ -21,13 +21,15 @@ struct DUNMERE_EXPORT AsLong {
 struct DUNMERE_EXPORT LineCursor {
     explicit LineCursor(const wchar_t* text) : rest(text) {}
     const wchar_t* rest;
+    // Set for the first field of a row: there an empty remainder fails a number field.
+    bool required = false;
 };
 
 // True when only white space remains.
 DUNMERE_EXPORT bool AtEnd(const LineCursor& cursor);
 
 // Each returns false when the line fails at this field (the field keeps its value); an empty
-// remainder leaves a number field unchanged and succeeds.
+// remainder leaves a number field unchanged and succeeds, unless the field is required.
 DUNMERE_EXPORT bool Read(LineCursor& cursor, int32_t& value);
 DUNMERE_EXPORT bool Read(LineCursor& cursor, AsLong value);
 DUNMERE_EXPORT bool Read(LineCursor& cursor, uint32_t& value);

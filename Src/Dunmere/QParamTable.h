@@ -8,7 +8,8 @@
 // blanks in double quotes. Every line starts from a default key and record: a short line leaves
 // the missing fields at their defaults and is reported with its row and first missing field. A
 // line that fails is reported with its row and field and not inserted, and the read then
-// returns false; the other rows stay. Blank and comment lines of a lake section are no rows.
+// returns false; the other rows stay. A row without its first field fails: so do the blank and
+// comment lines of a lake section, which are rows with an empty text.
 //
 // Threads: filled on one thread, then only read; nothing locks.
 
@@ -75,6 +76,7 @@ bool ReadField(field_text::LineCursor& cursor, F& field, FieldProgress& progress
             ++progress.field;
             if (progress.firstMissing == 0 && field_text::AtEnd(cursor))
                 progress.firstMissing = progress.field;
+            cursor.required = progress.field == 1;
             if (!field_text::ReadQuantityPart(cursor, part))
                 return false;
         }
@@ -85,6 +87,7 @@ bool ReadField(field_text::LineCursor& cursor, F& field, FieldProgress& progress
         ++progress.field;
         if (progress.firstMissing == 0 && field_text::AtEnd(cursor))
             progress.firstMissing = progress.field;
+        cursor.required = progress.field == 1;
         return field_text::Read(cursor, field);
     }
 }
@@ -137,9 +140,6 @@ void Join(std::wstring& out, const T& value, bool quoteTexts) {
     FieldJoiner joiner(out, quoteTexts);
     std::apply([&](auto&&... f) { (joiner(f), ...); }, const_cast<T&>(value).tuple());
 }
-
-// Lines of a lake section that hold no row: blank lines and comment lines.
-inline bool IsRow(const CLake::CNode& line) { return !line.value().empty() || line.is_section(); }
 
 DUNMERE_EXPORT void DumpLine(const std::wstring& text);
 
@@ -243,8 +243,7 @@ public:
         bool ok = true;
         unsigned row = 0;
         for (auto it = section.begin_unnamed(); it != section.end_unnamed(); ++it)
-            if (qparam_rows::IsRow(**it))
-                ok = ReadRow((*it)->value(), true, ++row) && ok;
+            ok = ReadRow((*it)->value(), true, ++row) && ok;
         return ok;
     }
 

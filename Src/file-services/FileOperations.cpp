@@ -36,16 +36,17 @@ struct DatedFile {
     uint64_t size;
 };
 
-// Regular matches other than keepName (case counts), newest first. totalKiB, when given, sums
-// the sizes of all regular matches in whole KiB, keepName included.
-std::vector<DatedFile> listDatedFiles(const CString& pattern, const wchar_t* keepName, int64_t* totalKiB) {
+// Regular matches other than keepName (case counts), newest first. total, when given, sums
+// the sizes of all regular matches, each in whole units of unitBytes, keepName included.
+std::vector<DatedFile> listDatedFiles(const CString& pattern, const wchar_t* keepName, int64_t* total,
+                                      uint64_t unitBytes = 1) {
     std::vector<DatedFile> files;
     forEachMatch(pattern, [&](CFileFind& finder) {
         if (!isRegularFile(finder))
             return true;
         const uint64_t size = finder.GetLength();
-        if (totalKiB != nullptr)
-            *totalKiB += static_cast<int64_t>(size / 1024);
+        if (total != nullptr)
+            *total += static_cast<int64_t>(size / unitBytes);
         if (keepName != nullptr && finder.GetFileName() == keepName)
             return true;
         DatedFile file{finder.GetFilePath(), CTime(), size};
@@ -374,23 +375,39 @@ unsigned int DeleteOldFilesCount(const CString& pattern, unsigned int maxCount, 
     return deleted;
 }
 
-unsigned int DeleteOldFilesSize(const CString& pattern, int64_t maxMiB, const wchar_t* keepName, unsigned int* failures,
-                                CFileException* error) {
+namespace {
+
+// Deletes the oldest matches until their sizes, each in whole units of unitBytes, total at most
+// limit units; a limit of 0 does nothing.
+unsigned int deleteOldestBeyondTotal(const CString& pattern, int64_t limit, uint64_t unitBytes, const wchar_t* keepName,
+                                     unsigned int* failures, CFileException* error) {
     CountedDeleter deleter(failures, error);
-    if (maxMiB == 0)
+    if (limit == 0)
         return 0;
-    int64_t totalKiB = 0;
-    std::vector<DatedFile> files = listDatedFiles(pattern, keepName, &totalKiB);
+    int64_t total = 0;
+    std::vector<DatedFile> files = listDatedFiles(pattern, keepName, &total, unitBytes);
     unsigned int deleted = 0;
-    while (totalKiB > maxMiB * 1024 && !files.empty()) {
+    while (total > limit && !files.empty()) {
         const DatedFile oldest = files.back();
         files.pop_back();
         if (deleter.Delete(oldest.path)) {
-            totalKiB -= static_cast<int64_t>(oldest.size / 1024);
+            total -= static_cast<int64_t>(oldest.size / unitBytes);
             ++deleted;
         }
     }
     return deleted;
+}
+
+}  // namespace
+
+unsigned int DeleteOldFilesSize(const CString& pattern, int64_t maxMiB, const wchar_t* keepName, unsigned int* failures,
+                                CFileException* error) {
+    return deleteOldestBeyondTotal(pattern, maxMiB * 1024, 1024, keepName, failures, error);
+}
+
+unsigned int DeleteOldFilesBytes(const CString& pattern, int64_t maxBytes, const wchar_t* keepName,
+                                 unsigned int* failures, CFileException* error) {
+    return deleteOldestBeyondTotal(pattern, maxBytes, 1, keepName, failures, error);
 }
 
 unsigned int DeleteSmallFiles(const CString& pattern, uint64_t maxBytes, const wchar_t* keepName,

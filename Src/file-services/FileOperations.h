@@ -71,6 +71,9 @@ SCRIVEL_EXPORT unsigned int DeleteOldFilesCount(const CString& pattern, unsigned
 // matches is at most maxMiB MiB.
 SCRIVEL_EXPORT unsigned int DeleteOldFilesSize(const CString& pattern, int64_t maxMiB, const wchar_t* keepName,
                                                unsigned int* failures, CFileException* error);
+// DeleteOldFilesSize with the files counted to the byte and the limit in bytes.
+SCRIVEL_EXPORT unsigned int DeleteOldFilesBytes(const CString& pattern, int64_t maxBytes, const wchar_t* keepName,
+                                                unsigned int* failures, CFileException* error);
 // Deletes every match (but keepName) of at most maxBytes bytes.
 SCRIVEL_EXPORT unsigned int DeleteSmallFiles(const CString& pattern, uint64_t maxBytes, const wchar_t* keepName,
                                              unsigned int* failures, CFileException* error);

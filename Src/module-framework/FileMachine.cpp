@@ -11,20 +11,6 @@
 
 namespace FileIO {
 
-namespace {
-
-constexpr uint64_t kMiB = 1024 * 1024;
-
-}  // namespace
-
-CString WildcardOf(CString const& value) {
-    CString pattern = value;
-    for (int i = 0; i < pattern.GetLength(); ++i)
-        if (pattern[i] != L'.')
-            pattern.SetAt(i, L'?');
-    return pattern;
-}
-
 void SanitizeName(CString& name) { sanitizeFileName(name); }
 
 // ---- CFileNameBuilder ----
@@ -63,13 +49,13 @@ void CFileNameBuilder::process() {
         CString number;
         number.Format(L"%0*u", maximum.GetLength(), m_count);
         m_values[PartCount] = number;
-        m_patterns[PartCount] = WildcardOf(number);
+        m_patterns[PartCount] = buildPattern(number);
         if (m_maxCount != 0 && m_count > m_maxCount)
             m_count = 1;
     }
     if (m_mask.test(PartTimestamp)) {
         m_values[PartTimestamp] = McGetInsertCandidateTime();
-        m_patterns[PartTimestamp] = WildcardOf(m_values[PartTimestamp]);
+        m_patterns[PartTimestamp] = buildPattern(m_values[PartTimestamp]);
     }
     CFileNameBuilderBase<9>::process();
 }
@@ -117,10 +103,8 @@ bool CFileMachine::wrote(unsigned int bytes) {
 bool CFileMachine::handle_limits() {
     if (m_builder.max_count() != 0)
         DeleteOldFilesCount(m_fullPattern, m_builder.max_count(), nullptr, nullptr, nullptr);
-    // The clean-up counts in whole MiB: a limit that is not a whole number of MiB is rounded up.
     if (m_maxTotalSize != 0)
-        DeleteOldFilesSize(m_fullPattern, static_cast<int64_t>((m_maxTotalSize + kMiB - 1) / kMiB), nullptr, nullptr,
-                           nullptr);
+        DeleteOldFilesBytes(m_fullPattern, m_maxTotalSize, nullptr, nullptr, nullptr);
     return true;
 }
 

@@ -44,8 +44,6 @@ protected:
     CString m_extension;
 };
 
-// The pattern of a generated part: '?' for every character but '.'.
-NODARA_EXPORT CString WildcardOf(CString const& value);
 // Makes a name safe as a file name (the file services' rule).
 NODARA_EXPORT void SanitizeName(CString& name);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +60,7 @@ TEST(TableRows, FieldsParseFromTheLine) {
         {L"9000 9000 General 2 ", false, 9000, L"General", 2, 0},  // a trailing blank is no number
         {L"9000 x General", false, -1, L"", 0, 0},
         {L"9000 9000 General 2 4294967296", false, 9000, L"General", 2, 0},
+        {L"", false, -1, L"", 0, 0},  // a row has at least its key
     };
     for (const Case& c : cases) {
         OutputCapture output;
@@ -81,6 +83,7 @@ TEST(TableRows, ConversionFailuresAreReportedWithTheRuntimeTexts) {
         {L"5 x", L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring ' x'\n"},
         {L"5 1 99999999999", L"Error converting parameter sea to parameter tables: 'stoi argument out of range' for "
                              L"substring ' 99999999999'\n"},
+        {L"", L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring ''\n"},
     };
     for (const Case& c : cases) {
         OutputCapture output;
@@ -111,6 +114,7 @@ TEST(TableRows, QuantityKeysFailWithoutAConversionReport) {
         {L"3 2 x 5 40 -1 17", false, 0, -1},
         {L"3 2 1 5 99999999999 -1 17", false, 0, 1},
         {L"3 2 1 5 40 -1 x", false, 1, 1},
+        {L"", false, 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(platform::ToUtf8(CString(c.line)));
@@ -150,7 +154,7 @@ TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut) {
     EXPECT_EQ(shortRow.FixLimitIdx, -1);
     EXPECT_EQ(table.find(QClavis(1, 2, 1, 5, 40, -1)), table.end());
     const std::vector<std::wstring> texts = Texts(output);
-    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(texts.size(), 6u);
     // The short row is kept and named with its first missing field; the bad one is left out.
     EXPECT_EQ(texts[0], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 2: field 8 and the fields "
                         L"after it are missing, defaults kept\n");
@@ -160,7 +164,12 @@ TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut) {
     EXPECT_EQ(
         texts[3],
         L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 3: field 7 is not valid, row left out\n");
-    for (size_t i : {0u, 2u, 3u})
+    // The comment line is a row without a key.
+    EXPECT_EQ(texts[4], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '' of table '<TLimCValue>'\n");
+    EXPECT_EQ(
+        texts[5],
+        L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 5: field 1 is not valid, row left out\n");
+    for (size_t i : {0u, 2u, 3u, 4u, 5u})
         EXPECT_EQ(output.reports()[i].style, PrWin::StyleWarning);
 }
 
@@ -241,16 +250,20 @@ TEST(SeaTable, SeaRowsAreNamedWithTheirRowAndField) {
     ASSERT_TRUE(sea.Create());
     for (const wchar_t* line : {L"7 1 Name 1 0 0", L"8 1 Short", L"x 1 Bad 1 0 0", L"9 1 Last 2 0 0"})
         sea.AddListLine(L"<TInstrumentParam>", line);
+    CResourceList(&sea, L"<TInstrumentParam>").AddLineTail()->SetSeaLine(L"");
     OutputCapture output;
     InstrumentTable table(L"<TInstrumentParam>", nullptr);
     EXPECT_FALSE(table.ReadTable(&sea));
-    EXPECT_EQ(table.size(), 3u);  // the bad row alone is left out
+    EXPECT_EQ(table.size(), 3u);  // the bad row and the empty one are left out
     EXPECT_EQ(table.find(QIdx1(8))->second.EvalMode, QVInstrumentParam::evalNone);
     const std::wstring text = output.text();
     EXPECT_NE(
         text.find(L"Table '<TInstrumentParam>', row 2: field 4 and the fields after it are missing, defaults kept\n"),
         std::wstring::npos);
     EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 3: field 1 is not valid, row left out\n"),
+              std::wstring::npos);
+    EXPECT_NE(text.find(L"Error reading line '' of table '<TInstrumentParam>'\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Table '<TInstrumentParam>', row 5: field 1 is not valid, row left out\n"),
               std::wstring::npos);
 }
 
@@ -366,7 +379,7 @@ TEST(NameTable, RowsIndexAndQuotes) {
     EXPECT_FALSE(table.IsValidId(99));
 }
 
-TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot) {
+TEST(NameTable, BadRowsAndBlankAndCommentLinesFailTheRead) {
     OutputCapture output;
     CDynNameIdTable table(L"<TChannel>");
     CLake lake = SectionLake(L"<TChannel>", {L"1 Housing", L"", L"; comment", L"Housing 9", L"2 Shaft"});
@@ -374,15 +387,21 @@ TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot) {
     EXPECT_EQ(table.size(), 2u);
     EXPECT_EQ(table.Idx(L"Shaft"), 2);  // the index follows the rows that were read
     const std::vector<std::wstring> texts = Texts(output);
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(
-        texts[0],
-        L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring 'Housing 9'\n");
-    EXPECT_EQ(texts[1],
-              L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line 'Housing 9' of table '<TChannel>'\n");
-    EXPECT_EQ(
-        texts[2],
-        L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row 2: field 1 is not valid, row left out\n");
+    struct Row {
+        unsigned row;
+        const wchar_t* text;
+    } const failed[] = {{2, L""}, {3, L""}, {4, L"Housing 9"}};
+    ASSERT_EQ(texts.size(), 3 * std::size(failed));
+    for (size_t i = 0; i < std::size(failed); ++i) {
+        const std::wstring text = failed[i].text;
+        EXPECT_EQ(texts[3 * i], L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for "
+                                L"substring '" +
+                                    text + L"'\n");
+        EXPECT_EQ(texts[3 * i + 1], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '" + text +
+                                        L"' of table '<TChannel>'\n");
+        EXPECT_EQ(texts[3 * i + 2], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row " +
+                                        std::to_wstring(failed[i].row) + L": field 1 is not valid, row left out\n");
+    }
 
     CLake plain;
     plain[L"<TChannel>"] = 1;

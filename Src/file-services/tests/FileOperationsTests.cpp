@@ -301,6 +301,21 @@ TEST(FileOperations, DeleteOldFilesSizeCountsButKeepsTheKeptFile) {
     EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"big.log"}));
 }
 
+TEST(FileOperations, DeleteOldFilesBytesCountsEveryByte) {
+    TestFolder folder;
+    MakeAgedFiles(folder, 3, 1500);  // f2 oldest, then f1, f0; each one whole KiB
+    WriteBytes(folder / L"keep.log", Filled(700));
+    SetWriteTime(folder / L"keep.log", 1);
+    // 5200 bytes: f2 goes (3700), then f1 (2200), which is at the limit.
+    EXPECT_EQ(DeleteOldFilesBytes(folder / L"*.log", 2200, L"keep.log", nullptr, nullptr), 2u);
+    EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"f0.log", "keep.log"}));
+    EXPECT_EQ(DeleteOldFilesBytes(folder / L"*.log", 2200, L"keep.log", nullptr, nullptr), 0u);
+    EXPECT_EQ(DeleteOldFilesBytes(folder / L"*.log", 0, nullptr, nullptr, nullptr), 0u);
+    // One byte over: without keepName the kept file is the oldest and goes first.
+    EXPECT_EQ(DeleteOldFilesBytes(folder / L"*.log", 2199, nullptr, nullptr, nullptr), 1u);
+    EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"f0.log"}));
+}
+
 TEST(FileOperations, DeleteSmallFilesUpToTheLimit) {
     TestFolder folder;
     WriteBytes(folder / L"empty.dat", {});

@@ -108,6 +108,30 @@ TEST(FileMachine, NextFileKeepsTheFamilyWithinItsCount) {
     EXPECT_EQ(left, (std::vector<std::string>{"Rec_1.bin", "Rec_2.bin", "Rec_3.bin"}));
 }
 
+TEST(FileMachine, NextFileKeepsTheFamilyWithinItsTotalSizeToTheByte) {
+    seatest::TempFolder folder;
+    // Oldest first; 1 350 000 bytes in all, 1316 whole KiB.
+    std::pair<char const*, size_t> const files[] = {
+        {"Rec_6.bin", 300000}, {"Rec_7.bin", 100000}, {"Rec_8.bin", 500000}, {"Rec_9.bin", 450000}};
+    auto const now = std::filesystem::file_time_type::clock::now();
+    int age = 10;
+    for (auto const& [name, size] : files) {
+        std::filesystem::path const file = platform::NativePath(folder.File(name));
+        std::ofstream(file) << std::string(size, 'x');
+        std::filesystem::last_write_time(file, now - std::chrono::seconds(age--));
+    }
+    CFileMachine machine(folder.File(""), Mask({0, 5}), L".bin", L"Rec", L"", L"", L"", L"", L"", L"", 0, 0, 1000000,
+                         0);
+    ++machine;
+    EXPECT_EQ(machine.name(), folder.File("Rec_1.bin"));
+    std::vector<std::string> left;
+    for (auto const& entry : std::filesystem::directory_iterator(folder.Path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    // 1 050 000 bytes after the oldest is still above the limit; 950 000 after the next is not.
+    EXPECT_EQ(left, (std::vector<std::string>{"Rec_8.bin", "Rec_9.bin"}));
+}
+
 TEST(MassStorage, ConfiguredPathOrTheRootAndTheProjectFolderBelowIt) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     application->Delete(L"MassStorage");
