@@ -267,14 +267,18 @@ TEST_P(AbVergleichTest, AnotherKindAfterGoingBackRefillsItsTablesAndEmptiesListG
     m_assistent->ListenLaden();
     ASSERT_EQ(Gruppen(), Modell(CWizardAbVergleich::GespeicherteListen, listen));
 
+    // With the files still remembered, a group the kind fixes keeps its rows; without files, the
+    // groups from lists are empty.
+    std::array<CString, 4> const pfade = m_assistent->listenPfade;
     std::vector<std::vector<long>> const ohne(4);
-    m_assistent->listenPfade = {};
-    for (int art : {CWizardAbVergleich::MarkierteMitNichtMarkierten, CWizardAbVergleich::AktuelleMitGespeicherten}) {
-        m_assistent->art = art;
-        m_assistent->TabellenFuerArt();
-        m_assistent->ListenLaden();
-        EXPECT_EQ(Gruppen(), Modell(art, ohne)) << "kind " << art;
-    }
+    for (int art : {CWizardAbVergleich::MarkierteMitNichtMarkierten, CWizardAbVergleich::AktuelleMitGespeicherten})
+        for (bool gemerkt : {true, false}) {
+            m_assistent->art = art;
+            m_assistent->listenPfade = gemerkt ? pfade : std::array<CString, 4>{};
+            m_assistent->TabellenFuerArt();
+            m_assistent->ListenLaden();
+            EXPECT_EQ(Gruppen(), Modell(art, gemerkt ? listen : ohne)) << "kind " << art << " remembered " << gemerkt;
+        }
 }
 
 TEST_P(AbVergleichTest, AFileTheReaderRefusesGivesItsGroupNoRows) {
