@@ -943,7 +943,7 @@ void CVyrWavRecorder::OnTrainData(CTrain const& train) {
             default: break;
             }
         }
-        if (measure_started && mode != -1) {
+        if (measure_started) {
             m_modesRecorded.push_back(mode);
             m_gearsRecorded.insert(param_instance.PhysModeId(mode));
         }

@@ -56,7 +56,7 @@ void ZuweisungenLesen(std::wstring const& text, std::vector<std::pair<std::wstri
         size_t const komma = text.find(L',', gleich + 1);
         size_t const ende = komma == std::wstring::npos ? text.size() : komma;
         std::wstring name = text.substr(anfang, gleich - anfang);
-        if (name.size() >= 2 && (name[0] == L'[' || name[0] == L'{'))
+        if (name.size() >= 2 && name[0] == L'[')
             name = name.substr(1, name.size() - 2);
         std::wstring const wert = text.substr(gleich + 1, ende - gleich - 1);
         bool neu = true;

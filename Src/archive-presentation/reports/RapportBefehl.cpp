@@ -549,11 +549,7 @@ int ParameterDefinitionLesen(CString const& text, CRapportVariablenListe& liste,
         }
         int komma = text.Find(L',', gleich + 1);
         int const ende = komma < 0 ? laenge : komma;
-        // "{A}" names A as "[A]" does.
-        CString name = text.Mid(anfang, gleich - anfang);
-        if (name.GetLength() >= 2 && name[0] == L'{')
-            name = L"[" + name.Mid(1, name.GetLength() - 2) + L"]";
-        liste.Definieren(name, text.Mid(gleich + 1, ende - gleich - 1));
+        liste.Definieren(text.Mid(anfang, gleich - anfang), text.Mid(gleich + 1, ende - gleich - 1));
         position = komma < 0 ? laenge : komma + 1;
     }
     return liste.GetCount();

@@ -78,8 +78,9 @@ def read_assignments(text):
             break
         comma = text.find(',', eq + 1)
         end = len(text) if comma < 0 else comma
+        # The variable drops the brackets of a name that begins with "[" only.
         name = text[start:eq]
-        if len(name) >= 2 and name[0] in '[{':
+        if len(name) >= 2 and name[0] == '[':
             name = name[1:-1]
         value = text[eq + 1:end]
         for i, (n, _) in enumerate(out):

@@ -49,6 +49,8 @@ TEST(CanFilters, NormalisationAgreesWithThePythonModel) {
         {},                                                      // empty
         {{7, 7, false}, {7, 9, true}, {kTop, kTop, false}},      // equal starts, the top alone
         {{0, 99, true}, {100, 200, false}, {201, kTop, true}},   // already normal
+        {{0, 100, true}, {100, 200, false}},                     // starting on the end before
+        {{5, 7, false}, {7, 9, true}, {10, 20, false}},          // the same inside the list
     };
     platform::testing::TempFolder folder;
     std::string const input = (folder.Path() / "cases.txt").string();
@@ -72,6 +74,10 @@ TEST(CanFilters, NormalisationAgreesWithThePythonModel) {
     // The two rows of the rules, by hand.
     EXPECT_EQ(ours[0], "0,99,1 100,200,0 201,1073741823,1");
     EXPECT_EQ(ours[1], "0,1073741823,1");
+    // Ranges are inclusive: one that starts on the last identifier of the range before overlaps
+    // it and goes, so no identifier is in two ranges.
+    EXPECT_EQ(ours[11], "0,1073741823,1");
+    EXPECT_EQ(ours[12], "0,4,1 5,7,0 8,9,1 10,20,0 21,1073741823,1");
 }
 
 TEST(CanFilters, LookupAtTheEdgesOfTheRanges) {

@@ -17,7 +17,6 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
 
-#include <algorithm>
 #include <set>
 
 namespace {
@@ -206,9 +205,8 @@ void CCanSourceDlg::fd_clicked(int row) {
     if (row < 0 || row >= m_list.GetItemCount())
         return;
     CCanSource* const source = m_module.source(m_list.GetItemData(row));
-    int const type = source != nullptr ? source->type() : std::max(m_list.GetComboCurSel(row, ColumnType), 0);
     bool checked = m_list.GetCheckbox(row, ColumnFd) == 1;
-    if (checked && type != 0) {
+    if (checked && source != nullptr && source->type() != 0) {
         m_list.SetCheckbox(row, ColumnFd, 0);
         checked = false;
     }

@@ -254,6 +254,33 @@ TEST_P(AbVergleichTest, TheFourKindsFillTheGroupsAsTheModelSays) {
     }
 }
 
+// Back on the kinds page and on with another kind: the tables that kind fixes are filled again,
+// and a group taken from a list without a file holds nothing of the earlier pass.
+TEST_P(AbVergleichTest, AnotherKindAfterGoingBackRefillsItsTablesAndEmptiesListGroupsWithoutAFile) {
+    m_haken = {1, 2};
+    m_assistent->AssistentNeustarten();
+    m_assistent->art = CWizardAbVergleich::GespeicherteListen;
+    std::vector<std::vector<long>> const listen = {{5, 6}, {7}, {8, 9}, {}};
+    m_assistent->listenPfade = {ListenDatei("zurueck-a.ml", listen[0]), ListenDatei("zurueck-b.ml", listen[1]),
+                                ListenDatei("zurueck-c.ml", listen[2]), CString()};
+    m_assistent->TabellenFuerArt();
+    m_assistent->ListenLaden();
+    ASSERT_EQ(Gruppen(), Modell(CWizardAbVergleich::GespeicherteListen, listen));
+
+    // With the files still remembered, a group the kind fixes keeps its rows; without files, the
+    // groups from lists are empty.
+    std::array<CString, 4> const pfade = m_assistent->listenPfade;
+    std::vector<std::vector<long>> const ohne(4);
+    for (int art : {CWizardAbVergleich::MarkierteMitNichtMarkierten, CWizardAbVergleich::AktuelleMitGespeicherten})
+        for (bool gemerkt : {true, false}) {
+            m_assistent->art = art;
+            m_assistent->listenPfade = gemerkt ? pfade : std::array<CString, 4>{};
+            m_assistent->TabellenFuerArt();
+            m_assistent->ListenLaden();
+            EXPECT_EQ(Gruppen(), Modell(art, gemerkt ? listen : ohne)) << "kind " << art << " remembered " << gemerkt;
+        }
+}
+
 TEST_P(AbVergleichTest, AFileTheReaderRefusesGivesItsGroupNoRows) {
     m_assistent->AssistentNeustarten();
     m_assistent->art = CWizardAbVergleich::GespeicherteListen;

@@ -131,7 +131,7 @@ TEST(RapportBefehl, CallParameters) {
     };
     Fall const faelle[] = {
         {L"[A]=1,[B]=zwei", {{L"A", L"1"}, {L"B", L"zwei"}}},
-        {L"[A]=1 ,{B}=2", {{L"A", L"1 "}, {L"B", L"2"}}},
+        {L"[A]=1 ,{B}=2", {{L"A", L"1 "}, {L"{B}", L"2"}}},
         {L"ohne Klammern", {}},
         {L"[A]=1,[B]=", {{L"A", L"1"}}},
         {L"[A]=1,[B]", {{L"A", L"1"}}},

@@ -354,6 +354,20 @@ TEST_F(Parameter, AutomaticParametersTakeTheirChoicesAndTheLastSelection) {
     EXPECT_EQ(rapport->Definieren(klein, liste), Ok);
 }
 
+// The query remembers a choice under the variable's name, which has no brackets: a bracketed
+// name finds it there.
+TEST_F(Parameter, AutomaticParameterWithABracketedNameTakesTheSelectionTheQueryRemembered) {
+    fake.typen = {L"G7", L"G8", L"G9"};
+    Zeile(rapport, L"Def:Auto", L"[Typ]", L"Getriebetyp", L"", L"3", L"6");
+    meldungen.LookupSetString(L"AutoParam_Typ_Selektion", L"G9");
+    meldungen.LookupSetString(L"AutoParam_[Typ]_Selektion", L"G8");
+    CRapportVariablenListe liste;
+    rapport->AutoParameterSammeln(liste);
+    ASSERT_EQ(liste.GetCount(), 1);
+    EXPECT_EQ(liste.variablen[0].Name(), L"Typ");
+    EXPECT_EQ(liste.variablen[0].Wert(), L"G9");
+}
+
 TEST_F(Parameter, CollectorsFollowCallsOnceThroughChainsCyclesAndSelfCalls) {
     CRapport* b = seite.RapportListe.NeuerRapport(L"B");
     CRapport* c = seite.RapportListe.NeuerRapport(L"C");

@@ -515,6 +515,20 @@ TEST_F(WavRecorderTree, SeparateFilesForTestStepsEachStartWithTheirModeCuePoint)
     EXPECT_EQ(std::wstring(line->GetString(1).GetString()), L"(multi)");
 }
 
+// A measurement that starts outside any test step counts as a measured step without a name: the
+// file name gets the blank before the step names, and they are empty.
+TEST_F(WavRecorderTree, AMeasurementOutsideATestStepCountsAsAMeasuredStepWithoutAName) {
+    Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"33 mess");
+    McSetGlobalResult(1);
+    Send(0, L"InsertCandidate");
+    Send(1, L"StartAcousticMeasurement");
+    Send(2);
+    Send(3, L"RemoveCandidate");
+    Settle();
+    Remove();
+    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"mess .wav"}));
+}
+
 TEST_F(WavRecorderTree, AFlushOverTheTimeLimitWritesTheBlocksThatFitBeforeTheFileCloses) {
     // Record only while measuring; one second at 8000 Hz per file.
     Build(L"1 1 0 0 1 0 0 0 0 0 0 0 0", L"1 limit");

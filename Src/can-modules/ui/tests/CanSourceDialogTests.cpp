@@ -1,7 +1,7 @@
 // The CAN source dialogs on Qt's offscreen platform over a module on loopback buses: every cell
-// kind, FD undone on a non-standard row, Apply keeping or replacing sources, cells that are not
-// whole numbers refused, OK and Apply while the audio sources run, and a standard source's
-// shares and rate after a burst of frames; each pictured.
+// kind, FD undone on a row of a non-standard source, Apply keeping or replacing sources, cells
+// that are not whole numbers refused, OK and Apply while the audio sources run, and a standard
+// source's shares and rate after a burst of frames; each pictured.
 
 #include "KorvidTestSupport.h"
 
@@ -91,22 +91,29 @@ TEST_F(CanSourceDialog, TheCellTextsReadInEnglishInEitherLanguage) {
     platform::SetResourceLanguage(0);
 }
 
-TEST_F(CanSourceDialog, FdIsUndoneOnARowThatIsNoStandardSource) {
-    ModuleRig rig({L"Engine 1 1 0 -2"});
+TEST_F(CanSourceDialog, FdIsUndoneOnARowOfASourceThatIsNoStandardSource) {
+    ModuleRig rig({L"Engine 1 1 0 -2", L"Sim 1 2 1"});
     rig.Lay(64, 1.0f / 51200);
     CCanSourceDlg& dlg = OpenDialog(rig);
     CXListCtrl& list = dlg.List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    int const engine = list.GetItemText(0, CCanSourceDlg::ColumnName) == L"Engine" ? 0 : 1;
+    int const sim = 1 - engine;
+    list.SetCheckbox(sim, CCanSourceDlg::ColumnFd, 1);
+    dlg.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, sim, CCanSourceDlg::ColumnFd);
+    EXPECT_EQ(list.GetCheckbox(sim, CCanSourceDlg::ColumnFd), 0);
+    // A new row has no source yet: it keeps the box whatever type it shows.
     dlg.add_row();
-    list.SetComboSelection(1, CCanSourceDlg::ColumnType, 1);
-    list.SetCheckbox(1, CCanSourceDlg::ColumnFd, 1);
-    dlg.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, 1, CCanSourceDlg::ColumnFd);
-    EXPECT_EQ(list.GetCheckbox(1, CCanSourceDlg::ColumnFd), 0);
+    list.SetComboSelection(2, CCanSourceDlg::ColumnType, 1);
+    list.SetCheckbox(2, CCanSourceDlg::ColumnFd, 1);
+    dlg.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, 2, CCanSourceDlg::ColumnFd);
+    EXPECT_EQ(list.GetCheckbox(2, CCanSourceDlg::ColumnFd), 1);
     // A standard row keeps it, and its rate column turns to the arbitration rates.
-    list.SetCheckbox(0, CCanSourceDlg::ColumnFd, 1);
-    dlg.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, 0, CCanSourceDlg::ColumnFd);
-    EXPECT_EQ(list.GetCheckbox(0, CCanSourceDlg::ColumnFd), 1);
-    EXPECT_EQ(list.GetItemText(0, CCanSourceDlg::ColumnRate), L"500k");
-    EXPECT_EQ(list.GetComboCurSel(0, CCanSourceDlg::ColumnRate), -1000);
+    list.SetCheckbox(engine, CCanSourceDlg::ColumnFd, 1);
+    dlg.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, engine, CCanSourceDlg::ColumnFd);
+    EXPECT_EQ(list.GetCheckbox(engine, CCanSourceDlg::ColumnFd), 1);
+    EXPECT_EQ(list.GetItemText(engine, CCanSourceDlg::ColumnRate), L"500k");
+    EXPECT_EQ(list.GetComboCurSel(engine, CCanSourceDlg::ColumnRate), -1000);
     EXPECT_GT(facettatest::RenderPicture(dlg, "korvid-can-sources-fd.png"), 2000u);
 }
 
