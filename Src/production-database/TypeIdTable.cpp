@@ -43,12 +43,6 @@ void CBaseTypeIdTable::AddBaseType(const CString& name, const CString& typeClass
     AddNewRow();
 }
 
-void CBaseTypeIdTable::AddBaseType(const CString& name, long typeClassId) {
-    m_text = Cut(m_names, name);
-    m_typeClass = typeClassId;
-    AddNewRow();
-}
-
 bool CBaseTypeIdTable::GetBaseTypeName(long id, CString& name) { return m_names.GetName(id, name); }
 
 bool CBaseTypeIdTable::GetBaseTypeId(const CString& name, long& id) {
@@ -139,8 +133,10 @@ void CTypeIdTable::SetBaseType(long typeId, const CString& baseTypeName) {
     long newId = -1;
     GetBaseTypeId(typeId, oldId);
     if (!m_baseTypes.GetBaseTypeId(baseTypeName, newId)) {
-        // In the default class by its id: also where the class table has no row of it yet.
-        m_baseTypes.AddBaseType(baseTypeName, DefaultTypeClassId());
+        // In the default class by its name; without a row of it, in the class of the empty name.
+        CString className;
+        m_typeClasses.GetName(DefaultTypeClassId(), className);
+        m_baseTypes.AddBaseType(baseTypeName, className);
         m_baseTypes.GetBaseTypeId(baseTypeName, newId);
     }
     if (newId == oldId)

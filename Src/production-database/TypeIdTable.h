@@ -27,7 +27,6 @@ public:
 
     void AddNewRow() override;
     void AddBaseType(const CString& name, const CString& typeClassName);
-    void AddBaseType(const CString& name, long typeClassId);
     bool GetBaseTypeName(long id, CString& name);
     bool GetBaseTypeId(const CString& name, long& id);
 

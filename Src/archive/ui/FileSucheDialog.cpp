@@ -102,10 +102,10 @@ void CFileSucheDialog::OnSearch() {
         dialog.m_ofn.lpstrInitialDir = start;
     if (dialog.DoModal() != IDOK)
         return;
+    // A path without a folder keeps the search folder.
     const CString folder = OrdnerVon(dialog.GetPathName());
-    if (folder.IsEmpty())
-        return;
-    m_folder = folder;
+    if (!folder.IsEmpty())
+        m_folder = folder;
     UpdateData(FALSE);
     EndDialog(IDOK);
 }

@@ -99,6 +99,26 @@ TEST_F(PlotCursor, HarmonicLinesNeedFourPixelsBetweenThem) {
     EXPECT_TRUE(DottedXs().empty());
 }
 
+TEST_F(PlotCursor, TheCursorLinesAreDrawnInTheLabelColour) {
+    plot->SetLabelFields(1, 0, 1, 0, RGB(10, 20, 30), plot->GetLabelFont(), 0, 0, 0, 0, 0, 0);
+    plot->SetCursorSwitches(1, 1);
+    plot->SetCursorX(300.0F);
+    plot->SetMousePosition(0.0F, 5.0F);
+    plot->SetCursorReadout(1);
+    windows.ClearDrawing();
+    plot->DrawMe(windows.Dc());
+    // The vertical line, its harmonics at 600 and 900, and the horizontal line.
+    int vertical = 0, horizontal = 0;
+    for (auto const& line : windows.lines) {
+        if (!line.dotted)
+            continue;
+        EXPECT_EQ(line.colour, RGB(10, 20, 30));
+        ++(line.segment.first.x == line.segment.second.x ? vertical : horizontal);
+    }
+    EXPECT_EQ(vertical, 3);
+    EXPECT_EQ(horizontal, 1);
+}
+
 TEST_F(PlotCursor, TheValueListShowsTheCurvesInReverseWithADashPastTheirEnd) {
     plot->EnterCurve(Curve(L"A", 100, 4), 0);
     plot->EnterCurve(Curve(L"B", 10, 5), 0);

@@ -64,7 +64,7 @@ TEST_P(TypeIds, ARowAnotherWriterEnteredFirstStaysAndTheTransactionGoesOn) {
     {
         CTransactionScope scope(table);
         EXPECT_NO_THROW(table.AddType(L"G7", L"G7", 1L, CTypeIdTable::DefaultTypeClassId()));
-        EXPECT_NO_THROW(baseTypes.AddBaseType(L"Basis B", 1L));
+        EXPECT_NO_THROW(baseTypes.AddBaseType(L"Basis B", L"Getriebe"));
         // The transaction is still good for the next row.
         table.AddType(L"G8", L"G8", 1L, CTypeIdTable::DefaultTypeClassId());
         scope.Commit();
@@ -131,6 +131,28 @@ TEST_P(TypeIds, SetBaseTypeMovesTheTypeOnlyWhenTheBaseTypeDiffers) {
     ASSERT_TRUE(table.GetBaseTypeId(id, base));
     EXPECT_EQ(base, 1);
     EXPECT_EQ(Updates(table), 2);
+}
+
+TEST_P(TypeIds, WithoutARowOfTheDefaultClassANewBaseTypeGoesToTheClassOfTheEmptyName) {
+    CTypeIdTable table(m_settings);
+    Rows(L"INSERT INTO \"TypeClassId\" (\"ID\", \"Text\") VALUES (5, 'Motor')");
+    table.AddType(L"G100", L"G100", L"", L"Motor");
+    long id = -1;
+    ASSERT_TRUE(table.GetTypeId(L"G100", id));
+    table.SetBaseType(id, L"Basis Neu");
+    EXPECT_EQ(Classes().size(), 2u);
+    const std::vector<std::wstring> emptyName = Rows(L"SELECT \"ID\" FROM \"TypeClassId\" WHERE \"Text\" = ''");
+    ASSERT_EQ(emptyName.size(), 1u);
+    const std::wstring empty = emptyName[0];
+    EXPECT_NE(empty, L"5");
+    EXPECT_EQ(BaseTypes(), (std::vector<std::wstring>{L"1||1", L"2|Basis Neu|" + empty}));
+    long base = -1;
+    ASSERT_TRUE(table.GetBaseTypeId(id, base));
+    EXPECT_EQ(base, 2);
+    // A second unknown base type finds that class again.
+    table.SetBaseType(id, L"Basis Zwei");
+    EXPECT_EQ(Classes().size(), 2u);
+    EXPECT_EQ(BaseTypes().back(), L"3|Basis Zwei|" + empty);
 }
 
 TEST_P(TypeIds, AMissingBaseTypeOrClassIdEndsAddTypeWithItsMessage) {

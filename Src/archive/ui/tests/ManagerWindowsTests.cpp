@@ -274,6 +274,27 @@ TEST_F(ManagerWindowsTest, FileSearchTakesTheFolderOfTheChosenFile) {
     EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"/a.mzq"), L"/");
     EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"/srv/a.mzq"), L"/srv/");
     EXPECT_EQ(CFileSucheDialog::OrdnerVon(L"a.mzq"), L"");
+
+    // A file chosen by its name alone (no folder typed, the name found in the working folder):
+    // the folder stays as typed and the dialog closes with OK.
+    const fs::path working = fs::current_path();
+    fs::current_path(m_folder / "found");
+    Retrying([&] {
+        CFileSucheDialog* dialog = Up(CFileSucheDialog::Shown());
+        if (dialog == nullptr)
+            return false;
+        dialog->SetDlgItemText(CFileSucheDialog::IdFolder, L"");
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CFileSucheDialog::IdSearch, BN_CLICKED), 0);
+        // A dialog left open is cancelled.
+        if (Up(dialog) != nullptr)
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    CString typed = L"typed";
+    const int answer = cairnel::GetManagerWindows()->AskSearchFolder(L"wanted.mzq", typed);
+    fs::current_path(working);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(typed, L"");
 }
 
 // The reloader in the storage module's tree, its dialog open.
