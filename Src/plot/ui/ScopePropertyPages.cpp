@@ -246,7 +246,7 @@ void CnScopePropsScaling::Write() {
     s.SetzeYZoomZentriert(m_centred != 0);
     s.YDauerAutoscale = m_continuous != 0;
     s.YMindestBereich = m_minInterval;
-    // Seconds to milliseconds, rounded: 0.3 s is 300 ms, not 299.
+    // Seconds to milliseconds, rounded: 0.7 s is 700 ms, not 699.
     s.AutoscaleIntervall = static_cast<unsigned>(std::lround(static_cast<double>(m_seconds) * 1000.0));
     s.SetzeGlobaleYAchse(m_global != 0);
     if ((m_absX != 0) != s.AbsoluteXAchse) {

@@ -204,7 +204,7 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
     struct Case {
         const wchar_t* typed;
         unsigned ms;
-    } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"1", 1000}};
+    } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"0.7", 700}, {L"1", 1000}};
     for (const Case& c : cases) {
         TypeText(page, CnScopePropsScaling::IdTimeConstant, c.typed);
         Apply();
