@@ -223,8 +223,8 @@ void CnScopePropsScaling::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IdDuration, m_continuous);
     DDX_Text(pDX, IdMinInterval, m_minInterval);
     DDX_Text(pDX, IdTimeConstant, m_seconds);
-    // A negative time constant or interval has no meaning.
-    DDV_MinMaxFloat(pDX, m_seconds, 0.f, 3600.f);
+    // A negative time constant or interval has no meaning; the milliseconds must fit an int.
+    DDV_MinMaxFloat(pDX, m_seconds, 0.f, 2147483.f);
     DDV_MinMaxFloat(pDX, m_minInterval, 0.f, 1e30f);
 }
 
