@@ -346,9 +346,9 @@ void CTrackInfoChunk::OrdnungenBerechnen() {
             }
             if (*p == L'-')
                 sign = -1;
-            // The sign stands before the offset letter; an offset letter right behind the
-            // factor (no sign) is kept for the offset.
-            if (*p && *p != L';' && *p != L'O' && *p != L'M' && *p != L'F')
+            // The character behind the factor is taken as the sign and passed, so an offset
+            // letter needs a sign in front of it.
+            if (*p && *p != L';')
                 ++p;
         }
         if (*p == L'O' || *p == L'M' || *p == L'F') {

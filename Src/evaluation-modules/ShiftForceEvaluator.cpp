@@ -612,8 +612,8 @@ void CSchaltkraftAuswerter::BuildCurve(Recording const& r, SSchaltkraftKurve& re
     unsigned jMax = 0;
     DVL::VectorAbsMaxIdx(curve.FData(), static_cast<unsigned>(highest) + 1, 1, maximumForce, jMax);
     record.maximumForce = maximumForce;
-    // The position of a curve point counts from the grid's start.
-    record.positionOfMaximumForce = record.start + static_cast<float>(jMax) * curve.XDelta();
+    // Counted from the grid's start: the point's index times the point spacing.
+    record.positionOfMaximumForce = static_cast<float>(jMax) * curve.XDelta();
     StoreValues(record, start, end, iMax, jMax);
 
     if (record.maximumPosition < s.minimumPositionChange) {

@@ -13,7 +13,13 @@ CRailwayStation::CRailwayStation(InBoxes inputs, OutBoxes outputs)
 CRailwayStation::CRailwayStation(bool allOutputs, Handler allInputsHandler)
     : m_allOutputs(allOutputs), m_allInputsHandler(std::move(allInputsHandler)) {}
 
-CRailwayStation::~CRailwayStation() = default;
+CRailwayStation::~CRailwayStation() {
+    // Inputs first, then outputs, each list from the front.
+    for (auto& box : m_inputs)
+        box.reset();
+    for (auto& box : m_outputs)
+        box.reset();
+}
 
 long CRailwayStation::OnSpecialCreate() {
     long const result = CSpecialModeClient::OnSpecialCreate();

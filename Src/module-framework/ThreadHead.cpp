@@ -43,12 +43,20 @@ CThreadHead::~CThreadHead() { Terminate(); }
 void CThreadHead::Create(CString const& name, CModule* parent) {
     CSpecialModeClient::Create(name, parent);
     m_threadSynchId = CThreadSynch::ThreadSynch().RegisterThread(Name());
+    // The dialog takes the display name the module has now; without the window library it is
+    // made when first asked for.
+    if (nodara::ModuleWindows* windows = nodara::GetModuleWindows())
+        MakeStatistics(*windows);
+}
+
+void CThreadHead::MakeStatistics(nodara::ModuleWindows& windows) {
+    m_statistics = windows.MakeThreadHeadStatistics(*this, [this] { NeueDialogDaten(); });
 }
 
 void CThreadHead::OnPopupDialog() {
     if (!m_statistics)
         if (nodara::ModuleWindows* windows = nodara::ModuleWindowsOrReport(L"ThreadHead statistics"))
-            m_statistics = windows->MakeThreadHeadStatistics(*this, [this] { NeueDialogDaten(); });
+            MakeStatistics(*windows);
     if (m_statistics)
         m_statistics->Open();
 }

@@ -27,7 +27,8 @@ class CtBufferWire;
 class CtOutputWire;
 namespace nodara {
 class ModuleWindow;
-}
+class ModuleWindows;
+}  // namespace nodara
 
 class NODARA_EXPORT CThreadHead : public CSpecialModeClient, public CThreadMessageServer, public CThreadController {
     DECLARE_DYNCREATE(CThreadHead)
@@ -85,6 +86,7 @@ private:
         std::vector<std::function<void()>> callbacks;
     };
     void RefreshWaitList(WaitList& list);
+    void MakeStatistics(nodara::ModuleWindows& windows);
     void ServeWires();
     // While trains stream in, the worker looks for the next one a few microseconds before it
     // sleeps, so a train costs no wait; true when a wire or the message server has something.

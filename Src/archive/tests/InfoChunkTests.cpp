@@ -35,8 +35,8 @@ TEST(TrackInfoChunk, OrderDefinitions) {
         {L"Hx", 1.0f, L" 0.00;  1.00;  2.00;  3.00;  4.00;  5.00; ", L" 0.00;  1.00;  2.00;  3.00;  4.00;  5.00; "},
         {L"H1-O0.5;H1+O0.5", 2.0f, L"[ 1.50;  2.50] ", L" 2.00; "},
         {L"H2+O0.3", 1.5f, L" 3.30", L" 3.30"},
-        // The offset letter right behind the factor keeps its offset.
-        {L"H1O0.5", 1.0f, L" 1.50", L" 1.50"},
+        // An offset letter right behind the factor is passed as its sign: no offset.
+        {L"H1O0.5", 1.0f, L" 1.00", L" 1.00"},
         {L"  O0.25", 3.0f, L" 0.25", L" 0.25"},
         {L"Hx-O0.1;Hx+O0.1", 1.0f,
          L"[ 0.90;  1.10] [ 1.90;  2.10] [ 2.90;  3.10] [ 3.90;  4.10] [ 4.90;  5.10] [ 5.90;  6.10] ",

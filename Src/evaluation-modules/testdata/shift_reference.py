@@ -13,7 +13,7 @@ samples, OUT receives float32 values.
     shift_reference.py IN OUT phase N K IDLE START STOP STEP INVERSION ABSOLUTE PERIOD PHASE
         One phase (PHASE 0 out, 1 in) of a shift recording of N samples: OUT holds the count of
         stored points (0: no point), the end position, (end - start) T, the maximum position,
-        (i_max - start) T, the maximum force, its position on the grid, the time of the sample
+        (i_max - start) T, the maximum force, its point index times the point spacing, the time of the sample
         that set that point, then the stored curve points.
     shift_reference.py IN OUT cells
         IN: rows of (geometric, minimum, maximum, width, centre, hysteresis, stored cell, value);
@@ -161,7 +161,7 @@ def phase(x, n, k, idle, first, stop, step, inversion, absolute, period, inside)
     elif float(np.sum(curve.astype(np.float64))) < 0:
         curve = -curve
     head = [count, end_position, (end - start) * period, maximum, (i_max - start) * period, maximum_force,
-            float(grid.first) + j_max * float(grid.step), (set_by[j_max] - start) * period]
+            j_max * float(grid.step), (set_by[j_max] - start) * period]
     return head + list(curve[:count])
 
 

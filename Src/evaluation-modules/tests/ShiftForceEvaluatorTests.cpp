@@ -283,7 +283,7 @@ TEST_F(EvaluatorTest, TheLaneCurveKeepsTheRunningMaximumAndSkipsPositionsOffItsG
         EXPECT_NEAR(stored[static_cast<size_t>(j - low)], expected[static_cast<size_t>(j)], 1e-3f);
 }
 
-TEST_F(EvaluatorTest, ThePositionOfTheMaximumForceCountsFromTheGridsStart) {
+TEST_F(EvaluatorTest, ThePositionOfTheMaximumForceIsItsPointIndexTimesTheSpacing) {
     BuildEvaluator();
     std::vector<float> const x = ShiftPath(400, 7.9f, -8.6f, 13);
     CSignalieee32 signal = Recording(x, 1, 2);
@@ -292,7 +292,7 @@ TEST_F(EvaluatorTest, ThePositionOfTheMaximumForceCountsFromTheGridsStart) {
     auto const record = dynamic_cast<CSchaltkraftAuswerter*>(Module())->Curve(2, true, 5001, 100);
     ASSERT_NE(record, nullptr);
     EXPECT_NEAR(record->positionOfMaximumForce, in.head[5], 1e-4f);
-    EXPECT_GE(record->positionOfMaximumForce, 1.0f) << "a point of a grid from 1 mm lies at 1 mm or more";
+    EXPECT_FLOAT_EQ(record->start, 1.0f) << "a grid from 1 mm, which the position does not add";
 }
 
 TEST_F(EvaluatorTest, RecordingsItCannotEvaluateGiveOneMessage) {

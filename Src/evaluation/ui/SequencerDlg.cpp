@@ -351,7 +351,6 @@ BOOL CHistoryPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IdClearOnInsert:
     case IdNewLearnOnSerial:
     case IdLearnSpectrograms:
-    case IdAverageOnRemove:
         if (code == BN_CLICKED)
             SetModified();
         break;

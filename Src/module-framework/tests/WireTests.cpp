@@ -308,6 +308,28 @@ TEST_F(WireTree, StationGivenItsBoxesOwnsThemAndConnectsThemInCreate) {
     EXPECT_TRUE(reports.Containing(L"\"Absent\"").empty());
 }
 
+TEST_F(WireTree, StationDeletesItsInputBoxesThenItsOutputBoxesInListOrder) {
+    std::vector<std::wstring> deleted;
+    struct InBox : Station::CInWireBox<> {
+        InBox(std::vector<std::wstring>& log, wchar_t const* name) : CInWireBox({}, name, false), log(log) {}
+        ~InBox() override { log.emplace_back(m_name.GetString()); }
+        std::vector<std::wstring>& log;
+    };
+    struct OutBox : Station::COutWireBox {
+        OutBox(std::vector<std::wstring>& log, wchar_t const* name) : COutWireBox(name, false), log(log) {}
+        ~OutBox() override { log.emplace_back(m_name.GetString()); }
+        std::vector<std::wstring>& log;
+    };
+    Station::InBoxes inputs;
+    inputs.push_back(std::make_unique<InBox>(deleted, L"In0"));
+    inputs.push_back(std::make_unique<InBox>(deleted, L"In1"));
+    Station::OutBoxes outputs;
+    outputs.push_back(std::make_unique<OutBox>(deleted, L"Out0"));
+    outputs.push_back(std::make_unique<OutBox>(deleted, L"Out1"));
+    delete new Station(std::move(inputs), std::move(outputs));
+    EXPECT_EQ(deleted, (std::vector<std::wstring>{L"In0", L"In1", L"Out0", L"Out1"}));
+}
+
 TEST_F(WireTree, AutomaticInputsTakeEveryInputWireWithTheCommonHandler) {
     CModule* sender = Add(root, L"Sender", L"");
     auto* out = Add<CtOutputWire>(*sender, L"Out", L"Data");

@@ -223,8 +223,8 @@ void CnScopePropsScaling::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IdDuration, m_continuous);
     DDX_Text(pDX, IdMinInterval, m_minInterval);
     DDX_Text(pDX, IdTimeConstant, m_seconds);
-    // A negative time constant or interval has no meaning.
-    DDV_MinMaxFloat(pDX, m_seconds, 0.f, 3600.f);
+    // A negative time constant or interval has no meaning; the milliseconds must fit an int.
+    DDV_MinMaxFloat(pDX, m_seconds, 0.f, 2147483.f);
     DDV_MinMaxFloat(pDX, m_minInterval, 0.f, 1e30f);
 }
 
@@ -246,7 +246,7 @@ void CnScopePropsScaling::Write() {
     s.SetzeYZoomZentriert(m_centred != 0);
     s.YDauerAutoscale = m_continuous != 0;
     s.YMindestBereich = m_minInterval;
-    // Seconds to milliseconds, rounded: 0.3 s is 300 ms, not 299.
+    // Seconds to milliseconds, rounded: 0.7 s is 700 ms, not 699.
     s.AutoscaleIntervall = static_cast<unsigned>(std::lround(static_cast<double>(m_seconds) * 1000.0));
     s.SetzeGlobaleYAchse(m_global != 0);
     if ((m_absX != 0) != s.AbsoluteXAchse) {

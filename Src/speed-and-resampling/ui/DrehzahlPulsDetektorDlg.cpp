@@ -230,7 +230,12 @@ void CDrehzahlPulsDetektorDlg::ShowPictures(CVisDataVector const& signal, CVisDa
 }
 
 void CDrehzahlPulsDetektorDlg::RedrawScope() {
-    if (!IsOpen() || m_scope.DasScope() == nullptr)
+    if (GetSafeHwnd())
+        SendMessage(kRedrawScopeMessage);
+}
+
+void CDrehzahlPulsDetektorDlg::DrawCurves() {
+    if (m_scope.DasScope() == nullptr)
         return;
     bool const fresh = m_signalCurve == -1 && m_pulseCurve == -1;
     if (m_signalCurve == -1)
@@ -303,6 +308,10 @@ BOOL CDrehzahlPulsDetektorDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 LRESULT CDrehzahlPulsDetektorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRedrawScopeMessage) {
+        DrawCurves();
+        return 0;
+    }
     const LRESULT result = CDialog3d::WindowProc(message, wParam, lParam);
     // Resizing fits the list's columns too.
     if (message == WM_SIZE && m_steps.m_hWnd)

@@ -90,6 +90,8 @@ public:
     const CToolTipCtrl& Tooltips() const { return m_tips; }
     // The icon of the "show signal" button.
     static constexpr UINT kShowSignalIcon = 1017;
+    // Draws the signal and pulse curves into the scope.
+    static constexpr UINT kRedrawScopeMessage = 1082;
 
 protected:
     BOOL OnInitDialog() override;
@@ -108,6 +110,7 @@ private:
     void ProposeLevels();
     void ShowThreshold();
     void RedrawScope();
+    void DrawCurves();
 
     CDrehzahlQuelleStandard* m_owner = nullptr;
     CDzPulsDetektor* m_detector = nullptr;

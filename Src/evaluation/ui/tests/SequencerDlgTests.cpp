@@ -221,6 +221,23 @@ TEST_F(SequencerDlgTest, WidthFieldFollowsTheAverageModeAndClearNowTheInsertedOb
     EXPECT_EQ(m_sequencer->m_historyAverageMode, -1) << "a text that is no entry";
 }
 
+TEST_F(SequencerDlgTest, ClicksOfTheLearningBoxesMarkTheHistoryPageButAverageOnRemoveDoesNot) {
+    Build();
+    CHistoryPP& page = Open().History();
+    struct Click {
+        int id;
+        bool modified;
+    } const clicks[] = {{CHistoryPP::IdClearOnInsert, true},
+                        {CHistoryPP::IdNewLearnOnSerial, true},
+                        {CHistoryPP::IdLearnSpectrograms, true},
+                        {CHistoryPP::IdAverageOnRemove, false}};
+    for (Click const& c : clicks) {
+        page.SetModified(FALSE);
+        Command(page, c.id, BN_CLICKED);
+        EXPECT_EQ(page.IsPageModified() != FALSE, c.modified) << c.id;
+    }
+}
+
 // The average modes and the not-evaluated treatments exist in English only: either language
 // shows them.
 TEST_F(SequencerDlgTest, TheChoicesReadInEnglishInEitherLanguage) {

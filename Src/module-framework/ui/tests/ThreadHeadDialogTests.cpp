@@ -159,6 +159,18 @@ TEST_F(ThreadHeadDialog, TextsFollowTheThreadLanguage) {
     platform::SetResourceLanguage(0);
 }
 
+TEST_F(ThreadHeadDialog, IsMadeWithTheModuleAndKeepsTheDisplayNameItHadThen) {
+    CThreadHead* head = MakeHead(0);
+    ASSERT_NE(CThreadHeadDialog::Of(*head), nullptr) << "made before the first popup";
+    head->SetUserIfName(L"Renamed");
+    head->OnPopupDialog();
+    CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
+    ASSERT_TRUE(dialog.IsDialogOpen());
+    CString title;
+    dialog.GetWindowText(title);
+    EXPECT_EQ(title, CString(L"Head A"));
+}
+
 TEST_F(ThreadHeadDialog, OpeningTwiceKeepsOneWindowAndOkCloses) {
     CThreadHead* head = MakeHead(1);
     head->OnPopupDialog();

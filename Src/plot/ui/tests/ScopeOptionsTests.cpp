@@ -204,7 +204,7 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
     struct Case {
         const wchar_t* typed;
         unsigned ms;
-    } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"1", 1000}};
+    } const cases[] = {{L"2.5", 2500}, {L"0.3", 300}, {L"0.7", 700}, {L"5000", 5000000}, {L"1", 1000}};
     for (const Case& c : cases) {
         TypeText(page, CnScopePropsScaling::IdTimeConstant, c.typed);
         Apply();
@@ -215,6 +215,13 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
     // Text that is no number is refused; nothing is written.
     TypeText(page, CnScopePropsScaling::IdTimeConstant, L"2.5");
     TypeText(page, CnScopePropsScaling::IdMinInterval, L"abc");
+    boxes.clear();
+    Apply();
+    EXPECT_EQ(1000u, scope.AutoscaleIntervall);
+    EXPECT_EQ(1u, boxes.size());
+    // Nor is a negative time constant, which no millisecond count holds.
+    TypeText(page, CnScopePropsScaling::IdMinInterval, L"0.5");
+    TypeText(page, CnScopePropsScaling::IdTimeConstant, L"-1");
     boxes.clear();
     Apply();
     EXPECT_EQ(1000u, scope.AutoscaleIntervall);

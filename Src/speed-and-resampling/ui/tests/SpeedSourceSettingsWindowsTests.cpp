@@ -15,6 +15,8 @@
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVyrRpmDlg.h"
 #include "speed-and-resampling/ui/VarnockUi.h"
 
+#include "plot/ui/Scope.h"
+
 #include "Runcible/ThreadMessageServer.h"
 
 #include "FacettaTestSupport.h"
@@ -188,6 +190,11 @@ TEST_F(SpeedSourceSettingsTest, DetectorWindowHandsItsSettingsToTheWorker) {
     EXPECT_EQ(ControlText(window, D::IdDivider), CString(L"1")) << "a divider of 0 is shown as 1";
     Worker();
     EXPECT_EQ(source->Settings().divider, 1);
+    SetText(window, D::IdDivider, L"-3");
+    Click(window, D::IdApply);
+    EXPECT_EQ(ControlText(window, D::IdDivider), CString(L"1")) << "nor is a negative divider taken";
+    Worker();
+    EXPECT_EQ(source->Settings().divider, 1);
     EXPECT_TRUE(Enabled(window, D::IdNoiseCount)) << "the noise filter enables its count";
     EXPECT_EQ(source->TriggerLevels().at(1), std::make_pair(0.1f, 0.8f)) << "every step without per-step levels";
     EXPECT_EQ(source->TriggerLevels().at(3), std::make_pair(0.1f, 0.8f));
@@ -278,11 +285,16 @@ TEST_F(SpeedSourceSettingsTest, DetectorWindowProposesLevelsFromTheStatistics) {
     }
     // The proposal reaches the detector only with Apply.
     EXPECT_FLOAT_EQ(source->Settings().upper, 0.75f);
+    // The private redraw message draws the signal and pulse curves.
+    ASSERT_NE(window.Scope().DasScope(), nullptr);
+    EXPECT_EQ(window.Scope().DasScope()->DieKurvenListe().Anzahl(), 0u);
+    window.SendMessage(D::kRedrawScopeMessage);
+    EXPECT_EQ(window.Scope().DasScope()->DieKurvenListe().Anzahl(), 2u);
     // The last input signal: requested from the worker, drawn when it arrives.
     Click(window, D::IdShowSignal);
     EXPECT_TRUE(server.WorkerMessagesWaiting());
     Reply(*source, varnock::SpeedSourceWindows::picture, {});
-    ASSERT_NE(window.Scope().DasScope(), nullptr);
+    EXPECT_EQ(window.Scope().DasScope()->DieKurvenListe().Anzahl(), 2u) << "the same two curves, new data";
     // The noise threshold steps by 5 % per spin step.
     NMUPDOWN step{};
     step.hdr.hwndFrom = window.GetDlgItem(D::IdThresholdSpin)->m_hWnd;
