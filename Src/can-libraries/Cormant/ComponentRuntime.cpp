@@ -14,11 +14,12 @@ namespace {
 
 constexpr int kErrorStyle = 3;
 
-// The host's callback and whether the monitor is attached.
+// The host's callback and the number of its registration: each registration attaches a monitor of
+// its own, and only the monitor of the latest registration delivers.
 struct UiCbWrapper {
     std::mutex lock;
     std::function<void(CString, int)> callback;
-    bool attached = false;
+    unsigned registration = 0;
 };
 
 UiCbWrapper& Holder() {
@@ -51,25 +52,26 @@ void StoreSettingsToMedium() {
 
 void RegisterOnUiMessageCb(std::function<void(CString, int)> callback) {
     UiCbWrapper& holder = Holder();
-    bool attach = false;
+    unsigned registration = 0;
     {
         std::lock_guard<std::mutex> const guard(holder.lock);
         holder.callback = std::move(callback);
-        attach = !holder.attached;
-        holder.attached = true;
+        registration = ++holder.registration;
     }
-    // Attached once: a second registration must not deliver each message twice.
-    if (attach)
-        Brenlo::Project::UiMessage::AttachMessageMonitor([](std::wstring const& text, int style) {
-            UiCbWrapper& h = Holder();
-            std::function<void(CString, int)> callback;
-            {
-                std::lock_guard<std::mutex> const guard(h.lock);
-                callback = h.callback;
-            }
-            if (callback)
-                callback(CString(text.c_str()), style);
-        });
+    // Attached at every registration, so that a service that has dropped its handlers gets one again;
+    // the monitors of earlier registrations stay silent, so that no message arrives twice.
+    Brenlo::Project::UiMessage::AttachMessageMonitor([registration](std::wstring const& text, int style) {
+        UiCbWrapper& h = Holder();
+        std::function<void(CString, int)> callback;
+        {
+            std::lock_guard<std::mutex> const guard(h.lock);
+            if (h.registration != registration)
+                return;
+            callback = h.callback;
+        }
+        if (callback)
+            callback(CString(text.c_str()), style);
+    });
 }
 
 }  // namespace ZorComponentRuntime

@@ -13,7 +13,7 @@ namespace ZorComponentRuntime {
 CORMANT_EXPORT bool InitApplication(CString projectDirectory, CString project, CString user);
 // A failure to write goes out as a user-interface message.
 CORMANT_EXPORT void StoreSettingsToMedium();
-// Replaces the callback; the message monitor is attached once, at the first registration.
+// Replaces the callback and attaches a message monitor; each message reaches the latest callback once.
 CORMANT_EXPORT void RegisterOnUiMessageCb(std::function<void(CString, int)> callback);
 
 }  // namespace ZorComponentRuntime

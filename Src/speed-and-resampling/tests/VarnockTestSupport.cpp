@@ -46,6 +46,8 @@ ResampTest::ResampTest() {
     CSeaBase::ApplicationSea()->PurgeDataBase();
     // The test run's blackboard (a replay announced, the serial, ...) starts empty.
     CSeaBase::MessagesSea()->PurgeDataBase();
+    // No window reopens from an earlier test's preferences (a gauge left open, its position).
+    CSeaBase::PreferenceSea()->PurgeDataBase();
     root.ConnectCommandDispatcher(&dispatcher);
     root.Create(L"Root", nullptr);
     CModule* sender = VarnockAddModule<CModule>(root, L"Sender", L"");
@@ -76,6 +78,7 @@ ResampTest::ResampTest() {
 ResampTest::~ResampTest() {
     CSeaBase::ApplicationSea()->PurgeDataBase();
     CSeaBase::MessagesSea()->PurgeDataBase();
+    CSeaBase::PreferenceSea()->PurgeDataBase();
     params.PurgeTables();
     CParameterLake::Lake().clear();
 }

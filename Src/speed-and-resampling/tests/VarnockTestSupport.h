@@ -44,7 +44,8 @@ struct SentBlock {
     std::vector<CTriggerInfo> triggers;
 };
 
-// The lake fixture's tables (sensor group 1: signals 20, 12, 20) and an emptied application sea.
+// The lake fixture's tables (sensor group 1: signals 20, 12, 20) and emptied application, message and
+// preference seas.
 class ResampTest : public ::testing::Test {
 protected:
     ResampTest();

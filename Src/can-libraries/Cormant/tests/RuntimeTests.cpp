@@ -1,6 +1,7 @@
 // The component runtime link: the context set up in a data folder and its settings stored and
 // read back; a data folder that cannot be written fails with the earlier steps kept; a failed
-// store and every user-interface message reach the host's callback once.
+// store and every user-interface message reach the host's callback once; every registration
+// attaches the monitor again.
 
 #include "CormantTestSupport.h"
 
@@ -57,7 +58,7 @@ TEST_F(Runtime, MessagesAndAFailedStoreReachTheCallbackOnce) {
     std::vector<std::pair<std::wstring, int>> got;
     ZorComponentRuntime::RegisterOnUiMessageCb(
         [&](CString text, int style) { got.emplace_back(text.GetString(), style); });
-    // A second registration replaces the callback and attaches nothing more.
+    // A second registration replaces the callback; each message still arrives once.
     ZorComponentRuntime::RegisterOnUiMessageCb(
         [&](CString text, int style) { got.emplace_back(text.GetString(), style); });
     UiMessage::Raise(L"hello", 2);
@@ -70,6 +71,20 @@ TEST_F(Runtime, MessagesAndAFailedStoreReachTheCallbackOnce) {
     EXPECT_EQ(got[0], (std::pair<std::wstring, int>{L"hello", 2}));
     EXPECT_EQ(got[1].second, 3);
     EXPECT_EQ(Messages().size(), 2u) << "the test's own monitor saw each once too";
+    ZorComponentRuntime::RegisterOnUiMessageCb({});
+}
+
+TEST_F(Runtime, ASecondRegistrationAttachesTheMonitorAgain) {
+    std::vector<std::wstring> first;
+    std::vector<std::pair<std::wstring, int>> second;
+    ZorComponentRuntime::RegisterOnUiMessageCb([&](CString text, int) { first.emplace_back(text.GetString()); });
+    UiMessage::DetachAll();  // the service has dropped every handler, the first monitor too
+    ZorComponentRuntime::RegisterOnUiMessageCb(
+        [&](CString text, int style) { second.emplace_back(text.GetString(), style); });
+    UiMessage::Raise(L"after", 1);
+    EXPECT_TRUE(first.empty());
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0], (std::pair<std::wstring, int>{L"after", 1}));
     ZorComponentRuntime::RegisterOnUiMessageCb({});
 }
 
