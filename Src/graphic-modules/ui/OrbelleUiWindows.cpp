@@ -299,6 +299,12 @@ void OrbelleUiWindows::PropPageRemoved(CGraphMod& module, CPropertyPage* page) {
         sheet->RemovePage(page);
 }
 
+CGScalePP* OrbelleUiWindows::HandOutScalePage(CGScaleGrid& grid) { return PropSheetOf(grid)->HandOutScalePage(); }
+
+CGTicksNLabelsPP* OrbelleUiWindows::HandOutLabellingPage(CGScaleGrid& grid) {
+    return PropSheetOf(grid)->HandOutLabellingPage();
+}
+
 void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
     if (CGModPropSheet* sheet = SheetOf(module))
         sheet->Fill();
