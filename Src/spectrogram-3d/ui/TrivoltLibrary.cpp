@@ -18,9 +18,7 @@
 #include "spectrogram-3d/ui/GSpektrogrammPP.h"
 #include "spectrogram-3d/ui/SpektroLinienPP.h"
 
-#include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/ui/GModPropSheet.h"
-#include "graphic-modules/ui/ScalePages.h"
 
 #include "module-framework/ModuleMaker.h"
 
