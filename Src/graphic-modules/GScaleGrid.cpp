@@ -323,8 +323,11 @@ CGTicksNLabelsPP* CGScaleGrid::ExportTicksNLabelsPP() {
 }
 
 void CGScaleGrid::RemoveProps() {
-    if (m_created)
-        m_basePagesRemoved = 1;
+    if (!m_created)
+        return;
+    m_basePagesRemoved = 1;
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->GridBasePagesRemoved(*this);
 }
 
 // ---- Scaling ----

@@ -241,6 +241,8 @@ public:
     // made when it has none, and is returned; the sheet keeps it and fills it with the others.
     virtual CGScalePP* HandOutScalePage(CGScaleGrid&) { return nullptr; }
     virtual CGTicksNLabelsPP* HandOutLabellingPage(CGScaleGrid&) { return nullptr; }
+    // The grid's position, frame and axis pages leave its sheet.
+    virtual void GridBasePagesRemoved(CGScaleGrid&) {}
 };
 
 ORBELLE_EXPORT void RegisterOrbelleWindows(OrbelleWindows* windows);

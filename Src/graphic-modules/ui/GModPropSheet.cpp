@@ -99,14 +99,20 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module)
     bool const basePages = grid == nullptr || grid->BasePagesRemoved() == 0;
     if (auto* rectangle = dynamic_cast<CGRectangle*>(&module); rectangle != nullptr && basePages)
         add(std::make_unique<CGRectanglePP>(*rectangle));
+    if (grid != nullptr && basePages)
+        m_gridBasePages.push_back(m_pages.back().get());
     if (auto* frame = dynamic_cast<CGFrame*>(&module); frame != nullptr && basePages)
         add(std::make_unique<CGFramePP>(*frame));
+    if (grid != nullptr && basePages)
+        m_gridBasePages.push_back(m_pages.back().get());
     if (auto* picture = dynamic_cast<CGBmp*>(&module))
         add(std::make_unique<CGBmpPP>(*picture));
     if (auto* metafile = dynamic_cast<CGWmf*>(&module))
         add(std::make_unique<CGWmfPP>(*metafile));
-    if (grid != nullptr && basePages)
+    if (grid != nullptr && basePages) {
         add(std::make_unique<CGGridPP>(*grid));
+        m_gridBasePages.push_back(m_pages.back().get());
+    }
     if (grid != nullptr) {
         m_labellingPage = keep(std::make_unique<CGTicksNLabelsPP>(*grid));
         if (grid->LabellingPageHandedOut() == 0)
@@ -157,6 +163,11 @@ CGScalePP* CGModPropSheet::HandOutScalePage() {
     RemovePage(m_attachPage);
     RemovePage(m_scalePage);
     return m_scalePage;
+}
+
+void CGModPropSheet::RemoveBasePages() {
+    for (CPropertyPage* page : m_gridBasePages)
+        RemovePage(page);
 }
 
 CGTicksNLabelsPP* CGModPropSheet::HandOutLabellingPage() {

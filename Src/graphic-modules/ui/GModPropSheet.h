@@ -45,6 +45,8 @@ public:
     // sheet for another's; the sheet keeps and fills it. Null for other modules.
     CGScalePP* HandOutScalePage();
     CGTicksNLabelsPP* HandOutLabellingPage();
+    // A grid's position, frame and axis pages leave the sheet.
+    void RemoveBasePages();
     bool IsOpen() const { return m_open; }
 
     BOOL OnInitDialog() override;
@@ -64,6 +66,7 @@ private:
     CGScalePP* m_scalePage = nullptr;
     CPropertyPage* m_attachPage = nullptr;
     CGTicksNLabelsPP* m_labellingPage = nullptr;
+    std::vector<CPropertyPage*> m_gridBasePages;
     bool m_open = false;
     bool m_applying = false;
     std::unique_ptr<CFensterManager> m_windowManager;

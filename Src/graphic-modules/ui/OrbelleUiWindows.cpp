@@ -305,6 +305,11 @@ CGTicksNLabelsPP* OrbelleUiWindows::HandOutLabellingPage(CGScaleGrid& grid) {
     return PropSheetOf(grid)->HandOutLabellingPage();
 }
 
+void OrbelleUiWindows::GridBasePagesRemoved(CGScaleGrid& grid) {
+    if (CGModPropSheet* sheet = SheetOf(grid))
+        sheet->RemoveBasePages();
+}
+
 void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
     if (CGModPropSheet* sheet = SheetOf(module))
         sheet->Fill();

@@ -395,6 +395,25 @@ TEST_F(ScalePages, TheScaleAndLabellingPagesLeaveTheGridsSheetForAnothersSheet) 
     EXPECT_NE(dynamic_cast<CGGridPP*>(pages[4]), nullptr);
 }
 
+// Taking away the position, frame and axis pages after Create reaches an open sheet too.
+TEST_F(ScalePages, RemovePropsTakesTheBasePagesFromTheSheet) {
+    CGScaleGrid loose;
+    loose.RemoveProps();
+    EXPECT_EQ(loose.BasePagesRemoved(), 0) << "before Create it does nothing";
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    std::vector<CPropertyPage*> const before = orbelleuitest::PagesOf(*sheet);
+    ASSERT_EQ(before.size(), 6U);
+    sheet->SetActivePage(3);
+    grid->RemoveProps();
+    EXPECT_EQ(grid->BasePagesRemoved(), 1);
+    EXPECT_EQ(orbelleuitest::PagesOf(*sheet), (std::vector<CPropertyPage*>{before[0], before[1], before[5]}));
+    EXPECT_EQ(sheet->GetTabControl()->GetItemCount(), 3);
+    EXPECT_NE(sheet->GetActivePage(), nullptr);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+}
+
 TEST_F(ScalePages, TheAxisPageWritesPensGridAndExtraLines) {
     CGModPropSheet* sheet = Open(*grid);
     ASSERT_NE(sheet, nullptr);
