@@ -306,9 +306,28 @@ CRect CGScaleGrid::BoundingRect(bool all) const {
     return rect;
 }
 
+CGScalePP* CGScaleGrid::ExportScalePP() {
+    if (!m_created)
+        return nullptr;
+    m_scalePagesHandedOut = 1;
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    return windows != nullptr ? windows->HandOutScalePage(*this) : nullptr;
+}
+
+CGTicksNLabelsPP* CGScaleGrid::ExportTicksNLabelsPP() {
+    if (!m_created)
+        return nullptr;
+    m_labellingPageHandedOut = 1;
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    return windows != nullptr ? windows->HandOutLabellingPage(*this) : nullptr;
+}
+
 void CGScaleGrid::RemoveProps() {
-    if (m_created)
-        m_basePagesRemoved = 1;
+    if (!m_created)
+        return;
+    m_basePagesRemoved = 1;
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->GridBasePagesRemoved(*this);
 }
 
 // ---- Scaling ----

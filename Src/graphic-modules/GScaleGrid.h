@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+class CGScalePP;
+class CGTicksNLabelsPP;
+
 class ORBELLE_EXPORT CGScaleGrid : public CGFrame {
     DECLARE_DYNCREATE(CGScaleGrid)
 public:
@@ -108,9 +111,11 @@ public:
 
     // ---- Pages ----
     // The scale page (and the attached-scaling page) or the labelling page leave this module's
-    // sheet for another module's; the axis, frame and rectangle pages after Create.
-    void ExportScalePP() { m_scalePagesHandedOut = 1; }
-    void ExportTicksNLabelsPP() { m_labellingPageHandedOut = 1; }
+    // sheet on the first call; the page, which stays this module's, is returned for another
+    // module's sheet. Null before Create and without the window library.
+    CGScalePP* ExportScalePP();
+    CGTicksNLabelsPP* ExportTicksNLabelsPP();
+    // The axis, frame and rectangle pages leave the sheet after Create.
     void RemoveProps();
     int ScalePagesHandedOut() const { return m_scalePagesHandedOut; }
     int LabellingPageHandedOut() const { return m_labellingPageHandedOut; }

@@ -20,6 +20,8 @@ class CCmdUI;
 class CComboBox;
 class CDC;
 class CGModPropSheet;
+class CGScalePP;
+class CGTicksNLabelsPP;
 class CPropertyPage;
 class CPropertySheet;
 class CMenu;
@@ -235,6 +237,12 @@ public:
     // made later takes the module's pages from its lists.
     virtual void PropPageAdded(CGraphMod&, CPropertyPage*, bool /*inFront*/) {}
     virtual void PropPageRemoved(CGraphMod&, CPropertyPage*) {}
+    // The grid's scale page (with the attached-scaling page) or labelling page leaves its sheet,
+    // made when it has none, and is returned; the sheet keeps it and fills it with the others.
+    virtual CGScalePP* HandOutScalePage(CGScaleGrid&) { return nullptr; }
+    virtual CGTicksNLabelsPP* HandOutLabellingPage(CGScaleGrid&) { return nullptr; }
+    // The grid's position, frame and axis pages leave its sheet.
+    virtual void GridBasePagesRemoved(CGScaleGrid&) {}
 };
 
 ORBELLE_EXPORT void RegisterOrbelleWindows(OrbelleWindows* windows);

@@ -22,6 +22,8 @@
 
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Provider {
@@ -32,6 +34,12 @@ struct Provider {
 std::vector<Provider>& Providers() {
     static std::vector<Provider> providers;
     return providers;
+}
+
+// The sheets whose pages write to their modules just now.
+std::vector<CGModPropSheet*>& Applying() {
+    static std::vector<CGModPropSheet*> sheets;
+    return sheets;
 }
 
 }  // namespace
@@ -54,12 +62,14 @@ END_MESSAGE_MAP()
 CGModPropSheet::CGModPropSheet(CGraphMod& module)
     : CPropertySheet(module.UserIfName().GetString()),
       m_windowManager(std::make_unique<CFensterManager>(L"GModPropSheet", CFensterManager::dialog)) {
-    auto add = [this](auto page) {
+    // A page the sheet fills and keeps, shown or not.
+    auto keep = [this](auto page) {
         auto* raw = page.get();
-        m_fills.push_back([raw] { raw->Fill(); });
-        AddPage(raw);
+        m_fills.push_back({raw, [raw] { raw->Fill(); }});
         m_pages.push_back(std::move(page));
+        return raw;
     };
+    auto add = [this, &keep](auto page) { AddPage(keep(std::move(page))); };
     for (CPropertyPage* given : module.PropPagesInFront())
         AddPage(given);
     // The display and appearance pages come before the element's other pages, as do the number
@@ -74,29 +84,40 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module)
         add(std::make_unique<CGDateTextPP>(*date));
     if (auto* box = dynamic_cast<CGTextBox*>(&module)) {
         add(std::make_unique<CGTextBoxPP>(*box));
-        m_textFill = m_fills.back();
+        m_textFill = m_fills.back().second;
     }
     auto* grid = dynamic_cast<CGScaleGrid*>(&module);
     // A grid's scale pages come first, unless another module's sheet shows them.
-    if (grid != nullptr && grid->ScalePagesHandedOut() == 0) {
-        auto scale = std::make_unique<CGScalePP>(*grid);
-        CGScalePP* scalePage = scale.get();
-        add(std::move(scale));
-        add(std::make_unique<CGScaleAttachPP>(*grid, scalePage));
+    if (grid != nullptr) {
+        m_scalePage = keep(std::make_unique<CGScalePP>(*grid));
+        m_attachPage = keep(std::make_unique<CGScaleAttachPP>(*grid, m_scalePage));
+        if (grid->ScalePagesHandedOut() == 0) {
+            AddPage(m_scalePage);
+            AddPage(m_attachPage);
+        }
     }
     bool const basePages = grid == nullptr || grid->BasePagesRemoved() == 0;
     if (auto* rectangle = dynamic_cast<CGRectangle*>(&module); rectangle != nullptr && basePages)
         add(std::make_unique<CGRectanglePP>(*rectangle));
+    if (grid != nullptr && basePages)
+        m_gridBasePages.push_back(m_pages.back().get());
     if (auto* frame = dynamic_cast<CGFrame*>(&module); frame != nullptr && basePages)
         add(std::make_unique<CGFramePP>(*frame));
+    if (grid != nullptr && basePages)
+        m_gridBasePages.push_back(m_pages.back().get());
     if (auto* picture = dynamic_cast<CGBmp*>(&module))
         add(std::make_unique<CGBmpPP>(*picture));
     if (auto* metafile = dynamic_cast<CGWmf*>(&module))
         add(std::make_unique<CGWmfPP>(*metafile));
-    if (grid != nullptr && basePages)
+    if (grid != nullptr && basePages) {
         add(std::make_unique<CGGridPP>(*grid));
-    if (grid != nullptr && grid->LabellingPageHandedOut() == 0)
-        add(std::make_unique<CGTicksNLabelsPP>(*grid));
+        m_gridBasePages.push_back(m_pages.back().get());
+    }
+    if (grid != nullptr) {
+        m_labellingPage = keep(std::make_unique<CGTicksNLabelsPP>(*grid));
+        if (grid->LabellingPageHandedOut() == 0)
+            AddPage(m_labellingPage);
+    }
     if (auto* line = dynamic_cast<CGLine*>(&module))
         add(std::make_unique<CGLinePP>(*line));
     if (auto* layout = dynamic_cast<CLayoutViewContainer*>(&module)) {
@@ -128,7 +149,7 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module)
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
         add(std::make_unique<CGKeysTextPP>(*keys));
     PageAdder const addOther = [this](std::unique_ptr<CPropertyPage> page, std::function<void()> fill) {
-        m_fills.push_back(std::move(fill));
+        m_fills.push_back({page.get(), std::move(fill)});
         AddPage(page.get());
         m_pages.push_back(std::move(page));
     };
@@ -136,6 +157,22 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module)
         provider.provide(module, addOther);
     for (CPropertyPage* given : module.PropPagesBehind())
         AddPage(given);
+}
+
+CGScalePP* CGModPropSheet::HandOutScalePage() {
+    RemovePage(m_attachPage);
+    RemovePage(m_scalePage);
+    return m_scalePage;
+}
+
+void CGModPropSheet::RemoveBasePages() {
+    for (CPropertyPage* page : m_gridBasePages)
+        RemovePage(page);
+}
+
+CGTicksNLabelsPP* CGModPropSheet::HandOutLabellingPage() {
+    RemovePage(m_labellingPage);
+    return m_labellingPage;
 }
 
 void CGModPropSheet::AddPageInFront(CPropertyPage* page) {
@@ -172,8 +209,11 @@ void CGModPropSheet::Fill() {
     // While the pages apply, one page's write must not take back what the later ones hold.
     if (m_applying)
         return;
-    for (auto const& fill : m_fills)
-        fill();
+    // Nor those the module handed to a sheet that applies.
+    for (auto const& [page, fill] : m_fills)
+        if (std::none_of(Applying().begin(), Applying().end(),
+                         [page](CGModPropSheet* sheet) { return sheet->GetPageIndex(page) >= 0; }))
+            fill();
 }
 
 void CGModPropSheet::FillTextPage() {
@@ -206,7 +246,11 @@ void CGModPropSheet::OnDestroy() {
 BOOL CGModPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     int const id = LOWORD(wParam);
     m_applying = id == IDOK || id == ID_APPLY_NOW;
+    if (m_applying)
+        Applying().push_back(this);
     BOOL const handled = CPropertySheet::OnCommand(wParam, lParam);
+    if (m_applying)
+        std::erase(Applying(), this);
     m_applying = false;
     if ((id == IDOK || id == IDCANCEL) && GetSafeHwnd() != nullptr) {
         m_open = false;

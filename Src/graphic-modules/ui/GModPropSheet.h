@@ -11,9 +11,12 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CFensterManager;
+class CGScalePP;
+class CGTicksNLabelsPP;
 
 class ORBELLEUI_EXPORT CGModPropSheet : public CPropertySheet {
 public:
@@ -38,6 +41,12 @@ public:
     // The page becomes the first: every page is taken away (the first while any is left), the
     // new one added and the others added again in their order; an open sheet shows the new one.
     void AddPageInFront(CPropertyPage* page);
+    // A grid's scale page, with the attached-scaling page, or its labelling page leaves the
+    // sheet for another's; the sheet keeps and fills it. Null for other modules.
+    CGScalePP* HandOutScalePage();
+    CGTicksNLabelsPP* HandOutLabellingPage();
+    // A grid's position, frame and axis pages leave the sheet.
+    void RemoveBasePages();
     bool IsOpen() const { return m_open; }
 
     BOOL OnInitDialog() override;
@@ -52,8 +61,12 @@ protected:
 
 private:
     std::vector<std::unique_ptr<CPropertyPage>> m_pages;
-    std::vector<std::function<void()>> m_fills;
+    std::vector<std::pair<CPropertyPage*, std::function<void()>>> m_fills;
     std::function<void()> m_textFill;
+    CGScalePP* m_scalePage = nullptr;
+    CPropertyPage* m_attachPage = nullptr;
+    CGTicksNLabelsPP* m_labellingPage = nullptr;
+    std::vector<CPropertyPage*> m_gridBasePages;
     bool m_open = false;
     bool m_applying = false;
     std::unique_ptr<CFensterManager> m_windowManager;

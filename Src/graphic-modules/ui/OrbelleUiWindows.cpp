@@ -299,6 +299,17 @@ void OrbelleUiWindows::PropPageRemoved(CGraphMod& module, CPropertyPage* page) {
         sheet->RemovePage(page);
 }
 
+CGScalePP* OrbelleUiWindows::HandOutScalePage(CGScaleGrid& grid) { return PropSheetOf(grid)->HandOutScalePage(); }
+
+CGTicksNLabelsPP* OrbelleUiWindows::HandOutLabellingPage(CGScaleGrid& grid) {
+    return PropSheetOf(grid)->HandOutLabellingPage();
+}
+
+void OrbelleUiWindows::GridBasePagesRemoved(CGScaleGrid& grid) {
+    if (CGModPropSheet* sheet = SheetOf(grid))
+        sheet->RemoveBasePages();
+}
+
 void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
     if (CGModPropSheet* sheet = SheetOf(module))
         sheet->Fill();

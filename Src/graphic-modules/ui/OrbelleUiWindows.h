@@ -68,6 +68,9 @@ public:
     CPropertySheet* PropSheetBaseOf(CGraphMod& module) override;
     void PropPageAdded(CGraphMod& module, CPropertyPage* page, bool inFront) override;
     void PropPageRemoved(CGraphMod& module, CPropertyPage* page) override;
+    CGScalePP* HandOutScalePage(CGScaleGrid& grid) override;
+    CGTicksNLabelsPP* HandOutLabellingPage(CGScaleGrid& grid) override;
+    void GridBasePagesRemoved(CGScaleGrid& grid) override;
     void ModuleGoes(CGraphMod& module) override;
     bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) override;
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;

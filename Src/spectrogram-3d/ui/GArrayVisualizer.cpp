@@ -4,6 +4,7 @@
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/SettingsLookup.h"
+#include "graphic-modules/ui/ScalePages.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
@@ -286,7 +287,9 @@ void CGArrayVisualizer::InitializeScaleGrid() {
     m_grid->SetZweidimensional(1);
     m_grid->RemoveProps();
     m_grid->ExportScalePP();
-    m_grid->ExportTicksNLabelsPP();
+    m_ticksPage = m_grid->ExportTicksNLabelsPP();
+    if (m_ticksPage != nullptr)
+        AddPropPage(m_ticksPage);
 }
 
 void CGArrayVisualizer::SetScaleValues() {

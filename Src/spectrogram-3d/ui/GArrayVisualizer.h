@@ -14,6 +14,7 @@
 #include <vector>
 
 class CGScaleGrid;
+class CGTicksNLabelsPP;
 
 class TRIVOLT_EXPORT CGArrayVisualizer : public CGArraySectionExporter {
     DECLARE_DYNCREATE(CGArrayVisualizer)
@@ -93,6 +94,8 @@ public:
     void SetArrowKeysMoveSections(bool on) { m_arrowKeysMoveSections = on ? 1 : 0; }
     void SetCreateGrid(bool on) { m_createGrid = on ? 1 : 0; }
     CGScaleGrid* ScaleGrid() const { return m_grid; }
+    // The grid's labelling page in this module's sheet; the grid's, null without one.
+    CGTicksNLabelsPP* TicksPage() const { return m_ticksPage; }
     using Markers = std::vector<std::pair<float, unsigned long>>;
     Markers const& OrderMarkers() const { return m_orderMarkers; }
     Markers const& FixedMarkers() const { return m_fixedMarkers; }
@@ -126,6 +129,7 @@ private:
     float m_valueSpan = 20.0F;
     int m_valuePercentage = 70;
     CGScaleGrid* m_grid = nullptr;
+    CGTicksNLabelsPP* m_ticksPage = nullptr;
     int m_orientation = 1;
     int m_gridInitialised = 0;
     int m_createGrid = 1;

@@ -18,9 +18,7 @@
 #include "spectrogram-3d/ui/GSpektrogrammPP.h"
 #include "spectrogram-3d/ui/SpektroLinienPP.h"
 
-#include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/ui/GModPropSheet.h"
-#include "graphic-modules/ui/ScalePages.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -44,8 +42,9 @@ CModuleRegister g_coverSpektro(RUNTIME_CLASS(CGCoverSpektro), L"CGCoverSpektro")
 CModuleRegister g_oglManager(RUNTIME_CLASS(COglManager), L"COglManager");
 CModuleRegister g_oglContainer(RUNTIME_CLASS(COglContainer), L"COglContainer");
 
-// The "Skalierung" page and its scale grid's ticks-and-labels page join the sheet of every
-// visualiser, the "Datenverarbeitung" page that of a manager that offers it.
+// The "Skalierung" page joins the sheet of every visualiser (the scale grid's ticks-and-labels
+// page, which the visualiser takes, follows its pages), the "Datenverarbeitung" page that of a
+// manager that offers it.
 struct Pages {
     Pages() {
         m_area = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
@@ -55,12 +54,6 @@ struct Pages {
             auto page = std::make_unique<CGArrayAreaPP>(*visualizer);
             CGArrayAreaPP* raw = page.get();
             add(std::move(page), [raw] { raw->Fill(); });
-            // The scale grid hands its ticks-and-labels page to the visualiser's sheet.
-            if (CGScaleGrid* grid = visualizer->ScaleGrid(); grid != nullptr && grid->LabellingPageHandedOut() != 0) {
-                auto ticks = std::make_unique<CGTicksNLabelsPP>(*grid);
-                CGTicksNLabelsPP* rawTicks = ticks.get();
-                add(std::move(ticks), [rawTicks] { rawTicks->Fill(); });
-            }
         });
         // Every visualiser couples its axes to other plots of its page.
         m_attach = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {

@@ -92,6 +92,13 @@ MainFrameAndBoxes::~MainFrameAndBoxes() {
     platform::ui::PumpPending();
 }
 
+std::vector<CPropertyPage*> PagesOf(CPropertySheet& sheet) {
+    std::vector<CPropertyPage*> pages;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        pages.push_back(sheet.GetPage(i));
+    return pages;
+}
+
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module) {
     module.OnPopupDialog();
     CGModPropSheet* sheet = windows.SheetOf(module);

@@ -2,6 +2,7 @@
 // Pages of the window tests drawn into a white bitmap and written as PNG files: into the test's
 // folder and, for a look, into the picture folder of the build.
 
+#include "graphic-modules/GFrame.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
@@ -50,6 +51,16 @@ public:
 
 // The module's sheet with its pages shown one after another, so that each has its window.
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
+// A frame that gives its sheet pages of its own.
+class PagedFrame : public CGFrame {
+public:
+    using CGraphMod::AddPropPage;
+    using CGraphMod::AddPropPageFront;
+    using CGraphMod::RemovePropPage;
+};
+
+// The sheet's pages in their order.
+std::vector<CPropertyPage*> PagesOf(CPropertySheet& sheet);
 // The sheet's last page of that type, or null.
 template <class Page>
 Page* PageOf(CGModPropSheet& sheet) {

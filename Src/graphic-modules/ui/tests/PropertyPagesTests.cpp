@@ -123,26 +123,11 @@ TEST_F(PropertyPages, ThePositionPageShowsTheColourTakesTheOneChosenAndNamesTheM
     platform::ui::PumpPending();
 }
 
-// A frame that gives its sheet pages of its own.
-class PagedFrame : public CGFrame {
-public:
-    using CGraphMod::AddPropPage;
-    using CGraphMod::AddPropPageFront;
-    using CGraphMod::RemovePropPage;
-};
-
-std::vector<CPropertyPage*> PagesOf(CPropertySheet& sheet) {
-    std::vector<CPropertyPage*> pages;
-    for (int i = 0; i < sheet.GetPageCount(); ++i)
-        pages.push_back(sheet.GetPage(i));
-    return pages;
-}
-
 TEST_F(PropertyPages, PagesAModuleGivesStandInFrontOfAndBehindThePagesOfItsClass) {
-    PagedFrame loose;
+    orbelleuitest::PagedFrame loose;
     EXPECT_EQ(loose.ExportPropSheet(), nullptr);
     EXPECT_EQ(loose.ExportPropSheetBase(), nullptr);
-    auto* frame = new PagedFrame;
+    auto* frame = new orbelleuitest::PagedFrame;
     frame->Create(L"F", page.get());
     page->AddModule(frame);
     frame->PostCreate();
@@ -161,7 +146,7 @@ TEST_F(PropertyPages, PagesAModuleGivesStandInFrontOfAndBehindThePagesOfItsClass
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(frame->ExportPropSheetBase(), static_cast<CPropertySheet*>(sheet));
     EXPECT_EQ(sheet->GetSafeHwnd(), nullptr);
-    std::vector<CPropertyPage*> pages = PagesOf(*sheet);
+    std::vector<CPropertyPage*> pages = orbelleuitest::PagesOf(*sheet);
     ASSERT_EQ(pages.size(), 5U);
     EXPECT_EQ(pages[0], &d);
     EXPECT_EQ(pages[1], &b);
@@ -179,7 +164,7 @@ TEST_F(PropertyPages, PagesAModuleGivesStandInFrontOfAndBehindThePagesOfItsClass
     frame->AddPropPage(&e);
     frame->RemovePropPage(&b);
     frame->RemovePropPage(framePage);
-    EXPECT_EQ(PagesOf(*sheet), (std::vector<CPropertyPage*>{&c, &d, position, &a, &e}));
+    EXPECT_EQ(orbelleuitest::PagesOf(*sheet), (std::vector<CPropertyPage*>{&c, &d, position, &a, &e}));
     EXPECT_EQ(sheet->GetTabControl()->GetItemCount(), 5);
     EXPECT_EQ(frame->PropPagesInFront(), (std::vector<CPropertyPage*>{&c, &d}));
     EXPECT_EQ(frame->PropPagesBehind(), (std::vector<CPropertyPage*>{&a, &e}));
@@ -188,7 +173,7 @@ TEST_F(PropertyPages, PagesAModuleGivesStandInFrontOfAndBehindThePagesOfItsClass
     platform::ui::PumpPending();
     for (CPropertyPage* given : {&a, &c, &d, &e})
         frame->RemovePropPage(given);
-    EXPECT_EQ(PagesOf(*sheet), (std::vector<CPropertyPage*>{position}));
+    EXPECT_EQ(orbelleuitest::PagesOf(*sheet), (std::vector<CPropertyPage*>{position}));
 }
 
 // The context menu around the module tree's base entry: every graphic module's (a frame's, and

@@ -329,6 +329,91 @@ TEST_F(ScalePages, EditsInAnOpenSheetOutliveTheDrawingOfAnAttachedGrid) {
     Press(*sheet, IDCANCEL);
 }
 
+// The scale page (with the attached-scaling page) and the labelling page leave the grid's sheet
+// on the first call and are handed out, still filled by the grid, for another module's sheet.
+TEST_F(ScalePages, TheScaleAndLabellingPagesLeaveTheGridsSheetForAnothersSheet) {
+    CGScaleGrid loose;
+    EXPECT_EQ(loose.ExportScalePP(), nullptr);
+    EXPECT_EQ(loose.ExportTicksNLabelsPP(), nullptr);
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    std::vector<CPropertyPage*> const before = orbelleuitest::PagesOf(*sheet);
+    ASSERT_EQ(before.size(), 6U);
+    CGScalePP* scale = grid->ExportScalePP();
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(static_cast<CPropertyPage*>(scale), before[0]);
+    EXPECT_EQ(grid->ScalePagesHandedOut(), 1);
+    EXPECT_EQ(orbelleuitest::PagesOf(*sheet),
+              (std::vector<CPropertyPage*>{before[2], before[3], before[4], before[5]}));
+    EXPECT_EQ(grid->ExportScalePP(), scale) << "the same page again, nothing else removed";
+    EXPECT_EQ(sheet->GetPageCount(), 4);
+    CGTicksNLabelsPP* ticks = grid->ExportTicksNLabelsPP();
+    ASSERT_NE(ticks, nullptr);
+    EXPECT_EQ(static_cast<CPropertyPage*>(ticks), before[5]);
+    EXPECT_EQ(orbelleuitest::PagesOf(*sheet), (std::vector<CPropertyPage*>{before[2], before[3], before[4]}));
+    EXPECT_EQ(sheet->GetTabControl()->GetItemCount(), 3);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+
+    // Another module's sheet shows them; the grid's values reach them and their Apply the grid.
+    auto* taker = new orbelleuitest::PagedFrame;
+    taker->Create(L"T", page.get());
+    page->AddModule(taker);
+    taker->AddPropPage(ticks);
+    taker->AddPropPage(scale);
+    CGModPropSheet* other = Open(*taker);
+    ASSERT_NE(other, nullptr);
+    std::vector<CPropertyPage*> const shown = orbelleuitest::PagesOf(*other);
+    ASSERT_EQ(shown.size(), 4U) << "position and frame pages, then the given ones";
+    EXPECT_EQ(shown[2], ticks);
+    EXPECT_EQ(shown[3], scale);
+    grid->SetXYName(L"Hz", L"s");
+    grid->SetDialogData();
+    other->SetActivePage(ticks);
+    EXPECT_EQ(ControlText(*ticks, CGTicksNLabelsPP::IdXUnit), CString(L"Hz"));
+    ticks->CheckDlgButton(CGTicksNLabelsPP::IdAbove, BST_CHECKED);
+    other->SetActivePage(scale);
+    scale->SetDlgItemText(CGScalePP::IdXEnd, L"20");
+    Press(*other, ID_APPLY_NOW);
+    EXPECT_EQ(grid->XAxis().labelsAfter, 1);
+    EXPECT_EQ(grid->XAxis().max, 20);
+    Press(*other, IDCANCEL);
+    platform::ui::PumpPending();
+    taker->RemovePropPage(ticks);
+    taker->RemovePropPage(scale);
+
+    // A sheet made after the pages were handed out is without them.
+    auto* later = dynamic_cast<CGScaleGrid*>(page->CreateSubModule(L"CGScaleGrid", L"H", L"H", 12));
+    ASSERT_NE(later, nullptr);
+    ASSERT_NE(later->ExportTicksNLabelsPP(), nullptr);
+    CGModPropSheet* made = windows->SheetOf(*later);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSafeHwnd(), nullptr) << "made, not shown";
+    std::vector<CPropertyPage*> const pages = orbelleuitest::PagesOf(*made);
+    ASSERT_EQ(pages.size(), 5U);
+    EXPECT_NE(dynamic_cast<CGScalePP*>(pages[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CGGridPP*>(pages[4]), nullptr);
+}
+
+// Taking away the position, frame and axis pages after Create reaches an open sheet too.
+TEST_F(ScalePages, RemovePropsTakesTheBasePagesFromTheSheet) {
+    CGScaleGrid loose;
+    loose.RemoveProps();
+    EXPECT_EQ(loose.BasePagesRemoved(), 0) << "before Create it does nothing";
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    std::vector<CPropertyPage*> const before = orbelleuitest::PagesOf(*sheet);
+    ASSERT_EQ(before.size(), 6U);
+    sheet->SetActivePage(3);
+    grid->RemoveProps();
+    EXPECT_EQ(grid->BasePagesRemoved(), 1);
+    EXPECT_EQ(orbelleuitest::PagesOf(*sheet), (std::vector<CPropertyPage*>{before[0], before[1], before[5]}));
+    EXPECT_EQ(sheet->GetTabControl()->GetItemCount(), 3);
+    EXPECT_NE(sheet->GetActivePage(), nullptr);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+}
+
 TEST_F(ScalePages, TheAxisPageWritesPensGridAndExtraLines) {
     CGModPropSheet* sheet = Open(*grid);
     ASSERT_NE(sheet, nullptr);

@@ -137,11 +137,14 @@ TEST_F(AreaPage, RowsShowTheDisplayNamingAndApplyReachesTheWindows) {
     EXPECT_FALSE(visualizer->WindowFixed(CGArrayVisualizer::kZ));
 }
 
-// The scale grid hands its ticks-and-labels page to the visualiser: the sheet shows it once,
-// after the "Skalierung" page, on the visualiser's grid.
+// The scale grid hands its ticks-and-labels page to the visualiser: the sheet shows that page
+// once, after the "Skalierung" page, on the visualiser's grid.
 TEST_F(AreaPage, TheSheetHoldsTheScaleGridsTicksPage) {
     ASSERT_NE(visualizer->ScaleGrid(), nullptr);
+    ASSERT_NE(visualizer->TicksPage(), nullptr);
+    EXPECT_EQ(visualizer->ScaleGrid()->ExportTicksNLabelsPP(), visualizer->TicksPage());
     visualizer->ScaleGrid()->SetXYName(L"Hz", L"s");
+    visualizer->ScaleGrid()->SetDialogData();
     ASSERT_NE(OpenAreaPage(), nullptr);
     int area = -1;
     std::vector<int> ticks;
@@ -153,6 +156,7 @@ TEST_F(AreaPage, TheSheetHoldsTheScaleGridsTicksPage) {
     }
     ASSERT_EQ(ticks.size(), 1u) << "the grid's own sheet does not add it again";
     EXPECT_GT(ticks[0], area);
+    EXPECT_EQ(sheet->GetPage(ticks[0]), visualizer->TicksPage());
     sheet->SetActivePage(ticks[0]);
     CWnd* page = sheet->GetPage(ticks[0]);
     EXPECT_EQ(ControlText(*page, CGTicksNLabelsPP::IdXUnit), CString(L"Hz"));
