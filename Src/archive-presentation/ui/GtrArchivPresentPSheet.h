@@ -9,6 +9,7 @@
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/SmallControls.h"
 #include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
@@ -83,7 +84,7 @@ private:
     void FilterDialog();
     CGtrArchivPresent& m_module;
     CGtrArPrArchive& m_archiv;
-    CListBox m_liste;
+    CListBoxX m_liste;
     CToolTipCtrl m_tips;
 };
 

@@ -35,6 +35,7 @@
 #include "production-database/ui/DatabaseConnectionListDialog.h"
 
 #include "FacettaTestSupport.h"
+#include "dialog-toolkit/ui/SmallControls.h"
 #include "SeaTestSupport.h"
 
 #include "Bellcove/PrWin.h"
@@ -218,7 +219,8 @@ TEST_F(PraesentationBlatt, TheArchiveListScrollsOverItsWidestLine) {
     CGtrArchivPresentPSheet blatt(m_modul);
     blatt.Zeigen();
     blatt.SeiteWaehlen(L'A');
-    auto* liste = static_cast<CListBox*>(blatt.archivSeite.GetDlgItem(CGtrArPrArchivSeite::IdListe));
+    // The toolkit's list box, which shows a line too long for it as its tip.
+    auto* liste = dynamic_cast<CListBoxX*>(blatt.archivSeite.GetDlgItem(CGtrArPrArchivSeite::IdListe));
     ASSERT_NE(liste, nullptr);
     auto const breite = [liste](wchar_t const* text) {
         CClientDC dc(liste);
