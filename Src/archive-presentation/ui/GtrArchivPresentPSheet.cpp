@@ -25,6 +25,7 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
@@ -179,6 +181,17 @@ void CGtrArPrArchivSeite::ZeileAnfuegen(CString const& line, int archivId) {
         return;
     int const zeile = m_liste.AddString(line);
     m_liste.SetItemData(zeile, DWORD_PTR(archivId));
+    m_liste.SetHorizontalExtent(std::max(m_liste.GetHorizontalExtent(), ZeilenBreite(line)));
+}
+
+int CGtrArPrArchivSeite::ZeilenBreite(CString const& line) {
+    CClientDC dc(&m_liste);
+    CFont* const font = m_liste.GetFont();
+    CFont* const vorher = font != nullptr ? dc.SelectObject(font) : nullptr;
+    int const breite = dc.GetTextExtent(line).cx;
+    if (vorher != nullptr)
+        dc.SelectObject(vorher);
+    return breite;
 }
 
 void CGtrArPrArchivSeite::DoDataExchange(CDataExchange* pDX) {
@@ -306,10 +319,14 @@ void CGtrArPrArchivSeite::ArchivListeAuffrischen() {
     if (m_liste.GetSafeHwnd() == nullptr)
         return;
     m_liste.ResetContent();
+    int breiteste = 0;
     for (int i = 0; i < m_archiv.AnzahlArchive(); ++i) {
-        int const zeile = m_liste.AddString(CGtrArPrArchive::ListenZeile(m_archiv.Archiv(i)));
+        CString const text = CGtrArPrArchive::ListenZeile(m_archiv.Archiv(i));
+        int const zeile = m_liste.AddString(text);
         m_liste.SetItemData(zeile, DWORD_PTR(m_archiv.Archiv(i).archivId));
+        breiteste = std::max(breiteste, ZeilenBreite(text));
     }
+    m_liste.SetHorizontalExtent(breiteste);
 }
 
 int CGtrArPrArchivSeite::Ausgewaehlt() {
@@ -334,7 +351,10 @@ void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
     request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     request.nameChars = kNamenPuffer;
     std::vector<CString> pfade;
-    if (!platform::AskOpenFileNames(request, pfade))
+    bool const gewaehlt = platform::AskOpenFileNames(request, pfade);
+    // Numbers are read and written the C way again, whatever the dialog left behind.
+    platform::NumbersTheCWay();
+    if (!gewaehlt)
         return;
     m_archiv.ArchiveLaden(pfade, suffix);
 }

@@ -9,6 +9,7 @@
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "dialog-toolkit/ui/PropertySheet3d.h"
+#include "dialog-toolkit/ui/SmallControls.h"
 #include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
@@ -75,13 +76,15 @@ private:
     int Ausgewaehlt();
     // A line of an archive just loaded, with its id as item data.
     void ZeileAnfuegen(CString const& line, int archivId);
+    // The width of a line in the list box's font, in pixels.
+    int ZeilenBreite(CString const& line);
     void GruppenMenue();
     void ZuGruppe(unsigned nummer);
     // The load filter through the filter dialog; taken back after OK.
     void FilterDialog();
     CGtrArchivPresent& m_module;
     CGtrArPrArchive& m_archiv;
-    CListBox m_liste;
+    CListBoxX m_liste;
     CToolTipCtrl m_tips;
 };
 

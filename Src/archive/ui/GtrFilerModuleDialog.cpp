@@ -3,6 +3,7 @@
 #include "archive/CairnelLibrary.h"
 #include "archive/CairnelStrings.h"
 #include "dialog-toolkit/ui/DialogTexts.h"
+#include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -16,6 +17,8 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 
 #include <algorithm>
 
@@ -76,6 +79,34 @@ const DialogTemplate kGlueTemplate{
 const platform::ui::DialogTemplateRegistration g_glueTemplate(GlueDlg::kTemplateId, kGlueTemplate);
 
 CModuleRegister g_glueModule(RUNTIME_CLASS(CGtrFilerModuleDialog), L"CGtrFilerModuleDialog");
+
+// The dialog's icon: two archive sheets joined by a band of glue.
+const char kGlueIconXpm[] = R"(/* XPM */
+static const char* glue[] = {
+"16 16 4 1",
+"  c None",
+". c #1E3C78",
+"+ c #F0F4FA",
+"o c #E08A1E",
+"                ",
+" ......         ",
+" .++++..        ",
+" .++++.+.       ",
+" .+..+....      ",
+" .++++++.       ",
+" .+....+.       ",
+" .oooooooooooo. ",
+" .oooooooooooo. ",
+"       .+....+. ",
+"       .++++++. ",
+"       .+....+. ",
+"       .++++++. ",
+"       .+....+. ",
+"       .++++++. ",
+"       ........ "};
+)";
+const platform::ui::ImageResourceRegistration g_glueIcon(platform::ui::ImageResourceKind::Icon, GlueDlg::kIconId,
+                                                         kGlueIconXpm, sizeof(kGlueIconXpm) - 1);
 
 constexpr UINT kActiveControls[] = {1113, 1057, 1058, 1059, 1060, 1066, 1067, 1069,
                                     1070, 1071, 1061, 1062, 1068, 1134, 0};
@@ -168,6 +199,9 @@ BOOL CGtrFilerModuleDialog::OnInitDialog() {
     m_stepSpin.SetRange(1, 5);
     m_targetEdit.SubclassDlgItem(IdTargetDir, this);
     CModuleDialog::OnInitDialog();
+    HICON const icon = ::LoadIconW(CairnelUiDLL.hModule, MAKEINTRESOURCEW(kIconId));
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
     facetta::TexteSetzen(
         *this, CairnelDLL.hResource,
         {{0, 1192},        {1057, 1193},     {1058, 1194},     {1066, 1195},       {1059, 1196},

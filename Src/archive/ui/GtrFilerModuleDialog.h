@@ -20,6 +20,8 @@ class CAIRNELUI_EXPORT CGtrFilerModuleDialog : public CModuleDialog, public CGtr
     DECLARE_DYNCREATE(CGtrFilerModuleDialog)
 public:
     static constexpr UINT kTemplateId = 155;
+    // The dialog's window icon, of this library.
+    static constexpr UINT kIconId = 156;
     enum : UINT {
         IdActive = 1010,
         IdTargetDir = 1061,

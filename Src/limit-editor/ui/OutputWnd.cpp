@@ -99,7 +99,11 @@ void COutputList::OnClearAll() {
 }
 
 void COutputList::OnHide() {
-    auto* pane = dynamic_cast<CDockablePane*>(GetParent());
+    // The list stands in the pane's tab control.
+    CWnd* parent = GetParent();
+    while (parent != nullptr && dynamic_cast<CDockablePane*>(parent) == nullptr)
+        parent = parent->GetParent();
+    auto* pane = static_cast<CDockablePane*>(parent);
     CWnd* main = AfxGetMainWnd();
     if (pane == nullptr)
         return;
@@ -157,7 +161,7 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                         LBS_USETABSTOPS | WS_TABSTOP;
     for (int tab = 0; tab < kTabs; ++tab) {
         COutputList& list = List(tab);
-        if (!list.Create(style, CRect(0, 0, 0, 0), this, kFirstListId + static_cast<UINT>(tab))) {
+        if (!list.Create(style, CRect(0, 0, 0, 0), &m_tabs, kFirstListId + static_cast<UINT>(tab))) {
             TRACE(L"Fehler beim Erstellen der Ausgabefenster.\n");
             return -1;
         }

@@ -29,6 +29,8 @@ CString KeyOf(LPCWSTR name) {
 struct Entry {
     const void* data;
     size_t size;
+    // Registrations counted from the start: the later one wins a program-wide search.
+    unsigned long long order = 0;
 };
 
 using Key = std::tuple<HINSTANCE, int, std::wstring>;
@@ -36,6 +38,7 @@ using Key = std::tuple<HINSTANCE, int, std::wstring>;
 struct Registry {
     std::mutex mutex;
     std::map<Key, Entry> entries;
+    unsigned long long registrations = 0;
 };
 
 Registry& TheRegistry() {
@@ -52,7 +55,7 @@ Key MakeKey(HINSTANCE module, ImageResourceKind kind, LPCWSTR name) {
 void RegisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void* data, size_t size) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    registry.entries[MakeKey(module, kind, name)] = Entry{data, size};
+    registry.entries[MakeKey(module, kind, name)] = Entry{data, size, ++registry.registrations};
 }
 
 void UnregisterImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name) {
@@ -81,6 +84,22 @@ bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, c
         if (std::get<1>(k) == static_cast<int>(kind) && std::get<2>(k) == key)
             return take(entry);
     return false;
+}
+
+HINSTANCE FindImageResourceModule(ImageResourceKind kind, LPCWSTR name) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    if (HINSTANCE current = AfxGetResourceHandle(); current && registry.entries.count(MakeKey(current, kind, name)) > 0)
+        return current;
+    const std::wstring key(static_cast<LPCWSTR>(KeyOf(name)));
+    HINSTANCE found = nullptr;
+    unsigned long long latest = 0;
+    for (const auto& [k, entry] : registry.entries)
+        if (std::get<1>(k) == static_cast<int>(kind) && std::get<2>(k) == key && entry.order > latest) {
+            found = std::get<0>(k);
+            latest = entry.order;
+        }
+    return found;
 }
 
 ImageResourceRegistration::ImageResourceRegistration(ImageResourceKind kind, UINT id, const void* data, size_t size)

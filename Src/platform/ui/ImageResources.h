@@ -30,6 +30,10 @@ PLATFORMUI_EXPORT void UnregisterImageResource(HINSTANCE module, ImageResourceKi
 PLATFORMUI_EXPORT bool FindImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name, const void** data,
                                          size_t* size);
 
+// The module whose resource a program-wide load finds: the current resource module when it has
+// it, else the module that registered it last. Null when none has it.
+PLATFORMUI_EXPORT HINSTANCE FindImageResourceModule(ImageResourceKind kind, LPCWSTR name);
+
 // A static object in a library registers one of its images for as long as it is loaded.
 class PLATFORMUI_EXPORT ImageResourceRegistration {
 public:

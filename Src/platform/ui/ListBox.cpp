@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
@@ -48,12 +49,32 @@ private:
     std::function<QTextOption()> m_tabs;
 };
 
+// The list's widget, which hears when the view has laid out its scroll bars.
+class ListBoxWidget : public QListWidget {
+public:
+    ListBoxWidget(QWidget* parent, std::function<void()> laidOut)
+        : QListWidget(parent), m_laidOut(std::move(laidOut)) {}
+    void Detach() { m_laidOut = nullptr; }
+
+protected:
+    void updateGeometries() override {
+        QListWidget::updateGeometries();
+        if (m_laidOut)
+            m_laidOut();
+    }
+
+private:
+    std::function<void()> m_laidOut;
+};
+
 class ListBoxPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
     ~ListBoxPeer() override {
         if (m_tabDelegate)
             m_tabDelegate->Detach();
+        if (auto* list = dynamic_cast<ListBoxWidget*>(m_list.data()))
+            list->Detach();
     }
 
 protected:
@@ -70,7 +91,7 @@ protected:
     bool MultiSelect() const { return Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
-        m_list = new QListWidget(parent);
+        m_list = new ListBoxWidget(parent, [this] { ApplyExtent(); });
         // Mouse moves reach the window with no button held too.
         m_list->viewport()->setMouseTracking(true);
         const DWORD style = static_cast<DWORD>(cs.style);
@@ -113,6 +134,30 @@ protected:
         const int last = m_tabStops.back() - m_tabStops[m_tabStops.size() - 2];
         option.setTabStopDistance(std::max(1.0, last * perUnit));
         return option;
+    }
+
+    // A set extent gives the horizontal scroll range, as far as the list is narrower (a list
+    // without WS_HSCROLL does not scroll sideways).
+    void ApplyExtent() {
+        if (!m_extentSet || !m_list)
+            return;
+        QScrollBar* bar = m_list->horizontalScrollBar();
+        const int width = m_list->viewport()->width();
+        const int range = (Style() & WS_HSCROLL) ? std::max(0, m_extent - width) : 0;
+        if (bar->minimum() != 0 || bar->maximum() != range)
+            bar->setRange(0, range);
+        bar->setPageStep(std::max(1, width));
+    }
+
+    void SetExtent(int extent) {
+        m_extentSet = true;
+        m_extent = std::max(0, extent);
+        m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        const DWORD style = Style();
+        m_list->setHorizontalScrollBarPolicy(!(style & WS_HSCROLL)           ? Qt::ScrollBarAlwaysOff
+                                             : (style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                             : Qt::ScrollBarAsNeeded);
+        ApplyExtent();
     }
 
     QStringList Items() const {
@@ -304,6 +349,8 @@ protected:
             *result = MAKELONG(row, at.isValid() ? 0 : 1);
             return true;
         }
+        case LB_SETHORIZONTALEXTENT: SetExtent(static_cast<int>(static_cast<INT_PTR>(wParam))); return true;
+        case LB_GETHORIZONTALEXTENT: *result = m_extent; return true;
         case WM_GETDLGCODE: *result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
         default: return false;
         }
@@ -317,6 +364,8 @@ protected:
     bool m_programmatic = false;
     int m_itemHeight = 0;
     std::vector<int> m_tabStops{32};
+    bool m_extentSet = false;
+    int m_extent = 0;
 };
 
 const bool g_listBoxRegistered = [] {
@@ -393,6 +442,8 @@ int CListBox::InitStorage(int nItems, UINT) {
         return LB_ERRSPACE;
     return GetCount() + nItems;
 }
+void CListBox::SetHorizontalExtent(int cxExtent) { SEND(LB_SETHORIZONTALEXTENT, Index(cxExtent), 0); }
+int CListBox::GetHorizontalExtent() const { return static_cast<int>(SEND(LB_GETHORIZONTALEXTENT, 0, 0)); }
 int CListBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
     return static_cast<int>(SEND(LB_SETITEMHEIGHT, Index(nIndex), MAKELPARAM(cyItemHeight, 0)));
 }

@@ -58,6 +58,8 @@ constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 constexpr UINT LB_SETTABSTOPS = 0x0192;
+constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
 
 // Message-map entries of its notifications: void OnXxx().
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
@@ -102,6 +104,10 @@ public:
     // Room for nItems more items of about nBytes each: the items the list holds then, or
     // LB_ERRSPACE. The list's storage grows as it needs, so nothing is made in advance.
     int InitStorage(int nItems, UINT nBytes);
+    // The width in pixels the list scrolls over: a list with WS_HSCROLL narrower than it gets
+    // a horizontal scroll bar. Until one is set the list scrolls over its widest item.
+    void SetHorizontalExtent(int cxExtent);
+    int GetHorizontalExtent() const;
     int SetItemHeight(int nIndex, UINT cyItemHeight);
     int GetItemHeight(int nIndex) const;
     int GetCaretIndex() const;

@@ -55,6 +55,38 @@ bool IsFramedBySystem(const QWidget* widget) {
            type != Qt::ToolTip && type != Qt::SplashScreen;
 }
 
+// The icons of WM_SETICON stay as properties of the window's widget (a pane's caption shows the
+// small one); the window shows both, so the window manager has each size it asks for.
+LRESULT IconMessage(QWidget* widget, UINT message, WPARAM which, LPARAM icon) {
+    if (widget == nullptr)
+        return 0;
+    const auto stored = [widget](bool big) {
+        const QVariant value = widget->property(big ? "sonvaraBigIcon" : "sonvaraSmallIcon");
+        return value.isValid() ? value.value<quintptr>() : quintptr(0);
+    };
+    if (message == WM_GETICON) {
+        const quintptr small = stored(false);
+        if (which == ICON_BIG || (which == ICON_SMALL2 && small == 0))
+            return static_cast<LRESULT>(stored(true));
+        return which == ICON_SMALL || which == ICON_SMALL2 ? static_cast<LRESULT>(small) : 0;
+    }
+    if (which != ICON_BIG && which != ICON_SMALL)
+        return 0;
+    const bool big = which == ICON_BIG;
+    const quintptr previous = stored(big);
+    widget->setProperty(big ? "sonvaraBigIcon" : "sonvaraSmallIcon", QVariant::fromValue(static_cast<quintptr>(icon)));
+    // At a size both have, the big icon's picture.
+    QIcon shown;
+    for (const bool kind : {true, false}) {
+        const QIcon part = IconOfHandle(reinterpret_cast<HICON>(stored(kind)));
+        for (const QSize& size : part.availableSizes())
+            if (!shown.availableSizes().contains(size))
+                shown.addPixmap(part.pixmap(size));
+    }
+    widget->setWindowIcon(shown);
+    return static_cast<LRESULT>(previous);
+}
+
 std::mutex g_peersLock;
 // Counts the changes of the peer table: a thread's last answer of PeerOf holds while it stands.
 std::atomic<uint64_t> g_peersChanges{0};
@@ -806,6 +838,8 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         RunOnGuiThread([&] { SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); });
         return true;
     case WM_GETFONT: *result = reinterpret_cast<LRESULT>(m_font); return true;
+    case WM_SETICON:
+    case WM_GETICON: RunOnGuiThread([&] { *result = IconMessage(m_widget, message, wParam, lParam); }); return true;
     case WM_STYLECHANGED:
         if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
             const DWORD style = reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew;

@@ -1,6 +1,7 @@
 // The program object: start-up, the main loop and the profile settings.
 
 #include "platform/ui/WinApp.h"
+#include "platform/ui/Icons.h"
 
 #include "platform/ui/internal/Peer.h"
 
@@ -203,6 +204,17 @@ BOOL CWinApp::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
     return ::MessageBoxW(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, lpszPrompt, m_strAppName, nType);
 }
+
+HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const {
+    HINSTANCE module = platform::ui::FindImageResourceModule(platform::ui::ImageResourceKind::Icon, lpszResourceName);
+    if (module == nullptr) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return ::LoadIconW(module, lpszResourceName);
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return LoadIcon(MAKEINTRESOURCEW(nIDResource)); }
 
 CWinApp* AfxGetApp() { return g_app; }
 

@@ -40,6 +40,11 @@ public:
 
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
+    // An icon of the resources (32 x 32): the current resource module's, else that of the library
+    // loaded last that has it. Null with ERROR_RESOURCE_NAME_NOT_FOUND when none has it.
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+
     // Documents and their templates (defined with the document classes, Document.cpp).
     void AddDocTemplate(CDocTemplate* pTemplate);
     POSITION GetFirstDocTemplatePosition() const;

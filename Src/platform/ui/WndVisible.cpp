@@ -931,24 +931,12 @@ CFont* CWnd::GetFont() const {
 }
 
 HICON__* CWnd::SetIcon(HICON__* hIcon, BOOL bBigIcon) {
-    HICON previous = GetIcon(bBigIcon);
-    OnPeer(m_hWnd, [&](WndPeer& peer) {
-        if (!peer.Widget())
-            return;
-        peer.Widget()->setProperty(bBigIcon ? "sonvaraBigIcon" : "sonvaraSmallIcon",
-                                   QVariant::fromValue(reinterpret_cast<quintptr>(hIcon)));
-        if (bBigIcon || previous == nullptr)
-            peer.Widget()->setWindowIcon(platform::ui::IconOfHandle(hIcon));
-    });
-    return previous;
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
 }
 
 HICON__* CWnd::GetIcon(BOOL bBigIcon) const {
-    return OnPeer(m_hWnd, [&](WndPeer& peer) {
-        const QVariant icon =
-            peer.Widget() ? peer.Widget()->property(bBigIcon ? "sonvaraBigIcon" : "sonvaraSmallIcon") : QVariant();
-        return reinterpret_cast<HICON>(icon.isValid() ? icon.value<quintptr>() : 0);
-    });
+    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL, 0));
 }
 
 namespace {

@@ -35,6 +35,7 @@
 #include "production-database/ui/DatabaseConnectionListDialog.h"
 
 #include "FacettaTestSupport.h"
+#include "dialog-toolkit/ui/SmallControls.h"
 #include "SeaTestSupport.h"
 
 #include "Bellcove/PrWin.h"
@@ -58,6 +59,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -204,6 +206,85 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
     blatt.SeiteWaehlen(L'L');
     blatt.SeiteWaehlen(L'A');
     EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"forty", L"two"}));
+}
+
+// The archive list scrolls sideways over its widest line: rebuilt, the widest line's width in
+// the list's font; a line added after loading widens it, a narrower one leaves it.
+TEST_F(PraesentationBlatt, TheArchiveListScrollsOverItsWidestLine) {
+    CString const lang =
+        Archiv("Archiv_mit_einem_Namen_der_viel_breiter_ist_als_die_Liste_der_geladenen_Archive_2024-036.mzq");
+    std::filesystem::copy_file(std::filesystem::path(Archiv("forty.mzq").GetString()),
+                               std::filesystem::path(lang.GetString()));
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("three.mzq"), true));
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'A');
+    // The toolkit's list box, which shows a line too long for it as its tip.
+    auto* liste = dynamic_cast<CListBoxX*>(blatt.archivSeite.GetDlgItem(CGtrArPrArchivSeite::IdListe));
+    ASSERT_NE(liste, nullptr);
+    auto const breite = [liste](wchar_t const* text) {
+        CClientDC dc(liste);
+        CFont* const vorher = dc.SelectObject(liste->GetFont());
+        int const cx = dc.GetTextExtent(text).cx;
+        dc.SelectObject(vorher);
+        return cx;
+    };
+    CRect innen;
+    liste->GetClientRect(&innen);
+    EXPECT_EQ(liste->GetHorizontalExtent(), breite(L"three"));
+    EXPECT_LT(liste->GetHorizontalExtent(), innen.Width());
+
+    // Loaded through the file dialog: the line with the number read widens the extent.
+    m_modul.ArchivSeite()->m_mindestGroesse = 0;
+    blatt.archivSeite.SetDlgItemText(CGtrArPrArchivSeite::IdMindestgroesse, L"0");
+    auto const vorher = platform::SetOpenFilesHook([&](platform::OpenFileRequest const&, std::vector<CString>& pfade) {
+        pfade = {lang, Archiv("two.mzq")};
+        return true;
+    });
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
+    platform::SetOpenFilesHook(vorher);
+    std::vector<std::wstring> const zeilen = Zeilen(blatt.archivSeite);
+    ASSERT_EQ(zeilen.size(), 3u);
+    EXPECT_EQ(zeilen[2], L"two [2]");
+    int const lange = breite(zeilen[1].c_str());
+    EXPECT_GT(lange, innen.Width()) << "the long line is wider than the list";
+    EXPECT_EQ(liste->GetHorizontalExtent(), lange) << "the shorter line after it leaves the extent";
+
+    // Rebuilt without the long line, the extent is the widest of the others.
+    liste->SetCurSel(1);
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdEntfernen, BN_CLICKED), 0);
+    blatt.SeiteWaehlen(L'L');
+    blatt.SeiteWaehlen(L'A');
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"three", L"two"}));
+    EXPECT_EQ(liste->GetHorizontalExtent(), std::max(breite(L"three"), breite(L"two")));
+}
+
+// After its file dialog the page reads and writes numbers the C way, chosen or cancelled, also
+// when the program ran in a German locale before.
+TEST_F(PraesentationBlatt, AfterTheFileDialogNumbersAreTheCWay) {
+    std::string const vorher = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr)
+        GTEST_SKIP() << "no German locale";
+    std::setlocale(LC_NUMERIC, vorher.c_str());
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'A');
+    m_modul.ArchivSeite()->m_mindestGroesse = 0;
+    blatt.archivSeite.SetDlgItemText(CGtrArPrArchivSeite::IdMindestgroesse, L"0");
+    for (bool const gewaehlt : {false, true}) {
+        auto const haken =
+            platform::SetOpenFilesHook([&](platform::OpenFileRequest const&, std::vector<CString>& pfade) {
+                if (gewaehlt)
+                    pfade = {Archiv("two.mzq")};
+                return gewaehlt;
+            });
+        std::setlocale(LC_NUMERIC, "de_DE.utf8");
+        blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
+        platform::SetOpenFilesHook(haken);
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << gewaehlt;
+    }
+    EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"two [2]"});
+    std::setlocale(LC_NUMERIC, vorher.c_str());
 }
 
 TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenSheet) {

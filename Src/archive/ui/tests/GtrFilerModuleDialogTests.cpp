@@ -3,6 +3,7 @@
 #include "CairnelTestSupport.h"
 
 #include "archive/GtrExtraktor.h"
+#include "archive/ui/CairnelUiLibrary.h"
 #include "archive/ui/GtrFilerModuleDialog.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
@@ -13,10 +14,13 @@
 #include "module-framework/RawDataWires.h"
 
 #include "FacettaTestSupport.h"
+#include "dialog-toolkit/ui/FacettaLibrary.h"
+#include "dialog-toolkit/ui/FacettaResources.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/EditBrowse.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
 #include <QTimer>
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <tuple>
 
 namespace {
@@ -199,6 +204,26 @@ TEST_F(GlueModuleTest, GermanCaptionsFolderBrowseAndStepSpin) {
     EXPECT_GT(facettatest::RenderPicture(module, "archive-gluing-german.png"), 2000u);
     module.CloseWindow();
     platform::SetResourceLanguage(0);
+}
+
+// The dialog's window carries the library's gluing icon, big and small, not the dialogs' default.
+TEST_F(GlueModuleTest, TheDialogWindowShowsTheGluingIcon) {
+    auto const pixels = [](HICON icon) {
+        return facettatest::PaintedPixels(
+            32, 32, [icon](CDC& dc) { ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL); });
+    };
+    std::vector<unsigned char> const gluing = pixels(::LoadIconW(CairnelUiDLL.hModule, MAKEINTRESOURCEW(GD::kIconId)));
+    ASSERT_NE(gluing, pixels(nullptr)) << "the library has the icon";
+    ASSERT_NE(gluing, pixels(::LoadIconW(FacettaInstance(), MAKEINTRESOURCEW(IDI_FACETTA_DIALOG))));
+    GD module;
+    module.Create(&m_parent);
+    module.OpenDialog();
+    ASSERT_TRUE(module.IsWindow());
+    ASSERT_NE(module.GetIcon(TRUE), nullptr);
+    ASSERT_NE(module.GetIcon(FALSE), nullptr);
+    EXPECT_EQ(pixels(module.GetIcon(TRUE)), gluing);
+    EXPECT_EQ(pixels(module.GetIcon(FALSE)), gluing);
+    module.CloseWindow();
 }
 
 TEST_F(GlueModuleTest, ManualGluingTakesEveryArchiveOfAFolder) {

@@ -179,6 +179,26 @@ TEST_F(OutputTest, TheContextMenuIsAmongTheFramesPopupMenus) {
     ::DestroyMenu(menu);
 }
 
+// The lists are children of the pane's tab control, ids 2 to 4; "Hide" of their menu still hides
+// the pane around it.
+TEST_F(OutputTest, TheListsStandInTheTabControl) {
+    CTabCtrl& tabs = Output().Tabs();
+    EXPECT_EQ(tabs.GetParent(), &Output());
+    EXPECT_EQ(tabs.GetDlgCtrlID(), 1);
+    for (int tab = 0; tab < COutputWnd::kTabs; ++tab) {
+        COutputList& list = Output().List(tab);
+        ASSERT_NE(list.GetParent(), nullptr) << tab;
+        EXPECT_EQ(list.GetParent()->m_hWnd, tabs.m_hWnd) << tab;
+        EXPECT_EQ(::GetDlgItem(tabs.m_hWnd, 2 + tab), list.m_hWnd) << tab;
+        EXPECT_EQ(::GetDlgItem(Output().m_hWnd, 2 + tab), nullptr) << tab;
+    }
+    // The frame itself is not shown here: the pane is asked for its own visibility.
+    Output().ShowPane(TRUE, FALSE, FALSE);
+    ASSERT_NE(Output().GetStyle() & WS_VISIBLE, 0u);
+    Output().List(1).OnHide();
+    EXPECT_EQ(Output().GetStyle() & WS_VISIBLE, 0u);
+}
+
 // The pane's tabs lie at its bottom, below the lists.
 TEST_F(OutputTest, TheTabsLieBelowTheLists) {
     Output().MoveWindow(0, 0, 400, 300);

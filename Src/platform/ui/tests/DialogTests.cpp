@@ -3,10 +3,13 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/WinApp.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Resources.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QIcon>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -24,6 +28,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -455,6 +460,85 @@ TEST_F(DialogTest, RenderedPictureShowsTheControls) {
     // The dialog's background around it is the button face colour.
     const QColor outside = picture.pixelColor(black.right + 3, black.CenterPoint().y);
     EXPECT_EQ(outside.red(), GetRValue(GetSysColor(COLOR_BTNFACE)));
+}
+
+// A square icon of one colour, as an XPM image file.
+std::string SolidIconXpm(int size, const char* colour) {
+    std::string xpm = "/* XPM */\nstatic const char* solid[] = {\n\"" + std::to_string(size) + " " +
+                      std::to_string(size) + " 1 1\",\n\"x c " + colour + "\",\n";
+    for (int row = 0; row < size; ++row)
+        xpm += "\"" + std::string(static_cast<size_t>(size), 'x') + "\"" + (row + 1 < size ? ",\n" : "};\n");
+    return xpm;
+}
+
+QColor WindowIconColour(HWND window, int size) {
+    const QIcon icon = platform::ui::WidgetOf(window)->windowIcon();
+    const QImage image = icon.pixmap(size, size).toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// The icons a window gets through SetIcon or WM_SETICON are the window's (the window manager
+// reads each size from it); the program object loads them from the libraries' resources.
+TEST_F(DialogTest, TheWindowShowsItsBigAndSmallIcons) {
+    const std::string red = SolidIconXpm(32, "#FF0000");
+    const std::string blue = SolidIconXpm(16, "#0000FF");
+    const std::string green = SolidIconXpm(32, "#00FF00");
+    static int otherLibrary = 0;
+    static int lastLibrary = 0;
+    const HINSTANCE own = platform::ModuleFromAddress(reinterpret_cast<const void*>(&SolidIconXpm));
+    const auto other = reinterpret_cast<HINSTANCE>(&otherLibrary);
+    const auto last = reinterpret_cast<HINSTANCE>(&lastLibrary);
+    using platform::ui::ImageResourceKind;
+    platform::ui::RegisterImageResource(own, ImageResourceKind::Icon, MAKEINTRESOURCEW(31195), red.data(), red.size());
+    platform::ui::RegisterImageResource(other, ImageResourceKind::Icon, MAKEINTRESOURCEW(31195), green.data(),
+                                        green.size());
+    platform::ui::RegisterImageResource(other, ImageResourceKind::Icon, MAKEINTRESOURCEW(31196), green.data(),
+                                        green.size());
+    platform::ui::RegisterImageResource(last, ImageResourceKind::Icon, MAKEINTRESOURCEW(31196), blue.data(),
+                                        blue.size());
+    const HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(own);
+    CWinApp app(L"DialogTests");
+
+    // The current resource module first, else the library that registered the icon last.
+    HICON big = app.LoadIcon(31195);
+    ASSERT_NE(big, nullptr);
+    HICON later = app.LoadIcon(MAKEINTRESOURCEW(31196));
+    ASSERT_NE(later, nullptr);
+    auto small = static_cast<HICON>(::LoadImageW(last, MAKEINTRESOURCEW(31196), IMAGE_ICON, 16, 16, 0));
+    ASSERT_NE(small, nullptr);
+    SetLastError(0);
+    EXPECT_EQ(app.LoadIcon(31197), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+
+    EXPECT_EQ(dialog.SetIcon(big, TRUE), nullptr);
+    EXPECT_EQ(dialog.GetIcon(TRUE), big);
+    EXPECT_EQ(dialog.GetIcon(FALSE), nullptr);
+    EXPECT_EQ(dialog.SendMessage(WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(big)) << "no small icon yet";
+    EXPECT_EQ(WindowIconColour(dialog.m_hWnd, 32), QColor(255, 0, 0));
+
+    // The small icon joins the big one: the window has both sizes.
+    EXPECT_EQ(dialog.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+    EXPECT_EQ(dialog.GetIcon(FALSE), small);
+    EXPECT_EQ(dialog.SendMessage(WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small));
+    EXPECT_EQ(platform::ui::WidgetOf(dialog.m_hWnd)->windowIcon().availableSizes().size(), 2);
+    EXPECT_EQ(WindowIconColour(dialog.m_hWnd, 32), QColor(255, 0, 0));
+    EXPECT_EQ(WindowIconColour(dialog.m_hWnd, 16), QColor(0, 0, 255));
+
+    // A new big icon answers the old one; without icons the window has none.
+    EXPECT_EQ(dialog.SetIcon(later, TRUE), big);
+    EXPECT_EQ(WindowIconColour(dialog.m_hWnd, 32), QColor(0, 0, 255)) << "the icon registered last";
+    EXPECT_EQ(dialog.SetIcon(nullptr, TRUE), later);
+    EXPECT_EQ(dialog.SetIcon(nullptr, FALSE), small);
+    EXPECT_TRUE(platform::ui::WidgetOf(dialog.m_hWnd)->windowIcon().isNull());
+
+    AfxSetResourceHandle(before);
+    for (HINSTANCE module : {own, other})
+        platform::ui::UnregisterImageResource(module, ImageResourceKind::Icon, MAKEINTRESOURCEW(31195));
+    for (HINSTANCE module : {other, last})
+        platform::ui::UnregisterImageResource(module, ImageResourceKind::Icon, MAKEINTRESOURCEW(31196));
+    for (HICON icon : {big, small, later})
+        DestroyIcon(icon);
 }
 
 TEST(Dialog, ModalDialogEndsFromItsOwnTimer) {
