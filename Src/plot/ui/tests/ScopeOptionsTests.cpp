@@ -228,6 +228,7 @@ TEST_F(ScopeOptions, ScalingPageWritesSecondsAsMillisecondsAndRefusesText) {
     EXPECT_EQ(1u, boxes.size());
 
     // Unchecking disables both edits at once.
+    TypeText(page, CnScopePropsScaling::IdTimeConstant, L"1");
     TypeText(page, CnScopePropsScaling::IdMinInterval, L"0.5");
     static_cast<CButton*>(page.GetDlgItem(CnScopePropsScaling::IdDuration))->Click();
     EXPECT_FALSE(interval->IsWindowEnabled());
