@@ -22,6 +22,9 @@ wchar_t const* const kSettingsSection = L"ApplicationSettings";
 wchar_t const* const kTimestampsEntry = L"OutputWndTimestamps";
 // The newest lines stay in view.
 constexpr int kOutputVisibleLines = 5;
+// Dialog units between the lists' tab stops.
+constexpr int kTabStop = 20;
+constexpr UINT kLineBytes = 40;
 
 void ScrollToEnd(CListBox& list) {
     const int count = list.GetCount();
@@ -133,7 +136,11 @@ void COutputList::OnLogFile() {
 }
 
 void COutputList::OnHide() {
-    auto* pane = dynamic_cast<CDockablePane*>(GetParent());
+    // The list stands in the pane's tab control.
+    CWnd* parent = GetParent();
+    while (parent != nullptr && dynamic_cast<CDockablePane*>(parent) == nullptr)
+        parent = parent->GetParent();
+    auto* pane = static_cast<CDockablePane*>(parent);
     CWnd* main = AfxGetMainWnd();
     if (pane == nullptr || main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         return;
@@ -178,23 +185,27 @@ int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
     CWinApp* app = AfxGetApp();
     const UINT mask = app != nullptr ? app->GetProfileInt(kSettingsSection, kTimestampsEntry, 0) : 0;
-    const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT |
-                            LBS_USETABSTOPS | LBS_NOTIFY;
+    const DWORD listStyle =
+        WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS;
     for (int tab = 0; tab < kTabs; ++tab) {
         COutputList& list = List(tab);
-        if (!list.Create(listStyle, CRect(0, 0, 0, 0), this, static_cast<UINT>(tab + 2))) {
+        if (!list.Create(listStyle, CRect(0, 0, 0, 0), &m_tabs, static_cast<UINT>(tab + 2))) {
             TRACE(L"Fehler beim Erstellen der Ausgabefenster.\n");
             return -1;
         }
+        list.InitStorage(COutputList::kMaxLines, kLineBytes);
         list.SetFont(DefaultGuiFont());
+        list.SetTabStops(kTabStop);
         list.SetLogfileDialog(&m_logfile);
         list.SetTimeStamps((mask & (1u << tab)) != 0);
     }
     List(0).SetFont(&m_courier);
     List(4).SetFont(&m_consolas);
-    for (int tab = 0; tab < kTabs; ++tab)
+    for (int tab = 0; tab < kTabs; ++tab) {
         m_tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE, tab,
                           SonvaraLoadString(sonvara_text::FirstTabLabel + static_cast<unsigned int>(tab)), tab, 0);
+        m_tabs.EnableTabDetach(tab, &List(tab));
+    }
     for (int tab = 0; tab < kTabs; ++tab) {
         const CString first = SonvaraLoadString(sonvara_text::FirstTabFirstLine + static_cast<unsigned int>(tab));
         AddText(first, tab);

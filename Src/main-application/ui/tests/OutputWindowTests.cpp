@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cwchar>
 #include <regex>
@@ -81,6 +83,57 @@ TEST_F(OutputWindow, TabsStartWithTheirFirstLines) {
     for (int tab = 0; tab < 5; ++tab)
         EXPECT_EQ(Listed(tab), firsts[tab]) << tab;
     EXPECT_EQ(m_output.Tabs().GetItemCount(), 5);
+}
+
+// The tab control is a child of the pane, id 1; each list a detachable page of it, ids 2 to 6,
+// with no notifications to its parent. "Hide" of a list's menu still hides the pane.
+TEST_F(OutputWindow, TheListsStandInTheTabControl) {
+    CTabCtrl& tabs = m_output.Tabs();
+    EXPECT_EQ(tabs.GetParent(), &m_output);
+    EXPECT_EQ(tabs.GetDlgCtrlID(), 1);
+    const DWORD listStyle =
+        WS_CHILD | WS_HSCROLL | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS;
+    for (int tab = 0; tab < COutputWnd::kTabs; ++tab) {
+        COutputList& list = m_output.List(tab);
+        ASSERT_NE(list.GetParent(), nullptr) << tab;
+        EXPECT_EQ(list.GetParent()->m_hWnd, tabs.m_hWnd) << tab;
+        EXPECT_EQ(::GetDlgItem(tabs.m_hWnd, 2 + tab), list.m_hWnd) << tab;
+        EXPECT_EQ(::GetDlgItem(m_output.m_hWnd, 2 + tab), nullptr) << tab;
+        EXPECT_EQ(list.GetStyle() & listStyle, listStyle) << tab;
+        EXPECT_EQ(list.GetStyle() & (LBS_NOTIFY | LBS_SORT | WS_BORDER), 0u) << tab;
+        EXPECT_TRUE(tabs.IsTabDetachable(tab)) << tab;
+    }
+    ASSERT_TRUE(m_output.IsVisible());
+    Command(1, COutputList::CmdHide);
+    EXPECT_FALSE(m_output.IsVisible());
+}
+
+// A tab in a line moves the text to a stop every 20 dialog units of the list's font.
+TEST_F(OutputWindow, TheListsSetATabStopEveryTwentyDialogUnits) {
+    m_output.ActivateTab(1);
+    COutputList& list = m_output.List(1);
+    list.ResetContent();
+    list.AddString(L"\tX");
+    // The leftmost dark pixel of the list, whose only line is the tabbed X.
+    auto textStart = [&] {
+        list.Invalidate();
+        platform::ui::PumpPending();
+        seatest::TempFolder temp;
+        const auto file = temp.Path() / "output-tab-stops.png";
+        EXPECT_TRUE(platform::ui::RenderToPng(list, platform::FromNativePath(file.string())));
+        QImage picture(QString::fromStdString(file.string()));
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (picture.pixelColor(x, y).lightness() < 100)
+                    return x;
+        return -1;
+    };
+    const int asMade = textStart();
+    ASSERT_GT(asMade, 0);
+    ASSERT_TRUE(list.SetTabStops(20));
+    EXPECT_EQ(textStart(), asMade);
+    ASSERT_TRUE(list.SetTabStops(32));
+    EXPECT_GT(textStart(), asMade) << "a list without stops of its own has one every 32 units";
 }
 
 TEST_F(OutputWindow, CategoriesGoToTheirTabs) {
