@@ -8,6 +8,7 @@
 #include "dialog-toolkit/ui/ListBoxLines.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 
@@ -53,6 +54,24 @@ bool MakeFixedFont(CFont& font, const wchar_t* face) {
                            face) != FALSE;
 }
 
+// The lists' context menu, its texts from the string table.
+const wchar_t* MenuText(unsigned id) { return MAKEINTRESOURCEW(id); }
+const platform::ui::MenuTemplateRegistration
+    g_contextMenu(COutputList::ContextMenuId,
+                  {{MF_POPUP,
+                    0,
+                    COutputList::ContextMenuName,
+                    {{MF_STRING, COutputList::CmdAppendEmptyLine, MenuText(sonvara_text::FirstListMenuText), {}},
+                     {MF_STRING, COutputList::CmdTimeStamps, MenuText(sonvara_text::FirstListMenuText + 1), {}},
+                     {MF_SEPARATOR, 0, L"", {}},
+                     {MF_STRING, COutputList::CmdCopy, MenuText(sonvara_text::FirstListMenuText + 2), {}},
+                     {MF_STRING, COutputList::CmdDeleteLine, MenuText(sonvara_text::FirstListMenuText + 3), {}},
+                     {MF_STRING, COutputList::CmdDeleteAll, MenuText(sonvara_text::FirstListMenuText + 4), {}},
+                     {MF_SEPARATOR, 0, L"", {}},
+                     {MF_STRING, COutputList::CmdLogFile, MenuText(sonvara_text::FirstListMenuText + 5), {}},
+                     {MF_SEPARATOR, 0, L"", {}},
+                     {MF_STRING, COutputList::CmdHide, MenuText(sonvara_text::FirstListMenuText + 6), {}}}}});
+
 }  // namespace
 
 // ---- COutputList ----
@@ -61,6 +80,7 @@ BEGIN_MESSAGE_MAP(COutputList, CListBox)
 ON_WM_CONTEXTMENU()
 ON_COMMAND(COutputList::CmdAppendEmptyLine, OnAppendEmptyLine)
 ON_COMMAND(COutputList::CmdTimeStamps, OnTimeStamps)
+ON_UPDATE_COMMAND_UI(COutputList::CmdTimeStamps, OnUpdateTimeStamps)
 ON_COMMAND(COutputList::CmdCopy, OnEditCopy)
 ON_COMMAND(COutputList::CmdDeleteLine, OnDeleteLine)
 ON_COMMAND(COutputList::CmdDeleteAll, OnDeleteAll)
@@ -96,22 +116,11 @@ void COutputList::OnContextMenu(CWnd*, CPoint point) {
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         return;
-    const UINT commands[] = {
-        CmdAppendEmptyLine, CmdTimeStamps, 0, CmdCopy, CmdDeleteLine, CmdDeleteAll, 0, CmdLogFile, 0, CmdHide};
-    HMENU menu = CreatePopupMenu();
-    unsigned int text = sonvara_text::FirstListMenuText;
-    for (UINT command : commands) {
-        if (command == 0) {
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT checked = command == CmdTimeStamps && m_timeStamps ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuW(menu, MF_STRING | checked, command, SonvaraLoadString(text++));
-    }
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-    DestroyMenu(menu);
+    platform::ui::ContextMenuManager().ShowPopupMenu(ContextMenuId, point.x, point.y, this);
     SetFocus();
 }
+
+void COutputList::OnUpdateTimeStamps(CCmdUI* state) { state->SetCheck(m_timeStamps ? 1 : 0); }
 
 void COutputList::OnAppendEmptyLine() {
     const int line = AddString(L" ");
@@ -177,6 +186,8 @@ int COutputWnd::TabOfCategory(int category) {
 int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CDockablePane::OnCreate(lpCreateStruct) == -1)
         return -1;
+    // Registered once for all output panes.
+    platform::ui::ContextMenuManager().AddMenu(COutputList::ContextMenuName, COutputList::ContextMenuId);
     MakeFixedFont(m_courier, L"Courier New");
     MakeFixedFont(m_consolas, L"Consolas");
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FLATBUTTONS, CRect(0, 0, 0, 0), this, kTabControlId)) {

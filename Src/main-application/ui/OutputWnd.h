@@ -27,6 +27,8 @@ public:
     static constexpr int kMaxLines = 1000;
     // Room of a time-stamped line, terminator included.
     static constexpr int kLineBuffer = 1000;
+    static constexpr UINT ContextMenuId = 182;
+    static constexpr const wchar_t* ContextMenuName = L"OutputPopup";
     enum : UINT {
         CmdAppendEmptyLine = 32812,
         CmdTimeStamps = 32894,
@@ -53,6 +55,7 @@ protected:
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnAppendEmptyLine();
     void OnTimeStamps();
+    void OnUpdateTimeStamps(CCmdUI* state);
     void OnEditCopy();
     void OnDeleteLine();
     void OnDeleteAll();

@@ -11,16 +11,21 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/ContextMenuManager.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 
 #include <algorithm>
 #include <cwchar>
 #include <regex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -331,6 +336,82 @@ TEST_F(OutputWindow, ListCommandsShowTheLogDialogAndHideThePane) {
     EXPECT_TRUE(m_output.IsVisible());
     Command(1, COutputList::CmdHide);
     EXPECT_FALSE(m_output.IsVisible());
+}
+
+// The lists' menu is the application's popup menu 182, in English and German; a separator reads "".
+TEST_F(OutputWindow, TheContextMenuIsPopupMenu182InBothLanguages) {
+    const LANGID previous = platform::GetResourceLanguage();
+    const Lines english{L"Append empty line",
+                        L"Add time stamps",
+                        L"",
+                        L"&Copy",
+                        L"&Delete line",
+                        L"Delete all",
+                        L"",
+                        L"Log file...",
+                        L"",
+                        L"&Hide"};
+    const Lines german{L"Leerzeile anf\u00fcgen",
+                       L"Zeitstempel setzen",
+                       L"",
+                       L"&Kopieren",
+                       L"Zeile &L\u00f6schen",
+                       L"Alles L\u00f6schen",
+                       L"",
+                       L"Logbuch...",
+                       L"",
+                       L"&Ausblenden"};
+    for (const auto& [language, texts] : {std::pair{LANGID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)), english},
+                                          std::pair{LANGID(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)), german}}) {
+        SCOPED_TRACE(language);
+        platform::SetResourceLanguage(language);
+        UINT id = 0;
+        HMENU menu = platform::ui::ContextMenuManager().GetMenuByName(COutputList::ContextMenuName, &id);
+        platform::SetResourceLanguage(previous);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(id, 182u);
+        HMENU popup = ::GetSubMenu(menu, 0);
+        ASSERT_NE(popup, nullptr);
+        std::vector<UINT> ids;
+        Lines shown;
+        for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+            ids.push_back(::GetMenuItemID(popup, i));
+            wchar_t text[64] = {};
+            ::GetMenuStringW(popup, UINT(i), text, 64, MF_BYPOSITION);
+            shown.emplace_back(text);
+        }
+        EXPECT_EQ(ids, (std::vector<UINT>{32812, 32894, 0, 57634, 57632, 57633, 0, 32810, 0, 149}));
+        EXPECT_EQ(shown, texts);
+        ::DestroyMenu(menu);
+    }
+}
+
+// A right click opens that menu with the time-stamp item checked while stamps are on; the list
+// has the focus afterwards.
+TEST_F(OutputWindow, TheContextMenuChecksTimeStampsAndReturnsTheFocus) {
+    m_output.ActivateTab(3);
+    platform::ui::PumpPending();
+    for (const bool stamps : {false, true}) {
+        SCOPED_TRACE(stamps);
+        COutputList& list = m_output.List(3);
+        list.SetTimeStamps(stamps);
+        m_frame->SetFocus();
+        Lines texts;
+        bool checked = !stamps;
+        platform::ui::WhenPopupMenuOpens([&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                for (QAction* item : menu->actions()) {
+                    texts.push_back(item->text().toStdWString());
+                    if (item->text() == QStringLiteral("Add time stamps"))
+                        checked = item->isChecked();
+                }
+        });
+        list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(10, 10));
+        platform::ui::PumpPending();
+        ASSERT_EQ(texts.size(), 10u);
+        EXPECT_EQ(checked, stamps);
+        EXPECT_EQ(CWnd::GetFocus(), &list);
+    }
 }
 
 TEST_F(OutputWindow, TabNamesFollowTheLanguage) {
