@@ -19,6 +19,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/SpinButtonCtrl.h"
