@@ -210,10 +210,12 @@ void CGModPropSheet::Fill() {
     if (m_applying)
         return;
     // Nor those the module handed to a sheet that applies.
-    for (auto const& [page, fill] : m_fills)
+    for (auto const& entry : m_fills) {
+        auto* const page = entry.first;
         if (std::none_of(Applying().begin(), Applying().end(),
                          [page](CGModPropSheet* sheet) { return sheet->GetPageIndex(page) >= 0; }))
-            fill();
+            entry.second();
+    }
 }
 
 void CGModPropSheet::FillTextPage() {
