@@ -272,8 +272,9 @@ protected:
 TEST_F(RatiosPageUiTest, TheColumnsSizedBeforeTheRowsKeepTheirHeadersReadable) {
     CParamDbArchivatorPPRatios& page = Open();
     ASSERT_EQ(page.Locations().GetItemCount(), 2);
+    CString const headers[] = {Clavis::LocationName(), L"Ratio", L"BaseOrder"};
     for (int column = 0; column < 3; ++column)
-        EXPECT_GT(page.Locations().GetColumnWidth(column), 12) << column;
+        EXPECT_GE(page.Locations().GetColumnWidth(column), page.Locations().GetStringWidth(headers[column])) << column;
 }
 
 TEST_F(RatiosPageUiTest, TheRotorsAreListedTheirFiguresShownAndApplyWritesTheSettings) {
