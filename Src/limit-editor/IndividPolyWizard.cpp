@@ -141,7 +141,7 @@ int CIndividPolyWizard::CreateFor(const QIdx8& key) {
     const bool reference = HasReference(key);
     QVLimCValue value;
     if (!limits.GetValues(key, value))
-        return 3;
+        return 2;
     const bool compute = m_useReferences && reference;
     int target = -1;
     if (value.FixLimitIdx != -1 && store.Usage(value.FixLimitIdx) != -1) {
@@ -155,14 +155,10 @@ int CIndividPolyWizard::CreateFor(const QIdx8& key) {
     }
     const int instrument = key.part[3];
     if (target == -1) {
-        if (value.MaxBoundIdx != -1 && store.Usage(value.MaxBoundIdx) != -1)
-            target = store.CopyPolygon(value.MaxBoundIdx, instrument, nullptr, 2);
-        else if (compute)
-            target = store.CreatePolygon(instrument, nullptr, 2);
-        else
-            return 2;
+        // Without a maximum bound the copy starts empty.
+        target = store.CopyPolygon(value.MaxBoundIdx, instrument, nullptr, 2);
         if (target == -1)
-            return 3;
+            return 2;
     }
     value.LimitType = 1;
     value.FixLimitIdx = target;
@@ -223,19 +219,9 @@ bool CIndividPolyWizard::CreatePolygons(Progress* progress) {
         switch (CreateFor(key)) {
         case 0: ++m_outcome.done; break;
         case 1: ++m_outcome.reused; break;
-        case 2: m_outcome.skipped.push_back(key); break;
         default: m_outcome.failed.push_back(key); break;
         }
         shown.Step();
-    }
-    if (!m_outcome.skipped.empty()) {
-        WizardOutput(platform::FormatLibraryString(kestrim::kKeysWithoutPolygon,
-                                                   {std::to_wstring(m_outcome.skipped.size()).c_str()}));
-        CString text;
-        for (const QIdx8& key : m_outcome.skipped) {
-            m_document.IdNameService().FormatQIdx8Text(key.part, text);
-            WizardOutput(L"    " + text);
-        }
     }
     if (m_outcome.cancelled) {
         const unsigned made = m_outcome.done + m_outcome.reused;

@@ -2,12 +2,10 @@
 // The individual polygons wizard's work, without its window: the candidate curve-limit entries
 // listed (with or without reference data, up to a limit), the checked ones chosen, and then
 // either each chosen entry given an individual polygon (usage 2) as its fixed limit, made from
-// its maximum-bound polygon or computed from the reference curves of its key, or each given its
-// learned limit back. The limit table is written to the database once, after the loop; the
-// whole run is one transaction, every write of the polygon store a savepoint in it.
-//
-// Keys whose maximum-bound polygon does not exist and that have no reference data to compute
-// one from are skipped and named in the output window, rather than getting an empty polygon.
+// its maximum-bound polygon (empty without one) or computed from the reference curves of its
+// key, or each given its learned limit back. The limit table is written to the database once,
+// after the loop; the whole run is one transaction, every write of the polygon store a
+// savepoint in it.
 //
 // Threads: the main thread only.
 
@@ -49,8 +47,7 @@ public:
     struct Outcome {
         unsigned done = 0;
         unsigned reused = 0;
-        std::vector<QIdx8> skipped;  // no maximum-bound polygon and nothing to compute from
-        std::vector<QIdx8> failed;   // no entry, or the polygon could not be made
+        std::vector<QIdx8> failed;  // no entry, or the polygon could not be made
         bool cancelled = false;
         bool written = false;
     };
@@ -110,7 +107,7 @@ public:
 private:
     bool Run(bool removeMode);
     bool HasReference(const QIdx8& key) const;
-    // 0 done, 1 reused, 2 skipped, 3 failed.
+    // 0 done, 1 reused, 2 failed.
     int CreateFor(const QIdx8& key);
     // The run's transaction on the document's database (none without an open one).
     std::unique_ptr<platform::db::Transaction> BeginRun();

@@ -69,7 +69,6 @@ constexpr unsigned kRemoveHeader = 652;
 constexpr unsigned kListCancelled = 675;
 constexpr unsigned kNoReferencesLoaded = 676;
 constexpr unsigned kLimitTableNotWritten = 716;
-constexpr unsigned kKeysWithoutPolygon = 717;
 constexpr unsigned kWizardCancelled = 718;
 constexpr unsigned kDbLocked = 719;
 constexpr unsigned kDbLockedBy = 720;

@@ -83,13 +83,8 @@ void CPolygonProperties::SetPolygon(int id) {
     CQIdx8Set keys;
     switch (m_record.Usage) {
     case 0:
-        // Where the calculation parameters use it, counted as for a standard polygon.
-        if (m_document.CalcParamTables().GetPolygonUsage(id, keys) && keys.valid())
-            m_usageText.Format(L"(%s: %s)\r\n%s", PropertyText(kestrim::kUsedAs).GetString(), usage.GetString(),
-                               CountsText(keys).GetString());
-        else
-            m_usageText.Format(L"(%s: %s)\r\n%s", PropertyText(kestrim::kUsedAs).GetString(), usage.GetString(),
-                               PropertyText(kestrim::kCurrentlyNotUsed).GetString());
+        m_usageText.Format(L"(%s: %s\r\nToDo: where is this polygon used?)", PropertyText(kestrim::kUsedAs).GetString(),
+                           usage.GetString());
         break;
     case 1:
         m_document.PolygonReferences().KeysOfPolygon(id, keys);

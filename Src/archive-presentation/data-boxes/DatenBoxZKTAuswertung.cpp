@@ -136,8 +136,8 @@ bool CDatenBoxZKT::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQu
         return false;
     bool const sortiert = paare.AlleSortiert();
     auto const [gemeinsam, gesamt] = paare.XMinMaxBereich();
-    // A point of the sum lies on another when closer than a 250th of the whole range.
-    float const toleranz = (gesamt.second - gesamt.first) / 250.0f;
+    // The sum's point tolerance: the largest end less a 250th of the smallest start.
+    float const toleranz = gesamt.second - gesamt.first / 250.0f;
     bool const statistik = f[F::Mittelwert] != 0 || f[F::StandardAbw] != 0 || f[F::Minimum] != 0 || f[F::Maximum] != 0;
     if (statistik && (!sortiert || gemeinsam.first > gemeinsam.second)) {
         CString const meldung = PellionFormatString(255, PfadName());

@@ -254,6 +254,12 @@ TEST_F(AuswertungTest, PointListsEvaluateOverTheirCommonRangeAndRefuseOthers) {
             EXPECT_NEAR(box.auswertePaare->WertBei(stellen[i]), erwartet[i], 1e-3 * (1 + std::fabs(erwartet[i])))
                 << stellen[i];
     }
+    // The result's point tolerance: the largest end less a 250th of the smallest start.
+    setzen({gerade(20, 100, 5, 0.5f), gerade(50, 150, 80, -0.25f)});
+    CAuswLinearkombiParametersatz toleranzSatz(L"Test");
+    toleranzSatz.FaktorenSetzen(0, 1, 0, 1, 0, 0, 0);
+    ASSERT_TRUE(Auswerten(toleranzSatz));
+    EXPECT_FLOAT_EQ(box.auswertePaare->Punktgleichheit(), 150.0f - 20.0f / 250.0f);
     // Disjoint or unsorted lists: string 255 as a warning, not evaluated, the exception.
     Liste2 unsortiert = gerade(0, 100, 1, 1);
     std::swap(unsortiert.x[2], unsortiert.x[5]);

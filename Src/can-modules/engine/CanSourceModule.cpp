@@ -323,8 +323,8 @@ void CCanSourceModule::write_params() const {
         }
     }
     // The components' settings go to their own file.
-    if (korvid::ensure_component_runtime())
-        korvid::store_component_settings();
+    korvid::ensure_component_runtime();
+    korvid::store_component_settings();
     if (sea != nullptr && m_machine.size() > 2) {
         CString text;
         text.Format(L"%I64d", static_cast<long long>(m_canClock.Delay()));

@@ -180,6 +180,30 @@ TEST(CanSourceModuleDeathTest, WritingTheSettingsSetsUpTheComponentRuntimeWhichS
     EXPECT_EXIT(std::exit(stores() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+// A runtime whose setup failed here still stores the settings it holds.
+TEST(CanSourceModuleDeathTest, WritingTheSettingsStoresThemAlsoWhenTheRuntimeCouldNotBeSetUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto const stores = [] {
+        platform::testing::TempFolder folder;
+        ModuleRig rig({L"One 1 1"});
+        // Settings loaded from a folder of their own, then a default path that does not exist.
+        Brenlo::Project::ProjectDataPath::ApplicationDataDir(platform::Utf8ToWide(folder.Path().string()));
+        Brenlo::Project::ApplicationFile::InsertXmlProjectFileIntoDict(L"Generic",
+                                                                       Brenlo::Project::ApplicationFile::SeaDict());
+        Brenlo::Project::ApplicationFile::SeaDict().Set(L"KorvidKey", L"KorvidValue");
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        table.defaultPath = CString(platform::Utf8ToWide((folder.Path() / "missing").string() + "/").c_str());
+        CSeaBase::PutTable(std::move(table));
+        rig.Lay(64, 1.0f / 51200);
+        rig.module->write_params();
+        std::ifstream file(folder.Path() / "Generic.xml");
+        std::string const text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return rig.reports.Containing(L"component runtime could not be initialised").size() == 1 &&
+               text.find("KorvidValue") != std::string::npos;
+    };
+    EXPECT_EXIT(std::exit(stores() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(CanSourceModule, TwoSourcesOfOneNameKeepTheSecond) {
     ModuleRig rig({L"Same 1 1", L"Same 1 2 0 -3"});
     rig.Lay(64, 1.0f / 51200);

@@ -1,7 +1,7 @@
 // The individual polygons wizard over fixture databases of navi_tree_model.py: the list (its
 // limit, texts, check marks and status), the chosen keys, creation (a copy of the maximum bound
-// with usage 2 and the key's instrument, reuse of a fixed polygon, keys without maximum bound
-// skipped and listed), removal changing only limit types, the progress window's thresholds and a
+// with usage 2 and the key's instrument, reuse of a fixed polygon, an empty polygon for keys
+// without maximum bound), removal changing only limit types, the progress window's thresholds and a
 // cancel, the document's runs from a navigation key, a key the database refuses inside the run's
 // one transaction, and polygons computed from a key's reference curves against the generator's
 // numpy model, all read back with sqlite3 and psql.
@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<CKestrimDoc> m_document;
 };
 
-TEST_P(WizardTest, CreationCopiesTheMaximumBoundReusesFixedPolygonsAndSkipsKeysWithoutOne) {
+TEST_P(WizardTest, CreationCopiesTheMaximumBoundReusesFixedPolygonsAndStartsEmptyWithoutOne) {
     Open("wizard", 0, GetParam());
     AllCandidates(0);
     ASSERT_EQ(Wizard().Candidates().size(), 5u);
@@ -109,9 +109,8 @@ TEST_P(WizardTest, CreationCopiesTheMaximumBoundReusesFixedPolygonsAndSkipsKeysW
     ASSERT_EQ(Wizard().Rows().size(), 5u);
     ASSERT_TRUE(Wizard().Confirm(nullptr));
     const CIndividPolyWizard::Outcome& outcome = Wizard().LastOutcome();
-    EXPECT_EQ(outcome.done, 2u);
+    EXPECT_EQ(outcome.done, 4u);
     EXPECT_EQ(outcome.reused, 1u);
-    EXPECT_EQ(outcome.skipped.size(), 2u);
     EXPECT_TRUE(outcome.failed.empty());
     EXPECT_TRUE(outcome.written);
     // The copy of polygon 1 for instrument 1003, usage 2, with polygon 1's points.
@@ -129,15 +128,24 @@ TEST_P(WizardTest, CreationCopiesTheMaximumBoundReusesFixedPolygonsAndSkipsKeysW
     EXPECT_EQ(Query("SELECT InstrumentId FROM IpPolygon WHERE Id = " + f.substr(2)), std::vector<std::string>{"2001"});
     // The fixed polygon 7 (usage 1) is kept without reference data.
     EXPECT_EQ(Limit("ModeId = 2"), "1|7");
-    // No maximum bound, and a missing one: unchanged, and named in the output.
-    EXPECT_EQ(Limit("AnaChanId = 2 AND InstrumentId = 1003"), "0|-1");
-    EXPECT_EQ(Limit("LocationId = 2 AND AnaChanId = 1 AND InstrumentId = 1003"), "0|-1");
-    EXPECT_EQ(m_reports.Containing(L"2 measured quantities skipped").size(), 1u);
-    // One new polygon each, no empty one.
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon"), std::vector<std::string>{"9"});
+    // No maximum bound, and a missing one: a new polygon without points, usage 2, the key's
+    // instrument, as the fixed limit.
+    for (const char* where :
+         {"AnaChanId = 2 AND InstrumentId = 1003", "LocationId = 2 AND AnaChanId = 1 AND InstrumentId = 1003"}) {
+        SCOPED_TRACE(where);
+        const std::string limit = Limit(where);
+        ASSERT_EQ(limit.substr(0, 2), "1|");
+        const std::string id = limit.substr(2);
+        EXPECT_NE(id, "-1");
+        EXPECT_EQ(Query("SELECT InstrumentId FROM IpPolygon WHERE Id = " + id), std::vector<std::string>{"1003"});
+        EXPECT_EQ(Query("SELECT Usage FROM IpPolygonProperty WHERE Id = " + id), std::vector<std::string>{"2"});
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygonValue WHERE Id = " + id), std::vector<std::string>{"0"});
+    }
+    // One new polygon each; the two without a maximum bound have no points.
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon"), std::vector<std::string>{"11"});
     EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon p WHERE NOT EXISTS "
                     "(SELECT 1 FROM IpPolygonValue v WHERE v.Id = p.Id)"),
-              std::vector<std::string>{"0"});
+              std::vector<std::string>{"2"});
 }
 
 TEST_P(WizardTest, RemovalChangesOnlyLimitTypes) {
@@ -167,7 +175,7 @@ TEST_P(WizardTest, NamesAndKeysAreBoundAndNeverInTheStatementLog) {
     platform::db::StatementLog& log = m_document->Connection()->Database().Log();
     log.Clear();
     ASSERT_TRUE(Wizard().Confirm(nullptr));
-    ASSERT_EQ(Wizard().LastOutcome().done, 2u);
+    ASSERT_EQ(Wizard().LastOutcome().done, 4u);
     ASSERT_FALSE(log.Entries().empty());
     for (const std::wstring& sql : log.Entries()) {
         const std::string text = platform::WideToUtf8(sql);
@@ -202,11 +210,12 @@ TEST_P(WizardTest, AKeyTheDatabaseRefusesTakesBackOnlyItsOwnWork) {
     ASSERT_TRUE(Wizard().FillList(nullptr));
     ASSERT_TRUE(Wizard().Confirm(nullptr));
     const CIndividPolyWizard::Outcome& outcome = Wizard().LastOutcome();
-    EXPECT_EQ(outcome.done, 1u);
+    EXPECT_EQ(outcome.done, 3u);
     EXPECT_EQ(outcome.reused, 1u);
     EXPECT_EQ(outcome.failed.size(), 1u);
     EXPECT_TRUE(outcome.written);
-    // The refused key keeps its learned limit; the copy of polygon 1 and the reuse of 7 stand.
+    // The refused key keeps its learned limit; the copy of polygon 1, the two empty polygons of
+    // the keys without a maximum bound and the reuse of 7 stand.
     EXPECT_EQ(Limit("InstrumentId = 2001 AND InstrParamId = 78 AND TypeId = 3"), "0|0");
     EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon WHERE InstrumentId = 2001"), refusedBefore);
     const std::string a = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1");
@@ -216,7 +225,7 @@ TEST_P(WizardTest, AKeyTheDatabaseRefusesTakesBackOnlyItsOwnWork) {
     EXPECT_EQ(Limit("ModeId = 2"), "1|7");
     ASSERT_EQ(individualBefore.size(), 1u);
     EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygonProperty WHERE Usage = 2"),
-              std::vector<std::string>{std::to_string(std::stoi(individualBefore[0]) + 1)});
+              std::vector<std::string>{std::to_string(std::stoi(individualBefore[0]) + 3)});
     // Nothing of the run is left open.
     EXPECT_FALSE(m_document->Connection()->Database().InTransaction());
 }
@@ -366,14 +375,14 @@ TEST_F(WizardListTest, TheDocumentRunsTheWizardForANavigationKey) {
     EXPECT_EQ(offered, 4u);
     EXPECT_NE(std::find(calls.begin(), calls.end(), L"NotifyNavigation"), calls.end());
     EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1 AND InstrumentId = 1003"),
-              std::vector<std::string>{"2"});
+              std::vector<std::string>{"4"});
     // The usage index knows the new polygon.
     const std::string copy = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1").substr(2);
     EXPECT_EQ(m_document->PolygonReferences().CountOf(std::stoi(copy)), 1u);
     // Back to learned limits for the whole type 3.
     const int typeKey[8] = {-1, -1, -1, -1, -1, -1, 3, -1};
     EXPECT_TRUE(m_document->RevertToLearnedLimits(6, -1, typeKey));
-    EXPECT_EQ(offered, 2u);
+    EXPECT_EQ(offered, 4u);
     EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::vector<std::string>{"1"});
     CIndividPolyWizard::InstallDialog(std::move(previous));
 }

@@ -133,11 +133,15 @@ TEST_F(PropertiesTest, ALimitCurvePolygonNamesItsFirstEntry) {
     EXPECT_EQ(Usage(20), "defined as Limit curve polygon,\r\ncurrently not used");
 }
 
-TEST_F(PropertiesTest, AParameterPolygonSaysWhereItIsUsed) {
+TEST_F(PropertiesTest, AParameterPolygonNamesItsUsageAndLeavesOpenWhereItIsUsed) {
     Open("fixed");
-    // Polygon 3 is no calculation parameter's value.
-    EXPECT_EQ(Usage(3), "(used as: Parameter polygon)\r\ncurrently not used");
-    EXPECT_EQ(Usage(3).find("ToDo"), std::string::npos);
+    EXPECT_EQ(Usage(3), "(used as: Parameter polygon\r\nToDo: where is this polygon used?)");
+    Language(0x0407);
+    const std::string german = Usage(3);
+    EXPECT_EQ(german.rfind("(verwendet als: ", 0), 0u) << german;
+    const std::string open = "\r\nToDo: where is this polygon used?)";
+    ASSERT_GT(german.size(), open.size());
+    EXPECT_EQ(german.substr(german.size() - open.size()), open);
 }
 
 TEST_F(PropertiesTest, RenamesGoThroughTheDocumentAndARefusalKeepsTheDialog) {

@@ -409,11 +409,6 @@ void CRevoraraduzoEngine::StartArchivLaden(CString const& archive) {
         m_presentation->ZeigeArchivSeite();
         return;
     }
-    if (::AfxMessageBox(RevoraraduzoFormat(text::ArchivRapportFrage, rapport.name), MB_YESNO | MB_ICONQUESTION) !=
-        IDYES) {
-        m_presentation->ZeigeArchivSeite();
-        return;
-    }
     PrWin::Output(PrWin::CatInternal, L"InitInstance starts Rapport \u201E%s\u201D\n\n", rapport.command.GetString());
     if (m_presentation->ExternesKommando(RevoraraduzoPresentation::kStartRapport, nullptr, rapport.command, 0) == 0)
         ::AfxMessageBox(RevoraraduzoFormat(text::RapportGescheitert, rapport.name), MB_OK | MB_ICONERROR);

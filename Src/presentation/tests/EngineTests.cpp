@@ -381,7 +381,6 @@ TEST_F(ArchiveStartTest, ProjectAndRapportFromTheArchive) {
     CString const other = Project("other");
     CString const archive =
         Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung", "[a]=1", "[b]=x y"});
-    m_answers.push_back(IDYES);
     auto engine = Engine();
     ASSERT_EQ(engine->StartUp(Arguments(archive, other)), Start::Running);
     EXPECT_EQ(engine->BasePath(), named);
@@ -390,8 +389,8 @@ TEST_F(ArchiveStartTest, ProjectAndRapportFromTheArchive) {
     EXPECT_TRUE(CSeaBase::MessagesSea()->LookupGetBool(L"GlobalerSchreibschutz", 0, false));
     EXPECT_TRUE(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad").IsEmpty());
     EXPECT_TRUE(engine->ZuletztGeoeffnet().empty());
-    EXPECT_EQ(BoxTexts(),
-              std::vector<std::wstring>{RevoraraduzoFormat(text::ArchivRapportFrage, L"Pruefung").GetString()});
+    // The rapport starts without a question.
+    EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(m_recording.calls,
               (std::vector<std::string>{"made", "DialogZeigen", "ArchivLaden " + Str(archive) + " add",
                                         "ArchivLadenAbschliessen", "code 51 Pruefung [a]=1,[b]=x y"}));
@@ -452,28 +451,17 @@ TEST_F(ArchiveStartTest, RenderingNamesWhatItCouldNotStartOrLoad) {
     }
 }
 
-TEST_F(ArchiveStartTest, RapportQuestionAndFailure) {
+TEST_F(ArchiveStartTest, ARapportThatDoesNotStartIsNamedInABox) {
     CString const named = Project("presentations/Getriebe");
     CString const archive = Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung"});
-    {
-        m_answers.push_back(IDNO);
-        auto engine = Engine();
-        ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
-        EXPECT_EQ(m_recording.calls.back(), "ZeigeArchivSeite");
-        engine->ShutDown();
-    }
-    m_boxes.clear();
-    m_recording = {};
     m_recording.rapportResult = 0;
-    {
-        m_answers.push_back(IDYES);
-        auto engine = Engine();
-        ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
-        ASSERT_EQ(m_boxes.size(), 2u);
-        EXPECT_EQ(m_boxes[1].text, RevoraraduzoFormat(text::RapportGescheitert, L"Pruefung").GetString());
-        EXPECT_EQ(m_boxes[1].type, unsigned(MB_OK | MB_ICONERROR));
-        engine->ShutDown();
-    }
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
+    EXPECT_EQ(m_recording.calls.back(), "code 51 Pruefung");
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, RevoraraduzoFormat(text::RapportGescheitert, L"Pruefung").GetString());
+    EXPECT_EQ(m_boxes[0].type, unsigned(MB_OK | MB_ICONERROR));
+    engine->ShutDown();
 }
 
 TEST_F(ArchiveStartTest, RefusedOrOverriddenArchiveProject) {

@@ -268,6 +268,15 @@ protected:
 
 }  // namespace
 
+// The columns are sized while the list is still empty: each keeps at least its header's width.
+TEST_F(RatiosPageUiTest, TheColumnsSizedBeforeTheRowsKeepTheirHeadersReadable) {
+    CParamDbArchivatorPPRatios& page = Open();
+    ASSERT_EQ(page.Locations().GetItemCount(), 2);
+    CString const headers[] = {Clavis::LocationName(), L"Ratio", L"BaseOrder"};
+    for (int column = 0; column < 3; ++column)
+        EXPECT_GE(page.Locations().GetColumnWidth(column), page.Locations().GetStringWidth(headers[column])) << column;
+}
+
 TEST_F(RatiosPageUiTest, TheRotorsAreListedTheirFiguresShownAndApplyWritesTheSettings) {
     std::set<int> selected{3};
     CSeaBase::ApplicationSea()->LookupIntSet(lookup::write, L"Archiv\u306ERatios-Locations", selected);
