@@ -247,7 +247,7 @@ void CKestrimApp::DropFiles(const std::vector<CString>& names) {
             archive = true;
             continue;
         }
-        if (name.Find(L"QDb.mdb") < 0 && name.Find(L".ksmp") < 0) {
+        if (name.Find(L"QDb.mdb") < 0 && name.Find(L".ksmp") < 0 && name.Find(L".sqlite") < 0) {
             AfxMessageBox(platform::FormatLibraryString(kestrim::kDropNotSupported, {name}), MB_OK | MB_ICONERROR);
             return;
         }

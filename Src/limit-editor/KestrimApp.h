@@ -76,7 +76,7 @@ public:
     static bool StoreWorkspaceText(const wchar_t* name, const CString& text);
 
     // Files dropped on the main window, in their order: archives (".mzq") go to the measurements
-    // pane, a single project or parameter database ("QDb.mdb", ".ksmp") is opened,
+    // pane, a single project or parameter database ("QDb.mdb", ".ksmp", ".sqlite") is opened,
     // any other name stops the handling with a message.
     void DropFiles(const std::vector<CString>& names);
     // The measurements pane's part of a drop: an archive added, and the pane shown at the end.

@@ -108,7 +108,7 @@ TEST_F(AppTest, WithoutAFileTheLastUsedDatabaseOpensWhileItExists) {
 
 TEST_F(AppTest, TheRecentFilesAreKeptInTheProfileAndLoseAFileThatNoLongerOpens) {
     std::vector<CString> dbs;
-    for (const char* name : {"A/QDb.mdb", "B/QDb.mdb", "C/QDb.mdb", "D/QDb.mdb", "E/QDb.mdb"})
+    for (const char* name : {"A.sqlite", "B.sqlite", "C.sqlite", "D.sqlite", "E.sqlite"})
         dbs.push_back(Wide(WriteFixture("current", name)));
     {
         CKestrimApp app;
@@ -144,7 +144,7 @@ TEST_F(AppTest, TheRecentFilesAreKeptInTheProfileAndLoseAFileThatNoLongerOpens) 
     EXPECT_FALSE(key.GetStringValue(stored, L"File3") && !stored.IsEmpty());
     EXPECT_FALSE(app.OpenRecentFile(5));
     // Four entries at most: the oldest falls off.
-    WriteFixture("current", "B/QDb.mdb");
+    WriteFixture("current", "B.sqlite");
     for (const CString& db : {dbs[3], dbs[4], dbs[1]})
         app.DropFiles({db});
     EXPECT_EQ(app.RecentFiles().Names(), (std::vector<CString>{dbs[1], dbs[4], dbs[3], dbs[0]}));
@@ -506,7 +506,7 @@ TEST_F(AppTest, DroppedFiles) {
     };
     const std::vector<Case> cases = {
         {{project}, {}, false, "QDb.mdb", 0},
-        {{sqlite}, {}, false, "", kestrim::kDropNotSupported},
+        {{sqlite}, {}, false, "Params.sqlite", 0},
         {{project, project}, {}, false, "", kestrim::kDropOneFile},
         {{L"/a/one.mzq", Wide(db)}, {"/a/one.mzq"}, true, "", 0},
         {{L"/a/one.mzq", L"/a/b.txt", L"/a/two.mzq"}, {"/a/one.mzq"}, false, "", kestrim::kDropNotSupported},
