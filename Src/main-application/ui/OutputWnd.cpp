@@ -146,10 +146,7 @@ void COutputList::OnLogFile() {
 
 void COutputList::OnHide() {
     // The list stands in the pane's tab control.
-    CWnd* parent = GetParent();
-    while (parent != nullptr && dynamic_cast<CDockablePane*>(parent) == nullptr)
-        parent = parent->GetParent();
-    auto* pane = static_cast<CDockablePane*>(parent);
+    CDockablePane* pane = CDockablePane::Containing(this);
     CWnd* main = AfxGetMainWnd();
     if (pane == nullptr || main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         return;

@@ -310,6 +310,13 @@ void CDockablePane::ShowPane(BOOL bShow, BOOL, BOOL bActivate) {
         SetFocus();
 }
 
+CDockablePane* CDockablePane::Containing(CWnd* child) {
+    CWnd* parent = child != nullptr ? child->GetParent() : nullptr;
+    while (parent != nullptr && dynamic_cast<CDockablePane*>(parent) == nullptr)
+        parent = parent->GetParent();
+    return static_cast<CDockablePane*>(parent);
+}
+
 bool CDockablePane::IsPaneOpen() const {
     if (!m_hWnd)
         return false;

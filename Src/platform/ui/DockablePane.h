@@ -73,6 +73,8 @@ public:
     virtual void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate);
     // Whether the pane is open: shown, or in a shown tab group with its tab.
     bool IsPaneOpen() const;
+    // The pane a window stands in: its nearest parent that is a dockable pane (null in none).
+    static CDockablePane* Containing(CWnd* child);
     // The small icon (bBigIcon false) shows before the caption and on the pane's tab.
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     BOOL IsVisible() const override;

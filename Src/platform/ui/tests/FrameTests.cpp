@@ -470,6 +470,14 @@ TEST_F(Frames, DockingPaneShowsItsChildBesideTheView) {
     pane.ScreenToClient(&childRect);
     EXPECT_EQ(childRect, paneClient) << "the child fills the pane";
     EXPECT_TRUE(pane.child.IsWindowVisible());
+    // A window inside the pane's child stands in the pane too; the frame's view in none.
+    CWnd inner;
+    ASSERT_TRUE(inner.CreateEx(0, nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), &pane.child, 3));
+    EXPECT_EQ(CDockablePane::Containing(&inner), &pane);
+    EXPECT_EQ(CDockablePane::Containing(&pane.child), &pane);
+    EXPECT_EQ(CDockablePane::Containing(frame->GetDlgItem(AFX_IDW_PANE_FIRST)), nullptr);
+    EXPECT_EQ(CDockablePane::Containing(nullptr), nullptr);
+    inner.DestroyWindow();
     const CRect paneRect = RectInFrame(*frame, pane);
     CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
     const CRect viewRect = RectInFrame(*frame, *view);
