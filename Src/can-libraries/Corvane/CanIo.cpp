@@ -111,6 +111,16 @@ bool CanIo::GoOnBus() {
     return !failed;
 }
 
+bool CanIo::WaitOnBus(bool onBus, unsigned ms) const {
+    ULONGLONG const begin = GetTickCount64();
+    while ((State() == eOnBus) != onBus) {
+        if (GetTickCount64() - begin >= ms)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
 bool CanIo::GoOffBus() {
     if (m_state.load() != eOnBus)
         return false;

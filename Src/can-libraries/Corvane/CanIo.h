@@ -71,6 +71,9 @@ public:
     bool Write(CanMessage& message) const;
 
     eState State() const { return m_state.load(); }
+    // Whether the channel is on bus (`onBus`), or not, within `ms` milliseconds: another thread
+    // carries the change out; the state is looked at every millisecond.
+    bool WaitOnBus(bool onBus, unsigned ms) const;
     int Channel() const { return m_channel; }
     CString const& Name() const { return m_name; }
     // The system millisecond clock times 8 at the last bus-on.

@@ -19,22 +19,6 @@ using ZorCanDriverKvaser::CanIo;
 using ZorCanDriverKvaser::fd_arbitrationrate_t;
 using ZorCanDriverKvaser::fd_datarate_t;
 
-namespace {
-
-// Whether the worker brings the channel on bus (or off it) within the bound of its control's
-// waits: a source is on bus between its start and stop, off bus outside them.
-bool ChannelFollows(CanIo const& io, bool onBus) {
-    ULONGLONG const begin = GetTickCount64();
-    while ((io.State() == CanIo::eOnBus) != onBus) {
-        if (GetTickCount64() - begin >= ZorCanDriverKvaser::CanControl::kWorkerWaitMs)
-            return false;
-        Sleep(1);
-    }
-    return true;
-}
-
-}  // namespace
-
 // ---- CCanSource ----
 
 CCanSource::CCanSource(CSlowAsyncSourcePlugin* module, int type, CString const& name, int channel, bool fd, int bitrate,
@@ -80,7 +64,7 @@ bool CCanSource::start() {
     bool const wasOn = m_io.State() == CanIo::eOnBus;
     if (!m_control.GoOnBus())
         return true;
-    ChannelFollows(m_io, true);
+    m_io.WaitOnBus(true, ZorCanDriverKvaser::CanControl::kWorkerWaitMs);
     if (!wasOn && debug() != 0)
         PrWin::Output(PrWin::CatDebugging, L"CCanSource::start(): on bus %d\n", m_channel.load());
     return true;
@@ -90,7 +74,7 @@ bool CCanSource::stop() {
     bool const wasOn = m_io.State() == CanIo::eOnBus;
     if (!m_control.GoOffBus())
         return true;
-    ChannelFollows(m_io, false);
+    m_io.WaitOnBus(false, ZorCanDriverKvaser::CanControl::kWorkerWaitMs);
     if (wasOn && debug() != 0)
         PrWin::Output(PrWin::CatDebugging, L"CCanSource::stop(): off bus %d, received %u messages\n", m_channel.load(),
                       m_receivedCount.load());

@@ -42,12 +42,9 @@ void FramesThroughTheWorker(benchmark::State& state) {
         return;
     }
     // The worker carries the bus-on out.
-    for (int waited = 0; io.State() != CanIo::eOnBus; ++waited) {
-        if (waited == 3000) {
-            state.SkipWithError("the channel did not go on bus");
-            return;
-        }
-        Sleep(1);
+    if (!io.WaitOnBus(true, CanControl::kWorkerWaitMs)) {
+        state.SkipWithError("the channel did not go on bus");
+        return;
     }
     CanHandle const writer = canOpenChannel(0, canOPEN_ACCEPT_VIRTUAL);
     canBusOn(writer);

@@ -182,9 +182,13 @@ TEST(CanIo, BusOnTakesTheOnBusTimeAndStartsTheClockInTicksOf125Micros) {
     CanIo io(L"io", 0);
     ASSERT_TRUE(OpenClassic(io));
     ASSERT_TRUE(platform::can::AdvanceLoopbackClock(0, 4000));
+    EXPECT_TRUE(io.WaitOnBus(false, 0));
+    EXPECT_FALSE(io.WaitOnBus(true, 5));
     DWORD const before = timeGetTime();
     ASSERT_TRUE(io.GoOnBus());
     DWORD const after = timeGetTime();
+    EXPECT_TRUE(io.WaitOnBus(true, 0));
+    EXPECT_FALSE(io.WaitOnBus(false, 5));
     EXPECT_GE(io.OnBusTime(), before << 3);
     EXPECT_LE(io.OnBusTime(), after << 3);
     EXPECT_EQ(io.TimeStamp(), 0);
@@ -195,10 +199,14 @@ TEST(CanIo, BusOnTakesTheOnBusTimeAndStartsTheClockInTicksOf125Micros) {
     EXPECT_EQ(log[log.size() - 2].call, CanCall::SetTimerScale);
     EXPECT_EQ(log[log.size() - 2].value, 125);
     EXPECT_EQ(log.back().call, CanCall::BusOn);
-    // Going on bus again takes the time anew.
+    // Going on bus again takes the time anew; a wait sees the change another thread makes.
     ASSERT_TRUE(io.GoOffBus());
-    Sleep(20);
-    ASSERT_TRUE(io.GoOnBus());
+    std::thread other([&io] {
+        Sleep(20);
+        io.GoOnBus();
+    });
+    EXPECT_TRUE(io.WaitOnBus(true, 3000));
+    other.join();
     EXPECT_GE(io.OnBusTime(), (after + 20) << 3);
     EXPECT_EQ(io.TimeStamp(), 0);
 }
