@@ -40,6 +40,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,14 +182,16 @@ void CGtrArPrArchivSeite::ZeileAnfuegen(CString const& line, int archivId) {
         return;
     int const zeile = m_liste.AddString(line);
     m_liste.SetItemData(zeile, DWORD_PTR(archivId));
-    m_liste.SetHorizontalExtent(std::max(m_liste.GetHorizontalExtent(), ZeilenBreite(line)));
+    m_liste.SetHorizontalExtent(std::max(m_liste.GetHorizontalExtent(), ZeilenBreite({line})));
 }
 
-int CGtrArPrArchivSeite::ZeilenBreite(CString const& line) {
+int CGtrArPrArchivSeite::ZeilenBreite(std::vector<CString> const& lines) {
     CClientDC dc(&m_liste);
     CFont* const font = m_liste.GetFont();
     CFont* const vorher = font != nullptr ? dc.SelectObject(font) : nullptr;
-    int const breite = dc.GetTextExtent(line).cx;
+    int breite = 0;
+    for (CString const& line : lines)
+        breite = std::max(breite, int(dc.GetTextExtent(line).cx));
     if (vorher != nullptr)
         dc.SelectObject(vorher);
     return breite;
@@ -319,14 +322,13 @@ void CGtrArPrArchivSeite::ArchivListeAuffrischen() {
     if (m_liste.GetSafeHwnd() == nullptr)
         return;
     m_liste.ResetContent();
-    int breiteste = 0;
+    std::vector<CString> zeilen;
     for (int i = 0; i < m_archiv.AnzahlArchive(); ++i) {
-        CString const text = CGtrArPrArchive::ListenZeile(m_archiv.Archiv(i));
-        int const zeile = m_liste.AddString(text);
+        zeilen.push_back(CGtrArPrArchive::ListenZeile(m_archiv.Archiv(i)));
+        int const zeile = m_liste.AddString(zeilen.back());
         m_liste.SetItemData(zeile, DWORD_PTR(m_archiv.Archiv(i).archivId));
-        breiteste = std::max(breiteste, ZeilenBreite(text));
     }
-    m_liste.SetHorizontalExtent(breiteste);
+    m_liste.SetHorizontalExtent(ZeilenBreite(zeilen));
 }
 
 int CGtrArPrArchivSeite::Ausgewaehlt() {

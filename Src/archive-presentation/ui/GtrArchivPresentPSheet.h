@@ -76,8 +76,8 @@ private:
     int Ausgewaehlt();
     // A line of an archive just loaded, with its id as item data.
     void ZeileAnfuegen(CString const& line, int archivId);
-    // The width of a line in the list box's font, in pixels.
-    int ZeilenBreite(CString const& line);
+    // The width of the widest of the lines in the list box's font, in pixels (0 for none).
+    int ZeilenBreite(std::vector<CString> const& lines);
     void GruppenMenue();
     void ZuGruppe(unsigned nummer);
     // The load filter through the filter dialog; taken back after OK.
