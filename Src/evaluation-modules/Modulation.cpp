@@ -152,11 +152,11 @@ SModulationSettings CModulation::Settings() const {
 
 void CModulation::Apply(SModulationSettings const& settings) {
     float const cutOff = std::isfinite(settings.cutOff) && settings.cutOff >= 0.0f ? settings.cutOff : 0.0f;
-    // Only a new cut-off rebuilds the filters; "Remove DC" acts at the next rebuild.
-    if (m_cutOff.exchange(cutOff) != cutOff)
-        m_reinit.store(true);
+    m_cutOff.store(cutOff);
     m_removeDc.store(settings.removeDc);
     m_filterOperation.store(settings.filterOperation);
+    // The cut-off handed over rebuilds every result's filters, with "Remove DC" as given now.
+    m_reinit.store(true);
     WriteSettings();
 }
 

@@ -191,36 +191,40 @@ TEST_F(ModulationTree, SettingsReadAndWritten) {
     EXPECT_TRUE(sea->LookupGetBool(L"M-Params", 2, false));
 }
 
-TEST_F(ModulationTree, OnlyANewCutOffRebuildsTheFilters) {
+// Blocks 0 and 1 carry the state; applying the same cut-off with "Remove DC" off filters block 2
+// afresh by the low-pass alone, a new cut-off block 3 by its own low-pass.
+TEST_F(ModulationTree, EveryApplyRebuildsTheFiltersWithTheSettingsGiven) {
     BuildModulation(L"200 1 0");
     std::vector<float> kept;
-    for (unsigned b = 0; b < 3; ++b) {
-        if (b == 2) {
-            SModulationSettings s = Modulation().Settings();
-            s.removeDc = false;
-            Modulation().Apply(s);
-        }
+    for (unsigned b = 0; b < 2; ++b) {
         std::vector<float> const x = Modulated(b, 0.2f + 0.2f * b);
         kept.insert(kept.end(), x.begin(), x.end());
         Block(x);
     }
     SModulationSettings s = Modulation().Settings();
+    s.removeDc = false;
+    Modulation().Apply(s);
+    std::vector<float> const same = Modulated(2, 0.6f);
+    Block(same);
     s.cutOff = 1000.0f;
     Modulation().Apply(s);
     std::vector<float> const last = Modulated(3, 0.8f);
     Block(last);
     std::vector<float> const carried =
         RunReference("modulation_reference.py", kept, {std::to_string(kN), Arg(kDelta), "200", "1"});
+    std::vector<float> const applied =
+        RunReference("modulation_reference.py", same, {std::to_string(kN), Arg(kDelta), "200", "0"});
     std::vector<float> const rebuilt =
         RunReference("modulation_reference.py", last, {std::to_string(kN), Arg(kDelta), "1000", "0"});
-    ASSERT_EQ(carried.size(), 3u);
+    ASSERT_EQ(carried.size(), 2u);
+    ASSERT_EQ(applied.size(), 1u);
     ASSERT_EQ(rebuilt.size(), 1u);
     auto values = Values();
     ASSERT_EQ(values[50021].size(), 4u);
-    EXPECT_NEAR(values[50021][2], carried[2], 1e-3f * carried[2])
-        << "the same cut-off: the filters, their state and the high-pass stay";
-    EXPECT_NEAR(values[50021][3], rebuilt[0], 1e-4f * rebuilt[0])
-        << "a new cut-off: new filters from a fresh state, without the high-pass switched off before";
+    EXPECT_NEAR(values[50021][1], carried[1], 1e-3f * carried[1]) << "no apply: the state is carried";
+    EXPECT_NEAR(values[50021][2], applied[0], 1e-4f * applied[0])
+        << "the same cut-off applied with \"Remove DC\" off: new filters from a fresh state, the low-pass alone";
+    EXPECT_NEAR(values[50021][3], rebuilt[0], 1e-4f * rebuilt[0]) << "a new cut-off: new filters from a fresh state";
 }
 
 TEST_F(ModulationTree, TheCutOffsUnitIsTheInverseOfTheFirstResultsXUnit) {
