@@ -17,6 +17,8 @@
 #include "Runcible/ThreadMessageServer.h"
 
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 IMPLEMENT_DYNCREATE(CModulation, CProcModuleBase)
 
@@ -32,6 +34,14 @@ constexpr long kUnitPacket = 1;
 uint32_t const kTriggerInfoTag = static_cast<uint32_t>(MarshalingYard::ID<CTriggerInfo>::id());
 
 CModulation::PointKey PointOf(CClavis const& key) { return {key.Channel(), key.Location(), key.Sensor()}; }
+
+// A float as a wide string stream writes it by default: "150", "80.5".
+CString StreamText(float value) {
+    std::wostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return CString(text.str().c_str());
+}
 
 }  // namespace
 
@@ -141,7 +151,7 @@ void CModulation::WriteSettings() {
         return;
     SModulationSettings const s = Settings();
     CString const key = Name() + L"-Params";
-    sea->LookupSetFloat(key, s.cutOff, 0);
+    sea->LookupSetString(key, StreamText(s.cutOff), 0);
     sea->LookupSetBool(key, s.removeDc, 1);
     sea->LookupSetBool(key, s.filterOperation, 2);
 }

@@ -189,6 +189,20 @@ TEST_F(ModulationTree, SettingsReadAndWritten) {
     EXPECT_EQ(sea->LookupGetFloat(L"M-Params", 0, -1.0f), 0.0f);
     EXPECT_TRUE(sea->LookupGetBool(L"M-Params", 1, false));
     EXPECT_TRUE(sea->LookupGetBool(L"M-Params", 2, false));
+    // The cut-off as a wide string stream writes a float by default, the switches as 0 or 1.
+    for (auto const& [cutOff, text] : {std::pair{150.0f, L"150"}, {80.5f, L"80.5"}, {0.0f, L"0"}, {12.25f, L"12.25"}}) {
+        s.cutOff = cutOff;
+        s.removeDc = false;
+        Modulation().Apply(s);
+        Modulation().Lookup(lookup::write);
+        auto const stored = [&](unsigned index) {
+            return std::wstring(sea->LookupGetString(L"M-Params", index, CString()).GetString());
+        };
+        EXPECT_EQ(stored(0), text);
+        EXPECT_EQ(stored(1), L"0");
+        EXPECT_EQ(stored(2), L"1");
+        EXPECT_EQ(sea->LookupGetFloat(L"M-Params", 0, -1.0f), cutOff);
+    }
 }
 
 // Blocks 0 and 1 carry the state; applying the same cut-off with "Remove DC" off filters block 2
