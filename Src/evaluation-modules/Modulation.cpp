@@ -12,6 +12,7 @@
 #include "evaluation-modules/OstrelWindows.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceEntry.h"
 #include "Bellcove/SeaBase.h"
 
 #include "Runcible/ThreadMessageServer.h"
@@ -92,9 +93,12 @@ void CModulation::Create(CString const& name, CModule* parent) {
     if (CResourceSea* sea = CSeaBase::ApplicationSea()) {
         CString const key = name + L"-Params";
         SModulationSettings s;
-        s.cutOff = sea->LookupGetFloat(key, 0, s.cutOff);
-        s.removeDc = sea->LookupGetBool(key, 1, s.removeDc);
-        s.filterOperation = sea->LookupGetBool(key, 2, s.filterOperation);
+        // A missing entry leaves the defaults; a value missing from an entry reads as 0 or false.
+        if (CResourceEntry* entry = sea->FindEntry(key)) {
+            s.cutOff = entry->GetFloat(0);
+            s.removeDc = entry->GetBool(1);
+            s.filterOperation = entry->GetBool(2);
+        }
         // A cut-off that is no finite, non-negative frequency designs no low-pass.
         if (!std::isfinite(s.cutOff) || s.cutOff < 0.0f) {
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,

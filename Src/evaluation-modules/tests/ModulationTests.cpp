@@ -205,6 +205,18 @@ TEST_F(ModulationTree, SettingsReadAndWritten) {
     }
 }
 
+// The settings are read without changing the entry.
+TEST_F(ModulationTree, ValuesMissingFromTheEntryReadAsZeroOrFalse) {
+    BuildModulation(L"150");
+    SModulationSettings const s = Modulation().Settings();
+    EXPECT_EQ(s.cutOff, 150.0f);
+    EXPECT_FALSE(s.removeDc) << "not the default";
+    EXPECT_FALSE(s.filterOperation);
+    CString line;
+    CSeaBase::ApplicationSea()->FindEntry(L"M-Params")->GetLineValuePart(line);
+    EXPECT_EQ(std::wstring(line.GetString()), L"150");
+}
+
 // Blocks 0 and 1 carry the state; applying the same cut-off with "Remove DC" off filters block 2
 // afresh by the low-pass alone, a new cut-off block 3 by its own low-pass.
 TEST_F(ModulationTree, EveryApplyRebuildsTheFiltersWithTheSettingsGiven) {
