@@ -9,6 +9,8 @@
 
 #include "module-framework/CommandDispatcher.h"
 
+#include "dialog-toolkit/ui/SmallControls.h"
+
 #include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -102,6 +104,28 @@ TEST_F(MirrorWindows, FolderGetsItsSeparatorAndItsFilesListed) {
     EXPECT_EQ(first, CString(L"a.dat"));
     EXPECT_EQ(second, CString(L"b.dat"));
     Picture(dialog, "stemwood-mirror-settings.png");
+}
+
+TEST_F(MirrorWindows, BothFileListsAreTipListsThatKeepTheirNamesSorted) {
+    fs::create_directories(m_folder / "in");
+    fs::create_directories(m_folder / "out");
+    for (auto const& folder : {m_folder / "in", m_folder / "out"})
+        for (char const* name : {"b.dat", "a.dat"})
+            std::ofstream(folder / name) << "x";
+    CMirrorModule module;
+    stemwood::MirrorSettings settings;
+    settings.source = m_folder.WidePath() + L"/in/";
+    settings.destination = m_folder.WidePath() + L"/out/";
+    module.SetSettings(settings);
+    MD& dialog = Open(module);
+    for (int id : {MD::IdSourceFiles, MD::IdDestinationFiles}) {
+        auto* list = dynamic_cast<CListBoxX*>(CWnd::FromHandlePermanent(dialog.GetDlgItem(id)->m_hWnd));
+        ASSERT_NE(list, nullptr) << id;
+        ASSERT_EQ(list->GetCount(), 2) << id;
+        CString first;
+        list->GetText(0, first);
+        EXPECT_EQ(first, CString(L"a.dat")) << id;
+    }
 }
 
 TEST_F(MirrorWindows, EveryTextShowsWholeInGermanAndInEnglish) {
