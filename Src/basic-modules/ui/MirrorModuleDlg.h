@@ -3,7 +3,7 @@
 // in each, every option of the mirror, and the "Perform now" button. A folder that loses the
 // focus gets its trailing separator; "Move" greys and clears the two copy-only options; the step
 // spin shows the name of the post-processing command of its step. Changes reach the module
-// through CMirrorModule::DialogNotify. Main thread only.
+// through CMirrorModule::OnDialogNotify. Main thread only.
 
 #include "basic-modules/MirrorWindows.h"
 

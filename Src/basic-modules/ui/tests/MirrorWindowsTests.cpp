@@ -160,6 +160,22 @@ TEST_F(MirrorWindows, MoveGreysTheCopyOnlyOptions) {
     }
 }
 
+TEST_F(MirrorWindows, ApplyAndPerformNowHandTheDialogToTheModule) {
+    struct Notified : CMirrorModule {
+        void OnDialogNotify(CDialog* dialog, int what) override {
+            calls.emplace_back(dialog, what);
+            CMirrorModule::OnDialogNotify(dialog, what);
+        }
+        std::vector<std::pair<CDialog*, int>> calls;
+    } module;
+    MD& dialog = Open(module);
+    ASSERT_TRUE(ClickControl(dialog, MD::IdApply));
+    ASSERT_TRUE(ClickControl(dialog, MD::IdPerformNow));
+    using Calls = std::vector<std::pair<CDialog*, int>>;
+    EXPECT_EQ(module.calls, (Calls{{&dialog, 0}, {&dialog, 0}, {&dialog, 1}}));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
 TEST_F(MirrorWindows, StepSpinShowsTheCommandNames) {
     CSeaBase::ApplicationSea()->LookupSetString(L"M-Command", L"MyCommand", 0);
     CCommandDispatcher dispatcher;
