@@ -240,13 +240,13 @@ void CMirrorModuleDlg::OnApply() {
     if (values.commandStep != m_commandStepAtOpening)
         AfxMessageBox(StemwoodLoadString(stemwood_text::DispatcherAfterRestart), MB_OK | MB_ICONINFORMATION);
     if (m_module != nullptr)
-        m_module->DialogNotify(0);
+        m_module->OnDialogNotify(this, 0);
 }
 
 void CMirrorModuleDlg::OnPerformNow() {
     OnApply();
     if (m_module != nullptr)
-        m_module->DialogNotify(1);
+        m_module->OnDialogNotify(this, 1);
     RefreshFileLists();
 }
 

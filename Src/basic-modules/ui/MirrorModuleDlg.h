@@ -3,15 +3,15 @@
 // in each, every option of the mirror, and the "Perform now" button. A folder that loses the
 // focus gets its trailing separator; "Move" greys and clears the two copy-only options; the step
 // spin shows the name of the post-processing command of its step. Changes reach the module
-// through CMirrorModule::DialogNotify. Main thread only.
+// through CMirrorModule::OnDialogNotify. Main thread only.
 
 #include "basic-modules/MirrorWindows.h"
 
 #include "dialog-toolkit/ui/ComboBoxX.h"
 #include "dialog-toolkit/ui/Dialog3d.h"
+#include "dialog-toolkit/ui/SmallControls.h"
 
 #include "platform/ui/EditBrowse.h"
-#include "platform/ui/ListBox.h"
 
 #include "basic-modules/StemwoodUiExport.h"
 
@@ -52,8 +52,8 @@ public:
     void Refresh() override;
     bool IsOpen() const override { return m_open && GetSafeHwnd() != nullptr; }
 
-    CListBox& SourceFiles() { return m_sourceFiles; }
-    CListBox& DestinationFiles() { return m_destinationFiles; }
+    CListBoxX& SourceFiles() { return m_sourceFiles; }
+    CListBoxX& DestinationFiles() { return m_destinationFiles; }
     CComboBoxX& ErrorCodes() { return m_errorCodes; }
 
 protected:
@@ -81,8 +81,8 @@ private:
     CMirrorModule* m_module = nullptr;
     CMFCEditBrowseCtrl m_sourceEdit;
     CMFCEditBrowseCtrl m_destinationEdit;
-    CListBox m_sourceFiles;
-    CListBox m_destinationFiles;
+    CListBoxX m_sourceFiles;
+    CListBoxX m_destinationFiles;
     CComboBoxX m_errorCodes;
     CString m_commandNameAtOpening;
     unsigned m_commandStepAtOpening = 0;

@@ -69,7 +69,7 @@ BOOL CParameterDataBaseInterfaceDlg::OnInitDialog() {
     m_cacheFilesOnly = m_module.UseDatabase() ? 0 : 1;
     CDialog3d::OnInitDialog();
     SetWindowText(m_module.UserIfName());
-    m_fileEdit.EnableBrowseButton();
+    m_fileEdit.EnableFileBrowseButton();
     m_folderEdit.EnableFolderBrowseButton();
     EnableRecache();
     // The groups and the fields widen with the dialog; the labels and the left check boxes stay

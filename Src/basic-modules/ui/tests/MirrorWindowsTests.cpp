@@ -9,6 +9,8 @@
 
 #include "module-framework/CommandDispatcher.h"
 
+#include "dialog-toolkit/ui/SmallControls.h"
+
 #include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -104,6 +106,28 @@ TEST_F(MirrorWindows, FolderGetsItsSeparatorAndItsFilesListed) {
     Picture(dialog, "stemwood-mirror-settings.png");
 }
 
+TEST_F(MirrorWindows, BothFileListsAreTipListsThatKeepTheirNamesSorted) {
+    fs::create_directories(m_folder / "in");
+    fs::create_directories(m_folder / "out");
+    for (auto const& folder : {m_folder / "in", m_folder / "out"})
+        for (char const* name : {"b.dat", "a.dat"})
+            std::ofstream(folder / name) << "x";
+    CMirrorModule module;
+    stemwood::MirrorSettings settings;
+    settings.source = m_folder.WidePath() + L"/in/";
+    settings.destination = m_folder.WidePath() + L"/out/";
+    module.SetSettings(settings);
+    MD& dialog = Open(module);
+    for (int id : {MD::IdSourceFiles, MD::IdDestinationFiles}) {
+        auto* list = dynamic_cast<CListBoxX*>(CWnd::FromHandlePermanent(dialog.GetDlgItem(id)->m_hWnd));
+        ASSERT_NE(list, nullptr) << id;
+        ASSERT_EQ(list->GetCount(), 2) << id;
+        CString first;
+        list->GetText(0, first);
+        EXPECT_EQ(first, CString(L"a.dat")) << id;
+    }
+}
+
 TEST_F(MirrorWindows, EveryTextShowsWholeInGermanAndInEnglish) {
     for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
         platform::SetResourceLanguage(language);
@@ -134,6 +158,22 @@ TEST_F(MirrorWindows, MoveGreysTheCopyOnlyOptions) {
         EXPECT_TRUE(ControlEnabled(dialog, id)) << id;
         EXPECT_FALSE(Checked(dialog, id)) << "still cleared";
     }
+}
+
+TEST_F(MirrorWindows, ApplyAndPerformNowHandTheDialogToTheModule) {
+    struct Notified : CMirrorModule {
+        void OnDialogNotify(CDialog* dialog, int what) override {
+            calls.emplace_back(dialog, what);
+            CMirrorModule::OnDialogNotify(dialog, what);
+        }
+        std::vector<std::pair<CDialog*, int>> calls;
+    } module;
+    MD& dialog = Open(module);
+    ASSERT_TRUE(ClickControl(dialog, MD::IdApply));
+    ASSERT_TRUE(ClickControl(dialog, MD::IdPerformNow));
+    using Calls = std::vector<std::pair<CDialog*, int>>;
+    EXPECT_EQ(module.calls, (Calls{{&dialog, 0}, {&dialog, 0}, {&dialog, 1}}));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 TEST_F(MirrorWindows, StepSpinShowsTheCommandNames) {

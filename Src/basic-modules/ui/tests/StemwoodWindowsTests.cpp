@@ -64,6 +64,20 @@ TEST_P(Windows, SettingsTakeTheFieldsOnOkAndNothingOnCancel) {
     EXPECT_EQ(m_module->CachePath(), CString(L"/elsewhere/cache/")) << "a separator is added";
 }
 
+TEST_P(Windows, TheSettingsBrowseForTheDatabaseFileAndTheCacheFolder) {
+    using D = CParameterDataBaseInterfaceDlg;
+    D dialog(*m_module);
+    dialog.Show();
+    ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+    auto mode = [&dialog](int id) {
+        auto* edit = dynamic_cast<CMFCEditBrowseCtrl*>(CWnd::FromHandlePermanent(dialog.GetDlgItem(id)->m_hWnd));
+        return edit != nullptr ? edit->GetMode() : CMFCEditBrowseCtrl::BrowseMode_None;
+    };
+    EXPECT_EQ(mode(D::IdDatabaseFile), CMFCEditBrowseCtrl::BrowseMode_File);
+    EXPECT_EQ(mode(D::IdCacheFolder), CMFCEditBrowseCtrl::BrowseMode_Folder);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
 TEST_P(Windows, TheSettingsShowEveryTextWholeInGermanAndInEnglish) {
     for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
         platform::SetResourceLanguage(language);
