@@ -2,6 +2,7 @@
 
 #include "production-database/DatabaseSettingsModule.h"
 #include "production-database/ErrorCodeTables.h"
+#include "production-database/HolletWindows.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceEntry.h"
@@ -97,6 +98,7 @@ long CErrorcodeCollector::OnSpecialCreate() {
 }
 
 long CErrorcodeCollector::OnErrorCodeFile(unsigned long, void const*, wchar_t const* path, void const*) {
+    const hollet::WaitCursor wait;
     const wchar_t* shown = path != nullptr ? path : L"";
     const long result = Import(shown);
     if (m_outputWire != nullptr)

@@ -26,4 +26,14 @@ HolletWindows* HolletWindowsOrReport(wchar_t const* what) {
     return windows;
 }
 
+WaitCursor::WaitCursor() : m_windows(GetHolletWindows()) {
+    if (m_windows != nullptr)
+        m_windows->BeginWaitCursor();
+}
+
+WaitCursor::~WaitCursor() {
+    if (m_windows != nullptr)
+        m_windows->EndWaitCursor();
+}
+
 }  // namespace hollet

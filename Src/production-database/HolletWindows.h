@@ -1,7 +1,7 @@
 #pragma once
-// The hook through which the window library (HolletUi) opens the library's dialogs: the
+// The hook through which the window library (HolletUi) opens the library's dialogs (the
 // connection dialog on one settings object, the list dialog on a settings list and the
-// collector's modeless dialog. HolletUi registers its implementation when it loads; without one,
+// collector's modeless dialog) and shows the wait cursor. HolletUi registers its implementation when it loads; without one,
 // a call that would open a window reports on the output window and does nothing (a modal dialog
 // then counts as cancelled). Main thread only.
 
@@ -30,6 +30,21 @@ public:
     virtual void CloseCollectorDialog(CProdDbCollectorDialog& dialog) = 0;
     // Sets the check mark of a menu item (null: nothing).
     virtual void SetCheck(CCmdUI* command, bool checked) = 0;
+    // The wait cursor: a Begin and an End pair up; nested waits keep it until the outermost ends.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+};
+
+// The wait cursor for the lifetime of the object, when the window library is loaded.
+class HOLLET_EXPORT WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HolletWindows* m_windows;
 };
 
 // Registers the implementation (null removes it).

@@ -7,6 +7,7 @@
 #include "production-database/DatabaseSettingsModule.h"
 #include "production-database/ErrorDataTable.h"
 #include "production-database/HolletLibrary.h"
+#include "production-database/HolletWindows.h"
 #include "production-database/ModesPerMeasurementTable.h"
 #include "production-database/ProdDbCollectorDialog.h"
 #include "production-database/ProtocolCrossReferenceTable.h"
@@ -584,6 +585,7 @@ void CProdDbCollectorModule::EndEntry(POSITION next) {
 }
 
 int CProdDbCollectorModule::WriteMeasurement() {
+    const hollet::WaitCursor wait;
     std::unique_ptr<COpenConnection> connection;
     try {
         connection.reset(new COpenConnection(SettingsModule()->GetOpenConnection()));

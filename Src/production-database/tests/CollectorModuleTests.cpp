@@ -89,6 +89,19 @@ TEST_P(CollectorModule, AnArchiveOfThreeEntriesIsFiledAndDeleted) {
     EXPECT_EQ(Files(m_rig->Target()).size(), 1u);
 }
 
+TEST_P(CollectorModule, TheWaitCursorShowsWhileEachMeasurementIsWritten) {
+    WaitCursorProbe cursor;
+    Archive("a.mzq", {"W1:1", "W2:0", "W3:2"});
+    Start();
+    std::vector<int> onAtGlue;
+    m_rig->Glue()->beforeGlue = [&](int) { onAtGlue.push_back(cursor.on); };
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 3);
+    EXPECT_EQ(onAtGlue, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(cursor.begun, 3);
+    EXPECT_EQ(cursor.on, 0);
+}
+
 TEST_P(CollectorModule, CurveStoresAreFiledUnderTheirModulesAndFoundByTheirNames) {
     const std::vector<std::string> specs{"C1:1:c", "C2:0", "C3:1:cn"};
     Archive("c.mzq", specs);

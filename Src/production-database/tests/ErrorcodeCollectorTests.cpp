@@ -8,6 +8,7 @@
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
 
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,6 +52,8 @@ TEST(ErrorCodeFileKeys, OnlyAWholeDecimalNumberInRangeIsACode) {
 class OutcomeProbe : public CCommandDispatcherClient {
 public:
     long OnOutcome(unsigned long number, void const*, wchar_t const* text, void const*) {
+        if (onOutcome)
+            onOutcome();
         ++count;
         result = static_cast<long>(number);
         path = text != nullptr ? text : L"";
@@ -59,6 +62,7 @@ public:
     int count = 0;
     long result = -1;
     std::wstring path;
+    std::function<void()> onOutcome;
 };
 
 // A settings module with the collector below it; a wire at the root sends file paths to the
@@ -132,6 +136,19 @@ TEST_P(ErrorcodeCollectorTree, CodesAndCategoriesAreImportedAndTheOutcomeSent) {
     EXPECT_EQ(m_probe.result, 1);
     EXPECT_EQ(m_probe.path, path);
     EXPECT_EQ(Reported(L"Code 40, External Code 5, Text \"Bearing\""), 1u);
+}
+
+TEST_P(ErrorcodeCollectorTree, TheWaitCursorShowsForTheWholeImport) {
+    WaitCursorProbe cursor;
+    int onAtOutcome = 0;
+    m_probe.onOutcome = [&] { onAtOutcome = cursor.on; };
+    Send(WriteFile("codes.sea", kCatalogue));
+    // A file that cannot be read is waited for alike.
+    Send(platform::Utf8ToWide((m_folder.Path() / "missing.sea").string()));
+    EXPECT_EQ(m_probe.count, 2);
+    EXPECT_EQ(onAtOutcome, 1);
+    EXPECT_EQ(cursor.begun, 2);
+    EXPECT_EQ(cursor.on, 0);
 }
 
 TEST_P(ErrorcodeCollectorTree, AnUnchangedCatalogueImportedAgainReportsNoChangeAndMapsAll) {

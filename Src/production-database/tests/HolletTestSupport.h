@@ -5,6 +5,7 @@
 
 #include "production-database/DatabaseAccessor.h"
 #include "production-database/DatabaseConnectionData.h"
+#include "production-database/HolletWindows.h"
 
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/core/Resources.h"
@@ -92,5 +93,30 @@ private:
 // The statement texts the adapter sent on the accessor's shared connection (which lives as long
 // as an accessor of its settings does).
 const platform::db::StatementLog& StatementLogOf(const CDatabaseAccessor& accessor);
+
+// Stands in for the window library while it lives and follows the wait cursor: how often a
+// wait began, and how many waits are on.
+class WaitCursorProbe : public hollet::HolletWindows {
+public:
+    WaitCursorProbe() { hollet::RegisterHolletWindows(this); }
+    ~WaitCursorProbe() override { hollet::RegisterHolletWindows(nullptr); }
+    WaitCursorProbe(const WaitCursorProbe&) = delete;
+    WaitCursorProbe& operator=(const WaitCursorProbe&) = delete;
+
+    int RunConnectionDialog(CDatabaseConnectionData&) override { return 2; }
+    int RunConnectionListDialog(CDatabaseConnectionDataList&) override { return 1; }
+    bool ShowCollectorDialog(CProdDbCollectorDialog&) override { return false; }
+    void RefreshCollectorDialog(CProdDbCollectorDialog&) override {}
+    void CloseCollectorDialog(CProdDbCollectorDialog&) override {}
+    void SetCheck(CCmdUI*, bool) override {}
+    void BeginWaitCursor() override {
+        ++begun;
+        ++on;
+    }
+    void EndWaitCursor() override { --on; }
+
+    int begun = 0;
+    int on = 0;
+};
 
 }  // namespace holletest

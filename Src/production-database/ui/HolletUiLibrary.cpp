@@ -8,6 +8,7 @@
 
 #include "production-database/HolletWindows.h"
 
+#include "platform/core/CmdTarget.h"
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/ui/Window.h"
 #include "platform/core/HookRegistration.h"
@@ -48,6 +49,8 @@ public:
         if (command != nullptr)
             command->SetCheck(checked ? 1 : 0);
     }
+    void BeginWaitCursor() override { m_waits.BeginWaitCursor(); }
+    void EndWaitCursor() override { m_waits.EndWaitCursor(); }
 
     CProdDbCollectorWindow* CollectorWindow(CProdDbCollectorDialog& values) {
         auto const found = m_collectorWindows.find(&values);
@@ -56,6 +59,7 @@ public:
 
 private:
     std::map<CProdDbCollectorDialog*, std::unique_ptr<CProdDbCollectorWindow>> m_collectorWindows;
+    CCmdTarget m_waits;
 };
 
 platform::HookRegistration<

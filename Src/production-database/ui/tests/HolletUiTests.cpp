@@ -20,6 +20,7 @@
 #include "platform/core/Resources.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,20 @@ protected:
 };
 
 TEST_F(WindowsTest, TheLibraryFillsTheHook) { EXPECT_NE(hollet::GetHolletWindows(), nullptr); }
+
+TEST_F(WindowsTest, TheLibrarysWaitShowsTheWaitCursorUntilTheOutermostEnds) {
+    const HCURSOR cross = LoadCursor(nullptr, IDC_CROSS);
+    const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+    SetCursor(cross);
+    {
+        const hollet::WaitCursor outer;
+        EXPECT_EQ(GetCursor(), wait);
+        { const hollet::WaitCursor inner; }
+        EXPECT_EQ(GetCursor(), wait);
+    }
+    EXPECT_EQ(GetCursor(), cross);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
 
 TEST_F(WindowsTest, ConnectionOptionsAreShownAsLinesAndWrittenBackUnchanged) {
     CDatabaseConnectionData settings(L"Edit");
