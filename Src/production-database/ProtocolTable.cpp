@@ -211,8 +211,7 @@ void CProtocolTable::AddNewRows(long ident, CEzakeweStore* store) {
             m_lower = store->EintragLernmittel(i);
             m_position = store->EintragPosition(i);
             m_unit = IdOf(m_units, store->EintragEinheit(i), true);
-            // Single values carry no extra text: the id of the empty one (row 1 of the schema).
-            m_extra = IdOf(m_extras, CString(), true);
+            m_extra = 1;
             AddNewRow();
         }
     });
@@ -422,11 +421,9 @@ shared_ptr_vanterholm<CProtocolReader_Obj> CProtocolTable::GetProtocolReader(con
         conditions += L"[" + TABLE + L"].[" + member.column + L"]=?";
         values.emplace_back(static_cast<int64_t>(IdOf(member.table, member.text, false)));
     }
-    // A row without a value (SQLite keeps a NaN so) is no value of the quantity: it is not
-    // delivered. NULL limits and positions read as NaN.
-    if (!conditions.IsEmpty())
-        conditions += L" AND ";
-    conditions += L"[" + TABLE + L"].[Value] IS NOT NULL";
+    // Every quantity of the set. NULL values, limits and positions read as NaN.
+    if (conditions.IsEmpty())
+        conditions = L"1=1";
     const CString set = idents.TableName();
     const CString query =
         L"SELECT [" + TABLE +

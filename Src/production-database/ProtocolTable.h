@@ -10,15 +10,15 @@
 // the same text the readers look up. An entry with a NaN value, limit, position or average is
 // skipped and reported (output, status sea "Collector_ProtocolTable_LastError" and
 // "Collector_ProtocolTable_LastErrorTime"). Texts longer than an id table's column are cut to
-// it, with a message. Single values carry no extra text: FkExtra is the id of the empty text
-// (row 1 of the schema). Sort maps of the single values are reloaded only after a watched id
+// it, with a message. Single values carry no extra text: FkExtra is 1 (the empty text of the
+// schema). Sort maps of the single values are reloaded only after a watched id
 // table missed its cache (CIdStringTable::g_newIdCreated).
 //
 // Readers: the rows of a measurement (each item's key splits the stored channel into channel
 // and sensor), one row by key, the rows joined with a set of idents
 // (GetDatabaseReader, then ReadCurrent after every step), the modes of a measurement, the
 // values of one key member and the distinct quinters that occur, and one quantity over a set of
-// measurements (its rows without a value left out). Lookups on the read side never insert: an
+// measurements (a row without a value delivers NaN). Lookups on the read side never insert: an
 // unknown text matches no row. Names of callers' tables and columns pass the dialect's quoting.
 //
 // Threads: one thread per object; a reader from GetDatabaseReader writes into this object's

@@ -515,9 +515,9 @@ TEST_P(ProtocolTables, OneQuantityOverTheMeasurementsOfASet) {
     EXPECT_TRUE(none->Empty());
 }
 
-// A row without a value (a NaN that SQLite kept as NULL, or a foreign writer's) is not delivered;
-// the reader does not fail on it.
-TEST_P(ProtocolTables, TheQuantityReaderLeavesOutRowsWithoutAValue) {
+// A row without a value (a NaN that SQLite kept as NULL, or a foreign writer's) is delivered with
+// NaN as its value; the reader does not fail on it.
+TEST_P(ProtocolTables, TheQuantityReaderDeliversARowWithoutAValueAsNaN) {
     CProtocolTable table(m_settings);
     table.AddNewRows(10, Protocol(0));
     table.AddNewRows(11, Values(0));
@@ -532,9 +532,15 @@ TEST_P(ProtocolTables, TheQuantityReaderLeavesOutRowsWithoutAValue) {
     Rows(L"UPDATE \"ProtocolData\" SET \"Value\"=NULL WHERE \"FkIdent\"=10 AND \"FkMode\"=" +
          std::to_wstring(table.GetModeId(L"Drive").ID()));
     auto reader = table.GetProtocolReader(key, set);
-    ASSERT_EQ(reader->Rows(), 1);
-    EXPECT_EQ(reader->Ident(), 11);
-    EXPECT_FALSE(reader->MoveNext());
+    ASSERT_EQ(reader->Rows(), 2);
+    std::vector<std::wstring> read;
+    for (; !reader->Empty(); reader->MoveNext()) {
+        wchar_t line[80];
+        std::swprintf(line, 80, L"%ld|%d|%g", reader->Ident(), int(std::isnan(reader->Value())),
+                      double(reader->UpperLimit()));
+        read.push_back(line);
+    }
+    EXPECT_EQ(Sorted(read), (std::vector<std::wstring>{L"10|1|2", L"11|0|2"}));
 }
 
 // Limits and position are written as NULL when they are NaN: such a row is delivered with NaN
@@ -598,6 +604,17 @@ TEST_P(ProtocolTables, AwkwardTextsTravelBoundAndComeBack) {
         EXPECT_EQ(text.find(L"Ölstand"), std::wstring::npos) << Narrow(text.c_str());
         EXPECT_EQ(text.find(L"It's"), std::wstring::npos) << Narrow(text.c_str());
     }
+}
+
+// Single values point at extra text 1, whatever its text and wherever the empty text is.
+TEST_P(ProtocolTables, SingleValuesTakeExtraTextOne) {
+    Rows(L"UPDATE \"ExtraPInfoId\" SET \"Text\"='Label' WHERE \"ID\"=1");
+    const long extras = Count(L"ExtraPInfoId");
+    CProtocolTable table(m_settings);
+    table.AddNewRows(11, Values(0));
+    EXPECT_EQ(Rows(L"SELECT DISTINCT \"FkExtra\" FROM \"ProtocolData\""), (std::vector<std::wstring>{L"1"}));
+    EXPECT_EQ(Count(L"ExtraPInfoId"), extras);
+    EXPECT_EQ(Count(L"ProtocolData"), static_cast<long>(Expected(0, L"values", 11).size()));
 }
 
 // PostgreSQL would keep a bound NaN (SQLite a NULL): a protocol line with one is left out too.

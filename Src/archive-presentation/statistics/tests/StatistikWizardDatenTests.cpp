@@ -258,8 +258,8 @@ TEST_P(StatistikDaten, ValuesThatAreNoNumberOrNullAreLeftOutOnBothServers) {
     m_daten.Auswerten();
     const CStatistikKennwert& c = m_daten.kennwerte.front();
     EXPECT_EQ(c.werteZeit->NPaare(), 48u);
-    // PostgreSQL keeps the NaN and delivers it; SQLite kept it as NULL, which is not delivered.
-    EXPECT_EQ(c.keineZahl, GetParam() == holletest::Backend::Postgres ? 1u : 0u);
+    // The NaN (NULL on SQLite) and the NULL are both delivered as NaN and counted.
+    EXPECT_EQ(c.keineZahl, 2u);
     EXPECT_FALSE(std::isnan(c.mittelwert));
     EXPECT_FALSE(std::isnan(c.standardAbw));
     EXPECT_TRUE(m_boxen.boxen.empty());
