@@ -95,7 +95,7 @@ CDatenBox* CGtrArPrDatenKommandos::BoxFinden(SQuinterTexte const& schluessel, SF
             return DatenKommandoNachSchluessel(&m_baum.messKurven, schluessel, nullptr, typ, untertyp);
         }
         if (untertyp == 6)
-            return name == nullptr ? nullptr : DatenKommandoNachSchluessel(&m_baum.weitereInfos, leer, name, -1, 0);
+            return DatenKommandoNachSchluessel(&m_baum.weitereInfos, leer, name, -1, 0);
         if (untertyp < 1)
             return DatenKommandoNachSchluessel(&m_baum.allgemeineDaten, leer, name, typ, untertyp);
         return wurzel.BoxMitTyp(typ, untertyp);

@@ -155,6 +155,15 @@ TEST_F(DatenKommandoTest, DescribedBoxesAreFoundAgain) {
     EXPECT_EQ(p.text1, L"Spektren");
     EXPECT_EQ(p.text4, L"4");
     EXPECT_EQ(p.text5, L"7");
+    // An additional information named by nothing: the empty name is no criterion, and the search
+    // stops at "weitere Informationen" itself, which holds no data of its own.
+    SFernbedienungTexte ohneName;
+    ohneName.text4 = L"3";
+    ohneName.text5 = L"6";
+    EXPECT_EQ(kommandos.BoxFinden({}, ohneName), &baum.weitereInfos);
+    EXPECT_EQ(kommandos.Ausfuehren(L"Data:HasData", {}, ohneName), 8);
+    ohneName.text1 = L"Schicht";
+    EXPECT_EQ(kommandos.BoxFinden(spektrum->QuinterTexte(), ohneName), info) << "the key is no criterion";
 }
 
 TEST_F(DatenKommandoTest, ResultsOfTheCommandTable) {

@@ -48,7 +48,7 @@ const platform::ui::DialogTemplateRegistration g_mehrfachauswahlVorlage(Mehrfach
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMultiselectionDialog, CDialog3d)
+BEGIN_MESSAGE_MAP(CMultiselectionDialog, CDialog)
 ON_WM_CTLCOLOR()
 ON_BN_CLICKED(CMultiselectionDialog::IdRein, OnRein)
 ON_BN_CLICKED(CMultiselectionDialog::IdRaus, OnRaus)
@@ -61,13 +61,24 @@ ON_LBN_SELCHANGE(CMultiselectionDialog::IdGewaehlt, OnAuswahlGeaendert)
 END_MESSAGE_MAP()
 
 CMultiselectionDialog::CMultiselectionDialog(CMultiselectionListe& model, bool emptyAllowed, CWnd* parent)
-    : CDialog3d(PellionUiDLL, kTemplateId, parent), m_model(&model), m_auswahl(model.Auswahl()),
-      m_leerErlaubt(emptyAllowed) {}
+    : CDialog(kTemplateId, parent), m_model(&model), m_auswahl(model.Auswahl()), m_leerErlaubt(emptyAllowed) {}
 
 CMultiselectionDialog::~CMultiselectionDialog() = default;
 
+INT_PTR CMultiselectionDialog::DoModal() {
+    // The template's texts are the library's.
+    struct Resourcen {
+        HINSTANCE vorher = AfxGetResourceHandle();
+        Resourcen() { AfxSetResourceHandle(PellionUiDLL.hResource); }
+        ~Resourcen() { AfxSetResourceHandle(vorher); }
+        Resourcen(Resourcen const&) = delete;
+        Resourcen& operator=(Resourcen const&) = delete;
+    } const eigene;
+    return CDialog::DoModal();
+}
+
 void CMultiselectionDialog::DoDataExchange(CDataExchange* pDX) {
-    CDialog3d::DoDataExchange(pDX);
+    CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IdNichtGewaehlt, m_nichtGewaehlt);
     DDX_Control(pDX, IdGewaehlt, m_gewaehlt);
     DDX_Control(pDX, IdAlleRein, m_alleRein);
@@ -77,7 +88,7 @@ void CMultiselectionDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CMultiselectionDialog::OnInitDialog() {
-    CDialog3d::OnInitDialog();
+    CDialog::OnInitDialog();
     m_rein.SetIcon(PellionKnopfBild(138));
     m_alleRein.SetIcon(PellionKnopfBild(217));
     m_raus.SetIcon(PellionKnopfBild(215));
@@ -105,7 +116,7 @@ HBRUSH CMultiselectionDialog::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
             return static_cast<HBRUSH>(m_gruen.GetSafeHandle());
         }
     }
-    return CDialog3d::OnCtlColor(dc, window, kind);
+    return CDialog::OnCtlColor(dc, window, kind);
 }
 
 void CMultiselectionDialog::Hinzufuegen(CListBox& list, CIdNamePair const& pair) {
@@ -198,5 +209,5 @@ void CMultiselectionDialog::OnOK() {
         return;
     }
     m_model->AuswahlSetzen(m_auswahl);
-    CDialog3d::OnOK();
+    CDialog::OnOK();
 }

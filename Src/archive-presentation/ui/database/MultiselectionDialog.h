@@ -2,15 +2,15 @@
 // "Mehrfachauswahl-Dialog": the choice of a multiple selection (CMultiselectionListe) edited by
 // moving entries between the list of entries not chosen (left, on light red) and the list of
 // chosen ones (right, on light green). OK hands the working choice, in the order it was made, to
-// the model; Cancel leaves the model as it was. Modal, main thread only.
+// the model; Cancel leaves the model as it was. A plain dialog: it keeps no place or size between
+// runs. Modal, main thread only.
 
 #include "archive-presentation/PellionUiExport.h"
 
 #include "production-database/IdNamePairs.h"
 
-#include "dialog-toolkit/ui/Dialog3d.h"
-
 #include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListBox.h"
 
@@ -19,7 +19,7 @@
 
 class CMultiselectionListe;
 
-class PELLIONUI_EXPORT CMultiselectionDialog : public CDialog3d {
+class PELLIONUI_EXPORT CMultiselectionDialog : public CDialog {
 public:
     static constexpr UINT kTemplateId = 218;
     enum : int {
@@ -37,6 +37,8 @@ public:
 
     CMultiselectionDialog(CMultiselectionListe& model, bool emptyAllowed, CWnd* parent = nullptr);
     ~CMultiselectionDialog() override;
+    // Modal, with the library's resources for the whole run.
+    INT_PTR DoModal() override;
 
     CIdNamePairList const& Arbeitsauswahl() const { return m_auswahl; }
 

@@ -10,6 +10,7 @@
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -222,6 +223,36 @@ TEST_F(MehrfachauswahlDialogTest, CancelLeavesTheModelAndEmptyChoicesPassWhereAl
         EXPECT_EQ(Ids(modell.Auswahl()), fall.danach);
         EXPECT_TRUE(boxen.empty());
     }
+}
+
+// A plain dialog: a position stored under its title is not taken, and none is written.
+TEST_F(MehrfachauswahlDialogTest, APlainDialogKeepsNoPlaceBetweenRuns) {
+    CResourceSea* vorlieben = CSeaBase::PreferenceSea();
+    ASSERT_NE(vorlieben, nullptr);
+    CResourceEntry* position = vorlieben->CreateEntry(L"Mehrfachauswahl-Dialog-Fensterpos", 0);
+    for (int wert : {333, 444, 700, 1100})
+        position->SetInt(wert, position->NValues());
+    CMultiselectionListe modell(m_alle, CString(), &m_sea);
+    MS dialog(modell, false);
+    facettatest::DuringModal([&] { dialog.DoModal(); }, {[&] {
+                                 CString titel;
+                                 dialog.GetWindowText(titel);
+                                 EXPECT_EQ(titel, L"Mehrfachauswahl-Dialog");
+                                 CRect fenster;
+                                 dialog.GetWindowRect(&fenster);
+                                 EXPECT_NE(fenster.TopLeft(), CPoint(444, 333));
+                                 EXPECT_TRUE(facettatest::ClickControl(dialog, IDOK));
+                             }});
+    position = vorlieben->FindEntry(L"Mehrfachauswahl-Dialog-Fensterpos");
+    ASSERT_NE(position, nullptr);
+    std::vector<int> werte;
+    for (unsigned i = 0; i < position->NValues(); ++i)
+        werte.push_back(position->GetInt(static_cast<int>(i)));
+    EXPECT_EQ(werte, (std::vector<int>{333, 444, 700, 1100}));
+    for (const wchar_t* schluessel : {L"Mehrfachauswahl-Dialog-IstOffen", L"Mehrfachauswahl-Dialog-Gestalt",
+                                      L"Mehrfachauswahl-Dialog-FensterposMM"})
+        EXPECT_FALSE(vorlieben->HasEntry(schluessel)) << platform::ToUtf8(schluessel);
+    vorlieben->Delete(L"Mehrfachauswahl-Dialog-Fensterpos");
 }
 
 TEST_F(MehrfachauswahlDialogTest, ManyEntriesAndANameOverTheSummarysLimit) {
