@@ -222,13 +222,8 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             case Wenn: {
                 bool const wahr = Bedingung(dispatcher, *b, variablen);
                 m_letzteBedingungFalsch = !wahr;
-                if (!wahr && i + 1 < anzahl) {
-                    if (Ablaufbericht > 0 && befehle[i + 1]->Art == Wenn) {
-                        zeile.Format(L"Warning: '%s' is passed over unevaluated\n", befehle[i + 1]->Text.GetString());
-                        Ausgabe(zeile);
-                    }
+                if (!wahr && i + 1 < anzahl)
                     ++i;
-                }
                 break;
             }
             case Sonst:

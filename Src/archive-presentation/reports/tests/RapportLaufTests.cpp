@@ -136,12 +136,18 @@ TEST_F(Lauf, WennAndSonstGovernOneLine) {
     }
 }
 
-TEST_F(Lauf, FalseWennBeforeWennIsTracedAsAWarning) {
+TEST_F(Lauf, ALinePassedOverByAFalseWennLeavesNoTrace) {
     r->Ablaufbericht = 1;
     Fuellen(*r, {{L"Wenn:Def", L"X"}, {L"Wenn:Daten"}, {L"Layouts:WipeAll"}});
     EXPECT_TRUE(r->Ausfuehren(&dispatcher, variablen, 0));
+    EXPECT_EQ(fake.Texte(), Zeilen{L"Layouts:WipeAll"});
+    // The start line, the condition with the variables searched, the end line.
     Zeilen const z = ausgabe.Zeilen();
-    EXPECT_NE(std::find(z.begin(), z.end(), L"Warning: 'Wenn:Daten' is passed over unevaluated"), z.end());
+    ASSERT_EQ(z.size(), 4u);
+    EXPECT_EQ(z[0], L">>> 'R' ...");
+    EXPECT_EQ(z[1], L"Bedingung Parameter \"X\" definiert: false");
+    EXPECT_EQ(z[2].rfind(L"gesucht in: ", 0), 0u);
+    EXPECT_EQ(z[3].rfind(L"Rapport 'R' processed without errors in ", 0), 0u);
 }
 
 TEST_F(Lauf, ReturnEndsTheRunAndCommentsAreSkipped) {
