@@ -18,8 +18,8 @@ public:
     // The owner first, then the shared owner; a missing entry keeps the value held.
     void LoadSettings();
     void SaveSettings();
-    // Whether the query runs by itself, and how long after the last change of the filters: the
-    // check box "Activate automatic database query" turns it off (no fixed delay runs then).
+    // Which delay the automatic query waits after the last change of the filters: the time-out
+    // when set, else the fixed 1500 ms (the query runs by itself either way).
     bool AutoQueryOn() const { return m_autoQuery; }
     unsigned AutoQueryDelay() const { return m_autoQueryTimeout; }
 

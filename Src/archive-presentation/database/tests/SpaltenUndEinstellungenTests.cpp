@@ -185,7 +185,7 @@ TEST_F(EinstellungenTest, TwoPrefixesShareOnlyTheTwoStandardKeys) {
     EXPECT_TRUE(found);
     Gespeichert(L"Werk_DravDlg-ProtokollwerteLadenMax", found);
     EXPECT_FALSE(found);
-    // Off means off: no query by itself, the time-out kept.
+    // Switched off, the time-out is kept (the query then waits the fixed 1500 ms).
     EXPECT_FALSE(werk.AutoQueryOn());
     EXPECT_EQ(werk.AutoQueryDelay(), 5000u);
 }
