@@ -268,6 +268,21 @@ TEST_F(CompositeTree, ThreeRevolutionsAreAnalysedAndTheirMeansSentAtTheEnd) {
         EXPECT_NEAR(curve.begin()[i], refs[2][5 + i], 2e-5) << i;
 }
 
+// A measurement in which the signal sends no revolution stores no curve: the one of the side car
+// is the previous measurement's.
+TEST_F(CompositeTree, AMeasurementWithoutAnalysedRevolutionsStoresNoCurve) {
+    BuildModule({{L"M-Params", L"3 1 1"}});
+    Start();
+    Send(Revolution(0));
+    Stop();
+    ASSERT_EQ(StoredCurves().size(), 1u);
+    tree.Sink(L"Sink1").Clear();
+    Start();
+    Stop();
+    EXPECT_EQ(Cat().Analysed(CClavis(-1, 0, 1, 1, 0, 30)), std::optional<uint32_t>(0u));
+    EXPECT_TRUE(StoredCurves().empty());
+}
+
 TEST_F(CompositeTree, AllRevolutionsWithRevolutionsZeroAndEveryTrainPassesWithoutStopStreaming) {
     BuildModule({{L"M-Params", L"0 0 0"}});
     Start();
