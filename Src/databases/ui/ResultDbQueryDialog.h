@@ -95,6 +95,7 @@ public:
 
     CXListCtrl& PreviewList() { return m_preview; }
     CXEditBrowseCtrl& TypeSelector() { return m_types; }
+    CXEditBrowseCtrl& KindSelector() { return m_kinds; }
     const CIdentCollectionTable& PreviewTable() const { return m_previewTable; }
     bool RequeryPending() const { return m_requeryPending; }
     int RequeryDelay() const { return m_requeryDelay; }

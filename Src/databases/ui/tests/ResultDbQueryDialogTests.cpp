@@ -6,6 +6,8 @@
 
 #include "production-database/ResultTables.h"
 
+#include "Sibrant/SibrantStrings.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DateTimeCtrl.h"
@@ -229,6 +231,29 @@ TEST_F(QueryDialog, SwitchingToBaseTypesListsThemWithoutTheIdZero) {
     EXPECT_EQ(names.count(0), 0u);
     ASSERT_EQ(names.count(3), 1u);
     EXPECT_EQ(names.at(3), CString(L"GBX"));
+    dialog.DestroyWindow();
+}
+
+// Kinds 1 to 4 are named by the database; one it leaves out keeps its built-in name, and the
+// kinds from 5 on always have theirs.
+TEST_F(QueryDialog, MeasurementKindsAreNamedByTheDatabaseWhereItNamesThem) {
+    {
+        platform::db::Connection db;
+        ASSERT_TRUE(m_database.Open(db)) << platform::db::testing::Diagnosis();
+        ASSERT_TRUE(db.Execute(L"SET search_path TO dbo"));
+        ASSERT_TRUE(
+            db.ExecuteBracketed(L"INSERT INTO [TestKindID] ([ID], [Text]) VALUES (1, 'Serie'), (2, 'Audit'), (7, 'x')"))
+            << platform::db::testing::Diagnosis();
+    }
+    FakeClockDialog dialog;
+    ASSERT_TRUE(dialog.InitIdNameTables(m_info));
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    const std::map<int, CString>& kinds = dialog.KindSelector().Dialog().m_control.TheMap();
+    std::map<int, CString> expected{{1, L"Serie"}, {2, L"Audit"}};
+    for (int kind : {3, 4, 5, 6, 7, 10})
+        expected[kind] = QuarnStrings::MessArtName(kind);
+    EXPECT_EQ(kinds, expected);
+    EXPECT_FALSE(QuarnStrings::MessArtName(3).IsEmpty());
     dialog.DestroyWindow();
 }
 
