@@ -32,6 +32,20 @@ std::vector<std::wstring> SplitNames(const std::wstring& list) {
     return names;
 }
 
+// The index of a column by its name, letter case ignored as the server's catalogue does; -1 when none.
+int ColumnByName(const CParamRecordSet& rows, const std::wstring& name) {
+    auto lower = [](std::wstring text) {
+        for (wchar_t& c : text)
+            c = static_cast<wchar_t>(std::towlower(c));
+        return text;
+    };
+    const std::wstring wanted = lower(name);
+    for (size_t i = 0; i < rows.FieldCount(); ++i)
+        if (lower(rows.Field(i).name) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace
 
 void ReportDatabaseError(PrWin::Style style) {
@@ -262,12 +276,26 @@ std::pair<long, long> ReadCachingVersions(CParamDatabase& database, const std::w
     CParamQueryDef query;
     CParamRecordSet versions;
     if (query.Open(database, L"QueryCaching") < 0 || !query.SetParamValue(L"[Getriebe-Typ]", type) ||
-        !versions.Open(database, query) || versions.IsEOF() || versions.FieldCount() < 2)
+        !versions.Open(database, query))
+        return {-1, -1};
+    // The columns are bound by name, in whatever order the query answers them.
+    int columns[3] = {-1, -1, -1};
+    const wchar_t* const names[3] = {L"BoxVersion", L"GeneralVersion", L"CachePath"};
+    for (size_t i = 0; i < 3; ++i) {
+        columns[i] = ColumnByName(versions, names[i]);
+        if (columns[i] < 0) {
+            Fail(L"Item not found in this collection: field '" + std::wstring(names[i]) +
+                 L"' of query 'QueryCaching'.");
+            ReportDatabaseError(PrWin::StyleWarning);
+            return {-1, -1};
+        }
+    }
+    if (versions.IsEOF())
         return {-1, -1};
     int32_t typeVersion = -1, generalVersion = -1;
-    if (!versions.Value(0).ToInt32(typeVersion))
+    if (!versions.Value(static_cast<size_t>(columns[0])).ToInt32(typeVersion))
         typeVersion = -1;
-    if (!versions.Value(1).ToInt32(generalVersion))
+    if (!versions.Value(static_cast<size_t>(columns[1])).ToInt32(generalVersion))
         generalVersion = -1;
     return {typeVersion, generalVersion};
 }

@@ -107,7 +107,9 @@ private:
 };
 
 // The data versions of a type from the stored query "QueryCaching" with the parameter
-// "[Getriebe-Typ]": (type version, general version); (-1, -1) when it returns no row or fails.
+// "[Getriebe-Typ]", its columns [BoxVersion], [GeneralVersion] and [CachePath] taken by name:
+// (type version, general version); (-1, -1) when it returns no row or fails (a missing column
+// reported, style 3).
 STEMWOODENGINE_EXPORT std::pair<long, long> ReadCachingVersions(CParamDatabase& database, const std::wstring& type);
 
 // Parameter names without blanks and surrounding brackets, for comparisons.

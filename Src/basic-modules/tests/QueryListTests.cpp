@@ -18,12 +18,15 @@ public:
     // The type's data read straight from the database.
     int ReadType(const wchar_t* type, CLake& lake) {
         stemwood::CParamDatabase database;
+        Open(database);
+        return stemwood::ReadTypeData(database, lake, type, L"Bench A");
+    }
+    void Open(stemwood::CParamDatabase& database) {
         const bool opened =
             Kind() == Backend::Sqlite
                 ? database.OpenFile(CString(m_database.Database().c_str()), false, PrWin::StyleWarning)
                 : database.OpenConnection(Backend::Postgres, m_database.ConnectionString(), false, PrWin::StyleWarning);
         EXPECT_TRUE(opened) << platform::db::testing::Diagnosis();
-        return stemwood::ReadTypeData(database, lake, type, L"Bench A");
     }
     void SetQuery(const wchar_t* name, const std::wstring& sql) {
         Run(L"UPDATE [StoredQueries] SET [SqlText] = '" + sql + L"' WHERE [Name] = '" + name + L"'");
@@ -142,6 +145,24 @@ TEST_P(QueryLists, AStatementTheQueryHidesInItsNameIsNotRun) {
     CLake lake;
     EXPECT_EQ(ReadType(L"GBX-100", lake), 2);
     EXPECT_EQ(One(L"SELECT count(*) FROM \"TypeRow\""), L"3");
+}
+
+TEST_P(QueryLists, TheCachingVersionsAreReadByColumnName) {
+    const std::wstring from = L" FROM [TypeCache] WHERE [TypeName] = {Getriebe-Typ}";
+    SetQuery(L"QueryCaching", L"SELECT [CachePath], [GeneralVersion], [BoxVersion]" + from);
+    stemwood::CParamDatabase database;
+    Open(database);
+    EXPECT_EQ(stemwood::ReadCachingVersions(database, L"GBX-100"), (std::pair<long, long>(5, 6)));
+    EXPECT_EQ(stemwood::ReadCachingVersions(database, L"unknown"), (std::pair<long, long>(-1, -1)));
+    EXPECT_TRUE(StylesOf(L"Item not found").empty());
+
+    // A query without one of the three columns fails as its binding does, also for a type it
+    // does not answer.
+    SetQuery(L"QueryCaching", L"SELECT [BoxVersion], [GeneralVersion]" + from);
+    EXPECT_EQ(stemwood::ReadCachingVersions(database, L"GBX-100"), (std::pair<long, long>(-1, -1)));
+    EXPECT_EQ(stemwood::ReadCachingVersions(database, L"unknown"), (std::pair<long, long>(-1, -1)));
+    EXPECT_EQ(StylesOf(L"Item not found in this collection: field 'CachePath' of query 'QueryCaching'. (0)\n"),
+              (std::vector<PrWin::Style>{PrWin::StyleWarning, PrWin::StyleWarning}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, QueryLists,
