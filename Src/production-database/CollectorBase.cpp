@@ -253,7 +253,8 @@ void CCollectorBase::InsertNew(CMainDataRecord& record, long typeKey, long baseT
 
 CString CCollectorBase::DisposalTarget(const CString& path, int mode) {
     CString extension = FileIO::stripFileName(path, FileIO::PartExtension);
-    // The letters after the dot: the archive and temporary extensions share their first two.
+    // The letters after the dot: the archive and temporary extensions share their first two, which
+    // the last three letters are compared with.
     CString letters = extension.Left(1) == L"." ? extension.Mid(1) : extension;
     const CString folder = FileIO::getFilePath(path) + (mode == DisposeBackup ? L"backup" : L"garbage");
     if (FileIO::ensureDirectory(folder) == 0) {
@@ -266,7 +267,7 @@ CString CCollectorBase::DisposalTarget(const CString& path, int mode) {
         letters = letters.IsEmpty() ? CString(mark) : letters.Left(letters.GetLength() - 1) + CString(mark);
         return FileIO::stripFileExt(path) + L"." + letters;
     }
-    if (letters.GetLength() == 3 && letters.Left(2).CompareNoCase(L"mz") == 0)
+    if (letters.GetLength() >= 3 && letters.Right(3).Left(2).CompareNoCase(L"mz") == 0)
         letters = L"mzq";
     CString target = folder + L"/" + FileIO::stripFileName(path, FileIO::PartBase);
     if (!letters.IsEmpty())

@@ -406,6 +406,8 @@ TEST_F(DisposeFile, MovesRenamesAndDeletesAsTheModeSays) {
         {"in work into backup", "b.mz$", 1, nullptr, true, "backup/b.mzq", L"verschoben"},
         {"archive into garbage", "c.mzq", 2, nullptr, true, "garbage/c.mzq", L"verschoben"},
         {"other extension kept", "d.txt", 1, nullptr, true, "backup/d.txt", L"verschoben"},
+        {"longer extension ending like the temporary one", "k.amz$", 1, nullptr, true, "backup/k.mzq", L"verschoben"},
+        {"two letters only", "l.mz", 1, nullptr, true, "backup/l.mz", L"verschoben"},
         {"no garbage folder", "e.mzq", 2, "garbage", true, "e.mz#", L"verschoben"},
         {"no garbage folder, in work", "f.mz$", 2, "garbage", true, "f.mz#", L"verschoben"},
         {"no backup folder", "g.mzq", 1, "backup", true, "g.mz_", L"verschoben"},
