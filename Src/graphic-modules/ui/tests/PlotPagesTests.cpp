@@ -62,19 +62,32 @@ protected:
     orbelle::OrbelleUiWindows* windows = nullptr;
 };
 
-// The plot types of the curves page and the alignments of the text page follow the language.
+// The plot types of the curves page, the values page's tab and the alignments of the text page
+// follow the language.
 TEST_F(PlotPages, ThePlotTypesAndTheTextAlignmentsFollowTheLanguage) {
     struct Case {
         bool german;
         std::vector<std::wstring> plotTypes;
+        std::wstring valuesTab;
         std::vector<std::wstring> alignments;
     } const cases[] = {
         {true,
          {L"Kurvenplot", L"Punkte", L"Kurve + Punkte", L"Histogramm"},
+         L"Werte",
          {L"linksb\u00fcndig", L"zentriert", L"rechtsb\u00fcndig"}},
         {false,
          {L"Curve plot", L"Points", L"Curve + points", L"Histogram"},
+         L"Values",
          {L"flush left", L"center", L"flush right"}},
+    };
+    auto valuesTab = [this](CGraphMod& module) {
+        CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, module);
+        for (int i = 0; sheet != nullptr && i < sheet->GetPageCount(); ++i)
+            if (dynamic_cast<CGPlotCursorPP*>(sheet->GetPage(i)) != nullptr) {
+                sheet->SetActivePage(i);
+                return std::wstring(sheet->GetPage(i)->TabText().GetString());
+            }
+        return std::wstring();
     };
     // The entries of the combo box of the first page of type Page in the module's sheet.
     auto entries = [this](CGraphMod& module, auto* kind, int comboId) {
@@ -106,6 +119,7 @@ TEST_F(PlotPages, ThePlotTypesAndTheTextAlignmentsFollowTheLanguage) {
         ASSERT_NE(plot, nullptr);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(entries(*plot, static_cast<CGSigCurvePlotPP*>(nullptr), CGSigCurvePlotPP::IdPlotType), c.plotTypes);
+        EXPECT_EQ(valuesTab(*plot), c.valuesTab);
         EXPECT_EQ(entries(*text, static_cast<CGTextBoxPP*>(nullptr), CGTextBoxPP::IdAlignment), c.alignments);
     }
 }
