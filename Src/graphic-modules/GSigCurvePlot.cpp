@@ -1102,12 +1102,13 @@ void CGSigCurvePlot::SetMousePosition(float x, float y) {
     m_cursorY = y;
     if (m_xFrozen == 0)
         m_cursorX = x;
-    if (auto const link = m_cursorPage.lock(); link != nullptr && link->moved)
+    auto const link = m_cursorPage.lock();
+    if (link != nullptr && link->moved)
         link->moved();
     if (m_cursorReadout == 0)
         return;
     m_cursorBox = Verified(m_cursorBox, this);
-    if (m_cursorPageShown)
+    if (link != nullptr && link->open && link->open())
         WriteListToBox(m_cursorBox);
     else
         WritePositionToBox(m_cursorBox);

@@ -268,6 +268,7 @@ CGPlotCursorPP::CGPlotCursorPP(CGSigCurvePlot& plot)
     : CPropertyPage3d(OrbelleUiDLL, kTemplateId, 0U), m_link(std::make_shared<CGSigCurvePlot::CursorPageLink>()) {
     m_link->moved = [this] { Post(0); };
     m_link->listStale = [this] { m_stale = true; };
+    m_link->open = [this] { return GetSafeHwnd() != nullptr; };
     plot.SetCursorPageLink(m_link);
     TakePlotValues();
 }

@@ -401,6 +401,13 @@ TEST_F(ValuesPage, ApplyGivesThePlotTheBoxAndNoTextBoxSwitchesTheReadoutOff) {
     Move(8, 150);
     platform::ui::PumpPending();
     EXPECT_EQ(box->Text(), CString(L"Position: 20.00 \r\n200.00 C\r\n\u2014 B\r\n200.00 A"));
+    // Behind another page the values page's window stays open: the box keeps taking the list.
+    sheet->SetActivePage(0);
+    ASSERT_FALSE(values->IsShown());
+    Move(6, 150);
+    platform::ui::PumpPending();
+    EXPECT_EQ(box->Text(), CString(L"Position: 15.00 \r\n150.00 C\r\n\u2014 B\r\n150.00 A"));
+    sheet->SetActivePage(values);
     // "(no text box)" switches the readout off though the check box is set.
     combo->SetCurSel(0);
     Press(*sheet, ID_APPLY_NOW);
