@@ -408,8 +408,11 @@ void CGPlotCursorPP::UpdateValues(bool rebuildOnly) {
     UpdateData(FALSE);
     if (m_stale)
         RebuildList();
-    if (!rebuildOnly)
-        ComputeValues();
+    if (rebuildOnly)
+        return;
+    ComputeValues();
+    if (m_showInBox != 0)
+        plot->WriteListToCursorBox();
 }
 
 void CGPlotCursorPP::RebuildList() {

@@ -408,6 +408,14 @@ TEST_F(ValuesPage, ApplyGivesThePlotTheBoxAndNoTextBoxSwitchesTheReadoutOff) {
     platform::ui::PumpPending();
     EXPECT_EQ(box->Text(), CString(L"Position: 15.00 \r\n150.00 C\r\n\u2014 B\r\n150.00 A"));
     sheet->SetActivePage(values);
+    // The page's own check box decides, before Apply.
+    values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_UNCHECKED);
+    Press(*values, CGPlotCursorPP::IdShowInBox);
+    Move(8, 150);
+    platform::ui::PumpPending();
+    EXPECT_EQ(box->Text(), CString(L"Position: 15.00 \r\n150.00 C\r\n\u2014 B\r\n150.00 A"));
+    values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_CHECKED);
+    Press(*values, CGPlotCursorPP::IdShowInBox);
     // "(no text box)" switches the readout off though the check box is set.
     combo->SetCurSel(0);
     Press(*sheet, ID_APPLY_NOW);
