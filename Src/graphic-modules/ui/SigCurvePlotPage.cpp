@@ -287,13 +287,17 @@ void CGPlotCursorPP::Fill() {
     TakePlotValues();
     if (GetSafeHwnd() == nullptr || Plot() == nullptr)
         return;
+    FillBoxCombo();
+    UpdateData(FALSE);
+    EnableControls();
+}
+
+void CGPlotCursorPP::FillBoxCombo() {
     // The boxes below the plot's container, or below the plot when that is no graphic module.
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdBox))) {
         auto* container = dynamic_cast<CGraphMod*>(Plot()->ContainerModule());
         FillTextBoxCombo(*combo, container != nullptr ? container : Plot(), 0, Plot()->CursorBox());
     }
-    UpdateData(FALSE);
-    EnableControls();
 }
 
 void CGPlotCursorPP::Post(WPARAM rebuildOnly) {
@@ -477,7 +481,9 @@ BOOL CGPlotCursorPP::OnApply() {
         m_shown = true;
         plot->SetCursorPageShown(true);
     }
-    Fill();
+    // A chosen box gone meanwhile leaves the list; the check boxes stay as they are.
+    if (selected > 0 && box == nullptr)
+        FillBoxCombo();
     return CPropertyPage3d::OnApply();
 }
 

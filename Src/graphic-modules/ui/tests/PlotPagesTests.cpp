@@ -421,7 +421,10 @@ TEST_F(ValuesPage, ApplyGivesThePlotTheBoxAndNoTextBoxSwitchesTheReadoutOff) {
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_EQ(plot->CursorBox(), nullptr);
     EXPECT_EQ(plot->CursorReadout(), 0);
-    EXPECT_EQ(values->IsDlgButtonChecked(CGPlotCursorPP::IdShowInBox), 0U) << "the page shows the plot's switch";
+    EXPECT_EQ(values->IsDlgButtonChecked(CGPlotCursorPP::IdShowInBox), 1U) << "the check box stays as set";
+    Move(8, 150);
+    platform::ui::PumpPending();
+    EXPECT_EQ(box->Text(), CString(L"Position: 15.00 \r\n150.00 C\r\n\u2014 B\r\n150.00 A")) << "no box, no text";
     // Cancel takes the plot's switch back.
     values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_CHECKED);
     Press(*values, CGPlotCursorPP::IdShowInBox);
