@@ -1102,15 +1102,21 @@ void CGSigCurvePlot::SetMousePosition(float x, float y) {
     m_cursorY = y;
     if (m_xFrozen == 0)
         m_cursorX = x;
-    if (auto const link = m_cursorPage.lock(); link != nullptr && link->moved)
-        link->moved();
+    // An open values page takes the move when its posted update arrives, and the box with it.
+    if (auto const link = m_cursorPage.lock(); link != nullptr && link->open && link->open()) {
+        if (link->moved)
+            link->moved();
+        return;
+    }
     if (m_cursorReadout == 0)
         return;
     m_cursorBox = Verified(m_cursorBox, this);
-    if (m_cursorPageShown)
-        WriteListToBox(m_cursorBox);
-    else
-        WritePositionToBox(m_cursorBox);
+    WritePositionToBox(m_cursorBox);
+}
+
+void CGSigCurvePlot::WriteListToCursorBox() {
+    m_cursorBox = Verified(m_cursorBox, this);
+    WriteListToBox(m_cursorBox);
 }
 
 void CGSigCurvePlot::SetCursorPageShown(bool shown) {

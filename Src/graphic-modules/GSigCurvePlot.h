@@ -132,8 +132,9 @@ public:
     };
     // Row texts are kept to 499 characters.
     static constexpr int kCursorTextLength = 499;
-    // The mouse position in plot values: Y always, X unless frozen. With the readout on, the
-    // cursor box takes the whole list while the values page is shown, else the position alone.
+    // The mouse position in plot values: Y always, X unless frozen. While the values page's
+    // window is open the page is told, and it writes the box; otherwise, with the readout on, the
+    // cursor box takes the position alone.
     void SetMousePosition(float x, float y);
     void SetCursorX(float x) { m_cursorX = x; }
     float CursorX() const { return m_cursorX; }
@@ -149,11 +150,13 @@ public:
     bool CursorPageShown() const { return m_cursorPageShown; }
     void MarkCursorListStale();
     // What the values page hears while it lives: every cursor move and every change of the
-    // curve list. The plot keeps it weakly and, when it goes, clears `plot`.
+    // curve list; `open` tells whether its window exists. The plot keeps it weakly and, when it
+    // goes, clears `plot`.
     struct CursorPageLink {
         CGSigCurvePlot* plot = nullptr;
         std::function<void()> moved;
         std::function<void()> listStale;
+        std::function<bool()> open;
     };
     void SetCursorPageLink(std::shared_ptr<CursorPageLink> const& link);
     // The rows, the curves in the reverse order of the merged list, with their values at the
@@ -162,6 +165,8 @@ public:
     void SetCursorReadout(int on) { m_cursorReadout = on != 0 ? 1 : 0; }
     void WritePositionToBox(CGraphMod* box);
     void WriteListToBox(CGraphMod* box);
+    // The whole list into the cursor box, when it still exists.
+    void WriteListToCursorBox();
     // The multiples 2x .. 12x of the cursor X below the X end; none for X <= 0 or when they lie
     // less than 4 pixels apart.
     std::vector<double> HarmonicPositions();

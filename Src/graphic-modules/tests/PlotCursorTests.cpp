@@ -157,19 +157,30 @@ TEST_F(PlotCursor, TheReadoutGoesIntoAKeyBoxOrAPlainBox) {
     plot->SetCursorBox(plain);
     plot->SetMousePosition(2.5F, 1.0F);
     EXPECT_EQ(plain->Text(), CString(L"Position:  2.50 Hz")) << "the page closed: the position alone";
-    plot->SetCursorPageShown(true);
+    // The values page's window open, in front or behind another page: the page hears of the
+    // move and writes the whole list itself.
+    bool open = true;
+    int moves = 0;
+    auto const link = std::make_shared<CGSigCurvePlot::CursorPageLink>();
+    link->open = [&open] { return open; };
+    link->moved = [&moves] { ++moves; };
+    plot->SetCursorPageLink(link);
     plot->SetMousePosition(3.0F, 1.0F);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(plain->Text(), CString(L"Position:  2.50 Hz")) << "left to the page";
+    plot->WriteListToCursorBox();
     EXPECT_EQ(plain->Text(), CString(L"Position:  3.00 Hz\r\n30.00 B\r\n30.00 A"));
 
     plot->SetCursorBox(keys);
     plot->SetMousePosition(4.0F, 1.0F);
+    plot->WriteListToCursorBox();
     ASSERT_EQ(keys->Keys().size(), 3U);
     EXPECT_EQ(keys->Keys()[0].text, CString(L"Position:  4.00 Hz"));
     EXPECT_EQ(keys->Keys()[0].colourIndex, 0);
     EXPECT_EQ(keys->Keys()[1].text, CString(L"40.00 B"));
     EXPECT_EQ(keys->Keys()[1].colourIndex, 7);
     EXPECT_EQ(keys->Keys()[2].colourIndex, 4);
-    plot->SetCursorPageShown(false);
+    open = false;
     plot->SetMousePosition(5.0F, 1.0F);
     ASSERT_EQ(keys->Keys().size(), 1U);
     EXPECT_EQ(keys->Keys()[0].text, CString(L"Position:  5.00 Hz"));

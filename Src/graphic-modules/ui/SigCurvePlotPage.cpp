@@ -268,6 +268,7 @@ CGPlotCursorPP::CGPlotCursorPP(CGSigCurvePlot& plot)
     : CPropertyPage3d(OrbelleUiDLL, kTemplateId, 0U), m_link(std::make_shared<CGSigCurvePlot::CursorPageLink>()) {
     m_link->moved = [this] { Post(0); };
     m_link->listStale = [this] { m_stale = true; };
+    m_link->open = [this] { return GetSafeHwnd() != nullptr; };
     plot.SetCursorPageLink(m_link);
     TakePlotValues();
 }
@@ -286,13 +287,17 @@ void CGPlotCursorPP::Fill() {
     TakePlotValues();
     if (GetSafeHwnd() == nullptr || Plot() == nullptr)
         return;
+    FillBoxCombo();
+    UpdateData(FALSE);
+    EnableControls();
+}
+
+void CGPlotCursorPP::FillBoxCombo() {
     // The boxes below the plot's container, or below the plot when that is no graphic module.
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdBox))) {
         auto* container = dynamic_cast<CGraphMod*>(Plot()->ContainerModule());
         FillTextBoxCombo(*combo, container != nullptr ? container : Plot(), 0, Plot()->CursorBox());
     }
-    UpdateData(FALSE);
-    EnableControls();
 }
 
 void CGPlotCursorPP::Post(WPARAM rebuildOnly) {
@@ -407,8 +412,11 @@ void CGPlotCursorPP::UpdateValues(bool rebuildOnly) {
     UpdateData(FALSE);
     if (m_stale)
         RebuildList();
-    if (!rebuildOnly)
-        ComputeValues();
+    if (rebuildOnly)
+        return;
+    ComputeValues();
+    if (m_showInBox != 0)
+        plot->WriteListToCursorBox();
 }
 
 void CGPlotCursorPP::RebuildList() {
@@ -473,7 +481,9 @@ BOOL CGPlotCursorPP::OnApply() {
         m_shown = true;
         plot->SetCursorPageShown(true);
     }
-    Fill();
+    // A chosen box gone meanwhile leaves the list; the check boxes stay as they are.
+    if (selected > 0 && box == nullptr)
+        FillBoxCombo();
     return CPropertyPage3d::OnApply();
 }
 

@@ -102,6 +102,8 @@ private:
     // The check boxes and, when X is frozen, the typed X into the fields and the plot.
     void ReadControls();
     void EnableControls();
+    // The text boxes of the page, the plot's cursor box chosen.
+    void FillBoxCombo();
     void UpdateValues(bool rebuildOnly);
     void RebuildList();
     void ComputeValues();

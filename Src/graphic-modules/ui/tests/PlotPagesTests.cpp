@@ -62,19 +62,32 @@ protected:
     orbelle::OrbelleUiWindows* windows = nullptr;
 };
 
-// The plot types of the curves page and the alignments of the text page follow the language.
+// The plot types of the curves page, the values page's tab and the alignments of the text page
+// follow the language.
 TEST_F(PlotPages, ThePlotTypesAndTheTextAlignmentsFollowTheLanguage) {
     struct Case {
         bool german;
         std::vector<std::wstring> plotTypes;
+        std::wstring valuesTab;
         std::vector<std::wstring> alignments;
     } const cases[] = {
         {true,
          {L"Kurvenplot", L"Punkte", L"Kurve + Punkte", L"Histogramm"},
+         L"Werte",
          {L"linksb\u00fcndig", L"zentriert", L"rechtsb\u00fcndig"}},
         {false,
          {L"Curve plot", L"Points", L"Curve + points", L"Histogram"},
+         L"Values",
          {L"flush left", L"center", L"flush right"}},
+    };
+    auto valuesTab = [this](CGraphMod& module) {
+        CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, module);
+        for (int i = 0; sheet != nullptr && i < sheet->GetPageCount(); ++i)
+            if (dynamic_cast<CGPlotCursorPP*>(sheet->GetPage(i)) != nullptr) {
+                sheet->SetActivePage(i);
+                return std::wstring(sheet->GetPage(i)->TabText().GetString());
+            }
+        return std::wstring();
     };
     // The entries of the combo box of the first page of type Page in the module's sheet.
     auto entries = [this](CGraphMod& module, auto* kind, int comboId) {
@@ -106,6 +119,7 @@ TEST_F(PlotPages, ThePlotTypesAndTheTextAlignmentsFollowTheLanguage) {
         ASSERT_NE(plot, nullptr);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(entries(*plot, static_cast<CGSigCurvePlotPP*>(nullptr), CGSigCurvePlotPP::IdPlotType), c.plotTypes);
+        EXPECT_EQ(valuesTab(*plot), c.valuesTab);
         EXPECT_EQ(entries(*text, static_cast<CGTextBoxPP*>(nullptr), CGTextBoxPP::IdAlignment), c.alignments);
     }
 }
@@ -387,12 +401,30 @@ TEST_F(ValuesPage, ApplyGivesThePlotTheBoxAndNoTextBoxSwitchesTheReadoutOff) {
     Move(8, 150);
     platform::ui::PumpPending();
     EXPECT_EQ(box->Text(), CString(L"Position: 20.00 \r\n200.00 C\r\n\u2014 B\r\n200.00 A"));
+    // Behind another page the values page's window stays open: the box keeps taking the list.
+    sheet->SetActivePage(0);
+    ASSERT_FALSE(values->IsShown());
+    Move(6, 150);
+    platform::ui::PumpPending();
+    EXPECT_EQ(box->Text(), CString(L"Position: 15.00 \r\n150.00 C\r\n\u2014 B\r\n150.00 A"));
+    sheet->SetActivePage(values);
+    // The page's own check box decides, before Apply.
+    values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_UNCHECKED);
+    Press(*values, CGPlotCursorPP::IdShowInBox);
+    Move(8, 150);
+    platform::ui::PumpPending();
+    EXPECT_EQ(box->Text(), CString(L"Position: 15.00 \r\n150.00 C\r\n\u2014 B\r\n150.00 A"));
+    values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_CHECKED);
+    Press(*values, CGPlotCursorPP::IdShowInBox);
     // "(no text box)" switches the readout off though the check box is set.
     combo->SetCurSel(0);
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_EQ(plot->CursorBox(), nullptr);
     EXPECT_EQ(plot->CursorReadout(), 0);
-    EXPECT_EQ(values->IsDlgButtonChecked(CGPlotCursorPP::IdShowInBox), 0U) << "the page shows the plot's switch";
+    EXPECT_EQ(values->IsDlgButtonChecked(CGPlotCursorPP::IdShowInBox), 1U) << "the check box stays as set";
+    Move(8, 150);
+    platform::ui::PumpPending();
+    EXPECT_EQ(box->Text(), CString(L"Position: 15.00 \r\n150.00 C\r\n\u2014 B\r\n150.00 A")) << "no box, no text";
     // Cancel takes the plot's switch back.
     values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_CHECKED);
     Press(*values, CGPlotCursorPP::IdShowInBox);
