@@ -16,6 +16,7 @@
 #include "production-database/MeasurementListFile.h"
 #include "result-views/Progress.h"
 
+#include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
@@ -285,6 +286,8 @@ void CWizardAbVergleichPPListen::Auswaehlen(int g) {
     CFileDialog dialog(TRUE, L".ml", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
                        CMeasurementListFile::FileDialogFilter(), this);
     INT_PTR const antwort = dialog.DoModal();
+    // The dialog may leave the user's number format behind.
+    platform::NumbersTheCWay();
     if (antwort != IDOK)
         return;
     CWizardAbVergleich& vergleich = m_blatt->Vergleich();

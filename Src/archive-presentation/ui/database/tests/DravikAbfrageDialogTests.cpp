@@ -155,7 +155,11 @@ TEST_F(DravikAbfrageDialogTest, TextsFollowTheLanguageCode) {
         {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Neue Abfrage", L"Abfrage wiederholen", L"Schlie\u00dfen",
          "pellion-customer-query-de.png", "pellion-customer-query-list-mode-de.png"},
         {MAKELANGID(LANG_FRENCH, SUBLANG_DEFAULT), L"Relire tableaux base donn\u00e9es", L"Nouvelle demande", L"Fermer",
-         "pellion-customer-query-fr.png", "pellion-customer-query-list-mode-fr.png"}};
+         "pellion-customer-query-fr.png", "pellion-customer-query-list-mode-fr.png"},
+        {MAKELANGID(LANG_SPANISH, SUBLANG_DEFAULT), L"Nueva interrogaci\u00f3n", L"Repetir interrogaci\u00f3n",
+         L"Cerrar", "pellion-customer-query-es.png", "pellion-customer-query-list-mode-es.png"},
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT), L"Rileggi tabelle DB", L"Nuova richiesta", L"Chiudi",
+         "pellion-customer-query-it.png", "pellion-customer-query-list-mode-it.png"}};
     for (const auto& [sprache, neu, wiederholen, schliessen, bild, listenBild] : faelle) {
         SetThreadUILanguage(sprache);
         QD dialog(Auftrag(), nullptr);

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,6 +302,25 @@ TEST_P(AbVergleichBlattTest, KindThreeDistributesOnceAndWriteProtectionDisablesT
     blatt->SetActivePage(&blatt->listenSeite);
     platform::ui::PumpPending();
     EXPECT_EQ(zaehlen(), erwartet);
+    EXPECT_TRUE(boxen.empty());
+}
+
+TEST_P(AbVergleichBlattTest, ChoosingAListFileLeavesTheNumberFormatC) {
+    CWizardAbVergleichPS* blatt = Oeffnen({0, 2, 4});
+    ASSERT_NE(blatt, nullptr);
+    ASSERT_TRUE(facettatest::ClickControl(blatt->artSeite, CWizardAbVergleichPPArt::IdArt2));
+    Klick(*blatt, ID_WIZNEXT);
+    ASSERT_EQ(blatt->GetActivePage(), &blatt->listenSeite);
+    std::string const vorher = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale de_DE.UTF-8";
+    // The file dialog is cancelled; the number format it found is reset all the same.
+    blatt->listenSeite.SendMessage(WM_COMMAND, MAKEWPARAM(Listen::IdAuswahl[2], BN_CLICKED), 0);
+    platform::ui::PumpPending();
+    std::string const danach = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, vorher.c_str());
+    EXPECT_EQ(danach, "C");
+    EXPECT_EQ(facettatest::ControlText(blatt->listenSeite, Listen::IdAnzahl[2]), L"0");
     EXPECT_TRUE(boxen.empty());
 }
 
