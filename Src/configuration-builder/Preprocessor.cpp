@@ -22,9 +22,12 @@ using Tk = CCommandScanner::TokenKind;
 
 bool IsSwitchOn(const CString& value) { return value == L"1" || value == L"TRUE"; }
 
+// Leading white space: blanks, tabs, vertical tabs and form feeds (a line holds no CR or LF).
+bool IsLeadingSpace(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\v' || ch == L'\f'; }
+
 bool IsCommentLine(const CString& line, const CString& commentString) {
     int start = 0;
-    while (start < line.GetLength() && (line[start] == L' ' || line[start] == L'\t'))
+    while (start < line.GetLength() && IsLeadingSpace(line[start]))
         ++start;
     return line.Mid(start).Left(commentString.GetLength()) == commentString && !commentString.IsEmpty();
 }

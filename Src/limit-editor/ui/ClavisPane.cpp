@@ -92,15 +92,19 @@ bool CClavisPaneBase::BeginFill() {
 }
 
 void CClavisPaneBase::EndFill() {
-    bool any = false;
     for (int list = 0; list < kLists; ++list) {
         ListAt(list).SetBatchInsertMode(false);
         SetListVisible(list, ListAt(list).GetItemCount() > 1);
-        any = any || ListVisible(list);
     }
-    if (!any)
-        SetListVisible(ListInstrumentParameter, true);
+    KeepOneListVisible();
     LayoutLists(0);
+}
+
+void CClavisPaneBase::KeepOneListVisible() {
+    for (bool visible : m_visible)
+        if (visible)
+            return;
+    SetListVisible(ListInstrumentParameter, true);
 }
 
 int CClavisPaneBase::AddRow(int list, const CString& text, int first, int second) {
@@ -368,6 +372,8 @@ void CClavisPane::OnShowAllChanged() {
     SetListVisible(ListSensor, true);
     if (m_document != nullptr)
         FillSensors(true);
+    // The sensor list may have been the only one shown.
+    KeepOneListVisible();
 }
 
 void CArchivContentPane::Refill() {

@@ -70,6 +70,8 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnPaint();
     void StopAnimation();
+    // With no list flagged visible, the instrument/parameter list is.
+    void KeepOneListVisible();
     // Adds an unchecked row; the pair lists take the first part low, the second high.
     int AddRow(int list, const CString& text, int first, int second = 0);
     DECLARE_MESSAGE_MAP()

@@ -442,6 +442,32 @@ TEST_F(LimTableTest, TheClavisListsHoldTheLimitKeysLevelByLevel) {
     EXPECT_EQ(ClavisLists()[5], ClavisModel(false)[5]);
 }
 
+// A fill made while show-all lists every sensor can leave the sensor list the only one shown;
+// switching show-all off then leaves it one row, hidden, and the instrument list takes its place.
+TEST_F(LimTableTest, ShowAllOffHidingTheOnlyShownListShowsTheInstrumentList) {
+    Open(0);
+    // One key but for the sensor: 1 is resampled, 2 is not.
+    AddEntries({{3, 2, 1, 12, 1, 1, 77, 1}, {3, 2, 1, 12, 1, 1, 77, 2}});
+    ASSERT_TRUE(m_document->LoadParamDb(0));
+    m_clavis.Fill(m_document.get());
+    m_clavis.SetShowAll(true);
+    m_clavis.Fill(m_document.get());
+    for (int list = 0; list < CClavisPaneBase::kLists; ++list)
+        ASSERT_EQ(m_clavis.ListVisible(list), list == CClavisPaneBase::ListSensor) << list;
+    m_clavis.SetShowAll(false);
+    EXPECT_EQ(m_clavis.ListAt(CClavisPaneBase::ListSensor).GetItemCount(), 1);
+    while (m_clavis.AnimationDirection() != 0)
+        m_clavis.OnTimer(CClavisPaneBase::kAnimationTimer);
+    for (int list = 0; list < CClavisPaneBase::kLists; ++list) {
+        EXPECT_EQ(m_clavis.ListVisible(list), list == CClavisPaneBase::ListInstrumentParameter) << list;
+        EXPECT_EQ(Shown(list), list == CClavisPaneBase::ListInstrumentParameter) << list;
+    }
+    // The hidden sensor row is checked and still selects.
+    CQIdx8Set selection;
+    m_clavis.CollectSelection(selection);
+    EXPECT_EQ(selection.ElementSet(5), (std::set<int>{1}));
+}
+
 TEST_F(LimTableTest, WhenEveryListHasOneRowOnlyTheInstrumentListIsShown) {
     for (int count : {1, 0}) {
         SCOPED_TRACE(count);
