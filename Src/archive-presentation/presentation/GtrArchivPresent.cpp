@@ -278,6 +278,14 @@ public:
     }
     void ListeAlleMarkenLoeschen() const override { m_module.ListeAlleMarkenLoeschen(); }
     void ListeNeuDarstellen(bool nurMarken) const override { m_module.ListeNeuDarstellen(nurMarken); }
+    void ErgebnisAuswahlLoeschen() const override {
+        if (CGtrArPrSQL* seite = m_module.SQLSeite())
+            seite->AbfrageDialogHaekchenLoeschen();
+    }
+    void ErgebnisZeileWaehlen(int pkIdent) const override {
+        if (CGtrArPrSQL* seite = m_module.SQLSeite())
+            seite->AbfrageDialogHaekchenSetzen(pkIdent);
+    }
     bool ZeigeListenSeite() const override { return m_module.ZeigeListenSeite(); }
     void MarkenNeuDarstellen() const override {
         if (CGtrArPrListe* liste = m_module.ListenSeite())

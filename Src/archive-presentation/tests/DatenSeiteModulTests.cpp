@@ -10,6 +10,7 @@
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
+#include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,65 @@ TEST_F(DatenSeiteModul, TheRefreshShowsAssignedDataAgainAndWipingEmptiesTheModul
     EXPECT_EQ(m_modul->DatenRekursivZeigen(&baum.berichtsTexte, 0), 0);
     EXPECT_EQ(m_modul->DatenBoxZeigen(&baum.spektren, 0), 0) << "no data";
     EXPECT_TRUE(zeigt());
+}
+
+namespace {
+
+// The database page's query dialog: the result rows checked and cleared.
+class Abfrage : public CDravikAbfrage {
+public:
+    explicit Abfrage(std::vector<long>& haken) : m_haken(haken) {}
+    void Zeigen() override {}
+    void Verbergen() override {}
+    void CheckMeasurement(long ident) override { m_haken.push_back(ident); }
+    void UncheckAll() override { m_haken.push_back(-1); }
+    int FillTable(CTemporaryTable&, bool) override { return 0; }
+    int ReadListFile(CTemporaryTable&, CString const&, bool) override { return 0; }
+    CString StandardReport(long) override { return CString(); }
+    void ShowResult(CTemporaryTable&) override {}
+    void RunQuery() override {}
+
+private:
+    std::vector<long>& m_haken;
+};
+
+class AbfrageFenster : public CDatenbankFenster {
+public:
+    AbfrageFenster() : m_vorher(GetDatenbankFenster()) { RegisterDatenbankFenster(this); }
+    ~AbfrageFenster() override { RegisterDatenbankFenster(m_vorher); }
+    void VerbindungWaehlen(CDatabaseConnectionDataList&) override {}
+    std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag) override {
+        return std::make_unique<Abfrage>(haken);
+    }
+    bool NamenszusatzFragen(CString&) override { return false; }
+    bool LoeschenBestaetigen(CTemporaryTable&, CString const&) override { return false; }
+    std::vector<long> haken;
+
+private:
+    CDatenbankFenster* m_vorher;
+};
+
+}  // namespace
+
+// A selection in a limit-curve box's plot clears the rows of the database page's open query
+// and checks the row of a selected measurement's result id.
+TEST_F(DatenSeiteModul, APlotSelectionReachesTheOpenQueryOfTheDatabasePage) {
+    AbfrageFenster fenster;
+    Machen();
+    CDatenBoxUmgebung const* umgebung = m_modul->DatenBaum()->wurzel.umgebung;
+    ASSERT_NE(umgebung, nullptr);
+    CDatenBoxZKT box;
+    box.Initialisieren(m_modul->Messungen(), CDatenBox::TypZKT, 8);
+    box.wurzel = &m_modul->DatenBaum()->wurzel;
+    box.OnMessageFromGraphMod(0, nullptr, L"BeginnKurvenPlotSelektion", nullptr);
+    umgebung->ErgebnisZeileWaehlen(17);
+    EXPECT_TRUE(fenster.haken.empty()) << "no query open";
+    ASSERT_NE(m_modul->SQLSeite(), nullptr);
+    m_modul->SQLSeite()->AbfrageDialogOeffnen();
+    box.OnMessageFromGraphMod(0, nullptr, L"BeginnKurvenPlotSelektion", nullptr);
+    umgebung->ErgebnisZeileWaehlen(17);
+    EXPECT_EQ(fenster.haken, (std::vector<long>{-1, 17}));
+    box.wurzel = nullptr;
 }
 
 // A selection in a limit-curve box's plot ends on the list page: the sheet switches to it and the
