@@ -278,6 +278,28 @@ public:
     }
     void ListeAlleMarkenLoeschen() const override { m_module.ListeAlleMarkenLoeschen(); }
     void ListeNeuDarstellen(bool nurMarken) const override { m_module.ListeNeuDarstellen(nurMarken); }
+    void ErgebnisAuswahlLoeschen() const override {
+        if (CGtrArPrSQL* seite = m_module.SQLSeite())
+            seite->AbfrageDialogHaekchenLoeschen();
+    }
+    void ErgebnisZeileWaehlen(int pkIdent) const override {
+        if (CGtrArPrSQL* seite = m_module.SQLSeite())
+            seite->AbfrageDialogHaekchenSetzen(pkIdent);
+    }
+    bool ZeigeListenSeite() const override { return m_module.ZeigeListenSeite(); }
+    void MarkenNeuDarstellen() const override {
+        if (CGtrArPrListe* liste = m_module.ListenSeite())
+            liste->ZeilenZeigen();
+        m_module.DarstellungAktualisierenNurMarken(0);
+    }
+    void ListenFokusSetzen(CMessungReferenz* messung) const override {
+        CGtrArPrListe* liste = m_module.ListenSeite();
+        if (liste == nullptr)
+            return;
+        liste->MessungHervorheben(messung);
+        if (liste->FensterDa())
+            liste->ZeilenZeigen();
+    }
     unsigned long FarbeZuIndex(int index) const override { return m_module.FarbeZuIndex(index); }
     unsigned ListenSpalten() const override {
         return m_module.ListenSeite() != nullptr ? m_module.ListenSeite()->WelcheSpalten() : 0x7FFEu;
@@ -1165,6 +1187,14 @@ void CGtrArchivPresent::ZeigeDatenSeite() {
         return;
     if (g_fenster != nullptr && m_dialogOffen)
         g_fenster->SeiteWaehlen(*this, L'D');
+}
+
+bool CGtrArchivPresent::ZeigeListenSeite() {
+    wchar_t const aktiv = g_fenster != nullptr && m_dialogOffen ? g_fenster->AktiveSeite(*this) : L'\0';
+    if (aktiv == L'\0' || aktiv == L'L')
+        return false;
+    g_fenster->SeiteWaehlen(*this, L'L');
+    return true;
 }
 
 void CGtrArchivPresent::DatenLookup(int mode) {

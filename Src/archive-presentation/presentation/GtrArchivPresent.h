@@ -262,6 +262,9 @@ public:
     void GraphikZuordnungenLoesen(wchar_t const* name);
     // The open sheet's data page becomes the active page (not during a report run).
     void ZeigeDatenSeite();
+    // The open sheet's list page becomes the active page: true when that switched to it; false
+    // without the sheet's window or when the list page is active already.
+    bool ZeigeListenSeite();
     int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);
     // The content of a database query's measurements (registered in the collection before) from
     // the database page's tables into the data tree; with `loadData` the single values too. 1.

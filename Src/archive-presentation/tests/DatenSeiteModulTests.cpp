@@ -8,17 +8,23 @@
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
+#include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
 
+#include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
+
+#include "Sibrant/SigCurveExt.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
@@ -28,6 +34,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -327,6 +334,117 @@ TEST_F(DatenSeiteModul, TheRefreshShowsAssignedDataAgainAndWipingEmptiesTheModul
     EXPECT_EQ(m_modul->DatenRekursivZeigen(&baum.berichtsTexte, 0), 0);
     EXPECT_EQ(m_modul->DatenBoxZeigen(&baum.spektren, 0), 0) << "no data";
     EXPECT_TRUE(zeigt());
+}
+
+namespace {
+
+// The database page's query dialog: the result rows checked and cleared.
+class Abfrage : public CDravikAbfrage {
+public:
+    explicit Abfrage(std::vector<long>& haken) : m_haken(haken) {}
+    void Zeigen() override {}
+    void Verbergen() override {}
+    void CheckMeasurement(long ident) override { m_haken.push_back(ident); }
+    void UncheckAll() override { m_haken.push_back(-1); }
+    int FillTable(CTemporaryTable&, bool) override { return 0; }
+    int ReadListFile(CTemporaryTable&, CString const&, bool) override { return 0; }
+    CString StandardReport(long) override { return CString(); }
+    void ShowResult(CTemporaryTable&) override {}
+    void RunQuery() override {}
+
+private:
+    std::vector<long>& m_haken;
+};
+
+class AbfrageFenster : public CDatenbankFenster {
+public:
+    AbfrageFenster() : m_vorher(GetDatenbankFenster()) { RegisterDatenbankFenster(this); }
+    ~AbfrageFenster() override { RegisterDatenbankFenster(m_vorher); }
+    void VerbindungWaehlen(CDatabaseConnectionDataList&) override {}
+    std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag) override {
+        return std::make_unique<Abfrage>(haken);
+    }
+    bool NamenszusatzFragen(CString&) override { return false; }
+    bool LoeschenBestaetigen(CTemporaryTable&, CString const&) override { return false; }
+    std::vector<long> haken;
+
+private:
+    CDatenbankFenster* m_vorher;
+};
+
+}  // namespace
+
+// A selection in a limit-curve box's plot clears the rows of the database page's open query
+// and checks the row of a selected measurement's result id.
+TEST_F(DatenSeiteModul, APlotSelectionReachesTheOpenQueryOfTheDatabasePage) {
+    AbfrageFenster fenster;
+    Machen();
+    CDatenBoxUmgebung const* umgebung = m_modul->DatenBaum()->wurzel.umgebung;
+    ASSERT_NE(umgebung, nullptr);
+    CDatenBoxZKT box;
+    box.Initialisieren(m_modul->Messungen(), CDatenBox::TypZKT, 8);
+    box.wurzel = &m_modul->DatenBaum()->wurzel;
+    box.OnMessageFromGraphMod(0, nullptr, L"BeginnKurvenPlotSelektion", nullptr);
+    umgebung->ErgebnisZeileWaehlen(17);
+    EXPECT_TRUE(fenster.haken.empty()) << "no query open";
+    ASSERT_NE(m_modul->SQLSeite(), nullptr);
+    m_modul->SQLSeite()->AbfrageDialogOeffnen();
+    box.OnMessageFromGraphMod(0, nullptr, L"BeginnKurvenPlotSelektion", nullptr);
+    umgebung->ErgebnisZeileWaehlen(17);
+    EXPECT_EQ(fenster.haken, (std::vector<long>{-1, 17}));
+    box.wurzel = nullptr;
+}
+
+// A selection in a limit-curve box's plot ends on the list page: the sheet switches to it and the
+// list is redrawn, or, with the list page active already or no sheet window, the list's rows and
+// the marks are shown again; a spectrogram's section curve gives the list its focus measurement.
+TEST_F(DatenSeiteModul, APlotSelectionEndsOnTheListPageAndASectionCurveSetsTheFocus) {
+    pelliontest::SeitenBlatt blatt;
+    blatt.aktiv = L'D';
+    Machen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    m_modul->ArchivLadenAbschliessen();
+    CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+    int zeilenGezeigt = 0;
+    m_modul->ListenSeite()->ZeilenFensterSetzen([&zeilenGezeigt](bool zeigen) {
+        zeilenGezeigt += zeigen ? 1 : 0;
+        return true;
+    });
+    pellion::PraesentationFenster* const vorher = pellion::GetPraesentationFenster();
+    pellion::RegisterPraesentationFenster(&blatt);
+    m_modul->DialogOffen(true);
+    CDatenBoxZKT box;
+    box.Initialisieren(m_modul->Messungen(), CDatenBox::TypZKT, 7);
+    box.wurzel = &baum.wurzel;
+
+    box.OnMessageFromGraphMod(0, nullptr, L"EndeKurvenPlotSelektion", nullptr);
+    EXPECT_EQ(blatt.aufrufe, L"L");
+    EXPECT_EQ(zeilenGezeigt, 0);
+    int const marken = m_modul->Darstellungen(true);
+    box.OnMessageFromGraphMod(0, nullptr, L"EndeKurvenPlotSelektion", nullptr);
+    EXPECT_EQ(blatt.aufrufe, L"L") << "the list page is active already";
+    EXPECT_EQ(zeilenGezeigt, 1);
+    EXPECT_EQ(m_modul->Darstellungen(true), marken + 1);
+    blatt.aktiv = L'D';
+    m_modul->DialogOffen(false);
+    box.OnMessageFromGraphMod(0, nullptr, L"EndeKurvenPlotSelektion", nullptr);
+    EXPECT_EQ(blatt.aufrufe, L"L") << "no page is chosen without the sheet's window";
+    EXPECT_EQ(zeilenGezeigt, 2);
+
+    CDatenReferenzBox const* refs = baum.seriennummer->datenReferenzBox;
+    ASSERT_TRUE(refs != nullptr && refs->Anzahl() == 2u);
+    CDatenReferenz* zweite = refs->DReferenz(1);
+    CSigCurveExt kurve;
+    kurve.SetExtData(zweite);
+    zeilenGezeigt = 0;
+    box.OnMessageFromGraphMod(0, &kurve, L"NeueArraySchnittKurve", nullptr);
+    EXPECT_EQ(m_modul->Messungen()->FokusMessung(), zweite->Messung());
+    EXPECT_TRUE(zweite->Messung()->HatFokus());
+    EXPECT_EQ(zeilenGezeigt, 1) << "the shown list is redrawn";
+    box.OnMessageFromGraphMod(0, nullptr, L"NeueArraySchnittKurve", nullptr);
+    EXPECT_FALSE(zweite->Messung()->HatFokus());
+    box.wurzel = nullptr;
+    pellion::RegisterPraesentationFenster(vorher);
 }
 
 // The display options the module hands to the data boxes, as the application sea holds them, and

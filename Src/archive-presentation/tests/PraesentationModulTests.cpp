@@ -623,23 +623,7 @@ TEST_F(PraesentationModul, AnExportThatCannotBeWrittenIsReported) {
 // The interactive loads go to the window library: the open sheet shows its archive page first
 // (only when another page is active), then the page's file or folder dialog asks.
 TEST_F(PraesentationModul, InteractiveLoadsShowTheArchivePageThenItsDialog) {
-    struct Blatt : pellion::PraesentationFenster {
-        void DialogZeigen(CGtrArchivPresent&) override {}
-        void DialogSchliessen(CGtrArchivPresent&) override {}
-        void SeiteWaehlen(CGtrArchivPresent&, wchar_t page) override {
-            aufrufe += page;
-            aktiv = page;
-        }
-        wchar_t AktiveSeite(CGtrArchivPresent&) override { return aktiv; }
-        void Vergessen(CGtrArchivPresent&) override {}
-        void Verbergen(CGtrArchivPresent&, bool) override {}
-        int KontextMenueBauen(CMenu*, std::vector<std::pair<CString, bool>> const&) override { return 0; }
-        void DatenbankSeite(CGtrArchivPresent&, bool) override {}
-        void KommandoHaken(CCmdUI*, bool) override {}
-        void ArchivDialog(CGtrArchivPresent&, bool folder) override { aufrufe += folder ? L"<Ordner>" : L"<Datei>"; }
-        std::wstring aufrufe;
-        wchar_t aktiv = L'L';
-    } blatt;
+    pelliontest::SeitenBlatt blatt;
     Machen();
     pellion::PraesentationFenster* const vorher = pellion::GetPraesentationFenster();
     pellion::RegisterPraesentationFenster(&blatt);

@@ -5,6 +5,7 @@
 
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
 
 #include "module-framework/CommandDispatcher.h"
 
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelliontest {
@@ -34,6 +36,26 @@ struct KatalogZeile {
 // The catalogue of make_archives.py: lines by kind, each with its fields after the kind.
 std::map<std::string, std::vector<std::vector<std::string>>> ArchivKatalog(std::string const& ordner);
 std::vector<std::string> Aufteilen(std::string const& text, char trenner);
+
+// A sheet that records the pages chosen (and the archive dialogs asked for) and answers with the
+// last page chosen as the active one.
+struct SeitenBlatt : pellion::PraesentationFenster {
+    void DialogZeigen(CGtrArchivPresent&) override {}
+    void DialogSchliessen(CGtrArchivPresent&) override {}
+    void SeiteWaehlen(CGtrArchivPresent&, wchar_t page) override {
+        aufrufe += page;
+        aktiv = page;
+    }
+    wchar_t AktiveSeite(CGtrArchivPresent&) override { return aktiv; }
+    void Vergessen(CGtrArchivPresent&) override {}
+    void Verbergen(CGtrArchivPresent&, bool) override {}
+    int KontextMenueBauen(CMenu*, std::vector<std::pair<CString, bool>> const&) override { return 0; }
+    void DatenbankSeite(CGtrArchivPresent&, bool) override {}
+    void KommandoHaken(CCmdUI*, bool) override {}
+    void ArchivDialog(CGtrArchivPresent&, bool folder) override { aufrufe += folder ? L"<Ordner>" : L"<Datei>"; }
+    std::wstring aufrufe;
+    wchar_t aktiv = L'L';
+};
 
 class PraesentationTest : public ::testing::Test {
 protected:
