@@ -517,6 +517,7 @@ void CGtrArPrListe::MarkierteGruppieren() {
     ListeFuellen(9, false);
     if (m_module != nullptr)
         m_module->ZeigeGruppenSeite(gruppe);
+    m_gruppen->GruppeSelektieren(gruppe);
 }
 
 void CGtrArPrListe::AutomatischGruppieren() {
