@@ -15,6 +15,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -172,6 +173,14 @@ CMessungGruppe* CGtrArPrGruppen::GruppeMarkierteMessungen() {
         return nullptr;
     return GruppeDefinieren(werte.name, werte.farbe, werte.grenze, werte.beibehalten);
 }
+
+void CGtrArPrGruppen::GruppeSelektieren(CMessungGruppe* group) {
+    m_auswahl = group;
+    if (group != nullptr && m_auswahlFenster && m_auswahlFenster(group))
+        m_auswahl = nullptr;
+}
+
+CMessungGruppe* CGtrArPrGruppen::AuswahlNehmen() { return std::exchange(m_auswahl, nullptr); }
 
 bool CGtrArPrGruppen::NameGueltig(CString const& name, CMessungGruppe const* edited) const {
     if (name.IsEmpty()) {

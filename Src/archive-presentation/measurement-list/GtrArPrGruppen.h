@@ -101,6 +101,14 @@ public:
     // Text colour on a group colour: black or white.
     static COLORREF TextFarbe(COLORREF colour);
 
+    // The group the page's window is to select. The window (set by the page) selects it and
+    // answers true; without one, or when it cannot, the group waits for the window's next list.
+    using AuswahlFenster = std::function<bool(CMessungGruppe const* group)>;
+    void AuswahlFensterSetzen(AuswahlFenster fenster) { m_auswahlFenster = std::move(fenster); }
+    void GruppeSelektieren(CMessungGruppe* group);
+    // The waiting group, taken (null when none).
+    CMessungGruppe* AuswahlNehmen();
+
     void Aktiv(bool active) { m_aktiv = active; }
     bool Aktiv() const { return m_aktiv; }
     int m_exklusiv = 1;
@@ -118,4 +126,6 @@ private:
     int m_anzahl = 0;
     COLORREF m_palette[kPalettenPlaetze] = {};
     int m_palettenAnzahl = 0;
+    CMessungGruppe* m_auswahl = nullptr;
+    AuswahlFenster m_auswahlFenster;
 };

@@ -272,6 +272,8 @@ bool CGtrArPrListe::MessungHervorheben(CMessungReferenz* measurement) {
     if (CMessungReferenz* vorher = Fokus())
         vorher->FokusSetzen(false);
     m_messungen->FokusMessungSetzen(nullptr);
+    if (m_bilderFenster)
+        m_bilderFenster();
     if (measurement != nullptr) {
         bool gelistet = false;
         for (unsigned i = 0; i < m_messungen->Anzahl() && !gelistet; ++i)
@@ -279,6 +281,8 @@ bool CGtrArPrListe::MessungHervorheben(CMessungReferenz* measurement) {
         if (!gelistet)
             return false;
         m_messungen->FokusMessungSetzen(measurement);
+        if (m_bilderFenster)
+            m_bilderFenster();
         KurzinfoAn(measurement, false);
     }
     if (m_module != nullptr)
@@ -323,6 +327,8 @@ void CGtrArPrListe::AlleMarken(int how) {
 }
 
 void CGtrArPrListe::MarkenAuffrischen() {
+    if (m_bilderFenster)
+        m_bilderFenster();
     if (m_module != nullptr)
         m_module->DarstellungAktualisierenNurMarken(0);
 }
@@ -517,6 +523,7 @@ void CGtrArPrListe::MarkierteGruppieren() {
     ListeFuellen(9, false);
     if (m_module != nullptr)
         m_module->ZeigeGruppenSeite(gruppe);
+    m_gruppen->GruppeSelektieren(gruppe);
 }
 
 void CGtrArPrListe::AutomatischGruppieren() {

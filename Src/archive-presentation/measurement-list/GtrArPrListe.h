@@ -97,6 +97,9 @@ public:
     using ZeilenFenster = std::function<bool(bool zeigen)>;
     void ZeilenFensterSetzen(ZeilenFenster fenster) { m_zeilenFenster = std::move(fenster); }
     bool FensterDa() const { return m_zeilenFenster && m_zeilenFenster(false); }
+    // The page's window shows the rows' images (marks and focus) again. Empty: none.
+    using BilderFenster = std::function<void()>;
+    void BilderFensterSetzen(BilderFenster fenster) { m_bilderFenster = std::move(fenster); }
     void ZeilenZeigen() {
         if (m_zeilenFenster)
             m_zeilenFenster(true);
@@ -203,6 +206,7 @@ private:
     bool m_aufsteigend = true;
     int m_doppelKlick = 0;
     KurzinfoFenster m_kurzinfoFenster;
+    BilderFenster m_bilderFenster;
     ZeilenFenster m_zeilenFenster;
     std::vector<CMessungReferenz*> m_zeilen;
     std::vector<int> m_selektion;

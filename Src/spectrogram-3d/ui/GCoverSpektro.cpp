@@ -413,7 +413,7 @@ long CGCoverSpektro::ProcessGMCommand(CGraphModCommand* command, wchar_t const* 
             CString const name = both.Mid(bar + 1);
             if (name.IsEmpty() || name.GetLength() >= kNameField)
                 return 0;
-            if (!file.IsEmpty() && file != m_sectionsFile && !KurvenSeeWechseln(file))
+            if (file != m_sectionsFile && !KurvenSeeWechseln(file))
                 return 0;
             TypDatenLaden(name, false);
         }

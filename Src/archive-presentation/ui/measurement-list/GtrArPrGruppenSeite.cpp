@@ -214,6 +214,11 @@ CGtrArPrGruppenSeite::CGtrArPrGruppenSeite(CGtrArchivPresent& module)
     AfxSetResourceHandle(vorher);
 }
 
+CGtrArPrGruppenSeite::~CGtrArPrGruppenSeite() {
+    if (m_auswahlVerbunden && m_module.GruppenSeite() != nullptr)
+        Gruppen().AuswahlFensterSetzen({});
+}
+
 CGtrArPrGruppen& CGtrArPrGruppenSeite::Gruppen() { return *m_module.GruppenSeite(); }
 
 void CGtrArPrGruppenSeite::DoDataExchange(CDataExchange* pDX) {
@@ -259,6 +264,15 @@ BOOL CGtrArPrGruppenSeite::OnInitDialog() {
             m_module.DarstellungAktualisierenNurMarken(0);
         }
     };
+    // A group chosen elsewhere (grouping the marked measurements) is selected here, with the
+    // list brought up to date first.
+    m_auswahlVerbunden = true;
+    Gruppen().AuswahlFensterSetzen([this](CMessungGruppe const* group) {
+        if (GetSafeHwnd() == nullptr || liste.GetSafeHwnd() == nullptr)
+            return false;
+        ListeAuffuellen();
+        return GruppeSelektieren(group) >= 0;
+    });
     ListeAuffuellen();
     return TRUE;
 }
@@ -290,6 +304,8 @@ void CGtrArPrGruppenSeite::ListeAuffuellen() {
                           n > 0 ? (L"[ " + CString(std::to_wstring(n).c_str()) + L" ]").GetString() : L"[\u2014]");
     }
     liste.AutosizeColumnWidth(-1);
+    if (CMessungGruppe const* wartend = Gruppen().AuswahlNehmen())
+        GruppeSelektieren(wartend);
 }
 
 int CGtrArPrGruppenSeite::GruppeSelektieren(CMessungGruppe const* group) {

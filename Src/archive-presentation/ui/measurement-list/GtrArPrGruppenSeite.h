@@ -80,6 +80,7 @@ public:
         MenueExport = 32811
     };
     explicit CGtrArPrGruppenSeite(CGtrArchivPresent& module);
+    ~CGtrArPrGruppenSeite() override;
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
@@ -117,6 +118,7 @@ protected:
 private:
     CGtrArPrGruppen& Gruppen();
     CGtrArchivPresent& m_module;
+    bool m_auswahlVerbunden = false;
     UINT_PTR m_timer = 0;
     CImageList m_bilder;
     CToolTipCtrl m_tips;

@@ -72,6 +72,7 @@ CGtrArPrListeSeite::~CGtrArPrListeSeite() {
     if (m_kurzinfoVerbunden && m_module.ListenSeite() != nullptr) {
         Liste().KurzinfoFensterSetzen({});
         Liste().ZeilenFensterSetzen({});
+        Liste().BilderFensterSetzen({});
     }
     if (m_kurzinfo && m_kurzinfo->IsWindow())
         m_kurzinfo->DestroyWindow();
@@ -94,6 +95,10 @@ void CGtrArPrListeSeite::KurzinfoVerbinden() {
         if (zeigen)
             ZeilenAufbauen();
         return true;
+    });
+    Liste().BilderFensterSetzen([this] {
+        if (GetSafeHwnd() != nullptr && liste.GetSafeHwnd() != nullptr)
+            MarkenZeigen();
     });
 }
 

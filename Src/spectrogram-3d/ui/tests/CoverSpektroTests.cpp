@@ -325,6 +325,12 @@ TEST_F(CoverSpektro, CommandsLoadAreasSwitchDbLockAndTakeTheScaling) {
     EXPECT_EQ(Command(L"CoverSpektro:DatenLaden", 1, L"no bar here"), 0);
     EXPECT_EQ(Command(L"CoverSpektro:DatenLaden", 1, (other + L"|").GetString()), 0) << "empty name";
     EXPECT_EQ(cover->SectionsFile(), sections);
+    CString const nameBefore = cover->CurrentName();
+    EXPECT_EQ(Command(L"CoverSpektro:DatenLaden", 1, L"|Band"), 0) << "an empty file is a file that cannot be opened";
+    EXPECT_EQ(cover->SectionsFile(), sections);
+    EXPECT_EQ(cover->CurrentName(), nameBefore);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), L"Unable to open/create curve definition sea\n!");
     EXPECT_EQ(Command(L"CoverSpektro:DatenLaden", 1, (other + L"|Band").GetString()), 1);
     EXPECT_EQ(cover->SectionsFile(), other);
     EXPECT_EQ(cover->CurrentName(), CString(L"Band"));

@@ -99,6 +99,21 @@ protected:
     platform::MessageBoxHook m_vorher;
 };
 
+TEST_F(GruppenSeite, GroupingTheMarkedMeasurementsSelectsTheirGroup) {
+    CGtrArPrGruppen::GruppenDialog const vorher =
+        CGtrArPrGruppen::SetGruppenDialog([](CGtrArPrGruppen&, CGtrArPrGruppen::DialogWerte&) { return true; });
+    m_modul.Messungen()->Messung(1)->Markieren(true);
+    seite.GruppeSelektieren(gelb);
+    m_modul.ListenSeite()->MarkierteGruppieren();
+    CGtrArPrGruppen::SetGruppenDialog(vorher);
+    CMessungGruppe* markierte = m_modul.GruppenSeite()->GruppeZuName(L"markierte Messungen");
+    ASSERT_NE(markierte, nullptr);
+    EXPECT_EQ(seite.liste.GetItemCount(), 4) << "the new group is listed";
+    EXPECT_EQ(seite.Selektierte(), markierte);
+    EXPECT_EQ(seite.liste.GetSelectedCount(), 1u);
+    EXPECT_EQ(m_modul.GruppenSeite()->AuswahlNehmen(), nullptr) << "nothing left waiting";
+}
+
 TEST_F(GruppenSeite, RowsOrderButtonsAndTheDelayedResort) {
     ASSERT_EQ(seite.liste.GetItemCount(), 3);
     EXPECT_EQ(seite.liste.GetItemText(0, 0), CString(L"Gelb"));

@@ -413,6 +413,24 @@ TEST_F(ListenSeite, RowImagesShowNoneMarkedAndFocusAndTheButtonsTheirIcons) {
     EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-measurement-list-images.png"), 0u);
 }
 
+TEST_F(ListenSeite, MarksAndFocusSetByTheHostsShowInTheRowImages) {
+    ASSERT_GE(seite.liste.GetItemCount(), 3);
+    CMessungReferenz* const zweite = seite.liste.GetItemDataPtr(2);
+    m_modul.OnExternesKommando(21, nullptr, zweite->Seriennummer().GetString(), nullptr);
+    ASSERT_TRUE(zweite->IstMarkiert());
+    for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+        EXPECT_EQ(seite.liste.GetItemImage(r, 0), seite.liste.GetItemDataPtr(r)->IstMarkiert() ? 1 : 0) << r;
+    m_modul.OnExternesKommando(24, seite.liste.GetItemDataPtr(0), nullptr, nullptr);
+    EXPECT_EQ(seite.liste.GetItemImage(0, 0), 2);
+    m_modul.OnExternesKommando(24, zweite, nullptr, nullptr);
+    EXPECT_EQ(seite.liste.GetItemImage(0, 0), seite.liste.GetItemDataPtr(0)->IstMarkiert() ? 1 : 0);
+    EXPECT_EQ(seite.liste.GetItemImage(2, 0), 2);
+    // A measurement the list does not hold leaves no focus, and no row shows one.
+    CMessungReferenz fremd(m_modul.Messungen());
+    m_modul.OnExternesKommando(24, &fremd, nullptr, nullptr);
+    EXPECT_EQ(seite.liste.GetItemImage(2, 0), 1);
+}
+
 TEST_F(ListenSeite, TheShortInformationWindowIsShownOnDemandAndFollowsTheFocusWhileShown) {
     CMessungKurzinfoDialog& fenster = seite.Kurzinfo();
     CGtrArPrListe& liste = *m_modul.ListenSeite();
