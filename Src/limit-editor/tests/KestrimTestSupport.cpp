@@ -5,6 +5,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/secrets/SealedSecret.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/PictureFolder.h"
@@ -63,6 +64,9 @@ CString ProjectFile(platform::db::testing::TestDatabase& database, const std::st
 }
 
 void KestrimTest::SetUp() {
+    // Every test starts in the default language, whatever an earlier one left.
+    m_previousLanguage = platform::GetDefaultResourceLanguage();
+    ::SetThreadUILanguage(0);
     setenv("SONVARA_REGISTRY_DIR", (m_folder.Path() / "registry").string().c_str(), 1);
     // Sealed passwords use a key of the test's own, never the user's.
     m_previousKey = platform::secrets::SetKeyFile((m_folder.Path() / "secret.key").wstring());
@@ -85,6 +89,8 @@ void KestrimTest::TearDown() {
     platform::SetMessageBoxHook(std::move(m_previousBox));
     platform::secrets::SetKeyFile(m_previousKey);
     unsetenv("SONVARA_REGISTRY_DIR");
+    platform::SetDefaultResourceLanguage(m_previousLanguage);
+    ::SetThreadUILanguage(0);
 }
 
 std::string KestrimTest::WriteFixture(const char* kind, const std::string& name) {

@@ -6,6 +6,7 @@
 #include "limit-editor/KestrimDoc.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/TempFolder.h"
 
@@ -44,6 +45,7 @@ protected:
 private:
     platform::MessageBoxHook m_previousBox;
     std::wstring m_previousKey;
+    LANGID m_previousLanguage = 0;
     CKestrimDoc::CommitDialog m_previousDialog;
 };
 
