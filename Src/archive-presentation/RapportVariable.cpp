@@ -7,11 +7,10 @@
 
 namespace {
 
-// A lone "[" is its own first and last character: nothing stays.
 CString OhneKlammern(CString const& name) {
-    if (name.IsEmpty() || name[0] != L'[')
-        return name;
-    return name.GetLength() >= 2 ? name.Mid(1, name.GetLength() - 2) : CString();
+    if (name.GetLength() >= 2 && name[0] == L'[')
+        return name.Mid(1, name.GetLength() - 2);
+    return name;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct SRapportWert {
 
 class PELLION_EXPORT CRapportVariable {
 public:
-    // A name beginning with "[" loses its first and last character; an empty title becomes the
+    // A name in square brackets loses its first and last character; an empty title becomes the
     // name as given.
     CRapportVariable(CString const& name, CString const& titel = CString());
     CRapportVariable() = default;

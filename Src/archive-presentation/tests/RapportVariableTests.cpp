@@ -38,7 +38,7 @@ TEST(RapportVariable, BracketsAndTitles) {
         {L"Serie", L"Die Serie", L"Serie", L"Die Serie", L"[Serie]", L"{Serie}", L"{:Serie}"},
         {L"{Serie}", L"", L"{Serie}", L"{Serie}", L"[{Serie}]", L"{{Serie}}", L"{:{Serie}}"},
         {L"[]", L"", L"", L"[]", L"[]", L"{}", L"{:}"},
-        {L"[", L"", L"", L"[", L"[]", L"{}", L"{:}"},
+        {L"[", L"", L"[", L"[", L"[[]", L"{[}", L"{:[}"},
         {L"", L"", L"", L"", L"[]", L"{}", L"{:}"},
     };
     for (Fall const& f : faelle) {
