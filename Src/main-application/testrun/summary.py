@@ -60,6 +60,24 @@ def pictures_written(log):
     return [m.group(1) for m in (re.search(r"Save curves as pictures: (.*\.png) saved\.$", line) for line in log) if m]
 
 
+def archive_written_words():
+    """The storage's "written" of every language its string table gives (the log is in the
+    program's language)."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "archive", "Cairnel.str")
+    words = []
+    with open(table, encoding="utf-8") as f:
+        for line in f:
+            key, _, text = line.rstrip("\n").partition("\t")
+            if key.split(" ")[0] == "1151" and text:
+                words.append(re.escape(text))
+    return words
+
+
+def archives_written(log):
+    """The archive names the storage's log lines report written, in order."""
+    return re.findall(r"Storage: '.*?([^\\/]+\.mzq)' (?:%s)\." % "|".join(archive_written_words()), log)
+
+
 def expected_objects(path):
     with open(path, encoding="utf-8") as f:
         return [tuple(line.split("\t")) for line in f.read().splitlines() if line.strip() and not line.startswith("#")]
@@ -74,7 +92,7 @@ def main(folder, record_path, expected_path=None):
     print("Exit code: %s after %.1f s (%s; the PLC's last answer after %s s)" %
           (record["exit"], record["seconds"], "ended by SIGTERM after the PLC's last answer"
            if record["ended_by"] == "last answer" else "ended at the time limit", record["answered"]))
-    written = re.findall(r"Storage: '.*?([^\\/]+\.mzq)' written", log)
+    written = archives_written(log)
     print("Objects (serial, type: verdict, archive):")
     tests = 0
     seen = []
