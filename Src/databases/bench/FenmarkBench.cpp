@@ -373,6 +373,8 @@ void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
     unsigned expected = 0;
     for (int i = 0; i < kMeasurements; ++i)
         expected += (i % 5 == 0 || i % 5 == 2) && (i % 4) % 2 == 1;
+    // On PostgreSQL the result tables stand in schema dbo, as the library addresses them.
+    const std::wstring mainData = backend == Backend::Postgres ? L"[dbo].[MainData]" : L"[MainData]";
     unsigned count = 0;
     int64_t plainCount = 0;
     bool ran = true;
@@ -383,8 +385,8 @@ void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
             count = collection.Count();
         });
         const double plain = TimedSeconds([&] {
-            plainCount = PlainRows(connection.Database(),
-                                   L"SELECT [PkIdent] FROM [MainData] WHERE [Type] IN (1, 3) AND [Property] % 2 = 1");
+            plainCount = PlainRows(connection.Database(), L"SELECT [PkIdent] FROM " + mainData +
+                                                              L" WHERE [Type] IN (1, 3) AND [Property] % 2 = 1");
         });
         rounds.Add(library, plain);
     }
