@@ -8,8 +8,8 @@
 // blanks in double quotes. Every line starts from a default key and record: a short line leaves
 // the missing fields at their defaults and is reported with its row and first missing field. A
 // line that fails is reported with its row and field and not inserted, and the read then
-// returns false; the other rows stay. A row without its first field fails: so do the blank and
-// comment lines of a lake section, which are rows with an empty text.
+// returns false; the other rows stay. A row without its first field fails (an empty line of a
+// sea list); blank and comment lines of a lake section are no rows.
 //
 // Threads: filled on one thread, then only read; nothing locks.
 
@@ -141,6 +141,9 @@ void Join(std::wstring& out, const T& value, bool quoteTexts) {
     std::apply([&](auto&&... f) { (joiner(f), ...); }, const_cast<T&>(value).tuple());
 }
 
+// Lines of a lake section that hold no row: blank lines and comment lines.
+inline bool IsRow(const CLake::CNode& line) { return !line.value().empty() || line.is_section(); }
+
 DUNMERE_EXPORT void DumpLine(const std::wstring& text);
 
 }  // namespace qparam_rows
@@ -243,7 +246,8 @@ public:
         bool ok = true;
         unsigned row = 0;
         for (auto it = section.begin_unnamed(); it != section.end_unnamed(); ++it)
-            ok = ReadRow((*it)->value(), true, ++row) && ok;
+            if (qparam_rows::IsRow(**it))
+                ok = ReadRow((*it)->value(), true, ++row) && ok;
         return ok;
     }
 

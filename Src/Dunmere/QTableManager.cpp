@@ -62,10 +62,14 @@ bool CQTableManager::ReadTablesFromCandidateLake() {
     const int minor = static_cast<int>(static_cast<long>(lake[L"<DbDesign.CacheMinorVersion>"]));
     if (!VersionSupported(major, minor))
         return false;
-    // A table with unreadable lines has reported them itself; the others are read all the same.
-    for (CQParamSeaTable* table : m_tables)
-        table->ReadTable(lake);
-    return true;
+    bool ok = true;
+    for (CQParamSeaTable* table : m_tables) {
+        // A section the lake lacks leaves an empty table; one it holds must read whole.
+        const auto* named = dynamic_cast<const CQParamBaseTable*>(table);
+        const bool present = named == nullptr || !lake[named->TableName()].missing();
+        ok = (table->ReadTable(lake) || !present) && ok;
+    }
+    return ok;
 }
 
 void CQTableManager::WriteTablesToLocalSeas() {

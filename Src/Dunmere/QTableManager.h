@@ -28,8 +28,9 @@ public:
     // 0 means all rows; the limit is taken as unsigned.
     void DumpTables(int maxEntries) const;
     // False without a message for an empty candidate lake; false with an alarm for an
-    // unsupported table version (no table touched); otherwise every table reads its section (a
-    // table reports its own unreadable lines) and the result is true.
+    // unsupported table version (no table touched); otherwise every table reads its section and
+    // the result is false when a section that the lake holds could not be read whole (a section
+    // the lake lacks gives an empty table, or the table's own sea).
     bool ReadTablesFromCandidateLake();
     void WriteTablesToLocalSeas();
 

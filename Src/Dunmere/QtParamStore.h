@@ -35,7 +35,7 @@ public:
     // Every table and the four texts emptied; the seas stay bound.
     void PurgeTables();
     // The tables, then the four texts, from the candidate lake. False (texts unchanged) when
-    // the lake is empty or its version unsupported; unreadable lines do not fail it.
+    // the lake is empty, its version unsupported or a table could not be read.
     bool ReadTablesFromCandidateLake();
     void DumpTables(int maxEntries) const;
     void WriteTablesToLocalSeas() const;

@@ -103,6 +103,7 @@ void CStorageModule::Create(CString const& name, CModule* parent) {
         add(mcSetSpecialMode, &CStorageModule::OnSpecialMode, 0);
         add(mcInsertCandidate, &CStorageModule::OnInsertCandidate, 0);
         add(mcEndOfTest, &CStorageModule::OnEndOfTest, 0);
+        add(mcEndNormalMode, &CStorageModule::OnEndNormalMode, 0);
         add(mcRemoveCandidate, &CStorageModule::OnRemoveCandidate, 0);
         add(mcAbortTestRun, &CStorageModule::OnAbortTestRun, 0);
         add(mcMilestone, &CStorageModule::OnMilestone, 1);
@@ -269,6 +270,15 @@ long CStorageModule::OnInsertCandidate(unsigned long, void const*, wchar_t const
 
 long CStorageModule::OnEndOfTest(unsigned long, void const*, wchar_t const*, void const*) {
     FillInfo();
+    if (m_candidateInserted)
+        ReportNotArchivable();
+    return 0;
+}
+
+// The end of a test step comes before its verdict is asked.
+long CStorageModule::OnEndNormalMode(unsigned long, void const*, wchar_t const*, void const*) {
+    if (m_candidateInserted)
+        ReportNotArchivable();
     return 0;
 }
 
@@ -520,6 +530,26 @@ void CStorageModule::CheckFileSystemSize() {
                   L"%s: the archive folder '%s' lies on a file system of %u MiB ('%s'), less than the %u MiB that "
                   L"must stay free on it: no measurement archive can be written there!\n",
                   UserIfName(), StorageShownPath(m_folder), unsigned(totalMiB), DiscName(), m_minFreeMiB);
+}
+
+void CStorageModule::ReportNotArchivable() {
+    if (!ArchivingOn() || m_errorCode <= 0)
+        return;
+    unsigned freeMiB = 0;
+    bool room = true;
+    if (const CString volume = VolumeOf(m_folder); m_suspended == 0 && !volume.IsEmpty())
+        room = FileIO::CheckDiskSpace(volume, m_minFreeMiB, &freeMiB);
+    if (m_suspended == 0 && room)
+        return;
+    CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
+    if (shop == nullptr)
+        return;
+    const QClavis key = ErrorKey();
+    auto const [first, last] = shop->FindErrorsForMode(key.part[0]);
+    if (std::any_of(first, last,
+                    [&](auto const& entry) { return entry.first == key && entry.second.Code == m_errorCode; }))
+        return;
+    shop->AddErrorEntry(key, m_errorCode, float(freeMiB), float(m_minFreeMiB), 0.0f, 0.0f);
 }
 
 QClavis CStorageModule::ErrorKey() const {

@@ -118,6 +118,7 @@ public:
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnInsertCandidate(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnEndOfTest(unsigned long number, void const* data, wchar_t const* text, void const* registration);
+    long OnEndNormalMode(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnRemoveCandidate(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnMilestone(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnAbortTestRun(unsigned long number, void const* data, wchar_t const* text, void const* registration);
@@ -129,6 +130,9 @@ public:
     CString BuildExtraFileName(wchar_t const* extension, wchar_t const* name);
     CString BuildFilePattern();
     void ReportMaxDirSizeError(unsigned size);
+    // Enters the error code for the test under way when it cannot be archived (suspended, or too
+    // little room on the disc), once per test step that holds the entry.
+    void ReportNotArchivable();
     // The mount point of the archive folder's file system, as messages show it.
     CString DiscName() const;
     void ArchivDateiSchreiben();

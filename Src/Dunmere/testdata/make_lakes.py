@@ -296,7 +296,7 @@ def lake_text(tables, major=215, minor=1, skip=(), extra_rows=None, plain=()):
         lines.append("%s: {" % tb.name)
         rows = tb.lake_lines()
         if tb.name == "<TLocation>":
-            # A blank and a comment line inside a section: rows that fail, the others are read.
+            # Blank and comment lines inside a section are no rows.
             rows = rows[:1] + ["", "\t; rotors first"] + rows[1:]
         rows += (extra_rows or {}).get(tb.name, [])
         lines.extend("\t" + row if row else "\t" for row in rows)

@@ -31,19 +31,6 @@ const wchar_t kTooNew[] =
     L"CQTableManager::ReadTablesFromCandidateLake(): Loading parameter data base failed:\n\tTable version %d.%d "
     L"is greater than highest supported major version 215\tPlease contact Brenlo for a software update.\n";
 
-// What reading the generated lakes reports: their "<TLocation>" holds a blank line and a comment
-// line (rows 2 and 3), which are rows without a key.
-std::wstring LocationRowReports() {
-    std::wstring text;
-    for (const wchar_t* row : {L"2", L"3"})
-        text += std::wstring(L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for "
-                             L"substring ''\n"
-                             L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '' of table '<TLocation>'\n"
-                             L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLocation>', row ") +
-                row + L": field 1 is not valid, row left out\n";
-    return text;
-}
-
 std::wstring VersionText(const wchar_t* format, int major, int minor) {
     CString text;
     text.Format(format, major, minor);
@@ -94,9 +81,9 @@ TEST_F(StoreTest, CompleteTypeReadsAndDumpsAsTheGeneratorExpects) {
     OutputCapture output;
     ASSERT_TRUE(ReadFixture("complete.lake"));
     EXPECT_TRUE(m_instance->Initialized());
-    EXPECT_EQ(output.text(), LocationRowReports());
-    EXPECT_EQ(m_instance->LocationId(L"Gear 1"), 2);  // the table reads its other rows and names them
-    output.reset();
+    EXPECT_TRUE(output.reports().empty()) << platform::WideToUtf8(output.text());
+    // "<TLocation>" holds a blank and a comment line: no rows, the table and its names are whole.
+    EXPECT_EQ(m_instance->LocationId(L"Gear 1"), 2);
     m_instance->DumpTables(0);
     const std::string golden = ReadBytes(Fixture("complete.dump.txt"));
     EXPECT_EQ(platform::WideToUtf8(output.text()), golden);
@@ -271,7 +258,7 @@ TEST_F(StoreTest, UnsupportedVersionsAreRefusedWithAnAlarm) {
         EXPECT_EQ(m_instance->Initialized(), c.ok) << c.fixture;
         EXPECT_EQ(m_instance->ModeId(L"Run up"), 3) << c.fixture;  // the tables keep what they held
         if (c.ok) {
-            EXPECT_EQ(output.text(), LocationRowReports());
+            EXPECT_TRUE(output.reports().empty());
             continue;
         }
         ASSERT_EQ(output.reports().size(), 1u) << c.fixture;
@@ -290,11 +277,10 @@ TEST_F(StoreTest, EmptyLakeFailsSilently) {
     EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
 }
 
-TEST_F(StoreTest, BadRowsAreReportedAndTheReadGoesOn) {
+TEST_F(StoreTest, BadRowsFailTheReadAfterEveryTableWasRead) {
     OutputCapture output;
-    EXPECT_TRUE(ReadFixture("bad_rows.lake"));
-    EXPECT_TRUE(m_instance->Initialized());
-    EXPECT_EQ(m_instance->BaseType(), CString(L"GBX"));
+    EXPECT_FALSE(ReadFixture("bad_rows.lake"));
+    EXPECT_FALSE(m_instance->Initialized());
     const std::wstring text = output.text();
     for (const wchar_t* table : {L"<TChannel>", L"<TLimSValue>", L"<TErrorGroup>"})
         EXPECT_NE(text.find(std::wstring(L"' of table '") + table + L"'\n"), std::wstring::npos)
@@ -328,10 +314,10 @@ TEST_F(StoreTest, TheApplicationSeaOfTheMomentIsTheFallback) {
     EXPECT_TRUE(CSeaBase::ApplicationSea()->IsListEntry(L"<TAutoModeParam>"));
 }
 
-TEST_F(StoreTest, ModeAsPlainValueGivesNoModes) {
-    EXPECT_TRUE(ReadFixture("mode_not_section.lake"));
+TEST_F(StoreTest, ModeAsPlainValueFailsTheRead) {
+    EXPECT_FALSE(ReadFixture("mode_not_section.lake"));
     EXPECT_TRUE(m_instance->Mode().empty());
-    EXPECT_FALSE(m_instance->Channel().empty());
+    EXPECT_FALSE(m_instance->Channel().empty());  // the other tables are read all the same
 }
 
 TEST_F(StoreTest, UndecodableLakesAreNotRead) {
@@ -543,7 +529,7 @@ TEST_F(StoreTest, OrderSourceWithoutBaseOrderIsReportedAndLeftOut) {
 
 TEST_F(StoreTest, BadRowsAreNamedWithTableRowAndFieldAndTheOtherRowsStay) {
     OutputCapture output;
-    EXPECT_TRUE(ReadFixture("bad_rows.lake"));
+    EXPECT_FALSE(ReadFixture("bad_rows.lake"));
     const std::wstring text = output.text();
     // The bad rows follow the generated ones: wrong type, out of range.
     EXPECT_NE(text.find(L"Table '<TAppSignalProperty>', row 5: field 4 is not valid, row left out"),
@@ -567,7 +553,7 @@ TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity) {
     {
         OutputCapture output;
         ASSERT_TRUE(ReadFixture("complete.lake"));
-        EXPECT_EQ(output.text(), LocationRowReports());
+        EXPECT_TRUE(output.reports().empty());
     }
     // Polygon rows numbered per polygon; the two-point row gets id 9, above the largest (8).
     EXPECT_EQ(points(), (std::vector<Point>{{7, 0, 0.0f, 60.0f},
@@ -584,8 +570,7 @@ TEST_F(StoreTest, TrackPolygonPatternsExpandPerQuantity) {
     // polygon of its own; the later match is reported, its inline polygon (10) stays.
     OutputCapture output;
     ASSERT_TRUE(ReadFixture("track_patterns.lake"));
-    EXPECT_EQ(output.text(),
-              LocationRowReports() + L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
+    EXPECT_EQ(output.text(), L"CGrexInfo::Init(): ambiguous keys while trying to expand wildcards\n");
     ASSERT_EQ(m_instance->IpTrackPolygon().size(), 2u);
     for (const auto& [key, ids] :
          {std::pair{QClavis(3, 1001, 1, 5, 150, -1), 9}, std::pair{QClavis(4, 1001, 1, 5, 150, -1), 11}}) {

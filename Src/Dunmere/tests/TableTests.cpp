@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -154,7 +153,7 @@ TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut) {
     EXPECT_EQ(shortRow.FixLimitIdx, -1);
     EXPECT_EQ(table.find(QClavis(1, 2, 1, 5, 40, -1)), table.end());
     const std::vector<std::wstring> texts = Texts(output);
-    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_EQ(texts.size(), 4u);
     // The short row is kept and named with its first missing field; the bad one is left out.
     EXPECT_EQ(texts[0], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 2: field 8 and the fields "
                         L"after it are missing, defaults kept\n");
@@ -164,12 +163,7 @@ TEST(SeaTable, LakeRowsAreReadInKeyOrderAndFailedRowsAreLeftOut) {
     EXPECT_EQ(
         texts[3],
         L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 3: field 7 is not valid, row left out\n");
-    // The comment line is a row without a key.
-    EXPECT_EQ(texts[4], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '' of table '<TLimCValue>'\n");
-    EXPECT_EQ(
-        texts[5],
-        L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TLimCValue>', row 5: field 1 is not valid, row left out\n");
-    for (size_t i : {0u, 2u, 3u, 4u, 5u})
+    for (size_t i : {0u, 2u, 3u})
         EXPECT_EQ(output.reports()[i].style, PrWin::StyleWarning);
 }
 
@@ -379,7 +373,7 @@ TEST(NameTable, RowsIndexAndQuotes) {
     EXPECT_FALSE(table.IsValidId(99));
 }
 
-TEST(NameTable, BadRowsAndBlankAndCommentLinesFailTheRead) {
+TEST(NameTable, BadRowsFailTheReadBlankLinesDoNot) {
     OutputCapture output;
     CDynNameIdTable table(L"<TChannel>");
     CLake lake = SectionLake(L"<TChannel>", {L"1 Housing", L"", L"; comment", L"Housing 9", L"2 Shaft"});
@@ -387,21 +381,15 @@ TEST(NameTable, BadRowsAndBlankAndCommentLinesFailTheRead) {
     EXPECT_EQ(table.size(), 2u);
     EXPECT_EQ(table.Idx(L"Shaft"), 2);  // the index follows the rows that were read
     const std::vector<std::wstring> texts = Texts(output);
-    struct Row {
-        unsigned row;
-        const wchar_t* text;
-    } const failed[] = {{2, L""}, {3, L""}, {4, L"Housing 9"}};
-    ASSERT_EQ(texts.size(), 3 * std::size(failed));
-    for (size_t i = 0; i < std::size(failed); ++i) {
-        const std::wstring text = failed[i].text;
-        EXPECT_EQ(texts[3 * i], L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for "
-                                L"substring '" +
-                                    text + L"'\n");
-        EXPECT_EQ(texts[3 * i + 1], L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line '" + text +
-                                        L"' of table '<TChannel>'\n");
-        EXPECT_EQ(texts[3 * i + 2], L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row " +
-                                        std::to_wstring(failed[i].row) + L": field 1 is not valid, row left out\n");
-    }
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(
+        texts[0],
+        L"Error converting parameter sea to parameter tables: 'invalid stoi argument' for substring 'Housing 9'\n");
+    EXPECT_EQ(texts[1],
+              L"CQParamSeaTypedTable< T >::ReadTable(): Error reading line 'Housing 9' of table '<TChannel>'\n");
+    EXPECT_EQ(
+        texts[2],
+        L"CQParamSeaTypedTable< T >::ReadTable(): Table '<TChannel>', row 2: field 1 is not valid, row left out\n");
 
     CLake plain;
     plain[L"<TChannel>"] = 1;

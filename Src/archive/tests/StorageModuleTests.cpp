@@ -623,9 +623,9 @@ TEST_F(StorageModuleTest, FolderTooLargeEntersAnError) {
     EXPECT_EQ(Files().size(), 2u);
 }
 
-// A test that cannot be archived, for a full disc or while writing is suspended, enters no error
-// code: only a folder above its maximum size does.
-TEST_F(StorageModuleTest, TestThatCannotBeArchivedEntersNoErrorCode) {
+// A test that cannot be archived gets the module's error code when its test step ends, before
+// its verdict is asked, and only once; with room on the disc, or with no code set, none.
+TEST_F(StorageModuleTest, TestThatCannotBeArchivedGetsTheErrorCodeBeforeItsVerdict) {
     SingleValue(SingleKey(3), 1.0f);
     Build();
     auto codes = [&] {
@@ -635,26 +635,49 @@ TEST_F(StorageModuleTest, TestThatCannotBeArchivedEntersNoErrorCode) {
             out.push_back(it->second.Code);
         return out;
     };
-    m_storage->MaxDirSize(0, false, 31, false);
-    m_storage->MinFreeMiB(0xFFFFFFFFu);
-    McSetSerial(L"5");
-    for (int run = 0; run < 2; ++run) {
+    struct Case {
+        char const* what;
+        unsigned minFree;
+        int code;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"room", 0, 31, {}},
+        {"full", 0xFFFFFFFFu, 31, {31}},
+        {"full, no code", 0xFFFFFFFFu, 0, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_shop.DismissErrors();
+        m_storage->MinFreeMiB(c.minFree);
+        m_storage->MaxDirSize(0, false, c.code, false);
+        McSetSerial(L"5");
         Command(mcInsertCandidate, 0, L"GBX-1");
+        EXPECT_TRUE(codes().empty()) << "nothing at the insert";
+        Command(mcEndNormalMode, 3, L"Run up");
         Command(mcEndNormalMode, 3, L"Run up");
         Command(mcEndOfTest);
-        EXPECT_TRUE(codes().empty()) << "full disc, run " << run;
+        EXPECT_EQ(codes(), c.expected);
+        auto [first, last] = m_shop.FindErrorsForMode(-1);
+        if (first != last) {
+            EXPECT_EQ(first->second.Limit, float(c.minFree));
+            EXPECT_EQ(first->first.part[1], 9500);
+        }
         Command(mcRemoveCandidate);
     }
-    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(Files().empty() || Files() == std::vector<std::string>{"Archive 5.mzq"});
+    // Suspended by another failure, the tests that pass unarchived get the code too.
+    m_shop.DismissErrors();
     m_storage->MinFreeMiB(0);
+    m_storage->MaxDirSize(0, false, 31, false);
     std::ofstream(Path("plain-file")) << "x";
     m_storage->Directory(CString((m_folder / "plain-file" / "sub").c_str()));
     Run(L"6");
     ASSERT_EQ(m_storage->Aussetzer(), 99);
+    m_shop.DismissErrors();
     Command(mcInsertCandidate, 0, L"GBX-1");
     Command(mcEndNormalMode, 3, L"Run up");
-    Command(mcEndOfTest);
-    EXPECT_TRUE(codes().empty()) << "suspended";
+    EXPECT_EQ(codes(), std::vector<int>{31});
     Command(mcRemoveCandidate);
 }
 

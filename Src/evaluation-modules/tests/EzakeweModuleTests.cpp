@@ -223,10 +223,7 @@ TEST_F(EzakeweModuleTest, SettingsLinesOfGarbageAreReportedAndTheRestKept) {
                                          L"substring 'x y'")
                              .size();
     EXPECT_GE(reads, 1u);
-    // Besides them only the candidate lake's rows without a key: a blank and a comment line.
-    size_t const lakeRows = reports.Containing(L"Error reading line '' of table '<TLocation>'").size();
-    EXPECT_EQ(lakeRows, 2u);
-    EXPECT_EQ(reports.Containing(L"Error converting parameter sea to parameter tables: ").size(), 2 * reads + lakeRows);
+    EXPECT_EQ(reports.Containing(L"Error converting parameter sea to parameter tables: ").size(), 2 * reads);
 
     Module().Lookup(lookup::write);
     EXPECT_EQ(SeaListLines(L"Ez").size(), 3u) << "nothing written before the first train while inserted";

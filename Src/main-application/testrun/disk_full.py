@@ -31,9 +31,8 @@ SMALL_MIB = 16
 # Left free by the filler: below the storage module's 100 MiB.
 LEFT_FREE_MIB = 50
 SERIALS = ["SN0001", "SN0002", "SN0003"]
-# The storage module's error code (the copy's "Storage-MaxDirSize" code, entered only for a folder
-# above its maximum size) and the lakes' record of it: internal code, external code (what the PLC
-# reads), text.
+# The storage module's error code for a test it cannot archive (the copy's "Storage-MaxDirSize"
+# code) and the lakes' record of it: internal code, external code (what the PLC reads), text.
 STORAGE_CODE = (25, 15, "Archive not written")
 
 
@@ -82,7 +81,7 @@ def free_mib(folder):
 
 def prepare(work, mib):
     """The copy's storage module writes into "Archives", on its own file system of `mib` MiB,
-    with STORAGE_CODE as its error code; the lakes know the code; the three
+    and enters STORAGE_CODE for a test it cannot archive; the lakes know the code; the three
     objects are of the passing type; the PLC asks the error codes after each result."""
     sea = os.path.join(work, "TestRun.sea")
     with open(sea, encoding="latin-1", newline="") as stream:
@@ -186,10 +185,9 @@ def small_lines(record):
 
 
 def full_run(check, record, filler):
-    """A passes and is archived; the disc fills during B's measurement: B is not archived, the
-    disc, named by its mount point, is reported once, and B's verdict stays its own (a pass
-    without the storage code); space comes back during C's measurement: C passes and is
-    archived."""
+    """A passes and is archived; the disc fills during B's measurement: B reaches the PLC as
+    failed with the storage code, is not archived, and the disc, named by its mount point, is
+    reported once; space comes back during C's measurement: C passes and is archived."""
     work = record["work"]
     folder = os.path.join(work, "Archives")
     common(check, record)
@@ -203,8 +201,8 @@ def full_run(check, record, filler):
     if check(len(tests) == 3, "three objects are tested (%d)" % len(tests)):
         a, b, c = tests
         check(a.get("result") == "1" and a["codes"] == [0], "A passes without codes (%r)" % a)
-        check(b.get("result") == "1" and b["codes"] == [0],
-              "B, not archived, passes without the storage code %d (%r)" % (code, b))
+        check(b.get("result") == "0" and b["codes"][:1] == [code] and b["codes"][-1:] == [0],
+              "B, not archived, reaches the PLC as failed with the storage code %d (%r)" % (code, b))
         check(c.get("result") == "1" and c["codes"] == [0], "C, with room again, passes without codes (%r)" % c)
     names = ["Archives/Archive SN0001.mzq", "Archives/Archive SN0003.mzq"]
     check(record["archives"] == names, "A and C are archived, B is not (%r)" % record["archives"])
@@ -224,8 +222,8 @@ def full_run(check, record, filler):
 
 def small_run(check, record):
     """The archive folder on a file system smaller than the room the archives must leave free:
-    said once at start, naming the folder; each object passes without the storage code and is not
-    archived, each with one line."""
+    said once at start, naming the folder; each object reaches the PLC as failed with the storage
+    code and is not archived, each with one line."""
     work = record["work"]
     folder = os.path.join(work, "Archives")
     common(check, record)
@@ -239,7 +237,7 @@ def small_run(check, record):
     tests = plc_tests(record)
     print("     PLC: %r" % tests)
     code = STORAGE_CODE[1]
-    check(len(tests) == 3 and all(t.get("result") == "1" and t["codes"] == [0] for t in tests),
-          "each object passes without the storage code %d (%r)" % (code, tests))
+    check(len(tests) == 3 and all(t.get("result") == "0" and t["codes"][:1] == [code] for t in tests),
+          "each object reaches the PLC as failed with the storage code %d (%r)" % (code, tests))
     check(record["archives"] == [], "nothing is archived (%r)" % record["archives"])
     check(len(disc_lines(record)) == 3, "each test not archived is reported once (%r)" % disc_lines(record))

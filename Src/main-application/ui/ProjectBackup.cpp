@@ -100,10 +100,12 @@ namespace {
 
 constexpr wchar_t kConstructionSuffix[] = L".building";
 
-// A back-up folder still being built; it may hold its record already.
+// A back-up folder still being built; it may hold its record already. The suffix is compared
+// without case, as a file system that ignores case would.
 bool IsBackupUnderConstruction(const CString& folder) {
     const int suffix = static_cast<int>(std::wcslen(kConstructionSuffix));
-    return folder.GetLength() > suffix + 1 && folder[0] == L'.' && folder.Right(suffix) == kConstructionSuffix;
+    return folder.GetLength() > suffix + 1 && folder[0] == L'.' &&
+           folder.Right(suffix).CompareNoCase(kConstructionSuffix) == 0;
 }
 
 const DialogTemplate kBackupTemplate{
@@ -243,6 +245,11 @@ bool ProjectBackup(ProjectBackupHost& host) {
         return false;
     if (!IsValidBackupName(name)) {
         AfxMessageBox(SonvaraLoadString(sonvara_text::BadBackupName), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // Such a back-up would be the folder in which another one is built, and removed by it.
+    if (IsBackupUnderConstruction(name)) {
+        AfxMessageBox(SonvaraLoadString(sonvara_text::BackupNameReserved), MB_OK | MB_ICONERROR);
         return false;
     }
 

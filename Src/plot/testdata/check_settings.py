@@ -12,7 +12,7 @@ EXPECTED = {
     # x: 10 divisions of -3.2 ... 9.7 -> start -4.5, step 1.5; y: 6 of 0 ... 0.07 -> step 0.01
     'Rig-SkalierungAktuell': [-4.5, 1.0, 1.5, 0.0, 0.01, 1.0, '0', '-2'],
     'Rig-SkalierungGemerkt': ['1', -4.5, 1.0, 1.5, 0.0, 0.01, 1.0, '0', '-2'],
-    'Rig-z-Achsen-Skalierung': [0.0, 1.0, 3.0, 0.0, 1.0, 3.0, '0', '0'],
+    'Rig-z-Achsen-Skalierung': [0.0, 1.0, 3.0, 0.0, 1.0, 3.0, '0', '0', '30'],
     'Rig-SpektrogrammPanes': ['5'],
 }
 

@@ -300,6 +300,8 @@ public:
     double XPotenz = 1, XMantisse = 1, YPotenz = 1, YMantisse = 1, ZPotenz = 1, ZMantisse = 1;
     int XExponent = 0, YExponent = 0, ZExponent = 0;
     int XTeilung = 10, YTeilung = 6, ZTeilung = 20;
+    // The z divisions the options page offers.
+    static constexpr int kMinZDivisions = 5, kMaxZDivisions = 40;
     std::array<double, MaxPanes> PaneYDatenMin{}, PaneYDatenMax{}, PaneYSkalaMin{}, PaneYSkalaMax{};
     std::array<double, MaxPanes> PaneYPotenz{}, PaneYMantisse{};
     std::array<int, MaxPanes> PaneYExponent{};

@@ -339,7 +339,7 @@ void CnScopePropsDarstellung::DoDataExchange(CDataExchange* pDX) {
         pDX->Fail();
     }
     DDX_Text(pDX, IdZDivision, m_z);
-    DDV_MinMaxInt(pDX, m_z, 5, 40);
+    DDV_MinMaxInt(pDX, m_z, CnScope::kMinZDivisions, CnScope::kMaxZDivisions);
 }
 
 BOOL CnScopePropsDarstellung::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -348,8 +348,8 @@ BOOL CnScopePropsDarstellung::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pR
         (header->idFrom == IdXSpin || header->idFrom == IdYSpin || header->idFrom == IdZSpin)) {
         const int delta = reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta;
         int* value = header->idFrom == IdXSpin ? &m_x : header->idFrom == IdYSpin ? &m_y : &m_z;
-        const int lo = header->idFrom == IdXSpin ? 4 : header->idFrom == IdYSpin ? 6 : 5;
-        const int hi = header->idFrom == IdXSpin ? 20 : header->idFrom == IdYSpin ? 12 : 40;
+        const int lo = header->idFrom == IdXSpin ? 4 : header->idFrom == IdYSpin ? 6 : CnScope::kMinZDivisions;
+        const int hi = header->idFrom == IdXSpin ? 20 : header->idFrom == IdYSpin ? 12 : CnScope::kMaxZDivisions;
         const int next = *value + delta;
         if (next < lo || next > hi) {
             if (header->idFrom == IdYSpin)

@@ -122,6 +122,8 @@ void CnScope::SkalierungSpeichern(CResourceSea* sea, wchar_t const* name) {
     e->SetDouble(GemerktZMantisse, 5);
     e->SetInt(ZExponent, 6);
     e->SetInt(GemerktZExponent, 7);
+    // Appended: older readers stop at field 7.
+    e->SetInt(ZTeilung, 8);
 }
 
 void CnScope::EinstellungenLaden(CResourceSea* sea, wchar_t const* name) {
@@ -230,6 +232,9 @@ bool CnScope::SkalierungLaden(CResourceSea* sea, wchar_t const* name, bool redra
     GemerktZMantisse = z.Double(5, GemerktZMantisse);
     ZExponent = z.Int(6, ZExponent);
     GemerktZExponent = z.Int(7, GemerktZExponent);
+    // A division outside the options page's range comes from a damaged entry.
+    const int zDivisions = z.Int(8, ZTeilung);
+    ZTeilung = zDivisions >= kMinZDivisions && zDivisions <= kMaxZDivisions ? zDivisions : 20;
     Floor(ZPotenz);
     Floor(GemerktZPotenz);
     ZSkalaMax = ZSkalaMin + ZTeilung * ZPotenz * ZMantisse;

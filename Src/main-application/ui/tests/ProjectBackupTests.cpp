@@ -16,6 +16,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/WriteFaults.h"
 #include "platform/ui/UiTesting.h"
 
@@ -255,6 +256,51 @@ TEST_F(ProjectBackupTest, NamesThatLeaveTheRepositoryAreRefused) {
     EXPECT_EQ(stops, 0);
     for (const wchar_t* name : {L"Week 12", L"..Week", L"a.b", L"Müller"})
         EXPECT_TRUE(IsValidBackupName(name)) << Narrow(name);
+}
+
+// A back-up may not be named as the hidden folder in which another is built: the next back-up of
+// that other name would remove it.
+TEST_F(ProjectBackupTest, NamesOfFoldersBeingBuiltAreRefused) {
+    const LANGID language = platform::GetResourceLanguage();
+    const struct {
+        LANGID language;
+        const wchar_t* name;
+        const wchar_t* text;
+    } refused[] = {
+        {0x0409, L".Week 1.building",
+         L"A name that begins with \".\" and ends with \".building\" is kept for a back-up being built;\n"
+         L"please choose another name."},
+        {0x0407, L".Week 1.BUILDING",
+         L"Ein Name, der mit \".\" beginnt und auf \".building\" endet, ist einer Sicherung im Aufbau "
+         L"vorbehalten;\nbitte einen anderen Namen wählen."},
+        {0x0409, L". .building", nullptr},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(Narrow(c.name));
+        platform::SetResourceLanguage(c.language);
+        names = {c.name};
+        maintest::BoxRecorder boxes;
+        EXPECT_FALSE(ProjectBackup(host));
+        EXPECT_EQ(boxes.Texts(), std::vector<CString>{SonvaraLoadString(sonvara_text::BackupNameReserved)});
+        if (c.text != nullptr) {
+            EXPECT_EQ(SonvaraLoadString(sonvara_text::BackupNameReserved), CString(c.text));
+        }
+    }
+    platform::SetResourceLanguage(language);
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "Repository"));
+    EXPECT_TRUE(module.calls.empty());
+    EXPECT_EQ(seaSaves, 0);
+    // Names that no back-up builds in are taken, and "Week 1" leaves them.
+    for (const wchar_t* name : {L".building", L".Week 1", L"Week 1.building", L"..building.x"}) {
+        SCOPED_TRACE(Narrow(name));
+        names = {name};
+        maintest::BoxRecorder boxes;
+        EXPECT_TRUE(ProjectBackup(host));
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    BackUpWeek1();
+    EXPECT_EQ(platform::testing::FilesIn(Path("Repository")),
+              (std::vector<std::string>{"..building.x", ".Week 1", ".building", "Week 1", "Week 1.building"}));
 }
 
 // A typed name may denote a folder that is no back-up, or the running project's own: it stays as it

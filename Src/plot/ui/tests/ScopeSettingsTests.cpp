@@ -64,7 +64,7 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     loaded.EinstellungenLaden(&sea, L"Rig");
     EXPECT_EQ(12, loaded.XTeilung);
     EXPECT_EQ(8, loaded.YTeilung);
-    EXPECT_EQ(20, loaded.ZTeilung);  // z divisions are not stored
+    EXPECT_EQ(30, loaded.ZTeilung);
     EXPECT_FALSE(loaded.NulllinieZeichnen);
     EXPECT_EQ(0x123456u, loaded.Hintergrundfarbe);
     EXPECT_EQ(1, loaded.Treppen);
@@ -80,7 +80,8 @@ TEST_F(ScopeSettings, WrittenFileHoldsTheEntryTextsAndReadsBack) {
     EXPECT_EQ(scope.YPotenz, loaded.YPotenz);
     EXPECT_EQ(scope.YExponent, loaded.YExponent);
     EXPECT_EQ(scope.YSkalaMax, loaded.YSkalaMax);
-    EXPECT_EQ(60.0, loaded.ZSkalaMax);  // 20 divisions of the stored step 3
+    EXPECT_EQ(scope.ZSkalaMax, loaded.ZSkalaMax);
+    EXPECT_EQ(90.0, loaded.ZSkalaMax);  // 30 divisions of the stored step 3
     EXPECT_EQ(scope.YSkalaMax, loaded.PaneYSkalaMax[7]);
     EXPECT_TRUE(loaded.SkalierungGemerkt);
     EXPECT_EQ(scope.GemerktXMin, loaded.GemerktXMin);
@@ -165,6 +166,32 @@ TEST_F(ScopeSettings, DamagedEntriesAreRepaired) {
     EXPECT_EQ(10, scope.XTeilung);
     EXPECT_EQ(6, scope.YTeilung);
     EXPECT_EQ(1, scope.Treppen);
+}
+
+// The z division is the appended ninth field of the z scaling: an entry of an older writer keeps
+// the scope's own, one outside the options page's range is reset to the default.
+TEST_F(ScopeSettings, ZDivisionsOutsideTheOptionsRangeAreReset) {
+    CResourceSea sea;
+    ASSERT_TRUE(sea.Create(Path("z.sea")));
+    CResourceEntry* z = sea.CreateEntry(L"Rig-z-Achsen-Skalierung", 0);
+    for (int field = 0; field < 6; ++field)
+        z->SetDouble(field == 1 || field == 4 ? 1.0 : field == 2 || field == 5 ? 2.0 : 0.0, field);
+    z->SetInt(0, 6);
+    z->SetInt(0, 7);
+    const struct {
+        int stored;  // 0: no ninth field
+        int expected;
+    } cases[] = {{0, 25}, {5, 5}, {40, 40}, {4, 20}, {41, 20}, {-3, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.stored != 0)
+            z->SetInt(c.stored, 8);
+        CnScope scope;
+        scope.ZTeilung = 25;
+        scope.SkalierungLaden(&sea, L"Rig", false);
+        EXPECT_EQ(c.expected, scope.ZTeilung);
+        EXPECT_EQ(2.0 * c.expected, scope.ZSkalaMax);  // the end follows the division
+    }
 }
 
 TEST_F(ScopeSettings, ZeroInclusionLoadedOffClearsTheYInterval) {
