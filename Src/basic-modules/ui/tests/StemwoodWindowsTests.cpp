@@ -214,23 +214,9 @@ db.commit()
     grid.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     dialog.OnGridDoubleClick();
     ASSERT_EQ(dialog.View(), 2);
-    std::vector<std::wstring> heads;
-    for (int c = 0; c < grid.GetColumnCount(); ++c) {
-        wchar_t text[64] = {};
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = text;
-        column.cchTextMax = 64;
-        grid.GetColumn(c, &column);
-        heads.push_back(text);
-    }
-    EXPECT_EQ(heads, (std::vector<std::wstring>{L"Name", L"Lower", L"Upper", L"Gain", L"Made"}));
-    auto row = [&grid](int r) {
-        std::vector<std::wstring> cells;
-        for (int c = 0; c < 5; ++c)
-            cells.push_back(grid.GetItemText(r, c).GetString());
-        return cells;
-    };
+    EXPECT_EQ(facettatest::ListColumnTitles(dialog, CParamDbInspectorDlg::IdGrid),
+              (std::vector<std::wstring>{L"Name", L"Lower", L"Upper", L"Gain", L"Made"}));
+    auto row = [&dialog](int r) { return facettatest::ListRowTexts(dialog, CParamDbInspectorDlg::IdGrid, r, 5); };
     EXPECT_EQ(row(0), (std::vector<std::wstring>{L"a", L"0.1", L"1234567.891", L"-2.5", L"2026-01-02 03:04:05"}));
     EXPECT_EQ(row(1), (std::vector<std::wstring>{L"b", L"1e-07", L"100", L"3", L""}));
 
