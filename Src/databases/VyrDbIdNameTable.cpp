@@ -1,7 +1,11 @@
 #include "databases/VyrDbIdNameTable.h"
 
 #include "databases/VyrDbConnection.h"
+#include "databases/FenmarkLibrary.h"
 #include "databases/VyrDbRowSet.h"
+
+#include "Bellcove/PrWin.h"
+#include "platform/core/Resources.h"
 
 using namespace Clavis;
 
@@ -60,8 +64,7 @@ int CVyrDbIdNameTable::ReadData(CVyrDbConnection* connection, const wchar_t* tab
         platform::db::TakeLastError();
         return 2;
     }
-    ReadDataCols(rows, idColumn, nameColumn, extraColumn);
-    return 0;
+    return ReadDataCols(rows, idColumn, nameColumn, extraColumn);
 }
 
 int CVyrDbIdNameTable::ReadData(CVyrDbConnection* connection, qOrder part) {
@@ -78,17 +81,37 @@ void CVyrDbIdNameTable::Reset() {
     m_ids.clear();
 }
 
+void CVyrDbIdNameTable::ReportUnread(unsigned textId, unsigned column, const CString& columnName) const {
+    CString number;
+    number.Format(L"%u", column);
+    const LPCTSTR parts[] = {m_tableName.GetString(), number.GetString(), columnName.GetString()};
+    CString text;
+    AfxFormatStrings(text, FenmarkLoadString(textId), parts, 3);
+    PrWin::Output(text, PrWin::CatInternal, CVyrDbConnection::MessageLevel());
+}
+
 int CVyrDbIdNameTable::ReadDataCols(CVyrDbRowSet& table, unsigned idColumn, unsigned nameColumn, unsigned extraColumn) {
     Reset();
     CVyrDbRowSet::MoveResult move = table.MoveNext();
-    if (move == CVyrDbRowSet::MoveFailed || !table.HasColumn(nameColumn) || !table.HasColumn(idColumn) ||
-        (extraColumn != 0 && !table.HasColumn(extraColumn))) {
+    if (move == CVyrDbRowSet::MoveFailed) {
         table.Close();
-        platform::db::TakeLastError();
+        CVyrDbConnection::PrintLastError(m_tableName);
         return 2;
     }
-    if (!table.IsShortOrIntColumn(idColumn) || (extraColumn != 0 && !table.IsShortOrIntColumn(extraColumn)) ||
-        !table.IsTextColumn(nameColumn)) {
+    for (unsigned column : {idColumn, nameColumn, extraColumn})
+        if (column != 0 && !table.HasColumn(column)) {
+            table.Close();
+            ReportUnread(kMissingColumnText, column, CString());
+            return 2;
+        }
+    for (unsigned column : {idColumn, extraColumn})
+        if (column != 0 && !table.IsShortOrIntColumn(column)) {
+            ReportUnread(kNoIntegersText, column, table.GetColumnName(column));
+            table.Close();
+            return 3;
+        }
+    if (!table.IsTextColumn(nameColumn)) {
+        ReportUnread(kNoTextText, nameColumn, table.GetColumnName(nameColumn));
         table.Close();
         return 3;
     }
@@ -113,7 +136,7 @@ int CVyrDbIdNameTable::ReadDataCols(CVyrDbRowSet& table, unsigned idColumn, unsi
     }
     table.Close();
     if (move == CVyrDbRowSet::MoveFailed) {
-        platform::db::TakeLastError();
+        CVyrDbConnection::PrintLastError(m_tableName);
         return 2;
     }
     return 0;

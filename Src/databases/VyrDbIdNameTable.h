@@ -27,8 +27,9 @@ public:
     using IdMap = std::map<int, CString>;
     using PlusMap = std::map<int, std::pair<int, CString>>;
 
-    // Ordinals from 1; extra 0 for none. 0 once the table is open (a table whose columns do not
-    // fit is read as empty), 1 without an open session, 2 when the table cannot be opened.
+    // Ordinals from 1; extra 0 for none. 0 read, 1 without an open session, 2 when the table
+    // cannot be opened or read or lacks a column, 3 when a column holds the wrong type; a table
+    // opened but not read is empty, and one message names it with its column.
     int ReadData(CVyrDbConnection* connection, const wchar_t* table, unsigned idColumn, unsigned nameColumn,
                  unsigned extraColumn);
     // The parameter-database table of a key part, with the service's columns.
@@ -54,6 +55,13 @@ protected:
     int ReadDataCols(CVyrDbRowSet& table, unsigned idColumn, unsigned nameColumn, unsigned extraColumn);
 
 private:
+    // Texts of the string table: the table is not read, for a column (number, name) it lacks,
+    // that holds no integers or that holds no text.
+    static constexpr unsigned kMissingColumnText = 1107;
+    static constexpr unsigned kNoIntegersText = 1105;
+    static constexpr unsigned kNoTextText = 1106;
+    void ReportUnread(unsigned textId, unsigned column, const CString& columnName) const;
+
     CString m_tableName;
     IdMap m_map;
     PlusMap m_plusMap;

@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <cmath>
 #include <cwchar>
 
 using platform::db::ColumnKind;
@@ -60,8 +61,27 @@ int ColumnTypeOf(const platform::db::ColumnInfo& column) {
 }
 
 bool IsSupported(int type) {
-    return type == InspectorDlg::TypeInteger || type == InspectorDlg::TypeFloat || type == InspectorDlg::TypeBoolean ||
-           type == InspectorDlg::TypeText || type == InspectorDlg::TypeTimestamp;
+    return type == InspectorDlg::TypeInteger || type == InspectorDlg::TypeFloat || type == InspectorDlg::TypeDouble ||
+           type == InspectorDlg::TypeBoolean || type == InspectorDlg::TypeText || type == InspectorDlg::TypeTimestamp;
+}
+
+// As "%g", with more digits only where six would not read back as the stored value, so that an
+// edit starts from the value itself.
+CString DoubleText(double real) {
+    CString text;
+    for (int digits = 6; digits <= 17; ++digits) {
+        text.Format(L"%.*g", digits, real);
+        if (!std::isfinite(real) || std::wcstod(text.GetString(), nullptr) == real)
+            break;
+    }
+    return text;
+}
+
+// The number of an edited cell; false for a text that is none or not finite (a limit of
+// infinity would pass everything).
+template <typename Number>
+bool ReadNumber(const CString& text, const wchar_t* format, Number& number) {
+    return std::swscanf(text.GetString(), format, &number) == 1 && std::isfinite(number);
 }
 
 CString CellText(const Value& value, int type, int nameTable, const CVyrDbIdNameService& names) {
@@ -84,6 +104,7 @@ CString CellText(const Value& value, int type, int nameTable, const CVyrDbIdName
         value.ToDouble(real);
         text.Format(L"%g", real);
         return text;
+    case InspectorDlg::TypeDouble: value.ToDouble(real); return DoubleText(real);
     case InspectorDlg::TypeBoolean:
         value.ToInt64(number);
         return StemwoodLoadString(number != 0 ? stemwood_text::CellTrue : stemwood_text::CellFalse);
@@ -394,8 +415,12 @@ void CParamDbInspectorDlg::OnEditEnd(int row, int column) {
             WriteCell(row, column, Value(number), L"Update()");
     } else if (type == TypeFloat) {
         float number = 0;
-        if (std::swscanf(text.GetString(), L"%f", &number) == 1)
+        if (ReadNumber(text, L"%f", number))
             WriteCell(row, column, Value(static_cast<double>(number)), L"Update()");
+    } else if (type == TypeDouble) {
+        double number = 0;
+        if (ReadNumber(text, L"%lf", number))
+            WriteCell(row, column, Value(number), L"Update()");
     } else if (type == TypeText) {
         WriteCell(row, column, Value(std::wstring(text.GetString())), L"SetString()");
     } else {

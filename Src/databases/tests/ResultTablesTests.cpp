@@ -54,8 +54,12 @@ TEST_P(ResultTables, IdentTableTakesTheNextSecondAfterAClashAndIsEmptiedCountedA
     std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
     EXPECT_EQ(platform::WideToUtf8(b), std::string("#Same_") + stamp);
 
+    // Every measurement of the fixture, on any day of the year (the current year holds none of
+    // them in its first days).
     CResultDbQueryInfo query;
-    query.m_timeSelection = 6;
+    query.m_timeSelection = 10;
+    query.m_firstTime = 0;
+    query.m_secondTime = std::time(nullptr) + 3 * 86400;
     ASSERT_TRUE(query.CollectMatchingIdents(&first));
     const unsigned count = first.Count();
     ASSERT_GT(count, 10u);

@@ -5,6 +5,8 @@
 #include "databases/VyrDbLimitTables.h"
 #include "databases/VyrDbTestSetupService.h"
 
+#include "platform/core/UiLanguage.h"
+
 using namespace fenmarktest;
 
 namespace {
@@ -168,21 +170,55 @@ TEST_P(TableReaders, TheIdNameServiceFormatsKeys) {
     EXPECT_EQ(service.IdNameTable(8).GetName(5), L"O'Neil gear");
 }
 
-// Only a table that cannot be opened stops the service; one whose columns do not fit is empty.
-TEST_P(TableReaders, ATableOfWrongColumnsIsReadEmptyAndTheServiceGoesOn) {
+// A table whose columns do not fit is empty, named with its column in one message, and its
+// read fails: the service stops there.
+TEST_P(TableReaders, AWrongColumnTypeIsNamedAndTheServiceStops) {
     ASSERT_NO_FATAL_FAILURE(Load("broken"));
     CVyrDbIdNameService service;
-    EXPECT_EQ(service.ReadData(&m_connection), 0);
+    EXPECT_EQ(service.ReadData(&m_connection), 3);
     EXPECT_EQ(service.IdNameTable(0).GetCount(), 0u);
-    EXPECT_EQ(service.IdNameTable(CVyrDbIdNameService::kTables - 1).GetName(3), L"LearnProcedure 3");
+    EXPECT_EQ(service.IdNameTable(CVyrDbIdNameService::kTables - 1).GetCount(), 0u);
+    const auto named =
+        m_reports.Containing(L"The id/name table 'Mode' is not read: its column 2 (ModeName) holds no text.");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].text, L"The id/name table 'Mode' is not read: its column 2 (ModeName) holds no text.\n");
+    EXPECT_EQ(m_reports.Containing(L"The id/name table").size(), 1u);
+
     ASSERT_TRUE(m_connection.StartSession());
     CVyrDbIdNameTable locations;
     ASSERT_EQ(locations.ReadData(&m_connection, L"Location", 1, 2, 0), 0);
     EXPECT_EQ(locations.GetName(1).GetLength(), 129);
     EXPECT_EQ(locations.GetName(2).GetLength(), 256);
     EXPECT_EQ(locations.GetCount(), 2u);
-    EXPECT_EQ(locations.ReadData(&m_connection, L"Location", 1, 5, 0), 0);
-    EXPECT_EQ(locations.GetCount(), 0u);
+    struct Case {
+        unsigned id, name, extra;
+        int result;
+        const wchar_t* message;
+    } const cases[] = {
+        {1, 5, 0, 2, L"The id/name table 'Location' is not read: it has no column 5.\n"},
+        {2, 1, 0, 3, L"The id/name table 'Location' is not read: its column 2 (Name) holds no integers.\n"},
+        {1, 2, 2, 3, L"The id/name table 'Location' is not read: its column 2 (Name) holds no integers.\n"},
+        {1, 1, 0, 3, L"The id/name table 'Location' is not read: its column 1 (LocationId) holds no text.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.message));
+        ASSERT_EQ(locations.ReadData(&m_connection, L"Location", 1, 2, 0), 0);
+        const size_t before = m_reports.Containing(L"The id/name table").size();
+        EXPECT_EQ(locations.ReadData(&m_connection, L"Location", c.id, c.name, c.extra), c.result);
+        EXPECT_EQ(locations.GetCount(), 0u);
+        const auto reports = m_reports.Containing(L"The id/name table");
+        ASSERT_EQ(reports.size(), before + 1);
+        EXPECT_EQ(reports.back().text, c.message);
+    }
+    // In German.
+    ::SetThreadUILanguage(0x0407);
+    EXPECT_EQ(locations.ReadData(&m_connection, L"Location", 1, 1, 0), 3);
+    ::SetThreadUILanguage(0x0409);
+    EXPECT_EQ(m_reports
+                  .Containing(L"Die Id/Name-Tabelle 'Location' wird nicht gelesen: ihre Spalte 1 (LocationId) "
+                              L"enth\u00E4lt keinen Text.")
+                  .size(),
+              1u);
     ASSERT_EQ(locations.ReadData(&m_connection, L"Location", 1, 2, 0), 0);
     EXPECT_EQ(locations.ReadData(&m_connection, L"NoTable", 1, 2, 0), 2);
     EXPECT_EQ(locations.GetCount(), 2u);

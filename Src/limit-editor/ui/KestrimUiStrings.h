@@ -37,6 +37,8 @@ constexpr unsigned kUpperLimitTitle = 52221;
 constexpr unsigned kKinematicsRequiredNote = 52222;
 constexpr unsigned kSettingsUnnamedInstrument = 52223;
 constexpr unsigned kSettingsDatabaseFilter = 52224;
+constexpr unsigned kArchiveNotFound = 52225;
+constexpr unsigned kNamedArchiveNotFound = 52231;
 // The About box and the signals and channels dialog.
 constexpr unsigned kAboutCaption = 52022;
 constexpr unsigned kAboutProgram = 52023;

@@ -26,6 +26,9 @@
 
 #include "result-views/FortschrittAnzeiger.h"
 
+#include <set>
+#include <string>
+
 IMPLEMENT_DYNAMIC(CMeasurementsPane, CDockablePane)
 
 BEGIN_MESSAGE_MAP(CMeasurementsPane, CDockablePane)
@@ -327,6 +330,7 @@ void CMeasurementsPane::OnQueryResultDb() {
     CResultDbIdNameService& names = m_document->ResultDbNames();
     names.ReadData(&connection);
     CResultDbArchiveFileService& files = m_document->ArchiveFiles();
+    std::set<std::wstring> notFound;
     for (unsigned i = 0; i < rows.Count(); ++i) {
         const CResultDbMainTableEntry& row = *rows.Entry(i);
         CMessungReferenz* measurement = m_collection->NeueMessung();
@@ -337,10 +341,24 @@ void CMeasurementsPane::OnQueryResultDb() {
                                          names.GetName(CResultDbIdNameService::Factories, row.m_factory));
         measurement->ErgebnisSetzen(row.m_result, row.m_testKind, static_cast<int32_t>(row.m_property));
         CString path;
-        if (!files.GetArchiveInfo(&connection, row.m_ident, -1) || !files.ArchivPfadNachfragen(path)) {
-            // An archive that is not found ends the loading; the measurements before it stay.
+        // An archive that is not found costs only its own measurements, with a line each; the
+        // user is asked for the folder of each archive once.
+        const bool known = files.GetArchiveInfo(&connection, row.m_ident, -1);
+        const std::wstring name = known ? files.ArchivName() : L"";
+        if (!known || notFound.count(name) > 0 || !files.ArchivPfadNachfragen(path)) {
             m_collection->MessungEntfernen(measurement);
-            break;
+            if (known) {
+                notFound.insert(name);
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                              platform::LoadLibraryString(kestrimui::kNamedArchiveNotFound).GetString(), row.m_ident,
+                              static_cast<const wchar_t*>(row.m_serial), name.c_str());
+            } else {
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                              platform::LoadLibraryString(kestrimui::kArchiveNotFound).GetString(), row.m_ident,
+                              static_cast<const wchar_t*>(row.m_serial));
+            }
+            progress++;
+            continue;
         }
         const int archive = m_collection->ArchivEintragen(path, files.ArchivId());
         measurement->HerkunftSetzen(row.m_ident, archive, files.StartImFile());

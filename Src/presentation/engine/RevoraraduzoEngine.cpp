@@ -409,6 +409,15 @@ void CRevoraraduzoEngine::StartArchivLaden(CString const& archive) {
         m_presentation->ZeigeArchivSeite();
         return;
     }
+    // An archive may come from anywhere: its rapport runs only when someone says so. No is the
+    // default, so a run without a display does not start it.
+    if (::AfxMessageBox(RevoraraduzoFormat(text::ArchivRapportFrage, rapport.name),
+                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        PrWin::Output(RevoraraduzoFormat(text::ArchivRapportNichtBestaetigt, rapport.name), PrWin::CatInternal,
+                      PrWin::StyleStandard);
+        m_presentation->ZeigeArchivSeite();
+        return;
+    }
     PrWin::Output(PrWin::CatInternal, L"InitInstance starts Rapport \u201E%s\u201D\n\n", rapport.command.GetString());
     if (m_presentation->ExternesKommando(RevoraraduzoPresentation::kStartRapport, nullptr, rapport.command, 0) == 0)
         ::AfxMessageBox(RevoraraduzoFormat(text::RapportGescheitert, rapport.name), MB_OK | MB_ICONERROR);

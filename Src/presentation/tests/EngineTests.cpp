@@ -381,6 +381,7 @@ TEST_F(ArchiveStartTest, ProjectAndRapportFromTheArchive) {
     CString const other = Project("other");
     CString const archive =
         Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung", "[a]=1", "[b]=x y"});
+    m_answers.push_back(IDYES);
     auto engine = Engine();
     ASSERT_EQ(engine->StartUp(Arguments(archive, other)), Start::Running);
     EXPECT_EQ(engine->BasePath(), named);
@@ -389,8 +390,10 @@ TEST_F(ArchiveStartTest, ProjectAndRapportFromTheArchive) {
     EXPECT_TRUE(CSeaBase::MessagesSea()->LookupGetBool(L"GlobalerSchreibschutz", 0, false));
     EXPECT_TRUE(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad").IsEmpty());
     EXPECT_TRUE(engine->ZuletztGeoeffnet().empty());
-    // The rapport starts without a question.
-    EXPECT_TRUE(BoxTexts().empty());
+    // The rapport starts once the user said Yes.
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, RevoraraduzoFormat(text::ArchivRapportFrage, L"Pruefung").GetString());
+    EXPECT_EQ(m_boxes[0].type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     EXPECT_EQ(m_recording.calls,
               (std::vector<std::string>{"made", "DialogZeigen", "ArchivLaden " + Str(archive) + " add",
                                         "ArchivLadenAbschliessen", "code 51 Pruefung [a]=1,[b]=x y"}));
@@ -455,13 +458,62 @@ TEST_F(ArchiveStartTest, ARapportThatDoesNotStartIsNamedInABox) {
     CString const named = Project("presentations/Getriebe");
     CString const archive = Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung"});
     m_recording.rapportResult = 0;
+    m_answers.push_back(IDYES);
     auto engine = Engine();
     ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
     EXPECT_EQ(m_recording.calls.back(), "code 51 Pruefung");
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, RevoraraduzoFormat(text::RapportGescheitert, L"Pruefung").GetString());
-    EXPECT_EQ(m_boxes[0].type, unsigned(MB_OK | MB_ICONERROR));
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[1].text, RevoraraduzoFormat(text::RapportGescheitert, L"Pruefung").GetString());
+    EXPECT_EQ(m_boxes[1].type, unsigned(MB_OK | MB_ICONERROR));
     engine->ShutDown();
+}
+
+// Answered No, or nobody there to answer (the box's default button is No): the rapport does not
+// start, the archive page is shown and one line names the rapport, in the user's language.
+TEST_F(ArchiveStartTest, ARapportNobodyConfirmsDoesNotStart) {
+    CString const named = Project("presentations/Getriebe");
+    CString const archive = Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung", "[a]=1"});
+    struct Case {
+        char const* name;
+        LANGID language;
+        std::deque<int> answers;
+        wchar_t const* question;
+        wchar_t const* line;
+    } const cases[] = {
+        {"no",
+         0x0409,
+         {IDNO},
+         L"The archive asks to start the rapport 'Pruefung'.\nStart it?",
+         L"The archive's rapport 'Pruefung' is not started: nobody confirmed it.\n"},
+        {"default answer",
+         0x0409,
+         {},
+         L"The archive asks to start the rapport 'Pruefung'.\nStart it?",
+         L"The archive's rapport 'Pruefung' is not started: nobody confirmed it.\n"},
+        {"german",
+         0x0407,
+         {},
+         L"Das Archiv m\u00F6chte das Rapport 'Pruefung' starten.\nSoll es gestartet werden?",
+         L"Das Rapport 'Pruefung' des Archivs wird nicht gestartet: niemand hat es best\u00E4tigt.\n"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recording = {};
+        m_boxes.clear();
+        m_answers = c.answers;
+        SetThreadUILanguage(c.language);
+        size_t const before = m_reports.Containing(c.line).size();
+        auto engine = Engine();
+        ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
+        EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{c.question});
+        for (std::string const& call : m_recording.calls)
+            EXPECT_EQ(call.find("code 51"), std::string::npos);
+        EXPECT_EQ(m_recording.calls.back(), "ZeigeArchivSeite");
+        EXPECT_EQ(m_reports.Containing(c.line).size() - before, 1u);
+        EXPECT_TRUE(m_reports.Containing(L"InitInstance starts Rapport").empty());
+        engine->ShutDown();
+    }
+    SetThreadUILanguage(0x0400);
 }
 
 TEST_F(ArchiveStartTest, RefusedOrOverriddenArchiveProject) {

@@ -13,6 +13,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Resources.h"
 #include "platform/db/testing/ClientQuery.h"
+#include "platform/testing/Processes.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -181,9 +182,67 @@ TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {
 
     grid.SetItemText(2, 4, L"9.5");
     dialog.SendMessage(WM_XLISTCTRL_EDIT_END, 2, 4);
-    EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"Unsupported data type 5; could not set value."});
+    EXPECT_EQ(Client(L"SELECT \"Name\", \"Gain\" FROM \"Inspect\" ORDER BY rowid"),
+              (std::vector<std::wstring>{L"renamed|1.5", L"third|9.5", L"new|3.5"}));
+    EXPECT_TRUE(m_boxes.empty());
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+// Floating-point columns of a file that Python's sqlite3 wrote: REAL, DOUBLE and FLOAT come as
+// 8-byte doubles, show their values and take edits; values read back with Python.
+TEST_P(Windows, InspectorShowsAndEditsTheDoubleColumnsOfASqliteFile) {
+    const std::string file = (m_folder / "doubles.sqlite").string();
+    const char* make = R"py(
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE Limits (Name TEXT PRIMARY KEY, Lower REAL, Upper DOUBLE, Gain FLOAT, Made TIMESTAMP)")
+db.executemany("INSERT INTO Limits VALUES (?, ?, ?, ?, ?)",
+               [("a", 0.1, 1234567.891, -2.5, "2026-01-02 03:04:05"), ("b", 1e-7, 100.0, 3.0, None)])
+db.commit()
+)py";
+    std::string output;
+    ASSERT_EQ(platform::testing::RunPythonScript(make, {file}, output), 0) << output;
+    CParamDbInspectorDlg dialog;
+    dialog.SetDatabaseFile(CString(platform::FromUtf8(file)));
+    dialog.Show();
+    dialog.OnConnect();
+    ASSERT_EQ(dialog.View(), 1);
+    CXListCtrl& grid = dialog.Grid();
+    ASSERT_EQ(grid.GetItemCount(), 1);
+    EXPECT_EQ(grid.GetItemText(0, 0), CString(L"Limits"));
+    grid.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    dialog.OnGridDoubleClick();
+    ASSERT_EQ(dialog.View(), 2);
+    EXPECT_EQ(facettatest::ListColumnTitles(dialog, CParamDbInspectorDlg::IdGrid),
+              (std::vector<std::wstring>{L"Name", L"Lower", L"Upper", L"Gain", L"Made"}));
+    auto row = [&dialog](int r) { return facettatest::ListRowTexts(dialog, CParamDbInspectorDlg::IdGrid, r, 5); };
+    EXPECT_EQ(row(0), (std::vector<std::wstring>{L"a", L"0.1", L"1234567.891", L"-2.5", L"2026-01-02 03:04:05"}));
+    EXPECT_EQ(row(1), (std::vector<std::wstring>{L"b", L"1e-07", L"100", L"3", L""}));
+
+    // An edit writes the double that was typed; a text that is no finite number writes nothing.
+    struct Edit {
+        int row, column;
+        const wchar_t* text;
+    } const edits[] = {{0, 1, L"0.3"},  {1, 2, L"2.718281828459045"}, {0, 3, L"nan"}, {1, 3, L"inf"}, {1, 1, L"low"},
+                       {0, 2, L"1e400"}};
+    for (const Edit& e : edits) {
+        grid.SetItemText(e.row, e.column, e.text);
+        dialog.SendMessage(WM_XLISTCTRL_EDIT_END, e.row, e.column);
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    const char* read = R"py(
+import sqlite3, sys
+for row in sqlite3.connect(sys.argv[1]).execute("SELECT Name, Lower, Upper, Gain FROM Limits ORDER BY Name"):
+    print("|".join(repr(v) for v in row))
+)py";
+    ASSERT_EQ(platform::testing::RunPythonScript(read, {file}, output), 0) << output;
+    EXPECT_EQ(output, "'a'|0.3|1234567.891|-2.5\n'b'|1e-07|2.718281828459045|3.0\n");
+    // A time stamp is shown, not written.
+    grid.SetItemText(0, 4, L"2027-01-01 00:00:00");
+    dialog.SendMessage(WM_XLISTCTRL_EDIT_END, 0, 4);
+    EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"Unsupported data type 135; could not set value."});
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 // The inspector grows with its window: the file field and the grid widen, the grid also deepens,

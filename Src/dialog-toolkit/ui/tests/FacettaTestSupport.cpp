@@ -106,6 +106,23 @@ std::vector<std::wstring> ListRowTexts(CWnd& window, int listId, int row, int co
     return texts;
 }
 
+std::vector<std::wstring> ListColumnTitles(CWnd& window, int listId) {
+    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
+    CHeaderCtrl* header = list != nullptr ? list->GetHeaderCtrl() : nullptr;
+    const int count = header != nullptr ? header->GetItemCount() : 0;
+    std::vector<std::wstring> titles;
+    for (int column = 0; column < count; ++column) {
+        wchar_t text[128] = {};
+        LVCOLUMN info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = text;
+        info.cchTextMax = 128;
+        list->GetColumn(column, &info);
+        titles.emplace_back(text);
+    }
+    return titles;
+}
+
 bool ClickListRow(CWnd& window, int listId, int row) {
     auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
     CRect rect;

@@ -52,6 +52,8 @@ bool ControlEnabled(CWnd& window, int id);
 bool ClickControl(CWnd& window, int id);
 // The first `columns` texts of a row of a dialog's list view; empty when there is no such row.
 std::vector<std::wstring> ListRowTexts(CWnd& window, int listId, int row, int columns = 3);
+// The column titles of a dialog's list view, left to right.
+std::vector<std::wstring> ListColumnTitles(CWnd& window, int listId);
 // A real click on a row of a dialog's list view, then the pending messages; false without it.
 bool ClickListRow(CWnd& window, int listId, int row);
 // Clicks a cell of an editable list, types the text into its in-place editor and ends the edit

@@ -21,6 +21,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/db/testing/StoppableCluster.h"
@@ -508,7 +509,7 @@ protected:
     }
     std::vector<std::string> ArchiveLines() {
         std::vector<std::string> lines;
-        for (const auto& report : m_reports.Containing(L"its archive was not found"))
+        for (const auto& report : m_reports.Containing(L"was not found; it is left out"))
             lines.push_back(Narrow(CString(report.text.c_str())));
         return lines;
     }
@@ -520,10 +521,10 @@ protected:
     std::time_t m_now = std::time(nullptr);
 };
 
-TEST_P(MeasurementsQueryTest, AQueryLoadsSortedUpToTheFirstArchiveNotFound) {
+TEST_P(MeasurementsQueryTest, AQueryLoadsTheFoundArchivesSortedAndSkipsTheOthers) {
     const std::vector<std::string> loadable =
-        Load({"archives\\v1-three.mzq@0", "archives\\v1-three.mzq@258", "archives\\gone.mzq@0", "..\\..\\etc\\passwd@0",
-              "archives/v0-three.mzq@132"});
+        Load({"archives\\v1-three.mzq@0", "archives\\gone.mzq@0", "archives\\v1-three.mzq@258", "..\\..\\etc\\passwd@0",
+              "archives\\gone.mzq@258", "archives/v0-three.mzq@132"});
     ASSERT_EQ(loadable.size(), 3u);
     bool enabled = false, checked = false;
     ASSERT_TRUE(m_pane.PaneCommandState(CMeasurementsPane::CmdQueryResultDb, enabled, checked));
@@ -543,24 +544,30 @@ TEST_P(MeasurementsQueryTest, AQueryLoadsSortedUpToTheFirstArchiveNotFound) {
         shown = ::IsWindowVisible(progress.DialogWindow());
     });
     ASSERT_NO_FATAL_FAILURE(Query());
-    // The archive lookup asks once for the folder of the one it does not find.
+    // The archive lookup asks once for the folder of the one it does not find, though two
+    // measurements lie in it.
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(Narrow(m_boxes[0]).find("archives/gone.mzq"), std::string::npos) << Narrow(m_boxes[0]);
-    EXPECT_EQ(tablesDuring, 1);
-    EXPECT_FALSE(shown) << "five rows load without the progress indicator";
-    // The measurement whose archive the user did not find is left out and ends the loading
-    // without a line: the two before it stay, sorted by serial number; the later ones are not
-    // loaded.
-    EXPECT_EQ(Rows(), (std::vector<std::string>{loadable[1], loadable[2]}));
     EXPECT_EQ(m_picker.asked, 1);
-    EXPECT_TRUE(m_reports.Containing(L"Measurement 3").empty());
+    EXPECT_EQ(tablesDuring, 1);
+    EXPECT_FALSE(shown) << "six rows load without the progress indicator";
+    // Sorted by serial number; a measurement whose archive the user did not find, or whose
+    // archive name leaves the search path, is left out with a line, and the ones after it load.
+    EXPECT_EQ(Rows(), loadable);
+    const std::vector<std::string> lines = ArchiveLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("Measurement 2 (S-18): its archive 'archives/gone.mzq' was not found"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("Measurement 4 (S-16): its archive was not found"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("Measurement 5 (S-15): its archive 'archives/gone.mzq' was not found"), std::string::npos)
+        << lines[2];
     // The loaded ones carry their idents in the result database as their origin.
     std::vector<std::string> origins;
     for (unsigned i = 0; i < m_document.References().Anzahl(); ++i) {
         const std::string origin = Narrow(m_document.References().Messung(i)->HerkunftText());
         origins.push_back(origin.substr(origin.rfind(' ') + 1));
     }
-    EXPECT_EQ(origins, (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(origins, (std::vector<std::string>{"6", "3", "1"}));
     if (GetParam() == platform::db::Backend::Postgres) {
         const std::vector<std::wstring> left = platform::db::testing::ClientRows(
             m_database, L"SELECT count(*) FROM pg_class WHERE relname ILIKE '%tmpidentcollection%'");
@@ -569,7 +576,7 @@ TEST_P(MeasurementsQueryTest, AQueryLoadsSortedUpToTheFirstArchiveNotFound) {
     // A second query adds the same rows again; unloading empties the pane.
     m_pane.SetResultDbOpener(opener);
     ASSERT_NO_FATAL_FAILURE(Query());
-    EXPECT_EQ(m_document.References().Anzahl(), 4u);
+    EXPECT_EQ(m_document.References().Anzahl(), 6u);
     m_pane.PaneCommand(CMeasurementsPane::CmdUnloadArchives);
     EXPECT_TRUE(Rows().empty());
 }
@@ -578,13 +585,21 @@ TEST_P(MeasurementsQueryTest, AnArchivePathLeadingOutOfTheArchiveFolderIsRefused
     const std::vector<std::string> loadable =
         Load({"archives\\v1-three.mzq@0", "..\\..\\etc\\passwd@0", "archives\\v1-three.mzq@258"});
     ASSERT_EQ(loadable.size(), 2u);
+    ::SetThreadUILanguage(0x0407);
     ASSERT_NO_FATAL_FAILURE(Query());
-    // Refused like an archive not found, without asking: the loading ends after the first.
+    // Refused like an archive not found, without asking: that measurement is left out with a
+    // line in the user's language, the one after it loads.
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(m_picker.asked, 0);
-    ASSERT_EQ(m_document.References().Anzahl(), 1u);
-    const std::string origin = Narrow(m_document.References().Messung(0)->HerkunftText());
-    EXPECT_EQ(origin.substr(origin.rfind(' ') + 1), "1");
+    EXPECT_EQ(m_reports.Containing(L"Messung 2 (S-18): ihr Archiv wurde nicht gefunden; sie wird ausgelassen.").size(),
+              1u);
+    ASSERT_EQ(m_document.References().Anzahl(), 2u);
+    std::vector<std::string> origins;
+    for (unsigned i = 0; i < m_document.References().Anzahl(); ++i) {
+        const std::string origin = Narrow(m_document.References().Messung(i)->HerkunftText());
+        origins.push_back(origin.substr(origin.rfind(' ') + 1));
+    }
+    EXPECT_EQ(origins, (std::vector<std::string>{"3", "1"}));
 }
 
 TEST_P(MeasurementsQueryTest, MoreThanTenRowsShowTheProgressAndCancelLoadsNothing) {
@@ -679,12 +694,13 @@ TEST_P(MeasurementsQueryStopTest, AServerStoppedMidQueryOrBeforeLeavesTheCollect
     const std::vector<std::string> before = Rows();
     ASSERT_EQ(before.size(), 1u);
 
-    // Stopped once the rows are read: the first measurement's archive is not found, the loading
-    // ends and none stays.
+    // Stopped once the rows are read: no measurement's archive is found, each is named and none
+    // stays.
     m_pane.SetProgressObserver([this](CFortschrittAnzeiger2&) { m_server.StopImmediately(); });
     ASSERT_NO_FATAL_FAILURE(Query());
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(m_document.References().Anzahl(), 1u);
+    EXPECT_EQ(ArchiveLines().size(), 3u);
     EXPECT_EQ(m_picker.asked, 0);
     EXPECT_TRUE(m_boxes.empty());
 
