@@ -219,13 +219,11 @@ float CSigCurveAssistent::IntervallSumme(CSigCurve const* c, float const* bounds
             sum += Integral(c, bounds[i], bounds[i + 1], false);
         return sum;
     }
-    // The first interval, then the intervals from the third on; the second is left out.
+    // Every consecutive interval counts, as in the linear form.
     float first = Integral(c, bounds[0], bounds[1], true);
-    if (count < 4)
-        return first;
     LevelSum level(first);
     level.Add(first);
-    for (int i = 2; i + 1 < count; ++i)
+    for (int i = 1; i + 1 < count; ++i)
         level.Add(Integral(c, bounds[i], bounds[i + 1], true));
     return level.Result();
 }

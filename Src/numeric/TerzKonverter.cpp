@@ -55,24 +55,23 @@ constexpr float kSemitoneEdges[] = {
     112640.0f,
 };
 
-// Critical bands after Zwicker, extended to the top of the other scales. The edge 510 stands
-// twice, so band 6 is empty; results stored with earlier bands rely on that numbering.
+// Critical bands after Zwicker, extended to the top of the other scales; each edge once.
 constexpr float kBarkEdges[] = {
-    20.0f,   100.0f,  200.0f,  300.0f,  400.0f,   510.0f,   510.0f,   630.0f,   770.0f,    920.0f,
-    1080.0f, 1270.0f, 1480.0f, 1720.0f, 2000.0f,  2320.0f,  2700.0f,  3150.0f,  3700.0f,   4400.0f,
-    5300.0f, 6400.0f, 7700.0f, 9500.0f, 12000.0f, 15500.0f, 20500.0f, 27000.0f, 112640.0f,
+    20.0f,   100.0f,  200.0f,  300.0f,   400.0f,   510.0f,   630.0f,   770.0f,    920.0f,  1080.0f,
+    1270.0f, 1480.0f, 1720.0f, 2000.0f,  2320.0f,  2700.0f,  3150.0f,  3700.0f,   4400.0f, 5300.0f,
+    6400.0f, 7700.0f, 9500.0f, 12000.0f, 15500.0f, 20500.0f, 27000.0f, 112640.0f,
 };
 
 constexpr float kBarkCentres[] = {
-    10.0f,   60.0f,   150.0f,  250.0f,   350.0f,   450.0f,   570.0f,   700.0f,   840.0f,    1000.0f,
-    1170.0f, 1370.0f, 1600.0f, 1850.0f,  2150.0f,  2500.0f,  2900.0f,  3400.0f,  4000.0f,   4800.0f,
-    5800.0f, 7000.0f, 8500.0f, 10500.0f, 13500.0f, 18000.0f, 23500.0f, 56000.0f, 150000.0f,
+    10.0f,   60.0f,   150.0f,  250.0f,   350.0f,   450.0f,   570.0f,   700.0f,   840.0f,  1000.0f,
+    1170.0f, 1370.0f, 1600.0f, 1850.0f,  2150.0f,  2500.0f,  2900.0f,  3400.0f,  4000.0f, 4800.0f,
+    5800.0f, 7000.0f, 8500.0f, 10500.0f, 13500.0f, 18000.0f, 23500.0f, 56000.0f,
 };
 
 static_assert(std::size(kThirdEdges) == 37 && std::size(kThirdCentres) == 37);
 static_assert(std::size(kOctaveEdges) == 13 && std::size(kOctaveCentres) == 13);
 static_assert(std::size(kSemitoneEdges) == 145);
-static_assert(std::size(kBarkEdges) == 29 && std::size(kBarkCentres) == 29);
+static_assert(std::size(kBarkEdges) == 28 && std::size(kBarkCentres) == 28);
 
 // Values that stand for a type outside 0 to 3.
 constexpr float kUnknownStart = 112640.0f;

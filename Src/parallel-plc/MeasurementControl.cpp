@@ -10,10 +10,15 @@ IMPLEMENT_DYNCREATE(CModeControl, CParIoModule)
 long CMeasurementControl::ExecuteCommand(int phase, CCallCmd*) {
     if (phase == 0) {
         FlowControl(4, nullptr, nullptr);
+        m_started = true;
         return 1;
     }
     if (phase == 1) {
-        FlowControl(5, nullptr, L"Report");
+        // The command module runs phase 1 of every reset command in its first cycle; that must
+        // not stop (and report) a measurement nobody started here.
+        if (m_started)
+            FlowControl(5, nullptr, L"Report");
+        m_started = false;
         return 2;
     }
     return 1;

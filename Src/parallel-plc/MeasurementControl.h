@@ -12,6 +12,10 @@ class PLUVARENGINE_EXPORT CMeasurementControl : public CParIoModule {
     DECLARE_DYNCREATE(CMeasurementControl)
 public:
     long ExecuteCommand(int phase, CCallCmd* command) override;
+
+private:
+    // Set by a start of this object; only such a measurement is stopped on release.
+    bool m_started = false;
 };
 
 class PLUVARENGINE_EXPORT CModeControl : public CParIoModule {

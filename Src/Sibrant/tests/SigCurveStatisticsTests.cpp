@@ -108,30 +108,44 @@ TEST(SigCurveStatistics, SmallCases) {
     EXPECT_NEAR(A::PunkteSumme(&zeros, xs, 3, true), 10 * std::log10(2.0), 1e-5);
 }
 
-// The linear form sums every interval; the dB form takes the first one and, from four bounds on,
-// level-sums the intervals from the third on with it: the second interval is left out.
-TEST(SigCurveStatistics, IntervalSumsInDecibelsLeaveOutTheSecondInterval) {
+// The dB form level-sums the same intervals as the linear form sums.
+TEST(SigCurveStatistics, IntervalSumsCoverEveryInterval) {
     CSigCurve c = Make({0, 0, 0, 0, 0, 0}, 0, 6);
     struct Case {
         std::vector<float> bounds;
-        float linear;
         double dB;
     } const cases[] = {
-        {{0, 1, 2}, 0, 0},
-        {{0, 1, 2, 3}, 0, 10 * std::log10(2.0)},
-        {{0, 2, 3, 6}, 0, 10 * std::log10(5.0)},
-        {{0, 1, 2, 4, 6}, 0, 10 * std::log10(5.0)},
-        {{0, 6}, 0, 10 * std::log10(6.0)},
-        {{3}, 0, 0},
+        {{0, 1, 2}, 10 * std::log10(2.0)},    {{0, 1, 2, 3}, 10 * std::log10(3.0)},
+        {{0, 2, 3, 6}, 10 * std::log10(6.0)}, {{0, 1, 2, 4, 6}, 10 * std::log10(6.0)},
+        {{0, 6}, 10 * std::log10(6.0)},       {{3}, 0},
     };
     for (Case const& k : cases) {
         int n = static_cast<int>(k.bounds.size());
-        EXPECT_EQ(A::IntervallSumme(&c, k.bounds.data(), n, false), k.linear);
+        EXPECT_EQ(A::IntervallSumme(&c, k.bounds.data(), n, false), 0.0f) << n;
         EXPECT_NEAR(A::IntervallSumme(&c, k.bounds.data(), n, true), k.dB, 1e-5) << n;
     }
     CSigCurve ones = Make({1, 1, 1, 1, 1, 1}, 0, 6);
     float bounds[] = {0, 1, 2};
     EXPECT_EQ(A::IntervallSumme(&ones, bounds, 3, false), 2.0f);
+
+    // Powers over unit spacing and their levels: the dB form of the interval sum is the level of
+    // the linear one.
+    std::vector<float> const powers = {1, 2, 4, 8, 16, 32, 64, 128};
+    std::vector<float> levels;
+    for (float p : powers)
+        levels.push_back(static_cast<float>(10 * std::log10(p)));
+    CSigCurve linear = Make(powers, 0, 8);
+    CSigCurve dB = Make(levels, 0, 8);
+    std::vector<std::vector<float>> const boundLists = {{0, 2, 5}, {0, 1, 3, 8}, {1, 2, 3, 4, 5, 6, 7}, {2, 8}};
+    for (auto const& list : boundLists) {
+        int n = static_cast<int>(list.size());
+        float const sum = A::IntervallSumme(&linear, list.data(), n, false);
+        float expected = 0;
+        for (int i = static_cast<int>(list.front()); i < static_cast<int>(list.back()); ++i)
+            expected += powers[static_cast<size_t>(i)];
+        EXPECT_EQ(sum, expected) << n;
+        EXPECT_NEAR(A::IntervallSumme(&dB, list.data(), n, true), 10 * std::log10(expected), 1e-4) << n;
+    }
 }
 
 TEST(SigCurveStatistics, WeightedValuesAndDeviation) {

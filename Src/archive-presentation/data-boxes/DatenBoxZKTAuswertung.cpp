@@ -136,8 +136,8 @@ bool CDatenBoxZKT::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQu
         return false;
     bool const sortiert = paare.AlleSortiert();
     auto const [gemeinsam, gesamt] = paare.XMinMaxBereich();
-    // The sum's point tolerance: the largest end less a 250th of the smallest start.
-    float const toleranz = gesamt.second - gesamt.first / 250.0f;
+    // A point of the sum lies on another when closer than a 250th of the whole range.
+    float const toleranz = (gesamt.second - gesamt.first) / 250.0f;
     bool const statistik = f[F::Mittelwert] != 0 || f[F::StandardAbw] != 0 || f[F::Minimum] != 0 || f[F::Maximum] != 0;
     if (statistik && (!sortiert || gemeinsam.first > gemeinsam.second)) {
         CString const meldung = PellionFormatString(255, PfadName());
@@ -145,12 +145,19 @@ bool CDatenBoxZKT::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQu
         ausgewertet = false;
         throw CDatenBoxException(255);
     }
-    if (auswertePaare != nullptr)
-        *auswertePaare = 0.0f;
+    // The first term replaces the result of an earlier evaluation: added to it, the sum would keep
+    // the points and the range of lists that may have changed since.
+    bool ersterTerm = true;
     auto addieren = [&](CSigPairs const& teil, float faktor) {
         CSigPairs summand(teil);
         summand *= faktor;
-        GrenzPaareAddieren(summand, toleranz);
+        if (ersterTerm && auswertePaare != nullptr) {
+            *auswertePaare = summand;
+            auswertePaare->PunktgleichheitToleranz(toleranz);
+        } else {
+            GrenzPaareAddieren(summand, toleranz);
+        }
+        ersterTerm = false;
     };
     if (f[F::Minimum] != 0)
         addieren(*Zuweisen(minimumPaare, paare.Minimum()), f[F::Minimum]);
@@ -167,6 +174,8 @@ bool CDatenBoxZKT::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQu
         quadratSummePaare->WurzelZiehen();
         addieren(*quadratSummePaare, f[F::StandardAbw]);
     }
+    if (ersterTerm && auswertePaare != nullptr)
+        *auswertePaare = 0.0f;
     if (auswertePaare != nullptr) {
         CSigPairs const* erste = paare.GetAt(paare.GetHeadPosition());
         auswertePaare->SetName(erste->Name());

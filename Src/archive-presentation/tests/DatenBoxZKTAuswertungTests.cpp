@@ -232,34 +232,76 @@ TEST_F(AuswertungTest, PointListsEvaluateOverTheirCommonRangeAndRefuseOthers) {
     };
     box.untertyp = 8;
     std::vector<Liste2> const ueberlappend = {gerade(0, 100, 5, 0.5f), gerade(50, 150, 80, -0.25f)};
-    float const faktoren[][5] = {
-        {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}, {0, 1, 0, 0, 0}, {0, 1, 2, 0, 0}, {0, 0.5f, 1, 1, -1}};
-    std::vector<float> stellen;
-    for (float x = 50; x <= 100; x += 10)
-        stellen.push_back(x);
-    for (auto const& f : faktoren) {
-        SCOPED_TRACE(Liste(Werte(f, f + 5)));
-        setzen(ueberlappend);
-        CAuswLinearkombiParametersatz satz(L"Test");
-        satz.FaktorenSetzen(f[0], f[1], f[2], f[3], f[4], 0, 0);
-        ASSERT_TRUE(Auswerten(satz));
-        ASSERT_NE(box.auswertePaare, nullptr);
-        EXPECT_STREQ(box.auswertePaare->Name(), L"Kraft");
-        std::vector<double> const erwartet =
-            Erwartet(R"({"mode": "pairs", "lists": )" +
-                     ListeVon(ueberlappend, [](Liste2 const& l) { return "[" + Liste(l.x) + "," + Liste(l.y) + "]"; }) +
-                     R"(, "at": )" + Liste(stellen) + R"(, "factors": )" + Liste(Werte(f, f + 5)) + "}");
-        ASSERT_EQ(erwartet.size(), stellen.size());
-        for (size_t i = 0; i < stellen.size(); ++i)
-            EXPECT_NEAR(box.auswertePaare->WertBei(stellen[i]), erwartet[i], 1e-3 * (1 + std::fabs(erwartet[i])))
-                << stellen[i];
-    }
-    // The result's point tolerance: the largest end less a 250th of the smallest start.
+    // Curved lists whose points lie between those of the lists evaluated before: every point of
+    // both stays in the sum, none is taken for a neighbour.
+    auto welle = [](float von, float bis, float a, float b) {
+        Liste2 liste;
+        for (float x = von; x <= bis; x += 10.0f) {
+            liste.x.push_back(x);
+            liste.y.push_back(a + b * std::sin(x / 7.0f));
+        }
+        return liste;
+    };
+    std::vector<Liste2> const versetzt = {welle(20, 100, 5, 3), welle(55, 145, 4, -2)};
+    float const faktoren[][5] = {{0, 0, 0, 1, 0}, {0, 0, 0, 0, 1},     {0, 1, 0, 0, 0},
+                                 {0, 1, 2, 0, 0}, {0, 0.5f, 1, 1, -1}, {0, 0, 0, 1, 1}};
+    // Each evaluation keeps the result of the one before: the lists change from one to the next.
+    for (auto const* listen : {&ueberlappend, &versetzt, &ueberlappend})
+        for (auto const& f : faktoren) {
+            SCOPED_TRACE(Liste(Werte(f, f + 5)) + " " + Liste((*listen)[0].x));
+            setzen(*listen);
+            CAuswLinearkombiParametersatz satz(L"Test");
+            satz.FaktorenSetzen(f[0], f[1], f[2], f[3], f[4], 0, 0);
+            ASSERT_TRUE(Auswerten(satz));
+            ASSERT_NE(box.auswertePaare, nullptr);
+            EXPECT_STREQ(box.auswertePaare->Name(), L"Kraft");
+            // The sum has the points of the lists' common grid, each with the statistics there.
+            CSigPairs const raster = box.paare.Intervalle();
+            std::vector<float> stellen;
+            for (unsigned i = 0; i < box.auswertePaare->NPaare(); ++i)
+                stellen.push_back(box.auswertePaare->Punkt(i));
+            std::vector<float> rasterStellen;
+            for (unsigned i = 0; i < raster.NPaare(); ++i)
+                rasterStellen.push_back(raster.Punkt(i));
+            EXPECT_EQ(Liste(stellen), Liste(rasterStellen));
+            std::vector<double> const erwartet =
+                Erwartet(R"({"mode": "pairs", "lists": )" +
+                         ListeVon(*listen, [](Liste2 const& l) { return "[" + Liste(l.x) + "," + Liste(l.y) + "]"; }) +
+                         R"(, "at": )" + Liste(stellen) + R"(, "factors": )" + Liste(Werte(f, f + 5)) + "}");
+            ASSERT_EQ(erwartet.size(), stellen.size());
+            for (size_t i = 0; i < stellen.size(); ++i)
+                EXPECT_NEAR(box.auswertePaare->Wert(unsigned(i)), erwartet[i], 1e-3 * (1 + std::fabs(erwartet[i])))
+                    << stellen[i];
+        }
+    // The result's point tolerance: a 250th of the whole range.
     setzen({gerade(20, 100, 5, 0.5f), gerade(50, 150, 80, -0.25f)});
     CAuswLinearkombiParametersatz toleranzSatz(L"Test");
     toleranzSatz.FaktorenSetzen(0, 1, 0, 1, 0, 0, 0);
     ASSERT_TRUE(Auswerten(toleranzSatz));
-    EXPECT_FLOAT_EQ(box.auswertePaare->Punktgleichheit(), 150.0f - 20.0f / 250.0f);
+    EXPECT_FLOAT_EQ(box.auswertePaare->Punktgleichheit(), (150.0f - 20.0f) / 250.0f);
+    // A point list added to the result later keeps its own points there, with the sum's values.
+    setzen(versetzt);
+    ASSERT_TRUE(Auswerten(toleranzSatz));
+    CSigPairs const ergebnis(*box.auswertePaare);
+    CSigPairs summe(ergebnis);
+    CSigPairs summand;
+    std::vector<float> xs;
+    for (float x = 57; x <= 147; x += 10) {
+        summand.NeuesPaar(x, x / 10);
+        xs.push_back(x);
+    }
+    summe += summand;
+    float von = 0, bis = 0;
+    ergebnis.XBereich(von, bis, 1);
+    int innen = 0;
+    for (float x : xs) {
+        if (x < von || x > bis)
+            continue;
+        ++innen;
+        EXPECT_TRUE(summe.HatWertBei(x, 1e-3f)) << x;
+        EXPECT_NEAR(summe.WertBei(x), ergebnis.WertBei(x) + x / 10, 1e-4f) << x;
+    }
+    EXPECT_EQ(innen, 5) << "57 to 97 lie in the result's range";
     // Disjoint or unsorted lists: string 255 as a warning, not evaluated, the exception.
     Liste2 unsortiert = gerade(0, 100, 1, 1);
     std::swap(unsortiert.x[2], unsortiert.x[5]);

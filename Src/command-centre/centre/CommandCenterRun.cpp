@@ -636,15 +636,6 @@ int CCommandCenter::SetExtError(CString const& text) {
         float values[3];
     };
     std::vector<Item> items;
-    auto const enter = [&] {
-        if (CResultShop* shop = Shop())
-            for (Item const& item : items) {
-                if (item.deleting)
-                    shop->DeleteErrorEntry(item.key);
-                else
-                    shop->AddErrorEntry(item.key, item.code, item.values[0], item.values[1], 0, item.values[2]);
-            }
-    };
     int start = 0;
     int const length = text.GetLength();
     while (start <= length) {
@@ -668,11 +659,9 @@ int CCommandCenter::SetExtError(CString const& text) {
                           L"SetExtError: %s --\u00bb ExtError No. 0 not allowed!\n", RunStr(text));
             return 2;
         }
-        // A number inside the skip interval ends the list: what came before it is entered, without a report.
-        if (m_skipExtError[0] <= n && n <= m_skipExtError[1]) {
-            enter();
-            return 1;
-        }
+        // A number inside the skip interval is skipped alone; the rest of the list still counts.
+        if (m_skipExtError[0] <= n && n <= m_skipExtError[1])
+            continue;
         auto const& table = m_instance.ExternalError();
         auto entry = table.find(QIdx1(n));
         bool usedDefault = false;
@@ -690,7 +679,13 @@ int CCommandCenter::SetExtError(CString const& text) {
         items.push_back(
             {deleting, entry->second, usedDefault ? n : entry->second.ErrorCode, {values[0], values[1], values[2]}});
     }
-    enter();
+    if (CResultShop* shop = Shop())
+        for (Item const& item : items) {
+            if (item.deleting)
+                shop->DeleteErrorEntry(item.key);
+            else
+                shop->AddErrorEntry(item.key, item.code, item.values[0], item.values[1], 0, item.values[2]);
+        }
     Broadcast(mcAblaufsteuerKommando, 10, nullptr, nullptr);
     return 1;
 }

@@ -375,20 +375,27 @@ TEST(PluvetCentre, ExternalErrors) {
     EXPECT_EQ(rig.Flow(25, L" , "), 1);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(Has(rig.broadcasts.calls, L"RefreshReport -1"));
-    // A number in the skip interval ends the list at once: the items before it are entered, the
-    // rest are not, and no report follows.
+    // A number in the skip interval is skipped alone, entering or deleting: the items before and
+    // after it are entered or deleted, and the report is built.
     CSeaBase::ApplicationSea()->LookupSetInt(L"CommandCentre-SkipExtErrorInterval", 10, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"CommandCentre-SkipExtErrorInterval", 20, 1);
     rig.centre->LookupParams(lookup::readonly);
     rig.broadcasts.calls.clear();
     EXPECT_EQ(rig.Flow(25, L"15, 30"), 1);
-    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 0u);
+    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 1u) << "30 after the skipped 15";
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(Has(rig.broadcasts.calls, L"RefreshReport -1"));
     EXPECT_EQ(rig.Flow(25, L"-15"), 1);
-    EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(rig.Flow(25, L"30, 15, -12"), 1);
+    EXPECT_EQ(errors.count(QClavis(run2, 1001, -1, -1, -1, -1)), 1u) << "12 is inside the interval";
+    EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 2u) << "30 before the skipped 15";
+    EXPECT_EQ(rig.Flow(25, L"-30, 15, -21"), 1);
+    EXPECT_TRUE(errors.empty()) << "30 before and 21 (the default entry) after the skipped 15 are deleted";
+    // The interval's ends are skipped, the numbers just outside it are not.
+    EXPECT_EQ(rig.Flow(25, L"20, 9, 10, 30"), 1);
+    EXPECT_EQ(errors.count(QClavis(run2, 1001, -1, -1, -1, -1)), 1u) << "9 by the default entry";
     EXPECT_EQ(errors.count(QClavis(run2, 1002, -1, -1, -1, -1)), 1u);
     EXPECT_EQ(errors.size(), 2u);
-    EXPECT_FALSE(Has(rig.broadcasts.calls, L"RefreshReport -1"));
 }
 
 TEST(PluvetCentre, Timestamps) {

@@ -73,7 +73,7 @@ TEST(TerzKonverter, TableSizes) {
     EXPECT_EQ(CTerzKonverter::MaxBand(0), 37u);
     EXPECT_EQ(CTerzKonverter::MaxBand(1), 13u);
     EXPECT_EQ(CTerzKonverter::MaxBand(2), 145u);
-    EXPECT_EQ(CTerzKonverter::MaxBand(3), 29u);
+    EXPECT_EQ(CTerzKonverter::MaxBand(3), 28u);
     EXPECT_EQ(CTerzKonverter::MaxBand(7), 145u);
 }
 
@@ -111,30 +111,42 @@ TEST(TerzKonverter, EveryThirdOctaveCentreFollowsItsRuleButTheStoredOne) {
     EXPECT_EQ(CTerzKonverter::BandCenter(21, 0), 3322.438f);
 }
 
-TEST(TerzKonverter, BarkBandSixIsEmptyAndFilledFromItsNeighbours) {
-    EXPECT_EQ(CTerzKonverter::BandCenter(6, 3), 570);
-    EXPECT_EQ(CTerzKonverter::BandStart(6, 3), 510);
-    EXPECT_EQ(CTerzKonverter::BandEnd(6, 3), 510);
-    EXPECT_EQ(CTerzKonverter::BandStart(7, 3), 510);
-    EXPECT_EQ(CTerzKonverter::BandEnd(7, 3), 630);
-    EXPECT_EQ(CTerzKonverter::BandEnd(28, 3), 112640);
-    EXPECT_EQ(CTerzKonverter::BandCenter(28, 3), 150000);
-    for (unsigned b = 1; b < CTerzKonverter::MaxBand(3); ++b) {
-        if (b != 6) {
-            EXPECT_LT(CTerzKonverter::BandStart(b, 3), CTerzKonverter::BandEnd(b, 3)) << b;
+// Zwicker's table of the critical bands (Zwicker, "Subdivision of the audible frequency range into
+// critical bands", J. Acoust. Soc. Am. 33 (1961) 248): the upper edges of bands 1 to 24 and the
+// centres of bands 2 to 24 (band 1 starts at 20 Hz here, not at 0).
+TEST(TerzKonverter, BarkBandsAreZwickersCriticalBands) {
+    float const upper[] = {100,  200,  300,  400,  510,  630,  770,  920,  1080, 1270, 1480,  1720,
+                           2000, 2320, 2700, 3150, 3700, 4400, 5300, 6400, 7700, 9500, 12000, 15500};
+    float const centre[] = {0,    150,  250,  350,  450,  570,  700,  840,  1000, 1170, 1370,  1600,
+                            1850, 2150, 2500, 2900, 3400, 4000, 4800, 5800, 7000, 8500, 10500, 13500};
+    EXPECT_EQ(CTerzKonverter::BandStart(1, 3), 20);
+    for (unsigned b = 1; b <= 24; ++b) {
+        EXPECT_EQ(CTerzKonverter::BandEnd(b, 3), upper[b - 1]) << b;
+        if (b > 1) {
+            EXPECT_EQ(CTerzKonverter::BandStart(b, 3), upper[b - 2]) << b;
+            EXPECT_EQ(CTerzKonverter::BandCenter(b, 3), centre[b - 1]) << b;
         }
     }
+    // Above 15.5 kHz the bands run on to the top of the other scales; none is empty.
+    EXPECT_EQ(CTerzKonverter::MaxBand(3), 28u);
+    EXPECT_EQ(CTerzKonverter::BandEnd(27, 3), 112640);
+    EXPECT_EQ(CTerzKonverter::BandCenter(27, 3), 56000);
+    for (unsigned b = 1; b < CTerzKonverter::MaxBand(3); ++b) {
+        EXPECT_LT(CTerzKonverter::BandStart(b, 3), CTerzKonverter::BandCenter(b, 3)) << b;
+        EXPECT_LT(CTerzKonverter::BandCenter(b, 3), CTerzKonverter::BandEnd(b, 3)) << b;
+    }
 
-    // Lines every 10 Hz up to 990 Hz, each worth 1: band 5 (400 to 510 Hz) holds 11 lines, band 7
-    // (510 to 630 Hz) 12; band 6 gets the mean of the two.
+    // Lines every 10 Hz up to 990 Hz, each worth 1: every band holds its own lines, none is filled
+    // from its neighbours.
     std::vector<float> lines(100, 1.0f);
     std::vector<float> bands(40, -1.0f);
-    EXPECT_EQ(CTerzKonverter::TerzConversion(bands.data(), lines.data(), 100, 10, false, 3), 11u);
-    EXPECT_EQ(bands[5], 11);
-    EXPECT_EQ(bands[7], 12);
-    EXPECT_EQ(bands[6], 11.5f);
-    EXPECT_EQ(bands[9], 15);  // 770 to 920 Hz
-    EXPECT_EQ(bands[10], 8);  // 920 Hz to the last line
+    EXPECT_EQ(CTerzKonverter::TerzConversion(bands.data(), lines.data(), 100, 10, false, 3), 10u);
+    EXPECT_EQ(bands[0], 2);   // 0 and 10 Hz
+    EXPECT_EQ(bands[5], 11);  // 400 to 510 Hz
+    EXPECT_EQ(bands[6], 12);  // 510 to 630 Hz
+    EXPECT_EQ(bands[7], 14);  // 630 to 770 Hz
+    EXPECT_EQ(bands[8], 15);  // 770 to 920 Hz
+    EXPECT_EQ(bands[9], 8);   // 920 Hz to the last line
 }
 
 TEST(TerzKonverter, LinesOfTheDocumentedSpectrum) {

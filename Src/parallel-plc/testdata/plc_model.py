@@ -5,9 +5,9 @@ result, error-code and external-error control, and a multiplexed integer transfe
 cycles and writes what the PLC must see per cycle (flow-control calls and output bytes) into
 main_road.cycles, which the C++ test replays.
 
-A rule of the program that the model follows: accepted inserts and mode commands wait side by
-side until their completion (a remove keeps a pending insert). A measurement command
-with reset flag sends a stop with the report on every release, the first evaluated cycle included."""
+Two rules of the program that the model follows: a measurement is stopped on release only when
+this object started it (the first evaluated cycle sends no stop); accepted inserts and mode
+commands wait side by side until their completion (a remove keeps a pending insert)."""
 
 import sys
 
@@ -90,6 +90,7 @@ class Plc:
         self.last = {c[0]: 0 for c in COMMANDS}
         self.pending_insert = []
         self.pending_mode = []
+        self.started = False
         self.mux_value = 0
         self.mux_done = 0
         self.mux_finished = False
@@ -136,9 +137,11 @@ class Plc:
                 self.set_out(3, 0, 0)
         elif name == "Measure":
             if phase == 0:
-                self.fc(4, "<null>"); r = 1
+                self.fc(4, "<null>"); self.started = True; r = 1
             elif phase == 1:
-                self.fc(5, "Report"); r = 2
+                if self.started:
+                    self.fc(5, "Report")
+                self.started = False; r = 2
             else:
                 r = 1
         elif name == "Mode":

@@ -478,12 +478,10 @@ TEST(ModeControl, PendingUntilTheStepIsSetUp) {
     EXPECT_EQ(rig.Bit(-1, 0), 1) << "answer 2 finishes at once";
 }
 
-TEST(MeasurementControl, StartsOnSetAndStopsOnReleaseAndOnceAtStartUp) {
+TEST(MeasurementControl, StartsOnSetAndStopsOnReleaseButNotAtStartUp) {
     Rig rig(kModeModules, kModes, 8, 4);
     rig.Cycle();
-    std::vector<Call> const first = rig.TakeCalls();
-    ASSERT_EQ(Codes(first), std::vector<unsigned long>{5}) << "the first cycle runs phase 1 of the reset command";
-    EXPECT_EQ(first[0].text, L"Report");
+    EXPECT_TRUE(Codes(rig.TakeCalls()).empty()) << "the first cycle's phase 1 stops no measurement it never started";
     rig.In(1, 4 | 8);
     rig.Cycle();
     EXPECT_EQ(Codes(rig.TakeCalls()), (std::vector<unsigned long>{4, 4}));

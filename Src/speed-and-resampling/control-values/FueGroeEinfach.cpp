@@ -179,10 +179,10 @@ void CFueGroeEinfach::ProcessSignal(CSignalBase& signal, CTrain& train) {
     float const* p = settings.testMode ? nullptr : samples + m_channel;
     unsigned const length = m_sectionLength;
     while (n > 0) {
-        // The last, shorter section is the plain average, whatever the calculation.
+        // The last, shorter section is computed the same way over its own samples.
         unsigned const take = std::min(n, length);
-        int const calculation = take < length ? Average : m_calculation;
-        float const e = settings.testMode ? settings.testValue : SectionValue(p, take, stride, calculation, m_dbFactor);
+        float const e =
+            settings.testMode ? settings.testValue : SectionValue(p, take, stride, m_calculation, m_dbFactor);
         if (!settings.testMode)
             p += static_cast<size_t>(take) * stride;
         m_list.AddEntry(take, Scaled(e));

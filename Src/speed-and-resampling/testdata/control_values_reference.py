@@ -3,7 +3,7 @@
 
 usage: control_values_reference.py IN OUT L CALC DBFACTOR
 IN holds one channel (float32). It is cut into sections of L samples; the last, shorter section
-is its own section and always gets the mean. Per section OUT gets (float32) its sample count, then
+is its own section, computed the same way. Per section OUT gets (float32) its sample count, then
 its value: 0 mean, 1 mean of |x|, 2 RMS, 3 20 log10(RMS * DBFACTOR) (the RMS itself below 1e-5),
 4 max |x|.
 """
@@ -16,9 +16,7 @@ length, calc, db_factor = int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
 out = []
 for start in range(0, len(x), length):
     s = x[start:start + length]
-    if len(s) < length:
-        v = np.mean(s)
-    elif calc == 1:
+    if calc == 1:
         v = np.mean(np.abs(s))
     elif calc in (2, 3):
         v = np.sqrt(np.mean(s * s))

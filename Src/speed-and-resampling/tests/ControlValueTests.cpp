@@ -98,17 +98,28 @@ std::vector<float> Noise(unsigned n, float scale, float offset) {
 }
 
 TEST_F(ControlValueTest, SectionValuesMatchNumpyForEveryCalculation) {
-    std::vector<float> const samples = Noise(2500, 0.3f, -0.05f);
+    std::vector<float> const noise = Noise(2500, 0.3f, -0.05f);
+    // A unit sine of 50 samples a period: the last, shorter section of 452 samples averages near
+    // 0 but has the RMS and peak of the others.
+    std::vector<float> sine(2500);
+    for (size_t k = 0; k < sine.size(); ++k)
+        sine[k] = static_cast<float>(std::sin(2.0 * std::acos(-1.0) * static_cast<double>(k) / 50.0));
     struct Case {
         int calculation;
         int signal;
         float dbFactor;
-    } const cases[] = {{0, 21, 1e6f}, {1, 21, 1e6f}, {2, 21, 1e6f}, {3, 21, 1e6f}, {3, 12, 1e5f}, {4, 21, 1e6f}};
+        std::vector<float> const& samples;
+    } const cases[] = {{0, 21, 1e6f, noise}, {1, 21, 1e6f, noise}, {2, 21, 1e6f, noise},
+                       {3, 21, 1e6f, noise}, {3, 12, 1e5f, noise}, {4, 21, 1e6f, noise},
+                       {2, 21, 1e6f, sine},  {4, 21, 1e6f, sine},  {1, 21, 1e6f, sine}};
     for (Case const& c : cases) {
-        SCOPED_TRACE("calculation " + std::to_string(c.calculation) + " signal " + std::to_string(c.signal));
-        CString const name = L"Level" + CString(std::to_wstring(c.calculation).c_str());
+        bool const isSine = &c.samples == &sine;
+        SCOPED_TRACE("calculation " + std::to_string(c.calculation) + " signal " + std::to_string(c.signal) +
+                     (isSine ? " sine" : " noise"));
+        CString const name = L"Level" + CString(std::to_wstring(c.calculation).c_str()) + (isSine ? L"S" : L"");
         CSeaBase::ApplicationSea()->LookupSetInt(name + L"-Berechnung", c.calculation, 0);
         auto* level = Add<CFueGroeEinfach>(name, c.signal);
+        std::vector<float> const& samples = c.samples;
         CSignalieee32 signal = TwoChannels(samples, 2500, kRate, c.signal);
         CTrain train;
         level->ProcessSignal(signal, train);

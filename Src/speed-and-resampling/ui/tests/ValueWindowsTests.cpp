@@ -287,9 +287,8 @@ TEST_F(ValueWindowsTest, SimpleValueSettingsWindowTakesCalculationStepsAndTestMo
     EXPECT_EQ(level->AppSignal(), 12) << "the window's signal is kept at re-initialisation";
     EXPECT_EQ(level->SectionLength(), 512u);
     ASSERT_EQ(level->List().entries().size(), 1u);
-    // 256 samples make one section shorter than the 512 asked for: it takes the plain average of the
-    // second channel, whatever the calculation.
-    EXPECT_FLOAT_EQ(level->List().entries()[0].Value(), 1.0f) << "the last, shorter section's average";
+    // 256 samples make one section shorter than the 512 asked for: it takes the calculation too.
+    EXPECT_FLOAT_EQ(level->List().entries()[0].Value(), 1.75f) << "the peak of the second channel";
 
     // Test mode: the box and "Set" hand the value at once; the next block carries it.
     ASSERT_TRUE(ClickControl(*window, O::IdTest));
