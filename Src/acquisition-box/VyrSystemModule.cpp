@@ -526,14 +526,17 @@ bool CVyrSystemModule::ConfigurationNeedsSaving() { return ConfigurationChanged(
 void CVyrSystemModule::OnUsbDeviceDisconnected() {
     // Unplugged, or reconnected by the escalation of a stall: the test under way has lost its
     // stream, and is not armed again until the next insert.
-    if (m_candidateInserted && !m_disarmed && !PlaybackRunning())
-        m_streamCut = true;
+    bool const cut = m_candidateInserted && !m_disarmed && !PlaybackRunning() && !m_streamCut;
+    m_streamCut = m_streamCut || cut;
     Disarm();
     if (m_container != nullptr && m_container->Box() != nullptr) {
         m_container->Disconnect();
         m_setupOk = false;
     }
     Say(L"CVyrSystemModule: VYR USB device disconnected.\n", PrWin::StyleLine);
+    if (cut && !m_dataFlowReported && m_dataFlowCode != -1)
+        Say(L"CVyrSystemModule: the box went while it served the test under way; that test gets the data-flow code\n",
+            PrWin::StyleWarning);
     m_document.ClearTouched();
     m_containerChanged = false;
     UpdateSystemOkFlag();

@@ -167,6 +167,9 @@ TEST(VyrSystemModule, ABoxThatGoesWhileArmedFailsTheTestUnderWayWithTheDataFlowC
     fixture.box.Replug();
     ASSERT_TRUE(platform::testing::PumpUntil([&] { return fixture.module->SetupOk(); }, std::chrono::seconds(5)));
     EXPECT_FALSE(fixture.system.AnyErrorLatched()) << "the box set up again latched nothing";
+    EXPECT_EQ(fixture.box.Texts(L"went while it served"),
+              std::vector<std::wstring>{L"CVyrSystemModule: the box went while it served the test under way; that test "
+                                        L"gets the data-flow code\n"});
     fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
     fixture.Send(&CVyrSystemModule::OnEndOfTest);
     EXPECT_EQ(fixture.Codes(3), std::vector<int>{13}) << "entered once for the object";
