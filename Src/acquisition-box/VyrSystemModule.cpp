@@ -387,6 +387,7 @@ long CVyrSystemModule::OnInsertCandidate(unsigned long, void const*, wchar_t con
     m_missingReported = false;
     m_overflowReported = false;
     m_dataFlowReported = false;
+    m_streamCut = false;
     Lookup(static_cast<lookup::mode>(3));
     if (m_container != nullptr)
         m_container->Lookup(static_cast<lookup::mode>(3));
@@ -445,7 +446,7 @@ void CVyrSystemModule::ReportStreamErrors() {
     }
     if (!m_dataFlowReported) {
         ReportDataFlowError();
-        m_dataFlowReported = CVyrSystem::Instance().AnyErrorLatched();
+        m_dataFlowReported = CVyrSystem::Instance().AnyErrorLatched() || m_streamCut;
     }
 }
 
@@ -490,8 +491,9 @@ bool CVyrSystemModule::Entered(int code, bool missingKey) const {
 }
 
 void CVyrSystemModule::ReportDataFlowError() {
-    // The error latch of any box decides, master or not: a test without data must not pass.
-    if (PlaybackRunning() || m_dataFlowCode == -1 || !CVyrSystem::Instance().AnyErrorLatched())
+    // The error latch of any box decides, master or not: a test without data must not pass. A box
+    // that went while armed took its latch along, and the stream of the test with it.
+    if (PlaybackRunning() || m_dataFlowCode == -1 || !(CVyrSystem::Instance().AnyErrorLatched() || m_streamCut))
         return;
     EnterError(m_dataFlowCode, true);
 }
@@ -522,12 +524,19 @@ bool CVyrSystemModule::ConfigurationNeedsSaving() { return ConfigurationChanged(
 // ---- USB ----
 
 void CVyrSystemModule::OnUsbDeviceDisconnected() {
+    // Unplugged, or reconnected by the escalation of a stall: the test under way has lost its
+    // stream, and is not armed again until the next insert.
+    bool const cut = m_candidateInserted && !m_disarmed && !PlaybackRunning() && !m_streamCut;
+    m_streamCut = m_streamCut || cut;
     Disarm();
     if (m_container != nullptr && m_container->Box() != nullptr) {
         m_container->Disconnect();
         m_setupOk = false;
     }
     Say(L"CVyrSystemModule: VYR USB device disconnected.\n", PrWin::StyleLine);
+    if (cut && !m_dataFlowReported && m_dataFlowCode != -1)
+        Say(L"CVyrSystemModule: the box went while it served the test under way; that test gets the data-flow code\n",
+            PrWin::StyleWarning);
     m_document.ClearTouched();
     m_containerChanged = false;
     UpdateSystemOkFlag();

@@ -137,6 +137,8 @@ private:
     int m_dataFlowCode = -1;
     bool m_overflowReported = false;
     bool m_dataFlowReported = false;
+    // The box went while armed for the object inserted: its test lost the stream.
+    bool m_streamCut = false;
     bool m_candidateInserted = false;
     bool m_containerChanged = false;
     bool m_dirty = false;

@@ -76,6 +76,12 @@ void CExtCodeControl::FetchCodes() {
     m_codes.clear();
     if (m_blocking != nullptr && m_blocking->GetValue() != 0)
         return;
+    // The shop still holds the codes of the object removed last: they are not the next one's.
+    long const status = FlowControl(6, nullptr, L"Details");
+    if ((status & 1) != 0 && (status & 2) == 0) {
+        Report(L": refused: no test object is inserted; the PLC reads the code 0\n");
+        return;
+    }
     int mode = -1;
     if (m_mode != nullptr) {
         CQtParamInstance instance;

@@ -156,6 +156,26 @@ TEST(VyrSystemModule, TheNextObjectStartsWithoutTheLastOnesDataFlowFault) {
     fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
 }
 
+// A box that goes while armed for the object under way (unplugged, or reconnected by the
+// escalation of a stall) takes the test's stream along, and the latch of its fault: that test
+// gets the data-flow code at its end all the same, once.
+TEST(VyrSystemModule, ABoxThatGoesWhileArmedFailsTheTestUnderWayWithTheDataFlowCode) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    ASSERT_NE(fixture.InsertAndStream(), nullptr);
+    fixture.box.Unplug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    fixture.box.Replug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(fixture.system.AnyErrorLatched()) << "the box set up again latched nothing";
+    EXPECT_EQ(fixture.box.Texts(L"went while it served"),
+              std::vector<std::wstring>{L"CVyrSystemModule: the box went while it served the test under way; that test "
+                                        L"gets the data-flow code\n"});
+    fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{13}) << "entered once for the object";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+}
+
 // The begin of the report step clears what the insert entered under it: the end of the step
 // enters the missing code again while the box is away, once; not when it came back.
 TEST(VyrSystemModule, AMissingBoxIsEnteredAgainAtTheEndOfTheReportStep) {

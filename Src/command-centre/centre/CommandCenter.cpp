@@ -265,6 +265,10 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
         taken |= plugin->OnCommand(static_cast<int>(code), data, rawText, &result);
     if (taken)
         return result;
+    // Nothing starts for an object never inserted, and a result asked for it is "no result",
+    // never the verdict of the object before.
+    if (!m_inserted && RefusedWithoutObject(code))
+        return code == 15 ? 2 : 0;
     CString const text = rawText != nullptr ? CString(rawText) : CString();
     bool handled = true;
     auto const number = static_cast<int>(reinterpret_cast<intptr_t>(data));
@@ -391,6 +395,21 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
     return result;
 }
 
+bool CCommandCenter::RefusedWithoutObject(unsigned long code) {
+    // A stop or cancel without a measurement stops nothing: the PLC's release of a refused start.
+    if (code == 5 || code == 16)
+        return true;
+    if (code != 2 && code != 3 && code != 4 && code != 15 && code != 17 && code != 25 && code != 26)
+        return false;
+    if (m_reportDepth == 0) {
+        CString const serial = m_serialSet ? L" (serial " + m_serial + L")" : CString();
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                      L"MCC: '%s' refused: no test object is inserted%s%s\n", Str(CommandName(code)), Str(serial),
+                      code == 15 ? L"; the answer is \"no result\"" : L"");
+    }
+    return true;
+}
+
 // ---- sequencer commands ----
 
 bool CCommandCenter::SendSequencerCommand(CControlSequencerCommand command, Receipt finalReceipt,
@@ -484,6 +503,11 @@ void CCommandCenter::RefreshReport(int argument, int event) {
         }
     }
     m_report = ReportRecord{argument, event, result};
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } const announcing(m_reportDepth);
     switch (event) {
     case 1: Broadcast(mcInsertCandidateCompleted, static_cast<unsigned long>(m_typeAliasId), &m_report, nullptr); break;
     case 4: Broadcast(kStartAcoustic, 4, &m_report, nullptr); return;

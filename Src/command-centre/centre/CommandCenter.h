@@ -107,6 +107,9 @@ public:
     // application is quitting.
     bool WaitForCommandCompletion();
     void RefreshReport(int argument, int event);
+    // A command of a test object while none is inserted: true when `code` is one, said in the
+    // log unless a module asks while the centre announces its report.
+    bool RefusedWithoutObject(unsigned long code);
     void LogSequencerCommand(int tag, wchar_t const* event, CControlSequencerCommand const& command);
 
     void OnInsertFirstReceipt(CSimpleDataPacket const& packet);
@@ -215,6 +218,7 @@ private:
     int m_manualOperation = 0;
     int m_acceptAll = 1;
     bool m_blockReported = false;
+    int m_reportDepth = 0;
     CString m_serial;
     CString m_statusText;
     DWORD m_modeStart = 0;

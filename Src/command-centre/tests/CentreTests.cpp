@@ -80,6 +80,53 @@ TEST(PluvetCentre, StatusAndCodesWithoutAnObject) {
     EXPECT_EQ(rig.centre->MinUserLevel(), 0);
 }
 
+// After a failed object is removed, the commands of a test for an object never inserted start
+// nothing; each is named once in the log, with the serial set for it and why, and the result
+// asked is "no result", never the verdict of the object removed. A stop without a measurement
+// is refused without a line: it is the release of a refused start.
+TEST(PluvetCentre, CommandsOfAnObjectNeverInsertedAreRefusedAndNamed) {
+    CentreRig rig(false);
+    static_cast<CResultShop_SequencerInterface&>(rig.shop).SetNotEvalInterpretation(QEval::not_eval_good);
+    Insert(rig);
+    rig.shop.AddErrorEntry(QClavis(ModeId(rig, L"Run2"), 1001, -1, -1, -1, -1), 12, 1, 2, 0, 3);
+    ASSERT_EQ(rig.Flow(15), 0);
+    ASSERT_EQ(rig.Flow(2), 1);
+    ASSERT_TRUE(rig.Settle());
+    rig.Flow(8, L"SN0404");
+    rig.broadcasts.calls.clear();
+    seatest::ReportRecorder output;
+    struct Case {
+        unsigned long code;
+        wchar_t const* text;
+        long result;
+        wchar_t const* line;
+    } const cases[] = {
+        {3, L"Run1", 0, L"MCC: 'Mode' refused: no test object is inserted (serial SN0404)\n"},
+        {4, nullptr, 0, L"MCC: 'Measure Start' refused: no test object is inserted (serial SN0404)\n"},
+        {5, nullptr, 0, nullptr},
+        {16, nullptr, 0, nullptr},
+        {15, nullptr, 2,
+         L"MCC: 'Get Result' refused: no test object is inserted (serial SN0404); the answer is \"no result\"\n"},
+        {15, L"Run2", 2,
+         L"MCC: 'Get Result' refused: no test object is inserted (serial SN0404); the answer is \"no result\"\n"},
+        {25, L"12", 0, L"MCC: 'Set Ext. Error' refused: no test object is inserted (serial SN0404)\n"},
+        {17, nullptr, 0, L"MCC: 'Milestone' refused: no test object is inserted (serial SN0404)\n"},
+        {26, nullptr, 0, L"MCC: 'End of Test' refused: no test object is inserted (serial SN0404)\n"},
+        {2, nullptr, 0, L"MCC: 'Remove' refused: no test object is inserted (serial SN0404)\n"},
+    };
+    for (Case const& c : cases) {
+        std::size_t const before = output.Containing(L" refused: ").size();
+        EXPECT_EQ(rig.Flow(c.code, c.text), c.result) << "code " << c.code;
+        auto const refused = output.Containing(L" refused: ");
+        ASSERT_EQ(refused.size(), before + (c.line != nullptr ? 1 : 0)) << "code " << c.code;
+        if (c.line != nullptr)
+            EXPECT_EQ(refused.back().text, c.line);
+    }
+    EXPECT_TRUE(rig.broadcasts.calls.empty()) << "nothing started";
+    EXPECT_TRUE(rig.Settle());
+    EXPECT_FALSE(rig.centre->Inserted());
+}
+
 TEST(PluvetCentre, GateRefusesOtherSendersAndBlockedPlayback) {
     CentreRig rig(false);
     seatest::ReportRecorder output;

@@ -20,8 +20,15 @@ constexpr long kMeasuring = 8;
 IMPLEMENT_DYNAMIC(CFieldbusImage, CBufferManager)
 
 CFieldbusImage::~CFieldbusImage() {
-    if (m_driver != nullptr && m_holdsCard)
+    if (m_driver != nullptr && m_holdsCard) {
+        // The card outlives the program: the PLC finds every output off (no life bit, no object,
+        // no measurement, no result) instead of the last cycle's, which named a test under way.
+        char const* const mask = GetMask(-1);
+        for (std::size_t i = 0; i < m_outputImage.size(); ++i)
+            m_outputImage[i] = mask != nullptr ? mask[i] : 0;
+        WriteOutputsNow();
         m_driver->CloseBoard(m_board);
+    }
     m_holdsCard = false;
     m_inputImage.clear();
     m_outputImage.clear();

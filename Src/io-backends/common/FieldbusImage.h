@@ -7,7 +7,8 @@
 // "_CifBoard" the board 0 to 3, "_LinkLostError" the external error number entered into a test
 // that the fieldbus's loss of communication ended (0: none). When the card says the fieldbus has
 // no communication (the PLC is gone), the test under way is ended as measured and archived: the
-// measurement stopped with its report, the error entered, the object removed. Main thread only.
+// measurement stopped with its report, the error entered, the object removed. When the image
+// goes, every output is written off once before the card is closed. Main thread only.
 
 #include "io-backends/common/ExchangeWatch.h"
 #include "io-backends/common/FieldbusCardDriver.h"

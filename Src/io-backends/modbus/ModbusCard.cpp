@@ -305,6 +305,13 @@ std::unique_ptr<Server> Server::Start(Settings const& settings, std::string* rea
 
 Server::~Server() {
     if (m_thread.joinable()) {
+        // The served PLC reads the outputs the card wrote last before its connection closes.
+        if (m_served.load() > 0) {
+            m_closingAt.store(SteadyMilliseconds());
+            long long const end = m_closingAt.load() + kClosingMilliseconds;
+            while (!m_closingAnswered.load() && m_served.load() > 0 && SteadyMilliseconds() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         char const stop = 0;
         while (write(m_wake[1], &stop, 1) < 0 && errno == EINTR) {
         }
@@ -319,7 +326,7 @@ bool Server::Allowed(uint32_t address) const {
     return std::find(m_peers.begin(), m_peers.end(), address) != m_peers.end();
 }
 
-void Server::ReportRefusal(sockaddr_in const& from, bool allowed) {
+void Server::ReportRefusal(sockaddr_in const& from, sockaddr_in const* served) {
     // Once per address (a peer that keeps knocking does not flood the log), for the first
     // kReportedPeers addresses.
     uint32_t const address = from.sin_family == AF_INET ? from.sin_addr.s_addr : 0;
@@ -330,9 +337,18 @@ void Server::ReportRefusal(sockaddr_in const& from, bool allowed) {
     char text[INET_ADDRSTRLEN] = "?";
     if (from.sin_family == AF_INET)
         inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-    PrWin::Output(
-        PrWin::CatCommunication, PrWin::StyleWarning, L"CifxModbus: connection from %hs:%u to port %d refused: %ls\n",
-        text, static_cast<unsigned>(ntohs(from.sin_port)), m_port, allowed ? L"too many peers" : L"peer not allowed");
+    unsigned const port = ntohs(from.sin_port);
+    if (served == nullptr) {
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                      L"CifxModbus: connection from %hs:%u to port %d refused: peer not allowed\n", text, port, m_port);
+        return;
+    }
+    char other[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &served->sin_addr, other, sizeof other);
+    PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                  L"CifxModbus: connection from %hs:%u to port %d refused: the PLC at %hs:%u is served, and one PLC "
+                  L"at a time writes the inputs\n",
+                  text, port, m_port, other, static_cast<unsigned>(ntohs(served->sin_port)));
 }
 
 bool Server::LinkLost() const {
@@ -420,9 +436,9 @@ void Server::Run() {
             int const peer = accept4(m_listen, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
             if (peer >= 0) {
                 bool const allowed = from.sin_family == AF_INET && Allowed(from.sin_addr.s_addr);
-                if (!allowed || static_cast<int>(peers.size()) >= kMaxPeers) {
+                if (!allowed || !peers.empty()) {
                     m_refused.fetch_add(1);
-                    ReportRefusal(from, allowed);
+                    ReportRefusal(from, allowed ? &addresses.front() : nullptr);
                     close(peer);
                 } else {
                     if (peers.empty() && m_lostAt.load() != 0 && m_lostSeconds > 0)
@@ -438,6 +454,9 @@ void Server::Run() {
                 }
             }
         }
+        long long const closingAt = m_closingAt.load();
+        if (closingAt != 0 && std::all_of(heard.begin(), heard.end(), [&](long long at) { return at > closingAt; }))
+            m_closingAnswered.store(true);
     }
     for (int const peer : peers)
         close(peer);

@@ -3,8 +3,10 @@
 // server's holding registers (the PLC writes them, function 16, and may read them back,
 // function 3), its output area the input registers (read by the PLC, function 4); two bytes a
 // register, high byte first. The server binds 127.0.0.1 unless the settings name an address,
-// and serves only peers on the allowed list; anyone else is disconnected at once. Requests are
-// served on a thread of the server's own; the areas are guarded for the card's user.
+// and serves one PLC at a time, and only peers on the allowed list; anyone else is disconnected
+// at once. Requests are served on a thread of the server's own; the areas are guarded for the
+// card's user. When the server stops, a served PLC gets one more answer from the outputs as the
+// card left them before its connection closes.
 
 #include <atomic>
 #include <cstdint>
@@ -21,8 +23,8 @@ namespace modbuscard {
 
 // Bytes of each area: 2048 registers.
 constexpr uint32_t kAreaBytes = 4096;
-// Connections served at once; more are refused.
-constexpr int kMaxPeers = 16;
+// How long a stopping server waits for the served PLC's next request at most.
+constexpr int kClosingMilliseconds = 500;
 
 struct Settings {
     std::string address = "127.0.0.1";
@@ -30,10 +32,11 @@ struct Settings {
     int port = 0;
     // IPv4 addresses in dotted form.
     std::vector<std::string> peers{"127.0.0.1"};
-    // Seconds the input area holds the last commands after the last peer went before the link
+    // Seconds the input area holds the last commands after the served peer went before the link
     // counts as lost (0: never). A peer that connects while they hold does not take over the
     // commands of the one that went: the card reads the link as lost once, with the held inputs,
-    // before it reads anything the new peer wrote.
+    // before it reads anything the new peer wrote. A peer that connects while another is served
+    // is refused: two PLCs would write one input area.
     double lostSeconds = 5.0;
     // Seconds a served peer may send no request before it counts as gone, as if it had closed
     // (0: never). A PLC polls its server cyclically; one that halts or whose cable is pulled
@@ -89,7 +92,7 @@ public:
 
     int Port() const { return m_port; }
     Responder& Areas() { return m_responder; }
-    // Connections closed at once because the peer was not on the list (or too many were open).
+    // Connections closed at once because the peer was not on the list or another was served.
     int RefusedPeers() const { return m_refused.load(); }
     // True once the last served peer has been gone for the settings' lost time-out, until a peer
     // connects again.
@@ -103,8 +106,9 @@ private:
     Server() = default;
     void Run();
     bool Allowed(uint32_t address) const;
-    // The output window hears of a refused connection once per address (server thread only).
-    void ReportRefusal(sockaddr_in const& from, bool allowed);
+    // The output window hears of a refused connection once per address (server thread only);
+    // `served` is the peer served meanwhile, null for a peer off the list.
+    void ReportRefusal(sockaddr_in const& from, sockaddr_in const* served);
     // A served peer's connection ended (server thread only).
     void ReportLoss(sockaddr_in const& from, char const* reason, bool last);
     // A peer connected while the inputs held for the one that went (server thread only).
@@ -124,6 +128,10 @@ private:
     // Served peers, and the steady-clock milliseconds at which the last one went (0: none gone).
     std::atomic<int> m_served{0};
     std::atomic<long long> m_lostAt{0};
+    // Set by the destructor: the steady-clock milliseconds after which the served peer's next
+    // request is its last; the thread says when it was answered.
+    std::atomic<long long> m_closingAt{0};
+    std::atomic<bool> m_closingAnswered{false};
     std::thread m_thread;
 };
 

@@ -33,7 +33,8 @@ TEST(CifxImage, ImageAndPortModuleShareDriverAndChannelUntilBothHaveGone) {
     rig.Start();
     EXPECT_EQ(simcard::TakeLog(), (Log{"xDriverOpen()=0", "xDriverEnumBoards(0,109)=0", "xChannelOpen(cifX0,0)=0"}));
     rig.Remove(image);
-    EXPECT_TRUE(simcard::TakeLog().empty()) << "the port module still holds the card";
+    EXPECT_EQ(simcard::TakeLog(), (Log{"xChannelIOWrite(0,0,4,10)=0"}))
+        << "the outputs written off; the port module still holds the card";
     port->RegularCall();
     EXPECT_EQ(simcard::TakeLog(), (Log{"xChannelIORead(0,100,80,10)=0", "xChannelIOWrite(0,100,80,10)=0"}));
     rig.Remove(port);
@@ -190,7 +191,8 @@ TEST(CifImage, ImageAndPortModuleOnCardOneEndInHostStateZeroWithTheDriverOpen) {
     EXPECT_EQ(static_cast<unsigned char>(image->ReadByte(1)), 0x99);
     EXPECT_EQ(simcard::Hex(card.Output(8, 1)), "31");
     rig.Remove(image);
-    EXPECT_TRUE(simcard::TakeLog().empty());
+    EXPECT_EQ(simcard::TakeLog().size(), 1u) << "the outputs written off; the port module still holds the card";
+    EXPECT_EQ(simcard::Hex(card.Output(8, 2)), "0000");
     rig.Remove(port);
     EXPECT_EQ(simcard::TakeLog(), (Log{"DevSetHostState(1,0,0)=0", "DevExitBoard(1)=0"}));
     EXPECT_EQ(card.block().hostState.load(), 0);

@@ -20,7 +20,10 @@ plc_back_run), --plc --plc-silent with the PLC stopped and continued (see plc_si
 --no-box: the same with the playback PLC, see box_missing_run), --plc
 --box --nan-clock with the box configuration's clock spoilt (see nan_clock_run), [--plc] --box
 --stall with the box's stream stalled in the second of three measurements (--box --stall-late:
-just before its stop; see stall_run), --disk-full and --disk-small with the archive folder on a
+just before its stop; see stall_run), --plc --box --stall-next with the stall lasting into the
+next test (see stall_next_run), --plc --two-plcs with a second PLC beside the first (see
+two_plcs_run), --plc --never-inserted with commands for an object never inserted (see
+never_inserted_run), --plc --term with SIGTERM mid-measurement (see term_run), --disk-full and --disk-small with the archive folder on a
 small file system of its own (see disk_full.py). The Modbus server listens on a port nothing listens on when the run
 starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
@@ -30,8 +33,9 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--plc-lost | --plc-back | --plc-silent]
-                     [--box [--faults | --no-box | --nan-clock | --stall | --stall-late]]
+                     [--port PORT] [--plc-lost | --plc-back | --plc-silent | --two-plcs |
+                     --never-inserted | --term]
+                     [--box [--faults | --no-box | --nan-clock | --stall | --stall-late | --stall-next]]
                      [--disk-full | --disk-small]
 """
 import json
@@ -773,6 +777,151 @@ def stall_run(check, record, tests, flow, late=False):
           "the first and third tests are archived passed, without errors")
 
 
+# A second Modbus PLC connects a second after the first, while it is served, with objects of its own.
+TWO_OBJECTS = ["GBX-PASS|SN0001", "GBX-FAIL|SN0002"]
+TWO_BESIDE = (1.0, ["GBX-FAIL|SN0101", "GBX-PASS|SN0102"])
+
+
+def two_plcs_run(check, record):
+    """Two Modbus PLCs (TWO_BESIDE): the one served first tests its two objects and reads their
+    own verdicts; the second is disconnected before any of its commands is answered and named
+    once in the log, with the PLC served; only the first PLC's objects are inserted, each
+    archived under its own serial with its own type's verdict."""
+    log = record["log"]
+    text = "\n".join(log)
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLCs' last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    plc, other = record["plc"], record["beside"] or {}
+    got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
+    check(plc.get("error") is None and
+          got == [("Insert", 1), ("Result", 2), ("Remove", 1), ("Insert", 1), ("Result", 1), ("Remove", 1)],
+          "the first PLC inserts SN0001 and SN0002 and reads their own verdicts, 2 and 1 (%s, %r)" %
+          (plc.get("error"), got))
+    check(other.get("error") and other.get("exchanges") == [],
+          "the second PLC is disconnected before any of its commands is answered (%s, %r)" %
+          (other.get("error"), other.get("exchanges")))
+    pattern = (r"CifxModbus: connection from 127\.0\.0\.1:\d+ to port %d refused: the PLC at 127\.0\.0\.1:\d+ is "
+               r"served, and one PLC at a time writes the inputs$" % record["port"])
+    refused = [line for line in log if "is served, and one PLC" in line]
+    check(len(refused) == 1 and re.search(pattern, refused[0]), "the second PLC is named once (%r)" % refused)
+    check(re.findall(r"MCC: SERIAL: (\S+)", text) == ["SN0001", "SN0002"] and
+          re.findall(r"MCC: INSERT: (\S+)", text) == ["GBX-PASS", "GBX-FAIL"],
+          "only the first PLC's objects are inserted, with their serials and types")
+    archives_as_measured(check, record, {"SN0001": [1], "SN0002": [0]})
+
+
+# An object the PLC never inserts between two it tests: every command of a test but the insert.
+NEVER_OBJECTS = ["GBX-FAIL|SN0002", "never:GBX-PASS|SN0404", "GBX-PASS|SN0001"]
+
+
+def never_inserted_run(check, record):
+    """Commands for an object never inserted (SN0404, after the failed SN0002): the step is not
+    set, no measurement starts, the result asked is "no result" (2, read as 3), never SN0002's
+    fail, the code fetched is 0, never SN0002's; nothing is archived for it; the log names each
+    refused command once, with the serial and the reason. The objects around it are tested on
+    their own."""
+    log = record["log"]
+    text = "\n".join(log)
+    plc = record["plc"]
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    check(plc.get("error") is None, "the PLC runs every step (%s)" % plc.get("error"))
+    serials = [i for i, e in enumerate(plc["exchanges"]) if e["command"] == "Serial"]
+    never = plc["exchanges"][serials[1]:serials[2]] if len(serials) == 3 else []
+    answers = [(e["command"], e["argument"], e["answer"]) for e in never]
+    print("     SN0404's exchanges: %r" % answers)
+    check(answers == [("Serial", "SN0404", 1), ("Mode", "Run up", 0), ("Measure", "1", 0), ("Measure", "0", 1),
+                      ("Result", "", 3), ("Codes", "", 0), ("Remove", "", 1)],
+          "for SN0404 the step is refused (0), nothing is inserted or measured (status 0), the result is \"no "
+          "result\" (3) and the code 0")
+    at = text.find("MCC: SERIAL: SN0404")
+    between = text[at:text.find("MCC: SERIAL: SN0001", at)] if at >= 0 else ""
+    check(between and not re.search(r"MCC: (INSERT|MODE|MS_START|MS_STOP|END-OF-TEST|REMOVE)|Storage: ", between),
+          "nothing is inserted, set, measured, ended or archived for SN0404")
+    expected = ["MCC: 'Mode' refused: no test object is inserted (serial SN0404)",
+                "MCC: 'Measure Start' refused: no test object is inserted (serial SN0404)",
+                "MCC: 'Get Result' refused: no test object is inserted (serial SN0404); the answer is \"no result\"",
+                "Process.Codes: refused: no test object is inserted; the PLC reads the code 0",
+                "MCC: 'Remove' refused: no test object is inserted (serial SN0404)"]
+    refused = [line.split(" ", 1)[1] for line in log if " refused: no test object" in line]
+    check(refused == expected, "the log names each refused command once, with the serial and why (%r)" % refused)
+    rest = plc["exchanges"][:serials[1]] + plc["exchanges"][serials[2]:] if len(serials) == 3 else []
+    tests = plc_objects({"plc": {"exchanges": rest}})
+    check(len(tests) == 2 and tests[0]["result"] == 1 and 244 in tests[0]["codes"] and tests[1]["result"] == 2,
+          "SN0002 fails with its limit code 244 and SN0001 passes (%r)" % tests)
+    archives_as_measured(check, record, {"SN0001": [1], "SN0002": [0]})
+
+
+# The box's stream stalls 1.2 s into B's measurement and flows again only after C's removal; D
+# follows.
+STALL_NEXT_OBJECTS = ["GBX-PASS|SN0001", "GBX-PASS|SN0002|longstall", "GBX-PASS|SN0003|flowlater",
+                      "GBX-PASS|SN0004"]
+
+
+def stall_next_run(check, record, flow):
+    """The box left stalled into the next test (STALL_NEXT_OBJECTS): B and C, whose tests the
+    stalled box did not serve, fail with the data-flow code (`flow`, as the PLC reads it) and
+    are archived with it and the failed verdict; A and D, the box flowing, pass without codes;
+    for every object the PLC's verdict and codes and the archive's agree. The stall is reported
+    once, with the box's serial; the run ends in order."""
+    text = "\n".join(record["log"])
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    check(record["plc"].get("error") is None, "the PLC runs every step (%s)" % record["plc"].get("error"))
+    check(len(re.findall(r"the stream of VYR 'TR0001' stopped", text)) == 1, "the stall is reported once")
+    tests = plc_objects(record)
+    print("     objects: %r" % tests)
+    serials = [o.split("|")[1] for o in STALL_NEXT_OBJECTS]
+    if not check(len(tests) == 4 and record["archives"] == ["Archive %s.mzq" % s for s in serials],
+                 "four objects are tested and archived (%d, %r)" % (len(tests), record["archives"])):
+        return
+    archived = [archive_report(os.path.join(record["work"], "Archive %s.mzq" % s)) for s in serials]
+    print("     archives: %r" % archived)
+    for serial, test, archive, stalled in zip(serials, tests, archived, (False, True, True, False)):
+        verdict = archive[0].get("verdict") if len(archive) == 1 else None
+        if stalled:
+            check(test["result"] == 1 and flow in test["codes"] and verdict == 0 and FLOW_CODE in archive[0]["errors"],
+                  "%s, the box stalled, fails with the data-flow code for the PLC and in its archive (%r, %r)" %
+                  (serial, test, archive))
+        else:
+            check(test["result"] == 2 and test["codes"] == [] and verdict == 1 and archive[0]["errors"] == [],
+                  "%s, the box flowing, passes without codes for the PLC and in its archive (%r, %r)" %
+                  (serial, test, archive))
+    check("Test run cancelled" not in text, "no test run is cancelled")
+
+
+# The program gets SIGTERM 1.5 s into the second object's measurement.
+TERM_OBJECTS = ["GBX-PASS|SN0001", "GBX-PASS|SN0003"]
+TERM_AT = (2, 1.5)
+
+
+def term_run(check, record):
+    """SIGTERM during the second object's measurement (TERM_AT): the program ends in order at once
+    and says once that the test run is cancelled; the half test is not archived, the
+    first object's test is; the PLC reads no verdict for the second object, and the last outputs
+    it reads before its connection closes are all off: no life, no object inserted, no
+    measurement, no response, no result."""
+    log = record["log"]
+    text = "\n".join(log)
+    # About 0.3 s; a sanitizer build on a loaded machine takes longer.
+    check(record["exit"] == 0 and record["ended_by"] == "SIGTERM" and record["term"] is not None and
+          record["term"] < 5.0, "SIGTERM ends the program in order at once (%r, %s, %r s)" %
+          (record["exit"], record["ended_by"], record["term"]))
+    check(text.count("Test run cancelled") == 1, "the log says once that the test run is cancelled")
+    second = text[text.find("MCC: SERIAL: SN0003"):]
+    check("MCC: SERIAL: SN0003" in text and "MS_STOP" not in second and "Storage: " not in second,
+          "the second object's measurement is not stopped as measured, nor its half test archived")
+    archives_as_measured(check, record, {"SN0001": [1]})
+    plc = record["plc"]
+    names = [(e["command"], e["argument"]) for e in plc["exchanges"]]
+    results = [e["answer"] for e in plc["exchanges"] if e["command"] == "Result"]
+    check(plc.get("error") and names[-2:] == [("Mode", "Run up"), ("Measure", "1")] and results == [2],
+          "the PLC read SN0001's pass and no verdict for SN0003, then its connection closed (%s, %r)" %
+          (plc.get("error"), names[-3:]))
+    check(plc.get("last_outputs") == [0] * plc_modbus.OUTPUT_BYTES,
+          "the last outputs the PLC reads are all off (%r)" % plc.get("last_outputs"))
+
+
 def playback_tests(record):
     """The playback run's objects: passed ("Result" answered 1) and the codes the PLC read."""
     tests, current = [], None
@@ -992,15 +1141,21 @@ def main(argv):
     stall_late = "--stall-late" in argv
     stall = "--stall" in argv or stall_late
     disk = "--disk-full" in argv or "--disk-small" in argv
+    two_plcs = "--two-plcs" in argv
+    never = "--never-inserted" in argv
+    stall_next = "--stall-next" in argv
+    term = "--term" in argv
     filler = None
     if plc or plc_bad:
         objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
-                   STALL_OBJECTS if stall else FAULT_OBJECTS if faults else BACK_OBJECTS if plc_back else
+                   TWO_OBJECTS if two_plcs else NEVER_OBJECTS if never else STALL_NEXT_OBJECTS if stall_next else
+                   TERM_OBJECTS if term else STALL_OBJECTS if stall else FAULT_OBJECTS if faults else BACK_OBJECTS if plc_back else
                    LOST_OBJECTS if plc_lost or plc_silent or nan_clock else run_plc_testrun.OBJECTS)
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
         record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc, no_box=no_box,
                                      kill=LOST_KILL if plc_lost else BACK_KILL if plc_back else
-                                     SILENT_KILL if plc_silent else None, nan_clock=nan_clock)
+                                     SILENT_KILL if plc_silent else None, nan_clock=nan_clock,
+                                     beside=TWO_BESIDE if two_plcs else None, term=TERM_AT if term else None)
         record["elsewhere"] = []
     elif disk:
         full = "--disk-full" in argv
@@ -1040,6 +1195,14 @@ def main(argv):
     check = Checks()
     if plc_bad:
         plc_bad_run(check, record)
+    elif plc and two_plcs:
+        two_plcs_run(check, record)
+    elif plc and never:
+        never_inserted_run(check, record)
+    elif plc and box and stall_next:
+        stall_next_run(check, record, 13)
+    elif plc and term:
+        term_run(check, record)
     elif plc and box and faults:
         fault_run(check, record, (11, 12, 13))
     elif plc and box and stall:

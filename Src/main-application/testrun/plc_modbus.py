@@ -3,18 +3,20 @@
 the parallel image of plc/ParIoConf.sea, which Fieldor's server shares as registers (the card's
 input area as holding registers, its output area as input registers, two bytes a register, high
 byte first; byte n of an identifier is byte n - 1 of its area).
-    plc_modbus.py PORT [--faults FILE] [bad:]TYPE|SERIAL[|FAULTS] [[bad:]TYPE|SERIAL[|FAULTS] ...]
+    plc_modbus.py PORT [--faults FILE] [bad:|never:]TYPE|SERIAL[|FAULTS] [[bad:|never:]TYPE|SERIAL[|FAULTS] ...]
 After connecting it waits SETTLE_SECONDS, then per object: type and serial into their areas, a Serial pulse, Insert raised until its response
 bit (the insert result read then), the test step "Run up" and a Mode pulse, Measure raised for
 MEASURE_SECONDS and dropped (the stop), Result asked (verdict + 1), for an object that did not
 pass its error codes, one Codes pulse each, down to 0, then Remove. "bad:" before an object makes a faulty
-PLC of it instead (see bad_input). FAULTS, comma-separated, are faults of the simulated box
+PLC of it instead (see bad_input), "never:" every command of a test but the insert (see never_inserted).
+FAULTS, comma-separated, are faults of the simulated box
 (BOX) that the PLC appends to FILE (the box simulator's fault file) at fixed points of the
 object's test: "stall" before the insert and "flow" a second into the measurement, "midstall"
-a stall 1.2 s into the measurement and "flow" after the removal, "overflow" half a second into
+a stall 1.2 s into the measurement and "flow" after the removal ("longstall": the stall alone,
+"flowlater": the flow after the removal alone), "overflow" half a second into
 it, "unplug" after the removal, "plug" before the insert (then PLUG_SECONDS for the box to come
 back). All along it watches the status byte: the life bit's toggles and the
-busy bit. Prints one JSON object with every exchange.
+busy bit. Prints one JSON object with every exchange and the output bytes it read first and last.
 """
 import json
 import os
@@ -69,6 +71,7 @@ class Plc(modbus_plc.Plc):
         self.requests = 0
         self.last = None
         self.first = None   # the output bytes at the first read
+        self.recent = None  # and at the last
 
     def request(self, pdu):
         self.requests += 1
@@ -82,6 +85,7 @@ class Plc(modbus_plc.Plc):
         now = round(time.monotonic() - self.started, 3)
         if self.first is None:
             self.first = list(out)
+        self.recent = list(out)
         status = out[STATUS]
         if self.last is None or (status ^ self.last) & (1 << LIFE_BIT):
             self.life.append((now, status >> LIFE_BIT & 1))
@@ -168,7 +172,7 @@ class Plc(modbus_plc.Plc):
             self.hold(1.0)
             self.fault("flow")
             self.hold(MEASURE_SECONDS - 1.0)
-        elif "midstall" in faults:
+        elif "midstall" in faults or "longstall" in faults:
             self.hold(MIDSTALL_SECONDS)
             self.fault("stall")
             self.hold(MEASURE_SECONDS - MIDSTALL_SECONDS)
@@ -182,13 +186,33 @@ class Plc(modbus_plc.Plc):
                 if self.pulse("Codes", CODES, "", CODE) == 0:
                     break
         self.pulse("Remove", REMOVE)
-        if "midstall" in faults:
+        if "midstall" in faults or "flowlater" in faults:
             self.fault("flow")
             self.hold(1.0)
         if "unplug" in faults:
             self.fault("unplug")
             self.hold(1.0)
 
+
+    def never_inserted(self, kind, serial):
+        """Every command of a test but the insert, for an object the PLC never inserts: type and
+        serial, a Serial pulse, the test step and a Mode pulse, Measure raised for a second and
+        dropped, one Result and one Codes pulse, then Remove. Each exchange records its answer; the
+        first Measure record holds the status byte's inserted and measuring bits while it is raised."""
+        self.wait(lambda out: out[STATUS] >> ONLINE_BIT & 1, 30.0, "the online bit")
+        self.text(TYPE_AREA, kind)
+        self.text(SERIAL_AREA, serial)
+        self.pulse("Serial", SERIAL, serial)
+        self.text(MODE_AREA, STEP)
+        self.pulse("Mode", MODE, STEP, MODE_RESULT)
+        self.raise_command("Measure", MEASURE)
+        self.hold(1.0)
+        self.record("Measure", "1", self.outputs()[STATUS] & (1 << INSERTED_BIT | 1 << MEASURING_BIT))
+        self.drop_command("Measure", MEASURE)
+        self.record("Measure", "0", 1)
+        self.pulse("Result", RESULT, "", RESULT_VALUE)
+        self.pulse("Codes", CODES, "", CODE)
+        self.pulse("Remove", REMOVE)
 
     def exception_code(self, pdu):
         """The exception code the server answers a request with (None for a normal answer)."""
@@ -257,9 +281,12 @@ def main(argv):
         plc.hold(SETTLE_SECONDS)
         for item in items:
             bad = item.startswith("bad:")
-            kind, serial, faults = (item[4 if bad else 0:].split("|") + [""])[:3]
+            never = item.startswith("never:")
+            kind, serial, faults = (item[4 if bad else 6 if never else 0:].split("|") + [""])[:3]
             if bad:
                 plc.bad_input(kind, serial)
+            elif never:
+                plc.never_inserted(kind, serial)
             else:
                 plc.test_object(kind, serial, [f for f in faults.split(",") if f])
         plc.hold(0.2)
@@ -267,7 +294,8 @@ def main(argv):
         error = str(failure)
     toggles = [b[0] - a[0] for a, b in zip(plc.life, plc.life[1:])]
     print(json.dumps({"error": error, "exchanges": plc.exchanges, "life": plc.life, "life_intervals": toggles,
-                      "busy": plc.busy, "requests": plc.requests, "first_outputs": plc.first}, indent=1))
+                      "busy": plc.busy, "requests": plc.requests, "first_outputs": plc.first,
+                      "last_outputs": plc.recent}, indent=1))
     return 0 if error is None else 1
 
 

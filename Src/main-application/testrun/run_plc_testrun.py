@@ -139,11 +139,15 @@ def spoil_clock(configuration):
 
 
 def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False, no_box=False, kill=None,
-        nan_clock=False):
+        nan_clock=False, beside=None, term=None):
     """`kill` = (measurement, seconds, later, objects[, "stop"]): the PLC is killed `seconds`
     after the program's `measurement`-th measurement start, and `later` seconds after that a
     second PLC runs `objects`. With "stop" the PLC is stopped (SIGSTOP) instead, its socket left
-    open, continued (SIGCONT) `later` seconds after, and the second PLC starts once it ended."""
+    open, continued (SIGCONT) `later` seconds after, and the second PLC starts once it ended.
+    `beside` = (seconds, objects): a second PLC connects `seconds` after the first while it is
+    served and runs `objects` (its record is "beside"). `term` = (measurement, seconds): the
+    program gets SIGTERM `seconds` after its `measurement`-th measurement start; "term" holds
+    the seconds it took to end."""
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -171,10 +175,26 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False,
                                    env=env, cwd=work)
         knock = stranger(port)
         plc = start_plc(port, objects, work, box)
+        other = None
+        if beside is not None:
+            time.sleep(beside[0])
+            other = start_plc(port, beside[1], work, box)
         killed = None
+        termed = None
         while time.monotonic() - started < limit:
             if process.poll() is not None:
                 ended_by = "itself"
+                break
+            if term is not None and read_text(err_path).count("MCC: MS_START") >= term[0]:
+                time.sleep(term[1])
+                process.send_signal(signal.SIGTERM)
+                sent = time.monotonic()
+                try:
+                    process.wait(60)
+                    termed = round(time.monotonic() - sent, 2)
+                except subprocess.TimeoutExpired:
+                    pass
+                ended_by = "SIGTERM"
                 break
             if kill is not None and killed is None and \
                     read_text(err_path).count("MCC: MS_START") >= kill[0]:
@@ -201,7 +221,7 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False,
                     time.sleep(kill[2])
                 plc = start_plc(port, kill[3], work, box)
                 continue
-            if plc.poll() is not None:
+            if plc.poll() is not None and (other is None or other.poll() is not None):
                 if answered is None:
                     answered = time.monotonic() - started
                 text = read_text(err_path)
@@ -211,13 +231,15 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False,
                     break
             time.sleep(0.2)
         plc_record = plc_result(plc)
+        other_record = plc_result(other) if other is not None else None
         code, cpu = end_in_order_with_cpu(process)
     logs, archives = run_testrun.logs_and_archives(work)
     commands, replies = as_commands(plc_record.get("exchanges", []))
     return {"exit": code, "seconds": round(time.monotonic() - started, 1),
             "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by, "port": port,
             "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "cpu": cpu, "archives": archives,
-            "killed": killed if kill is not None else None, "clock_line": clock_line,
+            "killed": killed if kill is not None else None, "clock_line": clock_line, "beside": other_record,
+            "term": termed,
             "log": logs.splitlines(), "stderr": read_text(err_path).splitlines()}
 
 

@@ -616,6 +616,26 @@ namespace {
 
 using pluvartest::ShopWithCodes;
 
+// The shop keeps the codes of the object removed last: while the centre has no object inserted,
+// a pulse gives 0 and says so, once per list; with an object in, its codes.
+TEST(ExtControls, CodeControlGivesNoCodesWhileNoObjectIsInserted) {
+    Rig rig({"CExtCodeControl Process.Codes Codes 0", "CDataSigned Process.Codes_Ob Target 0"},
+            {"Process.Codes_Params: 3", "Process.Codes_Ob_Params: Out_1"}, 4, 4);
+    ShopWithCodes const shop({31, 32});
+    rig.centre->answers[6] = 1;
+    rig.Object(L"Process.Codes")->ExecuteCommand(0, nullptr);
+    EXPECT_EQ(rig.Object(L"Process.Codes_Ob")->GetValue(), 0);
+    EXPECT_EQ(rig.Messages(L"Process.Codes: refused: no test object is inserted; the PLC reads the code 0").size(), 1u);
+    rig.centre->answers[6] = 1 | 2;
+    std::vector<int> shown;
+    for (int pulse = 0; pulse < 3; ++pulse) {
+        rig.Object(L"Process.Codes")->ExecuteCommand(0, nullptr);
+        shown.push_back(rig.Object(L"Process.Codes_Ob")->GetValue());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{shop.listed[0], shop.listed[1], 0}));
+    EXPECT_EQ(rig.Messages(L"refused").size(), 1u);
+}
+
 TEST(ExtControls, CodeControlHandsOneCodePerPulseInSeriesOfN) {
     // Per pulse the index of the code on the shop's list, -1 for the 0 that ends a list.
     struct Case {

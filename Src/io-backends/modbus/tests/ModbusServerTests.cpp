@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -380,11 +382,14 @@ TEST(ModbusServer, APeerThatGoesIsReportedAtOnceAndTheLinkIsLostAfterTheTimeOut)
 
 namespace {
 
-// Sends one request frame and reads its answer of `expected` bytes; false when the server closed.
-bool Ask(int peer, std::vector<uint8_t> const& frame, std::size_t expected) {
+// Sends one request frame and reads its answer of `expected` bytes (into `into` when given);
+// false when the server closed.
+bool Ask(int peer, std::vector<uint8_t> const& frame, std::size_t expected, std::vector<uint8_t>* into = nullptr) {
     if (send(peer, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
         return false;
-    std::vector<uint8_t> answer(expected);
+    std::vector<uint8_t> scratch;
+    std::vector<uint8_t>& answer = into != nullptr ? *into : scratch;
+    answer.assign(expected, 0);
     std::size_t got = 0;
     while (got < expected) {
         ssize_t const part = recv(peer, answer.data() + got, expected - got, 0);
@@ -408,7 +413,7 @@ std::string CardBytes(Server& server, uint32_t length, bool& lost) {
 
 // A PLC that halts (or whose cable is pulled) keeps its connection open and sends nothing: past
 // the request time-out it is dropped and reported as gone, and the inputs hold as for a peer that
-// closed; a peer that keeps asking stays served meanwhile.
+// closed; while it keeps asking it stays served, longer than the time-out.
 TEST(ModbusServer, APeerSilentForTheRequestTimeOutCountsAsGone) {
     iotest::Rig rig;
     Settings settings;
@@ -416,28 +421,27 @@ TEST(ModbusServer, APeerSilentForTheRequestTimeOutCountsAsGone) {
     settings.lostSeconds = 0.3;
     auto server = StartServer(settings);
     ASSERT_NE(server, nullptr);
-    int const silent = ConnectTo(server->Port());
-    int const talker = ConnectTo(server->Port());
-    ASSERT_GE(silent, 0);
-    ASSERT_GE(talker, 0);
-    ASSERT_TRUE(Ask(silent, WriteFirstRegister('A', 'B'), 12));
+    int const peer = ConnectTo(server->Port());
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(Ask(peer, WriteFirstRegister('A', 'B'), 12));
     auto const start = std::chrono::steady_clock::now();
     std::vector<uint8_t> const read{0, 2, 0, 0, 0, 6, 0xFF, 4, 0, 0, 0, 1};
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1200)) {
-        ASSERT_TRUE(Ask(talker, read, 11)) << "the peer that asks is served on";
+        ASSERT_TRUE(Ask(peer, read, 11)) << "the peer that asks is served on";
         platform::testing::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
     }
+    EXPECT_TRUE(rig.Messages(L" lost at ").empty());
+    ASSERT_TRUE(
+        platform::testing::PumpUntil([&] { return !rig.Messages(L" lost at ").empty(); }, std::chrono::seconds(10)));
     auto const lost = rig.Messages(L" lost at ");
-    ASSERT_EQ(lost.size(), 1u) << "the silent peer only";
+    ASSERT_EQ(lost.size(), 1u);
     std::string const line = platform::WideToUtf8(lost[0]);
-    EXPECT_NE(line.find(" UTC (no request for 0.4 s)"), std::string::npos) << line;
-    EXPECT_EQ(line.find("the inputs hold"), std::string::npos) << "another peer is served: " << line;
+    EXPECT_NE(line.find(" UTC (no request for 0.4 s); the inputs hold for 0.3 s"), std::string::npos) << line;
     char byte = 0;
-    EXPECT_EQ(recv(silent, &byte, 1, 0), 0) << "the server closed the silent peer's connection";
-    close(talker);
+    EXPECT_EQ(recv(peer, &byte, 1, 0), 0) << "the server closed the silent peer's connection";
     ASSERT_TRUE(platform::testing::PumpUntil([&] { return server->LinkLost(); }, std::chrono::seconds(10)));
     EXPECT_EQ(InputBytes(*server, 0, 2), "AB") << "the inputs hold";
-    close(silent);
+    close(peer);
 }
 
 // A PLC that connects while the inputs hold for the one that went does not take over its
@@ -465,6 +469,87 @@ TEST(ModbusServer, APeerConnectingWhileTheInputsHoldEndsTheHold) {
               std::string::npos)
         << platform::WideToUtf8(back[0]);
     EXPECT_FALSE(server->LinkLost());
+}
+
+// Two PLCs would write one input area: while one is served, another is disconnected unanswered and
+// named once, however often it knocks; the one served is served on, its inputs untouched. Once it
+// went, the next is served.
+TEST(ModbusServer, ASecondPeerIsRefusedWhileOneIsServed) {
+    iotest::Rig rig;
+    Settings settings;
+    settings.lostSeconds = 0;
+    auto server = StartServer(settings);
+    ASSERT_NE(server, nullptr);
+    int const first = ConnectTo(server->Port());
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Ask(first, WriteFirstRegister('A', 'B'), 12));
+    std::vector<uint8_t> const read{0, 2, 0, 0, 0, 6, 0xFF, 3, 0, 0, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        int const second = ConnectTo(server->Port());
+        ASSERT_GE(second, 0);
+        EXPECT_FALSE(Ask(second, WriteFirstRegister('C', 'D'), 12)) << "knock " << i;
+        close(second);
+        ASSERT_TRUE(Ask(first, read, 11)) << "the first is served on after knock " << i;
+    }
+    EXPECT_EQ(InputBytes(*server, 0, 2), "AB");
+    EXPECT_EQ(server->RefusedPeers(), 3);
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    getsockname(first, reinterpret_cast<sockaddr*>(&local), &size);
+    ASSERT_TRUE(
+        platform::testing::PumpUntil([&] { return !rig.Messages(L" refused: ").empty(); }, std::chrono::seconds(10)));
+    platform::testing::PumpFor(std::chrono::milliseconds(50));
+    auto const refused = rig.Messages(L" refused: ");
+    ASSERT_EQ(refused.size(), 1u);
+    std::string const line = platform::WideToUtf8(refused[0]);
+    EXPECT_EQ(line.rfind("CifxModbus: connection from 127.0.0.1:", 0), 0u) << line;
+    EXPECT_NE(line.find(" to port " + std::to_string(server->Port()) + " refused: the PLC at 127.0.0.1:" +
+                        std::to_string(ntohs(local.sin_port)) + " is served, and one PLC at a time writes the inputs"),
+              std::string::npos)
+        << line;
+    close(first);
+    bool served = false;
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!served && std::chrono::steady_clock::now() < end) {
+        int const next = ConnectTo(server->Port());
+        served = next >= 0 && Ask(next, WriteFirstRegister('E', 'F'), 12);
+        if (next >= 0)
+            close(next);
+    }
+    EXPECT_TRUE(served) << "the next PLC once the first went";
+}
+
+// A server that stops answers its PLC once more from the outputs the card wrote last, before the
+// connection closes: the PLC is not left with the cycle before.
+TEST(ModbusServer, AStoppingServerAnswersItsPeerOnceMoreFromTheLastOutputs) {
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    int const peer = ConnectTo(server->Port());
+    ASSERT_GE(peer, 0);
+    uint8_t const on[2] = {0x5A, 0x01};
+    ASSERT_TRUE(server->Areas().WriteOutput(0, 2, on));
+    std::vector<uint8_t> const read{0, 3, 0, 0, 0, 6, 0xFF, 4, 0, 0, 0, 1};
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(Ask(peer, read, 11, &answer));
+    EXPECT_EQ(answer[9], 0x5A);
+    std::atomic<int> last{-1};
+    std::atomic<int> answers{0};
+    std::thread plc([&] {
+        std::vector<uint8_t> polled;
+        while (Ask(peer, read, 11, &polled)) {
+            last = polled[9] << 8 | polled[10];
+            ++answers;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    while (answers.load() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    uint8_t const off[2] = {0, 0};
+    ASSERT_TRUE(server->Areas().WriteOutput(0, 2, off));
+    server.reset();
+    plc.join();
+    close(peer);
+    EXPECT_EQ(last.load(), 0) << "the last answer holds the outputs written last";
 }
 
 }  // namespace
