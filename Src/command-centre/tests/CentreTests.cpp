@@ -119,8 +119,9 @@ TEST(PluvetCentre, CommandsOfAnObjectNeverInsertedAreRefusedAndNamed) {
         EXPECT_EQ(rig.Flow(c.code, c.text), c.result) << "code " << c.code;
         auto const refused = output.Containing(L" refused: ");
         ASSERT_EQ(refused.size(), before + (c.line != nullptr ? 1 : 0)) << "code " << c.code;
-        if (c.line != nullptr)
+        if (c.line != nullptr) {
             EXPECT_EQ(refused.back().text, c.line);
+        }
     }
     EXPECT_TRUE(rig.broadcasts.calls.empty()) << "nothing started";
     EXPECT_TRUE(rig.Settle());
