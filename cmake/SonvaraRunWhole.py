@@ -125,8 +125,13 @@ def run_limited(command, folder, limit, test_limits, environment, quiet_limit=No
     reader.start()
     started = time.monotonic()
     stopped = None
-    while child.poll() is None:
-        time.sleep(0.5)
+    while True:
+        # Back as soon as the child ends: a short test is not held up by the watch.
+        try:
+            child.wait(timeout=0.5)
+            break
+        except subprocess.TimeoutExpired:
+            pass
         now = time.monotonic()
         with lock:
             test, since, heard, last = state["test"], state["since"], state["heard"], state["last"]

@@ -5,7 +5,7 @@ which the pass line names; the filter reaches the program; the whole run's limit
 Run as-is (any test command CTest runs), a command that hangs printing nothing, or a test of a
 GoogleTest program that hangs, is stopped early and named with what it started; the command
 runs in CTest's folder with its arguments and keeps its exit code; a libFuzzer run that fuzzes
-nothing fails, named, and one that fuzzes passes.
+nothing fails, named, and one that fuzzes passes; a command that ends soon is back at once.
 
     check_run_whole_test.py RUN_WHOLE_SCRIPT
 """
@@ -98,6 +98,10 @@ with tempfile.TemporaryDirectory() as folder:
     check(code == 77, f"the command's exit code is kept (exit {code})", output)
     check(output == f"{os.path.realpath(folder)}\n--an argument\n", "it runs in the folder given, with its arguments",
           output)
+
+# A command that ends soon is not held up by the watch (the best of five, on a busy machine).
+quickest = min(run_as_is(["/bin/sleep", "0.1"], "--name=Quick", "--quiet-limit=20")[2] for _ in range(5))
+check(quickest < 0.45, f"a command that ends soon is back at once (took {quickest:.2f} s)", "")
 
 fuzz_runs = [
     ("no interesting inputs", 1, "INFO: seed corpus: files: 2\nERROR: no interesting inputs were found. Is the code "
