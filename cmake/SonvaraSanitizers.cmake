@@ -88,6 +88,8 @@ function(sonvara_fuzzer name)
     endif()
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp)
+    # Outside the target's batches: the driver asks whether the target has a start of its own.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     # The replay names each input before it runs it: one that hangs is stopped and named.
     add_test(NAME ${name}.corpus COMMAND ${SONVARA_WATCH} --name=${name}.corpus --time-limit=570 --quiet-limit=120
                                          $<TARGET_FILE:${name}> ${corpus})
