@@ -1,5 +1,6 @@
 // Replays a fuzz target's corpus: each file named on the command line, or each file inside a
-// folder named there, is fed once to LLVMFuzzerTestOneInput. Used where libFuzzer is not linked.
+// folder named there, is fed once to LLVMFuzzerTestOneInput, named on a line of its own before it
+// runs (so that an input that hangs is known). Used where libFuzzer is not linked.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,10 +10,14 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target's own start, when it has one, as libFuzzer calls it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
 void RunFile(const std::filesystem::path& file) {
+    std::printf("input %s\n", file.c_str());
+    std::fflush(stdout);
     std::ifstream in(file, std::ios::binary);
     // Exactly the file's size on the heap, so a read past its end shows under AddressSanitizer.
     std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -22,8 +27,13 @@ void RunFile(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize != nullptr)
+        LLVMFuzzerInitialize(&argc, &argv);
     size_t count = 0;
     for (int i = 1; i < argc; ++i) {
+        // Options are libFuzzer's (a target's start may add some).
+        if (argv[i][0] == '-')
+            continue;
         std::filesystem::path arg(argv[i]);
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(arg)) {

@@ -185,6 +185,9 @@ if(NOT SONVARA_TEST_UNIT MATCHES "^(suite|test|program)$")
 endif()
 set(SONVARA_ADD_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraAddSuites.cmake)
 set(SONVARA_RUN_WHOLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraRunWhole.py)
+# The command that runs any other test command as it is and stops it early, naming it, when it
+# hangs (see SonvaraRunWhole.py --as-is): ${SONVARA_WATCH} --name=TEST [limits] COMMAND ARGS...
+set(SONVARA_WATCH /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} --as-is)
 
 # A test run whole is stopped when one of its tests runs longer than this (seconds), naming it;
 # TEST_TIME_LIMITS of sonvara_tests gives longer tests their own ("Suite.Test=SECONDS", the name
@@ -296,10 +299,17 @@ function(sonvara_tests name)
     set_tests_properties(${ARG_LIBRARY}.${name} PROPERTIES ${properties})
   elseif(SONVARA_TEST_UNIT STREQUAL "suite")
     # One CTest test per suite, listed when the program is built (see SonvaraAddSuites.cmake).
+    # A suite stops itself before the 600 s scripts/test.sh gives it, and when one of its tests
+    # runs longer than its own limit, naming the test.
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    set(watch ${SONVARA_WATCH} --time-limit=570 --test-time-limit=${SONVARA_TEST_TIME_LIMIT})
+    if(ARG_TEST_TIME_LIMITS)
+      list(APPEND watch "--test-time-limits=${limits}")
+    endif()
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_EXECUTOR=${emulator}"
               "-DTEST_WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}" "-DTEST_PREFIX=${ARG_LIBRARY}."
+              "-DTEST_WATCH=${watch}"
               "-DTEST_PROPERTIES=${properties}" "-DCTEST_FILE=${ctest_file}" -P ${SONVARA_ADD_SUITES_SCRIPT}
       BYPRODUCTS ${ctest_file}
       VERBATIM)

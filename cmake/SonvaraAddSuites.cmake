@@ -1,7 +1,9 @@
 # Run after a test program is built (cmake -P): writes CTEST_FILE with one CTest test per
 # GoogleTest suite of TEST_EXECUTABLE, named TEST_PREFIX + the suite's name, which runs the
 # suite's tests in one process (--gtest_filter=<suite>.*), in TEST_WORKING_DIR, through
-# TEST_EXECUTOR when set, with TEST_PROPERTIES (pairs of a property and its value).
+# TEST_EXECUTOR when set, with TEST_PROPERTIES (pairs of a property and its value). With
+# TEST_WATCH (a command that runs another, e.g. SonvaraRunWhole.py --as-is with its limits), each
+# runs under it, named.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
@@ -29,7 +31,11 @@ foreach(line IN LISTS lines)
     endif()
     set(name "${TEST_PREFIX}${suite}")
     set(command "")
-    foreach(arg IN LISTS TEST_EXECUTOR ITEMS "${TEST_EXECUTABLE}" "--gtest_filter=${suite}.*")
+    set(watch "")
+    if(TEST_WATCH)
+      set(watch ${TEST_WATCH} "--name=${name}")
+    endif()
+    foreach(arg IN LISTS watch TEST_EXECUTOR ITEMS "${TEST_EXECUTABLE}" "--gtest_filter=${suite}.*")
       string(APPEND command " [==[${arg}]==]")
     endforeach()
     string(APPEND script "add_test([==[${name}]==]${command})\n")

@@ -7,6 +7,8 @@ program died, its last lines), then one line per failed run.
     SonvaraRunWhole.py [--seeds 7,11,23] [--executor "a|b|..."] [--time-limit SECONDS]
                        [--test-time-limit SECONDS] [--test-time-limits "Suite.Test=S,Suite.*=S"]
                        [--gtest-filter FILTER] PROGRAM
+    SonvaraRunWhole.py --as-is --name NAME [--time-limit SECONDS] [--quiet-limit SECONDS]
+                       [--test-time-limit ...] [--test-time-limits ...] [--fuzz] COMMAND [ARG...]
 
 Without --seeds the seed is SONVARA_TEST_SEED's (scripts/test.sh sets a new one per run and
 prints it; the same value repeats that order), else 1.
@@ -16,6 +18,13 @@ outlasts the time limit, or one of whose tests runs longer than its own limit (t
 limit, or the one --test-time-limits gives a name or a name ending in '*'), is stopped with
 everything it started and reported with its last lines and the test it stood in. A passing run
 names its longest test.
+
+--as-is runs any test command (a GoogleTest suite, a check script, a fuzz target) as CTest gave
+it: in its working folder, unshuffled, with its environment, its output passed on whole and its
+exit code kept. The same limits stop it, and --quiet-limit stops a command that prints nothing
+for that long; a stopped command is named (NAME, the CTest test), with the test it stood in or
+the last line it printed. --fuzz also fails a libFuzzer run that fuzzes nothing: one that found
+no interesting input in its corpus, or whose start reports no coverage.
 """
 import argparse
 import os
@@ -83,14 +92,16 @@ def stop_group(child):
             continue
 
 
-def run_limited(command, folder, limit, test_limits, environment):
+def run_limited(command, folder, limit, test_limits, environment, quiet_limit=None):
     """Output, exit code, why it was stopped (None when it ended by itself) and the longest test
     (name, seconds). The output is read as it comes, so a test that stops making progress is
     found while the others' time goes on."""
+    # Python children write their lines as they come, not when their buffer fills.
+    environment = dict(environment, PYTHONUNBUFFERED="1")
     child = subprocess.Popen(command, cwd=folder, env=environment, stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, start_new_session=True)
     chunks = []
-    state = {"test": None, "since": 0.0, "longest": (None, 0.0)}
+    state = {"test": None, "since": 0.0, "longest": (None, 0.0), "heard": time.monotonic(), "last": None}
     lock = threading.Lock()
 
     def read():
@@ -98,6 +109,9 @@ def run_limited(command, folder, limit, test_limits, environment):
             text = line.decode("utf-8", "replace")
             with lock:
                 chunks.append(line)
+                state["heard"] = time.monotonic()
+                if text.strip():
+                    state["last"] = text.strip()
                 begun = RUN_LINE.match(text)
                 if begun:
                     state["test"], state["since"] = begun.group(1), time.monotonic()
@@ -111,15 +125,23 @@ def run_limited(command, folder, limit, test_limits, environment):
     reader.start()
     started = time.monotonic()
     stopped = None
-    while child.poll() is None:
-        time.sleep(0.5)
+    while True:
+        # Back as soon as the child ends: a short test is not held up by the watch.
+        try:
+            child.wait(timeout=0.5)
+            break
+        except subprocess.TimeoutExpired:
+            pass
         now = time.monotonic()
         with lock:
-            test, since = state["test"], state["since"]
+            test, since, heard, last = state["test"], state["since"], state["heard"], state["last"]
         if limit is not None and now - started > limit:
             stopped = f"stopped after {limit:g} s; running: {test or 'no test begun'}"
         elif test is not None and now - since > test_limits.of(test):
             stopped = f"stopped: {test} ran longer than its {test_limits.of(test):g} s"
+        elif quiet_limit is not None and now - heard > quiet_limit:
+            standing = f"; running: {test}" if test else ""
+            stopped = f"stopped: printed nothing for {quiet_limit:g} s{standing}; its last line: {last or 'none'}"
         if stopped:
             stop_group(child)
             break
@@ -127,6 +149,46 @@ def run_limited(command, folder, limit, test_limits, environment):
     reader.join(timeout=10)
     with lock:
         return b"".join(chunks), child.returncode, stopped, state["longest"]
+
+
+NO_INTERESTING_INPUTS = "ERROR: no interesting inputs were found"
+INITED = re.compile(r"^#\d+\s+INITED\b(.*)$", re.MULTILINE)
+
+
+def fuzzes_nothing(output):
+    """Why a libFuzzer run fuzzed nothing, or None when it did."""
+    if NO_INTERESTING_INPUTS in output:
+        return "found no interesting input: the fuzzer saw no coverage of the code it runs"
+    inited = INITED.search(output)
+    if inited is None:
+        return "never began to fuzz (no INITED line)"
+    # libFuzzer leaves the coverage out of the line when there is none.
+    coverage = re.search(r"\bcov: (\d+)", inited.group(1))
+    if coverage is None or int(coverage.group(1)) == 0:
+        return "began with no coverage (" + " ".join(inited.group(0).split()) + ")"
+    return None
+
+
+def run_as_is(args, test_limits):
+    """Runs the command in the current folder; its output, then a line naming it when it was
+    stopped or fuzzed nothing. Its exit code, or 1 for those."""
+    name = args.name or args.program
+    executor = [part for part in args.executor.split("|") if part]
+    command = executor + [args.program] + args.arguments
+    output, returncode, stopped, _ = run_limited(command, os.getcwd(), args.time_limit, test_limits,
+                                                 dict(os.environ), args.quiet_limit)
+    output = output.decode("utf-8", "replace")
+    sys.stdout.write(output)
+    if stopped:
+        print(f"{name}: {stopped}")
+        return 1
+    # A run that stops on a finding has found something; one that stops on finding nothing has not.
+    if args.fuzz and (returncode == 0 or NO_INTERESTING_INPUTS in output):
+        why = fuzzes_nothing(output)
+        if why:
+            print(f"{name}: fuzzes nothing: {why}")
+            return 1
+    return returncode
 
 
 def main():
@@ -137,9 +199,18 @@ def main():
     parser.add_argument("--test-time-limit", type=float, default=float("inf"))
     parser.add_argument("--test-time-limits", default="")
     parser.add_argument("--gtest-filter", default=None)
+    parser.add_argument("--as-is", action="store_true")
+    parser.add_argument("--name", default=None)
+    parser.add_argument("--quiet-limit", type=float, default=None)
+    parser.add_argument("--fuzz", action="store_true")
     parser.add_argument("program")
+    parser.add_argument("arguments", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     test_limits = TestLimits(args.test_time_limit, args.test_time_limits)
+    if args.as_is:
+        return run_as_is(args, test_limits)
+    if args.arguments:
+        parser.error(f"arguments after the program need --as-is: {' '.join(args.arguments)}")
     longest = (None, 0.0)
     executor = [part for part in args.executor.split("|") if part]
     problems = []

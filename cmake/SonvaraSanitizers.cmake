@@ -88,7 +88,11 @@ function(sonvara_fuzzer name)
     endif()
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp)
-    add_test(NAME ${name}.corpus COMMAND ${name} ${corpus})
+    # Outside the target's batches: the driver asks whether the target has a start of its own.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/FuzzReplay.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    # The replay names each input before it runs it: one that hangs is stopped and named.
+    add_test(NAME ${name}.corpus COMMAND ${SONVARA_WATCH} --name=${name}.corpus --time-limit=570 --quiet-limit=120
+                                         $<TARGET_FILE:${name}> ${corpus})
     set(labels fuzz ${ARG_LABELS})
     set_tests_properties(${name}.corpus PROPERTIES LABELS "${labels}")
     if("tsan" IN_LIST ARG_LABELS)
@@ -117,9 +121,19 @@ function(sonvara_fuzz_smoke_tests)
     list(GET entry 3 dict)
     set(options -runs=${SONVARA_FUZZ_SMOKE_RUNS} -max_total_time=${seconds} -seed=1 -timeout=60)
     if(dict)
+      file(RELATIVE_PATH dict ${folder} ${dict})
       list(APPEND options -dict=${dict})
     endif()
-    add_test(NAME ${name}.smoke COMMAND ${name} ${options} ${scratch} ${corpus} WORKING_DIRECTORY ${folder})
+    # Stopped and named when it hangs where libFuzzer's own -timeout does not reach (its start, or
+    # libFuzzer itself), and failed when it fuzzes nothing (--fuzz; see SonvaraRunWhole.py).
+    # The folders (and the dictionary) are named relative to the working folder, as by hand, so that a target that
+    # moves elsewhere before libFuzzer has read them shows as fuzzing nothing.
+    file(RELATIVE_PATH scratch ${folder} ${scratch})
+    file(RELATIVE_PATH corpus ${folder} ${corpus})
+    add_test(NAME ${name}.smoke
+             COMMAND ${SONVARA_WATCH} --name=${name}.smoke --fuzz --time-limit=870 --quiet-limit=120
+                     $<TARGET_FILE:${name}> ${options} ${scratch} ${corpus}
+             WORKING_DIRECTORY ${folder})
     # Started first, so that the long runs overlap the many short tests.
     set_tests_properties(${name}.smoke PROPERTIES LABELS fuzz COST 1000)
   endforeach()

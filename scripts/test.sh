@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format of the C and C++ files the change touched
+# Installs what is missing, checks the format of every C and C++ file of the tree
 # (scripts/check-format.sh), then builds three times:
 #   normal  g++, everything, warnings on; then every batched source that changed is compiled on
 #           its own (scripts/check-standalone.py); its tests run only when asan is left out
@@ -9,10 +9,14 @@
 #           fakeclock: programs under libfaketime, which the sanitizer builds skip) run in any case;
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
-#           runs a fixed number of inputs, all within one time budget);
+#           runs a fixed number of inputs, all within one time budget, and fails when it fuzzes
+#           nothing);
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
 # Under the sanitizers a CTest test runs a whole test program, shuffled, from a fresh folder, in
 # the order of a seed that changes per run (printed first; SONVARA_TEST_SEED sets it).
+# The test programs, the desktop checks and the fuzz runs run watched (cmake/SonvaraRunWhole.py):
+# one that hangs, or one of whose tests runs longer than its own limit, is stopped before CTest's
+# limit and named, with the test it stood in or the last line it printed.
 # SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
 # batches, no debug information (line tables only under the sanitizers, for their reports),
 # -O1 under the sanitizers, the test programs' own sources less optimised than the libraries
@@ -106,8 +110,8 @@ export SONVARA_TEST_SEED=${SONVARA_TEST_SEED:-$(((RANDOM * 32768 + RANDOM) % 999
 echo "test order: seed $SONVARA_TEST_SEED (SONVARA_TEST_SEED=$SONVARA_TEST_SEED repeats it)"
 
 phase "install deps" bash scripts/install-deps.sh
-# The C and C++ files the change touched are formatted (scripts/check-format.sh says which), checked
-# before the builds so that a failure shows at once.
+# Every C and C++ file is formatted (scripts/check-format.sh), checked before the builds so that a
+# failure shows at once.
 phase "format" bash scripts/check-format.sh
 
 if [[ $builds == *" normal "* ]]; then

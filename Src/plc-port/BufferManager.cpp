@@ -21,7 +21,7 @@ IMPLEMENT_DYNCREATE(CBufferManager, CModule)
 
 namespace {
 
-int Magnitude(int address) { return address < 0 ? -address : address; }
+long long Magnitude(int address) { return address < 0 ? -static_cast<long long>(address) : address; }
 
 // The text from the cursor up to the next separator, the cursor moved past it.
 CString NaechsterAbschnitt(wchar_t const** cursor, wchar_t separator) {
@@ -154,8 +154,8 @@ void CBufferManager::ReadArea(int address, int length, char* out) {
         return;
     char const* buffer = GetIoBuffer(address);
     char const* mask = GetMask(address);
-    int const first = Magnitude(address);
-    if (buffer == nullptr || mask == nullptr || static_cast<long long>(first) + length - 1 > BufferLength(address))
+    long long const first = Magnitude(address);
+    if (buffer == nullptr || mask == nullptr || first + length - 1 > BufferLength(address))
         return;
     for (int i = 0; i < length; ++i)
         out[i] = static_cast<char>(buffer[first - 1 + i] ^ mask[first - 1 + i]);
@@ -166,8 +166,8 @@ void CBufferManager::WriteArea(int address, int length, char const* data) {
         return;
     char* buffer = GetIoBuffer(address);
     char const* mask = GetMask(address);
-    int const first = Magnitude(address);
-    if (buffer == nullptr || static_cast<long long>(first) + length - 1 > BufferLength(address))
+    long long const first = Magnitude(address);
+    if (buffer == nullptr || first + length - 1 > BufferLength(address))
         return;
     for (int i = 0; i < length; ++i)
         buffer[first - 1 + i] = static_cast<char>(data[i] ^ (mask != nullptr ? mask[first - 1 + i] : 0));
@@ -468,14 +468,14 @@ long CBufferManager::OnInputKabel(unsigned long, void const* data, wchar_t const
     int const y = static_cast<int>(point.y);
     if (kind == L"AREA") {
         // The area gets the value's bytes as far as they go and zeros behind them; a longer
-        // value is cut to the area.
-        int const length = -y;
-        if (length <= 0)
+        // value is cut to the area. An area longer than its image takes nothing.
+        long long const length = -static_cast<long long>(y);
+        if (length <= 0 || length > BufferLength(x))
             return 0;
         std::string const bytes = plexo::ToAnsi(value);
         std::vector<char> area(static_cast<std::size_t>(length), 0);
         std::copy_n(bytes.begin(), std::min(bytes.size(), area.size()), area.begin());
-        WriteArea(x, length, area.data());
+        WriteArea(x, static_cast<int>(length), area.data());
     } else if (kind == L"BYTE") {
         WriteByte(x, static_cast<char>(WToI(value)));
     } else if (kind == L"BCD") {

@@ -29,7 +29,7 @@ void Seas() {
 void CheckArea(CBufferManager& image, CString const& name, int length) {
     CPoint const point = image.RetrieveByteBit(name);
     int const address = static_cast<int>(point.x);
-    int const first = address < 0 ? -address : address;
+    long long const first = address < 0 ? -static_cast<long long>(address) : address;
     int const image_length = address > 0 ? image.InputLength() : image.OutputLength();
     if (point.y != -length || address == 0 || first + length - 1 > image_length)
         return;
@@ -75,9 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CResourceList identifiers(image->ConfigurationSea(), L"Image_Identifier");
         for (bool more = identifiers.GotoHead(); more; more = identifiers.GotoNext()) {
             CResourceEntry* line = identifiers.GetCurrentLine();
-            int const length = -line->GetInt(1);
-            if (length >= 2 && length <= 4096)
-                CheckArea(*image, line->GetString(2), length);
+            // A length is written negative; the reader lets any int through, the most negative too.
+            int const written = line->GetInt(1);
+            if (written <= -2 && written >= -4096)
+                CheckArea(*image, line->GetString(2), -written);
+            // The input wire's lines on any name, whatever its address and length.
+            for (wchar_t const* kind : {L"AREA ", L"BYTE ", L"BIT ", L"BCD "}) {
+                CString const wire = kind + line->GetString(2) + L" 12";
+                image->OnInputKabel(0, wire.GetString(), nullptr, nullptr);
+            }
         }
     }
     return 0;

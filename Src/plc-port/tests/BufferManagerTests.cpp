@@ -409,4 +409,24 @@ TEST_F(ProcessImage, OversizedLengthsAndAreasStayBounded) {
     EXPECT_FALSE(reports.Containing(L"image length").empty());
 }
 
+// The configuration's numbers are clamped to int: the most negative address and length are the
+// ends of that range, and the input wire's lines on them change no byte of either image.
+TEST_F(ProcessImage, AddressesAndLengthsAtTheEndsOfTheIntRangeChangeNothing) {
+    Build({"Image_BufferParams: 8 8", "Image_Identifier: {", "\t-2147483648 -2 Low", "\t1 -2147483648 Min",
+           "\t-99999999999 3 Far", "\t2147483647 -2 High", "} \t;-- Image_Identifier"});
+    EXPECT_EQ(image->RetrieveByteBit(L"Low"), CPoint(std::numeric_limits<int>::min(), -2));
+    EXPECT_EQ(image->RetrieveByteBit(L"Min"), CPoint(1, std::numeric_limits<int>::min()));
+    for (wchar_t const* line : {L"AREA Min AB", L"AREA Low AB", L"AREA High AB", L"BYTE Low 7", L"BIT Low 1",
+                                L"BCD Low 3", L"BYTE Far 9", L"BIT Far 1", L"BYTE High 5"})
+        Line(line);
+    for (int address = 1; address <= 8; ++address) {
+        EXPECT_EQ(image->ReadByte(address), 0) << address;
+        EXPECT_EQ(image->ReadByte(-address), 0) << -address;
+    }
+    EXPECT_EQ(image->ReadByte(std::numeric_limits<int>::min()), 0);
+    std::string area(2, 'z');
+    image->ReadArea(std::numeric_limits<int>::min(), 2, area.data());
+    EXPECT_EQ(area, "zz") << "an area outside the image reads nothing";
+}
+
 }  // namespace

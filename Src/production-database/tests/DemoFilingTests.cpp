@@ -57,12 +57,11 @@ protected:
         if (GetParam() == Backend::Postgres)
             database = "--db " + ShellQuoted(platform::WideToUtf8(m_database.ConnectionString())) + " --user " +
                        ShellQuoted(platform::WideToUtf8(platform::db::testing::PostgresCluster::Instance().User()));
-        return platform::testing::RunCommand(platform::testing::BinPath(HOLLET_DEMO_PROGRAM) + " " + database + " " +
-                                                 finds + " " + ShellQuoted(Work().string()) + " " +
-                                                 ShellQuoted((Source() / "Archive SN0001.mzq").string()) + " " +
-                                                 ShellQuoted((Source() / "Archive SN0002.mzq").string()) + " " +
-                                                 others + " 2>&1",
-                                             output);
+        return platform::testing::RunCommand(
+            platform::testing::BinPath(HOLLET_DEMO_PROGRAM) + " " + database + " " + finds + " " +
+                ShellQuoted(Work().string()) + " " + ShellQuoted((Source() / "Archive SN0001.mzq").string()) + " " +
+                ShellQuoted((Source() / "Archive SN0002.mzq").string()) + " " + others + " 2>&1",
+            output);
     }
 
     // Rows through the server's client; on SQLite from the program's own file.

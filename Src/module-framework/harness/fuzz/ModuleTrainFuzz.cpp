@@ -42,16 +42,55 @@ bool Initialize() {
             Subjects().push_back(registered.name);
     if (Subjects().empty())
         std::abort();
-    // What the modules write into the working folder stays in the scratch folder.
-    std::filesystem::current_path(fuzz::ScratchFolder());
     return true;
+}
+
+bool Ready() {
+    static bool const ready = Initialize();
+    return ready;
+}
+
+// The command line with the paths it names made absolute, and findings written to the folder the
+// run started in unless -artifact_prefix says where.
+void Anchor(int* argc, char*** argv) {
+    static std::vector<std::string> arguments;
+    static std::vector<char*> pointers;
+    bool prefixed = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string argument = (*argv)[i];
+        if (i > 0 && !argument.empty() && argument[0] != '-')
+            argument = std::filesystem::absolute(argument).string();
+        for (std::string const option : {"-dict=", "-artifact_prefix=", "-exact_artifact_path="}) {
+            if (argument.rfind(option, 0) != 0 || argument.size() == option.size())
+                continue;
+            argument = option + std::filesystem::absolute(argument.substr(option.size())).string();
+            prefixed = prefixed || option == "-artifact_prefix=";
+        }
+        arguments.push_back(argument);
+    }
+    if (!prefixed)
+        arguments.push_back("-artifact_prefix=" + (std::filesystem::current_path() / "").string());
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size());
+    *argv = pointers.data();
 }
 
 }  // namespace
 
+// Before the first input: the libraries load, so that the fuzzer sees their code from the start,
+// and the run moves to the scratch folder, so that what the modules write into the working folder
+// stays there. The fuzzer reads the corpus after this, so the paths it is given are made absolute.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Ready();
+    Anchor(argc, argv);
+    std::filesystem::current_path(fuzz::ScratchFolder());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool const ready = Initialize();
-    if (!ready || size < 1 || size > 65536)
+    if (!Ready() || size < 1 || size > 65536)
         return 0;
     std::wstring const& subject = Subjects()[data[0] % Subjects().size()];
     MessageRecorder quiet;
