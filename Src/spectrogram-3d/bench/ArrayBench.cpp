@@ -19,6 +19,8 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "ResampleCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -110,6 +112,10 @@ void BM_ResampleRowsAlone(benchmark::State& state) {
             tool.Resample1d(spectra->Kurve(row), &target, 0);
         benchmark::DoNotOptimize(target.FData());
     }
+    // The last row resampled, at its place along the row.
+    CSigCurve const* last = spectra->Kurve(kRows - 1);
+    if (target.DLen() != kLong || !trivolt_bench::WithinItsSource(last->FData(), last->DLen(), target.FData(), kLong))
+        state.SkipWithError("the resampled row does not follow its spectrum");
 }
 BENCHMARK(BM_ResampleRowsAlone)->Unit(benchmark::kMillisecond);
 
