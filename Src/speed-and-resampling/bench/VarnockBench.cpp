@@ -116,7 +116,7 @@ void BM_ResampleOneChannel(benchmark::State& state) {
     }
     // One more block at 1500 rpm, checked against the tone in angle: 1024 samples a revolution of
     // 2048 input samples, so the block gives 2048 samples of a unit sine of 32 * 2048 / 4096 / 1024
-    // periods a sample (within 3 crossings of zero, its peaks within 3 %).
+    // periods a sample (within a crossing of zero, its peaks within 3 %).
     feed(1500.0);
     float const* const work = channel.WorkBuffer();
     unsigned const n = channel.Available();
@@ -133,7 +133,7 @@ void BM_ResampleOneChannel(benchmark::State& state) {
     emit();
     state.counters["peak"] = peak;
     state.counters["crossings"] = crossings;
-    if (std::fabs(n - expectedSamples) > 2.0 || std::fabs(crossings - expectedCrossings) > 3.0 ||
+    if (std::fabs(n - expectedSamples) > 2.0 || std::fabs(crossings - expectedCrossings) > 1.0 ||
         std::fabs(peak - 1.0f) > 0.03f)
         state.SkipWithError(("the resampled block is not the tone in angle: " + std::to_string(n) + " samples, " +
                              std::to_string(crossings) + " crossings of zero, peak " + std::to_string(peak))
