@@ -205,7 +205,10 @@ public:
         char* end = nullptr;
         seconds = std::strtod(line, &end);
         if (end == line || !(seconds > 0.0)) {
-            why = std::string("the reference failed: ") + line;
+            std::string text = line;
+            if (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            why = "the reference failed: " + text;
             return false;
         }
         return true;

@@ -114,7 +114,7 @@ TEST(BenchRounds, ReferenceProcessAnswersEachRoundAndItsFailures) {
     EXPECT_TRUE(reference.Round(seconds, why)) << why;
     EXPECT_EQ(seconds, 0.25);
     EXPECT_FALSE(reference.Round(seconds, why));
-    EXPECT_EQ(why, "the reference failed: wrong rows 3\n");
+    EXPECT_EQ(why, "the reference failed: wrong rows 3");
     EXPECT_FALSE(reference.Round(seconds, why));
     EXPECT_EQ(why, "the reference (python3) did not answer");
 }
