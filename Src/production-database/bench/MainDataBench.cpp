@@ -42,20 +42,25 @@ void Insert(benchmark::State& state, holletbench::BenchDatabase& database, int g
         }
     }
     CDatabaseColumnLong rows(L"Rows"), latest(L"Latest"), ordinals(L"Ordinals");
+    // Refused once the loop has ended: an error inside it must not meet the timer's pause.
+    const char* failure = nullptr;
     for (auto _ : state) {
         Prepare(table, serial, groupRows);
-        if (!table.NeueZeile())
-            state.SkipWithError("the insert failed");
+        if (!table.NeueZeile() && failure == nullptr)
+            failure = "the insert failed";
         state.PauseTiming();
         CDatabaseReader check = accessor.GetDatabaseReader(
             L"SELECT COUNT(*) AS [Rows], SUM([ThisLast]) AS [Latest], COUNT(DISTINCT [Ordinal]) AS [Ordinals] FROM "
             L"[MainData] WHERE [Serial] = ?",
             {&rows, &latest, &ordinals}, {serial.GetString()});
-        if (check->Empty() || rows.m_value != groupRows || latest.m_value != 1 || ordinals.m_value != groupRows)
-            state.SkipWithError("the group is not right after the insert");
+        if ((check->Empty() || rows.m_value != groupRows || latest.m_value != 1 || ordinals.m_value != groupRows) &&
+            failure == nullptr)
+            failure = "the group is not right after the insert";
         accessor.ExecuteSqlCommand(L"DELETE FROM [MainData] WHERE [PkIdent] = ?", {table.GetPkIdent()});
         state.ResumeTiming();
     }
+    if (failure != nullptr)
+        state.SkipWithError(failure);
 }
 
 void SqliteInsertIntoGroupOf9(benchmark::State& state) {

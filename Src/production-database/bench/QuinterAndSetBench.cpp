@@ -51,16 +51,19 @@ void Intersect(benchmark::State& state, holletbench::BenchDatabase& database) {
         allRows.Flush();
         evenRows.Flush();
     }
+    // Refused once the loop has ended: an error inside it must not meet the timer's resumption.
+    bool whole = true;
     for (auto _ : state) {
         state.PauseTiming();
         result = all;
         state.ResumeTiming();
         result &= even;
         state.PauseTiming();
-        if (result.Rows() != 50000)
-            state.SkipWithError("the intersection does not hold 50 000 idents");
+        whole = whole && result.Rows() == 50000;
         state.ResumeTiming();
     }
+    if (!whole)
+        state.SkipWithError("the intersection does not hold 50 000 idents");
     state.counters["idents"] = 100000;
 }
 

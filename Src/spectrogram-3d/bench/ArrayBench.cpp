@@ -88,6 +88,8 @@ void BM_BringToOneLength(benchmark::State& state) {
     Page page;
     CGArrayManager* manager = page.manager;
     std::unique_ptr<CSigCurveArray> work;
+    // Refused once the loop has ended: an error inside it must not meet the timer's resumption.
+    bool oneLength = true;
     for (auto _ : state) {
         // Copying and freeing the rows is no part of the measure.
         state.PauseTiming();
@@ -95,11 +97,12 @@ void BM_BringToOneLength(benchmark::State& state) {
         state.ResumeTiming();
         manager->PlotSigCurveArray(work.get(), nullptr);
         state.PauseTiming();
-        if (!AllOfLength(*work, kLong))
-            state.SkipWithError("the rows are not of one length");
+        oneLength = oneLength && AllOfLength(*work, kLong);
         manager->PlotSigCurveArray(nullptr, nullptr);
         state.ResumeTiming();
     }
+    if (!oneLength)
+        state.SkipWithError("the rows are not of one length");
 }
 BENCHMARK(BM_BringToOneLength)->Unit(benchmark::kMillisecond);
 
