@@ -404,31 +404,22 @@ void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
 }
 
 const bool g_registered = [] {
-    benchmark::RegisterBenchmark("LimitsAndIdTables/Sqlite", LimitsAndIdTables, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(7)
-        ->Apply(platform::testing::OneFigure);
-    benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Sqlite", SeaOfFiveThousandLines, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(15)
-        ->Apply(platform::testing::OneFigure);
-    benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Sqlite", CriteriaOverAHundredThousand, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(15)
-        ->Apply(platform::testing::OneFigure);
-    benchmark::RegisterBenchmark("LimitsAndIdTables/Postgres", LimitsAndIdTables, Backend::Postgres)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(7)
-        ->Apply(platform::testing::OneFigure);
-    benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Postgres", SeaOfFiveThousandLines, Backend::Postgres)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(15)
-        ->Apply(platform::testing::OneFigure);
-    benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Postgres", CriteriaOverAHundredThousand,
-                                 Backend::Postgres)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(15)
-        ->Apply(platform::testing::OneFigure);
+    for (Backend const backend : {Backend::Sqlite, Backend::Postgres}) {
+        const std::string name = BackendName(backend);
+        benchmark::RegisterBenchmark(("LimitsAndIdTables" + name).c_str(), LimitsAndIdTables, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(7)
+            ->Apply(platform::testing::OneFigure);
+        benchmark::RegisterBenchmark(("SeaOfFiveThousandLines" + name).c_str(), SeaOfFiveThousandLines, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15)
+            ->Apply(platform::testing::OneFigure);
+        benchmark::RegisterBenchmark(("CriteriaOverAHundredThousand" + name).c_str(), CriteriaOverAHundredThousand,
+                                     backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15)
+            ->Apply(platform::testing::OneFigure);
+    }
     return true;
 }();
 
