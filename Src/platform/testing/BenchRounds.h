@@ -84,10 +84,11 @@ void OneFigure(Benchmark* benchmark) {
 
 // Google Benchmark takes the statistics of a benchmark's repetitions from the first repetition's
 // report, which a refused run lacks, and stops the program when a refused run among accepted ones
-// counts other iterations than the first. So once a repetition of a benchmark has been refused,
-// every later repetition of it is refused too, naming the first reason, and a run refused before
-// its rounds still enters its (then empty) loop, which counts the iterations asked for. `name`
-// tells the benchmarks (and their arguments) apart.
+// counts other iterations than the first; and it calls a benchmark without a fixed count more
+// than once to find one. So once a run of a benchmark has been refused, every later run of it is
+// refused too, naming the first reason, and a run refused before its rounds still enters its
+// (then empty) loop, which counts the iterations asked for. `name` tells the benchmarks (and
+// their arguments) apart.
 class Refusals {
 public:
     explicit Refusals(std::string name) : m_name(std::move(name)) {}
