@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,21 +16,29 @@
 
 namespace runcible_bench {
 
+// What a ring's run moved: the slots sent, those the reader took, and those of them whose first
+// byte was not the one written.
+struct RingRun {
+    uint64_t sent = 0;
+    uint64_t taken = 0;
+    uint64_t wrong = 0;
+};
+
 // What two threads on this machine can move at best: a bare ring of equal slots with one
 // running count per side, both sides polling, no events, no trains; the writer copies `size`
 // bytes per slot and the reader looks at the first byte of each. `more()` is asked before each
-// slot; the count of slots sent is returned once the reader has taken them all.
+// slot; the run is returned once the reader has taken them all.
 template <class More>
-uint64_t RunBareRing(size_t const size, size_t const slots, More&& more) {
+RingRun RunBareRing(size_t const size, size_t const slots, More&& more) {
     std::vector<unsigned char> source(size, 0x5A), ring(slots * size);
     struct alignas(64) Count {
         std::atomic<uint64_t> value{0};
     };
     Count written, read;
     std::atomic<bool> stop{false};
+    RingRun run;
     std::thread reader([&] {
-        uint64_t seen = 0, taken = 0;
-        unsigned sum = 0;
+        uint64_t seen = 0, taken = 0, wrong = 0;
         for (;;) {
             if (seen == taken) {
                 seen = written.value.load(std::memory_order_acquire);
@@ -40,10 +49,11 @@ uint64_t RunBareRing(size_t const size, size_t const slots, More&& more) {
                     continue;
                 }
             }
-            sum += ring[(taken % slots) * size];
+            wrong += ring[(taken % slots) * size] != 0x5A;
             read.value.store(++taken, std::memory_order_release);
         }
-        benchmark::DoNotOptimize(sum);
+        run.taken = taken;
+        run.wrong = wrong;
     });
     uint64_t sent = 0, seenRead = 0;
     while (more()) {
@@ -57,7 +67,8 @@ uint64_t RunBareRing(size_t const size, size_t const slots, More&& more) {
     }
     stop = true;
     reader.join();
-    return sent;
+    run.sent = sent;
+    return run;
 }
 
 // A side's running count, and whether the other side sleeps on it: the side that moves the count
@@ -108,7 +119,7 @@ constexpr uint64_t kEndOfSlots = uint64_t{1} << 63;
 // holds when the two threads share a core or run beside busy ones, where the spinning ring
 // starves its own other side.
 template <class More>
-uint64_t RunWaitingRing(size_t const size, size_t const slots, More&& more) {
+RingRun RunWaitingRing(size_t const size, size_t const slots, More&& more) {
     constexpr int kPolls = 64;
     constexpr uint64_t kEnd = kEndOfSlots;
     std::vector<unsigned char> source(size, 0x5A), ring(slots * size);
@@ -116,9 +127,9 @@ uint64_t RunWaitingRing(size_t const size, size_t const slots, More&& more) {
         uint64_t AwaitChange(uint64_t old) { return WakingCount::AwaitChange(old, kPolls); }
     };
     Count written, read;
+    RingRun run;
     std::thread reader([&] {
-        uint64_t seen = 0, taken = 0;
-        unsigned sum = 0;
+        uint64_t seen = 0, taken = 0, wrong = 0;
         for (;;) {
             if ((seen & ~kEnd) == taken) {
                 if (seen & kEnd)
@@ -126,10 +137,11 @@ uint64_t RunWaitingRing(size_t const size, size_t const slots, More&& more) {
                 seen = written.AwaitChange(seen);
                 continue;
             }
-            sum += ring[(taken % slots) * size];
+            wrong += ring[(taken % slots) * size] != 0x5A;
             read.Move(++taken);
         }
-        benchmark::DoNotOptimize(sum);
+        run.taken = taken;
+        run.wrong = wrong;
     });
     uint64_t sent = 0, seenRead = 0;
     while (more()) {
@@ -142,7 +154,8 @@ uint64_t RunWaitingRing(size_t const size, size_t const slots, More&& more) {
     }
     written.Move(sent | kEnd);
     reader.join();
-    return sent;
+    run.sent = sent;
+    return run;
 }
 
 // The bare ring that waits as a buffer wire between a sender and a thread head's worker does: a
@@ -226,16 +239,23 @@ private:
     std::thread m_reader;
 };
 
+// Refuses a run in which the reader did not take every slot sent, each with the byte written.
+inline void CheckRingRun(benchmark::State& state, RingRun const& run, size_t const size) {
+    if (run.taken != run.sent || run.wrong != 0)
+        state.SkipWithError(("the reader took " + std::to_string(run.taken) + " of " + std::to_string(run.sent) +
+                             " slots, " + std::to_string(run.wrong) + " of them with another first byte")
+                                .c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(run.sent * size));
+}
+
 inline void BareRing(benchmark::State& state, size_t const slots) {
     size_t const size = static_cast<size_t>(state.range(0));
-    uint64_t const sent = RunBareRing(size, slots, [&] { return state.KeepRunning(); });
-    state.SetBytesProcessed(static_cast<int64_t>(sent * size));
+    CheckRingRun(state, RunBareRing(size, slots, [&] { return state.KeepRunning(); }), size);
 }
 
 inline void WaitingRing(benchmark::State& state, size_t const slots) {
     size_t const size = static_cast<size_t>(state.range(0));
-    uint64_t const sent = RunWaitingRing(size, slots, [&] { return state.KeepRunning(); });
-    state.SetBytesProcessed(static_cast<int64_t>(sent * size));
+    CheckRingRun(state, RunWaitingRing(size, slots, [&] { return state.KeepRunning(); }), size);
 }
 
 }  // namespace runcible_bench

@@ -143,30 +143,32 @@ void BM_WriteArchiveTest(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["file_bytes"] = double(bytes);
 }
-BENCHMARK(BM_WriteArchiveTest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteArchiveTest)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(platform::testing::OneFigure);
 
 void BM_PlainSequentialWrite(benchmark::State& state) {
     cairnel_bench::PlainSequentialWrite(state, BenchFolder() / "archive.mzq", BenchFolder() / "plain.bin");
 }
 BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The archive write and the plain write of as many bytes in turns; "of_plain" is the plain write's
-// median time over the archive's (the archive's share of the plain write's speed). Medians, not
-// the best rounds: the first rounds find the page cache clean and every later one pays for the
-// writing back of those before it. A refusal comes after the loop has run its count: Google
-// Benchmark's statistics over repetitions stop the program on a repetition of another count.
+// The archive write and the plain write of as many bytes in turns; "of_plain" is the median over
+// the rounds of the plain write's time over the archive's (the archive's share of the plain
+// write's speed). A refusal comes after the loop has run its count: Google Benchmark's statistics
+// over repetitions stop the program on a repetition of another count.
 void BM_WriteAgainstPlain(benchmark::State& state) {
     platform::testing::Refusals const refusals("BM_WriteAgainstPlain");
+    if (refusals.Earlier(state))
+        return;
     BenchTree tree;
     const CString path((BenchFolder() / "turns.mzq").c_str());
-    std::vector<double> archive, plain;
+    platform::testing::PairedRounds rounds;
     uint64_t least = UINT64_MAX;
+    bool plainWhole = true;
     for (auto _ : state) {
-        auto const start = std::chrono::steady_clock::now();
-        uint64_t const bytes = WriteArchive(tree, path);
-        archive.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        uint64_t bytes = 0;
+        double const archive = platform::testing::TimedSeconds([&] { bytes = WriteArchive(tree, path); });
         least = std::min(least, bytes);
-        plain.push_back(cairnel_bench::PlainWriteOnce(bytes, BenchFolder() / "turns.bin"));
+        rounds.Add(archive, cairnel_bench::PlainWriteOnce(bytes, BenchFolder() / "turns.bin"));
+        plainWhole = plainWhole && std::filesystem::file_size(BenchFolder() / "turns.bin") == bytes;
     }
     if (least < kLeastBytes) {
         refusals.Refuse(state, "the archive holds less than its curves");
@@ -176,21 +178,26 @@ void BM_WriteAgainstPlain(benchmark::State& state) {
         refusals.Refuse(state, differs);
         return;
     }
-    double const archiveTime = cairnel_bench::Median(archive);
-    double const plainTime = cairnel_bench::Median(plain);
-    state.counters["archive_ms"] = archiveTime * 1e3;
-    state.counters["plain_ms"] = plainTime * 1e3;
-    state.counters["plain_spread"] = cairnel_bench::Spread(plain);
-    if (cairnel_bench::Spread(plain) > cairnel_bench::kMostSpread) {
-        refusals.Refuse(state, "the plain write's rounds differ too much for a figure");
+    if (!plainWhole) {
+        refusals.Refuse(state, "the plain write did not write as many bytes as the archive");
         return;
     }
+    state.counters["archive_ms"] = rounds.MedianSubject() * 1e3;
+    state.counters["plain_ms"] = rounds.MedianReference() * 1e3;
+    state.counters["plain_spread"] = rounds.ReferenceSpread();
+    if (refusals.RefuseUnsteady(state, "the plain write's rounds", rounds.ReferenceSpread(),
+                                cairnel_bench::kMostSpread))
+        return;
     if (refusals.EarlierAfterRounds(state))
         return;
-    state.counters["of_plain"] = plainTime / archiveTime;
+    state.counters["of_plain"] = 1.0 / rounds.Ratio();
     state.counters["goal"] = 0.7;
 }
-BENCHMARK(BM_WriteAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_WriteAgainstPlain)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->UseRealTime()
+    ->Apply(platform::testing::OneFigure);
 
 }  // namespace
 

@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,14 +70,18 @@ std::filesystem::path BenchArchive(bool deleted) {
 void BM_PlainSequentialRead(benchmark::State& state) {
     const auto path = BenchArchive(false);
     std::vector<uint8_t> block(kPlainBlock);
+    const uint64_t size = std::filesystem::file_size(path);
     uint64_t bytes = 0;
+    bool whole = true;
     for (auto _ : state) {
         CFile file(CString(path.c_str()), CFile::modeRead);
         bytes = 0;
         while (const UINT got = file.Read(block.data(), UINT(block.size())))
             bytes += got;
-        benchmark::DoNotOptimize(bytes);
+        whole = whole && bytes == size;
     }
+    if (!whole || size == 0)
+        state.SkipWithError("the reading did not read the whole archive");
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
 }
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -98,6 +104,11 @@ void BM_Catalogue(benchmark::State& state) {
 BENCHMARK(BM_Catalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both work on a fresh copy; the bytes counted are the archive's.
+std::vector<char> Bytes(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void BM_PlainCopy(benchmark::State& state) {
     const auto source = BenchArchive(true);
     const auto target = BenchFolder() / "copy.mzq";
@@ -108,6 +119,9 @@ void BM_PlainCopy(benchmark::State& state) {
         while (const UINT got = in.Read(block.data(), UINT(block.size())))
             out.Write(block.data(), got);
     }
+    // The copy's bytes are the archive's.
+    if (std::filesystem::file_size(source) == 0 || Bytes(target) != Bytes(source))
+        state.SkipWithError("the copy is not the archive");
     state.SetBytesProcessed(int64_t(std::filesystem::file_size(source)) * state.iterations());
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -130,7 +130,7 @@ void BM_IndexArchives(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["measurements"] = double(collection.Anzahl());
 }
-BENCHMARK(BM_IndexArchives)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndexArchives)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(platform::testing::OneFigure);
 
 // Every archive read once in blocks of 64 KiB; the bytes read.
 uint64_t ReadArchives(std::vector<uint8_t>& block) {
@@ -146,40 +146,41 @@ uint64_t ReadArchives(std::vector<uint8_t>& block) {
 void BM_ReadArchivesSequentially(benchmark::State& state) {
     const uint64_t bytes = FolderBytes();
     std::vector<uint8_t> block(64 * 1024);
+    bool allRead = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadArchives(block));
+        allRead = ReadArchives(block) == bytes && allRead;
+    if (!allRead)
+        state.SkipWithError("the reading did not read every byte");
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
 }
 BENCHMARK(BM_ReadArchivesSequentially)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The index and the reading in turns; "of_reading" is the reading's best time over the index's
-// (the index's share of the reading's speed). Each round's index must hold every archive's
-// measurement with its spectra and each reading every byte. A refusal comes after the loop has run
-// its count: Google Benchmark's statistics over repetitions stop the program on a repetition of
-// another count.
+// The index and the reading in turns; "of_reading" is the median over the rounds of the reading's
+// time over the index's (the index's share of the reading's speed). Each round's index must hold
+// every archive's measurement with its spectra and each reading every byte. A refusal comes after
+// the loop has run its count: Google Benchmark's statistics over repetitions stop the program on a
+// repetition of another count.
 void BM_IndexAgainstReading(benchmark::State& state) {
     platform::testing::Refusals const refusals("BM_IndexAgainstReading");
+    if (refusals.Earlier(state))
+        return;
     const uint64_t bytes = FolderBytes();
     std::vector<uint8_t> block(64 * 1024);
     CMessungReferenzSammlung collection;
     CArchivInhaltsManager manager(collection, false);
-    std::vector<double> index, reading;
+    platform::testing::PairedRounds rounds;
     std::string differs;
     bool allRead = true;
-    auto since = [](std::chrono::steady_clock::time_point start) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        collection.Neustart(false);
-        for (auto const& path : Archives())
-            manager.ArchivIndizieren(CString(path.c_str()));
-        index.push_back(since(start));
+        double const index = platform::testing::TimedSeconds([&] {
+            collection.Neustart(false);
+            for (auto const& path : Archives())
+                manager.ArchivIndizieren(CString(path.c_str()));
+        });
         if (differs.empty())
             differs = IndexDiffers(collection);
-        start = std::chrono::steady_clock::now();
-        uint64_t const read = ReadArchives(block);
-        reading.push_back(since(start));
+        uint64_t read = 0;
+        rounds.Add(index, platform::testing::TimedSeconds([&] { read = ReadArchives(block); }));
         allRead = allRead && read == bytes;
     }
     if (!differs.empty()) {
@@ -190,21 +191,21 @@ void BM_IndexAgainstReading(benchmark::State& state) {
         refusals.Refuse(state, "the reading did not read every byte");
         return;
     }
-    double const bestIndex = *std::min_element(index.begin(), index.end());
-    double const bestReading = *std::min_element(reading.begin(), reading.end());
-    state.counters["index_ms"] = bestIndex * 1e3;
-    state.counters["reading_ms"] = bestReading * 1e3;
-    state.counters["reading_spread"] = cairnel_bench::Spread(reading);
-    if (cairnel_bench::Spread(reading) > cairnel_bench::kMostSpread) {
-        refusals.Refuse(state, "the reading's rounds differ too much for a figure");
+    state.counters["index_ms"] = rounds.MedianSubject() * 1e3;
+    state.counters["reading_ms"] = rounds.MedianReference() * 1e3;
+    state.counters["reading_spread"] = rounds.ReferenceSpread();
+    if (refusals.RefuseUnsteady(state, "the reading's rounds", rounds.ReferenceSpread(), cairnel_bench::kMostSpread))
         return;
-    }
     if (refusals.EarlierAfterRounds(state))
         return;
-    state.counters["of_reading"] = bestReading / bestIndex;
+    state.counters["of_reading"] = 1.0 / rounds.Ratio();
     state.counters["goal"] = 0.6;
 }
-BENCHMARK(BM_IndexAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_IndexAgainstReading)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime()
+    ->Apply(platform::testing::OneFigure);
 
 }  // namespace
 

@@ -43,18 +43,9 @@ inline void PlainSequentialWrite(benchmark::State& state, std::filesystem::path 
     }
     for (auto _ : state)
         PlainWriteOnce(size, target);
+    if (std::filesystem::file_size(target) != size)
+        state.SkipWithError("the plain write did not write as many bytes as the archive holds");
     state.SetBytesProcessed(int64_t(size) * state.iterations());
-}
-
-inline double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// The upper quartile of `times` over the lower: how far the rounds of a reference disagree.
-inline double Spread(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() * 3 / 4] / times[times.size() / 4];
 }
 
 // A reference whose rounds disagree more than this gives no figure.

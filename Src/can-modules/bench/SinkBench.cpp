@@ -13,6 +13,8 @@
 
 #include "SeaTestSupport.h"
 
+#include "platform/testing/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -183,47 +185,43 @@ struct Reference {
     uint64_t blocks = 0;
 };
 
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void SinkFourBuses(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
+    platform::testing::Refusals const refusals("SinkFourBuses");
+    if (refusals.Earlier(state))
+        return;
     Buses buses;
     Reference reference(buses);
     uint64_t blocks = 0;
     double seconds = 0.0;
-    std::vector<double> ratios;
+    platform::testing::PairedRounds rounds;
     for (auto _ : state) {
-        auto const t0 = Clock::now();
-        for (int bus = 1; bus <= kBuses; ++bus)
-            buses.sink.process(buses.blocks[static_cast<size_t>(bus - 1)], 10 + bus);
-        auto const t1 = Clock::now();
-        reference.Block();
-        auto const t2 = Clock::now();
-        double const sink = std::chrono::duration<double>(t1 - t0).count();
+        double const sink = platform::testing::TimedSeconds([&] {
+            for (int bus = 1; bus <= kBuses; ++bus)
+                buses.sink.process(buses.blocks[static_cast<size_t>(bus - 1)], 10 + bus);
+        });
+        double const decoders = platform::testing::TimedSeconds([&] { reference.Block(); });
         seconds += sink;
-        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / sink);
+        rounds.Add(sink, decoders);
         ++blocks;
     }
-    if (!buses.Checked())
-        state.SkipWithError("the lists are not those of the frames");
-    if (!reference.Delivered())
-        state.SkipWithError("the reference's decoders did not deliver every value");
-    // A load that changes from turn to turn shows in the spread of the ratios.
-    std::vector<double> sorted = ratios;
-    std::sort(sorted.begin(), sorted.end());
-    if (sorted.size() >= 4 && sorted[3 * sorted.size() / 4] > 1.5 * sorted[sorted.size() / 4])
-        state.SkipWithError("the comparison is not steady: the ratios' quartiles are more than 1.5 apart");
+    // Refusals come after the loop, so that every repetition runs its count.
+    if (!buses.Checked()) {
+        refusals.Refuse(state, "the lists are not those of the frames");
+        return;
+    }
+    if (!reference.Delivered()) {
+        refusals.Refuse(state, "the reference's decoders did not deliver every value");
+        return;
+    }
     state.counters["frames"] = static_cast<double>(blocks * kFramesPerBlock * kBuses);
-    state.counters["of_decoders"] = Median(ratios);
+    state.counters["of_decoders"] = 1.0 / rounds.Ratio();
+    state.counters["decoders_spread"] = rounds.ReferenceSpread();
     // Of the sink's own time, without the reference's turns.
     state.counters["x_real_time"] = seconds > 0.0 ? static_cast<double>(blocks) * kLength / kRate / seconds : 0.0;
+    if (!refusals.RefuseUnsteady(state, "the reference's rounds", rounds.ReferenceSpread(), 1.5))
+        refusals.EarlierAfterRounds(state);
 }
-BENCHMARK(SinkFourBuses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SinkFourBuses)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(platform::testing::OneFigure);
 
 // The reference alone: the same frames handed to the decoders straight.
 void DecoderOnly(benchmark::State& state) {

@@ -1,8 +1,9 @@
 // Reading the curve limits and the sixteen id tables, saving and loading a sea, and query
 // criteria over 100 000 measurements of a result database, with the rows, lines and idents
-// counted: on SQLite always, on PostgreSQL too when SONVARA_PG_SOCKET names a running
-// server ("folder:port", user from SONVARA_PG_USER, else "sonvara"; the database "fenmarkbench" is
-// made anew). Each against the same rows through the database library's plain statements, in
+// counted: on SQLite and on PostgreSQL, in a throw-away cluster the program starts as the tests
+// start theirs, or in the running one SONVARA_PG_SOCKET names ("folder:port", user from
+// SONVARA_PG_USER, else "sonvara"; the databases "fenmarkbench" and "fenmarkresults" are made
+// anew). Each against the same rows through the database library's plain statements, in
 // turns in one run: "of_plain" is the library's time over the plain statements'.
 #include "databases/IdentCollectionTable.h"
 #include "databases/ResultDbQueryInfo.h"
@@ -15,6 +16,7 @@
 #include "production-database/ResultTables.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
@@ -90,15 +92,16 @@ struct Server {
 };
 
 Server PostgresServer() {
-    Server server;
-    const std::string text = std::getenv("SONVARA_PG_SOCKET");
-    const size_t colon = text.rfind(':');
-    server.folder = platform::Utf8ToWide(text.substr(0, colon));
-    if (colon != std::string::npos)
-        server.port = std::atoi(text.c_str() + colon + 1);
-    if (const char* user = std::getenv("SONVARA_PG_USER"))
-        server.user = platform::Utf8ToWide(user);
-    return server;
+    auto const& cluster = platform::db::testing::PostgresCluster::Instance();
+    return {cluster.SocketFolder(), cluster.Port(), cluster.User()};
+}
+
+// Why a database of the backend was not made.
+std::string NotMade(Backend backend, std::string const& what) {
+    auto const& cluster = platform::db::testing::PostgresCluster::Instance();
+    if (backend == Backend::Postgres && !cluster.Running())
+        return what + " was not made: no PostgreSQL cluster: " + cluster.Failure();
+    return what + " was not made";
 }
 
 bool Fill(platform::db::Connection& db) {
@@ -194,7 +197,7 @@ void LimitsAndIdTables(benchmark::State& state, Backend backend) {
         return;
     CVyrDbConnection connection;
     if (!Open(backend, connection)) {
-        refusals.RefuseBeforeRounds(state, "the database was not made");
+        refusals.RefuseBeforeRounds(state, NotMade(backend, "the database"));
         return;
     }
     size_t rows = 0;
@@ -251,7 +254,7 @@ void SeaOfFiveThousandLines(benchmark::State& state, Backend backend) {
         return;
     CVyrDbConnection connection;
     if (!Open(backend, connection)) {
-        refusals.RefuseBeforeRounds(state, "the database was not made");
+        refusals.RefuseBeforeRounds(state, NotMade(backend, "the database"));
         return;
     }
     platform::db::Connection& db = connection.Database();
@@ -361,7 +364,7 @@ void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
     CVyrDbConnection connection;
     CIdentCollectionTable collection;
     if (!OpenResults(backend, connection, base) || !collection.Create(&connection)) {
-        refusals.RefuseBeforeRounds(state, "the result database was not made");
+        refusals.RefuseBeforeRounds(state, NotMade(backend, "the result database"));
         return;
     }
     CResultDbQueryInfo query;
@@ -401,26 +404,21 @@ void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
 }
 
 const bool g_registered = [] {
-    benchmark::RegisterBenchmark("LimitsAndIdTables/Sqlite", LimitsAndIdTables, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(7);
-    benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Sqlite", SeaOfFiveThousandLines, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(15);
-    benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Sqlite", CriteriaOverAHundredThousand, Backend::Sqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(15);
-    if (std::getenv("SONVARA_PG_SOCKET")) {
-        benchmark::RegisterBenchmark("LimitsAndIdTables/Postgres", LimitsAndIdTables, Backend::Postgres)
+    for (Backend const backend : {Backend::Sqlite, Backend::Postgres}) {
+        const std::string name = BackendName(backend);
+        benchmark::RegisterBenchmark(("LimitsAndIdTables" + name).c_str(), LimitsAndIdTables, backend)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(7);
-        benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Postgres", SeaOfFiveThousandLines, Backend::Postgres)
+            ->Iterations(7)
+            ->Apply(platform::testing::OneFigure);
+        benchmark::RegisterBenchmark(("SeaOfFiveThousandLines" + name).c_str(), SeaOfFiveThousandLines, backend)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(15);
-        benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Postgres", CriteriaOverAHundredThousand,
-                                     Backend::Postgres)
+            ->Iterations(15)
+            ->Apply(platform::testing::OneFigure);
+        benchmark::RegisterBenchmark(("CriteriaOverAHundredThousand" + name).c_str(), CriteriaOverAHundredThousand,
+                                     backend)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(15);
+            ->Iterations(15)
+            ->Apply(platform::testing::OneFigure);
     }
     return true;
 }();

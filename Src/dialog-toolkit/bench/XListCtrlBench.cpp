@@ -288,6 +288,12 @@ void BM_PageDownPaint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Fill)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_FirstPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageDownPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->Apply(platform::testing::OneFigure);
+BENCHMARK(BM_FirstPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(platform::testing::OneFigure);
+BENCHMARK(BM_PageDownPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(platform::testing::OneFigure);

@@ -69,6 +69,6 @@ void Learn(benchmark::State& state) {
     if (learned != unsigned(kLearnValues + kLearnSpectra))
         refusals.Refuse(state, "a later pass did not learn every value");
 }
-BENCHMARK(Learn)->Unit(benchmark::kMillisecond);
+BENCHMARK(Learn)->Unit(benchmark::kMillisecond)->Apply(platform::testing::OneFigure);
 
 }  // namespace

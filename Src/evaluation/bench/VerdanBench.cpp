@@ -177,7 +177,7 @@ void TestObjectThroughHistory(benchmark::State& state) {
     else
         refusals.RefuseUnsteady(state, "the plain history's rounds", rounds.ReferenceSpread(), kMostSpread);
 }
-BENCHMARK(TestObjectThroughHistory)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(TestObjectThroughHistory)->Unit(benchmark::kMillisecond)->Iterations(15)->Apply(platform::testing::OneFigure);
 
 // The three steps apart, to see where the time goes; the store's means are checked afterwards
 // against the plain history of the same objects.
@@ -218,6 +218,6 @@ void Steps(benchmark::State& state) {
         refusals.Refuse(state, differs + " differs from the plain history's");
 }
 // 0: insert, 1: copy into the history, 2: average.
-BENCHMARK(Steps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Steps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Apply(platform::testing::OneFigure);
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "filters/FilterGroup.h"
 #include "filters/IpFft.h"
 
-#include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
 #include "platform/testing/BenchRounds.h"
@@ -17,7 +16,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,7 +195,11 @@ void BM_RealFwdCcsVsPlainPlan(benchmark::State& state) {
     // RealFwd over its own plan executed raw: the cost of the call beside the transform.
     state.counters["of_own_plan"] = same ? Median(ofSame) : 0.0;
 }
-BENCHMARK(BM_RealFwdCcsVsPlainPlan)->RangeMultiplier(2)->Range(256, 65536)->Iterations(2000);
+BENCHMARK(BM_RealFwdCcsVsPlainPlan)
+    ->RangeMultiplier(2)
+    ->Range(256, 65536)
+    ->Iterations(2000)
+    ->Apply(platform::testing::OneFigure);
 
 // Largest difference of a magnitude spectrum from RealFwd's Hann window (the symmetric window,
 // normalised to a mean of 1 over its first half) against the same window computed in double and
@@ -246,84 +248,95 @@ void BM_RealFwdHannMagnitude(benchmark::State& state) {
     else
         refusals.EarlierAfterRounds(state);
 }
-BENCHMARK(BM_RealFwdHannMagnitude)->Arg(1024)->Arg(8192)->Arg(65536);
+BENCHMARK(BM_RealFwdHannMagnitude)->Arg(1024)->Arg(8192)->Arg(65536)->Apply(platform::testing::OneFigure);
 
-// scipy's sosfilt on the group's sections (rows b0 b1 b2 a0 a1 a2 in sos.txt): the whole of
-// x.f32 (channels rows) filtered in double into y.f32, then one block of each channel in float,
-// its state carried, timed `rounds` times; it prints the times in seconds.
+// scipy's sosfilt on the group's sections (rows b0 b1 b2 a0 a1 a2 in sos.txt), a round whenever
+// asked: the first filters the whole of x.f32 (channels rows) in double into y.f32, every later
+// one a block of each channel in float, its state carried; each answers with its seconds.
 const char* const kSosfiltScript = R"(import sys, time
 import numpy as np
 from scipy import signal
-folder, channels, block, rounds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+folder, channels, block = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 sos = np.loadtxt(folder + "/sos.txt", ndmin=2)
 x = np.fromfile(folder + "/x.f32", dtype=np.float32).reshape(channels, -1)
-signal.sosfilt(sos, x.astype(np.float64), axis=1).astype(np.float32).tofile(folder + "/y.f32")
 xb = np.ascontiguousarray(x[:, :block])
 zi = np.zeros((sos.shape[0], channels, 2), dtype=np.float32)
 sosf = sos.astype(np.float32)
-times = []
-for _ in range(rounds):
+whole = True
+for line in sys.stdin:
     t = time.perf_counter()
-    yb, zi = signal.sosfilt(sosf, xb, axis=1, zi=zi)
-    times.append(time.perf_counter() - t)
-print(" ".join(repr(t) for t in times))
+    if whole:
+        signal.sosfilt(sos, x.astype(np.float64), axis=1).astype(np.float32).tofile(folder + "/y.f32")
+        whole = False
+    else:
+        yb, zi = signal.sosfilt(sosf, xb, axis=1, zi=zi)
+    print(repr(time.perf_counter() - t), flush=True)
 )";
 
-struct SosfiltRun {
-    std::string failure;
-    std::vector<float> y;
-    std::vector<double> times;
-};
-
-// sosfilt on `x` (channels rows of equal length) through `cascade`, its times for blocks of `block`.
-SosfiltRun Sosfilt(const CBiquad& cascade, const std::vector<float>& x, unsigned channels, unsigned block,
-                   unsigned rounds) {
-    SosfiltRun run;
-    platform::testing::TempFolder folder("quillon-bench");
-    {
-        std::ofstream sos(folder.Path() / "sos.txt");
-        sos.precision(9);
-        for (unsigned i = 0; i < cascade.size(); ++i) {
-            const Filter::zCoefs& z = cascade.ZCoefs(i);
-            const double f = i == 0 ? cascade.factor() : 1.0;
-            sos << f * z.b0 << ' ' << f * z.b1 << ' ' << f * z.b2 << ' ' << z.a0 << ' ' << z.a1 << ' ' << z.a2 << '\n';
+// sosfilt in a python3 process of its own on `x` (channels rows of equal length) through
+// `cascade`, in blocks of `block`: Filtered() is the whole signal filtered, Round() one block.
+class Sosfilt {
+public:
+    Sosfilt(const CBiquad& cascade, const std::vector<float>& x, unsigned channels, unsigned block) {
+        {
+            std::ofstream sos(m_folder.Path() / "sos.txt");
+            sos.precision(9);
+            for (unsigned i = 0; i < cascade.size(); ++i) {
+                const Filter::zCoefs& z = cascade.ZCoefs(i);
+                const double f = i == 0 ? cascade.factor() : 1.0;
+                sos << f * z.b0 << ' ' << f * z.b1 << ' ' << f * z.b2 << ' ' << z.a0 << ' ' << z.a1 << ' ' << z.a2
+                    << '\n';
+            }
+            std::ofstream(m_folder.Path() / "x.f32", std::ios::binary)
+                .write(reinterpret_cast<const char*>(x.data()), static_cast<std::streamsize>(x.size() * sizeof(float)));
+            std::ofstream(m_folder.Path() / "sosfilt.py") << kSosfiltScript;
         }
-        std::ofstream(folder.Path() / "x.f32", std::ios::binary)
-            .write(reinterpret_cast<const char*>(x.data()), static_cast<std::streamsize>(x.size() * sizeof(float)));
+        m_process = std::make_unique<platform::testing::RoundsProcess>(
+            (m_folder.Path() / "sosfilt.py").string(),
+            std::vector<std::string>{m_folder.Path().string(), std::to_string(channels), std::to_string(block)});
+        double seconds = 0;
+        if (!m_process->Round(seconds, m_failure)) {
+            m_failure = "python3 with scipy did not filter: " + m_failure;
+            return;
+        }
+        m_y.resize(x.size());
+        std::ifstream y(m_folder.Path() / "y.f32", std::ios::binary);
+        y.read(reinterpret_cast<char*>(m_y.data()), static_cast<std::streamsize>(m_y.size() * sizeof(float)));
+        if (!y)
+            m_failure = "sosfilt's output is incomplete";
     }
-    std::string output;
-    if (platform::testing::RunPythonScript(
-            kSosfiltScript,
-            {folder.Path().string(), std::to_string(channels), std::to_string(block), std::to_string(rounds)},
-            output) != 0) {
-        run.failure = "python3 with scipy did not run: " + output;
-        return run;
+    const std::string& Failure() const { return m_failure; }
+    const std::vector<float>& Filtered() const { return m_y; }
+    // One block's seconds; 0 with Failure() set when it failed.
+    double Round() {
+        double seconds = 0;
+        if (m_failure.empty() && !m_process->Round(seconds, m_failure))
+            seconds = 0;
+        return seconds;
     }
-    std::istringstream words(output);
-    for (double t; words >> t;)
-        run.times.push_back(t);
-    run.y.resize(x.size());
-    std::ifstream y(folder.Path() / "y.f32", std::ios::binary);
-    y.read(reinterpret_cast<char*>(run.y.data()), static_cast<std::streamsize>(run.y.size() * sizeof(float)));
-    if (!y || run.times.size() != rounds)
-        run.failure = "sosfilt's output is incomplete";
-    return run;
-}
+
+private:
+    platform::testing::TempFolder m_folder{"quillon-bench"};
+    std::unique_ptr<platform::testing::RoundsProcess> m_process;
+    std::string m_failure;
+    std::vector<float> m_y;
+};
 
 // A group of ten sections (five two-section peak filters) filtering 8 channels of 48 kHz data in
 // blocks of 100 ms, each channel with its own delay line on the one state, against scipy's
-// sosfilt on the same sections and blocks (in float, the state carried) in the same run. The
-// counter "x_realtime" is seconds of signal filtered per second, "of_sosfilt" the group's median
-// time for a block of the eight channels over sosfilt's. Before the timing, ten blocks of each
-// channel go through fresh delay lines and must match sosfilt's filtering of the whole signal in
-// double (within 1e-4 of the largest value). 500 rounds, a fixed count, so that sosfilt runs once
-// a repetition.
+// sosfilt on the same sections and blocks (in float, the state carried), a block of each in turn
+// (sosfilt first in every other round). The counter "x_realtime" is seconds of signal filtered
+// per second, "of_sosfilt" the median over the rounds of the group's time for a block of the eight
+// channels over sosfilt's. Before the timing, ten blocks of each channel go through fresh delay
+// lines and must match sosfilt's filtering of the whole signal in double (within 1e-4 of the
+// largest value). 500 rounds, a fixed count.
 void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     platform::testing::Refusals const refusals("BM_GroupTenSectionsEightChannels");
+    if (refusals.Earlier(state))
+        return;
     constexpr unsigned kChannels = 8;
     constexpr unsigned kBlock = 4800;
     constexpr unsigned kCheckedBlocks = 10;
-    constexpr unsigned kScipyRounds = 200;
     constexpr float kFs = 48000.0f;
     Filter::filters_t filters;
     Filter::CFilterGroup group;
@@ -359,10 +372,10 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     const std::vector<float> noise = Noise(static_cast<unsigned>(whole.size()));
     for (size_t i = 0; i < whole.size(); ++i)
         whole[i] = noise[i] * static_cast<float>(1 + i / length);
-    const SosfiltRun scipy = Sosfilt(group.biquad(), whole, kChannels, kBlock, kScipyRounds);
-    if (!scipy.failure.empty()) {
+    Sosfilt scipy(group.biquad(), whole, kChannels, kBlock);
+    if (!scipy.Failure().empty()) {
         freeDelays();
-        refusals.Refuse(state, scipy.failure);
+        refusals.RefuseBeforeRounds(state, scipy.Failure());
         return;
     }
     std::vector<float> filtered = whole;
@@ -374,13 +387,13 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     }
     double top = 0, error = 0;
     for (size_t i = 0; i < filtered.size(); ++i) {
-        top = std::max(top, std::fabs(static_cast<double>(scipy.y[i])));
-        error = std::max(error, std::fabs(static_cast<double>(filtered[i]) - scipy.y[i]));
+        top = std::max(top, std::fabs(static_cast<double>(scipy.Filtered()[i])));
+        error = std::max(error, std::fabs(static_cast<double>(filtered[i]) - scipy.Filtered()[i]));
     }
     state.counters["error"] = top > 0 ? error / top : 1.0;
     if (!(top > 0) || error > 1e-4 * top) {
         freeDelays();
-        refusals.Refuse(state, "the group's output differs from sosfilt's");
+        refusals.RefuseBeforeRounds(state, "the group's output differs from sosfilt's");
         return;
     }
 
@@ -388,30 +401,42 @@ void BM_GroupTenSectionsEightChannels(benchmark::State& state) {
     for (unsigned c = 0; c < kChannels; ++c)
         channels[c].assign(whole.begin() + static_cast<std::ptrdiff_t>(c) * length,
                            whole.begin() + static_cast<std::ptrdiff_t>(c) * length + kBlock);
-    std::vector<double> ours;
+    platform::testing::PairedRounds rounds;
+    unsigned round = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (unsigned c = 0; c < kChannels; ++c)
-            group.process(channels[c].data(), kBlock, iir, delays[c]);
-        benchmark::DoNotOptimize(channels[0][0]);
-        ours.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        const auto ours = [&] {
+            return platform::testing::TimedSeconds([&] {
+                for (unsigned c = 0; c < kChannels; ++c)
+                    group.process(channels[c].data(), kBlock, iir, delays[c]);
+                benchmark::DoNotOptimize(channels[0][0]);
+            });
+        };
+        state.PauseTiming();
+        const double before = round % 2 == 1 ? scipy.Round() : 0.0;
+        state.ResumeTiming();
+        const double groupSeconds = ours();
+        state.PauseTiming();
+        const double sosfilt = round++ % 2 == 1 ? before : scipy.Round();
+        rounds.Add(groupSeconds, sosfilt);
+        state.ResumeTiming();
     }
     freeDelays();
     state.counters["sections"] = group.biquad().size();
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(kBlock) / kFs, benchmark::Counter::kIsIterationInvariantRate);
-    const double spread = QuartileSpread(scipy.times);
-    state.counters["sosfilt_spread"] = spread;
-    state.counters["group_us"] = 1e6 * Median(ours);
-    state.counters["sosfilt_us"] = 1e6 * Median(scipy.times);
-    if (spread > kMostSpread) {
-        refusals.Refuse(state, "sosfilt's times scatter (quartiles " + std::to_string(spread) + " apart)");
+    if (!scipy.Failure().empty()) {
+        refusals.Refuse(state, scipy.Failure());
         return;
     }
+    state.counters["sosfilt_spread"] = rounds.ReferenceSpread();
+    state.counters["group_us"] = 1e6 * rounds.MedianSubject();
+    state.counters["sosfilt_us"] = 1e6 * rounds.MedianReference();
+    if (refusals.RefuseUnsteady(state, "sosfilt's rounds", rounds.ReferenceSpread(), kMostSpread))
+        return;
     if (refusals.EarlierAfterRounds(state))
         return;
-    state.counters["of_sosfilt"] = Median(ours) / Median(scipy.times);
+    state.counters["of_sosfilt"] = rounds.Ratio();
 }
-BENCHMARK(BM_GroupTenSectionsEightChannels)->Iterations(500);
+BENCHMARK(BM_GroupTenSectionsEightChannels)->Iterations(500)->Apply(platform::testing::OneFigure);
 
 }  // namespace

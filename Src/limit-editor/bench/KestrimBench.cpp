@@ -330,7 +330,10 @@ void CollectionMeanDeviation(benchmark::State& state) {
 
 BENCHMARK(GeneratorMeanDeviation)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectionMeanDeviation)->Unit(benchmark::kMillisecond);
-BENCHMARK(CalcParamTablesAgainstLibraryRead)->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(CalcParamTablesAgainstLibraryRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21)
+    ->Apply(platform::testing::OneFigure);
 BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibraryReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackupCopy)->Unit(benchmark::kMillisecond);

@@ -126,7 +126,15 @@ private:
 void BM_TrainThroughThreadHead(benchmark::State& state) {
     BenchTree tree;
     OneWagonTrain const train(static_cast<size_t>(state.range(0)));
+    g_wrong = 0;
+    int64_t const received = g_received.load();
     int64_t const sent = tree.Run(train.train, [&] { return state.KeepRunning(); });
+    // Run returns once the sink has counted every train sent.
+    if (g_received.load() - received != sent || g_wrong.load() != 0)
+        state.SkipWithError(("the sink took " + std::to_string(g_received.load() - received) + " of " +
+                             std::to_string(sent) + " trains, " + std::to_string(g_wrong.load()) +
+                             " of them with another first byte")
+                                .c_str());
     state.SetBytesProcessed(sent * state.range(0));
 }
 BENCHMARK(BM_TrainThroughThreadHead)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->UseRealTime();
@@ -196,6 +204,11 @@ void BM_WireAgainstBareRing(benchmark::State& state) {
         refusals.Refuse(state, "the wire ran " + std::to_string(ofBareRing) +
                                    " times as fast as the ring doing its work: beyond " + std::to_string(kMostAhead));
 }
-BENCHMARK(BM_WireAgainstBareRing)->RangeMultiplier(4)->Range(kMinTrain, kMaxTrain)->Iterations(40)->UseRealTime();
+BENCHMARK(BM_WireAgainstBareRing)
+    ->RangeMultiplier(4)
+    ->Range(kMinTrain, kMaxTrain)
+    ->Iterations(40)
+    ->UseRealTime()
+    ->Apply(platform::testing::OneFigure);
 
 }  // namespace

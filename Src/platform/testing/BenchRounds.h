@@ -1,16 +1,23 @@
 #pragma once
 // What the benchmarks share to set a measured side against its reference in one run: rounds of
 // the two taken in turns, their ratio, the spread of the reference's rounds, and refusals that
-// Google Benchmark's statistics over repetitions survive. Header only; the benchmark's state is
-// a template parameter, so nothing here needs the benchmark library.
+// Google Benchmark's statistics over repetitions survive, and a reference in a process of its own
+// that runs a round whenever asked. Header only; the benchmark's state is a template parameter,
+// so nothing here needs the benchmark library.
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform::testing {
 
@@ -57,6 +64,7 @@ public:
         return Median(std::move(ratios));
     }
     double ReferenceSpread() const { return Spread(m_reference); }
+    double SubjectSpread() const { return Spread(m_subject); }
     double MedianSubject() const { return Median(m_subject); }
     double MedianReference() const { return Median(m_reference); }
 
@@ -65,12 +73,22 @@ private:
     std::vector<double> m_reference;
 };
 
+// A figure is the median over all rounds of one repetition: registered with Apply(OneFigure), a
+// benchmark runs one repetition whatever --benchmark_repetitions asks, so that a refusal refuses
+// the one figure. (Google Benchmark totals the accepted repetitions of a benchmark and leaves the
+// refused ones out, so a refused repetition beside accepted ones would leave a figure standing.)
+template <class Benchmark>
+void OneFigure(Benchmark* benchmark) {
+    benchmark->Repetitions(1);
+}
+
 // Google Benchmark takes the statistics of a benchmark's repetitions from the first repetition's
 // report, which a refused run lacks, and stops the program when a refused run among accepted ones
-// counts other iterations than the first. So once a repetition of a benchmark has been refused,
-// every later repetition of it is refused too, naming the first reason, and a run refused before
-// its rounds still enters its (then empty) loop, which counts the iterations asked for. `name`
-// tells the benchmarks (and their arguments) apart.
+// counts other iterations than the first; and it calls a benchmark without a fixed count more
+// than once to find one. So once a run of a benchmark has been refused, every later run of it is
+// refused too, naming the first reason, and a run refused before its rounds still enters its
+// (then empty) loop, which counts the iterations asked for. `name` tells the benchmarks (and
+// their arguments) apart.
 class Refusals {
 public:
     explicit Refusals(std::string name) : m_name(std::move(name)) {}
@@ -129,6 +147,77 @@ private:
         return table;
     }
     std::string m_name;
+};
+
+// A reference in a process of its own (Debian's python3 on a script file, with its arguments):
+// for every line asked it runs one round and answers with the round's seconds, or with a line
+// that does not start with a number when its round failed.
+class RoundsProcess {
+public:
+    RoundsProcess(std::string const& script, std::vector<std::string> const& arguments) {
+        // A socket rather than pipes: a round asked of a process that has ended fails without
+        // SIGPIPE.
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+            return;
+        std::vector<std::string> words{"/usr/bin/python3", script};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(ends[1], 0);
+            ::dup2(ends[1], 1);
+            ::close(ends[0]);
+            ::close(ends[1]);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        if (m_pid < 0) {
+            ::close(ends[0]);
+            return;
+        }
+        m_answer = ::fdopen(ends[0], "r");
+    }
+    ~RoundsProcess() {
+        if (m_answer != nullptr) {
+            ::shutdown(::fileno(m_answer), SHUT_WR);
+            std::fclose(m_answer);
+        }
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    RoundsProcess(RoundsProcess const&) = delete;
+    RoundsProcess& operator=(RoundsProcess const&) = delete;
+
+    // One round's seconds; false with the reason.
+    bool Round(double& seconds, std::string& why) {
+        static constexpr char kAsk[] = "round\n";
+        char line[512] = {};
+        if (m_answer == nullptr ||
+            ::send(::fileno(m_answer), kAsk, sizeof kAsk - 1, MSG_NOSIGNAL) != ssize_t(sizeof kAsk - 1) ||
+            std::fgets(line, sizeof line, m_answer) == nullptr) {
+            why = "the reference (python3) did not answer";
+            return false;
+        }
+        char* end = nullptr;
+        seconds = std::strtod(line, &end);
+        if (end == line || !(seconds > 0.0)) {
+            std::string text = line;
+            if (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            why = "the reference failed: " + text;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_answer = nullptr;
 };
 
 }  // namespace platform::testing

@@ -1,40 +1,38 @@
-// 10 000 rows through one batch inserter into the error table of a fresh SQLite file (and, with
-// SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." set, of that PostgreSQL database). After each
-// round the rows are counted and summed; a wrong result refuses the run.
+// 10 000 rows through one batch inserter into the error table of a fresh SQLite file and of a
+// fresh PostgreSQL database (see HolletBenchSupport.h). After each round the rows are counted,
+// summed and compared row by row; a wrong result refuses the run.
 //
-// SqliteBatch has its reference in the same run, in turns with its rounds: Python's sqlite3
-// `executemany` of the same rows into the same table of another fresh file, at the same
-// synchronous setting (NORMAL, as the driver's SyncPragma) and journal, in a python3 process that
-// runs a round whenever asked (and checks its rows too). The run is refused when the reference
-// was unsteady: its rounds' interquartile range above kReferenceSpread of their median.
-// Counters: reference_ms (the reference's median round), ratio (the median over the rounds of
-// the reference's time over the batch's; above 1 the batch is faster).
+// Each has its reference in the same run, in turns with its rounds, in a python3 process that
+// runs a round whenever asked (and checks its rows too): on SQLite sqlite3's `executemany` of the
+// same rows into the same table of another fresh file, at the same synchronous setting (NORMAL,
+// as the driver's SyncPragma) and journal; on PostgreSQL psycopg2's `execute_values` in
+// statements of 100 rows, as the batch writes them, into the same table of another fresh database
+// (the same database when SONVARA_BENCH_PG names one), in one transaction. The run is refused
+// when the reference's rounds spread beyond 1.5 (upper over lower quartile). Counters:
+// reference_ms (the reference's median round), ratio (the median over the rounds of the
+// reference's time over the batch's; above 1 the batch is faster).
 #include "HolletBenchSupport.h"
 
 #include "production-database/DatabaseReader.h"
 #include "production-database/DatabaseTableAccessor.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/BenchRounds.h"
+#include "platform/testing/TempFolder.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // A namespace of its own: the benchmark programs are built in unity batches.
 namespace batchinsert {
 
 constexpr long kRows = 10000;
-constexpr double kReferenceSpread = 1.0;
+constexpr double kMostSpread = 1.5;
 
 class ErrorRows : public CDatabaseTableAccessor {
 public:
@@ -56,35 +54,23 @@ long long SumCodes() {
     return sum;
 }
 
-// Empty when the table holds exactly the round's rows, else what is wrong.
+// Empty when the table holds exactly the round's rows, else what is wrong. The values are
+// compared row by row in double precision (PostgreSQL sums a REAL column as REAL).
 std::string CheckRows(ErrorRows& table, long round) {
-    CDatabaseColumnLong count(L"Rows"), idents(L"Idents"), nr(L"SumNr"), codes(L"SumCodes");
-    CDatabaseColumnFloat values(L"SumValues");
+    CDatabaseColumnLong count(L"Rows"), idents(L"Idents"), nr(L"SumNr"), codes(L"SumCodes"), wrong(L"Wrong");
     CDatabaseReader reader = table.GetDatabaseReader(
         L"SELECT COUNT(*) AS [Rows], SUM([FkIdent]) AS [Idents], SUM([Nr]) AS [SumNr], SUM([FkInternCode]) AS "
-        L"[SumCodes], SUM([FehlerWert]) AS [SumValues] FROM [ErrorData]",
-        {&count, &idents, &nr, &codes, &values});
-    if (reader->Empty() || count.m_value != kRows || idents.m_value != round * kRows || nr.m_value != kSumNr ||
-        codes.m_value != SumCodes() || std::abs(double(values.m_value) - double(kSumNr) * 0.5) > 1.0)
+        L"[SumCodes], SUM(CASE WHEN CAST([FehlerWert] AS DOUBLE PRECISION) * 2 = [Nr] THEN 0 ELSE 1 END) AS "
+        L"[Wrong] FROM [ErrorData]",
+        {&count, &idents, &nr, &codes, &wrong});
+    if (reader->Empty() || count.m_value != kRows)
         return "the batch did not write its 10 000 rows (counted " + std::to_string(count.m_value) + ")";
+    if (idents.m_value != round * kRows || nr.m_value != kSumNr || codes.m_value != SumCodes() || wrong.m_value != 0)
+        return "the batch's rows are not the ones given (" + std::to_string(wrong.m_value) + " wrong values)";
     return {};
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Quartile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    const double at = q * double(values.size() - 1);
-    const size_t low = size_t(at);
-    const size_t high = std::min(low + 1, values.size() - 1);
-    return values[low] + (values[high] - values[low]) * (at - double(low));
-}
-
-constexpr char kReference[] = R"PY(
+constexpr char kSqliteReference[] = R"PY(
 import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1])
 db.execute('PRAGMA synchronous=NORMAL')
@@ -106,100 +92,70 @@ for line in sys.stdin:
     print('%.9f' % seconds, flush=True)
 )PY";
 
-// The reference in a python3 process of its own, which runs a round whenever asked.
-class Reference {
-public:
-    Reference(const std::string& script, const std::string& database) {
-        int ask[2], answer[2];
-        if (::pipe(ask) != 0)
-            return;
-        if (::pipe(answer) != 0) {
-            ::close(ask[0]);
-            ::close(ask[1]);
-            return;
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(ask[0], 0);
-            ::dup2(answer[1], 1);
-            for (int fd : {ask[0], ask[1], answer[0], answer[1]})
-                ::close(fd);
-            ::execlp("python3", "python3", script.c_str(), database.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ask[0]);
-        ::close(answer[1]);
-        if (m_pid < 0) {
-            ::close(ask[1]);
-            ::close(answer[0]);
-            return;
-        }
-        m_ask = ::fdopen(ask[1], "w");
-        m_answer = ::fdopen(answer[0], "r");
-    }
-    ~Reference() {
-        if (m_ask != nullptr)
-            std::fclose(m_ask);
-        if (m_answer != nullptr)
-            std::fclose(m_answer);
-        if (m_pid > 0)
-            ::waitpid(m_pid, nullptr, 0);
-    }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
+// Its argument: the ODBC connection string.
+constexpr char kPostgresReference[] = R"PY(
+import sys, time
+import psycopg2, psycopg2.extras
+words = dict(part.split('=', 1) for part in sys.argv[1].split(';') if '=' in part)
+words = {key.lower(): value for key, value in words.items()}
+db = psycopg2.connect(host=words.get('servername', ''), port=words.get('port', '5432'),
+                      dbname=words['database'], user=words.get('username', words.get('uid', '')),
+                      password=words.get('password', words.get('pwd', '')))
+rows = [(0, i, i % 97, i * 0.5) for i in range(10000)]
+# One round for each line asked: the table emptied, the rows inserted in statements of 100 rows
+# in one transaction (timed), counted, summed and compared.
+for line in sys.stdin:
+    with db, db.cursor() as cursor:
+        cursor.execute('DELETE FROM "ErrorData"')
+    start = time.perf_counter()
+    with db, db.cursor() as cursor:
+        psycopg2.extras.execute_values(
+            cursor, 'INSERT INTO "ErrorData" ("FkIdent", "Nr", "FkInternCode", "FehlerWert") VALUES %s', rows,
+            page_size=100)
+    seconds = time.perf_counter() - start
+    with db, db.cursor() as cursor:
+        cursor.execute('SELECT COUNT(*), SUM("Nr"), SUM("FkInternCode"), '
+                       'SUM(CASE WHEN CAST("FehlerWert" AS DOUBLE PRECISION) * 2 = "Nr" THEN 0 ELSE 1 END) '
+                       'FROM "ErrorData"')
+        found = tuple(int(value) for value in cursor.fetchone())
+    if found != (10000, sum(range(10000)), sum(i % 97 for i in range(10000)), 0):
+        print('wrong rows', *found, flush=True)
+        sys.exit(1)
+    print('%.9f' % seconds, flush=True)
+)PY";
 
-    // One round's seconds; false with the reason.
-    bool Round(double& seconds, std::string& why) {
-        char line[256] = {};
-        if (m_ask == nullptr || m_answer == nullptr || std::fputs("round\n", m_ask) < 0 || std::fflush(m_ask) != 0 ||
-            std::fgets(line, sizeof line, m_answer) == nullptr) {
-            why = "the reference (python3) did not answer";
-            return false;
-        }
-        char* end = nullptr;
-        seconds = std::strtod(line, &end);
-        if (end == line || seconds <= 0) {
-            why = std::string("the reference failed: ") + line;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    pid_t m_pid = -1;
-    FILE* m_ask = nullptr;
-    FILE* m_answer = nullptr;
-};
-
-void Run(benchmark::State& state, holletbench::BenchDatabase& database, holletbench::BenchDatabase* referenceDatabase) {
-    if (!database.Ready() || (referenceDatabase != nullptr && !referenceDatabase->Ready())) {
-        state.SkipWithError("no database");
+// `script` and its argument run the reference on `referenceDatabase`.
+void Run(benchmark::State& state, char const* name, holletbench::BenchDatabase& database,
+         holletbench::BenchDatabase& referenceDatabase, char const* script, std::string const& argument) {
+    platform::testing::Refusals const refusals(name);
+    if (refusals.Earlier(state))
+        return;
+    if (!database.Ready() || !referenceDatabase.Ready()) {
+        refusals.RefuseBeforeRounds(state, database.Ready() ? referenceDatabase.Failure() : database.Failure());
         return;
     }
+    platform::testing::TempFolder const folder("hollet-batch-reference");
+    std::string const scriptFile = (folder.Path() / "reference.py").string();
+    std::ofstream(scriptFile) << script;
+    platform::testing::RoundsProcess reference(scriptFile, {argument});
     std::string failure;
-    std::unique_ptr<Reference> reference;
-    if (referenceDatabase != nullptr) {
-        const std::string script = referenceDatabase->Folder() + "/reference.py";
-        std::ofstream(script) << kReference;
-        reference = std::make_unique<Reference>(script, referenceDatabase->Folder() + "/Prod.db");
-        // A first round warms the file and the interpreter up.
-        double seconds = 0;
-        reference->Round(seconds, failure);
-    }
+    // A first round warms the database and the interpreter up.
+    double seconds = 0;
+    reference.Round(seconds, failure);
     ErrorRows table(database.Settings());
     COpenConnection token = table.GetOpenConnection();
-    std::vector<double> ratios, references;
+    platform::testing::PairedRounds rounds;
     long round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        table.ClearTable(L"");
-        // In turns with the reference, so that both meet the same load.
+        // In turns with the reference, so that both meet the same load; the reference first, as it
+        // may share the database (SONVARA_BENCH_PG) and empties the table at its start.
         double referenceSeconds = 0;
-        if (reference && failure.empty() && reference->Round(referenceSeconds, failure))
-            references.push_back(referenceSeconds);
+        if (failure.empty())
+            reference.Round(referenceSeconds, failure);
+        table.ClearTable(L"");
         state.ResumeTiming();
-        const auto started = std::chrono::steady_clock::now();
-        {
+        const double batchSeconds = platform::testing::TimedSeconds([&] {
             auto inserter = table.GetBatchInserter();
             for (long i = 0; i < kRows; ++i) {
                 table.ident = round;
@@ -209,58 +165,47 @@ void Run(benchmark::State& state, holletbench::BenchDatabase& database, holletbe
                 table.AddNewRow();
             }
             inserter.Flush();
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        });
         state.PauseTiming();
-        if (referenceSeconds > 0)
-            ratios.push_back(referenceSeconds / seconds);
         if (failure.empty())
             failure = CheckRows(table, round);
+        rounds.Add(referenceSeconds, batchSeconds);
         ++round;
         state.ResumeTiming();
     }
     state.counters["rows"] = double(kRows);
     // Refusals come after the rounds, so that every repetition runs as many iterations.
     if (!failure.empty()) {
-        state.SkipWithError(failure.c_str());
+        refusals.Refuse(state, failure);
         return;
     }
-    if (!reference)
-        return;
-    const double median = Median(references);
-    const double spread = (Quartile(references, 0.75) - Quartile(references, 0.25)) / median;
-    state.counters["reference_ms"] = median * 1e3;
+    double const spread = rounds.SubjectSpread();
+    state.counters["reference_ms"] = rounds.MedianSubject() * 1e3;
     state.counters["reference_spread"] = spread;
-    state.counters["ratio"] = Median(ratios);
-    if (spread > kReferenceSpread) {
-        const std::string why = "the reference was unsteady: its rounds spread " + std::to_string(spread) +
-                                " of their median " + std::to_string(median * 1e3) + " ms";
-        state.SkipWithError(why.c_str());
-    }
+    state.counters["ratio"] = rounds.Ratio();
+    if (refusals.RefuseUnsteady(state, "the reference's rounds", spread, kMostSpread))
+        return;
+    refusals.EarlierAfterRounds(state);
 }
 
 }  // namespace batchinsert
 
 namespace {
 
-using batchinsert::Run;
-
 void SqliteBatch(benchmark::State& state) {
     holletbench::BenchDatabase database;
     holletbench::BenchDatabase reference;
-    Run(state, database, &reference);
+    batchinsert::Run(state, "SqliteBatch", database, reference, batchinsert::kSqliteReference,
+                     reference.Folder() + "/Prod.db");
 }
-BENCHMARK(SqliteBatch)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(SqliteBatch)->Unit(benchmark::kMillisecond)->Iterations(40)->Apply(platform::testing::OneFigure);
 
 void PostgresBatch(benchmark::State& state) {
-    const char* target = std::getenv("SONVARA_BENCH_PG");
-    if (!target || !*target) {
-        state.SkipWithError("SONVARA_BENCH_PG is not set");
-        return;
-    }
-    holletbench::BenchDatabase database(target);
-    Run(state, database, nullptr);
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
+    holletbench::BenchDatabase reference{holletbench::Postgres{}};
+    batchinsert::Run(state, "PostgresBatch", database, reference, batchinsert::kPostgresReference,
+                     platform::WideToUtf8(reference.Settings().ConnectionString().GetString()));
 }
-BENCHMARK(PostgresBatch)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(PostgresBatch)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(platform::testing::OneFigure);
 
 }  // namespace

@@ -2,8 +2,8 @@
 // 40 errors, 20 additional-information items and the archive rows of 200 store modules; after
 // each (not timed) the rows are counted and the measurement's rows taken out again. The target
 // is 0.2 s per measurement, so that 100 measurements with the collector's 50-ms pauses between
-// its steps fit into a 30-s test cycle. On a fresh SQLite file, and with
-// SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." on that PostgreSQL database.
+// its steps fit into a 30-s test cycle. On a fresh SQLite file, and on a fresh PostgreSQL
+// database (see HolletBenchSupport.h).
 #include "HolletBenchSupport.h"
 
 #include "production-database/AdditionalInfoTable.h"
@@ -15,7 +15,7 @@
 
 #include "archive/QuinterMFC.h"
 
-#include <cstdlib>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ long Count(CDatabaseAccessor& accessor, const wchar_t* table, long ident) {
 
 void File(benchmark::State& state, holletbench::BenchDatabase& database) {
     if (!database.Ready()) {
-        state.SkipWithError("no database (for PostgreSQL: SONVARA_BENCH_PG is not set)");
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
     const CDatabaseConnectionData& settings = database.Settings();
@@ -46,6 +46,7 @@ void File(benchmark::State& state, holletbench::BenchDatabase& database) {
     CAdditionalInfoTable infos(settings);
     CArchiveDataTable archive(settings);
     int n = 0;
+    std::string failure;
     for (auto _ : state) {
         long ident = 0;
         {
@@ -56,7 +57,7 @@ void File(benchmark::State& state, holletbench::BenchDatabase& database) {
             main.SetResult(2);
             main.SetTime(CTime(1767600000 + 60 * ++n));
             if (!main.NeueZeile()) {
-                state.SkipWithError("the MainData row could not be written");
+                failure = "the MainData row could not be written";
                 break;
             }
             ident = main.GetPkIdent();
@@ -81,14 +82,18 @@ void File(benchmark::State& state, holletbench::BenchDatabase& database) {
             scope.Commit();
         }
         state.PauseTiming();
-        if (Count(accessor, L"ErrorData", ident) != kErrors || Count(accessor, L"AdditionalInfo", ident) != kInfos ||
-            Count(accessor, L"ArchiveData", ident) != kStoreModules + 1)
-            state.SkipWithError("the measurement's rows are not all there");
+        if (failure.empty() &&
+            (Count(accessor, L"ErrorData", ident) != kErrors || Count(accessor, L"AdditionalInfo", ident) != kInfos ||
+             Count(accessor, L"ArchiveData", ident) != kStoreModules + 1))
+            failure = "the measurement's rows are not all there";
         for (const wchar_t* table : {L"ErrorData", L"ErrorPriorityInfo", L"AdditionalInfo", L"ArchiveData"})
             accessor.ExecuteSqlCommand(CString(L"DELETE FROM [") + table + L"] WHERE [FkIdent] = ?", {ident});
         accessor.ExecuteSqlCommand(L"DELETE FROM [MainData] WHERE [PkIdent] = ?", {ident});
         state.ResumeTiming();
     }
+    // Refused once the loop has ended: an error inside it must not meet the timer's resumption.
+    if (!failure.empty())
+        state.SkipWithError(failure.c_str());
 }
 
 void SqliteFileOneMeasurement(benchmark::State& state) {
@@ -98,7 +103,7 @@ void SqliteFileOneMeasurement(benchmark::State& state) {
 BENCHMARK(SqliteFileOneMeasurement)->Unit(benchmark::kMillisecond);
 
 void PostgresFileOneMeasurement(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     File(state, database);
 }
 BENCHMARK(PostgresFileOneMeasurement)->Unit(benchmark::kMillisecond);

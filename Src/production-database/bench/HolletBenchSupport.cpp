@@ -5,8 +5,10 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/db/Connection.h"
+#include "platform/db/testing/PostgresCluster.h"
 #include "platform/secrets/SealedSecret.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -36,6 +38,19 @@ BenchDatabase::BenchDatabase(const char* connectionString) {
         Prepare(platform::Utf8ToWide(connectionString));
 }
 
+BenchDatabase::BenchDatabase(Postgres) {
+    if (const char* named = std::getenv("SONVARA_BENCH_PG"); named && *named) {
+        Prepare(platform::Utf8ToWide(named));
+        return;
+    }
+    m_cluster = std::make_unique<platform::db::testing::TestDatabase>(platform::db::Backend::Postgres);
+    if (!m_cluster->Ready()) {
+        m_failure = "no PostgreSQL database: " + m_cluster->Failure();
+        return;
+    }
+    Prepare(m_cluster->ConnectionString());
+}
+
 BenchDatabase::~BenchDatabase() {
     if (!m_folder.empty())
         std::filesystem::remove_all(m_folder);
@@ -49,6 +64,7 @@ void BenchDatabase::Prepare(const std::wstring& connectionString) {
     if (!table.TableExists())
         ResultTables::Create(table);
     m_ready = true;
+    m_failure.clear();
 }
 
 }  // namespace holletbench

@@ -2,13 +2,11 @@
 // row appended), the connection held open as a collector holds it. After each insert (not timed)
 // the group is checked (all rows there, one latest row, distinct ordinals) and the new row is
 // taken out again. The target is 50 ms per insert (1/600 of a 30 s cycle). On a fresh SQLite
-// file, and with SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." on that PostgreSQL database.
+// file, and on a fresh PostgreSQL database (see HolletBenchSupport.h).
 #include "HolletBenchSupport.h"
 
 #include "production-database/DatabaseReader.h"
 #include "production-database/MainDataTable.h"
-
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +24,7 @@ void Prepare(CAdoDataMainTable& table, const wchar_t* serial, int minute) {
 
 void Insert(benchmark::State& state, holletbench::BenchDatabase& database, int groupRows) {
     if (!database.Ready()) {
-        state.SkipWithError("no database (for PostgreSQL: SONVARA_BENCH_PG is not set)");
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
     const CDatabaseConnectionData& settings = database.Settings();
@@ -44,20 +42,25 @@ void Insert(benchmark::State& state, holletbench::BenchDatabase& database, int g
         }
     }
     CDatabaseColumnLong rows(L"Rows"), latest(L"Latest"), ordinals(L"Ordinals");
+    // Refused once the loop has ended: an error inside it must not meet the timer's pause.
+    const char* failure = nullptr;
     for (auto _ : state) {
         Prepare(table, serial, groupRows);
-        if (!table.NeueZeile())
-            state.SkipWithError("the insert failed");
+        if (!table.NeueZeile() && failure == nullptr)
+            failure = "the insert failed";
         state.PauseTiming();
         CDatabaseReader check = accessor.GetDatabaseReader(
             L"SELECT COUNT(*) AS [Rows], SUM([ThisLast]) AS [Latest], COUNT(DISTINCT [Ordinal]) AS [Ordinals] FROM "
             L"[MainData] WHERE [Serial] = ?",
             {&rows, &latest, &ordinals}, {serial.GetString()});
-        if (check->Empty() || rows.m_value != groupRows || latest.m_value != 1 || ordinals.m_value != groupRows)
-            state.SkipWithError("the group is not right after the insert");
+        if ((check->Empty() || rows.m_value != groupRows || latest.m_value != 1 || ordinals.m_value != groupRows) &&
+            failure == nullptr)
+            failure = "the group is not right after the insert";
         accessor.ExecuteSqlCommand(L"DELETE FROM [MainData] WHERE [PkIdent] = ?", {table.GetPkIdent()});
         state.ResumeTiming();
     }
+    if (failure != nullptr)
+        state.SkipWithError(failure);
 }
 
 void SqliteInsertIntoGroupOf9(benchmark::State& state) {
@@ -73,13 +76,13 @@ void SqliteInsertIntoGroupOf100(benchmark::State& state) {
 BENCHMARK(SqliteInsertIntoGroupOf100)->Unit(benchmark::kMillisecond);
 
 void PostgresInsertIntoGroupOf9(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     Insert(state, database, 9);
 }
 BENCHMARK(PostgresInsertIntoGroupOf9)->Unit(benchmark::kMillisecond);
 
 void PostgresInsertIntoGroupOf100(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     Insert(state, database, 100);
 }
 BENCHMARK(PostgresInsertIntoGroupOf100)->Unit(benchmark::kMillisecond);

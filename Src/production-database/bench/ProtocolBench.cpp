@@ -1,5 +1,5 @@
 // The protocol of one measurement with 10 000 rows written over itself into a fresh SQLite file
-// (and, with SONVARA_BENCH_PG set, into that PostgreSQL database), with every id already cached:
+// (and into a fresh PostgreSQL database, see HolletBenchSupport.h), with every id already cached:
 // the delete and the inserts in one transaction. The rows are counted after each run; a wrong
 // count stops the benchmark with an error.
 #include "HolletBenchSupport.h"
@@ -9,7 +9,6 @@
 
 #include "archive/GtrProtocolStore.h"
 
-#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -31,7 +30,7 @@ void FillProtocol(CGtrProtocolStore& store) {
 
 void RunProtocol(benchmark::State& state, holletbench::BenchDatabase& database) {
     if (!database.Ready()) {
-        state.SkipWithError("no database");
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
     CGtrProtocolStore store;
@@ -60,12 +59,7 @@ void SqliteProtocol(benchmark::State& state) {
 BENCHMARK(SqliteProtocol)->Unit(benchmark::kMillisecond);
 
 void PostgresProtocol(benchmark::State& state) {
-    const char* target = std::getenv("SONVARA_BENCH_PG");
-    if (!target || !*target) {
-        state.SkipWithError("SONVARA_BENCH_PG is not set");
-        return;
-    }
-    holletbench::BenchDatabase database(target);
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     RunProtocol(state, database);
 }
 BENCHMARK(PostgresProtocol)->Unit(benchmark::kMillisecond);

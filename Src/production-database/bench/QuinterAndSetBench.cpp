@@ -1,13 +1,11 @@
 // A quinter number from the process's cache against one read from the table (the cache emptied
 // before each lookup), and the intersection of two sets of 100 000 idents (50 000 in common,
 // counted after each run; a wrong count stops the benchmark with an error). On a fresh SQLite
-// file, and with SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." on that PostgreSQL database.
+// file, and on a fresh PostgreSQL database (see HolletBenchSupport.h).
 #include "HolletBenchSupport.h"
 
 #include "production-database/QuintIndexTable.h"
 #include "production-database/TemporaryTable.h"
-
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +15,7 @@ const CQuinterMFC kKey(L"Run", L"Ch1", L"Gearbox", L"Spectrum", L"Max", L"Acc 3"
 
 void Lookup(benchmark::State& state, holletbench::BenchDatabase& database, bool cached) {
     if (!database.Ready()) {
-        state.SkipWithError("no database (for PostgreSQL: SONVARA_BENCH_PG is not set)");
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
     CQuintIndexTable table(database.Settings());
@@ -36,7 +34,7 @@ void Lookup(benchmark::State& state, holletbench::BenchDatabase& database, bool 
 
 void Intersect(benchmark::State& state, holletbench::BenchDatabase& database) {
     if (!database.Ready()) {
-        state.SkipWithError("no database (for PostgreSQL: SONVARA_BENCH_PG is not set)");
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
     const CDatabaseConnectionData& settings = database.Settings();
@@ -53,16 +51,19 @@ void Intersect(benchmark::State& state, holletbench::BenchDatabase& database) {
         allRows.Flush();
         evenRows.Flush();
     }
+    // Refused once the loop has ended: an error inside it must not meet the timer's resumption.
+    bool whole = true;
     for (auto _ : state) {
         state.PauseTiming();
         result = all;
         state.ResumeTiming();
         result &= even;
         state.PauseTiming();
-        if (result.Rows() != 50000)
-            state.SkipWithError("the intersection does not hold 50 000 idents");
+        whole = whole && result.Rows() == 50000;
         state.ResumeTiming();
     }
+    if (!whole)
+        state.SkipWithError("the intersection does not hold 50 000 idents");
     state.counters["idents"] = 100000;
 }
 
@@ -85,13 +86,13 @@ void SqliteIntersection(benchmark::State& state) {
 BENCHMARK(SqliteIntersection)->Unit(benchmark::kMillisecond);
 
 void PostgresQueriedQuinter(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     Lookup(state, database, false);
 }
 BENCHMARK(PostgresQueriedQuinter)->Unit(benchmark::kMicrosecond);
 
 void PostgresIntersection(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     Intersect(state, database);
 }
 BENCHMARK(PostgresIntersection)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,12 @@
 // A search of the 1 000 earliest measurements of two types and two benches out of 100 000
 // (RunQuery, its idents checked) and a refinement of them by result (its count checked), against
 // the bare INSERT ... SELECT of the same search run through the accessor in the same run. On a
-// fresh SQLite file, and with SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." on that
-// PostgreSQL database.
+// fresh SQLite file, and on a fresh PostgreSQL database (see HolletBenchSupport.h).
 #include "HolletBenchSupport.h"
 
 #include "production-database/DatabaseReader.h"
 #include "production-database/MainDataQueries.h"
 #include "production-database/TemporaryTable.h"
-
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +47,7 @@ CIdNamePairList Pairs(std::initializer_list<long> ids, CMember member) {
 
 void Search(benchmark::State& state, holletbench::BenchDatabase& database, bool bare) {
     if (!database.Ready()) {
-        state.SkipWithError("no database (for PostgreSQL: SONVARA_BENCH_PG is not set)");
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
     const CDatabaseConnectionData& settings = database.Settings();
@@ -109,13 +106,13 @@ void SqliteBareSearchStatements(benchmark::State& state) {
 BENCHMARK(SqliteBareSearchStatements)->Unit(benchmark::kMillisecond);
 
 void PostgresRunQueryAndRefine(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     Search(state, database, false);
 }
 BENCHMARK(PostgresRunQueryAndRefine)->Unit(benchmark::kMillisecond);
 
 void PostgresBareSearchStatements(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     Search(state, database, true);
 }
 BENCHMARK(PostgresBareSearchStatements)->Unit(benchmark::kMillisecond);

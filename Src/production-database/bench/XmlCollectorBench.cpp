@@ -2,7 +2,7 @@
 // data, errors, priorities, BLOBs) on one timer message; the rows are counted after each round
 // (not timed). The target is 1 s a round, so that the collector keeps up with a bench that tests
 // every 30 s. The reference in the same run reads the same 20 files only. On a fresh SQLite
-// file, and with SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." on that PostgreSQL database.
+// file, and on a fresh PostgreSQL database (see HolletBenchSupport.h).
 #include "HolletBenchSupport.h"
 
 #include "production-database/DatabaseReader.h"
@@ -17,7 +17,6 @@
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,7 +97,7 @@ private:
 
 void XmlRound(benchmark::State& state, holletbench::BenchDatabase& database) {
     if (!database.Ready()) {
-        state.SkipWithError("no database (for PostgreSQL: SONVARA_BENCH_PG is not set)");
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
     const fs::path folder = fs::temp_directory_path() / ("hollet-xml-bench-" + std::to_string(::getpid()));
@@ -160,7 +159,7 @@ void SqliteXmlRound(benchmark::State& state) {
 BENCHMARK(SqliteXmlRound)->Unit(benchmark::kMillisecond);
 
 void PostgresXmlRound(benchmark::State& state) {
-    holletbench::BenchDatabase database(std::getenv("SONVARA_BENCH_PG"));
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
     XmlRound(state, database);
 }
 BENCHMARK(PostgresXmlRound)->Unit(benchmark::kMillisecond);

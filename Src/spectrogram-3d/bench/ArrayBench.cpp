@@ -19,6 +19,8 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "ResampleCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,6 +88,8 @@ void BM_BringToOneLength(benchmark::State& state) {
     Page page;
     CGArrayManager* manager = page.manager;
     std::unique_ptr<CSigCurveArray> work;
+    // Refused once the loop has ended: an error inside it must not meet the timer's resumption.
+    bool oneLength = true;
     for (auto _ : state) {
         // Copying and freeing the rows is no part of the measure.
         state.PauseTiming();
@@ -93,11 +97,12 @@ void BM_BringToOneLength(benchmark::State& state) {
         state.ResumeTiming();
         manager->PlotSigCurveArray(work.get(), nullptr);
         state.PauseTiming();
-        if (!AllOfLength(*work, kLong))
-            state.SkipWithError("the rows are not of one length");
+        oneLength = oneLength && AllOfLength(*work, kLong);
         manager->PlotSigCurveArray(nullptr, nullptr);
         state.ResumeTiming();
     }
+    if (!oneLength)
+        state.SkipWithError("the rows are not of one length");
 }
 BENCHMARK(BM_BringToOneLength)->Unit(benchmark::kMillisecond);
 
@@ -110,6 +115,10 @@ void BM_ResampleRowsAlone(benchmark::State& state) {
             tool.Resample1d(spectra->Kurve(row), &target, 0);
         benchmark::DoNotOptimize(target.FData());
     }
+    // The last row resampled, at its place along the row.
+    CSigCurve const* last = spectra->Kurve(kRows - 1);
+    if (target.DLen() != kLong || !trivolt_bench::WithinItsSource(last->FData(), last->DLen(), target.FData(), kLong))
+        state.SkipWithError("the resampled row does not follow its spectrum");
 }
 BENCHMARK(BM_ResampleRowsAlone)->Unit(benchmark::kMillisecond);
 

@@ -124,8 +124,21 @@ BENCHMARK(BM_CoverAreaSum)->Unit(benchmark::kMillisecond);
 
 void BM_CoverAreaPlainLoop(benchmark::State& state) {
     auto const spectra = CoverSpectra();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PlainSum(*spectra));
+    double sum = 0.0;
+    for (auto _ : state) {
+        sum = PlainSum(*spectra);
+        benchmark::DoNotOptimize(sum);
+    }
+    // The same bins summed in double, point by point.
+    double expected = 0.0;
+    for (unsigned row = 0; row < kSpectra; ++row) {
+        unsigned first = 0, last = 0;
+        Band(row, first, last);
+        for (unsigned i = first; i <= last; ++i)
+            expected += static_cast<double>(spectra->Kurve(row)->FData()[i]);
+    }
+    if (!(std::fabs(sum - expected) <= 1e-4 * std::fabs(expected)) || expected == 0.0)
+        state.SkipWithError("the plain loop's sum is not the sum of its bins");
 }
 BENCHMARK(BM_CoverAreaPlainLoop)->Unit(benchmark::kMillisecond);
 

@@ -227,7 +227,13 @@ void BM_DrawCallsAgainstRebuild(benchmark::State& state) {
         Steady(state, refusals, rounds);
 }
 
-BENCHMARK(BM_OglRepaintAgainstRebuild)->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_DrawCallsAgainstRebuild)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_OglRepaintAgainstRebuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Apply(platform::testing::OneFigure);
+BENCHMARK(BM_DrawCallsAgainstRebuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Apply(platform::testing::OneFigure);
 
 }  // namespace

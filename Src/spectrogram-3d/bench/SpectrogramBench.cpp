@@ -10,6 +10,8 @@
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 
+#include "ResampleCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,6 +71,10 @@ void BM_SpectrogramResampleAlone(benchmark::State& state) {
             tool.Resample1d(spectra->Kurve(row), &target, 0);
         benchmark::DoNotOptimize(target.FData());
     }
+    // The last spectrum resampled, at its place along the spectrum.
+    CSigCurve const* last = spectra->Kurve(kRenderSpectra - 1);
+    if (!trivolt_bench::WithinItsSource(last->FData(), last->DLen(), target.FData(), static_cast<size_t>(kHeight)))
+        state.SkipWithError("the resampled spectrum does not follow its curve");
 }
 BENCHMARK(BM_SpectrogramResampleAlone)->Unit(benchmark::kMillisecond);
 

@@ -143,6 +143,6 @@ void BM_ResampContainerTwoJobsOfEight(benchmark::State& state) {
     CParameterLake::Lake().clear();
     seas.Cleanup();
 }
-BENCHMARK(BM_ResampContainerTwoJobsOfEight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampContainerTwoJobsOfEight)->Unit(benchmark::kMillisecond)->Apply(platform::testing::OneFigure);
 
 }  // namespace

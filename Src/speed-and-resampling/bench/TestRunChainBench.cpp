@@ -289,7 +289,7 @@ void BM_TestRunChain(benchmark::State& state) {
     }
     seas.Cleanup();
 }
-BENCHMARK(BM_TestRunChain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestRunChain)->Unit(benchmark::kMicrosecond)->Apply(platform::testing::OneFigure);
 
 // The replay stage alone; every block's train must carry the raw signal, and the last one the
 // stream's frames of that block, bit for bit, in a signal of 16 channels of 2048 frames.
@@ -322,6 +322,6 @@ void BM_ReplayOnly(benchmark::State& state) {
     else
         refusals.EarlierAfterRounds(state);
 }
-BENCHMARK(BM_ReplayOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayOnly)->Unit(benchmark::kMicrosecond)->Apply(platform::testing::OneFigure);
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,20 +69,23 @@ void BM_ResampleOneChannel(benchmark::State& state) {
         state.SkipWithError("the channel found no signal");
         return;
     }
-    // Three blocks: history, the block fed, and the block after.
+    // Three blocks: history, the block fed, and the block after. A tone of 32 periods a block, so
+    // that the block fed again and again continues the one before.
+    constexpr double kPeriodsPerBlock = 32.0;
     std::vector<float> samples(3 * kBenchBlock);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::sin(0.05f * static_cast<float>(i));
+        samples[i] = static_cast<float>(std::sin(2.0 * M_PI * kPeriodsPerBlock * static_cast<double>(i) / kBenchBlock));
     float const* channels[1] = {samples.data() + kBenchBlock};
     CDzPulsListArray lists(1);
     double rpm = 1500.0;
     double outputs = 0.0;
-    for (auto _ : state) {
-        // A new speed list per block: 60 pulses per revolution at the current speed.
+    // One block fed at the speed `rpm` and resampled; false when nothing was resampled.
+    auto const feed = [&](double const blockRpm) {
+        // A new speed list per block: 60 pulses per revolution at the block's speed.
         CDzPulsListe& list = lists.Liste(0);
         list.Reset();
         list.SetSignalId(20);
-        float const revolution = static_cast<float>(kBenchRate * 60.0 / rpm);
+        float const revolution = static_cast<float>(kBenchRate * 60.0 / blockRpm);
         auto const step = static_cast<unsigned>(revolution / 60.0f);
         unsigned covered = 0;
         while (covered + step < kBenchBlock) {
@@ -90,18 +94,50 @@ void BM_ResampleOneChannel(benchmark::State& state) {
         }
         list.CompletePulsList(kBenchBlock - covered);
         list.CalcAverPulsF(kBenchRate);
-        rpm = rpm >= 3000.0 ? 1500.0 : rpm + 10.0;
         channel.PrepareOutput();
         channel.ProcessInput(channels, &lists);
-        if (channel.Available() == 0) {
-            state.SkipWithError("the channel resampled nothing");
-            return;
-        }
-        outputs += channel.Available();
+        return channel.Available() != 0;
+    };
+    auto const emit = [&] {
         while (!channel.EmitBlock(&wire, &lists)) {
         }
+    };
+    bool resampled = true;
+    for (auto _ : state) {
+        resampled = feed(rpm) && resampled;
+        rpm = rpm >= 3000.0 ? 1500.0 : rpm + 10.0;
+        outputs += channel.Available();
+        emit();
         benchmark::DoNotOptimize(channel.Available());
     }
+    if (!resampled) {
+        state.SkipWithError("the channel resampled nothing");
+        return;
+    }
+    // One more block at 1500 rpm, checked against the tone in angle: 1024 samples a revolution of
+    // 2048 input samples, so the block gives 2048 samples of a unit sine of 32 * 2048 / 4096 / 1024
+    // periods a sample (within a crossing of zero, its peaks within 3 %).
+    feed(1500.0);
+    float const* const work = channel.WorkBuffer();
+    unsigned const n = channel.Available();
+    double const revolution = kBenchRate * 60.0 / 1500.0;
+    double const expectedSamples = kBenchBlock * channel.SamplesPerRev() / revolution;
+    double const expectedCrossings =
+        2.0 * kPeriodsPerBlock / kBenchBlock * revolution / channel.SamplesPerRev() * static_cast<double>(n);
+    int crossings = 0;
+    float peak = 0.0f;
+    for (unsigned i = 0; i < n; ++i) {
+        peak = std::max(peak, std::fabs(work[i]));
+        crossings += i > 0 && (work[i - 1] < 0.0f) != (work[i] < 0.0f);
+    }
+    emit();
+    state.counters["peak"] = peak;
+    state.counters["crossings"] = crossings;
+    if (std::fabs(n - expectedSamples) > 2.0 || std::fabs(crossings - expectedCrossings) > 1.0 ||
+        std::fabs(peak - 1.0f) > 0.03f)
+        state.SkipWithError(("the resampled block is not the tone in angle: " + std::to_string(n) + " samples, " +
+                             std::to_string(crossings) + " crossings of zero, peak " + std::to_string(peak))
+                                .c_str());
     state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
                                                     benchmark::Counter::kIsRate);
     state.counters["outputs"] = benchmark::Counter(outputs, benchmark::Counter::kAvgIterations);

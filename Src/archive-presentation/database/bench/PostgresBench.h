@@ -7,12 +7,10 @@
 #include "production-database/TemporaryTable.h"
 
 #include "platform/core/CodePage.h"
-#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
 
 #include "HolletBenchSupport.h"
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -37,17 +35,11 @@ inline bool SkriptFuellen(CDatabaseConnectionData& settings, const std::string& 
 
 template <class Run>
 void MitPostgres(benchmark::State& state, const Run& run) {
-    if (const char* named = std::getenv("SONVARA_BENCH_PG")) {
-        holletbench::BenchDatabase database(named);
-        run(database);
+    holletbench::BenchDatabase database{holletbench::Postgres{}};
+    if (!database.Ready()) {
+        state.SkipWithError(database.Failure().c_str());
         return;
     }
-    platform::db::testing::TestDatabase cluster(platform::db::Backend::Postgres);
-    if (!cluster.Ready()) {
-        state.SkipWithError(cluster.Failure().c_str());
-        return;
-    }
-    holletbench::BenchDatabase database(platform::WideToUtf8(cluster.ConnectionString()).c_str());
     run(database);
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/testing/BenchRounds.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@ namespace {
 
 using platform::testing::PairedRounds;
 using platform::testing::Refusals;
+using platform::testing::RoundsProcess;
 
 // What the refusals ask of a benchmark's state: the errors given and the loops entered.
 struct FakeState {
@@ -83,6 +87,36 @@ TEST(BenchRounds, UnsteadyReferenceIsRefusedOnlyBeyondItsBound) {
     Refusals("BenchRoundsTests.Before").RefuseBeforeRounds(before, "no database");
     EXPECT_EQ(before.loops, 1);
     EXPECT_EQ(before.errors, std::vector<std::string>{"no database"});
+}
+
+TEST(BenchRounds, OneFigureRegistersOneRepetition) {
+    struct FakeBenchmark {
+        int repetitions = 0;
+        FakeBenchmark* Repetitions(int n) {
+            repetitions = n;
+            return this;
+        }
+    } benchmark;
+    platform::testing::OneFigure(&benchmark);
+    EXPECT_EQ(benchmark.repetitions, 1);
+}
+
+TEST(BenchRounds, ReferenceProcessAnswersEachRoundAndItsFailures) {
+    const platform::testing::TempFolder folder("bench-rounds");
+    const std::string script = (folder.Path() / "rounds.py").string();
+    // Its argument, then a failure, then it ends.
+    std::ofstream(script) << "import sys\n"
+                             "sys.stdin.readline()\nprint(sys.argv[1], flush=True)\n"
+                             "sys.stdin.readline()\nprint('wrong rows 3', flush=True)\n";
+    RoundsProcess reference(script, {"0.25"});
+    double seconds = 0.0;
+    std::string why;
+    EXPECT_TRUE(reference.Round(seconds, why)) << why;
+    EXPECT_EQ(seconds, 0.25);
+    EXPECT_FALSE(reference.Round(seconds, why));
+    EXPECT_EQ(why, "the reference failed: wrong rows 3");
+    EXPECT_FALSE(reference.Round(seconds, why));
+    EXPECT_EQ(why, "the reference (python3) did not answer");
 }
 
 }  // namespace
