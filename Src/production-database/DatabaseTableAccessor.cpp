@@ -1,6 +1,7 @@
 #include "production-database/DatabaseTableAccessor.h"
 
 #include "production-database/DatabaseReader.h"
+#include "production-database/HolletLibrary.h"
 #include "production-database/TransactionScope.h"
 
 #include "Bellcove/PrWin.h"
@@ -314,7 +315,39 @@ namespace {
 
 constexpr wchar_t kUnlessPresent[] = L" ON CONFLICT DO NOTHING";
 
+enum : UINT {
+    kTextKeySequenceMoved = 68,
+    kTextKeySequenceStuck = 69,
+};
+
 }  // namespace
+
+void CIdentityTableAccessor::KeepKeySequenceAhead(const CDatabaseColumnLong& id) {
+    // Rows written with their own keys (a restore, an import) leave the identity sequence
+    // behind the largest key: it is moved on before the server gives a key again. A sequence
+    // that is not behind is only read.
+    CDatabaseColumnLong moved(L"Moved");
+    const CString table = L"\"" + TableName() + L"\"";
+    CString query;
+    query.Format(L"SELECT setval([k].[s], [k].[m]) AS [Moved] FROM (SELECT CAST(pg_get_serial_sequence(?, ?) AS "
+                 L"regclass) AS [s], (SELECT MAX([%s]) FROM [%s]) AS [m]) AS [k] WHERE [k].[s] IS NOT NULL AND "
+                 L"[k].[m] > COALESCE(pg_sequence_last_value([k].[s]), 0)",
+                 id.ColumnName().GetString(), TableName().GetString());
+    try {
+        CDatabaseReader reader = GetDatabaseReader(query, {&moved}, {table.GetString(), id.ColumnName().GetString()});
+        if (reader->Empty())
+            return;
+    } catch (const CDatabaseAccessorException& failure) {
+        throw CDatabaseAccessorException(
+            HolletFormatString(kTextKeySequenceStuck, {TableName().GetString(), id.ColumnName().GetString()}) +
+                L"\n\n" + failure.ErrorMessage(),
+            failure.SqlState(), failure.NativeCode());
+    }
+    CString key;
+    key.Format(L"%ld", moved.m_value);
+    PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
+                  HolletFormatString(kTextKeySequenceMoved, {TableName().GetString(), key.GetString()}).GetString());
+}
 
 bool CIdentityTableAccessor::AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id,
                                                bool unlessPresent) {
@@ -326,6 +359,8 @@ bool CIdentityTableAccessor::AddNewRowIdentity(const CDatabaseColumnList& column
     if (unlessPresent)
         statement += kUnlessPresent;
     const std::wstring returning = dialect.InsertReturning(id.ColumnName().GetString());
+    if (connection.Kind() == platform::db::Backend::Postgres)
+        KeepKeySequenceAhead(id);
     CDatabaseColumnLong key(id.ColumnName());
     if (!returning.empty()) {
         CDatabaseReader reader = GetDatabaseReader(statement + returning.c_str(), {&key}, WhereValues(columns));

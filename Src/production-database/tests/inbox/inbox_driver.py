@@ -29,7 +29,8 @@ APP_RUNNING = "Collector_Applikation_l\u00e4uft"
 # whose lines all end with a line break), ("lock", kind, seconds) (another program holds a lock
 # on the database for that long: "all" keeps readers out too, "write" only writers),
 # ("unlock",) (waits until it is given back), ("tick-within", seconds) (a tick whose round ends
-# within that time), and the host's own commands ("refuse", n), ("break", n), ("repair",),
+# within that time), ("sql", statement) (another program writes to the database), and the
+# host's own commands ("refuse", n), ("break", n), ("repair",),
 # ("status", name, value), ("service",), ("garbage", 0|1).
 SCENARIOS = {
     "three-entries": ([("archive", "a.mzq", ["S1:1", "S2:0", "S3:2"]), ("tick",)],
@@ -78,6 +79,15 @@ SCENARIOS = {
                                               "is locked by another program; the collector waited"]),
                                      ("unlock",), ("count", 0), ("tick",), ("counts", 1, 0, 0, 1)],
                                     ["A1:1"], [], [], []),
+    # A restore wrote rows with their own keys: PostgreSQL's key sequence stays behind them, further
+    # than a round's retries reach.
+    "keys-ran-ahead": ([("sql", 'INSERT INTO "MainData" ("PkIdent", "Serial", "Type", "TestBench", "Time", "Result") '
+                               "VALUES " + ", ".join("(%d, 'R%d', 1, 1, '2026-01-02 03:04:05', 1)" % (k, k)
+                                                     for k in range(1, 301))),
+                        ("archive", "a.mzq", ["A1:1", "A2:1"]), ("tick",), ("count", 302), ("inbox", []),
+                        ("counts", 1, 0, 0, 0), ("archive", "b.mzq", ["B1:1"]), ("tick",), ("count", 303),
+                        ("sql", 'DELETE FROM "MainData" WHERE "Serial" LIKE \'R%\'')],
+                       ["A1:1", "A2:1", "B1:1"], [], [], []),
     "service-while-application-runs": ([("status", APP_RUNNING, 1), ("service",), ("archive", "a.mzq", ["A1:1"]),
                                         ("tick",), ("count", 0), ("inbox", ["a.mzq"]), ("status", APP_RUNNING, 0),
                                         ("tick",)], ["A1:1"], [], [], []),
@@ -113,6 +123,14 @@ class Database:
                               "-U", self.user, "-d", self.name, "-c", sql], capture_output=True, text=True,
                              check=True).stdout
         return [line for line in out.split("\n") if line]
+
+    def execute(self, sql):
+        if self.kind == "sqlite":
+            with sqlite3.connect(self.path) as db:
+                db.execute(sql)
+            return
+        subprocess.run([self.psql, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", self.socket, "-p", self.port,
+                        "-U", self.user, "-d", self.name, "-c", sql], capture_output=True, text=True, check=True)
 
     def hold_lock(self, kind, seconds):
         """Another program takes a lock on the database and gives it back after the seconds; the
@@ -236,6 +254,8 @@ def run(host_program, tool, name, database):
                         failures.append("the log book lacks %r: %r" % (wanted, text))
                 if not text.endswith("\n"):
                     failures.append("the log book's last line has no line break: %r" % text)
+            elif kind == "sql":
+                database.execute(step[1])
             elif kind == "lock":
                 holder = database.hold_lock(step[1], step[2])
             elif kind == "unlock":
