@@ -217,31 +217,47 @@ TEST_P(TableAccessors, ASequenceThatCannotBeMovedOnNamesTheTableAndTheFix) {
         GTEST_SKIP() << "SQLite's keys follow the largest one";
     CDatabaseAccessor accessor(m_settings);
     accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name]) VALUES (?, ?)", {1, L"G1"});
-    // A user that may insert but not move the sequence on.
-    const CString role = L"inserter_" + CString(std::to_wstring(getpid()).c_str());
-    accessor.ExecuteSqlCommand(L"CREATE ROLE [" + role + L"] LOGIN");
-    accessor.ExecuteSqlCommand(L"GRANT SELECT, INSERT ON [TypeId] TO [" + role + L"]");
-    accessor.ExecuteSqlCommand(L"GRANT USAGE ON SEQUENCE [TypeId_ID_seq] TO [" + role + L"]");
-    CDatabaseConnectionData inserter(L"Inserter");
-    PointAt(inserter, m_database);
-    inserter.UserName(role);
-    {
-        Names types(inserter, L"TypeId");
-        try {
-            types.Add(L"G2");
-            ADD_FAILURE() << "the insert went through";
-        } catch (const CDatabaseAccessorException& failure) {
-            const CString text = failure.ErrorMessage();
-            EXPECT_EQ(text.Find(L"The key sequence of table 'TypeId' could not be checked or moved on past its "
-                                L"largest key. As the table's owner run: SELECT setval(pg_get_serial_sequence("
-                                L"'\"TypeId\"', 'ID'), (SELECT MAX(\"ID\") FROM \"TypeId\"));"),
-                      0)
-                << Narrow(text);
-            EXPECT_EQ(failure.SqlState(), L"42501");
+    // Users that may insert but not move the sequence on: one that may read it (the move is
+    // refused) and one that may not (the key it gives is taken).
+    struct Case {
+        const char* name;
+        const wchar_t* grant;
+        const wchar_t* state;
+    } const cases[] = {{"may read the sequence", L"GRANT USAGE ON SEQUENCE [TypeId_ID_seq] TO [%s]", L"42501"},
+                       {"no right on the sequence", nullptr, L"23505"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString role;
+        role.Format(L"inserter_%d_%d", int(getpid()), n++);
+        accessor.ExecuteSqlCommand(L"CREATE ROLE [" + role + L"] LOGIN");
+        accessor.ExecuteSqlCommand(L"GRANT SELECT, INSERT ON [TypeId] TO [" + role + L"]");
+        if (c.grant != nullptr) {
+            CString grant;
+            grant.Format(c.grant, role.GetString());
+            accessor.ExecuteSqlCommand(grant);
         }
+        CDatabaseConnectionData inserter(L"Inserter" + role);
+        PointAt(inserter, m_database);
+        inserter.UserName(role);
+        {
+            Names types(inserter, L"TypeId");
+            try {
+                types.Add(L"G2");
+                ADD_FAILURE() << "the insert went through";
+            } catch (const CDatabaseAccessorException& failure) {
+                const CString text = failure.ErrorMessage();
+                EXPECT_EQ(text.Find(L"The key sequence of table 'TypeId' could not be checked or moved on past its "
+                                    L"largest key. As the table's owner run: SELECT setval(pg_get_serial_sequence("
+                                    L"'\"TypeId\"', 'ID'), (SELECT MAX(\"ID\") FROM \"TypeId\"));"),
+                          0)
+                    << Narrow(text);
+                EXPECT_EQ(failure.SqlState(), c.state);
+            }
+        }
+        accessor.ExecuteSqlCommand(L"DROP OWNED BY [" + role + L"]");
+        accessor.ExecuteSqlCommand(L"DROP ROLE [" + role + L"]");
     }
-    accessor.ExecuteSqlCommand(L"DROP OWNED BY [" + role + L"]");
-    accessor.ExecuteSqlCommand(L"DROP ROLE [" + role + L"]");
     EXPECT_EQ(Rows(L"SELECT \"ID\", \"Name\" FROM \"TypeId\""), (std::vector<std::wstring>{L"1|G1"}));
 }
 
