@@ -320,12 +320,13 @@ enum : UINT {
     kTextKeySequenceStuck = 69,
 };
 
-// The failure with the table, its key and the statement that moves the sequence on.
+// The failure with the table, its key and the statement that moves the sequence on. It lies
+// outside the data being written (SQL state 55000): a collector keeps its file for later.
 CDatabaseAccessorException KeySequenceStuck(const CString& table, const CString& key,
                                             const CDatabaseAccessorException& failure) {
     return CDatabaseAccessorException(HolletFormatString(kTextKeySequenceStuck, {table.GetString(), key.GetString()}) +
                                           L"\n\n" + failure.ErrorMessage(),
-                                      failure.SqlState(), failure.NativeCode());
+                                      CDatabaseAccessorException::kKeySequenceState, failure.NativeCode());
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ TEST_P(TableAccessors, ASequenceThatCannotBeMovedOnNamesTheTableAndTheFix) {
         const wchar_t* state;
     } const cases[] = {{"may read the sequence", L"GRANT USAGE ON SEQUENCE [TypeId_ID_seq] TO [%s]", L"42501"},
                        {"no right on the sequence", nullptr, L"23505"}};
+    // Either lies outside the data: the same row goes in once the sequence is moved on.
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +253,10 @@ TEST_P(TableAccessors, ASequenceThatCannotBeMovedOnNamesTheTableAndTheFix) {
                                     L"'\"TypeId\"', 'ID'), (SELECT MAX(\"ID\") FROM \"TypeId\"));"),
                           0)
                     << Narrow(text);
-                EXPECT_EQ(failure.SqlState(), c.state);
+                EXPECT_NE(text.Find(c.state), -1) << Narrow(text);
+                EXPECT_EQ(failure.SqlState(), L"55000");
+                EXPECT_TRUE(failure.OutsideTheData());
+                EXPECT_FALSE(failure.ConcurrentConflict());
             }
         }
         accessor.ExecuteSqlCommand(L"DROP OWNED BY [" + role + L"]");
