@@ -39,6 +39,8 @@ enum : UINT {
     kTextInsertFailed = 41,
     kTextMovedUnderFreeName = 60,
     kTextDeletedBecause = 63,
+    kTextMovedBecause = 70,
+    kTextMovedUnderFreeNameBecause = 71,
 };
 
 // Bits a stored result gives up unless both sides protect it, and the bit a not-OK side clears.
@@ -336,12 +338,20 @@ bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess,
         return false;
     CString moved;
     if (MoveToFreeName(path, target, moved)) {
-        // A taken name is always reported: the operator looks for the file under its own name.
+        // A taken name is always reported: the operator looks for the file under its own name. A
+        // faulty file's cause stands beside its move.
         if (moved != target)
-            report(PrWin::StyleWarning, HolletFormatString(kTextMovedUnderFreeName,
-                                                           {path.GetString(), moved.GetString(), target.GetString()}));
+            report(PrWin::StyleWarning,
+                   reason.IsEmpty()
+                       ? HolletFormatString(kTextMovedUnderFreeName,
+                                            {path.GetString(), moved.GetString(), target.GetString()})
+                       : HolletFormatString(kTextMovedUnderFreeNameBecause, {path.GetString(), moved.GetString(),
+                                                                             target.GetString(), reason.GetString()}));
         else if (logSuccess)
-            report(PrWin::StyleAlarm, HolletFormatString(kTextMoved, {path.GetString(), moved.GetString()}));
+            report(PrWin::StyleAlarm,
+                   reason.IsEmpty() ? HolletFormatString(kTextMoved, {path.GetString(), moved.GetString()})
+                                    : HolletFormatString(kTextMovedBecause,
+                                                         {path.GetString(), moved.GetString(), reason.GetString()}));
         return true;
     }
     report(PrWin::StyleAlarm, FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::MoveError, path, moved, true));

@@ -76,11 +76,12 @@ CDatabaseAccessorException::CDatabaseAccessorException(const CString& message, c
 bool CDatabaseAccessorException::OutsideTheData() const {
     // SQL state classes: 08 connection, 53 insufficient resources (disc full), 57 operator
     // intervention (shutdown, cancel), 58 system error (I/O); single states: read-only
-    // transaction, serialisation failure, deadlock, lock not available, time-outs.
+    // transaction, serialisation failure, deadlock, lock not available, time-outs, a key
+    // sequence that cannot be moved on.
     for (const wchar_t* prefix : {L"08", L"53", L"57", L"58"})
         if (m_state.Left(2) == prefix)
             return true;
-    for (const wchar_t* state : {L"25006", L"40001", L"40P01", L"55P03", L"HYT00", L"HYT01"})
+    for (const wchar_t* state : {L"25006", L"40001", L"40P01", L"55P03", L"HYT00", L"HYT01", kKeySequenceState})
         if (m_state == state)
             return true;
     // SQLite reports everything as HY000 with its result code: busy, locked, out of memory,

@@ -38,6 +38,10 @@ using CSqlValues = std::vector<platform::db::Value>;
 
 class HOLLET_EXPORT CDatabaseAccessorException {
 public:
+    // The state of an identity sequence behind its largest key that could not be moved on
+    // ("object not in prerequisite state"): the rows can be written once it is.
+    static constexpr const wchar_t* kKeySequenceState = L"55000";
+
     explicit CDatabaseAccessorException(const CString& message, const CString& state = CString(), int nativeCode = 0);
     CDatabaseAccessorException(const CDatabaseAccessorException&) = default;
     CDatabaseAccessorException& operator=(const CDatabaseAccessorException&) = default;
@@ -50,7 +54,8 @@ public:
     // The driver's own error number (SQLite's result code); 0 when it gave none.
     int NativeCode() const { return m_nativeCode; }
     // True when the failure lies outside the values sent: the connection, the server's or the
-    // database file's disc, a read-only database, a lock held elsewhere, a server shutting down.
+    // database file's disc, a read-only database, a lock held elsewhere, a server shutting down,
+    // a key sequence behind that could not be moved on.
     // The same values succeed once that fault is cleared.
     bool OutsideTheData() const;
     // True when a lock that another connection holds was not granted in time (SQLite busy or

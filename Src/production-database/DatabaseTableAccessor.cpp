@@ -1,6 +1,7 @@
 #include "production-database/DatabaseTableAccessor.h"
 
 #include "production-database/DatabaseReader.h"
+#include "production-database/HolletLibrary.h"
 #include "production-database/TransactionScope.h"
 
 #include "Bellcove/PrWin.h"
@@ -314,7 +315,47 @@ namespace {
 
 constexpr wchar_t kUnlessPresent[] = L" ON CONFLICT DO NOTHING";
 
+enum : UINT {
+    kTextKeySequenceMoved = 68,
+    kTextKeySequenceStuck = 69,
+};
+
+// The failure with the table, its key and the statement that moves the sequence on. It lies
+// outside the data being written (SQL state 55000): a collector keeps its file for later.
+CDatabaseAccessorException KeySequenceStuck(const CString& table, const CString& key,
+                                            const CDatabaseAccessorException& failure) {
+    return CDatabaseAccessorException(HolletFormatString(kTextKeySequenceStuck, {table.GetString(), key.GetString()}) +
+                                          L"\n\n" + failure.ErrorMessage(),
+                                      CDatabaseAccessorException::kKeySequenceState, failure.NativeCode());
+}
+
 }  // namespace
+
+void CIdentityTableAccessor::KeepKeySequenceAhead(const CDatabaseColumnLong& id) {
+    // Rows written with their own keys (a restore, an import) leave the identity sequence
+    // behind the largest key: it is moved on before the server gives a key again. A sequence
+    // that is not behind is only read, and one the user may not read is left alone (an insert
+    // needs no right on it).
+    CDatabaseColumnLong moved(L"Moved");
+    const CString table = L"\"" + TableName() + L"\"";
+    CString query;
+    query.Format(L"SELECT setval([k].[s], [k].[m]) AS [Moved] FROM (SELECT CAST(pg_get_serial_sequence(?, ?) AS "
+                 L"regclass) AS [s], (SELECT MAX([%s]) FROM [%s]) AS [m]) AS [k] WHERE CASE WHEN [k].[s] IS NULL "
+                 L"OR NOT has_sequence_privilege([k].[s], 'SELECT, USAGE') THEN FALSE ELSE [k].[m] > "
+                 L"COALESCE(pg_sequence_last_value([k].[s]), 0) END",
+                 id.ColumnName().GetString(), TableName().GetString());
+    try {
+        CDatabaseReader reader = GetDatabaseReader(query, {&moved}, {table.GetString(), id.ColumnName().GetString()});
+        if (reader->Empty())
+            return;
+    } catch (const CDatabaseAccessorException& failure) {
+        throw KeySequenceStuck(TableName(), id.ColumnName(), failure);
+    }
+    CString key;
+    key.Format(L"%ld", moved.m_value);
+    PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
+                  HolletFormatString(kTextKeySequenceMoved, {TableName().GetString(), key.GetString()}).GetString());
+}
 
 bool CIdentityTableAccessor::AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id,
                                                bool unlessPresent) {
@@ -326,9 +367,19 @@ bool CIdentityTableAccessor::AddNewRowIdentity(const CDatabaseColumnList& column
     if (unlessPresent)
         statement += kUnlessPresent;
     const std::wstring returning = dialect.InsertReturning(id.ColumnName().GetString());
+    if (connection.Kind() == platform::db::Backend::Postgres)
+        KeepKeySequenceAhead(id);
     CDatabaseColumnLong key(id.ColumnName());
     if (!returning.empty()) {
-        CDatabaseReader reader = GetDatabaseReader(statement + returning.c_str(), {&key}, WhereValues(columns));
+        CDatabaseReader reader;
+        try {
+            reader = GetDatabaseReader(statement + returning.c_str(), {&key}, WhereValues(columns));
+        } catch (const CDatabaseAccessorException& failure) {
+            // The key the sequence gave is taken: a sequence behind that could not be moved on.
+            if (failure.SqlState() != L"23505" || failure.ErrorMessage().Find(TableName() + L"_pkey") < 0)
+                throw;
+            throw KeySequenceStuck(TableName(), id.ColumnName(), failure);
+        }
         if (reader->Empty()) {
             if (unlessPresent)
                 return false;

@@ -16,7 +16,9 @@
 // number after the largest key. Which kind the table is, is learned once and remembered in the
 // application sea; only a failure that says the key got no value teaches it. Inside a
 // transaction that the failure spoils (PostgreSQL) the other way cannot be tried at once: the
-// failure passes on, and the caller's next transaction uses what was learned.
+// failure passes on, and the caller's next transaction uses what was learned. On PostgreSQL an
+// identity sequence left behind the largest key (rows written with their own keys) is moved on
+// before each insert, so that an insert never meets a key already taken.
 //
 // CIdentBasedTable: deletes the rows of a table that belong to one ident.
 //
@@ -141,6 +143,8 @@ private:
     bool InsertRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id, bool unlessPresent);
     bool AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id, bool unlessPresent);
     bool AddNewRowNoIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id, bool unlessPresent);
+    // PostgreSQL: an identity sequence behind the largest key is set to it, with one line.
+    void KeepKeySequenceAhead(const CDatabaseColumnLong& id);
     void Lookup(bool write);
 
     bool m_idIsIdentity = true;

@@ -55,6 +55,11 @@ enum : UINT {
     kTextEntryNotFiled = 65,
     kTextRoundEnded = 66,
     kTextDatabaseLocked = 67,
+    kTextScanFailedBecause = 72,
+    kTextScanFailed = 73,
+    kTextExtractionFailed = 74,
+    kTextFaultySection = 75,
+    kTextWriteFailed = 76,
 };
 
 constexpr wchar_t kApplicationRunning[] = L"Collector_Applikation_läuft";
@@ -264,13 +269,25 @@ long CProdDbCollectorModule::OnTimerInput(unsigned long, void const*, wchar_t co
         WriteStatus(kConnectionTimeout, text, true);
         SaveStatus();
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s\n", text.GetString());
-        // The files wait in the inbox; the operator learns once which database holds them up.
-        if (ConnectionLocked() && !m_lockReported) {
-            const CString locked = LockedText(started);
+        if (!ConnectionLocked())
+            return 0;
+        const CString locked = LockedText(started);
+        // The round meets the lock at its first file, as a round that meets it while writing:
+        // that file stays in the inbox and counts so. With none waiting, the operator learns
+        // once which database holds the collector up.
+        const CString waiting = FirstWaitingFile();
+        if (!waiting.IsEmpty()) {
+            m_roundCounts = FileCounts();
+            const CString left = HolletFormatString(kTextLeftInInbox, {waiting.GetString(), locked.GetString()});
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", left.GetString());
+            LogLine(left);
+            Count(&FileCounts::leftInInbox);
+            EndRound();
+        } else if (!m_lockReported) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", locked.GetString());
             LogLine(locked);
-            m_lockReported = true;
         }
+        m_lockReported = true;
         return 0;
     }
     m_lockReported = false;
@@ -310,6 +327,18 @@ bool CProdDbCollectorModule::PrepareDatabase() {
         m_databaseReady = false;
     }
     return m_databaseReady;
+}
+
+CString CProdDbCollectorModule::FirstWaitingFile() {
+    CFileFind find;
+    CString path;
+    for (BOOL more = find.FindFile(Inbox() + L"*.mzq"); more && path.IsEmpty();) {
+        more = find.FindNextFile();
+        if (!find.IsDirectory() && !find.IsDots() && !find.IsHidden())
+            path = find.GetFilePath();
+    }
+    find.Close();
+    return path;
 }
 
 void CProdDbCollectorModule::ScanInbox() {
@@ -389,11 +418,11 @@ void CProdDbCollectorModule::ProcessNextFile() {
     try {
         scanned = m_reader->ArchivBesichtigen() != 0;
     } catch (CFileException* e) {
-        fault.Format(L"Fehler beim Scannen der Datei \"%s\": %s\n", CurrentFile().GetString(),
-                     ExceptionText(e).GetString());
+        fault = HolletFormatString(kTextScanFailedBecause, {CurrentFile().GetString(), ExceptionText(e).GetString()}) +
+                L"\n";
         e->Delete();
     } catch (...) {
-        fault.Format(L"Fehler beim Scannen der Datei \"%s\"\n", CurrentFile().GetString());
+        fault = HolletFormatString(kTextScanFailed, {CurrentFile().GetString()}) + L"\n";
     }
     if (!scanned) {
         if (!fault.IsEmpty()) {
@@ -472,9 +501,10 @@ void CProdDbCollectorModule::ProcessNextEntry() {
             m_reader->MainChunk()->ResetContent();
         extracted = m_reader->ChunkExtrahieren(entry);
     } catch (CFileException* e) {
-        CString text;
-        text.Format(L"Fehler beim Extrahieren einer Messung: %s.\nExtraktor stand an File-Position %d.\n",
-                    ExceptionText(e).GetString(), int(uint32_t(entry->m_startInFile)));
+        CString position;
+        position.Format(L"%d", int(uint32_t(entry->m_startInFile)));
+        const CString text =
+            HolletFormatString(kTextExtractionFailed, {ExceptionText(e).GetString(), position.GetString()}) + L"\n";
         e->Delete();
         // The entries after it may still be readable: skip this one, the file counts as failed.
         m_fileFailed = true;
@@ -485,8 +515,7 @@ void CProdDbCollectorModule::ProcessNextEntry() {
         extracted = false;
     }
     if (!extracted) {
-        CString text;
-        text.Format(L"Fehlerhaften Abschnitt in Archivdatei '%s' ignoriert.\n", CurrentFile().GetString());
+        const CString text = HolletFormatString(kTextFaultySection, {CurrentFile().GetString()}) + L"\n";
         m_faultySection = true;
         SkipEntry(text, next);
         return;
@@ -590,7 +619,7 @@ int CProdDbCollectorModule::WriteMeasurement() {
     try {
         connection.reset(new COpenConnection(SettingsModule()->GetOpenConnection()));
     } catch (CDatabaseAccessorException& e) {
-        CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
+        CDatabaseAccessor::LogError(e, Name().GetString(), HolletLoadString(kTextWriteFailed).GetString());
         m_unavailableCause = e.ErrorMessage();
         return DatabaseUnavailable;
     }
@@ -610,7 +639,7 @@ int CProdDbCollectorModule::WriteMeasurement() {
         WriteRows(*protocol);
         scope.Commit();
     } catch (CDatabaseAccessorException& e) {
-        CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
+        CDatabaseAccessor::LogError(e, Name().GetString(), HolletLoadString(kTextWriteFailed).GetString());
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
                       HolletLoadString(kTextEntryFailed).GetString());
         UndoEntry(protocol.get());

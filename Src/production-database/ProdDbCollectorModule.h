@@ -140,6 +140,8 @@ private:
     // where it went.
     void DisposeFailedFile();
     void Count(int FileCounts::*outcome);
+    // The first archive of the inbox a round would take; empty when none waits.
+    CString FirstWaitingFile();
     // The lock held elsewhere, named with the database and the time waited since `since`.
     CString LockedText(ULONGLONG since) const;
     void WriteStatus(const wchar_t* name, bool value, bool stamped);

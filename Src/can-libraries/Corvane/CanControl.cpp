@@ -122,19 +122,24 @@ bool CanControl::Stop() {
 }
 
 bool CanControl::GoOnBus() {
-    if (m_thread == nullptr)
+    uint64_t ticket = 0;
+    if (m_thread == nullptr || !m_data->ScheduleControlEvent(CanThreadData::eBusOn, &ticket))
         return false;
-    m_data->ScheduleControlEvent(CanThreadData::eBusOn);
-    m_status.store(eOnBus);
-    return true;
+    bool const done = m_data->WaitExecuted(ticket);
+    // A refused clock scale still leaves the channel on bus.
+    if (m_data->OnBus())
+        m_status.store(eOnBus);
+    return done;
 }
 
 bool CanControl::GoOffBus() {
-    if (m_thread == nullptr)
+    uint64_t ticket = 0;
+    if (m_thread == nullptr || !m_data->ScheduleControlEvent(CanThreadData::eBusOff, &ticket))
         return false;
-    m_data->ScheduleControlEvent(CanThreadData::eBusOff);
-    m_status.store(eOffBus);
-    return true;
+    bool const done = m_data->WaitExecuted(ticket);
+    if (!m_data->OnBus())
+        m_status.store(eOffBus);
+    return done;
 }
 
 bool CanControl::Send(CanMessage const& message) {

@@ -53,8 +53,8 @@ public:
     // The worker closes the channel and ends; the status is off bus afterwards. False when the
     // worker did not end in time.
     bool Stop();
-    // Handed to the worker, not waited for; the status is the one requested. False (status
-    // unchanged) only without a worker thread object; the channel logs what it refused.
+    // Executed by the worker and waited for; true when the channel did it. The status follows
+    // the channel: a refused bus-on leaves it off bus, a refused bus-off on bus.
     bool GoOnBus();
     bool GoOffBus();
     // Queues a copy for the worker; false (nothing queued) while no worker runs.

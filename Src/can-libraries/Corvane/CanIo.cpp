@@ -99,14 +99,13 @@ bool CanIo::GoOnBus() {
     canStatus const status = canBusOn(handle);
     if (priority != THREAD_PRIORITY_ERROR_RETURN)
         SetThreadPriority(thread, priority);
-    if (status != canOK) {
-        LogError(L"GoOnBus failed", status);
-        failed = true;
-    }
     if (raised)
         timeEndPeriod(caps.wPeriodMin);
+    if (status != canOK) {
+        LogError(L"GoOnBus failed", status);
+        return false;
+    }
     m_onBusTime.store(onBusTime);
-    // On bus whatever was refused.
     m_state.store(eOnBus);
     return !failed;
 }

@@ -60,8 +60,9 @@ public:
     bool Open(bool fd, bitrate_t bitrate, fd_arbitrationrate_t arbitration, fd_datarate_t data);
     // Off bus first when on bus; true also when already closed or still on bus.
     bool Close();
-    // Sets the clock to 125 µs ticks from 0 and takes the on-bus time. The state is on bus
-    // afterwards, also when the clock scale or the bus-on was refused; true when both were done.
+    // Sets the clock to 125 µs ticks from 0 and takes the on-bus time. A refused bus-on leaves
+    // the channel open and off bus; a refused clock scale still goes on bus. True when both
+    // were done.
     bool GoOnBus();
     bool GoOffBus();
     // One frame of the receive queue; false when none, off bus or refused. Error frames are

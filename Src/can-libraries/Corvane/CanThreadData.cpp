@@ -83,15 +83,18 @@ bool CanThreadData::InitializeCan(bool fd, bitrate_t bitrate, fd_arbitrationrate
 
 bool CanThreadData::ProcessControlCommand() {
     eControlCommand command = eNoCommand;
+    uint64_t ticket = 0;
     {
         CEnterCriticalSection lock(m_commandLock);
         command = m_stopRequested ? eStop : m_command;
+        ticket = m_commandTicket;
         m_command = eNoCommand;
         m_stopRequested = false;
     }
+    bool result = true;
     switch (command) {
-    case eBusOn: m_io.GoOnBus(); break;
-    case eBusOff: m_io.GoOffBus(); break;
+    case eBusOn: result = m_io.GoOnBus(); break;
+    case eBusOff: result = m_io.GoOffBus(); break;
     case eAddCallback:
     case eRemoveCallback: {
         CEnterCriticalSection drain(m_drainLock);
@@ -103,14 +106,24 @@ bool CanThreadData::ProcessControlCommand() {
         m_io.Close();
         CEnterCriticalSection lock(m_commandLock);
         m_state.store(eStopped);
+        // A bus request still in the mailbox was not carried out.
+        m_executedTicket = ticket;
+        m_executedResult = false;
+        m_executedEvent.SetEvent();
         return false;
     }
     default: break;
     }
+    if (command != eNoCommand) {
+        CEnterCriticalSection lock(m_commandLock);
+        m_executedTicket = ticket;
+        m_executedResult = result;
+    }
+    m_executedEvent.SetEvent();
     return true;
 }
 
-bool CanThreadData::ScheduleControlEvent(eControlCommand command) {
+bool CanThreadData::ScheduleControlEvent(eControlCommand command, uint64_t* ticket) {
     ULONGLONG const start = GetTickCount64();
     while (true) {
         {
@@ -119,6 +132,9 @@ bool CanThreadData::ScheduleControlEvent(eControlCommand command) {
                 return false;
             if (m_command == eNoCommand) {
                 m_command = command;
+                ++m_commandTicket;
+                if (ticket != nullptr)
+                    *ticket = m_commandTicket;
                 if (command == eStop)
                     m_state.store(eStopping);
                 break;
@@ -132,6 +148,25 @@ bool CanThreadData::ScheduleControlEvent(eControlCommand command) {
         Sleep(0);
     }
     return RaiseControlEvent();
+}
+
+bool CanThreadData::WaitExecuted(uint64_t ticket) {
+    ULONGLONG const start = GetTickCount64();
+    while (true) {
+        {
+            CEnterCriticalSection lock(m_commandLock);
+            if (m_executedTicket >= ticket)
+                return m_executedResult;
+            if (m_state.load() != eRunning && m_state.load() != eStopping)
+                return false;
+        }
+        if (Expired(start)) {
+            AfxTrace(L"CAN channel %d: the worker did not answer for %u ms\n", m_io.Channel(),
+                     CanControl::kWorkerWaitMs);
+            return false;
+        }
+        WaitForSingleObject(m_executedEvent, 10);
+    }
 }
 
 bool CanThreadData::ModifyCanMessageCallback(eControlCommand command, eCallbacks list, CallbackToken token,
@@ -153,6 +188,7 @@ bool CanThreadData::ModifyCanMessageCallback(eControlCommand command, eCallbacks
                 m_pendingChange = std::move(change);
                 m_pendingList = list;
                 m_command = command;
+                ++m_commandTicket;
                 break;
             }
         }

@@ -62,9 +62,18 @@ bool CCanSource::start() {
     }
     m_receivedCount.store(0);
     bool const wasOn = m_io.State() == CanIo::eOnBus;
-    if (!m_control.GoOnBus())
-        return true;
-    m_io.WaitOnBus(true, ZorCanDriverKvaser::CanControl::kWorkerWaitMs);
+    bool const done = m_control.GoOnBus();
+    if (m_io.State() != CanIo::eOnBus) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CAN source '%s': channel %d did not go on bus; the source receives nothing.\n",
+                      name().GetString(), m_channel.load());
+        return false;
+    }
+    if (!done && !wasOn)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CAN source '%s': the clock of channel %d could not be set to 125 us ticks; its frame times "
+                      L"are not those of the box.\n",
+                      name().GetString(), m_channel.load());
     if (!wasOn && debug() != 0)
         PrWin::Output(PrWin::CatDebugging, L"CCanSource::start(): on bus %d\n", m_channel.load());
     return true;
@@ -72,10 +81,7 @@ bool CCanSource::start() {
 
 bool CCanSource::stop() {
     bool const wasOn = m_io.State() == CanIo::eOnBus;
-    if (!m_control.GoOffBus())
-        return true;
-    m_io.WaitOnBus(false, ZorCanDriverKvaser::CanControl::kWorkerWaitMs);
-    if (wasOn && debug() != 0)
+    if (m_control.GoOffBus() && wasOn && debug() != 0)
         PrWin::Output(PrWin::CatDebugging, L"CCanSource::stop(): off bus %d, received %u messages\n", m_channel.load(),
                       m_receivedCount.load());
     return true;

@@ -772,13 +772,13 @@ AlignCounts CCanSourceModule::Align(std::vector<PendingFrame>& pending, async_mu
             continue;
         }
         // The group does not fit into what is left of its slot: from its own position (or where
-        // the last group ended) the records are taken while they end before the slot's end.
+        // the last group ended) the records are taken while they end at or before the slot's end.
         if (D > pos) {
             it += static_cast<int>(D - pos);
             pos = D;
         }
         size_t k = i;
-        while (k < j && pos + korvid::RecordSize(pending[k].message) < limit)
+        while (k < j && pos + korvid::RecordSize(pending[k].message) <= limit)
             write(k++);
         unsigned const rest = static_cast<unsigned>(j - k);
         if (rest == 0) {

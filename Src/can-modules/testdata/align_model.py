@@ -34,10 +34,9 @@ def rd4(n):
     return n // 4 * 4
 
 
-def take(pending, k, j, pos, limit, out, strict=False):
-    """Writes the records of pending[k:j] from pos while they end at or before the limit
-    (strict: before it)."""
-    while k < j and (pos + size(pending[k]["dlc"]) < limit if strict else pos + size(pending[k]["dlc"]) <= limit):
+def take(pending, k, j, pos, limit, out):
+    """Writes the records of pending[k:j] from pos while they end at or before the limit."""
+    while k < j and pos + size(pending[k]["dlc"]) <= limit:
         r = record(1, pending[k]["id"], pending[k]["dlc"], pending[k]["ext"])
         out[pos:pos + len(r)] = r
         pos += len(r)
@@ -102,8 +101,7 @@ def align(pending, lanes, spt, length, tb, grace, end_before=None):
             continue
         if D > pos:
             pos = D
-        # a group over its slot: a record that would end exactly at the limit is not taken
-        k, pos = take(pending, i, j, pos, limit, out, strict=True)
+        k, pos = take(pending, i, j, pos, limit, out)
         if k < j and limit == cap:
             for e in pending[k:j]:
                 e["carried"] = True

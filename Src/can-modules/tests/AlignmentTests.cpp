@@ -74,9 +74,9 @@ std::vector<Case> const& Cases() {
          16,
          1,
          {{0, 1, 8}, {2, 20, 8}, {2, 21, 8}, {2, 22, 8}, {6, 30, 0}},
-         {{{1, 0}, {30, 6}}},
+         {{{1, 0}, {20, 2}, {30, 6}}},
          {}},
-        {"a group over its slot: the records that end before the slot's end are written",
+        {"a group over its slot: a record that ends short of the slot's end is written, the next is lost",
          1,
          4.0f,
          64,
@@ -87,7 +87,7 @@ std::vector<Case> const& Cases() {
          {{{1, 0}, {20, 2}, {30, 6}}},
          {}},
         {"the 16-byte slot with one 8-byte frame", 1, 4.0f, 16, 0, 4, 1, {{1, 40, 8}}, {{{40, 1}}}, {}},
-        {"two 8-byte frames in a 16-byte slot: the first would end at the slot's end, neither is written",
+        {"two 8-byte frames in a 16-byte slot: the first ends at the slot's end and is written",
          1,
          4.0f,
          64,
@@ -95,7 +95,7 @@ std::vector<Case> const& Cases() {
          16,
          1,
          {{0, 41, 8}, {0, 42, 8}, {5, 43, 8}},
-         {{{43, 5}}},
+         {{{41, 0}, {43, 5}}},
          {}},
         {"the last slot's rest goes first into the next block",
          1,
@@ -105,7 +105,7 @@ std::vector<Case> const& Cases() {
          4,
          2,
          {{2, 49, 8}, {3, 50, 8}, {3, 51, 8}, {3, 52, 8}, {7, 53, 0}},
-         {{{49, 2}}, {{50, 0}, {51, 1}, {52, 2}, {53, 3}}},
+         {{{49, 2}, {50, 3}}, {{51, 0}, {52, 1}, {53, 3}}},
          {}},
         {"frames of later blocks wait, two seconds ahead they go",
          2,
@@ -246,15 +246,13 @@ TEST(CanBlockAlignment, CountsOfOldFullPostponedAndFutureFrames) {
     korvid::BlockGeometry geometry{64, 16.0, 0, 0};
     korvid::AlignCounts const counts = CCanSourceModule::Align(pending, it, geometry, 5, 0);
     EXPECT_EQ(counts.old, 1u);
-    EXPECT_EQ(counts.written, 1u);
-    EXPECT_EQ(counts.full, 2u);
-    EXPECT_EQ(counts.postponed, 2u);
+    EXPECT_EQ(counts.written, 3u);
+    EXPECT_EQ(counts.full, 1u);
+    EXPECT_EQ(counts.postponed, 1u);
     EXPECT_EQ(counts.future, 1u);
-    ASSERT_EQ(pending.size(), 2u);
+    ASSERT_EQ(pending.size(), 1u);
     EXPECT_TRUE(pending[0].carried);
-    EXPECT_TRUE(pending[1].carried);
-    EXPECT_EQ(pending[0].message.id, 4);
-    EXPECT_EQ(pending[1].message.id, 5);
+    EXPECT_EQ(pending[0].message.id, 5);
 }
 
 // The block before ended at tick 8 (16 bytes a tick, 64 bytes a block), this one begins at 10:

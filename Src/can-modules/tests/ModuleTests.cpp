@@ -8,6 +8,7 @@
 
 #include "module-framework/CommandNames.h"
 
+#include "platform/can/CanFaults.h"
 #include "platform/can/Loopback.h"
 #include "platform/core/CodePage.h"
 #include "platform/testing/TempFolder.h"
@@ -85,6 +86,30 @@ TEST(CanSourceModule, AnActiveSourceWithoutAChannelFailsTheStartButTheOthersStar
     EXPECT_EQ(rig.Named(L"One")->io().State(), ZorCanDriverKvaser::CanIo::eOnBus);
     EXPECT_TRUE(rig.module->stop());
     EXPECT_NE(rig.Named(L"One")->io().State(), ZorCanDriverKvaser::CanIo::eOnBus);
+}
+
+TEST(CanSourceModule, ARefusedBusOnFailsTheStartWithOneWarningAndTheSourceStaysOffBus) {
+    ModuleRig rig({L"One 1 1"});
+    rig.Lay(64, 1.0f / 51200);
+    CCanSource* const source = rig.Named(L"One");
+    ASSERT_NE(source, nullptr);
+    source->set_debug(1);
+    platform::can::InjectRefusal(1, platform::can::CanCall::BusOn, canERR_HARDWARE);
+    EXPECT_FALSE(rig.module->start());
+    EXPECT_EQ(source->io().State(), CanIo::eOpen);
+    EXPECT_EQ(source->control().Status(), ZorCanDriverKvaser::CanControl::eOffBus);
+    auto const warnings = rig.reports.Containing(L"CAN source 'One'");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, L"CAN source 'One': channel 1 did not go on bus; the source receives nothing.\n");
+    EXPECT_EQ(warnings[0].style, PrWin::StyleWarning);
+    EXPECT_TRUE(rig.reports.Containing(L"on bus 1").empty());
+    EXPECT_TRUE(rig.module->stop());
+    // The next start that is not refused goes on bus, without a warning.
+    EXPECT_TRUE(rig.module->start());
+    EXPECT_EQ(source->io().State(), CanIo::eOnBus);
+    EXPECT_EQ(rig.reports.Containing(L"CAN source 'One'").size(), 1u);
+    EXPECT_EQ(rig.reports.Containing(L"CCanSource::start(): on bus 1").size(), 1u);
+    EXPECT_TRUE(rig.module->stop());
 }
 
 TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {

@@ -142,7 +142,7 @@ TEST_P(CollectorModule, AFaultySectionIsSkippedAndTheFileFiledWhenItsLastEntryIs
     m_rig->Collector()->Dialog()->m_keepInGarbage = 0;
     Round();
     EXPECT_EQ(Stored("main"), Expected(specs, "main"));
-    EXPECT_FALSE(m_reports.Containing(L"Fehlerhaften Abschnitt in Archivdatei 'f.mzq' ignoriert.").empty());
+    EXPECT_FALSE(m_reports.Containing(L"Faulty section in archive file 'f.mzq' ignored.").empty());
     EXPECT_TRUE(Files(m_rig->Inbox()).empty());
     EXPECT_TRUE(Files(m_rig->Inbox() / "garbage").empty());
     EXPECT_EQ(Files(m_rig->Inbox() / "backup"), (std::vector<std::string>{"f.mzq"}));

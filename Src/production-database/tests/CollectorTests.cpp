@@ -155,10 +155,10 @@ TEST_P(Collector, ANewRowGetsItsKeysAndIsShownAndReported) {
     EXPECT_EQ(dialog.m_bench, L"P1");
     EXPECT_EQ(dialog.m_time.Left(6), L"5.1.20");
     EXPECT_FALSE(m_reports.Containing(L"Bisher unbekannten Typ 'G7' gefunden; Schlüssel 1 wurde vergeben.").empty());
+    EXPECT_FALSE(m_reports.Containing(L"Type \"G7\" with serial number \"A1\", measurement 1. Result: n.i.O., ident 1.")
+                     .empty());
     EXPECT_FALSE(
-        m_reports.Containing(L"Typ \"G7\" mit Seriennummer \"A1\", 1. Messung. Ergebnis: n.i.O., Ident 1.").empty());
-    EXPECT_FALSE(
-        m_reports.Containing(L"Messung vom Prüfstand P1, Typ G7, Seriennummer A1, Zeitstempel 2026-01-05.09:00")
+        m_reports.Containing(L"Measurement from test bench P1, type G7, serial number A1, time stamp 2026-01-05.09:00")
             .empty());
 }
 
@@ -402,16 +402,16 @@ TEST_F(DisposeFile, MovesRenamesAndDeletesAsTheModeSays) {
         const wchar_t* message;
     };
     const Case cases[] = {
-        {"delete", "a.mzq", 0, nullptr, true, "", L"wird gelöscht"},
-        {"in work into backup", "b.mz$", 1, nullptr, true, "backup/b.mzq", L"verschoben"},
-        {"archive into garbage", "c.mzq", 2, nullptr, true, "garbage/c.mzq", L"verschoben"},
-        {"other extension kept", "d.txt", 1, nullptr, true, "backup/d.txt", L"verschoben"},
-        {"longer extension ending like the temporary one", "k.amz$", 1, nullptr, true, "backup/k.mzq", L"verschoben"},
-        {"two letters only", "l.mz", 1, nullptr, true, "backup/l.mz", L"verschoben"},
-        {"no garbage folder", "e.mzq", 2, "garbage", true, "e.mz#", L"verschoben"},
-        {"no garbage folder, in work", "f.mz$", 2, "garbage", true, "f.mz#", L"verschoben"},
-        {"no backup folder", "g.mzq", 1, "backup", true, "g.mz_", L"verschoben"},
-        {"no extension, no backup folder", "h", 1, "backup", true, "h._", L"verschoben"},
+        {"delete", "a.mzq", 0, nullptr, true, "", L"is deleted"},
+        {"in work into backup", "b.mz$", 1, nullptr, true, "backup/b.mzq", L"moved to"},
+        {"archive into garbage", "c.mzq", 2, nullptr, true, "garbage/c.mzq", L"moved to"},
+        {"other extension kept", "d.txt", 1, nullptr, true, "backup/d.txt", L"moved to"},
+        {"longer extension ending like the temporary one", "k.amz$", 1, nullptr, true, "backup/k.mzq", L"moved to"},
+        {"two letters only", "l.mz", 1, nullptr, true, "backup/l.mz", L"moved to"},
+        {"no garbage folder", "e.mzq", 2, "garbage", true, "e.mz#", L"moved to"},
+        {"no garbage folder, in work", "f.mz$", 2, "garbage", true, "f.mz#", L"moved to"},
+        {"no backup folder", "g.mzq", 1, "backup", true, "g.mz_", L"moved to"},
+        {"no extension, no backup folder", "h", 1, "backup", true, "h._", L"moved to"},
         {"target is the source", "i.mz#", 2, "garbage", false, "i.mz#", nullptr},
         {"unknown mode", "j.mzq", 3, nullptr, false, "j.mzq", L"unknown disposal mode 3"},
     };
@@ -489,12 +489,30 @@ TEST_F(DisposeFile, TheMoveReportShowsTheTargetPathAsItIs) {
     WriteBytes(At("015.mzq"), "x");
     EXPECT_TRUE(m_collector.DisposeFile(Path("015.mzq"), 2, true));
     EXPECT_EQ(ReadBytes(At("garbage/015.mzq")), "x");
-    const auto reports = m_reports.Containing(L"verschoben");
+    const auto reports = m_reports.Containing(L"moved to");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find(m_folder.File("garbage/015.mzq").GetString()), std::wstring::npos)
         << Narrow(CString(reports[0].text.c_str()));
     EXPECT_EQ(reports[0].style, PrWin::StyleAlarm);
     EXPECT_EQ(reports[0].category, PrWin::CatInternal);
+}
+
+TEST_F(DisposeFile, AFaultyFileKeptInGarbageHasItsCauseBesideTheMove) {
+    WriteBytes(At("016.mz$"), "x");
+    WriteBytes(At("017.mz$"), "y");
+    fs::create_directory(At("garbage"));
+    WriteBytes(At("garbage/017.mzq"), "kept");
+    EXPECT_TRUE(m_collector.DisposeFile(Path("016.mz$"), 2, true, L"it cannot be read as an archive"));
+    EXPECT_TRUE(m_collector.DisposeFile(Path("017.mz$"), 2, true, L"it cannot be read as an archive"));
+    const auto reports = m_reports.Containing(L"it cannot be read as an archive");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(CString(reports[0].text.c_str()), L"File \"" + Path("016.mz$") + L"\" moved to \"" +
+                                                    Path("garbage/016.mzq") +
+                                                    L"\": it cannot be read as an archive.\n");
+    EXPECT_EQ(CString(reports[1].text.c_str()), L"File \"" + Path("017.mz$") + L"\" moved to \"" +
+                                                    Path("garbage/017_2.mzq") + L"\" (\"" + Path("garbage/017.mzq") +
+                                                    L"\" exists already and stays as it is): it cannot be read as an "
+                                                    L"archive.\n");
 }
 
 TEST_F(DisposeFile, ARefusedDeleteOrMoveIsAMessageAndFalse) {
@@ -503,10 +521,10 @@ TEST_F(DisposeFile, ARefusedDeleteOrMoveIsAMessageAndFalse) {
     fs::create_directory(At("folder.mzq/inner"));
     EXPECT_FALSE(m_collector.DisposeFile(Path("folder.mzq"), 0, true));
     EXPECT_TRUE(fs::exists(At("folder.mzq/inner")));
-    const auto refused = m_reports.Containing(L"konnte nicht gelöscht werden");
+    const auto refused = m_reports.Containing(L"could not be deleted");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].style, PrWin::StyleAlarm);
-    EXPECT_NE(refused[0].text.find(L"Bitte beenden Sie die Applikation"), std::wstring::npos);
+    EXPECT_NE(refused[0].text.find(L"Please end the application"), std::wstring::npos);
 
     if (::geteuid() != 0) {
         fs::create_directory(At("locked"));

@@ -314,6 +314,8 @@ TEST(AccessorFailure, TellsAFaultOfTheDatabaseFromAValueItRefused) {
         {"PostgreSQL unique key", L"23505", 0, L"duplicate key value violates \"TypeId_Name_key\"", false, true},
         {"PostgreSQL text too long", L"22001", 0, L"value too long", false, false},
         {"PostgreSQL missing table", L"42P01", 0, L"relation does not exist", false, false},
+        {"a key sequence that cannot be moved on", L"55000", 0, L"The key sequence of table 'MainData' could not be",
+         true, false},
         {"the library's own", L"", 0, L"Haupttabelleneintrag fehlgeschlagen.", false, false},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
+
+#include <unistd.h>
 
 using namespace holletest;
 
@@ -180,18 +183,86 @@ TEST_P(TableAccessors, AFailureThatIsNotAboutTheKeyKeepsTheIdentityKind) {
     EXPECT_FALSE(Sea().HasEntry(L"ProdDb-TypeId-IdIsIdentity"));
 }
 
-TEST_P(TableAccessors, ARowWithAKeyOfItsOwnDoesNotTurnTheTableIntoComputedKeys) {
+TEST_P(TableAccessors, RowsWithKeysOfTheirOwnLeaveTheNextKeyAfterTheLargestAndTheKindAsItWas) {
     CDatabaseAccessor accessor(m_settings);
+    // A restore or an import: rows with their own keys, the server's sequence not moved.
     accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name]) VALUES (?, ?)", {1, L"G1"});
+    accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name]) VALUES (?, ?)", {5, L"G5"});
     Names types(m_settings, L"TypeId");
-    if (GetParam() == Backend::Postgres) {
-        // The server's sequence hands out 1 again: a duplicate key, not a missing one.
-        EXPECT_THROW(types.Add(L"G2"), CDatabaseAccessorException);
-    } else {
-        EXPECT_EQ(types.Add(L"G2"), 2);
-    }
+    EXPECT_EQ(types.Add(L"G6"), 6);
+    EXPECT_EQ(types.Add(L"G7"), 7);
     EXPECT_TRUE(types.IdIsIdentity());
     EXPECT_FALSE(Sea().HasEntry(L"ProdDb-TypeId-IdIsIdentity"));
+    // PostgreSQL's sequence was moved on once, and the line says so.
+    const auto lines = m_reports.Containing(L"The key sequence of table 'TypeId'");
+    if (GetParam() == Backend::Postgres) {
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, L"The key sequence of table 'TypeId' was behind its largest key 5 (rows written with "
+                                 L"their own keys, a restore or an import); it now goes on after it.\n");
+    } else {
+        EXPECT_TRUE(lines.empty());
+    }
+    // Inside a transaction, and for a row added unless present (the key tables' way).
+    accessor.ExecuteSqlCommand(L"INSERT INTO [BenchId] ([ID], [Name]) VALUES (?, ?)", {3, L"B3"});
+    Names benches(m_settings, L"BenchId");
+    CTransactionScope scope(benches);
+    EXPECT_EQ(benches.Add(L"B4"), 4);
+    scope.Commit();
+    EXPECT_EQ(Rows(L"SELECT \"ID\", \"Name\" FROM \"BenchId\" ORDER BY \"ID\""),
+              (std::vector<std::wstring>{L"3|B3", L"4|B4"}));
+}
+
+TEST_P(TableAccessors, ASequenceThatCannotBeMovedOnNamesTheTableAndTheFix) {
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite's keys follow the largest one";
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name]) VALUES (?, ?)", {1, L"G1"});
+    // Users that may insert but not move the sequence on: one that may read it (the move is
+    // refused) and one that may not (the key it gives is taken).
+    struct Case {
+        const char* name;
+        const wchar_t* grant;
+        const wchar_t* state;
+    } const cases[] = {{"may read the sequence", L"GRANT USAGE ON SEQUENCE [TypeId_ID_seq] TO [%s]", L"42501"},
+                       {"no right on the sequence", nullptr, L"23505"}};
+    // Either lies outside the data: the same row goes in once the sequence is moved on.
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString role;
+        role.Format(L"inserter_%d_%d", int(getpid()), n++);
+        accessor.ExecuteSqlCommand(L"CREATE ROLE [" + role + L"] LOGIN");
+        accessor.ExecuteSqlCommand(L"GRANT SELECT, INSERT ON [TypeId] TO [" + role + L"]");
+        if (c.grant != nullptr) {
+            CString grant;
+            grant.Format(c.grant, role.GetString());
+            accessor.ExecuteSqlCommand(grant);
+        }
+        CDatabaseConnectionData inserter(L"Inserter" + role);
+        PointAt(inserter, m_database);
+        inserter.UserName(role);
+        {
+            Names types(inserter, L"TypeId");
+            try {
+                types.Add(L"G2");
+                ADD_FAILURE() << "the insert went through";
+            } catch (const CDatabaseAccessorException& failure) {
+                const CString text = failure.ErrorMessage();
+                EXPECT_EQ(text.Find(L"The key sequence of table 'TypeId' could not be checked or moved on past its "
+                                    L"largest key. As the table's owner run: SELECT setval(pg_get_serial_sequence("
+                                    L"'\"TypeId\"', 'ID'), (SELECT MAX(\"ID\") FROM \"TypeId\"));"),
+                          0)
+                    << Narrow(text);
+                EXPECT_NE(text.Find(c.state), -1) << Narrow(text);
+                EXPECT_EQ(failure.SqlState(), L"55000");
+                EXPECT_TRUE(failure.OutsideTheData());
+                EXPECT_FALSE(failure.ConcurrentConflict());
+            }
+        }
+        accessor.ExecuteSqlCommand(L"DROP OWNED BY [" + role + L"]");
+        accessor.ExecuteSqlCommand(L"DROP ROLE [" + role + L"]");
+    }
+    EXPECT_EQ(Rows(L"SELECT \"ID\", \"Name\" FROM \"TypeId\""), (std::vector<std::wstring>{L"1|G1"}));
 }
 
 TEST_P(TableAccessors, ATableWithoutAnIdentityKeyLearnsComputedKeys) {

@@ -277,7 +277,7 @@ TEST_P(XmlCollector, DispositionsAndFilesLeftForTheNextRound) {
     Tick();
     EXPECT_FALSE(fs::exists(m_inbox / "bad.xml"));
     EXPECT_FALSE(fs::exists(m_inbox / "garbage"));
-    EXPECT_EQ(m_reports.Containing(L"\"bad.xml\"").size() + m_reports.Containing(L"bad.xml\" wird").size() > 0, true);
+    EXPECT_FALSE(m_reports.Containing(L"bad.xml\" is deleted.").empty());
 }
 
 TEST_P(XmlCollector, ADatabaseFailureKeepsTheFileAndFiveInARowSendItToGarbage) {

@@ -61,11 +61,15 @@ public:
     // closes the channel as soon as it has opened it.
     bool AbandonStart();
     // Hands a command to the running worker; false when none runs or the mailbox stayed busy.
-    bool ScheduleControlEvent(eControlCommand command);
+    // `ticket` names the command for WaitExecuted.
+    bool ScheduleControlEvent(eControlCommand command, uint64_t* ticket = nullptr);
     // Has the running worker close the channel and end at its next turn, whatever the mailbox
     // holds (a pending callback change stays pending); false when none runs.
     bool RequestStop();
     int Channel() const { return m_io.Channel(); }
+    // The worker's result of the command, false when it did not come in time.
+    bool WaitExecuted(uint64_t ticket);
+    bool OnBus() const { return m_io.State() == CanIo::eOnBus; }
     bool ModifyCanMessageCallback(eControlCommand command, eCallbacks list, CallbackToken token,
                                   CanMessageCallback callback);
     bool QueueOutputMessage(CanMessage const& message);
@@ -98,6 +102,9 @@ private:
     CCriticalSection m_commandLock;
     CThreadSafeMessageQueue m_queue;
     eControlCommand m_command = eNoCommand;
+    uint64_t m_commandTicket = 0;
+    uint64_t m_executedTicket = 0;
+    bool m_executedResult = false;
     std::optional<Change> m_pendingChange;
     eCallbacks m_pendingList = eNoList;
     std::atomic<eTreadState> m_state{eStopped};
@@ -108,6 +115,7 @@ private:
     CanMessage m_readBuffer;
     CEvent m_controlEvent{FALSE, FALSE};
     CEvent m_writeEvent{FALSE, FALSE};
+    CEvent m_executedEvent{FALSE, FALSE};
     HANDLE m_handles[3] = {};
 };
 

@@ -109,39 +109,34 @@ TEST(CanControl, SendAndBusRequestsBeforeStartAreRefused) {
     EXPECT_TRUE(Reaches(io, CanIo::eOpen));
 }
 
-TEST(CanControl, RefusedBusRequestsLeaveTheRequestedStatusAndOnlyTheChannelsLine) {
+TEST(CanControl, RefusedBusRequestsAnswerFalseAndTheStatusFollowsTheChannel) {
     CanTestEnvironment environment;
     CanIo io(L"io", 0);
     CanControl control(L"control", io);
-    Recorder written;
-    control.AddCanWriteMonitor(written.Callback());
     ASSERT_TRUE(StartClassic(control));
     platform::can::InjectRefusal(0, CanCall::BusOn, canERR_HARDWARE);
-    std::vector<std::string> lines = TraceLines([&] {
-        EXPECT_TRUE(control.GoOnBus());
-        EXPECT_EQ(control.Status(), CanControl::eOnBus);
-        // The channel goes on bus also when the bus-on was refused.
-        EXPECT_TRUE(Reaches(io, CanIo::eOnBus));
-    });
+    std::vector<std::string> lines = TraceLines([&] { EXPECT_FALSE(control.GoOnBus()); });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].ends_with("'GoOnBus failed' on Can Channel '0', handle 0, with CanError: 'Interface error'"))
         << lines[0];
-    EXPECT_TRUE(control.GoOffBus());
-    EXPECT_TRUE(Reaches(io, CanIo::eOpen));
+    EXPECT_EQ(control.Status(), CanControl::eOffBus);
+    EXPECT_EQ(io.State(), CanIo::eOpen);
+    // The next bus-on that is not refused goes on bus.
     EXPECT_TRUE(control.GoOnBus());
-    EXPECT_TRUE(Reaches(io, CanIo::eOnBus));
+    EXPECT_EQ(control.Status(), CanControl::eOnBus);
+    EXPECT_EQ(io.State(), CanIo::eOnBus);
     platform::can::InjectRefusal(0, CanCall::BusOff, canERR_HARDWARE);
-    lines = TraceLines([&] {
-        EXPECT_TRUE(control.GoOffBus());
-        EXPECT_EQ(control.Status(), CanControl::eOffBus);
-        // The worker serves the bus-off before the write that follows it.
-        EXPECT_TRUE(control.Send(Message(0x1)));
-        EXPECT_TRUE(written.WaitFor(1));
-    });
+    lines = TraceLines([&] { EXPECT_FALSE(control.GoOffBus()); });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].ends_with("'GoOffBus failed' on Can Channel '0', handle 0, with CanError: 'Interface error'"))
         << lines[0];
-    EXPECT_EQ(control.Status(), CanControl::eOffBus);
+    EXPECT_EQ(control.Status(), CanControl::eOnBus);
+    EXPECT_EQ(io.State(), CanIo::eOnBus);
+    // A refused clock scale still goes on bus: false, on bus.
+    EXPECT_TRUE(control.GoOffBus());
+    platform::can::InjectRefusal(0, CanCall::SetTimerScale, canERR_NOT_SUPPORTED);
+    TraceLines([&] { EXPECT_FALSE(control.GoOnBus()); });
+    EXPECT_EQ(control.Status(), CanControl::eOnBus);
     EXPECT_EQ(io.State(), CanIo::eOnBus);
 }
 
@@ -282,12 +277,19 @@ TEST(CanControl, ABusOffRequestIsExecutedBeforeFramesReceivedMeanwhile) {
     // The worker is held in the write monitor: frames arrive and the bus-off waits beside them.
     for (int32_t id = 1; id <= 5; ++id)
         ASSERT_EQ(peer.Send(id), canOK);
-    // The request is handed over without waiting for the held worker.
-    EXPECT_TRUE(control.GoOffBus());
-    EXPECT_EQ(control.Status(), CanControl::eOffBus);
+    std::atomic<bool> requesting{false};
+    std::future<bool> offBus = std::async(std::launch::async, [&] {
+        requesting = true;
+        return control.GoOffBus();
+    });
+    // The request waits for the held worker.
+    ASSERT_TRUE(platform::testing::Eventually([&] { return requesting.load(); }));
+    Sleep(200);
     EXPECT_EQ(io.State(), CanIo::eOnBus);
     gate.Open();
-    EXPECT_TRUE(Reaches(io, CanIo::eOpen));
+    EXPECT_TRUE(offBus.get());
+    EXPECT_EQ(control.Status(), CanControl::eOffBus);
+    EXPECT_EQ(io.State(), CanIo::eOpen);
     control.Pump();
     EXPECT_EQ(monitor.Count(), 0u);
 }

@@ -63,7 +63,7 @@ TEST(CanIo, EachRefusalGivesFalseItsStateAndOneLine) {
         {CanCall::SetTimerScale, canERR_NOT_SUPPORTED, CanIo::eOpen, CanIo::eOnBus,
          "'GoOnBus failed to set 125 us resolution' on Can Channel '3', handle 0, with CanError: 'Operation not "
          "supported'"},
-        {CanCall::BusOn, canERR_HARDWARE, CanIo::eOpen, CanIo::eOnBus,
+        {CanCall::BusOn, canERR_HARDWARE, CanIo::eOpen, CanIo::eOpen,
          "'GoOnBus failed' on Can Channel '3', handle 0, with CanError: 'Interface error'"},
         {CanCall::BusOff, canERR_TIMEOUT, CanIo::eOnBus, CanIo::eOnBus,
          "'GoOffBus failed' on Can Channel '3', handle 0, with CanError: 'Timeout occurred'"},

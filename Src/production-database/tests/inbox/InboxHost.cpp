@@ -12,6 +12,7 @@
 //   service          the process runs as a service from now on
 //   garbage 0|1      clears or ticks the dialog's box that keeps faulty files in "garbage"
 //   counts           answers "counts FILED GARBAGE DELETED LEFT" (all rounds so far), then "ok"
+//   language en|de   the language of the texts from now on
 //   quit             shuts the tree down and ends
 //
 // HolletInboxHost INBOX TARGET LOG CONNECTION USER (CONNECTION "sqlite:PATH" for a SQLite file).
@@ -32,6 +33,7 @@
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/CommandLine.h"
+#include "platform/core/Resources.h"
 #include "platform/db/Connection.h"
 #include "platform/secrets/SealedSecret.h"
 #include "platform/testing/Waiting.h"
@@ -57,7 +59,8 @@ constexpr const char* kUsage =
     "CONNECTION (sqlite:FILE, or a PostgreSQL connection string) as USER, the glued archives into\n"
     "TARGET, its log books and secret key into LOG. It reads commands from its standard input, one\n"
     "a line, and answers each with \"ok\" or \"failed <reason>\": create, tick, refuse N, break N,\n"
-    "repair, status NAME 0|1, service (the head of its source tells what each does).\n"
+    "repair, status NAME 0|1, service, garbage 0|1, counts, language en|de (the head of its source tells what each "
+    "does).\n"
     "\n"
     "  -h, -help, --help  show this text and exit\n";
 
@@ -163,6 +166,12 @@ int main(int argc, char** argv) {
             words >> value;
             if (collector->Dialog() != nullptr)
                 collector->Dialog()->m_keepInGarbage = value != 0 ? 1 : 0;
+            Answer("ok");
+        } else if (command == "language") {
+            std::string code;
+            words >> code;
+            platform::SetResourceLanguage(code == "de" ? MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)
+                                                       : MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
             Answer("ok");
         } else if (command == "counts") {
             const CProdDbCollectorModule::FileCounts& counts = collector->TotalCounts();

@@ -26,10 +26,12 @@ APP_RUNNING = "Collector_Applikation_l\u00e4uft"
 # ("file", name, bytes) (a name may lie in a subfolder), ("tick",), ("count", n) (MainData rows
 # now), ("inbox", names), ("counts", filed, garbage, deleted, left) (the collector's own count
 # of the files it took, all rounds so far), ("log", texts) (each text stands in the log book,
-# whose lines all end with a line break), ("lock", kind, seconds) (another program holds a lock
+# whose lines all end with a line break), ("no-log", texts) (none of them stands there),
+# ("lock", kind, seconds) (another program holds a lock
 # on the database for that long: "all" keeps readers out too, "write" only writers),
 # ("unlock",) (waits until it is given back), ("tick-within", seconds) (a tick whose round ends
-# within that time), and the host's own commands ("refuse", n), ("break", n), ("repair",),
+# within that time), ("sql", statement) (another program writes to the database), and the
+# host's own commands ("refuse", n), ("break", n), ("repair",),
 # ("status", name, value), ("service",), ("garbage", 0|1).
 SCENARIOS = {
     "three-entries": ([("archive", "a.mzq", ["S1:1", "S2:0", "S3:2"]), ("tick",)],
@@ -60,9 +62,26 @@ SCENARIOS = {
                                      '0 left in the inbox.'])], [], [], [], []),
     "faulty-entry-deleted": ([("garbage", 0), ("archive", "f.mzq", ["F1:1", "F2:1", "F3:1:f"]), ("tick",),
                               ("counts", 0, 0, 1, 0),
-                              ("log", ["Fehlerhaften Abschnitt in Archivdatei 'f.mzq' ignoriert.",
-                                       "is deleted: a measurement in it could not be filed"])],
+                              ("log", ["Faulty section in archive file 'f.mzq' ignored.",
+                                       "is deleted: a measurement in it could not be filed"]),
+                              ("no-log", ["Fehler", "Datei", "Messung"])],
                              ["F1:1", "F2:1"], [], [], []),
+    # The log book speaks the language of the other texts.
+    "german-log-book": ([("language", "de"), ("garbage", 0), ("archive", "f.mzq", ["F1:1", "F2:1", "F3:1:f"]),
+                         ("file", "x.mzq", b"not an archive at all"), ("tick",),
+                         ("log", ["Fehlerhaften Abschnitt in Archivdatei 'f.mzq' ignoriert.",
+                                  "wird gelöscht: eine Messung darin ließ sich nicht ablegen",
+                                  "wird gelöscht: sie lässt sich nicht als Archiv lesen",
+                                  'Runde beendet: 0 abgelegt, 0 in "garbage" aufbewahrt, 2 als fehlerhaft '
+                                  'gelöscht, 0 bleiben im Eingang.']),
+                         ("no-log", ["Faulty", "is deleted", "Round ended", "measurement", "archive file"])],
+                        ["F1:1", "F2:1"], [], [], []),
+    "unreadable-kept-with-its-cause": ([("file", "x.mzq", b"not an archive at all"), ("tick",),
+                                        ("counts", 0, 1, 0, 0),
+                                        ("log", ['garbage/x.mzq": it cannot be read as an archive.',
+                                                 'Round ended: 0 filed, 1 kept in "garbage", 0 deleted as faulty, '
+                                                 '0 left in the inbox.'])],
+                                       [], [], ["x.mzq"], []),
     "mixed-round-counted": ([("archive", "a.mzq", ["A1:1"]), ("file", "x.mzq", b"junk"),
                              ("file", "garbage/x.mzq", b"kept from before"), ("tick",), ("counts", 1, 1, 0, 0),
                              ("log", ['exists already and stays as it is',
@@ -70,14 +89,27 @@ SCENARIOS = {
                                       '0 left in the inbox.'])],
                             ["A1:1"], [], ["x.mzq", "x_2.mzq"], []),
     "database-locked": ([("archive", "a.mzq", ["A1:1"]), ("lock", "all", 20), ("tick-within", 14),
-                         ("inbox", ["a.mzq"]), ("log", ["is locked by another program; the collector waited"]),
-                         ("unlock",), ("count", 0), ("tick",), ("counts", 1, 0, 0, 0)], ["A1:1"], [], [], []),
+                         ("inbox", ["a.mzq"]), ("counts", 0, 0, 0, 1),
+                         ("log", ["stays in the inbox for the next round: Database",
+                                  "is locked by another program; the collector waited",
+                                  'Round ended: 0 filed, 0 kept in "garbage", 0 deleted as faulty, '
+                                  '1 left in the inbox.']),
+                         ("unlock",), ("count", 0), ("tick",), ("counts", 1, 0, 0, 1)], ["A1:1"], [], [], []),
     "database-locked-for-writing": ([("archive", "a.mzq", ["A1:1"]), ("lock", "write", 20), ("tick-within", 14),
                                      ("inbox", ["a.mzq"]), ("counts", 0, 0, 0, 1),
                                      ("log", ["stays in the inbox for the next round: Database",
                                               "is locked by another program; the collector waited"]),
                                      ("unlock",), ("count", 0), ("tick",), ("counts", 1, 0, 0, 1)],
                                     ["A1:1"], [], [], []),
+    # A restore wrote rows with their own keys: PostgreSQL's key sequence stays behind them, further
+    # than a round's retries reach.
+    "keys-ran-ahead": ([("sql", 'INSERT INTO "MainData" ("PkIdent", "Serial", "Type", "TestBench", "Time", "Result") '
+                               "VALUES " + ", ".join("(%d, 'R%d', 1, 1, '2026-01-02 03:04:05', 1)" % (k, k)
+                                                     for k in range(1, 301))),
+                        ("archive", "a.mzq", ["A1:1", "A2:1"]), ("tick",), ("count", 302), ("inbox", []),
+                        ("counts", 1, 0, 0, 0), ("archive", "b.mzq", ["B1:1"]), ("tick",), ("count", 303),
+                        ("sql", 'DELETE FROM "MainData" WHERE "Serial" LIKE \'R%\'')],
+                       ["A1:1", "A2:1", "B1:1"], [], [], []),
     "service-while-application-runs": ([("status", APP_RUNNING, 1), ("service",), ("archive", "a.mzq", ["A1:1"]),
                                         ("tick",), ("count", 0), ("inbox", ["a.mzq"]), ("status", APP_RUNNING, 0),
                                         ("tick",)], ["A1:1"], [], [], []),
@@ -113,6 +145,14 @@ class Database:
                               "-U", self.user, "-d", self.name, "-c", sql], capture_output=True, text=True,
                              check=True).stdout
         return [line for line in out.split("\n") if line]
+
+    def execute(self, sql):
+        if self.kind == "sqlite":
+            with sqlite3.connect(self.path) as db:
+                db.execute(sql)
+            return
+        subprocess.run([self.psql, "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", self.socket, "-p", self.port,
+                        "-U", self.user, "-d", self.name, "-c", sql], capture_output=True, text=True, check=True)
 
     def hold_lock(self, kind, seconds):
         """Another program takes a lock on the database and gives it back after the seconds; the
@@ -236,6 +276,13 @@ def run(host_program, tool, name, database):
                         failures.append("the log book lacks %r: %r" % (wanted, text))
                 if not text.endswith("\n"):
                     failures.append("the log book's last line has no line break: %r" % text)
+            elif kind == "sql":
+                database.execute(step[1])
+            elif kind == "no-log":
+                text = log_book(folders["log"])
+                for unwanted in step[1]:
+                    if unwanted in text:
+                        failures.append("the log book holds %r: %r" % (unwanted, text))
             elif kind == "lock":
                 holder = database.hold_lock(step[1], step[2])
             elif kind == "unlock":
