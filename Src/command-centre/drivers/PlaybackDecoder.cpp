@@ -412,7 +412,7 @@ void CPlaybackDecoder::Step() {
             return;
         wait.kind = 0;
     }
-    // Held until the insert broadcast arrives; only a new start leaves the hold.
+    // Held until the broadcast of an accepted insert arrives; only a new start leaves the hold.
     if (m_insertPending)
         return;
     if (static_cast<size_t>(m_position) >= m_commands.size())
@@ -442,7 +442,14 @@ void CPlaybackDecoder::Issue(Command const& command) {
         current.Format(L"Insert: %s", PbStr(text));
         SetCurrent(current);
         m_insertPending = true;
-        Flow(1, text);
+        // A refused insert sends no broadcast: a hold for it would stand still for ever.
+        if (Flow(1, text) == 0 && m_insertPending) {
+            m_insertPending = false;
+            StopRunning();
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: insert of '%s' refused; playback stopped\n",
+                          PbStr(UserIfName()), PbStr(text));
+            Refresh();
+        }
         break;
     case 2:
         SetCurrent(L"Remove Candidate");
