@@ -160,6 +160,14 @@ bool CArchiveReloader::ArchivPruefen(CString const& path) {
 bool CArchiveReloader::NeubewertungStarten() {
     if (m_state != Idle || !ArchivPruefen(ArchiveFile()))
         return false;
+    // Archived data loaded into a test object of another type would be judged by the wrong
+    // limits and give that object a false verdict.
+    if (!m_insertedType.IsEmpty() && m_insertedType != m_type) {
+        PrWin::Output(PrWin::CatTestResults, PrWin::StyleWarning, L"%s: %s: %s \u2260 %s\n", UserIfName(),
+                      CairnelLoadString(cairnel_text::ReloadOtherType), m_insertedType, m_type);
+        m_status = CairnelLoadString(cairnel_text::ReloadOtherType);
+        return false;
+    }
     StoreSetting();
     if (m_insertedType.IsEmpty()) {
         Flow(1, -1, m_type);
@@ -226,8 +234,11 @@ CString CArchiveReloader::PfadAendern(CString const& path) {
 }
 
 bool CArchiveReloader::DatenLaden() {
+    m_status.Empty();
     const bool started = NeubewertungStarten();
-    m_status = CairnelLoadString(started ? cairnel_text::ArchiveChecked : cairnel_text::ArchiveCheckErrors);
+    // A refused reload keeps the reason it gave.
+    if (started || m_status.IsEmpty())
+        m_status = CairnelLoadString(started ? cairnel_text::ArchiveChecked : cairnel_text::ArchiveCheckErrors);
     return started;
 }
 

@@ -66,12 +66,12 @@ void CIntervalTimer::LookupParams(int mode) {
         int const timing = sea->LookupGetInt(timingKey, 0, 0);
         int64_t const count = sea->LookupGetInt(countKey, 0, 0);
         int64_t const per = sea->LookupGetInt(countKey, 1, 0);
-        // A missing "-timing" reads as 0: the older settings decide, the seconds setting counts
-        // only for a timing other than 0 and 1.
-        if (timing == 0)
-            seconds = 0;
-        else if (timing == 1)
-            seconds = count * per;
+        if (sea->FindEntry(timingKey) != nullptr) {
+            if (timing == 0)
+                seconds = 0;
+            else if (timing == 1)
+                seconds = count * per;
+        }
     }
     if (seconds < 0 || seconds > kMaximumSeconds) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,

@@ -5,10 +5,9 @@
 //
 // Settings: "<name>_IntervalLength_Seconds" holds the interval in seconds; the older
 // "<name>-timing" (0 off, 1 "<name>-intervall" count times seconds per count, any other number
-// the seconds setting) decides; a missing "-timing" reads as 0, so a configuration that sets only
-// the seconds setting is deactivated and the setting is written back as 0. An interval of 49 days
-// or more is refused with a message (the tick count could not measure it) and leaves the timer
-// deactivated.
+// the seconds setting) decides when present. Without "-timing" the seconds setting alone counts,
+// so a configuration that sets only it runs at that interval. An interval of 49 days or more is
+// refused with a message (the tick count could not measure it) and leaves the timer deactivated.
 
 #include "module-framework/Module.h"
 

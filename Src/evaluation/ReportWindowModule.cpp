@@ -305,8 +305,11 @@ void CReportWindowModule::PrintFailedRun() {
     if (m_options.printAutomatically == 0 ||
         (m_result != QuarnDefs::result_bad && m_result != QuarnDefs::result_system_error))
         return;
-    if (!WindowOpen())
+    // The report prints from its window: a closed window must not drop the print unnoticed.
+    if (!WindowOpen()) {
+        Warn(Name() + L": the report of the failed run was not printed: the report window is closed.");
         return;
+    }
     if (!verdan::GetReportWindows()->Print(*this, m_options.blackAndWhite == 1))
         Warn(Name() + L": the report of the failed run could not be printed.");
 }

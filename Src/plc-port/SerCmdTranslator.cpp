@@ -73,7 +73,9 @@ int CSerCmdTranslator::NextByte(CString& rest) {
 }
 
 CString CSerCmdTranslator::Translate(CResourceSea* dictionary, wchar_t const* list, CString const& text,
-                                     CString const& moduleName) {
+                                     CString const& moduleName, bool* missing) {
+    if (missing != nullptr)
+        *missing = false;
     CString rest = text;
     CString const key = NextToken(rest);
     CString rule;
@@ -93,6 +95,8 @@ CString CSerCmdTranslator::Translate(CResourceSea* dictionary, wchar_t const* li
     if (!found || rule.IsEmpty()) {
         PrWin::Output(PrWin::CatInternal, L"%s: Fehlender Eintrag in dictionary.sea: %s\n", moduleName.GetString(),
                       key.GetString());
+        if (missing != nullptr)
+            *missing = true;
         return CString();
     }
     if (rule == L"$-")
@@ -215,8 +219,11 @@ long CSerCmdTranslator::OnInputDec(unsigned long, void const* data, wchar_t cons
         return 0;
     if (m_trace != 0)
         PrWin::Output(PrWin::CatCommunication, L"<DecI> %s\n", answer);
-    // An empty translation, also of an unknown answer, goes out as a command of zeros.
-    SendToSps(Translate(m_dictionary, L"DecToSps", CString(answer), Name()));
+    bool missing = false;
+    CString const result = Translate(m_dictionary, L"DecToSps", CString(answer), Name(), &missing);
+    // An answer the dictionary does not know must not reach the PLC as a command of zeros.
+    if (!missing)
+        SendToSps(result);
     return 0;
 }
 

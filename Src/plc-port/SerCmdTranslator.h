@@ -35,9 +35,9 @@ public:
     virtual long OnInputDec(unsigned long length, void const* data, wchar_t const* text, void const* extra);
 
     // The translation of a text with a list of the dictionary; empty when the list has no line
-    // for its first word (reported) or the rule is "$-".
+    // for its first word (reported) or the rule is "$-". `missing` tells the first case.
     static CString Translate(CResourceSea* dictionary, wchar_t const* list, CString const& text,
-                             CString const& moduleName);
+                             CString const& moduleName, bool* missing = nullptr);
     // The first token and the rest, both trimmed; a text starting with a space is one token.
     static CString NextToken(CString& rest);
     static int NextByte(CString& rest);

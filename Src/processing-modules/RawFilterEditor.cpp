@@ -573,8 +573,11 @@ bool CRawFilterEditor::ChangeLimit(CString const& name, float limit, SEditorSlot
 // ---- edits of the Filter group page ----
 
 int CRawFilterEditor::NewGroup(SEditorSlots const& except) {
-    // The number of groups; taken when a lower key was deleted, and then nothing is added.
-    int const key = static_cast<int>(m_workingGroups.size());
+    // The number of groups, or the next free key above it once a lower key was deleted: the
+    // count is then taken, and New must still add a group.
+    int key = static_cast<int>(m_workingGroups.size());
+    while (m_workingGroups.find(key) != m_workingGroups.end())
+        ++key;
     Filter::CFilterGroup group;
     group.name(kPlaceholder);
     if (!m_workingGroups.insert({key, group}).second)

@@ -126,13 +126,17 @@ std::optional<CTime> LocalTime(const long (&date)[3], const long (&time)[3]) {
     return CTime(stamp);
 }
 
-// The next line of the file, or the next piece of a longer one; false at its end.
+// The next line of the file; false at its end. A line longer than the limit refuses the file.
 bool NextLine(CUnicodeFile& file, CString& line, int& lineNumber) {
-    wchar_t buffer[CXmlResultFile::kMaxLine + 1];
-    if (!file.ReadNextLine(buffer, CXmlResultFile::kMaxLine + 1))
+    file.ClearLineOverflow();
+    if (!file.ReadNextLine(line))
         return false;
     ++lineNumber;
-    line = buffer;
+    if (file.LineOverflow() || line.GetLength() > CXmlResultFile::kMaxLine) {
+        CString reason;
+        reason.Format(L"line %d has more than %d characters", lineNumber, CXmlResultFile::kMaxLine);
+        throw Refused{reason};
+    }
     return true;
 }
 

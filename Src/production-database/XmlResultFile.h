@@ -6,10 +6,9 @@
 // quoted values and the lines "<Error " with one to three quoted values followed by a line with
 // the error's "Text"; it does not check the XML's nesting or well-formedness.
 //
-// A line longer than kMaxLine characters (bytes in an 8-bit file) is read as several lines of at
-// most that many. A file is refused, with the reason, when it cannot be opened, holds a value of
-// more than kMaxValue, lacks a date or time of three values within range (or one the local
-// calendar cannot represent), or lacks a serial or a type.
+// A file is refused, with the reason, when it cannot be opened, holds a line of more than
+// kMaxLine characters or a value of more than kMaxValue, lacks a date or time of three values
+// within range (or one the local calendar cannot represent), or lacks a serial or a type.
 
 #include "platform/core/CString.h"
 #include "platform/core/Time.h"

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kDefaultIds[] = {1, 0, 2, 3, 4, 5};
+constexpr int kStandardIdCount = 10;
 
 }  // namespace
 
@@ -66,15 +67,25 @@ int CDravikColumnConfig::CountAdditionalColumns() const {
     return count;
 }
 
+bool CDravikColumnConfig::IsValidType(int type) {
+    return type == ColumnTypeStandard || type == ColumnTypeAdditional || type == ColumnTypeModes;
+}
+
 void CDravikColumnConfig::Load(CResourceList& list) {
     unsigned column = 0;
     for (bool more = list.GotoHead(); more; more = list.GotoNext(), ++column) {
         CResourceEntry* line = list.GetCurrentLine();
         if (line == nullptr || column >= Size())
             continue;
-        // Taken as stored: the dialog shows an unknown type as a standard column.
-        m_config[column] = {line->GetInt(0), line->GetInt(1)};
-        m_active[column] = line->GetBool(2);
+        const int type = line->GetInt(0);
+        const int value = line->GetInt(1);
+        const bool active = line->GetBool(2);
+        if (!IsValidType(type) || (type == ColumnTypeStandard && (value < 0 || value >= kStandardIdCount))) {
+            SetDefault(column);
+            continue;
+        }
+        m_config[column] = {type, value};
+        m_active[column] = active;
     }
 }
 

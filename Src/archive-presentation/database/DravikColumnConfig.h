@@ -32,10 +32,13 @@ public:
     // Shown or hidden.
     int CountAdditionalColumns() const;
 
-    // Lines beyond the column count are ignored, columns without a line keep their state; every
-    // line is taken as stored, type codes other than the three included.
+    // Lines beyond the column count are ignored, columns without a line keep their state. A
+    // type code other than the three, or a standard id outside 0 to 9, makes that column the
+    // default column of its position.
     void Load(CResourceList& list);
     void Save(CResourceList& list) const;
+
+    static bool IsValidType(int type);
 
 private:
     bool Check(unsigned column, unsigned size) const;

@@ -154,26 +154,23 @@ TEST_F(ArchiveReloaderTest, PlaybackFlagsSetOnlyWhileLoading) {
     EXPECT_FALSE(flag);
 }
 
-TEST_F(ArchiveReloaderTest, InsertedObjectOfAnotherTypeIsReloadedIntoWithAWarning) {
+// The data of an archive would be judged by the limits of the inserted object's type and give
+// that object their verdict: a reload into an object of another type is refused, naming both.
+TEST_F(ArchiveReloaderTest, InsertedObjectOfAnotherTypeIsNotReloadedInto) {
     BuildBoth();
     const std::string path = WriteArchive();
     Command(mcInsertCandidate, 0, L"OTHER");
     m_values.PurgeStore();
-    ASSERT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), 1);
-    EXPECT_EQ(m_reloader->Zustand(), CArchiveReloader::Loading);
-    m_reloader->Tick();
-    EXPECT_TRUE(m_reports.Containing(L"currently inserted type name is different").empty());
-    m_reloader->Tick();
+    EXPECT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), -1);
     EXPECT_EQ(m_reloader->Zustand(), CArchiveReloader::Idle);
-    // No insert: the data go into the inserted object, and the report is asked for.
-    ASSERT_FALSE(m_recorder.calls.empty());
-    EXPECT_EQ(m_recorder.calls.front(), "fc3:$Nil");
-    EXPECT_EQ(m_recorder.calls.back(), "fc10");
-    EXPECT_EQ(m_values.SingleValueMap().size(), 2u);
+    m_reloader->Tick();
+    m_reloader->Tick();
+    EXPECT_TRUE(m_values.SingleValueMap().empty());
+    EXPECT_TRUE(m_recorder.calls.empty()) << "no step, no measurement and no report request";
     const auto warnings = m_reports.Containing(L"currently inserted type name is different");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].text.find(L"OTHER \u2260 GBX-1"), std::wstring::npos);
-    EXPECT_EQ(m_reports.Containing(L"5 data entries loaded and re-evaluated.").size(), 1u);
+    EXPECT_TRUE(m_reports.Containing(L"loaded and re-evaluated").empty());
 }
 
 TEST_F(ArchiveReloaderTest, InsertedObjectOfTheSameTypeIsReloadedWithoutInsert) {

@@ -121,7 +121,10 @@ TEST_F(PlumbingTest, IntervalTimerSettingRows) {
          {{L"T-timing", {2}}, {L"T_IntervalLength_Seconds", {10}}},
          10,
          L"IntervalTimer 'T': Interval 10 seconds.\n"},
-        {"only the seconds setting", {{L"T_IntervalLength_Seconds", {10}}}, 0, L"IntervalTimer 'T' is deactivated."},
+        {"only the seconds setting",
+         {{L"T_IntervalLength_Seconds", {10}}},
+         10,
+         L"IntervalTimer 'T': Interval 10 seconds.\n"},
         {"timing 0",
          {{L"T-timing", {0}}, {L"T_IntervalLength_Seconds", {10}}},
          0,
@@ -182,7 +185,6 @@ TEST_F(PlumbingTest, IntervalTimerPacketsThroughTheTickWrap) {
 }
 
 TEST_F(PlumbingTest, IntervalTimerWithoutWireTicksWithoutEffect) {
-    CSeaBase::ApplicationSea()->LookupSetInt(L"T-timing", 2, 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"T_IntervalLength_Seconds", 1, 0);
     Tree tree;
     tree.Line(L"Root.Modules", L"CIntervalTimer T T");
@@ -198,7 +200,6 @@ TEST_F(PlumbingTest, IntervalTimerMakesMirroringPeriodic) {
     Plant(m_folder / "outbox", {{"a.gtr", "A"}});
     fs::create_directories(m_folder / "inbox");
     CResourceSea* sea = CSeaBase::ApplicationSea();
-    sea->LookupSetInt(L"T-timing", 2, 0);
     sea->LookupSetInt(L"T_IntervalLength_Seconds", 60, 0);
     sea->LookupSetString(L"M-Source", Folder(m_folder / "outbox"), 0);
     sea->LookupSetString(L"M-Dest", Folder(m_folder / "inbox"), 0);

@@ -412,9 +412,17 @@ void CPlaybackDecoder::Step() {
             return;
         wait.kind = 0;
     }
-    // Held until the insert broadcast arrives; only a new start leaves the hold.
-    if (m_insertPending)
+    // Held until the broadcast of an accepted insert arrives, but not for ever.
+    if (m_insertPending) {
+        if (TickCount() - m_insertTick < kInsertTimeoutMs)
+            return;
+        m_insertPending = false;
+        StopRunning();
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: the insert was not completed; playback stopped\n",
+                      PbStr(UserIfName()));
+        Refresh();
         return;
+    }
     if (static_cast<size_t>(m_position) >= m_commands.size())
         m_position = 0;
     Command const command = m_commands[static_cast<size_t>(m_position)];
@@ -442,7 +450,15 @@ void CPlaybackDecoder::Issue(Command const& command) {
         current.Format(L"Insert: %s", PbStr(text));
         SetCurrent(current);
         m_insertPending = true;
-        Flow(1, text);
+        m_insertTick = TickCount();
+        // A refused insert sends no broadcast: a hold for it would stand still for ever.
+        if (Flow(1, text) == 0 && m_insertPending) {
+            m_insertPending = false;
+            StopRunning();
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: insert of '%s' refused; playback stopped\n",
+                          PbStr(UserIfName()), PbStr(text));
+            Refresh();
+        }
         break;
     case 2:
         SetCurrent(L"Remove Candidate");

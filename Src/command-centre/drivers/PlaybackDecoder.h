@@ -41,6 +41,8 @@ public:
     // Characters of a line are read into a buffer of this size; a longer line is refused.
     static constexpr unsigned int kLineBuffer = 1000;
     static constexpr int kStepMs = 100;
+    // How long an accepted insert may wait for its broadcast before the playback stops.
+    static constexpr uint32_t kInsertTimeoutMs = 30000;
     static wchar_t const* const kHelpText;
 
     CPlaybackDecoder();
@@ -129,6 +131,7 @@ private:
     int m_echo = 1;
     bool m_acknowledged = false;
     bool m_insertPending = false;
+    uint32_t m_insertTick = 0;
     CString m_path;
     mutable std::mutex m_pathLock;
     CString m_listing;

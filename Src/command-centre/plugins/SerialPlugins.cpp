@@ -62,7 +62,8 @@ void CCommandCenterPluginAutoSerial::LookupParams(int mode) {
     application->LookupInt(mode, kCounterKey, m_counter, 0);
 }
 
-// Only the day of the month is compared: a run exactly a month after the last one goes on counting.
+// The day is the whole date: a run a month after the last one starts a new count. Value 1 of the
+// day entry holds it (yyyymmdd); value 0 keeps the day of the month as before.
 void CCommandCenterPluginAutoSerial::UpdateCounter() {
     CResourceSea* application = CSeaBase::ApplicationSea();
     if (application == nullptr)
@@ -71,11 +72,18 @@ void CCommandCenterPluginAutoSerial::UpdateCounter() {
     application->LookupInt(lookup::readonly, kCounterKey, counter, 0);
     ++counter;
     std::tm const today = pluvet::PluginLocalTime();
+    int const date = (today.tm_year + 1900) * 10000 + (today.tm_mon + 1) * 100 + today.tm_mday;
     int day = 0;
+    int storedDate = 0;
     application->LookupInt(lookup::readonly, kDayKey, day, 0);
-    if (day != today.tm_mday) {
+    CResourceEntry const* stored = application->FindEntry(kDayKey);
+    bool const withDate = stored != nullptr && stored->NValues() > 1;
+    if (withDate)
+        application->LookupInt(lookup::readonly, kDayKey, storedDate, 1);
+    if (withDate ? storedDate != date : day != today.tm_mday) {
         counter = 1;
         application->LookupSetInt(kDayKey, today.tm_mday, 0);
+        application->LookupSetInt(kDayKey, date, 1);
     }
     m_counter = counter;
     application->LookupSetInt(kCounterKey, counter, 0);

@@ -305,21 +305,23 @@ TEST(PlaybackDecoder, EmptyOrMissingFilesAreReported) {
     EXPECT_EQ(rig.boxes[1], L"Error in opening file\n" + std::wstring(folder.File("missing.txt").GetString()) + L".");
 }
 
-TEST(PlaybackDecoder, AnInsertHoldsThePlaybackUntilItsBroadcastOrARestart) {
+TEST(PlaybackDecoder, AnInsertRefusedOrNotCompletedInTimeStopsThePlayback) {
     platform::testing::TempFolder folder("playback");
     WriteBytes(folder / "p.txt", "Insert: T\nMode: A\n");
     {
-        // Refused: no broadcast comes, and the playback stands still however long it waits.
+        // Refused: no broadcast will come, so the playback stops at once and says why.
+        seatest::ReportRecorder reports;
         PlaybackRig rig(folder.File("p.txt"));
         rig.recorder.acceptInsert = false;
         rig.decoder->StartButton(true);
         rig.Step();
-        rig.decoder->now += 3600000;
         rig.Step();
-        rig.Step();
-        EXPECT_TRUE(rig.decoder->Running());
-        EXPECT_TRUE(rig.decoder->InsertPending());
+        EXPECT_FALSE(rig.decoder->Running());
+        EXPECT_FALSE(rig.decoder->InsertPending());
         EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T"}));
+        auto const said = reports.Containing(L"insert of 'T' refused; playback stopped");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].style, PrWin::StyleWarning);
         // Stopped and started again: the playback begins at the first command.
         rig.recorder.acceptInsert = true;
         rig.decoder->StartButton(false);
@@ -329,13 +331,14 @@ TEST(PlaybackDecoder, AnInsertHoldsThePlaybackUntilItsBroadcastOrARestart) {
         EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T", L"flow 1 T", L"flow 3 A"}));
     }
     {
-        // Accepted, with the broadcast late: held until it arrives, then the next command.
+        // Accepted, with the broadcast late but within the time-out: held until it arrives, then
+        // the next command.
         PlaybackRig rig(folder.File("p.txt"));
         rig.decoder->StartButton(true);
         rig.decoder->now += 100;
         rig.decoder->Step();
         EXPECT_TRUE(rig.decoder->InsertPending());
-        rig.decoder->now += 3600000;
+        rig.decoder->now += CPlaybackDecoder::kInsertTimeoutMs - 1;
         rig.decoder->Step();
         EXPECT_TRUE(rig.decoder->Running());
         EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T"}));
@@ -343,6 +346,25 @@ TEST(PlaybackDecoder, AnInsertHoldsThePlaybackUntilItsBroadcastOrARestart) {
         rig.decoder->now += 100;
         rig.decoder->Step();
         EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T", L"flow 3 A"}));
+    }
+    {
+        // Accepted, but the broadcast never comes: held, then stopped after the time-out, with a
+        // warning, instead of standing still for ever.
+        seatest::ReportRecorder reports;
+        PlaybackRig rig(folder.File("p.txt"));
+        rig.decoder->StartButton(true);
+        rig.decoder->now += 100;
+        rig.decoder->Step();
+        EXPECT_TRUE(rig.decoder->InsertPending());
+        rig.decoder->now += CPlaybackDecoder::kInsertTimeoutMs - 1;
+        rig.decoder->Step();
+        EXPECT_TRUE(rig.decoder->Running());
+        rig.decoder->now += 1;
+        rig.decoder->Step();
+        EXPECT_FALSE(rig.decoder->Running());
+        EXPECT_FALSE(rig.decoder->InsertPending());
+        EXPECT_EQ(rig.recorder.items, (Items{L"flow 1 T"}));
+        EXPECT_EQ(reports.Containing(L"the insert was not completed; playback stopped").size(), 1u);
     }
 }
 

@@ -68,7 +68,7 @@ struct AutoSerialRig {
     CentreRig rig;
 };
 
-TEST(PluvetSerialNumbers, DayCounterStartsAgainOnANewDayOfTheMonth) {
+TEST(PluvetSerialNumbers, DayCounterStartsAgainOnEveryNewDate) {
     FixedClock clock(LocalTime(2025, 2, 3, 8));
     AutoSerialRig serials;
     serials.plugin->Options().format = 2;
@@ -80,17 +80,14 @@ TEST(PluvetSerialNumbers, DayCounterStartsAgainOnANewDayOfTheMonth) {
     clock.now = LocalTime(2025, 2, 4, 7);
     EXPECT_EQ(serials.Insert(), L"250204.0001");
     EXPECT_EQ(serials.Insert(), L"250204.0002");
-    // Exactly a month later the day of the month is the same: the count goes on.
+    // Exactly a month later: a new date, a new count.
     clock.now = LocalTime(2025, 3, 4, 7);
-    EXPECT_EQ(serials.Insert(), L"250304.0003");
+    EXPECT_EQ(serials.Insert(), L"250304.0001");
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"AutoSerialGenerator-Day", 0, 0), 4);
-    EXPECT_EQ(CSeaBase::ApplicationSea()->FindEntry(L"AutoSerialGenerator-Day")->NValues(), 1);
     // "-> 1" sets the plug-in's counter only; the insert reads the stored one.
     serials.plugin->SetCounter(1);
     serials.plugin->Options().counterDigits = 6;
-    EXPECT_EQ(serials.Insert(), L"250304.000004");
-    clock.now = LocalTime(2025, 3, 5, 7);
-    EXPECT_EQ(serials.Insert(), L"250305.000001");
+    EXPECT_EQ(serials.Insert(), L"250304.000002");
 }
 
 TEST(PluvetSerialNumbers, FormatsPrefixAndTheReceivedSerial) {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace verdantest {
 
@@ -218,16 +220,21 @@ TEST_F(ReportWindowTest, AFailedRunPrintsOnceWhenTheWindowIsOpen) {
     EXPECT_EQ(results[0], L"\n" + std::wstring(m_report->HeaderText()) + std::wstring(m_report->BodyText()));
 }
 
-TEST_F(ReportWindowTest, AutomaticPrintingWithTheWindowClosedPrintsAndSaysNothing) {
+// A failed run that is to be printed while the window is closed is not printed, and one warning
+// says so: the operator relies on the printout of every failed run.
+TEST_F(ReportWindowTest, AutomaticPrintingWithTheWindowClosedPrintsNothingAndWarnsOnce) {
     FillShop();
     Build();
     m_report->SetOptions(With([](verdan::ReportOptions& o) { o.printAutomatically = 1; }));
     OutputCapture output;
     Send(mcRemoveCandidate, 2);
     EXPECT_TRUE(m_windows.printedHeaders.empty());
+    std::vector<std::wstring> warnings;
     for (dunmeretest::Report const& report : output.reports())
-        EXPECT_NE(report.style, PrWin::StyleWarning) << report.text;
-    EXPECT_EQ(output.text().find(L"print"), std::wstring::npos);
+        if (report.style == PrWin::StyleWarning)
+            warnings.push_back(report.text);
+    ASSERT_EQ(warnings.size(), 1u) << output.text();
+    EXPECT_NE(warnings[0].find(L"was not printed: the report window is closed"), std::wstring::npos) << warnings[0];
 }
 
 TEST_F(ReportWindowTest, AFailedPrintIsReported) {

@@ -102,10 +102,12 @@ TEST_F(Translator, DecoderAnswersBecomePlcCommands) {
         wchar_t const* answer;
         std::vector<Bytes> commands;
     };
+    // "Quiet" is translated into zeros on purpose; an answer the dictionary does not know sends
+    // nothing, so the PLC never takes it for a command of zeros.
     Case const cases[] = {
         {L"W2 1000", {Bytes{9, 3, 232, 0, 0}}},   {L"Name AB", {Bytes{7, 65, 66, 0, 0}}},
         {L"First Zulu", {Bytes{8, 90, 0, 0, 0}}}, {L"Idx Left Right", {Bytes{6, 11, 0, 0, 0}}},
-        {L"Quiet", {Bytes{0, 0, 0, 0, 0}}},       {L"Unknown 1", {Bytes{0, 0, 0, 0, 0}}},
+        {L"Quiet", {Bytes{0, 0, 0, 0, 0}}},       {L"Unknown 1", {}},
     };
     for (Case const& row : cases) {
         ends->sps.clear();

@@ -260,9 +260,11 @@ TEST_F(RawFilterEditorTest, GroupEditsAndANewGroupAfterALowerKeyWasDeleted) {
     EXPECT_TRUE(editor.RenameGroup(kDash, L"Fresh", page.slots));
     ASSERT_TRUE(editor.DeleteGroup(L"Live"));
     EXPECT_EQ(page.Take(), (std::vector<EventLog::Entry>{{'g', 6, 0}})) << "a deletion is heard by the page too";
-    // Groups 1 and 2 are left: the count names key 2 again, and nothing is added.
-    EXPECT_EQ(editor.NewGroup(page.slots), -1);
-    EXPECT_EQ(editor.WorkingGroups().size(), 2u);
+    // Groups 1 and 2 are left: the count names the taken key 2, so the new group takes key 3.
+    EXPECT_EQ(editor.NewGroup(page.slots), 3);
+    EXPECT_EQ(editor.WorkingGroups().size(), 3u);
+    EXPECT_EQ(editor.WorkingGroups().find(2)->second.name(), CString(L"Fresh")) << "the group of key 2 stays";
+    EXPECT_EQ(editor.WorkingGroups().find(3)->second.name(), CString(kDash));
     std::vector<unsigned> const entries =
         editor.AddFiltersToGroup(L"Fresh", {CString(L"Peak"), CString(L"Unknown"), CString(L"Low")});
     ASSERT_EQ(entries.size(), 2u) << "names without a filter are skipped";
@@ -272,8 +274,8 @@ TEST_F(RawFilterEditorTest, GroupEditsAndANewGroupAfterALowerKeyWasDeleted) {
     EXPECT_TRUE(editor.AddFiltersToGroup(L"Unknown", {CString(L"Peak")}).empty());
     EXPECT_TRUE(editor.DeleteGroupEntry(L"Fresh", entries[0]));
     EXPECT_EQ(editor.WorkingGroups().find(L"Fresh")->second.filterset().size(), 1u);
-    EXPECT_EQ(other.Take(),
-              (std::vector<EventLog::Entry>{{'g', 6, 2}, {'g', 6, 2}, {'g', 6, 0}, {'g', 6, 2}, {'g', 6, 2}}));
+    EXPECT_EQ(other.Take(), (std::vector<EventLog::Entry>{
+                                {'g', 6, 2}, {'g', 6, 2}, {'g', 6, 0}, {'g', 6, 3}, {'g', 6, 2}, {'g', 6, 2}}));
     EXPECT_EQ(editor.Changes().words[1], 6u);
 }
 

@@ -89,8 +89,7 @@ TEST_F(XmlResultFileTest, LinesAndValuesAtTheirLimits) {
         {"value of 511", std::string(511, 'a'), true, ""},
         {"value of 512", std::string(512, 'a'), false, "the value of \"Serial\" has 512 characters, more than 511"},
         {"line of 1023", std::string(1023 - 17, 'b'), false, "the value of \"Serial\" has 1006 characters"},
-        // Cut after 1023 characters, the line loses the end of its closing tag.
-        {"line of 1024", std::string(1024 - 17, 'b'), false, "no \"Serial\""},
+        {"line of 1024", std::string(1024 - 17, 'b'), false, "line 4 has more than 1023 characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,19 +109,15 @@ TEST_F(XmlResultFileTest, LinesAndValuesAtTheirLimits) {
             << Reason();
         EXPECT_EQ(m_candidate.type.GetLength(), 501);
     }
-    // A longer line is read as lines of at most 1023 characters: an element after the cut is
-    // found on the next one, an element the cut splits on neither.
+    // A longer line is not cut into pieces, which would lose an element the cut splits without a
+    // word: the file is refused, naming the line, in every coding.
     const std::string dateTime =
         "\", \"<Date \\\"1\\\" \\\"2\\\" \\\"2026\\\"\", \"<Time \\\"0\\\" \\\"0\\\" \\\"0\\\"\"]}";
     for (const char* coding : {"utf-8-sig", "utf-16", "cp1252"}) {
         SCOPED_TRACE(coding);
         const std::string head = std::string("{\"coding\": \"") + coding + "\", \"lines\": [\"";
-        ASSERT_TRUE(Read(head + "<Serial>S</Serial>" + std::string(1023 - 18, ' ') + "<Type>T</Type>" + dateTime))
-            << Reason();
-        EXPECT_EQ(m_candidate.serial, CString(L"S"));
-        EXPECT_EQ(m_candidate.type, CString(L"T"));
         EXPECT_FALSE(Read(head + "<Serial>S</Serial>\", \"" + std::string(1020, ' ') + "<Type>T</Type>" + dateTime));
-        EXPECT_EQ(Reason(), "no \"Type\"");
+        EXPECT_EQ(Reason(), "line 2 has more than 1023 characters");
     }
 }
 

@@ -78,16 +78,20 @@ TEST_F(SpaltenTest, LoadTakesLinesUpToTheColumnCount) {
     }
     std::vector<Spalte> typeOnly = kDefault;
     typeOnly[0] = {A, 0, false};
-    // Unknown codes and standard ids outside 0..9 are taken as they stand.
+    // Unknown codes and standard ids outside 0..9 keep the default of their column: the list would
+    // ask the reader for a column it does not have.
     std::vector<Spalte> bad = kDefault;
-    bad[0] = {S, 1, true};
-    bad[1] = {4711, 3, false};
-    bad[2] = {S, 10, false};
+    bad[2] = {S, 2, true};
     const Fall faelle[] = {
         {"three", {L"12369 7 1", L"12370 3 0", L"12368 9 1"}, three},
         {"ten", tenLines, ten},
         {"type only", {L"12369"}, typeOnly},
-        {"unknown codes", {L"12368 1 1", L"4711 3 0", L"12368 10 0"}, bad},
+        {"bad codes",
+         {L"12368 1 1", L"4711 3 0", L"12368 10 0"},
+         [] {
+             std::vector<Spalte> v = kDefault;
+             return v;
+         }()},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
