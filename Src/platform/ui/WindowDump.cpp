@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,6 +102,13 @@ QJsonArray Rows(const QAbstractItemView& view, const QModelIndex& parent) {
         const QRect place = view.visualRect(first);
         if (place.isValid())
             entry[QStringLiteral("rect")] = RectJson(ScreenRect(view.viewport(), place));
+        // A table's cells each have their place.
+        if (columns > 1 && place.isValid()) {
+            QJsonArray cells;
+            for (int column = 0; column < columns; ++column)
+                cells.append(RectJson(ScreenRect(view.viewport(), view.visualRect(model->index(row, column, parent)))));
+            entry[QStringLiteral("cells")] = cells;
+        }
         if (model->hasChildren(first)) {
             if (const auto* tree = qobject_cast<const QTreeView*>(&view))
                 entry[QStringLiteral("expanded")] = tree->isExpanded(first);
@@ -113,6 +121,13 @@ QJsonArray Rows(const QAbstractItemView& view, const QModelIndex& parent) {
 
 // What a widget of a text-showing kind shows; false for other widgets.
 bool Contents(const QWidget* widget, QJsonObject& node) {
+    if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
+        QJsonArray columns;
+        for (int column = 0; header->model() && column < header->model()->columnCount(); ++column)
+            columns.append(header->model()->headerData(column, header->orientation(), Qt::DisplayRole).toString());
+        node[QStringLiteral("columns")] = columns;
+        return true;
+    }
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
         node[QStringLiteral("rows")] = Rows(*view, view->rootIndex());
         node[QStringLiteral("viewport")] = RectJson(ScreenRect(view->viewport(), view->viewport()->rect()));

@@ -17,8 +17,8 @@ namespace platform::ui {
 // (the window object's class, null for a part without a handle of its own), "widget" (the Qt
 // class), "handle", "id", "title", "rect" ([x, y, width, height] on the screen), "visible",
 // "enabled", "focus", and what it shows: "text" of labels, buttons, edits; "checked";
-// "rows" of lists, trees and tables ("texts" per column, "selected", "rect", nested "rows" of a
-// tree's children, "expanded"), "columns" and "viewport"; a combo box's "items" and "current";
+// "rows" of lists, trees and tables ("texts" per column, "selected", "rect", a table's "cells"
+// places, nested "rows" of a tree's children, "expanded"), "columns" and "viewport"; a combo box's "items" and "current";
 // tabs ("tabs", "current"); menu bar and menu entries ("actions": "text", "enabled", "checked",
 // "separator", "rect", nested "actions"); "children". A top-level window adds "frame" (with
 // the system's frame), "active", "maximized" and "cut" (CutTexts).

@@ -131,6 +131,8 @@ protected:
         table->SetItemText(0, 1, L"O.K.");
         table->InsertItem(1, L"SN0002");
         table->SetItemText(1, 1, L"n.OK");
+        // The header as a window of its own, as a list that draws its header itself has it.
+        ASSERT_NE(table->GetHeaderCtrl(), nullptr);
         auto* tree = static_cast<CTreeCtrl*>(m_dialog.GetDlgItem(1006));
         HTREEITEM group = tree->InsertItem(L"Order spectrum");
         tree->InsertItem(L"GBX-FAIL", group);
@@ -197,6 +199,18 @@ TEST_F(WindowDump, GivesEachWindowsClassTitlePlaceStateAndTexts) {
     ASSERT_EQ(cells.size(), 2);
     EXPECT_EQ(Texts(cells[0]), (QStringList{QStringLiteral("SN0001"), QStringLiteral("O.K.")}));
     EXPECT_EQ(Texts(cells[1]), (QStringList{QStringLiteral("SN0002"), QStringLiteral("n.OK")}));
+    // Each cell's place: the verdict right of the serial, in the same row.
+    const QJsonArray serial = cells[0][QStringLiteral("cells")][0].toArray();
+    const QJsonArray verdict = cells[0][QStringLiteral("cells")][1].toArray();
+    EXPECT_EQ(serial[2].toInt(), 90);
+    EXPECT_EQ(verdict[0].toInt(), serial[0].toInt() + 90);
+    EXPECT_EQ(verdict[1].toInt(), serial[1].toInt());
+    // The header tells its columns, not the table's rows again.
+    const QJsonObject header = Find(table[QStringLiteral("children")].toArray(), [](const QJsonObject& node) {
+        return node[QStringLiteral("widget")].toString() == QStringLiteral("QHeaderView");
+    });
+    EXPECT_EQ(header[QStringLiteral("columns")].toArray(), table[QStringLiteral("columns")].toArray());
+    EXPECT_FALSE(header.contains(QStringLiteral("rows")));
 
     const QJsonArray tree = ById(dialog, 1006)[QStringLiteral("rows")].toArray();
     ASSERT_EQ(tree.size(), 1);
