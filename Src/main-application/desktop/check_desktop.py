@@ -1357,6 +1357,8 @@ def check_viewer_place(check, args, session, shots, work):
         process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
                                 env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
         window = session.wait_window("^Archive Evaluation$", 60, process.pid)
+        # Its event loop runs once it answers for its windows.
+        session.dump(process.pid)
         settled(session, window, steady=1.5)
         # The start's boxes and the archive dialog answered as a user does.
         for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^(Archive auswerten|Evaluate archives)$", process.pid):
@@ -1691,6 +1693,9 @@ def check_kestrim_place(check, args, session, shots, work):
     def start_in(on):
         process = on.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
         window = on.wait_window("^Kestrim", 120, process.pid)
+        # Started once its navigation tree lists the database.
+        on.wait_dump(process.pid, lambda d: [t for t in of_class(d, "CXTreeCtrl") if t.get("rows")], 60,
+                     "the navigation tree lists the database")
         settled(on, window, steady=1.5)
         return process, window
 
@@ -1735,6 +1740,8 @@ def check_main_place(check, args, session, shots, work):
             on.minimize(on.wait_window("Wave|Wav", 10))
         except ds.SessionError:
             pass
+        # Started once its module tree lists the configuration.
+        on.wait_dump(process.pid, lambda d: (module_tree(d) or {}).get("rows"), 60, "the module tree lists the modules")
         settled(on, window, steady=1.5)
         return process, window
 
