@@ -331,6 +331,17 @@ def dialog_rows(dump):
     return [line for node in ds.nodes(dialog or {}) for line in ds.row_texts(node) if node.get("visible")]
 
 
+def legend_read(session, window, legend, test, seconds=15):
+    """What the text recognition reads in the page's legend, which the plot draws itself: the
+    first read for which test holds within `seconds`, else the last one (each on a fresh
+    screenshot: a read gone astray once does not fail a right legend)."""
+    end = time.monotonic() + seconds
+    while True:
+        text = serials(ocr(session.grab(window).crop(legend)))
+        if test(text) or time.monotonic() > end:
+            return text
+
+
 def layout_chosen(session, pid):
     choice = [n for n in ds.find(session.dump(pid), lambda n: n.get("class") == "CComboBox" and n.get("id") == 1000)]
     return choice[0].get("current") if choice else None
@@ -1108,7 +1119,8 @@ def check_viewer(check, args, session, shots, work):
     check(count_spectra(picture, plot) > 200, "an order spectrum drawn in its test's colour")
     check(ds.count_near(picture, PAGE_LIMIT, 0, plot) > 200, "its limit curve drawn in its colour")
     # The plot draws its legend itself: only its pixels show it.
-    text = serials(ocr(picture.crop(legend)))
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+    text = legend_read(session, window, legend, lambda t: "sn000" in t)
     print("the legend reads: " + " ".join(text.split()))
     check("sn000" in text, "a test's serial in the legend")
 
@@ -1198,7 +1210,12 @@ def check_viewer_all(check, args, session, shots, work):
     if plot is None:
         return
     # The plot draws its legend itself: only its pixels show it.
-    text = serials(ocr(picture.crop(legend)))
+    def legend_whole(text):
+        times = re.findall(r"\d\d:\d\d:\d\d", text)
+        return text.count("sn0001") >= 4 and text.count("sn0002") >= 2 and len(set(times)) >= 3 and \
+            all(times.count(t) >= 2 for t in set(times))
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+    text = legend_read(session, window, legend, legend_whole)
     print("the legend reads: " + " ".join(text.split()))
     # Each test's spectrum and its limit are a legend line each.
     check(text.count("sn0001") >= 4 and text.count("sn0002") >= 2,
@@ -1811,7 +1828,12 @@ def main(argv):
     try:
         with ds.Session(*SCREENS.get(args.check, (1280, 1024)), shots) as session:
             os.makedirs(os.path.join(work, "run"))
-            CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
+            try:
+                CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
+            except ds.SessionError as error:
+                check(False, str(error))
+                # The screen as the check gave up.
+                session.screenshot("given-up.png")
     except ds.SessionError as error:
         check(False, str(error))
     finally:
