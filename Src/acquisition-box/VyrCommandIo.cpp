@@ -26,6 +26,19 @@ bool IsDrainMarker(CVyrMessage const& message) {
 
 }  // namespace
 
+wchar_t const* CVyrCommandIo::CommandName(uint8_t code) {
+    switch (code) {
+    case kWriteRegister: return L"Write register";
+    case kReadRegister: return L"Read register";
+    case kAcknowledge: return L"Acknowledge";
+    case kStopConversion: return L"Stop conversion";
+    case kWriteAllModules: return L"Write register all modules";
+    case kStartConversion: return L"Start conversion";
+    case kReset: return L"Reset";
+    default: return L"Unknown";
+    }
+}
+
 bool CVyrCommandIo::Numbered() {
     CVyrBox* box = m_box != nullptr ? m_box->Box() : nullptr;
     return box != nullptr && box->NumberedAcknowledgeSupported();

@@ -24,6 +24,9 @@ public:
     static constexpr uint8_t kStartConversion = 0xF4;
     static constexpr uint8_t kReset = 0xF5;
 
+    // The display name of a command code; "Unknown" for any other code.
+    static wchar_t const* CommandName(uint8_t code);
+
     explicit CVyrCommandIo(CVyrBoxModuleInterface* box) : m_box(box) {}
     virtual ~CVyrCommandIo() = default;
 

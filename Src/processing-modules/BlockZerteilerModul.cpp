@@ -217,7 +217,7 @@ void CBlockZerteilerModul::Lookup(lookup::mode mode) {
     if (mode == lookup::write)
         TakeChoice();
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
-    if (applicationSea == nullptr || !tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported))
+    if (applicationSea == nullptr)
         return;
     CString key;
     key.Format(L"%s-Parameter", Name().GetString());

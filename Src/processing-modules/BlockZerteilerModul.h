@@ -79,7 +79,6 @@ private:
 class TESSIL_EXPORT CBlockZerteilerModul : public CProcModuleBase {
     DECLARE_DYNCREATE(CBlockZerteilerModul)
 public:
-    static constexpr int kMaxNameLength = 64;
     // Segment buffers of this size or more are refused.
     static constexpr long long kMaxBufferBytes = 1048576;
 
@@ -138,6 +137,5 @@ private:
     std::map<CClavis, Source> m_sources;
     CResampInfo m_resampBuffer;
     CBlockZerteilerDialog m_dialog;
-    bool m_longNameReported = false;
     CString m_refusedLine;  // the settings line last refused, reported once
 };

@@ -45,7 +45,7 @@ ChannelAverageSettings CChannelAverage::Settings() const { return m_settings.Get
 void CChannelAverage::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
     CResourceSea* sea = CSeaBase::ApplicationSea();
-    if (sea == nullptr || !tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported))
+    if (sea == nullptr)
         return;
     {
         ChannelAverageSettings s = m_settings.Get();

@@ -63,8 +63,6 @@ private:
 class TESSIL_EXPORT CChannelAverage : public CProcModuleBase {
     DECLARE_DYNCREATE(CChannelAverage)
 public:
-    static constexpr int kMaxNameLength = 72;
-
     CChannelAverage();
     ~CChannelAverage() override;
 
@@ -102,5 +100,4 @@ private:
     CSignalieee32 m_squared;
     std::map<CClavis, Accumulator> m_groups;  // keyed without the sensor
     CChannelAverDlg m_dialog;
-    bool m_longNameReported = false;
 };

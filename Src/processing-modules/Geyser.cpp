@@ -16,8 +16,7 @@ void CGeyser::OnPopupDialog() {
 }
 
 void CGeyser::Lookup(lookup::mode mode) {
-    if (CResourceSea* applicationSea = CSeaBase::ApplicationSea();
-        applicationSea != nullptr && tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported)) {
+    if (CResourceSea* applicationSea = CSeaBase::ApplicationSea(); applicationSea != nullptr) {
         std::lock_guard<std::mutex> lock(m_keyLock);
         m_override.SeaLookup(mode, Name(), applicationSea);
     }

@@ -14,8 +14,6 @@
 class TESSIL_EXPORT CGeyser : public CProcModuleBase {
     DECLARE_DYNCREATE(CGeyser)
 public:
-    static constexpr int kMaxNameLength = 79;
-
     CGeyser();
     ~CGeyser() override;
 
@@ -33,5 +31,4 @@ private:
     mutable std::mutex m_keyLock;
     CClavis m_override;
     CSignalieee32 m_output;
-    bool m_longNameReported = false;
 };

@@ -126,11 +126,9 @@ CLogarithmModule::~CLogarithmModule() = default;
 void CLogarithmModule::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
     m_dialog.SetDialogTitle(UserIfName());
-    if (tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported)) {
-        CString key;
-        key.Format(L"%s-Params", Name().GetString());
-        m_source.SetKey(key);
-    }
+    CString key;
+    key.Format(L"%s-Params", Name().GetString());
+    m_source.SetKey(key);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_source.Read(m_table);

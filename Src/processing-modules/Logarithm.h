@@ -87,8 +87,6 @@ private:
 class TESSIL_EXPORT CLogarithmModule : public CProcModuleBase, public CParamDispatch {
     DECLARE_DYNCREATE(CLogarithmModule)
 public:
-    static constexpr int kMaxNameLength = 72;
-
     CLogarithmModule();
     ~CLogarithmModule() override;
 
@@ -123,5 +121,4 @@ private:
     CLogarithmDlg m_dialog;
     std::set<CClavis> m_refused;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-    bool m_longNameReported = false;
 };

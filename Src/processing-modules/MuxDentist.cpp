@@ -159,7 +159,7 @@ std::map<CMaskedClavis, Dentist::Entry> CMuxDentist::Entries() const {
 
 void CMuxDentist::Lookup(lookup::mode mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
-    if (sea != nullptr && tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported)) {
+    if (sea != nullptr) {
         CString key;
         key.Format(L"%s-Params", Name().GetString());
         std::lock_guard<std::mutex> lock(m_lock);

@@ -100,8 +100,6 @@ class TESSIL_EXPORT CMuxDentist : public CProcModuleBase {
     DECLARE_DYNCREATE(CMuxDentist)
 public:
     static constexpr int kKeyMask = 44;
-    static constexpr int kMaxNameLength = 72;
-
     CMuxDentist();
     ~CMuxDentist() override;
 
@@ -128,5 +126,4 @@ private:
     nodara::Handover<Dentist::Choices> m_handover;
     CMuxDentistDialog m_dialog;
     CResampInfo m_resampBuffer;
-    bool m_longNameReported = false;
 };

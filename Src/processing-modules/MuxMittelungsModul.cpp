@@ -84,7 +84,7 @@ void CMuxMittelungsModul::Lookup(lookup::mode mode) {
     if (mode == lookup::write)
         m_handover.TakeIfChanged(m_settings);
     CResourceSea* applicationSea = CSeaBase::ApplicationSea();
-    if (applicationSea == nullptr || !tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported))
+    if (applicationSea == nullptr)
         return;
     CString key;
     key.Format(L"%s-Mittelung", Name().GetString());

@@ -62,8 +62,6 @@ private:
 class TESSIL_EXPORT CMuxMittelungsModul : public CProcModuleBase {
     DECLARE_DYNCREATE(CMuxMittelungsModul)
 public:
-    static constexpr int kMaxNameLength = 64;
-
     CMuxMittelungsModul();
     ~CMuxMittelungsModul() override;
 
@@ -107,5 +105,4 @@ private:
     mutable std::mutex m_sourcesLock;
     std::map<CClavis, Source> m_sources;
     CMuxMittelungsDialog m_dialog;
-    bool m_longNameReported = false;
 };

@@ -106,7 +106,7 @@ void CPeakCog::SetSettings(PeakCog::MarkSettings const& settings) {
 
 void CPeakCog::LookupMarks(int mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
-    if (sea == nullptr || !tessil::SettingsNameFits(Name(), kMaxNameLength, m_longNameReported))
+    if (sea == nullptr)
         return;
     std::lock_guard<std::mutex> lock(m_lock);
     CString key;

@@ -78,8 +78,6 @@ class TESSIL_EXPORT CPeakCog : public CProcModuleBase {
 public:
     static constexpr int kInstrument = 1100;
     static constexpr int kKeyMask = 44;
-    static constexpr int kMaxNameLength = 64;
-
     CPeakCog();
     ~CPeakCog() override;
 
@@ -111,5 +109,4 @@ private:
     PeakCog::MarkSettings m_settings;
     std::map<CMaskedClavis, PeakCog::Entry> m_entries;
     std::atomic<bool> m_ready{false};
-    bool m_longNameReported = false;
 };

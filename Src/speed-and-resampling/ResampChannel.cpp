@@ -326,7 +326,9 @@ unsigned CResampChannel::ResampleByPulses(float const* input, CDzPulsListe const
     for (PulsEntry const& e : list.entries())
         covered += e.NrSamples();
     m_zeroPositions.clear();
-    if (covered != length) {
+    // A list that ends early leaves the rest of the block unresampled; one that reaches past the
+    // block would read beyond its samples.
+    if (covered > length) {
         CString text;
         text.Format(L"Resampling channel %s: the speed list covers %llu of %u samples, block left out!\n",
                     m_name.GetString(), static_cast<unsigned long long>(covered), length);

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -105,6 +107,24 @@ TEST_F(CommandIo, RecordsEqualTheIndependentWriter) {
         EXPECT_EQ(Hex(fresh.Box().Log()), golden.at(c.name)) << c.name;
         EXPECT_TRUE(fresh.Texts(L"CVyr").empty()) << c.name;
     }
+}
+
+TEST(CommandIoNames, EveryCodeHasItsDisplayName) {
+    std::pair<int, std::wstring> const names[] = {
+        {0x03, L"Write register"},
+        {0x04, L"Read register"},
+        {0xF0, L"Acknowledge"},
+        {0xF2, L"Stop conversion"},
+        {0xF3, L"Write register all modules"},
+        {0xF4, L"Start conversion"},
+        {0xF5, L"Reset"},
+        {0x00, L"Unknown"},
+        {0x05, L"Unknown"},
+        {0xF1, L"Unknown"},
+        {0xFF, L"Unknown"},
+    };
+    for (auto const& [code, name] : names)
+        EXPECT_EQ(CVyrCommandIo::CommandName(static_cast<uint8_t>(code)), name) << code;
 }
 
 TEST_F(CommandIo, NoNumberingBelowModelTwoOrMasterSeven) {

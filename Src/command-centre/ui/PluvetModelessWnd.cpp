@@ -7,7 +7,8 @@ CPluvetModelessWnd::~CPluvetModelessWnd() { Close(); }
 
 bool CPluvetModelessWnd::Open() {
     if (IsWindow()) {
-        BringWindowToTop();
+        if (RaisedOnReopen())
+            BringWindowToTop();
         OnReopen();
         return true;
     }

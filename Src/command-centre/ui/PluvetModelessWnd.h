@@ -15,6 +15,7 @@ public:
     void Close();
 
 protected:
-    // An open window asked to open again.
+    // An open window asked to open again; it comes forward unless this says otherwise.
     virtual void OnReopen() {}
+    virtual bool RaisedOnReopen() const { return true; }
 };

@@ -27,6 +27,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override { Close(); }
+    // Asked to show while open, it stays where it is.
+    bool RaisedOnReopen() const override { return false; }
 
 private:
     CWheelsDecoder& m_decoder;

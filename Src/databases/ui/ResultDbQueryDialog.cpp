@@ -695,7 +695,8 @@ void CResultDbQueryDialog::CmsCallback() {
     if (!m_requeryPending)
         return;
     const DWORD now = TickCount();
-    if (now <= m_requeryTime || now - m_requeryTime >= static_cast<DWORD>(m_requeryDelay))
+    // A delay of 0 or less has always passed.
+    if (now <= m_requeryTime || m_requeryDelay <= 0 || now - m_requeryTime >= static_cast<DWORD>(m_requeryDelay))
         OnBnClickedUpdateAnzahl();
 }
 

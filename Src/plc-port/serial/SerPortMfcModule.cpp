@@ -205,7 +205,7 @@ void CSerPortMfcModule::Lookup(lookup::mode mode) {
             LookupMscommParams();
         }
     }
-    m_testPage.Lookup(application, Name(), mode == lookup::read ? lookup::readonly : mode);
+    m_testPage.Lookup(application, Name(), mode);
     if (mode == lookup::read || mode == lookup::readonly)
         if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
             windows->RefillSerPortMfcDialog(*this);

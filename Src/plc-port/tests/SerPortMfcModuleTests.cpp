@@ -75,6 +75,22 @@ TEST_F(WorkerSerialPort, TheTextPortsSettingBecomesTheParamsAndOpensTheLine) {
     EXPECT_EQ(std::wstring(line.GetString()), L"3 19200 2 2 7 2");
 }
 
+TEST_F(WorkerSerialPort, TheFirstReadCreatesTheTestTextsWithTheirDefaults) {
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    for (int i = 1; i <= 7; ++i) {
+        CString key;
+        key.Format(L"Mfc%%TestText%d", i);
+        application->Delete(key);
+    }
+    application->Delete(L"Mfc%TestTextTypeMode");
+    Start();
+    EXPECT_NE(application->FindEntry(L"Mfc%TestText1"), nullptr);
+    EXPECT_EQ(std::wstring(application->LookupGetString(L"Mfc%TestText3", 0, L"-").GetString()), L"Report: Codes");
+    EXPECT_EQ(std::wstring(application->LookupGetString(L"Mfc%TestText5", 0, L"-").GetString()), L"Result:");
+    EXPECT_NE(application->FindEntry(L"Mfc%TestText7"), nullptr);
+    EXPECT_NE(application->FindEntry(L"Mfc%TestTextTypeMode"), nullptr);
+}
+
 TEST_F(WorkerSerialPort, LinesAreAssembledOnTheReadingThread) {
     CSeaBase::ApplicationSea()->LookupSetString(L"Mfc-Params", L"3", 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc-Params", 9600, 1);

@@ -13,6 +13,7 @@
 #include "processing-modules/RectifyMuxChannels.h"
 #include "processing-modules/MuxDentist.h"
 #include "processing-modules/MuxMittelungsModul.h"
+#include "processing-modules/PeakCog.h"
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -1507,6 +1509,48 @@ TEST_F(ChannelModules, PerToothModuleTreatsTheChosenGear) {
     std::vector<std::wstring> const lines = SeaListLines(L"Dentist-Params");
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 2 1 -1 0", L"\t44 3 3 3 1 1 6 0"}))
         << "a quantity without a signal in this run keeps its line";
+}
+
+TEST_F(ChannelModules, LongModuleNamesReadAndWriteTheirSettings) {
+    std::wstring const name(150, L'L');
+    ParameterTables tables;
+    struct Case {
+        wchar_t const* cls;
+        wchar_t const* suffix;
+        wchar_t const* line;
+        bool list;
+        std::function<bool(CProcModuleBase&)> read;  // when set, checked instead of writing the line back
+    } const cases[] = {
+        {L"CMuxMittelungsModul", L"-Mittelung", L"20 2 3 1 4", false, nullptr},
+        {L"CBlockZerteilerModul", L"-Parameter", L"64 16 0 1 0 1.000000 0 1", false, nullptr},
+        {L"CChannelAverage", L"-Params", L"1 0 1 3 4", false, nullptr},
+        {L"CGeyser", L"", L"-1 -1 8 -1 -1 -1", false, nullptr},
+        {L"CPeakCog", L"_AbrollMarkPars", L"0 1 -20 30", false, nullptr},
+        {L"CMuxDentist", L"-Params", L"44 1 1 7 2 1 2 1", true,
+         [](CProcModuleBase& m) { return dynamic_cast<CMuxDentist&>(m).Entries().size() == 1; }},
+        {L"CLogarithmModule", L"-Params", L"-1 -1 4 5 -1 40 0", true,
+         [](CProcModuleBase& m) { return dynamic_cast<CLogarithmModule&>(m).Table().size() == 1; }},
+    };
+    for (Case const& c : cases) {
+        std::wstring const key = name + c.suffix;
+        if (c.list)
+            CSeaBase::ApplicationSea()->AddListLine(key.c_str(), c.line);
+        else
+            CSeaBase::ApplicationSea()->SetLine(key.c_str(), c.line);
+        Tree caseTree;
+        caseTree.Build(ChannelTree(c.cls, name));
+        CProcModuleBase& module = *dynamic_cast<CProcModuleBase*>(caseTree.Find(name.c_str()));
+        if (c.read) {
+            EXPECT_TRUE(c.read(module)) << c.cls << ": the list was read";
+        } else {
+            CSeaBase::ApplicationSea()->Delete(key.c_str());
+            module.OnSpecialFileSave();
+            EXPECT_EQ(SeaLine(key.c_str()), c.line) << c.cls << ": read at creation and written back";
+        }
+        caseTree.Destroy();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+    }
+    EXPECT_TRUE(reports.Containing(L"longer than").empty());
 }
 
 }  // namespace channelmodules_test

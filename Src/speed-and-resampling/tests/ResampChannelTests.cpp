@@ -506,6 +506,31 @@ TEST_F(ResampChannelTest, ModeReports) {
     EXPECT_NE(more[3].text.find(L"beyond max. upsampling speed in mode"), std::wstring::npos);
 }
 
+// A speed list that ends before the block does: the samples it covers are resampled, silently.
+TEST_F(ResampChannelTest, AShortSpeedListResamplesWhatItCovers) {
+    PaddedBlock block;
+    for (unsigned i = 0; i < kBlock; ++i)
+        block.Block()[i] = std::sin(0.01f * static_cast<float>(i));
+    float const* channels[1] = {block.Block()};
+    auto resample = [&](std::vector<std::pair<unsigned, float>> const& entries, unsigned covers) {
+        CResampChannel channel(1, wire, 1, filter);
+        SResampJobParams job = SyncJob(4.0f);
+        Configure(channel, job);
+        CDzPulsListArray array(1);
+        FillList(array.Liste(0), entries, covers);
+        channel.PrepareOutput();
+        channel.ProcessInput(channels, &array);
+        return std::vector<float>(channel.WorkBuffer(), channel.WorkBuffer() + channel.Available());
+    };
+    seatest::ReportRecorder recorder;
+    std::vector<float> const whole = resample({{2048, 2048.0f}, {2048, 2048.0f}}, kBlock);
+    std::vector<float> const half = resample({{2048, 2048.0f}}, kBlock / 2);
+    ASSERT_EQ(whole.size(), 2048u);
+    ASSERT_EQ(half.size(), 1024u);
+    EXPECT_EQ(half, std::vector<float>(whole.begin(), whole.begin() + 1024)) << "the first revolution alike";
+    EXPECT_TRUE(recorder.Reports().empty());
+}
+
 // Bad input leaves the block out with one message and no crash.
 TEST_F(ResampChannelTest, BadInputGivesNoOutputAndOneMessage) {
     struct Case {
@@ -519,7 +544,6 @@ TEST_F(ResampChannelTest, BadInputGivesNoOutputAndOneMessage) {
         {"empty block", 0, kRate, 1.0f, 0, L"input block is empty"},
         {"sample rate 0", kBlock, 0.0f, 1.0f, kBlock, L"no sample rate"},
         {"NaN samples", kBlock, kRate, std::nanf(""), kBlock, L"not numbers"},
-        {"list too short", kBlock, kRate, 1.0f, kBlock / 2, L"speed list covers 2048 of 4096"},
         {"list too long", kBlock, kRate, 1.0f, 2 * kBlock, L"speed list covers 8192 of 4096"},
     };
     for (Case const& c : cases) {

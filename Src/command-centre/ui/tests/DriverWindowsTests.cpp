@@ -20,8 +20,11 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QTimer>
+#include <QWidget>
 
 #include "FacettaTestSupport.h"
 
@@ -479,6 +482,16 @@ TEST_F(DriverWindows, CountingTypeWindowHandsTypeIdentificationAndMaximumOver) {
     CParameterLake::Lake().clear();
 }
 
+// Counts the stacking changes of the widget it watches.
+class ZOrderChanges : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::ZOrderChange ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 TEST_F(DriverWindows, WheelsWindowRefusesACorrectionOutOfRange) {
     WindowTree tree;
     auto* wheels = pluvettest::AddModule<CWheelsDecoder>(tree.root, L"Wheels", L"Wheels");
@@ -487,6 +500,22 @@ TEST_F(DriverWindows, WheelsWindowRefusesACorrectionOutOfRange) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
     EXPECT_EQ(ControlText(*window, CWheelsDecoderDlg::IdNotOk), CString(L"7"));
+    {
+        // Showing it again while it is open does nothing: not even a change of its stacking.
+        CString title;
+        window->GetWindowText(title);
+        QWidget* widget = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == QString::fromWCharArray(title.GetString()))
+                widget = top;
+        ASSERT_NE(widget, nullptr);
+        ZOrderChanges changes;
+        widget->installEventFilter(&changes);
+        wheels->OnPopupDialog();
+        widget->removeEventFilter(&changes);
+        EXPECT_EQ(changes.count, 0);
+        EXPECT_TRUE(window->IsWindow());
+    }
     std::vector<CString> boxes;
     auto const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
         boxes.push_back(text);

@@ -8,6 +8,8 @@
 
 #include "Sibrant/SibrantStrings.h"
 
+#include "SeaTestSupport.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DateTimeCtrl.h"
@@ -105,6 +107,22 @@ TEST_F(QueryDialog, ChangesInQuickSuccessionGiveOneCountTheDelayAfterTheLast) {
                   DTN_DATETIMECHANGE};
     dialog.SendMessage(WM_NOTIFY, CResultDbQueryDialog::IdDate2, reinterpret_cast<LPARAM>(&changed));
     EXPECT_TRUE(dialog.RequeryPending());
+    dialog.DestroyWindow();
+}
+
+TEST_F(QueryDialog, ADelayBelowZeroFromTheSettingsCountsAtTheNextTick) {
+    seatest::ScopedSeas seas;
+    CSeaBase::ApplicationSea()->SetLine(L"Q-AbfrageOptionen", L"0 -50");
+    FakeClockDialog dialog;
+    dialog.LookupSettings(L"Q", 1);
+    ASSERT_EQ(dialog.RequeryDelay(), -50);
+    ASSERT_TRUE(dialog.InitIdNameTables(m_info));
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    dialog.RequeryAnfordern();
+    dialog.now = 1200;
+    dialog.CmsCallback();
+    EXPECT_FALSE(dialog.RequeryPending());
+    EXPECT_TRUE(dialog.PreviewTable().TableReady());
     dialog.DestroyWindow();
 }
 
