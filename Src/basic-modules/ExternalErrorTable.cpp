@@ -43,6 +43,16 @@ bool CExternalErrorTable::ReadTable(bool print) {
     FileIO::makePathAbsolute(path, CSeaBase::DefaultPath());
     CVyrDbRowSet table;
     const int columns = m_connection.OpenTable(table, L"ExternalError", false);
+    if (columns == -2) {
+        // The table opened but its first row could not be fetched.
+        CVyrDbConnection::PrintLastError(nullptr);
+        m_connection.EndSession();
+        m_connection.CloseConnection();
+        CString line;
+        line.Format(L"Error when reading \u201CExternalError\u201D table from %s\n", path.GetString());
+        Say(PrWin::StyleWarning, line);
+        return false;
+    }
     if (columns < 1 || columns < static_cast<int>(kParts) + 3) {
         CVyrDbConnection::PrintLastError(nullptr);
         m_connection.EndSession();

@@ -152,21 +152,20 @@ COLORREF CGtrArPrLayouts::FarbeZuIndex(int index) const {
 }
 
 bool CGtrArPrLayouts::FarbIndexSetzen(int which, int index) {
-    if (which < 0 || which > 4 || index < 0 || index >= m_farbAnzahl)
+    if (which < 0 || which > 4 || index < 0 || index > kHoechsterFarbIndex)
         return false;
     m_farben[which] = index;
     return true;
 }
 
-// Indices the table does not fill go back to their defaults, with a line naming the key.
+// Indices no spin can give go back to their defaults, with a line naming the key.
 void CGtrArPrLayouts::FarbenPruefen(CString const& key) {
     static constexpr int kStandard[5] = {0, 1, 3, 2, 6};
-    int const grenze = m_farbAnzahl > 0 ? m_farbAnzahl : kPaletteFarben;
     for (int i = 0; i < 5; ++i)
-        if (m_farben[i] < 0 || m_farben[i] >= grenze) {
+        if (m_farben[i] < 0 || m_farben[i] > kHoechsterFarbIndex) {
             CString text;
             text.Format(L"%s: colour index %d outside 0 to %d, %d taken instead", key.GetString(), m_farben[i],
-                        grenze - 1, kStandard[i]);
+                        kHoechsterFarbIndex, kStandard[i]);
             Ausgabe(text);
             m_farben[i] = kStandard[i];
         }

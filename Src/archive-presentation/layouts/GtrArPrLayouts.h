@@ -50,6 +50,8 @@ public:
     };
     static constexpr int kTabellenGroesse = 100;
     static constexpr int kPaletteFarben = 29;
+    // The colour rows' spins run from 0 to this; indices past the filled table draw black.
+    static constexpr int kHoechsterFarbIndex = 100;
     // A layout name is at most this long; a module name at most kModulNameLaenge (what the
     // graphic-module framework takes), a path at most kPfadLaenge characters.
     static constexpr int kLayoutNameLaenge = 79;

@@ -336,6 +336,7 @@ void CStatistikWizardDaten::Auswerten() {
         return;
     }
     bool warnung = false;
+    bool ohneUeberschneidung = false;
     CSignal::Range bereich{{0, 0}, {0, 0}};
     for (CStatistikKennwert* c : mitDaten) {
         c->werteZeit->Neustart(frueheste, spaeteste);
@@ -353,15 +354,21 @@ void CStatistikWizardDaten::Auswerten() {
             obereGrenze = oben;
             continue;
         }
-        // Sibrant's union keeps both series when their times do not overlap (it does not empty
-        // the axis): the overlap is judged here.
-        const float ersteAchse = zeitachse.Punkt(0), letzteAchse = zeitachse.Punkt(zeitachse.NPaare() - 1);
-        const float erste = c->werteZeit->Punkt(0), letzte = c->werteZeit->Punkt(c->werteZeit->NPaare() - 1);
-        if (letzte < ersteAchse || erste > letzteAchse)
+        // Sibrant's union keeps both series when their times do not overlap: the overlap is judged
+        // here, and without one there is no common axis (an empty axis stays empty).
+        if (!ohneUeberschneidung) {
+            const float ersteAchse = zeitachse.Punkt(0), letzteAchse = zeitachse.Punkt(zeitachse.NPaare() - 1);
+            const float erste = c->werteZeit->Punkt(0), letzte = c->werteZeit->Punkt(c->werteZeit->NPaare() - 1);
+            ohneUeberschneidung = letzte < ersteAchse || erste > letzteAchse;
+        }
+        if (ohneUeberschneidung) {
             warnung = true;
-        zeitachse |= *c->werteZeit;
-        if (!zeitachse.Gueltig())
-            warnung = true;
+            zeitachse.Neustart(frueheste, spaeteste);
+        } else {
+            zeitachse |= *c->werteZeit;
+            if (!zeitachse.Gueltig())
+                warnung = true;
+        }
         CSignal::ExpandRange(bereich, eigener);
         untereGrenze = std::min(untereGrenze, unten);
         obereGrenze = std::max(obereGrenze, oben);

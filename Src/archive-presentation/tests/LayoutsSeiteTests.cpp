@@ -214,20 +214,23 @@ TEST_F(LayoutsTest, ColoursAreCreatedCheckedAndLookedUpInTheTable) {
     // Outside the filled table: black, never a read beyond it.
     for (int i : {-1, 29, 99, 100, 1000})
         EXPECT_EQ(layouts->FarbeZuIndex(i), 0u) << i;
-    for (int i : {-1, 29, 100, 1000})
+    // Every index the spins give is taken, past the filled table too.
+    for (int i : {-1, 101, 1000})
         EXPECT_FALSE(layouts->FarbIndexSetzen(CGtrArPrLayouts::Fokus, i)) << i;
-    EXPECT_TRUE(layouts->FarbIndexSetzen(CGtrArPrLayouts::Fokus, 28));
-    EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::Fokus), 28);
+    for (int i : {28, 29, 100}) {
+        EXPECT_TRUE(layouts->FarbIndexSetzen(CGtrArPrLayouts::Fokus, i)) << i;
+        EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::Fokus), i);
+    }
 
-    // Bad indices from the sea go back to the defaults, naming the key.
+    // Indices from the sea no spin can give go back to the defaults, naming the key.
     see.SetLine(L"ArchivPresent-Farben", L"-1 29 100 1000");
     see.SetLine(L"ArchivPresent-Druckoption", L"0");
     layouts->SeaLookup(3, L"ArchivPresent", &see, false);
     EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::Normal), 0);
-    EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::Markiert), 3);
-    EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::Fokus), 2);
+    EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::Markiert), 29);
+    EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::Fokus), 100);
     EXPECT_EQ(layouts->FarbIndex(CGtrArPrLayouts::GrenzenMitFokus), 6);
-    EXPECT_EQ(berichte.Containing(L"ArchivPresent-Farben: colour index").size(), 4u);
+    EXPECT_EQ(berichte.Containing(L"ArchivPresent-Farben: colour index").size(), 2u);
     EXPECT_EQ(layouts->DruckerAuswahl(), 0);
     see.SetLine(L"ArchivPresent-Farben", L"4 5 7 8");
     layouts->SeaLookup(3, L"ArchivPresent", &see, false);

@@ -138,6 +138,18 @@ TEST_P(ExternalError, AMissingFileOrTableIsReported) {
     EXPECT_EQ(StylesOf(L"Error when opening parameter data base file ").size(), 2u);
 }
 
+TEST_P(ExternalError, AFailedFirstRowIsAReadingError) {
+    // A first row too large to be read: the table opens, its first row cannot be fetched.
+    Run(L"ALTER TABLE [ExternalError] ADD COLUMN [Note] TEXT");
+    Run(L"UPDATE [ExternalError] SET [Note] = printf('%.*c', 17000000, 'x') WHERE [Id] = 0");
+    EXPECT_FALSE(m_table.ReadTable(true));
+    EXPECT_FALSE(m_table.DefaultExists());
+    EXPECT_EQ(StylesOf(L"Error when reading \u201CExternalError\u201D table from "),
+              std::vector<PrWin::Style>{PrWin::StyleWarning});
+    EXPECT_TRUE(StylesOf(L"Error when opening \u201CExternalError\u201D table from ").empty());
+    EXPECT_TRUE(StylesOf(L"Content of \u201CExternalError\u201D table:\n\n").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, ExternalError,
                          ::testing::Combine(::testing::Values(Backend::Sqlite), ::testing::Values(0)), LookupParamName);
 

@@ -278,7 +278,7 @@ protected:
     int ColourTable = 1;
     int Width = 1, Hoehe = 1;
     double XStart = 0, XEnd = 0, YStart = 0, YEnd = 0;
-    // Pixels per unit: column = round((x - XStart) * XFac), row = height - round((y - YStart) * YFac).
+    // Pixels per unit; the offsets carry the half pixel the curves round with.
     double XFac = 1, YFac = 1;
     double XFacInv = 1, YFacInv = 1;
     double XOff = 0, YOff = 0;

@@ -48,9 +48,10 @@ LOGFONTW Font(wchar_t const* face, int height, int weight) {
 
 }  // namespace
 
-int CnScopeWndBase::CurvePixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFac)); }
+// Curve points take the pane's offsets, half pixel included, and round.
+int CnScopeWndBase::CurvePixelX(double x) const { return static_cast<int>(std::lround(x * XFac + XOff)); }
 
-int CnScopeWndBase::CurvePixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFac)); }
+int CnScopeWndBase::CurvePixelY(double y) const { return static_cast<int>(std::lround(-y * YFac + (Hoehe - YOff))); }
 
 std::vector<CnScopeCurve const*> CnScopeWndBase::VisibleCurvesWithData() const {
     std::vector<CnScopeCurve const*> curves;
@@ -141,7 +142,7 @@ void CnScopeWndBase::PaintMouseDisplay(CDC* dc) {
     const COLORREF colour = Palette(20);
     CPen pen(PS_DOT, 1, colour);
     CPen* old = dc->SelectObject(&pen);
-    const int x = CurvePixelX(MouseValueX), y = CurvePixelY(MouseValueY);
+    const int x = PosZuPixelX(MouseValueX), y = PosZuPixelY(MouseValueY);
     dc->MoveTo(x, 0);
     dc->LineTo(x, Hoehe);
     dc->MoveTo(0, y);
@@ -451,7 +452,7 @@ void CnScopeWndBase::UeberlagerungMalen(CDC* dc, CRect const& rect, int pass) {
 }
 
 void CnScopeWndBase::SenkrechteMalen(CDC* dc, float x, COLORREF colour, int style) {
-    const int px = CurvePixelX(x);
+    const int px = PosZuPixelX(x);
     if (px < 0 || px > Width)
         return;
     CPen pen(style, 1, colour);
@@ -471,7 +472,7 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
         hatch.CreateHatchBrush(HS_FDIAGONAL, m_printing ? Palette(1) : Palette(17));
         CBrush* oldBrush = dc->SelectObject(&hatch);
         CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
-        const int a = CurvePixelX(cursors.Position(0)), b = CurvePixelX(cursors.Position(1));
+        const int a = PosZuPixelX(cursors.Position(0)), b = PosZuPixelX(cursors.Position(1));
         // Without an outline a rectangle fills one pixel less on the right and bottom.
         dc->Rectangle(std::min(a, b), rect.top, std::max(a, b) + 2, rect.bottom + 1);
         dc->SelectObject(oldBrush);
@@ -493,7 +494,7 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
         } else if (task.Art == 0 && pass != 2) {
             CPen pen(PS_INSIDEFRAME, 1, task.Farbe);
             CPen* old = dc->SelectObject(&pen);
-            const int px = CurvePixelX(task.X1);
+            const int px = PosZuPixelX(task.X1);
             dc->MoveTo(px, 0);
             dc->LineTo(px, rect.Height());
             dc->SelectObject(old);
@@ -552,7 +553,7 @@ void CnScopeWndBase::BandMalen(CDC* dc, float x1, float x2, COLORREF colour) {
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush* oldBrush = Spectrogram || MapAttached ? static_cast<CBrush*>(dc->SelectStockObject(HOLLOW_BRUSH))
                                                   : dc->SelectObject(&fill);
-    dc->Rectangle(CurvePixelX(x1), 0, CurvePixelX(x2) + 1, Hoehe);
+    dc->Rectangle(PosZuPixelX(x1), 0, PosZuPixelX(x2) + 1, Hoehe);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
 }
@@ -560,7 +561,7 @@ void CnScopeWndBase::BandMalen(CDC* dc, float x1, float x2, COLORREF colour) {
 // ---- Texts ----
 
 void CnScopeWndBase::MarkenTextMalen(CDC* dc, float x, CString const& text, COLORREF colour, int row) {
-    const int px = CurvePixelX(x);
+    const int px = PosZuPixelX(x);
     if (text.IsEmpty() || px < -10 || px > Width)
         return;
     const int top = row >= 0 ? row * m_lineHeight + 1 : Hoehe + row * m_lineHeight;

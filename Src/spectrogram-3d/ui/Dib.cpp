@@ -534,7 +534,8 @@ bool CDib::WriteToFile(CFile& file) {
     std::vector<unsigned char> head(kFileHeaderBytes + kInfoHeaderBytes + tableBytes);
     Bytes bytes{head.data()};
     bytes.Put(kBitmapType, 2);
-    bytes.Put(static_cast<unsigned long long>(kFileHeaderBytes) + kInfoHeaderBytes + tableBytes + m_imageSize, 4);
+    // The total-size field stays 0 here; only the mapped save fills it.
+    bytes.Put(0, 4);
     bytes.Put(0, 2);
     bytes.Put(0, 2);
     bytes.Put(kFileHeaderBytes + kInfoHeaderBytes + tableBytes, 4);

@@ -337,8 +337,8 @@ TEST_P(StatistikDaten, TimeRangesWithoutOverlapWarnOnceAfterTheRun) {
     EXPECT_EQ(m_boxen.boxen[0].typ & MB_ICONMASK, UINT(MB_ICONINFORMATION));
     EXPECT_EQ(m_boxen.boxen[1].text.rfind("Warning:\nThe time intervals", 0), 0u);
     EXPECT_EQ(m_boxen.boxen[1].typ & MB_ICONMASK, UINT(MB_ICONSTOP));
-    // The axis is the union of both (Sibrant's union keeps series that do not overlap).
-    EXPECT_EQ(m_daten.zeitachse.NPaare(), 20u);
+    // Without an overlap there is no common axis; the run completes with it empty.
+    EXPECT_EQ(m_daten.zeitachse.NPaare(), 0u);
     // The first with data initialised: the earliest time is Frueh's first.
     const auto f = Split(Fixture("stats Frueh Spaet").at(2), '|');
     EXPECT_EQ(m_daten.zeitspanne, std::stod(f[1]));

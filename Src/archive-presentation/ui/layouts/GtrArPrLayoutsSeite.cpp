@@ -144,11 +144,9 @@ BOOL CGtrArPrLayoutsSeite::OnInitDialog() {
     for (int z = 0; z < 5; ++z)
         for (int id : {1310 + z, kZahl[z], kSpin[z], kKombi[z]})
             D3dLayoutChild(id, CRect(10000, 0, 10000, 0));
-    // Only indices the colour table fills: 0 to 28.
-    int const hoechster = std::max(0, m_layouts.FarbAnzahl() - 1);
     for (int i = 0; i < 5; ++i) {
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSpin[i])))
-            spin->SetRange(0, static_cast<short>(hoechster));
+            spin->SetRange(0, static_cast<short>(CGtrArPrLayouts::kHoechsterFarbIndex));
         m_kombi[i].ResetContent();
         for (int f = 0; f < m_layouts.FarbAnzahl(); ++f) {
             CString text;

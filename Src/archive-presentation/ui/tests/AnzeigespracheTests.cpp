@@ -196,8 +196,12 @@ TEST_F(Anzeigesprache, TheWindowsShowNoTextOfTheOtherLanguage) {
         std::map<unsigned, std::wstring> const& andere;
         std::vector<std::wstring> erwartet;
     } const faelle[] = {
-        {kDeutsch, "de", deutsche, englische, {L"Datenquellen w\u00e4hlen"}},
-        {kEnglisch, "en", englische, deutsche, {L"Choose data sources"}},
+        {kDeutsch,
+         "de",
+         deutsche,
+         englische,
+         {L"Datenquellen w\u00e4hlen", L"Gruppen-Farbe \u00fcbersteuert individuelle Farbe"}},
+        {kEnglisch, "en", englische, deutsche, {L"Choose data sources", L"Group colour overrules individual colour"}},
     };
     for (Fall const& fall : faelle) {
         SCOPED_TRACE(fall.name);

@@ -77,13 +77,15 @@ CVisDataVector Vector(std::function<float(int)> const& value, uint32_t modes = 0
 
 TEST_F(PanePaint, LinesStairsAreaAndBandModes) {
     const COLORREF c = Farbtabellen::ScopeFarbe(3);
-    // Samples alternate 2 and 8: at x = 4.3 a line is on its way from 2 up to 8, a stair is
-    // still at 2 (row 80).
+    // Samples alternate 2 and 8: the line from x = 4 to 5 runs from column 41 to 51 (the
+    // offset's half pixel, rounded, moves whole positions one column right), so column 44 is
+    // on its way from 2 up to 8 at row 62; a stair is still at 2 (row 80) in column 43.
     CVisDataVector zigzag = Vector([](int i) { return i % 2 ? 8.f : 2.f; });
     scope.NeueKurveAnmelden(&zigzag, false, 3, 0, 1);
     Range(0, 20, 0, 10);
     Paint();
-    EXPECT_EQ(At(43, 62), c);
+    EXPECT_EQ(At(44, 62), c);
+    EXPECT_NE(At(43, 62), c);
     EXPECT_NE(At(43, 80), c);
 
     zigzag.SetDisplayMode(CVisDataItem::dmStairs);
@@ -317,11 +319,12 @@ TEST_F(PanePaint, PolygonsWithTicksInEditMode) {
     const COLORREF c = Farbtabellen::ScopeFarbe(3);
     Paint();
     EXPECT_EQ(At(60, 50), c);
-    EXPECT_EQ(At(100, 47), Background());
+    EXPECT_EQ(At(101, 47), Background());
     scope.SetEditMode(true);
     Paint();
-    EXPECT_EQ(At(100, 47), c);  // a tick of 3 pixels at the vertex
-    EXPECT_EQ(At(100, 53), c);
+    // A tick of 3 pixels at the vertex: x = 10 is 100 pixels plus the offset's half, rounded up.
+    EXPECT_EQ(At(101, 47), c);
+    EXPECT_EQ(At(101, 53), c);
 }
 
 // A million samples in a 1000-pixel pane: the reduced drawing covers, in every column, the same
@@ -360,8 +363,11 @@ TEST(PaneReduction, AMillionSamplesKeepTheirColumnExtremes) {
         } else {
             dc.FillSolidRect(0, 0, Width, Height, scope.Hintergrundfarbe);
             std::vector<POINT> all(N);
+            // Every sample in the curves' offset form.
             for (unsigned i = 0; i < N; ++i)
-                all[i] = POINT{pane.PosZuPixelX(i + 0.0), pane.PosZuPixelY(v[i])};
+                all[i] = POINT{
+                    static_cast<LONG>(std::lround(i * pane.XFactor() + pane.XOffset())),
+                    static_cast<LONG>(std::lround(-v[i] * pane.YFactor() + (pane.PlotHeight() - pane.YOffset())))};
             CPen pen(PS_INSIDEFRAME, 1, Farbtabellen::ScopeFarbe(3));
             CPen* p = dc.SelectObject(&pen);
             dc.Polyline(all.data(), static_cast<int>(N));

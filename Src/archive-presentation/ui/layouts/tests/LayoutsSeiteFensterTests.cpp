@@ -140,7 +140,7 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
         int tief = -1, hoch = -1;
         static_cast<CSpinButtonCtrl*>(seite.GetDlgItem(CGtrArPrLayoutsSeite::kSpin[i]))->GetRange(tief, hoch);
         EXPECT_EQ(tief, 0);
-        EXPECT_EQ(hoch, 28) << "the spins stay inside the filled table";
+        EXPECT_EQ(hoch, 100) << "the spins run past the filled table";
     }
     CString text;
     seite.Kombi(0).GetLBText(28, text);

@@ -277,7 +277,7 @@ TEST_F(DibArea, AWrittenPictureCarriesTheColoursItsHeaderAnnounces) {
         platform::testing::ShellQuoted(path.string()));
     ASSERT_EQ(lines.size(), 6u);
     // 14 + 40 + 33 x 4 = 186 bytes before the bits, 3 rows of 8 bytes after them.
-    EXPECT_EQ(lines[0], "file BM 210 210 0 0 186");
+    EXPECT_EQ(lines[0], "file BM 0 210 0 0 186") << "the size field holds 0";
     EXPECT_EQ(lines[1], "info 40 6 3 1 8 0 0 0 0 33 33") << "image size 0: the rows as they stand";
     std::string table = "table";
     for (int k = 0; k < 33; ++k)

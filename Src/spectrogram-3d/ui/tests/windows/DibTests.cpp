@@ -124,8 +124,8 @@ TEST_F(Dib, AWrittenFileIsWhatAnIndependentReaderFinds) {
     std::vector<std::string> const lines = ToolLines({"read", path.string()});
     ASSERT_EQ(lines.size(), 6u);
     size_t const length = 14 + 40 + 1024 + 24;
-    EXPECT_EQ(lines[0], "file BM " + std::to_string(length) + " " + std::to_string(length) + " 0 0 1078")
-        << "the size field holds the file's size";
+    EXPECT_EQ(lines[0], "file BM 0 " + std::to_string(length) + " 0 0 1078")
+        << "the size field holds 0, the file the whole picture";
     EXPECT_EQ(lines[1], "info 40 7 3 1 8 0 0 0 0 256 256");
     EXPECT_EQ(lines[2].substr(0, 26), "table 00FF00 00FE01 01FD02");
     EXPECT_EQ(lines[3], "row 0001020304050600");
