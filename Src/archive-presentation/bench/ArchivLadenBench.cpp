@@ -14,6 +14,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,7 @@ void BM_ArchiveLadenGegenLeser(benchmark::State& state) {
     }
     double laden = 0.0;
     double leser = 0.0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         state.PauseTiming();
         CResourceSea sea;
@@ -86,10 +88,11 @@ void BM_ArchiveLadenGegenLeser(benchmark::State& state) {
         for (unsigned i = 0; richtig && i < messungen.Anzahl(); i += 997)
             richtig = messungen.Messung(i)->Seriennummer().GetLength() == 9;
         if (!richtig)
-            state.SkipWithError("the collection does not hold every measurement once");
+            loopFailure.Note("the collection does not hold every measurement once");
         modul.reset();
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["laden_s"] = laden / double(state.iterations());
     state.counters["leser_s"] = leser / double(state.iterations());
     state.counters["verhaeltnis"] = leser > 0 ? laden / leser : 0.0;

@@ -15,6 +15,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "Sibrant/SigCurveExt.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,7 @@ void BM_DatenBaumFuellenGegenLeser(benchmark::State& state) {
     CString const pfad(archiv.pfad.c_str());
     double fuellen = 0.0;
     double leser = 0.0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         state.PauseTiming();
         CResourceSea sea;
@@ -124,10 +126,11 @@ void BM_DatenBaumFuellenGegenLeser(benchmark::State& state) {
         for (POSITION p = liste.GetHeadPosition(); richtig && p != nullptr;)
             richtig = static_cast<CDatenBox*>(liste.GetNext(p))->AnzahlSichtbare(false) == unsigned(kMessungen);
         if (!richtig)
-            state.SkipWithError("the tree does not hold every spectrum of every measurement");
+            loopFailure.Note("the tree does not hold every spectrum of every measurement");
         baum.reset();
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["fuellen_s"] = fuellen / double(state.iterations());
     state.counters["leser_s"] = leser / double(state.iterations());
     state.counters["verhaeltnis"] = leser > 0 ? fuellen / leser : 0.0;

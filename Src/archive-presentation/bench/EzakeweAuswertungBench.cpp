@@ -13,6 +13,7 @@
 #include "archive/MessungReferenz.h"
 
 #include "FacettaTestSupport.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,13 +91,14 @@ void BM_EzakeweAuswertungGegenEinfuegen(benchmark::State& state) {
     double fuellen = 0.0;
     double einfuegen = 0.0;
     double auswertung = 0.0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         dlg.ListeFuellen();
         auto const mitte = std::chrono::steady_clock::now();
         state.PauseTiming();
         if (!ZeilenRichtig(control, *baum.box, 3))
-            state.SkipWithError("the evaluation's rows are not the references'");
+            loopFailure.Note("the evaluation's rows are not the references'");
         // The evaluation alone, without the list: what bounds the fill.
         {
             CEzakeweAuswertung allein;
@@ -104,7 +106,7 @@ void BM_EzakeweAuswertungGegenEinfuegen(benchmark::State& state) {
             allein.Fuellen(*baum.box, true, 1, {}, [](int) { return COLORREF(0); });
             auswertung += Sekunden(std::chrono::steady_clock::now() - a);
             if (allein.zeilen.size() != size_t(kMessungen))
-                state.SkipWithError("the evaluation lost rows");
+                loopFailure.Note("the evaluation lost rows");
         }
         std::vector<std::vector<CString>> texte(size_t(control.GetItemCount()));
         std::vector<void const*> daten(texte.size());
@@ -129,9 +131,10 @@ void BM_EzakeweAuswertungGegenEinfuegen(benchmark::State& state) {
         einfuegen += Sekunden(ende - vorEinfuegen);
         state.PauseTiming();
         if (!ZeilenRichtig(control, *baum.box, 3))
-            state.SkipWithError("the plain insertion lost rows");
+            loopFailure.Note("the plain insertion lost rows");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["fuellen_s"] = fuellen / double(state.iterations());
     state.counters["einfuegen_s"] = einfuegen / double(state.iterations());
     state.counters["verhaeltnis"] = einfuegen > 0 ? fuellen / einfuegen : 0.0;

@@ -95,9 +95,12 @@ float PlainWert(CDatenReferenzBox const& refs, CAuswLinearkombiParametersatz con
     benchmark::DoNotOptimize(grenzen);
     benchmark::DoNotOptimize(posMin);
     benchmark::DoNotOptimize(posMax);
+    // The terms summed into a float one after the other, as the evaluation does.
     float const* f = satz.faktoren;
-    return static_cast<float>(f[0] + f[1] * mittel + f[2] * abw + f[3] * double(minimum) + f[4] * double(maximum) +
-                              (double(f[5]) + f[6]) * mittel);
+    float wert = f[0];
+    wert = static_cast<float>(wert + (f[1] * mittel + f[2] * abw));
+    wert += f[3] * minimum + f[4] * maximum;
+    return static_cast<float>(wert + (f[5] + f[6]) * mittel);
 }
 
 double EzSekunden(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }

@@ -11,6 +11,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/secrets/SealedSecret.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,7 @@ void BM_LayoutsLadenGegenRahmenwerk(benchmark::State& state) {
     Layouts const& layouts = Dateien();
     double seite = 0.0;
     double rahmen = 0.0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         state.PauseTiming();
         CResourceSea sea;
@@ -113,12 +115,13 @@ void BM_LayoutsLadenGegenRahmenwerk(benchmark::State& state) {
         size_t const erwartet = size_t(kDateien) * kModule;
         if (modul->LayoutSeite()->AnzahlSeiten() != kDateien || Module(modul->LayoutSeite()->Seiten()) != erwartet ||
             Module(eigene) != erwartet)
-            state.SkipWithError("not every page with every module was built");
+            loopFailure.Note("not every page with every module was built");
         for (CLayoutViewContainer* page : eigene)
             page->PreDestroy();
         modul.reset();
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["seite_s"] = seite / double(state.iterations());
     state.counters["rahmen_s"] = rahmen / double(state.iterations());
     state.counters["verhaeltnis"] = rahmen > 0 ? seite / rahmen : 0.0;

@@ -19,6 +19,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,7 @@ void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
         double aufbau = 0.0;
         double einfuegen = 0.0;
         double breiten = 0.0;
+        platform::testing::LoopFailure loopFailure;
         for (auto _ : state) {
             auto const start = std::chrono::steady_clock::now();
             seite.ZeilenAufbauen();
@@ -74,7 +76,7 @@ void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
             for (int r = 0; richtig && r < control.GetItemCount(); r += 997)
                 richtig = control.GetItemText(r, 1) == texte[size_t(r)][1];
             if (!richtig)
-                state.SkipWithError("the rows are not the list's");
+                loopFailure.Note("the rows are not the list's");
             control.DeleteAllItems();
             state.ResumeTiming();
             auto const vorEinfuegen = std::chrono::steady_clock::now();
@@ -96,9 +98,10 @@ void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
             breiten += Sekunden(ende - eingefuegt);
             state.PauseTiming();
             if (control.GetItemCount() != kArchive * kMessungen)
-                state.SkipWithError("the plain insertion lost rows");
+                loopFailure.Note("the plain insertion lost rows");
             state.ResumeTiming();
         }
+        loopFailure.RefuseAfterLoop(state);
         state.counters["aufbau_s"] = aufbau / double(state.iterations());
         state.counters["einfuegen_s"] = einfuegen / double(state.iterations());
         state.counters["breiten_s"] = breiten / double(state.iterations());

@@ -17,6 +17,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +113,7 @@ void BM_SchnellExportGegenKopie(benchmark::State& state) {
     CString const kopie((archive.ordner / "copy.mzq").c_str());
     double exportZeit = 0.0;
     double kopieZeit = 0.0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         int const geschrieben = modul.ListenSeite()->ArchivExportierenNach(liste, export_);
@@ -123,9 +125,10 @@ void BM_SchnellExportGegenKopie(benchmark::State& state) {
         state.PauseTiming();
         if (geschrieben != kArchive * kMessungen || !kopiert ||
             Lesen(archive.ordner / "export.mzq") != Lesen(archive.ordner / "copy.mzq"))
-            state.SkipWithError("the export differs from the copied ranges");
+            loopFailure.Note("the export differs from the copied ranges");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     platform::SetMessageBoxHook(vorher);
     state.counters["export_s"] = exportZeit / double(state.iterations());
     state.counters["kopie_s"] = kopieZeit / double(state.iterations());

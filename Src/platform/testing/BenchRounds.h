@@ -149,6 +149,28 @@ private:
     std::string m_name;
 };
 
+// The first check a timed loop failed, refused once the loop has ended: Google Benchmark stops the
+// program when a refused run pauses or resumes its timer, and the loop runs on after a refusal.
+class LoopFailure {
+public:
+    // Notes a failed check; the first one noted is the reason.
+    void Note(char const* reason) {
+        if (m_reason == nullptr)
+            m_reason = reason;
+    }
+    bool Failed() const { return m_reason != nullptr; }
+    // Refuses the run when a check failed; true if so. After the loop.
+    template <class State>
+    bool RefuseAfterLoop(State& state) const {
+        if (m_reason != nullptr)
+            state.SkipWithError(m_reason);
+        return m_reason != nullptr;
+    }
+
+private:
+    char const* m_reason = nullptr;
+};
+
 // A reference in a process of its own (Debian's python3 on a script file, with its arguments):
 // for every line asked it runs one round and answers with the round's seconds, or with a line
 // that does not start with a number when its round failed.

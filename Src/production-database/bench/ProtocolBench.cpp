@@ -8,6 +8,7 @@
 #include "production-database/ProtocolTable.h"
 
 #include "archive/GtrProtocolStore.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <string>
 
@@ -39,6 +40,7 @@ void RunProtocol(benchmark::State& state, holletbench::BenchDatabase& database) 
     COpenConnection token = table.GetOpenConnection();
     // Every text gets its id once, outside the measured runs.
     table.AddNewRows(1, &store);
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         table.AddNewRows(1, &store);
         state.PauseTiming();
@@ -46,9 +48,10 @@ void RunProtocol(benchmark::State& state, holletbench::BenchDatabase& database) 
         CDatabaseReader reader =
             table.GetDatabaseReader(L"SELECT COUNT(*) AS [Result] FROM [ProtocolData] WHERE [FkIdent] = 1", {&count});
         if (count.m_value != kRows)
-            state.SkipWithError("the protocol does not hold 10 000 rows");
+            loopFailure.Note("the protocol does not hold 10 000 rows");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["rows"] = kRows;
 }
 

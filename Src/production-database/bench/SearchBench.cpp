@@ -7,6 +7,7 @@
 #include "production-database/DatabaseReader.h"
 #include "production-database/MainDataQueries.h"
 #include "production-database/TemporaryTable.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,7 @@ void Search(benchmark::State& state, holletbench::BenchDatabase& database, bool 
             expectedOk += i % 2 == 0 ? 1 : 0;
             ++found;
         }
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         state.PauseTiming();
         result.ClearTable(CString());
@@ -87,9 +89,10 @@ void Search(benchmark::State& state, holletbench::BenchDatabase& database, bool 
         }
         state.PauseTiming();
         if (!Holds(result, 1000, expectedSum) || refined.Rows() != expectedOk)
-            state.SkipWithError("the search did not find the 1 000 earliest");
+            loopFailure.Note("the search did not find the 1 000 earliest");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["measurements"] = kMeasurements;
 }
 

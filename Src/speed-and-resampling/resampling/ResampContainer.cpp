@@ -1,10 +1,9 @@
 #include "speed-and-resampling/resampling/ResampContainer.h"
+#include "speed-and-resampling/resampling/FrameSplit.h"
 
 #include "speed-and-resampling/SeaLists.h"
 #include "speed-and-resampling/resampling/ResampWindows.h"
 #include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
-
-#include "numeric/SampleConversion.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -302,6 +301,7 @@ void CResampContainer::Layout(unsigned channels, unsigned blockLength) {
         m_history.assign(channels, {});
         m_middle.assign(channels, nullptr);
         m_buffered.assign(channels, true);
+        m_blockRows.assign(channels, nullptr);
     }
     for (unsigned c = 0; c < channels; ++c)
         m_history[c].assign(static_cast<size_t>(depth + kHistorySlack) * blockLength, 0.0f);
@@ -557,16 +557,9 @@ void CResampContainer::OnTrainData(CTrain const& train) {
                     std::memmove(m_history[c].data(), m_history[c].data() + from, sizeof(float) * (depth - 1) * block);
         PlaceMiddle();
     }
-    // The frames are taken apart a stretch at a time, so that each stretch is read from the
-    // first-level cache by every channel.
-    constexpr unsigned kStretch = 256;
-    for (unsigned first = 0; first < length; first += kStretch) {
-        unsigned const frames = std::min(kStretch, length - first);
-        float const* const stretch = samples + static_cast<size_t>(first) * m_channels;
-        for (unsigned c = 0; c < m_channels; ++c)
-            if (m_buffered[c])
-                DVL::Interleave(m_history[c].data() + at + first, 1, stretch + c, m_channels, frames);
-    }
+    for (unsigned c = 0; c < m_channels; ++c)
+        m_blockRows[c] = m_buffered[c] ? m_history[c].data() + at : nullptr;
+    varnock::SplitFrames(m_blockRows.data(), samples, m_channels, length);
     Rotate(train);
     m_blockSinceStart = true;
     m_lastBlock = std::chrono::steady_clock::now();

@@ -124,11 +124,13 @@ private:
     // Each channel's history: the window of Depth() blocks starts m_windowStart samples into a
     // buffer of Depth() + kHistorySlack blocks and moves on by a block with each block; only
     // when it reaches the end are its newest blocks moved back to the start.
-    static constexpr unsigned kHistorySlack = 4;
+    static constexpr unsigned kHistorySlack = 12;
     size_t m_windowStart = 0;
     std::vector<std::vector<float>> m_history;
     std::vector<float const*> m_middle;
     std::vector<bool> m_buffered;
+    // Where a block's samples go: each buffered channel's row in its history, null for the others.
+    std::vector<float*> m_blockRows;
     std::vector<std::unique_ptr<CDzPulsListArray>> m_pulses;
     std::vector<std::vector<CTriggerInfo>> m_triggers;
     CTriggerInfo m_triggerScratch;

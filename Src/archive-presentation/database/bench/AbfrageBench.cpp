@@ -16,6 +16,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/testing/BenchRounds.h"
 
 #include "HolletBenchSupport.h"
 #include "PostgresBench.h"
@@ -112,6 +113,7 @@ void Abfrage(benchmark::State& state, holletbench::BenchDatabase& database, bool
         q.Spalten().SetActive(7, true);
     }
     double sekunden = 0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         const auto beginn = std::chrono::steady_clock::now();
         if (liste) {
@@ -123,17 +125,18 @@ void Abfrage(benchmark::State& state, holletbench::BenchDatabase& database, bool
             for (const auto& zeile : ergebnis.zeilen)
                 gefuellt += zeile.zellen[5].IsEmpty() ? 0 : 1;
             if (ergebnis.zeilen.size() != 300u || gefuellt == 0)
-                state.SkipWithError("the list does not hold the 300 measurements with their values");
+                loopFailure.Note("the list does not hold the 300 measurements with their values");
             state.ResumeTiming();
         } else {
             q.RunQuery();
             sekunden += std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
             state.PauseTiming();
             if (q.Preview().Rows() != erwartet || erwartet <= 0)
-                state.SkipWithError("the query's rows differ from the reference statement's");
+                loopFailure.Note("the query's rows differ from the reference statement's");
             state.ResumeTiming();
         }
     }
+    loopFailure.RefuseAfterLoop(state);
     const double proLauf = state.iterations() > 0 ? sekunden / static_cast<double>(state.iterations()) : 0;
     state.counters["seconds"] = proLauf;
     state.counters["rows"] = static_cast<double>(liste ? 300 : erwartet);

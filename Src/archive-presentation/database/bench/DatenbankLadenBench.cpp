@@ -21,6 +21,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/testing/BenchRounds.h"
 
 #include "HolletBenchSupport.h"
 #include "PostgresBench.h"
@@ -88,6 +89,7 @@ void Laden(benchmark::State& state, holletbench::BenchDatabase& database, bool s
     for (long i = 1; i <= kAnzahl; ++i)
         tabelle.AddNewRow(i);
     double sekunden = 0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         state.PauseTiming();
         seite.DatenbankMessungenEntfernen();
@@ -98,9 +100,10 @@ void Laden(benchmark::State& state, holletbench::BenchDatabase& database, bool s
         state.PauseTiming();
         if (modul.Messungen()->Anzahl() != static_cast<unsigned>(kAnzahl) ||
             modul.Messungen()->FindeMessung(kAnzahl) == nullptr)
-            state.SkipWithError("the presentation does not hold the 1 000 measurements");
+            loopFailure.Note("the presentation does not hold the 1 000 measurements");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     const double proLauf = state.iterations() > 0 ? sekunden / static_cast<double>(state.iterations()) : 0;
     state.counters["seconds"] = proLauf;
     // The same rows fetched by Python: sqlite3 on the file, psycopg2 over the server's socket

@@ -13,6 +13,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/testing/BenchRounds.h"
 
 #include "HolletBenchSupport.h"
 #include "PostgresBench.h"
@@ -92,6 +93,7 @@ void AbfragenUndZusammenfassen(benchmark::State& state) {
         return platform::DefaultMessageBoxAnswer(typ);
     });
     double sekunden = 0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         daten.Auswerten();
@@ -102,13 +104,14 @@ void AbfragenUndZusammenfassen(benchmark::State& state) {
             if (c.werteZeit->NPaare() != unsigned(kMessungen) ||
                 std::fabs(c.mittelwert - mittel[size_t(k)]) > 1e-4 * std::fabs(mittel[size_t(k)]) ||
                 std::fabs(c.standardAbw - sigma[size_t(k)]) > 1e-4 * sigma[size_t(k)])
-                state.SkipWithError("a characteristic lacks values or numpy's statistics");
+                loopFailure.Note("a characteristic lacks values or numpy's statistics");
             ++k;
         }
         if (boxen != 0)
-            state.SkipWithError("the run showed a message");
+            loopFailure.Note("the run showed a message");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     platform::SetMessageBoxHook(vorher);
     const double proLauf = state.iterations() > 0 ? sekunden / double(state.iterations()) : 0;
     state.counters["seconds"] = proLauf;
@@ -149,6 +152,7 @@ void Klassieren(benchmark::State& state) {
     }
     const double referenzSekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
     double sekunden = 0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         float maxProzent = 0;
@@ -158,9 +162,10 @@ void Klassieren(benchmark::State& state) {
         state.PauseTiming();
         for (unsigned i = 0; i < klassen; ++i)
             if (std::fabs((*k.werteHistogramm)[int(i)] - referenz[i]) > 1e-3)
-                state.SkipWithError("the classes differ from the counting loop");
+                loopFailure.Note("the classes differ from the counting loop");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     const double proLauf = state.iterations() > 0 ? sekunden / double(state.iterations()) : 0;
     state.counters["seconds"] = proLauf;
     state.counters["loop_s"] = referenzSekunden;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,14 +66,16 @@ List& Shared() {
 void BM_AssistantSortsTenThousandRows(benchmark::State& state) {
     List& list = Shared();
     int column = 0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         column = 1 - column;
         list.assistant.Sort(column);
         state.PauseTiming();
         if (!list.Sorted(column))
-            state.SkipWithError("the rows are not in ascending order");
+            loopFailure.Note("the rows are not in ascending order");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["rows"] = kRows;
 }
 
@@ -82,13 +85,15 @@ void BM_ReferencePlainSortOfTheTexts(benchmark::State& state) {
     std::mt19937 random(5);
     std::vector<std::wstring> texts = list.serials;
     std::shuffle(texts.begin(), texts.end(), random);
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         std::vector<std::wstring> copy = texts;
         std::sort(copy.begin(), copy.end());
         if (copy != list.serials)
-            state.SkipWithError("the reference is not sorted");
+            loopFailure.Note("the reference is not sorted");
         benchmark::DoNotOptimize(copy.data());
     }
+    loopFailure.RefuseAfterLoop(state);
     state.counters["rows"] = kRows;
 }
 

@@ -7,6 +7,7 @@
 #include "limit-editor/KestrimDoc.h"
 #include "limit-editor/ui/LimTablePane.h"
 #include "platform/testing/BuildPaths.h"
+#include "platform/testing/BenchRounds.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -81,22 +82,25 @@ Bench& Shared() {
 void FillThreeHundred(benchmark::State& state) {
     Bench& bench = Shared();
     const auto document = bench.Open(300);
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         bench.pane.ShowSelection(document.get(), document->AllLimitKeys());
         if (bench.pane.List().GetItemCount() != 301 || bench.pane.PlaceholderShown())
-            state.SkipWithError("the pane did not fill every entry");
+            loopFailure.Note("the pane did not fill every entry");
     }
+    loopFailure.RefuseAfterLoop(state);
 }
 
 void StarChangeOfTenThousand(benchmark::State& state) {
     Bench& bench = Shared();
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         state.PauseTiming();
         const auto document = bench.Open(10000);
         bench.pane.ShowSelection(document.get(), document->AllLimitKeys());
         bench.pane.OnCellChanged(1, 0);
         if (bench.pane.List().GetItemCount() != 10001)
-            state.SkipWithError("the pane did not fill every entry");
+            loopFailure.Note("the pane did not fill every entry");
         const int kind = 4;  // the limit-kind column
         bench.pane.List().SetComboSelection(0, kind, CLimTablePane::KindOff);
         state.ResumeTiming();
@@ -105,9 +109,10 @@ void StarChangeOfTenThousand(benchmark::State& state) {
         const std::string database = platform::WideToUtf8(document->ParamDbPath().GetString());
         if (Bench::Count(database, "SELECT COUNT(*) FROM LimCValue WHERE EvalOn = 0") != "10000\n" ||
             !document->LimCValueTable().ChangeMarks().empty())
-            state.SkipWithError("the change was not written whole");
+            loopFailure.Note("the change was not written whole");
         state.ResumeTiming();
     }
+    loopFailure.RefuseAfterLoop(state);
 }
 
 }  // namespace

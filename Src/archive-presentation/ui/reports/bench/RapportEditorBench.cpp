@@ -10,6 +10,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +59,7 @@ void BM_EditorOeffnen(benchmark::State& state) {
     }
     double oeffnen = 0;
     double einfuegen = 0;
+    platform::testing::LoopFailure loopFailure;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         editor.Anzeigen();
@@ -89,13 +91,14 @@ void BM_EditorOeffnen(benchmark::State& state) {
         auto const ende = std::chrono::steady_clock::now();
         state.PauseTiming();
         if (liste.GetItemCount() != kBefehle)
-            state.SkipWithError("the reference rows are missing");
+            loopFailure.Note("the reference rows are missing");
         editor.Schliessen();
         platform::ui::PumpPending();
         state.ResumeTiming();
         oeffnen += Sekunden(offen - start);
         einfuegen += Sekunden(ende - vorEinfuegen);
     }
+    loopFailure.RefuseAfterLoop(state);
     double const n = double(state.iterations());
     state.counters["oeffnen_s"] = oeffnen / n;
     state.counters["einfuegen_s"] = einfuegen / n;
