@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """The desktop tests: the three programs started as users start them, each on a window session of
-its own (Xvfb and openbox, desktop_session.py), driven by the X server's input events (xdotool)
-and checked on screenshots (pixels, and the texts tesseract reads in them). The screenshots stay
-in SHOTS/<check>/.
+its own (Xvfb and openbox, desktop_session.py), driven by the X server's input events (xdotool).
+The texts the programs show (lines, cells, menus, tabs, buttons, titles) and where their windows
+and rows lie are taken from the running program itself (its window layer's dump, which the
+session asks for); screenshots judge what only pixels show (curves, grids, colours, a legend the
+plot draws itself), and tesseract reads only such drawn texts. Every wait is for a condition
+with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>/.
 
     check_desktop.py CHECK SHOTS [--sonvara PROGRAM] [--viewer PROGRAM] [--kestrim PROGRAM]
       testrun        Sonvara on the desktop base file while the test run plays: the limit scope
@@ -26,9 +29,9 @@ in SHOTS/<check>/.
                      object's report with its verdict, in order (the program stays up after
                      the run until the pane shows them, a minute at most)
       results-newest the same pane at its first size, a few lines high, which nobody scrolls:
-                     after each report its bottom line is the report's last (SN0001's dashes
-                     below its verdict, SN0002's value too high), in the reports' order, and
-                     after the run the last report's verdict and dashes
+                     after each report its lowest line in view is its newest, the report's last
+                     (SN0001's dashes below its verdict, SN0002's value too high), in the
+                     reports' order, and after the run the last report's verdict and dashes
       size           the main window opens at the preference's size with its panes apart (the
                      module tree left of the centre's scope, the measurement control below it)
       drag           the module tree's pane gets wider when its edge is dragged
@@ -177,15 +180,215 @@ def serials(text):
     return re.sub(r"sn[0o]{3,4}([1-9])", r"sn000\1", text)
 
 
-def words_at(picture, language="eng"):
-    """Each word tesseract reads with the centre of its box in the picture: [(word, x, y)]."""
-    out = []
-    for line in tesseract(picture, language, "tsv").splitlines()[1:]:
-        cells = line.split("\t")
-        if len(cells) == 12 and cells[11].strip():
-            left, top, width, height = (int(v) for v in cells[6:10])
-            out.append((cells[11].strip(), (left + width / 2) / 2, (top + height / 2) / 2))
-    return out
+def shown_of(session, window):
+    """The pid of the program that shows the window: its dumps (session.dump) say what it shows."""
+    return session.pid_of(window)
+
+
+def top_window(dump, title):
+    """The program's top-level window whose title matches the regular expression, or None."""
+    found = [w for w in dump.get("windows", []) if w.get("handle") and re.fullmatch(title, w.get("title", ""))]
+    return found[0] if found else None
+
+
+def of_class(tree, name):
+    """The visible nodes of that window class."""
+    return ds.find(tree, lambda node: node.get("class") == name and node.get("visible"))
+
+
+def popups(dump):
+    """The open popup menus (top-level menus on the screen)."""
+    return [w for w in dump.get("windows", []) if w.get("widget") == "QMenu" and w.get("visible")]
+
+
+def popup_entry(dump, words):
+    """The entry of an open popup menu whose text has one of `words` among its words (its
+    shortcut after a tab aside), or None."""
+    for menu in popups(dump):
+        for action in menu.get("actions", []):
+            if action.get("rect") and action.get("enabled") and \
+                    any(word in action.get("text", "").split("\t")[0].split() for word in words):
+                return action
+    return None
+
+
+def menu_bar_entry(window, titles):
+    """The menu bar's entry with one of the titles, or None."""
+    for bar in ds.find(window, lambda node: node.get("widget") == "QMenuBar" and node.get("visible")):
+        for action in bar.get("actions", []):
+            if action.get("text") in titles and action.get("rect"):
+                return action
+    return None
+
+
+def tab_of(tree, test):
+    """The visible tab (its place) whose text passes test, with its bar: (bar, index), or (None, -1)."""
+    for bar in ds.find(tree, lambda node: node.get("widget") == "QTabBar" and node.get("visible")):
+        for index, tab in enumerate(bar.get("tabs", [])):
+            if test(tab["text"]):
+                return bar, index
+    return None, -1
+
+
+def click_rect(session, rect, button=1, repeat=1):
+    """A click at the middle of a place a dump gives (screen coordinates)."""
+    session.click_screen(*ds.centre(rect), button=button, repeat=repeat)
+
+
+def open_popup(session, pid, words, seconds=20):
+    """The entry (one of `words`) of the popup menu that opens, once it is open; SessionError
+    with the menus seen last otherwise."""
+    return session.wait_dump(pid, lambda dump: popup_entry(dump, words), seconds,
+                             "no open menu with an entry %s" % " or ".join('"%s"' % w for w in words),
+                             lambda dump: [[a.get("text") for a in m.get("actions", [])] for m in popups(dump)])
+
+
+def settled(session, window, seconds=15, steady=1.0):
+    """The window's place once it has not changed for `steady` seconds (the window manager and
+    the program are done placing it)."""
+    last = {"place": None, "since": time.monotonic()}
+
+    def still():
+        place = session.geometry(window)
+        if place != last["place"]:
+            last["place"], last["since"] = place, time.monotonic()
+        return place if time.monotonic() - last["since"] >= steady else None
+    return session.wait_for(still, seconds, "the window keeps moving", 0.2, lambda: last["place"])
+
+
+def module_tree(dump):
+    found = of_class(dump, "CModuleTreeCtrl")
+    return found[0] if found else None
+
+
+RESULTS_FIRST_LINE = "Test results and evaluation reports."
+
+
+def results_list(dump):
+    """The test-results pane's list: the list whose first line is the pane's, or None."""
+    for node in ds.find(dump, lambda n: n.get("class") == "CListBox"):
+        lines = ds.row_texts(node)
+        if lines and lines[0] == RESULTS_FIRST_LINE:
+            return node
+    return None
+
+
+def open_results_tab(check, session, pid):
+    """The output pane's tab "Test results" chosen by a click; its list once it shows, or None."""
+    bar, index = tab_of(session.dump(pid), lambda text: text == "Test results")
+    if not check(bar is not None, "the output pane's tab \"Test results\""):
+        return None
+    click_rect(session, bar["tabs"][index]["rect"])
+    try:
+        return session.wait_dump(pid, lambda d: (results_list(d) or {}).get("visible") and results_list(d), 20,
+                                 "the test-results pane shows after a click on its tab",
+                                 lambda d: tab_of(d, lambda text: text == "Test results")[0])
+    except ds.SessionError as error:
+        check(False, str(error))
+        return None
+
+
+def last_shown(pane):
+    """The index of the pane's lowest line that shows whole inside the list, or -1."""
+    view = pane.get("viewport")
+    shown = [i for i, row in enumerate(ds.rows(pane)) if row.get("rect") and view and
+             row["rect"][1] >= view[1] and row["rect"][1] + row["rect"][3] <= view[1] + view[3]]
+    return shown[-1] if shown else -1
+
+
+def report_end(lines):
+    """How the lines end when a report is their last: "<time> Test O.K." for a verdict with its
+    line of dashes below, "n.OK" for the line of a value too high; None otherwise."""
+    if len(lines) >= 2 and set(lines[-1]) == {"-"}:
+        report = REPORT_LINE.match(lines[-2])
+        if report and report.group(3) == "Test O.K.":
+            return report.group(1) + " " + report.group(3)
+    if lines and "too high" in lines[-1]:
+        return "n.OK"
+    return None
+
+
+def panes_of(dump):
+    """The main window's module tree pane, its scope's view and its measurement control pane (None
+    for one not shown)."""
+    tree = of_class(dump, "CModuleTreePane")
+    scope = of_class(dump, "CnScopeView")
+    control = [n for n in of_class(dump, "CDockablePane") if ds.find(n, lambda c: c.get("class") == "CMFCButton")]
+    return (tree or [None])[0], (scope or [None])[0], (control or [None])[0]
+
+
+def main_window_node(session, pid, window):
+    title = re.escape(session.title(window))
+    return session.wait_dump(pid, lambda d: top_window(d, title), 30, "the main window in the program's dump")
+
+
+ARCHIVE_DIALOG = "Archive auswerten|Evaluate archives"
+
+
+def dialog_rows(dump):
+    """The lines the archive dialog's lists show (their cells joined by tabs)."""
+    dialog = top_window(dump, ARCHIVE_DIALOG)
+    return [line for node in ds.nodes(dialog or {}) for line in ds.row_texts(node) if node.get("visible")]
+
+
+def layout_chosen(session, pid):
+    choice = [n for n in ds.find(session.dump(pid), lambda n: n.get("class") == "CComboBox" and n.get("id") == 1000)]
+    return choice[0].get("current") if choice else None
+
+
+def page_box(picture):
+    """The page's plot: the box of its frame's colour below the bars, when it has a plot's size."""
+    box = mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height))
+    return box if box is not None and box[2] - box[0] > 300 and box[3] - box[1] > 150 else None
+
+
+def archive_dialog(session, pid):
+    return session.wait_dump(pid, lambda d: top_window(d, ARCHIVE_DIALOG), 30, "the archive dialog shows")
+
+
+def choose_tab(session, pid, names):
+    """The archive dialog's tab with one of the names chosen by a click; True once it is the
+    dialog's current tab."""
+    bar, index = tab_of(archive_dialog(session, pid), lambda text: text in names)
+    if bar is None:
+        return False
+    click_rect(session, bar["tabs"][index]["rect"])
+    session.wait_dump(pid, lambda d: (tab_of(top_window(d, ARCHIVE_DIALOG) or {}, lambda t: t in names)[0] or {})
+                      .get("current") == index, 20, "the tab %s becomes the dialog's page" % names[0])
+    return True
+
+
+def dialog_button(dump, test):
+    return [n for n in ds.find(top_window(dump, ARCHIVE_DIALOG) or {}, lambda n: n.get("widget") == "QPushButton" and
+                               n.get("visible") and test(n.get("text", "")))]
+
+
+POINTS_TABLE = 1326
+
+
+def number(text):
+    """The number a cell shows, or None."""
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def tree_row(dump, name):
+    """The navigation tree's row of that text (at any depth), or None."""
+    for tree in of_class(dump, "CXTreeCtrl"):
+        for row in ds.rows(tree):
+            if row.get("texts") and row["texts"][0] == name:
+                return row
+    return None
+
+
+def points_table(dump):
+    found = [n for n in ds.find(dump, lambda n: n.get("id") == POINTS_TABLE and n.get("class") and n.get("visible"))]
+    return found[0] if found else None
+
+
+TYPES_LIST = 3
 
 
 class DesktopRun:
@@ -234,38 +437,10 @@ class DesktopRun:
     def wait(self):
         self.thread.join(LIMIT_SECONDS + 90)
         return self.record
-
-
-# The module tree's rows: each module's icon. In the desktop configuration's tree the
-# acquisition is the eighth module of the root, its control values the third under it; the
-# evaluation the ninth, its evaluation sequencer the second under it.
-TREE_ICON = (47, 109, 181)
 ACQUISITION_ROW, VALUES_ROW = 7, 3
 EVALUATION_ROW, SEQUENCER_ROW = 8, 2
 # The instrument view's lit segments.
 SEGMENT = (0, 255, 0)
-
-
-def icon_rows(picture, x):
-    """The centres (y) of the tree's icons in column x, top to bottom."""
-    rows, run = [], []
-    for y in range(picture.height):
-        if picture.getpixel((x, y)) == TREE_ICON:
-            run.append(y)
-        elif run:
-            if len(run) >= 8:
-                rows.append((run[0] + run[-1]) // 2)
-            run = []
-    return rows
-
-
-def icon_column(picture, left=120):
-    """The x of the top-level icons in the tree pane: the first column from the left with three
-    icons or more, or None."""
-    for x in range(left):
-        if len(icon_rows(picture, x)) >= 3:
-            return x + 4
-    return None
 
 
 def new_window(session, before, seconds=20):
@@ -276,42 +451,48 @@ def new_window(session, before, seconds=20):
         return None
 
 
-def tree_child(check, session, window, row, child, what):
-    """Unfolds the module tree's root module `row` by its arrow; the window position (x, y) of
-    its module `child` (counted from 1), or None."""
-    picture = session.screenshot("tree.png", window)
-    x = icon_column(picture)
-    rows = icon_rows(picture, x) if x is not None else []
-    if not check(len(rows) > row, "the module tree lists the root's modules (%d rows)" % len(rows)):
+def tree_child(check, session, pid, parent, child):
+    """Unfolds the module tree's module `parent` by its arrow; the screen place of its module
+    `child` once it shows, or None."""
+    def row(dump, name, under=None):
+        tree = module_tree(dump)
+        for r in (tree or {}).get("rows", []) if under is None else under.get("rows", []):
+            if r["texts"] and r["texts"][0] == name:
+                return r
         return None
-    y = rows[row]
-    session.click(window, max(2, x - 24), y)
-    time.sleep(1)
-    picture = session.screenshot("tree-open.png", window)
-    children = [r for r in icon_rows(picture, x + 20) if r > y]
-    if not check(len(children) >= child, "the %s's modules under it (%d rows)" % (what, len(children))):
+    top = row(session.dump(pid), parent)
+    if not check(top is not None and top.get("rect"), "the module tree lists the module \"%s\"" % parent):
         return None
-    return x + 40, children[child - 1]
+    x, y, _, height = top["rect"]
+    # The arrow lies left of the row's icon and text.
+    session.click_screen(x - 10, y + height // 2)
+    try:
+        shown = session.wait_dump(pid, lambda d: (row(d, child, row(d, parent) or {}) or {}).get("rect"), 20,
+                                  "the module \"%s\" under \"%s\" shows" % (child, parent),
+                                  lambda d: row(d, parent))
+    except ds.SessionError as error:
+        check(False, str(error))
+        return None
+    return ds.centre(shown)
 
 
 def check_windows(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work)
     window = run.main_window()
     place(session, window)
-    time.sleep(1)
+    pid = shown_of(session, window)
     # The control values' instrument view: "View" in the context menu of the control values.
-    place_values = tree_child(check, session, window, ACQUISITION_ROW, VALUES_ROW, "acquisition")
-    if place_values is not None:
-        session.click(window, *place_values, button=3)
-        time.sleep(1)
-        picture = session.screenshot("context-menu.png")
-        left, top, _, _ = session.geometry(window)
-        # The menu bar has a "View" too; the context menu's lies below it.
-        entry = [(mx, my) for w, mx, my in words_at(picture.crop((0, 0, 700, picture.height)))
-                 if w == "View" and my > top + 40]
+    values = tree_child(check, session, pid, "Acquisition", "Control values")
+    if values is not None:
+        session.click_screen(*values, button=3)
+        try:
+            entry = open_popup(session, pid, ("View",))
+        except ds.SessionError as error:
+            entry = None
+            print(error)
+        session.screenshot("context-menu.png")
         if check(entry, "the control values' context menu has \"View\""):
-            session.click(window, int(entry[0][0]) - left, int(entry[0][1]) - top)
-            time.sleep(1)
+            click_rect(session, entry["rect"])
             pictures = []
             for index in range(8):
                 picture = session.screenshot("instruments-%d.png" % index, window)
@@ -327,10 +508,10 @@ def check_windows(check, args, session, shots, work):
         else:
             session.key("Escape")
     # The evaluation sequencer's settings open on a double click in the module tree.
-    place_sequencer = tree_child(check, session, window, EVALUATION_ROW, SEQUENCER_ROW, "evaluation")
-    if place_sequencer is not None:
+    sequencer = tree_child(check, session, pid, "Evaluation", "Evaluation sequencer")
+    if sequencer is not None:
         before = set(session.windows("."))
-        session.click(window, *place_sequencer, repeat=2)
+        session.click_screen(*sequencer, repeat=2)
         settings = new_window(session, before)
         if check(settings is not None, "a double click on the evaluation sequencer opens a window"):
             title = session.title(settings)
@@ -338,28 +519,24 @@ def check_windows(check, args, session, shots, work):
             check("sequencer" in title.lower(), "the sequencer's settings (\"%s\")" % title)
             session.activate(settings)
             session.key("Escape")
-            time.sleep(1)
+            session.wait_for(lambda: settings not in session.windows("."), 20, "the settings stay open")
     # "Window > Windows..." lists the scope's window.
-    session.activate(window)
-    words = words_at(session.grab(window).crop((0, 0, 400, 20)))
-    menu = [(mx, my) for w, mx, my in words if w == "Window"]
-    if check(menu, "the main window's menu \"Window\""):
-        before = set(session.windows("."))
-        session.click(window, int(menu[0][0]), int(menu[0][1]))
-        time.sleep(1)
-        picture = session.screenshot("window-menu.png")
-        entry = [(mx, my) for w, mx, my in words_at(picture.crop((0, 0, 500, 400))) if w.startswith("Windows")]
-        if check(entry, "the menu's \"Windows...\""):
-            left, top, _, _ = session.geometry(window)
-            session.click(window, int(entry[0][0]) - left, int(entry[0][1]) - top)
-            dialog = new_window(session, before)
-            if check(dialog is not None, "\"Windows...\" opens its dialog"):
-                text = ocr(session.screenshot("windows-dialog.png", dialog))
-                print("the dialog reads: " + " ".join(text.split()))
-                check("order spectrum" in text, "the dialog lists the scope's window \"Order spectrum\"")
-                session.activate(dialog)
-                session.key("Escape")
-        else:
+    before = set(session.windows("."))
+    if choose_menu_item(check, session, window, ("Window",), ("Windows...",)):
+        dialog = new_window(session, before)
+        if check(dialog is not None, "\"Windows...\" opens its dialog"):
+            session.screenshot("windows-dialog.png", dialog)
+            title = session.title(dialog)
+            try:
+                listed = session.wait_dump(
+                    pid, lambda d: [t for t in ds.texts(top_window(d, re.escape(title)) or {}) if "Order spectrum" in t],
+                    20, "the dialog lists the scope's window", lambda d: ds.texts(top_window(d, re.escape(title)) or {}))
+            except ds.SessionError as error:
+                listed = None
+                print(error)
+            print("the dialog lists: %s" % listed)
+            check(listed, "the dialog lists the scope's window \"Order spectrum\"")
+            session.activate(dialog)
             session.key("Escape")
     run.wait()
 
@@ -466,7 +643,7 @@ def place(session, window, size=WORK_SIZE):
     session.move(window, 0, 0)
     session.resize(window, *size)
     session.activate(window)
-    time.sleep(0.5)
+    settled(session, window)
 
 
 def check_testrun(check, args, session, shots, work):
@@ -477,16 +654,16 @@ def check_testrun(check, args, session, shots, work):
     verdicts_as_expected(check, run, work)
 
 
-# The test reports in the test-results pane: serial and verdict (read by tesseract: "o.k.", "n.ok").
-REPORTS = (("sn0001", "o.k"), ("sn0002", "n.ok"), ("sn0001", "o.k"))
+# The test reports in the test-results pane: serial and verdict, as the pane's lines end.
+REPORTS = (("SN0001", "Test O.K."), ("SN0002", "n.OK"), ("SN0001", "Test O.K."))
 
 
-def reports_read(text):
-    """The reports of REPORTS that the text holds, in their order, as far as they go."""
-    found = re.findall(r"(sn\d{4})\s*>+\s*\S*\s*(o\.k|n\.ok)", text)
+def reports_read(lines):
+    """The reports of REPORTS that the lines hold, in their order, as far as they go."""
     count = 0
-    for report in found:
-        if count < len(REPORTS) and report == REPORTS[count]:
+    for line in lines:
+        report = REPORT_LINE.match(line)
+        if report and count < len(REPORTS) and report.group(2, 3) == REPORTS[count]:
             count += 1
     return count
 
@@ -495,105 +672,52 @@ def check_results(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work, hold=True)
     window = run.main_window()
     place(session, window)
-    picture = session.screenshot("start.png", window)
-    # The reader may join the tab's two words ("Testresults").
-    tab = [(w, x, y) for w, x, y in words_at(picture) if w.lower().endswith("results")]
-    if not check(tab, "the output pane's tab \"Test results\""):
+    pid = shown_of(session, window)
+    if open_results_tab(check, session, pid) is None:
         run.release()
         run.wait()
         return
-    session.click(window, int(tab[0][1]), int(tab[0][2]))
-    # The output pane shows four lines at its first size: its upper edge is dragged up, as a user
-    # makes room for the results.
-    caption = [(x, y) for w, x, y in words_at(picture) if w == "Output"]
-    if caption:
-        x, y = int(caption[0][0]), int(caption[0][1])
-        session.drag(window, (x + 200, y - 9), (x + 200, y - 320))
-        time.sleep(1)
-    # The pane's text, from its first line ("Test results and evaluation reports.") down to the
-    # status bar: the reader goes astray on the panes around it.
-    picture = session.screenshot("pane.png", window)
-    half = picture.height // 2
-    words = [(w, x, y + half) for w, x, y in words_at(picture.crop((0, half, picture.width, picture.height)))]
-    first = [(x, y) for w, x, y in words if w == "evaluation"]
-    starts = [x for w, x, y in words if first and w == "Test" and abs(y - first[0][1]) < 5 and x < first[0][0]]
-    if not check(first and starts, "the test-results pane's first line"):
-        run.release()
-        run.wait()
-        return
-    text_box = (max(0, int(starts[0]) - 30), int(first[0][1]) - 10, picture.width, picture.height - 30)
-    # The pane is read until it shows every report, while the run plays and after it (the
-    # program stays up until then, a minute at most); its end is brought into view (a click
-    # into its text, Ctrl+End) before each screenshot.
-    text, shown, index = "", 0, 0
-    deadline = None
+    # The pane's lines, from the program, until it shows every report, while the run plays and
+    # after it (the program stays up until then, a minute at most).
+    lines, shown, deadline = [], 0, None
     while shown < len(REPORTS):
         if run.done.is_set():
             deadline = deadline or time.monotonic() + 60
             if time.monotonic() > deadline or not run.running():
                 break
         try:
-            session.click(window, picture.width // 2, picture.height - 60)
-            session.key("ctrl+End")
-            time.sleep(0.2)
-            picture = session.screenshot("results-%02d.png" % index, window)
+            pane = results_list(session.dump(pid))
         except ds.SessionError:
             break
-        index += 1
-        # Read as one block of text: its lines of dashes split the page's columns otherwise.
-        text = serials(tesseract(picture.crop(text_box), "eng", "--psm", "6").lower())
-        shown = max(shown, reports_read(text))
+        lines = ds.row_texts(pane) if pane and pane.get("visible") else []
+        shown = max(shown, reports_read(lines))
+        time.sleep(0.3)
+    session.screenshot("results.png", window)
     run.release()
-    print("the test-results pane showed last: " + " ".join(text.split()))
+    print("the test-results pane showed last:\n  " + "\n  ".join(lines))
     check(shown == len(REPORTS), "the test-results pane shows each object's report with its verdict in order: "
-          "SN0001 O.K., SN0002 n.OK, SN0001 O.K. (%d of %d read)" % (shown, len(REPORTS)))
+          "SN0001 O.K., SN0002 n.OK, SN0001 O.K. (%d of %d shown)" % (shown, len(REPORTS)))
     verdicts_as_expected(check, run, work)
 
 
-def text_rows(picture, box, dark=128):
-    """The rows of text in the box, top to bottom: (top, bottom) of each run of rows that hold dark
-    pixels."""
-    part = picture.crop(box).convert("L")
-    pixels = part.load()
-    rows, start = [], None
-    for y in range(part.height + 1):
-        inked = y < part.height and any(pixels[x, y] < dark for x in range(part.width))
-        if inked and start is None:
-            start = y
-        elif not inked and start is not None:
-            rows.append((start + box[1], y - 1 + box[1]))
-            start = None
-    return rows
-
-
-# A report's line: its time, the serial and the verdict.
-REPORT_LINE = re.compile(r"(\d\d:\d\d:\d\d)[^\n]*?(sn\d{4})\s*>+\s*\S*\s*(o\.k|n\.ok)")
+# A report's first line: its time, the bench, the type, the serial and the verdict.
+REPORT_LINE = re.compile(r"^\S+\.(\d\d:\d\d:\d\d) .*\b(SN\d{4}) >> (.+?)\s*$")
 
 
 def check_results_newest(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work, hold=True)
     window = run.main_window()
     place(session, window)
-    picture = session.screenshot("start.png", window)
-    words = words_at(picture)
-    tab = [(x, y) for w, x, y in words if w.lower().endswith("results")]
-    first_tab = [(x, y) for w, x, y in words if w.lower().startswith("communication")]
-    caption = [y for w, x, y in words if w == "Output"]
-    if not check(tab and first_tab and caption,
-                 "the output pane's caption \"Output\" and its tabs \"Communication\" and \"Test results\""):
+    pid = shown_of(session, window)
+    # The pane keeps its first size, a few lines high, and nobody scrolls it.
+    if open_results_tab(check, session, pid) is None:
         run.release()
         run.wait()
         return
-    session.click(window, int(tab[0][0]), int(tab[0][1]))
-    time.sleep(1)
-    # The pane keeps its first size, four lines high, and nobody scrolls it: its text, inside the
-    # list's frame and left of its scroll bar, from below the pane's caption down to the tabs
-    # below the lists.
-    box = (max(0, int(first_tab[0][0]) - 50), int(caption[0]) + 10, picture.width - 20, int(tab[0][1]) - 12)
     # Each report comes as one text and ends with a line of dashes below its verdict, SN0002's with
-    # the line of its value too high: after each the pane's bottom line is that last line. The
-    # reports' ends in the order the pane showed them: "o.k" with the verdict's time, or "n.ok".
-    ends, bottoms, index, above = [], [], 0, ""
+    # the line of its value too high: after each the pane's lowest line in view is its newest,
+    # the report's last. The reports' ends in the order the pane showed them.
+    ends, bottoms, index, lines = [], [], 0, []
     deadline = None
     while True:
         if run.done.is_set():
@@ -601,64 +725,73 @@ def check_results_newest(check, args, session, shots, work):
             if time.monotonic() > deadline or not run.running():
                 break
         try:
-            picture = session.screenshot("newest-%02d.png" % index, window)
+            pane = results_list(session.dump(pid))
         except ds.SessionError:
             break
-        time.sleep(0.3)
-        name = "newest-%02d.png" % index
         index += 1
-        rows = text_rows(picture, box)
-        if len(rows) < 2:
+        if index % 10 == 0:
+            session.screenshot("newest-%02d.png" % index, window)
+        time.sleep(0.3)
+        lines = ds.row_texts(pane) if pane else []
+        end = report_end(lines)
+        if end is None:
             continue
-        top, bottom = rows[-1]
-        if bottom >= box[3] - 1:
-            if ends:
-                bottoms.append((name, False, "a line cut by the pane's lower edge"))
-            continue
-        dashes = bottom - top <= 2
-        line = " ".join(ocr(picture.crop((box[0], top - 4, box[2], bottom + 4))).split()) if not dashes else ""
-        above = " ".join(serials(ocr(picture.crop((box[0], rows[-2][0] - 4, box[2], rows[-2][1] + 4)))).split())
-        report = REPORT_LINE.search(above) if dashes else None
-        if report is None and "too high" not in line:
-            if ends:
-                bottoms.append((name, False, '"%s"' % line if line else "a line of dashes below \"%s\"" % above))
-            continue
-        end = report.group(1) + " " + report.group(3) if report else "n.ok"
         if not ends or ends[-1] != end:
             ends.append(end)
-        bottoms.append((name, True, end))
+        # The pane may show its newest line a moment after it has it (the next report's, by then):
+        # it has two seconds.
+        def seen(d):
+            pane = results_list(d) or {}
+            bottom = last_shown(pane)
+            shown = ds.row_texts(pane)
+            return "line %d of %d (\"%s\"; the list's inside at %s, its last lines at %s)" % (
+                bottom + 1, len(shown), shown[bottom] if bottom >= 0 else "", pane.get("viewport"),
+                [r.get("rect") for r in ds.rows(pane)[-3:]])
+        try:
+            session.wait_dump(pid, lambda d: last_shown(results_list(d) or {}) == len(ds.rows(results_list(d) or {})) - 1,
+                              2, "", seen)
+            bottoms.append((index, True, end))
+        except ds.SessionError as error:
+            bottoms.append((index, False, str(error)))
+    session.screenshot("newest-last.png", window)
     run.release()
     print("the reports' ends the pane showed, in order: %s" % ends)
-    check([e.split()[-1] for e in ends] == ["o.k", "n.ok", "o.k"] and ends[0] != ends[-1],
+    check([e.split()[-1] for e in ends] == ["O.K.", "n.OK", "O.K."] and ends[0] != ends[-1],
           "the test-results pane showed each report's end as it came, without scrolling by hand: SN0001's "
           "O.K., SN0002's value too high, SN0001's O.K. again")
-    wrong = [(name, what) for name, ok, what in bottoms if not ok]
-    for name, what in wrong[:5]:
-        print("%s: the pane's bottom line is %s" % (name, what))
-    check(bottoms and not wrong, "after each report the pane's bottom line is its last "
-          "(%d of %d screenshots do not show it)" % (len(wrong), len(bottoms)))
-    check(bottoms and bottoms[-1][1] and "sn0001" in above and "o.k" in above,
-          "after the run the pane's bottom lines are the last report's verdict (SN0001 O.K.) and its dashes "
-          "(above them: \"%s\")" % above)
+    wrong = [(at, what) for at, ok, what in bottoms if not ok]
+    for at, what in wrong[:5]:
+        print("look %d: the pane did not show its newest line within two seconds%s" % (at, what))
+    check(bottoms and not wrong, "after each report the pane's lowest line in view is its last "
+          "(%d of %d looks do not show it)" % (len(wrong), len(bottoms)))
+    check(bottoms and bottoms[-1][1] and report_end(lines) and "SN0001" in lines[-2],
+          "after the run the pane's lowest lines in view are the last report's verdict (SN0001 O.K.) and its "
+          "dashes (%s)" % (lines[-2:],))
     verdicts_as_expected(check, run, work)
 
 
 def check_size(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work)
     window = run.main_window()
-    time.sleep(3)
+    pid = shown_of(session, window)
+    try:
+        tree, scope, control = session.wait_dump(pid, lambda d: all(panes_of(d)) and panes_of(d), 30,
+                                                 "the module tree, the scope and the measurement control show",
+                                                 lambda d: [p and p["rect"] for p in panes_of(d)])
+    except ds.SessionError as error:
+        check(False, str(error))
+        run.wait()
+        return
+    _, _, width, height = settled(session, window)
     picture = session.screenshot("opened.png", window)
-    _, _, width, height = session.geometry(window)
     # The preference's 1024 x 768 is the frame's; the client area lies within it.
     check(940 <= width <= 1024 and 690 <= height <= 768,
           "the main window opens at the preference's 1024 x 768 (its client area %d x %d)" % (width, height))
-    box = plot_box(picture)
-    if check(box is not None, "the scope's plot in the main window's centre"):
-        words = words_at(picture)
-        tree = [x for w, x, y in words if w.lower().startswith("type")]
-        check(tree and max(tree) < box[0], "the module tree lies left of the centre's scope")
-        control = [y for w, x, y in words if w.lower() == "measurement"]
-        check(control and min(control) > box[3], "the measurement control pane lies below the scope")
+    check(plot_box(picture) is not None, "the scope's plot drawn in the main window's centre")
+    print("the module tree at %s, the scope at %s, the measurement control at %s" %
+          (tree["rect"], scope["rect"], control["rect"]))
+    check(tree["rect"][0] + tree["rect"][2] <= scope["rect"][0], "the module tree lies left of the centre's scope")
+    check(control["rect"][1] >= scope["rect"][1] + scope["rect"][3], "the measurement control pane lies below the scope")
     run.wait()
 
 
@@ -666,31 +799,41 @@ def check_drag(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work)
     window = run.main_window()
     place(session, window)
-    time.sleep(2)
+    pid = shown_of(session, window)
+    try:
+        tree, _, _ = session.wait_dump(pid, lambda d: all(panes_of(d)) and panes_of(d), 30,
+                                       "the module tree and the scope show", lambda d: panes_of(d))
+    except ds.SessionError as error:
+        check(False, str(error))
+        run.wait()
+        return
     before = session.screenshot("before-drag.png", window)
-    words = words_at(before)
-    tree = [(x, y) for w, x, y in words if w.lower().startswith("type")]
     box = plot_box(before)
-    if not check(tree and box, "the module tree and the scope before the drag"):
+    check(box is not None, "the scope's plot drawn before the drag")
+    # The pane's edge: the splitter bar right of it, a window of its own.
+    x, y, width, height = tree["rect"]
+    bars = [n for n in ds.find(session.dump(pid), lambda n: n.get("visible") and n.get("class") == "CWnd" and
+                                                                  n["rect"][2] <= 8 and abs(n["rect"][0] - (x + width)) <= 8)]
+    if not check(bars, "the tree pane's edge right of it (the pane at %s)" % tree["rect"]):
         run.wait()
         return
-    # The pane's splitter lies between the tree's texts and the centre's scope.
-    y = int(tree[0][1])
-    x0 = box[0]
-    start = None
-    for x in range(int(tree[0][0]) + 20, x0):
-        if before.getpixel((x, y)) != WHITE and before.getpixel((x + 1, y)) == WHITE:
-            start = x
-    if not check(start is not None, "the tree pane's edge found"):
-        run.wait()
-        return
-    session.drag(window, (start, y), (start + 200, y))
-    time.sleep(1)
+    left, top, _, _ = session.geometry(window)
+    grab = ds.centre(bars[0]["rect"])
+    start = (grab[0] - left, y + height // 3 - top)
+    session.drag(window, start, (start[0] + 200, start[1]))
+    try:
+        wider = session.wait_dump(pid, lambda d: panes_of(d)[0] and panes_of(d)[0]["rect"][2] >= width + 150 and
+                                  panes_of(d)[0], 10, "the tree pane gets wider by the drag",
+                                  lambda d: panes_of(d)[0] and panes_of(d)[0]["rect"])
+    except ds.SessionError as error:
+        wider = None
+        print(error)
     after = session.screenshot("after-drag.png", window)
+    check(wider, "the tree pane got wider by the drag: %s, before %d px wide" % (wider and wider["rect"], width))
     moved = plot_box(after)
-    check(moved is not None and moved[0] >= x0 + 150,
-          "the tree pane got wider by the drag: the centre starts at x %s, before at %d" %
-          (moved and moved[0], x0))
+    check(box is not None and moved is not None and moved[0] >= box[0] + 150,
+          "the centre's scope moved right with the pane's edge: its plot starts at x %s, before at %s" %
+          (moved and moved[0], box and box[0]))
     run.wait()
 
 
@@ -706,18 +849,25 @@ def start_german(session, sonvara, work):
     run = DesktopRun(session, sonvara, work, start_german_sea)
     window = run.main_window()
     place(session, window)
-    time.sleep(2)
     return run, window
 
 
 def check_german(check, args, session, shots, work):
     run, window = start_german(session, args.sonvara, work)
-    picture = session.screenshot("german.png", window)
+    pid = shown_of(session, window)
+    try:
+        shown = session.wait_dump(pid, lambda d: panes_of(d)[2] and top_window(d, re.escape(session.title(window))),
+                                  30, "the measurement control shows")
+    except ds.SessionError as error:
+        shown = {}
+        check(False, str(error))
+    session.screenshot("german.png", window)
     watch_scope(check, session, run, window, shots, "german")
-    text = ocr(picture, "deu")
-    print("the main window reads: " + " ".join(text.split()))
-    check("prüfschritt" in text, "German texts in the main window (\"Prüfschritt\")")
-    check("test run" not in text, "no English texts of the measurement control (\"Test Run\")")
+    text = "\n".join(ds.texts(shown))
+    print("the main window shows: " + " | ".join(ds.texts(shown)[:60]))
+    check("Prüfschritt" in text, "German texts in the main window (\"Prüfschritt\")")
+    check("Test Run" not in text and "Test run" not in text,
+          "no English texts of the measurement control (\"Test Run\")")
     # The log is German, which summary.py does not read: the run's end and its archives.
     record = run.wait()
     if check(record is not None, "the test run ended (%s)" % (run.error or "its record written")):
@@ -726,9 +876,8 @@ def check_german(check, args, session, shots, work):
               "both archives written (%s)" % ", ".join(record["archives"]))
 
 
-# The main window's German menus: their titles in the menu bar, texts of items that each shows
-# enabled whatever the run's state (the reader skips greyed ones) and the English texts of the same
-# items, which none may show (tesseract's words, lower case).
+# The main window's German menus: their titles in the menu bar, texts of items each shows whatever
+# the run's state and the English texts of the same items, which none may show (lower case).
 GERMAN_MENUS = [("Datei", ["standardeinstellungen", "projektverzeichnis", "logbuch", "beenden"],
                  ["standard settings", "project folder", "log file", "quit"]),
                 ("Projekt", ["ablaufsteuerung", "parameter-datenbank", "benutzerrechte"],
@@ -738,51 +887,69 @@ GERMAN_MENUS = [("Datei", ["standardeinstellungen", "projektverzeichnis", "logbu
 
 
 # The measurement control's German captions: the key each button names.
-GERMAN_KEYS = ["(f5)", "(f3)", "(f6)", "(f4)", "(leertaste)", "(f2)", "(f8)", "(f9)"]
+GERMAN_KEYS = ["(F5)", "(F3)", "(F6)", "(F4)", "(Leertaste)", "(F2)", "(F8)", "(F9)"]
 
 
-def german_panes(check, session, window, name, first_line):
+def german_panes(check, session, pid, window, name, first_line):
     """The measurement control pane's keys and, with `first_line`, the first line of the output
     pane's tab "Prüfläufe" (its tab is opened first: the first report scrolls the line away)."""
+    dump = session.dump(pid)
+    if first_line:
+        bar, index = tab_of(dump, lambda text: text == "Prüfläufe")
+        if check(bar is not None, "%s: the output pane's tab \"Prüfläufe\"" % name):
+            click_rect(session, bar["tabs"][index]["rect"])
+
+            def first(d):
+                """The first line of the tab's list once the tab is the chosen one."""
+                for tabs in ds.find(d, lambda n: n.get("class") == "CTabCtrl" and n.get("visible")):
+                    bars = ds.find(tabs, lambda n: n.get("widget") == "QTabBar")
+                    if bars and any(t["text"] == "Prüfläufe" for t in bars[0]["tabs"]):
+                        if bars[0]["current"] != index:
+                            return None
+                        lists = [n for n in ds.find(tabs, lambda n: n.get("class") == "CListBox") if n["visible"]]
+                        return lists and (ds.row_texts(lists[0]) or [""])[0]
+                return None
+            try:
+                line = session.wait_dump(pid, first, 20, "the tab \"Prüfläufe\" shows", first)
+            except ds.SessionError as error:
+                line = str(error)
+            session.screenshot(name + "-tab.png", window)
+            print("%s: the tab's first line: %s" % (name, line))
+            check(line == "Protokoll der Prüfläufe und Ergebnisse.",
+                  "%s: the tab \"Prüfläufe\" starts with its German line (\"Protokoll der Prüfläufe und "
+                  "Ergebnisse.\")" % name)
     picture = session.screenshot(name + ".png", window)
-    words = words_at(picture, "deu")
-    # Not the buttons' "Prüflauf": the tab's word, the lowest.
-    tab = sorted([(y, x) for w, x, y in words if w.startswith("Prüfläu")], reverse=True)
-    tab = [(x, y) for y, x in tab]
-    output = [y for w, x, y in words if w == "Ausgabe"]
-    if first_line and check(tab and output, "%s.png: the output pane \"Ausgabe\" and its tab \"Prüfläufe\"" % name):
-        session.activate(window)
-        time.sleep(0.5)
-        session.click(window, int(tab[0][0]), int(tab[0][1]))
-        time.sleep(1)
-        shown = session.screenshot(name + "-tab.png", window)
-        # The tabs lie below the lists: the first line is the one below the pane's caption.
-        line = " ".join(ocr(shown.crop((0, int(output[0]) + 8, shown.width, int(output[0]) + 28)), "deu").split())
-        print("%s-tab.png: the tab's first line reads: %s" % (name, line))
-        check("protokoll der prüfläufe" in line and "test results" not in line,
-              "%s-tab.png: the tab \"Prüfläufe\" starts with its German line (\"Protokoll der Prüfläufe und "
-              "Ergebnisse.\")" % name)
-    # The reader takes the title's "f" for a "t" at times.
-    control = [y for w, x, y in words if w.startswith("Messabla")]
-    if not check(control and output, "%s.png: the measurement control pane and the output pane" % name):
+    control = panes_of(dump)[2]
+    if not check(control is not None, "%s: the measurement control pane" % name):
         return
-    pane = picture.crop((0, int(control[0]) + 8, picture.width, int(output[0]) - 6))
-    # Read as a block and as columns: the reader skips a word beside a dark icon at times.
-    text = " ".join((ocr(pane, "deu") + " " + tesseract(pane, "deu", "--psm", "6").lower()).split())
-    print("%s.png: the measurement control reads: %s" % (name, text))
+    buttons = [n for n in ds.find(control, lambda n: n.get("class") == "CMFCButton") if n.get("visible")]
+    captions = [b.get("text", "") for b in buttons]
+    print("%s: the measurement control's buttons: %s" % (name, captions))
     for key in GERMAN_KEYS:
-        check(key in text, "%s.png: a button of the measurement control names its key %s" % (name, key.upper()))
+        check(any(key.lower() in c.lower() for c in captions),
+              "%s: a button of the measurement control names its key %s" % (name, key.upper()))
+    # A second look, which tells but does not judge: the keys the text recognition reads.
+    left, top, _, _ = session.geometry(window)
+    x, y, w, h = control["rect"]
+    read = " ".join(ocr(picture.crop((x - left, y - top, x - left + w, y - top + h)), "deu").split())
+    print("%s: the text recognition reads the keys %s in the pane (%s)" %
+          (name, [k for k in GERMAN_KEYS if k.lower() in read], read))
 
 
 def check_german_panes(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work, start_german_sea)
     window = run.main_window()
+    pid = shown_of(session, window)
     # At the size the program opens at, then at the size of the other checks.
-    time.sleep(2)
-    german_panes(check, session, window, "opened", True)
+    try:
+        session.wait_dump(pid, lambda d: panes_of(d)[2], 30, "the measurement control shows")
+    except ds.SessionError as error:
+        check(False, str(error))
+    settled(session, window)
+    german_panes(check, session, pid, window, "opened", True)
     place(session, window)
-    time.sleep(2)
-    german_panes(check, session, window, "placed", False)
+    settled(session, window)
+    german_panes(check, session, pid, window, "placed", False)
     run.wait()
 
 
@@ -790,25 +957,32 @@ def check_german_menus(check, args, session, shots, work):
     run, window = start_german(session, args.sonvara, work)
     title = session.title(window)
     check(title == "Sonvara Test-run bench", "the main window's title (\"%s\")" % title)
+    pid = shown_of(session, window)
     session.activate(window)
-    bar = words_at(session.grab(window).crop((0, 0, 500, 20)), "deu")
-    print("the menu bar reads: " + " ".join(w for w, _, _ in bar))
+    main = main_window_node(session, pid, window)
+    bar = [a.get("text") for b in ds.find(main, lambda n: n.get("widget") == "QMenuBar") for a in b.get("actions", [])]
+    print("the menu bar: %s" % bar)
     for title, shown, english in GERMAN_MENUS:
-        at = [(x, y) for w, x, y in bar if w == title]
-        if not check(at, "the menu bar's \"%s\"" % title):
+        entry = menu_bar_entry(main, (title,))
+        if not check(entry, "the menu bar's \"%s\"" % title):
             continue
-        session.click(window, int(at[0][0]), int(at[0][1]))
-        time.sleep(1)
-        picture = session.screenshot("menu-%s.png" % title.lower())
-        left, top, _, _ = session.geometry(window)
-        text = " ".join(ocr(picture.crop((left, top + 10, left + 600, top + 600)), "deu").split())
-        print("the menu \"%s\" reads: %s" % (title, text))
+        click_rect(session, entry["rect"])
+        try:
+            menu = session.wait_dump(pid, lambda d: [m for m in popups(d) if m.get("title") == title], 20,
+                                     "the menu \"%s\" opens" % title, lambda d: [m.get("title") for m in popups(d)])[0]
+        except ds.SessionError as error:
+            check(False, str(error))
+            continue
+        session.screenshot("menu-%s.png" % title.lower())
+        items = [a.get("text", "") for a in menu.get("actions", []) if not a.get("separator")]
+        text = "\n".join(items).lower()
+        print("the menu \"%s\": %s" % (title, items))
         for word in shown:
             check(word in text, "the menu \"%s\" shows \"%s\"" % (title, word))
         for word in english:
             check(word not in text, "the menu \"%s\" has no \"%s\"" % (title, word))
         session.key("Escape")
-        time.sleep(0.5)
+        session.wait_dump(pid, lambda d: not popups(d), 10, "the menu \"%s\" closes" % title)
     run.wait()
 
 
@@ -833,53 +1007,71 @@ def start_viewer(session, viewer, work, archives):
 
 def viewer_page(session, process):
     """Answers the boxes of the start with their default button and closes the archive dialog, as
-    a user does (the archives it lists are read from its screenshot first); the main
-    window at a size with room for the page, its screenshot and the dialog's text."""
+    a user does (the archives it lists are taken from it first); the main window at a size with
+    room for the page, its screenshot once the page's plot is drawn and the dialog's lines."""
+    pid = process.pid
     session.screenshot("start.png")
-    listed = ""
-    for answered in range(6):
-        boxes = session.windows("^Revoraraduzo$", process.pid)
-        dialogs = session.windows("^(Archive auswerten|Evaluate archives)$", process.pid)
+    listed, closed, answered = [], False, 0
+    end = time.monotonic() + 60
+    while not closed and time.monotonic() < end:
+        boxes = session.windows("^Revoraraduzo$", pid)
+        dialogs = session.windows("^(%s)$" % ARCHIVE_DIALOG, pid)
         if not boxes and not dialogs:
-            break
+            time.sleep(0.3)
+            continue
+        shown = (boxes or dialogs)[0]
         try:
-            session.activate((boxes or dialogs)[0])
-            time.sleep(0.5)
-            picture = session.screenshot("dialog-%d.png" % answered, (boxes or dialogs)[0])
+            session.activate(shown)
+            session.screenshot("dialog-%d.png" % answered, shown)
         except ds.SessionError:  # it closed meanwhile
             continue
+        answered += 1
         if boxes:
             session.key("Return")
         else:
-            listed += serials(ocr(picture))
+            listed += dialog_rows(session.dump(pid))
             # The archives are loaded: the dialog's Close (Escape) leaves them so.
             session.key("Escape")
-        time.sleep(1)
-    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+            closed = True
+        session.wait_for(lambda: shown not in session.windows(".", pid), 20, "the start's window stays open")
+    if not closed:
+        print("no archive dialog within a minute")
+    window = session.wait_window("^Archive Evaluation$", 30, pid)
     place(session, window, (1200, 950))
-    time.sleep(2)
     # The button right of the layout choice opens the layout pages; the window menu's second
     # entry tiles them over the main window.
-    words = words_at(session.screenshot("main.png", window).crop((0, 0, 1200, 60)))
-    choice = [(x, y) for w, x, y in words if w.startswith("Layouts")]
-    reports = [(x, y) for w, x, y in words if w.lower().endswith("ports:")]
-    menu = [(x, y) for w, x, y in words if w in ("Fenster", "Window")]
-    if choice and reports and menu:
-        session.click(window, int(reports[0][0]) - 50, int(reports[0][1]))
-        time.sleep(2)
-        session.click(window, int(menu[0][0]), int(menu[0][1]))
-        time.sleep(0.5)
-        session.key("Down", "Down", "Return")
-        time.sleep(2)
+    dump = session.dump(pid)
+    choice = [n for n in ds.find(dump, lambda n: n.get("class") == "CComboBox" and n.get("id") == 1000)]
+    button = [n for n in ds.find(dump, lambda n: n.get("class") == "CButton" and n.get("id") == 1001)]
+    if choice and button:
+        print("the layout chosen: \"%s\" (of %s)" % (choice[0].get("current"), choice[0].get("items")))
+        click_rect(session, button[0]["rect"])
+        session.wait_dump(pid, lambda d: of_class(d, "CLayoutView"), 30, "the layout page opens")
+        main = top_window(session.dump(pid), "Archive Evaluation")
+        entry = menu_bar_entry(main, ("Fenster", "Window"))
+        if entry:
+            click_rect(session, entry["rect"])
+            menu = session.wait_dump(pid, lambda d: popups(d), 20, "the window menu opens")[0]
+            entries = [a for a in menu["actions"] if not a.get("separator")]
+            click_rect(session, entries[1]["rect"])
+            session.wait_dump(pid, lambda d: not popups(d), 20, "the window menu closes")
     else:
-        print("the layout button or the window menu not found: %s" % words)
-    return session.screenshot("page.png", window), listed
+        print("the layout choice or its button not found")
+    try:
+        session.wait_for(lambda: page_box(session.grab(window)), 30, "the page's plot drawn")
+    except ds.SessionError as error:
+        print(error)
+    return session.screenshot("page.png", window), "\n".join(listed)
 
 
 # The viewer's page: the plot's frame and grid, the colours of the spectra and of the limits
 # (the demo project's "CurveColors" 2 and 3).
 PAGE_FRAME = (128, 128, 128)
+
+
 PAGE_GRID = (180, 180, 180)
+
+
 # The viewer's demo project gives each test's spectrum the colour of its number (Application.sea:
 # blue, green, magenta, orange), its limits red.
 PAGE_SPECTRA = ((0, 0, 255), (0, 160, 0), (255, 0, 255), (255, 128, 0))
@@ -894,9 +1086,9 @@ PAGE_LIMIT = (255, 0, 0)
 
 def page_parts(check, picture):
     """The page's plot box and the legend's box below it (with the axis labels left out), or None."""
-    box = mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height))
-    if not check(box is not None and box[2] - box[0] > 300 and box[3] - box[1] > 150,
-                 "the page's plot drawn in the main window (%s)" % (box,)):
+    box = page_box(picture)
+    if not check(box is not None, "the page's plot drawn in the main window (%s)" %
+                 (mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height)),)):
         return None, None
     return box, (box[0] - 10, box[3] + 25, box[2], min(picture.height, box[3] + 200))
 
@@ -904,18 +1096,18 @@ def page_parts(check, picture):
 def check_viewer(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     process, _ = start_viewer(session, args.viewer, work, archives)
-    time.sleep(5)
     picture, listed = viewer_page(session, process)
-    print("the archive dialog reads: " + " ".join(listed.split()))
-    check("sn000" in listed, "the archive dialog lists a test run's archive")
-    text = ocr(picture.crop((0, 0, picture.width, 60)))
-    check("order spectrum" in text, "the layout \"Order spectrum\" chosen in the main window")
+    print("the archive dialog lists:\n  " + listed.replace("\n", "\n  "))
+    check("SN000" in listed, "the archive dialog lists a test run's archive")
+    chosen = layout_chosen(session, process.pid)
+    check(chosen == "Order spectrum", "the layout \"Order spectrum\" chosen in the main window (\"%s\")" % chosen)
     plot, legend = page_parts(check, picture)
     if plot is None:
         return
     check(ds.count_near(picture, PAGE_GRID, 0, plot) > 1000, "the plot's grid drawn")
     check(count_spectra(picture, plot) > 200, "an order spectrum drawn in its test's colour")
     check(ds.count_near(picture, PAGE_LIMIT, 0, plot) > 200, "its limit curve drawn in its colour")
+    # The plot draws its legend itself: only its pixels show it.
     text = serials(ocr(picture.crop(legend)))
     print("the legend reads: " + " ".join(text.split()))
     check("sn000" in text, "a test's serial in the legend")
@@ -924,84 +1116,75 @@ def check_viewer(check, args, session, shots, work):
 def add_archive(check, session, process, archive):
     """The archive added on the archive dialog's page as a user adds it: "Hinzufügen...", its
     path typed into the file dialog's name field, Return."""
-    dialog = session.wait_window("^(Archive auswerten|Evaluate archives)$", 30, process.pid)
+    pid = process.pid
+    dialog = session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 30, pid)
     session.activate(dialog)
-    time.sleep(0.5)
-    picture = session.screenshot("archive-page.png", dialog)
     # The button's word starts with a capital, the folder button's "hinzufügen..." does not.
-    button = [(x, y) for w, x, y in words_at(picture) if w.startswith("Hinzuf")]
+    button = dialog_button(archive_dialog(session, pid), lambda t: t.startswith("Hinzuf"))
     if not button:
         # A loaded archive's refresh shows the list page: the archive page is chosen again.
-        tabs = {w: (x, y) for w, x, y in words_at(picture) if y < 35}
-        if "Archive" in tabs:
-            session.click(dialog, int(tabs["Archive"][0]), int(tabs["Archive"][1]))
-            time.sleep(1.5)
-            picture = session.screenshot("archive-page-again.png", dialog)
-            button = [(x, y) for w, x, y in words_at(picture) if w.startswith("Hinzuf")]
+        choose_tab(session, pid, ("Archive",))
+        button = dialog_button(session.dump(pid), lambda t: t.startswith("Hinzuf"))
+    session.screenshot("archive-page.png", dialog)
     if not check(button, "the archive page's \"Hinzufügen...\" button"):
         return
-    before = set(session.windows(".", process.pid))
-    session.click(dialog, int(button[0][0]), int(button[0][1]))
-    chooser = session.wait_for(lambda: [w for w in session.windows(".", process.pid) if w not in before], 30,
+    before = set(session.windows(".", pid))
+    click_rect(session, button[0]["rect"])
+    chooser = session.wait_for(lambda: [w for w in session.windows(".", pid) if w not in before], 30,
                                "no file dialog opened by \"Hinzufügen...\"")[0]
     title = session.title(chooser)
     check(title in ("Archiv-Datei laden", "Load archive file"), "the file dialog to load an archive (\"%s\")" % title)
     session.activate(chooser)
-    time.sleep(0.5)
     session.key("ctrl+a")
     session.type(archive)
     session.screenshot("file-dialog.png", chooser)
     session.key("Return")
-    session.wait_for(lambda: chooser not in session.windows(".", process.pid), 30, "the file dialog stays open")
-    time.sleep(1)
+    session.wait_for(lambda: chooser not in session.windows(".", pid), 30, "the file dialog stays open")
 
 
 def visit_layouts_page(check, session, process):
     """The archive dialog's "Grafik" page (its layouts) visited and left for the archive page
     again: the dialog's buttons stay inside it."""
-    dialog = session.wait_window("^(Archive auswerten|Evaluate archives)$", 30, process.pid)
+    pid = process.pid
+    dialog = session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 30, pid)
     session.activate(dialog)
-    words = words_at(session.grab(dialog))
-    tabs = {w: (x, y) for w, x, y in words if y < 35}
-    if not check("Grafik" in tabs and "Archive" in tabs, "the archive dialog's tabs \"Grafik\" and \"Archive\""):
-        return
     for index, tab in enumerate(("Grafik", "Archive")):
-        session.click(dialog, int(tabs[tab][0]), int(tabs[tab][1]))
-        time.sleep(1.5)
-        picture = session.screenshot("%d-%s-page.png" % (index, tab.lower()), dialog)
-        bottom = [w for w, x, y in words_at(picture.crop((0, picture.height - 45, picture.width, picture.height)))]
-        # Their captions, in either language ("OK" itself is read unreliably).
-        check(any(w.startswith(("Schlie", "Close")) for w in bottom) and
-              any(w.startswith(("Übern", "Apply")) for w in bottom),
-              "on the %s page the dialog's buttons Close and Apply lie inside it (%s)" % (tab, " ".join(bottom)))
+        if not check(choose_tab(session, pid, (tab,)), "the archive dialog's tab \"%s\"" % tab):
+            return
+        dump = session.dump(pid)
+        session.screenshot("%d-%s-page.png" % (index, tab.lower()), dialog)
+        shown = top_window(dump, ARCHIVE_DIALOG)
+        buttons = dialog_button(dump, lambda t: t.startswith(("Schlie", "Close", "Übern", "Apply")))
+        places = ["%s %s" % (b["text"], b["rect"]) for b in buttons]
+        check(len(buttons) >= 2 and all(ds.inside(b["rect"], shown["rect"]) for b in buttons),
+              "on the %s page the dialog's buttons Close and Apply lie inside it (%s in %s)" %
+              (tab, ", ".join(places), shown["rect"]))
 
 
 def list_headers(check, session, process):
-    """The archive dialog's list page ("Liste"): the column headers of its measurement list read
+    """The archive dialog's list page ("Liste"): the column headers of its measurement list
     whole, none cut short."""
-    dialog = session.wait_window("^(Archive auswerten|Evaluate archives)$", 30, process.pid)
+    pid = process.pid
+    dialog = session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 30, pid)
     session.activate(dialog)
-    tabs = {w: (x, y) for w, x, y in words_at(session.grab(dialog)) if y < 35}
-    if not check("Liste" in tabs, "the archive dialog's tab \"Liste\""):
+    if not check(choose_tab(session, pid, ("Liste",)), "the archive dialog's tab \"Liste\""):
         return
-    session.click(dialog, int(tabs["Liste"][0]), int(tabs["Liste"][1]))
-    time.sleep(1.5)
-    picture = session.screenshot("list-page.png", dialog)
-    # The headers' row: below the count and the buttons, above the first measurement (whose top
-    # lies a little above the middle of its date or serial number).
-    rows = [y for w, x, y in words_at(picture) if (w.startswith("SN") or w[:4].isdigit()) and y > 65]
-    bottom = int(min(rows)) - 7 if rows else 95
-    headers = " ".join(w for w, x, y in words_at(picture.crop((0, 65, picture.width, bottom))))
-    print("the list's headers read: " + headers)
-    check("Serial number" in headers and "Base type" in headers and "..." not in headers and "…" not in headers,
-          "the list's column headers whole: \"Serial number\", \"Base type\" (%s)" % headers)
+    session.screenshot("list-page.png", dialog)
+    shown = top_window(session.dump(pid), ARCHIVE_DIALOG)
+    lists = [n for n in ds.find(shown, lambda n: n.get("visible") and n.get("columns") and n.get("class"))]
+    headers = lists[0]["columns"] if lists else []
+    cut = [line for line in shown.get("cut", []) if lists and line.startswith("%d " % lists[0]["id"])]
+    print("the list's headers: %s; cut: %s" % (headers, cut))
+    check("Serial number" in headers and "Base type" in headers and not cut,
+          "the list's column headers whole: \"Serial number\", \"Base type\" (%s; cut: %s)" % (headers, cut))
 
 
 def check_viewer_all(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     # The viewer takes the last archive its command line names; the other is added on its page.
     process, _ = start_viewer(session, args.viewer, work, archives[1:])
-    time.sleep(5)
+    # The start is over once the archive dialog shows; no box may come before it.
+    session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 60, process.pid)
     boxes = session.windows("^Revoraraduzo$", process.pid)
     check(not boxes, "no message box at start (%d)" % len(boxes))
     if len(archives) == 2:
@@ -1009,11 +1192,12 @@ def check_viewer_all(check, args, session, shots, work):
     visit_layouts_page(check, session, process)
     list_headers(check, session, process)
     picture, listed = viewer_page(session, process)
-    print("the archive dialog reads: " + " ".join(listed.split()))
-    check("sn0001" in listed and "sn0002" in listed, "the archive dialog lists both archives")
+    print("the archive dialog lists:\n  " + listed.replace("\n", "\n  "))
+    check("SN0001" in listed and "SN0002" in listed, "the archive dialog lists both archives")
     plot, legend = page_parts(check, picture)
     if plot is None:
         return
+    # The plot draws its legend itself: only its pixels show it.
     text = serials(ocr(picture.crop(legend)))
     print("the legend reads: " + " ".join(text.split()))
     # Each test's spectrum and its limit are a legend line each.
@@ -1058,8 +1242,7 @@ def check_places(check, session, start, closers, name, keeps_maximised=True):
 
     def once(index, act=None):
         process, window = start()
-        time.sleep(1)
-        place = session.geometry(window)
+        place = settled(session, window, steady=1.5)
         state = maximised(session, window)
         session.screenshot("start-%d.png" % index)
         if act:
@@ -1076,14 +1259,13 @@ def check_places(check, session, start, closers, name, keeps_maximised=True):
     def move(window):
         session.move(window, PLACE[0], PLACE[1])
         session.resize(window, PLACE[2], PLACE[3])
-        time.sleep(1)
-        acted["placed"] = session.geometry(window)
+        acted["placed"] = settled(session, window)
         session.screenshot("placed.png")
 
     def maximise(window):
         session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
         session.wait_for(lambda: maximised(session, window), 10, "the double click maximises the window")
-        time.sleep(1)
+        settled(session, window)
         session.screenshot("maximised.png")
 
     if once(0, move) is None:
@@ -1103,8 +1285,7 @@ def check_places(check, session, start, closers, name, keeps_maximised=True):
         if maximised(session, window):
             session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
             session.wait_for(lambda: not maximised(session, window), 10, "the double click restores the window")
-            time.sleep(1)
-        acted["restored"] = session.geometry(window)
+        acted["restored"] = settled(session, window)
         session.screenshot("restored.png")
 
     got = once(4, restore)
@@ -1126,8 +1307,7 @@ def back_on_a_smaller_screen(check, session, start_in, name, shots):
     it with its title bar's buttons."""
     process, window = start_in(session)
     session.move(window, 480, 380)
-    time.sleep(1)
-    print("the %s quit at %s" % (name, session.geometry(window)))
+    print("the %s quit at %s" % (name, settled(session, window)))
     session.activate(window)
     session.key("alt+F4")
     try:
@@ -1177,7 +1357,9 @@ def check_viewer_place(check, args, session, shots, work):
         process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
                                 env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
         window = session.wait_window("^Archive Evaluation$", 60, process.pid)
-        time.sleep(3)
+        # Its event loop runs once it answers for its windows.
+        session.dump(process.pid)
+        settled(session, window, steady=1.5)
         # The start's boxes and the archive dialog answered as a user does.
         for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^(Archive auswerten|Evaluate archives)$", process.pid):
             try:
@@ -1201,15 +1383,23 @@ def start_kestrim(session, kestrim, work):
         os.makedirs(folder, exist_ok=True)
     process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
     window = session.wait_window("^Kestrim", 120, process.pid)
-    # Checked at the size it opens at.
+    # Checked at the size it opens at, once its navigation tree lists the database and its scope
+    # is drawn.
     session.activate(window)
-    time.sleep(3)
+    session.wait_dump(process.pid, lambda d: [t for t in of_class(d, "CXTreeCtrl") if t.get("rows")], 60,
+                      "the navigation tree lists the database")
+    settled(session, window)
+    session.wait_for(lambda: plot_box(session.grab(window)), 30, "the limit editor's scope drawn")
     return window, database, process
 
 
 # The polygon the checks open: GBX-FAIL's order-4 limit, its fourth point (order 4.25, level 0.4).
 POLYGON = "GBX-FAIL order spectrum"
-POINT = ("4.25", 4, 0.4)
+
+
+POINT = (4.25, 4, 0.4)
+
+
 EDITED = 0.6
 
 
@@ -1220,81 +1410,106 @@ def polygon_points(database):
                           "WHERE p.Name = ? ORDER BY v.Nr", (POLYGON,)).fetchall()
 
 
-def open_polygon(check, session, window):
+def open_polygon(check, session, process):
     """GBX-FAIL's polygon opened from the navigation tree (its group unfolded by its arrow, the
-    polygon double-clicked); the picture of the main window then, or None."""
-    picture = session.grab(window)
-    words = words_at(picture.crop((0, 170, 200, 400)))
-    group = [(x, y + 170) for w, x, y in words if w == "Order"]
-    if not check(group, "the navigation tree shows the order spectrum's polygons"):
+    polygon double-clicked); its points table's node once it lists them, or None."""
+    pid = process.pid
+    group = tree_row(session.dump(pid), "for Order spectrum")
+    if not check(group and group.get("rect"), "the navigation tree shows the order spectrum's polygons"):
         return None
-    session.click(window, int(group[0][0]) - 73, int(group[0][1]))
-    time.sleep(1)
-    picture = session.screenshot("tree-open.png", window)
-    words = words_at(picture.crop((0, 170, 200, 400)))
-    item = [(x, y + 170) for w, x, y in words if w.startswith("GBX-FAIL")]
-    if not check(item, "the polygon GBX-FAIL under it"):
+    if not group.get("expanded"):
+        x, y, _, height = group["rect"]
+        session.click_screen(x - 10, y + height // 2)
+    try:
+        item = session.wait_dump(pid, lambda d: (tree_row(d, POLYGON) or {}).get("rect"), 20,
+                                 "the polygon %s under it" % POLYGON, lambda d: tree_row(d, "for Order spectrum"))
+    except ds.SessionError as error:
+        check(False, str(error))
         return None
-    session.click(window, int(item[0][0]), int(item[0][1]), repeat=2)
-    time.sleep(2)
-    return session.screenshot("polygon.png", window)
+    session.screenshot("tree-open.png")
+    click_rect(session, item, repeat=2)
+    try:
+        return session.wait_dump(pid, lambda d: (points_table(d) or {}).get("rows") and points_table(d), 30,
+                                 "the polygon's points in the table", points_table)
+    except ds.SessionError as error:
+        check(False, str(error))
+        return None
 
 
 def check_kestrim(check, args, session, shots, work):
     window, database, process = start_kestrim(session, args.kestrim, work)
+    pid = process.pid
     picture = session.screenshot("kestrim.png", window)
     box = plot_box(picture)
     if check(box is not None, "the limit editor's scope has its plot area"):
         check(ds.count_near(picture, GRID, 0, box) > 500, "the scope's grid drawn")
     before = polygon_points(database)
-    picture = open_polygon(check, session, window)
-    if picture is None:
+    table = open_polygon(check, session, process)
+    if table is None:
         return
+    session.screenshot("polygon.png", window)
     # The polygon's points in the table; the level of one typed over and the polygon stored
     # ("Save Changes" of the polygon), then the database saved (Ctrl+S, its commit dialog kept).
-    # The table's place below the ribbon, whose height follows its fonts.
-    top = 140
-    words = words_at(picture.crop((200, top, 350, 320)))
-    row = [(x, y + top) for w, x, y in words if w == POINT[0]]
-    table = " ".join(w for w, _, _ in words)
-    # The table's small digits are read unreliably ("0" as "C)"): most of its orders must be read.
-    check(sum("%g" % p[1] in table for p in before) >= len(before) - 2,
-          "the table lists the polygon's orders (%s)" % table)
-    if not check(row, "the point at order %s in the table" % POINT[0]):
+    shown = [row["texts"] for row in ds.rows(table)]
+    print("the table lists: %s" % shown)
+
+    # The points' rows, the row to add a point below them aside.
+    points = [(row, number(row["texts"][0]), number(row["texts"][1])) for row in ds.rows(table)
+              if len(row["texts"]) == 2 and None not in (number(row["texts"][0]), number(row["texts"][1]))]
+    listed = [(x, y) for _, x, y in points]
+    check(len(listed) == len(before) and all(abs(a[0] - b[1]) < 1e-6 and abs(a[1] - b[2]) < 1e-6
+                                             for a, b in zip(listed, before)),
+          "the table lists the polygon's points as the database holds them (%s)" % (before,))
+    row = [r for r, x, _ in points if abs(x - POINT[0]) < 1e-6]
+    if not check(row and row[0].get("cells"), "the point at order %g in the table" % POINT[0]):
         return
-    # The level is the word right of the order in its row (the columns fit their texts).
-    level = [x + 200 for w, x, y in words if abs(y + top - row[0][1]) < 4 and x > row[0][0]]
-    session.click(window, int(min(level)) if level else 300, int(row[0][1]), repeat=2)
-    time.sleep(1)
+    # The level is the row's second cell.
+    click_rect(session, row[0]["cells"][1], repeat=2)
+    try:
+        session.wait_dump(pid, lambda d: ds.find(points_table(d) or {}, lambda n: n.get("widget") == "QLineEdit" and
+                                                 n.get("visible")), 10, "the level's cell opens for typing")
+    except ds.SessionError as error:
+        check(False, str(error))
+        return
     session.key("ctrl+a")
     session.type("%g" % EDITED)
     session.key("Return")
-    time.sleep(1)
-    picture = session.screenshot("edited.png", window)
-    words = words_at(picture.crop((660, 50, 1010, 120)))
-    store = [(x + 660, y + 50) for w, x, y in words if w == "Save"]
-    if not check(store, "the polygon's \"Save Changes\""):
+    try:
+        session.wait_dump(pid, lambda d: [POINT[0], EDITED] in
+                          [[number(t) for t in r["texts"]] for r in ds.rows(points_table(d) or {})],
+                          10, "the table shows the typed level", lambda d: ds.row_texts(points_table(d) or {}))
+    except ds.SessionError as error:
+        check(False, str(error))
+    session.screenshot("edited.png", window)
+    store = [n for n in ds.find(session.dump(pid), lambda n: n.get("class") == "CButton" and n.get("id") == 32788 and
+                                n.get("visible"))]
+    if not check(store and store[0].get("text") == "Save Changes", "the polygon's \"Save Changes\""):
         return
-    session.click(window, int(store[0][0]), int(store[0][1]))
-    time.sleep(1)
+    click_rect(session, store[0]["rect"])
+    session.activate(window)
     session.key("ctrl+s")
-    dialog = session.wait_window("^Commit Changes$", 30, process.pid)
+    dialog = session.wait_window("^Commit Changes$", 30, pid)
     session.screenshot("commit.png", dialog)
     session.activate(dialog)
     session.key("Return")
-    session.wait_for(lambda: not session.windows("^Commit Changes$", process.pid), 30, "the commit dialog stays")
-    time.sleep(1)
-    after = polygon_points(database)
+    session.wait_for(lambda: not session.windows("^Commit Changes$", pid), 30, "the commit dialog stays")
     expected = [(n, x, EDITED if n == POINT[1] else y) for n, x, y in before]
+
+    def stored():
+        after = polygon_points(database)
+        return len(after) == len(before) and all(a[0] == b[0] and abs(a[1] - b[1]) < 1e-6 and
+                                                 abs(a[2] - b[2]) < 1e-6 for a, b in zip(after, expected))
+    try:
+        session.wait_for(stored, 20, "")
+    except ds.SessionError:
+        pass
     check([n for n, x, y in before if n == POINT[1] and abs(y - POINT[2]) < 1e-6],
           "the database held the point %d at level %g before" % (POINT[1], POINT[2]))
-    check(len(after) == len(before) and all(a[0] == b[0] and abs(a[1] - b[1]) < 1e-6 and abs(a[2] - b[2]) < 1e-6
-                                            for a, b in zip(after, expected)),
-          "the edited point stored, the others as they were: %s" % (after,))
+    check(stored(), "the edited point stored, the others as they were: %s" % (polygon_points(database),))
 
 
 def check_kestrim_scope(check, args, session, shots, work):
-    window, _, _ = start_kestrim(session, args.kestrim, work)
+    window, _, process = start_kestrim(session, args.kestrim, work)
     picture = session.screenshot("kestrim.png", window)
     box = plot_box(picture)
     if check(box is not None, "the limit editor's scope has its plot area"):
@@ -1303,18 +1518,25 @@ def check_kestrim_scope(check, args, session, shots, work):
         check(unpainted < 100, "the whole plot painted: %d white pixels inside it %s" % (unpainted, plot))
         check(plot[2] - plot[0] > picture.width * 3 // 5, "the plot takes the scope's width (%d of %d px)" %
               (plot[2] - plot[0], picture.width))
-    picture = open_polygon(check, session, window)
-    if picture is None:
+    if open_polygon(check, session, process) is None:
         return
-    box = plot_box(picture)
-    if not check(box is not None, "the scope's plot area with the polygon"):
+
+    def drawn_polygon():
+        picture = session.grab(window)
+        box = plot_box(picture)
+        if box is None:
+            return None
+        plot = scope_split(picture, box)[0]
+        return (picture, plot) if ds.distinct_colours(picture, plot, 30) - {PLOT} else None
+    try:
+        picture, plot = session.wait_for(drawn_polygon, 20, "the polygon drawn in the scope")
+    except ds.SessionError as error:
+        check(False, str(error))
         return
+    session.screenshot("polygon.png", window)
     # The polygon (orders 0 to 4.375, 0.2 with 0.4 from order 3.75 to 4.25) is drawn in a colour
     # of its own: its pixels lie between the axes, its flat part and its top at two heights.
-    plot = scope_split(picture, box)[0]
     drawn = sorted(ds.distinct_colours(picture, plot, 30) - {PLOT}, key=lambda c: -ds.count_near(picture, c, 0, plot))
-    if not check(drawn, "the polygon drawn inside the axes (colours %s)" % drawn):
-        return
     rows = heights(picture, plot, drawn[0])
     inside = mask_box(picture, drawn[0], plot)
     flat = max(rows, key=lambda h: rows[h])
@@ -1333,62 +1555,85 @@ CHECK_BOX = (51, 102, 153)
 
 
 def check_kestrim_limits(check, args, session, shots, work):
-    window, _, _ = start_kestrim(session, args.kestrim, work)
-    picture = session.screenshot("kestrim.png", window)
+    window, _, process = start_kestrim(session, args.kestrim, work)
+    pid = process.pid
+    dump = session.dump(pid)
+    session.screenshot("kestrim.png", window)
     # The clavis selection pane lists the database's two types, its other lists have one row each.
-    types = [(w, x, y) for w, x, y in words_at(picture.crop((0, 700, picture.width, 900))) if w.startswith("GBX-")]
-    if not check(len(types) == 2, "the clavis selection lists both types (%s)" % [w for w, _, _ in types]):
+    clavis = (of_class(dump, "CClavisPane") or [None])[0]
+    types = [n for n in ds.find(clavis or {}, lambda n: n.get("id") == TYPES_LIST and n.get("class"))]
+    rows = ds.rows(types[0]) if types else []
+    names = [r["texts"][0] for r in rows]
+    if not check(names == ["GBX-PASS", "GBX-FAIL"], "the clavis selection lists both types (%s)" % names):
         return
-    for word, x, y in types:
-        row = int(y) + 700
-        boxes = [bx for bx in range(int(x), picture.width) if picture.getpixel((bx, row)) == CHECK_BOX]
-        if not check(boxes, "the check box of %s's row" % word):
+    screen = session.grab()
+    for row in rows:
+        # The row's check box, drawn in its "Show" cell.
+        x, y, width, height = row["cells"][1] if row.get("cells") else row["rect"]
+        boxes = [bx for bx in range(x, x + width) if screen.getpixel((bx, y + height // 2)) == CHECK_BOX]
+        if not check(boxes, "the check box of %s's row" % row["texts"][0]):
             return
-        session.click(window, (boxes[0] + boxes[-1]) // 2, row)
-        time.sleep(1)
+        session.click_screen((boxes[0] + boxes[-1]) // 2, y + height // 2)
+        # The tick shows in the box's middle.
+        session.wait_for(lambda: session.grab().getpixel(((boxes[0] + boxes[-1]) // 2, y + height // 2)) !=
+                         screen.getpixel(((boxes[0] + boxes[-1]) // 2, y + height // 2)), 10,
+                         "%s's box ticked" % row["texts"][0])
     session.screenshot("types-ticked.png", window)
-    tabs = [(x, y) for w, x, y in words_at(picture.crop((0, picture.height - 80, picture.width, picture.height)))
-            if w == "Limit"]
-    if not check(tabs, "the tab of the limit table"):
+    bar, index = tab_of(session.dump(pid), lambda text: text == "Limit Table")
+    if not check(bar is not None, "the tab of the limit table"):
         return
-    session.click(window, int(tabs[0][0]), int(tabs[0][1]) + picture.height - 80)
-    time.sleep(2)
-    picture = session.grab(window)
-    refresh = [(x, y + 600) for w, x, y in words_at(picture.crop((0, 600, picture.width, 900))) if w == "Refresh"]
-    if not check(refresh, "the limit table's \"Refresh\""):
+    click_rect(session, bar["tabs"][index]["rect"])
+
+    def refresh_button(d):
+        return [n for n in ds.find(d, lambda n: n.get("class") == "CButton" and n.get("visible") and
+                                   n.get("text") == "Refresh")]
+    try:
+        refresh = session.wait_dump(pid, refresh_button, 20, "the limit table's \"Refresh\" shows")[0]
+    except ds.SessionError as error:
+        check(False, str(error))
         return
-    session.click(window, int(refresh[0][0]), int(refresh[0][1]))
-    time.sleep(2)
-    picture = session.screenshot("limit-table.png", window)
-    text = ocr(picture.crop((190, int(refresh[0][1]) - 15, picture.width, picture.height - 60)))
-    print("the limit table reads: " + " ".join(text.split()))
-    check("2 entries" in text, "the limit table counts the database's two limit rows")
-    check("gbx-pass" in text and "gbx-fail" in text, "it lists the entries of both types")
+    click_rect(session, refresh["rect"])
+    pane = lambda d: (of_class(d, "CLimTablePane") or [{}])[0]  # noqa: E731
+    try:
+        shown = session.wait_dump(pid, lambda d: "2 entries" in ds.texts(pane(d)) and pane(d), 20,
+                                  "the limit table counts its entries", lambda d: ds.texts(pane(d))[:12])
+    except ds.SessionError as error:
+        shown = pane(session.dump(pid))
+        print(error)
+    session.screenshot("limit-table.png", window)
+    lines = [line for node in ds.nodes(shown) for line in ds.row_texts(node) if node.get("class")]
+    print("the limit table shows: %s" % ds.texts(shown)[:20])
+    check("2 entries" in ds.texts(shown), "the limit table counts the database's two limit rows")
+    check(len(lines) == 2 and any("GBX-PASS" in line for line in lines) and any("GBX-FAIL" in line for line in lines),
+          "it lists the entries of both types: %s" % lines)
 
 
-def choose_menu_item(check, session, window, menus, items, language="eng"):
+def choose_menu_item(check, session, window, menus, items, language=None):
     """A menu of the window's menu bar opened by a click on its title (one of `menus`) and its
-    item (the first word of one of `items`) clicked, as a user chooses it; False when either is
-    not found."""
+    item (one of whose words is one of `items`) clicked, as a user chooses it; False when either
+    is not found."""
     session.activate(window)
-    time.sleep(0.5)
-    bar = words_at(session.grab(window).crop((0, 0, 500, 20)), language)
-    at = [(x, y) for w, x, y in bar if w in menus]
-    # The file menu is the bar's first, whatever its small letters are read as.
-    if not at and menus[0] in ("Datei", "File") and bar:
-        at = [min((x, y) for _, x, y in bar)]
-    if not check(at, "the menu bar's \"%s\" (%s)" % (menus[0], " ".join(w for w, _, _ in bar))):
+    pid = shown_of(session, window)
+    title = re.escape(session.title(window))
+    try:
+        entry = session.wait_dump(pid, lambda d: menu_bar_entry(top_window(d, title) or {}, menus), 20,
+                                  "the menu bar's \"%s\"" % menus[0],
+                                  lambda d: [a.get("text") for b in ds.find(top_window(d, title) or {},
+                                                                            lambda n: n.get("widget") == "QMenuBar")
+                                             for a in b.get("actions", [])])
+    except ds.SessionError as error:
+        check(False, str(error))
         return False
-    session.click(window, int(at[0][0]), int(at[0][1]))
-    time.sleep(1)
-    picture = session.screenshot("menu-open.png")
-    left, top, _, _ = session.geometry(window)
-    found = [(x, y) for w, x, y in words_at(picture.crop((left, top + 10, left + 500, top + 500)), language)
-             if w in items]
-    if not check(found, "the menu's \"%s\"" % items[0]):
+    click_rect(session, entry["rect"])
+    try:
+        item = open_popup(session, pid, items)
+    except ds.SessionError as error:
+        session.screenshot("menu-open.png")
+        check(False, "the menu's \"%s\": %s" % (items[0], error))
         session.key("Escape")
         return False
-    session.click(window, int(found[0][0]), int(found[0][1]) + 10)
+    session.screenshot("menu-open.png")
+    click_rect(session, item["rect"])
     return True
 
 
@@ -1396,16 +1641,20 @@ def check_quit(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work)
     window = run.main_window()
     place(session, window)
-    time.sleep(3)
-    picture = session.screenshot("scope-open.png", window)
-    check(plot_box(picture) is not None, "the scope's window is open in the main window")
+    try:
+        picture = session.wait_for(lambda: (lambda p: p if plot_box(p) else None)(session.grab(window)), 30,
+                                   "the scope's window drawn in the main window")
+    except ds.SessionError as error:
+        picture = None
+        print(error)
+    session.screenshot("scope-open.png", window)
+    check(picture is not None, "the scope's window is open in the main window")
     if not choose_menu_item(check, session, window, ("File",), ("Quit",)):
         run.wait()
         return
     chosen = time.monotonic()
-    time.sleep(2)
-    session.screenshot("after-quit.png")
     run.done.wait(60)
+    session.screenshot("after-quit.png")
     record = run.wait()
     if not check(record is not None, "the run's record (%s)" % (run.error or "written")):
         return
@@ -1418,7 +1667,6 @@ def check_quit(check, args, session, shots, work):
 def check_viewer_exit(check, args, session, shots, work):
     archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
     process, _ = start_viewer(session, args.viewer, work, archives)
-    time.sleep(5)
     picture, _ = viewer_page(session, process)
     plot, _ = page_parts(check, picture)
     if plot is None:
@@ -1445,7 +1693,10 @@ def check_kestrim_place(check, args, session, shots, work):
     def start_in(on):
         process = on.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
         window = on.wait_window("^Kestrim", 120, process.pid)
-        time.sleep(2)
+        # Started once its navigation tree lists the database.
+        on.wait_dump(process.pid, lambda d: [t for t in of_class(d, "CXTreeCtrl") if t.get("rows")], 60,
+                     "the navigation tree lists the database")
+        settled(on, window, steady=1.5)
         return process, window
 
     places_and_smaller_screen(check, session, shots, start_in, "Exit", "limit editor")
@@ -1489,7 +1740,9 @@ def check_main_place(check, args, session, shots, work):
             on.minimize(on.wait_window("Wave|Wav", 10))
         except ds.SessionError:
             pass
-        time.sleep(2)
+        # Started once its module tree lists the configuration.
+        on.wait_dump(process.pid, lambda d: (module_tree(d) or {}).get("rows"), 60, "the module tree lists the modules")
+        settled(on, window, steady=1.5)
         return process, window
 
     places_and_smaller_screen(check, session, shots, start_in, "Quit", "main window")
@@ -1499,13 +1752,18 @@ def check_help(check, args, session, shots, work):
     run = DesktopRun(session, args.sonvara, work)
     window = run.main_window()
     place(session, window)
-    time.sleep(2)
+    pid = shown_of(session, window)
     before = set(session.windows("."))
     if choose_menu_item(check, session, window, ("Help",), ("Topics",)):
         box = new_window(session, before)
         if check(box is not None, "Help > Help Topics opens a window"):
-            text = " ".join(ocr(session.screenshot("help.png", box)).split())
-            print("it reads: " + text)
+            session.screenshot("help.png", box)
+            where = session.geometry(box)
+            shown = session.wait_dump(pid, lambda d: [w for w in d["windows"] if tuple(w["rect"]) == where], 20,
+                                      "the help's window at %s in the program's dump" % (where,),
+                                      lambda d: [(w.get("title"), w["rect"]) for w in d["windows"]])
+            text = " ".join(ds.texts(shown)).lower()
+            print("it shows: " + text)
             check("help" in text and "readme" in text and "manuals" in text,
                   "it says where help is: the manuals and the README")
             session.activate(box)

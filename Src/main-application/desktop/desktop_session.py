@@ -9,14 +9,22 @@ the test ends by SIGTERM (CTest's timeout) or by an exception.
         window = session.wait_window("Sonvara")
         session.click(window, 100, 50)
         picture = session.screenshot("main.png", window)
+
+The programs on a session answer for their windows themselves: session.dump(pid) asks the
+running program for what its windows show (the window layer's dump: classes, titles, places on
+the screen, texts of rows, cells, menus, tabs, buttons and labels), which the checks judge texts
+by; screenshots are for what only pixels show.
 """
 import atexit
+import itertools
+import json
 import os
 import select
 import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 try:
@@ -68,6 +76,8 @@ class Session:
         self.display = None
         self.programs = []
         self.env = None
+        self.dumps = None
+        self.requests = itertools.count(1)
 
     def __enter__(self):
         missing = missing_tools()
@@ -100,6 +110,9 @@ class Session:
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY"):
             self.env.pop(name, None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        # Each program on the display answers dump requests in this folder (<pid>.request).
+        self.dumps = tempfile.mkdtemp(prefix="window-dumps-")
+        self.env["SONVARA_WINDOW_DUMP"] = self.dumps
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_end_with_parent)
         # The window manager is up once it names itself on the root window.
@@ -120,6 +133,9 @@ class Session:
         _end(self.wm)
         _end(self.xvfb)
         self.wm = self.xvfb = None
+        if self.dumps:
+            shutil.rmtree(self.dumps, ignore_errors=True)
+            self.dumps = None
 
     def _run(self, words, check=False):
         result = subprocess.run(words, env=self.env, capture_output=True, timeout=60)
@@ -129,16 +145,62 @@ class Session:
         return result.stdout
 
     @staticmethod
-    def wait_for(condition, seconds, text, step=0.2):
-        """condition()'s first true value within `seconds`; SessionError with `text` otherwise."""
+    def wait_for(condition, seconds, text, step=0.2, seen=None):
+        """condition()'s first true value within `seconds`; SessionError with `text` otherwise
+        (and with what seen() gives then: what was there last)."""
         end = time.monotonic() + seconds
         while True:
             value = condition()
             if value:
                 return value
             if time.monotonic() > end:
-                raise SessionError(text)
+                raise SessionError(text + ("; last seen: %s" % seen() if seen else ""))
             time.sleep(step)
+
+    # What the programs' windows show, from the programs themselves.
+    def pid_of(self, window):
+        return int(self._run(["xdotool", "getwindowpid", str(window)], True).split()[0])
+
+    def dump(self, pid, seconds=30):
+        """The program's dump of its windows ({"windows": [...]}, WindowDump.h), fresh: asked
+        for now and answered within `seconds` (the program answers on its event loop)."""
+        fifo = os.path.join(self.dumps, "%d.request" % pid)
+        answer = os.path.join(self.dumps, "%d.json" % pid)
+        request = "%d-%d" % (os.getpid(), next(self.requests))
+        end = time.monotonic() + seconds
+        while not os.path.exists(fifo):
+            if time.monotonic() > end:
+                raise SessionError("the program %d does not answer for its windows (no %s)" % (pid, fifo))
+            time.sleep(0.1)
+        # Opened without waiting: the program holds the FIFO open itself.
+        writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+        try:
+            os.write(writer, (request + "\n").encode())
+        finally:
+            os.close(writer)
+        while True:
+            try:
+                with open(answer, encoding="utf-8") as source:
+                    dump = json.load(source)
+                if dump.get("request") == request:
+                    return dump
+            except (OSError, ValueError):
+                pass
+            if time.monotonic() > end:
+                raise SessionError("the program %d did not answer the request for its windows within %d s" %
+                                   (pid, seconds))
+            time.sleep(0.05)
+
+    def wait_dump(self, pid, condition, seconds, text, describe=None):
+        """condition(dump)'s first true value on the program's dumps within `seconds`;
+        SessionError with `text` and what describe(dump) says of the last dump otherwise."""
+        last = {}
+
+        def holds():
+            last["dump"] = self.dump(pid)
+            return condition(last["dump"])
+        return self.wait_for(holds, seconds, text, 0.3,
+                             (lambda: describe(last.get("dump") or {})) if describe else None)
 
     def start(self, words, env=None, **options):
         """A program on the session's display, ended with the session."""
@@ -199,6 +261,12 @@ class Session:
             return
         self._run(["xdotool", "mousemove", "--sync", str(left + x), str(top + y)], True)
 
+    def click_screen(self, x, y, button=1, repeat=1):
+        """A click at a point of the screen (a place from a dump)."""
+        if self.pointer() != (int(x), int(y)):
+            self._run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))], True)
+        self._run(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)], True)
+
     def click(self, window, x, y, button=1, repeat=1):
         self.mouse_to(window, x, y)
         self._run(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)], True)
@@ -240,6 +308,75 @@ class Session:
             picture.save(path)
             print("screenshot: " + path, file=sys.stderr)
         return picture
+
+
+# The windows' dump (Session.dump): its nodes and what they show.
+def nodes(tree):
+    """Every node of a dump, of a node or of a list of them, depth first (a node before its
+    children)."""
+    if isinstance(tree, list):
+        for node in tree:
+            yield from nodes(node)
+        return
+    if "windows" in tree:
+        yield from nodes(tree["windows"])
+        return
+    yield tree
+    yield from nodes(tree.get("children", []))
+
+
+def find(tree, test):
+    """The nodes for which test(node) holds, in order."""
+    return [node for node in nodes(tree) if test(node)]
+
+
+def rows(node):
+    """The rows of a list, table or tree, a tree's children after their parent: [row]."""
+    out = []
+    for row in node.get("rows", []):
+        out.append(row)
+        out.extend(rows(row))
+    return out
+
+
+def row_texts(node):
+    """The rows' texts, the columns of each joined by a tab."""
+    return ["\t".join(row.get("texts", [])) for row in rows(node)]
+
+
+def actions(node):
+    """A menu's entries, those of its submenus after their own: [action]."""
+    out = []
+    for action in node.get("actions", []):
+        out.append(action)
+        out.extend(actions(action))
+    return out
+
+
+def texts(tree):
+    """Every text the nodes show: titles, texts, rows' cells, items, tabs, menu entries, columns."""
+    out = []
+    for node in nodes(tree):
+        for key in ("title", "text", "current"):
+            if isinstance(node.get(key), str) and node[key]:
+                out.append(node[key])
+        out.extend(row_texts(node))
+        out.extend(node.get("items", []))
+        out.extend(node.get("columns", []))
+        out.extend(tab["text"] for tab in node.get("tabs", []))
+        out.extend(action["text"] for action in actions(node) if "text" in action)
+    return out
+
+
+def centre(rect):
+    """The middle of a rectangle [x, y, width, height] of a dump."""
+    return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
+
+
+def inside(inner, outer, margin=0):
+    """Whether the rectangle lies within the other ([x, y, width, height])."""
+    return inner[0] >= outer[0] - margin and inner[1] >= outer[1] - margin and \
+        inner[0] + inner[2] <= outer[0] + outer[2] + margin and inner[1] + inner[3] <= outer[1] + outer[3] + margin
 
 
 # Pixel checks.

@@ -4,6 +4,7 @@
 
 #include "platform/ui/internal/LoopEvents.h"
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/WindowDump.h"
 
 #include "platform/core/ApplicationEnd.h"
 #include "platform/core/QueuedMessages.h"
@@ -317,6 +318,7 @@ bool EnsureApplication() {
     g_dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     g_callReceiver = new GuiCallReceiver;
     g_guiThread = GetCurrentThreadId();
+    StartWindowDumpOnRequest();
     return true;
 }
 
