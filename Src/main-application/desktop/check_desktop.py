@@ -256,139 +256,8 @@ def settled(session, window, seconds=15, steady=1.0):
     return session.wait_for(still, seconds, "the window keeps moving", 0.2, lambda: last["place"])
 
 
-def module_tree(dump):
-    found = of_class(dump, "CModuleTreeCtrl")
-    return found[0] if found else None
-
-
-RESULTS_FIRST_LINE = "Test results and evaluation reports."
-
-
-def results_list(dump):
-    """The test-results pane's list: the list whose first line is the pane's, or None."""
-    for node in ds.find(dump, lambda n: n.get("class") == "CListBox"):
-        lines = ds.row_texts(node)
-        if lines and lines[0] == RESULTS_FIRST_LINE:
-            return node
-    return None
-
-
-def open_results_tab(check, session, pid):
-    """The output pane's tab "Test results" chosen by a click; its list once it shows, or None."""
-    bar, index = tab_of(session.dump(pid), lambda text: text == "Test results")
-    if not check(bar is not None, "the output pane's tab \"Test results\""):
-        return None
-    click_rect(session, bar["tabs"][index]["rect"])
-    try:
-        return session.wait_dump(pid, lambda d: (results_list(d) or {}).get("visible") and results_list(d), 20,
-                                 "the test-results pane shows after a click on its tab",
-                                 lambda d: tab_of(d, lambda text: text == "Test results")[0])
-    except ds.SessionError as error:
-        check(False, str(error))
-        return None
-
-
-def last_shown(pane):
-    """The index of the pane's lowest line that shows whole inside the list, or -1."""
-    view = pane.get("viewport")
-    shown = [i for i, row in enumerate(ds.rows(pane)) if row.get("rect") and view and
-             row["rect"][1] >= view[1] and row["rect"][1] + row["rect"][3] <= view[1] + view[3]]
-    return shown[-1] if shown else -1
-
-
-def report_end(lines):
-    """How the lines end when a report is their last: "<time> Test O.K." for a verdict with its
-    line of dashes below, "n.OK" for the line of a value too high; None otherwise."""
-    if len(lines) >= 2 and set(lines[-1]) == {"-"}:
-        report = REPORT_LINE.match(lines[-2])
-        if report and report.group(3) == "Test O.K.":
-            return report.group(1) + " " + report.group(3)
-    if lines and "too high" in lines[-1]:
-        return "n.OK"
-    return None
-
-
-def panes_of(dump):
-    """The main window's module tree pane, its scope's view and its measurement control pane (None
-    for one not shown)."""
-    tree = of_class(dump, "CModuleTreePane")
-    scope = of_class(dump, "CnScopeView")
-    control = [n for n in of_class(dump, "CDockablePane") if ds.find(n, lambda c: c.get("class") == "CMFCButton")]
-    return (tree or [None])[0], (scope or [None])[0], (control or [None])[0]
-
-
-def main_window_node(session, pid, window):
-    title = re.escape(session.title(window))
-    return session.wait_dump(pid, lambda d: top_window(d, title), 30, "the main window in the program's dump")
-
-
-ARCHIVE_DIALOG = "Archive auswerten|Evaluate archives"
-
-
-def dialog_rows(dump):
-    """The lines the archive dialog's lists show (their cells joined by tabs)."""
-    dialog = top_window(dump, ARCHIVE_DIALOG)
-    return [line for node in ds.nodes(dialog or {}) for line in ds.row_texts(node) if node.get("visible")]
-
-
-def layout_chosen(session, pid):
-    choice = [n for n in ds.find(session.dump(pid), lambda n: n.get("class") == "CComboBox" and n.get("id") == 1000)]
-    return choice[0].get("current") if choice else None
-
-
-def page_box(picture):
-    """The page's plot: the box of its frame's colour below the bars, when it has a plot's size."""
-    box = mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height))
-    return box if box is not None and box[2] - box[0] > 300 and box[3] - box[1] > 150 else None
-
-
-def archive_dialog(session, pid):
-    return session.wait_dump(pid, lambda d: top_window(d, ARCHIVE_DIALOG), 30, "the archive dialog shows")
-
-
-def choose_tab(session, pid, names):
-    """The archive dialog's tab with one of the names chosen by a click; True once it is the
-    dialog's current tab."""
-    bar, index = tab_of(archive_dialog(session, pid), lambda text: text in names)
-    if bar is None:
-        return False
-    click_rect(session, bar["tabs"][index]["rect"])
-    session.wait_dump(pid, lambda d: (tab_of(top_window(d, ARCHIVE_DIALOG) or {}, lambda t: t in names)[0] or {})
-                      .get("current") == index, 20, "the tab %s becomes the dialog's page" % names[0])
-    return True
-
-
-def dialog_button(dump, test):
-    return [n for n in ds.find(top_window(dump, ARCHIVE_DIALOG) or {}, lambda n: n.get("widget") == "QPushButton" and
-                               n.get("visible") and test(n.get("text", "")))]
-
-
-POINTS_TABLE = 1326
-
-
-def number(text):
-    """The number a cell shows, or None."""
-    try:
-        return float(text)
-    except ValueError:
-        return None
-
-
-def tree_row(dump, name):
-    """The navigation tree's row of that text (at any depth), or None."""
-    for tree in of_class(dump, "CXTreeCtrl"):
-        for row in ds.rows(tree):
-            if row.get("texts") and row["texts"][0] == name:
-                return row
-    return None
-
-
-def points_table(dump):
-    found = [n for n in ds.find(dump, lambda n: n.get("id") == POINTS_TABLE and n.get("class") and n.get("visible"))]
-    return found[0] if found else None
-
-
-TYPES_LIST = 3
+# The wave player's window (its title in English and German).
+PLAYER = "Wave|Wav"
 
 
 class DesktopRun:
@@ -428,17 +297,33 @@ class DesktopRun:
         """The main window; the wave player's window, which opens over it, is minimised."""
         window = self.session.wait_window("Test-run bench", 60)
         try:
-            player = self.session.wait_window("Wave|Wav", 20)
-            self.session.minimize(player)
+            self.session.wait_window(PLAYER, 20)
         except ds.SessionError:
             pass
+        self.hide_player()
         return window
+
+    def hide_player(self, seconds=10):
+        """Minimises the wave player's window until the screen no longer shows it (a minimise
+        the window manager gets before it has taken the window is lost)."""
+        def gone():
+            for player in self.session.windows(PLAYER):
+                try:
+                    self.session.minimize(player)
+                except ds.SessionError:
+                    pass
+            return not self.session.windows(PLAYER)
+        try:
+            self.session.wait_for(gone, seconds, "the wave player's window stays on the screen", 0.5,
+                                  lambda: self.session.shown())
+        except ds.SessionError as error:
+            print(error)
 
     def wait(self):
         self.thread.join(LIMIT_SECONDS + 90)
         return self.record
-ACQUISITION_ROW, VALUES_ROW = 7, 3
-EVALUATION_ROW, SEQUENCER_ROW = 8, 2
+
+
 # The instrument view's lit segments.
 SEGMENT = (0, 255, 0)
 
@@ -449,6 +334,11 @@ def new_window(session, before, seconds=20):
         return session.wait_for(lambda: [w for w in session.windows(".") if w not in before], seconds, "")[0]
     except ds.SessionError:
         return None
+
+
+def module_tree(dump):
+    found = of_class(dump, "CModuleTreeCtrl")
+    return found[0] if found else None
 
 
 def tree_child(check, session, pid, parent, child):
@@ -590,6 +480,8 @@ def watch_scope(check, session, run, window, shots, prefix="run"):
     index = 0
     while run.running() and index < 200:
         time.sleep(0.7)
+        if session.windows(PLAYER):
+            run.hide_player()
         try:
             picture = session.grab(window)
         except ds.SessionError:
@@ -658,6 +550,37 @@ def check_testrun(check, args, session, shots, work):
 REPORTS = (("SN0001", "Test O.K."), ("SN0002", "n.OK"), ("SN0001", "Test O.K."))
 
 
+RESULTS_FIRST_LINE = "Test results and evaluation reports."
+
+
+def results_list(dump):
+    """The test-results pane's list: the list whose first line is the pane's, or None."""
+    for node in ds.find(dump, lambda n: n.get("class") == "CListBox"):
+        lines = ds.row_texts(node)
+        if lines and lines[0] == RESULTS_FIRST_LINE:
+            return node
+    return None
+
+
+def open_results_tab(check, session, pid):
+    """The output pane's tab "Test results" chosen by a click; its list once it shows, or None."""
+    bar, index = tab_of(session.dump(pid), lambda text: text == "Test results")
+    if not check(bar is not None, "the output pane's tab \"Test results\""):
+        return None
+    click_rect(session, bar["tabs"][index]["rect"])
+    try:
+        return session.wait_dump(pid, lambda d: (results_list(d) or {}).get("visible") and results_list(d), 20,
+                                 "the test-results pane shows after a click on its tab",
+                                 lambda d: tab_of(d, lambda text: text == "Test results")[0])
+    except ds.SessionError as error:
+        check(False, str(error))
+        return None
+
+
+# A report's first line: its time, the bench, the type, the serial and the verdict.
+REPORT_LINE = re.compile(r"^\S+\.(\d\d:\d\d:\d\d) .*\b(SN\d{4}) >> (.+?)\s*$")
+
+
 def reports_read(lines):
     """The reports of REPORTS that the lines hold, in their order, as far as they go."""
     count = 0
@@ -700,8 +623,24 @@ def check_results(check, args, session, shots, work):
     verdicts_as_expected(check, run, work)
 
 
-# A report's first line: its time, the bench, the type, the serial and the verdict.
-REPORT_LINE = re.compile(r"^\S+\.(\d\d:\d\d:\d\d) .*\b(SN\d{4}) >> (.+?)\s*$")
+def last_shown(pane):
+    """The index of the pane's lowest line that shows whole inside the list, or -1."""
+    view = pane.get("viewport")
+    shown = [i for i, row in enumerate(ds.rows(pane)) if row.get("rect") and view and
+             row["rect"][1] >= view[1] and row["rect"][1] + row["rect"][3] <= view[1] + view[3]]
+    return shown[-1] if shown else -1
+
+
+def report_end(lines):
+    """How the lines end when a report is their last: "<time> Test O.K." for a verdict with its
+    line of dashes below, "n.OK" for the line of a value too high; None otherwise."""
+    if len(lines) >= 2 and set(lines[-1]) == {"-"}:
+        report = REPORT_LINE.match(lines[-2])
+        if report and report.group(3) == "Test O.K.":
+            return report.group(1) + " " + report.group(3)
+    if lines and "too high" in lines[-1]:
+        return "n.OK"
+    return None
 
 
 def check_results_newest(check, args, session, shots, work):
@@ -768,6 +707,15 @@ def check_results_newest(check, args, session, shots, work):
           "after the run the pane's lowest lines in view are the last report's verdict (SN0001 O.K.) and its "
           "dashes (%s)" % (lines[-2:],))
     verdicts_as_expected(check, run, work)
+
+
+def panes_of(dump):
+    """The main window's module tree pane, its scope's view and its measurement control pane (None
+    for one not shown)."""
+    tree = of_class(dump, "CModuleTreePane")
+    scope = of_class(dump, "CnScopeView")
+    control = [n for n in of_class(dump, "CDockablePane") if ds.find(n, lambda c: c.get("class") == "CMFCButton")]
+    return (tree or [None])[0], (scope or [None])[0], (control or [None])[0]
 
 
 def check_size(check, args, session, shots, work):
@@ -850,6 +798,11 @@ def start_german(session, sonvara, work):
     window = run.main_window()
     place(session, window)
     return run, window
+
+
+def main_window_node(session, pid, window):
+    title = re.escape(session.title(window))
+    return session.wait_dump(pid, lambda d: top_window(d, title), 30, "the main window in the program's dump")
 
 
 def check_german(check, args, session, shots, work):
@@ -986,6 +939,9 @@ def check_german_menus(check, args, session, shots, work):
     run.wait()
 
 
+ARCHIVE_DIALOG = "Archive auswerten|Evaluate archives"
+
+
 def demo_archives(check, sonvara, work):
     record = run_testrun.run(sonvara, os.path.join(TESTRUN, "project"), work, LIMIT_SECONDS)
     archives = [os.path.join(work, a) for a in record["archives"]]
@@ -1003,6 +959,12 @@ def start_viewer(session, viewer, work, archives):
                             env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
     session.wait_window("^Archive Evaluation$", 60, process.pid)
     return process, None
+
+
+def dialog_rows(dump):
+    """The lines the archive dialog's lists show (their cells joined by tabs)."""
+    dialog = top_window(dump, ARCHIVE_DIALOG)
+    return [line for node in ds.nodes(dialog or {}) for line in ds.row_texts(node) if node.get("visible")]
 
 
 def viewer_page(session, process):
@@ -1084,6 +1046,12 @@ def count_spectra(picture, box):
 PAGE_LIMIT = (255, 0, 0)
 
 
+def page_box(picture):
+    """The page's plot: the box of its frame's colour below the bars, when it has a plot's size."""
+    box = mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height))
+    return box if box is not None and box[2] - box[0] > 300 and box[3] - box[1] > 150 else None
+
+
 def page_parts(check, picture):
     """The page's plot box and the legend's box below it (with the axis labels left out), or None."""
     box = page_box(picture)
@@ -1091,6 +1059,22 @@ def page_parts(check, picture):
                  (mask_box(picture, PAGE_FRAME, (0, 60, picture.width, picture.height)),)):
         return None, None
     return box, (box[0] - 10, box[3] + 25, box[2], min(picture.height, box[3] + 200))
+
+
+def legend_read(session, window, legend, test, seconds=15):
+    """What the text recognition reads in the page's legend, which the plot draws itself: the
+    first read for which test holds within `seconds`, else the last one (each on a fresh
+    screenshot: a read gone astray once does not fail a right legend)."""
+    end = time.monotonic() + seconds
+    while True:
+        text = serials(ocr(session.grab(window).crop(legend)))
+        if test(text) or time.monotonic() > end:
+            return text
+
+
+def layout_chosen(session, pid):
+    choice = [n for n in ds.find(session.dump(pid), lambda n: n.get("class") == "CComboBox" and n.get("id") == 1000)]
+    return choice[0].get("current") if choice else None
 
 
 def check_viewer(check, args, session, shots, work):
@@ -1108,9 +1092,31 @@ def check_viewer(check, args, session, shots, work):
     check(count_spectra(picture, plot) > 200, "an order spectrum drawn in its test's colour")
     check(ds.count_near(picture, PAGE_LIMIT, 0, plot) > 200, "its limit curve drawn in its colour")
     # The plot draws its legend itself: only its pixels show it.
-    text = serials(ocr(picture.crop(legend)))
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+    text = legend_read(session, window, legend, lambda t: "sn000" in t)
     print("the legend reads: " + " ".join(text.split()))
     check("sn000" in text, "a test's serial in the legend")
+
+
+def archive_dialog(session, pid):
+    return session.wait_dump(pid, lambda d: top_window(d, ARCHIVE_DIALOG), 30, "the archive dialog shows")
+
+
+def choose_tab(session, pid, names):
+    """The archive dialog's tab with one of the names chosen by a click; True once it is the
+    dialog's current tab."""
+    bar, index = tab_of(archive_dialog(session, pid), lambda text: text in names)
+    if bar is None:
+        return False
+    click_rect(session, bar["tabs"][index]["rect"])
+    session.wait_dump(pid, lambda d: (tab_of(top_window(d, ARCHIVE_DIALOG) or {}, lambda t: t in names)[0] or {})
+                      .get("current") == index, 20, "the tab %s becomes the dialog's page" % names[0])
+    return True
+
+
+def dialog_button(dump, test):
+    return [n for n in ds.find(top_window(dump, ARCHIVE_DIALOG) or {}, lambda n: n.get("widget") == "QPushButton" and
+                               n.get("visible") and test(n.get("text", "")))]
 
 
 def add_archive(check, session, process, archive):
@@ -1198,7 +1204,12 @@ def check_viewer_all(check, args, session, shots, work):
     if plot is None:
         return
     # The plot draws its legend itself: only its pixels show it.
-    text = serials(ocr(picture.crop(legend)))
+    def legend_whole(text):
+        times = re.findall(r"\d\d:\d\d:\d\d", text)
+        return text.count("sn0001") >= 4 and text.count("sn0002") >= 2 and len(set(times)) >= 3 and \
+            all(times.count(t) >= 2 for t in set(times))
+    window = session.wait_window("^Archive Evaluation$", 30, process.pid)
+    text = legend_read(session, window, legend, legend_whole)
     print("the legend reads: " + " ".join(text.split()))
     # Each test's spectrum and its limit are a legend line each.
     check(text.count("sn0001") >= 4 and text.count("sn0002") >= 2,
@@ -1403,11 +1414,36 @@ POINT = (4.25, 4, 0.4)
 EDITED = 0.6
 
 
+POINTS_TABLE = 1326
+
+
 def polygon_points(database):
     """The polygon's points (number, x, y) as the database holds them (Python's sqlite3)."""
     with sqlite3.connect(database) as db:
         return db.execute("SELECT v.Nr, v.x, v.y FROM IpPolygonValue v JOIN IpPolygon p ON p.Id = v.Id "
                           "WHERE p.Name = ? ORDER BY v.Nr", (POLYGON,)).fetchall()
+
+
+def number(text):
+    """The number a cell shows, or None."""
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def tree_row(dump, name):
+    """The navigation tree's row of that text (at any depth), or None."""
+    for tree in of_class(dump, "CXTreeCtrl"):
+        for row in ds.rows(tree):
+            if row.get("texts") and row["texts"][0] == name:
+                return row
+    return None
+
+
+def points_table(dump):
+    found = [n for n in ds.find(dump, lambda n: n.get("id") == POINTS_TABLE and n.get("class") and n.get("visible"))]
+    return found[0] if found else None
 
 
 def open_polygon(check, session, process):
@@ -1552,6 +1588,9 @@ def check_kestrim_scope(check, args, session, shots, work):
 
 # The check boxes of the clavis lists (their frame's colour).
 CHECK_BOX = (51, 102, 153)
+
+
+TYPES_LIST = 3
 
 
 def check_kestrim_limits(check, args, session, shots, work):
@@ -1737,7 +1776,7 @@ def check_main_place(check, args, session, shots, work):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = on.wait_window("Test-run bench", 60, process.pid)
         try:
-            on.minimize(on.wait_window("Wave|Wav", 10))
+            on.minimize(on.wait_window(PLAYER, 10))
         except ds.SessionError:
             pass
         # Started once its module tree lists the configuration.
@@ -1811,7 +1850,12 @@ def main(argv):
     try:
         with ds.Session(*SCREENS.get(args.check, (1280, 1024)), shots) as session:
             os.makedirs(os.path.join(work, "run"))
-            CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
+            try:
+                CHECKS[args.check](check, args, session, shots, os.path.join(work, "run"))
+            except ds.SessionError as error:
+                check(False, str(error))
+                # The screen as the check gave up.
+                session.screenshot("given-up.png")
     except ds.SessionError as error:
         check(False, str(error))
     finally:

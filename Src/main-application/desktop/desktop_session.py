@@ -221,7 +221,20 @@ class Session:
 
     def wait_window(self, name, seconds=60, pid=None):
         return self.wait_for(lambda: (self.windows(name, pid) or [None])[0], seconds,
-                             "no window titled /%s/ on %s within %d s" % (name, self.display, seconds))
+                             "no window titled /%s/ on %s within %d s" % (name, self.display, seconds),
+                             seen=lambda: self.shown(pid))
+
+    def shown(self, pid=None):
+        """What the screen shows: the visible windows' titles, and whether the program runs."""
+        titles = []
+        for window in self.windows("."):
+            try:
+                titles.append('"%s"' % self.title(window))
+            except (SessionError, subprocess.TimeoutExpired):
+                pass
+        running = "" if pid is None else "; the program %d %s" % (
+            pid, "runs" if os.path.exists("/proc/%d" % pid) else "has ended")
+        return "the windows " + (", ".join(titles) or "none") + running
 
     def geometry(self, window):
         """x, y, width, height of the window's client area on the screen."""
