@@ -53,7 +53,8 @@ public:
             m_caption->setContentsMargins(4, 2, 4, 2);
             m_caption->setText(ToQString(CaptionText()));
             m_caption->installEventFilter(this);
-            m_close = new QToolButton(m_caption);
+            // Beside the caption's text, not inside the label: a part of the window of its own.
+            m_close = new QToolButton(widget);
             m_close->setObjectName(QStringLiteral("sonvaraCaptionClose"));
             m_close->setIcon(widget->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
             m_close->setAutoRaise(true);
@@ -87,7 +88,8 @@ public:
         const int height = CaptionHeight();
         m_caption->setGeometry(m_border, m_border, width, height);
         const int button = height - 2;
-        m_close->setGeometry(width - button - 1, 1, button, button);
+        m_close->setGeometry(m_border + width - button - 1, m_border + 1, button, button);
+        m_close->raise();
     }
 
     void SetText(const QString& text) {

@@ -69,6 +69,9 @@ protected:
     static QLabel* Caption(const CWnd& child) {
         return platform::ui::WidgetOf(child.m_hWnd)->findChild<QLabel*>(QStringLiteral("sonvaraCaption"));
     }
+    static QToolButton* CloseButton(const CWnd& child) {
+        return platform::ui::WidgetOf(child.m_hWnd)->findChild<QToolButton*>(QStringLiteral("sonvaraCaptionClose"));
+    }
     CMDIFrameWnd* frame = nullptr;
     HWND frameHwnd = nullptr;
 };
@@ -96,9 +99,10 @@ TEST_F(ChildFrameChrome, CaptionAndBorderSurroundTheClientArea) {
     CRect outer;
     scope->GetWindowRect(&outer);
     EXPECT_EQ(origin, CPoint(outer.left + 4, outer.top + 4 + captionHeight));
-    QToolButton* close = caption->findChild<QToolButton*>();
+    QToolButton* close = CloseButton(*scope);
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->isVisible()) << "a system menu: a close button";
+    EXPECT_TRUE(caption->geometry().contains(close->geometry())) << "at the caption";
 
     // A sizing border without a caption: the instrument's frame.
     QLabel* none = Caption(*instrument);
@@ -164,7 +168,7 @@ TEST_F(ChildFrameChrome, TheCloseButtonClosesTheWindowAndTheInstrumentSizesByIts
     ASSERT_TRUE(scope && instrument);
     platform::ui::PumpPending();
     const HWND scopeHwnd = scope->m_hWnd;
-    QToolButton* close = Caption(*scope)->findChild<QToolButton*>();
+    QToolButton* close = CloseButton(*scope);
     ASSERT_NE(close, nullptr);
     close->click();
     platform::ui::RunMessageLoop(50);
