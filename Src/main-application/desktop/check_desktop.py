@@ -16,6 +16,9 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      tree's context menu, shows the speed in lit segments that change while the
                      run plays; a double click on the evaluation sequencer in the module tree
                      opens its settings; "Window > Windows..." lists the scope's window
+      child-frames   the same run: the scope's window in the main window has a caption with its
+                     title and a close button, drawn in the caption colour; dragged by the
+                     caption it moves, by its corner it gets smaller, the close button closes it
       german         the same run with the display language German (UserInterfaceLanguageId
                      0407): the main window's texts read German, the scope draws as above, the
                      run ends with both archives
@@ -428,6 +431,101 @@ def check_windows(check, args, session, shots, work):
             check(listed, "the dialog lists the scope's window \"Order spectrum\"")
             session.activate(dialog)
             session.key("Escape")
+    run.wait()
+
+
+# The caption of a child frame (the window layer's COLOR_ACTIVECAPTION).
+CAPTION = (153, 180, 209)
+
+
+def child_frames(dump):
+    """The child frames with a caption of their own: [(frame, caption, close button or None)]."""
+    out = []
+    for frame in ds.find(dump, lambda n: n.get("handle") and n.get("visible") and n.get("title") and
+                         "Pane" not in (n.get("class") or "")):
+        for part in frame.get("children", []):
+            if part.get("widget") == "QLabel" and part.get("class") is None and part.get("visible") and \
+                    part.get("text") == frame["title"]:
+                close = ds.find(frame, lambda b: b.get("widget") == "QToolButton" and b.get("visible") and
+                                ds.inside(b["rect"], part["rect"]))
+                out.append((frame, part, close[0] if close else None))
+    return out
+
+
+def child_frame(dump, title):
+    found = [c for c in child_frames(dump) if title in c[0]["title"]]
+    return found[0] if found else None
+
+
+def drag_screen(session, window, start, stop):
+    """A drag between two points of the screen."""
+    left, top, _, _ = session.geometry(window)
+    session.drag(window, (start[0] - left, start[1] - top), (stop[0] - left, stop[1] - top))
+
+
+def check_child_frames(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    place(session, window)
+    pid = shown_of(session, window)
+    title = "Order spectrum"
+    try:
+        frame, caption, close = session.wait_dump(pid, lambda d: child_frame(d, title), 60,
+                                                  "the scope's window \"%s\" has a caption" % title,
+                                                  lambda d: [(f["title"], f["rect"]) for f in ds.find(d, lambda n: n.get("class") and n.get("title"))])
+    except ds.SessionError as error:
+        session.screenshot("no-caption.png")
+        check(False, str(error))
+        run.wait()
+        return
+    check(True, "the scope's window \"%s\" has a caption at %s" % (frame["title"], caption["rect"]))
+    check(close is not None, "its caption has a close button")
+    picture = session.screenshot("framed.png")
+    x, y, w, h = caption["rect"]
+    painted = ds.count_near(picture, CAPTION, 12, (x, y, x + w, y + h))
+    check(painted > w * h // 2, "the caption is drawn in the caption colour (%d of %d px)" % (painted, w * h))
+    # Moved by its caption.
+    grab = (x + w // 3, y + h // 2)
+    drag_screen(session, window, grab, (grab[0] + 60, grab[1] + 40))
+    try:
+        moved = session.wait_dump(pid, lambda d: child_frame(d, title) and child_frame(d, title)[0]["rect"][:2] ==
+                                  [frame["rect"][0] + 60, frame["rect"][1] + 40] and child_frame(d, title)[0], 10,
+                                  "the window follows its caption by (60, 40)",
+                                  lambda d: child_frame(d, title) and child_frame(d, title)[0]["rect"])
+    except ds.SessionError as error:
+        moved = None
+        print(error)
+    session.screenshot("moved.png")
+    check(moved, "dragged by its caption, the window moved by (60, 40): from %s to %s" %
+          (frame["rect"], moved and moved["rect"]))
+    if moved:
+        frame = moved
+    # Sized by its bottom right corner.
+    fx, fy, fw, fh = frame["rect"]
+    corner = (fx + fw - 2, fy + fh - 2)
+    drag_screen(session, window, corner, (corner[0] - 80, corner[1] - 50))
+    try:
+        sized = session.wait_dump(pid, lambda d: child_frame(d, title) and child_frame(d, title)[0]["rect"] ==
+                                  [fx, fy, fw - 80, fh - 50] and child_frame(d, title)[0], 10,
+                                  "the window follows its corner by (-80, -50)",
+                                  lambda d: child_frame(d, title) and child_frame(d, title)[0]["rect"])
+    except ds.SessionError as error:
+        sized = None
+        print(error)
+    session.screenshot("sized.png")
+    check(sized, "dragged by its corner, the window got 80 x 50 px smaller: from %s to %s" %
+          (frame["rect"], sized and sized["rect"]))
+    # Closed by the caption's button.
+    shown = child_frame(session.dump(pid), title)
+    if shown and shown[2]:
+        click_rect(session, shown[2]["rect"])
+        try:
+            session.wait_dump(pid, lambda d: not child_frame(d, title), 10, "the window goes on its close button",
+                              lambda d: [f["title"] for f, _, _ in child_frames(d)])
+            check(True, "the caption's close button closes the window")
+        except ds.SessionError as error:
+            check(False, str(error))
+        session.screenshot("closed.png")
     run.wait()
 
 
@@ -1810,7 +1908,7 @@ def check_help(check, args, session, shots, work):
     run.wait()
 
 
-CHECKS = {"testrun": check_testrun, "windows": check_windows, "results": check_results, "size": check_size, "drag": check_drag,
+CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": check_child_frames, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "german-menus": check_german_menus, "german-panes": check_german_panes,
           "results-newest": check_results_newest,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,

@@ -30,6 +30,8 @@ public:
 
 protected:
     void OnDestroy();
+    // Clicked on its caption or border: the active child of its frame.
+    void OnChildActivate();
     DECLARE_MESSAGE_MAP()
 
 private:

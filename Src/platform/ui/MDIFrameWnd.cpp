@@ -231,6 +231,7 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 ON_WM_DESTROY()
+ON_WM_CHILDACTIVATE()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() = default;
@@ -291,6 +292,11 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
         nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
     ShowWindow(nCmdShow);
     MDIActivate();
+}
+
+void CMDIChildWnd::OnChildActivate() {
+    if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() != this)
+        MDIActivate();
 }
 
 void CMDIChildWnd::OnDestroy() {

@@ -589,29 +589,27 @@ bool OpenPopupMenuItemHasImage(UINT id) {
 
 QSize InsetPeer::ClientSize() const {
     QSize size = WndPeer::ClientSize();
-    size.rheight() -= TopInset();
+    const QMargins border = Border();
+    size.rheight() -= TopInset() + border.top() + border.bottom();
+    size.rwidth() -= border.left() + border.right();
     return size.expandedTo(QSize(0, 0));
 }
 
 void InsetPeer::LayoutFrame() {
     if (!m_client || !m_widget)
         return;
-    const int inset = TopInset();
-    LayoutChrome(m_widget->width());
+    const QMargins border = Border();
+    const int left = border.left();
+    const int top = border.top() + TopInset();
+    const int width = std::max(m_widget->width() - left - border.right(), 0);
+    const int height = std::max(m_widget->height() - top - border.bottom(), 0);
+    LayoutChrome(width);
     const QSize client = ClientSize();
-    m_client->setGeometry(0, inset, client.width(), client.height());
+    m_client->setGeometry(left, top, client.width(), client.height());
     if (m_bars[SB_VERT] && !m_bars[SB_VERT]->isHidden())
-        m_bars[SB_VERT]->setGeometry(client.width(), inset, m_widget->width() - client.width(), client.height());
+        m_bars[SB_VERT]->setGeometry(left + client.width(), top, width - client.width(), client.height());
     if (m_bars[SB_HORZ] && !m_bars[SB_HORZ]->isHidden())
-        m_bars[SB_HORZ]->setGeometry(0, inset + client.height(), client.width(),
-                                     m_widget->height() - inset - client.height());
-}
-
-int FramePeer::TopInset() const { return m_menuBar && !m_menuBar->isHidden() ? m_menuBar->sizeHint().height() : 0; }
-
-void FramePeer::LayoutChrome(int width) {
-    if (m_menuBar && !m_menuBar->isHidden())
-        m_menuBar->setGeometry(0, 0, width, m_menuBar->sizeHint().height());
+        m_bars[SB_HORZ]->setGeometry(left, top + client.height(), client.width(), height - client.height());
 }
 
 void FramePeer::SetMenuBar(HMENU menu) {

@@ -95,7 +95,12 @@ protected:
         CSchogettenView* view = panoretui::CourseViewOf(*course);
         if (frame == nullptr || view == nullptr)
             return nullptr;
+        // The frame's caption and border around the view: the view gets the size asked for.
         frame->MoveWindow(0, 0, width, height);
+        platform::ui::PumpPending();
+        CRect client;
+        view->GetClientRect(&client);
+        frame->MoveWindow(0, 0, 2 * width - client.Width(), 2 * height - client.Height());
         platform::ui::PumpPending();
         return view;
     }

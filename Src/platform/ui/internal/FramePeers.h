@@ -10,6 +10,7 @@
 class QMenu;
 class QMenuBar;
 class QLabel;
+class QToolButton;
 
 namespace platform::ui {
 
@@ -22,23 +23,35 @@ public:
 
 protected:
     virtual int TopInset() const = 0;
-    // Places the chrome in the strip (0, 0, width, TopInset()).
+    // A border around chrome and client area together (none by default).
+    virtual QMargins Border() const { return {}; }
+    // Places the chrome in the strip (Border().left(), Border().top(), width, TopInset()).
     virtual void LayoutChrome(int width) = 0;
 };
 
 // Frame windows: the menu bar set with SetMenu.
+// A frame that is a child window (a child frame of an MDI client) draws what the system draws
+// around a window of its own: a sizing border (WS_THICKFRAME) or a thin one (WS_BORDER), a
+// caption with the window's text (WS_CAPTION) and a close button (WS_SYSMENU). The caption moves
+// the window, the border sizes it, both bring it to the top of its siblings (WM_CHILDACTIVATE).
 class FramePeer : public InsetPeer {
 public:
     using InsetPeer::InsetPeer;
+    ~FramePeer() override;
     // Shows the menu (null: none) as the menu bar.
     void SetMenuBar(HMENU menu);
 
 protected:
     int TopInset() const override;
+    QMargins Border() const override;
     void LayoutChrome(int width) override;
+    void ApplyStyle(DWORD style) override;
+    void ApplyText(const QString& text) override;
 
 private:
+    class ChildChrome;
     QMenuBar* m_menuBar = nullptr;
+    ChildChrome* m_chrome = nullptr;
 };
 
 // The window class name of frame windows (FramePeer) and of docking panes (caption peer).
