@@ -252,9 +252,9 @@ long CExportCurvePicts::OnEndOfTest(unsigned long, void const*, wchar_t const*, 
         return 0;
     }
     if (m_settings.format == FormatHtml)
-        WriteHtmlReport();
+        WriteHtmlReport(false);
     else
-        SavePictures();
+        SavePictures(false);
     return 0;
 }
 
@@ -414,7 +414,7 @@ bool CExportCurvePicts::ShowCurve(CClavis const& key) {
 
 // ---- pictures ----------------------------------------------------------------------------
 
-void CExportCurvePicts::SavePictures() {
+void CExportCurvePicts::SavePictures(bool ask) {
     if (!PlotReady(m_verbose || m_debug))
         return;
     const CString serial = McGetSerial();
@@ -456,7 +456,7 @@ void CExportCurvePicts::SavePictures() {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", error);
         if (m_verbose)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as pictures: %s saved.\n", path);
-        if (m_debug && !AskContinue(text1 + L" " + text2))
+        if (ask && m_debug && !AskContinue(text1 + L" " + text2))
             break;
     }
     HidePlotUnlessDebug();
@@ -464,7 +464,7 @@ void CExportCurvePicts::SavePictures() {
 
 // ---- the HTML report ---------------------------------------------------------------------
 
-void CExportCurvePicts::WriteHtmlReport() {
+void CExportCurvePicts::WriteHtmlReport(bool ask) {
     if (m_count == 0)
         return;
     const bool plot = PlotReady(m_verbose || m_debug);
@@ -493,7 +493,7 @@ void CExportCurvePicts::WriteHtmlReport() {
             WriteTestProperties(writer);
         WriteSingleValues(writer);
         if (plot)
-            WriteCurveSections(file);
+            WriteCurveSections(file, ask);
         writer.WriteStandardFooter();
         file.Close();
     } catch (CFileException* error) {
@@ -642,7 +642,8 @@ bool CExportCurvePicts::WriteCurveSection(CUnicodeFile& file, CClavis const& key
     return true;
 }
 
-void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file) {
+void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
+    const bool debugBoxes = ask && m_debug;
     for (int i = 0; i < m_count; ++i) {
         CExportItem_t& item = *m_items[size_t(i)];
         if (!item.active)
@@ -652,7 +653,7 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file) {
             if (!WriteCurveSection(file, item.key))
                 PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as html: %s has no curve data.\n",
                               keyText);
-            if (m_debug && !AskContinue(keyText))
+            if (debugBoxes && !AskContinue(keyText))
                 return;
             continue;
         }
@@ -661,7 +662,7 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file) {
         for (auto const& mode : m_instance.Mode()) {
             key.Mode(mode.first.part[0]);
             drawn = WriteCurveSection(file, key) || drawn;
-            if (m_debug && !AskContinue(KeyText(key, L",")))
+            if (debugBoxes && !AskContinue(KeyText(key, L",")))
                 break;
         }
         if (!drawn)

@@ -107,9 +107,10 @@ public:
     long OnEndOfTest(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     // Keeps the folder's export files of the current format within the maximum size.
     void TrimFolder();
-    // In debug mode a message box after each curve lets the user stop.
-    void SavePictures();
-    void WriteHtmlReport();
+    // `ask`: in debug mode a message box after each curve lets the user stop (only where someone
+    // started the export; the end of the test never waits for an answer).
+    void SavePictures(bool ask);
+    void WriteHtmlReport(bool ask);
     CString MakeBaseName(CString const& serial, CString const& time) const;
     // Draws the key into the plot; false when there is nothing to draw.
     bool ShowCurve(CClavis const& key);
@@ -129,7 +130,7 @@ private:
     void WriteDefectReports(CExcelFileHelper& writer, CResultShop& shop);
     void WriteSingleValues(CExcelFileHelper& writer);
     // Stops early when the user says so in debug mode.
-    void WriteCurveSections(CUnicodeFile& file);
+    void WriteCurveSections(CUnicodeFile& file, bool ask);
     bool WriteCurveSection(CUnicodeFile& file, CClavis const& key);
     CString ModesPart() const;
     void LookupItems(lookup::mode mode);

@@ -154,7 +154,7 @@ TEST_F(ExportModuleTest, BaseNameNamesTheTestStepsOfTheFinalCurves) {
     m_export->Einstellungen().names = {8};
     // The modes come from the store fetched by the last export; an export without items fetches it.
     auto modes = [this] {
-        m_export->SavePictures();
+        m_export->SavePictures(false);
         return m_export->MakeBaseName(L"S", L"T");
     };
     EXPECT_EQ(modes(), CString(L"(no test steps)"));
@@ -243,7 +243,7 @@ TEST_F(ExportModuleTest, CurvesOfEachStoreGoToThePlotWithTheirLimits) {
     SpectrogramCurve(SpectrogramKey(), cairnel_test::Cell(0, 0), {1, 2, 3});
     SpectrogramCurve(SpectrogramKey(), cairnel_test::Cell(1, 0), {2, 3, 4});
     SingleValue(SingleKey(3), 2.0f);
-    m_export->SavePictures();
+    m_export->SavePictures(false);
     m_windows.log.curves.clear();
     ASSERT_TRUE(m_export->ShowCurve(AsCClavis(SpectrumKey(3))));
     EXPECT_EQ(m_windows.log.curves,
@@ -423,16 +423,18 @@ TEST_F(ExportModuleTest, WithoutAPlotTheReportKeepsItsTablesAndSaysSo) {
     EXPECT_EQ(ExportFiles().size(), 1u);
 }
 
-TEST_F(ExportModuleTest, DebugModeAsksAfterEverySavedCurveAndCancelStops) {
+TEST_F(ExportModuleTest, DebugModeAsksOnlyWhenTheUserStartedTheExport) {
     BuildExport(0, {ItemOf(AsCClavis(SpectrumKey(3))), ItemOf(AsCClavis(SpectrumKey(3, 4)))});
     Spectrum(SpectrumKey(3), {1, 2}, false);
     Spectrum(SpectrumKey(3, 4), {1, 2}, false);
-    RunTest(L"SN1");
-    EXPECT_TRUE(m_boxes.empty()) << "no questions without debug mode";
-    m_windows.log.pictures.clear();
     m_export->DebugMode(true);
-    RunTest(L"SN2");
-    ASSERT_EQ(m_boxes.size(), 2u) << "the end of the test asks after each picture";
+    RunTest(L"SN1");
+    EXPECT_TRUE(m_boxes.empty()) << "the end of the test never waits for an answer";
+    EXPECT_EQ(m_windows.log.pictures.size(), 2u);
+    EXPECT_TRUE(m_windows.log.frameShown) << "debug mode keeps the frame up";
+    m_windows.log.pictures.clear();
+    m_export->SavePictures(true);
+    ASSERT_EQ(m_boxes.size(), 2u) << "a started export asks after each picture";
     CQtParamInstance const& names = m_export->Parameters();
     CString instrument;
     names.FormatInstrParamText(instrument, 2100, 154);
@@ -441,21 +443,22 @@ TEST_F(ExportModuleTest, DebugModeAsksAfterEverySavedCurveAndCancelStops) {
     EXPECT_EQ(m_boxes[0].Find(first), 0) << m_boxes[0].GetString();
     EXPECT_NE(m_boxes[0].Find(L" saved.\r\nContinue?"), -1);
     EXPECT_EQ(m_windows.log.pictures.size(), 2u);
-    EXPECT_TRUE(m_windows.log.frameShown) << "debug mode keeps the frame up";
     m_windows.log.pictures.clear();
     m_boxes.clear();
     m_boxAnswer = IDCANCEL;
-    RunTest(L"SN3");
+    m_export->SavePictures(true);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_windows.log.pictures.size(), 1u) << "Cancel ends the export";
-    // The HTML loop: an item of every mode asks after each mode; Cancel ends only that item.
+    // The HTML report at the end of the test asks nothing either.
     m_boxes.clear();
     m_export->Einstellungen().format = CExportCurvePicts::FormatHtml;
     m_export->Item(0)->key.Mode(-1);
     RunTest(L"SN4");
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(fs::exists(ExportFile(m_export->MakeBaseName(L"SN4", McGetInsertCandidateTime()) + L".htm")));
+    // Started by hand, an item of every mode asks after each mode; Cancel ends only that item.
+    m_export->WriteHtmlReport(true);
     EXPECT_EQ(m_boxes.size(), 2u);
-    EXPECT_TRUE(fs::exists(ExportFile(m_export->MakeBaseName(L"SN4", McGetInsertCandidateTime()) + L".htm")))
-        << "the report is still written";
 }
 
 TEST_F(ExportModuleTest, WithoutTestPropertiesTheReportHasNoDefectReportsEither) {

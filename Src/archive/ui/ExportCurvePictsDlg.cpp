@@ -377,9 +377,9 @@ void CExportCurvePictsDlg::ExportTest() {
     Apply();
     CWaitCursor wait;
     if (m_module.Einstellungen().format == CExportCurvePicts::FormatHtml)
-        m_module.WriteHtmlReport();
+        m_module.WriteHtmlReport(true);
     else
-        m_module.SavePictures();
+        m_module.SavePictures(true);
 }
 
 void CExportCurvePictsDlg::Close() {

@@ -75,7 +75,8 @@ void CExtResultString::HandleRequest(wchar_t const* text) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     CString const request =
         application != nullptr ? application->LookupGetString(ResultStr(Name() + L"_Cmd"), 0, CString()) : CString();
-    if (line != request)
+    // Without a request text every empty line would ask for the result: nothing matches then.
+    if (request.IsEmpty() || line != request)
         return;
     m_requestTick = GetTickCount();
     m_pending = true;

@@ -4,7 +4,7 @@
 // type, insert time and test-stand name; with an external command X it pushes the text through
 // "Set" + X. A line on its input wire "Input" equal to the configured request text ("_Cmd") is
 // answered after the reply delay ("_Delay") on its output wire "Output", with the text or with
-// what "Get" + X writes. Without a request text an empty line asks for the result. Main thread.
+// what "Get" + X writes. An empty request text matches no line. Main thread.
 
 #include "command-centre/decoders/MainThreadLines.h"
 

@@ -143,19 +143,18 @@ TEST(PluvetPeripheralDrivers, ResultStringAnswersTheRequestAfterItsDelay) {
     EXPECT_TRUE(rig.pushed.empty());
 }
 
-TEST(PluvetPeripheralDrivers, ResultStringWithoutRequestTextAnswersAnEmptyLine) {
+TEST(PluvetPeripheralDrivers, ResultStringWithoutRequestTextAnswersNothing) {
     ResultStringSettings settings(nullptr);
     ResultStringRig rig(52);
     rig.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
-    // The port passes no empty line on; a blank one is empty once trimmed.
+    // The port passes no empty line on; a blank one is empty once trimmed and asks for nothing.
     PartnerReport const report = ReadPartner(rig.Partner({"x", " ", "RESULT?"}));
-    ASSERT_EQ(report.replies.size(), 1u) << rig.Partner({});
-    EXPECT_EQ(report.replies[0].second, "GBX-200 15/12/26,08:30:05 Bench7");
-    EXPECT_GE(report.replies[0].first, 500);
-    EXPECT_EQ(report.none, 2);
-    EXPECT_FALSE(rig.result->ReplyPending());
-    rig.result->OnInput(0, nullptr, L"\r\n", nullptr);
-    EXPECT_TRUE(rig.result->ReplyPending());
+    EXPECT_TRUE(report.replies.empty()) << rig.Partner({});
+    EXPECT_EQ(report.none, 3);
+    for (wchar_t const* line : {L"", L"\r\n", L" \t "}) {
+        rig.result->OnInput(0, nullptr, line, nullptr);
+        EXPECT_FALSE(rig.result->ReplyPending());
+    }
 }
 
 TEST(PluvetPeripheralDrivers, ResultStringThroughTheExternalCommand) {

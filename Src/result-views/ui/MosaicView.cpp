@@ -143,12 +143,21 @@ CMosaicView::Mosaikstein* CMosaicView::Finde(Predicate predicate) const {
 }
 
 CMosaicView::Mosaikstein* CMosaicView::MosaikHitTest(CPoint point) const {
-    // First tile in list order; tiles that are not painted and the scope tile count as well.
+    // The tile the user sees there: of overlapping tiles the later one is painted on top, so the
+    // search runs backwards; a tile that is not painted is hit only where no painted one lies.
     const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
-    return Finde([=](const Mosaikstein& s) {
-        return x >= s.Rechteck[0] && x < s.Rechteck[0] + s.Rechteck[2] && y >= s.Rechteck[1] &&
-               y < s.Rechteck[1] + s.Rechteck[3];
-    });
+    Mosaikstein* hidden = nullptr;
+    for (auto it = m_tiles.rbegin(); it != m_tiles.rend(); ++it) {
+        Mosaikstein* s = *it;
+        if (x < s->Rechteck[0] || x >= s->Rechteck[0] + s->Rechteck[2] || y < s->Rechteck[1] ||
+            y >= s->Rechteck[1] + s->Rechteck[3])
+            continue;
+        if (s->Farbe >= 0 || s == m_scopeTile)
+            return s;
+        if (!hidden)
+            hidden = s;
+    }
+    return hidden;
 }
 
 bool CMosaicView::MosaiksteinFokus(Mosaikstein* tile) {

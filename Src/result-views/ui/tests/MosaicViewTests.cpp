@@ -212,7 +212,7 @@ TEST_F(MosaicTest, ClicksGiveTheFocusAndReportEvents) {
     EXPECT_FALSE(view->MosaiksteinFokus(nullptr));
 }
 
-TEST_F(MosaicTest, TheLaterTileIsPaintedOnTopButTheEarlierOneIsHit) {
+TEST_F(MosaicTest, TheTileOnTopIsTheOneThatIsHit) {
     Stein* hidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
     Stein* bottom = view->NeuenSteinSetzen(0, 0, L"unten", nullptr, 0, 0, nullptr);
     Stein* top = view->NeuenSteinSetzen(0, 0, L"oben", nullptr, 0, 0, nullptr);
@@ -221,13 +221,17 @@ TEST_F(MosaicTest, TheLaterTileIsPaintedOnTopButTheEarlierOneIsHit) {
     EXPECT_TRUE(
         NearColour(picture.pixel(QPoint(Middle(top).x(), static_cast<int>(top->Rechteck[1] + top->Rechteck[3] * 0.9f))),
                    RGB(255, 0, 0)));
-    // The hit test, like the searches, keeps list order: the hidden tile comes first.
-    EXPECT_EQ(hidden, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
+    // The click goes to the tile the user sees; the searches keep list order.
+    EXPECT_EQ(top, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
     EXPECT_EQ(hidden, view->SteinBei(0, 0));
-    hidden->Spalte = 1;
+    top->Spalte = 1;
     view->LayoutErneuern();
     Paint();
-    EXPECT_EQ(bottom, view->MosaikHitTest(CPoint(Middle(top).x(), Middle(top).y())));
+    // A hidden tile under a painted one is not hit; where it lies alone it is.
+    EXPECT_EQ(bottom, view->MosaikHitTest(CPoint(Middle(bottom).x(), Middle(bottom).y())));
+    hidden->Spalte = 2;
+    view->LayoutErneuern();
+    Paint();
     EXPECT_EQ(hidden, view->MosaikHitTest(CPoint(Middle(hidden).x(), Middle(hidden).y())));
     view->AlleSteineInDenVorrat();
     Stein* onlyHidden = view->NeuenSteinVorbereiten(0, 0, 0, 0, nullptr);
