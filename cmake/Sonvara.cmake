@@ -364,9 +364,15 @@ function(sonvara_test_by_hand library program)
 endfunction()
 
 # sonvara_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program, built, never run by CTest.
+# With SONVARA_BENCHMARKS off (the sanitizer builds of scripts/test.sh) it is built only when asked
+# for by name: the normal build already shows that it compiles and links.
+option(SONVARA_BENCHMARKS "Build the benchmark programs with everything else" ON)
 function(sonvara_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(NOT SONVARA_BENCHMARKS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
   target_include_directories(${name} PRIVATE ${SONVARA_INCLUDE_ROOTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} PlatformBuildPaths benchmark::benchmark benchmark::benchmark_main Threads::Threads)
 endfunction()

@@ -17,6 +17,7 @@
 # The test programs, the desktop checks and the fuzz runs run watched (cmake/SonvaraRunWhole.py):
 # one that hangs, or one of whose tests runs longer than its own limit, is stopped before CTest's
 # limit and named, with the test it stood in or the last line it printed.
+# The asan build leaves out the benchmark programs (the normal build compiles and links them).
 # SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
 # batches, no debug information (line tables only under the sanitizers, for their reports),
 # -O1 under the sanitizers, the test programs' own sources less optimised than the libraries
@@ -145,7 +146,7 @@ if [[ $builds == *" asan "* ]]; then
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
   export CC=clang-14 CXX=clang++-14
-  phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON \
+  phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON -DSONVARA_BENCHMARKS=OFF \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
   build_phase "asan build" cmake --build "$asan" -j "$jobs"
   phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
