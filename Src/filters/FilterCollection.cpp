@@ -107,10 +107,10 @@ bool CFilterCollection::ReadFilterGroupDefinitionFile(bool recalc) {
     m_dirty = false;
     m_filters.swap(filters);
     m_groups.swap(groups);
-    if (recalc && !ReCalc())
-        PrWin::Output(CString(L"CFilterCollection::ReadFilterGroupDefinitionFile: Not every filter of file '") +
-                          m_fileName + L"' could be calculated; groups pass those filters through.\n",
-                      PrWin::CatInternal, PrWin::StyleWarning);
+    // A filter that cannot be designed reports itself (a file filter) or is named by the groups
+    // that pass it through.
+    if (recalc)
+        ReCalc();
     return true;
 }
 

@@ -306,7 +306,7 @@ TEST(FilterCollection, FailedWriteIsReportedAndStaysDirty) {
     EXPECT_TRUE(std::filesystem::exists(platform::NativePath(f.folder / L"x.xml")));
 }
 
-TEST(FilterCollection, FailedRecalculationIsReportedAndTheFileStillReads) {
+TEST(FilterCollection, FailedRecalculationLeavesOnlyTheFiltersOwnReportAndTheFileStillReads) {
     TestFolder folder;
     CFilterCollection collection;
     collection.FilterGroupDefinitionFileName() = WriteFile(
@@ -315,9 +315,8 @@ TEST(FilterCollection, FailedRecalculationIsReportedAndTheFileStillReads) {
     CapturedOutput output;
     EXPECT_TRUE(collection.ReadFilterGroupDefinitionFile(true));
     EXPECT_EQ(collection.Filters().size(), 2u);
-    ASSERT_EQ(output.reports().size(), 2u);
+    ASSERT_EQ(output.reports().size(), 1u);
     EXPECT_EQ(output.reports()[0].text.rfind(L"CFileFilter::load(): Unable to load filter file 'missing.adt'", 0), 0u);
-    EXPECT_EQ(output.reports()[1].style, PrWin::StyleWarning);
     EXPECT_FALSE(collection.ReCalc());
 }
 
