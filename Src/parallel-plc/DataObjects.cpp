@@ -72,12 +72,15 @@ void CDataInteger::SetValue(int value) {
             value >>= 1;
             continue;
         }
-        // Bytes beyond the image are not written anyway.
+        // Bytes beyond the image are not written anyway, but each takes its eight bits; after
+        // four bytes the value is all sign.
         int const reach = std::min(bytes, SideLength(*Image(), byte));
         for (int k = 0; k < reach; ++k) {
             Image()->WriteByte(CDataArea::Step(byte, k), static_cast<char>(value & 0xFF));
             value >>= 8;
         }
+        for (int k = reach; k < bytes && k < reach + 4; ++k)
+            value >>= 8;
     }
 }
 

@@ -156,6 +156,13 @@ TEST(DataInteger, SumsWeightedBitsAndBytesInListOrder) {
     EXPECT_EQ(rig.Messages(L"U: Unknown Identifier Nowhere found").size(), 1u);
     rig.Object(L"U")->SetValue(1);
     EXPECT_EQ(rig.Byte(0), 1) << "the unknown place is bit 0 of the internal byte";
+
+    // An area reaching past the image still takes its bytes' share of the value.
+    Rig narrow({"CDataInteger N N 0"},
+               With(List("Image_Identifier", {"-1 -4 Wide"}), List("N_Params", {"Wide", "In_1#0"})), 2, 2);
+    narrow.Object(L"N")->SetValue(0x10203);
+    EXPECT_EQ(Hex(narrow.Area(-1, 2)), "0302");
+    EXPECT_EQ(narrow.Bit(1, 0), 0) << "bits 16 to 31 belong to the area's missing bytes";
 }
 
 TEST(ReadObjects, CopyOnSetAndClearOnRelease) {
