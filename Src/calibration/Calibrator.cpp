@@ -739,11 +739,7 @@ bool CCalibrator::CSetCalibRemoteReceiver::OnRemoteMessage(wchar_t const* comman
     int id = -1;
     if (!ReadRequest(L"SetCalib", command, true, request, id))
         return false;
-    if (!m_owner.SetCalibration(id, request.kind, request.value)) {
-        ReportRefusal(L"SetCalib", CString(L"signal '") + request.signal + L"' has no calibration record or source");
-        return false;
-    }
-    return true;
+    return m_owner.SetCalibration(id, request.kind, request.value);
 }
 
 bool CCalibrator::CCtrlCalibRemoteReceiver::OnRemoteMessage(wchar_t const* command) {
@@ -751,19 +747,12 @@ bool CCalibrator::CCtrlCalibRemoteReceiver::OnRemoteMessage(wchar_t const* comma
     int id = -1;
     if (!ReadRequest(L"CtrlCalib", command, false, request, id))
         return false;
-    if (!m_owner.ControlCalibration(id, request.kind)) {
-        ReportRefusal(L"CtrlCalib", CString(L"no calibration of signal '") + request.signal +
-                                        L"' can start (no test object, a run of the PLC active or no source)");
-        return false;
-    }
-    return true;
+    return m_owner.ControlCalibration(id, request.kind);
 }
 
 bool CCalibrator::CApplyCalibRemoteReceiver::OnRemoteMessage(wchar_t const*) {
-    if (!CQtParamInstance().Initialized()) {
-        ReportRefusal(L"ApplyCalib", L"the parameter tables of a type are not loaded");
+    if (!CQtParamInstance().Initialized())
         return false;
-    }
     if (mensor::MensorWindows* windows = Windows())
         windows->ApplyCheckedValues(m_owner);
     else

@@ -216,6 +216,11 @@ void CSigCurveList::AllesLoeschen() {
 void CopyToCurveList(CSigPairsList const& pairs, CSigCurveList* target, int n, bool withExt) {
     if (!target || n <= 0 || n > kKurveMaxPunkte)
         return;
+    // Nothing to draw: the target holds none of its earlier curves.
+    if (pairs.IsEmpty()) {
+        target->AllesInDenVorrat();
+        return;
+    }
     CSigPairsList::Range range = pairs.XMinMaxBereich();
     float lo = range.second.first;
     float hi = range.second.second;

@@ -79,7 +79,7 @@ private:
 
 // Copies every object of the pair list into target as a curve of n points over the list's
 // overall x range, zero outside the object's own range (the curves of target go to its reserve
-// first); withExt also passes the objects' attached data and names. Refused (target unchanged)
-// for a null target, n <= 0 or above kKurveMaxPunkte, and for a list without a finite,
-// non-empty overall range.
+// first); withExt also passes the objects' attached data and names. An empty list leaves target
+// empty. Refused (target unchanged) for a null target, n <= 0 or above kKurveMaxPunkte, and for
+// objects without a finite, non-empty overall range.
 ANTREL_EXPORT void CopyToCurveList(CSigPairsList const& pairs, CSigCurveList* target, int n, bool withExt);

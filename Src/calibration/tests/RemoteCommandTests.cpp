@@ -167,9 +167,11 @@ TEST_F(RemoteCommands, CtrlCalibRunsOneSignalAndStagesItsFactor) {
     EXPECT_FALSE(Control(L"Acc Gain"));
     ASSERT_TRUE(Control(L"Acc Factor"));
     EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeDcFactor);
+    size_t const malformed = rig.reports.Containing(L"\"CtrlCalib\" refused").size();
     EXPECT_FALSE(Control(L"Acc Factor")) << "a run of the PLC is active";
+    EXPECT_EQ(rig.reports.Containing(L"\"CtrlCalib\" refused").size(), malformed) << "a busy answer is no report";
     EXPECT_FALSE(Control(L"Mic 94 Offset"));
-    EXPECT_EQ(rig.reports.Containing(L"\"CtrlCalib\" refused").size(), 4u);
+    EXPECT_EQ(rig.reports.Containing(L"\"CtrlCalib\" refused").size(), 3u);
     auto const records = rig.calibrator->Records();
     for (auto const& [id, record] : records)
         EXPECT_EQ(record.selected, id == kAcc) << id;
@@ -188,6 +190,7 @@ TEST_F(RemoteCommands, CtrlCalibNeedsATestObject) {
     rig.calibrator->OnEndOfTest(0, nullptr, nullptr, nullptr);
     EXPECT_FALSE(Control(L"Acc Factor"));
     EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle);
+    EXPECT_TRUE(rig.reports.Containing(L"CtrlCalib").empty());
 }
 
 TEST_F(RemoteCommands, ApplyCalibWritesTheFileAndTheProtocol) {
@@ -224,7 +227,7 @@ TEST_F(RemoteCommands, ApplyCalibBeforeTheTablesAreLoaded) {
     ASSERT_FALSE(CQtParamInstance().Initialized());
     EXPECT_FALSE(Apply());
     EXPECT_TRUE(Record(kAcc).markedForApplying) << "nothing applied";
-    EXPECT_EQ(rig.reports.Containing(L"\"ApplyCalib\" refused").size(), 1u);
+    EXPECT_TRUE(rig.reports.Containing(L"ApplyCalib").empty()) << "the answer false is all the PLC gets";
 }
 
 TEST_F(RemoteCommands, ReceiversLiveWithTheirCalibrator) {

@@ -660,8 +660,6 @@ bool CScopeModule::KabelAnschliessen(CString name, bool fromDialog) {
     auto* wire = dynamic_cast<CtBufferWire*>(created);
     if (wire == nullptr) {
         delete created;
-        Warn(Name() + L": the input wire class \"" + kWireClass +
-             L"\" is not registered (its library Tessil is not loaded); \"" + name + L"\" is not connected.");
         return false;
     }
     AddModule(wire);

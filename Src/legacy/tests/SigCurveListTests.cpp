@@ -308,12 +308,19 @@ TEST(SigCurveList, CopyToCurveListRefusesWhatItCannotDraw) {
     CopyToCurveList(pairs, &target, -4, false);
     CopyToCurveList(pairs, &target, kKurveMaxPunkte + 1, false);
     CopyToCurveList(pairs, nullptr, 10, false);
-    CSigPairsList none;
-    CopyToCurveList(none, &target, 10, false);
     CSigPairsList nan;
     CSigPairs n = Pairs({kNaN, 1}, {1, 1});
     nan.NeuesObjekt(&n);
     CopyToCurveList(nan, &target, 10, false);
     EXPECT_EQ(Members(target), std::vector<CSigCurveExt*>{kept});
     EXPECT_EQ(kept->DLen(), 3u);
+}
+
+TEST(SigCurveList, CopyToCurveListOfAnEmptyListLeavesTheTargetEmpty) {
+    CSigCurveList target;
+    CSigCurveExt* earlier = target.NeueKurve(3);
+    CSigPairsList none;
+    CopyToCurveList(none, &target, 10, false);
+    EXPECT_TRUE(target.IstLeer());
+    EXPECT_EQ(target.NeueKurve(0), earlier) << "the earlier curve went to the reserve";
 }

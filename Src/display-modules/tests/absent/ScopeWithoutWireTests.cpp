@@ -1,5 +1,5 @@
 // A program without Tessil: the class of the scope's input wires is not registered, so no
-// input connects and the scope says why.
+// input connects; the framework's line names the class, the scope adds none.
 
 #include "display-modules/scope/ScopeModule.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(ScopeWithoutWireClass, NoInputConnectsAndTheReasonIsReported) {
+TEST(ScopeWithoutWireClass, NoInputConnectsAndOnlyTheFrameworkNamesTheClass) {
     seatest::ScopedSeas seas;
     seatest::ReportRecorder reports;
     CResourceSea sea;
@@ -30,7 +30,7 @@ TEST(ScopeWithoutWireClass, NoInputConnectsAndTheReasonIsReported) {
     root->AddModule(scope);
     EXPECT_FALSE(scope->KabelAnschliessen(L"Tracks", false));
     EXPECT_TRUE(scope->SubModules().IsEmpty());
-    EXPECT_EQ(reports.Containing(L"\"CtMultitrackWire\" is not registered").size(), 1u);
+    EXPECT_EQ(reports.Containing(L"CtMultitrackWire").size(), 1u);
     EXPECT_FALSE(scope->KabelAnschliessen(L"Tracks", false)) << "the same again";
     manager.DeleteModules();
 }
