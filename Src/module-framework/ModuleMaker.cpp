@@ -200,6 +200,8 @@ void AppendLine(CResourceList& list, CModule* module) {
 }  // namespace
 
 int CModuleMaker::WriteBack(CResourceSea* sea, wchar_t const* key, CModule* module) {
+    // A plain value of the list's name makes way, with a warning.
+    sea->ReplaceNonList(key);
     CResourceList list(sea, key);
     list.RemoveAll();
     AppendLine(list, module);
@@ -221,6 +223,7 @@ int CModuleMaker::WriteBackItem(CResourceSea* sea, CModule* module) {
         sea->Delete(key);
         return 0;
     }
+    sea->ReplaceNonList(key);
     CResourceList list(sea, key);
     list.RemoveAll();
     int count = 0;

@@ -110,6 +110,7 @@ void CModuleTreeManager::WriteModuleList(CModuleList& list, wchar_t const* key) 
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
+    sea->ReplaceNonList(key);
     CResourceList lines(sea, key);
     lines.RemoveAll();
     for (POSITION position = list.GetHeadPosition(); position != nullptr;) {

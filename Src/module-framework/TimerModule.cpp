@@ -90,6 +90,8 @@ void CTimerModule::LookupParams(int mode) {
     }
 }
 
+int CTimerModule::UnitSeconds(int index) { return index >= 0 && index < 3 ? kUnitSeconds[index] : 0; }
+
 int CTimerModule::AlarmDelay(int hour, int minute, int nowHour, int nowMinute, int nowSecond) {
     // In 64 bits: a stored hour or minute far out of the day must not overflow.
     int64_t delay = (int64_t{minute} - nowMinute) * 60 + (int64_t{hour} - nowHour) * 3600 - nowSecond;
@@ -179,8 +181,8 @@ void CTimerModule::ApplyDialog() {
     m_hour = m_dialog->m_hour;
     m_intervalCount = m_dialog->m_intervalCount;
     m_inhibitable = m_dialog->m_inhibitable;
-    if (m_dialog->m_unitIndex >= 0 && m_dialog->m_unitIndex < 3)
-        m_intervalUnit = kUnitSeconds[m_dialog->m_unitIndex];
+    if (int const unit = UnitSeconds(m_dialog->m_unitIndex))
+        m_intervalUnit = unit;
     m_timing = m_dialog->m_timing;
     if (m_timing != TimingOff)
         StartTimer();

@@ -59,6 +59,8 @@ public:
     // Seconds from the time of day now to hour:minute, the next day when that is less than a
     // second away.
     static int AlarmDelay(int hour, int minute, int nowHour, int nowMinute, int nowSecond);
+    // Seconds of the unit at the dialog's index (seconds, minutes, hours); 0 for another index.
+    static int UnitSeconds(int index);
 
     int TimerRunning() const { return m_timerRunning; }
     int TickValue() const { return m_tickValue; }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -114,6 +115,33 @@ TEST_F(TreeManager, StoredModuleListsKeepOnlyModulesThatStillFit) {
     EXPECT_EQ(read.GetNextModule(position), manager.FindModule(L"Gear2"));
     EXPECT_EQ(read.GetNextModule(position), manager.FindModule(L"Out"));
     EXPECT_EQ(read.GetNextModule(position), manager.FindModule(L"Gear1")) << "the colon matches any character";
+}
+
+TEST_F(TreeManager, ValuesUnderTheNamesOfItsListsMakeWayWithAWarningEach) {
+    CResourceSea written;
+    written.SetLine(L"Root.Modules", L"1");
+    written.SetLine(L"Gear2.Modules", L"Out");
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->SetLine(L"ModuleFavourites", L"Gear1");
+    const size_t before = reports.Reports().size();
+
+    EXPECT_EQ(manager.WriteBack(&written, L"Root.Modules"), 4);
+    CModuleList favourites(true);
+    favourites.AddModule(manager.FindModule(L"Gear1"));
+    manager.WriteModuleList(favourites, L"ModuleFavourites");
+
+    EXPECT_EQ(CResourceList(&written, L"Root.Modules").NrElements(), 2u);
+    CResourceList outputs(&written, L"Gear2.Modules");
+    ASSERT_TRUE(outputs.GotoHead());
+    EXPECT_EQ(outputs.GetCurrentLine()->GetString(1), L"Out");
+    CResourceList stored(application, L"ModuleFavourites");
+    ASSERT_TRUE(stored.GotoHead());
+    EXPECT_EQ(stored.GetCurrentLine()->GetString(0), L"Gear1");
+    std::vector<std::wstring> const warnings = nodaratest::TextsOfStyle(reports, PrWin::StyleWarning);
+    EXPECT_EQ(reports.Reports().size() - before, 3u);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](std::wstring const& text) { return text.find(L"not a list, replaced") != text.npos; }),
+              3);
 }
 
 TEST(TreeManagerAttach, AttachedTreeGetsTheDispatcherWithoutBroadcasts) {

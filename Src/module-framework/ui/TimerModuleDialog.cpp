@@ -5,6 +5,8 @@
 
 #include "platform/core/Resources.h"
 
+#include <limits>
+
 namespace {
 
 enum : UINT {
@@ -81,6 +83,11 @@ void CTimerModuleDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Radio(pDX, IdTiming, m_timing);
     DDX_Text(pDX, IdIntervalCount, m_intervalCount);
+    // The interval is sent in seconds as an int: with the unit chosen it must fit one.
+    if (auto* units = static_cast<CComboBox*>(GetDlgItem(IdUnit)); units && pDX->m_bSaveAndValidate)
+        if (int const unit = CTimerModule::UnitSeconds(units->GetCurSel()))
+            DDV_MinMaxInt(pDX, m_intervalCount, std::numeric_limits<int>::min() / unit,
+                          std::numeric_limits<int>::max() / unit);
     DDX_Text(pDX, IdHour, m_hour);
     DDV_MinMaxInt(pDX, m_hour, 0, 23);
     DDX_Text(pDX, IdMinute, m_minute);

@@ -348,16 +348,39 @@ TEST_F(TimerModuleDialog, TextsFollowTheThreadLanguage) {
     platform::SetResourceLanguage(0);
 }
 
-TEST_F(TimerModuleDialog, AnHourOutOfRangeKeepsTheDialogOpenAndAppliesNothing) {
+TEST_F(TimerModuleDialog, AValueOutOfRangeKeepsTheDialogOpenAndAppliesNothing) {
+    struct Case {
+        wchar_t const* hour;
+        wchar_t const* count;
+        int unitIndex;
+    };
+    // An interval whose seconds do not fit an int: 596524 hours and more, or minutes past 35791394.
     Broadcast(1);
+    for (Case const& c :
+         {Case{L"24", L"4", 1}, Case{L"7", L"596524", 2}, Case{L"7", L"-596524", 2}, Case{L"7", L"35791395", 1}}) {
+        timer->OnPopupDialog();
+        SetText(CTimerModuleDialog::IdHour, c.hour);
+        SetText(CTimerModuleDialog::IdIntervalCount, c.count);
+        static_cast<CComboBox*>(Dialog().GetDlgItem(CTimerModuleDialog::IdUnit))->SetCurSel(c.unitIndex);
+        boxes.clear();
+        Click(IDOK);
+        SCOPED_TRACE(std::wstring(c.hour) + L" " + c.count);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(Dialog().IsDialogOpen());
+        EXPECT_EQ(timer->IntervalCount(), 10);
+        EXPECT_EQ(timer->IntervalUnit(), 60);
+        EXPECT_EQ(Stored(L"-intervall"), 10);
+        Click(IDCANCEL);
+    }
+    // The largest interval that fits is taken.
     timer->OnPopupDialog();
-    SetText(CTimerModuleDialog::IdHour, L"24");
-    SetText(CTimerModuleDialog::IdIntervalCount, L"4");
+    SetText(CTimerModuleDialog::IdIntervalCount, L"596523");
+    static_cast<CComboBox*>(Dialog().GetDlgItem(CTimerModuleDialog::IdUnit))->SetCurSel(2);
+    boxes.clear();
     Click(IDOK);
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(Dialog().IsDialogOpen());
-    EXPECT_EQ(timer->IntervalCount(), 10);
-    EXPECT_EQ(Stored(L"-intervall"), 10);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(timer->IntervalCount(), 596523);
+    EXPECT_EQ(timer->IntervalUnit(), 3600);
 }
 
 TEST_F(TimerModuleDialog, OkAppliesRestartsAndWritesTheSettingsAtOnce) {
