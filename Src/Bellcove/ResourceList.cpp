@@ -3,7 +3,7 @@
 #include "Bellcove/ResourceSea.h"
 
 CResourceList::CResourceList(CResourceSea* sea, const wchar_t* name)
-    : m_entry(sea->CreateEntry(name, CResourceEntry::kListEntry)), m_readOnly(false) {
+    : m_sea(sea), m_name(name), m_entry(sea->CreateEntry(name, CResourceEntry::kListEntry)), m_readOnly(false) {
     m_entry->SetAccessed();
 }
 
@@ -99,17 +99,22 @@ CResourceEntry* CResourceList::GetLineByKey(int key) {
     return GetLineByKey(text.GetString());
 }
 
-CResourceEntry* CResourceList::AddLineHead() {
-    return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListHead, nullptr);
+CResourceEntry* CResourceList::AddLine(int mode, POSITION pos) {
+    if (m_readOnly || m_entry == nullptr)
+        return nullptr;
+    if (!m_entry->IsListEntry() && m_sea->ReplaceNonList(m_name)) {
+        m_entry = m_sea->CreateEntry(m_name, CResourceEntry::kListEntry);
+        m_entry->SetAccessed();
+        m_current = nullptr;
+    }
+    return m_entry->AddListLine(mode, pos == nullptr ? m_current : pos);
 }
 
-CResourceEntry* CResourceList::AddLineTail() {
-    return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListTail, nullptr);
-}
+CResourceEntry* CResourceList::AddLineHead() { return AddLine(CResourceEntry::ListHead, nullptr); }
 
-CResourceEntry* CResourceList::InsertLine() {
-    return m_readOnly || m_entry == nullptr ? nullptr : m_entry->AddListLine(CResourceEntry::ListBefore, m_current);
-}
+CResourceEntry* CResourceList::AddLineTail() { return AddLine(CResourceEntry::ListTail, nullptr); }
+
+CResourceEntry* CResourceList::InsertLine() { return AddLine(CResourceEntry::ListBefore, nullptr); }
 
 void CResourceList::RemoveCurrent() {
     if (m_readOnly || m_entry == nullptr || m_current == nullptr)

@@ -1,7 +1,8 @@
 #pragma once
 // The cursor through the list entry of one name: walks its lines skipping comments, finds lines
 // by position or first value, adds and removes lines. A cursor made on a const sea changes
-// nothing and creates nothing.
+// nothing and creates nothing. Adding a line where the name holds a plain value (a damaged or
+// hand-edited file) replaces the value by the list, with a warning.
 
 #include "Bellcove/BellcoveExport.h"
 #include "Bellcove/ResourceEntry.h"
@@ -37,7 +38,10 @@ private:
     // Steps from pos (inclusive) in one direction to the first line that is not a comment.
     bool SettleForward(POSITION pos);
     bool SettleBackward(POSITION pos);
+    CResourceEntry* AddLine(int mode, POSITION pos);
 
+    CResourceSea* m_sea = nullptr;
+    CString m_name;
     CResourceEntry* m_entry;
     POSITION m_current = nullptr;
     bool m_readOnly;

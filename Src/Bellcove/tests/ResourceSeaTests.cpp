@@ -1293,4 +1293,31 @@ TEST_F(ResourceSeaTest, AListWrittenOverAValueReplacesIt) {
     EXPECT_EQ(reread.GetCurrentLine()->GetString(0), CString(L"two"));
 }
 
+// A cursor that writes a list where the file holds a value of that name: reading leaves the value,
+// each way of adding a line replaces it by the list, with one warning.
+TEST_F(ResourceSeaTest, ACursorAddingALineOverAValueReplacesIt) {
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        const CString path = Write(way == 0   ? "tail.sea"
+                                   : way == 1 ? "head.sea"
+                                              : "insert.sea",
+                                   {"Root.Modules: Scope 1"});
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(path));
+        CResourceList list(&sea, L"Root.Modules");
+        EXPECT_FALSE(list.GotoHead());
+        EXPECT_FALSE(sea.IsListEntry(L"Root.Modules"));
+        EXPECT_EQ(sea.FindEntry(L"Root.Modules")->GetString(0), CString(L"Scope"));
+        CResourceEntry* line = way == 0 ? list.AddLineTail() : way == 1 ? list.AddLineHead() : list.InsertLine();
+        ASSERT_NE(line, nullptr);
+        line->SetText(L"Scope", 0);
+        const size_t warnings = static_cast<size_t>(way) + 1;
+        EXPECT_EQ(reports.Containing(L"key 'Root.Modules': not a list, replaced").size(), warnings);
+        ASSERT_NE(list.AddLineTail(), nullptr);
+        EXPECT_EQ(list.NrElements(), 2u);
+        EXPECT_TRUE(sea.IsListEntry(L"Root.Modules"));
+        EXPECT_EQ(reports.Containing(L"not a list").size(), warnings);
+    }
+}
+
 }  // namespace
