@@ -28,10 +28,10 @@ public:
     virtual void RefreshSourceSettings(CCanStandardSource& source) = 0;
     virtual void ForgetSource(CCanStandardSource& source) = 0;
     // The CAN sink's dialog shown, or brought forward; gone with the sink.
-    virtual void OpenSinkDialog(CCanSink& sink);
+    virtual void OpenSinkDialog(CCanSink& sink) = 0;
     virtual void ForgetSink(CCanSink& sink) { (void)sink; }
     // The dialog of a sequencer source shown, or brought forward; gone with the source.
-    virtual void OpenSequencerDialog(CCanObdProbe& source);
+    virtual void OpenSequencerDialog(CCanObdProbe& source) = 0;
     virtual void ForgetSequencer(CCanObdProbe& source) { (void)source; }
 };
 

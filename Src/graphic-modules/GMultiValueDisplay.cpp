@@ -290,6 +290,9 @@ void CGMultiValueDisplay::DrawMe(CDC* dc) {
     int const saved = windows->SaveDC(dc);
     windows->SetWindowOrg(dc, -P(XPos()), -P(YPos()));
     m_cutOut = Transparent() != 0 ? windows->BackgroundColour(dc) : Color();
+    // Texts and lines in the colours the device context brings.
+    m_textColour = windows->TextColour(dc);
+    m_penColour = windows->PenColour(dc);
     m_limitPixels = std::max(1, P(m_limitWidth));
     LOGFONTW font = m_font;
     font.lfHeight = Pt(static_cast<int>(m_font.lfHeight));
@@ -306,7 +309,7 @@ void CGMultiValueDisplay::DrawColumns(CDC* dc, int W, int H) {
     orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
     Style const& s = m_style;
     auto const line = [&](int x1, int y1, int x2, int y2) {
-        windows->Lines(dc, {{CPoint(x1, y1), CPoint(x2, y2)}}, 0, RGB(0, 0, 0));
+        windows->Lines(dc, {{CPoint(x1, y1), CPoint(x2, y2)}}, 0, m_penColour);
     };
     int const B = s.showBars != 0 ? H * s.barArea / 100 : 0;
     if (m_countShown == 0) {
@@ -332,11 +335,11 @@ void CGMultiValueDisplay::DrawColumns(CDC* dc, int W, int H) {
         Slot const& slot = m_slots[m_shown[static_cast<std::size_t>(i)]];
         if (s.showLabels != 0) {
             CRect rect(x(i), B, x(i) + static_cast<int>(v), S);
-            windows->DrawText(dc, slot.name, rect, align | DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX, 0);
+            windows->DrawText(dc, slot.name, rect, align | DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX, m_textColour);
         }
         if (s.showValues != 0) {
             CRect rect(x(i), S, x(i) + static_cast<int>(v), H);
-            windows->DrawText(dc, ValueText(slot), rect, valueAlign | DT_WORDBREAK | DT_NOPREFIX, 0);
+            windows->DrawText(dc, ValueText(slot), rect, valueAlign | DT_WORDBREAK | DT_NOPREFIX, m_textColour);
         }
     }
     if (s.showBars == 0 || B < 1)
@@ -391,7 +394,7 @@ void CGMultiValueDisplay::DrawRows(CDC* dc, int W, int H) {
     Style const& s = m_style;
     bool const left = s.orientation == 2;
     auto const line = [&](int x1, int y1, int x2, int y2) {
-        windows->Lines(dc, {{CPoint(x1, y1), CPoint(x2, y2)}}, 0, RGB(0, 0, 0));
+        windows->Lines(dc, {{CPoint(x1, y1), CPoint(x2, y2)}}, 0, m_penColour);
     };
     int T = W;
     int b = W;
@@ -429,7 +432,8 @@ void CGMultiValueDisplay::DrawRows(CDC* dc, int W, int H) {
             int const g = Round(r / 2);
             CRect rect(e, y(i) + g, e + T - 1, y(i) + 2 * g);
             UINT const align = s.valueAlignment == 0 ? DT_LEFT : (s.valueAlignment == 1 ? DT_CENTER : DT_RIGHT);
-            windows->DrawText(dc, ValueText(slot), rect, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, 0);
+            windows->DrawText(dc, ValueText(slot), rect, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                              m_textColour);
             continue;
         }
         auto const centred = [&](CString const& text, CRect rect, UINT format) {
@@ -437,7 +441,7 @@ void CGMultiValueDisplay::DrawRows(CDC* dc, int W, int H) {
             int const height = rect.Height();
             rect.top = y(i) + static_cast<int>((r - height) * 0.5);
             rect.bottom = rect.top + height;
-            windows->DrawText(dc, text, rect, format, 0);
+            windows->DrawText(dc, text, rect, format, m_textColour);
         };
         UINT const labelAlign = TextAlignment(s.labelAlignment, DT_LEFT);
         UINT const valueAlign = TextAlignment(s.valueAlignment, DT_LEFT);

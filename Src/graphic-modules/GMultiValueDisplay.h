@@ -110,6 +110,8 @@ private:
     int m_colourFlags[64] = {};
     int m_colourCount = 0;
     COLORREF m_cutOut = 0;
+    COLORREF m_textColour = 0;
+    COLORREF m_penColour = 0;
     float m_limitWidth = 0.1F;
     int m_limitPixels = 2;
 };

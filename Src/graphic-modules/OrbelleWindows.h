@@ -105,6 +105,9 @@ public:
     virtual void RestoreDC(CDC* dc, int saved) = 0;
     virtual void SetWindowOrg(CDC* dc, int x, int y) = 0;
     virtual COLORREF BackgroundColour(CDC* dc) = 0;
+    // The colours of the device context's text and of its current pen.
+    virtual COLORREF TextColour(CDC* dc) = 0;
+    virtual COLORREF PenColour(CDC* dc) = 0;
     // Whether any part of the logical rectangle lies in the clip region.
     virtual bool RectVisible(CDC* dc, RECT const& rect) = 0;
     virtual void ExcludeClipRect(CDC* dc, RECT const& rect) = 0;

@@ -154,6 +154,27 @@ TEST_F(MultiValue, BandOfTheBarsColourIsCutOutInTheColourBehind) {
     }
 }
 
+// Texts and lines are drawn in the device context's text colour and with its pen's colour, in
+// columns and in both row layouts.
+TEST_F(MultiValue, TextsAndLinesTakeTheDeviceContextsColours) {
+    for (int const orientation : {0, 1, 2}) {
+        CGMultiValueDisplay* display = Display({-5, 5});
+        CGMultiValueDisplay::Style style = display->GetStyle();
+        style.orientation = orientation;
+        style.grid = 1;
+        display->SetStyle(style);
+        windows.textColour = RGB(7, 8, 9);
+        windows.penColour = RGB(11, 12, 13);
+        Draw(display);
+        ASSERT_FALSE(windows.texts.empty()) << orientation;
+        ASSERT_FALSE(windows.lines.empty()) << orientation;
+        for (auto const& text : windows.texts)
+            EXPECT_EQ(text.colour, RGB(7, 8, 9)) << orientation << " " << CStringA(text.text).GetString();
+        for (auto const& line : windows.lines)
+            EXPECT_EQ(line.colour, RGB(11, 12, 13)) << orientation;
+    }
+}
+
 TEST_F(MultiValue, SlotsAreRegisteredFreedAndCleared) {
     CGMultiValueDisplay* display = Display({1, 2, 3});
     display->ResetContent(51);

@@ -26,6 +26,8 @@ public:
     void RestoreDC(CDC*, int) override {}
     void SetWindowOrg(CDC*, int, int) override {}
     COLORREF BackgroundColour(CDC*) override { return background; }
+    COLORREF TextColour(CDC*) override { return textColour; }
+    COLORREF PenColour(CDC*) override { return penColour; }
     bool RectVisible(CDC*, RECT const&) override { return true; }
     void ExcludeClipRect(CDC*, RECT const& rect) override { excluded.push_back(rect); }
     void FillSolidRect(CDC*, RECT const& rect, COLORREF colour) override { fills.push_back({rect, 0, colour}); }
@@ -179,6 +181,9 @@ public:
     bool printing = false;
     // The device context's background colour.
     COLORREF background = RGB(255, 255, 255);
+    // The device context's text and pen colours.
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF penColour = RGB(0, 0, 0);
     CString clipboard;
 
     // A device context for drawing through this hook, which never looks into it.

@@ -48,6 +48,14 @@ void OrbelleUiWindows::SetWindowOrg(CDC* dc, int x, int y) { dc->SetWindowOrg(x,
 
 COLORREF OrbelleUiWindows::BackgroundColour(CDC* dc) { return dc->GetBkColor(); }
 
+COLORREF OrbelleUiWindows::TextColour(CDC* dc) { return dc->GetTextColor(); }
+
+COLORREF OrbelleUiWindows::PenColour(CDC* dc) {
+    LOGPEN pen{};
+    CPen* current = dc->GetCurrentPen();
+    return current != nullptr && current->GetLogPen(&pen) != 0 ? pen.lopnColor : RGB(0, 0, 0);
+}
+
 bool OrbelleUiWindows::RectVisible(CDC* dc, RECT const& rect) {
     CRect clip;
     if (dc->GetClipBox(&clip) == NULLREGION)

@@ -23,6 +23,8 @@ public:
     void RestoreDC(CDC* dc, int saved) override;
     void SetWindowOrg(CDC* dc, int x, int y) override;
     COLORREF BackgroundColour(CDC* dc) override;
+    COLORREF TextColour(CDC* dc) override;
+    COLORREF PenColour(CDC* dc) override;
     bool RectVisible(CDC* dc, RECT const& rect) override;
     void ExcludeClipRect(CDC* dc, RECT const& rect) override;
     void FillSolidRect(CDC* dc, RECT const& rect, COLORREF colour) override;
