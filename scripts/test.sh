@@ -6,7 +6,8 @@
 #           (each program whole in three shuffled orders from a fresh folder, label whole, then
 #           one by one); the desktop tests (label desktop: the programs on window sessions of
 #           their own, Xvfb and openbox, checked on screenshots) and the fake-clock tests (label
-#           fakeclock: programs under libfaketime, which the sanitizer builds skip) run in any case;
+#           fakeclock: programs under libfaketime, which the sanitizer builds skip) run in any case,
+#           the desktop tests beside the asan build (which then runs at a lower priority);
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget, and fails when it fuzzes
@@ -78,6 +79,11 @@ build_phase() {
 }
 print_summary() {
   local status=$?
+  # Desktop checks still running beside a build that failed are stopped.
+  if [ -n "${desktop_pid:-}" ]; then
+    pkill -TERM -P "$desktop_pid" 2>/dev/null || true
+    wait "$desktop_pid" 2>/dev/null || true
+  fi
   [ -z "$phase_name" ] || phase_line "$phase_name" " (stopped: failed)"
   if [ ${#summary[@]} -gt 0 ]; then
     echo "== time per phase ($jobs jobs) =="
@@ -134,7 +140,24 @@ if [[ $builds == *" normal "* ]]; then
   # sessions of their own, checked on their screenshots (in $build/desktop-screenshots/). At most
   # four sessions at once (two processors each): with seven, a program's first window at times
   # took longer than the checks wait.
-  phase "desktop tests" ctest --test-dir "$build" -L desktop -j "$(( jobs < 8 ? jobs : 8 ))" --output-on-failure --timeout 600
+  desktop=(ctest --test-dir "$build" -L desktop -j "$(( jobs < 8 ? jobs : 8 ))" --output-on-failure --timeout 600)
+  if [[ $builds == *" asan "* ]]; then
+    # The desktop checks mostly wait on the programs' windows: they run while the asan build
+    # compiles at a lower priority, and their output and result come when that build is done.
+    desktop_log=$(mktemp)
+    (
+      start=$(date +%s.%N)
+      status=0
+      "${desktop[@]}" > "$desktop_log" 2>&1 || status=$?
+      awk -v w0="$start" -v w1="$(date +%s.%N)" -v s="$status" \
+        'BEGIN { printf "time: %-16s wall %7.1f s   (beside the asan build)%s\n", "desktop tests", w1 - w0, s ? " (stopped: failed)" : "" }' \
+        > "$desktop_log.time"
+      exit $status
+    ) &
+    desktop_pid=$!
+  else
+    phase "desktop tests" "${desktop[@]}"
+  fi
 fi
 
 if [[ $builds == *" asan "* ]]; then
@@ -148,7 +171,20 @@ if [[ $builds == *" asan "* ]]; then
   export CC=clang-14 CXX=clang++-14
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON -DSONVARA_BENCHMARKS=OFF \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
-  build_phase "asan build" cmake --build "$asan" -j "$jobs"
+  build_phase "asan build" nice -n 10 cmake --build "$asan" -j "$jobs"
+  if [ -n "${desktop_pid:-}" ]; then
+    desktop_status=0
+    wait "$desktop_pid" || desktop_status=$?
+    desktop_pid=""
+    cat "$desktop_log"
+    summary+=("$(cat "$desktop_log.time")")
+    echo "${summary[-1]}"
+    rm -f "$desktop_log" "$desktop_log.time"
+    if [ "$desktop_status" -ne 0 ]; then
+      echo "The desktop tests failed (exit code $desktop_status)." >&2
+      exit "$desktop_status"
+    fi
+  fi
   phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
   phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS CC CXX
