@@ -293,10 +293,7 @@ bool CDiggerWindowModule::FensterOeffnen() {
     verdan::DiggerWindows* windows = WindowsOrWarn(verdan::GetDiggerWindows(), Name());
     if (windows == nullptr)
         return false;
-    if (nodara::OpenOrRaiseWindow(windows, *this, [this] { Auffrischen(true); }))
-        return true;
-    Warn(Name() + L": the window could not be made.");
-    return false;
+    return nodara::OpenOrRaiseWindow(windows, *this, [this] { Auffrischen(true); });
 }
 
 void CDiggerWindowModule::OnPopupDialog() { FensterOeffnen(); }

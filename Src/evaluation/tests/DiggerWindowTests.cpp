@@ -752,12 +752,12 @@ TEST_F(DiggerWindowTest, WindowStateAndTheOpenAtStartPreference) {
     m_dispatcher.ProcessCommand(mcPreferencesChanging, 1, nullptr, nullptr);
     EXPECT_EQ(m_windows.loaded, 1);
 
-    // A frame that cannot be made leaves the window closed, with one message.
+    // A frame that cannot be made leaves the window closed, without a message.
     m_windows.Close(*m_digger);
     m_windows.canOpen = false;
     OutputCapture capture;
     EXPECT_FALSE(m_digger->FensterOeffnen());
-    EXPECT_EQ(capture.reports().size(), 1u);
+    EXPECT_TRUE(capture.reports().empty()) << capture.text();
     m_digger->OnUpdateUserIfCommand(0, nullptr);
     EXPECT_FALSE(m_windows.lastCheck);
     // Commands change nothing while closed.
