@@ -306,6 +306,37 @@ TEST_F(PropertySheetTest, ResizedSheetGivesEveryPageTheEnlargedAreaAndOkAndCance
     EXPECT_FALSE(sheet.IsVisible()) << "Cancel closes it too";
 }
 
+TEST_F(PropertySheetTest, EveryDisplayLaysOutItsPagesAsTheFirstDid) {
+    AnchoredPage page(L"First");
+    CPropertySheet3d sheet(L"Settings");
+    sheet.SetResizable(true);
+    sheet.AddPage(&page);
+    CRect firstPage, firstEdit;
+    for (int display = 1; display <= 3; ++display) {
+        SCOPED_TRACE(display);
+        ASSERT_EQ(sheet.DisplayDialog(nullptr), 1);
+        platform::ui::PumpPending();
+        CRect shown;
+        sheet.GetWindowRect(&shown);
+        CRect pageRect;
+        page.GetWindowRect(&pageRect);
+        if (display == 1) {
+            firstPage = pageRect;
+            firstEdit = page.EditRect();
+        }
+        EXPECT_EQ(pageRect.Size(), firstPage.Size()) << "the page as large as at the first display";
+        EXPECT_EQ(page.EditRect(), firstEdit);
+        // Made larger, the page and its anchored edit grow with it.
+        sheet.MoveWindow(shown.left, shown.top, shown.Width() + 60, shown.Height() + 40);
+        platform::ui::PumpPending();
+        EXPECT_EQ(page.EditRect().Width(), firstEdit.Width() + 60);
+        EXPECT_EQ(page.EditRect().Height(), firstEdit.Height() + 40);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+        ASSERT_FALSE(sheet.IsVisible());
+    }
+}
+
 TEST_F(PropertySheetTest, SheetWithoutPagesIsNotDisplayedAndRefusesToInitialise) {
     CPropertySheet3d sheet(L"Empty sheet");
     EXPECT_EQ(sheet.DisplayDialog(nullptr), 0);
