@@ -49,10 +49,12 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      the list page's column headers whole (none cut short),
                      every test with its limit in the legend, the legend's lines in the curves'
                      colours, each spectrum's and its limit's line with the test's time
-      viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
-                     quit (by the title bar's close and File > Exit in turn) and started again
-                     three times: it comes back at that place and size within a pixel each time;
-                     quit maximised, it comes back in normal state at that place
+      viewer-place   the viewer on the demo's viewer project on a 1600 x 1000 screen, its main
+                     window moved and sized, quit (by the title bar's close and File > Exit in
+                     turn) and started again three times: it comes back at that place and size
+                     within a pixel each time; quit maximised, it comes back maximised and,
+                     restored, at that place; quit where a 1024 x 768 screen cannot hold it, it
+                     comes back on it whole
       viewer-exit    the viewer with a layout page open: File > Exit ends it at the first choice
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
@@ -1341,12 +1343,12 @@ def on_screen(session, window):
 PLACE = (150, 120, 820, 580)
 
 
-def check_places(check, session, start, closers, name, keeps_maximised=True):
+def check_places(check, session, start, closers, name):
     """The program started (start() -> (process, window)), its window moved, resized and quit;
     started and quit three times more, each time back at that place within a pixel; then
-    maximised by a double click on its title bar and quit: started again, maximised (or, without
-    `keeps_maximised`, normal at the place), and back at the place when restored. `closers` are
-    the ways to quit it (used in turn, each close(process, window))."""
+    maximised by a double click on its title bar and quit: started again, maximised, and back at
+    the place when restored. `closers` are the ways to quit it (used in turn, each
+    close(process, window))."""
     rounds, acted = [], {}
 
     def once(index, act=None):
@@ -1400,11 +1402,7 @@ def check_places(check, session, start, closers, name, keeps_maximised=True):
     got = once(4, restore)
     if got is None:
         return
-    if keeps_maximised:
-        check(got[1], "the %s quit maximised comes back maximised" % name)
-    else:
-        # The window manager's place of the viewer's windows comes back in normal state.
-        check(not got[1], "the %s quit maximised comes back in normal state" % name)
+    check(got[1], "the %s quit maximised comes back maximised" % name)
     restored = acted["restored"]
     check(all(abs(a - b) <= 1 for a, b in zip(restored, wanted)),
           "restored, it is back at its place: %s (placed %s)" % (restored, wanted))
@@ -1462,18 +1460,18 @@ def check_viewer_place(check, args, session, shots, work):
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
 
-    def start():
-        process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
-                                env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
-        window = session.wait_window("^Archive Evaluation$", 60, process.pid)
+    def start_in(on):
+        process = on.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
+                           env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+        window = on.wait_window("^Archive Evaluation$", 60, process.pid)
         # Its event loop runs once it answers for its windows.
-        session.dump(process.pid)
-        settled(session, window, steady=1.5)
+        on.dump(process.pid)
+        settled(on, window, steady=1.5)
         # The start's boxes and the archive dialog answered as a user does.
-        for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^(Archive auswerten|Evaluate archives)$", process.pid):
+        for other in on.windows("^Revoraraduzo$", process.pid) + on.windows("^(%s)$" % ARCHIVE_DIALOG, process.pid):
             try:
-                session.activate(other)
-                session.key("Escape")
+                on.activate(other)
+                on.key("Escape")
             except ds.SessionError:  # it closed meanwhile
                 pass
         return process, window
@@ -1481,7 +1479,8 @@ def check_viewer_place(check, args, session, shots, work):
     def exit_by_menu(process, window):
         choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit"))
 
-    check_places(check, session, start, (alt_f4(session), exit_by_menu), "viewer", keeps_maximised=False)
+    check_places(check, session, lambda: start_in(session), (alt_f4(session), exit_by_menu), "viewer")
+    back_on_a_smaller_screen(check, session, start_in, "viewer", shots)
 
 
 def start_kestrim(session, kestrim, work):
@@ -1916,7 +1915,7 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "kestrim-scope": check_kestrim_scope, "kestrim-limits": check_kestrim_limits, "quit": check_quit, "viewer-exit": check_viewer_exit,
           "kestrim-place": check_kestrim_place, "place": check_main_place, "help": check_help, "kestrim-small": check_kestrim_small}
 # The screen of the checks that need another than 1280 x 1024.
-SCREENS = {"kestrim-small": (1024, 768)}
+SCREENS = {"kestrim-small": (1024, 768), "viewer-place": (1600, 1000)}
 
 
 def main(argv):

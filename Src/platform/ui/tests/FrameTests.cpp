@@ -975,6 +975,52 @@ TEST_F(Frames, APlaceIsFittedIntoTheWorkArea) {
     }
 }
 
+TEST_F(Frames, APlacementOfAnotherScreenComesOntoThisOneAChildKeepsItsPlace) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 310, 210)));
+    frameHwnd = frame->m_hWnd;
+    struct Case {
+        const char* what;
+        RECT normal, fitted;
+    } const cases[] = {
+        {"on the screen: kept",
+         {area.left + 20, area.top + 30, area.left + 320, area.top + 230},
+         {area.left + 20, area.top + 30, area.left + 320, area.top + 230}},
+        {"beyond the right and bottom (a larger screen's place): moved on",
+         {area.right - 100, area.bottom - 50, area.right + 200, area.bottom + 150},
+         {area.right - 300, area.bottom - 200, area.right, area.bottom}},
+        {"left of and above it: moved on",
+         {area.left - 900, area.top - 700, area.left - 600, area.top - 500},
+         {area.left, area.top, area.left + 300, area.top + 200}},
+    };
+    for (const Case& c : cases) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        placement.showCmd = SW_SHOWNORMAL;
+        placement.rcNormalPosition = c.normal;
+        ASSERT_TRUE(frame->SetWindowPlacement(&placement)) << c.what;
+        platform::ui::PumpPending();
+        CRect got;
+        frame->GetWindowRect(&got);
+        EXPECT_EQ(got, CRect(c.fitted)) << c.what;
+    }
+    // A child's place counts in its parent's client area, not on the screen.
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 40), frame, 7));
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = RECT{-20, -10, 30, 30};
+    ASSERT_TRUE(child.SetWindowPlacement(&placement));
+    CRect place;
+    child.GetWindowRect(&place);
+    frame->ScreenToClient(&place);
+    EXPECT_EQ(place, CRect(-20, -10, 30, 30));
+    child.DestroyWindow();
+}
+
 // ---- Scrolling views ----
 
 class Canvas : public CScrollView {
