@@ -969,43 +969,29 @@ TEST_F(Frames, APlaceIsFittedIntoTheWorkArea) {
          {area.left - 5, area.top - 5, area.right + 300, area.bottom + 200},
          {area.left, area.top, area.left + w, area.top + h}},
     };
-    for (const Case& c : cases) {
-        const RECT got = platform::ui::FitIntoWorkArea(c.place);
-        EXPECT_EQ(CRect(got), CRect(c.fitted)) << c.what;
-    }
-}
-
-TEST_F(Frames, APlacementOfAnotherScreenComesOntoThisOneAChildKeepsItsPlace) {
-    RECT area{};
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    // A top-level window given such a placement (one of a larger screen) comes onto this one.
     auto* frame = new TestFrame;
     ASSERT_TRUE(frame->Create(nullptr, L"placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 310, 210)));
     frameHwnd = frame->m_hWnd;
-    struct Case {
-        const char* what;
-        RECT normal, fitted;
-    } const cases[] = {
-        {"on the screen: kept",
-         {area.left + 20, area.top + 30, area.left + 320, area.top + 230},
-         {area.left + 20, area.top + 30, area.left + 320, area.top + 230}},
-        {"beyond the right and bottom (a larger screen's place): moved on",
-         {area.right - 100, area.bottom - 50, area.right + 200, area.bottom + 150},
-         {area.right - 300, area.bottom - 200, area.right, area.bottom}},
-        {"left of and above it: moved on",
-         {area.left - 900, area.top - 700, area.left - 600, area.top - 500},
-         {area.left, area.top, area.left + 300, area.top + 200}},
-    };
     for (const Case& c : cases) {
+        const RECT got = platform::ui::FitIntoWorkArea(c.place);
+        EXPECT_EQ(CRect(got), CRect(c.fitted)) << c.what;
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
         placement.showCmd = SW_SHOWNORMAL;
-        placement.rcNormalPosition = c.normal;
+        placement.rcNormalPosition = c.place;
         ASSERT_TRUE(frame->SetWindowPlacement(&placement)) << c.what;
         platform::ui::PumpPending();
-        CRect got;
-        frame->GetWindowRect(&got);
-        EXPECT_EQ(got, CRect(c.fitted)) << c.what;
+        CRect placed;
+        frame->GetWindowRect(&placed);
+        EXPECT_EQ(placed, CRect(c.fitted)) << "placed: " << c.what;
     }
+}
+
+TEST_F(Frames, AChildsPlacementKeepsItsPlaceInItsParent) {
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 310, 210)));
+    frameHwnd = frame->m_hWnd;
     // A child's place counts in its parent's client area, not on the screen.
     CWnd child;
     ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 40), frame, 7));
