@@ -60,7 +60,8 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      opened four times, shows the list page's and the archive page's lists as
                      large as at the first opening; SN0002 given the focus on the list page, the
                      page draws its limit and its legend line in the highlighted limits' colour,
-                     the other tests' limits in theirs
+                     the other tests' limits in theirs; the wheel over the plot moves its y range
+                     a step a notch, and the zero line reads "0.0", never "-0.0"
       viewer-dialog-german  the control dialog opened four times as above, in German on a
                      1024 x 768 screen
       favourites     Sonvara on the desktop base file (no PLC drives it) on a 1600 x 1000 screen:
@@ -1561,6 +1562,33 @@ def check_viewer_dialog(check, args, session, shots, work):
     check(ds.count_near(picture, PAGE_LIMIT, 0, inside) > 200, "the other tests' limits keep their colour")
     check(ds.count_near(picture, PAGE_FOCUS_LIMIT, 0, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
           "the legend shows the focused test's limit in the highlighted colour, the others in theirs")
+    wheel_over_the_plot(check, session, window, plot)
+
+
+def wheel_over_the_plot(check, session, window, plot):
+    """The wheel turned over the page's plot five notches towards the user and five back: each
+    notch moves the y range (0 to 1 in steps of 0.2) a step; the zero line's label reads "0.0"
+    while 0 lies below the range's top (the unit's text takes the top's place), never "-0.0"
+    (the labels the plot draws, read by tesseract at three times their size)."""
+    x, y, _, _ = session.geometry(window)
+    strip = (plot[0] - 70, plot[1] - 12, plot[0] - 2, plot[3] + 12)
+
+    def labels():
+        part = session.grab(window).crop(strip)
+        return ocr(part.resize((part.width * 3, part.height * 3))).split()
+    start = labels()
+    print("the y axis reads %s" % start)
+    down = 0
+    for index, button in enumerate((5, 5, 5, 5, 5, 4, 4, 4, 4, 4), 1):
+        down += 1 if button == 5 else -1
+        session.click_screen(x + (plot[0] + plot[2]) // 2, y + (plot[1] + plot[3]) // 2, button=button)
+        read = session.wait_for(lambda: (lambda r: r if r != start or index == 10 else None)(labels()), 10,
+                                "the y axis moves with the wheel's notch %d" % index)
+        session.screenshot("wheel-%d.png" % index, window)
+        print("notch %d %s: the y axis reads %s" % (index, "down" if button == 5 else "up", read))
+        check("-0.0" not in read and ("0.0" in read or down >= 5),
+              "notch %d: the zero line reads \"0.0\", never \"-0.0\" (%s)" % (index, " ".join(read)))
+        start = read
 
 
 def check_viewer_dialog_german(check, args, session, shots, work):
