@@ -551,6 +551,9 @@ CString CGScaleGrid::FormatLabelStr(double value, CString const& format, int kin
     if (format.IsEmpty())
         return text;
     text.Format(format.GetString(), value);
+    // A tick a hair below 0 (steps added up, a range moved by the wheel) reads 0, not "-0.0".
+    if (text.GetLength() > 1 && text[0] == L'-' && text.FindOneOf(L"123456789") < 0)
+        text.Delete(0);
     return text;
 }
 

@@ -215,7 +215,9 @@ void CFensterManager::SetMyPosition(CWnd* wnd) {
         return;
     WINDOWPLACEMENT placement = m_placement;
     placement.length = 44;
-    placement.showCmd = SW_SHOWNORMAL;
+    // A main window quit maximised comes back maximised over its normal place; every other
+    // window comes back normal.
+    placement.showCmd = m_type == mainFrame && m_gestalt == 1 ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     m_placement.showCmd = SW_SHOWNORMAL;
     placed->SetWindowPlacement(&placement);
 }

@@ -64,8 +64,9 @@ int CPropertyPage3d::OnFirstSetActive() {
 
 BOOL CPropertyPage3d::OnInitDialog() {
     const BOOL result = CMFCPropertyPage::OnInitDialog();
-    if (!m_resizer)
-        m_resizer = std::make_unique<CDialogResizer>(*this, CString());
+    // Every window of the page gets a layout of its own: one of an earlier window knows only
+    // that window's controls.
+    m_resizer = std::make_unique<CDialogResizer>(*this, CString());
     return result;
 }
 
@@ -198,8 +199,7 @@ BOOL CPropertySheet3d::OnInitDialog() {
     }
     // Every display comes back where the last one was closed.
     m_fensterManager->ReadMyPosition(this);
-    if (!m_resizer)
-        m_resizer = std::make_unique<CDialogResizer>(*this, CString());
+    m_resizer = std::make_unique<CDialogResizer>(*this, CString());
     if (CTabCtrl* tab = GetTabControl())
         D3dLayoutChild(tab->m_hWnd, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     if (CListBox* pages = GetNavigationList())

@@ -446,6 +446,42 @@ struct TickCase {
     std::vector<double> ticks, labels;
 };
 
+TEST_F(ScaleGrid, TheWheelMovesTheRangeAndZeroNeverReadsNegative) {
+    struct Case {
+        double min, max, step;
+        int decimals, format;
+        wchar_t const* zero;
+    } const cases[] = {
+        {0, 1, 0.1, 1, 0, L"0.0"}, {0, 0.8, 0.2, 1, 0, L"0.0"}, {-0.3, 0.7, 0.1, 2, 0, L"0.00"},
+        {0, 1, 0.1, 0, 0, L"0"},   {0, 1, 0.1, 1, 1, L"0.0%"},  {0.7, 1.7, 0.1, 1, 0, L"0.0"},
+    };
+    int pages = 0;
+    for (Case const& c : cases) {
+        CString name;
+        name.Format(L"W%d", ++pages);
+        std::string const format =
+            "Y_CGScaleGrid_Label_Format: 0 0 " + std::to_string(c.format) + " " + std::to_string(c.decimals);
+        CGScaleGrid* grid = Grid(L"Y", PageFromLines({format}, name));
+        grid->SetYScaling(c.min, c.max, c.step);
+        // Down by the wheel, step by step, and up again: the range moves a step each time.
+        for (short const delta : {-120, -120, -120, -120, -120, -120, -120, -120, 120, 120, 120, 120, 120}) {
+            double const before = grid->YAxis().min;
+            grid->OnMouseWheel(0, delta, CPoint());
+            EXPECT_NEAR(grid->YAxis().min, before + (delta > 0 ? c.step : -c.step), 1e-9);
+            Draw(grid);
+            std::vector<CString> const texts = TextsDrawn();
+            for (CString const& text : texts) {
+                EXPECT_FALSE(text.GetLength() > 1 && text[0] == L'-' && text.FindOneOf(L"123456789") < 0)
+                    << "\"" << CStringA(text).GetString() << "\" at " << grid->YAxis().min << ".." << grid->YAxis().max;
+            }
+            if (grid->YAxis().min <= 0 && grid->YAxis().max >= 0) {
+                EXPECT_NE(std::find(texts.begin(), texts.end(), CString(c.zero)), texts.end())
+                    << "0 labelled at " << grid->YAxis().min << ".." << grid->YAxis().max;
+            }
+        }
+    }
+}
+
 TEST(ScaleGridTicks, InteriorTicksAndInclusiveLabels) {
     const TickCase cases[] = {
         {0, 10, 2, {2, 4, 6, 8}, {0, 2, 4, 6, 8, 10}},

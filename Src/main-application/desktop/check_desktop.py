@@ -49,11 +49,25 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      the list page's column headers whole (none cut short),
                      every test with its limit in the legend, the legend's lines in the curves'
                      colours, each spectrum's and its limit's line with the test's time
-      viewer-place   the viewer on the demo's viewer project, its main window moved and sized,
-                     quit (by the title bar's close and File > Exit in turn) and started again
-                     three times: it comes back at that place and size within a pixel each time;
-                     quit maximised, it comes back in normal state at that place
+      viewer-place   the viewer on the demo's viewer project on a 1600 x 1000 screen, its main
+                     window moved and sized, quit (by the title bar's close and File > Exit in
+                     turn) and started again three times: it comes back at that place and size
+                     within a pixel each time; quit maximised, it comes back maximised and,
+                     restored, at that place; quit where a 1024 x 768 screen cannot hold it, it
+                     comes back on it whole
       viewer-exit    the viewer with a layout page open: File > Exit ends it at the first choice
+      viewer-dialog  the viewer on a 1600 x 1000 screen with both archives: its control dialog,
+                     opened four times, shows the list page's and the archive page's lists as
+                     large as at the first opening; SN0002 given the focus on the list page, the
+                     page draws its limit and its legend line in the highlighted limits' colour,
+                     the other tests' limits in theirs; the wheel over the plot moves its y range
+                     a step a notch, and the zero line reads "0.0", never "-0.0"
+      viewer-dialog-german  the control dialog opened four times as above, in German on a
+                     1024 x 768 screen
+      favourites     Sonvara on the desktop base file (no PLC drives it) on a 1600 x 1000 screen:
+                     View > Window position favorites opens its dialog centred on the main
+                     window, at two places of the main window
+      favourites-german  the same in German on a 1024 x 768 screen
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
@@ -1047,9 +1061,14 @@ def demo_archives(check, sonvara, work):
     return archives
 
 
-def start_viewer(session, viewer, work, archives):
+def start_viewer(session, viewer, work, archives, language=None):
+    """The viewer on a copy of the demo's viewer project (in the display language `language`,
+    a hexadecimal language id, when given) with the archives."""
     project = os.path.join(work, "viewer-project")
     shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
+    if language:
+        with open(os.path.join(project, "Application.sea"), "a", encoding="utf-8") as out:
+            out.write("\nUserInterfaceLanguageId: %s\n" % language)
     home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
@@ -1142,6 +1161,10 @@ def count_spectra(picture, box):
 
 
 PAGE_LIMIT = (255, 0, 0)
+
+
+# The limit of the test that has the focus: the demo's curve colour 6 (the highlighted limits').
+PAGE_FOCUS_LIMIT = (128, 128, 128)
 
 
 def page_box(picture):
@@ -1341,12 +1364,12 @@ def on_screen(session, window):
 PLACE = (150, 120, 820, 580)
 
 
-def check_places(check, session, start, closers, name, keeps_maximised=True):
+def check_places(check, session, start, closers, name):
     """The program started (start() -> (process, window)), its window moved, resized and quit;
     started and quit three times more, each time back at that place within a pixel; then
-    maximised by a double click on its title bar and quit: started again, maximised (or, without
-    `keeps_maximised`, normal at the place), and back at the place when restored. `closers` are
-    the ways to quit it (used in turn, each close(process, window))."""
+    maximised by a double click on its title bar and quit: started again, maximised, and back at
+    the place when restored. `closers` are the ways to quit it (used in turn, each
+    close(process, window))."""
     rounds, acted = [], {}
 
     def once(index, act=None):
@@ -1400,11 +1423,7 @@ def check_places(check, session, start, closers, name, keeps_maximised=True):
     got = once(4, restore)
     if got is None:
         return
-    if keeps_maximised:
-        check(got[1], "the %s quit maximised comes back maximised" % name)
-    else:
-        # The window manager's place of the viewer's windows comes back in normal state.
-        check(not got[1], "the %s quit maximised comes back in normal state" % name)
+    check(got[1], "the %s quit maximised comes back maximised" % name)
     restored = acted["restored"]
     check(all(abs(a - b) <= 1 for a, b in zip(restored, wanted)),
           "restored, it is back at its place: %s (placed %s)" % (restored, wanted))
@@ -1455,6 +1474,142 @@ def alt_f4(session):
     return close
 
 
+def open_control_dialog(check, session, pid):
+    """The viewer's control dialog opened by View > Control dialog; its node of the dump, or None."""
+    window = session.wait_window("^Archive Evaluation$", 30, pid)
+    if not choose_menu_item(check, session, window, ("Ansicht", "View"), ("Bedien-Dialog", "Control")):
+        return None
+    session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 20, pid)
+    return archive_dialog(session, pid)
+
+
+def shown_lists(dialog):
+    """The visible lists of the archive dialog's node (class, place and size)."""
+    return [(n.get("class"), tuple(n["rect"])) for n in ds.nodes(dialog)
+            if n.get("visible") and "List" in (n.get("class") or "") and n.get("rect")]
+
+
+def check_control_dialog_again(check, session, pid, shots):
+    """The control dialog opened and closed four times, its list page and archive page looked at
+    each time: their lists are as large as at the first opening, and fill the dialog's width."""
+    first = {}
+    for index in range(4):
+        if open_control_dialog(check, session, pid) is None:
+            return
+        dialog = session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 20, pid)
+        for tab in (("Liste", "List"), ("Archive",)):
+            if not check(choose_tab(session, pid, tab), "the control dialog's tab \"%s\"" % tab[0]):
+                return
+            shown = archive_dialog(session, pid)
+            session.screenshot("opened-%d-%s.png" % (index, tab[0].lower()), dialog)
+            _, _, width, height = shown["rect"]
+            lists = shown_lists(shown)
+            print("opening %d, page %s: the dialog %d wide, its lists %s" % (index + 1, tab[0], width, lists))
+            if not check(lists, "opening %d: the page %s shows its list" % (index + 1, tab[0])):
+                return
+            if index == 0:
+                first[tab] = lists
+                # The list page's list takes the page's width, the archive page's shares it with
+                # a column of buttons: both take most of its height.
+                widest, tallest = max(r[2] for _, r in lists), max(r[3] for _, r in lists)
+                check(tallest >= height // 2 and (tab[0] != "Liste" or widest >= width * 3 // 4),
+                      "the page %s's list takes its room: %d x %d of the dialog's %d x %d px" %
+                      (tab[0], widest, tallest, width, height))
+            else:
+                check(lists == first[tab], "opening %d: the page %s's list as at the first opening: %s (first %s)" %
+                      (index + 1, tab[0], lists, first[tab]))
+        session.activate(dialog)
+        session.key("Escape")
+        session.wait_for(lambda: dialog not in session.windows(".", pid), 20, "the control dialog stays open")
+
+
+def check_viewer_dialog(check, args, session, shots, work):
+    """English, on a 1600 x 1000 screen: the control dialog opened again keeps its lists' size;
+    a test given the focus on the list page draws its limit in the highlighted limits' colour,
+    the other tests' limits keep theirs."""
+    archives = demo_archives(check, args.sonvara, os.path.join(work, "testrun"))
+    process, _ = start_viewer(session, args.viewer, work, archives[1:])
+    pid = process.pid
+    if len(archives) == 2:
+        add_archive(check, session, process, archives[0])
+    picture, _ = viewer_page(session, process)
+    plot, legend = page_parts(check, picture)
+    if plot is None:
+        return
+    inside = (plot[0] + 3, plot[1] + 3, plot[2] - 3, plot[3] - 3)
+    before = ds.count_near(picture, PAGE_FOCUS_LIMIT, 0, inside)
+    check_control_dialog_again(check, session, pid, shots)
+    # SN0002 given the focus on the list page ("Hervorheben"), as a user does.
+    if open_control_dialog(check, session, pid) is None or not choose_tab(session, pid, ("Liste", "List")):
+        return
+    dialog = session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 20, pid)
+    shown = archive_dialog(session, pid)
+    rows = [r for n in ds.find(shown, lambda n: n.get("class") == "CXListCtrl")
+            for r in ds.rows(n) if any("SN0002" in t for t in r.get("texts", []))]
+    focus = [n for n in ds.find(shown, lambda n: n.get("id") == 1062 and n.get("visible"))]
+    if not check(rows and focus, "the list page lists SN0002 and has its focus button"):
+        return
+    click_rect(session, rows[0]["rect"])
+    click_rect(session, focus[0]["rect"])
+    session.screenshot("focus.png", dialog)
+    session.activate(dialog)
+    session.key("Escape")
+    window = session.wait_window("^Archive Evaluation$", 30, pid)
+    picture = session.wait_for(lambda: (lambda p: p if ds.count_near(p, PAGE_FOCUS_LIMIT, 0, inside) > before + 100
+                                        else None)(session.grab(window)), 20,
+                               "the focused test's limit drawn in the highlighted limits' colour")
+    session.screenshot("page-focus.png", window)
+    check(ds.count_near(picture, PAGE_LIMIT, 0, inside) > 200, "the other tests' limits keep their colour")
+    check(ds.count_near(picture, PAGE_FOCUS_LIMIT, 0, legend) > 20 and ds.count_near(picture, PAGE_LIMIT, 0, legend) > 20,
+          "the legend shows the focused test's limit in the highlighted colour, the others in theirs")
+    wheel_over_the_plot(check, session, window, plot)
+
+
+def wheel_over_the_plot(check, session, window, plot):
+    """The wheel turned over the page's plot five notches towards the user and five back: each
+    notch moves the y range (0 to 1 in steps of 0.2) a step; the zero line's label reads "0.0"
+    while 0 lies below the range's top (the unit's text takes the top's place), never "-0.0"
+    (the labels the plot draws, read by tesseract at three times their size)."""
+    x, y, _, _ = session.geometry(window)
+    strip = (plot[0] - 70, plot[1] - 12, plot[0] - 2, plot[3] + 12)
+
+    def labels():
+        part = session.grab(window).crop(strip)
+        return ocr(part.resize((part.width * 3, part.height * 3))).split()
+    start = labels()
+    print("the y axis reads %s" % start)
+    down = 0
+    for index, button in enumerate((5, 5, 5, 5, 5, 4, 4, 4, 4, 4), 1):
+        down += 1 if button == 5 else -1
+        session.click_screen(x + (plot[0] + plot[2]) // 2, y + (plot[1] + plot[3]) // 2, button=button)
+        read = session.wait_for(lambda: (lambda r: r if r != start or index == 10 else None)(labels()), 10,
+                                "the y axis moves with the wheel's notch %d" % index)
+        session.screenshot("wheel-%d.png" % index, window)
+        print("notch %d %s: the y axis reads %s" % (index, "down" if button == 5 else "up", read))
+        check("-0.0" not in read and ("0.0" in read or down >= 5),
+              "notch %d: the zero line reads \"0.0\", never \"-0.0\" (%s)" % (index, " ".join(read)))
+        start = read
+
+
+def check_viewer_dialog_german(check, args, session, shots, work):
+    """German, on a 1024 x 768 screen: the control dialog opened again keeps its lists' size."""
+    process, _ = start_viewer(session, args.viewer, work, [], language="0407")
+    pid = process.pid
+    window = session.wait_window("^Archive Evaluation$", 60, pid)
+    settled(session, window)
+    for box in session.windows("^Revoraraduzo$", pid):
+        session.activate(box)
+        session.key("Return")
+    shown = open_control_dialog(check, session, pid)
+    if shown is None:
+        return
+    texts = " ".join(ds.texts(shown))
+    check("Abbrechen" in texts or "Schließen" in texts, "the control dialog speaks German")
+    session.activate(session.wait_window("^(%s)$" % ARCHIVE_DIALOG, 20, pid))
+    session.key("Escape")
+    check_control_dialog_again(check, session, pid, shots)
+
+
 def check_viewer_place(check, args, session, shots, work):
     project = os.path.join(work, "viewer-project")
     shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
@@ -1462,18 +1617,18 @@ def check_viewer_place(check, args, session, shots, work):
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
 
-    def start():
-        process = session.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
-                                env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
-        window = session.wait_window("^Archive Evaluation$", 60, process.pid)
+    def start_in(on):
+        process = on.start([args.viewer, os.path.join(project, "Revoraraduzo.bse")],
+                           env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
+        window = on.wait_window("^Archive Evaluation$", 60, process.pid)
         # Its event loop runs once it answers for its windows.
-        session.dump(process.pid)
-        settled(session, window, steady=1.5)
+        on.dump(process.pid)
+        settled(on, window, steady=1.5)
         # The start's boxes and the archive dialog answered as a user does.
-        for other in session.windows("^Revoraraduzo$", process.pid) + session.windows("^(Archive auswerten|Evaluate archives)$", process.pid):
+        for other in on.windows("^Revoraraduzo$", process.pid) + on.windows("^(%s)$" % ARCHIVE_DIALOG, process.pid):
             try:
-                session.activate(other)
-                session.key("Escape")
+                on.activate(other)
+                on.key("Escape")
             except ds.SessionError:  # it closed meanwhile
                 pass
         return process, window
@@ -1481,7 +1636,8 @@ def check_viewer_place(check, args, session, shots, work):
     def exit_by_menu(process, window):
         choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit"))
 
-    check_places(check, session, start, (alt_f4(session), exit_by_menu), "viewer", keeps_maximised=False)
+    check_places(check, session, lambda: start_in(session), (alt_f4(session), exit_by_menu), "viewer")
+    back_on_a_smaller_screen(check, session, start_in, "viewer", shots)
 
 
 def start_kestrim(session, kestrim, work):
@@ -1856,12 +2012,15 @@ def check_kestrim_small(check, args, session, shots, work):
               (plot[3] - plot[1], height))
 
 
-def check_main_place(check, args, session, shots, work):
-    # The desktop base file's project, as the test run copies it; no PLC drives it here.
+def idle_sonvara(args, work, prepare=None):
+    """start_in(session) -> (process, main window): Sonvara on the desktop base file's project,
+    as the test run copies it (prepare(folder) changes the copy), with no PLC driving it."""
     project = os.path.join(work, "project")
     shutil.copytree(os.path.join(TESTRUN, "project"), project)
     for name in os.listdir(run_desktop_testrun.DESKTOP):
         shutil.copy(os.path.join(run_desktop_testrun.DESKTOP, name), os.path.join(project, name))
+    if prepare:
+        prepare(project)
     subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_fixture.py"), os.path.join(project, "runup.wav")],
                    check=True)
     base = os.path.join(project, run_desktop_testrun.BASE)
@@ -1881,8 +2040,45 @@ def check_main_place(check, args, session, shots, work):
         on.wait_dump(process.pid, lambda d: (module_tree(d) or {}).get("rows"), 60, "the module tree lists the modules")
         settled(on, window, steady=1.5)
         return process, window
+    return start_in
 
-    places_and_smaller_screen(check, session, shots, start_in, "Quit", "main window")
+
+def check_main_place(check, args, session, shots, work):
+    places_and_smaller_screen(check, session, shots, idle_sonvara(args, work), "Quit", "main window")
+
+
+def check_favourites(check, args, session, shots, work, prepare=None, menu=("View",),
+                     item=("favorites...",), title="Window Position Favorites"):
+    """Sonvara's window position favourites, opened from the View menu with the main window at
+    two places: the dialog opens centred on the main window, in the program's language."""
+    process, window = idle_sonvara(args, work, prepare)(session)
+    pid = process.pid
+    for index, (x, y) in enumerate(((0, 0), (session.width // 5, session.height // 6))):
+        session.move(window, x, y)
+        session.resize(window, session.width * 3 // 4, session.height * 3 // 4)
+        frame = settled(session, window)
+        if not choose_menu_item(check, session, window, menu, item):
+            return
+        dialog = session.wait_window("^%s$" % re.escape(title), 20, pid)
+        place = settled(session, dialog)
+        session.screenshot("favourites-%d.png" % index)
+        shown = session.wait_dump(pid, lambda d: top_window(d, re.escape(title)), 20, "the dialog in the dump")
+        print("the main window at %s, the dialog at %s; it shows %s" % (frame, place, ds.texts(shown)))
+        middle = (frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
+        centre = (place[0] + place[2] // 2, place[1] + place[3] // 2)
+        check(all(abs(a - b) <= 15 for a, b in zip(middle, centre)),
+              "the dialog opens centred on the main window: its centre %s, the main window's %s" % (centre, middle))
+        session.activate(dialog)
+        session.key("Escape")
+        session.wait_for(lambda: dialog not in session.windows(".", pid), 20, "the dialog stays open")
+    session.activate(window)
+    session.key("alt+F4")
+
+
+def check_favourites_german(check, args, session, shots, work):
+    check_favourites(check, args, session, shots, work, start_german_sea, ("Ansicht",),
+                     ("Fensterpositions-Favoriten...", "Fenster&positions-Favoriten..."),
+                     "Fensterpositions-Favoriten")
 
 
 def check_help(check, args, session, shots, work):
@@ -1912,11 +2108,14 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "german": check_german, "german-menus": check_german_menus, "german-panes": check_german_panes,
           "results-newest": check_results_newest,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
+          "viewer-dialog": check_viewer_dialog, "viewer-dialog-german": check_viewer_dialog_german,
           "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope, "kestrim-limits": check_kestrim_limits, "quit": check_quit, "viewer-exit": check_viewer_exit,
-          "kestrim-place": check_kestrim_place, "place": check_main_place, "help": check_help, "kestrim-small": check_kestrim_small}
+          "kestrim-place": check_kestrim_place, "place": check_main_place,
+          "favourites": check_favourites, "favourites-german": check_favourites_german, "help": check_help, "kestrim-small": check_kestrim_small}
 # The screen of the checks that need another than 1280 x 1024.
-SCREENS = {"kestrim-small": (1024, 768)}
+SCREENS = {"kestrim-small": (1024, 768), "viewer-place": (1600, 1000), "viewer-dialog": (1600, 1000),
+           "viewer-dialog-german": (1024, 768), "favourites": (1600, 1000), "favourites-german": (1024, 768)}
 
 
 def main(argv):

@@ -106,6 +106,9 @@ void CPreferencesManageDlg::FitLayoutToLanguage() {
 
 BOOL CPreferencesManageDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // It belongs to no window, yet opens over the main window (over the screen without one).
+    CWnd* main = AfxGetMainWnd();
+    CenterWindow(main != this ? main : nullptr);
     FitLayoutToLanguage();
     m_list.SubclassDlgItem(IdList, this);
     RefreshList();

@@ -684,7 +684,10 @@ BOOL CWnd::GetWindowPlacement(tagWINDOWPLACEMENT* lpwndpl) const {
 BOOL CWnd::SetWindowPlacement(const tagWINDOWPLACEMENT* lpwndpl) {
     if (!lpwndpl || !PeerOf(m_hWnd))
         return FALSE;
-    const RECT& r = lpwndpl->rcNormalPosition;
+    // A top-level window comes onto the work area there is now, as the system puts a placement
+    // of another screen; a child keeps its place in its parent.
+    const RECT r =
+        (GetStyle() & WS_CHILD) ? lpwndpl->rcNormalPosition : platform::ui::FitIntoWorkArea(lpwndpl->rcNormalPosition);
     ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(static_cast<int>(lpwndpl->showCmd));
     return TRUE;

@@ -69,9 +69,11 @@ BOOL CPresentationApp::InitInstance() {
         return FALSE;
     }
     frame->TitelZeigen();
-    frame->ShowWindow(m_nCmdShow);
-    frame->UpdateWindow();
+    // The stored place is given before the window is first shown, so that it is shown there,
+    // maximised when it was quit so.
     frame->PositionLesen();
+    frame->ShowWindow(frame->IsZoomed() ? SW_SHOWMAXIMIZED : m_nCmdShow);
+    frame->UpdateWindow();
     if (m_engine.Rendert()) {
         // After what the start left in the queue (the loaded data reaching the pages).
         frame->SetRendern([this] { Rendern(); });

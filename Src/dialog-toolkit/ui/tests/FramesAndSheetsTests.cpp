@@ -130,6 +130,50 @@ TEST_F(MainFrameTest, UserHearsOfCommandsClicksAndTheFrameEndOnceAndThePlaceIsSt
     again->DestroyWindow();
 }
 
+TEST_F(MainFrameTest, TheMainWindowComesBackAsItWasQuitMaximisedOrNotAndOnTheScreen) {
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    struct Case {
+        const char* what;
+        bool maximised;
+        CRect placed, back;
+    } const cases[] = {
+        {"normal", false, CRect(50, 60, 450, 360), CRect(50, 60, 450, 360)},
+        {"maximised", true, CRect(70, 80, 470, 380), CRect(70, 80, 470, 380)},
+        {"quit where this screen cannot hold it", false,
+         CRect(area.right - 100, area.bottom - 50, area.right + 300, area.bottom + 250),
+         CRect(area.right - 400, area.bottom - 300, area.right, area.bottom)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetWindow(L"Test_main_window");
+        {
+            CFensterManager manager(L"Test main window", CFensterManager::mainFrame);
+            main->ShowWindow(SW_SHOWNORMAL);
+            main->MoveWindow(c.placed);
+            if (c.maximised)
+                main->ShowWindow(SW_SHOWMAXIMIZED);
+            platform::ui::PumpPending();
+            ASSERT_EQ(main->IsZoomed() != FALSE, c.maximised);
+            manager.CalcMyPosition(main);
+            manager.SaveMyPosition();
+        }
+        main->ShowWindow(SW_SHOWNORMAL);
+        main->MoveWindow(0, 0, 900, 700);
+        platform::ui::PumpPending();
+        CFensterManager manager(L"Test main window", CFensterManager::mainFrame);
+        manager.ReadMyPosition(main);
+        platform::ui::PumpPending();
+        EXPECT_EQ(main->IsZoomed() != FALSE, c.maximised);
+        main->ShowWindow(SW_SHOWNORMAL);
+        platform::ui::PumpPending();
+        CRect normal;
+        main->GetWindowRect(&normal);
+        EXPECT_EQ(normal, c.back) << "its normal place";
+    }
+    ForgetWindow(L"Test_main_window");
+}
+
 TEST_F(MainFrameTest, SplitFrameHasItsViewsRowByRowAndAnswersOnlyInsideTheGrid) {
     CRuntimeClass* classes[] = {RUNTIME_CLASS(TopView), RUNTIME_CLASS(BottomView)};
     auto* frame = new CStandaloneFrameWnd;
@@ -304,6 +348,37 @@ TEST_F(PropertySheetTest, ResizedSheetGivesEveryPageTheEnlargedAreaAndOkAndCance
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
     EXPECT_FALSE(sheet.IsVisible()) << "Cancel closes it too";
+}
+
+TEST_F(PropertySheetTest, EveryDisplayLaysOutItsPagesAsTheFirstDid) {
+    AnchoredPage page(L"First");
+    CPropertySheet3d sheet(L"Settings");
+    sheet.SetResizable(true);
+    sheet.AddPage(&page);
+    CRect firstPage, firstEdit;
+    for (int display = 1; display <= 3; ++display) {
+        SCOPED_TRACE(display);
+        ASSERT_EQ(sheet.DisplayDialog(nullptr), 1);
+        platform::ui::PumpPending();
+        CRect shown;
+        sheet.GetWindowRect(&shown);
+        CRect pageRect;
+        page.GetWindowRect(&pageRect);
+        if (display == 1) {
+            firstPage = pageRect;
+            firstEdit = page.EditRect();
+        }
+        EXPECT_EQ(pageRect.Size(), firstPage.Size()) << "the page as large as at the first display";
+        EXPECT_EQ(page.EditRect(), firstEdit);
+        // Made larger, the page and its anchored edit grow with it.
+        sheet.MoveWindow(shown.left, shown.top, shown.Width() + 60, shown.Height() + 40);
+        platform::ui::PumpPending();
+        EXPECT_EQ(page.EditRect().Width(), firstEdit.Width() + 60);
+        EXPECT_EQ(page.EditRect().Height(), firstEdit.Height() + 40);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+        ASSERT_FALSE(sheet.IsVisible());
+    }
 }
 
 TEST_F(PropertySheetTest, SheetWithoutPagesIsNotDisplayedAndRefusesToInitialise) {

@@ -213,6 +213,30 @@ TEST_F(Favourites, TheLabelAndTheListTakeTheLayoutOfTheLanguage) {
     platform::SetResourceLanguage(before);
 }
 
+TEST_F(Favourites, TheDialogOpensCentredOnTheMainWindow) {
+    CFrameWnd* main = new CFrameWnd;
+    ASSERT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 640, 530)));
+    CWnd* const before = AfxGetMainWnd();
+    AfxSetMainWnd(main);
+    for (const CRect& place : {CRect(40, 30, 640, 530), CRect(200, 100, 700, 460)}) {
+        main->MoveWindow(place);
+        platform::ui::PumpPending();
+        CRect frame;
+        main->GetWindowRect(&frame);
+        m_dialog.ShowDialog();
+        ASSERT_TRUE(m_dialog.IsOpen());
+        CRect dialog;
+        m_dialog.GetWindowRect(&dialog);
+        EXPECT_NEAR(dialog.CenterPoint().x, frame.CenterPoint().x, 3) << frame.left << "," << frame.top;
+        EXPECT_NEAR(dialog.CenterPoint().y, frame.CenterPoint().y, 3) << frame.left << "," << frame.top;
+        m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_FALSE(m_dialog.IsOpen());
+    }
+    AfxSetMainWnd(before);
+    main->DestroyWindow();
+    platform::ui::PumpPending();
+}
+
 TEST_F(Favourites, BackupAndRestoreCopyTheFavouritesButTheFileInUse) {
     seatest::TempFolder backup;
     const CString target = platform::FromNativePath(backup.Path().string());

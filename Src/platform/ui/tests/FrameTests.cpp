@@ -969,10 +969,42 @@ TEST_F(Frames, APlaceIsFittedIntoTheWorkArea) {
          {area.left - 5, area.top - 5, area.right + 300, area.bottom + 200},
          {area.left, area.top, area.left + w, area.top + h}},
     };
+    // A top-level window given such a placement (one of a larger screen) comes onto this one.
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 310, 210)));
+    frameHwnd = frame->m_hWnd;
     for (const Case& c : cases) {
         const RECT got = platform::ui::FitIntoWorkArea(c.place);
         EXPECT_EQ(CRect(got), CRect(c.fitted)) << c.what;
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        placement.showCmd = SW_SHOWNORMAL;
+        placement.rcNormalPosition = c.place;
+        ASSERT_TRUE(frame->SetWindowPlacement(&placement)) << c.what;
+        platform::ui::PumpPending();
+        CRect placed;
+        frame->GetWindowRect(&placed);
+        EXPECT_EQ(placed, CRect(c.fitted)) << "placed: " << c.what;
     }
+}
+
+TEST_F(Frames, AChildsPlacementKeepsItsPlaceInItsParent) {
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 310, 210)));
+    frameHwnd = frame->m_hWnd;
+    // A child's place counts in its parent's client area, not on the screen.
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 40), frame, 7));
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = RECT{-20, -10, 30, 30};
+    ASSERT_TRUE(child.SetWindowPlacement(&placement));
+    CRect place;
+    child.GetWindowRect(&place);
+    frame->ScreenToClient(&place);
+    EXPECT_EQ(place, CRect(-20, -10, 30, 30));
+    child.DestroyWindow();
 }
 
 // ---- Scrolling views ----
