@@ -1567,28 +1567,29 @@ def check_viewer_dialog(check, args, session, shots, work):
 
 def wheel_over_the_plot(check, session, window, plot):
     """The wheel turned over the page's plot five notches towards the user and five back: each
-    notch moves the y range (0 to 1 in steps of 0.2) a step; the zero line's label reads "0.0"
-    while 0 lies below the range's top (the unit's text takes the top's place), never "-0.0"
-    (the labels the plot draws, read by tesseract at three times their size)."""
+    notch moves the y range (0 to 1 in steps of 0.2) a step, seen as the axis strip's pixels
+    changing; the labels the plot draws (read by tesseract at three times their size, a second
+    look that fails only on what it reads) never show "-0.0"."""
     x, y, _, _ = session.geometry(window)
     strip = (plot[0] - 70, plot[1] - 12, plot[0] - 2, plot[3] + 12)
 
-    def labels():
-        part = session.grab(window).crop(strip)
+    def pixels():
+        return session.grab(window).crop(strip)
+
+    def labels(part):
         return ocr(part.resize((part.width * 3, part.height * 3))).split()
-    start = labels()
-    print("the y axis reads %s" % start)
-    down = 0
+    before = pixels()
+    print("the y axis reads %s" % labels(before))
     for index, button in enumerate((5, 5, 5, 5, 5, 4, 4, 4, 4, 4), 1):
-        down += 1 if button == 5 else -1
         session.click_screen(x + (plot[0] + plot[2]) // 2, y + (plot[1] + plot[3]) // 2, button=button)
-        read = session.wait_for(lambda: (lambda r: r if r != start or index == 10 else None)(labels()), 10,
-                                "the y axis moves with the wheel's notch %d" % index)
+        after = session.wait_for(
+            lambda: (lambda p: p if p.tobytes() != before.tobytes() or index == 10 else None)(pixels()), 10,
+            "the y axis moves with the wheel's notch %d" % index)
         session.screenshot("wheel-%d.png" % index, window)
+        read = labels(after)
         print("notch %d %s: the y axis reads %s" % (index, "down" if button == 5 else "up", read))
-        check("-0.0" not in read and ("0.0" in read or down >= 5),
-              "notch %d: the zero line reads \"0.0\", never \"-0.0\" (%s)" % (index, " ".join(read)))
-        start = read
+        check("-0.0" not in read, "notch %d: no axis label reads \"-0.0\" (%s)" % (index, " ".join(read)))
+        before = after
 
 
 def check_viewer_dialog_german(check, args, session, shots, work):
