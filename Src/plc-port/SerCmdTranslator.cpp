@@ -209,8 +209,9 @@ void CSerCmdTranslator::ProcessSpsInput(CString const& text) {
 void CSerCmdTranslator::SendToDec(CString const& text) {
     if (m_trace != 0)
         PrWin::Output(PrWin::CatCommunication, L"<DecO> %s\n", text.GetString());
+    // Decoders read the line from the text argument, as every port passes it.
     if (m_outputDec != nullptr)
-        m_outputDec->SendData(text.GetString(), static_cast<unsigned long>(text.GetLength()), nullptr);
+        m_outputDec->SendData(text.GetString(), static_cast<unsigned long>(text.GetLength()), text.GetString());
 }
 
 long CSerCmdTranslator::OnInputDec(unsigned long, void const* data, wchar_t const*, void const*) {

@@ -24,8 +24,9 @@ public:
         sps.emplace_back(bytes, bytes + length);
         return 0;
     }
-    long OnDec(unsigned long, void const* data, wchar_t const*, void const*) {
-        dec.emplace_back(static_cast<wchar_t const*>(data));
+    // A decoder reads the line from the text argument alone.
+    long OnDec(unsigned long, void const*, wchar_t const* text, void const*) {
+        dec.emplace_back(text != nullptr ? text : L"<no text>");
         return 0;
     }
     std::vector<std::vector<unsigned char>> sps;
