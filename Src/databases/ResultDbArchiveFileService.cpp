@@ -214,7 +214,6 @@ bool CResultDbArchiveFileService::ArchivPfadNachfragen(CString& path) {
         again.Format(L"'%s' not found. Please try again", candidate.GetString());
         if (AfxMessageBox(again, MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
             return false;
-        initial = folder;
     }
     ArchivSuchpfadHinzunehmen(folder);
     return true;

@@ -209,8 +209,9 @@ void CSerCmdTranslator::ProcessSpsInput(CString const& text) {
 void CSerCmdTranslator::SendToDec(CString const& text) {
     if (m_trace != 0)
         PrWin::Output(PrWin::CatCommunication, L"<DecO> %s\n", text.GetString());
+    // Decoders read the line from the text argument, as every port passes it.
     if (m_outputDec != nullptr)
-        m_outputDec->SendData(text.GetString(), static_cast<unsigned long>(text.GetLength()), nullptr);
+        m_outputDec->SendData(text.GetString(), static_cast<unsigned long>(text.GetLength()), text.GetString());
 }
 
 long CSerCmdTranslator::OnInputDec(unsigned long, void const* data, wchar_t const*, void const*) {
@@ -231,9 +232,10 @@ void CSerCmdTranslator::SendToSps(CString const& text) {
     if (m_trace != 0)
         PrWin::Output(PrWin::CatCommunication, L"<SpsO> %s\n", text.GetString());
     CString rest = text;
-    std::vector<unsigned char> command;
+    // One character per byte, counted: a binary port sends the low byte of each, the zeros too.
+    std::vector<wchar_t> command;
     for (int i = 0; i < m_cmdLen; ++i)
-        command.push_back(static_cast<unsigned char>(NextByte(rest)));
+        command.push_back(static_cast<wchar_t>(NextByte(rest)));
     command.push_back(0);
     if (m_outputSps != nullptr)
         m_outputSps->SendData(command.data(), static_cast<unsigned long>(command.size()), nullptr);

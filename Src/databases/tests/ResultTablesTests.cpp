@@ -235,8 +235,9 @@ public:
         paths.AddTail(L"/organised/");
         return organise;
     }
-    bool PickFolder(const CString& title, const CString&, CString& folder) override {
+    bool PickFolder(const CString& title, const CString& initial, CString& folder) override {
         titles.push_back(title.GetString());
+        initials.push_back(initial.GetString());
         if (answers.empty())
             return false;
         folder = answers.front().c_str();
@@ -245,6 +246,7 @@ public:
     }
     std::vector<std::wstring> answers;
     std::vector<std::wstring> titles;
+    std::vector<std::wstring> initials;
     bool organise = true;
 };
 
@@ -389,6 +391,7 @@ TEST_F(ArchiveSearch, TheUserIsAskedUntilTheChosenFolderHoldsTheFile) {
     EXPECT_EQ(m_boxes[1], L"'" + Folder("one") + L"/sub/run.arc' not found. Please try again");
     ASSERT_EQ(m_windows.titles.size(), 2u);
     EXPECT_EQ(m_windows.titles[0], L"Locate directory containing sub/run.arc");
+    EXPECT_EQ(m_windows.initials[1], m_windows.initials[0]) << "every pick starts in the same folder";
     EXPECT_EQ(archive.ArchivSuchpfade().GetCount(), 2);
     EXPECT_EQ(archive.ArchivSuchpfade().GetTail().GetString(), Folder("two") + L"/");
 }

@@ -9,6 +9,8 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
+#include <cwchar>
+
 IMPLEMENT_DYNCREATE(CSerPortModule, CModule)
 
 namespace {
@@ -99,22 +101,29 @@ void CSerPortModule::OpenPort() {
                   PlexoLoadString(plexo_text::ComportBusy).GetString());
 }
 
-long CSerPortModule::OnInputData(unsigned long, void const* data, wchar_t const* text, void const* context) {
+long CSerPortModule::OnInputData(unsigned long length, void const* data, wchar_t const* text, void const* context) {
     if (m_state != 2)
         return 0;
     if (context != nullptr && (text == nullptr || Name() != text))
         return 0;
     auto const* answer = static_cast<wchar_t const*>(data);
-    if (answer == nullptr || answer[0] == 0)
+    if (answer == nullptr)
         return 0;
     if (m_binContainer) {
-        // Every sender passes text: its characters' low bytes are the bytes.
+        // Every sender passes text: its characters' low bytes are the bytes. A wire delivery
+        // counts its characters (a translated command holds zeros); a dialog's or a command's
+        // text ends at its terminator.
+        std::size_t const count = text == nullptr && length > 0 ? length : std::wcslen(answer);
+        if (count == 0)
+            return 0;
         std::vector<uint8_t> bytes;
-        for (wchar_t const* ch = answer; *ch != 0; ++ch)
-            bytes.push_back(static_cast<uint8_t>(*ch & 0xFF));
+        for (std::size_t i = 0; i < count; ++i)
+            bytes.push_back(static_cast<uint8_t>(answer[i] & 0xFF));
         m_binContainer->SendData(bytes);
         return 0;
     }
+    if (answer[0] == 0)
+        return 0;
     if (!m_container)
         return 0;
     CString line;

@@ -19,13 +19,20 @@ namespace {
 // Records what the translator sends towards the PLC and the decoder.
 class Ends : public CModule, public CCommandDispatcherClient {
 public:
+    // A binary port sends the low byte of each of the characters counted.
     long OnSps(unsigned long length, void const* data, wchar_t const*, void const*) {
-        auto const* bytes = static_cast<unsigned char const*>(data);
-        sps.emplace_back(bytes, bytes + length);
+        auto const* units = static_cast<wchar_t const*>(data);
+        std::vector<unsigned char> bytes;
+        for (unsigned long i = 0; i < length; ++i) {
+            EXPECT_LT(static_cast<unsigned long>(units[i]), 256u);
+            bytes.push_back(static_cast<unsigned char>(units[i]));
+        }
+        sps.push_back(bytes);
         return 0;
     }
-    long OnDec(unsigned long, void const* data, wchar_t const*, void const*) {
-        dec.emplace_back(static_cast<wchar_t const*>(data));
+    // A decoder reads the line from the text argument alone.
+    long OnDec(unsigned long, void const*, wchar_t const* text, void const*) {
+        dec.emplace_back(text != nullptr ? text : L"<no text>");
         return 0;
     }
     std::vector<std::vector<unsigned char>> sps;

@@ -4,9 +4,12 @@
 #include "PlexoTestSupport.h"
 
 #include "plc-port/serial/LineAssembler.h"
+#include "plc-port/SerCmdTranslator.h"
 #include "plc-port/serial/SerPortModule.h"
 
 #include "Bellcove/SeaBase.h"
+
+#include "module-framework/RawDataWires.h"
 
 #include "platform/testing/Waiting.h"
 
@@ -305,6 +308,26 @@ TEST_F(SerialTextPort, BinaryTransferSendsBytesAndKeepsWhatArrivesForTheReads) {
     EXPECT_FALSE(reports.Containing(L"Recv: a ").empty());
     EXPECT_EQ(tree.decoder->Count(), 0u) << "received bytes are not forwarded";
     CSeaBase::ApplicationSea()->Delete(L"Port%ComMonitor");
+}
+
+// The translator's commands reach the PLC byte for byte, the zeros up to the command length
+// and the closing zero included, also a command of zeros only.
+TEST_F(SerialTextPort, BinaryTransferSendsTheTranslatorsCommandsWhole) {
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Port%ComBinary", 1, 0);
+    plexotest::OpenDictionary({"CmdLen: 4", "DecToSps: {", "\tW2 x002Z 9", "\tQuiet $- 0", "} \t;-- DecToSps"});
+    port = tree.AddPortWithDecoder<CSerPortModule>(L"Port");
+    auto* translator = tree.Add<CSerCmdTranslator>(tree.root, L"Translator", L"Translator");
+    tree.Add<CModuleInputWire>(*translator, L"InputSps", L"FromPlc");
+    tree.Add<CModuleInputWire>(*translator, L"InputDec", L"FromDecoder");
+    tree.Add<CModuleOutputWire>(*translator, L"OutputSps", L"Answers");
+    tree.Add<CModuleOutputWire>(*translator, L"OutputDec", L"ToDecoder");
+    tree.Start();
+    CSeaBase::ApplicationSea()->Delete(L"Port%ComBinary");
+    ASSERT_NE(port->BinaryContainer(), nullptr);
+    translator->OnInputDec(0, L"W2 1000", nullptr, nullptr);
+    EXPECT_EQ(Hex(pty.ReadMaster(200)), Hex(std::string("\x09\x03\xe8\x00\x00", 5)));
+    translator->OnInputDec(0, L"Quiet", nullptr, nullptr);
+    EXPECT_EQ(Hex(pty.ReadMaster(200)), Hex(std::string(5, '\0')));
 }
 
 }  // namespace
