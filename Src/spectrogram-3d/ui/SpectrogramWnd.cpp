@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -97,24 +98,38 @@ float PrefixFactor(int power) {
     return power >= -2 && power <= 2 ? kFactors[power + 2] : 1.0f;
 }
 
+// The demo picture's values, curve after curve: sines of slowly rising frequency and phase, with
+// a ramp across a third of the way along. Computed once; every window copies them.
+std::vector<float> const& DemoValues() {
+    static std::vector<float> const values = [] {
+        std::vector<float> v(static_cast<size_t>(kDemoCurves) * kDemoPoints);
+        double a = 2.0 / kDemoPoints;
+        double phase = 0.0;
+        for (int i = 0; i < kDemoCurves; ++i) {
+            float* curve = v.data() + static_cast<size_t>(i) * kDemoPoints;
+            for (int j = 0; j < kDemoPoints; ++j)
+                curve[j] = static_cast<float>(std::sin(j * a + phase));
+            curve[kDemoPoints / 3] = 2.0f * static_cast<float>(i) / kDemoCurves - 1.0f;
+            a *= 1.003;
+            phase += 6.283 / kDemoCurves;
+        }
+        return v;
+    }();
+    return values;
+}
+
 }  // namespace
 
 CSpectrogramWnd::CSpectrogramWnd() : m_demo(kDemoCurves), m_work(kWorkPoints), m_xSectionCurve(kWorkPoints) {
-    // The demo picture: sines of slowly rising frequency and phase, with a ramp across a third
-    // of the way along.
     m_demo.AlleKurvenAusstatten(kDemoPoints);
-    double a = 2.0 / kDemoPoints;
-    double phase = 0.0;
+    std::vector<float> const& values = DemoValues();
     for (int i = 0; i < kDemoCurves; ++i) {
         CSigCurveExt* curve = m_demo.Kurve(static_cast<unsigned>(i));
         if (curve == nullptr)
             break;
-        for (int j = 0; j < kDemoPoints; ++j)
-            curve->SetAt(static_cast<unsigned>(j), static_cast<float>(std::sin(j * a + phase)));
-        curve->SetAt(kDemoPoints / 3, 2.0f * static_cast<float>(i) / kDemoCurves - 1.0f);
+        auto const from = values.begin() + static_cast<std::ptrdiff_t>(i) * kDemoPoints;
+        std::copy(from, from + kDemoPoints, curve->FData());
         curve->Date(static_cast<float>(i));
-        a *= 1.003;
-        phase += 6.283 / kDemoCurves;
     }
     if (CSigCurveExt* first = m_demo.Kurve(0)) {
         first->SetXUnit(CString(L"x"));
