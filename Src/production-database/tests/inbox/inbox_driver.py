@@ -27,10 +27,10 @@ APP_RUNNING = "Collector_Applikation_l\u00e4uft"
 # now), ("inbox", names), ("counts", filed, garbage, deleted, left) (the collector's own count
 # of the files it took, all rounds so far), ("log", texts) (each text stands in the log book,
 # whose lines all end with a line break), ("no-log", texts) (none of them stands there),
-# ("lock", kind, seconds) (another program holds a lock
-# on the database until the next "unlock", at most that long: "all" keeps readers out too, "write"
-# only writers), ("unlock",) (the lock is given back; waits until it is), ("tick-within", seconds) (a tick whose round ends
-# within that time), ("sql", statement) (another program writes to the database), and the
+# ("lock", kind, seconds) (another program holds a lock on the database until the next
+# "unlock", at most that long: "all" keeps readers out too, "write" only writers), ("unlock",)
+# (the lock is given back; waits until it is), ("tick-within", seconds) (a tick whose round
+# ends within that time), ("sql", statement) (another program writes to the database), and the
 # host's own commands ("refuse", n), ("break", n), ("repair",),
 # ("status", name, value), ("service",), ("garbage", 0|1).
 SCENARIOS = {
