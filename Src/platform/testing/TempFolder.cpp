@@ -11,7 +11,9 @@ namespace platform::testing {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(const std::string& prefix) {
+TempFolder::TempFolder(const std::string& prefix) : TempFolder(prefix, fs::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::string& prefix, const fs::path& base) {
     static std::atomic<int> counter{0};
     std::string name = prefix + "-";
     if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
@@ -21,7 +23,7 @@ TempFolder::TempFolder(const std::string& prefix) {
         if (c == '/')
             c = '_';
     }
-    m_path = fs::temp_directory_path() / name;
+    m_path = base / name;
     std::error_code ignored;
     fs::remove_all(m_path, ignored);
     if (!fs::create_directories(m_path, ignored))

@@ -14,6 +14,8 @@ class PLATFORMTESTING_EXPORT TempFolder {
 public:
     // `prefix` starts the folder's name, before the test's name, the process id and a counter.
     explicit TempFolder(const std::string& prefix = "sonvara");
+    // The same below `base` instead of the system's temporary folder.
+    TempFolder(const std::string& prefix, const std::filesystem::path& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

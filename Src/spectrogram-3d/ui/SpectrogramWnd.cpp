@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -97,30 +98,63 @@ float PrefixFactor(int power) {
     return power >= -2 && power <= 2 ? kFactors[power + 2] : 1.0f;
 }
 
-}  // namespace
-
-CSpectrogramWnd::CSpectrogramWnd() : m_demo(kDemoCurves), m_work(kWorkPoints), m_xSectionCurve(kWorkPoints) {
-    // The demo picture: sines of slowly rising frequency and phase, with a ramp across a third
-    // of the way along.
-    m_demo.AlleKurvenAusstatten(kDemoPoints);
+// The demo picture's values, curve after curve: sines of slowly rising frequency and phase, with
+// a ramp across a third of the way along.
+std::vector<float> DemoValues() {
+    std::vector<float> values(static_cast<size_t>(kDemoCurves) * kDemoPoints);
     double a = 2.0 / kDemoPoints;
     double phase = 0.0;
     for (int i = 0; i < kDemoCurves; ++i) {
-        CSigCurveExt* curve = m_demo.Kurve(static_cast<unsigned>(i));
-        if (curve == nullptr)
-            break;
+        float* curve = values.data() + static_cast<size_t>(i) * kDemoPoints;
         for (int j = 0; j < kDemoPoints; ++j)
-            curve->SetAt(static_cast<unsigned>(j), static_cast<float>(std::sin(j * a + phase)));
-        curve->SetAt(kDemoPoints / 3, 2.0f * static_cast<float>(i) / kDemoCurves - 1.0f);
-        curve->Date(static_cast<float>(i));
+            curve[j] = static_cast<float>(std::sin(j * a + phase));
+        curve[kDemoPoints / 3] = 2.0f * static_cast<float>(i) / kDemoCurves - 1.0f;
         a *= 1.003;
         phase += 6.283 / kDemoCurves;
     }
-    if (CSigCurveExt* first = m_demo.Kurve(0)) {
+    return values;
+}
+
+// A demo array of kDemoCurves curves, filled with the values.
+void FillDemo(CSigCurveArray& demo, std::vector<float> const& values) {
+    demo.AlleKurvenAusstatten(kDemoPoints);
+    for (int i = 0; i < kDemoCurves; ++i) {
+        CSigCurveExt* curve = demo.Kurve(static_cast<unsigned>(i));
+        if (curve == nullptr)
+            break;
+        auto const from = values.begin() + static_cast<std::ptrdiff_t>(i) * kDemoPoints;
+        std::copy(from, from + kDemoPoints, curve->FData());
+        curve->Date(static_cast<float>(i));
+    }
+    if (CSigCurveExt* first = demo.Kurve(0)) {
         first->SetXUnit(CString(L"x"));
         first->SetYUnit(CString(L"z"));
         first->SetXMinMax(0.0f, static_cast<float>(kDemoPoints));
     }
+}
+
+// The demo picture's values and their range, computed once for every window.
+struct DemoPicture {
+    std::vector<float> values;
+    float lo = 0.0f, hi = 0.0f;
+};
+
+DemoPicture const& Demo() {
+    static DemoPicture const demo = [] {
+        DemoPicture picture;
+        picture.values = DemoValues();
+        CSigCurveArray array(kDemoCurves);
+        FillDemo(array, picture.values);
+        array.GlobalesMinMax(picture.lo, picture.hi);
+        return picture;
+    }();
+    return demo;
+}
+
+}  // namespace
+
+CSpectrogramWnd::CSpectrogramWnd() : m_demo(kDemoCurves), m_work(kWorkPoints), m_xSectionCurve(kWorkPoints) {
+    FillDemo(m_demo, Demo().values);
     m_data = &m_demo;
     ZDataRange();
     SetZRange(m_zDataMin, m_zDataMax);
@@ -149,7 +183,13 @@ void CSpectrogramWnd::ZDataRange() {
     if (!HasData())
         return;
     float lo = 0.0f, hi = 0.0f;
-    m_data->GlobalesMinMax(lo, hi);
+    // The demo array never changes: its range is that of every window's.
+    if (m_data == &m_demo) {
+        lo = Demo().lo;
+        hi = Demo().hi;
+    } else {
+        m_data->GlobalesMinMax(lo, hi);
+    }
     if (std::isfinite(lo) && std::isfinite(hi) && lo <= hi) {
         m_zDataMin = lo;
         m_zDataMax = hi;

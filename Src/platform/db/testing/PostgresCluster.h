@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/testing/TempFolder.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,11 @@ private:
     long m_owner = 0;
 };
 
+// Where the test databases' folders go: the memory-backed /dev/shm when it has room (a SQLite
+// file there syncs nothing to a disk, as the cluster runs without fsync), else the system's
+// temporary folder.
+std::filesystem::path DatabaseFolderBase();
+
 // A fresh, empty database of one backend for one test: a SQLite file in a temporary folder, or a
 // database of its own in the process's PostgreSQL cluster. Ready() is false (with Failure())
 // when it could not be made; tests assert it.
@@ -89,7 +95,7 @@ public:
 
 private:
     Backend m_backend;
-    platform::testing::TempFolder m_folder{"sonvara-db"};
+    platform::testing::TempFolder m_folder{"sonvara-db", DatabaseFolderBase()};
     bool m_ready = false;
     std::string m_failure;
     std::wstring m_connectionString;

@@ -2,7 +2,10 @@
 
 #include "platform/core/CodePage.h"
 
+#include <cstdint>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace platform::db::testing {
 
@@ -27,6 +30,18 @@ std::wstring TypeOf(const SqlDialect& dialect, const ColumnInfo& column) {
 }
 
 }  // namespace
+
+std::filesystem::path DatabaseFolderBase() {
+    static std::filesystem::path const base = [] {
+        std::filesystem::path const memory = "/dev/shm";
+        std::error_code error;
+        std::filesystem::space_info const space = std::filesystem::space(memory, error);
+        if (!error && space.available >= (std::uintmax_t{1} << 30) && access(memory.c_str(), W_OK | X_OK) == 0)
+            return memory;
+        return std::filesystem::temp_directory_path();
+    }();
+    return base;
+}
 
 TestDatabase::TestDatabase(Backend backend) : m_backend(backend) {
     if (backend == Backend::Sqlite) {

@@ -27,10 +27,10 @@ APP_RUNNING = "Collector_Applikation_l\u00e4uft"
 # now), ("inbox", names), ("counts", filed, garbage, deleted, left) (the collector's own count
 # of the files it took, all rounds so far), ("log", texts) (each text stands in the log book,
 # whose lines all end with a line break), ("no-log", texts) (none of them stands there),
-# ("lock", kind, seconds) (another program holds a lock
-# on the database for that long: "all" keeps readers out too, "write" only writers),
-# ("unlock",) (waits until it is given back), ("tick-within", seconds) (a tick whose round ends
-# within that time), ("sql", statement) (another program writes to the database), and the
+# ("lock", kind, seconds) (another program holds a lock on the database until the next
+# "unlock", at most that long: "all" keeps readers out too, "write" only writers), ("unlock",)
+# (the lock is given back; waits until it is), ("tick-within", seconds) (a tick whose round
+# ends within that time), ("sql", statement) (another program writes to the database), and the
 # host's own commands ("refuse", n), ("break", n), ("repair",),
 # ("status", name, value), ("service",), ("garbage", 0|1).
 SCENARIOS = {
@@ -155,14 +155,15 @@ class Database:
                         "-U", self.user, "-d", self.name, "-c", sql], capture_output=True, text=True, check=True)
 
     def hold_lock(self, kind, seconds):
-        """Another program takes a lock on the database and gives it back after the seconds; the
-        thread that gives it back is returned."""
+        """Another program takes a lock on the database and gives it back when the returned
+        holder's unlock() is called, or after the seconds at the latest."""
+        given_back = threading.Event()
         if self.kind == "sqlite":
             db = sqlite3.connect(self.path, isolation_level=None, check_same_thread=False)
             db.execute("BEGIN EXCLUSIVE" if kind == "all" else "BEGIN IMMEDIATE")
 
             def release():
-                time.sleep(seconds)
+                given_back.wait(seconds)
                 db.execute("COMMIT")
                 db.close()
         else:
@@ -177,11 +178,21 @@ class Database:
                 raise RuntimeError("psql did not take the lock")
 
             def release():
-                time.sleep(seconds)
+                given_back.wait(seconds)
                 client.communicate("COMMIT;\n\\q\n", timeout=60)
-        thread = threading.Thread(target=release)
-        thread.start()
-        return thread
+        return LockHolder(release, given_back)
+
+
+class LockHolder:
+    """The thread that holds another program's lock until it is told to give it back."""
+    def __init__(self, release, given_back):
+        self.given_back = given_back
+        self.thread = threading.Thread(target=release)
+        self.thread.start()
+
+    def unlock(self):
+        self.given_back.set()
+        self.thread.join()
 
 
 class Host:
@@ -286,7 +297,7 @@ def run(host_program, tool, name, database):
             elif kind == "lock":
                 holder = database.hold_lock(step[1], step[2])
             elif kind == "unlock":
-                holder.join()
+                holder.unlock()
             elif kind == "tick-within":
                 started = time.monotonic()
                 host.send("tick")

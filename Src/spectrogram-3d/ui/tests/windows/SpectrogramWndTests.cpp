@@ -126,11 +126,14 @@ protected:
         platform::ui::PumpPending();
     }
 
-    // The window over the array at the size, shown afresh.
-    void Show(CSpectrogramWnd& window, CSigCurveArray const* data, int width, int height) {
+    // The window over the array at the size, shown afresh, then turned to the orientation. Turned
+    // before the data, the window would first draw its demo picture over the start x range (0 to
+    // 1 of 1000: a million samples a curve).
+    void Show(CSpectrogramWnd& window, CSigCurveArray const* data, int width, int height, int orientation = 1) {
         ASSERT_TRUE(window.Create(&parent, CRect(0, 0, width, height), WS_CHILD | WS_VISIBLE, 5));
         window.SetDataArray(data);
         window.SetData(0);
+        window.SetOrientation(orientation);
     }
 
     // The picture against the Python model; "ok" or its first mismatch.
@@ -222,10 +225,9 @@ TEST_F(SpectrogramWnd, MapsMatchThePythonModel) {
                           Case{"run-up mirrored, zoomed", runUp.get(), 90, 70, 0, true, 1000, 4000, 50, 300, true}}) {
         SCOPED_TRACE(c.name);
         CSpectrogramWnd window;
-        window.SetOrientation(c.orientation);
         window.SetTMirror(c.mirror);
         window.SetDotStep(3);
-        Show(window, c.data, c.width, c.height);
+        Show(window, c.data, c.width, c.height, c.orientation);
         if (c.tFrom != 0 || c.tTo != 0) {
             window.SetTRange(c.tFrom, c.tTo);
             window.SetXRange(c.xFrom, c.xTo);
@@ -254,9 +256,8 @@ TEST_F(SpectrogramWnd, EdgesOfTheDrawing) {
 
     // Orientation 0 with the mirror: the latest curve in the bottom row.
     CSpectrogramWnd mirrored;
-    mirrored.SetOrientation(0);
     mirrored.SetTMirror(true);
-    Show(mirrored, ramp.get(), 30, 20);
+    Show(mirrored, ramp.get(), 30, 20, 0);
     mirrored.SetTRange(0.0f, 20.0f);  // one curve a row
     mirrored.Render(0);
     EXPECT_EQ(*mirrored.Pixel(0, 0), CSpectrogramWnd::ColourIndex(19.0f, 0.0f, 48.0f));
@@ -308,8 +309,7 @@ TEST_F(SpectrogramWnd, PixelsAndValuesRoundTrip) {
     for (int orientation : {1, 0}) {
         SCOPED_TRACE(orientation);
         CSpectrogramWnd window;
-        window.SetOrientation(orientation);
-        Show(window, runUp.get(), 200, 100);
+        Show(window, runUp.get(), 200, 100, orientation);
         for (CPoint const p : {CPoint(1, 0), CPoint(57, 33), CPoint(150, 80), CPoint(199, 98)}) {
             float t = 0, x = 0;
             int curve = -1;
