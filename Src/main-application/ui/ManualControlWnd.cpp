@@ -100,7 +100,26 @@ int CManualControlWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (size_t i = 0; i < m_fonts.size(); ++i)
         m_fonts[i].CreateFont(kFonts[i].height, 0, 0, 0, kFonts[i].weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0,
                               0, L"Microsoft Sans Serif");
+    // Docked, at least as high as a row of buttons needs for two lines of caption in the small
+    // font below their images.
+    const int needed = RowHeightForCaptions() + GetCaptionHeight();
+    if (GetDockSize().cy < needed)
+        SetDockSize(CSize(GetDockSize().cx, needed));
     return 0;
+}
+
+int CManualControlWnd::RowHeightForCaptions() {
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_fonts[0]);
+    CRect line(0, 0, 0, 0);
+    dc.DrawText(L"X", line, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    dc.SelectObject(old);
+    const int button = 3 * CMFCButton::kGap + 32 + 2 * line.Height();
+    // A row's buttons are the client height less a tenth of it above and below.
+    int height = button;
+    while (height - 2 * static_cast<int>(static_cast<float>(height) * 0.1f) < button)
+        ++height;
+    return height;
 }
 
 void CManualControlWnd::SetLongCaptions() {

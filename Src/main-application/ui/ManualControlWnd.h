@@ -54,6 +54,8 @@ private:
     // Whether every caption fits the buttons of the last layout in a font of that height and weight.
     bool CaptionsFit(int height, int weight, bool wide) const;
     void FitCaptionFont(const manual_control::Look& look);
+    // The client height at which a row of buttons holds two caption lines of the small font.
+    int RowHeightForCaptions();
 
     std::array<CMFCButton, kButtons> m_buttons;
     std::array<CFont, 3> m_fonts;

@@ -141,18 +141,22 @@ CString CnLegende::LineText(int n) const {
 
 namespace {
 
-// The legend font's width of a text, measured on a memory DC.
+// The width of a text in the legend's font, measured where the legend draws it.
 class TextMeasure {
 public:
-    explicit TextMeasure(CFont const& font) {
-        m_dc.CreateCompatibleDC(nullptr);
+    TextMeasure(CWnd const& legend, CFont const& font) : m_dc(const_cast<CWnd*>(&legend)) {
         m_old = m_dc.SelectObject(const_cast<CFont*>(&font));
     }
     ~TextMeasure() { m_dc.SelectObject(m_old); }
-    int operator()(CString const& text) const { return m_dc.GetTextExtent(text).cx; }
+    // As the painting measures it.
+    int operator()(CString const& text) const {
+        CRect box(0, 0, 0, 0);
+        const_cast<CClientDC&>(m_dc).DrawText(text, box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        return box.Width();
+    }
 
 private:
-    CDC m_dc;
+    CClientDC m_dc;
     CFont* m_old = nullptr;
 };
 
@@ -220,14 +224,14 @@ CString CnLegende::ShownText(int n) const {
         lines.push_back(LineText(i));
     CRect client;
     GetClientRect(&client);
-    const TextMeasure measure(m_font);
+    const TextMeasure measure(*this, m_font);
     return ShortForm(lines, static_cast<size_t>(n), client.Width() - 2, std::cref(measure));
 }
 
 int CnLegende::WidestLine() const {
     if (!GetSafeHwnd() || m_count == 0)
         return 0;
-    const TextMeasure measure(m_font);
+    const TextMeasure measure(*this, m_font);
     int widest = 0;
     for (int i = 0; i < m_count; ++i)
         widest = std::max(widest, measure(LineText(i)));
