@@ -78,7 +78,8 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      (large) screen, in English and in German: the scope's window lies within the
                      main window's client area with its axes' labels and its legend, the legend's
                      names end inside it, every measurement control button names its key and its
-                     caption's letters lie inside the button, none cut at an edge
+                     caption's letters lie inside the button, none cut at an edge; tiled
+                     (Window > Tile), the legend is wider than 55 px and its names end inside it
       cascade-small, cascade-large
                      the same with the control values' instrument view open: the scope's caption
                      is drawn inactive while the newer window is active and active once clicked;
@@ -645,6 +646,26 @@ def check_opening_layout(check, args, session, shots, work, german=False):
         if text is None or text[0] <= inner[0] or text[2] >= inner[2] - 1 or text[3] >= inner[3] - 1:
             cut.append((button.get("text"), button["rect"], text))
     check(not cut, "%s: every caption's letters lie inside its button, none cut at an edge (cut: %s)" % (name, cut))
+    # Tiled across the client area, the legend takes the room its names need.
+    if choose_menu_item(check, session, window, ("Window", "Fenster"), ("Tile", "Nebeneinander")):
+        try:
+            tiled = session.wait_dump(pid, lambda d: (parts(d) or mdi_client(d)) and child_frame(d, "Order spectrum") and
+                                      child_frame(d, "Order spectrum")[0]["rect"][2] >= mdi_client(d)["rect"][2] - 2 and
+                                      legend_of(child_frame(d, "Order spectrum")[0]), 20,
+                                      "the scope's window tiled across the client area")
+        except ds.SessionError as error:
+            tiled = None
+            check(False, str(error))
+        if tiled:
+            time.sleep(1)
+            tiled = legend_of(child_frame(session.dump(pid), "Order spectrum")[0])
+            shot = session.screenshot("tiled-%s.png" % name)
+            x, y, w, h = tiled["rect"]
+            letters = ink_box(shot, (x + 2, y + 2, x + w - 1, y + h - 2), lambda c: max(c) > 150 and ds.coloured(c))
+            check(w > 60, "%s: tiled, the legend is wider than the layout's 55 px for its names (%d px)" % (name, w))
+            check(letters is not None and letters[2] <= x + w - 4,
+                  "%s: tiled, the legend's names end inside it (letters to x %s, its right edge at %d)" %
+                  (name, letters and letters[2], x + w))
     read = " ".join(ocr(picture.crop(tuple(control["rect"][:2]) + (control["rect"][0] + control["rect"][2],
                                                                     control["rect"][1] + control["rect"][3])),
                         "deu" if german else "eng").split())
