@@ -87,6 +87,18 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      quit where a 1024 x 768 screen cannot hold it, it comes back on it whole
       help           the same run: Help > Help Topics opens the help or a box that says where
                      help is (the manuals, the README)
+      layout-small, layout-large, layout-small-german, layout-large-german
+                     Sonvara at the size it opens at on a 1024 x 768 (small) and a 1600 x 1000
+                     (large) screen, in English and in German: the scope's window lies within the
+                     main window's client area with its axes' labels and its legend, the legend's
+                     names end inside it, every measurement control button names its key and its
+                     caption's letters lie inside the button, none cut at an edge; tiled
+                     (Window > Tile), the legend is wider than 55 px and its names end inside it
+      cascade-small, cascade-large
+                     the same with the control values' instrument view open: the scope's caption
+                     is drawn inactive while the newer window is active and active once clicked;
+                     after Window > Cascade every window lies in the client area, no window
+                     covers the caption of one below it nor the start of its x axis (label 0)
       quit           Sonvara on the desktop base file with the scope open in the main window:
                      File > Quit ends the program at the first choice, with exit code 0
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when a program or a tool of
@@ -541,6 +553,223 @@ def check_child_frames(check, args, session, shots, work):
             check(False, str(error))
         session.screenshot("closed.png")
     run.wait()
+
+
+# The parts of the main window at the size it opens at: the MDI client, the scope's frame, its
+# axes' labels and its legend, the measurement control's buttons.
+def mdi_client(dump):
+    """The main window's MDI client: the window that holds the child frames, or None."""
+    for node in ds.find(dump, lambda n: n.get("visible") and n.get("class") == "CWnd"):
+        if any(c.get("class") == "CStandaloneFrameWnd" for c in node.get("children", [])):
+            return node
+    return None
+
+
+def scope_labels(frame):
+    """The scope's visible axis labels (texts and places) in its frame."""
+    return [n for n in ds.find(frame, lambda n: n.get("class") == "CStatic" and n.get("visible") and
+                               n.get("text", "").strip())]
+
+
+def legend_of(frame):
+    """The scope's shown legend, or None."""
+    found = ds.find(frame, lambda n: n.get("title") == "Legende" and n.get("visible"))
+    return found[0] if found else None
+
+
+def ink_box(picture, box, test):
+    """The bounding box (left, top, right, bottom) of the pixels of the box that pass test, or None."""
+    part = picture.crop(box).convert("RGB")
+    xs, ys = [], []
+    pixels = part.load()
+    for y in range(part.height):
+        for x in range(part.width):
+            if test(pixels[x, y]):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return box[0] + min(xs), box[1] + min(ys), box[0] + max(xs), box[1] + max(ys)
+
+
+def dark(colour):
+    return max(colour) < 90
+
+
+# The gap the measurement control's buttons leave around their image and caption.
+BUTTON_GAP = 3
+
+
+def check_opening_layout(check, args, session, shots, work, german=False):
+    run = DesktopRun(session, args.sonvara, work, start_german_sea if german else None)
+    window = run.main_window()
+    pid = shown_of(session, window)
+    name = "%dx%d" % (session.width, session.height)
+
+    def parts(d):
+        client = mdi_client(d)
+        scope = child_frame(d, "Order spectrum")
+        control = panes_of(d)[2]
+        legend = scope and legend_of(scope[0])
+        # The legend lists both curves once the run's first data named them.
+        return client and scope and control and legend and legend["rect"][3] >= 2 * 14 + 4 and \
+            len(scope_labels(scope[0])) > 10 and (client, scope[0], control, legend)
+    try:
+        client, frame, control, legend = session.wait_dump(
+            pid, parts, 90, "the scope's window with its axes and both curves in its legend, and the measurement control",
+            lambda d: [(f["title"], f["rect"]) for f, _, _ in child_frames(d)])
+    except ds.SessionError as error:
+        session.screenshot("not-shown.png")
+        check(False, str(error))
+        return
+    settled(session, window)
+    time.sleep(1)
+    dump = session.dump(pid)
+    client, frame, control, legend = parts(dump) or (client, frame, control, legend)
+    picture = session.screenshot("opened-%s.png" % name)
+    print("%s: the main window at %s, its client area at %s, the scope's window at %s" %
+          (name, session.geometry(window), client["rect"], frame["rect"]))
+    check(ds.inside(frame["rect"], client["rect"]),
+          "%s: the scope's window %s lies within the main window's client area %s" % (name, frame["rect"], client["rect"]))
+    labels = scope_labels(frame)
+    hidden = [l["text"] for l in labels if not ds.inside(l["rect"], client["rect"])]
+    check(not hidden, "%s: every label of the scope's axes shows in the client area (hidden: %s)" % (name, hidden))
+    x_labels = [l["text"].strip() for l in labels if l["text"].strip() in ("0", "9")]
+    check("0" in x_labels and "9" in x_labels, "%s: the x axis's labels 0 and 9 show (%s)" % (name, x_labels))
+    check(ds.inside(legend["rect"], client["rect"]),
+          "%s: the legend %s shows in the client area %s" % (name, legend["rect"], client["rect"]))
+    # The legend's names whole: their letters end before the legend's right edge.
+    x, y, w, h = legend["rect"]
+    letters = ink_box(picture, (x + 2, y + 2, x + w - 1, y + h - 2), lambda c: max(c) > 150 and ds.coloured(c))
+    check(letters is not None and letters[2] <= x + w - 4,
+          "%s: the legend's names end inside it (letters to x %s, its right edge at %d)" %
+          (name, letters and letters[2], x + w))
+    # The measurement control's captions whole: their letters inside each button's gap.
+    buttons = [n for n in ds.find(control, lambda n: n.get("class") == "CMFCButton") if n.get("visible")]
+    captions = [b.get("text", "") for b in buttons]
+    print("%s: the measurement control's buttons: %s" % (name, captions))
+    check(len(buttons) == 9 and all(captions), "%s: nine buttons with captions" % name)
+    for key in (GERMAN_KEYS if german else ["(F5)", "(F3)", "(F6)", "(F4)", "(space)", "(F2)", "(F8)", "(F9)"]):
+        check(any(key.lower() in c.lower() for c in captions), "%s: a button names its key %s" % (name, key))
+    cut = []
+    for button in buttons:
+        bx, by, bw, bh = button["rect"]
+        # Below the 32-pixel image, or beside it: the caption's letters.
+        inner = (bx + BUTTON_GAP, by + BUTTON_GAP, bx + bw - BUTTON_GAP, by + bh - BUTTON_GAP)
+        text = ink_box(picture, inner, dark)
+        if text is None or text[0] <= inner[0] or text[2] >= inner[2] - 1 or text[3] >= inner[3] - 1:
+            cut.append((button.get("text"), button["rect"], text))
+    check(not cut, "%s: every caption's letters lie inside its button, none cut at an edge (cut: %s)" % (name, cut))
+    # Tiled across the client area, the legend takes the room its names need.
+    if choose_menu_item(check, session, window, ("Window", "Fenster"), ("Tile", "Nebeneinander")):
+        try:
+            tiled = session.wait_dump(pid, lambda d: (parts(d) or mdi_client(d)) and child_frame(d, "Order spectrum") and
+                                      child_frame(d, "Order spectrum")[0]["rect"][2] >= mdi_client(d)["rect"][2] - 2 and
+                                      legend_of(child_frame(d, "Order spectrum")[0]), 20,
+                                      "the scope's window tiled across the client area")
+        except ds.SessionError as error:
+            tiled = None
+            check(False, str(error))
+        if tiled:
+            time.sleep(1)
+            tiled = legend_of(child_frame(session.dump(pid), "Order spectrum")[0])
+            shot = session.screenshot("tiled-%s.png" % name)
+            x, y, w, h = tiled["rect"]
+            letters = ink_box(shot, (x + 2, y + 2, x + w - 1, y + h - 2), lambda c: max(c) > 150 and ds.coloured(c))
+            check(w > 60, "%s: tiled, the legend is wider than the layout's 55 px for its names (%d px)" % (name, w))
+            check(letters is not None and letters[2] <= x + w - 4,
+                  "%s: tiled, the legend's names end inside it (letters to x %s, its right edge at %d)" %
+                  (name, letters and letters[2], x + w))
+    read = " ".join(ocr(picture.crop(tuple(control["rect"][:2]) + (control["rect"][0] + control["rect"][2],
+                                                                    control["rect"][1] + control["rect"][3])),
+                        "deu" if german else "eng").split())
+    print("%s: the text recognition reads in the measurement control: %s" % (name, read))
+
+
+def check_cascade(check, args, session, shots, work):
+    run = DesktopRun(session, args.sonvara, work)
+    window = run.main_window()
+    pid = shown_of(session, window)
+    name = "%dx%d" % (session.width, session.height)
+    try:
+        session.wait_dump(pid, lambda d: child_frame(d, "Order spectrum"), 60, "the scope's window")
+    except ds.SessionError as error:
+        check(False, str(error))
+        return
+    settled(session, window)
+    # A second child: the control values' instrument view, from the module tree's context menu.
+    values = tree_child(check, session, pid, "Acquisition", "Control values")
+    if values is None:
+        return
+    session.click_screen(*values, button=3)
+    try:
+        entry = open_popup(session, pid, ("View",))
+    except ds.SessionError as error:
+        check(False, str(error))
+        return
+    click_rect(session, entry["rect"])
+
+    def frames(d):
+        client = mdi_client(d)
+        shown = [c for c in (client or {}).get("children", []) if c.get("class") == "CStandaloneFrameWnd" and
+                 c.get("visible")]
+        return client and len(shown) >= 2 and (client, shown)
+    try:
+        session.wait_dump(pid, frames, 20, "two child windows in the client area")
+    except ds.SessionError as error:
+        check(False, str(error))
+        return
+    time.sleep(1)
+    # Window > Cascade.
+    if not choose_menu_item(check, session, window, ("Window",), ("Cascade",)):
+        return
+    time.sleep(1.5)
+    dump = session.dump(pid)
+    client, shown = frames(dump)
+    picture = session.screenshot("cascaded-%s.png" % name)
+    print("%s: cascaded: %s" % (name, [(f["title"], f["rect"]) for f in shown]))
+    for frame in shown:
+        check(ds.inside(frame["rect"], client["rect"]),
+              "%s: \"%s\" at %s within the client area %s" % (name, frame["title"], frame["rect"], client["rect"]))
+    # Stacked in the client's order (the last on top): what lies below keeps its caption and
+    # the start of its x axis in view.
+    for lower, frame in enumerate(shown):
+        above = shown[lower + 1:]
+        caption = [c for c in child_frames(dump) if c[0]["handle"] == frame["handle"]]
+        if caption:
+            rect = caption[0][1]["rect"]
+            over = [a["title"] for a in above if overlap(a["rect"], rect)]
+            check(not over, "%s: the caption of \"%s\" stays in view (covered by %s)" % (name, frame["title"], over))
+        for label in [l for l in scope_labels(frame) if l["text"].strip() == "0"][:1]:
+            lx, _, lw, _ = label["rect"]
+            seen = min([lw] + [max(0, a["rect"][0] - lx) for a in above if overlap(a["rect"], label["rect"])])
+            check(seen >= 12, "%s: the x axis of \"%s\" starts in view: %d px of its label 0 at %s" %
+                  (name, frame["title"], seen, label["rect"]))
+    # The newer window is the active one, above: the scope's caption in the inactive colour.
+    scope = child_frame(dump, "Order spectrum")
+    if not check(scope is not None, "%s: the scope's caption after the cascade" % name):
+        return
+    cx, cy, cw, chh = scope[1]["rect"]
+    caption_box = (cx, cy, cx + cw // 2, cy + chh)
+    inactive = ds.count_near(picture, INACTIVE_CAPTION, 8, caption_box)
+    check(inactive > cw * chh // 4, "%s: the inactive scope's caption in the inactive colour (%d px)" % (name, inactive))
+    # Chosen by its caption: the active colour.
+    session.click_screen(cx + cw // 3, cy + chh // 2)
+    time.sleep(1)
+    picture = session.screenshot("scope-active-%s.png" % name)
+    active = ds.count_near(picture, CAPTION, 8, caption_box)
+    check(active > cw * chh // 4, "%s: the active scope's caption in the active colour (%d px)" % (name, active))
+    inactive = ds.count_near(picture, INACTIVE_CAPTION, 8, caption_box)
+    check(inactive < cw * chh // 10, "%s: and no more in the inactive one (%d px)" % (name, inactive))
+
+
+def overlap(a, b):
+    """Whether two rectangles [x, y, width, height] share a pixel."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+# The caption of an inactive child frame (the window layer's COLOR_INACTIVECAPTION).
+INACTIVE_CAPTION = (191, 205, 219)
 
 
 def verdicts_as_expected(check, run, work):
@@ -2113,10 +2342,18 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope, "kestrim-limits": check_kestrim_limits, "quit": check_quit, "viewer-exit": check_viewer_exit,
           "kestrim-place": check_kestrim_place, "place": check_main_place,
-          "favourites": check_favourites, "favourites-german": check_favourites_german, "help": check_help, "kestrim-small": check_kestrim_small}
+          "favourites": check_favourites, "favourites-german": check_favourites_german, "help": check_help,
+          "kestrim-small": check_kestrim_small,
+          "layout-small": check_opening_layout, "layout-large": check_opening_layout,
+          "layout-small-german": lambda *a: check_opening_layout(*a, german=True),
+          "layout-large-german": lambda *a: check_opening_layout(*a, german=True),
+          "cascade-small": check_cascade, "cascade-large": check_cascade}
 # The screen of the checks that need another than 1280 x 1024.
-SCREENS = {"kestrim-small": (1024, 768), "viewer-place": (1600, 1000), "viewer-dialog": (1600, 1000),
-           "viewer-dialog-german": (1024, 768), "favourites": (1600, 1000), "favourites-german": (1024, 768)}
+SMALL, LARGE = (1024, 768), (1600, 1000)
+SCREENS = {"kestrim-small": SMALL, "layout-small": SMALL, "layout-small-german": SMALL, "cascade-small": SMALL,
+           "layout-large": LARGE, "layout-large-german": LARGE, "cascade-large": LARGE,
+           "viewer-place": LARGE, "viewer-dialog": LARGE, "viewer-dialog-german": SMALL,
+           "favourites": LARGE, "favourites-german": SMALL}
 
 
 def main(argv):

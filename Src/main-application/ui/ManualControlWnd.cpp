@@ -100,7 +100,26 @@ int CManualControlWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (size_t i = 0; i < m_fonts.size(); ++i)
         m_fonts[i].CreateFont(kFonts[i].height, 0, 0, 0, kFonts[i].weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0,
                               0, L"Microsoft Sans Serif");
+    // Docked, at least as high as a row of buttons needs for two lines of caption in the small
+    // font below their images.
+    const int needed = RowHeightForCaptions() + GetCaptionHeight();
+    if (GetDockSize().cy < needed)
+        SetDockSize(CSize(GetDockSize().cx, needed));
     return 0;
+}
+
+int CManualControlWnd::RowHeightForCaptions() {
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_fonts[0]);
+    CRect line(0, 0, 0, 0);
+    dc.DrawText(L"X", line, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    dc.SelectObject(old);
+    const int button = 3 * CMFCButton::kGap + 32 + 2 * line.Height();
+    // A row's buttons are the client height less a tenth of it above and below.
+    int height = button;
+    while (height - 2 * static_cast<int>(static_cast<float>(height) * 0.1f) < button)
+        ++height;
+    return height;
 }
 
 void CManualControlWnd::SetLongCaptions() {
@@ -112,6 +131,9 @@ void CManualControlWnd::SetButtonTexts() {
     if (m_captionsShown == 0)
         return;
     SetLongCaptions();
+    // The texts of the new language may want another font to fit.
+    if (m_captionsShown == 1)
+        FitCaptionFont(m_layout.look);
 }
 
 void CManualControlWnd::OnSize(UINT nType, int cx, int cy) {
@@ -145,7 +167,10 @@ void CManualControlWnd::UpdateButtonLook(const manual_control::Look& look) {
         for (CMFCButton& button : m_buttons)
             button.SetFont(&m_fonts[static_cast<size_t>(look.font)], FALSE);
         m_appliedFont = look.font;
+        m_captionHeight = -kFonts[look.font].height;
     }
+    if (look.captions)
+        FitCaptionFont(look);
     if (!m_imagesSet) {
         for (int index = 0; index < kButtons; ++index)
             Button(index).SetImage(MakeImage(kButtonTable[static_cast<size_t>(index)].image));
@@ -156,6 +181,63 @@ void CManualControlWnd::UpdateButtonLook(const manual_control::Look& look) {
         button.m_bTopImage = look.wide ? FALSE : TRUE;
         button.Invalidate();
     }
+}
+
+bool CManualControlWnd::CaptionsFit(int height, int weight, bool wide) const {
+    // The caption's room in the button as the button draws it: inside the gap, beside or below
+    // the 32-pixel image.
+    constexpr int kImage = 32;
+    const int gap = CMFCButton::kGap;
+    const int width = m_layout.buttonWidth - 2 * gap - (wide ? kImage + gap : 0);
+    const int room = m_layout.buttonHeight - 2 * gap - (wide ? 0 : kImage + gap);
+    if (width <= 0 || room <= 0)
+        return false;
+    CFont font;
+    font.CreateFont(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, L"Microsoft Sans Serif");
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(&font);
+    bool fit = true;
+    for (const ButtonInfo& info : kButtonTable) {
+        CRect text(0, 0, width, 0);
+        dc.DrawText(SonvaraLoadString(info.caption), text, DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+        fit = fit && text.Width() <= width && text.Height() <= room;
+    }
+    dc.SelectObject(old);
+    return fit;
+}
+
+void CManualControlWnd::FitCaptionFont(const manual_control::Look& look) {
+    // The font the size asks for where the captions fit in it, else the largest smaller one in
+    // which they do (a word wider than the button, more lines than its height holds).
+    constexpr int kSmallest = 8;
+    const FontSpec& spec = kFonts[look.font];
+    int height = -spec.height;
+    while (height > kSmallest && !CaptionsFit(height, spec.weight, look.wide))
+        --height;
+    if (height == -spec.height) {
+        if (m_captionHeight != height) {
+            for (CMFCButton& button : m_buttons)
+                button.SetFont(&m_fonts[static_cast<size_t>(look.font)], FALSE);
+            m_captionHeight = height;
+        }
+        return;
+    }
+    if (height == m_captionHeight)
+        return;
+    CFont* previous = m_fitted.GetSafeHandle() ? &m_fitted : nullptr;
+    CFont fitted;
+    fitted.CreateFont(-height, 0, 0, 0, spec.weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0,
+                      L"Microsoft Sans Serif");
+    for (CMFCButton& button : m_buttons)
+        button.SetFont(&fitted, FALSE);
+    // The buttons hold the new font before the old one goes.
+    if (previous)
+        m_fitted.DeleteObject();
+    m_fitted.Attach(fitted.Detach());
+    for (CMFCButton& button : m_buttons)
+        button.SetFont(&m_fitted, FALSE);
+    m_captionHeight = height;
 }
 
 void CManualControlWnd::OnPaint() {

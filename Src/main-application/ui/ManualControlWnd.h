@@ -35,6 +35,9 @@ public:
     CMFCButton& Button(int index) { return m_buttons[static_cast<size_t>(index)]; }
     const manual_control::Layout& LastLayout() const { return m_layout; }
     int AppliedFont() const { return m_appliedFont; }
+    // The pixel height of the captions' font: the applied font's, or less where the captions
+    // would not fit their buttons in it.
+    int CaptionFontHeight() const { return m_captionHeight; }
     bool CaptionsShown() const { return m_captionsShown == 1; }
     bool Landscape() const { return m_landscape; }
 
@@ -48,9 +51,16 @@ protected:
 private:
     void UpdateButtonLook(const manual_control::Look& look);
     void SetLongCaptions();
+    // Whether every caption fits the buttons of the last layout in a font of that height and weight.
+    bool CaptionsFit(int height, int weight, bool wide) const;
+    void FitCaptionFont(const manual_control::Look& look);
+    // The client height at which a row of buttons holds two caption lines of the small font.
+    int RowHeightForCaptions();
 
     std::array<CMFCButton, kButtons> m_buttons;
     std::array<CFont, 3> m_fonts;
+    CFont m_fitted;
+    int m_captionHeight = 0;
     int m_appliedFont = -1;
     int m_cx = 0;
     int m_cy = 0;

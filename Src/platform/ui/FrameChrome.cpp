@@ -43,10 +43,7 @@ public:
             m_caption = new QLabel(widget);
             m_caption->setObjectName(QStringLiteral("sonvaraCaption"));
             m_caption->setAutoFillBackground(true);
-            QPalette colours = m_caption->palette();
-            colours.setColor(QPalette::Window, ToQColor(GetSysColor(COLOR_ACTIVECAPTION)));
-            colours.setColor(QPalette::WindowText, ToQColor(GetSysColor(COLOR_CAPTIONTEXT)));
-            m_caption->setPalette(colours);
+            ShowActive(m_active);
             QFont bold = m_caption->font();
             bold.setBold(true);
             m_caption->setFont(bold);
@@ -73,6 +70,18 @@ public:
             m_watching = true;
         }
         widget->update();
+    }
+
+    // The caption in the active or the inactive caption's colours.
+    void ShowActive(bool active) {
+        m_active = active;
+        if (!m_caption)
+            return;
+        QPalette colours = m_caption->palette();
+        colours.setColor(QPalette::Window, ToQColor(GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
+        colours.setColor(QPalette::WindowText,
+                         ToQColor(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)));
+        m_caption->setPalette(colours);
     }
 
     int CaptionHeight() const {
@@ -245,6 +254,7 @@ private:
     bool m_sizing = false;
     bool m_watching = false;
     bool m_dragging = false;
+    bool m_active = true;
     Qt::Edges m_edges;
     QPoint m_pressedAt;
     QRect m_startPlace;
@@ -278,6 +288,15 @@ void FramePeer::ApplyStyle(DWORD style) {
     if (m_chrome)
         m_chrome->Apply(framed ? style : style & WS_CHILD);
     InsetPeer::ApplyStyle(style);
+}
+
+void FramePeer::ShowCaptionActive(bool active) {
+    if (m_chrome)
+        m_chrome->ShowActive(active);
+}
+
+int FramePeer::CaptionBottom() const {
+    return m_chrome && m_chrome->CaptionHeight() > 0 ? m_chrome->BorderWidth() + m_chrome->CaptionHeight() : 0;
 }
 
 void FramePeer::ApplyText(const QString& text) {

@@ -5,6 +5,8 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/WindowsManagerDialog.h"
 
+#include <algorithm>
+
 using platform::ui::PeerAs;
 using platform::ui::ResourceString;
 using platform::ui::RunOnGuiThread;
@@ -23,7 +25,32 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
     return TRUE;
 }
 
-void CMDIFrameWnd::RecalcLayout(BOOL bNotify) { CFrameWnd::RecalcLayout(bNotify); }
+void CMDIFrameWnd::RecalcLayout(BOOL bNotify) {
+    CFrameWnd::RecalcLayout(bNotify);
+    FitChildrenIntoClient();
+}
+
+void CMDIFrameWnd::FitChildrenIntoClient() {
+    // A child that the client area no longer holds (the frame got smaller, the panes around it
+    // larger) is moved into it, and made smaller where it is larger than the client area.
+    CRect client;
+    if (!m_hWndMDIClient || !::GetClientRect(m_hWndMDIClient, &client) || client.IsRectEmpty())
+        return;
+    for (CMDIChildWnd* child : ShownChildren()) {
+        if (child->IsZoomed())
+            continue;
+        CRect place;
+        child->GetWindowRect(&place);
+        ::ScreenToClient(m_hWndMDIClient, reinterpret_cast<POINT*>(&place.left));
+        ::ScreenToClient(m_hWndMDIClient, reinterpret_cast<POINT*>(&place.right));
+        const int width = std::min(place.Width(), client.Width());
+        const int height = std::min(place.Height(), client.Height());
+        const int x = std::clamp(static_cast<int>(place.left), 0, client.Width() - width);
+        const int y = std::clamp(static_cast<int>(place.top), 0, client.Height() - height);
+        if (x != place.left || y != place.top || width != place.Width() || height != place.Height())
+            child->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
     CMDIChildWnd* active = m_children.empty() ? nullptr : m_children.back();
@@ -42,7 +69,20 @@ void CMDIFrameWnd::ChildActivated(CMDIChildWnd* child) {
     if (found != m_children.end())
         m_children.erase(found);
     m_children.push_back(child);
+    ShowActiveCaptions();
     OnUpdateFrameMenu(child->m_hMenuShared);
+}
+
+void CMDIFrameWnd::ShowActiveCaptions() const {
+    // The active child's caption in the active colour, every other's in the inactive one.
+    for (CMDIChildWnd* child : m_children) {
+        const bool active = child == m_children.back();
+        platform::ui::OnPeerAs<platform::ui::FramePeer>(child->GetSafeHwnd(), false,
+                                                        [active](platform::ui::FramePeer& peer) {
+                                                            peer.ShowCaptionActive(active);
+                                                            return true;
+                                                        });
+    }
 }
 
 void CMDIFrameWnd::ChildGone(CMDIChildWnd* child) {
@@ -50,6 +90,7 @@ void CMDIFrameWnd::ChildGone(CMDIChildWnd* child) {
     if (gone == m_children.end())
         return;
     m_children.erase(gone, m_children.end());
+    ShowActiveCaptions();
     if (::IsWindow(m_hWnd))
         OnUpdateFrameMenu(m_children.empty() ? nullptr : m_children.back()->m_hMenuShared);
 }
@@ -88,13 +129,29 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
         pWnd->ShowWindow(SW_RESTORE);
 }
 
+int CMDIFrameWnd::CascadeStep() const {
+    // A child's caption and border: the next child below it leaves that in view.
+    int step = 0;
+    for (CMDIChildWnd* child : m_children)
+        step = std::max(
+            step, platform::ui::OnPeerAs<platform::ui::FramePeer>(
+                      child->GetSafeHwnd(), 0, [](platform::ui::FramePeer& peer) { return peer.CaptionBottom(); }));
+    // Beyond the caption, the frame's border twice: a strip of the window's own top and left
+    // below and beside the next one.
+    return (step > 0 ? step : GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME)) +
+           2 * GetSystemMetrics(SM_CYFRAME);
+}
+
 CRect CMDIFrameWnd::CascadedPlace(size_t index) const {
-    // Each child a little below and right of the one before, three quarters of the client area.
+    // Each child one caption below and right of the one before, all of one size, starting again
+    // at the top after as many steps as a third of the client area's height holds.
     CRect client;
     ::GetClientRect(m_hWndMDIClient, &client);
-    const int offset = 24 * static_cast<int>(index % 8);
-    return CRect(offset, offset, offset + std::max(200, client.Width() * 3 / 4),
-                 offset + std::max(150, client.Height() * 3 / 4));
+    const int step = CascadeStep();
+    const int steps = std::max(1, client.Height() / (3 * step));
+    const int offset = step * static_cast<int>(index % static_cast<size_t>(steps + 1));
+    return CRect(offset, offset, offset + std::max(200, client.Width() - steps * step),
+                 offset + std::max(150, client.Height() - steps * step));
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::ShownChildren() const {

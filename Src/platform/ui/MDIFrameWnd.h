@@ -57,6 +57,9 @@ private:
     void ChildGone(CMDIChildWnd* child);
     void ChildActivated(CMDIChildWnd* child);
     CRect CascadedPlace(size_t index) const;
+    int CascadeStep() const;
+    void FitChildrenIntoClient();
+    void ShowActiveCaptions() const;
     std::vector<CMDIChildWnd*> ShownChildren() const;
     std::vector<CMDIChildWnd*> m_children;  // activation order, active last
     HMENU m_childMenu = nullptr;            // a child's menu shown in place of the frame's

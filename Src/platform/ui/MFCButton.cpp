@@ -18,7 +18,6 @@ END_MESSAGE_MAP()
 namespace {
 
 // Room between the image, the caption and the edge.
-constexpr int kGap = 3;
 
 CSize BitmapSize(HBITMAP bitmap) {
     BITMAP info{};

@@ -14,6 +14,9 @@
 class PLATFORMUI_EXPORT CMFCButton : public CButton {
     DECLARE_DYNAMIC(CMFCButton)
 public:
+    // The room between the edge, the image and the caption.
+    static constexpr int kGap = 3;
+
     CMFCButton() = default;
     ~CMFCButton() override;
 

@@ -122,7 +122,7 @@ void CnLegende::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     for (int i = 0; i < m_count; ++i) {
         dc.SetTextColor(m_entries[i]->Farbe);
-        dc.DrawText(LineText(i), &line, DT_LEFT | DT_SINGLELINE);
+        dc.DrawText(ShownText(i), &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
         line.OffsetRect(0, m_lineHeight);
     }
     dc.SelectObject(old);
@@ -137,6 +137,105 @@ CString CnLegende::LineText(int n) const {
     CString text;
     text.Format(c->Sichtbar ? L"%ls" : L"{- %ls -}", c->Daten->Name());
     return text;
+}
+
+namespace {
+
+// The width of a text in the legend's font, measured where the legend draws it.
+class TextMeasure {
+public:
+    TextMeasure(CWnd const& legend, CFont const& font) : m_dc(const_cast<CWnd*>(&legend)) {
+        m_old = m_dc.SelectObject(const_cast<CFont*>(&font));
+    }
+    ~TextMeasure() { m_dc.SelectObject(m_old); }
+    // As the painting measures it.
+    int operator()(CString const& text) const {
+        CRect box(0, 0, 0, 0);
+        const_cast<CClientDC&>(m_dc).DrawText(text, box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        return box.Width();
+    }
+
+private:
+    CClientDC m_dc;
+    CFont* m_old = nullptr;
+};
+
+int SharedFront(CString const& a, CString const& b) {
+    const int end = std::min(a.GetLength(), b.GetLength());
+    int n = 0;
+    while (n < end && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// text cut at its end so that it and "…" fit in width; at least its first `least` characters stay.
+CString CutEnd(CString const& text, int width, std::function<int(CString const&)> const& measure, int least = 1) {
+    if (measure(text) <= width || text.GetLength() <= least)
+        return text;
+    int keep = text.GetLength() - 1;
+    while (keep > least && measure(text.Left(keep) + L"\u2026") > width)
+        --keep;
+    return text.Left(keep) + L"\u2026";
+}
+
+}  // namespace
+
+CString CnLegende::ShortForm(std::vector<CString> const& lines, size_t n, int width,
+                             std::function<int(CString const&)> const& measure) {
+    if (n >= lines.size())
+        return CString();
+    CString const& text = lines[n];
+    if (measure(text) <= width)
+        return text;
+    // Where it first differs from the line it shares the most with in front.
+    int shared = 0;
+    for (size_t m = 0; m < lines.size(); ++m)
+        if (m != n && lines[m] != text)
+            shared = std::max(shared, SharedFront(text, lines[m]));
+    shared = std::min(shared, text.GetLength() - 1);
+    if (shared <= 0)
+        return CutEnd(text, width, measure);
+    // The shared words give way, from the start of the word where the lines part.
+    int word = shared;
+    while (word > 0 && text[word - 1] != L' ')
+        --word;
+    if (word > 0) {
+        const CString rest = L"\u2026" + text.Mid(word);
+        const CString shown = CutEnd(rest, width, measure);
+        // The part where the lines differ is still in view.
+        if (shown.GetLength() - (shown == rest ? 0 : 1) > 1 + (shared - word))
+            return shown;
+    }
+    // No room for the words: the end from the character where they part, or from as far before
+    // it as fits; too narrow for that end, its start, which keeps the parting character.
+    for (int from = word; from <= shared; ++from) {
+        const CString end = L"\u2026" + text.Mid(from);
+        if (measure(end) <= width)
+            return end;
+    }
+    return CutEnd(L"\u2026" + text.Mid(shared), width, measure, 2);
+}
+
+CString CnLegende::ShownText(int n) const {
+    if (n < 0 || n >= m_count || !GetSafeHwnd())
+        return LineText(n);
+    std::vector<CString> lines;
+    for (int i = 0; i < m_count; ++i)
+        lines.push_back(LineText(i));
+    CRect client;
+    GetClientRect(&client);
+    const TextMeasure measure(*this, m_font);
+    return ShortForm(lines, static_cast<size_t>(n), client.Width() - 2, std::cref(measure));
+}
+
+int CnLegende::WidestLine() const {
+    if (!GetSafeHwnd() || m_count == 0)
+        return 0;
+    const TextMeasure measure(*this, m_font);
+    int widest = 0;
+    for (int i = 0; i < m_count; ++i)
+        widest = std::max(widest, measure(LineText(i)));
+    return widest;
 }
 
 void CnLegende::OnLButtonDblClk(UINT /*nFlags*/, CPoint point) {

@@ -10,7 +10,9 @@
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include "plot/TraceonExport.h"
 
 class CnScope;
@@ -44,8 +46,17 @@ public:
     unsigned EntryCount() const { return static_cast<unsigned>(m_count); }
     CnScopeCurve const* Entry(int n) const { return n >= 0 && n < m_count ? m_entries[n] : nullptr; }
     int LineHeight() const { return m_lineHeight; }
-    // The text of line n as painted: the name, "{- name -}" for a hidden curve.
+    // The text of line n: the name, "{- name -}" for a hidden curve.
     CString LineText(int n) const;
+    // Line n as painted in the legend's width: LineText, or its short form where it does not fit.
+    CString ShownText(int n) const;
+    // The width in pixels of the widest line's whole text (0 without lines or window).
+    int WidestLine() const;
+    // What line n of `lines` shows in `width` pixels, measured by `measure`: the whole text when
+    // it fits; else the words it shares in front with another line give way to "…", so that lines
+    // that differ read differently, and the rest is cut at its end with "…".
+    static CString ShortForm(std::vector<CString> const& lines, size_t n, int width,
+                             std::function<int(CString const&)> const& measure);
     void NeuMalen(bool erase);
     CToolTipCtrl& Tooltip() { return m_tooltip; }
 

@@ -64,6 +64,8 @@ public:
     // Destroys the windows; the objects stay.
     void DestroyWindows();
     void LayoutBerechnen();
+    // The legend's width for a scope of that width: room for the widest line of the legends.
+    int LegendenBreiteFuer(int scopeWidth) const;
     int YsaBreite() const { return LegendeSichtbar ? YSkalaBreite + LegendenBreite : YSkalaBreite; }
     int PanePosition(int n) const { return n * PaneHoehe + PaneOffset; }
     void ReduzierteFormLayout(bool reduced);
@@ -341,6 +343,9 @@ public:
     // Layout sizes in pixels (the reduced layout's in ReduzierteFormLayout).
     int XSkalaHoehe = 40, YSkalaBreite = 55, ZSkalaBreite = 24, PaneAbstandOben = 5, PaneEinzugLinks = 5;
     int SkalaEinzugY = 4, SkalaEinzugX = 4, PaneAbstandUnten = 2, LegendenBreite = 55;
+    // The legend's width of the layout; the legend takes more, up to a quarter of the scope's
+    // width, where its lines need it (LegendenBreiteFuer).
+    int LegendenGrundbreite = 55;
     int ScrollHoehe = 0, ScrollBreite = 0;
     CRect GesamtRect, PanesRect, XSkalaRect, YSkalaRect, ZSkalaRect, KnopfRect;
     int PaneHoehe = 0, PaneOffset = 0;

@@ -17,6 +17,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -102,8 +103,18 @@ void CnScope::DestroyWindows() {
     CursorVerwalter.DialogSchliessen();
 }
 
+int CnScope::LegendenBreiteFuer(int scopeWidth) const {
+    int widest = 0;
+    for (unsigned n = 0; n < AktivePanes && n < MaxPanes; ++n)
+        widest = std::max(widest, Legenden[n].WidestLine());
+    // The etched edge and a pixel each side.
+    return std::max(LegendenGrundbreite, std::min(widest + 6, scopeWidth / 4));
+}
+
 void CnScope::LayoutBerechnen() {
     const CRect& r = GesamtRect;
+    if (LegendeSichtbar)
+        LegendenBreite = LegendenBreiteFuer(r.Width());
     const int zWidth = ZAchseSichtbar ? ZSkalaBreite : 0;
     PanesRect = CRect(r.left + zWidth, r.top, r.right - YsaBreite(), r.bottom - XSkalaHoehe);
     const unsigned panes = std::max(1u, std::min<unsigned>(AktivePanes, MaxPanes));
@@ -228,6 +239,9 @@ void CnScope::LegendenAktualisieren() {
         if (LegendeInPane)
             Panes[n]->NeuMalen();
     }
+    // New names may want another width of the legend.
+    if (LegendeSichtbar && HasWindow(PanesFenster.get()) && LegendenBreiteFuer(GesamtRect.Width()) != LegendenBreite)
+        OnSize(GesamtRect);
 }
 
 void CnScope::LegendenNeuMalen(int n) {
@@ -244,6 +258,7 @@ void CnScope::ReduzierteFormLayout(bool reduced) {
     if (reduced) {
         XSkalaHoehe = 30, YSkalaBreite = 45, ZSkalaBreite = 16, PaneAbstandOben = 3, PaneEinzugLinks = 3;
         SkalaEinzugY = 2, SkalaEinzugX = 2, PaneAbstandUnten = 1, LegendenBreite = 45;
+        LegendenGrundbreite = 45;
         ScrollHoehe = 12, ScrollBreite = 12;
         LegendeSichtbar = false;
         LegendeInPane = true;
@@ -251,6 +266,7 @@ void CnScope::ReduzierteFormLayout(bool reduced) {
     }
     XSkalaHoehe = 40, YSkalaBreite = 55, ZSkalaBreite = 24, PaneAbstandOben = 5, PaneEinzugLinks = 5;
     SkalaEinzugY = 4, SkalaEinzugX = 4, PaneAbstandUnten = 2, LegendenBreite = 55;
+    LegendenGrundbreite = 55;
     ScrollHoehe = GetSystemMetrics(SM_CYHSCROLL);
     ScrollBreite = GetSystemMetrics(SM_CXHSCROLL);
     LegendeInPane = false;

@@ -75,7 +75,9 @@ TEST_F(MainFrameLayout, TheFirstWindowTakesMostOfTheScreenAndItsPanesLieSideBySi
     const CRect output = InFrame(frame, frame.OutputWindow());
     EXPECT_TRUE(frame.TreePane().IsWindowVisible());
     EXPECT_EQ(tree.Width(), 100);
-    EXPECT_EQ(manual.Height(), 100);
+    // The measurement control at least 100 high, more where its captions need it.
+    EXPECT_GE(manual.Height(), 100);
+    EXPECT_LE(manual.Height(), 130);
     EXPECT_EQ(output.Height(), 100);
     for (const CRect& place : {tree, manual, output}) {
         CRect inside;

@@ -189,6 +189,43 @@ TEST_F(ManualPane, GermanCaptionsKeepToTwoLinesWhereTheEnglishDo) {
     platform::SetResourceLanguage(previous);
 }
 
+// Every caption shows whole in its button, in either language: no word wider than the button,
+// no more lines than fit below (or beside) the image, in the font the button draws with.
+TEST_F(ManualPane, CaptionsFitTheirButtonsInEitherLanguage) {
+    const LANGID previous = platform::GetResourceLanguage();
+    // The pane as a 1024 x 768 screen opens it, a larger one, the medium and the large font.
+    for (const auto& [cx, cy] : {std::pair{666, 82}, std::pair{1100, 90}, std::pair{330, 300}, std::pair{1500, 120}}) {
+        for (const LANGID language :
+             {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)}) {
+            platform::SetResourceLanguage(language);
+            m_pane.SetButtonTexts();
+            Resize(cx, cy);
+            const manual_control::Layout& layout = m_pane.LastLayout();
+            ASSERT_TRUE(layout.look.captions) << cx << "x" << cy;
+            const int gap = CMFCButton::kGap;
+            const int width = layout.buttonWidth - 2 * gap - (layout.look.wide ? 32 + gap : 0);
+            const int room = layout.buttonHeight - 2 * gap - (layout.look.wide ? 0 : 32 + gap);
+            for (int i = 0; i < CManualControlWnd::kButtons; ++i) {
+                CMFCButton& button = m_pane.Button(i);
+                CString caption;
+                button.GetWindowText(caption);
+                ASSERT_FALSE(caption.IsEmpty());
+                CClientDC dc(&button);
+                CFont* before = dc.SelectObject(button.GetFont());
+                CRect text(0, 0, width, 0);
+                dc.DrawText(caption, text, DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+                dc.SelectObject(before);
+                EXPECT_LE(text.Width(), width) << CStringA(caption).GetString() << " in " << cx << "x" << cy;
+                EXPECT_LE(text.Height(), room) << CStringA(caption).GetString() << " in " << cx << "x" << cy;
+            }
+            // Never smaller than a readable size; where the size's own font fits, that one.
+            EXPECT_GE(m_pane.CaptionFontHeight(), 8);
+        }
+    }
+    EXPECT_EQ(m_pane.CaptionFontHeight(), 15) << "the large font fits 1500 x 120";
+    platform::SetResourceLanguage(previous);
+}
+
 TEST_F(ManualPane, ClicksReachTheMainWindow) {
     Resize(900, 100);
     m_pane.Button(4).Click();

@@ -40,6 +40,10 @@ public:
     ~FramePeer() override;
     // Shows the menu (null: none) as the menu bar.
     void SetMenuBar(HMENU menu);
+    // A child frame's caption in the active (the active child of its MDI frame) or inactive colours.
+    void ShowCaptionActive(bool active);
+    // How far below the window's top its caption ends (border and caption; 0 without a caption).
+    int CaptionBottom() const;
 
 protected:
     int TopInset() const override;

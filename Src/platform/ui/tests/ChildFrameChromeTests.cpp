@@ -179,4 +179,104 @@ TEST_F(ChildFrameChrome, TheCloseButtonClosesTheWindowAndTheInstrumentSizesByIts
     EXPECT_EQ(Sides(InClient(*instrument)), Sides(CRect(50, 60, 310, 160)));
 }
 
+QColor CaptionColour(const QLabel* caption) { return caption->palette().color(QPalette::Window); }
+QColor SystemColour(int index) {
+    const COLORREF colour = GetSysColor(index);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+TEST_F(ChildFrameChrome, OnlyTheActiveChildsCaptionIsInTheActiveColour) {
+    const QColor active = SystemColour(COLOR_ACTIVECAPTION);
+    const QColor inactive = SystemColour(COLOR_INACTIVECAPTION);
+    ASSERT_NE(active, inactive);
+    CMDIChildWnd* first = MakeChild(L"First", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 20, 310, 220));
+    ASSERT_NE(first, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(CaptionColour(Caption(*first)), active) << "the only child is the active one";
+    CMDIChildWnd* second = MakeChild(L"Second", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(60, 70, 360, 270));
+    ASSERT_NE(second, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(frame->MDIGetActive(), second);
+    EXPECT_EQ(CaptionColour(Caption(*second)), active);
+    EXPECT_EQ(CaptionColour(Caption(*first)), inactive);
+    EXPECT_EQ(Caption(*first)->palette().color(QPalette::WindowText), SystemColour(COLOR_INACTIVECAPTIONTEXT));
+
+    // A press on the first's caption makes it the active child.
+    DragWidget(Caption(*first), QPoint(20, 5), QPoint(0, 0));
+    EXPECT_EQ(frame->MDIGetActive(), first);
+    EXPECT_EQ(CaptionColour(Caption(*first)), active);
+    EXPECT_EQ(CaptionColour(Caption(*second)), inactive);
+
+    // The active child gone, the one left is active again.
+    first->DestroyWindow();
+    platform::ui::PumpPending();
+    EXPECT_EQ(CaptionColour(Caption(*second)), active);
+}
+
+TEST_F(ChildFrameChrome, CascadeLeavesEveryCaptionInView) {
+    std::vector<CMDIChildWnd*> made;
+    for (const wchar_t* title : {L"One", L"Two", L"Three"}) {
+        made.push_back(MakeChild(title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+        ASSERT_NE(made.back(), nullptr);
+    }
+    // An instrument without a caption takes its step like the others.
+    made.push_back(MakeChild(L"Instrument", kInstrumentStyle, CRect(0, 0, 200, 100)));
+    ASSERT_NE(made.back(), nullptr);
+    platform::ui::PumpPending();
+    frame->MDICascade();
+    platform::ui::PumpPending();
+    CRect area;
+    ::GetClientRect(frame->m_hWndMDIClient, &area);
+    const std::vector<CMDIChildWnd*>& order = frame->Children();
+    ASSERT_EQ(order.size(), 4u);
+    const int captionBottom = 4 + Caption(*made[0])->height();
+    for (size_t i = 0; i < order.size(); ++i) {
+        const CRect place = InClient(*order[i]);
+        EXPECT_TRUE(place.left >= area.left && place.top >= area.top && place.right <= area.right &&
+                    place.bottom <= area.bottom)
+            << "inside the client area: " << ::testing::PrintToString(Sides(place));
+        if (i == 0)
+            continue;
+        const CRect before = InClient(*order[i - 1]);
+        EXPECT_EQ(place.Size(), before.Size()) << "all of one size";
+        // The caption above and a strip of that window's own below and beside it stay in view.
+        EXPECT_GE(place.top, before.top + captionBottom + 4) << i;
+        EXPECT_GE(place.left, before.left + captionBottom + 4) << i;
+    }
+    // The last one reaches the client area's right and lower end no further than the others leave.
+    const CRect last = InClient(*order.back());
+    EXPECT_LE(last.right, area.right);
+    EXPECT_LE(last.bottom, area.bottom);
+    EXPECT_GE(last.Width(), area.Width() / 2) << "the windows keep most of the room";
+}
+
+TEST_F(ChildFrameChrome, ChildrenStayInsideTheClientAreaWhenItGetsSmaller) {
+    CMDIChildWnd* scope = MakeChild(L"Scope", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(300, 200, 760, 540));
+    ASSERT_NE(scope, nullptr);
+    CMDIChildWnd* small = MakeChild(L"Small", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(20, 30, 220, 130));
+    ASSERT_NE(small, nullptr);
+    platform::ui::PumpPending();
+    frame->MoveWindow(0, 0, 400, 300);
+    frame->RecalcLayout();
+    platform::ui::PumpPending();
+    CRect area;
+    ::GetClientRect(frame->m_hWndMDIClient, &area);
+    ASSERT_LT(area.Width(), 460);
+    ASSERT_LT(area.Height(), 340);
+    // Larger than the client area: as large as it, at its corner.
+    EXPECT_EQ(Sides(InClient(*scope)), Sides(CRect(0, 0, area.Width(), area.Height())));
+    // One that fits stays where it is.
+    EXPECT_EQ(Sides(InClient(*small)), Sides(CRect(20, 30, 220, 130)));
+    // One that fits, partly outside: moved in, its size kept.
+    small->MoveWindow(area.Width() - 100, area.Height() - 50, 200, 100);
+    frame->RecalcLayout();
+    platform::ui::PumpPending();
+    EXPECT_EQ(Sides(InClient(*small)),
+              Sides(CRect(area.Width() - 200, area.Height() - 100, area.Width(), area.Height())));
+    // A maximised child is the client area's already.
+    scope->ShowWindow(SW_SHOWMAXIMIZED);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(scope->IsZoomed());
+}
+
 }  // namespace child_frame_chrome_tests

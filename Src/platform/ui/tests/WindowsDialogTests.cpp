@@ -288,14 +288,18 @@ TEST_F(WindowsDialog, CascadeAndTileArrangeTheShownChildren) {
         area += r.Width() * r.Height();
     EXPECT_EQ(area, client.Width() * client.Height()) << "the tiles cover the client area without overlap";
 
-    // Cascade: each a step below and right of the one before, the active one on top.
+    // Cascade: each a step below and right of the one before, all of one size, the active one on top.
     EXPECT_TRUE(frame->OnCmdMsg(ID_WINDOW_CASCADE, CN_COMMAND, nullptr, nullptr));
     const std::vector<CMDIChildWnd*>& order = frame->Children();
+    const CRect first = placeOf(order[0]);
+    EXPECT_EQ(first.TopLeft(), CPoint(0, 0));
+    const int step = placeOf(order[1]).left;
+    EXPECT_GT(step, 0);
     for (size_t i = 0; i < order.size(); ++i) {
         const CRect r = placeOf(order[i]);
-        EXPECT_EQ(r.left, static_cast<int>(24 * i));
-        EXPECT_EQ(r.top, static_cast<int>(24 * i));
-        EXPECT_EQ(r.Width(), std::max(200, client.Width() * 3 / 4));
+        EXPECT_EQ(r.left, static_cast<int>(step * i));
+        EXPECT_EQ(r.top, static_cast<int>(step * i));
+        EXPECT_EQ(r.Size(), first.Size());
     }
 
     // The commands are enabled only while a child is shown.

@@ -236,3 +236,81 @@ TEST(Legend, NewDataWithAnotherNameRefreshTheLegend) {
     ASSERT_EQ(1u, legend.EntryCount());
     EXPECT_EQ(CString(L"Bearing"), legend.LineText(0));
 }
+
+namespace {
+
+// Six pixels a character.
+int Monospaced(CString const& text) { return 6 * text.GetLength(); }
+
+}  // namespace
+
+TEST(Legend, ShortFormKeepsWhatTellsTheLinesApart) {
+    const std::vector<CString> lines = {L"Housing Rotor A Order spectrum", L"Housing Rotor A Order spectrum limit",
+                                        L"Speed", L"Housing Rotor B Order spectrum"};
+    struct Case {
+        size_t line;
+        int width;
+        const wchar_t* shown;
+    } const cases[] = {
+        {2, 60, L"Speed"},                            // fits
+        {0, 180, L"Housing Rotor A Order spectrum"},  // fits exactly
+        {1, 180, L"\u2026spectrum limit"},            // the shared words give way
+        {0, 120, L"\u2026spectrum"},                  // parts from the limit at its end
+        {3, 120, L"\u2026B Order spectrum"},          // parts from rotor A at "B"
+        {3, 60, L"\u2026B Order \u2026"},             // cut, still past where it parts
+        {1, 60, L"\u2026rum limit"},                  // the end that tells it apart
+        {0, 36, L"\u2026ctrum"},
+        {2, 24, L"Spe\u2026"},     // nothing shared: cut at its end
+        {1, 0, L"\u2026 \u2026"},  // no room: the parting character
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(std::wstring(c.shown),
+                  std::wstring(CnLegende::ShortForm(lines, c.line, c.width, Monospaced).GetString()))
+            << c.line << " in " << c.width;
+    // Lines that differ never read the same, at any width.
+    for (int width = 0; width <= 200; width += 3)
+        for (size_t a = 0; a < lines.size(); ++a)
+            for (size_t b = a + 1; b < lines.size(); ++b)
+                EXPECT_NE(CnLegende::ShortForm(lines, a, width, Monospaced),
+                          CnLegende::ShortForm(lines, b, width, Monospaced))
+                    << a << " and " << b << " in " << width;
+    // Two equal lines read the same, as they are.
+    const std::vector<CString> twins = {L"Level", L"Level"};
+    EXPECT_EQ(CString(L"Le\u2026"), CnLegende::ShortForm(twins, 1, 20, Monospaced));
+    EXPECT_EQ(CString(), CnLegende::ShortForm(twins, 2, 20, Monospaced));
+}
+
+TEST(Legend, TakesTheWidthItsNamesNeedWhereTheScopeHasRoom) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 1200, 340)));
+    Items items;
+    std::vector<int> numbers;
+    for (const wchar_t* name : {L"Housing Rotor A Order spectrum", L"Housing Rotor A Order spectrum limit"}) {
+        items.push_back(std::make_unique<CTestItem>(0, 100, 0, 12));
+        items.back()->SetName(name);
+        numbers.push_back(scope.NeueKurveAnmelden(items.back().get(), false, 2, 0, 0));
+    }
+    CnLegende& legend = *scope.Legend(0);
+    // Wide: the legend grows past its layout width and shows both names whole.
+    CRect place;
+    legend.GetWindowRect(&place);
+    EXPECT_GT(scope.LegendenBreite, 55);
+    EXPECT_GE(place.Width(), legend.WidestLine());
+    EXPECT_EQ(scope.YSkalaBreite + scope.LegendenBreite, scope.YsaBreite());
+    EXPECT_EQ(1200 - scope.YsaBreite(), scope.PanesRect.right);
+    for (int n = 0; n < 2; ++n)
+        EXPECT_EQ(legend.LineText(n), legend.ShownText(n)) << n;
+    // Narrow: a quarter of the scope at most, the lines short but apart.
+    scope.OnSize(CRect(0, 0, 300, 340));
+    EXPECT_EQ(75, scope.LegendenBreite);
+    EXPECT_NE(legend.ShownText(0), legend.ShownText(1));
+    EXPECT_NE(legend.LineText(1), legend.ShownText(1));
+    // Never narrower than the layout's width.
+    for (size_t n = 0; n < items.size(); ++n) {
+        items[n]->SetName(n ? L"B" : L"A");
+        scope.NeueDaten(numbers[n], items[n].get(), false);
+    }
+    scope.OnSize(CRect(0, 0, 1200, 340));
+    EXPECT_EQ(55, scope.LegendenBreite);
+}
