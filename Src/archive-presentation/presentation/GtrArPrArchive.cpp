@@ -117,7 +117,8 @@ CGtrArPrArchive::CGtrArPrArchive(CCommandDispatcher* dispatcher) : m_dispatcher(
         m_eintraege.push_back(nullptr);
     m_bisZeit = static_cast<int64_t>(std::time(nullptr));
     m_vonZeit = m_bisZeit - 86400;
-    m_letzterOrdner = platform::UserFolderOf(L"C:\\Brenlo\\Measurement\\Zentavo\\");
+    m_ordnerImSea = L"C:\\Brenlo\\Measurement\\Zentavo\\";
+    m_letzterOrdner = platform::UserFolderOf(m_ordnerImSea);
     if (m_dispatcher != nullptr)
         m_dispatcher->AddClient(pellion::kFernbedienen, this, AsCommandHandler(&CGtrArPrArchive::FernKommando),
                                 L"Archive", nullptr);
@@ -668,7 +669,14 @@ void CGtrArPrArchive::LookupParams(int mode, CString const& prefix, CResourceSea
         return;
     auto key = [&prefix](wchar_t const* suffix) { return prefix + suffix; };
     sea->LookupInt(mode, key(L"-Persistenz"), m_persistenz);
-    sea->Lookup(mode, key(L"-Arbeitsverzeichnis"), L"%s", &m_letzterOrdner);
+    // The folder stands in the sea as it was read (a drive letter form is every user's own
+    // folder) until the user picks another one.
+    CString ordner = platform::UserFolderOf(m_ordnerImSea) == m_letzterOrdner ? m_ordnerImSea : m_letzterOrdner;
+    sea->Lookup(mode, key(L"-Arbeitsverzeichnis"), L"%s", &ordner);
+    if (mode != kModusSchreiben) {
+        m_ordnerImSea = ordner;
+        m_letzterOrdner = ordner;
+    }
     sea->Lookup(mode, key(L"-FilterTyp"), L"%s", &m_filterTyp);
     sea->Lookup(mode, key(L"-FilterSerNr"), L"%s", &m_filterSerNr);
     sea->Lookup(mode, key(L"-FilterPrfst"), L"%s", &m_filterPrfst);
