@@ -669,13 +669,16 @@ void CGtrArPrArchive::LookupParams(int mode, CString const& prefix, CResourceSea
         return;
     auto key = [&prefix](wchar_t const* suffix) { return prefix + suffix; };
     sea->LookupInt(mode, key(L"-Persistenz"), m_persistenz);
-    // The folder stands in the sea as it was read (a drive letter form is every user's own
-    // folder) until the user picks another one.
-    CString ordner = platform::UserFolderOf(m_ordnerImSea) == m_letzterOrdner ? m_ordnerImSea : m_letzterOrdner;
-    sea->Lookup(mode, key(L"-Arbeitsverzeichnis"), L"%s", &ordner);
+    // The sea keeps the folder as it holds it (a drive letter form is each user's own folder,
+    // none is the default) until the user goes to another one.
     if (mode != kModusSchreiben) {
+        CString ordner = m_ordnerImSea;
+        sea->Lookup(lookup::readonly, key(L"-Arbeitsverzeichnis"), L"%s", &ordner);
         m_ordnerImSea = ordner;
         m_letzterOrdner = ordner;
+    } else if (platform::UserFolderOf(m_ordnerImSea) != m_letzterOrdner) {
+        sea->Lookup(mode, key(L"-Arbeitsverzeichnis"), L"%s", &m_letzterOrdner);
+        m_ordnerImSea = m_letzterOrdner;
     }
     sea->Lookup(mode, key(L"-FilterTyp"), L"%s", &m_filterTyp);
     sea->Lookup(mode, key(L"-FilterSerNr"), L"%s", &m_filterSerNr);
