@@ -25,6 +25,21 @@ CDatabaseConnectionData::UserValueStore UserValues() {
     return g_userValues;
 }
 
+// A stored password opened; false (plain empty, `failure` saying why) when it cannot be. A clear
+// value of an older installation is sealed at the next write; one too long for that is refused
+// here, where its line is known.
+bool OpenStored(const CString& stored, std::wstring& plain, std::wstring& failure) {
+    platform::secrets::OpenResult const opened = platform::secrets::Open(stored.GetString(), plain, failure);
+    bool refused = opened == platform::secrets::OpenResult::Refused;
+    if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain)) {
+        failure = L"the clear value is too long to be sealed";
+        refused = true;
+    }
+    if (refused)
+        plain.clear();
+    return !refused;
+}
+
 // A sea's entry that cannot be read is said once while the program runs.
 bool FirstSaid(const CString& where) {
     static std::mutex mutex;
@@ -112,21 +127,11 @@ void CDatabaseConnectionData::LookupUserPassword(int mode, const UserValueStore&
         return;
     }
     std::wstring plain;
-    platform::secrets::OpenResult const opened = platform::secrets::Open(stored.GetString(), plain, failure);
-    bool refused = opened == platform::secrets::OpenResult::Refused;
-    if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain)) {
-        failure = L"the clear value is too long to be sealed";
-        refused = true;
-    }
-    if (refused) {
-        // In the output window, shown, without a box: the project still opens.
-        if (FirstSaid(where))
-            PrWin::Output(PrWin::CatParameterDataBase,
-                          static_cast<PrWin::Style>(PrWin::StyleStandard | PrWin::StyleShow),
-                          L"The stored password of the database settings '%s' cannot be read: %s\n", key.GetString(),
-                          failure.c_str());
-        plain.clear();
-    }
+    // In the output window, shown, without a box: the project still opens.
+    if (!OpenStored(stored, plain, failure) && FirstSaid(where))
+        PrWin::Output(PrWin::CatParameterDataBase, static_cast<PrWin::Style>(PrWin::StyleStandard | PrWin::StyleShow),
+                      L"The stored password of the database settings '%s' cannot be read: %s\n", key.GetString(),
+                      failure.c_str());
     m_password = plain.c_str();
 }
 
@@ -142,20 +147,10 @@ void CDatabaseConnectionData::LookupPassword(int mode) {
         CString stored;
         sea->LookupString(kReadExisting, key, stored);
         std::wstring plain;
-        platform::secrets::OpenResult const opened = platform::secrets::Open(stored.GetString(), plain, failure);
-        // A clear value of an older installation is sealed at the next write; one too long for
-        // that is refused here, where its line is known.
-        bool refused = opened == platform::secrets::OpenResult::Refused;
-        if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain)) {
-            failure = L"the clear value is too long to be sealed";
-            refused = true;
-        }
-        if (refused) {
+        if (!OpenStored(stored, plain, failure))
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
                           L"The stored password of the database settings '%s' cannot be read: %s\n", key.GetString(),
                           failure.c_str());
-            plain.clear();
-        }
         m_password = plain.c_str();
         return;
     }
