@@ -9,10 +9,44 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace {
 
 std::atomic<int> g_nextIdentifier{0};
+
+std::mutex g_userValuesMutex;
+CDatabaseConnectionData::UserValueStore g_userValues;
+
+CDatabaseConnectionData::UserValueStore UserValues() {
+    std::lock_guard lock(g_userValuesMutex);
+    return g_userValues;
+}
+
+// A stored password opened; false (plain empty, `failure` saying why) when it cannot be. A clear
+// value of an older installation is sealed at the next write; one too long for that is refused
+// here, where its line is known.
+bool OpenStored(const CString& stored, std::wstring& plain, std::wstring& failure) {
+    platform::secrets::OpenResult const opened = platform::secrets::Open(stored.GetString(), plain, failure);
+    bool refused = opened == platform::secrets::OpenResult::Refused;
+    if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain)) {
+        failure = L"the clear value is too long to be sealed";
+        refused = true;
+    }
+    if (refused)
+        plain.clear();
+    return !refused;
+}
+
+// A sea's entry that cannot be read is said once while the program runs.
+bool FirstSaid(const CString& where) {
+    static std::mutex mutex;
+    static std::set<std::wstring> said;
+    std::lock_guard lock(mutex);
+    return said.insert(where.GetString()).second;
+}
 
 constexpr int kRead = 1;
 constexpr int kWrite = 2;
@@ -36,12 +70,27 @@ CDatabaseConnectionData::~CDatabaseConnectionData() = default;
 
 CString CDatabaseConnectionData::Key(const wchar_t* suffix) const { return m_name + suffix; }
 
+void CDatabaseConnectionData::KeepUserValuesIn(UserValueStore store) {
+    std::lock_guard lock(g_userValuesMutex);
+    g_userValues = std::move(store);
+}
+
 void CDatabaseConnectionData::Lookup(int mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (!sea || m_name.IsEmpty())
         return;
     sea->LookupInt(mode, Key(L"_Authentification"), m_authentification);
-    sea->LookupString(mode, Key(L"_ConnectionString"), m_connectionString);
+    const CString connectionKey = Key(L"_ConnectionString");
+    if (!UserValues().write) {
+        sea->LookupString(mode, connectionKey, m_connectionString);
+    } else if (mode != kWrite) {
+        sea->LookupString(kReadExisting, connectionKey, m_connectionString);
+    } else if (m_connectionString == DefaultConnectionString()) {
+        if (sea->HasEntry(connectionKey))
+            sea->Delete(connectionKey);
+    } else {
+        sea->LookupString(mode, connectionKey, m_connectionString);
+    }
     sea->LookupString(mode, Key(L"_UserName"), m_userName);
     LookupPassword(mode);
     int connection = static_cast<int>(m_connectionTimeout);
@@ -51,7 +100,46 @@ void CDatabaseConnectionData::Lookup(int mode) {
     m_commandTimeout = command;
 }
 
+void CDatabaseConnectionData::LookupUserPassword(int mode, const UserValueStore& store) {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    const CString key = Key(L"_Password");
+    std::wstring failure;
+    if (mode == kWrite) {
+        std::wstring sealed;
+        if (!platform::secrets::Seal(m_password.GetString(), sealed, failure) || !store.write(key, sealed.c_str())) {
+            PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                          L"The password of the database settings '%s' cannot be stored: %s\n", m_name.GetString(),
+                          failure.empty() ? L"the user's settings cannot be written" : failure.c_str());
+            return;
+        }
+        if (sea->HasEntry(key))
+            sea->Delete(key);
+        return;
+    }
+    CString stored;
+    CString where;
+    if (store.read && store.read(key, stored)) {
+        where = L"user settings: " + key;
+    } else if (sea->HasEntry(key)) {
+        sea->LookupString(kReadExisting, key, stored);
+        where = sea->Filename() + L": " + key;
+    } else {
+        return;
+    }
+    std::wstring plain;
+    // In the output window, shown, without a box: the project still opens.
+    if (!OpenStored(stored, plain, failure) && FirstSaid(where))
+        PrWin::Output(PrWin::CatParameterDataBase, static_cast<PrWin::Style>(PrWin::StyleStandard | PrWin::StyleShow),
+                      L"The stored password of the database settings '%s' cannot be read: %s\n", key.GetString(),
+                      failure.c_str());
+    m_password = plain.c_str();
+}
+
 void CDatabaseConnectionData::LookupPassword(int mode) {
+    if (const UserValueStore store = UserValues(); store.write) {
+        LookupUserPassword(mode, store);
+        return;
+    }
     CResourceSea* sea = CSeaBase::ApplicationSea();
     const CString key = Key(L"_Password");
     std::wstring failure;
@@ -59,20 +147,10 @@ void CDatabaseConnectionData::LookupPassword(int mode) {
         CString stored;
         sea->LookupString(kReadExisting, key, stored);
         std::wstring plain;
-        platform::secrets::OpenResult const opened = platform::secrets::Open(stored.GetString(), plain, failure);
-        // A clear value of an older installation is sealed at the next write; one too long for
-        // that is refused here, where its line is known.
-        bool refused = opened == platform::secrets::OpenResult::Refused;
-        if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain)) {
-            failure = L"the clear value is too long to be sealed";
-            refused = true;
-        }
-        if (refused) {
+        if (!OpenStored(stored, plain, failure))
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
                           L"The stored password of the database settings '%s' cannot be read: %s\n", key.GetString(),
                           failure.c_str());
-            plain.clear();
-        }
         m_password = plain.c_str();
         return;
     }

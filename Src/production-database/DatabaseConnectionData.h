@@ -14,6 +14,7 @@
 #include "platform/core/CString.h"
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include "production-database/HolletExport.h"
@@ -66,12 +67,27 @@ public:
     // Removes this object's keys from the application sea.
     void DeleteKeys() const;
 
+    // What belongs to the user who runs the program rather than to the project: the password
+    // (sealed under that user's key) and the default connection string (that user's data
+    // folder). With a store set, the password goes there, keyed like its sea entry, and the
+    // default connection string is not written; a value the application sea still holds is
+    // read as before, a password there that cannot be opened is said once (no warning) and the
+    // entry stays until the user changes the settings, when it is removed. Without a store
+    // (the default) both stand in the application sea. Set by a program before it makes
+    // settings objects.
+    struct UserValueStore {
+        std::function<bool(const CString& key, CString& value)> read;
+        std::function<bool(const CString& key, const CString& value)> write;
+    };
+    static void KeepUserValuesIn(UserValueStore store);
+
 private:
     // Sea modes: 1 reads (creating missing keys), 2 writes.
     void Lookup(int mode);
     void SettingsHaveChanged();
     CString Key(const wchar_t* suffix) const;
     void LookupPassword(int mode);
+    void LookupUserPassword(int mode, const UserValueStore& store);
 
     CString m_name;
     int m_authentification = 0;

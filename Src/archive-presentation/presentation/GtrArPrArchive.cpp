@@ -117,7 +117,8 @@ CGtrArPrArchive::CGtrArPrArchive(CCommandDispatcher* dispatcher) : m_dispatcher(
         m_eintraege.push_back(nullptr);
     m_bisZeit = static_cast<int64_t>(std::time(nullptr));
     m_vonZeit = m_bisZeit - 86400;
-    m_letzterOrdner = platform::UserFolderOf(L"C:\\Brenlo\\Measurement\\Zentavo\\");
+    m_ordnerImSea = L"C:\\Brenlo\\Measurement\\Zentavo\\";
+    m_letzterOrdner = platform::UserFolderOf(m_ordnerImSea);
     if (m_dispatcher != nullptr)
         m_dispatcher->AddClient(pellion::kFernbedienen, this, AsCommandHandler(&CGtrArPrArchive::FernKommando),
                                 L"Archive", nullptr);
@@ -668,7 +669,17 @@ void CGtrArPrArchive::LookupParams(int mode, CString const& prefix, CResourceSea
         return;
     auto key = [&prefix](wchar_t const* suffix) { return prefix + suffix; };
     sea->LookupInt(mode, key(L"-Persistenz"), m_persistenz);
-    sea->Lookup(mode, key(L"-Arbeitsverzeichnis"), L"%s", &m_letzterOrdner);
+    // The sea keeps the folder as it holds it (a drive letter form is each user's own folder,
+    // none is the default) until the user goes to another one.
+    if (mode != kModusSchreiben) {
+        CString ordner = m_ordnerImSea;
+        sea->Lookup(lookup::readonly, key(L"-Arbeitsverzeichnis"), L"%s", &ordner);
+        m_ordnerImSea = ordner;
+        m_letzterOrdner = ordner;
+    } else if (platform::UserFolderOf(m_ordnerImSea) != m_letzterOrdner) {
+        sea->Lookup(mode, key(L"-Arbeitsverzeichnis"), L"%s", &m_letzterOrdner);
+        m_ordnerImSea = m_letzterOrdner;
+    }
     sea->Lookup(mode, key(L"-FilterTyp"), L"%s", &m_filterTyp);
     sea->Lookup(mode, key(L"-FilterSerNr"), L"%s", &m_filterSerNr);
     sea->Lookup(mode, key(L"-FilterPrfst"), L"%s", &m_filterPrfst);

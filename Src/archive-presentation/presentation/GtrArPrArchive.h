@@ -105,6 +105,7 @@ public:
     int m_filterAktiv = 0;
     int m_mindestGroesse = 10;
     CString m_letzterOrdner;
+    CString m_ordnerImSea;  // the working folder as the sea holds it
     // The folder the file and folder dialogs start in: the last folder, else the nearest of its
     // parents that exists (empty when none does).
     CString DialogOrdner() const;

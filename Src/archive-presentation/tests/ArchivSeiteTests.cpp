@@ -388,6 +388,28 @@ TEST_F(ArchivSeite, TheLastFolderIsThisMachinesAndTheDialogsStartInAnExistingFol
     EXPECT_EQ(Seite().m_letzterOrdner, CString(m_ordner.Path().c_str()) + L"/");
 }
 
+// The folder is the user's: the project's sea gets it only when the user went to another one; a
+// stored one stays as it stands (a drive letter form is each user's own folder).
+TEST_F(ArchivSeite, TheLastFolderIsWrittenOnlyOnceTheUserWentToAnother) {
+    platform::testing::ScopedEnv daten("XDG_DATA_HOME", (m_ordner / "daten").c_str());
+    Machen();
+    m_modul->OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    EXPECT_FALSE(m_sea.HasEntry(L"ArchivPresent-Arbeitsverzeichnis"));
+
+    m_modul.reset();
+    m_sea.Set(L"ArchivPresent-Arbeitsverzeichnis", L"%s", CString(L"D:\\Messungen\\"));
+    Machen();
+    m_modul->OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    CString zeile;
+    m_sea.GetLine(L"ArchivPresent-Arbeitsverzeichnis", zeile);
+    EXPECT_NE(zeile.Find(L"D:\\Messungen\\"), -1) << platform::ToUtf8(zeile);
+    Seite().m_mindestGroesse = 0;
+    ASSERT_EQ(Seite().ArchiveLaden({Archiv("two.mzq")}, nullptr), 1);
+    m_modul->OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    m_sea.GetLine(L"ArchivPresent-Arbeitsverzeichnis", zeile);
+    EXPECT_NE(zeile.Find(CString(m_ordner.Path().c_str()) + L"/"), -1) << platform::ToUtf8(zeile);
+}
+
 TEST_F(ArchivSeite, OverlongSettingsAreCutNamingTheKeyAndLateTimesBounded) {
     m_sea.Set(L"ArchivPresent-FilterTyp", L"%s", CString(std::wstring(100, L'T').c_str()));
     m_sea.Set(L"ArchivPresent-Arbeitsverzeichnis", L"%s", CString((L"/" + std::wstring(300, L'o')).c_str()));

@@ -61,13 +61,21 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      large as at the first opening; SN0002 given the focus on the list page, the
                      page draws its limit and its legend line in the highlighted limits' colour,
                      the other tests' limits in theirs; the wheel over the plot moves its y range
-                     a step a notch, and the zero line reads "0.0", never "-0.0"
+                     a step a notch, and no axis label reads "-0.0"
       viewer-dialog-german  the control dialog opened four times as above, in German on a
                      1024 x 768 screen
       favourites     Sonvara on the desktop base file (no PLC drives it) on a 1600 x 1000 screen:
                      View > Window position favorites opens its dialog centred on the main
                      window, at two places of the main window
       favourites-german  the same in German on a 1024 x 768 screen
+      viewer-users   the demo's viewer project started and quit by one user, then by another:
+                     no box at either start, the project's Application.sea holds neither user's
+                     home folder nor a sealed password; with an older user's sealed passwords in
+                     it: no box, the output window says once of each that it cannot be read,
+                     SIGTERM ends the viewer and the file keeps them, twice
+      viewer-boxes   the first start's question closed by SIGTERM and by Alt+F4 (the window
+                     manager's close): the viewer ends each time; SIGTERM with the project
+                     settings dialog open ends it in order (the settings written)
       kestrim        the limit editor on the test run's parameter database: its scope's plot and
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
@@ -105,10 +113,12 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 when a progr
 the window session is missing.
 """
 import argparse
+import base64
 import json
 import os
 import re
 import shutil
+import signal
 import socket
 import sqlite3
 import subprocess
@@ -2334,11 +2344,163 @@ def check_help(check, args, session, shots, work):
     run.wait()
 
 
+# ---- the viewer's project for every user; boxes and the end of the program ----
+
+def user_env(home):
+    """A user of the machine: the home folder and every folder of the user's below it (the
+    settings store, the key file of sealed passwords, the data folder)."""
+    os.makedirs(home, exist_ok=True)
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "SONVARA_REGISTRY_DIR": os.path.join(home, ".config", "sonvara"), "SONVARA_SECRET_KEY": ""}
+
+
+def boxes(dump):
+    """The message boxes on the screen: their texts."""
+    return [" ".join(ds.texts(w)) for w in dump.get("windows", []) if w.get("widget") == "QMessageBox" and
+            w.get("visible")]
+
+
+def output_lines(dump, words):
+    """The rows of the viewer's output window that hold `words`."""
+    return [t for node in ds.nodes(dump) if node.get("visible") for t in ds.row_texts(node) if words in t]
+
+
+def viewer_as(check, session, viewer, project, home, name):
+    """The viewer on the project as that user, settled on its main window, with what it shows."""
+    process = session.start([viewer, os.path.join(project, "Revoraraduzo.bse")], env=user_env(home), cwd=project)
+    window = session.wait_window("^Archive Evaluation$", 60, process.pid)
+    settled(session, window, steady=1.5)
+    # A box at the start comes with the project's settings: a few seconds more for it.
+    time.sleep(2)
+    dump = session.dump(process.pid)
+    session.screenshot("%s.png" % name)
+    shown = boxes(dump)
+    check(not shown, "%s: no message box at the start (%s)" % (name, "; ".join(shown) or "none"))
+    return process, window, dump
+
+
+def ended(process, seconds=30):
+    try:
+        return process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def user_values_in(check, text, homes, name):
+    for home in homes:
+        check(home not in text, "%s: the project's Application.sea names no home folder of a user (%s)" % (name, home))
+    check("sealed1:" not in text, "%s: the project's Application.sea holds no password sealed under a user's key" %
+          name)
+
+
+def check_viewer_users(check, args, session, shots, work):
+    project = os.path.join(work, "viewer-project")
+    shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
+    sea = os.path.join(project, "Application.sea")
+    first, second = os.path.join(work, "first-user"), os.path.join(work, "second-user")
+    process, window, _ = viewer_as(check, session, args.viewer, project, first, "first-user")
+    if choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit")):
+        check(ended(process) == 0, "the first user's viewer ends by File > Exit (%s)" % process.poll())
+    user_values_in(check, open(sea, encoding="utf-8-sig").read(), [first], "the first user quit")
+    process, window, dump = viewer_as(check, session, args.viewer, project, second, "second-user")
+    said = output_lines(dump, "cannot be read")
+    check(not said, "the second user: the output window says nothing unreadable (%s)" % said)
+    if choose_menu_item(check, session, window, ("Datei", "File"), ("Beenden", "Exit")):
+        check(ended(process) == 0, "the second user's viewer ends by File > Exit (%s)" % process.poll())
+    user_values_in(check, open(sea, encoding="utf-8-sig").read(), [first, second], "the second user quit")
+
+    # A project file of an older version: the first user's home folder and two passwords sealed
+    # under that user's key.
+    older = "".join("%s:\t%s \r\n" % pair for pair in [
+        ("SQL-DbConnection_Password", "sealed1:" + base64.b64encode(os.urandom(45)).decode()),
+        ("SQL-DbConnectionList_0_Password", "sealed1:" + base64.b64encode(os.urandom(45)).decode())])
+    with open(sea, "a", encoding="utf-8", newline="") as target:
+        target.write(older)
+    kept = [line.strip() for line in older.splitlines()]
+    for run in ("first", "second"):
+        name = "older-project-%s-start" % run
+        process, window, dump = viewer_as(check, session, args.viewer, project, second, name)
+        for key in ("SQL-DbConnection_Password", "SQL-DbConnectionList_0_Password"):
+            said = output_lines(dump, "'%s' cannot be read" % key)
+            check(len(said) == 1, "%s: the output window says once that %s cannot be read (%s)" % (name, key, said))
+        process.send_signal(signal.SIGTERM)
+        check(ended(process) == 0, "%s: SIGTERM ends the viewer in order (%s)" % (name, process.poll()))
+        lines = [line.strip() for line in open(sea, encoding="utf-8-sig").read().splitlines()]
+        check(all(line in lines for line in kept), "%s: the older user's sealed passwords stay in the project "
+              "file as they were" % name)
+
+
+def check_viewer_boxes(check, args, session, shots, work):
+    # A first start without a project asks whether to choose one: the box closes by the window
+    # manager's close (Alt+F4 in openbox) as No, and the viewer ends as after No.
+    for name, close in [("signal", "SIGTERM"), ("window-close", "Alt+F4")]:
+        home = os.path.join(work, name)
+        process = session.start([args.viewer], env=user_env(home), cwd=work)
+        try:
+            shown = session.wait_dump(process.pid, boxes, 60, "the first start's question")
+        except ds.SessionError as error:
+            check(False, str(error))
+            continue
+        session.screenshot("%s-box.png" % name)
+        print("the box reads: " + shown[0])
+        if close == "SIGTERM":
+            process.send_signal(signal.SIGTERM)
+        else:
+            box = session.wait_window("^Revoraraduzo$", 20, process.pid)
+            session.activate(box)
+            # Through the X server: the window manager takes Alt+F4 and asks the box to close.
+            session.key("alt+F4")
+        code = ended(process, 20)
+        session.screenshot("%s-after.png" % name)
+        check(code is not None, "%s while the first start's question is up ends the viewer (%s)" % (
+            close, "exit code %s" % code if code is not None else "still running: " + session.shown(process.pid)))
+        if code is None:
+            process.kill()
+            process.wait()
+
+    # A modal dialog over a running project: SIGTERM closes it and ends the viewer in order.
+    project = os.path.join(work, "viewer-project")
+    shutil.copytree(os.path.join(SRC, "presentation", "demo"), project)
+    sea = os.path.join(project, "Application.sea")
+    before = open(sea, "rb").read()
+    process, window, dump = viewer_as(check, session, args.viewer, project, os.path.join(work, "dialog"), "project")
+
+    def settings_dialog(d):
+        return [w for w in d.get("windows", []) if w.get("visible") and w.get("title") == "Project Settings"]
+
+    for close in ("Alt+F4", "SIGTERM"):
+        if not choose_menu_item(check, session, window, ("Projekt", "Project"), ("Einstellungen...", "Settings...")):
+            return
+        try:
+            session.wait_dump(process.pid, settings_dialog, 20, "the project settings dialog opens")
+        except ds.SessionError as error:
+            check(False, str(error))
+        session.screenshot("dialog-%s.png" % close)
+        if close == "SIGTERM":
+            break
+        session.activate(session.wait_window("^Project Settings$", 20, process.pid))
+        session.key("alt+F4")
+        try:
+            session.wait_dump(process.pid, lambda d: not settings_dialog(d), 20, "Alt+F4 closes the dialog")
+            check(True, "Alt+F4 closes the project settings dialog")
+        except ds.SessionError as error:
+            check(False, str(error))
+    process.send_signal(signal.SIGTERM)
+    code = ended(process, 30)
+    check(code == 0, "SIGTERM with the project settings dialog open ends the viewer in order (%s)" % code)
+    check(open(sea, "rb").read() != before, "the end wrote the project's application settings")
+    if code is None:
+        process.kill()
+        process.wait()
+
+
 CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": check_child_frames, "results": check_results, "size": check_size, "drag": check_drag,
           "german": check_german, "german-menus": check_german_menus, "german-panes": check_german_panes,
           "results-newest": check_results_newest,
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "viewer-dialog": check_viewer_dialog, "viewer-dialog-german": check_viewer_dialog_german,
+          "viewer-users": check_viewer_users, "viewer-boxes": check_viewer_boxes,
           "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope, "kestrim-limits": check_kestrim_limits, "quit": check_quit, "viewer-exit": check_viewer_exit,
           "kestrim-place": check_kestrim_place, "place": check_main_place,

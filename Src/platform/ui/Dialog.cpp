@@ -371,8 +371,9 @@ namespace platform::ui {
 
 INT_PTR RunModal(CWnd& wnd, CWnd* parent, bool& modal, bool& ended, INT_PTR& result,
                  const std::function<bool(HWND owner)>& create) {
-    if (Unattended()) {
-        std::fprintf(stderr, "Unattended: a modal window of class %s ends as Cancel\n",
+    if (Unattended() || ModalWindowsEnding()) {
+        std::fprintf(stderr, "%s: a modal window of class %s ends as Cancel\n",
+                     ModalWindowsEnding() ? "Ending" : "Unattended",
                      wnd.GetRuntimeClass() ? wnd.GetRuntimeClass()->m_lpszClassName : "?");
         return IDCANCEL;
     }
@@ -412,6 +413,10 @@ INT_PTR RunModal(CWnd& wnd, CWnd* parent, bool& modal, bool& ended, INT_PTR& res
             if (!AfxGetThread() || !AfxGetThread()->PreTranslateMessage(&msg)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageW(&msg);
+            }
+            if (ModalWindowsEnding() && !ended) {
+                ended = true;
+                result = IDCANCEL;
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/internal/LoopEvents.h"
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/Unattended.h"
 #include "platform/ui/WindowDump.h"
 
 #include "platform/core/ApplicationEnd.h"
@@ -14,11 +15,13 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <condition_variable>
@@ -213,6 +216,25 @@ void QtWindowSystem::WaitForInput(DWORD timeoutMs) {
 
 // ---- Message boxes ----
 
+std::atomic<bool> g_modalEnding{false};
+// The boxes on the screen, innermost last (GUI thread).
+std::vector<QMessageBox*> g_openBoxes;
+
+// What closing a box answers: Cancel, else the only button, else No, else Abort, else the
+// default button.
+int CloseAnswer(UINT type) {
+    const std::vector<int> ids = platform::MessageBoxButtons(type);
+    const auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    if (has(IDCANCEL))
+        return IDCANCEL;
+    if (ids.size() == 1)
+        return ids[0];
+    for (int id : {IDNO, IDABORT})
+        if (has(id))
+            return id;
+    return platform::DefaultMessageBoxAnswer(type);
+}
+
 void WriteMessageBox(const CString& text, const CString& caption, UINT type, int answer) {
     CStringA line = CStringA(caption) + ": " + CStringA(text);
     std::fprintf(stderr, "%s [type 0x%x, answer %d]\n", line.GetString(), type, answer);
@@ -253,19 +275,26 @@ int ShowMessageBox(const CString& text, const CString& caption, UINT type) {
         buttons.emplace_back(box.addButton(ButtonOf(id)), id);
     const size_t defaultIndex = std::min<size_t>(((type & MB_DEFMASK) >> 8), ids.size() - 1);
     box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex].first));
-    // Closing the box answers as Cancel would, or as the only button when there is no Cancel.
-    int escape = ids.size() == 1 ? ids[0] : 0;
-    for (int id : ids)
-        if (id == IDCANCEL)
-            escape = id;
+    // The window manager's close and Escape answer as that button.
+    const int escape = CloseAnswer(type);
+    for (const auto& [button, id] : buttons)
+        if (id == escape)
+            box.setEscapeButton(button);
+    g_openBoxes.push_back(&box);
     box.exec();
+    std::erase(g_openBoxes, &box);
     for (const auto& [button, id] : buttons)
         if (box.clickedButton() == button)
             return id;
-    return escape != 0 ? escape : platform::DefaultMessageBoxAnswer(type);
+    return escape;
 }
 
 int MessageBoxHook(const CString& text, const CString& caption, UINT type) {
+    if (g_modalEnding.load() && !platform::MessageBoxButtons(type).empty()) {
+        const int answer = CloseAnswer(type);
+        WriteMessageBox(text, caption, type, answer);
+        return answer;
+    }
     if (IsHeadless() || !EnsureApplication()) {
         const int answer = platform::DefaultMessageBoxAnswer(type);
         WriteMessageBox(text, caption, type, answer);
@@ -295,6 +324,25 @@ bool DisplayNamed() {
 }
 
 }  // namespace
+
+void EndModalWindows() {
+    g_modalEnding = true;
+    // Before the window system runs nothing is on the screen.
+    if (!g_callReceiver.load())
+        return;
+    PostToGuiThread([] {
+        for (QMessageBox* box : std::vector<QMessageBox*>(g_openBoxes))
+            box->close();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible() && dialog->isModal())
+                dialog->reject();
+        // The nested loops of dialogs see the end at their next message.
+        ::PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    });
+    System().Wake(g_guiThread.load());
+}
+
+bool ModalWindowsEnding() { return g_modalEnding.load(); }
 
 bool EnsureApplication() {
     if (QCoreApplication::instance())

@@ -14,4 +14,10 @@ PLATFORMUI_EXPORT bool Unattended();
 // True when the windowed layer runs (or will run) without a display.
 PLATFORMUI_EXPORT bool RunsHeadless();
 
+// The program ends (a signal asked for it): the message boxes and modal dialogs on the screen
+// close as by the window manager's close (a box answers Cancel, else its only button, else No,
+// else Abort; a dialog ends as Cancel), and those asked for from now on answer so at once. Any thread.
+PLATFORMUI_EXPORT void EndModalWindows();
+PLATFORMUI_EXPORT bool ModalWindowsEnding();
+
 }  // namespace platform::ui

@@ -18,6 +18,7 @@
 #include "Bellcove/RegistryKey.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "production-database/DatabaseConnectionData.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
@@ -60,6 +61,24 @@ constexpr size_t kRecentFiles = 7;
 CString SectionKey(wchar_t const* section) { return CString(CRevoraraduzoEngine::kProfileKey) + L"\\" + section; }
 
 bool Absolute(CString const& path) { return !path.IsEmpty() && path[0] == L'/'; }
+
+// The database passwords of a project are sealed under the user's key: they stay with the user,
+// under the project's base path, and the project's files hold none.
+void UserValuesOfProject(CString const& base) {
+    CString project = base;
+    project.Replace(L'\\', L'/');
+    CString const section = SectionKey(CString(L"Projektwerte\\") + project);
+    CDatabaseConnectionData::UserValueStore store;
+    store.read = [section](CString const& key, CString& value) {
+        CRegistryKey registry;
+        return registry.Open(section) && registry.GetStringValue(value, key);
+    };
+    store.write = [section](CString const& key, CString const& value) {
+        CRegistryKey registry;
+        return registry.Create(section) && registry.SetStringValue(value, key);
+    };
+    CDatabaseConnectionData::KeepUserValuesIn(std::move(store));
+}
 
 CString WithSeparator(CString folder) {
     if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != L'\\' && folder[folder.GetLength() - 1] != L'/')
@@ -373,6 +392,7 @@ bool CRevoraraduzoEngine::ProjektStarten(CString const& path, bool fromArchive) 
         application->LookupSetString(L"PresentationSoftwareVersion", m_programFile, 1);
     }
     m_messageService = std::make_unique<CCentralMessageService>();
+    UserValuesOfProject(m_basePath);
     m_presentation = m_factory(application, CSeaBase::DefaultPath());
     if (!m_presentation)
         return false;

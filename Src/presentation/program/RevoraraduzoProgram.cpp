@@ -7,7 +7,8 @@
 // The help text goes to the standard output without a display and into a box on a desktop; an
 // option the program does not know ends it with a message and exit code 2. Without a display it
 // runs on Qt's offscreen platform, unattended (message boxes take their default button).
-// SIGTERM, SIGINT and SIGHUP close the main window, so the program ends as after "Exit".
+// SIGTERM, SIGINT and SIGHUP close the main window, so the program ends as after "Exit"; a
+// message box or dialog on the screen closes first, and later ones answer as closed.
 // -render ends by itself once the page is written: exit code 0 when both files were, else 1
 // with the reasons on the error output; -render without its three words is a usage error.
 
@@ -49,6 +50,8 @@ void CloseOnSignal(sigset_t signals) {
     do
         signal = sigwaitinfo(&signals, nullptr);
     while (signal < 0 && errno == EINTR);
+    // A box or dialog on the screen would hold the close (and the start) back.
+    platform::ui::EndModalWindows();
     for (;;) {
         // The frame's handle, published for other threads; the program object is the main thread's.
         if (HWND frame = CMainFrame::MainWindowHandle()) {

@@ -4,11 +4,14 @@
 
 #include "presentation/engine/RevoraraduzoStrings.h"
 
+#include "Bellcove/RegistryKey.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Runcible/CentralMessageService.h"
 
 #include "platform/core/UiLanguage.h"
+#include "platform/secrets/SealedSecret.h"
+#include "production-database/DatabaseConnectionData.h"
 #include "platform/core/UserFolders.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
@@ -55,6 +58,35 @@ TEST_F(EngineTest, StartWritesTheRegistryAndTheVersion) {
                   sea.at("PresentationSoftwareVersion").substr(4, std::string::npos));
     EXPECT_NE(sea.at("PresentationSoftwareVersion").find("\t/opt/sonvara/bin/Revoraraduzo"), std::string::npos);
     EXPECT_EQ(m_recording.calls, (std::vector<std::string>{"made", "deleted"}));
+}
+
+// A database password the user types in a project is sealed under the user's key and kept with
+// the user, under that project's base; the project's files never hold it, and another project
+// does not see it.
+TEST_F(EngineTest, ADatabasePasswordStaysWithTheUserUnderItsProject) {
+    CString const first = Project("p1");
+    CString const second = Project("p2");
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({first}), Start::Running);
+    CDatabaseConnectionData(L"Db").Password(L"Geheim-4711");
+    EXPECT_EQ(CDatabaseConnectionData(L"Db").Password(), L"Geheim-4711");
+    CRegistryKey key;
+    CString stored;
+    ASSERT_TRUE(key.Open(CString(CRevoraraduzoEngine::kProfileKey) + L"\\Projektwerte\\" + first));
+    ASSERT_TRUE(key.GetStringValue(stored, L"Db_Password"));
+    std::wstring plain, failure;
+    EXPECT_EQ(platform::secrets::Open(stored.GetString(), plain, failure), platform::secrets::OpenResult::Opened);
+    EXPECT_EQ(plain, L"Geheim-4711");
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Geaendert", 1);
+    ASSERT_TRUE(engine->ProjektWechseln(second));
+    EXPECT_EQ(CDatabaseConnectionData(L"Db").Password(), CDatabaseConnectionData::DefaultPassword());
+    engine->ShutDown();
+    for (std::string const sea : {"p1/Application.sea", "p2/Application.sea"}) {
+        auto const entries = ReadSea(sea);
+        EXPECT_EQ(entries.count("Db_Password"), 0u) << sea;
+        EXPECT_EQ(entries.count("Db_ConnectionString"), 0u) << sea;
+    }
+    EXPECT_EQ(seatest::ReadBytes(Wide("p1/Application.sea")).find("sealed1:"), std::string::npos);
 }
 
 // The main-thread message service runs for each project: a switch ends it with what was

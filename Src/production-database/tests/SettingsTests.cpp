@@ -7,6 +7,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/secrets/SealedSecret.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,96 @@ TEST_F(Settings, AListWrittenAndReadAgainIsTheSame) {
     EXPECT_EQ(list.GetCurrentName(), L"z");
     EXPECT_EQ(list.GetCurrent()->UserName(), L"uz");
     EXPECT_EQ(list.GetEntry(L"y")->Password(), L"py");
+}
+
+}  // namespace
+
+namespace {
+
+// The user's own store of a program that keeps user-bound values apart, in memory.
+class UserStore {
+public:
+    UserStore() {
+        CDatabaseConnectionData::UserValueStore store;
+        store.read = [this](const CString& key, CString& value) {
+            const auto found = m_values.find(key.GetString());
+            if (found == m_values.end())
+                return false;
+            value = found->second.c_str();
+            return true;
+        };
+        store.write = [this](const CString& key, const CString& value) {
+            m_values[key.GetString()] = value.GetString();
+            return true;
+        };
+        CDatabaseConnectionData::KeepUserValuesIn(std::move(store));
+    }
+    ~UserStore() { CDatabaseConnectionData::KeepUserValuesIn({}); }
+    UserStore(const UserStore&) = delete;
+    UserStore& operator=(const UserStore&) = delete;
+
+    std::map<std::wstring, std::wstring> m_values;
+};
+
+TEST_F(Settings, WithAUserStoreThePasswordAndTheDefaultConnectionStringStayOutOfTheSea) {
+    UserStore user;
+    CDatabaseConnectionData settings(L"Us");
+    EXPECT_EQ(settings.Password(), L"80716");
+    EXPECT_EQ(settings.ConnectionString(), CDatabaseConnectionData::DefaultConnectionString());
+    EXPECT_EQ(Text(L"Us_UserName"), L"sa");
+    EXPECT_FALSE(Sea().HasEntry(L"Us_Password"));
+    EXPECT_FALSE(Sea().HasEntry(L"Us_ConnectionString"));
+    EXPECT_TRUE(user.m_values.empty());
+
+    settings.Password(L"Geheim-4711");
+    ASSERT_EQ(user.m_values.count(L"Us_Password"), 1u);
+    std::wstring plain, failure;
+    EXPECT_EQ(platform::secrets::Open(user.m_values[L"Us_Password"], plain, failure),
+              platform::secrets::OpenResult::Opened);
+    EXPECT_EQ(plain, L"Geheim-4711");
+    std::string file = SeaFile();
+    EXPECT_EQ(file.find("Us_Password"), std::string::npos);
+    EXPECT_EQ(file.find("sealed1:"), std::string::npos);
+    EXPECT_EQ(file.find("BrenloData_ProdDb"), std::string::npos);
+    EXPECT_EQ(CDatabaseConnectionData(L"Us").Password(), L"Geheim-4711");
+
+    // A connection string of the project's own is the project's; the default goes again.
+    settings.ConnectionString(L"Driver=PostgreSQL;Server=db.plant;Database=results;");
+    EXPECT_EQ(Text(L"Us_ConnectionString"), L"Driver=PostgreSQL;Server=db.plant;Database=results;");
+    EXPECT_EQ(CDatabaseConnectionData(L"Us").ConnectionString(), settings.ConnectionString());
+    settings.ConnectionString(CDatabaseConnectionData::DefaultConnectionString());
+    EXPECT_FALSE(Sea().HasEntry(L"Us_ConnectionString"));
+    EXPECT_EQ(user.m_values.count(L"Us_ConnectionString"), 0u);
+}
+
+TEST_F(Settings, WithAUserStoreAnotherUsersSealedPasswordIsSaidOnceWithoutABoxAndKeptUntilAChange) {
+    // Sealed under the key of another user.
+    platform::testing::TempFolder other{"hollet-other-user"};
+    const std::wstring previous = platform::secrets::SetKeyFile(other.File("secret.key").GetString());
+    std::wstring sealed, failure;
+    ASSERT_TRUE(platform::secrets::Seal(L"theirs", sealed, failure)) << platform::ToUtf8(failure.c_str());
+    platform::secrets::SetKeyFile(previous);
+    Sea().LookupSetString(L"Ot_Password", sealed.c_str());
+    const CString theirs = L"Driver=SQLite3;Database=/home/other/.local/share/sonvara/BrenloData_ProdDb;";
+    Sea().LookupSetString(L"Ot_ConnectionString", theirs);
+
+    UserStore user;
+    CDatabaseConnectionData first(L"Ot");
+    CDatabaseConnectionData second(L"Ot");
+    EXPECT_TRUE(first.Password().IsEmpty());
+    EXPECT_TRUE(second.Password().IsEmpty());
+    EXPECT_EQ(first.ConnectionString(), theirs);
+    const auto said = m_reports.Containing(L"'Ot_Password' cannot be read");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].style & 0x3F, PrWin::StyleStandard);
+    EXPECT_NE(said[0].style & PrWin::StyleShow, 0);
+    EXPECT_EQ(Text(L"Ot_Password"), CString(sealed.c_str()));
+    EXPECT_TRUE(user.m_values.empty());
+
+    first.Password(L"mine");
+    EXPECT_FALSE(Sea().HasEntry(L"Ot_Password"));
+    EXPECT_EQ(user.m_values.count(L"Ot_Password"), 1u);
+    EXPECT_EQ(CDatabaseConnectionData(L"Ot").Password(), L"mine");
 }
 
 }  // namespace

@@ -566,3 +566,62 @@ TEST(RevoraraduzoProgram, RunsAProjectAndEndsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's project started and ended by one user, then by another (each with a home of its
+// own): no box at either start, and the project's Application.sea holds neither user's home
+// folder nor a sealed password. A file of an older version with another user's sealed
+// passwords: still no box, and the passwords stay in it as they were.
+TEST(RevoraraduzoProgram, TheDemoProjectServesEveryUserWithoutABox) {
+    platform::testing::TempFolder folder;
+    std::string const script =
+        "import base64, os, shutil, signal, subprocess, sys, time\n"
+        "program, folder, demo = sys.argv[1:4]\n"
+        "project = os.path.join(folder, 'project')\n"
+        "shutil.copytree(demo, project)\n"
+        "sea = os.path.join(project, 'Application.sea')\n"
+        "def run(user):\n"
+        "    home = os.path.join(folder, user)\n"
+        "    env = {'QT_QPA_PLATFORM': 'offscreen', 'HOME': home, 'PATH': os.environ.get('PATH', ''),\n"
+        "           'XDG_CONFIG_HOME': home + '/.config', 'XDG_DATA_HOME': home + '/.local/share',\n"
+        "           'SONVARA_REGISTRY_DIR': home + '/.config/sonvara'}\n"
+        "    env.update({k: v for k, v in os.environ.items() if k.endswith('SAN_OPTIONS')})\n"
+        "    r = subprocess.Popen([program, os.path.join(project, 'Revoraraduzo.bse')], env=env, cwd=project,\n"
+        "                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)\n"
+        "    time.sleep(3)\n"
+        "    assert r.poll() is None, r.communicate()\n"
+        "    r.send_signal(signal.SIGTERM)\n"
+        "    out, err = r.communicate(timeout=60)\n"
+        "    assert r.returncode == 0, (user, r.returncode, err)\n"
+        "    # Without a display a box is a line on the error output.\n"
+        "    assert b'[type 0x' not in err, (user, err)\n"
+        "    return home\n"
+        "def free(homes, name):\n"
+        "    text = open(sea, encoding='utf-8-sig').read()\n"
+        "    for home in homes:\n"
+        "        assert home not in text, (name, home, text)\n"
+        "    assert 'sealed1:' not in text, (name, text)\n"
+        "first = run('first')\n"
+        "free([first], 'first')\n"
+        "second = run('second')\n"
+        "free([first, second], 'second')\n"
+        "older = ''.join('%s:\\t%s \\r\\n' % (k, 'sealed1:' + base64.b64encode(os.urandom(45)).decode())\n"
+        "                for k in ['SQL-DbConnection_Password', 'SQL-DbConnectionList_0_Password'])\n"
+        "open(sea, 'a', encoding='utf-8', newline='').write(older)\n"
+        "run('second')\n"
+        "lines = [l.strip() for l in open(sea, encoding='utf-8-sig').read().splitlines()]\n"
+        "assert all(l.strip() in lines for l in older.splitlines()), lines\n"
+        "print('ok')\n";
+    std::string output;
+    ASSERT_EQ(
+        platform::testing::RunPythonScript(script,
+                                           {platform::testing::BinPath(REVORARADUZO_PROGRAM), folder.Path().string(),
+                                            platform::testing::TreePath("Src/presentation/demo")},
+                                           output),
+        0)
+        << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
+}  // namespace
