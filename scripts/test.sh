@@ -12,7 +12,8 @@
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget, and fails when it fuzzes
 #           nothing);
-#   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
+#   tsan    ThreadSanitizer, the test programs that start threads (label tsan); built beside the
+#           asan tests and the fuzz smoke, at a lower priority, when asan runs too.
 # Under the sanitizers a CTest test runs a whole test program, shuffled, from a fresh folder, in
 # the order of a seed that changes per run (printed first; SONVARA_TEST_SEED sets it).
 # The test programs, the desktop checks and the fuzz runs run watched (cmake/SonvaraRunWhole.py):
@@ -65,25 +66,63 @@ phase_line() {
 }
 # A build phase with the compiler cache's hits over that build (direct and preprocessed hits
 # against misses; sources the cache cannot take are left out).
+cache_rate() {
+  local stats
+  stats=$(ccache --print-stats 2>/dev/null) || return 0
+  awk '$1 == "direct_cache_hit" { d = $2 } $1 == "preprocessed_cache_hit" { p = $2 }
+    $1 == "cache_miss" { m = $2 }
+    END { n = d + p + m; printf "   cache hits %5.1f %% (%d direct, %d preprocessed, %d misses)", n ? 100 * (d + p) / n : 0, d, p, m }' <<<"$stats"
+}
 build_phase() {
   ccache -z >/dev/null 2>&1 || true
   phase "$@"
-  local stats
-  stats=$(ccache --print-stats 2>/dev/null) || return 0
   local rate
-  rate=$(awk '$1 == "direct_cache_hit" { d = $2 } $1 == "preprocessed_cache_hit" { p = $2 }
-    $1 == "cache_miss" { m = $2 }
-    END { n = d + p + m; printf "   cache hits %5.1f %% (%d direct, %d preprocessed, %d misses)", n ? 100 * (d + p) / n : 0, d, p, m }' <<<"$stats")
+  rate=$(cache_rate)
   summary[-1]+=$rate
   echo "cache: $1$rate"
 }
+# Work that mostly waits (the desktop checks) or that fills the processors the tests leave idle
+# (the tsan build, at a lower priority) runs beside the next phases: `beside NAME COMMAND...`
+# starts it, `joined NAME` waits for it, prints its output and its wall time, and ends the run
+# when it failed.
+declare -A beside_pid beside_log
+beside() {
+  local name=$1 log
+  shift
+  log=$(mktemp)
+  (
+    start=$(date +%s.%N)
+    status=0
+    "$@" > "$log" 2>&1 || status=$?
+    awk -v name="$name" -v w0="$start" -v w1="$(date +%s.%N)" -v s="$status" \
+      'BEGIN { printf "time: %-16s wall %7.1f s   (beside other phases)%s", name, w1 - w0, s ? " (stopped: failed)" : "" }' \
+      > "$log.time"
+    exit $status
+  ) &
+  beside_pid[$name]=$!
+  beside_log[$name]=$log
+}
+joined() {
+  local name=$1 status=0 log=${beside_log[$1]}
+  wait "${beside_pid[$name]}" || status=$?
+  unset "beside_pid[$name]"
+  cat "$log"
+  summary+=("$(cat "$log.time")")
+  echo "${summary[-1]}"
+  rm -f "$log" "$log.time"
+  if [ "$status" -ne 0 ]; then
+    echo "$name failed (exit code $status)." >&2
+    exit "$status"
+  fi
+}
 print_summary() {
   local status=$?
-  # Desktop checks still running beside a build that failed are stopped.
-  if [ -n "${desktop_pid:-}" ]; then
-    pkill -TERM -P "$desktop_pid" 2>/dev/null || true
-    wait "$desktop_pid" 2>/dev/null || true
-  fi
+  # Work still running beside a phase that failed is stopped.
+  local pid
+  for pid in "${beside_pid[@]}"; do
+    pkill -TERM -P "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   [ -z "$phase_name" ] || phase_line "$phase_name" " (stopped: failed)"
   if [ ${#summary[@]} -gt 0 ]; then
     echo "== time per phase ($jobs jobs) =="
@@ -143,22 +182,24 @@ if [[ $builds == *" normal "* ]]; then
   desktop=(ctest --test-dir "$build" -L desktop -j "$(( jobs < 8 ? jobs : 8 ))" --output-on-failure --timeout 600)
   if [[ $builds == *" asan "* ]]; then
     # The desktop checks mostly wait on the programs' windows: they run while the asan build
-    # compiles at a lower priority, and their output and result come when that build is done.
-    desktop_log=$(mktemp)
-    (
-      start=$(date +%s.%N)
-      status=0
-      "${desktop[@]}" > "$desktop_log" 2>&1 || status=$?
-      awk -v w0="$start" -v w1="$(date +%s.%N)" -v s="$status" \
-        'BEGIN { printf "time: %-16s wall %7.1f s   (beside the asan build)%s\n", "desktop tests", w1 - w0, s ? " (stopped: failed)" : "" }' \
-        > "$desktop_log.time"
-      exit $status
-    ) &
-    desktop_pid=$!
+    # compiles at a lower priority.
+    beside "desktop tests" "${desktop[@]}"
   else
     phase "desktop tests" "${desktop[@]}"
   fi
 fi
+
+tsan=${TSAN_BUILD_DIR:-build-tsan}
+# The tsan build (configured and built; "nice -n 10" in front when it runs beside the tests).
+tsan_build() {
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS CC CXX
+  # (Each step returns its failure: beside the tests this runs where errexit does not hold.)
+  cmake -S . -B "$tsan" "${fast[@]}" "$lld" -DSONVARA_SANITIZE=thread \
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program || return
+  ccache -z >/dev/null 2>&1 || true
+  "$@" cmake --build "$tsan" -j "$jobs" --target tsan-tests || return
+  echo "cache: tsan build$(cache_rate)"
+}
 
 if [[ $builds == *" asan "* ]]; then
   asan=${ASAN_BUILD_DIR:-build-asan}
@@ -172,18 +213,11 @@ if [[ $builds == *" asan "* ]]; then
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON -DSONVARA_BENCHMARKS=OFF \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
   build_phase "asan build" nice -n 10 cmake --build "$asan" -j "$jobs"
-  if [ -n "${desktop_pid:-}" ]; then
-    desktop_status=0
-    wait "$desktop_pid" || desktop_status=$?
-    desktop_pid=""
-    cat "$desktop_log"
-    summary+=("$(cat "$desktop_log.time")")
-    echo "${summary[-1]}"
-    rm -f "$desktop_log" "$desktop_log.time"
-    if [ "$desktop_status" -ne 0 ]; then
-      echo "The desktop tests failed (exit code $desktop_status)." >&2
-      exit "$desktop_status"
-    fi
+  [ -z "${beside_pid[desktop tests]:-}" ] || joined "desktop tests"
+  # The sanitizer tests keep about half the processors busy (they wait on programs, databases
+  # and sockets): the tsan build runs beside them and the fuzz smoke, at a lower priority.
+  if [[ $builds == *" tsan "* ]]; then
+    beside "tsan build" tsan_build nice -n 10
   fi
   phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
   phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
@@ -191,11 +225,11 @@ if [[ $builds == *" asan "* ]]; then
 fi
 
 if [[ $builds == *" tsan "* ]]; then
-  tsan=${TSAN_BUILD_DIR:-build-tsan}
-  tsan_targets=(tsan-tests)
-  phase "tsan configure" cmake -S . -B "$tsan" "${fast[@]}" "$lld" -DSONVARA_SANITIZE=thread \
-    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
-  build_phase "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
+  if [ -n "${beside_pid[tsan build]:-}" ]; then
+    joined "tsan build"
+  else
+    build_phase "tsan build" tsan_build
+  fi
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp"
   phase "tsan tests" ctest --test-dir "$tsan" -L tsan -j "$jobs" --output-on-failure --timeout 900
   unset TSAN_OPTIONS
