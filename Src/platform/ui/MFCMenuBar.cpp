@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -92,6 +94,10 @@ namespace {
 class MenuBarPeer : public WndPeer {
 public:
     using WndPeer::WndPeer;
+    ~MenuBarPeer() override {
+        for (const QPointer<QShortcut>& shortcut : m_shortcuts)
+            delete shortcut.data();
+    }
     QToolBar* Bar() const { return m_bar; }
 
     void Fill(HMENU menu, HWND frame) {
@@ -99,6 +105,9 @@ public:
             return;
         CloseOpen();
         m_bar->clear();
+        for (const QPointer<QShortcut>& shortcut : m_shortcuts)
+            delete shortcut.data();
+        m_shortcuts.clear();
         m_open = nullptr;
         if (!menu)
             return;
@@ -128,6 +137,17 @@ public:
             if (auto* button = qobject_cast<QToolButton*>(m_bar->widgetForAction(action))) {
                 button->setPopupMode(QToolButton::InstantPopup);
                 button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+                // Alt and the entry's marked letter open it from the frame, as from a menu row.
+                const QKeySequence mnemonic = QKeySequence::mnemonic(ToQString(CString(text)));
+                if (QWidget* window = WidgetOf(frame); window && !mnemonic.isEmpty()) {
+                    auto* shortcut = new QShortcut(mnemonic, window);
+                    QPointer<QToolButton> target(button);
+                    QObject::connect(shortcut, &QShortcut::activated, button, [target] {
+                        if (target && target->isVisible() && target->isEnabled())
+                            target->showMenu();
+                    });
+                    m_shortcuts.push_back(shortcut);
+                }
             }
             QPointer<QMenu> guarded(sub);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [this, guarded, popup, frame, i] {
@@ -274,6 +294,7 @@ private:
         return action;
     }
     QPointer<QToolBar> m_bar;
+    std::vector<QPointer<QShortcut>> m_shortcuts;
     QPointer<QMenu> m_open;
     bool m_expanded = false;
     int m_openings = 0;

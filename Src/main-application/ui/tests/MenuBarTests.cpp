@@ -215,6 +215,39 @@ TEST_F(MainMenuBar, ACommandChosenOftenJoinsTheShortMenuAndTheNextStartKeepsIt) 
     EXPECT_EQ(CMFCMenuBar::UsageText(), CString(L"57600:1 59393:3"));
 }
 
+TEST_F(MainMenuBar, TheCustomiseDialogsOptionsForgetTheCommandsUsed) {
+    CWinApp app{L"MainMenuBarTests"};
+    CMainFrame& frame = Start();
+    CMFCMenuBar& bar = frame.MenuBar();
+    CMFCMenuBar::AddCommandUsage(kStatusBarCommand);
+    ASSERT_TRUE(bar.OpenMenu(3));
+    EXPECT_EQ(bar.OpenMenuItems(), (std::vector<UINT>{kPopup, kStatusBarCommand, 32819, 32874, 32864}));
+    bar.CloseOpenMenu();
+    frame.SendMessage(WM_COMMAND, CMainFrame::kCustomizeCommand, 0);
+    platform::ui::PumpPending();
+    CMFCToolBarsCustomizeDialog* dialog = CMFCToolBarsCustomizeDialog::OpenFor(&frame);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->HasOptionsPage());
+    EXPECT_EQ(dialog->GetPageCount(), 3);
+    dialog->SetActivePage(&dialog->OptionsPage());
+    platform::ui::PumpPending();
+    CWnd* reset = dialog->OptionsPage().GetDlgItem(CMFCToolBarsOptionsPropertyPage::kResetUsage);
+    ASSERT_NE(reset, nullptr);
+    CString text;
+    reset->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"&Reset my usage data"));
+    CRect place;
+    reset->GetClientRect(&place);
+    platform::ui::SendClick(reset->m_hWnd, place.Width() / 2, place.Height() / 2);
+    platform::ui::PumpPending();
+    EXPECT_EQ(CMFCMenuBar::GetCommandUsage(kStatusBarCommand), 0);
+    ASSERT_TRUE(bar.OpenMenu(3));
+    EXPECT_EQ(bar.OpenMenuItems(), (std::vector<UINT>{kPopup, 32819, 32874, 32864})) << "short again";
+    bar.CloseOpenMenu();
+    dialog->DestroyWindow();
+    platform::ui::PumpPending();
+}
+
 TEST_F(MainMenuBar, FloatsAndDocksByItsGripperAndTheNextStartKeepsWhereItIs) {
     CWinApp app{L"MainMenuBarTests"};
     app.m_bSaveState = TRUE;
@@ -241,9 +274,9 @@ TEST_F(MainMenuBar, FloatsAndDocksByItsGripperAndTheNextStartKeepsWhereItIs) {
         frame.ClientToScreen(&client);
         CRect grip;
         bar.GetWindowRect(&grip);
-        platform::ui::SendDragBy(bar.m_hWnd, POINT{3, 5},
-                                 POINT{client.left + 10 - (grip.left + 3), client.top + client.Height() / 2 - (grip.top + 5)},
-                                 4);
+        platform::ui::SendDragBy(
+            bar.m_hWnd, POINT{3, 5},
+            POINT{client.left + 10 - (grip.left + 3), client.top + client.Height() / 2 - (grip.top + 5)}, 4);
         platform::ui::PumpPending();
         EXPECT_EQ(bar.GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
         const CRect left = InFrame(bar);
