@@ -70,14 +70,23 @@ public:
 
 protected:
     void OnSize(UINT, int cx, int cy) {
-        if (m_bar.m_hWnd && m_bar.GetParent() == this)
-            m_bar.MoveWindow(0, 0, cx, cy);
+        if (!m_bar.m_hWnd || m_bar.GetParent() != this)
+            return;
+        m_bar.MoveWindow(0, 0, cx, cy);
+        // A window manager that frames the window later takes its caption off the client area:
+        // the window grows to take the entries again.
+        if (!m_fitting) {
+            m_fitting = true;
+            m_bar.FitFloatWindow();
+            m_fitting = false;
+        }
     }
     void OnClose() { m_bar.DockToFrameWindow(m_bar.GetLastDockSide()); }
     DECLARE_MESSAGE_MAP()
 
 private:
     CMFCMenuBar& m_bar;
+    bool m_fitting = false;
 };
 
 BEGIN_MESSAGE_MAP(MenuBarFloatWnd, CWnd)
@@ -425,18 +434,24 @@ void CMFCMenuBar::ShowMenu(HMENU menu) {
         return;
     const HWND owner = frame->m_hWnd;
     RunOnGuiThread([&] { peer->Fill(menu, owner); });
-    if (m_floatWnd) {
-        // The floating window fits the bar's entries.
-        const CSize size = CalcFixedLayout(FALSE, TRUE);
-        CRect outer;
-        m_floatWnd->GetWindowRect(&outer);
-        CRect client;
-        m_floatWnd->GetClientRect(&client);
-        m_floatWnd->SetWindowPos(nullptr, 0, 0, outer.Width() - client.Width() + size.cx,
-                                 outer.Height() - client.Height() + size.cy, SWP_NOMOVE | SWP_NOZORDER);
-    }
+    FitFloatWindow();
     if (!frame->m_inRecalc)
         frame->RecalcLayout();
+}
+
+// The floating window's client area takes the bar's entries in one row.
+void CMFCMenuBar::FitFloatWindow() {
+    if (!m_floatWnd || !m_floatWnd->m_hWnd)
+        return;
+    const CSize size = CalcFixedLayout(FALSE, TRUE);
+    CRect outer;
+    m_floatWnd->GetWindowRect(&outer);
+    CRect client;
+    m_floatWnd->GetClientRect(&client);
+    if (client.Size() == size)
+        return;
+    m_floatWnd->SetWindowPos(nullptr, 0, 0, outer.Width() - client.Width() + size.cx,
+                             outer.Height() - client.Height() + size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMFCMenuBar::OnDestroy() {
@@ -481,6 +496,7 @@ BOOL CMFCMenuBar::FloatPane(CRect rectFloat) {
         ShowWindow(SW_SHOW);
         m_floatWnd->ShowWindow(SW_SHOW);
     }
+    FitFloatWindow();
     m_pDockSite->RecalcLayout();
     return TRUE;
 }

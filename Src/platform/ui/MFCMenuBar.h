@@ -61,6 +61,8 @@ public:
     // Where the bar floated last (screen; empty: never) and the side it was docked at last.
     CRect GetFloatRect() const { return m_floatRect; }
     DWORD GetLastDockSide() const { return m_lastDockSide ? m_lastDockSide : GetCurrentAlignment(); }
+    // Sizes the floating window so that its client area takes the entries in one row.
+    void FitFloatWindow();
     // The width of the gripper at the bar's start (left, or top when docked at a side).
     static constexpr int kGripper = 9;
 

@@ -262,6 +262,12 @@ TEST_F(MainMenuBar, FloatsAndDocksByItsGripperAndTheNextStartKeepsWhereItIs) {
         ASSERT_TRUE(bar.IsFloating());
         ASSERT_NE(bar.GetParentMiniFrame(), nullptr);
         EXPECT_TRUE(bar.GetParentMiniFrame()->IsWindowVisible());
+        CRect inside;
+        bar.GetParentMiniFrame()->GetClientRect(&inside);
+        EXPECT_EQ(inside.Size(), bar.CalcFixedLayout(FALSE, TRUE)) << "the floating window fits the entries";
+        CRect barRect;
+        bar.GetClientRect(&barRect);
+        EXPECT_EQ(barRect.Size(), inside.Size());
         EXPECT_EQ(InFrame(frame.ToolBar()).top, 0);
         // Again, it docks where it was.
         platform::ui::SendClick(bar.m_hWnd, 3, 5, true);
