@@ -6,6 +6,7 @@
 
 #include "main-application/ui/MainFrm.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/Environment.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <vector>
@@ -325,6 +329,63 @@ TEST_F(MainMenuBar, FloatsAndDocksByItsGripperAndTheNextStartKeepsWhereItIs) {
     CMainFrame& frame = Start();
     EXPECT_FALSE(frame.MenuBar().IsFloating());
     EXPECT_EQ(frame.MenuBar().GetCurrentAlignment(), static_cast<DWORD>(CBRS_ALIGN_TOP));
+}
+
+TEST_F(MainMenuBar, TheBarsTextsReadInGermanAndEnglish) {
+    struct Texts {
+        LANGID language;
+        const wchar_t* title;
+        const wchar_t* expand;
+        const wchar_t* page;
+        const wchar_t* reset;
+        const wchar_t* hint;
+    };
+    const Texts cases[] = {
+        {0x0407, L"Menüleiste", L"Alle Befehle anzeigen", L"Optionen", L"&Nutzungsdaten zurücksetzen",
+         L"Menüs zeigen zuerst die Grundbefehle und die Befehle, die Sie oft verwenden; die übrigen nach einer kurzen "
+         L"Pause oder über den letzten Eintrag des Menüs."},
+        {0x0409, L"Menu Bar", L"Show all commands", L"Options", L"&Reset my usage data",
+         L"Menus show the basic commands and the commands you use often first; the others after a short pause or on "
+         L"the menu's last entry."},
+    };
+    const LANGID previous = platform::GetResourceLanguage();
+    for (const Texts& texts : cases) {
+        SCOPED_TRACE(texts.language);
+        platform::SetResourceLanguage(texts.language);
+        CWinApp app{L"MainMenuBarTests"};
+        CMainFrame& frame = Start();
+        CMFCMenuBar& bar = frame.MenuBar();
+        CString text;
+        bar.GetWindowText(text);
+        EXPECT_EQ(text, CString(texts.title));
+        ASSERT_TRUE(bar.FloatPane(CRect()));
+        bar.GetParentMiniFrame()->GetWindowText(text);
+        EXPECT_EQ(text, CString(texts.title));
+        // The expand entry of the open menu.
+        ASSERT_TRUE(bar.OpenMenu(0));
+        QStringList entries;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
+                for (const QToolButton* button : menu->findChildren<QToolButton*>())
+                    entries << button->text();
+        EXPECT_EQ(entries, QStringList{QString::fromWCharArray(texts.expand)});
+        bar.CloseOpenMenu();
+        frame.SendMessage(WM_COMMAND, CMainFrame::kCustomizeCommand, 0);
+        platform::ui::PumpPending();
+        CMFCToolBarsCustomizeDialog* dialog = CMFCToolBarsCustomizeDialog::OpenFor(&frame);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetActivePage(&dialog->OptionsPage());
+        platform::ui::PumpPending();
+        dialog->OptionsPage().GetWindowText(text);
+        EXPECT_EQ(text, CString(texts.page));
+        dialog->OptionsPage().GetDlgItemText(CMFCToolBarsOptionsPropertyPage::kResetUsage, text);
+        EXPECT_EQ(text, CString(texts.reset));
+        dialog->OptionsPage().GetDlgItemText(CMFCToolBarsOptionsPropertyPage::kExplanation, text);
+        EXPECT_EQ(text, CString(texts.hint));
+        dialog->DestroyWindow();
+        Quit();
+    }
+    platform::SetResourceLanguage(previous);
 }
 
 }  // namespace
