@@ -251,9 +251,14 @@ def popup_entry(dump, words):
     return None
 
 
+def is_menu_bar(node):
+    """Whether a dump's node is a menu bar: a frame's menu row or the main window's bar of its own."""
+    return node.get("widget") == "QMenuBar" or node.get("class") == "CMFCMenuBar"
+
+
 def menu_bar_entry(window, titles):
     """The menu bar's entry with one of the titles, or None."""
-    for bar in ds.find(window, lambda node: node.get("widget") == "QMenuBar" and node.get("visible")):
+    for bar in ds.find(window, lambda node: is_menu_bar(node) and node.get("visible")):
         for action in bar.get("actions", []):
             if action.get("text") in titles and action.get("rect"):
                 return action
@@ -1264,7 +1269,7 @@ def check_german_menus(check, args, session, shots, work):
     pid = shown_of(session, window)
     session.activate(window)
     main = main_window_node(session, pid, window)
-    bar = [a.get("text") for b in ds.find(main, lambda n: n.get("widget") == "QMenuBar") for a in b.get("actions", [])]
+    bar = [a.get("text") for b in ds.find(main, is_menu_bar) for a in b.get("actions", [])]
     print("the menu bar: %s" % bar)
     for title, shown, english in GERMAN_MENUS:
         entry = menu_bar_entry(main, (title,))
@@ -2152,7 +2157,7 @@ def choose_menu_item(check, session, window, menus, items, language=None):
         entry = session.wait_dump(pid, lambda d: menu_bar_entry(top_window(d, title) or {}, menus), 20,
                                   "the menu bar's \"%s\"" % menus[0],
                                   lambda d: [a.get("text") for b in ds.find(top_window(d, title) or {},
-                                                                            lambda n: n.get("widget") == "QMenuBar")
+                                                                            is_menu_bar)
                                              for a in b.get("actions", [])])
     except ds.SessionError as error:
         check(False, str(error))
@@ -2168,6 +2173,82 @@ def choose_menu_item(check, session, window, menus, items, language=None):
     session.screenshot("menu-open.png")
     click_rect(session, item["rect"])
     return True
+
+
+MENU_TITLES = ["File", "Project", "Edit", "View", "Window", "Help"]
+
+
+def check_menu_bar(check, args, session, shots, work):
+    """The main window's menu bar: a bar of its own at the top, above the toolbar; a double click
+    on its gripper floats it in a window of its own, whose menus open, and docks it again; dropped
+    at the window's left side it docks there, upright."""
+    run = DesktopRun(session, args.sonvara, work, hold=True)
+    window = run.main_window()
+    place(session, window)
+    pid = shown_of(session, window)
+    title = re.escape(session.title(window))
+
+    def docked(dump):
+        """The menu bar in the main window, or None."""
+        bars = of_class(top_window(dump, title) or {}, "CMFCMenuBar")
+        return bars[0] if bars else None
+
+    def floating(dump):
+        """The window of its own the menu bar floats in, or None."""
+        for top in dump.get("windows", []):
+            if top.get("handle") and top.get("visible") and not re.fullmatch(title, top.get("title", "")) and \
+                    of_class(top, "CMFCMenuBar"):
+                return top
+        return None
+
+    def grip(bar):
+        """The middle of the gripper at the bar's start (screen)."""
+        x, y, width, height = bar["rect"]
+        return (x + 3, y + height // 2) if width >= height else (x + width // 2, y + 3)
+
+    try:
+        bar = session.wait_dump(pid, docked, 30, "the menu bar in the main window")
+        main = top_window(session.dump(pid), title)
+        tool = of_class(main, "CMFCToolBar")
+        entries = [a.get("text") for a in bar.get("actions", [])]
+        print("the menu bar: %s at %s; the toolbar at %s" % (entries, bar["rect"], tool and tool[0]["rect"]))
+        check(entries == MENU_TITLES, "the menu bar shows the menus %s" % entries)
+        check(not ds.find(main, lambda n: n.get("widget") == "QMenuBar" and n.get("visible")),
+              "the main window shows no menu row of its own")
+        check(tool and bar["rect"][1] + bar["rect"][3] <= tool[0]["rect"][1] and bar["rect"][2] > bar["rect"][3],
+              "the menu bar lies across the top, above the toolbar")
+        session.screenshot("docked.png", window)
+        session.click_screen(*grip(bar), repeat=2)
+        own = session.wait_dump(pid, floating, 20, "the menu bar floats in a window of its own")
+        session.screenshot("floating.png")
+        check(own.get("title") == "Menu Bar", "the floating window's title (\"%s\")" % own.get("title"))
+        check(docked(session.dump(pid)) is None, "floating, the bar has left the main window")
+        floated = of_class(own, "CMFCMenuBar")[0]
+        entry = [a for a in floated.get("actions", []) if a.get("text") == "File" and a.get("rect")]
+        if check(entry, "the floating bar's \"File\""):
+            click_rect(session, entry[0]["rect"])
+            item = open_popup(session, pid, ("Quit",))
+            check(item, "the floating bar's \"File\" menu opens with \"Quit\"")
+            session.key("Escape")
+            session.wait_dump(pid, lambda d: not popups(d), 10, "the menu closes")
+        session.click_screen(*grip(floated), repeat=2)
+        back = session.wait_dump(pid, docked, 20, "a double click on the gripper docks the bar again")
+        check(floating(session.dump(pid)) is None, "docked, the floating window has gone")
+        check(back["rect"][1] == bar["rect"][1] and back["rect"][2] > back["rect"][3],
+              "the bar is back at the top: %s" % back["rect"])
+        # Dragged by its gripper to the main window's left side, it docks there.
+        left, top, _, height = session.geometry(window)
+        start = grip(back)
+        session.drag(window, (start[0] - left, start[1] - top), (12, height // 2))
+        upright = session.wait_dump(pid, lambda d: (lambda b: b if b and b["rect"][3] > b["rect"][2] else None)(docked(d)),
+                                    20, "the bar docks at the left side", lambda d: docked(d) and docked(d)["rect"])
+        session.screenshot("docked-left.png", window)
+        check(upright["rect"][0] <= left + 12, "docked at the left side: %s" % upright["rect"])
+    except ds.SessionError as error:
+        session.screenshot("menu-bar-failed.png")
+        check(False, str(error))
+    run.release()
+    run.wait()
 
 
 def check_quit(check, args, session, shots, work):
@@ -2510,6 +2591,7 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "layout-small-german": lambda *a: check_opening_layout(*a, german=True),
           "layout-large-german": lambda *a: check_opening_layout(*a, german=True),
           "cascade-small": check_cascade, "cascade-large": check_cascade}
+CHECKS["menu-bar"] = check_menu_bar
 # The screen of the checks that need another than 1280 x 1024.
 SMALL, LARGE = (1024, 768), (1600, 1000)
 SCREENS = {"kestrim-small": SMALL, "layout-small": SMALL, "layout-small-german": SMALL, "cascade-small": SMALL,

@@ -68,6 +68,10 @@ struct LanguageItem {
 };
 constexpr LanguageItem kLanguageItems[] = {{32888, 62035}};
 
+// The entries shortened menus always show.
+constexpr UINT kBasicCommands[] = {32824, 57603, 32810, 32850, 57665, 57635, 57637, 57664, 32794, 57602, 32833, 32834,
+                                   32821, 32773, 32842, 32806, 59392, 32874, 32864, 32819, 146,   147,   148,   145};
+
 // Removes the items that the menu of the interface language does not offer.
 void DropItemsOfOtherLanguages(HMENU menu) {
     for (const LanguageItem& item : kLanguageItems)
@@ -168,7 +172,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     ApplySkin();
-    // The menu bar is the frame's menu (menu 128, loaded with the frame).
+    // The menu bar shows the frame's menu (menu 128, loaded with the frame) in a bar of its own.
+    if (!m_menuBar.Create(this, AFX_DEFAULT_TOOLBAR_STYLE, kMenuBarId)) {
+        Trace("Fehler beim Erstellen der Menüleiste.\n");
+        return -1;
+    }
+    m_menuBar.SetPaneStyle(m_menuBar.GetPaneStyle() | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY);
     if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT,
                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
                                 CBRS_SIZE_DYNAMIC,
@@ -186,8 +195,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         Trace("Fehler beim Erstellen der Statusleiste.\n");
         return -1;
     }
+    m_menuBar.EnableDocking(CBRS_ALIGN_ANY);
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
+    DockPane(&m_menuBar);
     DockPane(&m_toolBar);
     CDockingManager::SetDockingMode(DT_SMART);
     EnableAutoHidePanes(CBRS_ALIGN_ANY);
@@ -209,6 +220,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
     // "Tool windows" lists the toolbar and the panes in place of its placeholder.
     EnablePaneMenu(TRUE, kCustomizeCommand, StringOf(kCustomizeText), kToolBarId);
+    CMFCMenuBar::SetBasicCommands(std::vector<UINT>(std::begin(kBasicCommands), std::end(kBasicCommands)));
     RecalcLayout();
     g_mainWindow = m_hWnd;
     return 0;

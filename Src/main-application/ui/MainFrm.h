@@ -21,6 +21,7 @@
 #include "Bellcove/PrWin.h"
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/MFCStatusBar.h"
 
 #include <array>
@@ -114,6 +115,7 @@ public:
     CModuleTreePane& TreePane() { return m_treePane; }
     CModuleFavoritesPane& FavouritesPane() { return m_favouritesPane; }
     CMFCToolBar& ToolBar() { return m_toolBar; }
+    CMFCMenuBar& MenuBar() { return m_menuBar; }
     CInsertCandidateDialog& InsertCandidate() { return *m_insertCandidate; }
     CSelectTestStepDlg& SelectTestStep() { return *m_selectTestStep; }
     // The bitmap of a status icon id (311, 314, 331 ...), null before it was loaded.
@@ -199,6 +201,7 @@ private:
     CModuleTreeManager* m_treeManager = nullptr;
     CSeaBase* m_seaBase = nullptr;
     CUserCommandMap m_userCommands;
+    CMFCMenuBar m_menuBar;
     CMFCToolBar m_toolBar;
     CMFCStatusBar m_statusBar;
     CModuleTreePane m_treePane;

@@ -2,6 +2,7 @@
 // panes' sides, sizes, floating windows and whether they are open.
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/internal/PaneSplitters.h"
 #include "platform/ui/internal/Peer.h"
@@ -18,6 +19,22 @@
 namespace {
 
 constexpr const wchar_t* kPlacementEntry = L"Placement";
+constexpr const wchar_t* kUsageEntry = L"CommandsUsage";
+
+CString BarEntry(UINT id) {
+    CString entry;
+    entry.Format(L"Bar-%u", id);
+    return entry;
+}
+
+// The menu bars of the frame that are bars of their own.
+std::vector<CMFCMenuBar*> MenuBarsOf(const std::vector<CBasePane*>& panes) {
+    std::vector<CMFCMenuBar*> bars;
+    for (CBasePane* pane : panes)
+        if (auto* bar = dynamic_cast<CMFCMenuBar*>(pane); bar && bar->m_hWnd && bar->IsDockingBar())
+            bars.push_back(bar);
+    return bars;
+}
 
 CString PaneEntry(UINT id) {
     CString entry;
@@ -100,6 +117,21 @@ BOOL CFrameWnd::SaveLayout(LPCTSTR lpszSection) {
         written = app->WriteProfileString(lpszSection, PaneEntry(static_cast<UINT>(docking->GetDlgCtrlID())), text) &&
                   written;
     }
+    // Menu bars: the side (the last one while floating), whether and where they float; and the
+    // counts behind the shortened menus.
+    const std::vector<CMFCMenuBar*> menuBars = MenuBarsOf(m_panes);
+    for (CMFCMenuBar* bar : menuBars) {
+        CRect floating = bar->GetFloatRect();
+        if (CWnd* window = bar->GetParentMiniFrame())
+            window->GetWindowRect(&floating);
+        text.Format(L"%u %d %d %d %d %d", static_cast<unsigned>(bar->GetLastDockSide()), bar->IsFloating() ? 1 : 0,
+                    static_cast<int>(floating.left), static_cast<int>(floating.top), static_cast<int>(floating.right),
+                    static_cast<int>(floating.bottom));
+        written =
+            app->WriteProfileString(lpszSection, BarEntry(static_cast<UINT>(bar->GetDlgCtrlID())), text) && written;
+    }
+    if (!menuBars.empty())
+        written = app->WriteProfileString(lpszSection, kUsageEntry, CMFCMenuBar::UsageText()) && written;
     return written;
 }
 
@@ -168,6 +200,33 @@ BOOL CFrameWnd::RestoreLayout(LPCTSTR lpszSection) {
         if (!open)
             docking->ShowPane(FALSE, FALSE, FALSE);
         restored = true;
+    }
+    const std::vector<CMFCMenuBar*> menuBars = MenuBarsOf(m_panes);
+    for (CMFCMenuBar* bar : menuBars) {
+        const CString entry = BarEntry(static_cast<UINT>(bar->GetDlgCtrlID()));
+        const CString value = app->GetProfileString(lpszSection, entry, L"");
+        if (value.IsEmpty())
+            continue;
+        unsigned side = 0;
+        int floating = 0, fl = 0, ft = 0, fr = 0, fb = 0;
+        wchar_t rest = 0;
+        if (std::swscanf(value.GetString(), L"%u %d %d %d %d %d %lc", &side, &floating, &fl, &ft, &fr, &fb, &rest) !=
+                6 ||
+            !OneSide(side) || (floating != 0 && floating != 1)) {
+            Warn(section, entry, value);
+            continue;
+        }
+        const CRect floatRect(fl, ft, fr, fb);
+        // A side the bar may not take leaves it where it is.
+        bar->DockToFrameWindow(side);
+        if (floating && OnAScreen(floatRect))
+            bar->FloatPane(floatRect);
+        restored = true;
+    }
+    if (!menuBars.empty()) {
+        const CString usage = app->GetProfileString(lpszSection, kUsageEntry, L"");
+        if (!CMFCMenuBar::ReadUsageText(usage))
+            Warn(section, kUsageEntry, usage);
     }
     RecalcLayout();
     return restored ? TRUE : FALSE;

@@ -296,10 +296,17 @@ void CFrameWnd::RecalcLayout(BOOL) {
     if (!m_splitters)
         m_splitters = std::make_unique<platform::ui::PaneSplitters>(*this);
     m_splitters->BeginLayout();
+    // Status bars lie outermost, whichever bar came first.
+    std::vector<CBasePane*> panes;
+    panes.reserve(m_panes.size());
+    for (int statusBars = 1; statusBars >= 0; --statusBars)
+        for (CBasePane* pane : m_panes)
+            if ((dynamic_cast<CStatusBar*>(pane) != nullptr) == (statusBars == 1))
+                panes.push_back(pane);
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && m_autoHide)
             area = m_autoHide->Layout(area);
-        for (CBasePane* pane : m_panes) {
+        for (CBasePane* pane : panes) {
             const bool isBar = dynamic_cast<CControlBar*>(pane) != nullptr;
             if (isBar != (pass == 0) || !pane->TakesDockPlace())
                 continue;
@@ -503,6 +510,10 @@ CBasePane* CFrameWnd::PaneOfMenuItem(UINT nID) const {
             return pane;
     }
     return nullptr;
+}
+
+bool CFrameWnd::IsFrameMenuItem(UINT nID) const {
+    return PaneOfMenuItem(nID) != nullptr || (m_paneMenu && m_paneMenuCustomize != 0 && nID == m_paneMenuCustomize);
 }
 
 bool CFrameWnd::FillPaneMenu(CMenu& popup) {

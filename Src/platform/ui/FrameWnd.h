@@ -87,6 +87,9 @@ public:
                         BOOL bViewMenuShowsToolbarsOnly = FALSE);
     // Docking panes may be auto-hidden at these sides (CBRS_ALIGN_ values).
     BOOL EnableAutoHidePanes(DWORD dwDockStyle);
+    // Whether a menu item of that id is one the frame puts in its menus itself (the pane menu's
+    // items); shortened menus always show those.
+    virtual bool IsFrameMenuItem(UINT nID) const;
     DWORD GetAutoHideSides() const { return m_autoHideSides; }
     // The strip of auto-hidden panes' buttons at a side (null while it has none).
     CWnd* GetAutoHideStrip(DWORD dwAlignment) const;
@@ -153,6 +156,7 @@ protected:
     std::vector<CBasePane*> m_panes;
     friend class CBasePane;
     friend class CDockablePane;
+    friend class CMFCMenuBar;
     std::unique_ptr<platform::ui::AutoHideBars> m_autoHide;
     std::unique_ptr<platform::ui::PaneSplitters> m_splitters;
     DWORD m_autoHideSides = 0;

@@ -277,6 +277,11 @@ BOOL CMDIFrameWnd::EnableWindowsDialog(UINT uiMenuId, UINT uiMenuTextResId, BOOL
     return TRUE;
 }
 
+bool CMDIFrameWnd::IsFrameMenuItem(UINT nID) const {
+    return CFrameWnd::IsFrameMenuItem(nID) ||
+           (m_windowsDialogAlways && m_windowsDialogCommand != 0 && nID == m_windowsDialogCommand);
+}
+
 void CMDIFrameWnd::ShowWindowsDialog() {
     CMFCWindowsManagerDialog dialog(this, m_windowsDialogHelp);
     dialog.DoModal();

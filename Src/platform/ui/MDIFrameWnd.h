@@ -44,6 +44,8 @@ public:
                              BOOL bShowHelpButton = FALSE);
     // Opens the windows dialog (modal).
     virtual void ShowWindowsDialog();
+    // The windows dialog's item counts among the frame's own when it is always shown.
+    bool IsFrameMenuItem(UINT nID) const override;
     // The popup of the frame's menu that arranges the child windows (null when there is none).
     HMENU GetWindowMenuPopup() const;
     // Shows hMenuAlt as the frame's menu; null gives back the frame's own (m_hMenuDefault) where

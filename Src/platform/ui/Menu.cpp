@@ -480,7 +480,8 @@ HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
     return menu;
 }
 
-void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(UINT)>& onChoose) {
+void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(UINT)>& onChoose,
+               const std::function<void(QMenu&)>& afterFill) {
     menu.clear();
     const std::vector<MenuItem> items = ItemsOf(source);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -496,13 +497,13 @@ void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(U
             sub->setEnabled(enabled);
             const HMENU popup = item.popup;
             const int position = static_cast<int>(i);
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, position, onChoose] {
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, position, onChoose, afterFill] {
                 if (owner && ::IsWindow(owner))
                     ::SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, 0));
-                FillQMenu(*sub, popup, owner, onChoose);
+                FillQMenu(*sub, popup, owner, onChoose, afterFill);
             });
             // Filled now as well, so that what it holds can be seen before it opens.
-            FillQMenu(*sub, popup, owner, onChoose);
+            FillQMenu(*sub, popup, owner, onChoose, afterFill);
             continue;
         }
         QAction* action = menu.addAction(text);
@@ -522,6 +523,8 @@ void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(U
         const UINT id = item.id;
         QObject::connect(action, &QAction::triggered, action, [id, onChoose] { onChoose(id); });
     }
+    if (afterFill)
+        afterFill(menu);
 }
 
 bool PopupMenuOpen() { return !g_openPopup.isNull() && g_openPopup->isVisible(); }
@@ -612,10 +615,35 @@ void InsetPeer::LayoutFrame() {
         m_bars[SB_HORZ]->setGeometry(left, top + client.height(), client.width(), height - client.height());
 }
 
+namespace {
+// Frames whose menu a bar of their own shows, and how it is shown there (GUI thread).
+std::map<HWND, std::function<void(HMENU)>>& MenuHosts() {
+    static auto* hosts = new std::map<HWND, std::function<void(HMENU)>>;
+    return *hosts;
+}
+}  // namespace
+
+void SetMenuHost(HWND frame, std::function<void(HMENU)> show) {
+    RunOnGuiThread([&] {
+        if (show)
+            MenuHosts()[frame] = std::move(show);
+        else
+            MenuHosts().erase(frame);
+    });
+    ::DrawMenuBar(frame);
+}
+
 void FramePeer::SetMenuBar(HMENU menu) {
     QWidget* widget = Widget();
     if (!widget)
         return;
+    const auto host = MenuHosts().find(Handle());
+    if (host != MenuHosts().end()) {
+        // The bar shows the menu; the frame keeps no menu row of its own.
+        const std::function<void(HMENU)> show = host->second;
+        show(menu && IsMenu(menu) ? menu : nullptr);
+        menu = nullptr;
+    }
     if (!menu || !IsMenu(menu)) {
         if (m_menuBar)
             m_menuBar->hide();

@@ -1,4 +1,4 @@
-// The toolbar customisation dialog (CMFCToolBarsCustomizeDialog) and its two pages.
+// The toolbar customisation dialog (CMFCToolBarsCustomizeDialog) and its pages.
 
 #include "platform/ui/ToolBarsCustomizeDialog.h"
 
@@ -9,6 +9,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
@@ -77,6 +78,27 @@ const DialogTemplate& ToolbarsPageTemplate() {
             {WC_BUTTON, CMFCToolBarsToolbarsPropertyPage::kReset,
              MAKEINTRESOURCEW(platform_ui_text::ResetToolbarButton), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 165, 72,
              58, 14},
+        }};
+    return layout;
+}
+
+const DialogTemplate& OptionsPageTemplate() {
+    static const DialogTemplate layout{
+        WS_CHILD,
+        0,
+        0,
+        0,
+        230,
+        160,
+        MAKEINTRESOURCEW(platform_ui_text::OptionsPage),
+        nullptr,
+        0,
+        {
+            {WC_STATIC, CMFCToolBarsOptionsPropertyPage::kExplanation,
+             MAKEINTRESOURCEW(platform_ui_text::ShortenedMenusHint), WS_VISIBLE, 7, 7, 216, 40},
+            {WC_BUTTON, CMFCToolBarsOptionsPropertyPage::kResetUsage,
+             MAKEINTRESOURCEW(platform_ui_text::ResetUsageButton), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 52, 110,
+             14},
         }};
     return layout;
 }
@@ -467,6 +489,16 @@ void CMFCToolBarsToolbarsPropertyPage::OnResetToolbar() {
     bar->RestoreOriginalState();
 }
 
+// ---- Options page ----
+
+BEGIN_MESSAGE_MAP(CMFCToolBarsOptionsPropertyPage, CPropertyPage)
+ON_BN_CLICKED(CMFCToolBarsOptionsPropertyPage::kResetUsage, OnResetUsage)
+END_MESSAGE_MAP()
+
+CMFCToolBarsOptionsPropertyPage::CMFCToolBarsOptionsPropertyPage() { UsePageTemplate(OptionsPageTemplate()); }
+
+void CMFCToolBarsOptionsPropertyPage::OnResetUsage() { CMFCMenuBar::ResetUsageData(); }
+
 // ---- The dialog ----
 
 CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* pWndParentFrame, BOOL bAutoSetFromMenus,
@@ -477,6 +509,9 @@ CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* pWndParentFr
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     AddPage(&m_commandsPage);
     AddPage(&m_toolbarsPage);
+    m_hasOptions = !CMFCMenuBar::GetBasicCommands().empty();
+    if (m_hasOptions)
+        AddPage(&m_optionsPage);
 }
 
 CMFCToolBarsCustomizeDialog::~CMFCToolBarsCustomizeDialog() {

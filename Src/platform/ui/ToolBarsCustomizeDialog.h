@@ -2,7 +2,9 @@
 // The toolbar customisation dialog of a frame (CMFCToolBarsCustomizeDialog): a Commands page
 // with the commands of the frame's menus by category, which the user drags onto a toolbar, and
 // a Toolbars page that shows or hides the frame's toolbars, makes, renames and deletes
-// user-defined ones and resets the others to their loaded buttons. Modeless; deletes itself.
+// user-defined ones and resets the others to their loaded buttons; while menus are personalised
+// (CMFCMenuBar's basic commands), an Options page that forgets the commands used. Modeless;
+// deletes itself.
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
@@ -115,6 +117,21 @@ private:
     bool m_filling = false;
 };
 
+// The Options page: what shortened menus show, and a button that forgets the usage counts
+// behind them (the menus show their basic commands again).
+class PLATFORMUI_EXPORT CMFCToolBarsOptionsPropertyPage : public CPropertyPage {
+public:
+    enum : UINT {
+        kExplanation = 1401,
+        kResetUsage = 1402
+    };
+    CMFCToolBarsOptionsPropertyPage();
+
+protected:
+    void OnResetUsage();
+    DECLARE_MESSAGE_MAP()
+};
+
 class PLATFORMUI_EXPORT CMFCToolBarsCustomizeDialog : public CPropertySheet {
 public:
     // bAutoSetFromMenus: the Commands page lists the commands of the frame's menus (else it
@@ -152,6 +169,9 @@ public:
 
     CMFCToolBarsCommandsPropertyPage& CommandsPage() { return m_commandsPage; }
     CMFCToolBarsToolbarsPropertyPage& ToolbarsPage() { return m_toolbarsPage; }
+    // Only in the dialog while menus are personalised.
+    CMFCToolBarsOptionsPropertyPage& OptionsPage() { return m_optionsPage; }
+    bool HasOptionsPage() const { return m_hasOptions; }
     // The open dialog of a frame, or null.
     static CMFCToolBarsCustomizeDialog* OpenFor(const CFrameWnd* pFrame);
     // Closes the frame's open dialog (when the frame goes).
@@ -175,4 +195,6 @@ private:
     std::vector<std::pair<UINT, CString>> m_texts;
     CMFCToolBarsCommandsPropertyPage m_commandsPage;
     CMFCToolBarsToolbarsPropertyPage m_toolbarsPage;
+    CMFCToolBarsOptionsPropertyPage m_optionsPage;
+    bool m_hasOptions = false;
 };

@@ -71,6 +71,13 @@ inline CString ResourceString(UINT id) {
 
 // Fills a Qt menu from a menu handle: popups become submenus (filled when they open, after
 // WM_INITMENUPOPUP to `owner`); choosing an item calls onChoose with its id.
-void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(UINT)>& onChoose);
+// afterFill, when given, shapes each filled menu, its submenus first.
+void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(UINT)>& onChoose,
+               const std::function<void(QMenu&)>& afterFill = {});
+
+// A bar of the frame shows the frame's menu: `show` gets the menu (null: none) whenever the
+// frame's menu changes, and the frame keeps no menu row of its own. An empty `show` gives the
+// menu back to the frame.
+void SetMenuHost(HWND frame, std::function<void(HMENU)> show);
 
 }  // namespace platform::ui
