@@ -67,6 +67,11 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      a 1024 x 768 screen cannot hold it, it comes back on such a screen whole
       kestrim-small  the limit editor on a 1024 x 768 screen: it opens on the work area with its
                      title bar's buttons on the screen, its scope with room
+      kestrim-keys   the limit editor on a 1600 x 1000 screen, its limit table's tab chosen:
+                     GBX-FAIL's polygon opened by a double click in the navigation tree, the limit
+                     table lists its one limit row without a Refresh (the clavis selection syncs),
+                     and with no click since, Alt+F opens the File menu and Alt+E the Edit menu
+      kestrim-keys-small  the same on a 1024 x 768 screen
       place          Sonvara on the desktop base file (no PLC drives it) moved, sized and quit
                      (File > Quit and the title bar's close in turn) three times as viewer-place;
                      quit maximised, it comes back maximised and, restored, at that place;
@@ -1745,6 +1750,63 @@ def check_kestrim_limits(check, args, session, shots, work):
           "it lists the entries of both types: %s" % lines)
 
 
+def limit_table_pane(dump):
+    return (of_class(dump, "CLimTablePane") or [{}])[0]
+
+
+def limit_table_lines(pane):
+    """The rows the limit table lists (their cells' texts joined by tabs)."""
+    return [line for node in ds.nodes(pane) if node.get("class") for line in ds.row_texts(node)]
+
+
+def check_kestrim_keys(check, args, session, shots, work):
+    window, _, process = start_kestrim(session, args.kestrim, work)
+    pid = process.pid
+    print("the limit editor on a %d x %d screen at %s" % (session.width, session.height, session.geometry(window)))
+    bar, index = tab_of(session.dump(pid), lambda text: text == "Limit Table")
+    if not check(bar is not None, "the tab of the limit table"):
+        return
+    click_rect(session, bar["tabs"][index]["rect"])
+    try:
+        session.wait_dump(pid, lambda d: "The current clavis selection results in no entries." in
+                          ds.texts(limit_table_pane(d)), 20, "the limit table shows no entry before a polygon is open",
+                          lambda d: ds.texts(limit_table_pane(d))[:8])
+    except ds.SessionError as error:
+        check(False, str(error))
+    # The polygon opened by a double click in the navigation tree: the limit table, which
+    # syncs with the clavis selection, lists the polygon's one limit row without a Refresh.
+    if open_polygon(check, session, process) is None:
+        return
+    try:
+        pane = session.wait_dump(pid, lambda d: "1 entry" in ds.texts(limit_table_pane(d)) and limit_table_pane(d), 20,
+                                 "the limit table counts the polygon's entry",
+                                 lambda d: ds.texts(limit_table_pane(d))[:8])
+    except ds.SessionError as error:
+        check(False, str(error))
+        pane = limit_table_pane(session.dump(pid))
+    session.screenshot("polygon-open.png")
+    lines = limit_table_lines(pane)
+    print("the limit table lists: %s" % lines)
+    check(len(lines) == 1 and lines[0].startswith("GBX-FAIL\t") and lines[0].endswith("\t" + POLYGON),
+          "with the clavis selection synced, the limit table lists the opened polygon's limit row at once")
+    # No click since the double click: the keys go where the user works.
+    for keys, menu, item in (("alt+f", "File", "Exit"), ("alt+e", "Edit", "Undo")):
+        session.key(keys)
+        try:
+            # The menu's items, enabled or not.
+            session.wait_dump(pid, lambda d: [m for m in popups(d) if item in [(a.get("text") or "").split("\t")[0]
+                                                                            for a in m.get("actions", [])]], 10,
+                              "no open menu with the entry \"%s\"" % item,
+                              lambda d: [[a.get("text") for a in m.get("actions", [])] for m in popups(d)])
+            session.screenshot("%s.png" % keys.replace("+", "-"))
+            check(True, "%s after the double click opens the %s menu" % (keys, menu))
+        except ds.SessionError as error:
+            session.screenshot("%s.png" % keys.replace("+", "-"))
+            check(False, "%s after the double click opens the %s menu: %s" % (keys, menu, error))
+        session.key("Escape")
+        session.wait_dump(pid, lambda d: not popups(d), 10, "the menu closes on Escape")
+
+
 def choose_menu_item(check, session, window, menus, items, language=None):
     """A menu of the window's menu bar opened by a click on its title (one of `menus`) and its
     item (one of whose words is one of `items`) clicked, as a user chooses it; False when either
@@ -1914,9 +1976,10 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "kestrim": check_kestrim,
           "kestrim-scope": check_kestrim_scope, "kestrim-limits": check_kestrim_limits, "quit": check_quit, "viewer-exit": check_viewer_exit,
-          "kestrim-place": check_kestrim_place, "place": check_main_place, "help": check_help, "kestrim-small": check_kestrim_small}
+          "kestrim-place": check_kestrim_place, "place": check_main_place, "help": check_help, "kestrim-small": check_kestrim_small,
+          "kestrim-keys": check_kestrim_keys, "kestrim-keys-small": check_kestrim_keys}
 # The screen of the checks that need another than 1280 x 1024.
-SCREENS = {"kestrim-small": (1024, 768)}
+SCREENS = {"kestrim-small": (1024, 768), "kestrim-keys": (1600, 1000), "kestrim-keys-small": (1024, 768)}
 
 
 def main(argv):
