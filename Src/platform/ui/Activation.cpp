@@ -16,6 +16,8 @@ namespace {
 // The windows that had the focus, the latest last; the window that has it now.
 std::vector<QPointer<QWindow>> g_activated;
 QPointer<QWindow> g_focus;
+// Counts the top-level windows shown: one shown after a window went takes the activation.
+unsigned g_shown = 0;
 
 bool CanTakeOver(const QWindow* window, const QWindow* leaving) {
     if (!window || window == leaving || !window->isVisible() || window->visibility() == QWindow::Minimized)
@@ -41,7 +43,9 @@ QWindow* Successor(const QWindow* leaving) {
 void HandOver(QWindow* leaving) {
     QPointer<QWindow> gone(leaving);
     // After the event at hand: the window system's own steps of the change come first.
-    QTimer::singleShot(0, qApp, [gone] {
+    QTimer::singleShot(0, qApp, [gone, shown = g_shown] {
+        if (g_shown != shown)
+            return;
         QWindow* focus = QGuiApplication::focusWindow();
         // Another window of the program has taken the focus meanwhile.
         if (focus && focus != gone && focus->isVisible())
@@ -73,6 +77,8 @@ void FocusWindowChanged(QWindow* now) {
 }  // namespace
 
 void WatchActivation() { QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &FocusWindowChanged); }
+
+void TopLevelShown() { ++g_shown; }
 
 void TopLevelLeaving(QWidget* window) {
     QWindow* handle = window ? window->windowHandle() : nullptr;

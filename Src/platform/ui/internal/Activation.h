@@ -9,7 +9,8 @@ namespace platform::ui {
 
 // Follows the application's activations; once, when the application starts.
 void WatchActivation();
-// A top-level window about to be hidden or destroyed.
+// A top-level window shown; one about to be hidden or destroyed.
+void TopLevelShown();
 void TopLevelLeaving(QWidget* window);
 
 }  // namespace platform::ui

@@ -27,6 +27,7 @@ TEST_P(Activation, TheWindowActiveBeforeIsActiveAgain) {
     CWnd main;
     ASSERT_TRUE(
         main.CreateEx(0, nullptr, L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
+    main.SetForegroundWindow();
     platform::ui::RunMessageLoop(30);
     ASSERT_EQ(::GetActiveWindow(), main.m_hWnd);
     // A box shown over it for a moment (a progress box during a long step).
