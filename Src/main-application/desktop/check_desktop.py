@@ -1497,12 +1497,19 @@ def check_viewer_place(check, args, session, shots, work):
     check_places(check, session, start, (alt_f4(session), exit_by_menu), "viewer", keeps_maximised=False)
 
 
-def start_kestrim(session, kestrim, work):
+def kestrim_files(work):
+    """The test run's parameter database made in `work`, and a home and a registry folder for
+    the limit editor there: (database, home, registry)."""
     database = os.path.join(work, "TestRun.sqlite")
     subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
     home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
+    return database, home, registry
+
+
+def start_kestrim(session, kestrim, work):
+    database, home, registry = kestrim_files(work)
     process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
     window = session.wait_window("^Kestrim", 120, process.pid)
     # Checked at the size it opens at, once its navigation tree lists the database and its scope
@@ -1891,11 +1898,7 @@ def check_viewer_exit(check, args, session, shots, work):
 
 
 def check_kestrim_place(check, args, session, shots, work):
-    database = os.path.join(work, "TestRun.sqlite")
-    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
-    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
-    for folder in (home, registry):
-        os.makedirs(folder, exist_ok=True)
+    database, home, registry = kestrim_files(work)
 
     def start_in(on):
         process = on.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
@@ -1939,11 +1942,7 @@ class Hiccups:
 
 
 def check_kestrim_place_busy(check, args, session, shots, work):
-    database = os.path.join(work, "TestRun.sqlite")
-    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
-    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
-    for folder in (home, registry):
-        os.makedirs(folder, exist_ok=True)
+    database, home, registry = kestrim_files(work)
 
     def start():
         process = session.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry},
