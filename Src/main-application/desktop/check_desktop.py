@@ -95,7 +95,6 @@ import os
 import random
 import re
 import shutil
-import signal
 import socket
 import sqlite3
 import subprocess
@@ -1925,11 +1924,10 @@ class Hiccups:
     def run(self):
         while not self.done.wait(self.times.uniform(0.05, 0.4)):
             held = self.session.wm.pid if self.times.random() < 0.7 else self.session.xvfb.pid
-            os.kill(held, signal.SIGSTOP)
-            try:
-                time.sleep(self.times.uniform(0.1, 0.6))
-            finally:
-                os.kill(held, signal.SIGCONT)
+            # Held and let go by a shell of its own: a check ended meanwhile (CTest's timeout)
+            # leaves nothing stopped, which the session's end could then not end.
+            subprocess.run(["/bin/sh", "-c", "kill -STOP %d; sleep %.2f; kill -CONT %d" %
+                            (held, self.times.uniform(0.1, 0.6), held)], start_new_session=True)
 
     def __enter__(self):
         self.thread.start()
