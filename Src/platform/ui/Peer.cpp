@@ -7,7 +7,6 @@
 
 #include "platform/core/Thread.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -19,10 +18,9 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWheelEvent>
-
-#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cwctype>
@@ -33,9 +31,10 @@
 namespace platform::ui {
 namespace {
 
-// How often a window awaiting its frame is given its place again before the window manager's
-// own stands.
-constexpr int kFramePlacings = 5;
+// How often and for how long a window just shown waits for the window manager's frame.
+constexpr int kFrameWaitStep = 20;
+constexpr int kFrameWaitTicks = 100;
+constexpr int kFrameSettleTicks = 15;
 
 // The frame the window manager puts around a top-level window: as the widget knows it, or,
 // before the widget has heard of it, as the platform knows it now.
@@ -363,70 +362,6 @@ LRESULT NotifyParent(HWND control, NMHDR& header) {
 
 bool EventRelay::eventFilter(QObject* watched, QEvent* event) { return m_peer.HandleEvent(watched, event); }
 
-// ---- The window manager's news of windows awaiting their frame ----
-
-namespace {
-
-// What the X server tells of a top-level window that awaits its frame (mapped, configured,
-// a property changed: the frame extents), handed to its peer once Qt has taken the event in.
-class FrameNewsFilter : public QAbstractNativeEventFilter {
-public:
-    // False on a window system whose news it cannot read.
-    static bool Install() {
-        static FrameNewsFilter* filter = nullptr;
-        if (!filter) {
-            if (QGuiApplication::platformName() != QLatin1String("xcb"))
-                return false;
-            filter = new FrameNewsFilter;
-            QCoreApplication::instance()->installNativeEventFilter(filter);
-        }
-        return true;
-    }
-    static void Watch(unsigned long window, HWND hwnd) { Watched()[window] = hwnd; }
-    static void Unwatch(unsigned long window) { Watched().erase(window); }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || Watched().empty())
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        xcb_window_t window = 0;
-        WndPeer::FrameNews news = WndPeer::FrameNews::Other;
-        switch (event->response_type & 0x7f) {
-        case XCB_MAP_NOTIFY:
-            window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
-            news = WndPeer::FrameNews::Mapped;
-            break;
-        case XCB_CONFIGURE_NOTIFY:
-            window = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window;
-            news = WndPeer::FrameNews::Configured;
-            break;
-        case XCB_REPARENT_NOTIFY: window = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window; break;
-        case XCB_PROPERTY_NOTIFY: window = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window; break;
-        default: return false;
-        }
-        const auto found = Watched().find(window);
-        if (found == Watched().end())
-            return false;
-        const HWND hwnd = found->second;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [hwnd, news] {
-                if (WndPeer* peer = PeerOf(hwnd))
-                    peer->SystemFrameNews(news);
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    static std::unordered_map<unsigned long, HWND>& Watched() {
-        static std::unordered_map<unsigned long, HWND> watched;
-        return watched;
-    }
-};
-
-}  // namespace
-
 // ---- WndPeer ----
 
 WndPeer::WndPeer(CWnd& wnd, const CREATESTRUCTW& cs) : m_hwnd(wnd.m_hWnd), m_wnd(&wnd) {
@@ -442,8 +377,6 @@ WndPeer::~WndPeer() {
         g_peersChanges.fetch_add(1, std::memory_order_release);
     }
     delete m_relay;
-    if (m_awaitingFrame)
-        EndAwaitingFrame();
     if (QWidget* widget = m_widget.data()) {
         widget->setProperty(kHandleProperty, QVariant());
         if (m_topLevel)
@@ -665,68 +598,41 @@ void WndPeer::Place(int x, int y, int cx, int cy, bool move, bool size) {
     m_placing = wasPlacing;
     LayoutFrame();
     if (m_frameUnknown && widget->isVisible())
-        AwaitSystemFrame();
+        AwaitSystemFrame(false);
 }
 
-void WndPeer::AwaitSystemFrame() {
+void WndPeer::AwaitSystemFrame(bool restored) {
     QWidget* widget = m_widget.data();
-    if (!widget || m_awaitingFrame || !FrameNewsFilter::Install())
-        return;
-    // Shown on the screen already without a frame: the window manager gives it none.
-    const QWindow* handle = widget->windowHandle();
-    if (SystemFrame(widget).isNull() && handle && handle->isExposed())
+    if (!widget || m_awaitingFrame)
         return;
     m_awaitingFrame = true;
-    m_framePlacings = 0;
-    m_framePlacingPending = false;
-    m_frameWindow = static_cast<unsigned long>(widget->winId());
-    FrameNewsFilter::Watch(m_frameWindow, m_hwnd);
-    // Back from maximised the frame is known already: the window may be due at once.
-    SystemFrameNews(FrameNews::Other);
-}
-
-void WndPeer::EndAwaitingFrame() {
-    FrameNewsFilter::Unwatch(m_frameWindow);
-    m_frameWindow = 0;
-    m_awaitingFrame = false;
-}
-
-void WndPeer::SystemFrameNews(FrameNews news) {
-    QWidget* window = m_widget.data();
-    if (!m_awaitingFrame)
-        return;
-    if (!window || !window->isVisible() || window->windowState() != Qt::WindowNoState) {
+    // The window manager frames a window shown moments ago; Qt tells of it by no event.
+    auto* timer = new QTimer(widget);
+    const HWND hwnd = m_hwnd;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, restored, ticks = 0, settling = 0]() mutable {
+        QWidget* window = PeerOf(hwnd) == this ? m_widget.data() : nullptr;
+        const bool framed = window && !SystemFrame(window).isNull();
+        if (window && settling == 0 && !framed && m_frameUnknown && ++ticks < kFrameWaitTicks)
+            return;
+        const bool normal = window && window->windowState() == Qt::WindowNoState;
+        if (window && framed && normal && (m_frameUnknown || settling > 0)) {
+            // Restoring from maximised, the window manager may still apply a place of its own
+            // (one it noted before the frame was known): the kept one is given again a while.
+            m_frameUnknown = false;
+            if (window->frameGeometry() != m_knownFrame) {
+                const QRect wanted = m_knownFrame;
+                Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+            }
+            settling = settling == 0 ? (restored ? kFrameSettleTicks : 0) : settling - 1;
+            if (settling > 0)
+                return;
+        }
+        timer->deleteLater();
+        if (window)
+            m_awaitingFrame = false;
         // Maximised, the window gets the place when it is restored (WindowStateChange).
-        EndAwaitingFrame();
-        return;
-    }
-    if (SystemFrame(window).isNull()) {
-        // Mapped without a frame: this window manager frames it late or not at all; a frame
-        // that comes later gives the place then (TrackUserPlacement).
-        if (news == FrameNews::Mapped)
-            EndAwaitingFrame();
-        return;
-    }
-    m_frameUnknown = false;
-    // The place shown is the window manager's own only once it has answered the last placing.
-    if (m_framePlacingPending && news != FrameNews::Configured)
-        return;
-    if (window->frameGeometry() == m_knownFrame) {
-        EndAwaitingFrame();
-        return;
-    }
-    if (m_framePlacings == kFramePlacings) {
-        // The window manager keeps another place (a size hint of its own): it stands.
-        EndAwaitingFrame();
-        m_knownFrame = window->frameGeometry();
-        return;
-    }
-    // A place of the window manager's own (one it noted before the frame was known, restoring
-    // from maximised) or the one given before the frame was known: the kept one is given again.
-    ++m_framePlacings;
-    m_framePlacingPending = true;
-    const QRect wanted = m_knownFrame;
-    Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+    });
+    timer->start(kFrameWaitStep);
 }
 
 void WndPeer::TrackUserPlacement() {
@@ -1043,7 +949,7 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
     case QEvent::WindowStateChange:
         // Shown, or back from maximised: a place given before the frame was known is due.
         if (onWidget && m_topLevel && m_frameUnknown && widget->windowState() == Qt::WindowNoState)
-            AwaitSystemFrame();
+            AwaitSystemFrame(event->type() == QEvent::WindowStateChange);
         return false;
     case QEvent::Resize: {
         if (onClient && !NativePaint())

@@ -121,8 +121,8 @@ public:
     // move or resize, which GetWindowRect answers; null otherwise.
     const RECT* TrackingFrom() const { return m_tracking ? &m_trackingFrom : nullptr; }
     // The outer rectangle last placed while the system's frame was not known yet, which the
-    // window gets once it is and the window manager has placed it there; null otherwise.
-    const QRect* PlacedBeforeFramed() const { return m_frameUnknown || m_awaitingFrame ? &m_knownFrame : nullptr; }
+    // window gets once it is; null otherwise.
+    const QRect* PlacedBeforeFramed() const { return m_frameUnknown ? &m_knownFrame : nullptr; }
     // The outer rectangle of a top-level window in its normal state, as last placed or moved
     // there; invalid when unknown.
     QRect NormalFrame() const { return m_knownFrame; }
@@ -159,22 +159,10 @@ protected:
     // A top-level window moved or resized by the user (not by Place): WM_MOVING or WM_SIZING
     // with the new outer rectangle; a rectangle changed by the handler is applied instead.
     void TrackUserPlacement();
-    // Gives the window the place m_knownFrame once the window manager has framed it (shown, or
-    // back from maximised), and holds it until the window manager has placed it there.
-    void AwaitSystemFrame();
-    void EndAwaitingFrame();
+    // Gives the window the place m_knownFrame once the window manager has framed it; restored
+    // from maximised, again for a while.
+    void AwaitSystemFrame(bool restored);
 
-public:
-    // What the window manager did to the window that awaits its frame: mapped it, configured
-    // it (its place is the server's then), or another change (a property: its frame extents).
-    enum class FrameNews {
-        Mapped,
-        Configured,
-        Other
-    };
-    void SystemFrameNews(FrameNews news);
-
-protected:
     // The object that created the window; it may have given way to a subclassing object since
     // (CWnd::FromHandlePermanent gives the current one).
     CWnd* m_wnd;
@@ -201,11 +189,6 @@ protected:
     // m_knownFrame was placed while the system's frame around the window was not known yet.
     bool m_frameUnknown = false;
     bool m_awaitingFrame = false;
-    // While awaiting the frame: the window system's id of the window, and how often the place
-    // was given again since; the last one not yet confirmed by the window manager.
-    unsigned long m_frameWindow = 0;
-    int m_framePlacings = 0;
-    bool m_framePlacingPending = false;
     RECT m_trackingFrom{};
     bool m_tracking = false;
     bool m_placing = false;
