@@ -89,6 +89,11 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      a 1024 x 768 screen cannot hold it, it comes back on such a screen whole
       kestrim-small  the limit editor on a 1024 x 768 screen: it opens on the work area with its
                      title bar's buttons on the screen, its scope with room
+      kestrim-keys   the limit editor on a 1600 x 1000 screen, its limit table's tab chosen:
+                     GBX-FAIL's polygon opened by a double click in the navigation tree, the limit
+                     table lists its one limit row without a Refresh (the clavis selection syncs),
+                     and with no click since, Alt+F opens the File menu and Alt+E the Edit menu
+      kestrim-keys-small  the same on a 1024 x 768 screen
       place          Sonvara on the desktop base file (no PLC drives it) moved, sized and quit
                      (File > Quit and the title bar's close in turn) three times as viewer-place;
                      quit maximised, it comes back maximised and, restored, at that place;
@@ -1885,12 +1890,19 @@ def check_viewer_place(check, args, session, shots, work):
     back_on_a_smaller_screen(check, session, start_in, "viewer", shots)
 
 
-def start_kestrim(session, kestrim, work):
+def kestrim_files(work):
+    """The test run's parameter database made in `work`, and a home and a registry folder for
+    the limit editor there: (database, home, registry)."""
     database = os.path.join(work, "TestRun.sqlite")
     subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
     home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
     for folder in (home, registry):
         os.makedirs(folder, exist_ok=True)
+    return database, home, registry
+
+
+def start_kestrim(session, kestrim, work):
+    database, home, registry = kestrim_files(work)
     process = session.start([kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
     window = session.wait_window("^Kestrim", 120, process.pid)
     # Checked at the size it opens at, once its navigation tree lists the database and its scope
@@ -2146,6 +2158,63 @@ def check_kestrim_limits(check, args, session, shots, work):
           "it lists the entries of both types: %s" % lines)
 
 
+def limit_table_pane(dump):
+    return (of_class(dump, "CLimTablePane") or [{}])[0]
+
+
+def limit_table_lines(pane):
+    """The rows the limit table lists (their cells' texts joined by tabs)."""
+    return [line for node in ds.nodes(pane) if node.get("class") for line in ds.row_texts(node)]
+
+
+def check_kestrim_keys(check, args, session, shots, work):
+    window, _, process = start_kestrim(session, args.kestrim, work)
+    pid = process.pid
+    print("the limit editor on a %d x %d screen at %s" % (session.width, session.height, session.geometry(window)))
+    bar, index = tab_of(session.dump(pid), lambda text: text == "Limit Table")
+    if not check(bar is not None, "the tab of the limit table"):
+        return
+    click_rect(session, bar["tabs"][index]["rect"])
+    try:
+        session.wait_dump(pid, lambda d: "The current clavis selection results in no entries." in
+                          ds.texts(limit_table_pane(d)), 20, "the limit table shows no entry before a polygon is open",
+                          lambda d: ds.texts(limit_table_pane(d))[:8])
+    except ds.SessionError as error:
+        check(False, str(error))
+    # The polygon opened by a double click in the navigation tree: the limit table, which
+    # syncs with the clavis selection, lists the polygon's one limit row without a Refresh.
+    if open_polygon(check, session, process) is None:
+        return
+    try:
+        pane = session.wait_dump(pid, lambda d: "1 entry" in ds.texts(limit_table_pane(d)) and limit_table_pane(d), 20,
+                                 "the limit table counts the polygon's entry",
+                                 lambda d: ds.texts(limit_table_pane(d))[:8])
+    except ds.SessionError as error:
+        check(False, str(error))
+        pane = limit_table_pane(session.dump(pid))
+    session.screenshot("polygon-open.png")
+    lines = limit_table_lines(pane)
+    print("the limit table lists: %s" % lines)
+    check(len(lines) == 1 and lines[0].startswith("GBX-FAIL\t") and lines[0].endswith("\t" + POLYGON),
+          "with the clavis selection synced, the limit table lists the opened polygon's limit row at once")
+    # No click since the double click: the keys go where the user works.
+    for keys, menu, item in (("alt+f", "File", "Exit"), ("alt+e", "Edit", "Undo")):
+        session.key(keys)
+        try:
+            # The menu's items, enabled or not.
+            session.wait_dump(pid, lambda d: [m for m in popups(d) if item in [(a.get("text") or "").split("\t")[0]
+                                                                            for a in m.get("actions", [])]], 10,
+                              "no open menu with the entry \"%s\"" % item,
+                              lambda d: [[a.get("text") for a in m.get("actions", [])] for m in popups(d)])
+            session.screenshot("%s.png" % keys.replace("+", "-"))
+            check(True, "%s after the double click opens the %s menu" % (keys, menu))
+        except ds.SessionError as error:
+            session.screenshot("%s.png" % keys.replace("+", "-"))
+            check(False, "%s after the double click opens the %s menu: %s" % (keys, menu, error))
+        session.key("Escape")
+        session.wait_dump(pid, lambda d: not popups(d), 10, "the menu closes on Escape")
+
+
 def choose_menu_item(check, session, window, menus, items, language=None):
     """A menu of the window's menu bar opened by a click on its title (one of `menus`) and its
     item (one of whose words is one of `items`) clicked, as a user chooses it; False when either
@@ -2298,11 +2367,7 @@ def check_viewer_exit(check, args, session, shots, work):
 
 
 def check_kestrim_place(check, args, session, shots, work):
-    database = os.path.join(work, "TestRun.sqlite")
-    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
-    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
-    for folder in (home, registry):
-        os.makedirs(folder, exist_ok=True)
+    database, home, registry = kestrim_files(work)
 
     def start_in(on):
         process = on.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry}, cwd=work)
@@ -2587,6 +2652,7 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "kestrim-place": check_kestrim_place, "place": check_main_place,
           "favourites": check_favourites, "favourites-german": check_favourites_german, "help": check_help,
           "kestrim-small": check_kestrim_small,
+          "kestrim-keys": check_kestrim_keys, "kestrim-keys-small": check_kestrim_keys,
           "layout-small": check_opening_layout, "layout-large": check_opening_layout,
           "layout-small-german": lambda *a: check_opening_layout(*a, german=True),
           "layout-large-german": lambda *a: check_opening_layout(*a, german=True),
@@ -2597,7 +2663,7 @@ SMALL, LARGE = (1024, 768), (1600, 1000)
 SCREENS = {"kestrim-small": SMALL, "layout-small": SMALL, "layout-small-german": SMALL, "cascade-small": SMALL,
            "layout-large": LARGE, "layout-large-german": LARGE, "cascade-large": LARGE,
            "viewer-place": LARGE, "viewer-dialog": LARGE, "viewer-dialog-german": SMALL,
-           "favourites": LARGE, "favourites-german": SMALL}
+           "favourites": LARGE, "favourites-german": SMALL, "kestrim-keys": LARGE, "kestrim-keys-small": SMALL}
 
 
 def main(argv):

@@ -2,6 +2,7 @@
 // events into window messages.
 
 #include "platform/ui/internal/Peer.h"
+#include "platform/ui/internal/Activation.h"
 #include "platform/ui/PlatformUiExport.h"
 
 #include "platform/core/Thread.h"
@@ -378,6 +379,8 @@ WndPeer::~WndPeer() {
     delete m_relay;
     if (QWidget* widget = m_widget.data()) {
         widget->setProperty(kHandleProperty, QVariant());
+        if (m_topLevel)
+            TopLevelLeaving(widget);
         widget->hide();
         widget->deleteLater();
     }
@@ -935,7 +938,14 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
             FocusChanged(gained);
         return false;
     }
+    case QEvent::Hide:
+        if (onWidget && m_topLevel)
+            TopLevelLeaving(widget);
+        return false;
     case QEvent::Show:
+        if (onWidget && m_topLevel)
+            TopLevelShown();
+        [[fallthrough]];
     case QEvent::WindowStateChange:
         // Shown, or back from maximised: a place given before the frame was known is due.
         if (onWidget && m_topLevel && m_frameUnknown && widget->windowState() == Qt::WindowNoState)

@@ -2,6 +2,7 @@
 // the main thread's message queue, peers for visible windows, and message boxes that work from
 // any thread and without a display.
 
+#include "platform/ui/internal/Activation.h"
 #include "platform/ui/internal/LoopEvents.h"
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/Unattended.h"
@@ -367,6 +368,7 @@ bool EnsureApplication() {
     g_callReceiver = new GuiCallReceiver;
     g_guiThread = GetCurrentThreadId();
     StartWindowDumpOnRequest();
+    WatchActivation();
     return true;
 }
 
