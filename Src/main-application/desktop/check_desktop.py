@@ -87,6 +87,12 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
       kestrim-place  the limit editor moved, sized and quit three times as viewer-place; quit
                      maximised, it comes back maximised and, restored, at that place; quit where
                      a 1024 x 768 screen cannot hold it, it comes back on such a screen whole
+      kestrim-place-busy  the limit editor placed and quit, started and quit maximised, then
+                     started and restored by a double click on its title bar, quit and started
+                     again, all while the window manager and the X server keep being held up (as
+                     on a busy machine): restored and started again it is back at its place and
+                     size within a pixel (1600 x 1000)
+      kestrim-place-busy-small  the same on a 1024 x 768 screen
       kestrim-small  the limit editor on a 1024 x 768 screen: it opens on the work area with its
                      title bar's buttons on the screen, its scope with room
       kestrim-keys   the limit editor on a 1600 x 1000 screen, its limit table's tab chosen:
@@ -121,6 +127,7 @@ import argparse
 import base64
 import json
 import os
+import random
 import re
 import shutil
 import signal
@@ -2381,6 +2388,92 @@ def check_kestrim_place(check, args, session, shots, work):
     places_and_smaller_screen(check, session, shots, start_in, "Exit", "limit editor")
 
 
+class Hiccups:
+    """A busy machine's window system: the window manager, or now and then the X server, stopped
+    for 0.1 to 0.6 s and let run for 0.05 to 0.4 s, again and again while the block runs (the
+    same times at every run)."""
+
+    def __init__(self, session):
+        self.session, self.done = session, threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.times = random.Random(211)
+
+    def run(self):
+        while not self.done.wait(self.times.uniform(0.05, 0.4)):
+            held = self.session.wm.pid if self.times.random() < 0.7 else self.session.xvfb.pid
+            os.kill(held, signal.SIGSTOP)
+            try:
+                time.sleep(self.times.uniform(0.1, 0.6))
+            finally:
+                os.kill(held, signal.SIGCONT)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join()
+        return False
+
+
+def check_kestrim_place_busy(check, args, session, shots, work):
+    database = os.path.join(work, "TestRun.sqlite")
+    subprocess.run(["/usr/bin/python3", os.path.join(TESTRUN, "make_param_db.py"), database], check=True)
+    home, registry = os.path.join(work, "home"), os.path.join(work, "registry")
+    for folder in (home, registry):
+        os.makedirs(folder, exist_ok=True)
+
+    def start():
+        process = session.start([args.kestrim, database], env={"HOME": home, "SONVARA_REGISTRY_DIR": registry},
+                                cwd=work)
+        window = session.wait_window("^Kestrim", 120, process.pid)
+        session.wait_dump(process.pid, lambda d: [t for t in of_class(d, "CXTreeCtrl") if t.get("rows")], 60,
+                          "the navigation tree lists the database")
+        settled(session, window, steady=1.5)
+        return process, window
+
+    def quit(process, window):
+        session.activate(window)
+        session.key("alt+F4")
+        process.wait(30)
+
+    def title_bar_double_click(window, maximise):
+        session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
+        session.wait_for(lambda: maximised(session, window) == maximise, 20,
+                         "the double click %s the window" % ("maximises" if maximise else "restores"))
+
+    # Placed by the user and quit, started again, maximised and quit, started maximised and
+    # restored, while the window system keeps being held up.
+    with Hiccups(session):
+        process, window = start()
+        session.move(window, PLACE[0], PLACE[1])
+        session.resize(window, PLACE[2], PLACE[3])
+        wanted = settled(session, window, seconds=30, steady=3.0)
+        print("the limit editor placed at %s on a %d x %d screen" % (wanted, session.width, session.height))
+        quit(process, window)
+        process, window = start()
+        title_bar_double_click(window, True)
+        settled(session, window, seconds=30, steady=3.0)
+        quit(process, window)
+        process, window = start()
+        check(maximised(session, window), "the limit editor quit maximised comes back maximised")
+        title_bar_double_click(window, False)
+        # As the user sees it once it stands still a second (check_places).
+        restored = settled(session, window)
+        session.screenshot("restored.png")
+        check(all(abs(a - b) <= 1 for a, b in zip(restored, wanted)),
+              "restored on a busy machine, it is back at its place: %s (placed %s)" % (restored, wanted))
+        quit(process, window)
+        # What it kept is that place too.
+        process, window = start()
+        again = settled(session, window)
+        session.screenshot("started-again.png")
+        check(all(abs(a - b) <= 1 for a, b in zip(again, wanted)) and not maximised(session, window),
+              "started again, it comes back there: %s (placed %s)" % (again, wanted))
+        quit(process, window)
+
+
 def check_kestrim_small(check, args, session, shots, work):
     window, _, _ = start_kestrim(session, args.kestrim, work)
     session.screenshot("screen.png")
@@ -2658,12 +2751,14 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "layout-large-german": lambda *a: check_opening_layout(*a, german=True),
           "cascade-small": check_cascade, "cascade-large": check_cascade}
 CHECKS["menu-bar"] = check_menu_bar
+CHECKS["kestrim-place-busy"] = CHECKS["kestrim-place-busy-small"] = check_kestrim_place_busy
 # The screen of the checks that need another than 1280 x 1024.
 SMALL, LARGE = (1024, 768), (1600, 1000)
 SCREENS = {"kestrim-small": SMALL, "layout-small": SMALL, "layout-small-german": SMALL, "cascade-small": SMALL,
            "layout-large": LARGE, "layout-large-german": LARGE, "cascade-large": LARGE,
            "viewer-place": LARGE, "viewer-dialog": LARGE, "viewer-dialog-german": SMALL,
-           "favourites": LARGE, "favourites-german": SMALL, "kestrim-keys": LARGE, "kestrim-keys-small": SMALL}
+           "favourites": LARGE, "favourites-german": SMALL, "kestrim-keys": LARGE, "kestrim-keys-small": SMALL,
+           "kestrim-place-busy": LARGE, "kestrim-place-busy-small": SMALL}
 
 
 def main(argv):

@@ -34,7 +34,7 @@ namespace {
 // How often and for how long a window just shown waits for the window manager's frame.
 constexpr int kFrameWaitStep = 20;
 constexpr int kFrameWaitTicks = 100;
-constexpr int kFrameSettleTicks = 15;
+constexpr int kFrameSettleTicks = 150;
 
 // The frame the window manager puts around a top-level window: as the widget knows it, or,
 // before the widget has heard of it, as the platform knows it now.
@@ -609,19 +609,27 @@ void WndPeer::AwaitSystemFrame(bool restored) {
     // The window manager frames a window shown moments ago; Qt tells of it by no event.
     auto* timer = new QTimer(widget);
     const HWND hwnd = m_hwnd;
-    QObject::connect(timer, &QTimer::timeout, timer, [this, hwnd, timer, restored, ticks = 0, settling = 0]() mutable {
+    auto settle = [this, hwnd, timer, restored, ticks = 0, settling = 0, moved = false, begun = false]() mutable {
         QWidget* window = PeerOf(hwnd) == this ? m_widget.data() : nullptr;
         const bool framed = window && !SystemFrame(window).isNull();
         if (window && settling == 0 && !framed && m_frameUnknown && ++ticks < kFrameWaitTicks)
             return;
         const bool normal = window && window->windowState() == Qt::WindowNoState;
-        if (window && framed && normal && (m_frameUnknown || settling > 0)) {
+        if (window && framed && normal && (m_frameUnknown || settling > 0 || (restored && !begun))) {
+            begun = true;
             // Restoring from maximised, the window manager may still apply a place of its own
-            // (one it noted before the frame was known): the kept one is given again a while.
+            // (one it noted before the frame was known: the frame's rectangle taken for the
+            // client's), late on a busy machine: that one is undone a while; any other place is
+            // the user's and ends the wait.
             m_frameUnknown = false;
             if (window->frameGeometry() != m_knownFrame) {
                 const QRect wanted = m_knownFrame;
-                Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+                if (settling > 0 && window->geometry() != wanted) {
+                    settling = 1;
+                    moved = true;
+                } else {
+                    Place(wanted.x(), wanted.y(), wanted.width(), wanted.height(), true, true);
+                }
             }
             settling = settling == 0 ? (restored ? kFrameSettleTicks : 0) : settling - 1;
             if (settling > 0)
@@ -630,8 +638,11 @@ void WndPeer::AwaitSystemFrame(bool restored) {
         timer->deleteLater();
         if (window)
             m_awaitingFrame = false;
+        if (window && moved)
+            TrackUserPlacement();
         // Maximised, the window gets the place when it is restored (WindowStateChange).
-    });
+    };
+    QObject::connect(timer, &QTimer::timeout, timer, settle);
     timer->start(kFrameWaitStep);
 }
 
@@ -947,8 +958,11 @@ bool WndPeer::HandleEvent(QObject* watched, QEvent* event) {
             TopLevelShown();
         [[fallthrough]];
     case QEvent::WindowStateChange:
-        // Shown, or back from maximised: a place given before the frame was known is due.
-        if (onWidget && m_topLevel && m_frameUnknown && widget->windowState() == Qt::WindowNoState)
+        // Shown, or back from maximised: a place given before the frame was known is due; back
+        // from maximised the window manager may restore a place it noted before the frame was
+        // known, so the kept place is given again in any case.
+        if (onWidget && m_topLevel && widget->windowState() == Qt::WindowNoState &&
+            (m_frameUnknown || event->type() == QEvent::WindowStateChange))
             AwaitSystemFrame(event->type() == QEvent::WindowStateChange);
         return false;
     case QEvent::Resize: {
