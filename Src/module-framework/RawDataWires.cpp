@@ -72,11 +72,16 @@ long CModuleOutputWire::ConnectCommandHandler(unsigned long number, void const* 
     if (text == nullptr || UserIfName() != text || data == nullptr)
         return 0;
     auto* request = static_cast<ConnectRequest*>(const_cast<void*>(data));
+    // Every output wire of the interface answers: the input keeps each that holds it, so that
+    // whichever of the two goes first leaves the other nothing that points at it.
     if (number == 1) {
         Erase(m_inputWires, request->input);
         m_inputWires.push_back(request->input);
-    } else if (number == 0)
+        AddOnce(request->input->m_outputWires, this);
+    } else if (number == 0) {
         Erase(m_inputWires, request->input);
+        Erase(request->input->m_outputWires, this);
+    }
     request->answer = this;
     return 1;
 }
