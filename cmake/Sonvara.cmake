@@ -295,8 +295,11 @@ function(sonvara_tests name)
   endif()
   if(SONVARA_TEST_UNIT STREQUAL "program")
     # Shuffled by SONVARA_TEST_SEED's seed (1 without it), which scripts/test.sh changes per run.
+    # Until CTest has timed them, the programs with the most sources start first: the long ones
+    # then do not end the phase alone.
+    list(LENGTH ARG_SOURCES sources)
     add_test(NAME ${ARG_LIBRARY}.${name} COMMAND ${whole_command} $<TARGET_FILE:${name}>)
-    set_tests_properties(${ARG_LIBRARY}.${name} PROPERTIES ${properties})
+    set_tests_properties(${ARG_LIBRARY}.${name} PROPERTIES ${properties} COST ${sources})
   elseif(SONVARA_TEST_UNIT STREQUAL "suite")
     # One CTest test per suite, listed when the program is built (see SonvaraAddSuites.cmake).
     # A suite stops itself before the 600 s scripts/test.sh gives it, and when one of its tests
