@@ -91,10 +91,12 @@ bool CSonvaraApp::SaveSeaTellingTheUser(CResourceSea* sea) {
 }
 
 bool CSonvaraApp::SwitchProject(const CString& baseFile) {
-    if (!CSeaBase::CheckBaseSea(baseFile))
+    // Taken whole before the stop, which makes the old project's folder current.
+    const CString fullBaseFile = FullBaseFile(baseFile);
+    if (!CSeaBase::CheckBaseSea(fullBaseFile))
         return false;
     StopSystem(false);
-    m_baseFile = FullBaseFile(baseFile);
+    m_baseFile = fullBaseFile;
     if (!ClaimProjectSlot())
         return false;
     if (InitSeas() && StartSystem())

@@ -9,6 +9,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/LockedAppendFile.h"
 #include "platform/ui/Controls.h"
+#include "platform/testing/WriteFaults.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,24 @@ TEST_F(LogFiles, SettingsGoBackThroughTheApplicationSea) {
     EXPECT_TRUE(Exists("Bench Test results .txt"));
     EXPECT_TRUE(Exists("Bench .txt"));
     EXPECT_EQ(Content("Bench Test results .txt"), "12:34:56.789 new name\n");
+}
+
+// After Apply has moved the files, a second Apply leaves them in place.
+TEST_F(LogFiles, ASecondApplyAfterAMoveKeepsTheFiles) {
+    CLogfileDialog log;
+    Start(log);
+    log.ShowDialog();
+    const fs::path again = m_temp.Path() / "again";
+    log.SetDlgItemText(CLogfileDialog::IdFolder, platform::FromNativePath(again.string()));
+    log.SendMessage(WM_COMMAND, MAKEWPARAM(CLogfileDialog::IdApply, BN_CLICKED), 0);
+    log.WriteEntry(L"first\n", 2, 1);
+    log.SendMessage(WM_COMMAND, MAKEWPARAM(CLogfileDialog::IdApply, BN_CLICKED), 0);
+    log.WriteEntry(L"second\n", 2, 1);
+    log.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    log.SetSeaBase(nullptr);
+    EXPECT_EQ(platform::testing::FilesIn(again.string()), (std::vector<std::string>{kCommon, kResults}));
+    EXPECT_EQ(maintest::ReadFile(platform::FromNativePath((again / kResults).string())),
+              "12:34:56 first\n12:34:56 second\n");
 }
 
 TEST_F(LogFiles, ApplyWithAnotherFolderMovesTheFiles) {

@@ -619,11 +619,16 @@ TEST_F(MainFrame, ReportsReachTheOutputWindowAndBoxesWithoutIt) {
     CMainFrame unmade;
     Boxes boxes;
     unmade.OutputHandler(PrWin::CatInternal, PrWin::Style(0), L"dropped");
+    // The show and hide bits are requests to the host, not levels: a bare hide shows nothing,
+    // and a warning asked to be shown is still a warning.
+    unmade.OutputHandler(PrWin::CatInternal, PrWin::StyleHide, L"");
     unmade.OutputHandler(PrWin::CatInternal, PrWin::StyleStandard, L"info");
+    unmade.OutputHandler(PrWin::CatInternal, PrWin::Style(PrWin::StyleShow | PrWin::StyleWarning), L"shown warning");
     unmade.OutputHandler(PrWin::CatInternal, PrWin::StyleFatal, L"stop");
-    ASSERT_EQ(boxes.texts, (std::vector<CString>{L"info", L"stop"}));
+    ASSERT_EQ(boxes.texts, (std::vector<CString>{L"info", L"shown warning", L"stop"}));
     EXPECT_EQ(boxes.types[0] & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
-    EXPECT_EQ(boxes.types[1] & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(boxes.types[1] & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(boxes.types[2] & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
 }
 
 TEST_F(MainFrame, ALanguageChangeRenamesThePanes) {

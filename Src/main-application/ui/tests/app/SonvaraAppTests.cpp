@@ -420,6 +420,20 @@ TEST_F(SonvaraApp, SwitchingFreesTheOldSlotAndAFailingProjectCloses) {
     EXPECT_EQ(m_app->Frame()->TestState(), 1);
     EXPECT_EQ(flowtest::CallsOf(L"AblaufSteuerKommando").front().number, 7u) << "the running test is reset first";
 
+    // A name relative to the folder current when the switch is asked names that file, though the
+    // stop makes the old project's folder current.
+    const CString third = Project("third", 2);
+    const fs::path asked = fs::current_path();
+    fs::current_path(m_temp.Path());
+    slots.clear();
+    const bool switched = m_app->SwitchProject(L"third/base.bse");
+    fs::current_path(asked);
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(m_app->BaseFile(), third);
+    EXPECT_EQ(slots, (std::vector<CString>{L"release " + second, L"claim " + third}));
+    EXPECT_EQ(TableSlots(TestTableName()), std::vector<CString>{Normalized(third)});
+    ASSERT_TRUE(m_app->SwitchProject(second));
+
     const fs::path broken = m_temp.Path() / "broken";
     fs::create_directories(broken);
     const CString brokenBase = platform::FromUtf8((broken / "base.bse").string());
