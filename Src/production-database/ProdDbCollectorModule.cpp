@@ -60,6 +60,7 @@ enum : UINT {
     kTextExtractionFailed = 74,
     kTextFaultySection = 75,
     kTextWriteFailed = 76,
+    kTextApplicationGone = 77,
 };
 
 constexpr wchar_t kApplicationRunning[] = L"Collector_Applikation_läuft";
@@ -238,9 +239,12 @@ bool CProdDbCollectorModule::ApplicationRunning() {
     const long pid = status->LookupGetInt(kApplicationRunning, 1, 0);
     if (!platform::ProcessIsGone(pid))
         return true;
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                  L"%s: \"%s\" ist gesetzt, aber das Programm (Prozess %ld) läuft nicht mehr.\n", Name().GetString(),
-                  kApplicationRunning, pid);
+    CString process;
+    process.Format(L"%ld", pid);
+    PrWin::Output(
+        PrWin::CatInternal, PrWin::StyleWarning, L"%s\n",
+        HolletFormatString(kTextApplicationGone, {Name().GetString(), kApplicationRunning, process.GetString()})
+            .GetString());
     return false;
 }
 

@@ -31,7 +31,15 @@ namespace {
 enum : UINT {
     kTextNoValidXml = 34,
     kTextProcessed = 36,
+    kTextInboxTooLong = 78,
+    kTextFailedTooOften = 79,
 };
+
+CString Number(int value) {
+    CString text;
+    text.Format(L"%d", value);
+    return text;
+}
 
 constexpr wchar_t kParseError[] = L"Manual Parse error";
 constexpr wchar_t kDatabaseError[] = L"Database-Error";
@@ -116,9 +124,10 @@ int CProdDbXmlCollector::ScanInbox() {
     FileIO::ensureLimitedPath(pattern);
     pattern += L"*.xml";
     if (pattern.GetLength() + 1 > kMaxPattern) {
-        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
-                      L"%s: the inbox \"%s\" is longer than %d characters; it is not scanned.\n", Name().GetString(),
-                      Inbox().GetString(), kMaxPattern - 1 - 5);
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"%s\n",
+                      HolletFormatString(kTextInboxTooLong, {Name().GetString(), Inbox().GetString(),
+                                                             Number(kMaxPattern - 1 - 5).GetString()})
+                          .GetString());
         return 0;
     }
     CFileFind find;
@@ -221,9 +230,8 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
         CDatabaseAccessor::LogError(e, Name().GetString(), kDatabaseError);
         if (++m_failures[path] < kMaxDatabaseFailures)
             return DatabaseError;
-        CString text;
-        text.Format(L"%s: \"%s\" failed on the database %d times in a row; it goes to \"garbage\".", Name().GetString(),
-                    path.GetString(), kMaxDatabaseFailures);
+        const CString text = HolletFormatString(
+            kTextFailedTooOften, {Name().GetString(), path.GetString(), Number(kMaxDatabaseFailures).GetString()});
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleAlarm, L"%s\n", text.GetString());
         LogLine(text);
         DisposeFile(path, DisposeGarbage, true);

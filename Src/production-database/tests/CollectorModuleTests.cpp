@@ -323,16 +323,34 @@ TEST_P(CollectorModule, AServiceCollectorWaitsWhileTheApplicationRuns) {
 }
 
 TEST_P(CollectorModule, AServiceCollectorSeesThroughAnApplicationThatCrashed) {
-    Archive("a.mzq", {"A1:1"});
     CResourceSea* status = CSeaBase::StatusSea();
     status->LookupSetBool(L"Collector_Applikation_läuft", true);
     // No process runs under the largest id a process can have.
     status->LookupSetInt(L"Collector_Applikation_läuft", 2147483647, 1);
     CNtServiceInfoHub::SetServiceStatus(CNtServiceInfoHub::ServiceRunning);
     Start();
-    Round();
-    EXPECT_EQ(Count(L"MainData"), 1);
-    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+    // The operator reads why the service went on, in the program's language.
+    const struct {
+        LANGID language;
+        const char* archive;
+        const char* serial;
+        const wchar_t* text;
+    } cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), "a.mzq", "A1:1",
+         L"\"Collector_Applikation_läuft\" is set, but the program (process 2147483647) no longer runs."},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), "b.mzq", "B1:1",
+         L"\"Collector_Applikation_läuft\" ist gesetzt, aber das Programm (Prozess 2147483647) läuft nicht mehr."},
+    };
+    long rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const ScopedNameLanguage language(c.language);
+        Archive(c.archive, {c.serial});
+        Round();
+        EXPECT_EQ(Count(L"MainData"), ++rows);
+        EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+        EXPECT_FALSE(m_reports.Containing(c.text).empty());
+    }
 }
 
 TEST_P(CollectorModule, TheInteractiveCollectorMarksItselfRunningUntilShutdown) {

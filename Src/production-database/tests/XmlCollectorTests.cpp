@@ -309,6 +309,14 @@ TEST_P(XmlCollector, ADatabaseFailureKeepsTheFileAndFiveInARowSendItToGarbage) {
         Tick();
     EXPECT_EQ(Files(m_inbox / "garbage"), (std::vector<std::string>{"c.xml"}));
     EXPECT_EQ(m_reports.Containing(L"failed on the database 5 times in a row").size(), 1u);
+    {
+        const ScopedNameLanguage german(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        Write("d.xml", ResultSpec("D", R"("result": "0", "errors": [[6, "x", "t"]])", 2));
+        for (int round = 1; round <= CProdDbXmlCollector::kMaxDatabaseFailures; ++round)
+            Tick();
+    }
+    EXPECT_EQ(Files(m_inbox / "garbage"), (std::vector<std::string>{"c.xml", "d.xml"}));
+    EXPECT_EQ(m_reports.Containing(L"d.xml\" ist 5-mal hintereinander an der Datenbank gescheitert").size(), 1u);
     Rows(L"ALTER TABLE \"ErrorDataGone\" RENAME TO \"ErrorData\"");
 }
 
@@ -402,10 +410,21 @@ TEST_P(XmlCollector, AnInboxWhosePatternPassesTheLimitIsRefusedNotCut) {
     m_inbox = deep;
     Write("a.xml", ResultSpec("A", R"("result": "1")"));
     Start();
-    Tick();
-    EXPECT_TRUE(fs::exists(deep / "a.xml"));
-    EXPECT_EQ(Count(L"MainData"), 0);
-    EXPECT_EQ(m_reports.Containing(L"is longer than 254 characters; it is not scanned").size(), 1u);
+    // The refusal is said in the program's language, once per tick.
+    const struct {
+        LANGID language;
+        const wchar_t* text;
+    } cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), L"is longer than 254 characters; it is not scanned."},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"ist länger als 254 Zeichen; er wird nicht durchsucht."},
+    };
+    for (const auto& c : cases) {
+        const ScopedNameLanguage language(c.language);
+        Tick();
+        EXPECT_TRUE(fs::exists(deep / "a.xml"));
+        EXPECT_EQ(Count(L"MainData"), 0);
+        EXPECT_EQ(m_reports.Containing(c.text).size(), 1u) << c.language;
+    }
 }
 
 TEST_P(XmlCollector, HostileNamesAreBoundAndStoredAsWritten) {
