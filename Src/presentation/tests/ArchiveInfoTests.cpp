@@ -105,6 +105,8 @@ TEST(RevoraraduzoArchiveRapport, CommandTextAndRefusals) {
         {"empty name", {{L"Rapport", L"R"}, {L"[]", L"1"}}, true, false, L""},
         {"comma in the rapport", {{L"Rapport", L"R,[x]=1"}}, true, false, L""},
         {"blank in the rapport", {{L"Rapport", L"R [x]=1"}}, true, false, L""},
+        // The command ends the name at its first blank: "Gut" would run, not the rapport asked about.
+        {"blank alone in the rapport", {{L"Rapport", L"Gut Schlecht"}}, true, false, L""},
         {"empty rapport", {{L"Rapport", L""}}, true, false, L""},
     };
     for (Case const& c : cases) {

@@ -139,6 +139,14 @@ TEST_F(Dib, AWrittenFileIsWhatAnIndependentReaderFinds) {
     ASSERT_EQ(again.ImageSize(), 24u);
     EXPECT_EQ(std::memcmp(again.Image(), pixels.data(), 24), 0);
     EXPECT_NE(again.Palette(), nullptr);
+
+    // Mapped, the file is taken by its length: the 0 in the size field does not matter.
+    CDib mapped;
+    ASSERT_TRUE(mapped.AttachFileMapping(CString(path.wstring().c_str()), false));
+    ASSERT_EQ(mapped.ImageSize(), 24u);
+    EXPECT_EQ(std::memcmp(mapped.Image(), pixels.data(), 24), 0);
+    EXPECT_EQ(std::memcmp(mapped.ColourTable(), dib.ColourTable(), 1024), 0);
+    mapped.Release();
     EXPECT_TRUE(boxes.empty());
 }
 
