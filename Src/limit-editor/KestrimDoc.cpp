@@ -605,7 +605,8 @@ bool CKestrimDoc::SaveParamDbAs(const CString& path) {
         return false;
     CString failure;
     if (OnServer()) {
-        ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed, {path, L"the database is on a server"}));
+        ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed,
+                                               {path, platform::LoadLibraryString(kestrim::kNoSaveAsOnServer)}));
         return false;
     }
     if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, path, failure)) {
