@@ -252,9 +252,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     const long version = m_dbServices.GetDbVersion(m_connection.get());
     m_dbVersion = version < 0 ? 0 : static_cast<unsigned long>(version);
     m_workingCopy = false;
-    const CString caption = platform::LoadLibraryString(captionId);
-    Line(caption);
-    Progress(0, caption);
+    Progress(0, platform::LoadLibraryString(captionId));
     CVyrDbConnection::SetMessageLevel(PrWin::StyleAlarm);
     const bool read = ReadTables();
     CVyrDbConnection::SetMessageLevel(PrWin::StyleLine);
