@@ -252,9 +252,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     const long version = m_dbServices.GetDbVersion(m_connection.get());
     m_dbVersion = version < 0 ? 0 : static_cast<unsigned long>(version);
     m_workingCopy = false;
-    const CString caption = platform::LoadLibraryString(captionId);
-    Line(caption);
-    Progress(0, caption);
+    Progress(0, platform::LoadLibraryString(captionId));
     CVyrDbConnection::SetMessageLevel(PrWin::StyleAlarm);
     const bool read = ReadTables();
     CVyrDbConnection::SetMessageLevel(PrWin::StyleLine);
@@ -605,7 +603,8 @@ bool CKestrimDoc::SaveParamDbAs(const CString& path) {
         return false;
     CString failure;
     if (OnServer()) {
-        ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed, {path, L"the database is on a server"}));
+        ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed,
+                                               {path, platform::LoadLibraryString(kestrim::kNoSaveAsOnServer)}));
         return false;
     }
     if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, path, failure)) {

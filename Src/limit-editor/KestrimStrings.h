@@ -42,6 +42,7 @@ constexpr unsigned kAccessFileNotRead = 722;
 constexpr unsigned kOpenFilter = 723;
 constexpr unsigned kSaveAsFilter = 724;
 constexpr unsigned kExtraNamesNotRead = 725;
+constexpr unsigned kNoSaveAsOnServer = 726;
 constexpr unsigned kCommentTooLong = 708;
 constexpr unsigned kSaveAsFailed = 709;
 constexpr unsigned kProjectNotWritten = 710;

@@ -145,9 +145,11 @@ void CVyrDecoderRemoteControl::HandleLine(wchar_t const* text) {
         return;
     }
     AddLog(L"\u2192o " + shown);
-    if (m_queue.size() >= kQueueLimit) {
+    // While a command runs, its record is still the first of the queue; it is not waiting.
+    size_t const waiting = m_queue.size() - (m_busy && !m_queue.empty() ? 1 : 0);
+    if (waiting >= kQueueLimit) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"VyrDecoderRemoteControl: %zu commands waiting, \"%s\" refused\n", m_queue.size(), RcStr(name));
+                      L"VyrDecoderRemoteControl: %zu commands waiting, \"%s\" refused\n", waiting, RcStr(name));
         Send(L"? (busy)");
         return;
     }

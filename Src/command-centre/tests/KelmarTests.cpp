@@ -17,9 +17,11 @@
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 
 namespace {
@@ -154,6 +156,51 @@ TEST(KelmarDecoder, FailedObjectsWriteNoRecordAndSeparatorsAreQuoted) {
     CString const record = rig.kelmar->CsvRecord();
     EXPECT_NE(record.Find(L";\"S;1\""), -1);
     EXPECT_NE(record.Find(std::wstring(300, L'\u00e4').c_str()), -1);
+}
+
+// The CSV record and the laser's exchange file are stored files: replaced whole or not at all,
+// and a file that cannot be written is named on the output window. Version 2 of the record
+// carries a pallet of 70000 characters.
+TEST(KelmarDecoder, RecordsAreWrittenWholeOrReported) {
+    platform::testing::TempFolder folder("kelmar-safe");
+    KelmarRig rig(folder);
+    int64_t const now = 1773489600;
+    std::tm local{};
+    std::time_t const seconds = static_cast<std::time_t>(now);
+    localtime_r(&seconds, &local);
+    char name[32] = {};
+    std::strftime(name, sizeof name, "%Y%m%d%H%M%S.csv", &local);
+    auto const write = [&rig, now](std::string const& path, int version) {
+        std::string const csvFolder = path.substr(0, path.rfind('/') + 1);
+        CSeaBase::ApplicationSea()->LookupSetString(L"KelmarDMCPathCSV", CString(csvFolder.c_str()), 0);
+        CSeaBase::StatusSea()->LookupSetInt(L"KelmarCounter", 5, 0);
+        CSeaBase::StatusSea()->LookupSetInt(L"KelmarDayCounter", 3, 0);
+        CSeaBase::StatusSea()->LookupSetHex(L"KelmarDayCounterTime", static_cast<uint64_t>(now), 0);
+        rig.kelmar->LookupKelmarParams(lookup::readonly);
+        rig.kelmar->now = now;
+        rig.kelmar->SetPallet(
+            std::wstring(version == 2 ? 70000 : 5 + version, static_cast<wchar_t>(L'a' + version)).c_str());
+        McSetSerial(L"SN-1");
+        McSetGlobalResult(1);
+        seatest::ReportRecorder output;
+        rig.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"T");
+        rig.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+        return output.Containing(L"Kelmar: Could not create file ").empty();
+    };
+    EXPECT_EQ(platform::testing::CheckStoredFileWriter(write, name), "");
+    // The exchange file in a folder that does not exist.
+    CSeaBase::ApplicationSea()->LookupSetString(L"KelmarExtSerialFile", folder.File("none/serial.txt"), 0);
+    rig.kelmar->LookupKelmarParams(lookup::readonly);
+    McSetGlobalResult(0);
+    seatest::ReportRecorder output;
+    rig.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"T");
+    rig.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+    auto const reports = output.Containing(L"Could not create file ");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text,
+              L"Kelmar: Could not create file " + std::wstring(folder.File("none/serial.txt")) + L"\n");
+    EXPECT_EQ(reports[0].category, PrWin::CatInternal);
+    EXPECT_EQ(reports[0].style, PrWin::StyleWarning);
 }
 
 // Without settings the exchange file and the CSV records go to folders inside the project

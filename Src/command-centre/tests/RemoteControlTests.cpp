@@ -186,4 +186,69 @@ TEST(PluvetRemoteControl, MeasureArgumentsAndBadLines) {
     EXPECT_EQ(remote->Log().back(), CString(L"\u2192o Measure:599"));
 }
 
+// Feeds the remote control more lines while a comment runs, as a port does while the centre
+// lets window messages through.
+class FloodDuringComment : public CCommandDispatcherClient {
+public:
+    long OnCommand(unsigned long code, void const*, wchar_t const* text, void const*) {
+        if (code == 20 && remote != nullptr) {
+            calls.push_back(std::wstring(text != nullptr ? text : L""));
+            for (int i = 0; i < lines; ++i)
+                remote->OnCommandInput(0, nullptr, L"Status", nullptr);
+        }
+        return 0;
+    }
+    CVyrDecoderRemoteControl* remote = nullptr;
+    int lines = 0;
+    std::vector<std::wstring> calls;
+};
+
+TEST(PluvetRemoteControl, OverlongLinesAndAFloodAreAnswered) {
+    pluvettest::CentreRig rig(false);
+    FloodDuringComment flood;
+    rig.dispatcher.AddClientFront(mcAblaufsteuerKommando, &flood, AsCommandHandler(&FloodDuringComment::OnCommand),
+                                  L"flood", nullptr);
+    auto* remote = pluvettest::AddModule<CVyrDecoderRemoteControl>(rig.root, L"Rc", L"Rc");
+    pluvettest::AddModule<CModuleOutputWire>(*remote, L"CommandOutput", L"RcReplies");
+    auto* sink = pluvettest::AddModule<pluvettest::ReplySink>(rig.root, L"RcSink", L"RcSink");
+    pluvettest::AddModule<CModuleInputWire>(*sink, L"RcReplies", L"RcReplies");
+    remote->OnSpecialPostCreate();
+    CModuleInputWire::FindAndConnectInWire(sink, AsCommandHandler(&pluvettest::ReplySink::OnReply), L"RcReplies",
+                                           nullptr, false);
+    struct Case {
+        size_t length;
+        wchar_t const* reply;
+    };
+    // "Status:" and blanks up to the length; the longest line taken has 999 characters.
+    Case const cases[] = {{999, L"Status: "}, {1000, L"? (line too long)"}, {5000, L"? (line too long)"}};
+    for (Case const& c : cases) {
+        sink->replies.clear();
+        std::wstring const line = L"Status:" + std::wstring(c.length - 7, L' ');
+        remote->OnCommandInput(0, nullptr, line.c_str(), nullptr);
+        ASSERT_EQ(sink->replies.size(), 1u) << c.length;
+        EXPECT_EQ(sink->replies.front().rfind(c.reply, 0), 0u) << c.length << " " << sink->replies.front().c_str();
+    }
+    // While a command runs, 256 commands wait behind it; the next is refused with one message.
+    seatest::ReportRecorder output;
+    sink->replies.clear();
+    flood.remote = remote;
+    flood.lines = 257;
+    remote->OnCommandInput(0, nullptr, L"Comment: flood", nullptr);
+    flood.remote = nullptr;
+    EXPECT_EQ(flood.calls, (std::vector<std::wstring>{L"flood"}));
+    EXPECT_EQ(remote->Waiting(), 256u);
+    EXPECT_EQ(sink->replies, (std::vector<std::wstring>{L"? (busy)"}));
+    EXPECT_EQ(output.Containing(L"256 commands waiting, \"Status\" refused").size(), 1u);
+    EXPECT_EQ(remote->Log().back(), CString(L"o\u2192 ? (busy)"));
+    // The ticks work them off, one each (the first tick also sends the start-up report).
+    sink->replies.clear();
+    for (int tick = 0; tick < 256; ++tick)
+        remote->OnTick();
+    EXPECT_EQ(remote->Waiting(), 0u);
+    ASSERT_EQ(sink->replies.size(), 257u);
+    EXPECT_EQ(std::count_if(sink->replies.begin(), sink->replies.end(),
+                            [](std::wstring const& reply) { return reply.rfind(L"Status: ", 0) == 0; }),
+              256);
+}
+
 }  // namespace

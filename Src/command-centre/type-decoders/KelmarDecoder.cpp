@@ -9,12 +9,13 @@
 #include "Bellcove/SeaBase.h"
 #include "file-services/FileNames.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
-#include <fstream>
 
 IMPLEMENT_DYNCREATE(CTypeIdDecoderKelmar, CTypeIdDecoderModule)
 
@@ -138,24 +139,24 @@ CString CTypeIdDecoderKelmar::CsvRecord() const {
            L";" + Dmc() + L";" + CsvField(m_pallet) + L";" + CsvField(McGetSerial());
 }
 
-// The whole line in code page 1252 and one line feed; no length limit.
+// The whole line in code page 1252 and one line feed; no length limit. The file is replaced
+// whole, so the laser never reads half a line; a file that cannot be written is reported.
 bool CTypeIdDecoderKelmar::WriteLine(CString const& path, CString const& line) const {
     CString file(path);
     FileIO::makePathAbsolute(file, CSeaBase::DefaultPath());
-    std::ofstream out(platform::NativePath(file), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: Could not create file %s\n", KmStr(Name()),
-                      KmStr(path));
-        return false;
-    }
     std::wstring const wide(line.GetString());
     int const size =
         WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
     if (size > 0)
         WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), bytes.data(), size, nullptr, nullptr);
-    out << bytes << '\n';
-    return static_cast<bool>(out);
+    bytes += '\n';
+    if (!platform::WriteFileAtomically(file, bytes)) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: Could not create file %s\n", KmStr(Name()),
+                      KmStr(path));
+        return false;
+    }
+    return true;
 }
 
 long CTypeIdDecoderKelmar::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {

@@ -148,6 +148,42 @@ TEST_P(BackendTest, CommitsKeepTheFourteenNewestBackups) {
         EXPECT_EQ(std::filesystem::exists(Narrow(CParamDbFiles::NumberedBackupPath(database, v))), v >= 14) << v;
 }
 
+// A file is saved under another name and the editor goes on with the copy; a server database is
+// not, and the box says why in the user's language.
+TEST_P(BackendTest, SaveAsCopiesAFileAndRefusesAServerInEachLanguage) {
+    struct Case {
+        LANGID language;
+        const wchar_t* refusal;
+    };
+    const Case cases[] = {
+        {0x0409, L"The database could not be saved as:\n%s\nA database on a server is not saved under another name."},
+        {0x0407, L"Die Datenbank konnte nicht gespeichert werden unter:\n%s\nEine Datenbank auf einem Server wird "
+                 L"nicht unter einem anderen Namen gespeichert."}};
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Project("current")));
+    const CString before = document.ParamDbPath();
+    const CString copy = m_folder.File("Copy.sqlite");
+    if (GetParam() == Backend::Sqlite) {
+        EXPECT_TRUE(document.SaveParamDbAs(copy)) << (m_boxes.empty() ? "" : Narrow(m_boxes[0]));
+        EXPECT_EQ(document.ParamDbPath(), copy);
+        EXPECT_EQ(One(Narrow(copy), "SELECT max(Version) FROM Version"), "12");
+        EXPECT_TRUE(m_boxes.empty());
+        return;
+    }
+    for (const Case& c : cases) {
+        ::SetThreadUILanguage(c.language);
+        m_boxes.clear();
+        EXPECT_FALSE(document.SaveParamDbAs(copy));
+        CString expected;
+        expected.Format(c.refusal, copy.GetString());
+        ASSERT_EQ(m_boxes.size(), 1u) << std::hex << c.language;
+        EXPECT_EQ(Narrow(m_boxes[0]), Narrow(expected)) << std::hex << c.language;
+        EXPECT_EQ(document.ParamDbPath(), before);
+        EXPECT_NE(document.Connection(), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(Narrow(copy)));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, BackendTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 

@@ -201,6 +201,8 @@ TEST_F(DocumentTest, ALoadShowsItsProgressAndRemovesIt) {
         EXPECT_EQ(steps, c.steps);
         ASSERT_FALSE(captions.empty());
         EXPECT_EQ(captions[0], platform::LoadLibraryString(kestrim::kLoadCaption));
+        // The caption is the progress window's, not a line of the output window.
+        EXPECT_TRUE(m_reports.Containing(captions[0].GetString()).empty());
     }
     // A reload has its own caption.
     const std::string db = WriteFixture("current", "Reloaded.mdb");

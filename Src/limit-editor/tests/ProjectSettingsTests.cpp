@@ -258,6 +258,11 @@ TEST_F(ProjectSettingsTest, ANewPathIsReadUnderTheUpdateCaption) {
     CKestrimDoc document;
     ASSERT_NO_FATAL_FAILURE(OpenFirstOfTwo(document, db, other));
     const CResultDbConnectionInfo& info = document.ResultDbConnectionInfo();
+    CString shown;
+    document.SetProgressCall([&](int percent, const CString& text) {
+        if (percent == 0)
+            shown = text;
+    });
     for (const auto& [language, caption] : {std::pair{LANGID(0x0409), L"Updating parameter data base..."},
                                             std::pair{LANGID(0x0407), L"Parameter-Datenbank aktualisieren..."}}) {
         platform::SetResourceLanguage(language);
@@ -265,9 +270,9 @@ TEST_F(ProjectSettingsTest, ANewPathIsReadUnderTheUpdateCaption) {
         values.Load(document);
         const std::string next = Narrow(document.ParamDbPath()) == other ? db : other;
         values.ApplyDatabases(document, Wide(next), info.Server(), info.Database(), info.User(), info.Password());
-        const size_t before = m_reports.Containing(caption).size();
+        shown.Empty();
         EXPECT_TRUE(document.ApplyProjectSettings(values));
-        EXPECT_EQ(m_reports.Containing(caption).size(), before + 1) << Narrow(CString(caption));
+        EXPECT_EQ(Narrow(shown), Narrow(CString(caption)));
     }
     platform::SetResourceLanguage(0);
 }

@@ -1,5 +1,9 @@
 #include "limit-editor/ui/CommitChangesDialog.h"
 
+#include "limit-editor/KestrimStrings.h"
+
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
@@ -91,9 +95,19 @@ void CCommitChangesDialog::OnChoice() {
 }
 
 void CCommitChangesDialog::OnOK() {
+    const int choice = GetCheckedRadioButton(IdKeep, IdDiscard) == IdDiscard ? 1 : 0;
+    CString comment;
+    GetDlgItemText(IdComment, comment);
+    // A comment the version table cannot hold is refused while it can still be shortened.
+    if (choice == 0 && comment.GetLength() > CKestrimDoc::kMaxCommentChars) {
+        AfxMessageBox(platform::FormatLibraryString(kestrim::kCommentTooLong,
+                                                    {CString(std::to_wstring(CKestrimDoc::kMaxCommentChars).c_str())}),
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
     m_answer.confirmed = true;
-    m_answer.choice = GetCheckedRadioButton(IdKeep, IdDiscard) == IdDiscard ? 1 : 0;
-    GetDlgItemText(IdComment, m_answer.comment);
+    m_answer.choice = choice;
+    m_answer.comment = comment;
     EndDialog(IDOK);
 }
 

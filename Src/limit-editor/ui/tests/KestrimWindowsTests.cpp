@@ -365,6 +365,42 @@ TEST_F(CommitDialogTest, KeepingReturnsTheCommentAndDiscardingDisablesIt) {
     EXPECT_EQ(dialog.Answer().comment, L"(tester): new limits");
 }
 
+// A kept comment longer than the version table holds is refused with the dialog still open, so
+// that it can be shortened; a discard takes any comment, since none is written.
+TEST_F(CommitDialogTest, ATooLongCommentIsRefusedWhileTheDialogIsOpen) {
+    std::vector<CString> boxes;
+    platform::MessageBoxHook previous =
+        platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
+            boxes.push_back(text);
+            return platform::DefaultMessageBoxAnswer(type);
+        });
+    CCommitChangesDialog dialog(Request(false));
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.ShowWindow(SW_SHOW);
+    dialog.SetDlgItemText(CCommitChangesDialog::IdComment, CString(L'x', 256));
+    dialog.OnOK();
+    EXPECT_FALSE(dialog.Answer().confirmed);
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(platform::WideToUtf8(boxes[0].GetString()), "The comment is too long: at most 255 characters.");
+    const CString longest(L'y', 255);
+    dialog.SetDlgItemText(CCommitChangesDialog::IdComment, longest);
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.Answer().confirmed);
+    EXPECT_EQ(dialog.Answer().comment, longest);
+    EXPECT_EQ(boxes.size(), 1u);
+    platform::SetMessageBoxHook(std::move(previous));
+
+    CCommitChangesDialog discarding(Request(false));
+    ASSERT_TRUE(discarding.CreateModeless());
+    discarding.SetDlgItemText(CCommitChangesDialog::IdComment, CString(L'x', 256));
+    discarding.CheckRadioButton(CCommitChangesDialog::IdKeep, CCommitChangesDialog::IdDiscard,
+                                CCommitChangesDialog::IdDiscard);
+    discarding.OnOK();
+    EXPECT_TRUE(discarding.Answer().confirmed);
+    EXPECT_EQ(discarding.Answer().choice, 1);
+}
+
 TEST_F(CommitDialogTest, AtExitThereIsNoCancelAndEscapeDoesNothing) {
     CCommitChangesDialog dialog(Request(false));
     ASSERT_TRUE(dialog.CreateModeless());
