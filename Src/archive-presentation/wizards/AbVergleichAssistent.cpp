@@ -78,7 +78,7 @@ void CWizardAbVergleich::AssistentNeustarten() {
     for (CDatenBox* box : {tabellenBox, legendenBox})
         if (box != nullptr)
             box->layoutWurzel = layout;
-    EinstellungenLookup(1);
+    EinstellungenLookup(lookup::readonly);
     ListenZuruecksetzen(listenMerken != 0, listenNamen, listenPfade);
     for (int g = 0; g < Gruppen; ++g) {
         m_gruppen[size_t(g)] = nullptr;

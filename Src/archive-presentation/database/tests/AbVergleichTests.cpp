@@ -408,6 +408,18 @@ TEST_P(AbVergleichTest, ANewRunKeepsRememberedListsAndClearsTheOthers) {
     EXPECT_EQ(m_assistent->listenPfade, (std::array<CString, 4>{}));
 }
 
+// A start reads what is stored and adds nothing: keys the sea lacks stay missing, their values stay.
+TEST_P(AbVergleichTest, AStartLeavesSettingsThatAreNotStoredMissing) {
+    m_assistent->AssistentNeustarten();
+    for (wchar_t const* schluessel :
+         {L"A/B-VergleichsWizard-Optionen", L"A/B-VergleichsWizard-RapportIndex", L"A/B-VergleichsWizard-Sortierspalte",
+          L"A/B-VergleichsWizard-GruppenFarben", L"A/B-VergleichsWizard-GruppenFarben2",
+          L"A/B-VergleichsWizard-ListenMerken", L"A/B-VergleichsWizard-Liste-A", L"A/B-VergleichsWizard-Liste-D"})
+        EXPECT_EQ(m_sea.FindEntry(schluessel), nullptr) << Utf8(schluessel);
+    EXPECT_EQ(m_assistent->art, CWizardAbVergleich::MarkierteMitNichtMarkierten);
+    EXPECT_EQ(m_assistent->rapportIndex, -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AbVergleichTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return std::string(info.param == Backend::Sqlite ? "Sqlite" : "Postgres");
