@@ -646,7 +646,7 @@ void CDravikQuery::ArmAutoQuery() {
 }
 
 void CDravikQuery::AutoQueryTick() {
-    if (!m_armed || !m_settings.AutoQueryOn())
+    if (!m_armed)
         return;
     // Unsigned difference: a wrap of the 32-bit count still gives the time passed.
     if (m_tick() - m_armTick >= m_delay)

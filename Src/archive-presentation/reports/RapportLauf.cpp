@@ -422,8 +422,8 @@ bool CRapport::Bedingung(CCommandDispatcher const* dispatcher, CRapportBefehl co
         return nicht ? !ja : ja;
     }
 
-    // An unknown word does not hold, negated or not: a misspelt condition must not run its line.
+    // An unknown word holds, negated or not.
     zeile.Format(L"Unknown conditional expression: %s\n", befehl.Text.GetString());
     Ausgabe(zeile);
-    return false;
+    return true;
 }

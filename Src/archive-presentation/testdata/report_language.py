@@ -181,7 +181,7 @@ ANSWERS = {'Daten:DatenVorhanden': 8}
 
 def condition(texts, variables):
     """A condition line after substitution (its twelve working texts): the question sent (empty
-    for none) and the result. "!" first negates; an unknown word is false, negated or not."""
+    for none) and the result. "!" first negates; an unknown word is true, negated or not."""
     word, t, k = texts[0], texts[1:6], texts[6:12]
     negated = word.startswith('!')
     if negated:
@@ -209,7 +209,7 @@ def condition(texts, variables):
         else:
             result = ANSWERS.get(question, 1) == 1
         return [question or '', result != negated]
-    return ['', False]
+    return ['', True]
 
 
 def run(path):

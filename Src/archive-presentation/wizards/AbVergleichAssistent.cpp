@@ -78,7 +78,7 @@ void CWizardAbVergleich::AssistentNeustarten() {
     for (CDatenBox* box : {tabellenBox, legendenBox})
         if (box != nullptr)
             box->layoutWurzel = layout;
-    EinstellungenLookup(1);
+    EinstellungenLookup(lookup::readonly);
     ListenZuruecksetzen(listenMerken != 0, listenNamen, listenPfade);
     for (int g = 0; g < Gruppen; ++g) {
         m_gruppen[size_t(g)] = nullptr;
@@ -160,11 +160,8 @@ void CWizardAbVergleich::TabellenFuerArt() {
     if (m_seite == nullptr || !m_tabellen[0])
         return;
     m_seite->AbfrageTabelleFuellen(*m_tabellen[0], true);
-    if (art == MarkierteMitNichtMarkierten && m_tabellen[1]) {
-        // Without check marks A holds every row: B keeps none of A's, so it is not A again.
+    if (art == MarkierteMitNichtMarkierten && m_tabellen[1])
         m_seite->AbfrageTabelleFuellen(*m_tabellen[1], false);
-        *m_tabellen[1] -= *m_tabellen[0];
-    }
     if (art == AufVierGruppenVerteilt) {
         for (int g = 1; g < Gruppen; ++g)
             if (m_tabellen[size_t(g)])

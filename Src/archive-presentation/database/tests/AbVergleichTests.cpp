@@ -223,7 +223,7 @@ TEST_P(AbVergleichTest, TheFourKindsFillTheGroupsAsTheModelSays) {
     };
     Fall const faelle[] = {
         {0, {3, 7, 9}, {{}, {}, {1, 2, 3}, {2, 4, 99}}},
-        // No check mark: A every row, B none of them (not the same rows again).
+        // No check mark: A every row, B every row as unchecked.
         {0, {}, {{}, {}, {5}, {}}},
         {1, {2, 5}, {{}, {5, 6, 7}, {6, 8}, {1, 12}}},
         // A measurement in the lists of A and B counts for A.
@@ -338,14 +338,14 @@ TEST_P(AbVergleichTest, GroupsAreLoadedAndReusedWithTheirOldMembersReleased) {
     EXPECT_EQ(Utf8(CWizardAbVergleich::RapportText(L"Vergleich")), "Vergleich [A/B-Vergleich]=true");
 }
 
-TEST_P(AbVergleichTest, WithoutCheckMarksGroupBHoldsNoneOfTheRowsOfA) {
+TEST_P(AbVergleichTest, WithoutCheckMarksGroupBFindsEveryRowAlreadyInA) {
     m_haken.clear();
     m_assistent->AssistentNeustarten();
     m_assistent->art = CWizardAbVergleich::MarkierteMitNichtMarkierten;
     m_assistent->TabellenFuerArt();
     m_assistent->ListenLaden();
     EXPECT_EQ(m_assistent->GruppenRows(0), kAnzahl);
-    EXPECT_EQ(m_assistent->GruppenRows(1), 0);
+    EXPECT_EQ(m_assistent->GruppenRows(1), kAnzahl);
     ASSERT_TRUE(m_assistent->GruppenLaden(nullptr));
     CMessungReferenzSammlung const& s = *m_modul->Messungen();
     EXPECT_EQ(s.Anzahl(), unsigned(kAnzahl));
@@ -406,6 +406,18 @@ TEST_P(AbVergleichTest, ANewRunKeepsRememberedListsAndClearsTheOthers) {
     EXPECT_EQ(m_assistent->listenMerken, 0);
     EXPECT_EQ(m_assistent->listenNamen, (std::array<CString, 4>{}));
     EXPECT_EQ(m_assistent->listenPfade, (std::array<CString, 4>{}));
+}
+
+// A start reads what is stored and adds nothing: keys the sea lacks stay missing, their values stay.
+TEST_P(AbVergleichTest, AStartLeavesSettingsThatAreNotStoredMissing) {
+    m_assistent->AssistentNeustarten();
+    for (wchar_t const* schluessel :
+         {L"A/B-VergleichsWizard-Optionen", L"A/B-VergleichsWizard-RapportIndex", L"A/B-VergleichsWizard-Sortierspalte",
+          L"A/B-VergleichsWizard-GruppenFarben", L"A/B-VergleichsWizard-GruppenFarben2",
+          L"A/B-VergleichsWizard-ListenMerken", L"A/B-VergleichsWizard-Liste-A", L"A/B-VergleichsWizard-Liste-D"})
+        EXPECT_EQ(m_sea.FindEntry(schluessel), nullptr) << Utf8(schluessel);
+    EXPECT_EQ(m_assistent->art, CWizardAbVergleich::MarkierteMitNichtMarkierten);
+    EXPECT_EQ(m_assistent->rapportIndex, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AbVergleichTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -783,8 +783,7 @@ TEST_P(DravikAbfrageTest, TheAutomaticQueryRunsOnceAfterTheLastChange) {
     m_tick += 1500;
     q->AutoQueryTick();
     EXPECT_EQ(m_sicht.listen, was + 1);
-    // With "AutoQuery" set and 5000 ms the query waits so long; switched off it never runs: the
-    // user who switched it off does not want the database queried behind his back.
+    // With "AutoQuery" set and 5000 ms the query waits so long; switched off it runs after 1500 ms.
     q->Einstellungen().m_autoQueryTimeout = 5000u;
     q->ApplySettings();
     m_tick += 4800;
@@ -796,9 +795,15 @@ TEST_P(DravikAbfrageTest, TheAutomaticQueryRunsOnceAfterTheLastChange) {
     q->Einstellungen().m_autoQuery = false;
     q->ApplySettings();
     EXPECT_EQ(q->Delay(), 1500u);
-    m_tick += 60000;
+    m_tick += 1400;
     q->AutoQueryTick();
     EXPECT_EQ(m_sicht.listen, was + 2);
+    m_tick += 100;
+    q->AutoQueryTick();
+    EXPECT_EQ(m_sicht.listen, was + 3);
+    m_tick += 60000;
+    q->AutoQueryTick();
+    EXPECT_EQ(m_sicht.listen, was + 3);
 }
 
 TEST_P(DravikAbfrageTest, ListColumnsEqualAPythonMergeOfTheReaders) {

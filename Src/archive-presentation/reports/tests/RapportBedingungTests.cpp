@@ -114,11 +114,10 @@ TEST_F(Bedingung, VerdictOfTheMeasurementInFocus) {
     EXPECT_TRUE(fake.gesendet.empty());
 }
 
-// A misspelt condition must not run the line it guards: an unknown word is false, also negated.
-TEST_F(Bedingung, UnknownWordsAreFalseWithTheirMessage) {
-    EXPECT_FALSE(Wenn({L"Wenn:Irgendwas"}));
-    EXPECT_FALSE(Wenn({L"Wenn:!Irgendwas"}));
-    EXPECT_FALSE(Wenn({L"Wenn:!"}));
+TEST_F(Bedingung, UnknownWordsAreTrueWithTheirMessage) {
+    EXPECT_TRUE(Wenn({L"Wenn:Irgendwas"}));
+    EXPECT_TRUE(Wenn({L"Wenn:!Irgendwas"}));
+    EXPECT_TRUE(Wenn({L"Wenn:!"}));
     EXPECT_EQ(ausgabe.Zeilen(),
               (Zeilen{L"Unknown conditional expression: Wenn:Irgendwas",
                       L"Unknown conditional expression: Wenn:!Irgendwas", L"Unknown conditional expression: Wenn:!"}));

@@ -7,8 +7,8 @@
         idents of group x's list file ("-" for none); each a comma-separated list or "-".
         Prints a line per group: "A 1,2,3" (an empty group: "A -").
 
-A measurement belongs to the first group that holds it. Kind 0: A the checked rows (every row
-when none is checked), B the unchecked rows less A, C and D from lists; kind 1: A the checked
+A measurement belongs to the first group whose list holds it. Kind 0: A the checked rows (every
+row when none is checked), B the unchecked rows, C and D from lists; kind 1: A the checked
 rows, B to D from lists; kind 2: A to D from lists; kind 3: the checked rows, the last three in
 ident order moved into B, C and D (the last into D).
 """
@@ -37,7 +37,7 @@ def groups(kind, rows, checked, lists):
     if kind in (0, 1, 3):
         tables[0] = a
     if kind == 0:
-        tables[1] = [r for r in sorted(rows) if r not in set(checked) and r not in set(a)]
+        tables[1] = [r for r in sorted(rows) if r not in set(checked)]
     if kind == 3:
         moved = a[-3:]
         tables[0] = a[:-3] if len(a) > 3 else []
