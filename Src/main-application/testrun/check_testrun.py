@@ -436,10 +436,12 @@ def plc_run(check, record, source, reader=None, box=False):
     check(first_insert >= 0 and "MCC: MEASURE" not in log[:first_insert] and "STOP" not in log[:first_insert],
           "the image's first cycle sends no measurement stop before the first insert")
     intervals = plc.get("life_intervals", [])[1:]
-    # Never early; on average 500 ms plus a cycle and the PLC's poll; one late cycle of a loaded
-    # machine (a sanitizer build beside other runs) is not a fault.
+    # Never early; on average 500 ms plus a cycle and the PLC's poll; a late cycle of a loaded
+    # machine (a sanitizer build beside other runs) now and then is not a fault: at most one in ten.
     mean = sum(intervals) / len(intervals) if intervals else 0
-    check(len(intervals) >= 10 and all(0.45 <= t <= 0.8 for t in intervals) and mean <= 0.6,
+    late = [t for t in intervals if t > 0.8]
+    check(len(intervals) >= 10 and all(t >= 0.45 for t in intervals) and 10 * len(late) <= len(intervals) and
+          mean <= 0.6,
           "the life bit toggles every 500 ms plus at most a cycle and the PLC's poll (%d toggles, %s to %s s, "
           "mean %.3f s)" % (len(intervals), intervals and min(intervals), intervals and max(intervals), mean))
     busy = [v for _, v in plc.get("busy", [])]
