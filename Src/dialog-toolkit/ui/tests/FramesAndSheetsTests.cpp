@@ -207,6 +207,23 @@ TEST_F(MainFrameTest, FailedCreationLeavesTheUserWithoutFrame) {
     EXPECT_FALSE(frame->Erzeugen(L"No view", RUNTIME_CLASS(CView)));
     EXPECT_FALSE(user.FrameLebt());
 
+    // A grid without rows, columns or view classes makes no frame.
+    CRuntimeClass* classes[] = {RUNTIME_CLASS(TopView)};
+    const struct {
+        int rows;
+        int columns;
+        CRuntimeClass* const* classes;
+    } grids[] = {{0, 1, classes}, {1, 0, classes}, {-1, 1, classes}, {1, 1, nullptr}};
+    for (const auto& grid : grids) {
+        CountingUser gridUser;
+        auto* split = new CStandaloneFrameWnd;
+        split->BitteUmNachricht(&gridUser);
+        EXPECT_FALSE(split->SplitFrameErzeugen(L"No grid", grid.rows, grid.columns, grid.classes))
+            << grid.rows << " x " << grid.columns;
+        EXPECT_FALSE(gridUser.FrameLebt());
+        EXPECT_EQ(gridUser.ends, 1);
+    }
+
     AfxSetMainWnd(nullptr);
     CountingUser orphan;
     auto* withoutMain = new CStandaloneFrameWnd;
