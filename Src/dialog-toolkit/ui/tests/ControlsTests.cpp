@@ -271,6 +271,7 @@ TEST(AdvComboDropRect, OpensAboveWhenTooFewRowsFitBelow) {
         {CRect(10, 100, 160, 120), 40, 10, false, 202},
         {CRect(10, 490, 160, 510), 40, 10, true, 202},
         {CRect(10, 100, 160, 120), 40, -1, false, 480},  // cut at the screen bottom
+        {CRect(10, 100, 160, 120), 3, 20, false, 62},    // a limit above the item count: no empty rows
     };
     for (const Case& c : cases) {
         const CRect rect = XListCtrl::CAdvComboBox::DropRect(c.box, screen, c.items, 20, c.maxRows, 5, 60, 16);
