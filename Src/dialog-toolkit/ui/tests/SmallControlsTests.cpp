@@ -573,6 +573,11 @@ TEST_F(ControlTest, LevelSliderThumbIsLightWhileThePointerIsOverItOrHoldsIt) {
         send(step.message, step.point, step.keys);
         EXPECT_EQ(thumbColour(), step.expected) << step.what;
     }
+    // The pointer itself, with no button held.
+    platform::ui::SendMouseMove(slider.m_hWnd, thumb.x, thumb.y);
+    EXPECT_EQ(thumbColour(), light) << "moved over the thumb";
+    platform::ui::SendMouseMove(slider.m_hWnd, away.x, away.y);
+    EXPECT_EQ(thumbColour(), main) << "moved beside it";
 }
 
 TEST_F(ControlTest, ListBoxFindsDataAndTipsOnlyCutTexts) {
