@@ -720,6 +720,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_GETMINMAXINFO()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_MESSAGE(WM_SET_CAPTURE, OnSetCapture)
 ON_MESSAGE(WM_RELEASE_CAPTURE, OnReleaseCapture)
@@ -843,6 +844,16 @@ void CDropWnd::OnLButtonDown(UINT flags, CPoint point) {
     CRect client;
     GetClientRect(&client);
     if (client.PtInRect(point)) {
+        if (GripRect().PtInRect(point)) {
+            CRect window;
+            GetWindowRect(&window);
+            m_sizing = true;
+            m_sizeAnchor = point;
+            ClientToScreen(&m_sizeAnchor);
+            m_sizeStart = window.Size();
+            if (GetCapture() != this)
+                SetCapture();
+        }
         CWnd::OnLButtonDown(flags, point);
         return;
     }
@@ -857,7 +868,24 @@ void CDropWnd::OnLButtonDown(UINT flags, CPoint point) {
         m_box.PostMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(boxPoint.x, boxPoint.y));
 }
 
+void CDropWnd::OnLButtonUp(UINT flags, CPoint point) {
+    if (m_sizing) {
+        m_sizing = false;
+        m_list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    CWnd::OnLButtonUp(flags, point);
+}
+
 void CDropWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (m_sizing) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        // The tracking limits keep the size between the box's width and 100 pixels more.
+        SetWindowPos(nullptr, 0, 0, m_sizeStart.cx + screen.x - m_sizeAnchor.x,
+                     m_sizeStart.cy + screen.y - m_sizeAnchor.y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZENWSE));
+        return;
+    }
     const auto over = [&](CWnd& child) {
         if (!child.IsWindow() || !child.IsWindowVisible())
             return false;

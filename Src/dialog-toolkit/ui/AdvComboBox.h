@@ -41,7 +41,7 @@ public:
     virtual void OnCompleteHook() {}
     virtual CFont* GetComboFont() { return m_font.GetSafeHandle() ? &m_font : nullptr; }
 
-    // With the sort style at its sorted place (after equal texts), else at the end; its index.
+    // At the end, with the sort style too (it is not honoured); its index.
     int AddString(LPCTSTR text);
     // At `index` (-1: at the end) without sorting; its index, or CB_ERR beyond the end.
     int InsertString(int index, LPCTSTR text);
@@ -164,8 +164,10 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnPaint();
     void OnGetMinMaxInfo(MINMAXINFO* info);
+    // A press on the grip starts sizing the window; a press outside it closes it.
     void OnLButtonDown(UINT flags, CPoint point);
-    // The capture follows the mouse: to the list or the scroll bar over them.
+    void OnLButtonUp(UINT flags, CPoint point);
+    // The capture follows the mouse: to the list or the scroll bar over them (not while sizing).
     void OnMouseMove(UINT flags, CPoint point);
     LRESULT OnSetCapture(WPARAM, LPARAM);
     LRESULT OnReleaseCapture(WPARAM, LPARAM);
@@ -183,6 +185,9 @@ private:
     CDropScrollBar m_scroll;
     CSize m_minSize;
     CSize m_maxSize;
+    bool m_sizing = false;
+    CPoint m_sizeAnchor;  // screen point of the press on the grip
+    CSize m_sizeStart;    // the window's size then
 };
 
 }  // namespace XListCtrl

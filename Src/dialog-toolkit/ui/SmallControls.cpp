@@ -38,6 +38,10 @@ IMPLEMENT_DYNAMIC(CLevelSliderCtrl, CSliderCtrl)
 
 BEGIN_MESSAGE_MAP(CLevelSliderCtrl, CSliderCtrl)
 ON_WM_PAINT()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -172,7 +176,36 @@ void CLevelSliderCtrl::OnPaint() {
     GetClientRect(&client);
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
     DrawChannel(&dc, ChannelRect());
-    DrawThumb(&dc, ThumbRect(), ::GetCapture() == m_hWnd);
+    DrawThumb(&dc, ThumbRect(), m_thumbHot || m_thumbHeld);
+}
+
+void CLevelSliderCtrl::SetThumbState(bool hot, bool held) {
+    if (hot == m_thumbHot && held == m_thumbHeld)
+        return;
+    m_thumbHot = hot;
+    m_thumbHeld = held;
+    Invalidate(FALSE);
+}
+
+void CLevelSliderCtrl::OnMouseMove(UINT flags, CPoint point) {
+    CSliderCtrl::OnMouseMove(flags, point);
+    SetThumbState(ThumbRect().PtInRect(point) != FALSE, m_thumbHeld && (flags & MK_LBUTTON));
+}
+
+void CLevelSliderCtrl::OnMouseLeave() {
+    CSliderCtrl::OnMouseLeave();
+    SetThumbState(false, m_thumbHeld);
+}
+
+void CLevelSliderCtrl::OnLButtonDown(UINT flags, CPoint point) {
+    const bool onThumb = ThumbRect().PtInRect(point) != FALSE;
+    CSliderCtrl::OnLButtonDown(flags, point);
+    SetThumbState(m_thumbHot, onThumb);
+}
+
+void CLevelSliderCtrl::OnLButtonUp(UINT flags, CPoint point) {
+    CSliderCtrl::OnLButtonUp(flags, point);
+    SetThumbState(ThumbRect().PtInRect(point) != FALSE, false);
 }
 
 // ---- CListBoxX ----

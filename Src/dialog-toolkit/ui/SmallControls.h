@@ -43,11 +43,17 @@ protected:
     void DrawThumb(CDC* dc, const CRect& rect, bool selected);
     void DrawChannel(CDC* dc, const CRect& rect);
     void OnPaint();
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
     bool Vertical() const { return (GetStyle() & TBS_VERT) != 0; }
     double Fraction() const;
+    // The thumb is drawn selected while the pointer is over it or a press on it holds it.
+    void SetThumbState(bool hot, bool held);
 
     COLORREF m_main;
     COLORREF m_second;
@@ -59,6 +65,8 @@ private:
     CBrush m_mainLightBrush;
     CBrush m_secondBrush;
     TRIVERTEX m_vertices[4]{};
+    bool m_thumbHot = false;
+    bool m_thumbHeld = false;
 };
 
 class FACETTA_EXPORT CListBoxX : public CListBox {

@@ -1399,7 +1399,8 @@ CString CXListCtrl::ExportText(bool withHeader, int firstRow, int lastRow, int f
 }
 
 bool CXListCtrl::ExportToClipboard(bool withHeader, int firstRow, int lastRow, int firstColumn, int lastColumn) {
-    if (firstRow >= GetItemCount() || firstColumn >= GetColumnCount())
+    // A start outside the table exports nothing: the clipboard keeps what it holds.
+    if (firstRow < 0 || firstRow >= GetItemCount() || firstColumn < 0 || firstColumn >= GetColumnCount())
         return false;
     return Clipboard::StringToClipboard(ExportText(withHeader, firstRow, lastRow, firstColumn, lastColumn));
 }

@@ -29,6 +29,8 @@ protected:
                                   : (style & TBS_TOP)   ? QSlider::TicksAbove
                                                         : QSlider::TicksBelow);
         m_slider->setTickInterval(1);
+        // Mouse moves reach the window with no button held too.
+        m_slider->setMouseTracking(true);
         QObject::connect(m_slider, &QAbstractSlider::actionTriggered, m_slider, [this](int action) { Action(action); });
         QObject::connect(m_slider, &QAbstractSlider::sliderReleased, m_slider, [this] { Action(-1); });
         return m_slider;

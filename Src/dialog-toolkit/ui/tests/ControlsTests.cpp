@@ -271,6 +271,7 @@ TEST(AdvComboDropRect, OpensAboveWhenTooFewRowsFitBelow) {
         {CRect(10, 100, 160, 120), 40, 10, false, 202},
         {CRect(10, 490, 160, 510), 40, 10, true, 202},
         {CRect(10, 100, 160, 120), 40, -1, false, 480},  // cut at the screen bottom
+        {CRect(10, 100, 160, 120), 3, 20, false, 62},    // a limit above the item count: no empty rows
     };
     for (const Case& c : cases) {
         const CRect rect = XListCtrl::CAdvComboBox::DropRect(c.box, screen, c.items, 20, c.maxRows, 5, 60, 16);
@@ -548,6 +549,48 @@ TEST_F(ComboTest, TheDropWindowCanGrowAHundredPixelsButNotShrinkBelowTheBox) {
     EXPECT_EQ(shrunk.Width(), box.Width());
     m_combo.ToggleDropList();
     EXPECT_EQ(m_combo.DropWindow(), nullptr);
+}
+
+TEST_F(ComboTest, DraggingTheGripResizesTheDropWindowWithinItsLimits) {
+    const struct {
+        bool onGrip;
+        CSize drag;
+        CSize growth;
+    } drags[] = {
+        {true, CSize(40, 30), CSize(40, 30)},
+        {true, CSize(250, 180), CSize(100, 100)},
+        {false, CSize(40, 30), CSize(0, 0)},
+    };
+    for (const auto& drag : drags) {
+        m_combo.ToggleDropList();
+        XListCtrl::CDropWnd* drop = m_combo.DropWindow();
+        ASSERT_NE(drop, nullptr);
+        platform::ui::PumpPending();
+        CRect opened;
+        drop->GetWindowRect(&opened);
+        CRect client;
+        drop->GetClientRect(&client);
+        const int square = GetSystemMetrics(SM_CXVSCROLL);
+        // The grip is the square below the scroll bar; the list is left of the scroll bar.
+        const CPoint from = drag.onGrip ? CPoint(client.right - square / 2, client.bottom - square / 2)
+                                        : CPoint(client.left + 3, client.bottom - 3);
+        HWND const dropWindow = drop->m_hWnd;
+        platform::ui::SendButtonDown(dropWindow, from.x, from.y);
+        platform::ui::SendDragMove(dropWindow, from.x + drag.drag.cx / 2, from.y + drag.drag.cy / 2);
+        platform::ui::SendDragMove(dropWindow, from.x + drag.drag.cx, from.y + drag.drag.cy);
+        platform::ui::SendButtonUp(dropWindow, from.x + drag.drag.cx, from.y + drag.drag.cy);
+        platform::ui::PumpPending();
+        ASSERT_EQ(m_combo.DropWindow(), drop) << "dragging keeps the drop window open";
+        CRect sized;
+        drop->GetWindowRect(&sized);
+        EXPECT_EQ(sized.TopLeft(), opened.TopLeft());
+        EXPECT_EQ(sized.Size(), opened.Size() + drag.growth) << drag.drag.cx << " x " << drag.drag.cy;
+        CRect list;
+        drop->List().GetWindowRect(&list);
+        EXPECT_EQ(list.right, sized.right - square - 1 - (opened.Width() - client.Width()) / 2)
+            << "the list follows the new size";
+        m_combo.ToggleDropList();
+    }
 }
 
 }  // namespace

@@ -207,6 +207,23 @@ TEST_F(MainFrameTest, FailedCreationLeavesTheUserWithoutFrame) {
     EXPECT_FALSE(frame->Erzeugen(L"No view", RUNTIME_CLASS(CView)));
     EXPECT_FALSE(user.FrameLebt());
 
+    // A grid without rows, columns or view classes makes no frame.
+    CRuntimeClass* classes[] = {RUNTIME_CLASS(TopView)};
+    const struct {
+        int rows;
+        int columns;
+        CRuntimeClass* const* classes;
+    } grids[] = {{0, 1, classes}, {1, 0, classes}, {-1, 1, classes}, {1, 1, nullptr}};
+    for (const auto& grid : grids) {
+        CountingUser gridUser;
+        auto* split = new CStandaloneFrameWnd;
+        split->BitteUmNachricht(&gridUser);
+        EXPECT_FALSE(split->SplitFrameErzeugen(L"No grid", grid.rows, grid.columns, grid.classes))
+            << grid.rows << " x " << grid.columns;
+        EXPECT_FALSE(gridUser.FrameLebt());
+        EXPECT_EQ(gridUser.ends, 1);
+    }
+
     AfxSetMainWnd(nullptr);
     CountingUser orphan;
     auto* withoutMain = new CStandaloneFrameWnd;
@@ -282,6 +299,37 @@ protected:
             ForgetWindow(name);
     }
 };
+
+TEST_F(PropertySheetTest, TheListOfASheetWithTheListLookGrowsInHeightOnly) {
+    AnchoredPage first(L"First");
+    AnchoredPage second(L"Second");
+    CPropertySheet3d sheet(L"Settings");
+    sheet.SetResizable(true);
+    sheet.SetLook(CMFCPropertySheet::PropSheetLook_List, 120);
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    ASSERT_EQ(sheet.DisplayDialog(nullptr), 1);
+    CListBox* list = sheet.GetNavigationList();
+    ASSERT_NE(list, nullptr);
+    const auto listRect = [&] {
+        CRect rect;
+        list->GetWindowRect(&rect);
+        sheet.ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect listBefore = listRect();
+    const CRect editBefore = first.EditRect();
+    CRect before;
+    sheet.GetWindowRect(&before);
+    sheet.MoveWindow(before.left, before.top, before.Width() + 80, before.Height() + 50);
+    platform::ui::PumpPending();
+    const CRect listAfter = listRect();
+    EXPECT_EQ(listAfter.TopLeft(), listBefore.TopLeft());
+    EXPECT_EQ(listAfter.Width(), listBefore.Width());
+    EXPECT_EQ(listAfter.Height(), listBefore.Height() + 50);
+    EXPECT_EQ(first.EditRect().Width(), editBefore.Width() + 80) << "the page takes the width";
+    sheet.DestroyWindow();
+}
 
 TEST_F(PropertySheetTest, ResizedSheetGivesEveryPageTheEnlargedAreaAndOkAndCancelClose) {
     AnchoredPage first(L"First");

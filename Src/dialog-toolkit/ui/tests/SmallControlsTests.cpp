@@ -533,6 +533,53 @@ TEST_F(ControlTest, LevelSliderShowsTheMainColourBelowTheThumbAndTheSecondAbove)
     EXPECT_TRUE(platform::ui::RenderToPng(parent, facettatest::PicturePath("level-sliders.png")));
 }
 
+TEST_F(ControlTest, LevelSliderThumbIsLightWhileThePointerIsOverItOrHoldsIt) {
+    CLevelSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 40), &parent, 101));
+    slider.SetRange(0, 100);
+    slider.SetPos(50);
+    slider.SetMainColor(RGB(200, 0, 0));
+    const CPoint thumb = slider.ThumbRect().CenterPoint();
+    const CPoint away(5, thumb.y);
+    const auto thumbColour = [&] {
+        const CString file = facettatest::PicturePath("level-slider-thumb.png");
+        EXPECT_TRUE(platform::ui::RenderToPng(slider, file));
+        const QImage image(QString::fromWCharArray(file.GetString()));
+        const QRgb pixel = image.pixel(thumb.x, thumb.y);
+        return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    };
+    const auto send = [&](UINT message, CPoint point, WPARAM keys) {
+        slider.SendMessage(message, keys, MAKELPARAM(point.x, point.y));
+    };
+    const COLORREF main = slider.MainColor();
+    const COLORREF light = slider.LightShade(true);
+    const struct {
+        UINT message;
+        CPoint point;
+        WPARAM keys;
+        COLORREF expected;
+        const char* what;
+    } steps[] = {
+        {WM_MOUSEMOVE, away, 0, main, "the pointer beside the thumb"},
+        {WM_MOUSEMOVE, thumb, 0, light, "the pointer over the thumb"},
+        {WM_MOUSELEAVE, CPoint(0, 0), 0, main, "the pointer gone"},
+        {WM_LBUTTONDOWN, thumb, MK_LBUTTON, light, "the thumb held"},
+        {WM_MOUSEMOVE, away, MK_LBUTTON, light, "held while the pointer is beside it"},
+        {WM_LBUTTONUP, away, 0, main, "let go"},
+        {WM_LBUTTONDOWN, away, MK_LBUTTON, main, "a press beside the thumb does not hold it"},
+        {WM_LBUTTONUP, away, 0, main, "let go beside"},
+    };
+    for (const auto& step : steps) {
+        send(step.message, step.point, step.keys);
+        EXPECT_EQ(thumbColour(), step.expected) << step.what;
+    }
+    // The pointer itself, with no button held.
+    platform::ui::SendMouseMove(slider.m_hWnd, thumb.x, thumb.y);
+    EXPECT_EQ(thumbColour(), light) << "moved over the thumb";
+    platform::ui::SendMouseMove(slider.m_hWnd, away.x, away.y);
+    EXPECT_EQ(thumbColour(), main) << "moved beside it";
+}
+
 TEST_F(ControlTest, ListBoxFindsDataAndTipsOnlyCutTexts) {
     CListBoxX list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 160, 200), &parent, 103));

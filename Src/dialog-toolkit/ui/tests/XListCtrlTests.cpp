@@ -453,8 +453,17 @@ TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     CString pasted;
     ASSERT_TRUE(Clipboard::StringFromClipboard(pasted));
     EXPECT_EQ(pasted, expected);
-    EXPECT_FALSE(m_list.ExportToClipboard(true, 2, -1, 0, -1));
-    EXPECT_FALSE(m_list.ExportToClipboard(true, 0, -1, 4, -1));
+    // A start outside the rows or columns is refused and leaves the clipboard as it was.
+    const struct {
+        int firstRow;
+        int firstColumn;
+    } refused[] = {{2, 0}, {0, 4}, {-1, 0}, {0, -1}};
+    for (const auto& start : refused) {
+        EXPECT_FALSE(m_list.ExportToClipboard(true, start.firstRow, -1, start.firstColumn, -1))
+            << start.firstRow << ", " << start.firstColumn;
+        ASSERT_TRUE(Clipboard::StringFromClipboard(pasted));
+        EXPECT_EQ(pasted, expected) << start.firstRow << ", " << start.firstColumn;
+    }
 }
 
 // The parent hears of the list's text requests only for texts that are its own.
