@@ -138,6 +138,25 @@ TEST_F(PanePaint, ABandBeyondTheLastSampleDrawsNothing) {
     EXPECT_EQ(W * H, Count(Background(), CRect(0, 0, W, H)));
 }
 
+// A band of 10 pixels a sample is drawn as stairs, its points cut to whole pixels after the
+// offsets' half pixel: with x from -0.07 the left edge x = 0 lies at 0.7 + 0.5, column 1; the
+// values 2 and 8 at 79.5 and 19.5, rows 79 and 19.
+TEST_F(PanePaint, BandStairsCutThePointsAfterTheOffsets) {
+    CVisDataVector band = Vector([](int i) { return i % 2 ? 8.f : 2.f; }, CVisDataItem::dmSideBar);
+    scope.NeueKurveAnmelden(&band, false, 3, 0, 1);
+    Range(-0.07, 19.93, 0, 10);
+    Paint();
+    const COLORREF c = Farbtabellen::ScopeFarbe(3);
+    const COLORREF faded = FarbeMischen(c, Background(), scope.HintergrundKurvenAlpha);
+    struct Case {
+        int x, y;
+        COLORREF colour;
+    };
+    for (Case k : {Case{100, 79, c}, Case{100, 80, Background()}, Case{100, 19, c}, Case{100, 18, Background()},
+                   Case{1, 50, c}, Case{0, 50, Background()}, Case{100, 50, faded}})
+        EXPECT_EQ(At(k.x, k.y), k.colour) << k.x << ", " << k.y;
+}
+
 TEST(PaneBand, StartsOnAPairAndOnePairEarlyFromSampleFour) {
     struct Case {
         int i0, i1;
