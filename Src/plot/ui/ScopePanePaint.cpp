@@ -522,7 +522,7 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
                 continue;
             CPen pen(PS_SOLID, 1, task.Farbe);
             CPen* old = dc->SelectObject(&pen);
-            dc->Rectangle(CurvePixelX(task.X1), r.top, CurvePixelX(task.X2) + 1, r.bottom);
+            dc->Rectangle(PosZuPixelX(task.X1), r.top, PosZuPixelX(task.X2) + 1, r.bottom);
             dc->SelectObject(old);
             r.top -= 1;
         }

@@ -236,6 +236,32 @@ TEST_F(PanePaint, CursorHatchAndDashedCursorLines) {
     EXPECT_GT(Count(scope.Cursor().Farbe(0), CRect(50, 0, 51, H)), 20);
 }
 
+// Two interval tasks: each band gets an outline in the task's own colour, over the same columns
+// as its band (x 5 to 8: columns 50 to 80), the second one pixel higher than the first.
+TEST_F(PanePaint, IntervalTasksAreOutlinedOverTheirBands) {
+    scope.MarkenAlphaSetzen(130, 100);
+    const COLORREF red = 0x0000FF, green = 0x00FF00;
+    struct Task {
+        float x1, x2;
+        COLORREF colour;
+    };
+    for (Task t : {Task{5, 8, red}, Task{12, 15, green}}) {
+        CnCursorAufgabe* task = scope.Cursor().NeueAufgabe();
+        task->Art = CnCursorAufgabe::Average;
+        task->X1 = t.x1, task->X2 = t.x2, task->Farbe = t.colour;
+    }
+    Paint();
+    struct Case {
+        int x, y;
+        COLORREF colour;
+        bool outline;
+    };
+    for (Case c : {Case{50, 50, red, true}, Case{51, 50, red, false}, Case{80, 50, red, true}, Case{81, 50, red, false},
+                   Case{65, 11, red, true}, Case{65, 10, red, false}, Case{120, 50, green, true},
+                   Case{150, 50, green, true}, Case{135, 10, green, true}, Case{135, 9, green, false}})
+        EXPECT_EQ(At(c.x, c.y) == c.colour, c.outline) << c.x << ", " << c.y;
+}
+
 TEST_F(PanePaint, MarksBlendWithTheirAlphas) {
     CVisDataVector flat = Vector([](int) { return 1.f; });
     scope.NeueKurveAnmelden(&flat, false, 3, 0, 1);
