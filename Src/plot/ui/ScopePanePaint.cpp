@@ -28,9 +28,6 @@ constexpr uint32_t Weiss = 0xFFFFFFFF;
 
 COLORREF Palette(int index) { return Farbtabellen::ScopeFarbe(index); }
 
-// A pixel cut toward zero; a sample that is no number or far out stays a point GDI can take.
-LONG Cut(double v) { return std::isnan(v) ? 0 : static_cast<LONG>(std::clamp(v, -1e9, 1e9)); }
-
 // Visible curves of a pane in list order.
 template <class F>
 void ForEachVisibleCurve(CnScopeCurveList const* list, int pane, F&& action) {

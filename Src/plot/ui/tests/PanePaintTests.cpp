@@ -234,6 +234,18 @@ TEST_F(PanePaint, CursorHatchAndDashedCursorLines) {
     Paint();
     EXPECT_EQ(Count(hatch, CRect(60, 0, 140, H)), 0);
     EXPECT_GT(Count(scope.Cursor().Farbe(0), CRect(50, 0, 51, H)), 20);
+
+    // A cursor's column is cut toward zero after the half pixel: at 0.7 pixels left of the plot
+    // it stands in column 0, at 1.7 it is outside.
+    struct Case {
+        float x;
+        bool inColumn0;
+    };
+    for (Case c : {Case{-0.07f, true}, Case{-0.17f, false}}) {
+        scope.Cursor().CursorSetzen(0, c.x, true);
+        Paint();
+        EXPECT_EQ(Count(scope.Cursor().Farbe(0), CRect(0, 0, 1, H)) > 20, c.inColumn0) << c.x;
+    }
 }
 
 // Two interval tasks: each band gets an outline in the task's own colour, over the same columns
