@@ -8,6 +8,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,13 +113,15 @@ std::pair<float, float> CnScopeWndBase::PixelAufloesung() const {
     return {static_cast<float>(1.0 / XFac), static_cast<float>(1.0 / YFac)};
 }
 
-int CnScopeWndBase::PosZuPixelX(double x) const { return static_cast<int>(std::lround((x - XStart) * XFac)); }
+int CnScopeWndBase::Cut(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
-int CnScopeWndBase::PosZuPixelY(double y) const { return Hoehe - static_cast<int>(std::lround((y - YStart) * YFac)); }
+int CnScopeWndBase::PosZuPixelX(double x) const { return Cut((x - XStart) * XFac + 0.5); }
 
-int CnScopeWndBase::PixelX(float x) const { return static_cast<int>((x - XStart) * XFac + 0.5); }
+int CnScopeWndBase::PosZuPixelY(double y) const { return Hoehe - Cut((y - YStart) * YFac + 0.5); }
 
-int CnScopeWndBase::PixelY(float y) const { return Hoehe - static_cast<int>((y - YStart) * YFac + 0.5); }
+int CnScopeWndBase::PixelX(float x) const { return PosZuPixelX(x); }
+
+int CnScopeWndBase::PixelY(float y) const { return PosZuPixelY(y); }
 
 void CnScopeWndBase::PixelPunkt(float x, float y, POINT& p) const {
     p.x = PixelX(x);

@@ -91,6 +91,7 @@ public:
 
     // Data span of one pixel in x and y.
     std::pair<float, float> PixelAufloesung() const;
+    // The transforms below in double.
     int PosZuPixelX(double x) const;
     int PosZuPixelY(double y) const;
     int Nummer() const { return PaneNumber; }
@@ -203,6 +204,9 @@ protected:
     void KurvenNamenMalen(CDC* dc);
     void PaintMouseDisplay(CDC* dc);
     void SelectFont();
+    // A pixel position cut toward zero; one that is no number or far out of the plot stays a
+    // coordinate GDI can take.
+    static int Cut(double v);
     // Curve pixels (offset form): x = round(x * x scale + x offset), y the same upwards.
     int CurvePixelX(double x) const;
     int CurvePixelY(double y) const;

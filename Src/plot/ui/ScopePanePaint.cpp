@@ -272,18 +272,23 @@ void CnScopeWndBase::VektorMalen(CDC* dc, CVisDataVector const* vector) {
     if (stairs && dx * XFac > 1) {
         const double s = (x0 + i0 * dx - dx / 2) * factor;
         if (band) {
-            // Forward through the even samples, back through the odd ones, two points a pair.
+            // Forward through the even samples, back through the odd ones, two points a pair; these
+            // points are cut to whole pixels, not rounded.
+            const auto cutX = [&](double v) { return Cut(v * XFac + XOff); };
+            const auto cutY = [&](int j) {
+                return Cut(-(*vector)[static_cast<unsigned>(i0 + j)] * YFac + (Hoehe - YOff));
+            };
             const int m = k / 2;
             int w = 0;
             double x = s + e / 2;
             for (int j = 0; j < m; ++j, x += 2 * e) {
-                p[w++] = POINT{static_cast<LONG>((x - XStart) * XFac), y(2 * j)};
-                p[w++] = POINT{static_cast<LONG>((x + 2 * e - XStart) * XFac), y(2 * j)};
+                p[w++] = POINT{cutX(x), cutY(2 * j)};
+                p[w++] = POINT{cutX(x + 2 * e), cutY(2 * j)};
             }
             for (int j = m - 1; j >= 0; --j) {
                 x -= 2 * e;
-                p[w++] = POINT{static_cast<LONG>((x + 2 * e - XStart) * XFac), y(2 * j + 1)};
-                p[w++] = POINT{static_cast<LONG>((x - XStart) * XFac), y(2 * j + 1)};
+                p[w++] = POINT{cutX(x + 2 * e), cutY(2 * j + 1)};
+                p[w++] = POINT{cutX(x), cutY(2 * j + 1)};
             }
             dc->Polygon(p, w);
             return;
@@ -514,7 +519,7 @@ void CnScopeWndBase::CursorMalen(CDC* dc, CRect const& rect, int pass) {
                 continue;
             CPen pen(PS_SOLID, 1, task.Farbe);
             CPen* old = dc->SelectObject(&pen);
-            dc->Rectangle(CurvePixelX(task.X1), r.top, CurvePixelX(task.X2) + 1, r.bottom);
+            dc->Rectangle(PosZuPixelX(task.X1), r.top, PosZuPixelX(task.X2) + 1, r.bottom);
             dc->SelectObject(old);
             r.top -= 1;
         }

@@ -138,6 +138,25 @@ TEST_F(PanePaint, ABandBeyondTheLastSampleDrawsNothing) {
     EXPECT_EQ(W * H, Count(Background(), CRect(0, 0, W, H)));
 }
 
+// A band of 10 pixels a sample is drawn as stairs, its points cut to whole pixels after the
+// offsets' half pixel: with x from -0.07 the left edge x = 0 lies at 0.7 + 0.5, column 1; the
+// values 2 and 8 at 79.5 and 19.5, rows 79 and 19.
+TEST_F(PanePaint, BandStairsCutThePointsAfterTheOffsets) {
+    CVisDataVector band = Vector([](int i) { return i % 2 ? 8.f : 2.f; }, CVisDataItem::dmSideBar);
+    scope.NeueKurveAnmelden(&band, false, 3, 0, 1);
+    Range(-0.07, 19.93, 0, 10);
+    Paint();
+    const COLORREF c = Farbtabellen::ScopeFarbe(3);
+    const COLORREF faded = FarbeMischen(c, Background(), scope.HintergrundKurvenAlpha);
+    struct Case {
+        int x, y;
+        COLORREF colour;
+    };
+    for (Case k : {Case{100, 79, c}, Case{100, 80, Background()}, Case{100, 19, c}, Case{100, 18, Background()},
+                   Case{1, 50, c}, Case{0, 50, Background()}, Case{100, 50, faded}})
+        EXPECT_EQ(At(k.x, k.y), k.colour) << k.x << ", " << k.y;
+}
+
 TEST(PaneBand, StartsOnAPairAndOnePairEarlyFromSampleFour) {
     struct Case {
         int i0, i1;
@@ -215,6 +234,44 @@ TEST_F(PanePaint, CursorHatchAndDashedCursorLines) {
     Paint();
     EXPECT_EQ(Count(hatch, CRect(60, 0, 140, H)), 0);
     EXPECT_GT(Count(scope.Cursor().Farbe(0), CRect(50, 0, 51, H)), 20);
+
+    // A cursor's column is cut toward zero after the half pixel: at 0.7 pixels left of the plot
+    // it stands in column 0, at 1.7 it is outside.
+    struct Case {
+        float x;
+        bool inColumn0;
+    };
+    for (Case c : {Case{-0.07f, true}, Case{-0.17f, false}}) {
+        scope.Cursor().CursorSetzen(0, c.x, true);
+        Paint();
+        EXPECT_EQ(Count(scope.Cursor().Farbe(0), CRect(0, 0, 1, H)) > 20, c.inColumn0) << c.x;
+    }
+}
+
+// Two interval tasks: each band gets an outline in the task's own colour, over the same columns
+// as its band (x 5 to 8: columns 50 to 80), the second one pixel higher than the first.
+TEST_F(PanePaint, IntervalTasksAreOutlinedOverTheirBands) {
+    scope.MarkenAlphaSetzen(130, 100);
+    const COLORREF red = 0x0000FF, green = 0x00FF00;
+    struct Task {
+        float x1, x2;
+        COLORREF colour;
+    };
+    for (Task t : {Task{5, 8, red}, Task{12, 15, green}}) {
+        CnCursorAufgabe* task = scope.Cursor().NeueAufgabe();
+        task->Art = CnCursorAufgabe::Average;
+        task->X1 = t.x1, task->X2 = t.x2, task->Farbe = t.colour;
+    }
+    Paint();
+    struct Case {
+        int x, y;
+        COLORREF colour;
+        bool outline;
+    };
+    for (Case c : {Case{50, 50, red, true}, Case{51, 50, red, false}, Case{80, 50, red, true}, Case{81, 50, red, false},
+                   Case{65, 11, red, true}, Case{65, 10, red, false}, Case{120, 50, green, true},
+                   Case{150, 50, green, true}, Case{135, 10, green, true}, Case{135, 9, green, false}})
+        EXPECT_EQ(At(c.x, c.y) == c.colour, c.outline) << c.x << ", " << c.y;
 }
 
 TEST_F(PanePaint, MarksBlendWithTheirAlphas) {
