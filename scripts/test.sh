@@ -7,8 +7,7 @@
 #           one by one); the desktop tests (label desktop: the programs on window sessions of
 #           their own, Xvfb and openbox, checked on screenshots) and the fake-clock tests (label
 #           fakeclock: programs under libfaketime, which the sanitizer builds skip) run in any case,
-#           the desktop tests beside the asan build and its tests (which then run at a lower
-#           priority);
+#           the desktop tests beside the asan build (which then runs at a lower priority);
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget, and fails when it fuzzes
@@ -185,7 +184,7 @@ if [[ $builds == *" normal "* ]]; then
   desktop=(ctest --test-dir "$build" -L desktop -j "$(( jobs < 8 ? jobs : 8 ))" --output-on-failure --timeout 600)
   if [[ $builds == *" asan "* ]]; then
     # The desktop checks mostly wait on the programs' windows: they run while the asan build
-    # compiles and its tests run, both at a lower priority.
+    # compiles at a lower priority.
     beside "desktop tests" "${desktop[@]}"
   else
     phase "desktop tests" "${desktop[@]}"
@@ -216,6 +215,7 @@ if [[ $builds == *" asan "* ]]; then
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON -DSONVARA_BENCHMARKS=OFF \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
   build_phase "asan build" nice -n 10 cmake --build "$asan" -j "$jobs"
+  [ -z "${beside_pid[desktop tests]:-}" ] || joined "desktop tests"
   # The sanitizer tests keep about half the processors busy (they wait on programs, databases
   # and sockets): twice as many run at once as there are processors (at most four more), and the
   # tsan build runs beside them and the fuzz smoke, at a lower priority still.
@@ -223,7 +223,6 @@ if [[ $builds == *" asan "* ]]; then
     beside "tsan build" tsan_build nice -n 15
   fi
   phase "asan tests" nice -n 5 ctest --test-dir "$asan" -LE fuzz -j "$slots" --output-on-failure --timeout 900
-  [ -z "${beside_pid[desktop tests]:-}" ] || joined "desktop tests"
   phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS CC CXX
 fi

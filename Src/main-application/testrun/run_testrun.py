@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "testdata"))
@@ -60,9 +61,17 @@ def playback_commands(path):
         return [line[2:].strip() for line in f.read().splitlines() if line.startswith("S ")]
 
 
+def own_objects():
+    """A namespace of the program's machine-wide objects (the simulated box's mutex, the project
+    table) of this run alone, so that runs side by side, of this tree or another, never meet."""
+    return "testrun-%d-%s" % (os.getpid(), uuid.uuid4().hex[:8])
+
+
 def headless_environment(work):
-    """The program's environment: Qt's offscreen platform, no display, settings in the work folder."""
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SONVARA_REGISTRY_DIR=os.path.join(work, ".settings"))
+    """The program's environment: Qt's offscreen platform, no display, settings in the work folder,
+    machine-wide objects of its own."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SONVARA_REGISTRY_DIR=os.path.join(work, ".settings"),
+               SONVARA_OBJECT_NAMESPACE=own_objects())
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     return env
@@ -164,7 +173,8 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     stranger.bind(("127.0.0.2", 0))
     env = headless_environment(work)
     if display is not None:
-        env = dict(display, SONVARA_REGISTRY_DIR=env["SONVARA_REGISTRY_DIR"])
+        env = dict(display, SONVARA_REGISTRY_DIR=env["SONVARA_REGISTRY_DIR"],
+                   SONVARA_OBJECT_NAMESPACE=env["SONVARA_OBJECT_NAMESPACE"])
     if settings is not None:
         env["SONVARA_REGISTRY_DIR"] = os.path.abspath(settings)
     err_path = os.path.join(work, "Sonvara-stderr.txt")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -40,6 +41,20 @@ std::wstring_view DropNamespacePrefix(std::wstring_view name) {
         if (name.substr(0, prefix.size()) == prefix)
             return name.substr(prefix.size());
     return name;
+}
+
+// "/sonvara." and, when SONVARA_OBJECT_NAMESPACE names one (a test run keeping its programs'
+// objects apart from every other run's on the machine), its plain characters and a point.
+std::string ObjectNamespace() {
+    std::string prefix = "/sonvara.";
+    const char* chosen = std::getenv("SONVARA_OBJECT_NAMESPACE");
+    if (chosen == nullptr || *chosen == '\0')
+        return prefix;
+    std::string plain;
+    for (const char* c = chosen; *c != '\0' && plain.size() < 32; ++c)
+        if (IsPlainNameChar(static_cast<unsigned char>(*c)) && *c != '.')
+            plain += *c;
+    return plain.empty() ? prefix : prefix + "ns-" + plain + ".";
 }
 
 uint64_t Fnv1a(std::string_view text) {
@@ -369,7 +384,7 @@ std::string MachineObjectName(LPCWSTR name, const char* kind) {
         snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a(encoded)));
         encoded = encoded.substr(0, kMaxEncodedName - 17) + hash;
     }
-    return std::string("/sonvara.") + kind + "." + encoded;
+    return ObjectNamespace() + kind + "." + encoded;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/File.h"
 #include "platform/core/SharedMemory.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/FileBytes.h"
 
 #include "ScopedHandle.h"
@@ -357,6 +358,23 @@ TEST(MachineObjectName, StaysInsideTheSharedMemoryFolderAndKeepsNamesApart) {
     EXPECT_LT(platform::MachineObjectName(longA.c_str(), "memory").size(), 255u);
     EXPECT_NE(platform::MachineObjectName(longA.c_str(), "memory"),
               platform::MachineObjectName(longB.c_str(), "memory"));
+
+    // A namespace keeps a run's objects apart from the same names elsewhere, and no name of it
+    // leaves the folder.
+    const std::string plainMutex = platform::MachineObjectName(L"n", "mutex");
+    {
+        platform::testing::ScopedEnv space("SONVARA_OBJECT_NAMESPACE", "run-7/../x y");
+        const std::string spaced = platform::MachineObjectName(L"n", "mutex");
+        EXPECT_NE(spaced, plainMutex);
+        EXPECT_EQ(spaced, "/sonvara.ns-run-7xy.mutex.n");
+        EXPECT_EQ(platform::MachineObjectName(L"n", "mutex"), spaced);
+    }
+    {
+        platform::testing::ScopedEnv other("SONVARA_OBJECT_NAMESPACE", "run-8");
+        EXPECT_NE(platform::MachineObjectName(L"n", "mutex"), plainMutex);
+        EXPECT_NE(platform::MachineObjectName(L"n", "mutex"), "/sonvara.ns-run-7xy.mutex.n");
+    }
+    EXPECT_EQ(platform::MachineObjectName(L"n", "mutex"), plainMutex);
 
     const std::wstring hostile = UniqueName(L"../../tmp/escape");
     Handle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, hostile.c_str()));
