@@ -88,6 +88,33 @@ TEST_F(RecorderTest, BlockMeansFollowNumpyAcrossTrainsAndTheKeyCarriesBothGears)
     EXPECT_GE(keys, 2u) << "the shift trains are forwarded";
 }
 
+// Saving the configuration during a recording does not start it again: the points before the
+// save stay in the recording.
+TEST_F(RecorderTest, ASettingsSaveDuringARecordingKeepsItsPoints) {
+    BuildRecorder();
+    Shift(true, 3, 4);
+    std::vector<float> all;
+    for (unsigned t = 0; t < 4; ++t) {
+        if (t == 2)
+            Recorder().Lookup(lookup::write);
+        std::vector<float> const x = Samples(50, t + 20);
+        all.insert(all.end(), x.begin(), x.end());
+        CTypedSignal<uint32_t> block = Block(x, kRecorderIds, kRecorderPeriod);
+        Send(block);
+    }
+    Shift(false, 3, 4);
+    auto const recordings = Recordings();
+    ASSERT_EQ(recordings.size(), 1u);
+    CSignalieee32 const& out = *recordings[0].signal;
+    std::vector<float> const expected =
+        RunReference("shift_reference.py", all, {"recorder", "5", "25", "1000", "2", "1", "4", "3"});
+    ASSERT_EQ(expected.size(), 8u * 4u);
+    ASSERT_EQ(out.description().X(0).size(), 8) << "200 samples, 8 points, 4 of them before the save";
+    for (unsigned p = 0; p < 8; ++p)
+        for (unsigned c = 0; c < 4; ++c)
+            EXPECT_NEAR(out.begin()[p * 5 + c], expected[p * 4 + c], 1e-4f) << "point " << p << " channel " << c;
+}
+
 TEST_F(RecorderTest, TwentyFiveSamplesAPointAndAThousandPointsFromTheDefaults) {
     BuildRecorder();
     Shift(true, 1, 2);
