@@ -33,6 +33,13 @@ protected:
               {{L"M-Quellen", sources}, {L"M-Erfassung", recording}, {L"M-Spezifikation", L"100 5000"}});
     }
     CSchaltkraftErfasser& Recorder() { return *dynamic_cast<CSchaltkraftErfasser*>(Module()); }
+    // Sends n samples of every stream channel; keeps them in all.
+    void SendSamples(unsigned n, unsigned seed, std::vector<float>& all) {
+        std::vector<float> const x = Samples(n, seed);
+        all.insert(all.end(), x.begin(), x.end());
+        CTypedSignal<uint32_t> block = Block(x, kRecorderIds, kRecorderPeriod);
+        Send(block);
+    }
     std::vector<ReceivedTrain> Recordings() {
         std::vector<ReceivedTrain> out;
         for (ReceivedTrain const& train : tree.Sink().Trains())
@@ -94,25 +101,22 @@ TEST_F(RecorderTest, ASettingsSaveDuringARecordingKeepsItsPoints) {
     BuildRecorder();
     Shift(true, 3, 4);
     std::vector<float> all;
-    for (unsigned t = 0; t < 4; ++t) {
-        if (t == 2)
-            Recorder().Lookup(lookup::write);
-        std::vector<float> const x = Samples(50, t + 20);
-        all.insert(all.end(), x.begin(), x.end());
-        CTypedSignal<uint32_t> block = Block(x, kRecorderIds, kRecorderPeriod);
-        Send(block);
-    }
+    SendSamples(50, 20, all);
+    SendSamples(50, 21, all);
+    Recorder().Lookup(lookup::write);
+    SendSamples(50, 22, all);
+    SendSamples(50, 23, all);
     Shift(false, 3, 4);
-    auto const recordings = Recordings();
-    ASSERT_EQ(recordings.size(), 1u);
-    CSignalieee32 const& out = *recordings[0].signal;
     std::vector<float> const expected =
         RunReference("shift_reference.py", all, {"recorder", "5", "25", "1000", "2", "1", "4", "3"});
     ASSERT_EQ(expected.size(), 8u * 4u);
-    ASSERT_EQ(out.description().X(0).size(), 8) << "200 samples, 8 points, 4 of them before the save";
+    std::vector<ReceivedTrain> const kept = Recordings();
+    ASSERT_EQ(kept.size(), 1u);
+    CSignalieee32 const& recorded = *kept[0].signal;
+    ASSERT_EQ(recorded.description().X(0).size(), 8) << "200 samples, 8 points, 4 of them before the save";
     for (unsigned p = 0; p < 8; ++p)
         for (unsigned c = 0; c < 4; ++c)
-            EXPECT_NEAR(out.begin()[p * 5 + c], expected[p * 4 + c], 1e-4f) << "point " << p << " channel " << c;
+            EXPECT_NEAR(recorded.begin()[p * 5 + c], expected[p * 4 + c], 1e-4f) << p << " " << c;
 }
 
 TEST_F(RecorderTest, TwentyFiveSamplesAPointAndAThousandPointsFromTheDefaults) {
