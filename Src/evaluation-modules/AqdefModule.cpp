@@ -1,5 +1,6 @@
 #include "evaluation-modules/AqdefModule.h"
 
+#include "evaluation-modules/OstrelStrings.h"
 #include "evaluation-modules/OstrelWindows.h"
 
 #include "module-framework/CommandNames.h"
@@ -128,7 +129,7 @@ void CAqdefModuleDlg::RefreshAfterInsert() {
 
 bool CAqdefModuleDlg::Apply() {
     if (settings.maxCount > kMaxCountLimit) {
-        AfxMessageBox(L"Please enter an integer between 0 and 9999.", MB_ICONEXCLAMATION);
+        AfxMessageBox(OstrelLoadString(ostrel_text::MaxCountRange), MB_ICONEXCLAMATION);
         return false;
     }
     settings.mask.reset();

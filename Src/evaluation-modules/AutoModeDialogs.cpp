@@ -1,5 +1,6 @@
 #include "evaluation-modules/AutoModeDialogs.h"
 
+#include "evaluation-modules/OstrelStrings.h"
 #include "evaluation-modules/OstrelWindows.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -199,7 +200,7 @@ bool CAutoModeSettingsDlg::SetGearNow(int step) {
 }
 
 bool CAutoModeSettingsDlg::Refuse(wchar_t const* label) {
-    error.Format(L"%s: not a valid value; nothing was changed.", label);
+    error.Format(OstrelLoadString(ostrel_text::ValueRefused).GetString(), label);
     return false;
 }
 

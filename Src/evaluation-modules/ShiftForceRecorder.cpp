@@ -70,7 +70,6 @@ void CSchaltkraftErfasser::Lookup(lookup::mode mode) {
     sea->LookupFloat(mode, recording, values.maximumTime, 1);
     sea->LookupInt(mode, output, values.outputMode, 0);
     sea->LookupInt(mode, output, values.outputInstrument, 1);
-    m_restartPending = true;
 }
 
 CSchaltkraftErfasser::Values CSchaltkraftErfasser::DialogValues() const {

@@ -84,7 +84,6 @@ void CSchaltgeraeuschMessung::Lookup(lookup::mode mode) {
     sea->LookupIntSet(mode, Name() + L"-Quellen", m_settings.sources);
     sea->LookupInt(mode, Name() + L"-ClavisChannel", m_settings.channel, 0);
     sea->LookupInt(mode, Name() + L"-Zeitkonstante", m_settings.timeConstant, 0);
-    m_reread = true;
 }
 
 CSchaltgeraeuschMessung::Settings CSchaltgeraeuschMessung::CurrentSettings() const {

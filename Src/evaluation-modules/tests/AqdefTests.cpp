@@ -12,6 +12,7 @@
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
@@ -421,7 +422,11 @@ TEST_F(AqdefModuleTest, DialogResetOkCancelAndTheMaximum) {
     dialog.settings.maxCount = 10000;
     MessageBoxRecorder boxes;
     EXPECT_FALSE(dialog.Apply());
-    EXPECT_EQ(boxes.Texts().size(), 1u);
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    EXPECT_FALSE(dialog.Apply());
+    platform::SetResourceLanguage(0);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::wstring>{L"Please enter an integer between 0 and 9999.",
+                                                        L"Geben Sie eine ganze Zahl zwischen 0 und 9999 ein."}));
     dialog.settings.maxCount = 19;
     // A description path that differs only in case counts as a change.
     std::wstring const description = Wide(Data() + "full.xml");

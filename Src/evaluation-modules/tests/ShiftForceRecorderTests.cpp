@@ -33,6 +33,13 @@ protected:
               {{L"M-Quellen", sources}, {L"M-Erfassung", recording}, {L"M-Spezifikation", L"100 5000"}});
     }
     CSchaltkraftErfasser& Recorder() { return *dynamic_cast<CSchaltkraftErfasser*>(Module()); }
+    // Sends n samples of every stream channel; keeps them in all.
+    void SendSamples(unsigned n, unsigned seed, std::vector<float>& all) {
+        std::vector<float> const x = Samples(n, seed);
+        all.insert(all.end(), x.begin(), x.end());
+        CTypedSignal<uint32_t> block = Block(x, kRecorderIds, kRecorderPeriod);
+        Send(block);
+    }
     std::vector<ReceivedTrain> Recordings() {
         std::vector<ReceivedTrain> out;
         for (ReceivedTrain const& train : tree.Sink().Trains())
@@ -86,6 +93,30 @@ TEST_F(RecorderTest, BlockMeansFollowNumpyAcrossTrainsAndTheKeyCarriesBothGears)
     for (ReceivedTrain const& train : tree.Sink().Trains())
         keys += train.hasKey ? 1 : 0;
     EXPECT_GE(keys, 2u) << "the shift trains are forwarded";
+}
+
+// Saving the configuration during a recording does not start it again: the points before the
+// save stay in the recording.
+TEST_F(RecorderTest, ASettingsSaveDuringARecordingKeepsItsPoints) {
+    BuildRecorder();
+    Shift(true, 3, 4);
+    std::vector<float> all;
+    SendSamples(50, 20, all);
+    SendSamples(50, 21, all);
+    Recorder().Lookup(lookup::write);
+    SendSamples(50, 22, all);
+    SendSamples(50, 23, all);
+    Shift(false, 3, 4);
+    std::vector<float> const expected =
+        RunReference("shift_reference.py", all, {"recorder", "5", "25", "1000", "2", "1", "4", "3"});
+    ASSERT_EQ(expected.size(), 8u * 4u);
+    std::vector<ReceivedTrain> const kept = Recordings();
+    ASSERT_EQ(kept.size(), 1u);
+    CSignalieee32 const& recorded = *kept[0].signal;
+    ASSERT_EQ(recorded.description().X(0).size(), 8) << "200 samples, 8 points, 4 of them before the save";
+    for (unsigned p = 0; p < 8; ++p)
+        for (unsigned c = 0; c < 4; ++c)
+            EXPECT_NEAR(recorded.begin()[p * 5 + c], expected[p * 4 + c], 1e-4f) << p << " " << c;
 }
 
 TEST_F(RecorderTest, TwentyFiveSamplesAPointAndAThousandPointsFromTheDefaults) {

@@ -76,6 +76,30 @@ TEST_F(NoiseTest, MaximaFollowLfilterFromTheSgwBlockToTheBlockBeforeEgw) {
     }
 }
 
+// Saving the configuration in the middle of a shift neither sets the filters up again nor clears
+// what the shift has gathered: the loud block before the save still sets the maxima.
+TEST_F(NoiseTest, ASettingsSaveDuringAShiftKeepsWhatTheShiftGathered) {
+    BuildNoise();
+    std::vector<float> const loud = Burst(4, 5, 8.0f);
+    CTypedSignal<uint32_t> first = Block(loud, kNoiseIds, kNoiseDelta, 800);
+    Shift(true, 2, 3, &first);
+    Noise().Lookup(lookup::write);
+    std::vector<float> const quiet = Burst(4, 6);
+    CTypedSignal<uint32_t> second = Block(quiet, kNoiseIds, kNoiseDelta, 800);
+    Send(second);
+    Shift(false, 2, 3);
+    Pump();
+    std::vector<float> counted = loud;
+    counted.insert(counted.end(), quiet.begin(), quiet.end());
+    std::vector<float> const expected =
+        RunReference("shift_reference.py", counted, {"noise", "4", Arg(Noise().Coefficient()), "1", "3", "0"});
+    std::vector<CMeasuringResultScalar> const results = Results();
+    ASSERT_EQ(results.size(), 3u);
+    ASSERT_EQ(expected.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(results[i].value(), expected[i], 1e-4f * expected[i]) << i;
+}
+
 TEST_F(NoiseTest, CoefficientFromTheTimeConstant) {
     struct Case {
         wchar_t const* constant;

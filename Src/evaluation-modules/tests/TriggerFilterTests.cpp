@@ -39,7 +39,7 @@ protected:
     CTriggerFilter& Filter() { return *dynamic_cast<CTriggerFilter*>(Module()); }
 
     // Sends one block; returns what came out, the key wagons left out.
-    ReceivedTrain SendBlock(BlockSpec const& spec, int mode = 11, bool synchronous = false) {
+    ReceivedTrain SendBlock(BlockSpec const& spec, int mode = 11, bool synchronous = false, float ratio = 1000.0f) {
         tree.Sink().Clear();
         std::deque<CMeasuringResultScalar> results;
         std::deque<CTriggerInfo> events;
@@ -58,7 +58,7 @@ protected:
         }
         if (spec.seconds > 0.0f) {
             resampling.ResampType(synchronous ? SResampInfoPOD::synchronous : SResampInfoPOD::fixed_rate);
-            resampling.Ratio(1000.0f);
+            resampling.Ratio(ratio);
             resampling.AdvanceSamples(spec.seconds * 1000.0f);
             train.couple(resampling);
         }
@@ -210,6 +210,30 @@ TEST_F(FilterTest, SecondsOnASynchronousChannelAreReportedAndStandStill) {
                    L"'Seconds' of 'continuous' type is 's' but has to be 'N' for syncronuous resampling channel "
                    L"'Box'"),
               1u);
+}
+
+// A resampling that gives no usable time per block (ratio 0: infinite, a negative advance) stops
+// a seconds trigger with one message; its copies keep cell 0.
+TEST_F(FilterTest, AResamplingWithoutAUsableTimePerBlockStopsASecondsTrigger) {
+    struct Case {
+        float seconds;
+        float ratio;
+        wchar_t const* told;
+    } const cases[] = {
+        {0.5f, 0.0f, L"gives inf s per block: trigger 10 no longer counts"},
+        {0.5f, -1000.0f, L"gives -0.5 s per block: trigger 10 no longer counts"},
+    };
+    for (Case const& c : cases) {
+        BuildFilter();
+        Command(L"BeginMode", 11);
+        for (int b = 0; b < 3; ++b) {
+            ReceivedTrain const got = SendBlock({{{1001, 1, 5, 150, 42, 3.5f}}, {}, c.seconds}, 11, false, c.ratio);
+            ASSERT_EQ(got.scalars.size(), 1u);
+            EXPECT_EQ(got.scalars[0].cell(), 0) << c.told;
+        }
+        EXPECT_EQ(Told(c.told), 1u);
+        tree.Destroy();
+    }
 }
 
 TEST_F(FilterTest, TheSecondsCounterKeepsAllItsBits) {

@@ -277,7 +277,6 @@ BOOL CAqdefModuleDlgWindow::OnInitDialog() {
 
 void CAqdefModuleDlgWindow::Refresh() {
     m_title = m_state.settings.bench;
-    m_maxCount.Format(L"%u", m_state.settings.maxCount);
     UpdateData(FALSE);
     FillRows();
 }
@@ -293,7 +292,10 @@ void CAqdefModuleDlgWindow::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, 1098, m_state.settings.serial);
     DDX_Text(pDX, 1033, m_state.settings.timestamp);
     DDX_Text(pDX, 1001, m_state.settings.counter);
-    DDX_Text(pDX, IdMaxCount, m_maxCount);
+    UINT maxCount = m_state.settings.maxCount;
+    DDX_Text(pDX, IdMaxCount, maxCount);
+    DDV_MinMaxUInt(pDX, maxCount, 0, CAqdefModuleDlg::kMaxCountLimit);
+    m_state.settings.maxCount = maxCount;
     int active = m_state.active ? 1 : 0;
     DDX_Check(pDX, IdActive, active);
     m_state.active = active != 0;
@@ -301,11 +303,6 @@ void CAqdefModuleDlgWindow::DoDataExchange(CDataExchange* pDX) {
         int part = m_state.parts[i] ? 1 : 0;
         DDX_Check(pDX, kParts[i], part);
         m_state.parts[i] = part != 0;
-    }
-    if (pDX->m_bSaveAndValidate) {
-        wchar_t* end = nullptr;
-        unsigned long const count = std::wcstoul(m_maxCount.GetString(), &end, 10);
-        m_state.settings.maxCount = static_cast<unsigned>(std::min<unsigned long>(count, 0xFFFFFFFFul));
     }
 }
 
@@ -324,6 +321,15 @@ void CAqdefModuleDlgWindow::FillRows() {
         m_list.SetEnabled(row, false);
         ++row;
     }
+}
+
+void CAqdefModuleDlgWindow::OnOK() {
+    // A maximum count that was refused keeps the window open.
+    ReadControls();
+    if (!m_read)
+        return;
+    StateOk();
+    Close();
 }
 
 bool CAqdefModuleDlgWindow::OnButton(int id) {

@@ -99,17 +99,22 @@ protected:
     bool OnButton(int id) override;
     CString StateTitle() const override { return m_title; }
     void Refresh() override;
-    void ReadControls() override { UpdateData(TRUE); }
-    void StateApply() override { m_state.Apply(); }
+    // A maximum count that is no number or out of range is reported and nothing applied.
+    void ReadControls() override { m_read = UpdateData(TRUE) != FALSE; }
+    void StateApply() override {
+        if (m_read)
+            m_state.Apply();
+    }
     void StateOk() override { m_state.OnOK(); }
+    void OnOK() override;
     void StateCancel() override { m_state.OnCancel(); }
 
 private:
     void FillRows();
     CAqdefModuleDlg& m_state;
+    bool m_read = false;
     CXListCtrl m_list;
     CString m_title;
-    CString m_maxCount;
 };
 
 // The instruments of one module's view.

@@ -11,6 +11,7 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -87,11 +88,17 @@ void CSlowSinkPlugin::read_params() {
         if (!exists)
             continue;
         std::vector<SlowSampling::CSignal> read;
+        unsigned bad = 0;
         for (CString const& line : lines) {
             SlowSampling::CSignal signal;
             if (signal.FromText(line))
                 read.push_back(signal);
+            else
+                ++bad;
         }
+        if (bad > 0)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: %u line(s) without a name and three numbers ignored.\n", record.key.GetString(), bad);
         record.signals = std::move(read);
     }
 }

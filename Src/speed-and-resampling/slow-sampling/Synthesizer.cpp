@@ -297,8 +297,11 @@ bool CSynthesizer::Save(CString const& path) {
         element.Attribute(L"SignalId") = id;
         chain->Write(element);
     }
-    if (!document.write(path))
+    if (!document.write(path)) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Synthesizer: \"%s\" could not be written.\n",
+                      path.GetString());
         return false;
+    }
     m_modified.store(false);
     return true;
 }

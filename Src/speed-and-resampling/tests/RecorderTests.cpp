@@ -273,6 +273,30 @@ TEST_F(RecorderTest, BadInputIsToldAndNoFileIsCutOffUnannounced) {
         RecorderRun(platform::testing::TreePath(SONDREL_TESTDATA "/wav_reader.py"), {RecorderUtf8(file)}, &code);
     EXPECT_EQ(code, 0) << dump;
     EXPECT_NE(dump.find("data offset="), std::string::npos);
+    // A block without the channel a statistic is recorded from ends the recording the same way,
+    // also one shorter than the recording's blocks.
+    table->entries = {RecorderEntry(12, CValueContainer::Rms)};
+    for (bool const shortBlock : {false, true}) {
+        SCOPED_TRACE(shortBlock);
+        recorder->StartRecording();
+        Feed(2, 1000);
+        CDescription other = InputDescription(shortBlock ? 500 : 1000, 10000.0f);
+        if (!shortBlock)
+            other.Y(0).AppSigId(13);
+        CSignalieee32 foreign(other);
+        foreign.reshape_array();
+        foreign.set_id(41);
+        wchar_t const* const told =
+            L"CFueGroeRecorder::fill_wavedata_signal(): Can't find signal '12'. Recording aborted\n";
+        size_t const before = reports.Containing(told).size();
+        EXPECT_FALSE(recorder->Process(foreign));
+        EXPECT_EQ(reports.Containing(told).size(), before + 1);
+        CString const second = recorder->FileName();
+        EXPECT_TRUE(recorder->Stop());
+        std::string const check =
+            RecorderRun(platform::testing::TreePath(SONDREL_TESTDATA "/wav_reader.py"), {RecorderUtf8(second)}, &code);
+        EXPECT_EQ(code, 0) << check;
+    }
 }
 
 // A value list that claims more samples than its block would run past the wave buffer: the

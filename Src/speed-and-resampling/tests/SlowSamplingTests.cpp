@@ -362,6 +362,31 @@ TEST_P(SlowSinkTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAReplayAnnounced, SlowSinkTest, ::testing::Bool());
 
+// A stored signal line that is not a name and three numbers is left out with one message naming
+// its key; the lines that read stay, and the next save writes the list as read.
+TEST_F(SlowSamplingTest, UnreadableSignalLinesOfASourceAreNamedOnce) {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    for (int id = 0; id < 3; ++id) {
+        CString key;
+        key.Format(L"RampSink_%d-Sources", id);
+        sea->AddListLine(key, L"\"Bytes\" 0 1 -1");
+        sea->AddListLine(key, L"\"Total\" x 1");
+        sea->AddListLine(key, L"\"Spare\" 1");
+    }
+    BuildSinkTree();
+    ASSERT_NE(sink, nullptr);
+    ASSERT_EQ(sink->clients().size(), 2u);
+    for (SlowSampling::CClient const& client : sink->clients()) {
+        CString key;
+        key.Format(L"RampSink_%d-Sources", client.id);
+        EXPECT_EQ(reports.Containing((key + L": 2 line(s) without a name").GetString()).size(), 1u) << client.id;
+        ASSERT_NE(client.signals, nullptr);
+        ASSERT_EQ(client.signals->size(), 2u) << "the read line and the plug-in's own";
+        EXPECT_EQ((*client.signals)[0].name, L"Bytes");
+        EXPECT_FALSE((*client.signals)[0].show);
+    }
+}
+
 // Blocks that change their length or their channels under the same id: the container lays the
 // widened block out again and the sink shapes its clients' streams again; every block decodes
 // whole.

@@ -210,6 +210,15 @@ TEST_F(SynthesizerTest, MalformedFilesKeepTheLastGoodSettings) {
     size_t const before = reports.Containing(L"Synthesizer:").size();
     EXPECT_FALSE(synth.Load(CString((folder.Path() / "absent.xml").string().c_str())));
     EXPECT_EQ(reports.Containing(L"Synthesizer:").size(), before);
+    // A file that cannot be written (a file stands where its folder would be) is told, and the
+    // settings stay to be saved.
+    std::ofstream((folder.Path() / "plain").string()) << "x";
+    synth.SetModified();
+    EXPECT_FALSE(synth.Save(CString((folder.Path() / "plain" / "Synthesizer.xml").string().c_str())));
+    EXPECT_EQ(reports.Containing(L"could not be written").size(), 1u);
+    EXPECT_TRUE(synth.Modified());
+    EXPECT_TRUE(synth.Save(CString(path.c_str())));
+    EXPECT_FALSE(synth.Modified());
 }
 
 }  // namespace

@@ -230,6 +230,20 @@ TEST_F(SettingsWindow, RefusedInputGivesOneMessageAndChangesNothing) {
         EXPECT_FLOAT_EQ(kept.hysteresis, 0.0f);
         EXPECT_FLOAT_EQ(Activator().CurrentMilestones().minutes, 3.0f);
     }
+    // The message in each language, with the field's label.
+    for (auto const& [language, told] :
+         {std::pair{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Minuten: not a valid value; nothing was changed."},
+          std::pair{MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+                    L"Minuten: kein gültiger Wert; es wurde nichts geändert."}}) {
+        platform::SetResourceLanguage(language);
+        boxes.clear();
+        window.SetDlgItemText(W::IdMinutes, L"0");
+        ASSERT_TRUE(facettatest::ClickControl(window, CProcModuleDialogWindow::IdApply));
+        platform::SetResourceLanguage(0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(std::wstring(boxes[0].GetString()), std::wstring(told));
+    }
+    window.SetDlgItemText(W::IdMinutes, L"3");
     // A cell that is not a number: one message, the cell shows its value again.
     boxes.clear();
     ASSERT_TRUE(facettatest::EditListCell(window.List(), 0, S::col_end, L"lots", VK_RETURN));

@@ -169,6 +169,7 @@ protected:
         LakeTest::TearDown();
         platform::ui::PumpPending();
     }
+    static void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     Tree tree;
 };
 
@@ -191,6 +192,59 @@ TEST_F(AqdefWindow, ControlsShowAndApplyTheSettings) {
     window->OnApply();
     EXPECT_EQ(module->Output().mask, std::bitset<9>(0x21));
     EXPECT_EQ(module->Output().counter, 7u);
+}
+
+// The maximum count is checked as the window's controls are read, in the user's language: a
+// refused value keeps the window open and applies nothing, 9999 and 0 are taken.
+TEST_F(AqdefWindow, AMaximumCountThatIsNoNumberOrAbove9999IsToldAndNothingApplied) {
+    struct Case {
+        LANGID language;
+        wchar_t const* typed;
+        wchar_t const* told;  // nullptr: taken
+        unsigned kept;
+    };
+    LANGID const german = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+    LANGID const english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    Case const cases[] = {
+        {english, L"10000", L"Please enter an integer between 0 and 9999.", 19},
+        {german, L"10000", L"Geben Sie eine ganze Zahl zwischen 0 und 9999 ein.", 19},
+        {english, L"abc", L"Please enter a positive integer.", 19},
+        {german, L"-5", L"Geben Sie eine positive ganze Zahl ein.", 19},
+        {english, L"9999", nullptr, 9999},
+        {english, L"0", nullptr, 0},
+    };
+    CSeaBase::ApplicationSea()->SetLine(L"Aq-Output", L"/tmp/aq AQDEF 19 7 000000001 ");
+    tree.Build({{L"Root.Modules", L"CAqdefModule Aq Aq"}});
+    auto* module = dynamic_cast<CAqdefModule*>(tree.Find(L"Aq"));
+    ASSERT_NE(module, nullptr);
+    for (Case const& c : cases) {
+        module->Output().maxCount = 19;
+        platform::SetResourceLanguage(c.language);
+        module->OnPopupDialog();
+        auto* window = dynamic_cast<CAqdefModuleDlgWindow*>(ostrelui::WindowOf(&module->Dialog()));
+        ASSERT_NE(window, nullptr);
+        window->SetDlgItemText(CAqdefModuleDlgWindow::IdMaxCount, c.typed);
+        std::vector<std::wstring> told;
+        platform::MessageBoxHook const previous =
+            platform::SetMessageBoxHook([&told](CString const& text, CString const&, UINT) {
+                told.emplace_back(text.GetString());
+                return IDOK;
+            });
+        window->OnApply();
+        Click(*window, IDOK);
+        platform::SetMessageBoxHook(previous);
+        platform::SetResourceLanguage(0);
+        EXPECT_EQ(module->Output().maxCount, c.kept) << c.typed;
+        if (c.told == nullptr) {
+            EXPECT_TRUE(told.empty()) << c.typed;
+            EXPECT_FALSE(module->Dialog().IsOpen()) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(told, (std::vector<std::wstring>{c.told, c.told})) << "Apply and OK: " << c.typed;
+        EXPECT_TRUE(module->Dialog().IsOpen()) << c.typed;
+        EXPECT_TRUE(window->IsWindowVisible()) << "OK keeps the window: " << c.typed;
+        Click(*window, IDCANCEL);
+    }
 }
 
 }  // namespace
