@@ -18,7 +18,11 @@ CSlowSourceContainer::CSlowSourceContainer() : CRailwayStation(false, {}) {
     SetupOutput(L"Output", true);
 }
 
-CSlowSourceContainer::~CSlowSourceContainer() { SlowSampling::CSourceInfo::SourceInfo().clear(); }
+CSlowSourceContainer::~CSlowSourceContainer() {
+    // A second container was refused: the registry and its sources stay the first one's.
+    if (SlowSampling::CSourceInfo::SourceInfo().src_module() == this)
+        SlowSampling::CSourceInfo::SourceInfo().clear();
+}
 
 void CSlowSourceContainer::Create(CString const& name, CModule* parent) {
     CRailwayStation::Create(name, parent);

@@ -307,6 +307,32 @@ TEST(SlowSamplingPlugins, OnlyTheListedLibrariesLoad) {
     EXPECT_EQ(CModuleRegister().SearchModule(L"CRampSourcePlugin"), nullptr) << "unloaded with its library";
 }
 
+// A second container in one process is refused; when it goes, the first keeps the registry and
+// its sources go on.
+TEST_F(SlowSamplingTest, ARefusedSecondContainerLeavesTheFirstItsSources) {
+    RampSettings(6000, 2);
+    Build();
+    auto const& registry = SlowSampling::CSourceInfo::SourceInfo();
+    size_t const signedIn = registry.sources().size();
+    ASSERT_GT(signedIn, 0u);
+    {
+        CSlowSourceContainer second;
+        second.Create(CString(L"Second"), nullptr);
+        EXPECT_EQ(registry.src_module(), container);
+    }
+    EXPECT_EQ(registry.src_module(), container);
+    EXPECT_EQ(registry.sources().size(), signedIn);
+    CTypedSignal<uint32_t> block = RawBlock(64, 3, 10);
+    CTrain train;
+    train.couple(block);
+    tree.Source().Send(train);
+    EXPECT_TRUE(container->has_sources());
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    ASSERT_TRUE(trains[0].raw.has_value());
+    EXPECT_EQ(trains[0].raw->description().YDims(), 7u);
+}
+
 TEST_F(SlowSamplingTest, WithoutAnActiveSourceTrainsPassUnchanged) {
     Build(false);
     CTypedSignal<uint32_t> block = RawBlock(16, 2, 13);
