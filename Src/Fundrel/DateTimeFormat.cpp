@@ -106,6 +106,7 @@ namespace DateTimeFormat {
 namespace {
 
 constexpr int kBufferLength = 128;
+constexpr int kLongText = 400;
 thread_local wchar_t t_hms[kBufferLength];
 thread_local wchar_t t_dhms[kBufferLength];
 
@@ -113,12 +114,13 @@ long long Rounded(double x) { return static_cast<long long>(x + 0.5); }
 
 // The fraction part of SecondsToDHMS, from the fraction f of a second.
 std::wstring FractionText(double f, unsigned int decimals) {
-    wchar_t text[64] = L"";
+    // Room for the digits of any double, for many decimals.
+    wchar_t text[kLongText] = L"";
     if (decimals == 0)
         return text;
     if (decimals <= 4) {
         static wchar_t const* const formats[] = {L".%d", L".%02d", L".%03d", L".%04d"};
-        std::swprintf(text, 64, formats[decimals - 1], static_cast<int>(Rounded(f * std::pow(10.0, decimals))));
+        std::swprintf(text, kLongText, formats[decimals - 1], static_cast<int>(Rounded(f * std::pow(10.0, decimals))));
         return text;
     }
     if (decimals <= 7) {
@@ -126,10 +128,10 @@ std::wstring FractionText(double f, unsigned int decimals) {
         static wchar_t const* const formats[] = {L".%03d\u2009%02d", L".%03d\u2009%03d", L".%03d\u2009%04d"};
         long long n = Rounded(f * std::pow(10.0, decimals));
         long long split = static_cast<long long>(std::pow(10.0, decimals - 3));
-        std::swprintf(text, 64, formats[decimals - 5], static_cast<int>(n / split), static_cast<int>(n % split));
+        std::swprintf(text, kLongText, formats[decimals - 5], static_cast<int>(n / split), static_cast<int>(n % split));
         return text;
     }
-    std::swprintf(text, 64, L".%.0f", std::floor(f * std::pow(10.0, decimals) + 0.5));
+    std::swprintf(text, kLongText, L".%.0f", std::floor(f * std::pow(10.0, decimals) + 0.5));
     return text;
 }
 
@@ -175,23 +177,41 @@ wchar_t const* SecondsToDHMS(double seconds, unsigned int decimals, double range
         sign = L"\u2212";
         seconds = -seconds;
     }
-    long long whole = static_cast<long long>(seconds);
-    std::wstring fraction = FractionText(seconds - static_cast<double>(whole), decimals);
-    long long s = whole % 60;
-    long long minutes = whole / 60 % 60;
-    long long hours = whole / 3600 % 24;
-    long long days = whole / 86400;
-    wchar_t const* p = fraction.c_str();
-    if (days >= 1)
-        std::swprintf(t_dhms, kBufferLength, L"%ls%lldd%02lld:%02lld:%02lld%ls", sign, days, hours, minutes, s, p);
-    else if (range > 5400)
-        std::swprintf(t_dhms, kBufferLength, L"%ls%lld:%02lld:%02lld%ls", sign, hours, minutes, s, p);
-    else if (range >= 600)
-        std::swprintf(t_dhms, kBufferLength, L"%ls%02lld:%02lld%ls", sign, hours * 60 + minutes, s, p);
-    else if (range > 90)
-        std::swprintf(t_dhms, kBufferLength, L"%ls%lld:%02lld%ls", sign, hours * 60 + minutes, s, p);
-    else
-        std::swprintf(t_dhms, kBufferLength, L"%ls%lld%ls", sign, whole, p);
+    wchar_t text[2 * kLongText];
+    if (!std::isfinite(seconds)) {
+        // No whole seconds to lay out: the sign and "inf" or "nan".
+        std::swprintf(text, 2 * kLongText, L"%ls%ls", sign, std::isnan(seconds) ? L"nan" : L"inf");
+    } else if (seconds >= 9.2e18) {
+        // Beyond a 64-bit count (always whole days): the day count in floating point, the time of
+        // day from the exact remainder.
+        double const whole = std::trunc(seconds);
+        double const ofDay = std::fmod(whole, 86400.0);
+        long long const time = static_cast<long long>(ofDay);
+        std::swprintf(text, 2 * kLongText, L"%ls%.0fd%02lld:%02lld:%02lld%ls", sign,
+                      std::nearbyint((whole - ofDay) / 86400.0), time / 3600, time / 60 % 60, time % 60,
+                      FractionText(seconds - whole, decimals).c_str());
+    } else {
+        long long whole = static_cast<long long>(seconds);
+        std::wstring fraction = FractionText(seconds - static_cast<double>(whole), decimals);
+        long long s = whole % 60;
+        long long minutes = whole / 60 % 60;
+        long long hours = whole / 3600 % 24;
+        long long days = whole / 86400;
+        wchar_t const* p = fraction.c_str();
+        if (days >= 1)
+            std::swprintf(text, 2 * kLongText, L"%ls%lldd%02lld:%02lld:%02lld%ls", sign, days, hours, minutes, s, p);
+        else if (range > 5400)
+            std::swprintf(text, 2 * kLongText, L"%ls%lld:%02lld:%02lld%ls", sign, hours, minutes, s, p);
+        else if (range >= 600)
+            std::swprintf(text, 2 * kLongText, L"%ls%02lld:%02lld%ls", sign, hours * 60 + minutes, s, p);
+        else if (range > 90)
+            std::swprintf(text, 2 * kLongText, L"%ls%lld:%02lld%ls", sign, hours * 60 + minutes, s, p);
+        else
+            std::swprintf(text, 2 * kLongText, L"%ls%lld%ls", sign, whole, p);
+    }
+    // The text lies in the buffer of 128 characters; a longer one is cut.
+    std::wcsncpy(t_dhms, text, kBufferLength - 1);
+    t_dhms[kBufferLength - 1] = L'\0';
     return t_dhms;
 }
 

@@ -139,6 +139,15 @@ TEST(DateTimeFormat, SecondsToDHMSLaysOutByRangeAndDecimals) {
         {0.5, 9, 10, L"0.500000000"},
         {-0.5, 0, 10, L"\u22120"},
         {0.9996, 3, 10, L"0.1000"},
+        // Beyond a 64-bit count of seconds, and no number at all (days from Python's integers).
+        {1e20, 0, 0, L"1157407407407407d09:46:40"},
+        {-9.3e18, 0, 100, L"\u2212107638888888888d21:20:00"},
+        {std::numeric_limits<double>::infinity(), 2, 100, L"inf"},
+        {-std::numeric_limits<double>::infinity(), 0, 100, L"\u2212inf"},
+        {std::numeric_limits<double>::quiet_NaN(), 3, 100, L"nan"},
+        // A hundred decimals: the double's digits as Python's '%.0f' writes them.
+        {0.5, 100, 10,
+         L"0.5000000000000000079514455548799590234180404281972640694890663778873919386085190530406734992928407552"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(std::wstring(DateTimeFormat::SecondsToDHMS(c.seconds, c.decimals, c.range)), c.text)
