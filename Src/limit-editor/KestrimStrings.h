@@ -73,5 +73,6 @@ constexpr unsigned kWizardCancelled = 718;
 constexpr unsigned kDbLocked = 719;
 constexpr unsigned kDbLockedBy = 720;
 constexpr unsigned kChangesSaved = 721;
+constexpr unsigned kSaveChangesPrompt = 726;
 
 }  // namespace kestrim
