@@ -43,6 +43,14 @@ void Line(const CString& text) { PrWin::Output(text + L"\n", PrWin::CatParameter
 
 bool Contains(const CString& path, const wchar_t* part) { return path.Find(part) >= 0; }
 
+// The title without the modified mark: one trailing asterisk, then trailing white space.
+CString UnmarkedTitle(CString title) {
+    if (title.Right(1) == L"*")
+        title = title.Left(title.GetLength() - 1);
+    title.TrimRight();
+    return title;
+}
+
 // A parameter database file: ".mdb" or ".sqlite" anywhere in the path, case counting.
 bool IsDatabasePath(const CString& path) { return Contains(path, L".mdb") || Contains(path, L".sqlite"); }
 
@@ -125,9 +133,7 @@ void CKestrimDoc::MarkModified(bool modified) {
     if (modified && !m_modified) {
         m_title.Format(L"%s*", CString(m_title).GetString());
     } else if (!modified && m_modified) {
-        if (m_title.Right(1) == L"*")
-            m_title = m_title.Left(m_title.GetLength() - 1);
-        m_title.TrimRight();
+        m_title = UnmarkedTitle(m_title);
     }
     m_modified = modified;
 }
@@ -642,8 +648,12 @@ bool CKestrimDoc::SaveModified(bool closing) {
     StoreSettings();
     if (!m_modified)
         return true;
-    if (!m_workingCopy) {
-        MarkModified(false);
+    const CString name = UnmarkedTitle(m_title);
+    switch (AfxMessageBox(platform::FormatLibraryString(kestrim::kSaveChangesPrompt, {name}), MB_YESNOCANCEL)) {
+    case IDYES: break;
+    case IDCANCEL: return false;
+    default:
+        // No: the closing steps put the backup back (now, or at exit).
         return true;
     }
     // The polygon question was just answered.

@@ -173,8 +173,9 @@ public:
     bool OnOpenDocument(const CString& path);
     // Save to the open database (or any path without ".mdb"), or save-as to another database.
     bool OnSaveDocument(const CString& path, bool closing);
-    // Before the document is closed or replaced: false keeps it open. With pending changes the
-    // commit is asked; discarding while closing goes on and restores at exit.
+    // Before the document is closed or replaced: false keeps it open. With pending changes it asks
+    // "Save changes to <title>?": Cancel keeps the document, No discards the changes, Yes commits
+    // them; "No, discard changes" in the commit dialog while closing goes on and restores at exit.
     bool SaveModified(bool closing);
     void OnCloseDocument();
     void DeleteContents();

@@ -74,5 +74,6 @@ constexpr unsigned kWizardCancelled = 718;
 constexpr unsigned kDbLocked = 719;
 constexpr unsigned kDbLockedBy = 720;
 constexpr unsigned kChangesSaved = 721;
+constexpr unsigned kSaveChangesPrompt = 727;
 
 }  // namespace kestrim

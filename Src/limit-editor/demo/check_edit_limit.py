@@ -3,7 +3,8 @@
 
     check_edit_limit.py KESTRIM MAKE_PARAM_DB
         in a fresh temporary folder, each case on a fresh database written by MAKE_PARAM_DB:
-        the edit (kept), the same edit discarded at the exit, and replays that cannot be done
+        the edit (kept), the same edit discarded at the exit (by either question, also after an
+        exit cancelled at the save question), and replays that cannot be done
         (a polygon that is not there, cell texts "nan" and "0,6", another writer's lock held
         through the replay, and one taken after the store and held through the save): exit
         code 1 naming the replay's file and line, the database byte-identical, no backup left.
@@ -174,16 +175,23 @@ def full(kestrim, make_param_db):
         failures += verify(before, database)
         print("edit: exit code %d after %.2f s" % (rc, seconds))
 
-        # The same edit, "No, discard changes" at the exit: the database as it was.
+        # The same edit discarded at the exit: "Yes" to the save question and "No, discard
+        # changes" in the commit dialog; "No" to the save question; "Cancel" to it, which keeps
+        # the program going, then "No" at the next exit. The database as it was.
         lines = [line for line in replay_lines()
                  if not line.startswith("commit ") and line != "command 57603" and line != "command 57665"]
-        case, database, before = fresh(make_param_db, folder, "discarded")
-        rc, err, _ = run(kestrim, case, database, write(os.path.join(case, "discard.txt"),
-                                                        lines + ["commit discard", "command 57665"]))
-        check(rc == 0, "the discarded edit ends with exit code 0 (%d): %s" % (rc, err.strip()[-400:]))
-        check(same_bytes(database, before), "after the discard the database is byte-identical")
-        check(not os.path.exists(database + ".kestrim-bak"), "after the discard no '.kestrim-bak' is left")
-        check(not os.path.exists(os.path.join(case, "Backup")), "after the discard no numbered backup is made")
+        exits = {
+            "discarded": ["answer yes", "commit discard", "command 57665"],
+            "not-saved": ["answer no", "command 57665"],
+            "exit-cancelled": ["answer cancel", "command 57665", "answer no", "command 57665"],
+        }
+        for name, exit in exits.items():
+            case, database, before = fresh(make_param_db, folder, name)
+            rc, err, _ = run(kestrim, case, database, write(os.path.join(case, name + ".txt"), lines + exit))
+            check(rc == 0, "%s: the edit ends with exit code 0 (%d): %s" % (name, rc, err.strip()[-400:]))
+            check(same_bytes(database, before), "%s: the database is byte-identical" % name)
+            check(not os.path.exists(database + ".kestrim-bak"), "%s: no '.kestrim-bak' is left" % name)
+            check(not os.path.exists(os.path.join(case, "Backup")), "%s: no numbered backup is made" % name)
 
         # Replays that cannot be done: the line named, nothing changed.
         demo = replay_lines()

@@ -227,8 +227,11 @@ TEST_F(AppTest, AFailedRestoreAtExitIsReported) {
     CKestrimApp app;
     ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
     ASSERT_TRUE(app.Document().EnsureWorkingCopy());
+    m_boxAnswers = {IDYES};
     m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
     ASSERT_TRUE(app.CanClose());
+    ASSERT_EQ(m_boxes.size(), 1u) << "the save question";
+    m_boxes.clear();
     app.Document().OnCloseDocument();
     // The database's name is taken by a folder: the move cannot replace it.
     fs::remove(db);
@@ -482,6 +485,37 @@ TEST_F(AppTest, AReplayAnswersTheCommitDialog) {
     EXPECT_EQ(One(db, "SELECT Comment FROM Version WHERE Version = 13"), "(replay): done");
     EXPECT_TRUE(m_questions.empty());
     EXPECT_EQ(app.Exit(), 0);
+}
+
+// With changes pending, Cancel to the save question stops the exit and the opening of another
+// file: the document stays on its database with the changes; No at the next exit discards them.
+TEST_F(AppTest, CancellingTheSaveQuestionStopsTheExitAndTheOpening) {
+    const std::string db = WriteFixture("current");
+    const std::string other = WriteFixture("current", "Other.mdb");
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
+    const std::string before = ReadBytes(db);
+    ASSERT_TRUE(app.Document().EnsureWorkingCopy());
+    ASSERT_TRUE(app.Document().Connection()->Database().ExecuteBracketed(L"DELETE FROM [Mode]"));
+    CKestrimReplay replay;
+    CString error;
+    // Each answer is taken by the question of the command after it, or the replay fails.
+    ASSERT_TRUE(
+        replay.Parse("answer cancel\ncommand 57665\nfile " + other + "\nanswer cancel\ncommand 57601\n", L"r", error));
+    ASSERT_TRUE(replay.Run(app, error)) << Narrow(error);
+    EXPECT_FALSE(app.ExitRequested());
+    EXPECT_EQ(Narrow(app.Document().ParamDbPath()), db);
+    EXPECT_TRUE(app.Document().IsModified());
+    EXPECT_TRUE(app.Document().WorkingCopyOpen());
+    EXPECT_EQ(One(db, "SELECT count(*) FROM Mode"), "0");
+    EXPECT_TRUE(m_questions.empty()) << "no commit dialog";
+    ASSERT_TRUE(replay.Parse("answer no\ncommand 57665\n", L"r", error));
+    ASSERT_TRUE(replay.Run(app, error)) << Narrow(error);
+    EXPECT_TRUE(app.ExitRequested());
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_EQ(app.Exit(), 0);
+    EXPECT_EQ(ReadBytes(db), before);
+    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
 }
 
 }  // namespace

@@ -116,10 +116,12 @@ TEST_P(BackendTest, DiscardedChangesAreUndoneWhenTheDocumentCloses) {
         ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"DELETE FROM [LimCValue]"));
         ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
         m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
+        m_boxAnswers = {IDYES};
         ASSERT_TRUE(document.SaveModified(true));
         document.OnCloseDocument();
     }
-    EXPECT_TRUE(m_boxes.empty());
+    // The save question, and no box of a failure.
+    EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(ClientOne(L"SELECT count(*) FROM \"LimCValue\""), "2");
     EXPECT_EQ(ClientOne(L"SELECT max(\"Version\") FROM \"Version\""), "12");
     if (GetParam() == Backend::Postgres) {

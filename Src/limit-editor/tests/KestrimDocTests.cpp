@@ -489,10 +489,7 @@ TEST_F(DocumentTest, DiscardAtExitRestoresTheDatabaseByteForByte) {
     CString target, source;
     {
         CKestrimDoc document;
-        document.SetRestoreRequest([&](const CString& t, const CString& s) {
-            target = t;
-            source = s;
-        });
+        RecordRestore(document, target, source);
         ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
         Change(document);
         before = ReadBytes(db + ".kestrim-bak");
@@ -523,6 +520,114 @@ TEST_F(DocumentTest, OpeningAnotherFileRestoresTheDeclinedChanges) {
     EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
     EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
     EXPECT_FALSE(document.IsModified());
+}
+
+// Before the document is closed (at exit) or replaced (another file opened) with pending changes,
+// "Save changes to ...?" is asked: Cancel keeps the document and its working copy, No discards the
+// changes without the commit dialog, Yes goes on to the commit dialog, whose Cancel and "do not
+// commit" (offered only when not closing) keep the document too.
+TEST_F(DocumentTest, TheSaveQuestionKeepsDiscardsOrCommitsThePendingChanges) {
+    enum Commit {
+        NoDialog,
+        KeepChanges,
+        DiscardChanges,
+        CancelDialog
+    };
+    struct Case {
+        const char* label;
+        bool closing;
+        int question;
+        Commit commit;
+        bool goesOn;
+        // After the document was closed or replaced, or, when it stays, as it stays.
+        const char* mode;
+        const char* version;
+    } cases[] = {
+        {"Cancel at exit", true, IDCANCEL, NoDialog, false, "Changed", "12"},
+        {"Cancel before another file", false, IDCANCEL, NoDialog, false, "Changed", "12"},
+        {"No at exit", true, IDNO, NoDialog, true, "Run-up", "12"},
+        {"No before another file", false, IDNO, NoDialog, true, "Run-up", "12"},
+        {"Yes, kept at exit", true, IDYES, KeepChanges, true, "Changed", "13"},
+        {"Yes, kept before another file", false, IDYES, KeepChanges, true, "Changed", "13"},
+        {"Yes, discarded at exit", true, IDYES, DiscardChanges, true, "Run-up", "12"},
+        {"Yes, not committed before another file", false, IDYES, DiscardChanges, false, "Changed", "12"},
+        {"Yes, commit cancelled before another file", false, IDYES, CancelDialog, false, "Changed", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_boxes.clear();
+        m_questions.clear();
+        const std::string folder = "case-" + std::to_string(&c - cases) + "/";
+        const std::string db = WriteFixture("current", folder + "Params.mdb");
+        const std::string other = WriteFixture("current", folder + "Other.mdb");
+        CString target, source;
+        CKestrimDoc document;
+        RecordRestore(document, target, source);
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        Change(document);
+        m_boxAnswers = {c.question};
+        m_answers.clear();
+        if (c.commit == KeepChanges)
+            m_answers = {Keep(L"kept")};
+        else if (c.commit == DiscardChanges)
+            m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
+        else if (c.commit == CancelDialog)
+            m_answers = {CKestrimDoc::CommitAnswer{false, 0, L""}};
+        EXPECT_EQ(document.SaveModified(c.closing), c.goesOn);
+        EXPECT_EQ(m_boxes, std::vector<CString>{platform::FormatLibraryString(kestrim::kSaveChangesPrompt,
+                                                                              {CParamDbFiles::NameOf(Wide(db))})});
+        ASSERT_EQ(m_questions.size(), c.commit == NoDialog ? 0u : 1u);
+        if (!m_questions.empty()) {
+            EXPECT_EQ(m_questions[0].cancelAllowed, !c.closing);
+        }
+        if (!c.goesOn) {
+            EXPECT_TRUE(document.IsModified());
+            EXPECT_TRUE(document.WorkingCopyOpen());
+            EXPECT_EQ(Narrow(document.ParamDbPath()), db);
+            EXPECT_TRUE(fs::exists(db + ".kestrim-bak"));
+        } else if (c.closing) {
+            document.OnCloseDocument();
+            if (!source.IsEmpty()) {
+                CString failure;
+                ASSERT_TRUE(CParamDbFiles::MoveDurably(source, target, failure)) << Narrow(failure);
+            }
+        } else {
+            ASSERT_TRUE(document.OnOpenDocument(Wide(other)));
+            EXPECT_TRUE(source.IsEmpty()) << "no restore at exit";
+        }
+        if (c.goesOn) {
+            EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+        }
+        EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), c.mode);
+        EXPECT_EQ(One(db, "SELECT max(Version) FROM Version"), c.version);
+        EXPECT_TRUE(m_boxAnswers.empty() && m_answers.empty()) << "every answer was asked for";
+    }
+}
+
+// The save question names the file, in the language of the user interface; a project whose only
+// change is its settings is asked too, and saving it commits nothing.
+TEST_F(DocumentTest, TheSaveQuestionNamesTheFileInEachLanguage) {
+    struct Case {
+        LANGID language;
+        const wchar_t* question;
+    } cases[] = {{0x0409, L"Save changes to Params.mdb?"}, {0x0407, L"Änderungen an Params.mdb speichern?"}};
+    const std::string db = WriteFixture("current");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ::SetThreadUILanguage(c.language);
+        m_boxes.clear();
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        document.MarkModified(true);
+        m_boxAnswers = {IDCANCEL, IDYES};
+        EXPECT_FALSE(document.SaveModified(true));
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_TRUE(document.SaveModified(true));
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_EQ(m_boxes, (std::vector<CString>{c.question, c.question}));
+        EXPECT_TRUE(m_questions.empty());
+        EXPECT_EQ(One(db, "SELECT max(Version) FROM Version"), "12");
+    }
 }
 
 TEST_F(DocumentTest, CloseWithoutPendingChangesDeletesTheBackupAndRemembersTheDatabase) {

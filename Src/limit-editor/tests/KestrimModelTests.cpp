@@ -69,10 +69,7 @@ TEST_P(ModelTest, TheFilesBesideTheDatabaseAreAsTheModelSays) {
     CString target, source;
     {
         CKestrimDoc document;
-        document.SetRestoreRequest([&](const CString& t, const CString& s) {
-            target = t;
-            source = s;
-        });
+        RecordRestore(document, target, source);
         ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
         // The settings go into the database at the first change: store them now, so that the
         // model sees the database as the backup will hold it.

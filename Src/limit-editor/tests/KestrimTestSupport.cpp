@@ -63,6 +63,13 @@ CString ProjectFile(platform::db::testing::TestDatabase& database, const std::st
     return file;
 }
 
+void RecordRestore(CKestrimDoc& document, CString& target, CString& source) {
+    document.SetRestoreRequest([&target, &source](const CString& t, const CString& s) {
+        target = t;
+        source = s;
+    });
+}
+
 void KestrimTest::SetUp() {
     // Every test starts in the default language, whatever an earlier one left.
     m_previousLanguage = platform::GetDefaultResourceLanguage();
@@ -72,7 +79,11 @@ void KestrimTest::SetUp() {
     m_previousKey = platform::secrets::SetKeyFile((m_folder.Path() / "secret.key").wstring());
     m_previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
         m_boxes.push_back(text);
-        return platform::DefaultMessageBoxAnswer(type);
+        if (m_boxAnswers.empty())
+            return platform::DefaultMessageBoxAnswer(type);
+        const int answer = m_boxAnswers.front();
+        m_boxAnswers.erase(m_boxAnswers.begin());
+        return answer;
     });
     m_previousDialog = CKestrimDoc::InstallCommitDialog([this](const CKestrimDoc::CommitRequest& request) {
         m_questions.push_back(request);

@@ -38,6 +38,8 @@ protected:
     platform::testing::TempFolder m_folder{"kestrim"};
     seatest::ReportRecorder m_reports;
     std::vector<CString> m_boxes;
+    // The answers of the message boxes, in turn; an empty list answers with the box's default.
+    std::vector<int> m_boxAnswers;
     std::vector<CKestrimDoc::CommitRequest> m_questions;
     // The answers of the commit dialog, in turn; an empty list answers Cancel.
     std::vector<CKestrimDoc::CommitAnswer> m_answers;
@@ -52,6 +54,9 @@ private:
 // Copies the SQLite fixture into the test's database and writes a project file that names it
 // (the SQLite file, or the PostgreSQL database by its connection text); the file's path.
 CString ProjectFile(platform::db::testing::TestDatabase& database, const std::string& fixture, const CString& file);
+
+// The document's restore at exit asked of the application is recorded: target, source.
+void RecordRestore(CKestrimDoc& document, CString& target, CString& source);
 
 CString Wide(const std::string& text);
 std::string Narrow(const CString& text);

@@ -251,9 +251,10 @@ TEST_F(EditTest, SavingAsksThePolygonQuestionOnce) {
     ASSERT_TRUE(m_document.EnsureWorkingCopy());
     m_document.SelectPolygon(4, 3);
     Edit({{1.0f, 1.0f}});
+    // The polygon's changes are not stored; the database's are to be saved.
     platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT) {
         m_boxes.push_back(text);
-        return IDNO;
+        return text == platform::LoadLibraryString(kestrim::kStorePolygonChanges) ? IDNO : IDYES;
     });
     EXPECT_FALSE(m_document.SaveModified(false));
     EXPECT_EQ(std::count(m_boxes.begin(), m_boxes.end(), platform::LoadLibraryString(kestrim::kStorePolygonChanges)),

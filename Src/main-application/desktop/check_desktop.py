@@ -80,6 +80,9 @@ with a deadline and says what it saw last. The screenshots stay in SHOTS/<check>
                      grid; GBX-FAIL's polygon opened from the navigation tree, its points in the
                      table, the level of one typed over, the polygon stored and the database
                      saved: the database (sqlite3) holds the new level, the other points as before
+      kestrim-exit   the same edit, then the window closed (Alt+F4): the box asks "Save changes
+                     to TestRun.sqlite?"; Cancel keeps the window and the change, No at the next
+                     close ends the program with exit code 0, the database as it was opened
       kestrim-scope  the same: the whole scope painted, the opened polygon drawn inside the axes
       kestrim-limits the same: both types ticked in the clavis selection (its other lists have one
                      row each, its sensor is not resampled), the limit table refreshed lists the
@@ -1990,20 +1993,13 @@ def open_polygon(check, session, process):
         return None
 
 
-def check_kestrim(check, args, session, shots, work):
-    window, database, process = start_kestrim(session, args.kestrim, work)
+def edit_and_store(check, session, process, window, table, before):
+    """The level of the polygon's point POINT typed over as EDITED in its opened points table
+    and the polygon stored (its "Save Changes"); False when a step did not come."""
     pid = process.pid
-    picture = session.screenshot("kestrim.png", window)
-    box = plot_box(picture)
-    if check(box is not None, "the limit editor's scope has its plot area"):
-        check(ds.count_near(picture, GRID, 0, box) > 500, "the scope's grid drawn")
-    before = polygon_points(database)
-    table = open_polygon(check, session, process)
-    if table is None:
-        return
     session.screenshot("polygon.png", window)
     # The polygon's points in the table; the level of one typed over and the polygon stored
-    # ("Save Changes" of the polygon), then the database saved (Ctrl+S, its commit dialog kept).
+    # ("Save Changes" of the polygon).
     shown = [row["texts"] for row in ds.rows(table)]
     print("the table lists: %s" % shown)
 
@@ -2016,7 +2012,7 @@ def check_kestrim(check, args, session, shots, work):
           "the table lists the polygon's points as the database holds them (%s)" % (before,))
     row = [r for r, x, _ in points if abs(x - POINT[0]) < 1e-6]
     if not check(row and row[0].get("cells"), "the point at order %g in the table" % POINT[0]):
-        return
+        return False
     # The level is the row's second cell.
     click_rect(session, row[0]["cells"][1], repeat=2)
     try:
@@ -2024,7 +2020,7 @@ def check_kestrim(check, args, session, shots, work):
                                                  n.get("visible")), 10, "the level's cell opens for typing")
     except ds.SessionError as error:
         check(False, str(error))
-        return
+        return False
     session.key("ctrl+a")
     session.type("%g" % EDITED)
     session.key("Return")
@@ -2038,8 +2034,25 @@ def check_kestrim(check, args, session, shots, work):
     store = [n for n in ds.find(session.dump(pid), lambda n: n.get("class") == "CButton" and n.get("id") == 32788 and
                                 n.get("visible"))]
     if not check(store and store[0].get("text") == "Save Changes", "the polygon's \"Save Changes\""):
-        return
+        return False
     click_rect(session, store[0]["rect"])
+    return True
+
+
+def check_kestrim(check, args, session, shots, work):
+    window, database, process = start_kestrim(session, args.kestrim, work)
+    pid = process.pid
+    picture = session.screenshot("kestrim.png", window)
+    box = plot_box(picture)
+    if check(box is not None, "the limit editor's scope has its plot area"):
+        check(ds.count_near(picture, GRID, 0, box) > 500, "the scope's grid drawn")
+    before = polygon_points(database)
+    table = open_polygon(check, session, process)
+    if table is None:
+        return
+    if not edit_and_store(check, session, process, window, table, before):
+        return
+    # The database saved (Ctrl+S), its commit dialog kept.
     session.activate(window)
     session.key("ctrl+s")
     dialog = session.wait_window("^Commit Changes$", 30, pid)
@@ -2060,6 +2073,55 @@ def check_kestrim(check, args, session, shots, work):
     check([n for n, x, y in before if n == POINT[1] and abs(y - POINT[2]) < 1e-6],
           "the database held the point %d at level %g before" % (POINT[1], POINT[2]))
     check(stored(), "the edited point stored, the others as they were: %s" % (polygon_points(database),))
+
+
+def check_kestrim_exit(check, args, session, shots, work):
+    window, database, process = start_kestrim(session, args.kestrim, work)
+    pid = process.pid
+    with open(database, "rb") as f:
+        opened = f.read()
+    table = open_polygon(check, session, process)
+    if table is None or not edit_and_store(check, session, process, window, table, polygon_points(database)):
+        return
+    question = "Save changes to %s?" % os.path.basename(database)
+
+    def asked():
+        session.activate(window)
+        session.key("alt+F4")
+        try:
+            return session.wait_dump(pid, lambda d: boxes(d), 30, "the save question", boxes)
+        except ds.SessionError as error:
+            check(False, str(error))
+            return None
+    # Closed with the change pending: the save question; Cancel keeps the window and the change.
+    shown = asked()
+    if shown is None:
+        return
+    session.screenshot("question.png")
+    check(any(question in text for text in shown), "the box asks \"%s\" (%s)" % (question, shown))
+    session.key("Escape")
+    try:
+        session.wait_dump(pid, lambda d: not boxes(d), 20, "the question goes at Cancel", boxes)
+    except ds.SessionError as error:
+        check(False, str(error))
+    time.sleep(1)
+    check(process.poll() is None and session.windows("^Kestrim", pid), "after Cancel the limit editor stays open")
+    levels = [y for n, _, y in polygon_points(database) if n == POINT[1]]
+    check(len(levels) == 1 and abs(levels[0] - EDITED) < 1e-6,
+          "after Cancel the stored change stays in the database: %s" % (polygon_points(database),))
+    # Closed again, "No": the program ends and the database is as it was opened.
+    if asked() is None:
+        return
+    session.key("alt+n")
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        pass
+    session.screenshot("after-no.png")
+    check(process.poll() == 0, "after No the limit editor ends with exit code 0 (%s)" % process.poll())
+    with open(database, "rb") as f:
+        check(f.read() == opened, "after No the database is byte-identical to the one opened")
+    check(not os.path.exists(database + ".kestrim-bak"), "after No no '.kestrim-bak' is left")
 
 
 def check_kestrim_scope(check, args, session, shots, work):
@@ -2740,7 +2802,7 @@ CHECKS = {"testrun": check_testrun, "windows": check_windows, "child-frames": ch
           "viewer": check_viewer, "viewer-all": check_viewer_all, "viewer-place": check_viewer_place,
           "viewer-dialog": check_viewer_dialog, "viewer-dialog-german": check_viewer_dialog_german,
           "viewer-users": check_viewer_users, "viewer-boxes": check_viewer_boxes,
-          "kestrim": check_kestrim,
+          "kestrim": check_kestrim, "kestrim-exit": check_kestrim_exit,
           "kestrim-scope": check_kestrim_scope, "kestrim-limits": check_kestrim_limits, "quit": check_quit, "viewer-exit": check_viewer_exit,
           "kestrim-place": check_kestrim_place, "place": check_main_place,
           "favourites": check_favourites, "favourites-german": check_favourites_german, "help": check_help,

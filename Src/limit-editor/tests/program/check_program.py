@@ -139,14 +139,19 @@ with tempfile.TemporaryDirectory() as folder:
         rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", f"tree {path}\n"))
         check("replay tree " + path, rc == 1 and "r.txt:1: the navigation tree has no item at this path" in err,
               (rc, err))
-    # From any depth: the item's text alone, or the end of its path.
-    for path in ["*/GBX-FAIL order spectrum", "*/for Order/GBX-FAIL order spectrum"]:
+    # From any depth: the item's text alone, or the end of its path. The change is discarded at
+    # the exit: "No" to the save question, or "Yes" and "No, discard changes" in the commit dialog;
+    # after "Cancel" to the save question the program goes on, and the next exit asks again.
+    for path, exit in [("*/GBX-FAIL order spectrum", "answer no\ncommand 57665\n"),
+                       ("*/for Order/GBX-FAIL order spectrum", "answer yes\ncommit discard\ncommand 57665\n"),
+                       ("*/GBX-FAIL order spectrum", "answer cancel\ncommand 57665\nanswer no\ncommand 57665\n")]:
         before = open(db, "rb").read()
-        text = f"tree {path}\ncell 1 1 9.5\ncommand 32788\ncommit discard\ncommand 57665\n"
+        text = f"tree {path}\ncell 1 1 9.5\ncommand 32788\n" + exit
         rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", text))
-        check("replay tree " + path, rc == 0, (rc, err))
-        check("replay tree discarded " + path, open(db, "rb").read() == before, "the database changed")
-        check("replay tree no backup " + path, not os.path.exists(db + ".kestrim-bak"), "backup left")
+        case = path + " " + exit.replace("\n", "; ")
+        check("replay tree " + case, rc == 0, (rc, err))
+        check("replay tree discarded " + case, open(db, "rb").read() == before, "the database changed")
+        check("replay tree no backup " + case, not os.path.exists(db + ".kestrim-bak"), "backup left")
 
 with tempfile.TemporaryDirectory() as folder:
     plain = os.path.join(folder, "Plain.mdb")

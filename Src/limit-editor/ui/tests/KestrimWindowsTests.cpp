@@ -422,8 +422,8 @@ TEST_F(CommitDialogTest, AtExitThereIsNoCancelAndEscapeDoesNothing) {
 
 namespace {
 
-// A close that the document refuses (its commit question cancelled) leaves the frame as it was:
-// not closing, and every report still reaches the output window.
+// A close that the document refuses (its save question answered Cancel) leaves the frame as it
+// was: not closing, and every report still reaches the output window.
 TEST_F(OutputTest, ARefusedCloseKeepsTheOutputAndTheFrame) {
     platform::testing::TempFolder folder{"kestrim-frame"};
     setenv("SONVARA_REGISTRY_DIR", (folder.Path() / "registry").string().c_str(), 1);
@@ -434,9 +434,16 @@ TEST_F(OutputTest, ARefusedCloseKeepsTheOutputAndTheFrame) {
     ASSERT_TRUE(m_app.Document().OnOpenDocument(platform::Utf8ToWide(db).c_str()));
     ASSERT_TRUE(m_app.Document().EnsureWorkingCopy());
     ASSERT_TRUE(m_app.Document().Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'X'"));
+    platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
+        m_boxes.emplace_back(text, type);
+        return (type & MB_TYPEMASK) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    });
+    m_boxes.clear();
     m_frame->SendMessage(WM_CLOSE, 0, 0);
     ASSERT_TRUE(::IsWindow(m_frame->GetSafeHwnd()));
     EXPECT_FALSE(m_frame->Closing());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].second & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
     Output().List(2).OnClearAll();
     PrWin::Output(L"after the close\n", PrWin::CatDebugging, PrWin::StyleLine);
     Output().OnTextMessage(0, 0);
