@@ -596,15 +596,23 @@ void CStorageModule::SendPostProcessing() {
 
 void CStorageModule::ArchivDateiSchreiben() {
     AlleDatenArchivieren();
+    const bool data = m_main->DataToStore() != 0;
+    // A test without data under the name of earlier tests leaves their file as it was.
+    const bool earlier = !data && m_reader->MessungZuruecknehmen();
     m_reader->ArchivSchliessen();
     CResourceSea* messages = CSeaBase::MessagesSea();
-    if (m_main->DataToStore()) {
+    if (data) {
         PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
                       m_writtenText);
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", m_archivePath);
         m_inhalt->WriteDueArchives();
         SendPostProcessing();
+    } else if (earlier) {
+        PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
+                      CairnelLoadString(cairnel_text::NotExtendedNoData));
+        if (messages != nullptr)
+            messages->LookupSetString(L"ArchiveName", L"xxx");
     } else {
         CFile::Remove(m_archivePath);
         PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),

@@ -11,6 +11,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/Environment.h"
 
 #include "Bellcove/ResourceList.h"
@@ -262,6 +263,33 @@ TEST_F(StorageModuleTest, SecondTestOfTheSameNameIsAppended) {
     Run(L"4711");
     EXPECT_EQ(ArchivedKeys(Path("Archive 4711.mzq")).size(), 3u);
     EXPECT_EQ(ToolKeys(Path("Archive 4711.mzq")).size(), 3u);
+}
+
+// A later test without data under the same name leaves the earlier tests' file as it was.
+TEST_F(StorageModuleTest, TestWithoutDataKeepsTheEarlierTestsOfItsFile) {
+    SingleValue(SingleKey(3), 1.0f);
+    Spectrum(SpectrumKey(3), {1, 2, 3}, false);
+    Build();
+    RecordPostProcessing();
+    Run(L"4711");
+    const auto firstBytes = ReadBytes(Path("Archive 4711.mzq"));
+    m_values.PurgeStore();
+    m_post.calls.clear();
+    Run(L"4711");
+    EXPECT_EQ(ReadBytes(Path("Archive 4711.mzq")), firstBytes);
+    EXPECT_EQ(ArchivedKeys(Path("Archive 4711.mzq")).size(), 1u);
+    EXPECT_EQ(ToolKeys(Path("Archive 4711.mzq")).size(), 1u);
+    EXPECT_EQ(MessagesString(L"ArchiveName"), L"xxx");
+    EXPECT_TRUE(m_post.calls.empty());
+    EXPECT_TRUE(m_reports.Containing(L"deleted (no data contained)").empty());
+    EXPECT_EQ(m_reports.Containing(L"' not extended (no data contained).").size(), 1u);
+
+    const LANGID before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    Run(L"4711");
+    platform::SetResourceLanguage(before);
+    EXPECT_EQ(ReadBytes(Path("Archive 4711.mzq")), firstBytes);
+    EXPECT_EQ(m_reports.Containing(L"' nicht erweitert (keine Daten enthalten).").size(), 1u);
 }
 
 // A remove without an inserted test object (before the first, or repeated) writes nothing.
