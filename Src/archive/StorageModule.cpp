@@ -614,9 +614,25 @@ void CStorageModule::ArchivDateiSchreiben() {
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", L"xxx");
     } else {
-        CFile::Remove(m_archivePath);
-        PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
-                      m_deletedText);
+        // A file that is gone already is as deleted; one that stays is named, and the run goes on.
+        CString reason;
+        try {
+            CFile::Remove(m_archivePath);
+        } catch (CFileException* error) {
+            if (error->m_cause != CFileException::fileNotFound) {
+                wchar_t text[256] = {};
+                error->GetErrorMessage(text, 255);
+                reason = text;
+            }
+            error->Delete();
+        }
+        if (reason.IsEmpty())
+            PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
+                          m_deletedText);
+        else
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: '%s' holds no data and cannot be deleted: %s\n", UserIfName(),
+                          StorageShownPath(m_archivePath), reason);
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", L"xxx");
     }
