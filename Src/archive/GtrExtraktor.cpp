@@ -297,6 +297,7 @@ void CGtrExtraktor::ArchivSchliessen() {
     if (m_open)
         m_file.Abort();
     m_open = false;
+    m_appendedAt = 0;
     m_path.Empty();
 }
 

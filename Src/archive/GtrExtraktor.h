@@ -131,6 +131,9 @@ public:
     // Writes the store as a new test behind the last whole chunk of the open archive (a damaged
     // tail is written over and cut off); false when no archive is open or the write fails.
     bool MessungAnhaengen(CStoreModule* store);
+    // Cuts the open archive back to where the last appended test began; true when earlier chunks
+    // lie before it (they stay also when the cut fails), false when the file holds that test alone.
+    bool MessungZuruecknehmen();
 
     // ---- editing ----
     bool ChunkLoeschen(CGtrChunkInfo* entry, int compact);
@@ -199,4 +202,6 @@ private:
     std::vector<CChunkStore*> m_curveContainers;
     // Where the project-information block ends (0 without one).
     uint64_t m_projectBlockEnd = 0;
+    // Where the last appended test began in the open archive.
+    uint64_t m_appendedAt = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Exception.h"
 
 bool CGtrExtraktor::MessungAnhaengen(CStoreModule* store) {
+    m_appendedAt = 0;
     if (!m_open || store == nullptr)
         return false;
     // Earlier tests stay: the new one goes behind the last chunk that ends within the file,
@@ -50,6 +51,7 @@ bool CGtrExtraktor::MessungAnhaengen(CStoreModule* store) {
     };
     try {
         m_file.Seek(LONGLONG(end), CFile::begin);
+        m_appendedAt = end;
         int written = 0;
         {
             Gathering gathering(m_file);
@@ -66,4 +68,18 @@ bool CGtrExtraktor::MessungAnhaengen(CStoreModule* store) {
         failure->Delete();
         return false;
     }
+}
+
+bool CGtrExtraktor::MessungZuruecknehmen() {
+    if (!m_open || m_appendedAt == 0)
+        return false;
+    try {
+        m_file.SetLength(m_appendedAt);
+        m_file.Flush();
+    } catch (CException* failure) {
+        // The earlier tests stay all the same, with the empty one behind them.
+        failure->Delete();
+    }
+    m_appendedAt = 0;
+    return true;
 }

@@ -172,11 +172,14 @@ bool CQLearnFile::Write() {
         LearnFileReport(CString(L"CQLearnFileDlg::WriteLearnFile(): ") + text + L"\n");
     }
     m_reader.ArchivSchliessen();
-    if (!written || !::MoveFileExW(temporary, m_path, MOVEFILE_REPLACE_EXISTING)) {
-        ::DeleteFileW(temporary);
-        return false;
+    if (written && !::MoveFileExW(temporary, m_path, MOVEFILE_REPLACE_EXISTING)) {
+        LearnFileReport(L"CQLearnFileDlg::WriteLearnFile(): " +
+                        FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::WriteError, m_path, true) + L"\n");
+        written = false;
     }
-    return true;
+    if (!written)
+        ::DeleteFileW(temporary);
+    return written;
 }
 
 void CQLearnFile::Reconcile(CQtParamInstance& instance) {

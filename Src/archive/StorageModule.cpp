@@ -596,19 +596,43 @@ void CStorageModule::SendPostProcessing() {
 
 void CStorageModule::ArchivDateiSchreiben() {
     AlleDatenArchivieren();
+    const bool data = m_main->DataToStore() != 0;
+    // A test without data under the name of earlier tests leaves their file as it was.
+    const bool earlier = !data && m_reader->MessungZuruecknehmen();
     m_reader->ArchivSchliessen();
     CResourceSea* messages = CSeaBase::MessagesSea();
-    if (m_main->DataToStore()) {
+    if (data) {
         PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
                       m_writtenText);
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", m_archivePath);
         m_inhalt->WriteDueArchives();
         SendPostProcessing();
-    } else {
-        CFile::Remove(m_archivePath);
+    } else if (earlier) {
         PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
-                      m_deletedText);
+                      CairnelLoadString(cairnel_text::NotExtendedNoData));
+        if (messages != nullptr)
+            messages->LookupSetString(L"ArchiveName", L"xxx");
+    } else {
+        // A file that is gone already is as deleted; one that stays is named, and the run goes on.
+        CString reason;
+        try {
+            CFile::Remove(m_archivePath);
+        } catch (CFileException* error) {
+            if (error->m_cause != CFileException::fileNotFound) {
+                wchar_t text[256] = {};
+                error->GetErrorMessage(text, 255);
+                reason = text;
+            }
+            error->Delete();
+        }
+        if (reason.IsEmpty())
+            PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
+                          m_deletedText);
+        else
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: '%s' holds no data and cannot be deleted: %s\n", UserIfName(),
+                          StorageShownPath(m_archivePath), reason);
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", L"xxx");
     }

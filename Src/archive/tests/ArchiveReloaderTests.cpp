@@ -143,6 +143,29 @@ TEST_F(ArchiveReloaderTest, FlowControlAndSequencerEventsInOrder) {
     EXPECT_EQ(m_reports.Containing(L"5 data entries loaded and re-evaluated.").size(), 1u);
 }
 
+// A reload asked for while one is under way is refused: the running one is not sent its
+// insert and steps again.
+TEST_F(ArchiveReloaderTest, AReloadWhileOneRunsIsRefused) {
+    BuildBoth();
+    const std::string path = WriteArchive();
+    Command(mcRemoveCandidate);
+    m_values.PurgeStore();
+    ASSERT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), 1);
+    EXPECT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), -1);
+    m_reloader->Tick();
+    Command(mcInsertCandidate, 0, L"GBX-1");
+    m_reloader->Tick();
+    EXPECT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), -1);
+    m_reloader->Tick();
+    EXPECT_EQ(m_reloader->Zustand(), CArchiveReloader::Idle);
+    const std::vector<std::string> expected = {
+        "fc1:GBX-1", "fc8:4711", "fc3:$Nil", "se8:3", "se5:3", "se6:3",
+        "se9:3",     "se8:5",    "se5:5",    "se6:5", "se9:5", "fc10",
+    };
+    EXPECT_EQ(m_recorder.calls, expected);
+    EXPECT_EQ(m_reports.Containing(L"5 data entries loaded and re-evaluated.").size(), 1u);
+}
+
 TEST_F(ArchiveReloaderTest, PlaybackFlagsSetOnlyWhileLoading) {
     BuildBoth();
     const std::string path = WriteArchive();

@@ -162,6 +162,23 @@ TEST_F(LearnFileTest, AFileThatDoesNotReadWholeLeavesStoreAndFileAsTheyWere) {
 }
 
 // Learn parameters of learn.lake: both time stamps 1700000000, count 0, for mode 3 only.
+// A learn file that cannot take the place of the old one is named; nothing is left beside it.
+TEST_F(LearnFileTest, AFileThatCannotTakeItsPlaceIsNamed) {
+    Learn(QClavis(1, 1001, 1, 5, 150, 2), 1.0f, 1);
+    const auto path = TempPath("learn-in-the-way.qrc");
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path / "inside");
+    CQLearnFile file(m_learn.get());
+    file.SetPath(CString(path.c_str()));
+    m_output.clear();
+    EXPECT_FALSE(file.Write());
+    EXPECT_NE(m_output.find(L"CQLearnFileDlg::WriteLearnFile(): "), std::wstring::npos) << m_output;
+    EXPECT_NE(m_output.find(CString(path.c_str()).GetString()), std::wstring::npos) << m_output;
+    EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    std::filesystem::remove_all(path);
+}
+
 TEST_F(LearnFileTest, ReconcilingWithTheLearnParameters) {
     const int32_t restart = m_learn->NrToLearn(QClavis(3, 1001, 1, 5, 150, 1)).first;
     const struct {

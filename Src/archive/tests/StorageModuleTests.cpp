@@ -11,6 +11,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/Environment.h"
 
 #include "Bellcove/ResourceList.h"
@@ -262,6 +263,83 @@ TEST_F(StorageModuleTest, SecondTestOfTheSameNameIsAppended) {
     Run(L"4711");
     EXPECT_EQ(ArchivedKeys(Path("Archive 4711.mzq")).size(), 3u);
     EXPECT_EQ(ToolKeys(Path("Archive 4711.mzq")).size(), 3u);
+}
+
+// A later test without data under the same name leaves the earlier tests' file as it was.
+TEST_F(StorageModuleTest, TestWithoutDataKeepsTheEarlierTestsOfItsFile) {
+    SingleValue(SingleKey(3), 1.0f);
+    Spectrum(SpectrumKey(3), {1, 2, 3}, false);
+    Build();
+    RecordPostProcessing();
+    Run(L"4711");
+    const auto firstBytes = ReadBytes(Path("Archive 4711.mzq"));
+    m_values.PurgeStore();
+    m_post.calls.clear();
+    Run(L"4711");
+    EXPECT_EQ(ReadBytes(Path("Archive 4711.mzq")), firstBytes);
+    EXPECT_EQ(ArchivedKeys(Path("Archive 4711.mzq")).size(), 1u);
+    EXPECT_EQ(ToolKeys(Path("Archive 4711.mzq")).size(), 1u);
+    EXPECT_EQ(MessagesString(L"ArchiveName"), L"xxx");
+    EXPECT_TRUE(m_post.calls.empty());
+    EXPECT_TRUE(m_reports.Containing(L"deleted (no data contained)").empty());
+    EXPECT_EQ(m_reports.Containing(L"' not extended (no data contained).").size(), 1u);
+
+    const LANGID before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    Run(L"4711");
+    platform::SetResourceLanguage(before);
+    EXPECT_EQ(ReadBytes(Path("Archive 4711.mzq")), firstBytes);
+    EXPECT_EQ(m_reports.Containing(L"' nicht erweitert (keine Daten enthalten).").size(), 1u);
+}
+
+// The empty archive is taken away while the test is written: gone already, it is as deleted; one
+// that cannot be deleted is named with the reason, and the run goes on.
+TEST_F(StorageModuleTest, AnEmptyArchiveThatCannotBeDeletedIsNamed) {
+    struct Case {
+        char const* name;
+        bool folderInItsPlace;
+        size_t deletedLines;
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {"removed by another program", false, 1, 0},
+        {"a folder in its place", true, 0, 1},
+    };
+    Build();
+    for (Case const& c : cases) {
+        const std::string path = Path("Archive 4711.mzq");
+        std::filesystem::remove_all(path);
+        {
+            // A tail with no whole chunk: the writer says so before it writes.
+            std::ofstream out(path, std::ios::binary);
+            out.write("\x40\x00\x00\x00garbage", 11);
+        }
+        PrWin::OutputHandler previous;
+        previous = PrWin::InstallOutputHandler([&](PrWin::Category category, PrWin::Style style, wchar_t const* text) {
+            if (std::wstring(text).find(L"damaged bytes") != std::wstring::npos) {
+                std::filesystem::remove(path);
+                if (c.folderInItsPlace) {
+                    std::filesystem::create_directory(path);
+                    std::ofstream(path + "/inside").put('x');
+                }
+            }
+            if (previous)
+                previous(category, style, text);
+        });
+        const size_t deletedBefore = m_reports.Containing(L"deleted (no data contained)").size();
+        const size_t warningsBefore = m_reports.Containing(L"cannot be deleted").size();
+        EXPECT_NO_THROW(Run(L"4711")) << c.name;
+        PrWin::InstallOutputHandler(previous);
+        EXPECT_EQ(m_reports.Containing(L"deleted (no data contained)").size() - deletedBefore, c.deletedLines)
+            << c.name;
+        const auto warnings = m_reports.Containing(L"cannot be deleted");
+        ASSERT_EQ(warnings.size() - warningsBefore, c.warnings) << c.name;
+        if (c.warnings > 0) {
+            EXPECT_EQ(warnings.back().style, PrWin::StyleWarning) << c.name;
+        }
+        EXPECT_EQ(MessagesString(L"ArchiveName"), L"xxx") << c.name;
+        std::filesystem::remove_all(path);
+    }
 }
 
 // A remove without an inserted test object (before the first, or repeated) writes nothing.
