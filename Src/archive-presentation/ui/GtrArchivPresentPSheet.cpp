@@ -444,9 +444,10 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case IdGruppe: GruppenMenue(); return TRUE;
     case IdNeueGruppe:
-        if (int const id = Ausgewaehlt(); id >= 0)
+        // The menu opened on a selected line; without one the command does nothing.
+        if (int const zeile = m_liste.GetCurSel(); zeile >= 0)
             if (CMessungGruppe const* gruppe = m_module.NeueGruppe())
-                m_module.ArchivMessungenZuGruppe(id, gruppe->Id());
+                m_module.ArchivMessungenZuGruppe(int(m_liste.GetItemData(zeile)), gruppe->Id());
         return TRUE;
     case IdFilterDialog: FilterDialog(); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);

@@ -697,6 +697,17 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
             EXPECT_EQ(messungen.Messung(i)->GruppenId(), -1) << "the other archive keeps its measurements' groups";
         }
     }
+
+    // The menu's commands without a selected line do nothing and say nothing, "Neu..." included.
+    liste->SetCurSel(-1);
+    boxen.clear();
+    unsigned const gruppen = messungen.GruppenAnzahl();
+    std::vector<int> const zuletzt = gruppenDerArchive();
+    for (UINT befehl : {UINT(AS::IdNeueGruppe), UINT(AS::IdErsteGruppe)})
+        seite.SendMessage(WM_COMMAND, MAKEWPARAM(befehl, 0), 0);
+    EXPECT_TRUE(boxen.empty());
+    EXPECT_EQ(messungen.GruppenAnzahl(), gruppen);
+    EXPECT_EQ(gruppenDerArchive(), zuletzt);
 }
 
 TEST_F(PraesentationBlatt, InBorrowedProjectsModeTheDialogBackgroundIsChecked) {
