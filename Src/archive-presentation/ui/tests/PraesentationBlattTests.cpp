@@ -994,6 +994,19 @@ TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataComman
         EXPECT_EQ(empfaenger.texte, erwartet) << sprache;
     }
 
+    // Only a limit-curve box forms an extraction; another box of its type leaves no line.
+    {
+        std::vector<std::wstring> zeilen;
+        PrWin::OutputHandler const frueher = PrWin::InstallOutputHandler(
+            [&zeilen](PrWin::Category, PrWin::Style, wchar_t const* text) { zeilen.emplace_back(text); });
+        CDatenBox andere;
+        andere.Initialisieren(m_modul.Messungen(), CDatenBox::TypZKT, 0);
+        andere.name = L"Andere";
+        seite.ExtraktionBilden(&andere, 1);
+        PrWin::InstallOutputHandler(frueher);
+        EXPECT_TRUE(zeilen.empty());
+    }
+
     // While a report runs, "no data" goes to the output window.
     std::vector<std::wstring> ausgaben;
     PrWin::OutputHandler const vorher =
