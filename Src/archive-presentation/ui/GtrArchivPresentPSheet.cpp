@@ -373,17 +373,18 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
         return;
     CString const ordner = dialog.GetPathName();
     OrdnerLadenFortschrittDialog fortschritt(this);
-    bool gezeigt = false;
-    m_archiv.OrdnerLaden(ordner, [&](CString const& datei, int geladen, int verworfen) {
-        if (!gezeigt) {
-            gezeigt = true;
+    m_archiv.OrdnerLaden(
+        ordner,
+        [&fortschritt](CString const& datei, int geladen, int verworfen) {
+            if (fortschritt.m_stopGewuenscht)
+                return false;
+            fortschritt.Melden(datei.Mid(datei.ReverseFind(L'/') + 1), geladen, verworfen);
+            return true;
+        },
+        [&fortschritt](int gesamt) {
+            fortschritt.m_gesamt = gesamt;
             fortschritt.Zeigen();
-        }
-        if (fortschritt.m_stopGewuenscht)
-            return false;
-        fortschritt.Melden(datei.Mid(datei.ReverseFind(L'/') + 1), geladen, verworfen);
-        return true;
-    });
+        });
     fortschritt.Schliessen();
 }
 
