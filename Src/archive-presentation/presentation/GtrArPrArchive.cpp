@@ -599,7 +599,8 @@ int CGtrArPrArchive::ArchiveLaden(std::vector<CString> const& paths, wchar_t con
 }
 
 int CGtrArPrArchive::OrdnerLaden(CString folder,
-                                 std::function<bool(CString const& file, int loaded, int failed)> const& melden) {
+                                 std::function<bool(CString const& file, int loaded, int failed)> const& melden,
+                                 std::function<void(int total)> const& gezaehlt) {
     wchar_t const trenner = folder.Find(L'\\') >= 0 ? L'\\' : L'/';
     if (!folder.IsEmpty() && folder.Right(1) != L"\\" && folder.Right(1) != L"/")
         folder += trenner;
@@ -615,6 +616,8 @@ int CGtrArPrArchive::OrdnerLaden(CString folder,
         return 0;
     }
     m_module->DialogSchliessenVerboten(true);
+    if (gezaehlt)
+        gezaehlt(int(treffer.size()));
     int geladen = 0;
     int fehler = 0;
     std::vector<CString> gruende;

@@ -68,9 +68,11 @@ public:
     void AlleArchiveNeuLesen();
     // The dialog-free part of folder loading: every "*.mzq" of the folder in the order of the
     // search; `melden` is told each file that is tried with the numbers loaded and failed so far
-    // and answers false to stop. String 7 when nothing matches, string 150 after failures; the
-    // folder becomes the last folder. The number loaded.
-    int OrdnerLaden(CString folder, std::function<bool(CString const& file, int loaded, int failed)> const& melden);
+    // and answers false to stop; `gezaehlt` is told the number of matches before the first file.
+    // String 7 when nothing matches, string 150 after failures; the folder becomes the last
+    // folder. The number loaded.
+    int OrdnerLaden(CString folder, std::function<bool(CString const& file, int loaded, int failed)> const& melden,
+                    std::function<void(int total)> const& gezaehlt = nullptr);
 
     // Remote control: "Archive:ArchivLaden"/"LoadArchive", "Archive:ArchivEntfernen"/"RemoveArchive".
     long FernKommando(unsigned long number, void const* data, wchar_t const* text, void const* user);

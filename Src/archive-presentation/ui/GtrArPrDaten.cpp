@@ -373,11 +373,9 @@ void CGtrArPrDaten::AbsoluteOrdnungSetzen(bool an) {
 }
 
 void CGtrArPrDaten::ExtraktionBilden(CDatenBox* box, int nummer) {
+    // Only a limit-curve box forms an extraction; another box of its type is left as it is.
     if (auto* zkt = dynamic_cast<CDatenBoxZKT*>(box))
         zkt->ExtraktionOhneDialog(nummer);
-    else if (box != nullptr)
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: extraction only of limit-curve boxes\n",
-                      box->name.GetString());
 }
 
 void CGtrArPrDaten::DoDataExchange(CDataExchange* pDX) {

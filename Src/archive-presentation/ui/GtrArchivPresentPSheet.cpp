@@ -373,17 +373,18 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
         return;
     CString const ordner = dialog.GetPathName();
     OrdnerLadenFortschrittDialog fortschritt(this);
-    bool gezeigt = false;
-    m_archiv.OrdnerLaden(ordner, [&](CString const& datei, int geladen, int verworfen) {
-        if (!gezeigt) {
-            gezeigt = true;
+    m_archiv.OrdnerLaden(
+        ordner,
+        [&fortschritt](CString const& datei, int geladen, int verworfen) {
+            if (fortschritt.m_stopGewuenscht)
+                return false;
+            fortschritt.Melden(datei.Mid(datei.ReverseFind(L'/') + 1), geladen, verworfen);
+            return true;
+        },
+        [&fortschritt](int gesamt) {
+            fortschritt.m_gesamt = gesamt;
             fortschritt.Zeigen();
-        }
-        if (fortschritt.m_stopGewuenscht)
-            return false;
-        fortschritt.Melden(datei.Mid(datei.ReverseFind(L'/') + 1), geladen, verworfen);
-        return true;
-    });
+        });
     fortschritt.Schliessen();
 }
 
@@ -444,9 +445,10 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case IdGruppe: GruppenMenue(); return TRUE;
     case IdNeueGruppe:
-        if (int const id = Ausgewaehlt(); id >= 0)
+        // The menu opened on a selected line; without one the command does nothing.
+        if (int const zeile = m_liste.GetCurSel(); zeile >= 0)
             if (CMessungGruppe const* gruppe = m_module.NeueGruppe())
-                m_module.ArchivMessungenZuGruppe(id, gruppe->Id());
+                m_module.ArchivMessungenZuGruppe(int(m_liste.GetItemData(zeile)), gruppe->Id());
         return TRUE;
     case IdFilterDialog: FilterDialog(); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);

@@ -1,9 +1,9 @@
 // The small dialogs, the data-source choice, the extraction assistant, the mean and
-// standard-deviation parameters and the groups page's hint and menu in German and in English:
-// each shows the texts of the chosen language and none that the string tables give the other
-// language instead. So do the presentation's page captions, the archive page's group menu, the
-// data page's context menu, the list columns of the pages and dialogs and the parameter sets'
-// dialog.
+// standard-deviation parameters, the groups page's hint and menu and the special query's
+// template in German and in English: each shows the texts of the chosen language and none that
+// the string tables give the other language instead. So do the presentation's page captions, the
+// archive page's group menu, the data page's context menu, the list columns of the pages and
+// dialogs and the parameter sets' dialog.
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -15,6 +15,7 @@
 #include "archive-presentation/ui/data-dialogs/AuswLinearkombiParameterDialog.h"
 #include "archive-presentation/ui/data-dialogs/DBoxAuswahlDlg.h"
 #include "archive-presentation/ui/data-dialogs/DatenExtrakionsAssistent.h"
+#include "archive-presentation/ui/data-dialogs/DirectQueryDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/ui/wizards/ZusatzinfoEditDialog.h"
 #include "archive-presentation/ui/database/tests/ListenUeberschriften.h"
@@ -161,11 +162,14 @@ protected:
         DialogTexte(assistent, texte);
         CDBoxAuswahlDlg auswahl(nullptr, nullptr);
         DialogTexte(auswahl, texte);
-        // The groups page's template as a plain dialog: its hint and buttons.
-        CDialog seite;
-        EXPECT_TRUE(seite.Create(CGtrArPrGruppenSeite::kTemplateId, nullptr));
-        FensterTexte(seite, texte);
-        seite.DestroyWindow();
+        // The groups page's and the special query's templates as plain dialogs: their captions,
+        // hints and buttons.
+        for (UINT vorlage : {CGtrArPrGruppenSeite::kTemplateId, CDirectQueryDialog::kTemplateId}) {
+            CDialog seite;
+            EXPECT_TRUE(seite.Create(vorlage, nullptr));
+            FensterTexte(seite, texte);
+            seite.DestroyWindow();
+        }
         HMENU const menue = ::LoadMenuW(PellionUiDLL.hResource, MAKEINTRESOURCEW(CGtrArPrGruppenSeite::kMenueId));
         EXPECT_NE(menue, nullptr);
         MenueTexte(menue, texte);
@@ -200,8 +204,12 @@ TEST_F(Anzeigesprache, TheWindowsShowNoTextOfTheOtherLanguage) {
          "de",
          deutsche,
          englische,
-         {L"Datenquellen w\u00e4hlen", L"Gruppen-Farbe \u00fcbersteuert individuelle Farbe"}},
-        {kEnglisch, "en", englische, deutsche, {L"Choose data sources", L"Group colour overrules individual colour"}},
+         {L"Datenquellen w\u00e4hlen", L"Gruppen-Farbe \u00fcbersteuert individuelle Farbe", L"Spezialabfrage"}},
+        {kEnglisch,
+         "en",
+         englische,
+         deutsche,
+         {L"Choose data sources", L"Group colour overrules individual colour", L"Special Query"}},
     };
     for (Fall const& fall : faelle) {
         SCOPED_TRACE(fall.name);

@@ -18,6 +18,7 @@
 #include "archive-presentation/ui/data-dialogs/EzakeweClavisFilter.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/reports/RapportEditDialog.h"
 #include "archive-presentation/ui/reports/RapportParameterDialog.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
@@ -545,9 +546,22 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     m_modul.AlleArchiveEntfernen();
     blatt->SeiteWaehlen(L'L');
     std::vector<std::pair<std::wstring, wchar_t>> ordnerBoxen;
+    // The progress window open beside the box: its loaded, rejected and remaining counts.
+    std::vector<std::vector<int>> fortschritte;
     platform::MessageBoxHook const vorherBox =
         platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT typ) {
             ordnerBoxen.emplace_back(text.GetString(), blatt->AktiveSeite());
+            CWnd* fenster = CWnd::FromHandle(::GetActiveWindow());
+            CString titel;
+            if (fenster != nullptr)
+                fenster->GetWindowText(titel);
+            if (titel == L"Archive aus Ordner laden") {
+                std::vector<int> zahlen;
+                for (int id : {OrdnerLadenFortschrittDialog::IdGeladen, OrdnerLadenFortschrittDialog::IdVerworfen,
+                               OrdnerLadenFortschrittDialog::IdVerbleibend})
+                    zahlen.push_back(std::stoi(facettatest::ControlText(*fenster, id).GetString()));
+                fortschritte.push_back(zahlen);
+            }
             return platform::DefaultMessageBoxAnswer(typ);
         });
     // A folder without archives: string 7, asked on the archive page.
@@ -572,6 +586,10 @@ TEST_F(PraesentationBlatt, TheModulesInteractiveLoadsUseTheArchivePagesDialogs) 
     EXPECT_NE(browser.find("[OK]"), std::string::npos) << browser;
     ASSERT_EQ(ordnerBoxen.size(), 1u);
     EXPECT_EQ(ordnerBoxen[0].first.rfind(L"Aus einem oder mehreren Archiven wurden", 0), 0u) << ordnerBoxen[0].first;
+    // The last file was told with the two before it done: what remains is the total less them.
+    ASSERT_EQ(fortschritte.size(), 1u);
+    EXPECT_EQ(fortschritte[0][0] + fortschritte[0][1], 2);
+    EXPECT_EQ(fortschritte[0][2], 1) << "three archives in the folder";
     std::vector<std::wstring> zeilen = Zeilen(blatt->archivSeite);
     std::sort(zeilen.begin(), zeilen.end());
     EXPECT_EQ(zeilen, (std::vector<std::wstring>{L"three [3]", L"two [2]"}));
@@ -697,6 +715,17 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
             EXPECT_EQ(messungen.Messung(i)->GruppenId(), -1) << "the other archive keeps its measurements' groups";
         }
     }
+
+    // The menu's commands without a selected line do nothing and say nothing, "Neu..." included.
+    liste->SetCurSel(-1);
+    boxen.clear();
+    unsigned const gruppen = messungen.GruppenAnzahl();
+    std::vector<int> const zuletzt = gruppenDerArchive();
+    for (UINT befehl : {UINT(AS::IdNeueGruppe), UINT(AS::IdErsteGruppe)})
+        seite.SendMessage(WM_COMMAND, MAKEWPARAM(befehl, 0), 0);
+    EXPECT_TRUE(boxen.empty());
+    EXPECT_EQ(messungen.GruppenAnzahl(), gruppen);
+    EXPECT_EQ(gruppenDerArchive(), zuletzt);
 }
 
 TEST_F(PraesentationBlatt, InBorrowedProjectsModeTheDialogBackgroundIsChecked) {
@@ -981,6 +1010,19 @@ TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataComman
             deutsch ? std::vector<std::wstring>{L"Daten:OnTafelWischen", L"Daten:OnGraphAuswahl"}
                     : std::vector<std::wstring>{L"Data:OnWipeTable", L"Data:OnGraphSelect"};
         EXPECT_EQ(empfaenger.texte, erwartet) << sprache;
+    }
+
+    // Only a limit-curve box forms an extraction; another box of its type leaves no line.
+    {
+        std::vector<std::wstring> zeilen;
+        PrWin::OutputHandler const frueher = PrWin::InstallOutputHandler(
+            [&zeilen](PrWin::Category, PrWin::Style, wchar_t const* text) { zeilen.emplace_back(text); });
+        CDatenBox andere;
+        andere.Initialisieren(m_modul.Messungen(), CDatenBox::TypZKT, 0);
+        andere.name = L"Andere";
+        seite.ExtraktionBilden(&andere, 1);
+        PrWin::InstallOutputHandler(frueher);
+        EXPECT_TRUE(zeilen.empty());
     }
 
     // While a report runs, "no data" goes to the output window.
