@@ -312,8 +312,10 @@ CSigCurve& CSigCurve::SquareRoot() {
 
 CSigCurve& CSigCurve::Log(float ref) {
     short p = YUnit().power();
-    float factor = 20.0f / static_cast<float>(p);
-    float scale = std::pow(ref, static_cast<float>(-p));
+    // A unit without a power counts as an amplitude, as in the visualisation vector.
+    float const q = p != 0 ? static_cast<float>(p) : 1.0f;
+    float factor = 20.0f / q;
+    float scale = std::pow(ref, -q);
     ForEach([=](float v) { return v > 0 ? factor * std::log10(v * scale) : 0.0f; });
     YUnit().root(p);
     YUnit().logref(ref);

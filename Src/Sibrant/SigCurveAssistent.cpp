@@ -26,14 +26,15 @@ int CSigCurveAssistent::BereichAnpassen(unsigned n) {
 }
 
 void CSigCurveAssistent::OwnIndexRange(CSigCurve const* c, int& first, int& last) {
-    if (c->IsSigCurveExt()) {
-        auto const* e = static_cast<CSigCurveExt const*>(c);
-        first = e->IMin();
-        last = e->IMax();
-        return;
-    }
-    first = 0;
     last = static_cast<int>(c->DLen()) - 1;
+    first = 0;
+    if (c->IsSigCurveExt()) {
+        // Only the part of the window that lies in the data: a window kept over a new, shorter
+        // buffer (Malloc) reaches past it.
+        auto const* e = static_cast<CSigCurveExt const*>(c);
+        first = std::max(e->IMin(), 0);
+        last = std::min(e->IMax(), last);
+    }
 }
 
 void CSigCurveAssistent::OwnXRange(CSigCurve const* c, float& lo, float& hi) {

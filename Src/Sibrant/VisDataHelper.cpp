@@ -46,9 +46,24 @@ void CVisDataHelper::BuildLineSegment(CVisDataVector* vector, float xStart, floa
         return;
     int a = vector->GetIndexA(xStart);
     int b = vector->GetIndexA(xEnd);
-    // A position before the vector starts at its first sample.
-    BuildLineSegment(vector, static_cast<unsigned>(std::max(a, 0)), static_cast<unsigned>(std::max(b, 0)), from, to,
-                     option);
+    if (a >= 0 && b >= 0) {
+        BuildLineSegment(vector, static_cast<unsigned>(a), static_cast<unsigned>(b), from, to, option);
+        return;
+    }
+    // A line that begins before the vector: nothing of it lies in the vector when both ends are
+    // before it; otherwise the part from the first sample on, with the line's values there.
+    if (b < a) {
+        std::swap(a, b);
+        std::swap(from, to);
+    }
+    if (b < 0 || vector->DLen() == 0)
+        return;
+    double const step = (double(to) - from) / (double(b) - a + 1);
+    unsigned const last = std::min(static_cast<unsigned>(b), vector->DLen() - 1);
+    for (unsigned k = 0; k <= last; ++k) {
+        auto const v = static_cast<float>(from + step * (double(k) - a));
+        vector->SetAt(k, Combine(v, (*vector)[k], option));
+    }
 }
 
 unsigned CVisDataHelper::ResampleBereichFinden(std::pair<float, float> const& rangeA, unsigned countA,

@@ -131,6 +131,22 @@ TEST(SigCurveAssistent, Editing) {
     EXPECT_EQ(Values(window), (V{7, 7, 0, 1, 7}));
 }
 
+TEST(SigCurveAssistent, AWindowBeyondTheDataCountsOnlyTheData) {
+    // Malloc keeps the window of ten values over four new ones: the window's part in the data.
+    CSigCurveExt c = Make<CSigCurveExt>({9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    c.Malloc(4);
+    for (unsigned i = 0; i < 4; ++i)
+        c.SetAt(i, static_cast<float>(i + 1));
+    ASSERT_EQ(c.IMax(), 9);
+    EXPECT_EQ(CSigCurveAssistent::MittelwertBerechnen(&c, 1, 0), 2.5f);
+    float value = 0;
+    CSigCurveAssistent::FindePosition(&c, value, 0, 1, 0);
+    EXPECT_EQ(value, 4.0f);
+    CSigCurveAssistent::SetzenAuf(&c, 1.0f, 0.0f, 7);
+    CSigCurveAssistent::Linienstueck(&c, 0u, 9u, 0, 10, 1);
+    EXPECT_EQ(Values(c), (V{0, 1, 2, 3}));
+}
+
 TEST(SigCurveAssistent, Accumulating) {
     CSigCurveExt sum = Make<CSigCurveExt>({0, 0, 0, 0, 0, 0}, 0, 6);
     CSigCurve part = Make({1, 2, 3, 4}, 0, 4);

@@ -360,6 +360,13 @@ TEST(SigCurve, LogUsesTheUnitPower) {
     p.Log(2e-5f);
     EXPECT_NEAR(p[0], 60.0f, 1e-4);
     EXPECT_FLOAT_EQ(p.YUnit().logref(), 2e-5f);
+
+    // 20 * log10(v / 2) for a unit whose power is 0 (numpy: 0, 20, 40), never infinite.
+    CSigCurve bare = Curve({2, 20, 200}, 0, 3);
+    bare.SetYUnit(CMeasuringUnit(13, 0, 0, 1.0f, 0));
+    bare.Log(2);
+    EXPECT_EQ(Values(bare), (std::vector<float>{0, 20, 40}));
+    EXPECT_TRUE(bare.YUnit().is_log());
 }
 
 TEST(SigCurve, Cuts) {

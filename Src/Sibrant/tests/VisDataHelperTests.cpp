@@ -150,6 +150,31 @@ TEST(VisDataHelper, LineSegmentsByPosition) {
     EXPECT_EQ(Samples(v), (std::vector<float>{0, 0, 0, 1, 2, 3, 0, 0, 0, 0}));
 }
 
+TEST(VisDataHelper, LineSegmentsBeginningBeforeTheVector) {
+    // Ten samples over 0..10: a position p has the index trunc(p + 0.5); a line from index a to
+    // b holds from + (k - a) * (to - from) / (b - a + 1) at sample k.
+    struct Case {
+        float xStart, xEnd, from, to;
+        CVisDataHelper::CalcOption option;
+        std::vector<float> expected;
+    };
+    Case const cases[] = {
+        {-2, 3, 0, 5, CVisDataHelper::calcReplace, {1, 2, 3, 4, 9, 9, 9, 9, 9, 9}},
+        {3, -2, 5, 0, CVisDataHelper::calcReplace, {1, 2, 3, 4, 9, 9, 9, 9, 9, 9}},
+        {-2, 20, 0, 22, CVisDataHelper::calcReplace, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {-2, 3, 0, 25, CVisDataHelper::calcMax, {9, 10, 15, 20, 9, 9, 9, 9, 9, 9}},
+        {-2, 0, 0, 3, CVisDataHelper::calcReplace, {1.5f, 9, 9, 9, 9, 9, 9, 9, 9, 9}},
+        {-5, -2, 0, 4, CVisDataHelper::calcReplace, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}},
+        {-2, -5, 0, 4, CVisDataHelper::calcMin, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}},
+    };
+    for (Case const& c : cases) {
+        CVisDataVector v = Filled(10, 9);
+        v.SetXMinMax(0, 10);
+        CVisDataHelper::BuildLineSegment(&v, c.xStart, c.xEnd, c.from, c.to, c.option);
+        EXPECT_EQ(Samples(v), c.expected) << c.xStart << ".." << c.xEnd;
+    }
+}
+
 TEST(VisDataHelper, CommonRangeOfTwoCurves) {
     struct Case {
         std::pair<float, float> a;

@@ -237,6 +237,19 @@ TEST(VisDataItemCollection, StatisticsAgreeWithNumpy) {
     }
 }
 
+TEST(VisDataItemCollection, EqualCurvesHaveNoSpread) {
+    // Three curves of 123.4: in float the mean of squares lies below the squared mean, and the
+    // spread stays 0 (numpy.std of equal values), never the root of a negative number.
+    CVisDataPolygonCollection collection;
+    for (int i = 0; i < 3; ++i)
+        AddPolygon(collection, {{0.5f, 123.4f}, {1.5f, 123.4f}});
+    CVisDataVector mean;
+    CVisDataVector stddev;
+    ASSERT_TRUE(collection.CalcMeanStddevVectors(mean, stddev, 1.0f));
+    EXPECT_EQ(Samples(mean), (std::vector<float>{123.4f, 123.4f}));
+    EXPECT_EQ(Samples(stddev), (std::vector<float>{0, 0}));
+}
+
 TEST(VisDataItemCollection, GapsBetweenReachedIntervals) {
     CVisDataPolygonCollection collection;
     AddPolygon(collection, {{0.5f, 2}, {4.5f, 6}, {5.5f, -8}});
@@ -296,6 +309,14 @@ TEST(VisDataItemCollection, MaximumPolygons) {
     result.AddPoint(9, 9);
     EXPECT_FALSE(hollow.CalcMaximumPolygon(result, 0.0f));
     EXPECT_EQ(PointsOf(result), (std::vector<R>{{9, 9}}));
+
+    // A width below the float spacing at the range (8 at 1e8) ends the windows instead of
+    // repeating the first one for ever.
+    CVisDataPolygonCollection far;
+    AddPolygon(far, {{1e8f, 1}, {1.5e8f, 2}});
+    AddPolygon(far, {{1e8f, 3}, {1.5e8f, 4}});
+    ASSERT_TRUE(far.CalcMaximumPolygon(result, 1.0f));
+    EXPECT_EQ(result.NPoints(), 0u);
 }
 
 TEST(VisDataItemCollection, RegressionPositionsComeFromTheWholeRow) {

@@ -192,6 +192,11 @@ TEST(VisDataVector, ArithmeticAndUnits) {
     EXPECT_FLOAT_EQ(power[0], 20.0f);
     EXPECT_EQ(power.YUnit().power(), 1);
 
+    CVisDataVector bare = MakeVector({2.0f, 20.0f, 200.0f});
+    bare.YUnit().clearPower();
+    bare.Log(2.0f);
+    EXPECT_EQ(Samples(bare), (std::vector<float>{0.0f, 20.0f, 40.0f}));
+
     CVisDataVector clip = MakeVector({-5, -0.5f, 0.5f, 5});
     clip.ClipppingMinMax(-1.0f, 2.0f);
     EXPECT_EQ(clip[0], -1.0f);
