@@ -8,6 +8,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/BuildPaths.h"
