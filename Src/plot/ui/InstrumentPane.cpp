@@ -15,6 +15,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Window.h"
 
+#include <cmath>
 #include <sstream>
 
 IMPLEMENT_DYNAMIC(CAnalogAnzeigePane, CButton)
@@ -260,6 +261,11 @@ float CAnalogAnzeigePane::Converted(float v) const {
 }
 
 void CAnalogAnzeigePane::NeuerWert(float v) {
+    // A value that is no number shows as none: it has no place on a scale and passes no limit.
+    if (!std::isfinite(Converted(v))) {
+        KeinWert();
+        return;
+    }
     m_value = Converted(v);
     if (!m_valid)
         m_redrawBackground = true;
@@ -273,6 +279,10 @@ void CAnalogAnzeigePane::NeuerWert(float v) {
 }
 
 void CAnalogAnzeigePane::NeueWerte(float v, float min, float max) {
+    if (!std::isfinite(Converted(v))) {
+        KeinWert();
+        return;
+    }
     m_value = Converted(v);
     if (!m_valid)
         m_redrawBackground = true;

@@ -13,6 +13,7 @@
 #include "platform/testing/TempFolder.h"
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
@@ -71,6 +72,29 @@ TEST(InstrumentPane, TrailingMarkersLastUntilASingleValueOrNoValue) {
     EXPECT_FALSE(trend.IsTrailShown());
     EXPECT_FALSE(pane.WertOK());
     EXPECT_EQ(pane.Wert(), 0.0f);
+}
+
+TEST(InstrumentPane, AValueThatIsNoNumberShowsAsNone) {
+    float const inf = std::numeric_limits<float>::infinity();
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+        for (bool three : {false, true}) {
+            Pane pane(Pane::trend);
+            pane.GrenzeSetzen(90, true, false);
+            pane.NeueWerte(50, 40, 60);
+            ASSERT_TRUE(pane.WertOK());
+            if (three)
+                pane.NeueWerte(bad, 40, 60);
+            else
+                pane.NeuerWert(bad);
+            EXPECT_FALSE(pane.WertOK()) << bad << " " << three;
+            EXPECT_EQ(pane.Wert(), 0.0f) << bad << " " << three;
+            EXPECT_FALSE(pane.IsThreeValueMode()) << bad << " " << three;
+            EXPECT_FALSE(pane.CurrentIndicator()->IsTrailShown()) << bad << " " << three;
+            pane.NeuerWert(55);
+            EXPECT_TRUE(pane.WertOK());
+            EXPECT_EQ(pane.Wert(), 55.0f);
+        }
+    }
 }
 
 TEST(InstrumentPane, RpmBecomeHzByTheFactorOfTheDisplay) {
