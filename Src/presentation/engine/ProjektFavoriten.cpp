@@ -55,8 +55,7 @@ void CProjektFavoriten::FavoritenLaden() {
     if (legacy) {
         section = kAltSektion;
         count = static_cast<long>(CRevoraraduzoEngine::ProfileInt(section, kFavoritenAnzahl, 0));
-        if (count > 0)
-            WertLoeschen(section, kFavoritenAnzahl);
+        WertLoeschen(section, kFavoritenAnzahl);
     }
     if (count <= 0)
         return;
