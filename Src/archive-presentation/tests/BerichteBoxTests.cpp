@@ -12,6 +12,7 @@
 #include "archive/DatenReferenz.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/MessungReferenz.h"
+#include "archive/ValMonStore.h"
 
 #include "file-services/UnicodeFile.h"
 #include "graphic-modules/GKeysTextBox.h"
@@ -166,6 +167,32 @@ TEST_F(BerichteBox, AQmr73MeasurementShowsItsShortReport) {
     EXPECT_EQ(box->Extrahieren(extraktor, 0), 1);
     EXPECT_EQ(U(box->messBericht), "");
     EXPECT_FALSE(extraktor->IstOffen()) << "closed after a failed read too";
+}
+
+TEST_F(BerichteBox, AWholeTestWithoutReportsShowsNoEarlierDefectsAndLeavesTheExtractorAsItWas) {
+    CMessungReferenz* b1 = Messung("B-1");
+    CMessungReferenz* b4 = Messung("B-4");
+    ASSERT_TRUE(b1 != nullptr && b4 != nullptr);
+    CDatenBoxBerichte* box = baum->messBericht;
+    // Both as database measurements: their whole tests are read, B-4's holds no report store.
+    b1->SetzeQmr73Messung(false);
+    b1->HerkunftSetzen(8, b1->ArchivId(), static_cast<uint64_t>(lagen["B-1"][0]));
+    box->DRefZurMessung(b1)->StartImFile(static_cast<uint64_t>(lagen["B-1"][0]));
+    b4->SetzeQmr73Messung(false);
+    b4->HerkunftSetzen(9, b4->ArchivId(), static_cast<uint64_t>(lagen["B-4"][0]));
+    ASSERT_NE(box->NeueReferenz(b4, static_cast<uint64_t>(lagen["B-4"][0])), nullptr);
+    ASSERT_NE(extraktor->ValMonChunk(), nullptr);
+    extraktor->ValMonChunk()->SpektrenAuslesen(1);
+
+    Fokus(b1);
+    ASSERT_EQ(box->Extrahieren(extraktor, 0), 1);
+    ASSERT_NE(U(box->fehlerBericht).find("Klappern"), std::string::npos);
+    Fokus(b4);
+    EXPECT_EQ(box->Extrahieren(extraktor, 0), 1);
+    EXPECT_EQ(U(box->messBericht), U(Kopf(b4)));
+    EXPECT_EQ(U(box->fehlerBericht), "");
+    // The shared extractor reads spectra again for the limit-curve boxes.
+    EXPECT_EQ(extraktor->ValMonChunk()->SpektrenAuslesen(), 1);
 }
 
 TEST_F(BerichteBox, AllReportsWithTheirLinesAndMarkFilters) {
