@@ -73,7 +73,6 @@ void CTestVerlaufsGruppe::Reset() {
 }
 
 CTestVerlaufsModul::CTestVerlaufsModul() : m_othersName(PanoretLoadString(panoret_text::OtherErrors)) {
-    SetMinUserLevel(0);
     for (auto& group : m_groups)
         group = std::make_unique<CTestVerlaufsGruppe>();
     panoret::ResetEntry(m_currentWorst);
@@ -131,7 +130,7 @@ long CTestVerlaufsModul::OnSpecialFileSave() {
     return CSpecialModeClient::OnSpecialFileSave();
 }
 
-void CTestVerlaufsModul::SetTilesPerRow(unsigned tiles) { m_tilesPerRow = std::clamp(tiles, 1u, kMaxTilesPerRow); }
+void CTestVerlaufsModul::SetTilesPerRow(unsigned tiles) { m_tilesPerRow = std::min(tiles, kMaxTilesPerRow); }
 
 void CTestVerlaufsModul::SetFontSize(int size) { m_fontSize = std::clamp(size, kMinFontSize, kMaxFontSize); }
 
@@ -147,8 +146,8 @@ void CTestVerlaufsModul::Lookup(lookup::mode mode) {
     application->LookupInt(mode, settings, m_fontSize, 4);
     application->LookupString(mode, settings, m_othersName, 5);
     // The view lays out and reads at most 120 tiles a row, and makes fonts of the dialog's sizes.
-    if (m_tilesPerRow < 1 || m_tilesPerRow > kMaxTilesPerRow) {
-        WarnCourseSetting(Key(L"-Einstellungen") + L": tiles per row brought into 1 to 120");
+    if (m_tilesPerRow > kMaxTilesPerRow) {
+        WarnCourseSetting(Key(L"-Einstellungen") + L": tiles per row brought to at most 120");
         SetTilesPerRow(m_tilesPerRow);
     }
     if (m_fontSize < kMinFontSize || m_fontSize > kMaxFontSize) {

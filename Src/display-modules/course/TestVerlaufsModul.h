@@ -137,7 +137,7 @@ public:
 
     // ---- Settings (the options dialog reads and writes them) ----
     unsigned TilesPerRow() const { return m_tilesPerRow; }
-    // Brought into 1 to 120.
+    // At most 120.
     void SetTilesPerRow(unsigned tiles);
     unsigned OkAggregation() const { return m_okAggregation; }
     void SetOkAggregation(unsigned count) { m_okAggregation = count; }

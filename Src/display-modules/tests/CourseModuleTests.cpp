@@ -50,7 +50,7 @@ TEST_F(CourseSettings, SeaLinesOfAnOutsideWriterAreRead) {
     StoredGroups const cases[] = {
         {5, 500, true, 4, 120},  // the last group lacks its second line: not counted
         {5, 120, false, 5, 120}, {16, 20, false, 15, 20},
-        {100, 0, false, 15, 1},  {0, 1, false, 1, 1},  // nothing stored: one group for all other codes
+        {100, 0, false, 15, 0},  {0, 1, false, 1, 1},  // nothing stored: one group for all other codes
     };
     for (StoredGroups const& c : cases) {
         SCOPED_TRACE(std::to_string(c.stored) + " groups, " + std::to_string(c.tiles) + " tiles");
@@ -137,12 +137,13 @@ TEST_F(CourseSettings, DefaultsAndHostileNumbers) {
     EXPECT_FALSE(course->ColourByGroup());
     EXPECT_EQ(std::wstring(course->FontName()), L"Microsoft Sans Serif");
     EXPECT_EQ(course->FontSize(), 12);
+    EXPECT_EQ(course->MinUserLevel(), 1) << "like any module: not in an operator's favourites";
     ASSERT_EQ(course->GroupCount(), 1u);
     EXPECT_EQ(std::wstring(course->GroupAt(0)->name), L"Other errors");
     EXPECT_TRUE(course->GroupAt(0)->others);
     CSeaBase::ApplicationSea()->SetLine(L"Course-Einstellungen", L"-1 0 maybe \"\" 100000 \"x\"");
     course->Lookup(lookup::read);
-    EXPECT_EQ(course->TilesPerRow(), 1u) << "below 1 tile a row";
+    EXPECT_EQ(course->TilesPerRow(), 0u) << "no tiles a row";
     EXPECT_EQ(course->FontSize(), 24);
     CSeaBase::ApplicationSea()->SetLine(L"Course-Einstellungen", L"3 4000000000 true F -7 \"x\"");
     course->Lookup(lookup::read);
@@ -362,7 +363,7 @@ TEST_F(CourseTest, OptionsActionsKeepTheOthersGroupComplete) {
     EXPECT_FALSE(options.Values().othersCheck) << "the check is cleared again";
     EXPECT_EQ(course->OthersGroupIndex(), CTestVerlaufsModul::kNoOthersGroup);
 
-    // Apply: 500 tiles a row become 120, an aggregation of 0 stays, the font reaches the view.
+    // Apply: 500 tiles a row become 120, 0 tiles and an aggregation of 0 stay, the font reaches the view.
     options.Values().tilesPerRow = 500;
     options.Values().okAggregation = 0;
     options.Values().fontName = L"DejaVu Sans";
@@ -378,6 +379,9 @@ TEST_F(CourseTest, OptionsActionsKeepTheOthersGroupComplete) {
     EXPECT_EQ(course->TilesPerRow(), 120u);
     EXPECT_EQ(course->OkAggregation(), 0u);
     EXPECT_EQ(std::wstring(windows.view.font), L"DejaVu Sans");
+    options.Values().tilesPerRow = 0;
+    options.Apply();
+    EXPECT_EQ(course->TilesPerRow(), 0u) << "no tiles a row, as entered";
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ TEST(PanoretPlugin, GermanStringTable) {
         Deutsch() { platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)); }
         ~Deutsch() { platform::SetResourceLanguage(0); }
     } const deutsch;
+    EXPECT_EQ(PanoretLoadString(4), CString(L"Anzeige")) << "the course's and report's context menu";
     EXPECT_EQ(PanoretLoadString(11), CString(L"Einstellungen..."));
     EXPECT_EQ(PanoretLoadString(14), CString(L"Fahrstufe"));
     CString text;

@@ -588,8 +588,9 @@ TEST_F(CourseOptionsWindow, ApplyTakesTheSettingsWithTheirLimitsIntoTheModuleAnd
         unsigned tilesStored, aggregationStored;
         int sizeStored;
     };
-    for (Case const& c : {Case{L"500", L"0", L"6", 120, 0, 6}, Case{L"40", L"7", L"24", 40, 7, 24},
-                          Case{L"120", L"3", L"30", 120, 3, 24}, Case{L"1", L"1", L"2", 1, 1, 6}}) {
+    for (Case const& c :
+         {Case{L"500", L"0", L"6", 120, 0, 6}, Case{L"40", L"7", L"24", 40, 7, 24},
+          Case{L"120", L"3", L"30", 120, 3, 24}, Case{L"0", L"0", L"12", 0, 0, 12}, Case{L"1", L"1", L"2", 1, 1, 6}}) {
         SCOPED_TRACE(platform::ToUtf8(CString(c.tiles)));
         window.SetDlgItemText(CTestVerlaufsOptDlg::IdTilesPerRow, c.tiles);
         window.SetDlgItemText(CTestVerlaufsOptDlg::IdOkAggregation, c.aggregation);

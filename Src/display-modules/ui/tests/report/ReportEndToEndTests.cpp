@@ -210,7 +210,7 @@ TEST_F(ReportEndToEnd, ContextMenuOffersSettingsAtTheTopAndDisplayAtTheEnd) {
     EXPECT_EQ(text, CString(L"Einstellungen..."));
     EXPECT_EQ(menu.GetMenuItemID(0), 501u);
     menu.GetMenuString(2, text, MF_BYPOSITION);
-    EXPECT_EQ(text, CString(L"Display"));
+    EXPECT_EQ(text, CString(L"Anzeige"));
     EXPECT_EQ(menu.GetMenuItemID(2), 502u);
     // 1 shows the settings dialog, 2 the presentation's own dialog.
     generator->ProcessContextMenu(CJorvelReportGenerator::menuSettings);
