@@ -51,7 +51,12 @@ wchar_t* ZahlFormatieren(double value, wchar_t* text, int decimals, wchar_t cons
     if (!suffix)
         suffix = L"";
     if (decimals > 0) {
-        std::swprintf(text, TextLength, L"%*.*f%ls", decimals + 3, decimals, value, suffix);
+        std::swprintf(text, TextLength, L"%*.*f", decimals + 3, decimals, value);
+        // A value a hair below 0 (a start moved step by step) reads 0, never "-0.0".
+        if (std::isfinite(value) && value < 0 && !std::wcspbrk(text, L"123456789"))
+            std::swprintf(text, TextLength, L"%*.*f", decimals + 3, decimals, 0.0);
+        const size_t used = std::wcslen(text);
+        std::swprintf(text + used, TextLength - used, L"%ls", suffix);
         return text;
     }
     // Not finite, or beyond a 64-bit integer: the plain figure, never a wrapped one.

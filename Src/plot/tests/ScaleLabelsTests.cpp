@@ -53,6 +53,10 @@ TEST(ScaleLabels, NumberTexts) {
         {-0.4, 0, L"0"},
         {1.5, 1, L" 1.5"},
         {-0.0015, 4, L"-0.0015"},
+        {-0.30000000000000004 + 0.1 + 0.1 + 0.1, 1, L" 0.0"},  // a start of -3 steps moved up by 3
+        {-0.004, 2, L" 0.00"},                                 // a negative value that rounds to zero
+        {-0.05001, 1, L"-0.1"},
+        {-std::nan(""), 1, L"-nan"},
         {std::nan(""), 0, L"nan"},
         {-HUGE_VAL, 0, L"-inf"},
         {1e19, 0, L"10000000000000000000"},
@@ -61,4 +65,5 @@ TEST(ScaleLabels, NumberTexts) {
     for (const Case& c : cases)
         EXPECT_EQ(std::wstring(c.Text), ZahlFormatieren(c.Value, text, c.Decimals)) << c.Value;
     EXPECT_EQ(std::wstring(L"45°"), ZahlFormatieren(45, text, 0, L"°"));
+    EXPECT_EQ(std::wstring(L" 0.00°"), ZahlFormatieren(-0.004, text, 2, L"°"));
 }

@@ -80,6 +80,45 @@ TEST(ScopeCurve, DataErrorsThrowTheScopeCodes) {
     EXPECT_THROW(c->NameSetzen(L"x"), int);
 }
 
+// A copy that cannot be made leaves the curve with the data it held, never with a deleted item.
+TEST(ScopeCurve, ACopyThatCannotBeMadeKeepsTheHeldData) {
+    struct Case {
+        const char* name;
+        bool owned;
+        bool throughNewData;
+    };
+    const Case cases[] = {
+        {"owned copy, set data", true, false},
+        {"owned copy, new data of another type", true, true},
+        {"borrowed item, set data", false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CnScopeCurveList list;
+        CnScopeCurve* c = list.NewCurve(0, false);
+        CTestItem item(0, 2, 0, 1);
+        item.SetName(CString(L"held"));
+        c->SetData(&item, k.owned);
+        CVisDataItem* const held = c->Daten;
+        CTestFixedItem fixed(0, 1, 0, 1);
+        int code = 0;
+        try {
+            if (k.throughNewData)
+                c->NeueDaten(&fixed, false);
+            else
+                c->SetData(&fixed, true);
+        } catch (int thrown) {
+            code = thrown;
+        }
+        EXPECT_EQ(2, code);
+        EXPECT_EQ(held, c->Daten);
+        EXPECT_EQ(k.owned, c->EigeneKopie);
+        ASSERT_NE(nullptr, c->Daten);
+        EXPECT_STREQ(L"held", c->Daten->Name());
+        EXPECT_EQ(0u, c->NeueDaten(&item, false) & 4u);
+    }
+}
+
 TEST(ScopeCurve, NewDataReportsNameUnitAndTypeChanges) {
     CnScopeCurveList list;
     CnScopeCurve* c = list.NewCurve(0, false);
