@@ -4,6 +4,7 @@
 #include "DecoderRig.h"
 
 #include "command-centre/decoders/VyrDecoderPlugin.h"
+#include "command-centre/dialects/ShiftTestDialects.h"
 
 #include "platform/core/MessageBox.h"
 
@@ -149,6 +150,26 @@ TEST(PluvetDialects, InformationBoxNamesTheCommands) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, CString(L"This command extension processes the commands\n\nOld\nNew"));
     EXPECT_NE(boxes[0].second & MB_ICONINFORMATION, 0u);
+}
+
+// A dialect configured outside any decoder still hears the verdicts it registered for; with nobody
+// to answer to, they go nowhere.
+TEST(PluvetDialects, OutsideADecoderVerdictsAnswerNobody) {
+    CVyrDecoderPluginSgwEgw* shift = nullptr;
+    CVyrDecoderPluginUbersee* ratio = nullptr;
+    DecoderRig rig([&](DecoderRig& r) {
+        shift = r.Add<CVyrDecoderPluginSgwEgw>(r.root, L"Shift", L"Shift");
+        ratio = r.Add<CVyrDecoderPluginUbersee>(r.root, L"Ratio", L"Ratio");
+    });
+    EXPECT_EQ(shift->Decoder(), nullptr);
+    EXPECT_EQ(ratio->Decoder(), nullptr);
+    int const results[3] = {0, 1, 0};
+    rig.dispatcher.ProcessCommand(L"CC-SGW-EGW-R\u00fcckruf", 0, results, nullptr);
+    rig.dispatcher.ProcessCommand(L"CC-SGW-EGW-R\u00fcckruf", 1, nullptr, nullptr);
+    rig.dispatcher.ProcessCommand(L"CC-RatioTest-R\u00fcckruf", 1, nullptr, L"RatioTestFinished");
+    EXPECT_TRUE(rig.sink->replies.empty());
+    // The reply path itself works.
+    EXPECT_EQ(rig.Line(L"Ping"), std::vector<std::wstring>{L"OK"});
 }
 
 }  // namespace
