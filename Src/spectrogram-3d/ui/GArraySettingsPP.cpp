@@ -5,7 +5,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -113,12 +115,12 @@ BOOL CGArraySettingsPP::OnApply() {
         return FALSE;
     CGArrayManager::ArrayParams page = m_values;
     float length = 0.0F, count = 0.0F;
-    // A text that is not a finite number keeps the manager's value.
-    if (ParsePageNumber(m_length, length) && length >= 0.0F &&
-        length <= static_cast<float>(CGArrayManager::kMaxCurveLength))
-        page.curveLength = static_cast<unsigned>(length);
-    if (ParsePageNumber(m_count, count) && count >= 0.0F && count <= static_cast<float>(CGArrayManager::kMaxRows))
-        page.curveCount = static_cast<int>(count);
+    // A text that is not a finite number, or a negative one, keeps the manager's value; a length
+    // or count beyond the manager's maximum goes on, and the manager refuses it with its report.
+    if (ParsePageNumber(m_length, length) && length >= 0.0F)
+        page.curveLength = static_cast<unsigned>(std::min<double>(length, std::numeric_limits<unsigned>::max()));
+    if (ParsePageNumber(m_count, count) && count >= 0.0F)
+        page.curveCount = static_cast<int>(std::min<double>(count, std::numeric_limits<int>::max()));
     ParsePageNumber(m_xMin, page.xMin);
     ParsePageNumber(m_xMax, page.xMax);
     ParsePageNumber(m_zMin, page.zMin);

@@ -147,6 +147,44 @@ TEST_F(SettingsPage, ANumberThatIsNoNumberKeepsTheManagersValue) {
     EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"0"));
 }
 
+// A count or length beyond the manager's maximum is refused with one report naming it; a text
+// that is no number or a negative number keeps the value without one.
+TEST_F(SettingsPage, AValueBeyondTheMaximumIsReported) {
+    CWnd* settings = OpenSettingsPage(*manager);
+    ASSERT_NE(settings, nullptr);
+    settings->SendDlgItemMessage(Settings::IdWholeArray, BM_SETCHECK, BST_UNCHECKED, 0);
+    settings->SendDlgItemMessage(Settings::IdSingleCurve, BM_SETCHECK, BST_CHECKED, 0);
+    Click(*settings, Settings::IdSingleCurve);
+    settings->SendDlgItemMessage(Settings::IdAutoLength, BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(*settings, Settings::IdAutoLength);
+    settings->SetDlgItemText(Settings::IdCount, L"3");
+    settings->SetDlgItemText(Settings::IdLength, L"64");
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    ASSERT_EQ(manager->DieDaten()->ALen(), 3u);
+    ASSERT_EQ(manager->LoadArrayParams().curveLength, 64u);
+
+    struct Case {
+        int id;
+        wchar_t const* text;
+        wchar_t const* report;  // nullptr: none
+    };
+    for (Case const& c : {Case{Settings::IdCount, L"70000", L"70000 rows refused, at most 65536"},
+                          Case{Settings::IdCount, L"1e12", L"rows refused, at most 65536"},
+                          Case{Settings::IdLength, L"2000000", L"curve length 2000000 refused"},
+                          Case{Settings::IdCount, L"-5", nullptr}, Case{Settings::IdLength, L"-1", nullptr},
+                          Case{Settings::IdCount, L"viele", nullptr}}) {
+        seatest::ReportRecorder reports;
+        settings->SetDlgItemText(c.id, c.text);
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        EXPECT_EQ(manager->DieDaten()->ALen(), 3u) << c.text;
+        EXPECT_EQ(manager->LoadArrayParams().curveLength, 64u) << c.text;
+        EXPECT_EQ(reports.Containing(L"refused").size(), c.report != nullptr ? 1u : 0u) << c.text;
+        if (c.report != nullptr) {
+            EXPECT_EQ(reports.Containing(c.report).size(), 1u) << c.text;
+        }
+    }
+}
+
 TEST_F(SettingsPage, APageThatIsNotEnabledIsNotOffered) {
     int off = 0;
     sea.Lookup(lookup::write, L"N-EnablePropPage", L"%d", &off);
