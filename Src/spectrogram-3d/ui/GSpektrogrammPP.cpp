@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,8 +137,9 @@ BOOL CGSpektrogrammPP::OnApply() {
     ParsePageNumber(m_tickThickness, thickness);
     m_module.SkalaAnAus(m_scale, 1);
     m_module.SchnitteAnAus(m_horizontal, m_vertical, 1);
-    if (ParsePageNumber(m_dots, dots) && dots >= 1.0F && dots <= 2048.0F)
-        m_module.SetDotSpacing(static_cast<int>(dots));
+    // The spacing can only be 1 to 2048: a number outside is brought to the nearer end.
+    if (ParsePageNumber(m_dots, dots))
+        m_module.SetDotSpacing(static_cast<int>(std::clamp(dots, 1.0F, 2048.0F)));
     m_module.Abstaende(h, v, bar, 1);
     m_module.TickMarks(length, thickness, 1);
     m_module.Informieren(lookup::write);

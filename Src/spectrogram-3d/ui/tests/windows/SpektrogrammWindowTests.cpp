@@ -287,4 +287,23 @@ TEST_F(SpektrogrammWindow, TheExtraElementsPageEnablesAppliesAndCancels) {
     EXPECT_EQ(module->DotSpacing(), 4) << "Cancel changes nothing";
 }
 
+// The dot spacing holds 1 to 2048: a number outside is brought to the nearer end, a text that is
+// no number keeps the spacing.
+TEST_F(SpektrogrammWindow, TheDotSpacingIsBroughtIntoItsRange) {
+    CGSpektrogrammPP extras(*module);
+    CPropertySheet3d sheet(L"Extras");
+    sheet.AddPage(&extras);
+    ASSERT_EQ(sheet.DisplayDialog(nullptr), 1);
+    ASSERT_NE(extras.GetSafeHwnd(), nullptr);
+    for (auto [text, spacing] :
+         {std::pair{L"7", 7}, std::pair{L"0", 1}, std::pair{L"5000", 2048}, std::pair{L"-3", 1},
+          std::pair{L"1e30", 2048}, std::pair{L"nan", 2048}, std::pair{L"3", 3}, std::pair{L"Punkte", 3}}) {
+        extras.SetDlgItemText(CGSpektrogrammPP::IdDotSpacing, text);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        EXPECT_EQ(module->DotSpacing(), spacing) << platform::ToUtf8(CString(text));
+    }
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
+}
+
 }  // namespace
