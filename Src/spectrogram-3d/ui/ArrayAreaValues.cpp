@@ -2,6 +2,8 @@
 
 #include "graphic-modules/GAutoscaler.h"
 
+#include "Bellcove/PrWin.h"
+
 #include <cmath>
 
 namespace {
@@ -68,9 +70,17 @@ void CArrayAreaValues::AutomaticSteps() {
 }
 
 bool CArrayAreaValues::Apply(CGArrayVisualizer& module) const {
-    for (Axis const& axis : rows)
-        if (!std::isfinite(axis.min) || !std::isfinite(axis.max) || !std::isfinite(axis.step) || !(axis.max > axis.min))
+    for (int row = kRowX; row <= kRowZ; ++row) {
+        Axis const& axis = rows[static_cast<size_t>(row)];
+        if (!std::isfinite(axis.min) || !std::isfinite(axis.max) || !std::isfinite(axis.step) ||
+            !(axis.max > axis.min)) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"%s: row %c with the window %g .. %g and the step %g refused\n", module.Name().GetString(),
+                          L"xyz"[row], static_cast<double>(axis.min), static_cast<double>(axis.max),
+                          static_cast<double>(axis.step));
             return false;
+        }
+    }
     for (int row = kRowX; row <= kRowZ; ++row) {
         module.SetWindowFixed(kAxisOfRow[row], rows[static_cast<size_t>(row)].windowFixed);
         module.SetStepFixed(kAxisOfRow[row], rows[static_cast<size_t>(row)].stepFixed);

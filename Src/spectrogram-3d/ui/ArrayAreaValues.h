@@ -32,7 +32,8 @@ public:
     // "Auto-Skalenteile setzen": every step that is not fixed is chosen for its data range.
     void AutomaticSteps();
     // Apply: flags, prefix, steps, units, title and title box to the module, then its windows.
-    // False (nothing changed) when a shown value is not finite or a window is empty or reversed.
+    // False (nothing changed, one report naming the row) when a shown value is not finite or a
+    // window is empty or reversed.
     bool Apply(CGArrayVisualizer& module) const;
 
     std::array<Axis, 3> rows;

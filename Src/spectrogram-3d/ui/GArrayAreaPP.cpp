@@ -6,6 +6,7 @@
 
 #include "graphic-modules/GTextBox.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -130,7 +131,8 @@ void CGArrayAreaPP::Write() {
     Enable();
 }
 
-void CGArrayAreaPP::Read() {
+bool CGArrayAreaPP::Read() {
+    bool numbers = true;
     CString text;
     GetDlgItemText(IdTitle, text);
     m_values.title = text;
@@ -140,7 +142,7 @@ void CGArrayAreaPP::Read() {
         for (auto [id, value] : {std::pair{kAreaIds[row][0], &axis.min}, std::pair{kAreaIds[row][1], &axis.max},
                                  std::pair{kAreaIds[row][2], &axis.step}}) {
             GetDlgItemText(id, text);
-            ParsePageNumber(text, *value);
+            numbers = ParsePageNumber(text, *value) && numbers;
         }
         GetDlgItemText(kAreaIds[row][3], text);
         axis.unit = text;
@@ -152,6 +154,7 @@ void CGArrayAreaPP::Read() {
         auto* box = index > 0 ? static_cast<CGraphMod*>(combo->GetItemDataPtr(index)) : nullptr;
         m_values.titleBox = box != nullptr && m_module.VerifyGraphMod(0, box, 1) != 0 ? box : nullptr;
     }
+    return numbers;
 }
 
 void CGArrayAreaPP::Enable() {
@@ -200,8 +203,10 @@ BOOL CGArrayAreaPP::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CGArrayAreaPP::OnApply() {
-    if (GetSafeHwnd() != nullptr)
-        Read();
+    if (GetSafeHwnd() != nullptr && !Read()) {
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::EnterNumber), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     if (!m_values.Apply(m_module))
         return FALSE;
     Fill();

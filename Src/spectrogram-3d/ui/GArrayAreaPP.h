@@ -32,7 +32,8 @@ public:
 
 private:
     // The controls into the values, and back.
-    void Read();
+    // False when a number edit holds no finite number (that value is kept).
+    bool Read();
     void Write();
     void Enable();
     void FillTitleBoxes();

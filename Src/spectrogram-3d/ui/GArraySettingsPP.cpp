@@ -1,11 +1,17 @@
 #include "spectrogram-3d/ui/GArraySettingsPP.h"
 
+#include "spectrogram-3d/ui/TrivoltLibrary.h"
+
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -113,16 +119,23 @@ BOOL CGArraySettingsPP::OnApply() {
         return FALSE;
     CGArrayManager::ArrayParams page = m_values;
     float length = 0.0F, count = 0.0F;
-    // A text that is not a finite number keeps the manager's value.
-    if (ParsePageNumber(m_length, length) && length >= 0.0F &&
-        length <= static_cast<float>(CGArrayManager::kMaxCurveLength))
-        page.curveLength = static_cast<unsigned>(length);
-    if (ParsePageNumber(m_count, count) && count >= 0.0F && count <= static_cast<float>(CGArrayManager::kMaxRows))
-        page.curveCount = static_cast<int>(count);
-    ParsePageNumber(m_xMin, page.xMin);
-    ParsePageNumber(m_xMax, page.xMax);
-    ParsePageNumber(m_zMin, page.zMin);
-    ParsePageNumber(m_zMax, page.zMax);
+    bool const countRead = ParsePageNumber(m_count, count) && count >= 0.0F;
+    bool const lengthRead = ParsePageNumber(m_length, length) && length >= 0.0F;
+    bool ranges = true;
+    for (auto [text, value] : {std::pair{&m_xMin, &page.xMin}, std::pair{&m_xMax, &page.xMax},
+                               std::pair{&m_zMin, &page.zMin}, std::pair{&m_zMax, &page.zMax}})
+        ranges = ParsePageNumber(*text, *value) && ranges;
+    // The edits that single curves use must hold numbers (count and length not negative).
+    if (GetSafeHwnd() != nullptr && page.acceptMode == 1 &&
+        (!countRead || (page.autoCurveLength == 0 && !lengthRead) || (page.autoXDimensions == 0 && !ranges))) {
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::EnterNumber), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // A length or count beyond the manager's maximum goes on: the manager refuses it with its report.
+    if (lengthRead)
+        page.curveLength = static_cast<unsigned>(std::min<double>(length, std::numeric_limits<unsigned>::max()));
+    if (countRead)
+        page.curveCount = static_cast<int>(std::min<double>(count, std::numeric_limits<int>::max()));
     m_manager.SetArrayParams(page);
     Fill();
     return CElementPage::OnApply();

@@ -8,6 +8,7 @@
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/ui/ElementPages.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -137,23 +138,27 @@ void CGArrayVisualizerPP::Enable() {
     enable({IdZPosition, IdSecondX, IdSecondY}, Chosen(IdSecondPlot) != nullptr);
 }
 
-void CGArrayVisualizerPP::Read() {
+bool CGArrayVisualizerPP::Read() {
     m_edit.first = dynamic_cast<CGSigCurvePlot*>(Chosen(IdFirstPlot));
     m_edit.second = dynamic_cast<CGSigCurvePlot*>(Chosen(IdSecondPlot));
     m_edit.valueBox = Chosen(IdValueBox);
     CString text;
     // A text that is not a finite number keeps the position.
     GetDlgItemText(IdXPosition, text);
-    ParsePageNumber(text, m_edit.xPosition);
+    bool numbers = ParsePageNumber(text, m_edit.xPosition);
     GetDlgItemText(IdZPosition, text);
-    ParsePageNumber(text, m_edit.zPosition);
+    numbers = ParsePageNumber(text, m_edit.zPosition) && numbers;
     int const checks[4] = {IdFirstX, IdFirstY, IdSecondX, IdSecondY};
     for (size_t i = 0; i < 4; ++i)
         m_edit.automatic[i] = SendDlgItemMessage(checks[i], BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    return numbers;
 }
 
 void CGArrayVisualizerPP::OnOK() {
-    Read();
+    if (!Read()) {
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::EnterNumber), MB_ICONEXCLAMATION);
+        return;
+    }
     m_choice = m_edit;
     EndDialog(IDOK);
 }

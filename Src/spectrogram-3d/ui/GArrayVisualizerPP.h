@@ -39,7 +39,8 @@ private:
     void FillCombo(int id, unsigned int kind, unsigned int noneText, CGraphMod* chosen);
     CGraphMod* Chosen(int id);
     void Enable();
-    void Read();
+    // False when a position edit holds no finite number (that position is kept).
+    bool Read();
 
     CGArraySectionExporter& m_module;
     CGArraySectionExporter::SectionChoice& m_choice;

@@ -154,17 +154,17 @@ void CGCoverPointsPP::Act(int id) {
         return;
     }
     float x = 0, y = 0, halfWidth = 0;
+    int const selected = id == IdNew ? -1 : Selected();
+    if ((id == IdNew || (id == IdChange && selected >= 0)) && !EditsToPoint(x, y, halfWidth)) {
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::EnterNumber), MB_ICONEXCLAMATION);
+        return;
+    }
     bool done = false;
     if (id == IdNew) {
-        if (EditsToPoint(x, y, halfWidth)) {
-            m_module.NeuerPunkt(x, y, halfWidth);
-            done = true;
-        }
-    } else if (int const selected = Selected(); selected >= 0) {
-        if (id == IdChange)
-            done = EditsToPoint(x, y, halfWidth) && m_module.PunktAendern(selected, x, y, halfWidth);
-        else
-            done = m_module.PunktLoeschen(selected);
+        m_module.NeuerPunkt(x, y, halfWidth);
+        done = true;
+    } else if (selected >= 0) {
+        done = id == IdChange ? m_module.PunktAendern(selected, x, y, halfWidth) : m_module.PunktLoeschen(selected);
     }
     if (!done)
         return;

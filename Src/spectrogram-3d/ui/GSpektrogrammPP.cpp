@@ -9,11 +9,13 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,16 +130,19 @@ BOOL CGSpektrogrammPP::OnApply() {
     float h = 0, v = 0, bar = 0, length = 0, thickness = 0, dots = 0;
     m_module.Abstaende(h, v, bar, 0);
     m_module.TickMarks(length, thickness, 0);
-    // A text that is not a finite number keeps the module's value.
-    ParsePageNumber(m_horizontalDistance, h);
-    ParsePageNumber(m_verticalDistance, v);
-    ParsePageNumber(m_barDistance, bar);
-    ParsePageNumber(m_tickLength, length);
-    ParsePageNumber(m_tickThickness, thickness);
+    bool numbers = true;
+    for (auto [text, value] :
+         {std::pair{&m_horizontalDistance, &h}, std::pair{&m_verticalDistance, &v}, std::pair{&m_barDistance, &bar},
+          std::pair{&m_tickLength, &length}, std::pair{&m_tickThickness, &thickness}, std::pair{&m_dots, &dots}})
+        numbers = ParsePageNumber(*text, *value) && numbers;
+    if (!numbers) {
+        AfxMessageBox(platform::LoadLibraryString(trivolt_text::EnterNumber), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     m_module.SkalaAnAus(m_scale, 1);
     m_module.SchnitteAnAus(m_horizontal, m_vertical, 1);
-    if (ParsePageNumber(m_dots, dots) && dots >= 1.0F && dots <= 2048.0F)
-        m_module.SetDotSpacing(static_cast<int>(dots));
+    // The spacing can only be 1 to 2048: a number outside is brought to the nearer end.
+    m_module.SetDotSpacing(static_cast<int>(std::clamp(dots, 1.0F, 2048.0F)));
     m_module.Abstaende(h, v, bar, 1);
     m_module.TickMarks(length, thickness, 1);
     m_module.Informieren(lookup::write);

@@ -86,7 +86,9 @@ TEST_F(ArrayAreaValues, ApplyRefusesValuesThatAreNoWindow) {
         area.rows[Area::kRowZ].min = bad.first;
         area.rows[Area::kRowZ].max = bad.second;
         area.prefix = 3;
+        seatest::ReportRecorder reports;
         EXPECT_FALSE(area.Apply(*visualizer));
+        EXPECT_EQ(reports.Containing(L"V: row z with the window").size(), 1u) << "one report naming the row";
         EXPECT_EQ(visualizer->PrefixIndex(), 2) << "nothing changed";
         EXPECT_FLOAT_EQ(visualizer->ValueWindow().min, -2.0F);
     }

@@ -650,6 +650,45 @@ TEST_F(Cover, ThePointsPageListsInsertsChangesAndDeletesUnlessLocked) {
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
+// A point edit that holds no number is refused with one message and changes nothing.
+TEST_F(Cover, ThePointsPageRefusesEditsThatAreNoNumber) {
+    LANGID const before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    cover->NeuerPunkt(100.0F, 200.0F, 5.0F);
+    CGModPropSheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* points = orbelleuitest::ActivatePage<CGCoverPointsPP>(*sheet);
+    ASSERT_NE(points, nullptr);
+    points->Fill();
+    struct Case {
+        int button, edit;
+        wchar_t const* text;
+    };
+    for (Case const& c : {Case{CGCoverPointsPP::IdNew, CGCoverPointsPP::IdX, L"abc"},
+                          Case{CGCoverPointsPP::IdNew, CGCoverPointsPP::IdWidth, L"nan"},
+                          Case{CGCoverPointsPP::IdChange, CGCoverPointsPP::IdY, L""},
+                          Case{CGCoverPointsPP::IdChange, CGCoverPointsPP::IdX, L"inf"}}) {
+        points->SelectPoint(0);
+        points->SetDlgItemText(c.edit, c.text);
+        messages.clear();
+        Click(*points, c.button);
+        EXPECT_EQ(messages, (std::vector<CString>{L"Bitte eine Zahl eingeben."})) << c.text;
+        ASSERT_EQ(cover->NPunkte(), 1u) << c.text;
+        EXPECT_FLOAT_EQ(cover->PunktX(0), 100.0F) << c.text;
+        EXPECT_FLOAT_EQ(cover->PunktY(0), 200.0F) << c.text;
+        EXPECT_FLOAT_EQ(cover->HalbeBreite(0), 5.0F) << c.text;
+    }
+    // Deleting takes no edits: it needs none to be a number.
+    messages.clear();
+    points->SelectPoint(0);
+    points->SetDlgItemText(CGCoverPointsPP::IdX, L"abc");
+    Click(*points, CGCoverPointsPP::IdDelete);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(cover->NPunkte(), 0u);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::SetResourceLanguage(before);
+}
+
 TEST_F(Cover, TheAreaPageLoadsCreatesSavesAndDeletesNamedAreas) {
     cover->SetCurrentName(L"Erste");
     cover->NeuerPunkt(1.0F, 2.0F, 3.0F);

@@ -18,6 +18,8 @@
 #include "PageRendering.h"
 #include "SeaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,40 @@ TEST_F(SectionDialog, OkTakesThePlotsThePositionsAndTheTextBox) {
     EXPECT_EQ(exporter->AutomaticAxes()[1], 1);
     EXPECT_EQ(exporter->SchnittKurveZ(), data->Kurve(1));
     EXPECT_NE(box->Text(), CString(L"-")) << "the value at the crossing";
+}
+
+// A position that is no number keeps the dialog open with one message; OK with a number closes it.
+TEST_F(SectionDialog, OkWithAPositionThatIsNoNumberAsksForANumber) {
+    LANGID const before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    std::vector<CString> messages;
+    platform::MessageBoxHook const previous =
+        platform::SetMessageBoxHook([&messages](CString const& text, CString const&, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
+    std::vector<bool> openAfterRefusal;
+    WhenShown([&](CWnd& dialog) {
+        Choose(dialog, Dialog::IdFirstPlot, 1);
+        Choose(dialog, Dialog::IdSecondPlot, 2);
+        for (auto [id, text] : {std::pair{Dialog::IdXPosition, L"abc"}, std::pair{Dialog::IdZPosition, L"inf"}}) {
+            dialog.SetDlgItemText(Dialog::IdXPosition, L"55");
+            dialog.SetDlgItemText(Dialog::IdZPosition, L"20");
+            dialog.SetDlgItemText(id, text);
+            Press(dialog, Dialog::IdOk);
+            openAfterRefusal.push_back(dialog.IsWindowVisible() != FALSE);
+        }
+        dialog.SetDlgItemText(Dialog::IdZPosition, L"30");
+        Press(dialog, Dialog::IdOk);
+    });
+    exporter->OnSpecial(CPoint());
+    platform::SetMessageBoxHook(previous);
+    platform::SetResourceLanguage(before);
+    EXPECT_EQ(messages, (std::vector<CString>(2, L"Bitte eine Zahl eingeben.")));
+    EXPECT_EQ(openAfterRefusal, (std::vector<bool>{true, true}));
+    EXPECT_FLOAT_EQ(exporter->XSectionPosition(), 55.0F);
+    EXPECT_FLOAT_EQ(exporter->ZSectionPosition(), 30.0F);
+    EXPECT_EQ(exporter->SchnittPlotX(), first);
 }
 
 TEST_F(SectionDialog, AbbruchChangesNothing) {

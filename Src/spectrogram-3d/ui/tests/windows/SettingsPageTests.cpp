@@ -17,6 +17,8 @@
 #include "PageRendering.h"
 #include "SeaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
 
@@ -24,6 +26,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -145,6 +148,68 @@ TEST_F(SettingsPage, ANumberThatIsNoNumberKeepsTheManagersValue) {
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
     EXPECT_EQ(manager->DieDaten()->ALen(), 0u) << "no trillion rows";
     EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"0"));
+}
+
+// A count or length beyond the manager's maximum is refused with one report naming it; an edit
+// that single curves use and that holds no number, or a negative count or length, is refused with
+// the message asking for a number.
+TEST_F(SettingsPage, AValueBeyondTheMaximumIsReported) {
+    CWnd* settings = OpenSettingsPage(*manager);
+    ASSERT_NE(settings, nullptr);
+    settings->SendDlgItemMessage(Settings::IdWholeArray, BM_SETCHECK, BST_UNCHECKED, 0);
+    settings->SendDlgItemMessage(Settings::IdSingleCurve, BM_SETCHECK, BST_CHECKED, 0);
+    Click(*settings, Settings::IdSingleCurve);
+    settings->SendDlgItemMessage(Settings::IdAutoLength, BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(*settings, Settings::IdAutoLength);
+    settings->SendDlgItemMessage(Settings::IdAutoX, BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(*settings, Settings::IdAutoX);
+    settings->SetDlgItemText(Settings::IdCount, L"3");
+    settings->SetDlgItemText(Settings::IdLength, L"64");
+    settings->SetDlgItemText(Settings::IdXMin, L"0");
+    settings->SetDlgItemText(Settings::IdXMax, L"500");
+    settings->SetDlgItemText(Settings::IdZMin, L"1");
+    settings->SetDlgItemText(Settings::IdZMax, L"3");
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    ASSERT_EQ(manager->DieDaten()->ALen(), 3u);
+    ASSERT_EQ(manager->LoadArrayParams().curveLength, 64u);
+
+    LANGID const before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    struct Case {
+        int id;
+        wchar_t const* text;
+        wchar_t const* report;  // nullptr: none
+        bool asked;             // the message asking for a number
+    };
+    for (Case const& c :
+         {Case{Settings::IdCount, L"70000", L"70000 rows refused, at most 65536", false},
+          Case{Settings::IdCount, L"1e12", L"rows refused, at most 65536", false},
+          Case{Settings::IdLength, L"2000000", L"curve length 2000000 refused", false},
+          Case{Settings::IdCount, L"-5", nullptr, true}, Case{Settings::IdLength, L"-1", nullptr, true},
+          Case{Settings::IdCount, L"viele", nullptr, true}, Case{Settings::IdZMax, L"nan", nullptr, true}}) {
+        std::vector<CString> messages;
+        platform::MessageBoxHook const previous =
+            platform::SetMessageBoxHook([&messages](CString const& shown, CString const&, UINT) {
+                messages.push_back(shown);
+                return IDOK;
+            });
+        seatest::ReportRecorder reports;
+        settings->SetDlgItemText(c.id, c.text);
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        platform::SetMessageBoxHook(previous);
+        EXPECT_EQ(manager->DieDaten()->ALen(), 3u) << c.text;
+        EXPECT_EQ(manager->LoadArrayParams().curveLength, 64u) << c.text;
+        EXPECT_FLOAT_EQ(manager->ZMax(), 3.0F) << c.text;
+        EXPECT_EQ(reports.Containing(L"refused").size(), c.report != nullptr ? 1u : 0u) << c.text;
+        if (c.report != nullptr) {
+            EXPECT_EQ(reports.Containing(c.report).size(), 1u) << c.text;
+        }
+        EXPECT_EQ(messages, c.asked ? std::vector<CString>{L"Please enter a number."} : std::vector<CString>{})
+            << c.text;
+        // The page shows the manager's values again for the next case.
+        settings->SetDlgItemText(c.id, c.id == Settings::IdCount ? L"3" : c.id == Settings::IdLength ? L"64" : L"3");
+    }
+    platform::SetResourceLanguage(before);
 }
 
 TEST_F(SettingsPage, APageThatIsNotEnabledIsNotOffered) {

@@ -14,6 +14,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -266,6 +268,17 @@ TEST_F(SpektrogrammWindow, TheExtraElementsPageEnablesAppliesAndCancels) {
     extras.SetDlgItemText(CGSpektrogrammPP::IdHorizontalDistance, L"-0,5");
     extras.SetDlgItemText(CGSpektrogrammPP::IdTickLength, L"nan");
     extras.SetDlgItemText(CGSpektrogrammPP::IdDotSpacing, L"4");
+    std::vector<CString> messages;
+    platform::MessageBoxHook const previous =
+        platform::SetMessageBoxHook([&messages](CString const& shown, CString const&, UINT) {
+            messages.push_back(shown);
+            return IDOK;
+        });
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    platform::SetMessageBoxHook(previous);
+    EXPECT_EQ(messages.size(), 1u) << "a text that is no number asks for a number";
+    EXPECT_EQ(module->DotSpacing(), 1) << "and applies nothing";
+    extras.SetDlgItemText(CGSpektrogrammPP::IdTickLength, L"0.1");
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
     int horizontal = 0, vertical = 1;
     module->SchnitteAnAus(horizontal, vertical, 0);
@@ -275,7 +288,7 @@ TEST_F(SpektrogrammWindow, TheExtraElementsPageEnablesAppliesAndCancels) {
     module->Abstaende(h, v, bar, 0);
     module->TickMarks(length, thickness, 0);
     EXPECT_FLOAT_EQ(h, -0.5F);
-    EXPECT_FLOAT_EQ(length, 0.1F) << "not a number keeps the value";
+    EXPECT_FLOAT_EQ(length, 0.1F);
     EXPECT_EQ(module->DotSpacing(), 4);
     CString stored;
     module->TheSea()->GetLine(L"S_SchnitteAnAus", stored);
@@ -285,6 +298,34 @@ TEST_F(SpektrogrammWindow, TheExtraElementsPageEnablesAppliesAndCancels) {
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
     EXPECT_EQ(module->DotSpacing(), 4) << "Cancel changes nothing";
+}
+
+// The dot spacing holds 1 to 2048: a number outside is brought to the nearer end; a text that is
+// no number asks for a number and keeps the spacing.
+TEST_F(SpektrogrammWindow, TheDotSpacingIsBroughtIntoItsRange) {
+    CGSpektrogrammPP extras(*module);
+    CPropertySheet3d sheet(L"Extras");
+    sheet.AddPage(&extras);
+    ASSERT_EQ(sheet.DisplayDialog(nullptr), 1);
+    ASSERT_NE(extras.GetSafeHwnd(), nullptr);
+    for (auto [text, spacing] :
+         {std::pair{L"7", 7}, std::pair{L"0", 1}, std::pair{L"5000", 2048}, std::pair{L"-3", 1},
+          std::pair{L"1e30", 2048}, std::pair{L"nan", 2048}, std::pair{L"3", 3}, std::pair{L"Punkte", 3}}) {
+        std::vector<CString> messages;
+        platform::MessageBoxHook const previous =
+            platform::SetMessageBoxHook([&messages](CString const& shown, CString const&, UINT) {
+                messages.push_back(shown);
+                return IDOK;
+            });
+        extras.SetDlgItemText(CGSpektrogrammPP::IdDotSpacing, text);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+        platform::SetMessageBoxHook(previous);
+        EXPECT_EQ(module->DotSpacing(), spacing) << platform::ToUtf8(CString(text));
+        bool const number = CString(text) != L"nan" && CString(text) != L"Punkte";
+        EXPECT_EQ(messages.size(), number ? 0u : 1u) << platform::ToUtf8(CString(text));
+    }
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "PageRendering.h"
 #include "SeaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/PictureFolder.h"
@@ -32,6 +34,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 // The visualiser is only a base class: the tests make it by this name.
 class AreaPageVisualizer : public CGArrayVisualizer {
@@ -172,6 +175,32 @@ TEST_F(AreaPage, TheSheetHoldsTheScaleGridsTicksPage) {
         }
 }
 
+// A number edit that holds no number refuses Apply with one message; the module keeps its windows.
+TEST_F(AreaPage, ApplyWithAnEditThatIsNoNumberAsksForANumber) {
+    LANGID const before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    CWnd* area = OpenAreaPage();
+    ASSERT_NE(area, nullptr);
+    for (auto [id, text] : {std::pair{kAreaRowIds[1][0], L"abc"}, std::pair{kAreaRowIds[2][2], L"nan"},
+                            std::pair{kAreaRowIds[0][1], L""}}) {
+        std::vector<CString> messages;
+        platform::MessageBoxHook const previous =
+            platform::SetMessageBoxHook([&messages](CString const& shown, CString const&, UINT) {
+                messages.push_back(shown);
+                return IDOK;
+            });
+        area->SetDlgItemText(kAreaRowIds[1][1], L"300");
+        area->SetDlgItemText(id, text);
+        Apply();
+        platform::SetMessageBoxHook(previous);
+        EXPECT_EQ(messages, (std::vector<CString>{L"Please enter a number."})) << platform::ToUtf8(CString(text));
+        EXPECT_FLOAT_EQ(visualizer->XWindow().min, 100.0F);
+        EXPECT_FLOAT_EQ(visualizer->XWindow().max, 400.0F) << "nothing applied";
+        area->SetDlgItemText(id, L"1");
+    }
+    platform::SetResourceLanguage(before);
+}
+
 TEST_F(AreaPage, APrefixSwitchScalesTheValuesAndTheModuleKeepsTheBaseUnit) {
     CWnd* area = OpenAreaPage();
     ASSERT_NE(area, nullptr);
@@ -204,12 +233,19 @@ TEST_F(AreaPage, TheButtonsMaximiseTheWindowsAndChooseTheSteps) {
     float step = 0.0F;
     ASSERT_TRUE(ParsePageNumber(ControlText(*area, kAreaRowIds[2][2]), step));
     EXPECT_GT(step, 0.0F) << "a step for the values 0 .. 2";
+    float const zMax = visualizer->ZWindow().max;
     area->SetDlgItemText(kAreaRowIds[0][0], L"nan");
     area->SetDlgItemText(kAreaRowIds[0][1], L"50");
     area->SetDlgItemText(kAreaRowIds[0][2], L"1");
+    platform::MessageBoxHook const previous =
+        platform::SetMessageBoxHook([](CString const&, CString const&, UINT) { return IDOK; });
+    Apply();
+    platform::SetMessageBoxHook(previous);
+    EXPECT_FLOAT_EQ(visualizer->ZWindow().max, zMax) << "a text that is no number applies nothing";
+    area->SetDlgItemText(kAreaRowIds[0][0], PageNumberText(lo));
     Apply();
     EXPECT_FLOAT_EQ(visualizer->ZWindow().max, 50.0F);
-    EXPECT_FLOAT_EQ(visualizer->ZWindow().min, lo) << "a text that is no number keeps the value shown";
+    EXPECT_FLOAT_EQ(visualizer->ZWindow().min, lo);
 }
 
 // A page of 10 x 10 cm drawn at 1000 x 1000 pixels: the visualiser covers 1..9 cm.
