@@ -55,7 +55,10 @@ bool ZahlenFormatGueltig(CString const& format) {
             if (ziffern > 2)
                 return false;
         }
-        if (j >= laenge || wcschr(L"efg", format[j]) == nullptr)
+        // "l" changes nothing for a floating-point conversion; "L" would read a long double.
+        if (j < laenge && format[j] == L'l')
+            ++j;
+        if (j >= laenge || wcschr(L"eEfFgGaA", format[j]) == nullptr)
             return false;
         ++umwandlungen;
         i = j;

@@ -307,11 +307,24 @@ TEST_F(Parameter, NumberFormatsAreOneFloatingPointConversionOfAtMostNineteenChar
                         {L"f", false},
                         {L"%*f", false},
                         {L"%12345678901234567f", false},
-                        {L"%.2f              ", true}};
+                        {L"%.2f              ", true},
+                        {L"%.3E", true},
+                        {L"%G", true},
+                        {L"%F", true},
+                        {L"%a", true},
+                        {L"%.2lf", true},
+                        {L"%lg dB", true},
+                        {L"%Lf", false},
+                        {L"%llf", false},
+                        {L"%hf", false},
+                        {L"%l", false}};
     for (Fall const& f : faelle)
         EXPECT_EQ(rapport::ZahlenFormatGueltig(f.format), f.gut) << CString(f.format).GetString();
     EXPECT_EQ(rapport::ZahlFormatieren(L"%.2f", 2.0 / 3.0), L"0.67");
     EXPECT_EQ(rapport::ZahlFormatieren(L"%n", 1.5), L"1.5");
+    EXPECT_EQ(rapport::ZahlFormatieren(L"%.2lf", 2.0 / 3.0), L"0.67");
+    EXPECT_EQ(rapport::ZahlFormatieren(L"%.1E", 1260.0), L"1.3E+03");
+    EXPECT_EQ(rapport::ZahlFormatieren(L"%Lf", 1.5), L"1.5");
     EXPECT_EQ(rapport::ZahlFormatieren(L"%99.2f", 1.5).GetLength(), rapport::MaxDefinitionsText);
 }
 
