@@ -148,7 +148,7 @@ void CRapport::AutoParameterSammeln(CRapportVariablenListe& liste, std::vector<C
     besucht.push_back(this);
     for (CRapportBefehl const* befehl : Befehle) {
         if (befehl->Art == Def && befehl->Argument == L"Auto") {
-            SFernbedienungTexte const& t = befehl->TexteWieGeschrieben;
+            SFernbedienungTexte const& t = befehl->Texte;
             CRapportVariable variable(t.Text(1), t.Text(2));
             if (Praesentation != nullptr) {
                 if (!t.Text(1).IsEmpty() && t.Text(1)[0] == L'$') {
@@ -168,7 +168,7 @@ void CRapport::AutoParameterSammeln(CRapportVariablenListe& liste, std::vector<C
                 } else {
                     std::vector<CString> texte;
                     if (Praesentation->InfoTexteSammeln(DefZahl(t.Text(4)), DefZahl(t.Text(5)), variable.Name(),
-                                                        befehl->QuinterWieGeschrieben, texte))
+                                                        befehl->Quinter, texte))
                         for (CString const& text : texte)
                             variable.AuswahlHinzufuegen({text, text});
                 }

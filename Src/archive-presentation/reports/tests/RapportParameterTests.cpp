@@ -5,6 +5,7 @@
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/RapportDefinitionen.h"
+#include "archive-presentation/reports/RapportEditieren.h"
 #include "archive-presentation/reports/RapportFenster.h"
 #include "archive-presentation/reports/tests/FakePraesentation.h"
 
@@ -378,6 +379,25 @@ TEST_F(Parameter, AutomaticParameterWithABracketedNameTakesTheSelectionTheQueryR
     rapport->AutoParameterSammeln(liste);
     ASSERT_EQ(liste.GetCount(), 1);
     EXPECT_EQ(liste.variablen[0].Name(), L"Typ");
+    EXPECT_EQ(liste.variablen[0].Wert(), L"G9");
+}
+
+// The editor's text replacement changes the texts a report runs and saves; the collector and the
+// narrowing read those, not the texts as the report was loaded.
+TEST_F(Parameter, CollectorAndNarrowingReadTheTextsTheEditorReplaced) {
+    fake.typen = {L"G7", L"G9"};
+    Zeile(rapport, L"Def:Auto", L"Alt", L"Getriebetyp", L"", L"3", L"6");
+    Zeile(rapport, L"Layouts:OnWipe", L"", L"", L"", L"", L"", L"", L"[Alt]");
+    ASSERT_EQ(rapport::TextErsetzen(*rapport, L"Alt=Typ"), 2);
+    CRapportVariablenListe liste;
+    rapport->AutoParameterSammeln(liste);
+    ASSERT_EQ(liste.GetCount(), 1);
+    EXPECT_EQ(liste.variablen[0].Name(), L"Typ");
+    ASSERT_EQ(liste.variablen[0].auswahl.size(), 2u);
+    CRapportVariablenListe const fest;
+    ASSERT_TRUE(rapport::ParameterWerteEinschraenken(liste, fest, *rapport, {}, {L"G9"},
+                                                     CGtrArPrRapport::StandardKombinationsGrenze));
+    ASSERT_EQ(liste.variablen[0].auswahl.size(), 1u);
     EXPECT_EQ(liste.variablen[0].Wert(), L"G9");
 }
 
