@@ -894,6 +894,33 @@ TEST_F(Parameter, NewRenameAndDeleteRefuseBadNamesAndRunsMeanwhile) {
     EXPECT_EQ(rapport->Befehle.size(), 1u);
 }
 
+// The list keeps removed reports for re-use: one taken again starts as a new report would, by
+// name (the page's New) or read from a sea that holds no options for it (switching seas).
+TEST_F(Parameter, AReportTakenFromTheStoreKeepsNothingOfTheRemovedOne) {
+    CResourceSea sea;
+    for (bool gelesen : {false, true}) {
+        SCOPED_TRACE(gelesen ? "read" : "by name");
+        CRapportListe liste;
+        CRapport* alt = liste.NeuerRapport(L"Alt");
+        alt->Optionen = 1;
+        alt->Merkmale = 5;
+        alt->Ablaufbericht = 2;
+        alt->Parameter.VariableEinfuegen(Variable(L"Serie", {L"1", L"2"}), true);
+        Zeile(alt, L"Layouts:OnWipe");
+        liste.RapportEntfernen(L"Alt");
+        CRapport* neu = gelesen ? liste.NeuerRapport() : liste.NeuerRapport(L"Neu");
+        if (gelesen)
+            EXPECT_EQ(neu->Laden(&sea, L"Neu"), 0);
+        ASSERT_EQ(neu, alt);
+        EXPECT_EQ(neu->Name, L"Neu");
+        EXPECT_EQ(neu->Optionen, 0);
+        EXPECT_EQ(neu->Merkmale, 0);
+        EXPECT_EQ(neu->Ablaufbericht, 0);
+        EXPECT_EQ(neu->Parameter.GetCount(), 0);
+        EXPECT_TRUE(neu->Befehle.empty());
+    }
+}
+
 TEST_F(Parameter, TheCancelQuestionPrintingAndTheNameLists) {
     EXPECT_EQ(seite.RapportLaeuftAbbruchFragen(), IDNO);
     EXPECT_TRUE(boxen.empty());
