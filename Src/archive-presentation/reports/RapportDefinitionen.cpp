@@ -7,16 +7,24 @@
 #include "Bellcove/ResourceSea.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
 
 void DefinitionAusgeben(CString const& text) { PrWin::Output(text, PrWin::CatInternal, PrWin::StyleLine); }
 
-// Text 4 or 5 read as a decimal number; an empty or unreadable text reads as 0.
+// Text 4 or 5 read as a decimal number; an empty or unreadable text, or one beyond an int,
+// reads as 0.
 int DefZahl(CString const& text) {
-    int wert = 0;
-    return swscanf(text.GetString(), L"%d", &wert) == 1 ? wert : 0;
+    wchar_t* ende = nullptr;
+    errno = 0;
+    long const wert = std::wcstol(text.GetString(), &ende, 10);
+    if (ende == text.GetString() || errno == ERANGE || wert < INT_MIN || wert > INT_MAX)
+        return 0;
+    return static_cast<int>(wert);
 }
 
 bool Besucht(std::vector<CRapport const*> const& besucht, CRapport const* rapport) {

@@ -244,10 +244,16 @@ TEST_F(Parameter, DefLinesDefineConstantsAndValuesOfTheData) {
         {L"Var", L"E", L"", L"%f %f", L"5", L"0", L"Zug", Ok, L"E", L"3.14159", L"E", nullptr},
         {L"Var", L"E", L"", L"%100.2f", L"5", L"0", L"Zug", Ok, L"E", L"3.14159", L"E", nullptr},
         {L"Var", L"E", L"", L"%.2f %%", L"5", L"0", L"Zug", Ok, L"E", L"3.14 %", L"E", nullptr},
+        {L"Var", L"E", L"", L"%.2lf", L"5", L"0", L"Zug", Ok, L"E", L"3.14", L"E", nullptr},
+        {L"Var", L"E", L"", L"%.3E", L"5", L"0", L"Zug", Ok, L"E", L"3.142E+00", L"E", nullptr},
         // No box: a plain default is taken, a format is not.
         {L"Var", L"E", L"", L"7", L"5", L"0", L"Lauf", Ok, L"E", L"7", L"E", L"New definition: E = 7 (default)"},
         {L"Var", L"E", L"", L"%.2f", L"5", L"0", L"Lauf", ZielFehlt, L"", L"", L"", nullptr},
         {L"Var", L"E", L"", L"7", L"4", L"0", L"Zug", ZielFehlt, L"", L"", L"", nullptr},
+        // A type or subtype beyond the range of a number is no number (not one wrapped round).
+        {L"Var", L"T", L"Typ", L"", L"4294967299", L"6", L"", ZielFehlt, L"", L"", L"", nullptr},
+        {L"Var", L"T", L"Typ", L"", L"3", L"4294967302", L"", ZielFehlt, L"", L"", L"", nullptr},
+        {L"Var", L"T", L"Typ", L"", L" 3", L"+6", L"", Ok, L"T", L"G7", L"T", nullptr},
         {L"Auto", L"A", L"Titel", L"", L"3", L"6", L"", Ok, L"", L"", L"", nullptr},
         {L"Konstante", L"A", L"1", L"", L"", L"", L"", Ausfuehrungsfehler, L"", L"", L"",
          L"Unknown 'define' expression: Def:Konstante"},
