@@ -321,6 +321,13 @@ CRapport* CRapportListe::NeuerRapport() {
     if (!Vorrat.empty()) {
         rapport = Vorrat.front();
         Vorrat.erase(Vorrat.begin());
+        // A removed report's options, flags and parameters are not the new one's.
+        rapport->Neu(CString());
+        rapport->Optionen = 0;
+        rapport->Merkmale = 0;
+        rapport->Ablaufbericht = 0;
+        rapport->Tiefe = 0;
+        rapport->Parameter.Leeren();
     } else {
         rapport = new CRapport(this);
     }

@@ -7,16 +7,24 @@
 #include "Bellcove/ResourceSea.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
 
 void DefinitionAusgeben(CString const& text) { PrWin::Output(text, PrWin::CatInternal, PrWin::StyleLine); }
 
-// Text 4 or 5 read as a decimal number; an empty or unreadable text reads as 0.
+// Text 4 or 5 read as a decimal number; an empty or unreadable text, or one beyond an int,
+// reads as 0.
 int DefZahl(CString const& text) {
-    int wert = 0;
-    return swscanf(text.GetString(), L"%d", &wert) == 1 ? wert : 0;
+    wchar_t* ende = nullptr;
+    errno = 0;
+    long const wert = std::wcstol(text.GetString(), &ende, 10);
+    if (ende == text.GetString() || errno == ERANGE || wert < INT_MIN || wert > INT_MAX)
+        return 0;
+    return static_cast<int>(wert);
 }
 
 bool Besucht(std::vector<CRapport const*> const& besucht, CRapport const* rapport) {
@@ -55,7 +63,10 @@ bool ZahlenFormatGueltig(CString const& format) {
             if (ziffern > 2)
                 return false;
         }
-        if (j >= laenge || wcschr(L"efg", format[j]) == nullptr)
+        // "l" changes nothing for a floating-point conversion; "L" would read a long double.
+        if (j < laenge && format[j] == L'l')
+            ++j;
+        if (j >= laenge || wcschr(L"eEfFgGaA", format[j]) == nullptr)
             return false;
         ++umwandlungen;
         i = j;
@@ -145,7 +156,7 @@ void CRapport::AutoParameterSammeln(CRapportVariablenListe& liste, std::vector<C
     besucht.push_back(this);
     for (CRapportBefehl const* befehl : Befehle) {
         if (befehl->Art == Def && befehl->Argument == L"Auto") {
-            SFernbedienungTexte const& t = befehl->TexteWieGeschrieben;
+            SFernbedienungTexte const& t = befehl->Texte;
             CRapportVariable variable(t.Text(1), t.Text(2));
             if (Praesentation != nullptr) {
                 if (!t.Text(1).IsEmpty() && t.Text(1)[0] == L'$') {
@@ -165,7 +176,7 @@ void CRapport::AutoParameterSammeln(CRapportVariablenListe& liste, std::vector<C
                 } else {
                     std::vector<CString> texte;
                     if (Praesentation->InfoTexteSammeln(DefZahl(t.Text(4)), DefZahl(t.Text(5)), variable.Name(),
-                                                        befehl->QuinterWieGeschrieben, texte))
+                                                        befehl->Quinter, texte))
                         for (CString const& text : texte)
                             variable.AuswahlHinzufuegen({text, text});
                 }

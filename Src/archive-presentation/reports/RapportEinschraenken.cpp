@@ -34,7 +34,7 @@ bool ParameterWerteEinschraenken(CRapportVariablenListe& gefragt, CRapportVariab
 
     for (CRapportBefehl const* befehl : rapport.Befehle) {
         for (int teil = 0; teil < 2; ++teil) {
-            CString text = teil == 0 ? befehl->QuinterWieGeschrieben.mode : befehl->QuinterWieGeschrieben.channel;
+            CString text = teil == 0 ? befehl->Quinter.mode : befehl->Quinter.channel;
             if (text.Find(L'[') < 0)
                 continue;
             for (CRapportVariable const& v : fest.variablen)

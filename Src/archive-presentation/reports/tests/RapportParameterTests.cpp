@@ -5,6 +5,7 @@
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/RapportDefinitionen.h"
+#include "archive-presentation/reports/RapportEditieren.h"
 #include "archive-presentation/reports/RapportFenster.h"
 #include "archive-presentation/reports/tests/FakePraesentation.h"
 
@@ -243,10 +244,16 @@ TEST_F(Parameter, DefLinesDefineConstantsAndValuesOfTheData) {
         {L"Var", L"E", L"", L"%f %f", L"5", L"0", L"Zug", Ok, L"E", L"3.14159", L"E", nullptr},
         {L"Var", L"E", L"", L"%100.2f", L"5", L"0", L"Zug", Ok, L"E", L"3.14159", L"E", nullptr},
         {L"Var", L"E", L"", L"%.2f %%", L"5", L"0", L"Zug", Ok, L"E", L"3.14 %", L"E", nullptr},
+        {L"Var", L"E", L"", L"%.2lf", L"5", L"0", L"Zug", Ok, L"E", L"3.14", L"E", nullptr},
+        {L"Var", L"E", L"", L"%.3E", L"5", L"0", L"Zug", Ok, L"E", L"3.142E+00", L"E", nullptr},
         // No box: a plain default is taken, a format is not.
         {L"Var", L"E", L"", L"7", L"5", L"0", L"Lauf", Ok, L"E", L"7", L"E", L"New definition: E = 7 (default)"},
         {L"Var", L"E", L"", L"%.2f", L"5", L"0", L"Lauf", ZielFehlt, L"", L"", L"", nullptr},
         {L"Var", L"E", L"", L"7", L"4", L"0", L"Zug", ZielFehlt, L"", L"", L"", nullptr},
+        // A type or subtype beyond the range of a number is no number (not one wrapped round).
+        {L"Var", L"T", L"Typ", L"", L"4294967299", L"6", L"", ZielFehlt, L"", L"", L"", nullptr},
+        {L"Var", L"T", L"Typ", L"", L"3", L"4294967302", L"", ZielFehlt, L"", L"", L"", nullptr},
+        {L"Var", L"T", L"Typ", L"", L" 3", L"+6", L"", Ok, L"T", L"G7", L"T", nullptr},
         {L"Auto", L"A", L"Titel", L"", L"3", L"6", L"", Ok, L"", L"", L"", nullptr},
         {L"Konstante", L"A", L"1", L"", L"", L"", L"", Ausfuehrungsfehler, L"", L"", L"",
          L"Unknown 'define' expression: Def:Konstante"},
@@ -307,11 +314,24 @@ TEST_F(Parameter, NumberFormatsAreOneFloatingPointConversionOfAtMostNineteenChar
                         {L"f", false},
                         {L"%*f", false},
                         {L"%12345678901234567f", false},
-                        {L"%.2f              ", true}};
+                        {L"%.2f              ", true},
+                        {L"%.3E", true},
+                        {L"%G", true},
+                        {L"%F", true},
+                        {L"%a", true},
+                        {L"%.2lf", true},
+                        {L"%lg dB", true},
+                        {L"%Lf", false},
+                        {L"%llf", false},
+                        {L"%hf", false},
+                        {L"%l", false}};
     for (Fall const& f : faelle)
         EXPECT_EQ(rapport::ZahlenFormatGueltig(f.format), f.gut) << CString(f.format).GetString();
     EXPECT_EQ(rapport::ZahlFormatieren(L"%.2f", 2.0 / 3.0), L"0.67");
     EXPECT_EQ(rapport::ZahlFormatieren(L"%n", 1.5), L"1.5");
+    EXPECT_EQ(rapport::ZahlFormatieren(L"%.2lf", 2.0 / 3.0), L"0.67");
+    EXPECT_EQ(rapport::ZahlFormatieren(L"%.1E", 1260.0), L"1.3E+03");
+    EXPECT_EQ(rapport::ZahlFormatieren(L"%Lf", 1.5), L"1.5");
     EXPECT_EQ(rapport::ZahlFormatieren(L"%99.2f", 1.5).GetLength(), rapport::MaxDefinitionsText);
 }
 
@@ -365,6 +385,25 @@ TEST_F(Parameter, AutomaticParameterWithABracketedNameTakesTheSelectionTheQueryR
     rapport->AutoParameterSammeln(liste);
     ASSERT_EQ(liste.GetCount(), 1);
     EXPECT_EQ(liste.variablen[0].Name(), L"Typ");
+    EXPECT_EQ(liste.variablen[0].Wert(), L"G9");
+}
+
+// The editor's text replacement changes the texts a report runs and saves; the collector and the
+// narrowing read those, not the texts as the report was loaded.
+TEST_F(Parameter, CollectorAndNarrowingReadTheTextsTheEditorReplaced) {
+    fake.typen = {L"G7", L"G9"};
+    Zeile(rapport, L"Def:Auto", L"Alt", L"Getriebetyp", L"", L"3", L"6");
+    Zeile(rapport, L"Layouts:OnWipe", L"", L"", L"", L"", L"", L"", L"[Alt]");
+    ASSERT_EQ(rapport::TextErsetzen(*rapport, L"Alt=Typ"), 2);
+    CRapportVariablenListe liste;
+    rapport->AutoParameterSammeln(liste);
+    ASSERT_EQ(liste.GetCount(), 1);
+    EXPECT_EQ(liste.variablen[0].Name(), L"Typ");
+    ASSERT_EQ(liste.variablen[0].auswahl.size(), 2u);
+    CRapportVariablenListe const fest;
+    ASSERT_TRUE(rapport::ParameterWerteEinschraenken(liste, fest, *rapport, {}, {L"G9"},
+                                                     CGtrArPrRapport::StandardKombinationsGrenze));
+    ASSERT_EQ(liste.variablen[0].auswahl.size(), 1u);
     EXPECT_EQ(liste.variablen[0].Wert(), L"G9");
 }
 
@@ -859,6 +898,33 @@ TEST_F(Parameter, NewRenameAndDeleteRefuseBadNamesAndRunsMeanwhile) {
     EXPECT_EQ(waehrend, (std::vector<bool>(5, false)));
     EXPECT_EQ(seite.AktuellerRapport, rapport);
     EXPECT_EQ(rapport->Befehle.size(), 1u);
+}
+
+// The list keeps removed reports for re-use: one taken again starts as a new report would, by
+// name (the page's New) or read from a sea that holds no options for it (switching seas).
+TEST_F(Parameter, AReportTakenFromTheStoreKeepsNothingOfTheRemovedOne) {
+    CResourceSea sea;
+    for (bool gelesen : {false, true}) {
+        SCOPED_TRACE(gelesen ? "read" : "by name");
+        CRapportListe liste;
+        CRapport* alt = liste.NeuerRapport(L"Alt");
+        alt->Optionen = 1;
+        alt->Merkmale = 5;
+        alt->Ablaufbericht = 2;
+        alt->Parameter.VariableEinfuegen(Variable(L"Serie", {L"1", L"2"}), true);
+        Zeile(alt, L"Layouts:OnWipe");
+        liste.RapportEntfernen(L"Alt");
+        CRapport* neu = gelesen ? liste.NeuerRapport() : liste.NeuerRapport(L"Neu");
+        if (gelesen)
+            EXPECT_EQ(neu->Laden(&sea, L"Neu"), 0);
+        ASSERT_EQ(neu, alt);
+        EXPECT_EQ(neu->Name, L"Neu");
+        EXPECT_EQ(neu->Optionen, 0);
+        EXPECT_EQ(neu->Merkmale, 0);
+        EXPECT_EQ(neu->Ablaufbericht, 0);
+        EXPECT_EQ(neu->Parameter.GetCount(), 0);
+        EXPECT_TRUE(neu->Befehle.empty());
+    }
 }
 
 TEST_F(Parameter, TheCancelQuestionPrintingAndTheNameLists) {
