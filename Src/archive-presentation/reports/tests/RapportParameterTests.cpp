@@ -915,8 +915,9 @@ TEST_F(Parameter, AReportTakenFromTheStoreKeepsNothingOfTheRemovedOne) {
         Zeile(alt, L"Layouts:OnWipe");
         liste.RapportEntfernen(L"Alt");
         CRapport* neu = gelesen ? liste.NeuerRapport() : liste.NeuerRapport(L"Neu");
-        if (gelesen)
+        if (gelesen) {
             EXPECT_EQ(neu->Laden(&sea, L"Neu"), 0);
+        }
         ASSERT_EQ(neu, alt);
         EXPECT_EQ(neu->Name, L"Neu");
         EXPECT_EQ(neu->Optionen, 0);
