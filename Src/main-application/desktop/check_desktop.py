@@ -2496,9 +2496,18 @@ def check_kestrim_place_busy(check, args, session, shots, work):
         return process, window
 
     def quit(process, window):
-        session.activate(window)
-        session.key("alt+F4")
-        process.wait(30)
+        # While the window system is held up a key can reach no window: pressed again, as a user
+        # would, until the program has ended (within 30 s).
+        end = time.monotonic() + 30
+        while True:
+            session.activate(window)
+            session.key("alt+F4")
+            try:
+                process.wait(max(0.1, min(5, end - time.monotonic())))
+                return
+            except subprocess.TimeoutExpired:
+                if time.monotonic() >= end:
+                    raise ds.SessionError("the limit editor did not end within 30 s of Alt+F4 (pressed again every 5 s)")
 
     def title_bar_double_click(window, maximise):
         session.click(window, session.geometry(window)[2] // 2, -8, repeat=2)
