@@ -214,12 +214,12 @@ TEST_F(ClavisListTest, InitBuildsTheClavisColumn) {
         EXPECT_EQ(list.GetExtendedStyle(), 0x60u) << "exactly full-row select and one-click activation";
     }
     // In German the headers are the German ones.
-    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    UseTextLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
     for (const auto& c : cases) {
         list.Init(c.order);
         EXPECT_EQ(HeaderText(list, 0), c.german);
     }
-    platform::SetResourceLanguage(0);
+    UseTextLanguage(0);
 }
 
 TEST_F(ClavisListTest, FillChecksTheGivenIdsAndRetrieveReportsThemOrAll) {

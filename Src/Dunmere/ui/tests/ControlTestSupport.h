@@ -11,6 +11,10 @@
 
 #include "Dunmere/ui/QuinterCtrl.h"
 
+#include "Sibrant/Clavis.h"
+#include "Sibrant/SibrantStrings.h"
+
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiTesting.h"
@@ -38,6 +42,14 @@ constexpr UINT kSecondListId = 102;
 constexpr UINT kTypeComboId = 104;
 // The owner's own change message of a selector.
 constexpr UINT kOwnChangeMessage = WM_APP + 7;
+
+// The texts' language for what follows, 0 for the default: the data model's element names,
+// read once on first use, are read again in it, so no later test meets the other language.
+inline void UseTextLanguage(LANGID language) {
+    platform::SetResourceLanguage(language);
+    Clavis::ReloadElementNames();
+    QuarnStrings::ReloadElementNames();
+}
 
 struct Posted {
     UINT message;

@@ -357,7 +357,7 @@ TEST_F(QuinterDialogTest, TextsShowInTheInterfaceLanguage) {
          {L"Abschnitt", L"Wert", L"Id"}},
         {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Key Specification", L"Cancel", {L"Section", L"Value", L"Id"}}};
     for (const auto& c : cases) {
-        platform::SetResourceLanguage(c.language);
+        UseTextLanguage(c.language);
         CQuinterDialog dialog(&m_host);
         dialog.Display(CClavis(3, -1, -1, -1, -1, -1));
         ASSERT_TRUE(dialog.IsWindow());
@@ -381,7 +381,7 @@ TEST_F(QuinterDialogTest, TextsShowInTheInterfaceLanguage) {
         EXPECT_EQ(headings, c.headings) << c.language;
         ClickButton(dialog, IDCANCEL);
     }
-    platform::SetResourceLanguage(0);
+    UseTextLanguage(0);
 }
 
 TEST_F(QuinterDialogTest, CancelAndOkWithoutCallbackCloseQuietly) {
