@@ -353,7 +353,9 @@ void CResourceEntry::WriteToTable(CResSeaTableInterface* table) {
         for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;) {
             CResourceEntry* line = m_listLines.GetNext(pos);
             line->RebuildIfStale();
-            table->SaveNextLine(m_name, TrimmedRight(line->ValuePart()), ++k);
+            // A comment goes whole, with its ";", so that it reads back as a comment and never
+            // as a list line or the list's end.
+            table->SaveNextLine(m_name, TrimmedRight(line->IsComment() ? line->m_line.Text() : line->ValuePart()), ++k);
         }
         table->SaveNextLine(m_name, L"}", k + 1);
         return;

@@ -884,6 +884,38 @@ TEST_F(ResourceSeaTest, TableTransferKeepsEntriesListsAndComments) {
     EXPECT_EQ(Value(copy, L"A"), L"2");
 }
 
+// A list line that is a comment (a module taken out of a list, a note) stays a comment through a
+// table, wherever it stands in the list and whatever it holds, and the lines after it stay in
+// the list: nothing commented out comes back active.
+TEST_F(ResourceSeaTest, ListCommentsStayCommentsThroughATable) {
+    // Each comment as the file holds it; from its ";" on it is written back as read.
+    const std::string comments[] = {";\tScope 2", "; } closes nothing", ";", "   ;\"open"};
+    const auto fromSemicolon = [](const std::string& line) {
+        return line.substr(std::min(line.find(';'), line.size()));
+    };
+    for (const std::string& comment : comments) {
+        SCOPED_TRACE(comment);
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(Write("list.sea", {"L: {", "\tScope 1", comment, "\tScope 3", "} \t;-- L"})));
+        MemoryTable table;
+        ASSERT_TRUE(sea.SaveToTable(&table));
+        CResourceSea copy;
+        copy.SaveAsUnicode(true);
+        ASSERT_TRUE(copy.ReadFromTable(&table, false));
+        CResourceList list(&copy, L"L");
+        ASSERT_EQ(list.NrElements(), 2u);
+        ASSERT_TRUE(list.GotoHead());
+        EXPECT_EQ(list.GetCurrentLine()->GetString(1), CString(L"1"));
+        ASSERT_TRUE(list.GotoNext());
+        EXPECT_EQ(list.GetCurrentLine()->GetString(1), CString(L"3"));
+        ASSERT_TRUE(copy.SaveAs(folder.File("copy.sea")));
+        const std::vector<std::string> lines = SeaLines(ReadBytes(folder.File("copy.sea")));
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(fromSemicolon(lines[2]), fromSemicolon(comment));
+        EXPECT_TRUE(reports.Reports().empty());
+    }
+}
+
 // The characters a value may hold: every one below 0x80 but the terminator, the stand-ins and
 // escape marks, and some beyond (next line, no-break space, line and paragraph separators,
 // ideographic space, byte-order mark, one beyond the 16-bit plane: a surrogate pair in UTF-16).
