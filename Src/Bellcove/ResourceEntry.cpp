@@ -170,6 +170,22 @@ void CResourceEntry::InhalteLoeschen(bool destroy) {
     m_flags &= ~(kModified | kSyntaxError);
     m_accessed.store(false, std::memory_order_relaxed);
 }
+bool CResourceEntry::Modified() const {
+    if ((m_flags & kModified) != 0)
+        return true;
+    for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;) {
+        if (m_listLines.GetNext(pos)->Modified())
+            return true;
+    }
+    return false;
+}
+
+void CResourceEntry::ResetModified() {
+    m_flags &= ~kModified;
+    for (POSITION pos = m_listLines.GetHeadPosition(); pos != nullptr;)
+        m_listLines.GetNext(pos)->ResetModified();
+}
+
 // ---- Values ----
 
 const wchar_t* CResourceEntry::EintragText(unsigned int index) {

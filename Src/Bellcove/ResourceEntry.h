@@ -214,12 +214,13 @@ public:
         if (!Accessed())
             m_accessed.store(true, std::memory_order_relaxed);
     }
-    bool Modified() const { return (m_flags & kModified) != 0; }
+    // A list entry counts as modified also when one of its lines is; the reset clears its lines.
+    bool Modified() const;
     void SetModified() {
         m_flags |= kModified;
         SetAccessed();
     }
-    void ResetModified() { m_flags &= ~kModified; }
+    void ResetModified();
     bool IsComment() const { return (m_flags & kComment) != 0; }
     bool IsListEntry() const { return (m_flags & kListEntry) != 0; }
     bool IsListLine() const { return (m_flags & kListLine) != 0; }

@@ -129,6 +129,9 @@ void CResourceList::RemoveCurrent() {
 void CResourceList::RemoveAll() {
     if (m_readOnly || m_entry == nullptr)
         return;
-    m_entry->SubListeLoeschen(false);
+    if (m_entry->NListLines() > 0) {
+        m_entry->SubListeLoeschen(false);
+        m_entry->SetModified();
+    }
     m_current = nullptr;
 }

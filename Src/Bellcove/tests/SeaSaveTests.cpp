@@ -1,6 +1,7 @@
 // Saving seas under faults: killed writers, a full disc, read-only and protected files, and
 // processes saving one file at once.
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
 #include "SeaTestSupport.h"
@@ -135,6 +136,60 @@ TEST_F(SeaSaveTest, ASavedChangeGivesWayToALaterOneOfAnotherProcess) {
     ASSERT_TRUE(mine.UpdateFile());
     EXPECT_EQ(ValuesIn(path, {L"A", L"B"}), (std::vector<int>{3, 5}));
     EXPECT_EQ(IntOf(mine, L"A"), 3);
+}
+
+// A change inside a list is the list's own, as one of a plain value is: the sea counts as changed,
+// and a save after another process saved the file keeps it. Once saved it gives way to a later
+// change of the other process.
+TEST_F(SeaSaveTest, ListChangesAreTheSeasOwnUntilSaved) {
+    const auto otherSets = [&](const CString& path, const wchar_t* line) {
+        return platform::testing::RunInChild([&] {
+            CResourceSea other;
+            if (!other.Create(path))
+                return 1;
+            other.FindEntry(L"B")->SetInt(3, 0);
+            if (line != nullptr) {
+                CResourceList list(&other, L"L");
+                list.RemoveAll();
+                list.AddLineTail()->SetText(line, 0);
+            }
+            return other.UpdateFile() ? 0 : 2;
+        });
+    };
+    const struct {
+        const char* change;
+        void (*make)(CResourceList&);
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a line's value", [](CResourceList& list) { list.GetCurrentLine()->SetText(L"x", 0); }, {"	x ", "	b"}},
+        {"every line removed", [](CResourceList& list) { list.RemoveAll(); }, {}},
+        {"one line removed", [](CResourceList& list) { list.RemoveCurrent(); }, {"	b"}},
+        {"a line added", [](CResourceList& list) { list.AddLineTail()->SetText(L"c", 0); }, {"	a", "	b", "	c "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const CString path = Write("list.sea", {"B: 1", "L: {", "	a", "	b", "} 	;-- L"});
+        CResourceSea mine;
+        ASSERT_TRUE(mine.Create(path));
+        {
+            CResourceList list(&mine, L"L");
+            ASSERT_TRUE(list.GotoHead());
+            c.make(list);
+        }
+        EXPECT_TRUE(mine.Modified());
+        ASSERT_EQ(otherSets(path, nullptr), 0);
+        ASSERT_TRUE(mine.UpdateFile());
+        EXPECT_FALSE(mine.Modified());
+        std::vector<std::string> expected = {"B:\t3 ", "L: {"};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        expected.push_back("} \t;-- L");
+        EXPECT_EQ(SeaLines(ReadBytes(path)), expected);
+
+        ASSERT_EQ(otherSets(path, L"later"), 0);
+        mine.FindEntry(L"B")->SetInt(5, 0);
+        ASSERT_TRUE(mine.UpdateFile());
+        EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"B:\t5 ", "L: {", "\tlater ", "} \t;-- L"}));
+    }
 }
 
 // A writer killed anywhere in its saves leaves one whole generation of the file; the next save
