@@ -301,13 +301,20 @@ TEST_F(SonvaraApp, TheStartLineAndTheModuleShutdownGoToTheLog) {
         internal.GetText(i, line);
         EXPECT_EQ(line.Find(L"started with Sonvara"), -1);
     }
+    const auto logged = [this](const char* folder) {
+        std::string text;
+        for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path() / folder))
+            if (entry.path().extension() == ".txt")
+                text += ReadBytes(entry.path());
+        return text;
+    };
+    // A switch stops the project as the end does: the last reports of its modules go to its log.
+    ASSERT_TRUE(m_app->SwitchProject(Project("next", 2)));
+    EXPECT_NE(logged("logged").find("Recorder shuts down"), std::string::npos) << "at a switch";
     Quit();
-    std::string logged;
-    for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path() / "logged"))
-        if (entry.path().extension() == ".txt")
-            logged += ReadBytes(entry.path());
-    EXPECT_NE(logged.find("started with Sonvara"), std::string::npos);
-    EXPECT_NE(logged.find("Recorder shuts down"), std::string::npos) << "reports of the module shutdown are logged";
+    EXPECT_NE(logged("logged").find("started with Sonvara"), std::string::npos);
+    EXPECT_NE(logged("next").find("started with Sonvara"), std::string::npos);
+    EXPECT_NE(logged("next").find("Recorder shuts down"), std::string::npos) << "at the end";
 }
 
 TEST_F(SonvaraApp, QuittingWritesTheSeasByTheSaveRules) {
