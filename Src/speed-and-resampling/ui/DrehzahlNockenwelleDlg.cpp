@@ -112,9 +112,7 @@ CDrehzahlNockenwelleDlg* CamshaftWindowOf(CDrehzahlNockenwelleNp const& source) 
 
 CDrehzahlNockenwelleDlg::CDrehzahlNockenwelleDlg(CDrehzahlNockenwelleNp& source)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_source(source) {
-    CString title;
-    title.Format(L"%s Settings", source.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, source.UserIfName().GetString()));
 }
 
 CDrehzahlNockenwelleDlg::~CDrehzahlNockenwelleDlg() {

@@ -1,5 +1,6 @@
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/ui/VarnockUi.h"
@@ -56,16 +57,12 @@ const platform::ui::DialogTemplateRegistration g_fueGroeOptTemplate(O::kTemplate
 
 CFueGroeEinfachOptDlg::CFueGroeEinfachOptDlg(CFueGroeBasis& module)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_module(&module) {
-    CString title;
-    title.Format(L"%s Settings", module.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, module.UserIfName().GetString()));
 }
 
 CFueGroeEinfachOptDlg::CFueGroeEinfachOptDlg(CFueGroeAnzeiger& display)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_display(&display) {
-    CString title;
-    title.Format(L"%s Settings", display.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, display.UserIfName().GetString()));
 }
 
 CFueGroeEinfachOptDlg::~CFueGroeEinfachOptDlg() {
