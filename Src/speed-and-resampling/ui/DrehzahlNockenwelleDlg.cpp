@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -187,8 +188,12 @@ bool CDrehzahlNockenwelleDlg::Apply() {
         return false;
     }
     float upper = 0.0f, lower = 0.0f;
-    if (!CamNumber(*this, IdUpper, upper) || !CamNumber(*this, IdLower, lower))
-        return false;
+    for (auto [id, value] : {std::pair{IdUpper, &upper}, std::pair{IdLower, &lower}})
+        if (!CamNumber(*this, id, *value)) {
+            AfxMessageBox(VarnockLoadString(varnock_text::EnterANumber), MB_ICONEXCLAMATION);
+            GetDlgItem(id)->SetFocus();
+            return false;
+        }
     s.pulsesPerRev = count;
     s.pattern = pattern;
     s.upper = upper;
