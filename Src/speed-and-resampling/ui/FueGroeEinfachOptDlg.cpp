@@ -113,10 +113,7 @@ void CFueGroeEinfachOptDlg::Show() {
 BOOL CFueGroeEinfachOptDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_sensor.Fill(Clavis::qSensor, m_signal, 0);
-    auto* calculation = static_cast<CComboBox*>(GetDlgItem(IdCalculation));
-    // Standard, absolute value, RMS, RMS in dB and peak.
-    for (UINT text : {43250, 43251, 43252, 43253, 43254})
-        calculation->AddString(platform::LoadLibraryString(text));
+    FillCalculations(*static_cast<CComboBox*>(GetDlgItem(IdCalculation)));
     UpdateData(FALSE);
     ShowResolution();
     EnableControls();
@@ -150,6 +147,11 @@ void CFueGroeEinfachOptDlg::EnableControls() {
 void CFueGroeEinfachOptDlg::ShowResolution() {
     m_resolution = static_cast<int>(static_cast<float>(m_blockLength) * 1000.0f / m_sampleRate + 0.5f);
     SetDlgItemInt(IdResolution, static_cast<UINT>(m_resolution), FALSE);
+}
+
+void CFueGroeEinfachOptDlg::FillCalculations(CComboBox& combo) {
+    for (UINT text : {43250, 43251, 43252, 43253, 43254})
+        combo.AddString(platform::LoadLibraryString(text));
 }
 
 unsigned CFueGroeEinfachOptDlg::SpunBlockLength(unsigned length, int delta) {
