@@ -223,6 +223,10 @@ TEST_F(DerivedWindowsTest, VcoWindowShowsMillisecondsAndRestartsOnlyOnChange) {
     EXPECT_EQ(vco->Settings().window, 1024u);
     EXPECT_FLOAT_EQ(vco->Settings().scale, 300.0f);
     EXPECT_FALSE(vco->Settings().rpm);
+    // A window beyond what the settings line holds is cut to the largest one.
+    SetText(window, V::IdResolution, L"1e30");
+    Click(window, V::IdApply);
+    EXPECT_EQ(vco->Settings().window, 2147483647u);
 }
 
 TEST_F(DerivedWindowsTest, TestSpeedWindowChecksItsValuesAndSwitchesControls) {
