@@ -11,6 +11,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <climits>
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -264,9 +266,9 @@ bool CResampContainerDlg::Apply() {
     GetDlgItemText(IdWarn, warn);
     wchar_t* end = nullptr;
     float const rpm = std::wcstof(speed.GetString(), &end);
-    bool const speedRead = end != speed.GetString() && *end == L'\0' && rpm >= 0.0f;
+    bool const speedRead = end != speed.GetString() && *end == L'\0' && rpm >= 0.0f && std::isfinite(rpm);
     long const percent = std::wcstol(warn.GetString(), &end, 10);
-    bool const warnRead = end != warn.GetString() && *end == L'\0' && percent >= 0;
+    bool const warnRead = end != warn.GetString() && *end == L'\0' && percent >= 0 && percent <= UINT_MAX;
     if (!speedRead || !warnRead) {
         AfxMessageBox(VarnockLoadString(varnock_text::EnterANumber), MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(speedRead ? IdWarn : IdMinSpeed));

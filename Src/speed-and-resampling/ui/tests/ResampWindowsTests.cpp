@@ -173,7 +173,8 @@ TEST_F(ResampWindowsTest, ContainerWindowShowsTheStreamOptionsAndReferenceRotors
         wchar_t const* speed;
         wchar_t const* warn;
     };
-    for (Unread const& u : {Unread{L"fast", L"35"}, Unread{L"-1", L"35"}, Unread{L"30", L"3x"}, Unread{L"30", L"-5"}}) {
+    for (Unread const& u : {Unread{L"fast", L"35"}, Unread{L"-1", L"35"}, Unread{L"1e39", L"35"}, Unread{L"30", L"3x"},
+                            Unread{L"30", L"-5"}, Unread{L"30", L"99999999999999999999"}}) {
         window->SetDlgItemText(CResampContainerDlg::IdMinSpeed, u.speed);
         window->SetDlgItemText(CResampContainerDlg::IdWarn, u.warn);
         tessiltest::MessageBoxRecorder boxes;
