@@ -1,4 +1,5 @@
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/PulsDetektorValues.h"
 #include "speed-and-resampling/SpeedSourceWindows.h"
 #include "speed-and-resampling/VarnockStrings.h"
 
@@ -34,11 +35,6 @@ enum DrehzahlQuellePacket : long {
     PacketLevelsReply = 3,
     PacketRestarted = 4,
 };
-
-unsigned DrehzahlQuelleSamples(float ms, float rate) {
-    float const samples = ms * rate * 0.001f;
-    return samples > 0.0f && std::isfinite(samples) ? static_cast<unsigned>(samples) : 0u;
-}
 
 }  // namespace
 
@@ -233,13 +229,13 @@ void CDrehzahlQuelleStandard::Restart(unsigned blockLength) {
         m_detector.SchrankenSetzen(m_upper, m_lower);
         int const pulses = m_sourcePulses.load();
         m_detector.QuellenPulseProUmdr(static_cast<unsigned>(pulses > 0 ? pulses : 1));
-        m_detector.PulsMinLenSetzen(DrehzahlQuelleSamples(static_cast<float>(m_minGating), rate));
+        m_detector.PulsMinLenSetzen(PulsDetektorValues::Samples(static_cast<float>(m_minGating), rate));
         m_detector.PulsTeilerSetzen(m_divider);
         m_detector.TtlKorrekturAktivieren(m_ttl);
         m_detector.FallendeFlankenSuchen(m_fallingEdges);
         m_detector.StoerpulsFilterAktivieren(m_noiseFilter, m_noiseThreshold,
                                              static_cast<unsigned>(std::max(0, m_noiseCount)),
-                                             DrehzahlQuelleSamples(m_minPulseDistance, rate));
+                                             PulsDetektorValues::Samples(m_minPulseDistance, rate));
     }
     m_detector.Neustart();
     m_currentSpeed = 0.0f;

@@ -1,5 +1,6 @@
 #include "speed-and-resampling/PulsDetektorValues.h"
 
+#include <climits>
 #include <cmath>
 
 namespace PulsDetektorValues {
@@ -18,6 +19,13 @@ float Round(float x, int n) {
     float const scaled = x * p;
     float const whole = scaled <= 0.0f ? std::trunc(scaled) : std::trunc(scaled + 0.5f);
     return whole / p * s;
+}
+
+unsigned Samples(float milliseconds, float rate) {
+    double const samples = static_cast<double>(milliseconds) * static_cast<double>(rate) * 0.001;
+    if (!(samples > 0.0))
+        return 0;
+    return samples < static_cast<double>(UINT_MAX) ? static_cast<unsigned>(samples) : UINT_MAX;
 }
 
 Levels FromStatistics(float minimum, float maximum, float mean, float deviation, bool ttl) {

@@ -1,6 +1,7 @@
 #pragma once
 // The values the pulse detector dialog shows and proposes: numbers rounded to n significant
-// digits, and trigger levels proposed from the sample statistics of recent blocks.
+// digits, times in samples, and trigger levels proposed from the sample statistics of recent
+// blocks.
 
 #include "speed-and-resampling/VarnockExport.h"
 
@@ -14,6 +15,10 @@ struct Levels {
     float lower;
     float upper;
 };
+
+// Milliseconds at a sample rate as a whole number of samples, truncated: 0 for what is not above
+// 0 or no number, the largest unsigned for more than it holds.
+VARNOCK_EXPORT unsigned Samples(float milliseconds, float rate);
 
 // TTL: 1/3.5 of the range inside the extremes. Otherwise mean -/+ standard deviation, kept a
 // tenth of the range inside the extremes. Both rounded to one digit.

@@ -182,7 +182,9 @@ void CUebersetzungsPruefer::OnTrainData(CTrain const& train) {
     float const s1 = list1->AverSpeed();
     float const s2 = list2->AverSpeed();
     float const blockTime = list1->BlockTime();
-    if (s1 < 0.2f || s2 < 0.2f)
+    // A speed that is no number is skipped like a slow one: it would stay in the mean for good.
+    auto const usable = [](float s) { return s >= 0.2f && std::isfinite(s); };
+    if (!usable(s1) || !usable(s2))
         return;
     if (m_blocks > 1 && (std::abs(m_last1 - s1) > 100.0f || std::abs(m_last2 - s2) > 100.0f)) {
         PrWin::Output(PrWin::CatInternal, L"Ratio-Test wegen Kupplungsrutscher abgebrochen.\n");

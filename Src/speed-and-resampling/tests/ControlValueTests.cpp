@@ -219,6 +219,23 @@ TEST_F(ControlValueTest, SectionLengthZeroIsRefusedWithOneMessage) {
     EXPECT_EQ(steps[2].samples, 176u);
 }
 
+// The settings keys are the module's name and a suffix, whatever the name's length.
+TEST_F(ControlValueTest, SettingsOfALongModuleNameAreReadAndWritten) {
+    CString const name(std::wstring(150, L'n').c_str());
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->LookupSetInt(name + L"-ApplicationSignal", 12, 0);
+    sea->LookupSetBool(name + L"-ApplicationSignal", false, 1);
+    sea->LookupSetFloat(name + L"-TestWert", 2.5f, 0);
+    auto* value = Add<CFueGroeEinfach>(name.GetString(), -2);
+    EXPECT_EQ(value->AppSignal(), 12);
+    EXPECT_FALSE(value->IsEnabled());
+    sea->Delete(name + L"-ApplicationSignal");
+    sea->Delete(name + L"-TestWert");
+    value->Lookup(lookup::write);
+    EXPECT_EQ(sea->LookupGetInt(name + L"-ApplicationSignal", 0, -1), 12);
+    EXPECT_FLOAT_EQ(sea->LookupGetFloat(name + L"-TestWert", 0, 0.0f), 2.5f);
+}
+
 TEST_F(ControlValueTest, TimeStepsOfTenMillisecondsRestartOnInsertAndNewLayout) {
     auto* time = Add<CFueGroeZeit>(L"Time", -2);
     EXPECT_EQ(time->AppSignal(), CFueGroeZeit::kTimeSignal);

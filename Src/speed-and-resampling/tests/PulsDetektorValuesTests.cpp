@@ -1,8 +1,13 @@
-// The rounding of the pulse detector dialog and the trigger levels it proposes.
+// The rounding of the pulse detector dialog, its times in samples and the trigger levels it
+// proposes.
 
 #include "speed-and-resampling/PulsDetektorValues.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +23,27 @@ TEST(PulsDetektorValues, RoundToSignificantDigits) {
     };
     for (Row const& row : rows)
         EXPECT_NEAR(PulsDetektorValues::Round(row.x, row.n), row.rounded, 1e-5f) << row.x << " n " << row.n;
+}
+
+TEST(PulsDetektorValues, MillisecondsAsSamples) {
+    struct Row {
+        float ms;
+        float rate;
+        unsigned samples;
+    } const rows[] = {
+        {2.0f, 51200.0f, 102u},
+        {0.5f, 48000.0f, 24u},
+        {10.0f, 44100.0f, 441u},
+        {0.0f, 51200.0f, 0u},
+        {-3.0f, 51200.0f, 0u},
+        {std::nanf(""), 51200.0f, 0u},
+        {2.0f, std::numeric_limits<float>::infinity(), UINT_MAX},
+        // More samples than an unsigned holds: the largest, never a wrapped count.
+        {2.0e9f, 51200.0f, UINT_MAX},
+        {1.0e30f, 48000.0f, UINT_MAX},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(PulsDetektorValues::Samples(row.ms, row.rate), row.samples) << row.ms << " ms at " << row.rate;
 }
 
 TEST(PulsDetektorValues, LevelsFromStatistics) {

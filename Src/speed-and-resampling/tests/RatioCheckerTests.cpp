@@ -1,11 +1,15 @@
 // The ratio checker between two speed sources: the ratio and differential tests with their
-// results, cancelling, the slip abort, progress reports, trains without sources and the
-// dialog's texts.
+// results, cancelling, the slip abort, skipped blocks, progress reports, trains without sources
+// and the dialog's texts.
 
 #include "TessilTestSupport.h"
 #include "VarnockTestSupport.h"
 
 #include "speed-and-resampling/speed-checks/UebersetzungsPruefer.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace varnocktest {
 namespace {
@@ -47,7 +51,9 @@ protected:
             list->AddEntry(2048, revolution);
             list->CompletePulsList(0);
             list->CalcAverPulsF(kRate);
-            EXPECT_NEAR(list->AverSpeed(), speed, speed * 1e-4f);
+            if (std::isfinite(speed)) {
+                EXPECT_NEAR(list->AverSpeed(), speed, speed * 1e-4f);
+            }
         }
         CTrain train;
         train.couple(a);
@@ -140,10 +146,14 @@ TEST_F(RatioCheckerTest, CancelledAndSlippingChecksSendNoResult) {
     EXPECT_EQ(reports.Containing(L"Ratio-Test wegen Kupplungsrutscher abgebrochen.\n").size(), 1u);
     EXPECT_EQ(reports.Containing(L"DZ1: 1000.0 --> 1000.0   /   DZ2: 2500.0 --> 2650.0\n").size(), 1u);
     EXPECT_TRUE(progress.back().aborted);
-    // Slow blocks are skipped; the first block never counts as a jump.
+    // Slow blocks and blocks whose speed is no number are skipped; the first block never counts
+    // as a jump.
     Command(L"StartRatioTest");
-    Speeds(0.1f, 2500.0f);
+    float const inf = std::numeric_limits<float>::infinity();
+    for (auto [s1, s2] : {std::pair{0.1f, 2500.0f}, std::pair{std::nanf(""), 2500.0f}, std::pair{1000.0f, inf}})
+        Speeds(s1, s2);
     Speeds(1000.0f, 2000.0f);
+    Speeds(1000.0f, std::nanf(""));
     Command(L"RatioTestFinished");
     std::vector<float> const results = Results();
     ASSERT_EQ(results.size(), 1u);

@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -112,9 +113,7 @@ CDrehzahlNockenwelleDlg* CamshaftWindowOf(CDrehzahlNockenwelleNp const& source) 
 
 CDrehzahlNockenwelleDlg::CDrehzahlNockenwelleDlg(CDrehzahlNockenwelleNp& source)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_source(source) {
-    CString title;
-    title.Format(L"%s Settings", source.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, source.UserIfName().GetString()));
 }
 
 CDrehzahlNockenwelleDlg::~CDrehzahlNockenwelleDlg() {
@@ -189,8 +188,12 @@ bool CDrehzahlNockenwelleDlg::Apply() {
         return false;
     }
     float upper = 0.0f, lower = 0.0f;
-    if (!CamNumber(*this, IdUpper, upper) || !CamNumber(*this, IdLower, lower))
-        return false;
+    for (auto [id, value] : {std::pair{IdUpper, &upper}, std::pair{IdLower, &lower}})
+        if (!CamNumber(*this, id, *value)) {
+            AfxMessageBox(VarnockLoadString(varnock_text::EnterANumber), MB_ICONEXCLAMATION);
+            GetDlgItem(id)->SetFocus();
+            return false;
+        }
     s.pulsesPerRev = count;
     s.pattern = pattern;
     s.upper = upper;

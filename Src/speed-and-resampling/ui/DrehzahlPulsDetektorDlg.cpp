@@ -403,10 +403,10 @@ void CDrehzahlPulsDetektorDlg::Apply() {
         d.SchrankenSetzen(m_values.upper, m_values.lower);
         d.FallendeFlankenSuchen(m_values.fallingEdges);
         d.TtlKorrekturAktivieren(m_values.ttl);
-        d.PulsMinLenSetzen(static_cast<unsigned>(std::max(0.0f, float(m_values.minGating) * m_sampleRate * 0.001f)));
-        d.StoerpulsFilterAktivieren(
-            m_values.noiseFilter, m_values.noiseThreshold, static_cast<unsigned>(std::max(m_values.noiseCount, 0)),
-            static_cast<unsigned>(std::max(0.0f, m_values.minPulseDistance * m_sampleRate * 0.001f)));
+        d.PulsMinLenSetzen(PulsDetektorValues::Samples(static_cast<float>(m_values.minGating), m_sampleRate));
+        d.StoerpulsFilterAktivieren(m_values.noiseFilter, m_values.noiseThreshold,
+                                    static_cast<unsigned>(std::max(m_values.noiseCount, 0)),
+                                    PulsDetektorValues::Samples(m_values.minPulseDistance, m_sampleRate));
         d.PulsLueckenKorrigieren(m_values.gapInterpolation, m_values.gapLength);
         d.Neustart();
         if (m_notify)

@@ -51,7 +51,8 @@ private:
     CFueGroeEinfachDialog& Window(CFueGroeAnzeiger& module) {
         std::unique_ptr<CFueGroeEinfachDialog>& window = m_windows[&module];
         if (!window) {
-            window = std::make_unique<CFueGroeEinfachDialog>(module.UserIfName(),
+            // The gauge carries the module's name, its settings window the display name.
+            window = std::make_unique<CFueGroeEinfachDialog>(CString(module.Name()),
                                                              [&module] { module.OpenSettingsDialog(); });
             window->SetAppSignal(module.Source());
         }

@@ -1,5 +1,6 @@
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/ui/VarnockUi.h"
@@ -56,16 +57,12 @@ const platform::ui::DialogTemplateRegistration g_fueGroeOptTemplate(O::kTemplate
 
 CFueGroeEinfachOptDlg::CFueGroeEinfachOptDlg(CFueGroeBasis& module)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_module(&module) {
-    CString title;
-    title.Format(L"%s Settings", module.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, module.UserIfName().GetString()));
 }
 
 CFueGroeEinfachOptDlg::CFueGroeEinfachOptDlg(CFueGroeAnzeiger& display)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_display(&display) {
-    CString title;
-    title.Format(L"%s Settings", display.UserIfName().GetString());
-    SetDialogTitle(title);
+    SetDialogTitle(VarnockFormatString(varnock_text::SettingsTitle, display.UserIfName().GetString()));
 }
 
 CFueGroeEinfachOptDlg::~CFueGroeEinfachOptDlg() {
@@ -116,10 +113,7 @@ void CFueGroeEinfachOptDlg::Show() {
 BOOL CFueGroeEinfachOptDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_sensor.Fill(Clavis::qSensor, m_signal, 0);
-    auto* calculation = static_cast<CComboBox*>(GetDlgItem(IdCalculation));
-    // Standard, absolute value, RMS, RMS in dB and peak.
-    for (UINT text : {43250, 43251, 43252, 43253, 43254})
-        calculation->AddString(platform::LoadLibraryString(text));
+    FillCalculations(*static_cast<CComboBox*>(GetDlgItem(IdCalculation)));
     UpdateData(FALSE);
     ShowResolution();
     EnableControls();
@@ -153,6 +147,11 @@ void CFueGroeEinfachOptDlg::EnableControls() {
 void CFueGroeEinfachOptDlg::ShowResolution() {
     m_resolution = static_cast<int>(static_cast<float>(m_blockLength) * 1000.0f / m_sampleRate + 0.5f);
     SetDlgItemInt(IdResolution, static_cast<UINT>(m_resolution), FALSE);
+}
+
+void CFueGroeEinfachOptDlg::FillCalculations(CComboBox& combo) {
+    for (UINT text : {43250, 43251, 43252, 43253, 43254})
+        combo.AddString(platform::LoadLibraryString(text));
 }
 
 unsigned CFueGroeEinfachOptDlg::SpunBlockLength(unsigned length, int delta) {

@@ -42,6 +42,8 @@ public:
     unsigned BlockLength() const { return m_blockLength; }
     // The time-resolution spin: down doubles up to 4096, up halves while above 100.
     static unsigned SpunBlockLength(unsigned length, int delta);
+    // The calculations 0 to 4 (standard, absolute value, RMS, RMS in dB, peak) into the combo box.
+    static void FillCalculations(CComboBox& combo);
     bool TestModeAvailable() const { return m_testAvailable; }
 
 protected:

@@ -116,10 +116,7 @@ BOOL CFueGroeSkaliertDlg::OnInitDialog() {
     m_realRotor.Fill(Clavis::qLocation, m_scaling.realRotor, 0);
     m_destinationRotor.Fill(Clavis::qLocation, m_scaling.destinationRotor, 0);
     m_output.Fill(Clavis::qSensor, m_scaling.outputSignal, 0);
-    auto* calculation = static_cast<CComboBox*>(GetDlgItem(IdCalculation));
-    for (wchar_t const* text :
-         {L"Standard (lin. average)", L"Absolut value (averaged)", L"RMS value", L"RMS value in dB", L"Peak value"})
-        calculation->AddString(text);
+    CFueGroeEinfachOptDlg::FillCalculations(*static_cast<CComboBox*>(GetDlgItem(IdCalculation)));
     UpdateData(FALSE);
     ShowResolution();
     ShowRatio(m_ratio);

@@ -6,10 +6,13 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <climits>
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -263,13 +266,12 @@ bool CResampContainerDlg::Apply() {
     GetDlgItemText(IdWarn, warn);
     wchar_t* end = nullptr;
     float const rpm = std::wcstof(speed.GetString(), &end);
-    if (end == speed.GetString() || *end != L'\0' || !(rpm >= 0.0f)) {
-        GotoDlgCtrl(GetDlgItem(IdMinSpeed));
-        return false;
-    }
+    bool const speedRead = end != speed.GetString() && *end == L'\0' && rpm >= 0.0f && std::isfinite(rpm);
     long const percent = std::wcstol(warn.GetString(), &end, 10);
-    if (end == warn.GetString() || *end != L'\0' || percent < 0) {
-        GotoDlgCtrl(GetDlgItem(IdWarn));
+    bool const warnRead = end != warn.GetString() && *end == L'\0' && percent >= 0 && percent <= UINT_MAX;
+    if (!speedRead || !warnRead) {
+        AfxMessageBox(VarnockLoadString(varnock_text::EnterANumber), MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(speedRead ? IdWarn : IdMinSpeed));
         return false;
     }
     o.minSpeedRpm = rpm;

@@ -15,6 +15,7 @@
 #include "platform/ui/Icons.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cwchar>
 
@@ -116,7 +117,7 @@ CString SynthNumber(float v) {
     return text;
 }
 
-// The whole text as a finite number.
+// The whole text as a finite number a float holds.
 bool SynthReadNumber(CWnd& window, int id, float& out) {
     CString text;
     window.GetDlgItemText(id, text);
@@ -124,7 +125,7 @@ bool SynthReadNumber(CWnd& window, int id, float& out) {
     double const v = std::wcstod(text.GetString(), &end);
     while (end != nullptr && std::iswspace(*end))
         ++end;
-    if (end == text.GetString() || end == nullptr || *end != L'\0' || !std::isfinite(v))
+    if (end == text.GetString() || end == nullptr || *end != L'\0' || !(std::abs(v) <= FLT_MAX))
         return false;
     out = static_cast<float>(v);
     return true;

@@ -4,6 +4,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 using V = CDrehzahlQuelleVCODlg;
@@ -73,8 +76,10 @@ void CDrehzahlQuelleVCODlg::Apply() {
     m_values.rpm = m_unit == 0;
     float const rate = m_module.SampleRate();
     // Before the first signal the rate is not known: the window keeps its samples.
+    // The window is stored as an int: a longer one is cut to the largest it can hold.
     if (rate > 1.0f && m_milliseconds > 0.0f)
-        m_values.window = static_cast<unsigned>(m_milliseconds * 0.001f * rate + 0.5f);
+        m_values.window = static_cast<unsigned>(
+            std::min(static_cast<double>(m_milliseconds) * 0.001 * rate + 0.5, static_cast<double>(INT_MAX)));
     m_module.ApplySettingsSignal(m_signal);
     m_module.SetSettings(m_values);
 }

@@ -1,5 +1,6 @@
 // The camshaft source's settings window on Qt's offscreen platform: the source's values,
-// refused patterns, Apply with a valid pattern, the status after a block; a picture.
+// refused patterns and thresholds, Apply with a valid pattern, the status after a block; a
+// picture.
 
 #include "VarnockTestSupport.h"
 #include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
@@ -9,6 +10,7 @@
 #include "speed-and-resampling/ui/ResampUi.h"
 
 #include "FacettaTestSupport.h"
+#include "TessilTestSupport.h"
 
 #include "platform/ui/UiTesting.h"
 
@@ -73,6 +75,21 @@ TEST_F(VarnockWindowsTest, CamshaftWindowRefusesBadPatternsAndAppliesGoodOnes) {
     EXPECT_EQ(source->Settings().pattern, CString(L"..--"));
     ASSERT_TRUE(facettatest::ClickControl(*w, IDOK));
     EXPECT_TRUE(w->IsOpen()) << "a refused pattern keeps the window";
+    // A threshold that is no number is told, and nothing is taken.
+    w->SetDlgItemText(N::IdPattern, L"..--");
+    for (int id : {N::IdUpper, N::IdLower}) {
+        w->SetDlgItemText(N::IdUpper, L"0.8");
+        w->SetDlgItemText(N::IdLower, L"0.2");
+        w->SetDlgItemText(id, L"0,5x");
+        tessiltest::MessageBoxRecorder boxes;
+        EXPECT_FALSE(w->Apply()) << id;
+        ASSERT_EQ(boxes.Texts().size(), 1u) << id;
+        EXPECT_EQ(boxes.Texts()[0], L"Please enter a number.");
+        EXPECT_FLOAT_EQ(source->Settings().upper, 0.7f) << id;
+        EXPECT_FLOAT_EQ(source->Settings().lower, 0.3f) << id;
+    }
+    w->SetDlgItemText(N::IdUpper, L"0.7");
+    w->SetDlgItemText(N::IdLower, L"0.3");
     w->SetDlgItemText(N::IdPattern, L".*-");
     w->SetDlgItemText(N::IdPulses, L"3");
     w->CheckRadioButton(N::IdHigh, N::IdLow, N::IdLow);

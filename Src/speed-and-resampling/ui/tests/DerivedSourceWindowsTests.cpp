@@ -22,6 +22,7 @@
 #include "FacettaTestSupport.h"
 #include "TessilTestSupport.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -223,6 +224,10 @@ TEST_F(DerivedWindowsTest, VcoWindowShowsMillisecondsAndRestartsOnlyOnChange) {
     EXPECT_EQ(vco->Settings().window, 1024u);
     EXPECT_FLOAT_EQ(vco->Settings().scale, 300.0f);
     EXPECT_FALSE(vco->Settings().rpm);
+    // A window beyond what the settings line holds is cut to the largest one.
+    SetText(window, V::IdResolution, L"1e30");
+    Click(window, V::IdApply);
+    EXPECT_EQ(vco->Settings().window, 2147483647u);
 }
 
 TEST_F(DerivedWindowsTest, TestSpeedWindowChecksItsValuesAndSwitchesControls) {
@@ -448,6 +453,11 @@ TEST_F(DerivedWindowsTest, TopDeadCentreDetectorWindowsEditTheDetectors) {
     EXPECT_FLOAT_EQ(applied.crankDetector.ObereSchranke(), 4.0f);
     EXPECT_EQ(applied.crankDetector.PulsMinLen(), unsigned(2 * kRate / 1000)) << "2 ms at the block's rate";
     EXPECT_EQ(applied.crankSignal, 20) << "the window's other values as last applied";
+    SetText(crank, D::IdMinGating, L"2000000000");
+    Click(crank, D::IdApply);
+    EXPECT_EQ(generator->Settings().crankDetector.PulsMinLen(), UINT_MAX) << "more samples than it holds";
+    SetText(crank, D::IdMinGating, L"2");
+    Click(crank, D::IdApply);
 
     Click(crank, D::IdAskLevels);
     generator->OnTrainData(train);

@@ -215,6 +215,30 @@ public:
     int calls = 0;
 };
 
+// The gauge window is titled with the module's name, which a gauge without a source shows; the
+// settings window with the display name.
+TEST_F(DisplayWindowsTest, GaugeCarriesTheModulesNameAndTheSettingsTheDisplayName) {
+    CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 2, 0);
+    auto* module = new CFueGroeAnzeiger;
+    module->SetUserIfName(L"Speed gauge");
+    module->Create(L"Anzeige7", &root);
+    root.AddModule(module);
+    module->OnPopupDialog();
+    CFueGroeEinfachDialog* gauge = varnockui::GaugeWindowOf(*module);
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(gauge->IsShown());
+    CString caption;
+    gauge->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Anzeige7"));
+    EXPECT_EQ(gauge->Gauge().Names(), CString(L"Anzeige7")) << "no source: the window's title";
+    module->OpenSettingsDialog();
+    CFueGroeEinfachOptDlg* settings = varnockui::DisplaySettingsWindowOf(*module);
+    ASSERT_NE(settings, nullptr);
+    settings->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Speed gauge Settings"));
+    Remove(module);
+}
+
 // The settings: a module that answers the settings command shows its own; otherwise, above user
 // level 0, the sensor choice, which renames the gauge and reads the new source.
 TEST_F(DisplayWindowsTest, SettingsWindowChoosesTheSource) {

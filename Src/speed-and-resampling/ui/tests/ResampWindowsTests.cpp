@@ -13,6 +13,7 @@
 #include "Dunmere/Lake.h"
 
 #include "FacettaTestSupport.h"
+#include "TessilTestSupport.h"
 
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/BuildPaths.h"
@@ -158,7 +159,7 @@ TEST_F(ResampWindowsTest, ContainerWindowShowsTheStreamOptionsAndReferenceRotors
     window->RotorChosen(1);
     EXPECT_EQ(container->ReferenceRotors().at(20), -1);
 
-    // Options: taken by Apply; unreadable input keeps the window open and changes nothing.
+    // Options: taken by Apply; unreadable input is told, keeps the window open and changes nothing.
     window->SetDlgItemText(CResampContainerDlg::IdMinSpeed, L"45.5");
     window->SetDlgItemText(CResampContainerDlg::IdWarn, L"35");
     window->CheckDlgButton(CResampContainerDlg::IdUpsampling, BST_CHECKED);
@@ -168,10 +169,23 @@ TEST_F(ResampWindowsTest, ContainerWindowShowsTheStreamOptionsAndReferenceRotors
     EXPECT_EQ(o.warnPercent, 35u);
     EXPECT_EQ(o.upsampling, 1);
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"Resampling-MinDrehzahl", 0, 0.0f), 45.5f);
-    window->SetDlgItemText(CResampContainerDlg::IdMinSpeed, L"fast");
-    ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
-    EXPECT_TRUE(window->IsOpen());
-    EXPECT_FLOAT_EQ(container->Options().minSpeedRpm, 45.5f);
+    struct Unread {
+        wchar_t const* speed;
+        wchar_t const* warn;
+    };
+    for (Unread const& u : {Unread{L"fast", L"35"}, Unread{L"-1", L"35"}, Unread{L"1e39", L"35"}, Unread{L"30", L"3x"},
+                            Unread{L"30", L"-5"}, Unread{L"30", L"99999999999999999999"}}) {
+        window->SetDlgItemText(CResampContainerDlg::IdMinSpeed, u.speed);
+        window->SetDlgItemText(CResampContainerDlg::IdWarn, u.warn);
+        tessiltest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
+        EXPECT_TRUE(window->IsOpen());
+        ASSERT_EQ(boxes.Texts().size(), 1u) << platform::ToUtf8(u.speed) << " " << platform::ToUtf8(u.warn);
+        EXPECT_EQ(boxes.Texts()[0], L"Please enter a number.");
+        EXPECT_FLOAT_EQ(container->Options().minSpeedRpm, 45.5f);
+        EXPECT_EQ(container->Options().warnPercent, 35u);
+    }
+    window->SetDlgItemText(CResampContainerDlg::IdWarn, L"35");
     window->SetDlgItemText(CResampContainerDlg::IdMinSpeed, L"30");
     ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
     EXPECT_FALSE(window->IsOpen());

@@ -724,15 +724,18 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     EXPECT_FLOAT_EQ(shot->width, 0.25f);
     EXPECT_FLOAT_EQ(shot->position, 1.0f);
     EXPECT_TRUE(synthesizer.Modified());
-    // The noise's window: letters are refused and the window stays.
+    // The noise's window: letters and numbers beyond a float are refused and the window stays.
     ClickCell(steps, 1, CSynthesizerProcessChainDlg::ColumnSettings);
     CSynthesizerStepDlg& steady = chain.SteadyWindow();
     ASSERT_TRUE(steady.IsShown());
-    steady.SetDlgItemText(CSynthesizerStepDlg::IdAmplitude, L"x");
-    {
+    for (wchar_t const* refused : {L"x", L"1e300", L"-1e39"}) {
+        steady.SetDlgItemText(CSynthesizerStepDlg::IdAmplitude, refused);
         tessiltest::MessageBoxRecorder boxes;
         ASSERT_TRUE(ClickControl(steady, IDOK));
         EXPECT_TRUE(steady.IsShown());
+        ASSERT_EQ(boxes.Texts().size(), 1u) << platform::ToUtf8(refused);
+        EXPECT_EQ(boxes.Texts()[0], L"Please enter a number.");
+        EXPECT_FLOAT_EQ(dynamic_cast<Synthesizer::CSteadySignal const*>(chain.Rows()[1].get())->amplitude, 0.0f);
     }
     steady.SetDlgItemText(CSynthesizerStepDlg::IdAmplitude, L"0.5");
     EXPECT_GT(facettatest::RenderPicture(steady, "varnock-synthesizer-steady.png"), 500u);

@@ -1,7 +1,15 @@
 // The speed sources' settings windows in German and in English: each dialog template read in
-// either language has that language's texts and none of the other's.
+// either language has that language's texts and none of the other's; the settings windows'
+// titles in the program's language.
 
 #include "speed-and-resampling/VarnockStrings.h"
+#include "speed-and-resampling/control-values/FueGroeAnzeiger.h"
+#include "speed-and-resampling/control-values/FueGroeEinfach.h"
+#include "speed-and-resampling/speed-checks/DrehzahlNockenwelle.h"
+#include "speed-and-resampling/ui/DrehzahlNockenwelleDlg.h"
+#include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
+#include "speed-and-resampling/ui/ResampUi.h"
+#include "speed-and-resampling/ui/tests/VarnockWindowTesting.h"
 #include "speed-and-resampling/ui/DrehzahlQuelleStandardDlg.h"
 #include "speed-and-resampling/ui/VarnockUiLibrary.h"
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleTesterDlg.h"
@@ -10,6 +18,7 @@
 
 #include "processing-modules/ui/tests/WindowLanguageTesting.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +95,52 @@ TEST(VarnockWindowLanguageTest, TheGapSourcesCheckAndThePulsesTipFollowTheLangua
         ResourceLanguage const english(LANG_ENGLISH);
         EXPECT_EQ(std::wstring(VarnockLoadString(text.id).GetString()), text.pair.english);
     }
+}
+
+// The settings windows titled "<name> Settings" read the title from the string table, in the
+// language the program runs in.
+using varnocktest::VarnockWindowsTest;
+
+TEST_F(VarnockWindowsTest, SettingsWindowsAreTitledInTheProgramsLanguage) {
+    CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 2, 0);
+    struct Window {
+        char const* what;
+        std::function<CWnd*(CString const& name)> open;
+    };
+    std::vector<Window> const windows = {
+        {"control value",
+         [&](CString const& name) -> CWnd* {
+             auto* module = Child<CFueGroeZeit>(name);
+             module->OpenSettingsDialog();
+             return varnockui::OptionsWindowOf(*module);
+         }},
+        {"display",
+         [&](CString const& name) -> CWnd* {
+             auto* module = Child<CFueGroeAnzeiger>(name);
+             module->OpenSettingsDialog();
+             return varnockui::DisplaySettingsWindowOf(*module);
+         }},
+        {"camshaft",
+         [&](CString const& name) -> CWnd* {
+             auto* module = Child<CDrehzahlNockenwelleNp>(name);
+             module->OpenSettingsDialog();
+             return varnockui::CamshaftWindowOf(*module);
+         }},
+    };
+    int n = 0;
+    for (Window const& window : windows)
+        for (bool german : {true, false}) {
+            CString const name = CString(L"Value") + CString(std::to_wstring(++n).c_str());
+            CString caption;
+            {
+                ResourceLanguage const language(german ? LANG_GERMAN : LANG_ENGLISH);
+                CWnd* shown = window.open(name.GetString());
+                ASSERT_NE(shown, nullptr) << window.what;
+                platform::ui::PumpPending();
+                shown->GetWindowText(caption);
+            }
+            EXPECT_EQ(caption, name + (german ? L" Einstellungen" : L" Settings")) << window.what;
+        }
 }
 
 }  // namespace
