@@ -28,9 +28,10 @@ public:
     void Anbinden(CGtrArPrDatenKommandos& kommandos);
 
     // Mode 2 writes the four display settings into `sea`, re-keys the assignments by the layout,
-    // writes them into the current sea and saves the file sea (Unicode as `unicode` says) unless
-    // "GlobalerSchreibschutz" of the messages sea is set or the application sea stands in; 7 deletes the settings; other modes read
-    // them (keeping the current values as defaults) and read the time-zone settings again.
+    // writes them into the current sea and saves the file sea, or the application sea standing in
+    // for it (Unicode as `unicode` says), unless "GlobalerSchreibschutz" of the messages sea is set;
+    // 7 deletes the settings; other modes read them (keeping the current values as defaults) and
+    // read the time-zone settings again.
     void Lookup(int modus, CString const& praefix, CResourceSea* sea, CGtrArPrDatenBaum& baum,
                 CGtrArPrDatenKommandos& kommandos, bool unicode, CResourceSea* meldungen);
 

@@ -329,6 +329,14 @@ TEST_F(LayoutsTest, NewAndClonedPagesGetTheirFilesAndNames) {
     EXPECT_EQ(Namen(), (std::vector<std::wstring>{L"Eins", L"Drei", L"Eins (2)"}));
     EXPECT_TRUE(fs::exists(ordner.Path() / "Layout-Neu.sea"));
     EXPECT_EQ(layouts->LayoutSuchen(L"A_b-c-d"), nullptr);
+
+    // Saved as a variant onto another page's file, two entries share a name: removing the one
+    // page leaves the other listed under it.
+    ASSERT_TRUE(layouts->AlsVarianteSpeichern(klon, Pfad("L1.sea")));
+    EXPECT_EQ(layouts->EintragsName(klon), layouts->EintragsName(eins));
+    layouts->LayoutEntfernen(klon);
+    EXPECT_EQ(Namen(), (std::vector<std::wstring>{L"Eins", L"Drei"}));
+    EXPECT_EQ(layouts->EintragsName(eins), CString(L"L1.sea"));
 }
 
 TEST_F(LayoutsTest, VariantChangesAgainstTheFiles) {

@@ -266,6 +266,11 @@ TEST_F(See, AWriteProtectedFileIsWrittenOnlyAfterYes) {
     EXPECT_NE(seatest::ReadBytes(pfad), vorher);
     EXPECT_EQ(fs::status(datei).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_EQ(SeeLesen(pfad).count("Neu[0]"), 1u);
+    // Saved again without an edit: nothing to write, so nothing to ask.
+    std::string const geschrieben = seatest::ReadBytes(pfad);
+    seite.RapportSeeSpeichern();
+    EXPECT_EQ(fenster.fragen.size(), 2u);
+    EXPECT_EQ(seatest::ReadBytes(pfad), geschrieben);
 }
 
 TEST_F(See, SavingIsSwitchedOffByTheSettings) {
