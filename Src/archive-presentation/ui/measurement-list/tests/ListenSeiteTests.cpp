@@ -429,6 +429,18 @@ TEST_F(ListenSeite, MarksAndFocusSetByTheHostsShowInTheRowImages) {
     CMessungReferenz fremd(m_modul.Messungen());
     m_modul.OnExternesKommando(24, &fremd, nullptr, nullptr);
     EXPECT_EQ(seite.liste.GetItemImage(2, 0), 1);
+    // The evaluation dialog and the data boxes mark through the list's operations: the rows of the
+    // active page show it at once.
+    CGtrArPrListe& liste = *m_modul.ListenSeite();
+    CMessungReferenz* const dritte = seite.liste.GetItemDataPtr(3);
+    auto bilderWieMarken = [&] {
+        for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+            EXPECT_EQ(seite.liste.GetItemImage(r, 0), seite.liste.GetItemDataPtr(r)->IstMarkiert() ? 1 : 0) << r;
+    };
+    liste.MessungMarkieren(dritte, !dritte->IstMarkiert());
+    bilderWieMarken();
+    EXPECT_GE(liste.MessungenMarkierenNach(dritte->Seriennummer(), 0, dritte->IstMarkiert() ? 0 : 1), 1);
+    bilderWieMarken();
 }
 
 TEST_F(ListenSeite, TheShortInformationWindowIsShownOnDemandAndFollowsTheFocusWhileShown) {
