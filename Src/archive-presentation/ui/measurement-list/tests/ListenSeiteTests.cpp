@@ -385,6 +385,17 @@ TEST_F(ListenSeite, RowImagesShowNoneMarkedAndFocusAndTheButtonsTheirIcons) {
     knopf(CGtrArPrListeSeite::IdMarkenLoeschen);
     for (int r = 0; r < seite.liste.GetItemCount(); ++r)
         EXPECT_EQ(seite.liste.GetItemImage(r, 0), r == fokus ? 2 : 0) << r;
+    // Right and Left (left to the list) move the focus a row down and up; the row it reaches gets
+    // the keyboard focus.
+    int const schritt = fokus + 1 < seite.liste.GetItemCount() ? 1 : -1;
+    UINT const hin = schritt > 0 ? 0x27 : 0x25, zurueck = schritt > 0 ? 0x25 : 0x27;
+    EXPECT_FALSE(seite.TasteGedrueckt(hin));
+    EXPECT_EQ(seite.liste.GetItemImage(fokus + schritt, 0), 2);
+    EXPECT_EQ(seite.liste.GetItemImage(fokus, 0), 0);
+    EXPECT_EQ(seite.liste.GetNextItem(-1, LVNI_FOCUSED), fokus + schritt);
+    EXPECT_FALSE(seite.TasteGedrueckt(zurueck));
+    EXPECT_EQ(seite.liste.GetItemImage(fokus, 0), 2);
+    EXPECT_EQ(seite.liste.GetNextItem(-1, LVNI_FOCUSED), fokus);
 
     std::set<HICON> gesehen;
     for (auto [id, bild] :
