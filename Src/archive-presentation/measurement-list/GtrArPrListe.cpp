@@ -336,6 +336,8 @@ void CGtrArPrListe::MarkenAuffrischen() {
 bool CGtrArPrListe::MessungMarkieren(CMessungReferenz* measurement, bool mark) {
     if (measurement != nullptr)
         measurement->Markieren(mark);
+    if (m_aktiv && m_bilderFenster)
+        m_bilderFenster();
     if (m_module != nullptr)
         m_module->DarstellungAktualisierenNurMarken(0);
     return true;
@@ -363,6 +365,8 @@ int CGtrArPrListe::MessungenMarkierenNach(CString const& text, int criterion, in
         m->Markieren(mark == 1);
         ++matched;
     }
+    if (m_aktiv && m_bilderFenster)
+        m_bilderFenster();
     return matched;
 }
 

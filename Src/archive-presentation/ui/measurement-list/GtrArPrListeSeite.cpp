@@ -315,11 +315,19 @@ bool CGtrArPrListeSeite::TasteGedrueckt(UINT key) {
         return true;
     }
     int const vorher = Liste().AnzahlZeilen();
+    CMessungReferenz const* const fokusVorher = Liste().Fokus();
     bool const verbraucht = Liste().Taste(key);
     if (vorher != Liste().AnzahlZeilen() || key == 'X' || key == 'A' || key == 'H')
         ZeilenAufbauen();
     else
         MarkenZeigen();
+    // Left and Right: the row the focus moved to gets the keyboard focus.
+    constexpr UINT kLinks = 0x25, kRechts = 0x27;
+    if ((key == kLinks || key == kRechts) && Liste().Fokus() != fokusVorher) {
+        int const row = Liste().ZeileDerMessung(Liste().Fokus());
+        if (row >= 0)
+            liste.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
     return verbraucht;
 }
 

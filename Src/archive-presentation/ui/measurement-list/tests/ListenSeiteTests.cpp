@@ -385,6 +385,17 @@ TEST_F(ListenSeite, RowImagesShowNoneMarkedAndFocusAndTheButtonsTheirIcons) {
     knopf(CGtrArPrListeSeite::IdMarkenLoeschen);
     for (int r = 0; r < seite.liste.GetItemCount(); ++r)
         EXPECT_EQ(seite.liste.GetItemImage(r, 0), r == fokus ? 2 : 0) << r;
+    // Right and Left (left to the list) move the focus a row down and up; the row it reaches gets
+    // the keyboard focus.
+    int const schritt = fokus + 1 < seite.liste.GetItemCount() ? 1 : -1;
+    UINT const hin = schritt > 0 ? 0x27 : 0x25, zurueck = schritt > 0 ? 0x25 : 0x27;
+    EXPECT_FALSE(seite.TasteGedrueckt(hin));
+    EXPECT_EQ(seite.liste.GetItemImage(fokus + schritt, 0), 2);
+    EXPECT_EQ(seite.liste.GetItemImage(fokus, 0), 0);
+    EXPECT_EQ(seite.liste.GetNextItem(-1, LVNI_FOCUSED), fokus + schritt);
+    EXPECT_FALSE(seite.TasteGedrueckt(zurueck));
+    EXPECT_EQ(seite.liste.GetItemImage(fokus, 0), 2);
+    EXPECT_EQ(seite.liste.GetNextItem(-1, LVNI_FOCUSED), fokus);
 
     std::set<HICON> gesehen;
     for (auto [id, bild] :
@@ -429,6 +440,18 @@ TEST_F(ListenSeite, MarksAndFocusSetByTheHostsShowInTheRowImages) {
     CMessungReferenz fremd(m_modul.Messungen());
     m_modul.OnExternesKommando(24, &fremd, nullptr, nullptr);
     EXPECT_EQ(seite.liste.GetItemImage(2, 0), 1);
+    // The evaluation dialog and the data boxes mark through the list's operations: the rows of the
+    // active page show it at once.
+    CGtrArPrListe& liste = *m_modul.ListenSeite();
+    CMessungReferenz* const dritte = seite.liste.GetItemDataPtr(3);
+    auto bilderWieMarken = [&] {
+        for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+            EXPECT_EQ(seite.liste.GetItemImage(r, 0), seite.liste.GetItemDataPtr(r)->IstMarkiert() ? 1 : 0) << r;
+    };
+    liste.MessungMarkieren(dritte, !dritte->IstMarkiert());
+    bilderWieMarken();
+    EXPECT_GE(liste.MessungenMarkierenNach(dritte->Seriennummer(), 0, dritte->IstMarkiert() ? 0 : 1), 1);
+    bilderWieMarken();
 }
 
 TEST_F(ListenSeite, TheShortInformationWindowIsShownOnDemandAndFollowsTheFocusWhileShown) {
