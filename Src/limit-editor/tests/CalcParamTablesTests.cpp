@@ -5,6 +5,7 @@
 
 #include "limit-editor/IpCalcParamTables.h"
 
+#include "platform/core/UiLanguage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
@@ -349,12 +350,21 @@ TEST_F(CalcParamTables, AnEntryWithoutDefinitionIsRefused) {
         request.entry->GetOrAddValue(0)->SetText(L"4");
         return CIpCalcParamTables::EditAnswer{true, true, false, {}};
     };
-    EXPECT_FALSE(tables.EditGeneralEntry(entry));
-    EXPECT_FALSE(tables.DuplicateEntry(entry));
-    EXPECT_EQ(Rows(db, "SELECT CalcParamId, Val FROM IpCalcParameter WHERE IpParamId = 55"),
-              (std::vector<std::string>{"0|3abc"}));
-    EXPECT_EQ(Narrow(entry.FindValue(0)->Text), "3abc");
-    EXPECT_EQ(m_reports.Containing(L"Instrument -1 hat keine Definition").size(), 2u);
+    // The warning in the user's language, each time one of the two edits is refused.
+    const struct {
+        LANGID language;
+        const wchar_t* warning;
+    } cases[] = {{0x0407, L"Instrument -1 hat keine Definition seiner Rechenparameter; es wurde nichts geschrieben."},
+                 {0x0409, L"Instrument -1 has no definition of its calculation parameters; nothing was written."}};
+    for (const auto& c : cases) {
+        ::SetThreadUILanguage(c.language);
+        EXPECT_FALSE(tables.EditGeneralEntry(entry));
+        EXPECT_FALSE(tables.DuplicateEntry(entry));
+        EXPECT_EQ(Rows(db, "SELECT CalcParamId, Val FROM IpCalcParameter WHERE IpParamId = 55"),
+                  (std::vector<std::string>{"0|3abc"}));
+        EXPECT_EQ(Narrow(entry.FindValue(0)->Text), "3abc");
+        EXPECT_EQ(m_reports.Containing(c.warning).size(), 2u) << std::hex << c.language;
+    }
 }
 
 TEST_F(CalcParamTables, ADuplicateTakesTheNextFreeIdAndTheNameWithItsSuffix) {

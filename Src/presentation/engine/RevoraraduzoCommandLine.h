@@ -1,8 +1,8 @@
 #pragma once
 // The viewer's command line: the options, the archive and the project base file it names, and
 // the help text. Options compare without case; an archive is an argument containing ".mzq", a
-// base file one containing ".bse" (without case, as the platform's file dialogs compare file
-// types; the archive test first; the last of each counts). A word that starts with "-" and is no option is unknown: the program ends with a
+// base file one containing ".bse" (as written, with case; the archive test first; the last of
+// each counts). A word that starts with "-" and is no option is unknown: the program ends with a
 // message and exit code 2. Other words are ignored. "-render LAYOUT PNG PDF" takes the three
 // words after it: the program loads every archive argument in order, shows that layout page,
 // writes it as a picture and as a printed page, and ends.
@@ -43,7 +43,7 @@ struct REVORARADUZOENGINE_EXPORT RevoraraduzoArguments {
 // The longest archive path taken from the command line, in characters.
 constexpr int kRevoraraduzoLongestArchive = 259;
 
-// True when the name contains the file type (".mzq"), compared without case.
+// True when the name contains the file type (".mzq") as written, with case.
 REVORARADUZOENGINE_EXPORT bool RevoraraduzoNameHas(CString const& name, wchar_t const* extension);
 
 // `folderExists` decides whether a -defaultProjectLocation folder is taken.
