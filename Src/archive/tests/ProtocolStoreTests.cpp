@@ -115,6 +115,42 @@ TEST(ProtocolStore, LinesKeptOncePerNameWithIdsInEntryOrder) {
     EXPECT_TRUE(info.m_mode.IsEmpty());
 }
 
+TEST(ProtocolStore, ALineWithANameNoIdIsLeftForIsNotStoredAndNamed) {
+    ChunkTree tree;
+    CGtrProtocolStore& store = *tree.protocol;
+    seatest::ReportRecorder reports;
+    CProtocolItem item;
+    item.Quinter(ProtocolKey(L"Drive", L"Mic", L"RMS"));
+    // Ids are stored in 16 bits: 32767 labels take them all.
+    for (int i = 1; i <= 32767; ++i) {
+        CString label;
+        label.Format(L"L%d", i);
+        item.Label(label);
+        store.ProtokollEintragEintragen(&item);
+    }
+    EXPECT_TRUE(reports.Containing(L"not stored").empty());
+    item.Label(L"one more");
+    item.SetValues(7, 0, 0, 0, true);
+    store.ProtokollEintragEintragen(&item);
+    const auto refused = reports.Containing(L"not stored");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, L"Single value V/Drive/Spektrum/Mic/Gear/RMS not stored: the protocol holds 32767 label "
+                               L"names already, no id is left for 'one more'\n");
+    EXPECT_EQ(refused[0].style, PrWin::StyleWarning);
+    EXPECT_EQ(store.Namen().ids[6].size(), 32767u);
+    CProtocolItem probe;
+    probe.Quinter(ProtocolKey(L"Drive", L"Mic", L"RMS"));
+    ASSERT_TRUE(store.FindeProtokollEintrag(&probe));
+    EXPECT_FLOAT_EQ(probe.Value(), 0);
+    EXPECT_EQ(probe.Label(), L"L32767");
+    // Names that have ids still enter.
+    item.Label(L"L1");
+    store.ProtokollEintragEintragen(&item);
+    ASSERT_TRUE(store.FindeProtokollEintrag(&probe));
+    EXPECT_FLOAT_EQ(probe.Value(), 7);
+    EXPECT_EQ(probe.Label(), L"L1");
+}
+
 TEST(ProtocolStore, ReadingIntoAStoreWithOtherNamesRenumbers) {
     ChunkTree written;
     written.protocol->ProtokollEintragEintragen(ProtocolKey(L"Drive", L"Mic", L"RMS"), 1, 0, 0, L"Pa", L"a");
@@ -369,6 +405,9 @@ TEST(DefectReports, FolderCountsSortsAndRemoves) {
     EXPECT_EQ(folder[0].Code(), 2);
     EXPECT_EQ(folder[1].Code(), 3);
     EXPECT_EQ(folder[2].Code(), 0) << "freed places are cleared";
+    // The sorted view held places that moved or were freed: it is back in array order.
+    EXPECT_EQ(folder.G(0)->Code(), 2);
+    EXPECT_EQ(folder.G(1)->Code(), 3);
     EXPECT_EQ(folder.GruppeLoeschen(1), 1);
     EXPECT_EQ(folder.Anzahl(), 1);
     EXPECT_EQ(folder.BerichteLoeschen(CQuinterMFC()), 1);
