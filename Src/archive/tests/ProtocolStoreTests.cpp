@@ -180,6 +180,22 @@ TEST(ProtocolStore, ReadingIntoAStoreWithOtherNamesRenumbers) {
                     std::tie(b.mode, b.channel, b.location, b.instrument, b.parameter));
     }
     EXPECT_EQ(ProtocolItems(store, L"Drive", L"Mic"), (std::vector<std::wstring>{L"Drive/Mic/RMS=5"}));
+
+    // A store that knows the file's second mode first: the new ids turn the file's order round,
+    // and the records are sorted again, so that lines of known names still find them.
+    ChunkTree other;
+    CGtrProtocolStore& second = *other.protocol;
+    second.ProtokollEintragEintragen(ProtocolKey(L"Coast", L"Acc", L"Max"), 9, 0, 0, L"dB", L"b");
+    second.ResetContent();
+    CFile again(CString(path.c_str()), CFile::modeRead);
+    ASSERT_EQ(other.main->ReadChunk(again), 1);
+    ASSERT_EQ(second.Anzahl(), 2u);
+    EXPECT_EQ(second.Namen().Name(0, second.Record(0).mode), L"Coast");
+    EXPECT_EQ(second.Namen().Name(0, second.Record(1).mode), L"Drive");
+    second.ProtokollEintragEintragen(ProtocolKey(L"Drive", L"Mic", L"RMS"), 5, 0, 0, L"Pa", L"a");
+    second.ProtokollEintragEintragen(ProtocolKey(L"Coast", L"Acc", L"Max"), 6, 0, 0, L"dB", L"b");
+    EXPECT_EQ(second.Anzahl(), 2u);
+    EXPECT_EQ(ProtocolItems(second, L"Coast", L"Acc"), (std::vector<std::wstring>{L"Coast/Acc/Max=6"}));
 }
 
 TEST(ProtocolStore, ItemsComeFromThePoolAndGoBack) {
