@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <set>
 
 using namespace cairnel_test;
@@ -354,10 +355,17 @@ TEST(DefectReports, LinesByType) {
     struct Case {
         int type;
         wchar_t const* line;
+        float position = 1199.6f;
     };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {4, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa (20.0%) Mic"},
         {5, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->  1200 Gear (Mic)"},
+        // A position no integer holds is shown at the nearest end of the range; one that is no
+        // number as 0.
+        {5, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->2147483647 Gear (Mic)", 3e9f},
+        {7, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->-2147483648 RMS (Gear (Mic))", -1e12f},
+        {7, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->     0 RMS (Gear (Mic))", nan},
         {6, L"  7  Zu laut                               Drive Gear (Mic)"},
         {2, L"  7  Zu laut                               Drive  12.0/ 10.0/  9.0 Pa  Spektrum RMS Gear (Mic)"},
         {0, L"  7  Zu laut                               Drive  12.0/ 10.0"},
@@ -365,8 +373,8 @@ TEST(DefectReports, LinesByType) {
     };
     for (Case const& c : cases) {
         CDefectReport report;
-        report.Fillin(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L""), 3, c.type, 12, 10, 1199.6f, 9,
-                      L"Pa");
+        report.Fillin(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L""), 3, c.type, 12, 10, c.position,
+                      9, L"Pa");
         report.Extern(7);
         std::wcscpy(report.Fehlertext(), L"Zu laut");
         report.FormatReport();
