@@ -629,6 +629,9 @@ void CCurveStore::OnPopupDialog() {
             return;
         if (cairnel::CurveWindows* windows = cairnel::GetCurveWindows())
             windows->ShowCurves(*this);
+        else
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: no window library loaded (CairnelUi)\n",
+                          L"Curve display");
         return;
     }
     text.Format(L"%s zu %s:\nChunkänge: %lu, Start: %I64u\n", m_kindText, UserIfName(), (unsigned long)ChunkLength(),

@@ -120,12 +120,13 @@ bool CGtrInfoStore::ZusatzInfoAendern(wchar_t const* name, CString const& value,
     if (!HatZusatzInfo(name))
         return false;
     const unsigned width = ReservedWidth(name);
-    // Widths count bytes of the stored form, so a value that fits never grows the chunk.
-    if (width == 0 || InfoStoreUtf8Size(value) <= width) {
+    // Widths count bytes of the stored form, so a value that fits never grows the chunk; an
+    // item without a reserved width takes only the empty value.
+    if (InfoStoreUtf8Size(value) <= width) {
         m_items.SetAt(name, value);
         return true;
     }
-    if (!cut)
+    if (!cut || width == 0)
         return false;
     m_items.SetAt(name, InfoStoreCutToBytes(value, width));
     return true;

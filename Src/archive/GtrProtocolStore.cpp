@@ -177,8 +177,17 @@ void CGtrProtocolStore::ProtItemEinsortieren(CProtocolItem const* item) {
         m_names.Id(DimParameter, key.Parameter(), true), m_names.Id(DimUnit, item->Unit(), true),
         m_names.Id(DimLabel, item->Label(), true),       m_names.Id(DimSpecification, item->Specification(), true)};
     // A name that no 16-bit id can hold any more: the line cannot be kept.
-    if (std::find(std::begin(ids), std::end(ids), -1) != std::end(ids))
+    if (auto const full = std::find(std::begin(ids), std::end(ids), -1); full != std::end(ids)) {
+        static wchar_t const* const kinds[] = {L"mode",      L"channel", L"location", L"instrument",
+                                               L"parameter", L"unit",    L"label",    L"specification"};
+        CString const names[] = {key.Mode(),      key.Channel(), key.Location(), key.Instrument(),
+                                 key.Parameter(), item->Unit(),  item->Label(),  item->Specification()};
+        const auto kind = full - std::begin(ids);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Single value %s not stored: the protocol holds %d %s names already, no id is left for '%s'\n",
+                      item->IdentificationString(), SProtItemNamensTabelle::kMaxId, kinds[kind], names[kind]);
         return;
+    }
     int index = 0;
     SProtItemCondensed* record = FindeKondensItem(ids[0], ids[1], ids[2], ids[3], ids[4], index);
     if (record == nullptr) {

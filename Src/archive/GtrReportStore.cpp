@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -433,7 +434,9 @@ void CDefectReport::FormatReport(int) {
     const CString& mode = m_key.Mode();
     const double value = m_value;
     const double limit = m_limit;
-    const int rounded = int(m_position + 0.5f);
+    // Cut to an integer as the field can hold it: the ends of the range, 0 for no number.
+    const double half = double(m_position + 0.5f);
+    const int rounded = std::isnan(half) ? 0 : int(std::clamp(half, double(INT_MIN), double(INT_MAX)));
     CString line;
     switch (m_type) {
     case 1: {

@@ -1,6 +1,8 @@
 #include "CairnelTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "archive/CurveStore.h"
+#include "archive/CurveWindows.h"
 #include "archive/GtrChunkInfo.h"
 #include "archive/GtrExtraktor.h"
 
@@ -9,6 +11,7 @@
 #include "Sibrant/SigCurveExt.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,28 @@ TEST(CurveStore, EndSpectraWithAndWithoutLimitsRoundTrip) {
     EXPECT_EQ(second->ContentMask(), 1u);
     EXPECT_EQ(std::wstring(second->Sensor()), L"Mic-Sensor-Na");
     EXPECT_EQ(std::wstring(second->Parameter()), L"RMS");
+}
+
+TEST(CurveStore, ShowingTheCurvesWithoutTheWindowLibrarySaysSo) {
+    ArchiveTree tree;
+    const CSigCurveExt spectrum = CurveTestSpectrum(64, 1.0f, L"dB");
+    CGtrMCCStore* curve = tree.spectra->LiefereMccZu(L"Drive", L"Ch1", L"Loc", L"Spec", L"Max", L"");
+    curve->FillDataContent(&spectrum, nullptr);
+    ASSERT_EQ(cairnel::GetCurveWindows(), nullptr);
+    seatest::ReportRecorder reports;
+    std::vector<UINT> boxes;
+    auto const previous = platform::SetMessageBoxHook([&boxes](CString const&, CString const&, UINT type) {
+        boxes.push_back(type);
+        return IDYES;
+    });
+    curve->OnPopupDialog();
+    platform::SetMessageBoxHook(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0] & MB_YESNO, UINT(MB_YESNO));
+    const auto said = reports.Containing(L"no window library loaded");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, L"Curve display: no window library loaded (CairnelUi)\n");
+    EXPECT_EQ(said[0].style, PrWin::StyleWarning);
 }
 
 TEST(CurveStore, LazyLoadingLeavesCurveDataUnread) {

@@ -42,6 +42,12 @@ TEST(InfoStore, ChangingItemsWithinTheirReservedWidth) {
     EXPECT_FALSE(info.ZusatzInfoAendern(L"Missing", L"x", true));
     info.ZusatzInfoSetzen(L"Note", L"longer than five");
     EXPECT_EQ(info.ReservedWidth(L"Note"), 0u);
+    // Without a reserved width an item cannot be changed in place, cut or not; only emptied.
+    EXPECT_FALSE(info.ZusatzInfoAendern(L"Note", L"x", false));
+    EXPECT_FALSE(info.ZusatzInfoAendern(L"Note", L"x", true));
+    EXPECT_EQ(info.ZusatzInfo(L"Note"), L"longer than five");
+    EXPECT_TRUE(info.ZusatzInfoAendern(L"Note", L"", false));
+    EXPECT_EQ(info.ZusatzInfo(L"Note"), L"");
 }
 
 TEST(InfoStore, NonAsciiCommentKeepsTheChunkLength) {

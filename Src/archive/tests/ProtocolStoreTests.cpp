@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <set>
 
 using namespace cairnel_test;
@@ -115,6 +116,42 @@ TEST(ProtocolStore, LinesKeptOncePerNameWithIdsInEntryOrder) {
     EXPECT_TRUE(info.m_mode.IsEmpty());
 }
 
+TEST(ProtocolStore, ALineWithANameNoIdIsLeftForIsNotStoredAndNamed) {
+    ChunkTree tree;
+    CGtrProtocolStore& store = *tree.protocol;
+    seatest::ReportRecorder reports;
+    CProtocolItem item;
+    item.Quinter(ProtocolKey(L"Drive", L"Mic", L"RMS"));
+    // Ids are stored in 16 bits: 32767 labels take them all.
+    for (int i = 1; i <= 32767; ++i) {
+        CString label;
+        label.Format(L"L%d", i);
+        item.Label(label);
+        store.ProtokollEintragEintragen(&item);
+    }
+    EXPECT_TRUE(reports.Containing(L"not stored").empty());
+    item.Label(L"one more");
+    item.SetValues(7, 0, 0, 0, true);
+    store.ProtokollEintragEintragen(&item);
+    const auto refused = reports.Containing(L"not stored");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, L"Single value V/Drive/Spektrum/Mic/Gear/RMS not stored: the protocol holds 32767 label "
+                               L"names already, no id is left for 'one more'\n");
+    EXPECT_EQ(refused[0].style, PrWin::StyleWarning);
+    EXPECT_EQ(store.Namen().ids[6].size(), 32767u);
+    CProtocolItem probe;
+    probe.Quinter(ProtocolKey(L"Drive", L"Mic", L"RMS"));
+    ASSERT_TRUE(store.FindeProtokollEintrag(&probe));
+    EXPECT_FLOAT_EQ(probe.Value(), 0);
+    EXPECT_EQ(probe.Label(), L"L32767");
+    // Names that have ids still enter.
+    item.Label(L"L1");
+    store.ProtokollEintragEintragen(&item);
+    ASSERT_TRUE(store.FindeProtokollEintrag(&probe));
+    EXPECT_FLOAT_EQ(probe.Value(), 7);
+    EXPECT_EQ(probe.Label(), L"L1");
+}
+
 TEST(ProtocolStore, ReadingIntoAStoreWithOtherNamesRenumbers) {
     ChunkTree written;
     written.protocol->ProtokollEintragEintragen(ProtocolKey(L"Drive", L"Mic", L"RMS"), 1, 0, 0, L"Pa", L"a");
@@ -144,6 +181,22 @@ TEST(ProtocolStore, ReadingIntoAStoreWithOtherNamesRenumbers) {
                     std::tie(b.mode, b.channel, b.location, b.instrument, b.parameter));
     }
     EXPECT_EQ(ProtocolItems(store, L"Drive", L"Mic"), (std::vector<std::wstring>{L"Drive/Mic/RMS=5"}));
+
+    // A store that knows the file's second mode first: the new ids turn the file's order round,
+    // and the records are sorted again, so that lines of known names still find them.
+    ChunkTree other;
+    CGtrProtocolStore& second = *other.protocol;
+    second.ProtokollEintragEintragen(ProtocolKey(L"Coast", L"Acc", L"Max"), 9, 0, 0, L"dB", L"b");
+    second.ResetContent();
+    CFile again(CString(path.c_str()), CFile::modeRead);
+    ASSERT_EQ(other.main->ReadChunk(again), 1);
+    ASSERT_EQ(second.Anzahl(), 2u);
+    EXPECT_EQ(second.Namen().Name(0, second.Record(0).mode), L"Coast");
+    EXPECT_EQ(second.Namen().Name(0, second.Record(1).mode), L"Drive");
+    second.ProtokollEintragEintragen(ProtocolKey(L"Drive", L"Mic", L"RMS"), 5, 0, 0, L"Pa", L"a");
+    second.ProtokollEintragEintragen(ProtocolKey(L"Coast", L"Acc", L"Max"), 6, 0, 0, L"dB", L"b");
+    EXPECT_EQ(second.Anzahl(), 2u);
+    EXPECT_EQ(ProtocolItems(second, L"Coast", L"Acc"), (std::vector<std::wstring>{L"Coast/Acc/Max=6"}));
 }
 
 TEST(ProtocolStore, ItemsComeFromThePoolAndGoBack) {
@@ -302,10 +355,17 @@ TEST(DefectReports, LinesByType) {
     struct Case {
         int type;
         wchar_t const* line;
+        float position = 1199.6f;
     };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {4, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa (20.0%) Mic"},
         {5, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->  1200 Gear (Mic)"},
+        // A position no integer holds is shown at the nearest end of the range; one that is no
+        // number as 0.
+        {5, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->2147483647 Gear (Mic)", 3e9f},
+        {7, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->-2147483648 RMS (Gear (Mic))", -1e12f},
+        {7, L"  7  Zu laut                               Drive  12.0/ 10.0 Pa  ->     0 RMS (Gear (Mic))", nan},
         {6, L"  7  Zu laut                               Drive Gear (Mic)"},
         {2, L"  7  Zu laut                               Drive  12.0/ 10.0/  9.0 Pa  Spektrum RMS Gear (Mic)"},
         {0, L"  7  Zu laut                               Drive  12.0/ 10.0"},
@@ -313,8 +373,8 @@ TEST(DefectReports, LinesByType) {
     };
     for (Case const& c : cases) {
         CDefectReport report;
-        report.Fillin(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L""), 3, c.type, 12, 10, 1199.6f, 9,
-                      L"Pa");
+        report.Fillin(CQuinterMFC(L"Drive", L"Mic", L"Gear", L"Spektrum", L"RMS", L""), 3, c.type, 12, 10, c.position,
+                      9, L"Pa");
         report.Extern(7);
         std::wcscpy(report.Fehlertext(), L"Zu laut");
         report.FormatReport();
@@ -369,6 +429,9 @@ TEST(DefectReports, FolderCountsSortsAndRemoves) {
     EXPECT_EQ(folder[0].Code(), 2);
     EXPECT_EQ(folder[1].Code(), 3);
     EXPECT_EQ(folder[2].Code(), 0) << "freed places are cleared";
+    // The sorted view held places that moved or were freed: it is back in array order.
+    EXPECT_EQ(folder.G(0)->Code(), 2);
+    EXPECT_EQ(folder.G(1)->Code(), 3);
     EXPECT_EQ(folder.GruppeLoeschen(1), 1);
     EXPECT_EQ(folder.Anzahl(), 1);
     EXPECT_EQ(folder.BerichteLoeschen(CQuinterMFC()), 1);

@@ -12,6 +12,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,22 @@ TEST(ValMonStore, TrackOfPairsAndTrackOfCurvesRoundTrip) {
     EXPECT_EQ(second->Kurve()->Date(), 42.0f);
     EXPECT_NE(second->TrackInfo(), nullptr);
     EXPECT_FALSE(second->HatTriggerInfo());
+}
+
+TEST(ValMonStore, TheSpectrogramTextInEachLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* text;
+    };
+    const Case cases[] = {{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Spectra"},
+                          {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Spektren"}};
+    const LANGID before = platform::GetResourceLanguage();
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        ArchiveTree tree;
+        EXPECT_EQ(tree.tracks->VmsName(), c.text) << c.language;
+    }
+    platform::SetResourceLanguage(before);
 }
 
 TEST(ValMonStore, SpectrogramArraysWithLimitsAndSkipped) {
