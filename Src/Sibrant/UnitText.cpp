@@ -6,8 +6,10 @@
 #include "Fundrel/Expression.h"
 #include "platform/core/CodePage.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cwctype>
+#include <limits>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -61,14 +63,18 @@ private:
         throw std::invalid_argument(err_str[errOperandExpected]);
     }
 
-    // A number, or a number and a unary minus.
+    // A number, or a number and a unary minus. The power, and the largest prefix's power of ten
+    // (femto) times it, must fit the record's 16-bit fields.
     int exponentValue(std::vector<token> const& tokens, size_t first) const {
+        constexpr long kLargest = std::numeric_limits<int16_t>::max() / 15;
         size_t count = tokens.size() - 1 - first;
-        int value = static_cast<int>(std::wcstol(TokIdxPair2Iterator(tokens[first])->GetString(), nullptr, 10));
+        long value = std::wcstol(TokIdxPair2Iterator(tokens[first])->GetString(), nullptr, 10);
+        if (value > kLargest)
+            throw std::invalid_argument(err_str[errSyntax]);
         if (count == 1)
-            return value;
+            return static_cast<int>(value);
         if (count == 2 && isOperator(tokens[first + 1], "-"))
-            return -value;
+            return -static_cast<int>(value);
         throw std::invalid_argument(err_str[errSyntax]);
     }
 
