@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cwctype>
 #include <limits>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -133,6 +132,15 @@ PrefixLetter const kPrefixLetters[] = {{L'G', 9},  {L'M', 6},  {L'T', 12},  {L'f
 
 wchar_t const kPrefixByStep[] = {L'f', L'p', L'n', L'\u00B5', L'm', L'-', L'k', L'M', L'G', L'T'};
 
+// The whole text is "dB(" unit ")" on one line, as the regular expression dB\((.+)\) matches it
+// (ECMAScript: "." takes no line terminator), checked without the recursive matcher, which runs
+// out of stack on long texts.
+bool IsDecibelForm(std::wstring const& text) {
+    if (text.size() < 5 || text.compare(0, 3, L"dB(") != 0 || text.back() != L')')
+        return false;
+    return text.find_first_of(L"\n\r\u2028\u2029", 3) == std::wstring::npos;
+}
+
 wchar_t g_setABuffer[256];
 char g_prefixunitABuffer[256];
 
@@ -149,11 +157,9 @@ bool CMeasuringUnit::set(wchar_t const* text) {
     }
 
     std::wstring working = text;
-    static std::wregex const decibel(L"dB\\((.+)\\)");
-    std::wsmatch match;
-    if (std::regex_match(working, match, decibel)) {
+    if (IsDecibelForm(working)) {
         set_log(true);
-        working = match[1].str();
+        working = working.substr(3, working.size() - 4);
     }
 
     int power = 1;
