@@ -6,9 +6,10 @@
 #include "Fundrel/Expression.h"
 #include "platform/core/CodePage.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cwctype>
-#include <regex>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -61,14 +62,18 @@ private:
         throw std::invalid_argument(err_str[errOperandExpected]);
     }
 
-    // A number, or a number and a unary minus.
+    // A number, or a number and a unary minus. The power, and the largest prefix's power of ten
+    // (femto) times it, must fit the record's 16-bit fields.
     int exponentValue(std::vector<token> const& tokens, size_t first) const {
+        constexpr long kLargest = std::numeric_limits<int16_t>::max() / 15;
         size_t count = tokens.size() - 1 - first;
-        int value = static_cast<int>(std::wcstol(TokIdxPair2Iterator(tokens[first])->GetString(), nullptr, 10));
+        long value = std::wcstol(TokIdxPair2Iterator(tokens[first])->GetString(), nullptr, 10);
+        if (value > kLargest)
+            throw std::invalid_argument(err_str[errSyntax]);
         if (count == 1)
-            return value;
+            return static_cast<int>(value);
         if (count == 2 && isOperator(tokens[first + 1], "-"))
-            return -value;
+            return -static_cast<int>(value);
         throw std::invalid_argument(err_str[errSyntax]);
     }
 
@@ -127,6 +132,15 @@ PrefixLetter const kPrefixLetters[] = {{L'G', 9},  {L'M', 6},  {L'T', 12},  {L'f
 
 wchar_t const kPrefixByStep[] = {L'f', L'p', L'n', L'\u00B5', L'm', L'-', L'k', L'M', L'G', L'T'};
 
+// The whole text is "dB(" unit ")" on one line, as the regular expression dB\((.+)\) matches it
+// (ECMAScript: "." takes no line terminator), checked without the recursive matcher, which runs
+// out of stack on long texts.
+bool IsDecibelForm(std::wstring const& text) {
+    if (text.size() < 5 || text.compare(0, 3, L"dB(") != 0 || text.back() != L')')
+        return false;
+    return text.find_first_of(L"\n\r\u2028\u2029", 3) == std::wstring::npos;
+}
+
 wchar_t g_setABuffer[256];
 char g_prefixunitABuffer[256];
 
@@ -143,11 +157,9 @@ bool CMeasuringUnit::set(wchar_t const* text) {
     }
 
     std::wstring working = text;
-    static std::wregex const decibel(L"dB\\((.+)\\)");
-    std::wsmatch match;
-    if (std::regex_match(working, match, decibel)) {
+    if (IsDecibelForm(working)) {
         set_log(true);
-        working = match[1].str();
+        working = working.substr(3, working.size() - 4);
     }
 
     int power = 1;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNAMIC(CVisDataVector, CVisDataItem)
 IMPLEMENT_DYNAMIC(CVisDataIntVector, CVisDataVector)
@@ -163,8 +164,14 @@ void CVisDataVector::SetXMinMax(float a, float b) {
 int CVisDataVector::GetIndexA(float x) const {
     if (!RangeValid(XRange()))
         return 0;
-    return static_cast<int>(static_cast<float>(m_length) * (x - XRange().first) / (XRange().second - XRange().first) +
-                            0.5f);
+    float const index = static_cast<float>(m_length) * (x - XRange().first) / (XRange().second - XRange().first) + 0.5f;
+    // Far outside the axis the index saturates on its side; a position that is no number lies
+    // before the vector.
+    if (!(index > -2147483648.0f))
+        return std::numeric_limits<int>::min();
+    if (index >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(index);
 }
 
 unsigned CVisDataVector::GetIndex(float x) const {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 using sibranttest::ReportCatcher;
 using MU = CMeasuringUnit;
@@ -126,6 +127,63 @@ TEST(MeasuringUnitText, EmptyAndMalformedTexts) {
               std::wstring::npos);
     EXPECT_EQ(unit.power(), 1);
     EXPECT_EQ(unit.unit(), MU::muNone) << "the unknown text is rejected";
+}
+
+// The decibel form is the whole text matching dB\((.+)\) (ECMAScript), at any length.
+TEST(MeasuringUnitText, DecibelFormAsTheRegularExpressionMatchesIt) {
+    MU::UnitStrings& table = MU::UnitStrings::theStrings();
+    bool const allowed = table.allowAddNewUnits(false);
+    ReportCatcher catcher;
+    std::wregex const reference(L"dB\\((.+)\\)");
+    for (wchar_t const* text : {L"dB(Pa)", L"dB((m/s)^2)", L"dB(Pa))", L"dB()", L"dB(", L"xdB(Pa)", L"dB(Pa)x",
+                                L"db(Pa)", L"dB(P\na)", L"dB(P\ra)", L"dB(P\u2028a)", L"dB(\u00B5s)"}) {
+        MU unit;
+        unit.set(text);
+        EXPECT_EQ(unit.is_log(), std::regex_match(std::wstring(text), reference)) << CStringA(text).GetString();
+    }
+    std::wstring const longText = L"dB(" + std::wstring(100000, L'a') + L")";
+    MU unit;
+    EXPECT_TRUE(unit.set(longText.c_str()));
+    EXPECT_TRUE(unit.is_log());
+    table.allowAddNewUnits(allowed);
+}
+
+// Power and power of ten are 16-bit fields: a power beyond what femto can scale is malformed.
+TEST(MeasuringUnitText, PowersBeyondTheRecordAreMalformed) {
+    struct Case {
+        wchar_t const* text;
+        bool accepted;
+        short exponent;
+        short power;
+    } const cases[] = {
+        {L"fm^2184", true, -32760, 2184},
+        {L"m^(-2184)", true, 0, -2184},
+        {L"m^2185", false, 0, 1},
+        {L"m^99999", false, 0, 1},
+        {L"km^20000", false, 3, 1},
+        {L"m^(-40000)", false, 0, 1},
+        {L"s^99999999999999999999", false, 0, 1},
+    };
+    MU::UnitStrings& table = MU::UnitStrings::theStrings();
+    bool const allowed = table.allowAddNewUnits(false);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text " << CStringA(c.text).GetString());
+        ReportCatcher catcher;
+        MU unit;
+        EXPECT_TRUE(unit.set(c.text));
+        EXPECT_EQ(unit.power(), c.power);
+        EXPECT_EQ(unit.exponent(), c.exponent);
+        if (c.accepted) {
+            EXPECT_EQ(unit.unit(), MU::muMetre);
+            EXPECT_TRUE(catcher.reports().empty());
+        } else {
+            ASSERT_FALSE(catcher.reports().empty());
+            EXPECT_NE(catcher.reports().front().text.find(L"CMeasuringUnit::set(): Invalid argument: " +
+                                                          std::wstring(c.text) + L" caused: Expression Syntax"),
+                      std::wstring::npos);
+        }
+    }
+    table.allowAddNewUnits(allowed);
 }
 
 TEST(MeasuringUnitText, SetAConvertsFromWindows1252) {

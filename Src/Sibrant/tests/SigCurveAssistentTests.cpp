@@ -192,4 +192,19 @@ TEST(SigCurveAssistent, ShiftingRollingAndJoining) {
     EXPECT_EQ(je.IMax(), 3);
 }
 
+// A borrowed buffer cannot grow: nothing is joined or appended, and the X grid stays.
+TEST(SigCurveAssistent, JoiningOntoABorrowedBufferKeepsTheGrid) {
+    float outside[2] = {1, 2};
+    CSigCurve c;
+    c.SetBuffer(reinterpret_cast<uint32_t*>(outside), 2);
+    c.SetXMinMax(0, 2);
+    CSigRaw raw(2);
+    CSigCurveAssistent::Verbinden(&c, &raw);
+    c.Append(Make({3, 4, 5}, 2, 5));
+    EXPECT_EQ(c.DLen(), 2u);
+    EXPECT_EQ(c.XMin(), 0.0f);
+    EXPECT_EQ(c.XMax(), 2.0f);
+    EXPECT_EQ(c.XDelta(), 1.0f);
+}
+
 }  // namespace

@@ -100,6 +100,13 @@ TEST(SigPairsList, RangesAndCommonGrid) {
     for (auto [x, y] : PairsOf(list.QuadratSumme()))
         EXPECT_EQ(y, 20.0f) << x;
     EXPECT_EQ(list.VerbundAllerPunkte().NPaare(), 5u);
+
+    // An entry without pairs has no range of its own: the common range stays the others'.
+    list.NeuesObjekt(0);
+    CSigPairs withEmpty = list.Intervalle();
+    ASSERT_GE(withEmpty.NPaare(), 2u);
+    EXPECT_EQ(withEmpty.Punkt(0), 0.5f);
+    EXPECT_EQ(withEmpty.Punkt(withEmpty.NPaare() - 1), 1.5f);
 }
 
 TEST(SigPairsList, GridHasMidpointsAndTurnsDescendingEntries) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <cstring>
@@ -161,6 +162,15 @@ TEST(Signal, DemuxTransmuxAndMaskedCopies) {
     EXPECT_EQ(wide.begin()[2], 3);
     EXPECT_EQ(wide.begin()[3], -1);
     EXPECT_EQ(wide.begin()[5], 4);
+
+    // Samples whose description names no channel (a record from outside) split into nothing.
+    CTypedSignal<int> channelless(Shape(5, 4));
+    channelless.description().YDims(0);
+    CTypedSignal<int> untouched(Shape(5, 1));
+    std::fill(untouched.begin(), untouched.begin() + 5, -1);
+    channelless.demux(0, untouched, false);
+    channelless.transmux(0b1, untouched, 0, false);
+    EXPECT_EQ(std::count(untouched.begin(), untouched.begin() + 5, -1), 5);
 }
 
 TEST(Signal, IteratorsWalkChannelsAndAxes) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -157,6 +158,14 @@ TEST(VisDataVector, Indices) {
     EXPECT_TRUE(vector.GetIndexValidate(2.6f, index));
     EXPECT_EQ(index, 3);
     EXPECT_FLOAT_EQ(vector.GetPoint(2), 2.0f);
+    // Far outside the axis the index stays on its side; a position that is no number is before it.
+    EXPECT_EQ(vector.GetIndexA(1e30f), INT_MAX);
+    EXPECT_EQ(vector.GetIndex(1e30f), 3u);
+    EXPECT_EQ(vector.GetIndex(INFINITY), 3u);
+    EXPECT_EQ(vector.GetIndexA(-1e30f), INT_MIN);
+    EXPECT_EQ(vector.GetIndex(-INFINITY), 0u);
+    EXPECT_EQ(vector.GetIndexA(NAN), INT_MIN);
+    EXPECT_FALSE(vector.GetIndexValidate(NAN, index));
 
     vector.SetXMinMax(3.0f, 3.0f);
     EXPECT_EQ(vector.GetIndexA(100.0f), 0);
