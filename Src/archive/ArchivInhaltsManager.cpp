@@ -70,10 +70,20 @@ bool CArchivInhaltsManager::MessungAusEintrag(CGtrChunkInfo const& entry, int ar
     return read;
 }
 
+bool CArchivInhaltsManager::Oeffnen(CString const& path) {
+    try {
+        return m_reader.ArchivOeffnen(path, nullptr);
+    } catch (CStorageException const&) {
+        return false;
+    }
+}
+
 bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
+    if (!Oeffnen(path))
+        return false;
     bool opened = false;
     try {
-        opened = m_reader.ArchivOeffnen(path, nullptr) && m_reader.ArchivBesichtigen() > 0;
+        opened = m_reader.ArchivBesichtigen() > 0;
     } catch (CStorageException const& failure) {
         cairnel::ArchivLesefehlerMelden(failure);
     }
@@ -108,7 +118,7 @@ bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
 }
 
 bool CArchivInhaltsManager::ArchivMessungIndizieren(CString const& path, uint64_t position) {
-    if (!m_reader.ArchivOeffnen(path, nullptr))
+    if (!Oeffnen(path))
         return false;
     PrWin::Output(PrWin::CatInternal, L"ArchivInhaltsManager: Lade eine Messung aus %s in MessungReferenzSammlung...\n",
                   path);
@@ -117,8 +127,8 @@ bool CArchivInhaltsManager::ArchivMessungIndizieren(CString const& path, uint64_
     bool read = false;
     try {
         read = m_reader.MainChunkExtrahieren(position, &entry);
-    } catch (CStorageException const&) {
-        read = false;
+    } catch (CStorageException const& failure) {
+        cairnel::ArchivLesefehlerMelden(failure);
     }
     if (!read) {
         PrWin::Output(PrWin::CatInternal, L"ArchivInhaltsManager: Fehler beim Einlesen der Messung!\n");
@@ -133,7 +143,7 @@ bool CArchivInhaltsManager::ArchivMessungIndizieren(CString const& path, uint64_
 
 bool CArchivInhaltsManager::MessungIndizieren(CMessungReferenz const* measurement) {
     CString path;
-    if (measurement == nullptr || !measurement->ArchivNamenNennen(path) || !m_reader.ArchivOeffnen(path, nullptr))
+    if (measurement == nullptr || !measurement->ArchivNamenNennen(path) || !Oeffnen(path))
         return false;
     const bool read = EineMessungIndizieren(measurement);
     m_reader.ArchivSchliessen();
@@ -499,7 +509,7 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
             current = archive;
             m_reader.ArchivSchliessen();
             const CString path = m_collection.ArchivName(archive);
-            if (path.IsEmpty() || !m_reader.ArchivOeffnen(path, nullptr)) {
+            if (path.IsEmpty() || !Oeffnen(path)) {
                 current = -1;
                 continue;
             }
@@ -548,8 +558,11 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
 void CArchivInhaltsManager::DebugDump(PrWin::Category category) const {
     PrWin::Output(category, L"Vorhandene DatenReferenzen\n");
     for (auto const& [instrument, list] : m_collection.DRefBoxenContainer().BoxListenIndex()) {
-        PrWin::Output(category, L"%s [%d]: --------------------------\n",
-                      m_collection.ClavisName(Clavis::qInstrument, instrument), instrument);
+        CClavis key;
+        key.Instrument(instrument);
+        CStringClavis names;
+        m_collection.ClavisNamenBilden(names, key);
+        PrWin::Output(category, L"%s [%d]: --------------------------\n", names[1].GetString(), instrument);
         if (list->empty()) {
             PrWin::Output(category, L"*** keine Eintr\u00e4ge ***\n");
             continue;

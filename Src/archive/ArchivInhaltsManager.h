@@ -108,6 +108,8 @@ private:
     // A new measurement of the entry in the collection, indexed from the open archive; removed
     // again when its content cannot be read.
     bool MessungAusEintrag(CGtrChunkInfo const& entry, int archive, bool ownDataRead = false);
+    // Opens an archive; one that does not open gives false and no message.
+    bool Oeffnen(CString const& path);
 
     CMessungReferenzSammlung& m_collection;
     bool m_readValues = true;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -217,6 +219,12 @@ TEST_F(ArchivInhaltsManagerTest, BadArchivesIndexNothing) {
     for (char const* name : {"garbage.mzq", "empty.mzq", "missing.mzq"})
         EXPECT_FALSE(manager.ArchivIndizieren(CString(Path(name).c_str()))) << name;
     EXPECT_TRUE(m_collection.IsEmpty());
+    // An archive that does not open is passed over without a message.
+    CString told;
+    PrWin::InstallOutputHandler([&told](PrWin::Category, PrWin::Style, wchar_t const* text) { told += text; });
+    EXPECT_FALSE(manager.ArchivIndizieren(CString(Path("missing.mzq").c_str())));
+    PrWin::UninstallOutputHandler();
+    EXPECT_TRUE(told.IsEmpty()) << told.GetString();
     // A damaged tail: the tests before it are indexed.
     const auto paths = WriteArchives();
     {
@@ -252,6 +260,36 @@ TEST_F(ArchivInhaltsManagerTest, OneMeasurementByItsPosition) {
     EXPECT_EQ(m_collection[0]->StartImFile(), second);
     EXPECT_FALSE(manager.ArchivMessungIndizieren(CString(paths[0].c_str()), second + 1));
     EXPECT_EQ(m_collection.Anzahl(), 1u);
+    // A test cut short: the reader's error is told before the manager's own line.
+    std::filesystem::resize_file(paths[0], second + 64);
+    std::vector<std::pair<PrWin::Style, std::wstring>> told;
+    PrWin::InstallOutputHandler(
+        [&told](PrWin::Category, PrWin::Style style, wchar_t const* text) { told.emplace_back(style, text); });
+    EXPECT_FALSE(manager.ArchivMessungIndizieren(CString(paths[0].c_str()), second));
+    PrWin::UninstallOutputHandler();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[1].first, PrWin::StyleWarning);
+    EXPECT_NE(told[1].second.find(L" ["), std::wstring::npos) << told[1].second;
+    EXPECT_EQ(told[2].second, L"ArchivInhaltsManager: Fehler beim Einlesen der Messung!\n");
+}
+
+// An archive gone since it was indexed: re-reading and loading pass it over, no read error
+// leaves the manager.
+TEST_F(ArchivInhaltsManagerTest, AnArchiveGoneSinceIndexingIsPassedOver) {
+    const auto paths = WriteArchives();
+    CArchivInhaltsManager manager(m_collection, false);
+    ASSERT_TRUE(manager.ArchivIndizieren(CString(paths[0].c_str())));
+    CStringClavis track;
+    track.Assign(L"Run up", L"Level track", L"Housing", L"Gear 1", L"Track rms", L"Time");
+    manager.LadeFilterSetzen(track);
+    const uint64_t start = m_collection[0]->StartImFile();
+    ASSERT_EQ(std::remove(paths[0].c_str()), 0);
+    CVisDataPolygonCollection polygons, limitPolygons;
+    CVisDataVectorCollection vectors, limitVectors;
+    CVisDataGrid grid;
+    EXPECT_EQ(manager.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors, grid), 0u);
+    EXPECT_FALSE(manager.ArchivMessungIndizieren(CString(paths[0].c_str()), start));
+    EXPECT_FALSE(manager.MessungIndizieren(m_collection[0]));
 }
 
 TEST_F(ArchivInhaltsManagerTest, CurvesOfTheFilteredReferencesLoaded) {
@@ -474,6 +512,18 @@ TEST_F(ArchivInhaltsManagerAlignTest, DumpListsTheBoxesByInstrument) {
               std::wstring::npos)
         << text;
     EXPECT_NE(text.find(L"Spectrum [2100]: --------------------------\n"), std::wstring::npos) << text;
+    // An instrument without a name, and boxes without an instrument.
+    CClavis key(3, 9999, -1, -1, -1, -1);
+    m_collection.DRefBoxenContainer().LiefereBox(2, 3, key, nullptr);
+    key.Instrument(-1);
+    m_collection.DRefBoxenContainer().LiefereBox(2, 3, key, nullptr);
+    dumped.Empty();
+    PrWin::InstallOutputHandler([&dumped](PrWin::Category, PrWin::Style, wchar_t const* text) { dumped += text; });
+    manager.DebugDump(PrWin::CatInternal);
+    PrWin::UninstallOutputHandler();
+    const std::wstring more(dumped.GetString());
+    EXPECT_NE(more.find(L"\n(N\u0131\u2113) [-1]: --------------------------\n"), std::wstring::npos) << more;
+    EXPECT_NE(more.find(L"\n\u2017 [9999]: --------------------------\n"), std::wstring::npos) << more;
 }
 
 TEST_F(ArchivInhaltsManagerTest, CancellingTheIndexKeepsWhatWasIndexed) {

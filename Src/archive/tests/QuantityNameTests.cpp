@@ -208,6 +208,8 @@ TEST(ProtocolItem, ItemRecordsOfBothLayouts) {
     item.SetType(10);
     item.EntryNumber(42);
     item.Unit(L"m/s²");
+    // 198 + 2 bytes: the cut falls inside the last character, which is left out whole.
+    item.Specification((std::wstring(198, L'b') + L"é").c_str());
     item.SetDefectValues(1, 2, 3, 4);
     for (int layout : {0, 1}) {
         const auto path = TempPath("item.bin");
@@ -229,6 +231,7 @@ TEST(ProtocolItem, ItemRecordsOfBothLayouts) {
         EXPECT_EQ(read.Limit(), 2.5f);
         EXPECT_EQ(read.Position(), 4.5f);
         EXPECT_EQ(read.Unit(), L"m/s²");
+        EXPECT_EQ(read.Specification(), std::wstring(198, L'b').c_str());
         EXPECT_EQ(read.Priority(), 4);
         EXPECT_EQ(read.Type(), 10);
         EXPECT_EQ(read.EntryNumber(), 42);

@@ -199,11 +199,12 @@ BOOL CStorageDialog3::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialog3d::OnCommand(wParam, lParam);
 }
 
-void CStorageDialog3::Apply() {
+bool CStorageDialog3::Apply() {
     if (!UpdateData(TRUE))
-        return;
+        return false;
     m_data.Apply(m_module);
     ShowData();
+    return true;
 }
 
 void CStorageDialog3::EnableControls() {
@@ -218,8 +219,9 @@ void CStorageDialog3::EnableControls() {
 }
 
 void CStorageDialog3::OnOK() {
-    Apply();
-    DestroyWindow();
+    // A value the dialog refused stays on screen to be mended.
+    if (Apply())
+        DestroyWindow();
 }
 
 void CStorageDialog3::OnCancel() { DestroyWindow(); }

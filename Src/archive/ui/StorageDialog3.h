@@ -55,7 +55,8 @@ protected:
     void OnCancel() override;
 
 private:
-    void Apply();
+    // False when a control holds a value that cannot be read; nothing is applied then.
+    bool Apply();
     void EnableControls();
     void ShowData();
 

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -152,6 +153,10 @@ TEST_F(LearnFileDlgTest, LoadsListsFiltersAndWritesTheLearnFile) {
     ASSERT_TRUE(m_learn->LearnedSingleValue().empty());
     dialog.OnUserIfCommand(1);
     ASSERT_EQ(m_learn->LearnedSingleValue().size(), 3u);
+    // A mean of squares a rounding below the square of the mean: the deviation is 0.
+    auto learned = m_learn->LearnedSingleValue().find(QClavis(3, 3500, 1, 5, 180, 1));
+    ASSERT_NE(learned, m_learn->LearnedSingleValue().end());
+    learned->second.MeanSquares = std::nextafter(25.0f, 0.0f);
     m_module->OnPopupDialog();
     platform::ui::PumpPending();
     ASSERT_TRUE(dialog.IsWindow());
@@ -166,6 +171,7 @@ TEST_F(LearnFileDlgTest, LoadsListsFiltersAndWritesTheLearnFile) {
     // Result type 5 shows its mean.
     EXPECT_EQ(Cell(dialog, 2, 1), dialog.PartText(1, 3500).GetString());
     EXPECT_EQ(Cell(dialog, 2, CQLearnFileDlg::ColumnMean), Formatting::format(5.0, 3, 6).GetString());
+    EXPECT_EQ(Cell(dialog, 2, CQLearnFileDlg::ColumnSigma), Formatting::format(0.0, 3, 6).GetString());
     EXPECT_TRUE(dialog.Filter().IsWindowVisible());
     EXPECT_GT(facettatest::RenderPicture(dialog, "cairnel-learn-file.png"), 0u);
 

@@ -24,6 +24,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
@@ -102,6 +103,22 @@ TEST_F(StorageDialogsTest, TheSettingsDialogBringsTheTimeStampBack) {
     EXPECT_TRUE(Checked(dialog, 1094));
     EXPECT_EQ(m_storage->NamensAufbau(), 1u | 4u | 8u);
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Storage-NamensAufbau", 0, 0), 13);
+    // A size that is no number: OK is refused with the prompt, the dialog stays open with it.
+    {
+        int prompts = 0;
+        const platform::MessageBoxHook previous =
+            platform::SetMessageBoxHook([&prompts](CString const&, CString const&, UINT) {
+                ++prompts;
+                return IDOK;
+            });
+        dialog.SetDlgItemText(S::IdMaxSize, L"many");
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        platform::SetMessageBoxHook(previous);
+        EXPECT_EQ(prompts, 1);
+        ASSERT_TRUE(dialog.IsWindow());
+        EXPECT_EQ(facettatest::ControlText(dialog, S::IdMaxSize), CString(L"many"));
+        dialog.SetDlgItemText(S::IdMaxSize, L"0");
+    }
     // OK applies and closes.
     dialog.SetDlgItemText(1062, L"Box");
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
