@@ -1,5 +1,7 @@
 #include "display-modules/driving/DrivingProfiles.h"
 
+#include "display-modules/PanoretStrings.h"
+
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
@@ -120,12 +122,14 @@ CString DrivingProfiles::CellText(float value) {
 CString DrivingProfiles::RefusedListName(CResourceSea const& sea, CString const& listName) {
     CString reason;
     if (listName.IsEmpty()) {
-        reason = L"The name of the driving profile list must not be empty.";
+        reason = PanoretLoadString(panoret_text::ListNameEmpty);
     } else if (listName.GetLength() > kMaxListName) {
-        reason.Format(L"The name of the driving profile list may have at most %d characters.", kMaxListName);
+        CString most;
+        most.Format(L"%d", kMaxListName);
+        PanoretFormatStringInto(reason, panoret_text::ListNameTooLong, most);
     } else if (!sea.IsListEntry(listName + kListSuffix) && sea.FindEntry(listName) != nullptr) {
         // Its current profile would overwrite that setting.
-        reason.Format(L"'%s' is already a setting of the application; choose another list name.", listName.GetString());
+        PanoretFormatStringInto(reason, panoret_text::ListNameTaken, listName);
     }
     return reason;
 }

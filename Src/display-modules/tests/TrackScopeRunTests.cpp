@@ -548,6 +548,32 @@ TEST_P(TrackScopeLimitRun, LimitAndLearnedMeanAfterAChangeOfTestStep) {
         << "three objects of 70 and 71 at the two positions";
 }
 
+// A track with both limits whose stored points hold only lower limits: the upper limit has no
+// points, so the limit entry shows no curve, not the lower limit in its place.
+TEST_F(TrackScopeRun, AnUpperLimitOfNoPointsIsNoCurveEvenWithALowerOne) {
+    Open();
+    for (int i = 0; i < 3; ++i)
+        Run(runtest::RunObject::Good);
+    for (auto& [track, values] : m_sequencer->ValueStore().TrackScalarStore().ValueMap())
+        for (auto& [cell, point] : values.Points())
+            point.LimitState = QVInstrumentParam::evalLower;
+    CVisDataPolygon upper, lower;
+    CQEvLimitShop const shop(m_sequencer->ValueStore(), *CEvStoreServer<CQEvLearnStore>::Object().Store(-1));
+    ASSERT_EQ(shop.RetrieveSvTrackLimit(runtest::kRunTrack, upper, lower, true), QVInstrumentParam::evalInterval);
+    ASSERT_EQ(upper.NPoints(), 0u);
+    ASSERT_GT(lower.NPoints(), 0u);
+    SendPacket({runtest::kRunMode + 1, 0, 0, 0, 0, 0});
+    SendPacket({runtest::kRunMode, 0, 0, 0, 0, 0});
+    CQtParamInstance names;
+    std::wstring const base = std::wstring(names.LocationName(runtest::kRunTrack.part[3])) + L" " +
+                              names.InstrumentParamName(runtest::kRunTrack.part[4]);
+    EXPECT_EQ(view.Named(base + L" llim"), nullptr);
+    EXPECT_EQ(view.Named(base + L" lim"), nullptr);
+    STrackKurve entry;
+    ASSERT_TRUE(track->FindTrack(TrackKey(runtest::kRunTrack, CTrackScopeModule::typeLimit), &entry));
+    EXPECT_EQ(entry.curve, -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(EvaluationModes, TrackScopeLimitRun,
                          ::testing::Values(std::pair<int, wchar_t const*>{3, L"lim"},
                                            std::pair<int, wchar_t const*>{2, L"lim"},

@@ -575,11 +575,12 @@ void CTrackScopeModule::ShowLimit(CClavis const& key, int mode, bool afterStepCh
     }
     int const type = key.Mode();
     if (type == typeLimit || type == typeLimit2) {
-        // A limit of no points is no limit.
-        if ((result & kUpperFound) != 0 && m_upperPolygon.NPoints() > 0)
-            ShowCurve(entry, m_upperPolygon, true);
-        else if ((result & kLowerFound) != 0 && m_lowerPolygon.NPoints() > 0)
-            ShowCurve(entry, m_lowerPolygon, true);
+        // The upper limit when the track has one, else the lower; a limit of no points is no curve.
+        CVisDataPolygon const* limit = (result & kUpperFound) != 0   ? &m_upperPolygon
+                                       : (result & kLowerFound) != 0 ? &m_lowerPolygon
+                                                                     : nullptr;
+        if (limit != nullptr && limit->NPoints() > 0)
+            ShowCurve(entry, *limit, true);
         else
             Withdraw(entry);
     }

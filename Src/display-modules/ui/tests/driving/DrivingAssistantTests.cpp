@@ -23,6 +23,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/UiTesting.h"
 
@@ -351,6 +352,46 @@ TEST_F(DrivingAssistant, ListNamesItRefusesAndAnEmptyList) {
     m_dialog->OnApply();
     EXPECT_EQ(CString(m_dialog->ProfileView().GetItemText(0, 0)), CString(L"No entries for 'Leer'"));
     EXPECT_GT(facettatest::RenderPicture(*m_dialog, "driving-assistant-empty.png"), 0u);
+}
+
+// The refusal reads in the user-interface language, naming the name or the longest length.
+TEST_F(DrivingAssistant, ARefusedListNameIsToldInTheUserInterfaceLanguage) {
+    struct ProcessLanguage {
+        ~ProcessLanguage() { platform::SetResourceLanguage(0); }
+    } const processLanguage;
+    facettatest::MainFrame main;
+    ASSERT_TRUE(main.Open());
+    App().LookupSetString(L"SQL-DbConnection", L"Server=db");
+    Build();
+    m_dialog->OpenDialog();
+    ASSERT_TRUE(m_dialog->IsOpen());
+    struct Case {
+        LANGID language;
+        std::wstring name;
+        wchar_t const* told;
+    };
+    LANGID const de = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+    LANGID const en = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    Case const cases[] = {
+        {en, L"", L"The name of the driving profile list must not be empty."},
+        {en, std::wstring(88, L'y'), L"The name of the driving profile list may have at most 87 characters."},
+        {en, L"SQL-DbConnection",
+         L"'SQL-DbConnection' is already a setting of the application; choose another list name."},
+        {de, L"", L"Der Name der Fahrstufen-Liste darf nicht leer sein."},
+        {de, std::wstring(88, L'y'), L"Der Name der Fahrstufen-Liste darf höchstens 87 Zeichen haben."},
+        {de, L"SQL-DbConnection",
+         L"\"SQL-DbConnection\" ist schon eine Einstellung der Anwendung; bitte einen anderen Namen für die "
+         L"Fahrstufen-Liste wählen."},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.told);
+        platform::SetResourceLanguage(c.language);
+        m_boxes.clear();
+        m_dialog->SetDlgItemText(CFahrassistentDlg::IdListName, c.name.c_str());
+        m_dialog->OnApply();
+        EXPECT_EQ(m_boxes, std::vector<std::wstring>{c.told});
+        EXPECT_EQ(m_dialog->ListName(), CString(L"Fahrstufe"));
+    }
 }
 
 // A list name typed but not applied when a test run starts is judged as Apply judges it: a
