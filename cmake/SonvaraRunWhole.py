@@ -98,8 +98,11 @@ def run_limited(command, folder, limit, test_limits, environment, quiet_limit=No
     found while the others' time goes on."""
     # Python children write their lines as they come, not when their buffer fills.
     environment = dict(environment, PYTHONUNBUFFERED="1")
-    child = subprocess.Popen(command, cwd=folder, env=environment, stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, start_new_session=True)
+    # A process group of its own, to stop it with everything it started; but the caller's session:
+    # a new session is a scheduling group of its own (autogroup), which takes an equal share of
+    # the processors whatever the nice value the run was started with.
+    child = subprocess.Popen(command, cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, process_group=0)
     chunks = []
     state = {"test": None, "since": 0.0, "longest": (None, 0.0), "heard": time.monotonic(), "last": None}
     lock = threading.Lock()

@@ -7,13 +7,16 @@
 #           one by one); the desktop tests (label desktop: the programs on window sessions of
 #           their own, Xvfb and openbox, checked on screenshots) and the fake-clock tests (label
 #           fakeclock: programs under libfaketime, which the sanitizer builds skip) run in any case,
-#           the desktop tests beside the asan build (which then runs at a lower priority);
+#           the desktop tests beside the asan build and its tests (which then run at a lower
+#           priority);
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
-#           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
+#           targets: every test (the main program's test runs, label realtime, one at a time at
+#           the normal priority after the desktop tests, beside the others at a lower one), and
+#           beside them the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget, and fails when it fuzzes
 #           nothing);
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan); built beside the
-#           asan tests and the fuzz smoke, at a lower priority, when asan runs too.
+#           asan tests and the fuzz smoke, at a lower priority still, when asan runs too.
 # Under the sanitizers a CTest test runs a whole test program, shuffled, from a fresh folder, in
 # the order of a seed that changes per run (printed first; SONVARA_TEST_SEED sets it).
 # The test programs, the desktop checks and the fuzz runs run watched (cmake/SonvaraRunWhole.py):
@@ -203,6 +206,16 @@ tsan_build() {
   echo "cache: tsan build$(cache_rate)"
 }
 
+# The asan build's test runs, after the desktop checks (when they run beside): the desktop job
+# writes its time file last.
+test_runs() {
+  local desktop=${beside_log[desktop tests]:-}
+  if [ -n "$desktop" ] && [ -n "${beside_pid[desktop tests]:-}" ]; then
+    while [ ! -e "$desktop.time" ]; do sleep 1; done
+  fi
+  ctest --test-dir "$asan" -L realtime -j 1 --output-on-failure --timeout 900
+}
+
 if [[ $builds == *" asan "* ]]; then
   asan=${ASAN_BUILD_DIR:-build-asan}
   # The build runs the test programs too (to list their tests), so the options hold for it.
@@ -215,15 +228,25 @@ if [[ $builds == *" asan "* ]]; then
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON -DSONVARA_BENCHMARKS=OFF \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
   build_phase "asan build" nice -n 10 cmake --build "$asan" -j "$jobs"
-  [ -z "${beside_pid[desktop tests]:-}" ] || joined "desktop tests"
+  # The test runs of the main program (label realtime) play in real time: one at a time, at the
+  # normal priority, once the desktop checks are over, beside the other sanitizer tests, which
+  # run at a lower priority (the test programs stay in this run's session, so the nice values
+  # hold between them: see cmake/SonvaraRunWhole.py).
+  beside "test runs" test_runs
   # The sanitizer tests keep about half the processors busy (they wait on programs, databases
   # and sockets): twice as many run at once as there are processors (at most four more), and the
   # tsan build runs beside them and the fuzz smoke, at a lower priority still.
   if [[ $builds == *" tsan "* ]]; then
     beside "tsan build" tsan_build nice -n 15
   fi
-  phase "asan tests" nice -n 5 ctest --test-dir "$asan" -LE fuzz -j "$slots" --output-on-failure --timeout 900
-  phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
+  # The fuzz smoke runs beside them too, a quarter as many at once as there are processors: each
+  # target fuzzes for its share of a fixed time, so it costs what the tests leave over.
+  beside "fuzz smoke" nice -n 10 ctest --test-dir "$asan" -L fuzz -j "$(( jobs < 4 ? 1 : jobs / 4 ))" \
+    --output-on-failure --timeout 900
+  phase "asan tests" nice -n 10 ctest --test-dir "$asan" -LE 'fuzz|realtime' -j "$slots" --output-on-failure --timeout 900
+  joined "fuzz smoke"
+  [ -z "${beside_pid[desktop tests]:-}" ] || joined "desktop tests"
+  joined "test runs"
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS CC CXX
 fi
 

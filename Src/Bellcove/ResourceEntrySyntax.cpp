@@ -21,12 +21,12 @@ namespace {
 class LineWriter {
 public:
     LineWriter(wchar_t* buffer, int capacity) : m_buffer(buffer), m_capacity(capacity) {}
-    void Put(wchar_t c) {
+    SEALINE_CHARACTER_LOOP void Put(wchar_t c) {
         if (m_length + 1 < m_capacity)
             m_buffer[m_length] = c;
         ++m_length;
     }
-    void Put(const wchar_t* text) {
+    SEALINE_CHARACTER_LOOP void Put(const wchar_t* text) {
         while (*text != L'\0')
             Put(*text++);
     }

@@ -22,6 +22,14 @@ int LineOfEntryInFile(const CString& file, const CString& name);
 
 namespace sealine {
 
+// The loops over every character of a line take no coverage counters in a build for fuzzing: there
+// they cost more than all the rest of the work on a line.
+#if defined(__clang__)
+#define SEALINE_CHARACTER_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define SEALINE_CHARACTER_LOOP
+#endif
+
 // The separators of sea values, the same in every locale: blank, tab, line feed, vertical tab,
 // form feed and carriage return.
 inline bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
@@ -48,12 +56,12 @@ constexpr wchar_t kNotSign = 0x00AC;
 inline bool IsEscapeMark(wchar_t c) { return c == kSection || c == kPilcrow || c == kNotSign; }
 
 // Whether the value can be written only in double quotes.
-bool NeedsQuotes(const wchar_t* value, Dialect dialect);
+SEALINE_CHARACTER_LOOP bool NeedsQuotes(const wchar_t* value, Dialect dialect);
 
 // Puts the value's text, in double quotes when `quoted` or when it needs them, one character at
 // a time into put.
 template <typename Put>
-void FormValue(const wchar_t* value, bool quoted, Dialect dialect, Put&& put) {
+SEALINE_CHARACTER_LOOP void FormValue(const wchar_t* value, bool quoted, Dialect dialect, Put&& put) {
     quoted = quoted || NeedsQuotes(value, dialect);
     // The character written as a bare section sign, and the one written as an escape.
     const wchar_t bare = dialect == Dialect::Entry ? L'"' : kSection;
@@ -77,17 +85,18 @@ void FormValue(const wchar_t* value, bool quoted, Dialect dialect, Put&& put) {
 // so a line feed is written as the pilcrow and a carriage return as the not sign, the characters
 // a bare value holds for them.
 template <typename Put>
-void FormCommentText(const wchar_t* text, Put&& put) {
+SEALINE_CHARACTER_LOOP void FormCommentText(const wchar_t* text, Put&& put) {
     for (const wchar_t* c = text; *c != L'\0'; ++c)
         put(*c == L'\n' ? kPilcrow : *c == L'\r' ? kNotSign : *c);
 }
 
 // The end of the token that starts at p: past its closing double quote, or at the separator
 // after a bare token; null for a quoted token without its closing quote.
-const wchar_t* TokenEnd(const wchar_t* p);
+SEALINE_CHARACTER_LOOP const wchar_t* TokenEnd(const wchar_t* p);
 // The value held by the text [begin, end) of a token (between its double quotes when quoted)
 // into out, which holds at least end - begin characters; returns its length. An entry's value
 // holds a line break met in a bare text as the pilcrow or the not sign.
-size_t TokenValue(const wchar_t* begin, const wchar_t* end, bool quoted, Dialect dialect, wchar_t* out);
+SEALINE_CHARACTER_LOOP size_t TokenValue(const wchar_t* begin, const wchar_t* end, bool quoted, Dialect dialect,
+                                         wchar_t* out);
 
 }  // namespace sealine

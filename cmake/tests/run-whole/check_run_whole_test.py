@@ -4,7 +4,8 @@ limit, named, with the child it started; a longer limit given to a name lets a s
 which the pass line names; the filter reaches the program; the whole run's limit still holds.
 Run as-is (any test command CTest runs), a command that hangs printing nothing, or a test of a
 GoogleTest program that hangs, is stopped early and named with what it started; the command
-runs in CTest's folder with its arguments and keeps its exit code; a libFuzzer run that fuzzes
+runs in CTest's folder with its arguments and keeps its exit code, in the caller's session and a
+process group of its own; a libFuzzer run that fuzzes
 nothing fails, named, and one that fuzzes passes; a command that ends soon is back at once.
 
     check_run_whole_test.py RUN_WHOLE_SCRIPT
@@ -98,6 +99,15 @@ with tempfile.TemporaryDirectory() as folder:
     check(code == 77, f"the command's exit code is kept (exit {code})", output)
     check(output == f"{os.path.realpath(folder)}\n--an argument\n", "it runs in the folder given, with its arguments",
           output)
+
+# The command stays in the caller's session, so in its scheduling group, where a lower priority
+# given to the run holds against the other work of that session; and in a process group of its
+# own, which a stop ends whole.
+code, output, _ = run_as_is([sys.executable, "-c", "import os; print(os.getsid(0), os.getpgrp(), os.getpid())"],
+                            "--name=Session", "--quiet-limit=20")
+session, group, pid = (output.split() + ["", "", ""])[:3]
+check(code == 0 and session == str(os.getsid(0)), f"the command runs in the caller's session {os.getsid(0)}", output)
+check(group == pid, "the command leads a process group of its own", output)
 
 # A command that ends soon is not held up by the watch (the best of five, on a busy machine).
 quickest = min(run_as_is(["/bin/sleep", "0.1"], "--name=Quick", "--quiet-limit=20")[2] for _ in range(5))
