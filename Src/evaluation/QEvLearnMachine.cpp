@@ -9,6 +9,7 @@
 #include "numeric/NumericFunctions.h"
 #include "platform/core/WinTypes.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -16,6 +17,13 @@
 namespace {
 
 constexpr float kLearnMachineLargest = FLT_MAX;
+
+// A value whose square is a finite number: a mean of squares learned from it stays finite.
+bool LearnMachineSquareFinite(float x) { return std::isfinite(x * x); }
+
+bool LearnMachineSquaresFinite(float const* values, unsigned count) {
+    return std::all_of(values, values + count, [](float x) { return LearnMachineSquareFinite(x); });
+}
 
 // One more value learned into an active item: the count rises, a positive remaining number
 // falls, and learning stops when it reaches 0 (a negative one learns without end). Gives the
@@ -277,7 +285,8 @@ template class CQEvLearnTrackMachine<QEvLearnScalarTrackTable, CQEvTrackScalarSt
 template class CQEvLearnTrackMachine<QEvLearnCurveTrackTable, CQEvTrackCurveStore>;
 
 // ---- CQEvLearnSValue ----
-// The machines learn no value that is not a finite number: it would become the learned mean.
+// The machines learn no value that is not a finite number, nor one whose square is not: it would
+// become the learned mean or mean of squares, and an infinite spread lets every value pass.
 
 CQEvLearnSValue::CQEvLearnSValue(CQEvLearnStore const& store, CQEvFinalScalarStore& values)
     : CQEvLearnKeyMachine(store, values, L"<EvLearnSValue>") {}
@@ -288,7 +297,7 @@ void CQEvLearnSValue::FillValueStore(CQEvValueStore& store, bool storeWasEmpty) 
 
 unsigned int CQEvLearnSValue::Learn(int mode, QEval::sequencer_events_t event) {
     return EachCandidate(mode, event, [&](QClavis const& key, QEvStoreSValue const& value) -> unsigned int {
-        if (!std::isfinite(value.Value))
+        if (!LearnMachineSquareFinite(value.Value))
             return 0;
         QEvLearnSValue& item = m_table[key];
         if (item.Learning != 0 && item.LearnCount == 0) {
@@ -321,7 +330,7 @@ void CQEvLearnSigCurve::FillValueStore(CQEvValueStore& store, bool storeWasEmpty
 
 unsigned int CQEvLearnSigCurve::Learn(int mode, QEval::sequencer_events_t event) {
     return EachCandidate(mode, event, [&](QClavis const& key, QEvSigLimitCurve const& stored) -> unsigned int {
-        if (!QEval::AllFinite(stored.CurveData(), stored.size()))
+        if (!LearnMachineSquaresFinite(stored.CurveData(), stored.size()))
             return 0;
         QEvLearnCurve& item = m_table[key];
         if (item.Learning != 0 && (item.LearnCount == 0 || item.Average().size() != stored.size() ||
@@ -380,7 +389,8 @@ unsigned int CQEvLearnScalarTrack::Learn(int mode, QEval::sequencer_events_t eve
         const learn_mode_t learnMode = LearnMode(key);
         auto& positions = m_table.Map()[track];
         for (auto const& [position, point] : entry->second.Points()) {
-            if (!std::isfinite(point.Value))
+            // Minimum and maximum keep no squares.
+            if (learnMode == lmMean ? !LearnMachineSquareFinite(point.Value) : !std::isfinite(point.Value))
                 continue;
             QEvLearnSValue& item = positions[position];
             if (item.Learning != 0 && item.LearnCount == 0) {
@@ -468,7 +478,7 @@ unsigned int CQEvLearnCurveTrack::Learn(int mode, QEval::sequencer_events_t even
         const auto points = entry->second.Points();
         auto& positions = m_table.Map()[track];
         for (auto const& [position, curve] : points) {
-            if (!QEval::AllFinite(curve.CurveData(), curve.size()))
+            if (!LearnMachineSquaresFinite(curve.CurveData(), curve.size()))
                 continue;
             QEvLearnCurve& item = positions[position];
             if (item.Learning != 0 && item.LearnCount == 0) {

@@ -526,4 +526,20 @@ TEST_F(LearnStoreTest, ValuesThatAreNotFiniteAreNotLearned) {
 
     m_learn->LearnSpectrograms(true);
     EXPECT_EQ(LearnCurveTrack(kLearnCurveTrack, {{1.0f, nan}, {3.0f, 4.0f}}), 1u);
+
+    // A finite value whose square is not: an infinite mean of squares gives an infinite spread,
+    // and the learned limit would let every value pass. A running maximum keeps no squares.
+    const float huge = 1e20f;
+    ASSERT_FALSE(std::isfinite(huge * huge));
+    EXPECT_EQ(LearnValues({{SingleKey(2), huge}}), 0u);
+    EXPECT_EQ(m_learn->LearnedSingleValue().at(SingleKey(2)).LearnCount, 1u);
+    EXPECT_EQ(LearnCurve(CurveKey(4), {1.0f, -huge, 1.0f}), 0u);
+    EXPECT_EQ(curve.LearnCount, 1u);
+    EXPECT_EQ(LearnTrack(kLearnTrack, {2.0f, huge}), 1u);
+    EXPECT_EQ(cells.at(2).LearnCount, 1u);
+    EXPECT_EQ(LearnTrack(kLearnMaximum, {huge, 3.0f}), 2u);
+    EXPECT_EQ(LearnCurveTrack(kLearnCurveTrack, {{huge, 1.0f}, {3.0f, 4.0f}}), 1u);
+    for (auto const& [track, positions] : m_learn->LearnedScalarTrack().Map())
+        for (auto const& [position, item] : positions)
+            EXPECT_TRUE(std::isfinite(item.Mean) && std::isfinite(item.MeanSquares)) << position;
 }
