@@ -53,6 +53,38 @@ void LearnMachineReportDropped(CQtParamInstance const& instance, QClavis const& 
                   PrWin::CatParameterDataBase, PrWin::StyleWarning);
 }
 
+// Learned statistics read from a file are used as limits: they must be finite numbers.
+bool LearnMachineFinite(QEvLearnSValue const& item) {
+    return std::isfinite(item.Mean) && std::isfinite(item.MeanSquares);
+}
+
+bool LearnMachineFinite(QEvLearnCurve const& item) {
+    return QEval::AllFinite(item.Average().data(), item.Average().size()) &&
+           QEval::AllFinite(item.SqAverage().data(), item.SqAverage().size());
+}
+
+void LearnMachineReportNotFinite(CQtParamInstance const& instance, QClavis const& key) {
+    PrWin::Output(
+        QEval::FormatClavisMessage(L"Learned data dropped: the learned values are not finite numbers.", instance, key)
+            .GetString(),
+        PrWin::CatParameterDataBase, PrWin::StyleWarning);
+}
+
+// Entries of `map` (any key) whose statistics are not finite are dropped; gives whether any was.
+template <class Map>
+bool LearnMachineDropNotFinite(Map& map) {
+    bool dropped = false;
+    for (auto it = map.begin(); it != map.end();) {
+        if (LearnMachineFinite(it->second)) {
+            ++it;
+            continue;
+        }
+        it = map.erase(it);
+        dropped = true;
+    }
+    return dropped;
+}
+
 // The keys of a quinter-keyed table in the ids of the current database.
 template <class Table>
 void LearnMachineTranslate(Table& table, CQuinterTranslator const& translator, CQtParamInstance const& instance) {
@@ -78,6 +110,14 @@ bool LearnMachineReadTracks(CFile& file, Store& values, Table& mine, CQuinterTra
     Table table(mine.TableName());
     if (!keys.ReadKeyMap(file) || !table.ReadFromFile(file))
         return false;
+    for (auto it = table.Map().begin(); it != table.Map().end();) {
+        if (!LearnMachineDropNotFinite(it->second)) {
+            ++it;
+            continue;
+        }
+        LearnMachineReportNotFinite(instance, keys.QuinterOfKey(it->first));
+        it = it->second.empty() ? table.Map().erase(it) : std::next(it);
+    }
     if (!translator.HasTables()) {
         values.AssignStructure(keys);
         mine.Map().swap(table.Map());
@@ -223,6 +263,14 @@ template <class TableT, class ValuesT>
 bool CQEvLearnKeyMachine<TableT, ValuesT>::Read(CFile& file) {
     m_table.Purge();
     const bool read = m_table.ReadFromFile(file);
+    for (auto it = m_table.begin(); it != m_table.end();) {
+        if (LearnMachineFinite(it->second)) {
+            ++it;
+            continue;
+        }
+        LearnMachineReportNotFinite(m_instance, it->first);
+        it = m_table.erase(it);
+    }
     LearnMachineTranslate(m_table, m_learnStore.QuinterTranslator(), m_instance);
     return read;
 }
