@@ -361,7 +361,7 @@ unsigned int CQEvLearnSValue::Learn(int mode, QEval::sequencer_events_t event) {
 unsigned int CQEvLearnSValue::UpdateLearn(QEvStoreSValue const& value, QEvLearnSValue& item, QClavis const& key) const {
     const auto [timeConstant, found] = m_learnStore.ExpTc(key);
     float f = 0.0f;
-    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, static_cast<long>(timeConstant), f))
+    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, QEval::TruncatedTimeConstant(timeConstant), f))
         return 0;
     LearnMachineBlend(item, f, value.Value);
     return 1;
@@ -398,7 +398,7 @@ unsigned int CQEvLearnSigCurve::UpdateLearn(QEvSigLimitCurve const& value, QEvLe
                                             QClavis const& key) const {
     const auto [timeConstant, found] = m_learnStore.ExpTc(key);
     float f = 0.0f;
-    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, static_cast<long>(timeConstant), f))
+    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, QEval::TruncatedTimeConstant(timeConstant), f))
         return 0;
     item.Learn(value.Curve(), f);
     return 1;
@@ -448,7 +448,7 @@ unsigned int CQEvLearnScalarTrack::Learn(int mode, QEval::sequencer_events_t eve
                 else if (learnMode == lmMaximum)
                     item.Mean = -kLearnMachineLargest;
             }
-            learned += UpdateLearn(point, item, static_cast<long>(timeConstant), learnMode);
+            learned += UpdateLearn(point, item, QEval::TruncatedTimeConstant(timeConstant), learnMode);
         }
     }
     return learned;
@@ -534,7 +534,7 @@ unsigned int CQEvLearnCurveTrack::Learn(int mode, QEval::sequencer_events_t even
                 item.Average().ZeroData(curve);
                 item.SqAverage().ZeroData(curve);
             }
-            learned += UpdateLearn(curve, item, static_cast<long>(timeConstant));
+            learned += UpdateLearn(curve, item, QEval::TruncatedTimeConstant(timeConstant));
         }
     }
     return learned;
