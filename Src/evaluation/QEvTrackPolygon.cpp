@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace QSvTrackEval {
 
@@ -11,7 +12,18 @@ PolygonDeviation::PolygonDeviation(int kind)
     : interpretation(kind), sign(kind == 1 || kind == 11 || kind == 14 ? -1.0f : 1.0f),
       extreme(kind == 8 ? FLT_MAX : -FLT_MAX) {}
 
+// A value or deviation that is not a number is the extreme and the largest deviation of any set
+// that holds it (the first such point gives the position); the sums carry it on by themselves.
 void PolygonDeviation::Add(float value, float polygon, int64_t cell) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    if (std::isnan(value) && !std::isnan(extreme)) {
+        extreme = nan;
+        extremeCell = cell;
+    }
+    if (std::isnan(value - polygon) && !std::isnan(largest)) {
+        largest = nan;
+        largestCell = cell;
+    }
     if (interpretation == 8 ? value < extreme : interpretation == 9 && value > extreme) {
         extreme = value;
         extremeCell = cell;
