@@ -9,6 +9,7 @@
 #include "numeric/NumericFunctions.h"
 #include "platform/core/WinTypes.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -16,6 +17,13 @@
 namespace {
 
 constexpr float kLearnMachineLargest = FLT_MAX;
+
+// A value whose square is a finite number: a mean of squares learned from it stays finite.
+bool LearnMachineSquareFinite(float x) { return std::isfinite(x * x); }
+
+bool LearnMachineSquaresFinite(float const* values, unsigned count) {
+    return std::all_of(values, values + count, [](float x) { return LearnMachineSquareFinite(x); });
+}
 
 // One more value learned into an active item: the count rises, a positive remaining number
 // falls, and learning stops when it reaches 0 (a negative one learns without end). Gives the
@@ -45,6 +53,38 @@ void LearnMachineReportDropped(CQtParamInstance const& instance, QClavis const& 
                   PrWin::CatParameterDataBase, PrWin::StyleWarning);
 }
 
+// Learned statistics read from a file are used as limits: they must be finite numbers.
+bool LearnMachineFinite(QEvLearnSValue const& item) {
+    return std::isfinite(item.Mean) && std::isfinite(item.MeanSquares);
+}
+
+bool LearnMachineFinite(QEvLearnCurve const& item) {
+    return QEval::AllFinite(item.Average().data(), item.Average().size()) &&
+           QEval::AllFinite(item.SqAverage().data(), item.SqAverage().size());
+}
+
+void LearnMachineReportNotFinite(CQtParamInstance const& instance, QClavis const& key) {
+    PrWin::Output(
+        QEval::FormatClavisMessage(L"Learned data dropped: the learned values are not finite numbers.", instance, key)
+            .GetString(),
+        PrWin::CatParameterDataBase, PrWin::StyleWarning);
+}
+
+// Entries of `map` (any key) whose statistics are not finite are dropped; gives whether any was.
+template <class Map>
+bool LearnMachineDropNotFinite(Map& map) {
+    bool dropped = false;
+    for (auto it = map.begin(); it != map.end();) {
+        if (LearnMachineFinite(it->second)) {
+            ++it;
+            continue;
+        }
+        it = map.erase(it);
+        dropped = true;
+    }
+    return dropped;
+}
+
 // The keys of a quinter-keyed table in the ids of the current database.
 template <class Table>
 void LearnMachineTranslate(Table& table, CQuinterTranslator const& translator, CQtParamInstance const& instance) {
@@ -70,6 +110,14 @@ bool LearnMachineReadTracks(CFile& file, Store& values, Table& mine, CQuinterTra
     Table table(mine.TableName());
     if (!keys.ReadKeyMap(file) || !table.ReadFromFile(file))
         return false;
+    for (auto it = table.Map().begin(); it != table.Map().end();) {
+        if (!LearnMachineDropNotFinite(it->second)) {
+            ++it;
+            continue;
+        }
+        LearnMachineReportNotFinite(instance, keys.QuinterOfKey(it->first));
+        it = it->second.empty() ? table.Map().erase(it) : std::next(it);
+    }
     if (!translator.HasTables()) {
         values.AssignStructure(keys);
         mine.Map().swap(table.Map());
@@ -215,6 +263,14 @@ template <class TableT, class ValuesT>
 bool CQEvLearnKeyMachine<TableT, ValuesT>::Read(CFile& file) {
     m_table.Purge();
     const bool read = m_table.ReadFromFile(file);
+    for (auto it = m_table.begin(); it != m_table.end();) {
+        if (LearnMachineFinite(it->second)) {
+            ++it;
+            continue;
+        }
+        LearnMachineReportNotFinite(m_instance, it->first);
+        it = m_table.erase(it);
+    }
     LearnMachineTranslate(m_table, m_learnStore.QuinterTranslator(), m_instance);
     return read;
 }
@@ -277,7 +333,8 @@ template class CQEvLearnTrackMachine<QEvLearnScalarTrackTable, CQEvTrackScalarSt
 template class CQEvLearnTrackMachine<QEvLearnCurveTrackTable, CQEvTrackCurveStore>;
 
 // ---- CQEvLearnSValue ----
-// The machines learn no value that is not a finite number: it would become the learned mean.
+// The machines learn no value that is not a finite number, nor one whose square is not: it would
+// become the learned mean or mean of squares, and an infinite spread lets every value pass.
 
 CQEvLearnSValue::CQEvLearnSValue(CQEvLearnStore const& store, CQEvFinalScalarStore& values)
     : CQEvLearnKeyMachine(store, values, L"<EvLearnSValue>") {}
@@ -288,7 +345,7 @@ void CQEvLearnSValue::FillValueStore(CQEvValueStore& store, bool storeWasEmpty) 
 
 unsigned int CQEvLearnSValue::Learn(int mode, QEval::sequencer_events_t event) {
     return EachCandidate(mode, event, [&](QClavis const& key, QEvStoreSValue const& value) -> unsigned int {
-        if (!std::isfinite(value.Value))
+        if (!LearnMachineSquareFinite(value.Value))
             return 0;
         QEvLearnSValue& item = m_table[key];
         if (item.Learning != 0 && item.LearnCount == 0) {
@@ -304,7 +361,7 @@ unsigned int CQEvLearnSValue::Learn(int mode, QEval::sequencer_events_t event) {
 unsigned int CQEvLearnSValue::UpdateLearn(QEvStoreSValue const& value, QEvLearnSValue& item, QClavis const& key) const {
     const auto [timeConstant, found] = m_learnStore.ExpTc(key);
     float f = 0.0f;
-    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, static_cast<long>(timeConstant), f))
+    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, QEval::TruncatedTimeConstant(timeConstant), f))
         return 0;
     LearnMachineBlend(item, f, value.Value);
     return 1;
@@ -321,7 +378,7 @@ void CQEvLearnSigCurve::FillValueStore(CQEvValueStore& store, bool storeWasEmpty
 
 unsigned int CQEvLearnSigCurve::Learn(int mode, QEval::sequencer_events_t event) {
     return EachCandidate(mode, event, [&](QClavis const& key, QEvSigLimitCurve const& stored) -> unsigned int {
-        if (!QEval::AllFinite(stored.CurveData(), stored.size()))
+        if (!LearnMachineSquaresFinite(stored.CurveData(), stored.size()))
             return 0;
         QEvLearnCurve& item = m_table[key];
         if (item.Learning != 0 && (item.LearnCount == 0 || item.Average().size() != stored.size() ||
@@ -341,7 +398,7 @@ unsigned int CQEvLearnSigCurve::UpdateLearn(QEvSigLimitCurve const& value, QEvLe
                                             QClavis const& key) const {
     const auto [timeConstant, found] = m_learnStore.ExpTc(key);
     float f = 0.0f;
-    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, static_cast<long>(timeConstant), f))
+    if (item.Learning == 0 || !found || !LearnMachineCountIn(item, QEval::TruncatedTimeConstant(timeConstant), f))
         return 0;
     item.Learn(value.Curve(), f);
     return 1;
@@ -380,7 +437,8 @@ unsigned int CQEvLearnScalarTrack::Learn(int mode, QEval::sequencer_events_t eve
         const learn_mode_t learnMode = LearnMode(key);
         auto& positions = m_table.Map()[track];
         for (auto const& [position, point] : entry->second.Points()) {
-            if (!std::isfinite(point.Value))
+            // Minimum and maximum keep no squares.
+            if (learnMode == lmMean ? !LearnMachineSquareFinite(point.Value) : !std::isfinite(point.Value))
                 continue;
             QEvLearnSValue& item = positions[position];
             if (item.Learning != 0 && item.LearnCount == 0) {
@@ -390,7 +448,7 @@ unsigned int CQEvLearnScalarTrack::Learn(int mode, QEval::sequencer_events_t eve
                 else if (learnMode == lmMaximum)
                     item.Mean = -kLearnMachineLargest;
             }
-            learned += UpdateLearn(point, item, static_cast<long>(timeConstant), learnMode);
+            learned += UpdateLearn(point, item, QEval::TruncatedTimeConstant(timeConstant), learnMode);
         }
     }
     return learned;
@@ -468,7 +526,7 @@ unsigned int CQEvLearnCurveTrack::Learn(int mode, QEval::sequencer_events_t even
         const auto points = entry->second.Points();
         auto& positions = m_table.Map()[track];
         for (auto const& [position, curve] : points) {
-            if (!QEval::AllFinite(curve.CurveData(), curve.size()))
+            if (!LearnMachineSquaresFinite(curve.CurveData(), curve.size()))
                 continue;
             QEvLearnCurve& item = positions[position];
             if (item.Learning != 0 && item.LearnCount == 0) {
@@ -476,7 +534,7 @@ unsigned int CQEvLearnCurveTrack::Learn(int mode, QEval::sequencer_events_t even
                 item.Average().ZeroData(curve);
                 item.SqAverage().ZeroData(curve);
             }
-            learned += UpdateLearn(curve, item, static_cast<long>(timeConstant));
+            learned += UpdateLearn(curve, item, QEval::TruncatedTimeConstant(timeConstant));
         }
     }
     return learned;

@@ -4,6 +4,7 @@
 #include "numeric/VectorOps.h"
 
 #include "evaluation/QEvSpecRange.h"
+#include "evaluation/QEvalHelpers.h"
 
 #include "Bellcove/PrWin.h"
 #include "Sibrant/DzPLExpAverFacGenerator.h"
@@ -77,7 +78,7 @@ float CQEvLimitShop::GetCorrFactor(unsigned long count, QClavis const& key) cons
     const auto [tc, found] = m_learn.ExpTc(key);
     if (!found)
         return 0.0f;
-    return CExpAverFacGenerator::GetCorrFactor(static_cast<long>(count), static_cast<long>(tc));
+    return CExpAverFacGenerator::GetCorrFactor(static_cast<long>(count), QEval::TruncatedTimeConstant(tc));
 }
 
 float CQEvLimitShop::Width(QClavis const& key, QEvLearnSValue const& learned, float centre,

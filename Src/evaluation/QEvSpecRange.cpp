@@ -16,6 +16,20 @@ wchar_t const* const kSpecRangeHatLimit = L"ApplyHatOnSpectralLimit";
 
 unsigned SpecRangeCount(CQtSpecInterval::IndexInterval const& range) { return range.stopLine - range.startLine + 1; }
 
+// A line that is not finite is the extreme of every range that holds it: the spectrum's own
+// evaluation passes over the lines of a hat. The first such line stays.
+bool SpecRangeNotFinite(float const* data, CQtSpecInterval::IndexInterval const& range, float& extreme, int& line) {
+    if (!std::isfinite(extreme))
+        return true;
+    for (uint32_t i = range.startLine; i <= range.stopLine; ++i)
+        if (!std::isfinite(data[i])) {
+            extreme = data[i];
+            line = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 CQEvSpecRange::EntryRange CQEvSpecRange::Start(QClavis const& spectrum, QClavis const& hat) {
@@ -55,6 +69,8 @@ CQEvSpecRange::interval_lines_t CQEvSpecRange::IntervalLines(CQtSpecInterval con
 
 void CQEvSpecRange::MinOfRange(float const* data, CQtSpecInterval::IndexInterval const& range, float& extreme,
                                int& line) {
+    if (SpecRangeNotFinite(data, range, extreme, line))
+        return;
     float value = 0.0f;
     unsigned index = 0;
     DVL::VectorMinIdx(data + range.startLine, SpecRangeCount(range), 1, value, index);
@@ -66,6 +82,8 @@ void CQEvSpecRange::MinOfRange(float const* data, CQtSpecInterval::IndexInterval
 
 void CQEvSpecRange::MaxOfRange(float const* data, CQtSpecInterval::IndexInterval const& range, float& extreme,
                                int& line) {
+    if (SpecRangeNotFinite(data, range, extreme, line))
+        return;
     float value = 0.0f;
     unsigned index = 0;
     DVL::VectorMaxIdx(data + range.startLine, SpecRangeCount(range), 1, value, index);

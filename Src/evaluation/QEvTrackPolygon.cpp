@@ -11,13 +11,32 @@ PolygonDeviation::PolygonDeviation(int kind)
     : interpretation(kind), sign(kind == 1 || kind == 11 || kind == 14 ? -1.0f : 1.0f),
       extreme(kind == 8 ? FLT_MAX : -FLT_MAX) {}
 
+// A point whose value or deviation is not finite leaves no figure of the interval that could
+// pass: the first one becomes the extreme and the largest deviation, at its cell, and every sum
+// takes it on either side.
 void PolygonDeviation::Add(float value, float polygon, int64_t cell) {
-    if (interpretation == 8 ? value < extreme : interpretation == 9 && value > extreme) {
+    if (!std::isfinite(value)) {
+        if (std::isfinite(extreme)) {
+            extreme = value;
+            extremeCell = cell;
+        }
+    } else if (std::isfinite(extreme) &&
+               (interpretation == 8 ? value < extreme : interpretation == 9 && value > extreme)) {
         extreme = value;
         extremeCell = cell;
     }
     const float d = value - polygon;
     all += d * d;
+    if (!std::isfinite(d)) {
+        below += d * d;
+        above += d * d;
+        clipped += std::fabs(d);
+        if (std::isfinite(largest)) {
+            largest = std::fabs(d);
+            largestCell = cell;
+        }
+        return;
+    }
     if (d < 0.0f)
         below += d * d;
     else

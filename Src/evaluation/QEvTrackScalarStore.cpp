@@ -1,9 +1,13 @@
 #include "evaluation/QEvTrackScalarStore.h"
 
+#include "evaluation/QEvalHelpers.h"
 #include "evaluation/internal/TrackCoordinate.h"
 
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataPolygon.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -68,9 +72,12 @@ bool CQEvTrackScalarStore::FindMaximum(QClavis const& key, int mode, float& resu
     auto const& points = track->second.Points();
     auto chosen = points.end();
     float best = 0.0f;
+    // A value that is not a number is the maximum of any track that holds one, as it is of any
+    // set; of the distances to a limit, one that cannot be compared is the smallest of all.
     if (mode == 0) {
         for (auto it = points.begin(); it != points.end(); ++it)
-            if (chosen == points.end() || it->second.Value > best) {
+            if (chosen == points.end() || it->second.Value > best ||
+                (std::isnan(it->second.Value) && !std::isnan(best))) {
                 chosen = it;
                 best = it->second.Value;
             }
@@ -82,8 +89,10 @@ bool CQEvTrackScalarStore::FindMaximum(QClavis const& key, int mode, float& resu
         for (auto it = points.begin(); it != points.end(); ++it) {
             if ((it->second.LimitState & bit) == 0)
                 continue;
-            const float distance =
-                mode == 1 ? it->second.UpperLimit - it->second.Value : it->second.Value - it->second.LowerLimit;
+            const float limit = mode == 1 ? it->second.UpperLimit : it->second.LowerLimit;
+            const float distance = !QEval::Comparable(it->second.Value, limit) ? -std::numeric_limits<float>::infinity()
+                                   : mode == 1                                 ? limit - it->second.Value
+                                                                               : it->second.Value - limit;
             if (chosen == points.end() || distance < best) {
                 chosen = it;
                 best = distance;

@@ -77,6 +77,15 @@ VERDAN_EXPORT bool AllFinite(float const* values, unsigned count);
 VERDAN_EXPORT void ReportNotComparable(CQtParamInstance const& instance, QClavis const& key, float value, float limit,
                                        float position);
 
+// A learn procedure's time constant truncated to a whole number for the averaging factors: 0
+// (no averaging) when it is not above 0 or not a number; above 1e9 every factor is already that
+// of the plain mean (learned counts are 32-bit), so larger ones are taken as 1e9.
+inline long TruncatedTimeConstant(float timeConstant) {
+    if (!(timeConstant > 0.0f))
+        return 0;
+    return timeConstant < 1e9f ? static_cast<long>(timeConstant) : 1000000000L;
+}
+
 }  // namespace QEval
 
 // Time-slice rules: context bits 1 measurement, 2 mode, 3 shift lane, 4 test object; expiry

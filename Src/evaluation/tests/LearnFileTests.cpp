@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -470,4 +471,47 @@ TEST(LearnTrackTable, RowsInAnyOrderReadIntoPositionOrder) {
     const std::string written = WrittenBytes(folder, [&](CFile& f) { EXPECT_TRUE(table.WriteToFile(f)); });
     ASSERT_TRUE(ReadFrom(folder, written, [&](CFile& f) { return again.ReadFromFile(f); }));
     EXPECT_EQ(WrittenBytes(folder, [&](CFile& f) { EXPECT_TRUE(again.WriteToFile(f)); }), written);
+}
+
+// Learned statistics that are not finite numbers, as a damaged file holds them, are dropped with
+// a message when read: they would give limits that every value passes or none. The rest loads.
+TEST_F(LearnFileTest, LearnedValuesThatAreNotFiniteAreDropped) {
+    m_learn->LearnSpectrograms(true);
+    LearnValues({{SingleKey(2), 123.25f}, {SingleKey(4), 5.0f}});
+    LearnCurve(CurveKey(4), {1.0f, 77.75f, 1.0f});
+    LearnTrack(kLearnTrack, {321.5f, 2.0f});
+    LearnCurveTrack(kLearnCurveTrack, {{1.0f, 44.5f}, {3.0f, 4.0f}});
+    const std::string clean = WriteLearn();
+    struct Row {
+        float value;
+        float replacement;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (Row const& row : {Row{123.25f, inf}, Row{77.75f, -inf}, Row{321.5f, nan}, Row{44.5f, inf}}) {
+        std::string bytes = clean;
+        std::string pattern(4, '\0');
+        std::string replacement(4, '\0');
+        platform::le::PutU32(reinterpret_cast<uint8_t*>(pattern.data()), Bits(row.value));
+        platform::le::PutU32(reinterpret_cast<uint8_t*>(replacement.data()), Bits(row.replacement));
+        const size_t at = bytes.find(pattern);
+        ASSERT_NE(at, std::string::npos) << row.value;
+        ASSERT_EQ(bytes.find(pattern, at + 1), std::string::npos) << row.value;
+        bytes.replace(at, 4, replacement);
+        m_learn->PurgeStore();
+        ASSERT_TRUE(ReadLearn(bytes)) << row.value;
+
+        auto const& singles = m_learn->LearnedSingleValue();
+        EXPECT_EQ(singles.count(SingleKey(2)), row.value == 123.25f ? 0u : 1u) << row.value;
+        EXPECT_EQ(singles.at(SingleKey(4)).Mean, 5.0f) << row.value;
+        EXPECT_EQ(m_learn->LearnedSigCurveMap().count(CurveKey(4)), row.value == 77.75f ? 0u : 1u) << row.value;
+        auto const& track =
+            m_learn->LearnedScalarTrack().Map().at(QIdx1(m_learn->ScalarTrackLearnMachine().KeyOfQuinter(kLearnTrack)));
+        EXPECT_EQ(track.count(1), row.value == 321.5f ? 0u : 1u) << row.value;
+        EXPECT_EQ(track.at(2).Mean, 2.0f) << row.value;
+        auto const& curves = m_learn->LearnedCurveTrack().Map().at(
+            QIdx1(m_learn->CurveTrackLearnMachine().KeyOfQuinter(kLearnCurveTrack)));
+        EXPECT_EQ(curves.count(1), row.value == 44.5f ? 0u : 1u) << row.value;
+        EXPECT_EQ(curves.count(2), 1u) << row.value;
+    }
 }

@@ -151,6 +151,37 @@ TEST_F(LearnStoreTest, FirstValueExactReplacementAndArithmeticMean) {
     EXPECT_EQ(CQEvLearnStore::ExpDecayFactor(7, 0), 0.0f);
 }
 
+// Time constants of the database beyond what a whole number holds, or not a number, are time
+// constants all the same: a huge one averages plainly, as 10000 does; NaN averages nothing.
+TEST_F(LearnStoreTest, HugeTimeConstantsGiveThePlainMean) {
+    struct Row {
+        const char* tc;
+        float mean;
+    } const rows[] = {{"1e30", 3.0f}, {"3e38", 3.0f}, {"nan", 6.0f}};
+    for (Row const& row : rows) {
+        std::string lake = ReadBytes(Fixture("learn.lake"));
+        const std::string endless = "\t2 -1 0 10000 Endless";
+        const size_t at = lake.find(endless);
+        ASSERT_NE(at, std::string::npos);
+        lake.replace(at, endless.size(), std::string("\t2 -1 0 ") + row.tc + " Endless");
+        TempFolder folder;
+        WriteBytes(folder / "huge.lake", lake);
+        CParameterLake::Lake().clear();
+        ASSERT_TRUE(CParameterLake::Lake().read(CString((folder / "huge.lake").wstring().c_str())));
+        ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake()) << row.tc;
+        const auto [tc, found] = m_learn->ExpTc(SingleKey(2));
+        ASSERT_TRUE(found) << row.tc;
+        if (std::string(row.tc) != "nan") {
+            ASSERT_GT(tc, 1e19f) << "beyond a 64-bit whole number";
+        }
+        m_learn->PurgeStore();
+        LearnValues({{SingleKey(2), 1.0f}});
+        LearnValues({{SingleKey(2), 2.0f}});
+        LearnValues({{SingleKey(2), 6.0f}});
+        EXPECT_FLOAT_EQ(m_learn->LearnedSingleValue().at(SingleKey(2)).Mean, row.mean) << row.tc;
+    }
+}
+
 // Learn targets: 3 values then inactive until restarted; endless learning; 0 to learn never
 // learns; a key without procedure gets an empty entry; other modes and events learn nothing.
 TEST_F(LearnStoreTest, LearnTargetsAndRestart) {
@@ -526,4 +557,20 @@ TEST_F(LearnStoreTest, ValuesThatAreNotFiniteAreNotLearned) {
 
     m_learn->LearnSpectrograms(true);
     EXPECT_EQ(LearnCurveTrack(kLearnCurveTrack, {{1.0f, nan}, {3.0f, 4.0f}}), 1u);
+
+    // A finite value whose square is not: an infinite mean of squares gives an infinite spread,
+    // and the learned limit would let every value pass. A running maximum keeps no squares.
+    const float huge = 1e20f;
+    ASSERT_FALSE(std::isfinite(huge * huge));
+    EXPECT_EQ(LearnValues({{SingleKey(2), huge}}), 0u);
+    EXPECT_EQ(m_learn->LearnedSingleValue().at(SingleKey(2)).LearnCount, 1u);
+    EXPECT_EQ(LearnCurve(CurveKey(4), {1.0f, -huge, 1.0f}), 0u);
+    EXPECT_EQ(curve.LearnCount, 1u);
+    EXPECT_EQ(LearnTrack(kLearnTrack, {2.0f, huge}), 1u);
+    EXPECT_EQ(cells.at(2).LearnCount, 1u);
+    EXPECT_EQ(LearnTrack(kLearnMaximum, {huge, 3.0f}), 2u);
+    EXPECT_EQ(LearnCurveTrack(kLearnCurveTrack, {{huge, 1.0f}, {3.0f, 4.0f}}), 1u);
+    for (auto const& [track, positions] : m_learn->LearnedScalarTrack().Map())
+        for (auto const& [position, item] : positions)
+            EXPECT_TRUE(std::isfinite(item.Mean) && std::isfinite(item.MeanSquares)) << position;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,4 +220,26 @@ TEST(SpecRange, DomainOfAnEntry) {
     EXPECT_EQ(CQEvSpecRange::Domain(QVSpecIntervalEntry(order, order)), 2);
     EXPECT_EQ(CQEvSpecRange::Domain(QVSpecIntervalEntry(frequency, frequency)), 1);
     EXPECT_EQ(CQEvSpecRange::Domain(QVSpecIntervalEntry(order, frequency)), 3);
+}
+
+// A line under a hat that is not a finite number leaves the hat no extreme that could pass: the
+// spectrum's own evaluation passes over the lines of a hat, so the hat's value is all that is
+// judged of them. The first such line gives the value and the position.
+TEST_F(SpecRangeTest, HatExtremesOfLinesThatAreNotFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float broken : {nan, inf, -inf})
+        for (int interpretation : {1, 2, 5, 6}) {
+            SCOPED_TRACE(std::to_string(interpretation) + " " + std::to_string(broken));
+            std::vector<float> values = kRamp;
+            values[3] = broken;
+            values[4] = -broken;
+            CQEvSpecRange range(m_instance);
+            float value = 0.0f;
+            float position = 0.0f;
+            EXPECT_TRUE(range.SingleValueOfSpectrum(kSpecRangeSpectrum, HatKey(kHatTwoToFour), interpretation,
+                                                    Spectrum(values), value, position));
+            EXPECT_EQ(Bits(value), Bits(broken));
+            EXPECT_EQ(position, 3.0f);
+        }
 }

@@ -465,6 +465,43 @@ TEST_F(SvTrackTest, PolygonGapsCountEveryCell) {
     EXPECT_EQ(deviation.AddGap(segments, {6, 1.0f}, {2, 1.0f}), 0);
 }
 
+// A point that is not finite leaves no figure of its interval that could pass, on either side of
+// the polygon: it is the largest deviation and the extreme at its own cell (the first such point
+// gives the cell), and every sum and area is not finite. The other points are left as they are.
+TEST_F(SvTrackTest, PolygonDeviationOfPointsThatAreNotFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float broken : {nan, inf, -inf})
+        for (int kind : {1, 2, 8, 9}) {
+            SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(broken));
+            QSvTrackEval::PolygonDeviation deviation(kind);
+            deviation.Add(1.0f, 5.0f, 1);
+            deviation.Add(broken, 5.0f, 2);
+            deviation.Add(-broken, 5.0f, 3);
+            deviation.Add(9.0f, 5.0f, 4);
+            deviation.Add(-3.0f, 5.0f, 5);
+            EXPECT_FALSE(std::isfinite(deviation.largest)) << deviation.largest;
+            EXPECT_EQ(deviation.largestCell, 2);
+            if (kind == 8 || kind == 9) {
+                EXPECT_EQ(Bits(deviation.extreme), Bits(broken));
+                EXPECT_EQ(deviation.extremeCell, 2);
+            }
+            for (float sum : {deviation.all, deviation.below, deviation.above, deviation.clipped})
+                EXPECT_FALSE(std::isfinite(sum)) << sum;
+        }
+    QSvTrackEval::PolygonDeviation deviation(2);
+    deviation.Add(7.0f, 5.0f, 1);
+    deviation.Add(6.0f, nan, 2);
+    EXPECT_TRUE(std::isnan(deviation.largest));
+    EXPECT_EQ(deviation.largestCell, 2);
+    QSvTrackEval::PolygonDeviation finite(1);
+    finite.Add(1.0f, 5.0f, 1);
+    finite.Add(9.0f, 5.0f, 2);
+    EXPECT_EQ(finite.largest, 4.0f);
+    EXPECT_EQ(finite.largestCell, 1);
+    EXPECT_EQ(finite.clipped, 4.0f);
+}
+
 // Integration, temperature to pressure, reference polygon and interval: points, unit, pass.
 TEST_F(SvTrackTest, TracksFromATrackMatchTheReference) {
     CTrackTracks tracks(&m_instance, m_values.get());

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 using namespace verdantest;
@@ -316,6 +318,46 @@ TEST_F(TrackStoreTest, FindMaximumTakesThePointsOfTheSideSought) {
     m_store.InsertValue(QClavis(3, 2001, 1, 2, 9100, 7), 1, 1.0f, CMeasuringUnit(), 22,
                         SignalBase::measuring_expire_t(1), 0);
     EXPECT_FALSE(m_store.FindMaximum(QClavis(3, 2001, 1, 2, 9100, 7), 1, result)) << "only a lower limit";
+}
+
+// A track holding a value that is not a number has that as its maximum (as numpy.max gives
+// nan); a point that cannot be set against its limit is the closest to it, so a margin drawn
+// from the track never passes. An infinite limit is a limit like any other.
+TEST_F(TrackStoreTest, FindMaximumOfPointsThatAreNotNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Point {
+        float value, upper, lower;
+    };
+    struct Row {
+        int mode;
+        std::vector<Point> points;
+        float result;
+        float x;
+    } const rows[] = {
+        {0, {{1.0f, 6.0f, 3.5f}, {nan, 6.0f, 3.5f}, {2.0f, 6.0f, 3.5f}}, nan, 1100.0f},
+        {1, {{1.0f, 6.0f, 3.5f}, {nan, 6.0f, 3.5f}, {5.0f, 6.0f, 3.5f}}, -inf, 1100.0f},
+        {1, {{5.0f, 6.0f, 3.5f}, {-inf, 6.0f, 3.5f}, {4.0f, 6.0f, 3.5f}}, -inf, 1100.0f},
+        {2, {{4.0f, 6.0f, 3.5f}, {5.0f, 6.0f, nan}, {5.0f, 6.0f, 3.5f}}, -inf, 1100.0f},
+        {1, {{5.0f, 6.0f, 3.5f}, {5.0f, inf, 3.5f}, {4.0f, 6.0f, 3.5f}}, 1.0f, 1000.0f},
+    };
+    for (Row const& row : rows) {
+        m_store.DismissValues();
+        for (size_t i = 0; i < row.points.size(); ++i) {
+            QEvStoreTrackPoint& p = Insert(kTrack, Cell(0, static_cast<unsigned>(i)), row.points[i].value);
+            p.LimitState = 3;
+            p.UpperLimit = row.points[i].upper;
+            p.LowerLimit = row.points[i].lower;
+        }
+        float result = 0.0f;
+        float x = 0.0f;
+        ASSERT_TRUE(m_store.FindMaximum(kTrack, row.mode, result, &x)) << row.mode;
+        if (std::isnan(row.result))
+            EXPECT_TRUE(std::isnan(result)) << row.mode << " " << result;
+        else
+            EXPECT_EQ(result, row.result) << row.mode;
+        EXPECT_EQ(x, row.x) << row.mode << " " << result;
+    }
 }
 
 TEST_F(TrackStoreTest, PolygonsAndGridsAlongTheTrigger) {
