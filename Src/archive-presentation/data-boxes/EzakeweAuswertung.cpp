@@ -301,6 +301,8 @@ void CEzakeweAuswertung::VerteilungenBilden(SEzakeweOptionen const& optionen) {
     }
     von = start;
     bis = ende;
+    intervallVon = von;
+    intervallBis = bis;
     // All values equal: one unit around them, so that they fall into a class.
     if (bis == von) {
         von -= 0.5f;
@@ -309,6 +311,7 @@ void CEzakeweAuswertung::VerteilungenBilden(SEzakeweOptionen const& optionen) {
     float schritt = optionen.aufloesung;
     if (optionen.autoAufloesung || !(schritt > 0))
         schritt = CSigCurveAssistent::NiceStep(anzahlWerte < 100 ? 20 : static_cast<int>(anzahlWerte / 5), von, bis);
+    aufloesung = schritt;
     for (int slot = 0; slot < kSlots; ++slot) {
         verteilung[slot] = SEzakeweVerteilung();
         grenzVerteilung[slot] = SEzakeweVerteilung();

@@ -118,6 +118,9 @@ public:
     std::array<bool, kSlots> benutzt{};
     std::array<int, kSlots> farbe{};
     std::array<SEzakeweVerteilung, kSlots> verteilung, grenzVerteilung;
+    // The interval and resolution of the last distributions: the interval before it was
+    // rounded to the classes.
+    float intervallVon = 0, intervallBis = 0, aufloesung = 0;
 
 private:
     void SlotsZuruecksetzen(int punkte);

@@ -11,6 +11,7 @@ Prints the fixture and what comes of it:
                                                    on, value marked in mode 1 / mode 2, serial
                                                    text colour (0 none, 1 black, 2 grey)
   S mean deviation learned                         the summary (deviation: numpy, double)
+  U lo hi                                          the automatic interval before rounding
   I lo hi step                                     the automatic interval and resolution
   D slot percent...                                the value distribution of a used slot
   L slot percent...                                its limit distribution
@@ -76,6 +77,7 @@ def main():
     allv = np.concatenate([v[vis], g[vis]]).astype(np.float32)
     lo, hi = float(allv.min()), float(allv.max())
     count = int(vis.sum())
+    print('U', f9(lo), f9(hi))
     step, lo, hi = nice_step(20 if count < 100 else count // 5, lo, hi)
     print('I', f9(lo), f9(hi), f9(step))
     classes = int(math.ceil((float(hi) - float(lo)) / float(step)))

@@ -52,7 +52,7 @@ struct Referenz {
     std::map<int, COLORREF> gruppen;
     std::vector<Zeile> zeilen;
     double mittel = 0, abw = 0, lern = 0;
-    float von = 0, bis = 0, schritt = 0;
+    float von = 0, bis = 0, schritt = 0, ungerundetVon = 0, ungerundetBis = 0;
     std::map<int, std::vector<double>> verteilung, grenzVerteilung;
     // A given interval (automatic interval off) and the value distributions over it.
     struct Gegeben {
@@ -94,6 +94,8 @@ Referenz const& Daten() {
                 r.zeilen.push_back(z);
             } else if (art == "S") {
                 in >> r.mittel >> r.abw >> r.lern;
+            } else if (art == "U") {
+                in >> r.ungerundetVon >> r.ungerundetBis;
             } else if (art == "I") {
                 in >> r.von >> r.bis >> r.schritt;
             } else if (art == "D" || art == "L") {
@@ -231,6 +233,10 @@ TEST_F(EzakeweAuswertungTest, DistributionsAgreeWithNumpyHistogram) {
     a.Fuellen(*m_box, true, 0, Gruppen(), Palette());
     SEzakeweOptionen optionen;
     a.VerteilungenBilden(optionen);
+    // Given back: the interval of the values and limits before rounding, and the step.
+    EXPECT_FLOAT_EQ(a.intervallVon, Daten().ungerundetVon);
+    EXPECT_FLOAT_EQ(a.intervallBis, Daten().ungerundetBis);
+    EXPECT_FLOAT_EQ(a.aufloesung, Daten().schritt);
     for (auto const& [slot, erwartet] : Daten().verteilung) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         SEzakeweVerteilung const& v = a.verteilung[static_cast<size_t>(slot)];
